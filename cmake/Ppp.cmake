@@ -15,11 +15,16 @@ function(ppp_library name)
   endif()
 endfunction()
 
-# ppp_test(NAME [LIBS targets...]): one GoogleTest executable of every .cpp in
-# the current folder, its tests registered with ctest one by one.
+# ppp_test(NAME [DIR folder] [LIBS targets...]): one GoogleTest executable of
+# every .cpp in the current folder (or in DIR below it), its tests registered
+# with ctest one by one.
 function(ppp_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_DIR)
+    set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR})
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
