@@ -1,0 +1,101 @@
+// A list of delegates of one interface, fired in insertion order.
+// Firing works on a snapshot: a delegate may add or remove delegates (itself
+// included) or even destroy the list's owner while the list fires; removed
+// delegates that have not run yet are skipped, added ones wait for the next
+// firing.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "framework/core/Delegate.h"
+#include "framework/core/Holder.h"
+
+namespace GF {
+
+template <class I>
+class TDelegateList;
+
+template <class R, class... Args>
+class TDelegateList<IDelegate<R, Args...>> {
+public:
+    using Delegate = IDelegate<R, Args...>;
+    using Holder = THolder<Delegate>;
+
+    TDelegateList() : m_state(std::make_shared<State>()) {}
+    TDelegateList(const TDelegateList&) = delete;
+    TDelegateList& operator=(const TDelegateList&) = delete;
+    // A list destroyed while it fires leaves its firing loop nothing more to run.
+    ~TDelegateList() { m_state->entries.clear(); }
+
+    // Appends a delegate; null is ignored.
+    void Add(const Holder& delegate)
+    {
+        if (delegate)
+            m_state->entries.push_back(Entry{delegate, m_state->nextSerial++});
+    }
+
+    // Erases the first entry equal to `delegate`; false when none is.
+    bool Remove(const Holder& delegate)
+    {
+        auto& entries = m_state->entries;
+        auto it = std::find_if(entries.begin(), entries.end(),
+                               [&](const Entry& e) { return e.delegate->Equals(delegate); });
+        if (it == entries.end())
+            return false;
+        entries.erase(it);
+        return true;
+    }
+
+    bool Contains(const Holder& delegate) const
+    {
+        const auto& entries = m_state->entries;
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const Entry& e) { return e.delegate->Equals(delegate); });
+    }
+
+    void Clear() { m_state->entries.clear(); }
+    size_t Size() const { return m_state->entries.size(); }
+    bool Empty() const { return m_state->entries.empty(); }
+
+    // Invokes every delegate in list order with the same arguments (the
+    // arguments are copies held for the whole firing).
+    void Fire(Args... args) const
+    {
+        if (m_state->entries.empty())
+            return;
+        // Keeps the storage and the delegates alive for the whole loop.
+        std::shared_ptr<State> state = m_state;
+        const std::vector<Entry> snapshot = state->entries;
+        for (const Entry& entry : snapshot) {
+            if (!state->IsListed(entry.serial))
+                continue;
+            entry.delegate->Invoke(args...);
+        }
+    }
+
+private:
+    struct Entry {
+        Holder delegate;
+        uint64_t serial;
+    };
+    struct State {
+        std::vector<Entry> entries;
+        uint64_t nextSerial = 0;
+
+        bool IsListed(uint64_t serial) const
+        {
+            // Serials grow along the list, so a binary search finds them.
+            auto it = std::lower_bound(entries.begin(), entries.end(), serial,
+                                       [](const Entry& e, uint64_t s) { return e.serial < s; });
+            return it != entries.end() && it->serial == serial;
+        }
+    };
+
+    std::shared_ptr<State> m_state;
+};
+
+}  // namespace GF
