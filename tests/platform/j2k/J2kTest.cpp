@@ -1,0 +1,415 @@
+// The JPEG-2000 layer: images encoded here with OpenJPEG (lossless) decode
+// to the same pixels; bad input fails with an error code.
+#include "platform/J2k.h"
+
+#include <gtest/gtest.h>
+#include <openjpeg.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Growable output for the encoder.
+struct MemorySink {
+    std::vector<uint8_t> bytes;
+    size_t pos = 0;
+};
+
+OPJ_SIZE_T writeSink(void* buffer, OPJ_SIZE_T count, void* user)
+{
+    auto* sink = static_cast<MemorySink*>(user);
+    if (sink->pos + count > sink->bytes.size())
+        sink->bytes.resize(sink->pos + count);
+    std::memcpy(sink->bytes.data() + sink->pos, buffer, count);
+    sink->pos += count;
+    return count;
+}
+
+OPJ_OFF_T skipSink(OPJ_OFF_T count, void* user)
+{
+    auto* sink = static_cast<MemorySink*>(user);
+    sink->pos += static_cast<size_t>(count);
+    if (sink->pos > sink->bytes.size())
+        sink->bytes.resize(sink->pos);
+    return count;
+}
+
+OPJ_BOOL seekSink(OPJ_OFF_T target, void* user)
+{
+    auto* sink = static_cast<MemorySink*>(user);
+    sink->pos = static_cast<size_t>(target);
+    if (sink->pos > sink->bytes.size())
+        sink->bytes.resize(sink->pos);
+    return OPJ_TRUE;
+}
+
+struct TestImage {
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    int precision = 8;
+    bool sgnd = false;
+    std::vector<std::vector<int>> planes;  // one plane per component, row-major
+};
+
+// A deterministic pattern with every value in range.
+TestImage makePattern(int w, int h, int comps, int prec = 8, bool sgnd = false)
+{
+    TestImage img{w, h, comps, prec, sgnd, {}};
+    const int maxValue = (1 << prec) - 1;
+    const int offset = sgnd ? (1 << (prec - 1)) : 0;
+    for (int c = 0; c < comps; ++c) {
+        std::vector<int> plane(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                plane[static_cast<size_t>(y) * w + x] = ((x * 37 + y * 11 + c * 71) * 13 + x * y) % (maxValue + 1) - offset;
+        img.planes.push_back(std::move(plane));
+    }
+    return img;
+}
+
+std::vector<uint8_t> encode(const TestImage& img, bool jp2)
+{
+    std::vector<opj_image_cmptparm_t> params(img.components);
+    for (auto& p : params) {
+        std::memset(&p, 0, sizeof p);
+        p.dx = p.dy = 1;
+        p.w = img.width;
+        p.h = img.height;
+        p.prec = img.precision;
+        p.sgnd = img.sgnd;
+    }
+    const OPJ_COLOR_SPACE space = img.components >= 3 ? OPJ_CLRSPC_SRGB : OPJ_CLRSPC_GRAY;
+    opj_image_t* image = opj_image_create(img.components, params.data(), space);
+    EXPECT_NE(image, nullptr);
+    image->x1 = img.width;
+    image->y1 = img.height;
+    for (int c = 0; c < img.components; ++c) {
+        std::copy(img.planes[c].begin(), img.planes[c].end(), image->comps[c].data);
+        if (c == 3 || (c == 1 && img.components == 2))
+            image->comps[c].alpha = 1;
+    }
+
+    opj_cparameters_t cp;
+    opj_set_default_encoder_parameters(&cp);
+    cp.tcp_numlayers = 1;
+    cp.tcp_rates[0] = 0;  // lossless
+    cp.cp_disto_alloc = 1;
+    int levels = 1;
+    while (levels < 6 && (std::min(img.width, img.height) >> levels) > 0)
+        ++levels;
+    cp.numresolution = levels;
+    cp.tcp_mct = img.components >= 3 ? 1 : 0;
+
+    opj_codec_t* codec = opj_create_compress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
+    EXPECT_TRUE(opj_setup_encoder(codec, &cp, image));
+    MemorySink sink;
+    opj_stream_t* stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE);
+    opj_stream_set_user_data(stream, &sink, nullptr);
+    opj_stream_set_write_function(stream, writeSink);
+    opj_stream_set_skip_function(stream, skipSink);
+    opj_stream_set_seek_function(stream, seekSink);
+    const bool ok = opj_start_compress(codec, image, stream) && opj_encode(codec, stream) && opj_end_compress(codec, stream);
+    EXPECT_TRUE(ok);
+    opj_stream_destroy(stream);
+    opj_destroy_codec(codec);
+    opj_image_destroy(image);
+    return sink.bytes;
+}
+
+// Expected B, G, R, A bytes of one pixel for an 8-bit unsigned image.
+std::array<uint8_t, 4> expectedPixel(const TestImage& img, int x, int y)
+{
+    auto v = [&](int c) { return static_cast<uint8_t>(img.planes[c][static_cast<size_t>(y) * img.width + x]); };
+    switch (img.components) {
+    case 1: return {v(0), v(0), v(0), 255};
+    case 2: return {v(0), v(0), v(0), v(1)};
+    case 3: return {v(2), v(1), v(0), 255};
+    default: return {v(2), v(1), v(0), v(3)};
+    }
+}
+
+struct Decoded {
+    int result = -1;
+    std::vector<uint8_t> pixels;
+    int32_t pitch = 0;
+};
+
+// Opens, queries and decodes as the texture loader does.
+Decoded decodeAll(const std::vector<uint8_t>& bytes, const char* options = nullptr)
+{
+    Decoded out;
+    J2K_Handle h = J2K_OpenMemory(bytes.data(), bytes.size());
+    if (!h) {
+        out.result = J2K_getLastError();
+        return out;
+    }
+    J2K_Info info{};
+    out.result = J2K_GetInfoEx(h, &info);
+    if (out.result == J2K_OK) {
+        uint8_t* buffer = nullptr;
+        uint32_t size = 0;
+        out.result = J2K_Decode(h, &buffer, &size, options, &out.pitch);
+        if (out.result == J2K_OK)
+            out.pixels.assign(buffer, buffer + size);
+    }
+    J2K_Close(h);
+    return out;
+}
+
+struct RoundTripCase {
+    int width, height, components;
+    bool jp2;
+};
+
+class J2kRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(J2kRoundTrip, LosslessPixelsComeBackAsBgra)
+{
+    const RoundTripCase c = GetParam();
+    const TestImage img = makePattern(c.width, c.height, c.components);
+    const std::vector<uint8_t> bytes = encode(img, c.jp2);
+    ASSERT_FALSE(bytes.empty());
+
+    J2K_Handle h = J2K_OpenMemory(bytes.data(), bytes.size());
+    ASSERT_NE(h, nullptr) << J2K_getErrorStr(J2K_getLastError());
+    EXPECT_EQ(J2K_getLastError(), J2K_OK);
+    J2K_Info info{};
+    ASSERT_EQ(J2K_GetInfoEx(h, &info), J2K_OK);
+    EXPECT_EQ(info.width, c.width);
+    EXPECT_EQ(info.height, c.height);
+    EXPECT_EQ(info.components, c.components);
+    EXPECT_EQ(info.precision, 8);
+    EXPECT_EQ(info.jp2, c.jp2 ? 1 : 0);
+
+    int32_t w = 0, hgt = 0;
+    EXPECT_EQ(J2K_GetResolutionDimensionsByStr(h, nullptr, &w, &hgt), J2K_OK);
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(hgt, c.height);
+
+    uint8_t* buffer = nullptr;
+    uint32_t size = 0;
+    int32_t pitch = 0;
+    ASSERT_EQ(J2K_Decode(h, &buffer, &size, nullptr, &pitch), J2K_OK);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(pitch, c.width * 4);
+    ASSERT_EQ(size, static_cast<uint32_t>(c.width * c.height * 4));
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const uint8_t* px = buffer + y * pitch + x * 4;
+            const auto want = expectedPixel(img, x, y);
+            ASSERT_EQ((std::array<uint8_t, 4>{px[0], px[1], px[2], px[3]}), want) << "at " << x << "," << y;
+        }
+
+    // A second decode at the same resolution hands back the same pixels.
+    uint8_t* again = nullptr;
+    uint32_t againSize = 0;
+    int32_t againPitch = 0;
+    EXPECT_EQ(J2K_Decode(h, &again, &againSize, "", &againPitch), J2K_OK);
+    EXPECT_EQ(again, buffer);
+    J2K_Close(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, J2kRoundTrip,
+                         testing::Values(RoundTripCase{1, 1, 1, false}, RoundTripCase{1, 1, 4, true},
+                                         RoundTripCase{3, 5, 3, false}, RoundTripCase{7, 2, 2, true},
+                                         RoundTripCase{17, 9, 4, false}, RoundTripCase{33, 20, 3, true},
+                                         RoundTripCase{64, 64, 4, true}, RoundTripCase{100, 3, 1, true}),
+                         [](const testing::TestParamInfo<RoundTripCase>& info) {
+                             const RoundTripCase& c = info.param;
+                             return std::to_string(c.width) + "x" + std::to_string(c.height) + "_c" +
+                                    std::to_string(c.components) + (c.jp2 ? "_jp2" : "_j2k");
+                         });
+
+TEST(J2k, ReduceFactorHalvesEachSideRoundingUp)
+{
+    const TestImage img = makePattern(33, 21, 3);
+    const std::vector<uint8_t> bytes = encode(img, true);
+    J2K_Handle h = J2K_OpenMemory(bytes.data(), bytes.size());
+    ASSERT_NE(h, nullptr);
+    J2K_Info info{};
+    ASSERT_EQ(J2K_GetInfoEx(h, &info), J2K_OK);
+    ASSERT_GE(info.resolutions, 3);
+
+    int32_t w = 0, hgt = 0;
+    EXPECT_EQ(J2K_GetResolutionDimensionsByStr(h, "1", &w, &hgt), J2K_OK);
+    EXPECT_EQ(w, 17);
+    EXPECT_EQ(hgt, 11);
+    EXPECT_EQ(J2K_GetResolutionDimensionsByStr(h, "2", &w, &hgt), J2K_OK);
+    EXPECT_EQ(w, 9);
+    EXPECT_EQ(hgt, 6);
+
+    // Unusable texts give the full size with the warning code.
+    for (const char* bad : {"x", "-1", " 1", "99", "1000000000000"}) {
+        w = hgt = 0;
+        EXPECT_EQ(J2K_GetResolutionDimensionsByStr(h, bad, &w, &hgt), J2K_WARN_RESOLUTION) << bad;
+        EXPECT_EQ(w, 33) << bad;
+        EXPECT_EQ(hgt, 21) << bad;
+    }
+
+    // Decoding reduced, then full again, restarts the decoder as needed.
+    uint8_t* buffer = nullptr;
+    uint32_t size = 0;
+    int32_t pitch = 0;
+    ASSERT_EQ(J2K_Decode(h, &buffer, &size, "1", &pitch), J2K_OK);
+    EXPECT_EQ(pitch, 17 * 4);
+    EXPECT_EQ(size, 17u * 11u * 4u);
+    ASSERT_EQ(J2K_Decode(h, &buffer, &size, nullptr, &pitch), J2K_OK);
+    EXPECT_EQ(pitch, 33 * 4);
+    const auto want = expectedPixel(img, 32, 20);
+    EXPECT_EQ(0, std::memcmp(buffer + 20 * pitch + 32 * 4, want.data(), 4));
+
+    EXPECT_EQ(J2K_Decode(h, &buffer, &size, "nope", &pitch), J2K_ERR_ARGUMENT);
+    EXPECT_EQ(J2K_Decode(h, &buffer, &size, "9", &pitch), J2K_ERR_ARGUMENT);
+    J2K_Close(h);
+}
+
+struct PrecisionCase {
+    int precision;
+    bool sgnd;
+};
+
+class J2kPrecision : public testing::TestWithParam<PrecisionCase> {};
+
+TEST_P(J2kPrecision, SamplesAreScaledToEightBits)
+{
+    const PrecisionCase c = GetParam();
+    const TestImage img = makePattern(9, 7, 1, c.precision, c.sgnd);
+    const Decoded d = decodeAll(encode(img, false));
+    ASSERT_EQ(d.result, J2K_OK);
+    const int maxValue = (1 << c.precision) - 1;
+    for (int i = 0; i < 9 * 7; ++i) {
+        const int raw = img.planes[0][i] + (c.sgnd ? 1 << (c.precision - 1) : 0);
+        const int want = c.precision >= 8 ? raw >> (c.precision - 8) : (raw * 255 + maxValue / 2) / maxValue;
+        ASSERT_EQ(d.pixels[i * 4], want) << i;
+        ASSERT_EQ(d.pixels[i * 4 + 3], 255);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, J2kPrecision,
+                         testing::Values(PrecisionCase{1, false}, PrecisionCase{4, false}, PrecisionCase{8, true},
+                                         PrecisionCase{12, false}, PrecisionCase{16, true}),
+                         [](const testing::TestParamInfo<PrecisionCase>& info) {
+                             return std::to_string(info.param.precision) + (info.param.sgnd ? "bit_signed" : "bit");
+                         });
+
+TEST(J2k, NotJpeg2000IsRefusedWithFormatError)
+{
+    const std::vector<std::vector<uint8_t>> inputs = {
+        {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A},
+        {0xFF, 0x4F},  // codestream start cut before the size marker
+        {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50},
+        std::vector<uint8_t>(64, 0),
+    };
+    for (const auto& bytes : inputs) {
+        EXPECT_EQ(J2K_OpenMemory(bytes.data(), bytes.size()), nullptr);
+        EXPECT_EQ(J2K_getLastError(), J2K_ERR_FORMAT);
+    }
+    EXPECT_EQ(J2K_OpenMemory(nullptr, 10), nullptr);
+    EXPECT_EQ(J2K_getLastError(), J2K_ERR_ARGUMENT);
+    const uint8_t one = 0;
+    EXPECT_EQ(J2K_OpenMemory(&one, 0), nullptr);
+    EXPECT_EQ(J2K_getLastError(), J2K_ERR_ARGUMENT);
+}
+
+TEST(J2k, EveryTruncationFailsCleanly)
+{
+    for (bool jp2 : {false, true}) {
+        const std::vector<uint8_t> bytes = encode(makePattern(20, 13, 4), jp2);
+        // Step through the file; the last byte missing matters as much as the header.
+        for (size_t cut = 1; cut < bytes.size(); cut += (cut < 200 ? 1 : 7)) {
+            const std::vector<uint8_t> part(bytes.begin(), bytes.begin() + cut);
+            const Decoded d = decodeAll(part);
+            EXPECT_NE(d.result, J2K_OK) << "jp2=" << jp2 << " cut=" << cut;
+            EXPECT_TRUE(d.pixels.empty());
+        }
+    }
+}
+
+TEST(J2k, GarbageAfterValidSignaturesNeverCrashes)
+{
+    std::mt19937 rng(1234);
+    const std::vector<uint8_t> good = encode(makePattern(16, 16, 3), false);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> bytes = good;
+        // Flip a few bytes after the signature; the result may or may not decode.
+        const int flips = 1 + static_cast<int>(rng() % 8);
+        for (int i = 0; i < flips; ++i)
+            bytes[4 + rng() % (bytes.size() - 4)] = static_cast<uint8_t>(rng());
+        const Decoded d = decodeAll(bytes);
+        if (d.result == J2K_OK) {
+            EXPECT_GT(d.pitch, 0);
+            EXPECT_EQ(d.pixels.size() % d.pitch, 0u);
+        }
+    }
+    for (bool jp2 : {false, true}) {
+        std::vector<uint8_t> bytes(512);
+        for (auto& b : bytes)
+            b = static_cast<uint8_t>(rng());
+        if (jp2)
+            std::memcpy(bytes.data(), "\x00\x00\x00\x0C\x6A\x50\x20\x20\x0D\x0A\x87\x0A", 12);
+        else
+            std::memcpy(bytes.data(), "\xFF\x4F\xFF\x51", 4);
+        EXPECT_NE(decodeAll(bytes).result, J2K_OK);
+    }
+}
+
+// Writes a big-endian 32-bit value.
+void put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
+{
+    b[at] = static_cast<uint8_t>(v >> 24);
+    b[at + 1] = static_cast<uint8_t>(v >> 16);
+    b[at + 2] = static_cast<uint8_t>(v >> 8);
+    b[at + 3] = static_cast<uint8_t>(v);
+}
+
+TEST(J2k, HugeDeclaredSizeIsRefusedBeforeDecoding)
+{
+    std::vector<uint8_t> bytes = encode(makePattern(8, 8, 3), false);
+    // SIZ follows SOC: FF51, Lsiz, Rsiz, then Xsiz, Ysiz, XOsiz, YOsiz, XTsiz, YTsiz.
+    ASSERT_EQ(bytes[2], 0xFF);
+    ASSERT_EQ(bytes[3], 0x51);
+    put32(bytes, 8, 40000);
+    put32(bytes, 12, 40000);
+    put32(bytes, 24, 40000);
+    put32(bytes, 28, 40000);
+    EXPECT_EQ(J2K_OpenMemory(bytes.data(), bytes.size()), nullptr);
+    EXPECT_EQ(J2K_getLastError(), J2K_ERR_TOO_LARGE);
+}
+
+TEST(J2k, NullArgumentsAreErrors)
+{
+    const std::vector<uint8_t> bytes = encode(makePattern(4, 4, 1), true);
+    J2K_Handle h = J2K_OpenMemory(bytes.data(), bytes.size());
+    ASSERT_NE(h, nullptr);
+    J2K_Info info{};
+    int32_t w = 0, hgt = 0, pitch = 0;
+    uint8_t* buffer = nullptr;
+    uint32_t size = 0;
+    EXPECT_EQ(J2K_GetInfoEx(nullptr, &info), J2K_ERR_ARGUMENT);
+    EXPECT_EQ(J2K_GetInfoEx(h, nullptr), J2K_ERR_ARGUMENT);
+    EXPECT_EQ(J2K_GetResolutionDimensionsByStr(nullptr, nullptr, &w, &hgt), J2K_ERR_ARGUMENT);
+    EXPECT_EQ(J2K_GetResolutionDimensionsByStr(h, nullptr, nullptr, &hgt), J2K_ERR_ARGUMENT);
+    EXPECT_EQ(J2K_Decode(nullptr, &buffer, &size, nullptr, &pitch), J2K_ERR_ARGUMENT);
+    EXPECT_EQ(J2K_Decode(h, nullptr, &size, nullptr, &pitch), J2K_ERR_ARGUMENT);
+    EXPECT_EQ(buffer, nullptr);
+    J2K_Close(h);
+    J2K_Close(nullptr);
+}
+
+TEST(J2k, EveryCodeHasAText)
+{
+    for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 10, -1, 12345}) {
+        const char* text = J2K_getErrorStr(code);
+        ASSERT_NE(text, nullptr);
+        EXPECT_GT(std::strlen(text), 0u);
+    }
+    EXPECT_STRNE(J2K_getErrorStr(J2K_ERR_DECODE), J2K_getErrorStr(J2K_ERR_HEADER));
+}
+
+}  // namespace
