@@ -1,0 +1,241 @@
+#include "platform/AtomicFile.h"
+
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Largest old file copied as a backup where hard links are not available.
+constexpr size_t kMaxBackupCopy = 64u << 20;
+
+// Owns a file descriptor.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { Close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now and reports whether the close succeeded (a failed close
+    // can be the first sign of a lost write on some file systems).
+    bool Close()
+    {
+        if (fd_ < 0)
+            return true;
+        int fd = fd_;
+        fd_ = -1;
+        return close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, const uint8_t* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+int FsyncRetry(int fd)
+{
+    int rc;
+    do {
+        rc = fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+void SyncFolder(const fs::path& folder)
+{
+    Fd dir(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Without the folder sync the rename may not survive a power cut; the
+    // data itself is safe either way, so a failure is only logged.
+    if (!dir.valid() || FsyncRetry(dir.get()) != 0)
+        LogLine("Atomic save: can't sync folder \"%s\": %s", folder.c_str(), std::strerror(errno));
+}
+
+// Keeps the current `file` as `bak`. A hard link leaves `file` in place, so
+// there is never a moment without a complete file under either name.
+bool BackUp(const fs::path& file, const fs::path& bak)
+{
+    if (unlink(bak.c_str()) != 0 && errno != ENOENT) {
+        LogLine("Atomic save: can't remove old backup \"%s\": %s", bak.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (link(file.c_str(), bak.c_str()) == 0)
+        return true;
+    // Some file systems have no hard links: copy the old file instead, itself
+    // through a temporary name so that the backup is never half written.
+    int linkErr = errno;
+    if (linkErr == EPERM || linkErr == ENOTSUP || linkErr == EXDEV || linkErr == EMLINK) {
+        FileReadResult old = ReadWholeFile(file, kMaxBackupCopy);
+        if (old) {
+            const fs::path bakTmp = SiblingWithSuffix(bak, ".tmp");
+            Fd out(open(bakTmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+            bool ok = out.valid() && WriteAll(out.get(), old.bytes.data(), old.bytes.size()) &&
+                      FsyncRetry(out.get()) == 0;
+            ok = out.Close() && ok;
+            if (ok && rename(bakTmp.c_str(), bak.c_str()) == 0)
+                return true;
+            unlink(bakTmp.c_str());
+        }
+    }
+    LogLine("Atomic save: can't keep backup \"%s\": %s", bak.c_str(), std::strerror(linkErr));
+    return false;
+}
+
+}  // namespace
+
+fs::path SiblingWithSuffix(const fs::path& file, const char* suffix)
+{
+    fs::path result = file;
+    result += suffix;
+    return result;
+}
+
+bool AtomicReplaceFile(const fs::path& file, std::span<const uint8_t> bytes)
+{
+    const fs::path tmp = SiblingWithSuffix(file, ".tmp");
+    const fs::path bak = SiblingWithSuffix(file, ".bak");
+
+    struct stat st{};
+    bool hadFile = false;
+    if (lstat(file.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            LogLine("Atomic save: \"%s\" is not a regular file", file.c_str());
+            return false;
+        }
+        hadFile = true;
+    } else if (errno != ENOENT) {
+        LogLine("Atomic save: can't examine \"%s\": %s", file.c_str(), std::strerror(errno));
+        return false;
+    }
+
+    auto fail = [&](const char* what) {
+        int err = errno;
+        LogLine("Atomic save: %s \"%s\": %s", what, file.c_str(), std::strerror(err));
+        unlink(tmp.c_str());
+        return false;
+    };
+
+    {
+        Fd out(open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (!out.valid())
+            return fail("can't create temporary file for");
+        if (!WriteAll(out.get(), bytes.data(), bytes.size()))
+            return fail("can't write");
+        if (FsyncRetry(out.get()) != 0)
+            return fail("can't sync");
+        if (!out.Close())
+            return fail("can't close");
+    }
+
+    // A failed backup does not stop the save: the new content is complete
+    // and the old backup (if any) still exists.
+    if (hadFile)
+        BackUp(file, bak);
+
+    if (rename(tmp.c_str(), file.c_str()) != 0)
+        return fail("can't replace");
+    SyncFolder(file.parent_path());
+    return true;
+}
+
+FileReadResult ReadWholeFile(const fs::path& file, std::size_t maxBytes)
+{
+    FileReadResult result;
+    Fd in(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid()) {
+        if (errno == ENOENT) {
+            result.status = FileReadStatus::Missing;
+        } else {
+            LogLine("Can't open \"%s\": %s", file.c_str(), std::strerror(errno));
+        }
+        return result;
+    }
+    struct stat st{};
+    if (fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        LogLine("Can't read \"%s\": not a regular file", file.c_str());
+        return result;
+    }
+    if (static_cast<uintmax_t>(st.st_size) > maxBytes) {
+        LogLine("Can't read \"%s\": %lld bytes, at most %zu allowed", file.c_str(),
+                static_cast<long long>(st.st_size), maxBytes);
+        result.status = FileReadStatus::TooLarge;
+        return result;
+    }
+    // The file may change while it is read: read until the end, but never
+    // past the cap.
+    result.bytes.resize(static_cast<size_t>(st.st_size));
+    size_t used = 0;
+    for (;;) {
+        if (used == result.bytes.size()) {
+            if (used >= maxBytes) {
+                // Exactly at the cap: one more byte means the file grew past it.
+                uint8_t probe;
+                ssize_t n;
+                do {
+                    n = read(in.get(), &probe, 1);
+                } while (n < 0 && errno == EINTR);
+                if (n == 0)
+                    break;
+                if (n < 0) {
+                    LogLine("Can't read \"%s\": %s", file.c_str(), std::strerror(errno));
+                    result.bytes.clear();
+                    return result;
+                }
+                LogLine("Can't read \"%s\": grew beyond %zu bytes", file.c_str(), maxBytes);
+                result.bytes.clear();
+                result.status = FileReadStatus::TooLarge;
+                return result;
+            }
+            result.bytes.resize(std::min(maxBytes, std::max<size_t>(used * 2, used + 4096)));
+        }
+        ssize_t n = read(in.get(), result.bytes.data() + used, result.bytes.size() - used);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            LogLine("Can't read \"%s\": %s", file.c_str(), std::strerror(errno));
+            result.bytes.clear();
+            return result;
+        }
+        if (n == 0)
+            break;
+        used += static_cast<size_t>(n);
+    }
+    result.bytes.resize(used);
+    result.status = FileReadStatus::Ok;
+    return result;
+}
+
+bool MoveAsideAsCorrupt(const fs::path& file)
+{
+    const fs::path corrupt = SiblingWithSuffix(file, ".corrupt");
+    if (rename(file.c_str(), corrupt.c_str()) != 0) {
+        LogLine("Can't move \"%s\" aside: %s", file.c_str(), std::strerror(errno));
+        return false;
+    }
+    LogLine("Kept unreadable \"%s\" as \"%s\"", file.c_str(), corrupt.c_str());
+    return true;
+}

@@ -1,0 +1,39 @@
+#include "platform/GameRand.h"
+
+#include "platform/Log.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+uint32_t g_state = 1;
+
+}  // namespace
+
+int GameRand()
+{
+    g_state = g_state * 214013u + 2531011u;
+    return static_cast<int>((g_state >> 16) & 0x7FFFu);
+}
+
+void GameSrand(uint32_t seed)
+{
+    g_state = seed;
+}
+
+uint32_t SeedFromEnvironment(uint32_t fallback)
+{
+    const char* text = std::getenv("PPP_SEED");
+    if (!text || !*text)
+        return fallback;
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < INT32_MIN || value > UINT32_MAX) {
+        LogLine("PPP_SEED \"%s\" is not a 32-bit whole number; ignored", text);
+        return fallback;
+    }
+    return static_cast<uint32_t>(value);
+}

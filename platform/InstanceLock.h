@@ -1,0 +1,33 @@
+// Keeps a second copy of the game from running on the same save folder: an
+// advisory lock (flock) on a lock file, held for the object's lifetime.
+#pragma once
+
+#include <filesystem>
+
+class InstanceLock {
+public:
+    enum class Result {
+        Acquired,
+        Busy,    // another holder (process or open file) has the lock
+        Failed,  // the lock file could not be opened (logged)
+    };
+
+    // Name of the lock file in the save folder.
+    static constexpr const char* kFileName = "instance.lock";
+
+    InstanceLock() = default;
+    ~InstanceLock();
+    InstanceLock(InstanceLock&& other) noexcept;
+    InstanceLock& operator=(InstanceLock&& other) noexcept;
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // Takes the lock on lockFile (created when missing) without waiting.
+    // A lock already held by this object is released first.
+    Result Acquire(const std::filesystem::path& lockFile);
+    void Release();
+    bool IsHeld() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};

@@ -1,0 +1,88 @@
+#include "platform/SaveFolder.h"
+
+#include "platform/Log.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* NonEmptyEnv(const char* name)
+{
+    const char* value = std::getenv(name);
+    return (value && *value) ? value : nullptr;
+}
+
+// The home folder from $HOME, else from the password database.
+std::optional<fs::path> HomeFolder()
+{
+    if (const char* home = NonEmptyEnv("HOME"))
+        return fs::path(home);
+    long bufSize = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(bufSize > 0 ? static_cast<size_t>(bufSize) : 16384);
+    passwd pw{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+        *found->pw_dir)
+        return fs::path(found->pw_dir);
+    return std::nullopt;
+}
+
+// mkdir -p with mode 0700 for every folder it makes. Existing folders keep
+// their mode: a folder the user chose may be shared on purpose.
+bool MakeFolders(const fs::path& folder)
+{
+    fs::path partial;
+    for (const fs::path& part : folder) {
+        partial /= part;
+        if (part.empty() || part == partial.root_path())
+            continue;
+        if (mkdir(partial.c_str(), 0700) == 0)
+            continue;
+        int err = errno;
+        struct stat st{};
+        if (err == EEXIST && stat(partial.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            continue;
+        if (err == EEXIST)
+            LogLine("Save folder: \"%s\" exists and is not a folder", partial.c_str());
+        else
+            LogLine("Save folder: can't create \"%s\": %s", partial.c_str(), std::strerror(err));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<fs::path> SaveFolderLocation()
+{
+    if (const char* dir = NonEmptyEnv("PPP_SAVE_DIR"))
+        return fs::path(dir);
+    // A relative XDG_DATA_HOME is invalid by the base-directory rules and
+    // ignored, as other programs do.
+    const char* xdg = NonEmptyEnv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/')
+        return fs::path(xdg) / kSaveFolderName;
+    if (auto home = HomeFolder())
+        return *home / ".local" / "share" / kSaveFolderName;
+    LogLine("Save folder: neither XDG_DATA_HOME nor a home folder is known");
+    return std::nullopt;
+}
+
+std::optional<fs::path> OpenSaveFolder()
+{
+    auto folder = SaveFolderLocation();
+    if (!folder)
+        return std::nullopt;
+    if (!MakeFolders(*folder))
+        return std::nullopt;
+    return folder;
+}

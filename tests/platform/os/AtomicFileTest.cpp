@@ -1,0 +1,189 @@
+#include "platform/AtomicFile.h"
+
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::span<const uint8_t> Bytes(const std::string& s)
+{
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+std::string AsString(const std::vector<uint8_t>& v)
+{
+    return std::string(v.begin(), v.end());
+}
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    LogCapture log;
+    fs::path file = dir / "Setting";
+    fs::path tmp = dir / "Setting.tmp";
+    fs::path bak = dir / "Setting.bak";
+};
+
+TEST_F(AtomicFileTest, FirstSaveWritesTheFileWithoutBackup)
+{
+    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("first")));
+    EXPECT_EQ(TempDir::ReadFile(file), "first");
+    EXPECT_FALSE(fs::exists(bak));
+    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(AtomicFileTest, EachSaveKeepsThePreviousVersionAsBackup)
+{
+    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("one")));
+    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("two")));
+    EXPECT_EQ(TempDir::ReadFile(file), "two");
+    EXPECT_EQ(TempDir::ReadFile(bak), "one");
+
+    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("three, longer")));
+    EXPECT_EQ(TempDir::ReadFile(file), "three, longer");
+    EXPECT_EQ(TempDir::ReadFile(bak), "two");
+    EXPECT_FALSE(fs::exists(tmp));
+
+    // An empty save is still a save.
+    ASSERT_TRUE(AtomicReplaceFile(file, {}));
+    EXPECT_EQ(TempDir::ReadFile(file), "");
+    EXPECT_EQ(TempDir::ReadFile(bak), "three, longer");
+}
+
+TEST_F(AtomicFileTest, StaleTemporaryFromACrashIsOverwritten)
+{
+    dir.WriteFile("Setting.tmp", "garbage from an interrupted save that is long");
+    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("new")));
+    EXPECT_EQ(TempDir::ReadFile(file), "new");
+    EXPECT_FALSE(fs::exists(tmp));
+}
+
+TEST_F(AtomicFileTest, FolderThatIsAFileFails)
+{
+    fs::path notAFolder = dir.WriteFile("plain", "keep");
+    EXPECT_FALSE(AtomicReplaceFile(notAFolder / "Setting", Bytes("x")));
+    EXPECT_EQ(TempDir::ReadFile(notAFolder), "keep");
+    EXPECT_TRUE(log.Contains("Atomic save"));
+}
+
+TEST_F(AtomicFileTest, TargetThatIsAFolderIsLeftAlone)
+{
+    fs::create_directory(file);
+    EXPECT_FALSE(AtomicReplaceFile(file, Bytes("x")));
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_FALSE(fs::exists(bak));
+}
+
+TEST_F(AtomicFileTest, UnwritableTemporaryKeepsTheOldFile)
+{
+    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("old")));
+    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("current")));
+    // A folder in the temporary's place makes the write fail, even for root.
+    fs::create_directory(tmp);
+    EXPECT_FALSE(AtomicReplaceFile(file, Bytes("lost")));
+    EXPECT_EQ(TempDir::ReadFile(file), "current");
+    EXPECT_EQ(TempDir::ReadFile(bak), "old");
+}
+
+// Lowers the file-size limit so that writes fail part-way, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = saved_;
+        lower.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(AtomicFileTest, WriteFailingPartWayKeepsOldFileAndBackup)
+{
+    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("old")));
+    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("current")));
+    std::string big(64 * 1024, 'z');
+    bool saved;
+    {
+        FileSizeLimit limit(4096);
+        saved = AtomicReplaceFile(file, Bytes(big));
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(TempDir::ReadFile(file), "current");
+    EXPECT_EQ(TempDir::ReadFile(bak), "old");
+    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_TRUE(log.Contains("can't write"));
+}
+
+TEST_F(AtomicFileTest, ReadWholeFileStatuses)
+{
+    dir.WriteFile("five", "12345");
+    fs::create_directory(dir / "folder");
+    struct Case {
+        const char* name;
+        size_t cap;
+        FileReadStatus status;
+        const char* bytes;
+    } cases[] = {
+        {"five", 100, FileReadStatus::Ok, "12345"},
+        {"five", 5, FileReadStatus::Ok, "12345"},
+        {"five", 4, FileReadStatus::TooLarge, ""},
+        {"missing", 100, FileReadStatus::Missing, ""},
+        {"folder", 100, FileReadStatus::Failed, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " cap " + std::to_string(c.cap));
+        FileReadResult r = ReadWholeFile(dir / c.name, c.cap);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(static_cast<bool>(r), c.status == FileReadStatus::Ok);
+        EXPECT_EQ(AsString(r.bytes), c.bytes);
+    }
+}
+
+TEST_F(AtomicFileTest, MissingFileIsNotLogged)
+{
+    EXPECT_EQ(ReadWholeFile(dir / "absent", 10).status, FileReadStatus::Missing);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(AtomicFileTest, ReadsFilesWhoseSizeIsNotKnownInAdvance)
+{
+    // Files under /proc report size 0 but have content.
+    FileReadResult r = ReadWholeFile("/proc/self/status", 1 << 20);
+    ASSERT_TRUE(r);
+    EXPECT_NE(AsString(r.bytes).find("Name:"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile("/proc/self/status", 8).status, FileReadStatus::TooLarge);
+}
+
+TEST_F(AtomicFileTest, CorruptFileIsMovedAside)
+{
+    dir.WriteFile("Setting.corrupt", "older corrupt");
+    dir.WriteFile("Setting", "bad");
+    ASSERT_TRUE(MoveAsideAsCorrupt(file));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(TempDir::ReadFile(dir / "Setting.corrupt"), "bad");
+
+    EXPECT_FALSE(MoveAsideAsCorrupt(file));
+    EXPECT_TRUE(log.Contains("Can't move"));
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "platform/SaveFolder.h"
+
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+mode_t ModeOf(const fs::path& p)
+{
+    struct stat st{};
+    EXPECT_EQ(stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+}
+
+struct LocationCase {
+    const char* name;
+    const char* saveDir;  // relative to the temp folder, or null
+    const char* xdg;      // relative to the temp folder ("rel:" keeps it relative), or null
+    const char* home;     // relative to the temp folder, or null
+    const char* expected; // relative to the temp folder
+};
+
+void PrintTo(const LocationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SaveFolderLocationTest : public ::testing::TestWithParam<LocationCase> {};
+
+TEST_P(SaveFolderLocationTest, CreatesTheChosenFolderPrivately)
+{
+    const LocationCase& c = GetParam();
+    TempDir tmp;
+    auto under = [&](const char* rel) -> std::optional<std::string> {
+        if (!rel)
+            return std::nullopt;
+        std::string s(rel);
+        if (s.rfind("rel:", 0) == 0)
+            return s.substr(4);
+        return (tmp.path() / s).string();
+    };
+    auto saveDir = under(c.saveDir);
+    auto xdg = under(c.xdg);
+    auto home = under(c.home);
+    ScopedEnv e1("PPP_SAVE_DIR", saveDir ? saveDir->c_str() : nullptr);
+    ScopedEnv e2("XDG_DATA_HOME", xdg ? xdg->c_str() : nullptr);
+    ScopedEnv e3("HOME", home ? home->c_str() : nullptr);
+
+    const fs::path expected = tmp.path() / c.expected;
+    auto location = SaveFolderLocation();
+    ASSERT_TRUE(location);
+    EXPECT_EQ(*location, expected);
+    EXPECT_FALSE(fs::exists(expected)) << "locating must not create";
+
+    auto folder = OpenSaveFolder();
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(*folder, expected);
+    ASSERT_TRUE(fs::is_directory(expected));
+    EXPECT_EQ(ModeOf(expected), 0700u);
+    // Parents made on the way are private too.
+    EXPECT_EQ(ModeOf(expected.parent_path()), 0700u);
+
+    // A second call finds the existing folder.
+    auto again = OpenSaveFolder();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, SaveFolderLocationTest,
+    ::testing::Values(
+        LocationCase{"Override", "a/b/saves", "xdg", "home", "a/b/saves"},
+        LocationCase{"Xdg", nullptr, "xdg/data", "home", "xdg/data/Pan Pan Pasta"},
+        LocationCase{"HomeDefault", nullptr, nullptr, "home", "home/.local/share/Pan Pan Pasta"},
+        LocationCase{"RelativeXdgIgnored", nullptr, "rel:relative/xdg", "home",
+                     "home/.local/share/Pan Pan Pasta"},
+        LocationCase{"EmptyOverrideIgnored", "rel:", "xdg", "home", "xdg/Pan Pan Pasta"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SaveFolder, ExistingFolderKeepsItsMode)
+{
+    TempDir tmp;
+    fs::path shared = tmp / "shared";
+    fs::create_directory(shared);
+    chmod(shared.c_str(), 0755);
+    ScopedEnv env("PPP_SAVE_DIR", shared.string());
+    auto folder = OpenSaveFolder();
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(ModeOf(shared), 0755u);
+}
+
+TEST(SaveFolder, NameTakenByAFileIsAnError)
+{
+    TempDir tmp;
+    LogCapture log;
+    fs::path file = tmp.WriteFile("taken", "x");
+    for (const fs::path& dir : {file, file / "below"}) {
+        ScopedEnv env("PPP_SAVE_DIR", dir.string());
+        EXPECT_FALSE(OpenSaveFolder()) << dir;
+    }
+    EXPECT_TRUE(log.Contains("Save folder"));
+    EXPECT_EQ(TempDir::ReadFile(file), "x");
+}
+
+}  // namespace
