@@ -1,0 +1,640 @@
+#include "framework/animation/AnimationObject.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "framework/animation/Drawable.h"
+#include "framework/animation/NamedPart.h"
+#include "framework/animation/ObjectData.h"
+#include "framework/animation/Particle.h"
+#include "framework/animation/Sound.h"
+#include "framework/animation/TextSource.h"
+#include "framework/animation/TextSprite.h"
+
+namespace GF {
+
+namespace {
+
+// Substituted animations nest only as deep as descriptions do; the limit
+// keeps a container that (wrongly) holds itself from recursing forever.
+constexpr int kMaxBoundingDepth = 32;
+
+void Unite(TRect<int>& into, const TRect<int>& r)
+{
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    if (into.right <= into.left || into.bottom <= into.top) {
+        into = r;
+        return;
+    }
+    into.left = std::min(into.left, r.left);
+    into.top = std::min(into.top, r.top);
+    into.right = std::max(into.right, r.right);
+    into.bottom = std::max(into.bottom, r.bottom);
+}
+
+// v relative to the container's c: v / c, or v itself when c is 0 (the
+// absolute value is 0 whatever the local one, so the request is kept as is
+// for when the container's factor changes).
+float Relative(float v, float c)
+{
+    return c != 0.0f ? v / c : v;
+}
+
+}  // namespace
+
+THolder<CAnimationObject> CreateAnimationObject(const THolder<IAnimationData>& data)
+{
+    THolder<CAnimationObject> object(new CAnimationObject());
+    if (data)
+        object->SetObjectData(data);
+    return object;
+}
+
+CAnimationObject::~CAnimationObject()
+{
+    // Children hold their animation, so any still listed here have already
+    // dropped that link; they only need to be let go.
+    DetachAllChildren();
+    m_scene.Reset();
+    m_container.Reset();
+}
+
+bool CAnimationObject::QueryInterface(const int& id, void** out)
+{
+    switch (id) {
+    case IID_BASE:
+        return ProvideInterface<IBase>(this, out);
+    case IID_ANIMATION:
+        return ProvideInterface<IAnimation>(this, out);
+    default:
+        *out = nullptr;
+        return false;
+    }
+}
+
+bool CAnimationObject::AddChildObject(const THolder<IObjectAnimation>& object)
+{
+    ChildPtr child(object);
+    if (!child)
+        return false;
+    if (TSmartIPtr<IDrawable, IID_DRAWABLE>(object)) {
+        m_drawables.push_back(std::move(child));
+        return true;
+    }
+    if (TSmartIPtr<ISound, IID_SOUND>(object)) {
+        m_sounds.push_back(std::move(child));
+        return true;
+    }
+    return false;
+}
+
+void CAnimationObject::ComposeFromContainer()
+{
+    if (!m_container)
+        return;
+    m_absolute = m_local;
+    CPropertiesTransform::Compose(m_absolute, m_container->GetTransform());
+}
+
+void CAnimationObject::UpdateChildren(const float& dt, bool withSounds)
+{
+    // A child may leave the animation while it updates; iterate by index
+    // over the current list and keep each child alive for its call.
+    for (size_t i = 0; i < m_drawables.size(); ++i) {
+        ChildPtr child = m_drawables[i];
+        child->Update(dt);
+    }
+    if (!withSounds)
+        return;
+    for (size_t i = 0; i < m_sounds.size(); ++i) {
+        ChildPtr child = m_sounds[i];
+        child->Update(dt);
+    }
+}
+
+void CAnimationObject::UpdateTransform()
+{
+    ComposeFromContainer();
+    const float still = 0.0f;
+    UpdateChildren(still, true);
+}
+
+void CAnimationObject::DetachAllChildren()
+{
+    std::vector<ChildPtr> drawables = std::exchange(m_drawables, {});
+    std::vector<ChildPtr> sounds = std::exchange(m_sounds, {});
+    for (ChildPtr& child : drawables)
+        child->Detach();
+    for (ChildPtr& child : sounds)
+        child->Detach();
+}
+
+void CAnimationObject::Dispose()
+{
+    THolder<IAnimation> self(static_cast<IAnimation*>(this));
+    DetachAllChildren();
+    SetScene(THolder<IScene>());
+    m_container.Reset();
+}
+
+void CAnimationObject::ReleaseLinks()
+{
+    THolder<IAnimation> self(static_cast<IAnimation*>(this));
+    DetachAllChildren();
+    m_scene.Reset();
+    m_container.Reset();
+}
+
+TSmartIPtr<IDrawable, IID_DRAWABLE> CAnimationObject::ChildByIndex(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_drawables.size())
+        return {};
+    return TSmartIPtr<IDrawable, IID_DRAWABLE>(m_drawables[static_cast<size_t>(index)].Get());
+}
+
+TSmartIPtr<IDrawable, IID_DRAWABLE> CAnimationObject::FindChildByName(const std::string& name)
+{
+    for (const ChildPtr& child : m_drawables) {
+        if (child->GetName() == name)
+            return TSmartIPtr<IDrawable, IID_DRAWABLE>(child.Get());
+    }
+    return {};
+}
+
+const char* CAnimationObject::GetName()
+{
+    return m_objectData ? m_objectData->GetName() : nullptr;
+}
+
+THolder<IObjectAnimation> CAnimationObject::FindObjectByName(const std::string& name)
+{
+    for (const auto* list : {&m_drawables, &m_sounds}) {
+        for (const ChildPtr& child : *list) {
+            if (child->GetName() == name)
+                return child.ToHolder();
+        }
+    }
+    return {};
+}
+
+const char16_t* CAnimationObject::GetPartText(const std::string& name)
+{
+    TSmartIPtr<ITextSprite, IID_TEXT_SPRITE> text(FindChildByName(name).Get());
+    return text ? text->GetText().c_str() : nullptr;
+}
+
+void CAnimationObject::UniteBoundingRect(TRect<int>& into, int depth)
+{
+    for (size_t i = 0; i < m_drawables.size(); ++i) {
+        TSmartIPtr<IDrawable, IID_DRAWABLE> drawable(m_drawables[i].Get());
+        if (!drawable)
+            continue;
+        Unite(into, drawable->GetBoundingRect());
+        if (depth >= kMaxBoundingDepth)
+            continue;
+        ContainerPtr container(m_drawables[i].Get());
+        if (!container)
+            continue;
+        for (int k = 0;; ++k) {
+            THolder<IAnimation> substituted = container->GetSubstAnimation(k);
+            if (!substituted)
+                break;
+            if (auto* object = dynamic_cast<CAnimationObject*>(substituted.Get()))
+                object->UniteBoundingRect(into, depth + 1);
+            else
+                Unite(into, substituted->GetBoundingRect());
+        }
+    }
+}
+
+TRect<int> CAnimationObject::GetBoundingRect()
+{
+    TRect<int> rect;
+    UniteBoundingRect(rect, 0);
+    return rect;
+}
+
+bool CAnimationObject::PlayByName(const std::string& part, int repeat, bool stopAfter)
+{
+    if (!m_visible)
+        SetVisible(true);
+    THolder<INamedPart> named = m_objectData ? m_objectData->FindNamedPart(part.c_str()) : THolder<INamedPart>();
+    if (!named) {
+        Stop();
+        return false;
+    }
+    m_stopAfter = stopAfter;
+    m_repeatCount = repeat != 0 ? repeat : named->GetRepeatCount();
+    m_startTime = named->GetStartTime();
+    m_endTime = named->GetEndTime() - 1.0f;
+    m_finished = false;
+    m_currentTime = m_startTime;
+    return true;
+}
+
+bool CAnimationObject::PlayByNameNow(const std::string& part, int repeat, bool stopAfter)
+{
+    if (!PlayByName(part, repeat, stopAfter))
+        return false;
+    UpdateTransform();
+    return true;
+}
+
+bool CAnimationObject::RemoveChildObject(const THolder<IObjectAnimation>& object)
+{
+    if (!object)
+        return false;
+    IObjectAnimation* target = object.Get();
+    for (auto* list : {&m_drawables, &m_sounds}) {
+        auto it = std::find_if(list->begin(), list->end(), [&](const ChildPtr& c) { return c.Get() == target; });
+        if (it == list->end())
+            continue;
+        // Taken out of the list first, so that a child which calls back while
+        // detaching finds a consistent list.
+        ChildPtr child = std::move(*it);
+        list->erase(it);
+        child->Detach();
+        return true;
+    }
+    return false;
+}
+
+void CAnimationObject::ShowFrame(float time)
+{
+    StopSounds();
+    m_startTime = time;
+    m_endTime = time;
+    m_currentTime = time;
+    SetVisible(true);
+    m_finished = false;
+    UpdateTransform();
+    m_finished = true;
+}
+
+void CAnimationObject::ResumeSounds()
+{
+    for (const ChildPtr& child : m_sounds) {
+        if (TSmartIPtr<ISound, IID_SOUND> sound{child.Get()})
+            sound->Resume();
+    }
+}
+
+void CAnimationObject::PauseSounds()
+{
+    for (const ChildPtr& child : m_sounds) {
+        if (TSmartIPtr<ISound, IID_SOUND> sound{child.Get()})
+            sound->Pause();
+    }
+}
+
+void CAnimationObject::StopSounds()
+{
+    for (const ChildPtr& child : m_sounds) {
+        if (TSmartIPtr<ISound, IID_SOUND> sound{child.Get()})
+            sound->Stop();
+    }
+}
+
+void CAnimationObject::SetVisible(bool visible)
+{
+    m_visible = visible;
+    m_absolute.changed = CPropertiesTransform::ChangedAll;
+    m_local.changed = CPropertiesTransform::ChangedAll;
+}
+
+void CAnimationObject::SetObjectData(const THolder<IAnimationData>& data)
+{
+    THolder<IAnimation> self(static_cast<IAnimation*>(this));
+    DetachAllChildren();
+    m_objectData = data;
+    if (m_objectData) {
+        const TAnimationPtr me(static_cast<IAnimation*>(this));
+        const int count = m_objectData->GetObjectDataCount();
+        for (int i = 0; i < count; ++i) {
+            THolder<IObjectData> part = m_objectData->GetObjectData(i);
+            if (!part)
+                continue;
+            THolder<IObjectAnimation> player = part->CreateObjectAnimation();
+            if (player)
+                player->SetAnimation(me);
+        }
+    }
+    SetDrawablesScene(m_scene);
+    m_startTime = 0.0f;
+    m_endTime = 0.0f;
+    m_currentTime = 0.0f;
+    m_finished = true;
+}
+
+void CAnimationObject::ShowAfter(float delay, bool show)
+{
+    if (delay <= 0.0f)
+        return;
+    UpdateTransform();
+    m_visibilityTimer = delay;
+    SetVisible(!show);
+}
+
+void CAnimationObject::PlayTo(float time)
+{
+    m_finished = false;
+    m_endTime = time;
+    m_repeatCount = 1;
+}
+
+void CAnimationObject::PlayFrom(float time)
+{
+    m_repeatCount = 1;
+    m_finished = false;
+    m_startTime = time;
+    m_currentTime = time;
+}
+
+void CAnimationObject::OnFinishedHide(TAnimationPtr)
+{
+    SetVisible(false);
+}
+
+void CAnimationObject::HideWhenFinished()
+{
+    m_finishedListeners.Add(CreateDelegate(this, &CAnimationObject::OnFinishedHide));
+}
+
+void CAnimationObject::SetLayer(int layer)
+{
+    if (layer != m_absolute.layer) {
+        m_absolute.layer = layer;
+        m_absolute.changed |= CPropertiesTransform::ChangedLayer;
+    }
+    if (m_container) {
+        // Wrapping arithmetic: a layer is a drawing order, never trapped on.
+        const int local = static_cast<int>(static_cast<unsigned>(layer) -
+                                           static_cast<unsigned>(m_container->GetTransform().layer));
+        if (local != m_local.layer) {
+            m_local.layer = local;
+            m_local.changed |= CPropertiesTransform::ChangedLayer;
+        }
+    }
+}
+
+void CAnimationObject::SetParticlesFlag(bool flag)
+{
+    for (const ChildPtr& child : m_drawables) {
+        if (TSmartIPtr<Eng::IParticle, IID_PARTICLE> particle{child.Get()})
+            particle->SetMoveParticles(flag);
+    }
+}
+
+void CAnimationObject::SetPartVisible(const std::string& name, bool visible)
+{
+    if (TSmartIPtr<IDrawable, IID_DRAWABLE> drawable = FindChildByName(name))
+        drawable->SetVisible(visible);
+}
+
+void CAnimationObject::SetPosition(float x, float y)
+{
+    if (x != m_absolute.x || y != m_absolute.y) {
+        m_absolute.x = x;
+        m_absolute.y = y;
+        m_absolute.changed |= CPropertiesTransform::ChangedPosition;
+    }
+    if (m_container) {
+        const CPropertiesTransform& c = m_container->GetTransform();
+        const float lx = x - c.x;
+        const float ly = y - c.y;
+        if (lx != m_local.x || ly != m_local.y) {
+            m_local.x = lx;
+            m_local.y = ly;
+            m_local.changed |= CPropertiesTransform::ChangedPosition;
+        }
+    }
+}
+
+void CAnimationObject::SetX(float x)
+{
+    if (x != m_absolute.x) {
+        m_absolute.x = x;
+        m_absolute.changed |= CPropertiesTransform::ChangedPosition;
+    }
+    if (m_container) {
+        const float local = x - m_container->GetTransform().x;
+        if (local != m_local.x) {
+            m_local.x = local;
+            m_local.changed |= CPropertiesTransform::ChangedPosition;
+        }
+    }
+}
+
+void CAnimationObject::SetY(float y)
+{
+    if (y != m_absolute.y) {
+        m_absolute.y = y;
+        m_absolute.changed |= CPropertiesTransform::ChangedPosition;
+    }
+    if (m_container) {
+        const float local = y - m_container->GetTransform().y;
+        if (local != m_local.y) {
+            m_local.y = local;
+            m_local.changed |= CPropertiesTransform::ChangedPosition;
+        }
+    }
+}
+
+bool CAnimationObject::SetPartTextByKey(const std::string& name, const std::string& key)
+{
+    TSmartIPtr<ITextSprite, IID_TEXT_SPRITE> text(FindChildByName(name).Get());
+    if (!text)
+        return false;
+    text->SetText(LookupText(key));
+    return true;
+}
+
+bool CAnimationObject::SetPartText(const std::string& name, const std::u16string& value)
+{
+    TSmartIPtr<ITextSprite, IID_TEXT_SPRITE> text(FindChildByName(name).Get());
+    if (!text)
+        return false;
+    text->SetText(value);
+    return true;
+}
+
+void CAnimationObject::SetAlpha(float alpha)
+{
+    if (alpha != m_absolute.alpha) {
+        m_absolute.alpha = alpha;
+        m_absolute.changed |= CPropertiesTransform::ChangedAlpha;
+    }
+    if (m_container) {
+        const float local = Relative(alpha, m_container->GetTransform().alpha);
+        if (local != m_local.alpha) {
+            m_local.alpha = local;
+            m_local.changed |= CPropertiesTransform::ChangedAlpha;
+        }
+    }
+}
+
+void CAnimationObject::Stop()
+{
+    ShowFrame(m_endTime);
+    if (m_stopAfter)
+        m_done = true;
+}
+
+void CAnimationObject::FinishAfterThisPass()
+{
+    if (m_repeatCount != 0)
+        m_repeatCount = 1;
+}
+
+void CAnimationObject::SetAngle(float radians)
+{
+    if (radians != m_absolute.angle) {
+        m_absolute.SetAngle(radians);
+        m_absolute.changed |= CPropertiesTransform::ChangedAngle;
+    }
+    if (m_container) {
+        const float local = radians - m_container->GetTransform().angle;
+        if (local != m_local.angle) {
+            m_local.SetAngle(local);
+            m_local.changed |= CPropertiesTransform::ChangedAngle;
+        }
+    }
+}
+
+void CAnimationObject::SetScale(float x, float y)
+{
+    SetScaleX(x);
+    SetScaleY(y);
+}
+
+void CAnimationObject::SetScaleX(float x)
+{
+    if (x != m_absolute.scaleX) {
+        m_absolute.scaleX = x;
+        m_absolute.changed |= CPropertiesTransform::ChangedScale;
+    }
+    if (m_container) {
+        const float local = Relative(x, m_container->GetTransform().scaleX);
+        if (local != m_local.scaleX) {
+            m_local.scaleX = local;
+            m_local.changed |= CPropertiesTransform::ChangedScale;
+        }
+    }
+}
+
+void CAnimationObject::SetScaleY(float y)
+{
+    if (y != m_absolute.scaleY) {
+        m_absolute.scaleY = y;
+        m_absolute.changed |= CPropertiesTransform::ChangedScale;
+    }
+    if (m_container) {
+        const float local = Relative(y, m_container->GetTransform().scaleY);
+        if (local != m_local.scaleY) {
+            m_local.scaleY = local;
+            m_local.changed |= CPropertiesTransform::ChangedScale;
+        }
+    }
+}
+
+void CAnimationObject::SetDrawablesScene(const THolder<IScene>& scene)
+{
+    for (size_t i = 0; i < m_drawables.size(); ++i) {
+        if (TSmartIPtr<IDrawable, IID_DRAWABLE> drawable{m_drawables[i].Get()})
+            drawable->SetScene(scene);
+    }
+}
+
+void CAnimationObject::SetContainer(const ContainerPtr& container, bool keep)
+{
+    if (keep) {
+        m_container = container;
+        m_local = m_absolute;
+        return;
+    }
+    if (m_container) {
+        ComposeFromContainer();
+        m_local = m_absolute;
+    }
+    m_container = container;
+    if (m_container) {
+        // The absolute placement stays what it is; the local one becomes the
+        // placement that the new container composes back into it.
+        m_local = m_absolute;
+        CPropertiesTransform::Inverse(m_local, m_container->GetTransform());
+    }
+}
+
+void CAnimationObject::SetScene(const THolder<IScene>& scene)
+{
+    if (scene == m_scene)
+        return;
+    THolder<IAnimation> self(static_cast<IAnimation*>(this));
+    THolder<IScene> old = std::exchange(m_scene, scene);
+    if (old)
+        old->RemoveAnimation(self);
+    if (m_scene)
+        m_scene->RegisterAnimation(TAnimationPtr(static_cast<IAnimation*>(this)));
+}
+
+void CAnimationObject::SetChildrenVisible(bool visible)
+{
+    if (visible == m_childrenVisible)
+        return;
+    m_childrenVisible = visible;
+    for (size_t i = 0; i < m_drawables.size(); ++i) {
+        if (TSmartIPtr<IDrawable, IID_DRAWABLE> drawable{m_drawables[i].Get()})
+            drawable->SetVisible(visible);
+    }
+}
+
+void CAnimationObject::AdvanceClock(float step)
+{
+    if (m_currentTime == m_endTime) {
+        if (m_repeatCount != -1)
+            --m_repeatCount;
+        if (m_repeatCount > 0 || m_repeatCount == -1) {
+            m_currentTime = m_startTime;
+            return;
+        }
+        m_finished = true;
+        // Listeners may drop the last outside holder of this animation.
+        THolder<IAnimation> self(static_cast<IAnimation*>(this));
+        m_finishedListeners.Fire(TAnimationPtr(static_cast<IAnimation*>(this)));
+        if (m_stopAfter)
+            m_done = true;
+        return;
+    }
+    m_currentTime = m_currentTime + step;
+    if (m_currentTime > m_endTime)
+        m_currentTime = m_endTime;
+}
+
+bool CAnimationObject::Update(const float& dt)
+{
+    THolder<IAnimation> self(static_cast<IAnimation*>(this));
+    bool flipped = false;
+    if (m_visibilityTimer > 0.0f) {
+        m_visibilityTimer -= dt;
+        if (m_visibilityTimer <= 0.0f) {
+            SetVisible(!m_visible);
+            flipped = true;
+        }
+    }
+    if (!flipped && m_visible) {
+        const float step = m_speed * dt;
+        ComposeFromContainer();
+        if (!m_finished) {
+            AdvanceClock(step);
+            UpdateChildren(dt, true);
+        } else {
+            UpdateChildren(dt, false);
+        }
+    }
+    m_absolute.changed = 0;
+    m_local.changed = 0;
+    return !m_done;
+}
+
+}  // namespace GF

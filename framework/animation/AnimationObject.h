@@ -1,0 +1,135 @@
+// GF::CAnimationObject: the animated object, the node everything on screen
+// hangs from. Bound to an animation description, it creates one player per
+// part, runs a clock over the description's time line (named parts played
+// once, N times or endlessly), carries its placement and hands it to its
+// children, and may sit in a container and belong to one scene.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/animation/Animation.h"
+#include "framework/animation/AnimationData.h"
+#include "framework/animation/ObjectAnimation.h"
+#include "framework/animation/PropertiesTransform.h"
+#include "framework/animation/Scene.h"
+#include "framework/animation/SubstitutedContainer.h"
+#include "framework/core/Holder.h"
+#include "framework/core/RefCount.h"
+
+namespace GF {
+
+class CAnimationObject : public CRefCount, public IAnimation {
+public:
+    using ChildPtr = TSmartIPtr<IObjectAnimation, IID_OBJECT_ANIMATION>;
+    using ContainerPtr = TSmartIPtr<ISubstitutedContainer, IID_SUBSTITUTED_CONTAINER>;
+
+    CAnimationObject() = default;
+    ~CAnimationObject() override;
+
+    int AddRef() override { return CRefCount::AddRef(); }
+    int Release() override { return CRefCount::Release(); }
+    bool QueryInterface(const int& id, void** out) override;
+
+    bool AddChildObject(const THolder<IObjectAnimation>& object) override;
+    void UpdateTransform() override;
+    void Dispose() override;
+    void ReleaseLinks() override;
+    bool GetChildrenVisible() override { return m_childrenVisible; }
+    bool IsVisible() override { return m_visible; }
+    THolder<IAnimationData> GetObjectData() override { return m_objectData; }
+    TFinishedListeners& GetFinishedListeners() override { return m_finishedListeners; }
+    const float& GetCurrentTime() override { return m_currentTime; }
+    int ChildCount() override { return static_cast<int>(m_drawables.size()); }
+    TSmartIPtr<IDrawable, IID_DRAWABLE> ChildByIndex(int index) override;
+    TSmartIPtr<IDrawable, IID_DRAWABLE> FindChildByName(const std::string& name) override;
+    const float& GetEndTime() override { return m_endTime; }
+    int GetLayer() override { return m_absolute.layer; }
+    const char* GetName() override;
+    THolder<IObjectAnimation> FindObjectByName(const std::string& name) override;
+    const char16_t* GetPartText(const std::string& name) override;
+    const CPropertiesTransform& GetTransform() override { return m_absolute; }
+    const float& GetAlpha() override { return m_absolute.alpha; }
+    TRect<int> GetBoundingRect() override;
+    float GetAngle() override { return m_absolute.angle; }
+    TPoint<float> GetScale() override { return {m_absolute.scaleX, m_absolute.scaleY}; }
+    THolder<IScene> GetScene() override { return m_scene; }
+    const float& GetStartTime() override { return m_startTime; }
+    ContainerPtr GetContainer() override { return m_container; }
+    bool IsDone() override { return m_done; }
+    bool IsFinished() override { return m_finished; }
+    bool PlayByName(const std::string& part, int repeat, bool stopAfter) override;
+    bool PlayByNameNow(const std::string& part, int repeat, bool stopAfter) override;
+    bool RemoveChildObject(const THolder<IObjectAnimation>& object) override;
+    void ShowFrame(float time) override;
+    void ResumeSounds() override;
+    void SetVisible(bool visible) override;
+    void SetObjectData(const THolder<IAnimationData>& data) override;
+    void ShowAfter(float delay, bool show) override;
+    void PlayTo(float time) override;
+    void HideWhenFinished() override;
+    void SetLayer(int layer) override;
+    void SetParticlesFlag(bool flag) override;
+    void SetPartVisible(const std::string& name, bool visible) override;
+    void SetPosition(float x, float y) override;
+    void SetPosition(const TPoint<float>& position) override { SetPosition(position.x, position.y); }
+    void SetX(float x) override;
+    void SetY(float y) override;
+    bool SetPartTextByKey(const std::string& name, const std::string& key) override;
+    bool SetPartText(const std::string& name, const std::u16string& text) override;
+    void SetAlpha(float alpha) override;
+    void Stop() override;
+    void FinishAfterThisPass() override;
+    void SetAngle(float radians) override;
+    void SetScale(float x, float y) override;
+    void SetScaleX(float x) override;
+    void SetScaleY(float y) override;
+    void SetDrawablesScene(const THolder<IScene>& scene) override;
+    void PlayFrom(float time) override;
+    void StopSounds() override;
+    void SetSpeed(float speed) override { m_speed = speed; }
+    void SetContainer(const ContainerPtr& container, bool keep) override;
+    void SetScene(const THolder<IScene>& scene) override;
+    void SetChildrenVisible(bool visible) override;
+    void PauseSounds() override;
+    bool Update(const float& dt) override;
+
+    // The local placement (authoritative while a container is set).
+    const CPropertiesTransform& GetLocalTransform() const { return m_local; }
+    int SoundChildCount() const { return static_cast<int>(m_sounds.size()); }
+    int GetRepeatCount() const { return m_repeatCount; }
+    float GetSpeed() const { return m_speed; }
+
+private:
+    void AdvanceClock(float step);
+    void ComposeFromContainer();
+    void DetachAllChildren();
+    void UpdateChildren(const float& dt, bool withSounds);
+    void OnFinishedHide(TAnimationPtr animation);
+    void UniteBoundingRect(TRect<int>& into, int depth);
+
+    std::vector<ChildPtr> m_drawables;
+    std::vector<ChildPtr> m_sounds;
+    THolder<IAnimationData> m_objectData;
+    CPropertiesTransform m_absolute;
+    CPropertiesTransform m_local;
+    THolder<IScene> m_scene;
+    bool m_finished = true;
+    bool m_done = false;
+    bool m_stopAfter = false;
+    bool m_visible = true;
+    bool m_childrenVisible = true;
+    float m_startTime = 0.0f;
+    float m_endTime = 0.0f;
+    float m_currentTime = 0.0f;
+    float m_speed = 1.0f;
+    int m_repeatCount = 0;
+    ContainerPtr m_container;
+    float m_visibilityTimer = 0.0f;
+    TFinishedListeners m_finishedListeners;
+};
+
+// A new animated object bound to `data` (an empty holder gives an unbound one).
+THolder<CAnimationObject> CreateAnimationObject(const THolder<IAnimationData>& data);
+
+}  // namespace GF

@@ -1,0 +1,188 @@
+// CParamTrack: the player of one key-framed parameter inside one object. It
+// maps the owning animation's time (ms) to a value: finds the key whose span
+// holds the time, makes the span's interpolation strategy when the span
+// changes, lets it write the value and reports whether the value changed.
+#pragma once
+
+#include <cstddef>
+#include <type_traits>
+#include <vector>
+
+#include "framework/animation/BaseStrategy.h"
+#include "framework/animation/ContainerRef.h"
+#include "framework/animation/DoLine.h"
+#include "framework/animation/DoNothing.h"
+#include "framework/animation/ParamNames.h"
+#include "framework/core/Holder.h"
+
+template <class Name>
+class CParamTrack {
+public:
+    using Value = typename Name::Value;
+    using Key = typename Name::Key;
+    using KeyList = std::vector<Key>;
+    using KeyListRef = GF::CContainerRef<KeyList>;
+    using Strategy = GF::DoBaseStrategy<Value, float>;
+    // Command-substitution keys carry absolute times instead of durations.
+    static constexpr bool AbsoluteTimes = std::is_same_v<Name, GF::Param::CommandSubstAnimation>;
+
+    CParamTrack() : CParamTrack(Name::Start()) {}
+    explicit CParamTrack(const Value& start) : m_keys(GF::CreateContainerRef<KeyList>()), m_start(start)
+    {
+        m_current.value = m_start;
+    }
+
+    // Back to the starting value with a fresh, empty key list of its own.
+    void Clear()
+    {
+        m_index = -1;
+        m_current = Key{};
+        m_current.value = m_start;
+        m_keys = GF::CreateContainerRef<KeyList>();
+    }
+
+    // Shares the given key list (an empty holder binds a fresh empty list).
+    void Bind(const GF::THolder<KeyListRef>& keys)
+    {
+        m_keys = keys ? keys : GF::CreateContainerRef<KeyList>();
+        RecalcDuration();
+    }
+
+    void RecalcDuration()
+    {
+        const KeyList& keys = m_keys->Get();
+        m_total = 0.0f;
+        if constexpr (AbsoluteTimes) {
+            if (!keys.empty())
+                m_total = keys.back().duration;
+        } else {
+            for (const Key& key : keys)
+                m_total += key.duration;
+        }
+    }
+
+    // Evaluates the track at `time` (ms); returns the changed flag.
+    bool Update(float time)
+    {
+        const KeyList& keys = m_keys->Get();
+        if (keys.empty())
+            return false;
+        int idx = -1;
+        float start = 0.0f;
+        FindSegment(time, idx, start);
+        const int last = static_cast<int>(keys.size()) - 1;
+        const int next = idx < last ? idx + 1 : idx;
+
+        m_changed = false;
+        if constexpr (AbsoluteTimes) {
+            const int before = m_index;
+            if (idx != m_index)
+                BeginSpan(keys, idx, next);
+            m_changed = m_index != before;
+        } else {
+            const Value before = m_current.value;
+            if (idx != m_index)
+                BeginSpan(keys, idx, next);
+            if (m_strategy) {
+                const float local = time - start;
+                m_strategy->Apply(m_current.value, local);
+            }
+            m_changed = !(m_current.value == before);
+        }
+        return m_changed;
+    }
+
+    // The key playing at `time` and the start time of its span.
+    void FindSegment(float time, int& index, float& start) const
+    {
+        const KeyList& keys = m_keys->Get();
+        const int last = static_cast<int>(keys.size()) - 1;
+        if constexpr (AbsoluteTimes) {
+            start = 0.0f;
+            if (time > m_total) {
+                index = last;
+                return;
+            }
+            index = -1;
+            for (int i = 0; i <= last; ++i) {
+                if (keys[static_cast<size_t>(i)].duration > time)
+                    break;
+                index = i;
+            }
+        } else {
+            if (time > m_total) {
+                index = last;
+                start = m_total;
+                return;
+            }
+            float spanStart = 0.0f;
+            for (int i = 0; i <= last; ++i) {
+                const float end = spanStart + keys[static_cast<size_t>(i)].duration;
+                if (time < end) {
+                    index = i;
+                    start = spanStart;
+                    return;
+                }
+                spanStart = end;
+            }
+            index = last;
+            start = m_total;
+        }
+    }
+
+    // Prepares `list` for appending `key`: when the new key holds the value
+    // the list already ends with, the last key is folded into the new one
+    // (the new key's duration grows by the last key's, the last key goes),
+    // so runs of equal hold keys shrink without moving any key's start.
+    static void CompactBeforeAppend(KeyList& list, Key& key)
+    {
+        if (list.size() < 2 || key.mode != GF::PARAM_MODE_HOLD || !(key.value == list.back().value))
+            return;
+        key.duration = key.duration + list.back().duration;
+        list.pop_back();
+    }
+
+    const Value& GetValue() const { return m_current.value; }
+    const Key& GetCurrent() const { return m_current; }
+    bool IsChanged() const { return m_changed; }
+    void SetChanged(bool changed) { m_changed = changed; }
+    int GetIndex() const { return m_index; }
+    float GetTotal() const { return m_total; }
+    const GF::THolder<KeyListRef>& GetKeys() const { return m_keys; }
+    const GF::THolder<Strategy>& GetStrategy() const { return m_strategy; }
+
+private:
+    void BeginSpan(const KeyList& keys, int idx, int next)
+    {
+        m_index = idx;
+        if (idx < 0) {
+            m_current = Key{};
+            m_current.value = m_start;
+        } else {
+            m_current = keys[static_cast<size_t>(idx)];
+        }
+        if (m_current.mode == GF::PARAM_MODE_HOLD)
+            m_strategy = HoldStrategy();
+        else if (m_current.mode == GF::PARAM_MODE_LINE && idx >= 0)
+            m_strategy = GF::THolder<Strategy>(
+                new GF::DoLine<Key, float>(keys[static_cast<size_t>(idx)], keys[static_cast<size_t>(next)]));
+        else
+            m_strategy.Reset();
+    }
+
+    // The hold strategy has no state, so one shared instance serves every
+    // span of every track of this parameter.
+    static const GF::THolder<Strategy>& HoldStrategy()
+    {
+        static const GF::THolder<Strategy> shared(new GF::DoNothing<Key, float>());
+        return shared;
+    }
+
+    bool m_changed = false;
+    GF::THolder<KeyListRef> m_keys;
+    int m_index = -1;
+    Key m_current{};
+    float m_total = 0.0f;
+    GF::THolder<Strategy> m_strategy;
+    Value m_start;
+};
