@@ -1,0 +1,120 @@
+#include "framework/resources/TextTable.h"
+
+#include <string_view>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace {
+
+constexpr char16_t kEmpty[] = u"";
+constexpr char16_t kBom = 0xFEFF;
+
+}  // namespace
+
+bool CTextTable::Parse(const uint8_t* data, size_t size)
+{
+    if (!data || size < 2 || (data[0] | (data[1] << 8)) != kBom)
+        return false;
+
+    // The characters after the BOM; an odd last byte is not a character.
+    const size_t count = size / 2 - 1;
+    std::u16string text;
+    text.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = 2 + 2 * i;
+        text += static_cast<char16_t>(data[at] | (data[at + 1] << 8));
+    }
+
+    // Lines end at LF (a final LF ends the last line; it does not start an
+    // empty one); a CR before the LF is dropped. Lines pair up as key, text.
+    std::u16string_view rest(text);
+    std::u16string_view pending;
+    bool havePending = false;
+    while (!rest.empty()) {
+        const size_t lf = rest.find(u'\n');
+        std::u16string_view line = rest.substr(0, lf);
+        rest = lf == std::u16string_view::npos ? std::u16string_view() : rest.substr(lf + 1);
+        if (!line.empty() && line.back() == u'\r')
+            line.remove_suffix(1);
+        if (!havePending) {
+            pending = line;
+            havePending = true;
+        } else {
+            AddEntry(pending, line);
+            havePending = false;
+        }
+    }
+    // A key line that is the last line has no text: it is not added.
+    return true;
+}
+
+void CTextTable::AddEntry(std::u16string_view keyLine, std::u16string_view textLine)
+{
+    std::string key;
+    key.reserve(keyLine.size());
+    for (char16_t c : keyLine)
+        key += static_cast<char>(c & 0xFF);
+    // The first entry of a key wins; a later one still takes its number.
+    m_index.emplace(std::move(key), static_cast<int32_t>(m_texts.size()));
+    // A line shorter than the prefix has an empty text.
+    m_texts.emplace_back(textLine.size() > kTextPrefix ? textLine.substr(kTextPrefix) : std::u16string_view());
+}
+
+void CTextTable::LoadTextData()
+{
+    IEngine* engine = engCreate(ENG_VERSION);
+    if (!engine) {
+        LogLine("Text table: no engine");
+        return;
+    }
+    uint32_t size = 0;
+    void* data = engine->Resource_Load(kFileName, &size);
+    if (data) {
+        Parse(static_cast<const uint8_t*>(data), size);
+        engine->Resource_Free(data);
+    }
+    engine->Release();
+}
+
+const char16_t* CTextTable::GetText(const std::string& key) const
+{
+    auto it = m_index.find(key);
+    return it == m_index.end() ? kEmpty : m_texts[static_cast<size_t>(it->second)].c_str();
+}
+
+const char16_t* CTextTable::GetTextByNumber(int number) const
+{
+    if (number < 0 || static_cast<size_t>(number) >= m_texts.size()) {
+        LogLine("Text table: no text number %d (%zu texts)", number, m_texts.size());
+        return kEmpty;
+    }
+    return m_texts[static_cast<size_t>(number)].c_str();
+}
+
+void CTextTable::Clear()
+{
+    m_texts.clear();
+    m_index.clear();
+}
+
+CTextTable& GetTextTable()
+{
+    static CTextTable table;
+    return table;
+}
+
+void LoadTextData()
+{
+    GetTextTable().LoadTextData();
+}
+
+const char16_t* GetText(const std::string& key)
+{
+    return GetTextTable().GetText(key);
+}
+
+const char16_t* TextTableTextByNumber(int number)
+{
+    return GetTextTable().GetTextByNumber(number);
+}

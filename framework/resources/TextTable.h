@@ -1,0 +1,52 @@
+// The text table: every text shown to the player, as 16-bit strings found by
+// a narrow key or by number (file order, from 0). Read once at start-up from
+// "Binary\\textdata.txt": UTF-16 little-endian with a BOM, lines in pairs of
+// a key line and a text line whose first eight characters are not part of
+// the text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+class CTextTable {
+public:
+    static constexpr const char* kFileName = "Binary\\textdata.txt";
+    // Characters in front of every text that are not part of it.
+    static constexpr size_t kTextPrefix = 8;
+
+    // Loads kFileName through the engine and adds its entries. A missing
+    // file, an empty one or one without the little-endian BOM changes nothing.
+    void LoadTextData();
+    // Adds the entries of a file held in memory (same rules as LoadTextData).
+    // Returns false when the bytes do not begin with the BOM.
+    bool Parse(const uint8_t* data, size_t size);
+
+    // The text of a key, zero-terminated and valid while the table lives; the
+    // shared empty text for an unknown key (never null).
+    const char16_t* GetText(const std::string& key) const;
+    // The text at a position in file order; the empty text for a number
+    // outside the table.
+    const char16_t* GetTextByNumber(int number) const;
+    bool Contains(const std::string& key) const { return m_index.find(key) != m_index.end(); }
+    size_t Size() const { return m_texts.size(); }
+    // Frees every text and the index.
+    void Clear();
+
+private:
+    void AddEntry(std::u16string_view keyLine, std::u16string_view textLine);
+
+    // A deque: adding texts never moves the ones already handed out.
+    std::deque<std::u16string> m_texts;
+    std::unordered_map<std::string, int32_t> m_index;
+};
+
+// The process-wide table (made on first use; Clear() empties it at shutdown).
+CTextTable& GetTextTable();
+
+// Shorthands on the process-wide table.
+void LoadTextData();
+const char16_t* GetText(const std::string& key);
+const char16_t* TextTableTextByNumber(int number);

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/resources/TextTable.h"
+
+namespace {
+
+// The bytes of a UTF-16 little-endian text, optionally after a BOM.
+std::vector<uint8_t> Utf16Le(const std::u16string& text, bool bom = true)
+{
+    std::vector<uint8_t> bytes;
+    if (bom) {
+        bytes.push_back(0xFF);
+        bytes.push_back(0xFE);
+    }
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<uint8_t>(c & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    return bytes;
+}
+
+struct Fixture {
+    const char* name;
+    std::u16string text;
+    std::vector<std::pair<std::string, std::u16string>> expected;  // key, text
+    std::vector<std::string> absent;
+    size_t count;
+};
+
+TEST(TextTable, ParsesKeyAndTextLines)
+{
+    const Fixture fixtures[] = {
+        {"CRLF", u"key1\r\n12345678Hello\r\n", {{"key1", u"Hello"}}, {"key2", "Hello", ""}, 1},
+        {"no final newline", u"key1\r\n12345678Hello", {{"key1", u"Hello"}}, {}, 1},
+        {"LF only", u"a\nxxxxxxxxA\nb\nxxxxxxxxB\n", {{"a", u"A"}, {"b", u"B"}}, {}, 2},
+        {"lone key line", u"a\r\n12345678A\r\nlonely\r\n", {{"a", u"A"}}, {"lonely"}, 1},
+        {"lone key without newline", u"a\r\n12345678A\r\nlonely", {{"a", u"A"}}, {"lonely"}, 1},
+        {"duplicate key", u"k\n12345678first\nk\n12345678second\nz\n12345678last\n",
+         {{"k", u"first"}, {"z", u"last"}}, {}, 3},
+        {"short text lines", u"a\n1234567\nb\n12345678\nc\n\n", {{"a", u""}, {"b", u""}, {"c", u""}}, {}, 3},
+        {"blank lines count", u"\n12345678nokey\na\n12345678A\n", {{"", u"nokey"}, {"a", u"A"}}, {}, 2},
+        {"wide text and CR kept inside", u"w\n12345678\u00e9\u30d1\rx\r\n", {{"w", u"\u00e9\u30d1\rx"}}, {}, 1},
+        {"key keeps low bytes", u"\u0141b\n12345678t\n", {{"Ab", u"t"}}, {}, 1},
+        {"empty after BOM", u"", {}, {"a"}, 0},
+    };
+    for (const Fixture& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        CTextTable table;
+        const auto bytes = Utf16Le(f.text);
+        EXPECT_TRUE(table.Parse(bytes.data(), bytes.size()));
+        EXPECT_EQ(table.Size(), f.count);
+        for (const auto& [key, text] : f.expected)
+            EXPECT_EQ(std::u16string(table.GetText(key)), text) << key;
+        for (const std::string& key : f.absent) {
+            EXPECT_FALSE(table.Contains(key)) << key;
+            ASSERT_NE(table.GetText(key), nullptr);
+            EXPECT_EQ(table.GetText(key)[0], u'\0');
+        }
+    }
+}
+
+TEST(TextTable, RejectsFilesWithoutTheLittleEndianBom)
+{
+    CTextTable table;
+    const std::vector<std::vector<uint8_t>> bad = {
+        {},
+        {0xFF},
+        {0xFE, 0xFF, 0x00, 'k', 0x00, '\n'},  // big-endian BOM
+        Utf16Le(u"k\n12345678t\n", false),
+    };
+    for (const auto& bytes : bad) {
+        EXPECT_FALSE(table.Parse(bytes.data(), bytes.size()));
+        EXPECT_EQ(table.Size(), 0u);
+    }
+    EXPECT_FALSE(table.Parse(nullptr, 10));
+}
+
+TEST(TextTable, OddTrailingByteIsIgnored)
+{
+    CTextTable table;
+    auto bytes = Utf16Le(u"k\n12345678ab");
+    bytes.push_back('c');
+    ASSERT_TRUE(table.Parse(bytes.data(), bytes.size()));
+    EXPECT_EQ(std::u16string(table.GetText("k")), u"ab");
+}
+
+TEST(TextTable, TextsByNumberAreBoundedAndStable)
+{
+    CTextTable table;
+    const auto first = Utf16Le(u"a\n12345678zero\nb\n12345678one\n");
+    ASSERT_TRUE(table.Parse(first.data(), first.size()));
+    const char16_t* zero = table.GetTextByNumber(0);
+    EXPECT_EQ(std::u16string(zero), u"zero");
+    EXPECT_EQ(std::u16string(table.GetTextByNumber(1)), u"one");
+    for (int n : {-1, 2, 1000000})
+        EXPECT_EQ(table.GetTextByNumber(n)[0], u'\0') << n;
+
+    // Adding more texts keeps the ones handed out valid, and the first entry
+    // of a key keeps winning.
+    std::u16string many;
+    for (int i = 0; i < 2000; ++i)
+        many += u"a\n12345678later\n";
+    const auto second = Utf16Le(many);
+    ASSERT_TRUE(table.Parse(second.data(), second.size()));
+    EXPECT_EQ(std::u16string(zero), u"zero");
+    EXPECT_EQ(std::u16string(table.GetText("a")), u"zero");
+    EXPECT_EQ(table.Size(), 2002u);
+
+    table.Clear();
+    EXPECT_EQ(table.Size(), 0u);
+    EXPECT_EQ(table.GetText("a")[0], u'\0');
+}
+
+}  // namespace
