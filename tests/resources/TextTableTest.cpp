@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/resources/TextTable.h"
+#include "tests/support/ScopedEngine.h"
 
 namespace {
 
@@ -112,6 +113,40 @@ TEST(TextTable, TextsByNumberAreBoundedAndStable)
     table.Clear();
     EXPECT_EQ(table.Size(), 0u);
     EXPECT_EQ(table.GetText("a")[0], u'\0');
+}
+
+}  // namespace
+
+namespace {
+
+class TextTableEngineTest : public RecordingEngineTest {};
+
+TEST_F(TextTableEngineTest, LoadsTheFileFromTheEngineAndFreesIt)
+{
+    const auto bytes = Utf16Le(u"confirm_quit\r\n00000000Quit the game?\r\nlone");
+    engine.AddFile("Binary\\textdata.txt", std::string(bytes.begin(), bytes.end()));
+    CTextTable table;
+    table.LoadTextData();
+    EXPECT_EQ(std::u16string(table.GetText("confirm_quit")), u"Quit the game?");
+    EXPECT_FALSE(table.Contains("lone"));
+    EXPECT_EQ(engine.OutstandingResources(), 0u);
+}
+
+TEST_F(TextTableEngineTest, MissingOrWrongFileLeavesTheTableAsItWas)
+{
+    CTextTable table;
+    const auto first = Utf16Le(u"a\n12345678A\n");
+    ASSERT_TRUE(table.Parse(first.data(), first.size()));
+
+    table.LoadTextData();  // no file
+    EXPECT_EQ(table.Size(), 1u);
+
+    const auto bigEndian = std::string("\xFE\xFF\x00k\x00\n", 6);
+    engine.AddFile("Binary\\textdata.txt", bigEndian);
+    table.LoadTextData();
+    EXPECT_EQ(table.Size(), 1u);
+    EXPECT_EQ(std::u16string(table.GetText("a")), u"A");
+    EXPECT_EQ(engine.OutstandingResources(), 0u);
 }
 
 }  // namespace
