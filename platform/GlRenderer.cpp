@@ -1,0 +1,844 @@
+#include "platform/GlRenderer.h"
+
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+const char* kQuadVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aCol;
+layout(location = 2) in vec2 aUv;
+uniform vec2 uView;
+uniform vec4 uXform;
+uniform vec2 uXlate;
+out vec4 vCol;
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(dot(uXform.xy, aPos.xy), dot(uXform.zw, aPos.xy)) + uXlate;
+    gl_Position = vec4(p.x * 2.0 / uView.x - 1.0, p.y * 2.0 / uView.y - 1.0, 0.0, 1.0);
+    vCol = aCol.bgra;  // packed ARGB arrives as bytes B, G, R, A
+    vUv = aUv;
+}
+)";
+
+const char* kPointVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in float aSize;
+layout(location = 2) in vec4 aCol;
+uniform vec2 uView;
+uniform vec4 uXform;
+uniform vec2 uXlate;
+out vec4 vCol;
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(dot(uXform.xy, aPos), dot(uXform.zw, aPos)) + uXlate;
+    gl_Position = vec4(p.x * 2.0 / uView.x - 1.0, p.y * 2.0 / uView.y - 1.0, 0.0, 1.0);
+    gl_PointSize = max(aSize, 0.0);
+    vCol = aCol.bgra;
+    vUv = vec2(0.0);
+}
+)";
+
+// The same fragment stage for both; points take their texture coordinate
+// from the sprite.
+const char* kQuadFragment = R"(#version 330 core
+in vec4 vCol;
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform int uColorAdd;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    fragColor = uColorAdd != 0 ? vec4(min(t.rgb + vCol.rgb, vec3(1.0)), t.a * vCol.a) : t * vCol;
+}
+)";
+
+const char* kPointFragment = R"(#version 330 core
+in vec4 vCol;
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform int uColorAdd;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, gl_PointCoord);
+    fragColor = uColorAdd != 0 ? vec4(min(t.rgb + vCol.rgb, vec3(1.0)), t.a * vCol.a) : t * vCol;
+}
+)";
+
+}  // namespace
+
+GlRenderer::~GlRenderer()
+{
+    Shutdown();
+}
+
+GlRenderer::Rect GlRenderer::Letterbox(int windowW, int windowH, int virtualW, int virtualH)
+{
+    if (windowW <= 0 || windowH <= 0 || virtualW <= 0 || virtualH <= 0)
+        return {0, 0, std::max(windowW, 0), std::max(windowH, 0)};
+    // Widest picture of the virtual aspect that fits.
+    long long w = windowW, h = windowH;
+    if (w * virtualH > h * virtualW)
+        w = h * virtualW / virtualH;
+    else
+        h = w * virtualH / virtualW;
+    return {static_cast<int>((windowW - w) / 2), static_cast<int>((windowH - h) / 2), static_cast<int>(w),
+            static_cast<int>(h)};
+}
+
+GLuint GlRenderer::CompileProgram(const char* vs, const char* fs, std::string* error)
+{
+    auto compile = [&](GLenum type, const char* src) -> GLuint {
+        GLuint s = gl_.CreateShader(type);
+        gl_.ShaderSource(s, 1, &src, nullptr);
+        gl_.CompileShader(s);
+        GLint ok = 0;
+        gl_.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            gl_.GetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+            if (error)
+                *error = std::string("shader compile failed: ") + log;
+            gl_.DeleteShader(s);
+            return 0;
+        }
+        return s;
+    };
+    GLuint v = compile(GL_VERTEX_SHADER, vs);
+    if (!v)
+        return 0;
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs);
+    if (!f) {
+        gl_.DeleteShader(v);
+        return 0;
+    }
+    GLuint p = gl_.CreateProgram();
+    gl_.AttachShader(p, v);
+    gl_.AttachShader(p, f);
+    gl_.LinkProgram(p);
+    gl_.DeleteShader(v);
+    gl_.DeleteShader(f);
+    GLint ok = 0;
+    gl_.GetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl_.GetProgramInfoLog(p, sizeof log - 1, nullptr, log);
+        if (error)
+            *error = std::string("shader link failed: ") + log;
+        gl_.DeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+bool GlRenderer::BuildPrograms(std::string* error)
+{
+    quadProgram_ = CompileProgram(kQuadVertex, kQuadFragment, error);
+    pointProgram_ = CompileProgram(kPointVertex, kPointFragment, error);
+    if (!quadProgram_ || !pointProgram_)
+        return false;
+    quadView_ = gl_.GetUniformLocation(quadProgram_, "uView");
+    quadXform_ = gl_.GetUniformLocation(quadProgram_, "uXform");
+    quadXlate_ = gl_.GetUniformLocation(quadProgram_, "uXlate");
+    quadColorAdd_ = gl_.GetUniformLocation(quadProgram_, "uColorAdd");
+    quadTex_ = gl_.GetUniformLocation(quadProgram_, "uTex");
+    pointView_ = gl_.GetUniformLocation(pointProgram_, "uView");
+    pointXform_ = gl_.GetUniformLocation(pointProgram_, "uXform");
+    pointXlate_ = gl_.GetUniformLocation(pointProgram_, "uXlate");
+    pointColorAdd_ = gl_.GetUniformLocation(pointProgram_, "uColorAdd");
+    pointTex_ = gl_.GetUniformLocation(pointProgram_, "uTex");
+    return true;
+}
+
+bool GlRenderer::MakeFramebuffer(Framebuffer& fb, GLuint colour, int width, int height)
+{
+    fb.colour = colour;
+    fb.width = width;
+    fb.height = height;
+    gl_.GenFramebuffers(1, &fb.fbo);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    bool ok = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        gl_.Viewport(0, 0, width, height);
+        gl_.Disable(GL_SCISSOR_TEST);
+        gl_.ClearColor(0, 0, 0, 0);
+        gl_.Clear(GL_COLOR_BUFFER_BIT);
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        gl_.DeleteFramebuffers(1, &fb.fbo);
+        fb.fbo = 0;
+    }
+    return ok;
+}
+
+bool GlRenderer::Init(int screenW, int screenH, std::string* error)
+{
+    Shutdown();
+    const char* missing = nullptr;
+    if (!gl_.Load(&missing)) {
+        if (error)
+            *error = std::string("OpenGL function missing: ") + (missing ? missing : "?");
+        return false;
+    }
+    gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    if (maxTextureSize_ <= 0)
+        maxTextureSize_ = 2048;
+    if (!BuildPrograms(error)) {
+        Shutdown();
+        return false;
+    }
+
+    vertices_.assign(static_cast<size_t>(kMaxBatchQuads) * 4, EngineVertex{});
+    points_.assign(static_cast<size_t>(kMaxBatchPoints), EnginePointVertex{});
+
+    // Quads: four corners each, drawn as two triangles from a fixed index list.
+    gl_.GenVertexArrays(1, &quadVao_);
+    gl_.BindVertexArray(quadVao_);
+    gl_.GenBuffers(1, &quadVbo_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(EngineVertex)), nullptr,
+                   GL_STREAM_DRAW);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EngineVertex),
+                            reinterpret_cast<void*>(offsetof(EngineVertex, x)));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EngineVertex),
+                            reinterpret_cast<void*>(offsetof(EngineVertex, col)));
+    gl_.EnableVertexAttribArray(2);
+    gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EngineVertex),
+                            reinterpret_cast<void*>(offsetof(EngineVertex, tx)));
+    std::vector<uint16_t> indices(static_cast<size_t>(kMaxBatchQuads) * 6);
+    for (int q = 0; q < kMaxBatchQuads; ++q) {
+        auto base = static_cast<uint16_t>(q * 4);
+        uint16_t* i = &indices[static_cast<size_t>(q) * 6];
+        i[0] = base;
+        i[1] = static_cast<uint16_t>(base + 1);
+        i[2] = static_cast<uint16_t>(base + 2);
+        i[3] = base;
+        i[4] = static_cast<uint16_t>(base + 2);
+        i[5] = static_cast<uint16_t>(base + 3);
+    }
+    gl_.GenBuffers(1, &quadIbo_);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                   indices.data(), GL_STATIC_DRAW);
+
+    gl_.GenVertexArrays(1, &pointVao_);
+    gl_.BindVertexArray(pointVao_);
+    gl_.GenBuffers(1, &pointVbo_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, pointVbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points_.size() * sizeof(EnginePointVertex)), nullptr,
+                   GL_STREAM_DRAW);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(EnginePointVertex),
+                            reinterpret_cast<void*>(offsetof(EnginePointVertex, x)));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(EnginePointVertex),
+                            reinterpret_cast<void*>(offsetof(EnginePointVertex, size)));
+    gl_.EnableVertexAttribArray(2);
+    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EnginePointVertex),
+                            reinterpret_cast<void*>(offsetof(EnginePointVertex, col)));
+    gl_.BindVertexArray(0);
+
+    gl_.Enable(GL_BLEND);
+    gl_.Enable(GL_PROGRAM_POINT_SIZE);
+    // Sprite coordinate (0, 0) on the first framebuffer row, which is the
+    // top of the picture here.
+    gl_.PointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+
+    const uint32_t whitePixel = 0xFFFFFFFFu;
+    gl_.GenTextures(1, &white_);
+    gl_.BindTexture(GL_TEXTURE_2D, white_);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &whitePixel);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    ready_ = true;
+    GLuint screenColour = 0;
+    gl_.GenTextures(1, &screenColour);
+    gl_.BindTexture(GL_TEXTURE_2D, screenColour);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screenW, screenH, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (!MakeFramebuffer(screen_, screenColour, screenW, screenH)) {
+        gl_.DeleteTextures(1, &screenColour);
+        if (error)
+            *error = "can't create the virtual screen framebuffer";
+        Shutdown();
+        return false;
+    }
+    if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
+        if (error)
+            *error = "OpenGL error during set-up: " + std::to_string(e);
+        Shutdown();
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::Shutdown()
+{
+    if (!gl_.DeleteTextures) {
+        ready_ = false;
+        return;
+    }
+    for (auto& [id, t] : textures_)
+        gl_.DeleteTextures(1, &t.id);
+    textures_.clear();
+    for (auto& [id, fb] : targets_)
+        gl_.DeleteFramebuffers(1, &fb.fbo);
+    targets_.clear();
+    if (screen_.fbo) {
+        gl_.DeleteFramebuffers(1, &screen_.fbo);
+        gl_.DeleteTextures(1, &screen_.colour);
+    }
+    screen_ = Framebuffer{};
+    if (white_)
+        gl_.DeleteTextures(1, &white_);
+    if (quadVbo_)
+        gl_.DeleteBuffers(1, &quadVbo_);
+    if (quadIbo_)
+        gl_.DeleteBuffers(1, &quadIbo_);
+    if (pointVbo_)
+        gl_.DeleteBuffers(1, &pointVbo_);
+    if (quadVao_)
+        gl_.DeleteVertexArrays(1, &quadVao_);
+    if (pointVao_)
+        gl_.DeleteVertexArrays(1, &pointVao_);
+    if (quadProgram_)
+        gl_.DeleteProgram(quadProgram_);
+    if (pointProgram_)
+        gl_.DeleteProgram(pointProgram_);
+    white_ = quadVbo_ = quadIbo_ = pointVbo_ = quadVao_ = pointVao_ = quadProgram_ = pointProgram_ = 0;
+    inScene_ = false;
+    batchOpen_ = false;
+    prim_ = Prim::None;
+    vertexCount_ = 0;
+    ready_ = false;
+    gl_ = GlFunctions{};
+}
+
+GlRenderer::Texture* GlRenderer::FindTexture(EngTexture tex, const char* op)
+{
+    auto it = textures_.find(tex);
+    if (it == textures_.end()) {
+        if (tex != 0)
+            LogLine("%s: unknown texture %u", op, tex);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+GLuint GlRenderer::GlTextureOf(EngTexture tex)
+{
+    if (tex == 0)
+        return white_;
+    auto it = textures_.find(tex);
+    if (it == textures_.end()) {
+        // Drawing goes on with a plain white texture; say so once per handle.
+        if (reportedUnknown_.insert(tex).second)
+            LogLine("Drawing with unknown texture %u", tex);
+        return white_;
+    }
+    return it->second.id;
+}
+
+const GlRenderer::Framebuffer* GlRenderer::CurrentFramebuffer() const
+{
+    if (sceneTarget_ == 0)
+        return &screen_;
+    auto it = targets_.find(sceneTarget_);
+    return it == targets_.end() ? nullptr : &it->second;
+}
+
+void GlRenderer::ApplyDrawState(GLuint program, int blend, EngTexture tex)
+{
+    const Framebuffer* fb = CurrentFramebuffer();
+    if (!fb)
+        return;
+    bool points = program == pointProgram_;
+    gl_.UseProgram(program);
+    gl_.Uniform2f(points ? pointView_ : quadView_, static_cast<float>(fb->width), static_cast<float>(fb->height));
+    gl_.Uniform4f(points ? pointXform_ : quadXform_, xform_[0], xform_[1], xform_[2], xform_[3]);
+    gl_.Uniform2f(points ? pointXlate_ : quadXlate_, xlate_[0], xlate_[1]);
+    gl_.Uniform1i(points ? pointColorAdd_ : quadColorAdd_, (blend & BLEND_COLORADD) ? 1 : 0);
+    gl_.Uniform1i(points ? pointTex_ : quadTex_, 0);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, GlTextureOf(tex));
+    // Colour blends by the source alpha; the framebuffer's alpha keeps
+    // coverage so that render targets can be drawn again with their alpha.
+    if (blend & BLEND_ALPHABLEND)
+        gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    if (clipOn_) {
+        gl_.Enable(GL_SCISSOR_TEST);
+        gl_.Scissor(clipX_, clipY_, clipW_, clipH_);
+    } else {
+        gl_.Disable(GL_SCISSOR_TEST);
+    }
+}
+
+void GlRenderer::Flush()
+{
+    if (!ready_ || !inScene_ || vertexCount_ == 0 || prim_ == Prim::None) {
+        vertexCount_ = 0;
+        return;
+    }
+    if (prim_ == Prim::Points) {
+        ApplyDrawState(pointProgram_, batchBlend_, batchTex_);
+        gl_.BindVertexArray(pointVao_);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, pointVbo_);
+        gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexCount_ * sizeof(EnginePointVertex)),
+                          points_.data());
+        gl_.DrawArrays(GL_POINTS, 0, vertexCount_);
+    } else {
+        ApplyDrawState(quadProgram_, batchBlend_, batchTex_);
+        gl_.BindVertexArray(quadVao_);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexCount_ * sizeof(EngineVertex)),
+                          vertices_.data());
+        if (prim_ == Prim::Quads)
+            gl_.DrawElements(GL_TRIANGLES, vertexCount_ / 4 * 6, GL_UNSIGNED_SHORT, nullptr);
+        else
+            gl_.DrawArrays(GL_LINES, 0, vertexCount_);
+    }
+    gl_.BindVertexArray(0);
+    vertexCount_ = 0;
+}
+
+void GlRenderer::SetBatchState(Prim prim, EngTexture tex, int blend)
+{
+    if (batchOpen_) {
+        // Drawing while a batch's memory is handed out drops that batch.
+        LogLine("Drawing while a batch is open: the batch is dropped");
+        batchOpen_ = false;
+        vertexCount_ = 0;
+    }
+    if (prim != prim_ || tex != batchTex_ || blend != batchBlend_) {
+        Flush();
+        prim_ = prim;
+        batchTex_ = tex;
+        batchBlend_ = blend;
+    }
+}
+
+bool GlRenderer::BeginScene(EngTarget target)
+{
+    if (!ready_)
+        return false;
+    if (inScene_) {
+        LogLine("Gfx_BeginScene: a scene is already begun");
+        return false;
+    }
+    const Framebuffer* fb = &screen_;
+    if (target != 0) {
+        auto it = targets_.find(target);
+        if (it == targets_.end()) {
+            LogLine("Gfx_BeginScene: unknown render target %u", target);
+            return false;
+        }
+        fb = &it->second;
+    }
+    sceneTarget_ = target;
+    inScene_ = true;
+    prim_ = Prim::None;
+    vertexCount_ = 0;
+    batchOpen_ = false;
+    clipOn_ = false;
+    SetTransform(0, 0, 0, 0, 0, 1, 1);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fb->fbo);
+    gl_.Viewport(0, 0, fb->width, fb->height);
+    gl_.Disable(GL_SCISSOR_TEST);
+    // The screen starts opaque black; a target starts fully transparent.
+    if (target == 0)
+        gl_.ClearColor(0, 0, 0, 1);
+    else
+        gl_.ClearColor(0, 0, 0, 0);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+    return true;
+}
+
+bool GlRenderer::EndScene()
+{
+    if (!inScene_)
+        return false;
+    if (batchOpen_) {
+        LogLine("Gfx_EndScene: an open batch is dropped");
+        batchOpen_ = false;
+        vertexCount_ = 0;
+    }
+    Flush();
+    inScene_ = false;
+    prim_ = Prim::None;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return sceneTarget_ == 0;
+}
+
+void GlRenderer::Clear(uint32_t argb)
+{
+    if (!inScene_)
+        return;
+    SetBatchState(Prim::None, 0, BLEND_DEFAULT);
+    Flush();
+    auto channel = [argb](int shift) { return static_cast<float>((argb >> shift) & 0xFF) / 255.0f; };
+    gl_.ClearColor(channel(16), channel(8), channel(0), channel(24));
+    if (clipOn_) {
+        gl_.Enable(GL_SCISSOR_TEST);
+        gl_.Scissor(clipX_, clipY_, clipW_, clipH_);
+    } else {
+        gl_.Disable(GL_SCISSOR_TEST);
+    }
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::RenderLine(float x1, float y1, float x2, float y2, uint32_t color, float z)
+{
+    if (!inScene_)
+        return;
+    SetBatchState(Prim::Lines, 0, BLEND_DEFAULT);
+    if (vertexCount_ + 2 > static_cast<int>(vertices_.size()))
+        Flush();
+    // Pixel centres, so that a horizontal line at y covers row y.
+    vertices_[vertexCount_++] = EngineVertex{x1 + 0.5f, y1 + 0.5f, z, color, 0, 0};
+    vertices_[vertexCount_++] = EngineVertex{x2 + 0.5f, y2 + 0.5f, z, color, 0, 0};
+}
+
+void GlRenderer::RenderQuad(const EngineQuad& quad)
+{
+    if (!inScene_)
+        return;
+    SetBatchState(Prim::Quads, quad.tex, quad.blend);
+    if (vertexCount_ + 4 > static_cast<int>(vertices_.size()))
+        Flush();
+    std::memcpy(&vertices_[static_cast<size_t>(vertexCount_)], quad.v, sizeof quad.v);
+    vertexCount_ += 4;
+}
+
+void* GlRenderer::StartBatch(int primType, EngTexture tex, int blend, int* maxPrim)
+{
+    if (maxPrim)
+        *maxPrim = 0;
+    if (!inScene_)
+        return nullptr;
+    Prim prim;
+    int capacity;
+    void* memory;
+    if (primType == ENG_PRIM_QUADS) {
+        prim = Prim::Quads;
+        capacity = kMaxBatchQuads;
+        memory = vertices_.data();
+    } else if (primType == ENG_PRIM_POINTSPRITES) {
+        prim = Prim::Points;
+        capacity = kMaxBatchPoints;
+        memory = points_.data();
+    } else {
+        LogLine("Gfx_StartBatch: unknown primitive type %d", primType);
+        return nullptr;
+    }
+    SetBatchState(Prim::None, 0, BLEND_DEFAULT);
+    Flush();
+    prim_ = prim;
+    batchTex_ = tex;
+    batchBlend_ = blend;
+    batchOpen_ = true;
+    if (maxPrim)
+        *maxPrim = capacity;
+    return memory;
+}
+
+void GlRenderer::FinishBatch(int nprim)
+{
+    if (!batchOpen_)
+        return;
+    batchOpen_ = false;
+    int capacity = prim_ == Prim::Points ? kMaxBatchPoints : kMaxBatchQuads;
+    nprim = std::clamp(nprim, 0, capacity);
+    vertexCount_ = prim_ == Prim::Points ? nprim : nprim * 4;
+    Flush();
+}
+
+void GlRenderer::SetClipping(int x, int y, int w, int h)
+{
+    if (!inScene_)
+        return;
+    SetBatchState(Prim::None, 0, BLEND_DEFAULT);
+    Flush();
+    const Framebuffer* fb = CurrentFramebuffer();
+    if ((x == 0 && y == 0 && w == 0 && h == 0) || !fb) {
+        clipOn_ = false;
+        return;
+    }
+    // Clamp in 64 bits: the rectangle may reach far outside the picture.
+    long long x0 = std::clamp<long long>(x, 0, fb->width);
+    long long y0 = std::clamp<long long>(y, 0, fb->height);
+    long long x1 = std::clamp<long long>(static_cast<long long>(x) + std::max(w, 0), 0, fb->width);
+    long long y1 = std::clamp<long long>(static_cast<long long>(y) + std::max(h, 0), 0, fb->height);
+    clipOn_ = true;
+    clipX_ = static_cast<int>(x0);
+    clipY_ = static_cast<int>(y0);
+    clipW_ = static_cast<int>(std::max(x1 - x0, 0LL));
+    clipH_ = static_cast<int>(std::max(y1 - y0, 0LL));
+}
+
+void GlRenderer::SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale)
+{
+    if (inScene_) {
+        SetBatchState(Prim::None, 0, BLEND_DEFAULT);
+        Flush();
+    }
+    // All zeros is the identity; a zero vertical scale follows the horizontal.
+    if (hscale == 0 && vscale == 0) {
+        hscale = vscale = 1;
+    } else if (vscale == 0) {
+        vscale = hscale;
+    }
+    // p' = R(rot) * S(hscale, vscale) * (p - (x, y)) + (x + dx, y + dy)
+    float c = std::cos(rot), s = std::sin(rot);
+    float m00 = c * hscale, m01 = -s * vscale, m10 = s * hscale, m11 = c * vscale;
+    xform_[0] = m00;
+    xform_[1] = m01;
+    xform_[2] = m10;
+    xform_[3] = m11;
+    xlate_[0] = x + dx - (m00 * x + m01 * y);
+    xlate_[1] = y + dy - (m10 * x + m11 * y);
+}
+
+void GlRenderer::Present(int drawW, int drawH)
+{
+    if (!ready_ || drawW <= 0 || drawH <= 0)
+        return;
+    Rect r = Letterbox(drawW, drawH, screen_.width, screen_.height);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.Viewport(0, 0, drawW, drawH);
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.ClearColor(0, 0, 0, 1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+    // The window's rows run bottom-up: blit upside down.
+    int top = drawH - r.y;
+    gl_.BlitFramebuffer(0, 0, screen_.width, screen_.height, r.x, top, r.x + r.w, top - r.h, GL_COLOR_BUFFER_BIT,
+                        GL_LINEAR);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ReadScreen(std::vector<uint32_t>& pixels)
+{
+    if (!ready_)
+        return false;
+    if (inScene_ && sceneTarget_ == 0)
+        Flush();
+    pixels.assign(static_cast<size_t>(screen_.width) * screen_.height, 0);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+    gl_.ReadPixels(0, 0, screen_.width, screen_.height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    const Framebuffer* fb = inScene_ ? CurrentFramebuffer() : nullptr;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fb ? fb->fbo : 0);
+    return true;
+}
+
+bool GlRenderer::ReadWindow(int width, int height, std::vector<uint32_t>& pixels)
+{
+    if (!ready_ || width <= 0 || height <= 0)
+        return false;
+    std::vector<uint32_t> raw(static_cast<size_t>(width) * height);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.ReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, raw.data());
+    pixels.resize(raw.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&pixels[static_cast<size_t>(y) * width], &raw[static_cast<size_t>(height - 1 - y) * width],
+                    static_cast<size_t>(width) * 4);
+    return gl_.GetError() == GL_NO_ERROR;
+}
+
+EngTarget GlRenderer::CreateTarget(int width, int height)
+{
+    if (!ready_)
+        return 0;
+    EngTexture tex = CreateTexture(width, height, nullptr);
+    if (!tex)
+        return 0;
+    Framebuffer fb;
+    if (!MakeFramebuffer(fb, textures_[tex].id, width, height)) {
+        LogLine("Target_Create: framebuffer of %dx%d incomplete", width, height);
+        FreeTexture(tex);
+        return 0;
+    }
+    EngTarget id = nextTarget_++;
+    fb.texture = tex;
+    textures_[tex].target = id;
+    targets_.emplace(id, fb);
+    if (inScene_) {
+        const Framebuffer* cur = CurrentFramebuffer();
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, cur ? cur->fbo : 0);
+    }
+    return id;
+}
+
+void GlRenderer::FreeTarget(EngTarget target)
+{
+    auto it = targets_.find(target);
+    if (it == targets_.end()) {
+        if (target != 0)
+            LogLine("Target_Free: unknown render target %u", target);
+        return;
+    }
+    if (inScene_ && sceneTarget_ == target) {
+        LogLine("Target_Free: the target's scene is ended first");
+        EndScene();
+    }
+    FlushIfUses(it->second.texture);
+    gl_.DeleteFramebuffers(1, &it->second.fbo);
+    EngTexture tex = it->second.texture;
+    targets_.erase(it);
+    if (auto t = textures_.find(tex); t != textures_.end()) {
+        gl_.DeleteTextures(1, &t->second.id);
+        textures_.erase(t);
+    }
+}
+
+EngTexture GlRenderer::TargetTexture(EngTarget target)
+{
+    auto it = targets_.find(target);
+    if (it == targets_.end()) {
+        if (target != 0)
+            LogLine("Target_GetTexture: unknown render target %u", target);
+        return 0;
+    }
+    return it->second.texture;
+}
+
+EngTexture GlRenderer::CreateTexture(int width, int height, const uint32_t* pixels)
+{
+    if (!ready_) {
+        LogLine("Texture_Create: the engine is not initiated");
+        return 0;
+    }
+    if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) {
+        LogLine("Texture_Create: size %dx%d refused (largest side %d)", width, height, maxTextureSize_);
+        return 0;
+    }
+    Texture t;
+    t.width = width;
+    t.height = height;
+    std::vector<uint32_t> zeros;
+    if (!pixels) {
+        zeros.assign(static_cast<size_t>(width) * height, 0);
+        pixels = zeros.data();
+    }
+    gl_.GenTextures(1, &t.id);
+    gl_.BindTexture(GL_TEXTURE_2D, t.id);
+    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (gl_.GetError() != GL_NO_ERROR) {
+        LogLine("Texture_Create: OpenGL refused a %dx%d texture", width, height);
+        gl_.DeleteTextures(1, &t.id);
+        return 0;
+    }
+    EngTexture id = nextTexture_++;
+    textures_.emplace(id, std::move(t));
+    return id;
+}
+
+void GlRenderer::FlushIfUses(EngTexture tex)
+{
+    if (inScene_ && !batchOpen_ && vertexCount_ > 0 && batchTex_ == tex)
+        Flush();
+}
+
+void GlRenderer::FreeTexture(EngTexture tex)
+{
+    Texture* t = FindTexture(tex, "Texture_Free");
+    if (!t)
+        return;
+    if (t->target != 0) {
+        LogLine("Texture_Free: texture %u belongs to render target %u (use Target_Free)", tex, t->target);
+        return;
+    }
+    FlushIfUses(tex);
+    gl_.DeleteTextures(1, &t->id);
+    textures_.erase(tex);
+}
+
+int GlRenderer::TextureWidth(EngTexture tex, bool)
+{
+    Texture* t = FindTexture(tex, "Texture_GetWidth");
+    return t ? t->width : 0;
+}
+
+int GlRenderer::TextureHeight(EngTexture tex, bool)
+{
+    Texture* t = FindTexture(tex, "Texture_GetHeight");
+    return t ? t->height : 0;
+}
+
+uint32_t* GlRenderer::LockTexture(EngTexture tex, bool readOnly, int left, int top, int width, int height)
+{
+    Texture* t = FindTexture(tex, "Texture_Lock");
+    if (!t)
+        return nullptr;
+    if (t->locked) {
+        LogLine("Texture_Lock: texture %u is already locked", tex);
+        return nullptr;
+    }
+    if (width == 0 && height == 0 && left == 0 && top == 0) {
+        width = t->width;
+        height = t->height;
+    }
+    if (left < 0 || top < 0 || width <= 0 || height <= 0 || left > t->width - width || top > t->height - height) {
+        LogLine("Texture_Lock: rectangle %d,%d %dx%d outside texture %u (%dx%d)", left, top, width, height, tex,
+                t->width, t->height);
+        return nullptr;
+    }
+    FlushIfUses(tex);
+    if (inScene_ && t->target != 0 && t->target == sceneTarget_)
+        Flush();
+    // The buffer always holds the whole texture, so that the row stride is
+    // the texture's width and the pointer addresses (left, top).
+    t->lockBuffer.resize(static_cast<size_t>(t->width) * t->height);
+    gl_.BindTexture(GL_TEXTURE_2D, t->id);
+    gl_.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    gl_.GetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, t->lockBuffer.data());
+    t->locked = true;
+    t->lockReadOnly = readOnly;
+    t->lockLeft = left;
+    t->lockTop = top;
+    t->lockWidth = width;
+    t->lockHeight = height;
+    return t->lockBuffer.data() + static_cast<size_t>(top) * t->width + left;
+}
+
+void GlRenderer::UnlockTexture(EngTexture tex)
+{
+    Texture* t = FindTexture(tex, "Texture_Unlock");
+    if (!t)
+        return;
+    if (!t->locked) {
+        LogLine("Texture_Unlock: texture %u is not locked", tex);
+        return;
+    }
+    if (!t->lockReadOnly) {
+        FlushIfUses(tex);
+        gl_.BindTexture(GL_TEXTURE_2D, t->id);
+        gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, t->width);
+        gl_.TexSubImage2D(GL_TEXTURE_2D, 0, t->lockLeft, t->lockTop, t->lockWidth, t->lockHeight, GL_BGRA,
+                          GL_UNSIGNED_BYTE,
+                          t->lockBuffer.data() + static_cast<size_t>(t->lockTop) * t->width + t->lockLeft);
+        gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    t->locked = false;
+    t->lockBuffer.clear();
+    t->lockBuffer.shrink_to_fit();
+}

@@ -1,0 +1,144 @@
+// The engine's renderer on OpenGL 3.3 core: textures and render targets by
+// handle, one batched quad/line/point-sprite pipeline, clipping and the view
+// transform. The virtual screen is an offscreen framebuffer of the virtual
+// size that is scaled into the window when a frame is presented.
+//
+// Every framebuffer of this renderer keeps row 0 at the top of the picture
+// (the projection maps virtual y = 0 to the first row), so textures, render
+// targets, read-backs and scissor rectangles all share one orientation; only
+// the final blit to the window flips.
+#pragma once
+
+#include "platform/Engine.h"
+#include "platform/GlFunctions.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class GlRenderer {
+public:
+    // Most quads (and points) one batch holds.
+    static constexpr int kMaxBatchQuads = 8192;
+    static constexpr int kMaxBatchPoints = 8192;
+
+    GlRenderer() = default;
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs a current GL 3.3 context. screenW x screenH is the virtual screen.
+    bool Init(int screenW, int screenH, std::string* error);
+    // Deletes every GL object; all handles become unknown.
+    void Shutdown();
+    bool IsReady() const { return ready_; }
+
+    int ScreenWidth() const { return screen_.width; }
+    int ScreenHeight() const { return screen_.height; }
+
+    bool BeginScene(EngTarget target);
+    // Ends the scene; true when it was drawn on the screen.
+    bool EndScene();
+    bool InScene() const { return inScene_; }
+    void Clear(uint32_t argb);
+    void RenderLine(float x1, float y1, float x2, float y2, uint32_t color, float z);
+    void RenderQuad(const EngineQuad& quad);
+    void* StartBatch(int primType, EngTexture tex, int blend, int* maxPrim);
+    void FinishBatch(int nprim);
+    void SetClipping(int x, int y, int w, int h);
+    void SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale);
+
+    // Copies the virtual screen into the default framebuffer of a window
+    // whose drawable is drawW x drawH, keeping the aspect (black bars).
+    void Present(int drawW, int drawH);
+    // The virtual screen, top row first, B, G, R, A bytes.
+    bool ReadScreen(std::vector<uint32_t>& pixels);
+    // The default framebuffer (the window's back buffer), top row first.
+    bool ReadWindow(int width, int height, std::vector<uint32_t>& pixels);
+
+    EngTarget CreateTarget(int width, int height);
+    void FreeTarget(EngTarget target);
+    EngTexture TargetTexture(EngTarget target);
+
+    // pixels (may be null: transparent black) are width x height, top row first.
+    EngTexture CreateTexture(int width, int height, const uint32_t* pixels);
+    void FreeTexture(EngTexture tex);
+    int TextureWidth(EngTexture tex, bool original);
+    int TextureHeight(EngTexture tex, bool original);
+    uint32_t* LockTexture(EngTexture tex, bool readOnly, int left, int top, int width, int height);
+    void UnlockTexture(EngTexture tex);
+
+    // Where the virtual screen lands in a window of the given size.
+    struct Rect {
+        int x, y, w, h;
+    };
+    static Rect Letterbox(int windowW, int windowH, int virtualW, int virtualH);
+
+private:
+    enum class Prim { None, Quads, Lines, Points };
+
+    struct Texture {
+        GLuint id = 0;
+        int width = 0;
+        int height = 0;
+        EngTarget target = 0;  // non-zero for a render target's colour buffer
+        bool locked = false;
+        bool lockReadOnly = false;
+        int lockLeft = 0, lockTop = 0, lockWidth = 0, lockHeight = 0;
+        std::vector<uint32_t> lockBuffer;
+    };
+    struct Framebuffer {
+        GLuint fbo = 0;
+        GLuint colour = 0;
+        int width = 0;
+        int height = 0;
+        EngTexture texture = 0;
+    };
+
+    bool BuildPrograms(std::string* error);
+    GLuint CompileProgram(const char* vs, const char* fs, std::string* error);
+    bool MakeFramebuffer(Framebuffer& fb, GLuint colour, int width, int height);
+    void Flush();
+    void SetBatchState(Prim prim, EngTexture tex, int blend);
+    GLuint GlTextureOf(EngTexture tex);
+    void ApplyDrawState(GLuint program, int blend, EngTexture tex);
+    Texture* FindTexture(EngTexture tex, const char* op);
+    const Framebuffer* CurrentFramebuffer() const;
+    void FlushIfUses(EngTexture tex);
+
+    GlFunctions gl_;
+    bool ready_ = false;
+    GLint maxTextureSize_ = 0;
+
+    GLuint quadProgram_ = 0, pointProgram_ = 0;
+    GLint quadView_ = -1, quadXform_ = -1, quadXlate_ = -1, quadColorAdd_ = -1, quadTex_ = -1;
+    GLint pointView_ = -1, pointXform_ = -1, pointXlate_ = -1, pointColorAdd_ = -1, pointTex_ = -1;
+    GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
+    GLuint pointVao_ = 0, pointVbo_ = 0;
+    GLuint white_ = 0;
+
+    Framebuffer screen_;
+    std::unordered_map<EngTexture, Texture> textures_;
+    std::unordered_map<EngTarget, Framebuffer> targets_;
+    uint32_t nextTexture_ = 1;
+    uint32_t nextTarget_ = 1;
+    std::unordered_set<uint32_t> reportedUnknown_;
+
+    // Scene and batch state.
+    bool inScene_ = false;
+    EngTarget sceneTarget_ = 0;
+    Prim prim_ = Prim::None;
+    EngTexture batchTex_ = 0;
+    int batchBlend_ = BLEND_DEFAULT;
+    bool batchOpen_ = false;  // memory handed out by StartBatch
+    int vertexCount_ = 0;
+    std::vector<EngineVertex> vertices_;
+    std::vector<EnginePointVertex> points_;
+
+    bool clipOn_ = false;
+    int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
+    float xform_[4] = {1, 0, 0, 1};
+    float xlate_[2] = {0, 0};
+};

@@ -1,0 +1,35 @@
+// PNG reading and writing for the engine: decodes PNG bytes into 32-bit
+// B, G, R, A pixels (row 0 at the top) and writes such pixels as a PNG file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class PngImage {
+public:
+    // Largest width or height accepted, and the largest decoded size.
+    static constexpr uint32_t kMaxSide = 16384;
+    static constexpr size_t kMaxBytes = size_t{256} << 20;
+
+    // Decodes a PNG held in memory. On failure logs why and returns false;
+    // the image is then empty.
+    bool Decode(const void* data, size_t size);
+
+    // Encodes pixels with the given row stride in bytes; alpha false writes
+    // RGB (the fourth byte of each pixel is dropped).
+    static bool Encode(const uint32_t* bgra, int width, int height, size_t stride, bool alpha,
+                       std::vector<uint8_t>& out);
+    static bool WriteFile(const std::string& path, const uint32_t* bgra, int width, int height,
+                          size_t stride, bool alpha);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::vector<uint32_t>& Pixels() const { return pixels_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint32_t> pixels_;
+};

@@ -1,0 +1,127 @@
+#include "platform/ResourcePack.h"
+
+#include "platform/Log.h"
+
+#include <zip.h>
+
+ResourcePack::~ResourcePack()
+{
+    Close();
+}
+
+std::string ResourcePack::NormalizeName(std::string_view name)
+{
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name) {
+        if (c == '\\')
+            c = '/';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c == '/' && out.empty())
+            continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+bool ResourcePack::Open(const std::string& path, const char* password)
+{
+    Close();
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!archive) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, error);
+        LogLine("Can't open resource pack %s: %s", path.c_str(), zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        return false;
+    }
+    if (password && *password && zip_set_default_password(archive, password) != 0) {
+        LogLine("Can't set the password of resource pack %s", path.c_str());
+        zip_discard(archive);
+        return false;
+    }
+    zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* entry = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        if (!entry)
+            continue;
+        std::string key = NormalizeName(entry);
+        if (key.empty() || key.back() == '/')
+            continue;  // folders
+        // The first of two names that differ only in case wins.
+        index_.emplace(std::move(key), static_cast<uint64_t>(i));
+    }
+    archive_ = archive;
+    path_ = path;
+    return true;
+}
+
+void ResourcePack::Close()
+{
+    if (archive_)
+        zip_discard(archive_);
+    archive_ = nullptr;
+    index_.clear();
+    path_.clear();
+}
+
+bool ResourcePack::Contains(std::string_view name) const
+{
+    return archive_ && index_.count(NormalizeName(name)) != 0;
+}
+
+bool ResourcePack::Read(std::string_view name, std::vector<uint8_t>& out) const
+{
+    out.clear();
+    if (!archive_)
+        return false;
+    auto it = index_.find(NormalizeName(name));
+    if (it == index_.end())
+        return false;
+
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive_, it->second, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+        LogLine("Resource pack %s: can't read the entry of %.*s", path_.c_str(),
+                static_cast<int>(name.size()), name.data());
+        return false;
+    }
+    if (st.size > kMaxEntrySize) {
+        LogLine("Resource pack %s: entry %.*s is too large (%llu bytes)", path_.c_str(),
+                static_cast<int>(name.size()), name.data(), static_cast<unsigned long long>(st.size));
+        return false;
+    }
+    zip_file_t* file = zip_fopen_index(archive_, it->second, 0);
+    if (!file) {
+        LogLine("Resource pack %s: can't open %.*s: %s", path_.c_str(), static_cast<int>(name.size()),
+                name.data(), zip_strerror(archive_));
+        return false;
+    }
+    out.resize(static_cast<size_t>(st.size));
+    size_t done = 0;
+    bool ok = true;
+    while (done < out.size()) {
+        zip_int64_t n = zip_fread(file, out.data() + done, out.size() - done);
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    // Reading one byte more makes libzip finish the entry and check its CRC;
+    // it also catches an entry longer than its directory record claims.
+    if (ok) {
+        uint8_t extra;
+        if (zip_fread(file, &extra, 1) != 0)
+            ok = false;
+    }
+    if (!ok)
+        LogLine("Resource pack %s: %.*s is damaged: %s", path_.c_str(), static_cast<int>(name.size()),
+                name.data(), zip_file_strerror(file));
+    zip_fclose(file);
+    if (!ok)
+        out.clear();
+    return ok;
+}

@@ -1,0 +1,42 @@
+// The resource pack: a zip archive whose entries are looked up by name, with
+// '\' and '/' alike and without regard to case.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct zip;
+
+class ResourcePack {
+public:
+    // Entries larger than this are refused rather than loaded.
+    static constexpr uint64_t kMaxEntrySize = uint64_t{256} << 20;
+
+    ResourcePack() = default;
+    ~ResourcePack();
+    ResourcePack(const ResourcePack&) = delete;
+    ResourcePack& operator=(const ResourcePack&) = delete;
+
+    // Opens a zip archive and indexes its names. A password, when given,
+    // decrypts encrypted entries. Closes any pack opened before.
+    bool Open(const std::string& path, const char* password);
+    void Close();
+    bool IsOpen() const { return archive_ != nullptr; }
+
+    bool Contains(std::string_view name) const;
+    // Reads a whole entry; false (with a log line) when it is missing,
+    // too large or damaged.
+    bool Read(std::string_view name, std::vector<uint8_t>& out) const;
+
+    // Lower case, '\' turned into '/', leading slashes dropped.
+    static std::string NormalizeName(std::string_view name);
+
+private:
+    struct zip* archive_ = nullptr;
+    std::string path_;
+    std::unordered_map<std::string, uint64_t> index_;
+};

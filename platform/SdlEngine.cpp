@@ -1,0 +1,1029 @@
+#include "platform/SdlEngine.h"
+
+#include "platform/KeyMap.h"
+#include "platform/Log.h"
+#include "platform/PngImage.h"
+
+#include <SDL2/SDL.h>
+
+#include <dirent.h>
+#include <spawn.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+extern char** environ;
+
+namespace {
+
+IEngine* g_installed = nullptr;
+SdlEngine* g_engine = nullptr;
+
+constexpr size_t kMaxFileSize = size_t{256} << 20;
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Finds a file under dir whose relative path matches rel ('/'-separated)
+// without regard to case. Exact matches are tried first at every level.
+bool ResolveCaseInsensitive(const std::string& dir, const std::string& rel, std::string* out)
+{
+    std::string current = dir;
+    size_t pos = 0;
+    while (pos <= rel.size()) {
+        size_t end = rel.find('/', pos);
+        if (end == std::string::npos)
+            end = rel.size();
+        std::string part = rel.substr(pos, end - pos);
+        pos = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        std::string exact = current + "/" + part;
+        struct stat st;
+        if (::stat(exact.c_str(), &st) == 0) {
+            current = exact;
+            continue;
+        }
+        std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(current.c_str()), ::closedir);
+        if (!d)
+            return false;
+        bool found = false;
+        while (dirent* entry = ::readdir(d.get())) {
+            if (::strcasecmp(entry->d_name, part.c_str()) == 0) {
+                current += "/";
+                current += entry->d_name;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    *out = current;
+    return IsRegularFile(current);
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f)
+        return false;
+    struct stat st;
+    if (::fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (static_cast<uint64_t>(st.st_size) > kMaxFileSize) {
+        LogLine("File %s is too large (%lld bytes)", path.c_str(), static_cast<long long>(st.st_size));
+        return false;
+    }
+    out.resize(static_cast<size_t>(st.st_size));
+    if (!out.empty() && std::fread(out.data(), 1, out.size(), f.get()) != out.size()) {
+        LogLine("Can't read %s", path.c_str());
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+int MouseButtonKey(uint8_t button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT: return 0x01;
+    case SDL_BUTTON_RIGHT: return 0x02;
+    case SDL_BUTTON_MIDDLE: return 0x04;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+IEngine* engCreate(int version)
+{
+    if (version != ENG_VERSION) {
+        LogLine("engCreate: interface version 0x%X is not supported (0x%X is)", version, ENG_VERSION);
+        return nullptr;
+    }
+    if (g_installed) {
+        g_installed->AddRef();
+        return g_installed;
+    }
+    if (g_engine)
+        g_engine->AddRef();
+    else
+        g_engine = new SdlEngine();
+    return g_engine;
+}
+
+void engInstall(IEngine* engine)
+{
+    g_installed = engine;
+}
+
+SdlEngine::SdlEngine() = default;
+
+SdlEngine::~SdlEngine()
+{
+    if (initiated_)
+        System_Shutdown();
+}
+
+void SdlEngine::AddRef()
+{
+    ++refs_;
+}
+
+void SdlEngine::Release()
+{
+    if (--refs_ > 0)
+        return;
+    if (g_engine == this)
+        g_engine = nullptr;
+    delete this;
+}
+
+// ---------------------------------------------------------------- system
+
+bool SdlEngine::System_Initiate()
+{
+    if (initiated_)
+        return true;
+    error_.clear();
+    automation_.LoadFromEnvironment();
+    if (automation_.Seed())
+        Random_Seed(*automation_.Seed());
+    else
+        Random_Seed(static_cast<int>(SDL_GetPerformanceCounter()));
+
+    auto fail = [this](const std::string& what) {
+        error_ = what;
+        LogLine("System_Initiate: %s", what.c_str());
+        renderer_.Shutdown();
+        if (glContext_)
+            SDL_GL_DeleteContext(glContext_);
+        glContext_ = nullptr;
+        if (window_)
+            SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        if (videoStarted_)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        videoStarted_ = false;
+        return false;
+    };
+
+    if (screenWidth_ <= 0 || screenHeight_ <= 0)
+        return fail("bad screen size " + std::to_string(screenWidth_) + "x" + std::to_string(screenHeight_));
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        return fail(std::string("can't start the video system: ") + SDL_GetError());
+    videoStarted_ = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | (windowed_ ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth_,
+                               screenHeight_, flags);
+    if (!window_)
+        return fail(std::string("can't create the window: ") + SDL_GetError());
+    glContext_ = SDL_GL_CreateContext(window_);
+    if (!glContext_)
+        return fail(std::string("can't create an OpenGL 3.3 context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(window_, glContext_);
+    SDL_GL_SetSwapInterval(0);  // the frame cap paces the loop
+    std::string glError;
+    if (!renderer_.Init(screenWidth_, screenHeight_, &glError))
+        return fail("can't set up rendering: " + glError);
+
+    if (!audio_.Open())
+        LogLine("Sound is off");
+
+    SDL_ShowCursor(hideMouse_ ? SDL_DISABLE : SDL_ENABLE);
+    SDL_StartTextInput();
+    events_.reserve(256);
+    keys_.fill(false);
+    initCounter_ = lastFrameCounter_ = SDL_GetPerformanceCounter();
+    fixedTime_ = 0;
+    delta_ = 0;
+    initiated_ = true;
+    return true;
+}
+
+void SdlEngine::System_Shutdown()
+{
+    if (!initiated_)
+        return;
+    audio_.Close();
+    if (window_ && glContext_)
+        SDL_GL_MakeCurrent(window_, glContext_);
+    renderer_.Shutdown();
+    SDL_StopTextInput();
+    SDL_GL_DeleteContext(glContext_);
+    glContext_ = nullptr;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    videoStarted_ = false;
+    events_.clear();
+    eventRead_ = 0;
+    initiated_ = false;
+}
+
+bool SdlEngine::RequestClose()
+{
+    EngCallback exitFunc = callbacks_[ENG_STATE_EXITFUNC];
+    return !exitFunc || exitFunc();
+}
+
+bool SdlEngine::System_Start()
+{
+    if (!initiated_) {
+        LogLine("System_Start: the engine is not initiated");
+        return false;
+    }
+    EngCallback frameFunc = callbacks_[ENG_STATE_FRAMEFUNC];
+    if (!frameFunc) {
+        LogLine("System_Start: no frame function");
+        return false;
+    }
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    lastFrameCounter_ = SDL_GetPerformanceCounter();
+    for (int frame = 0;; ++frame) {
+        uint64_t frameStart = SDL_GetPerformanceCounter();
+        if (automation_.FixedDeltaMs() > 0) {
+            delta_ = static_cast<float>(automation_.FixedDeltaMs()) / 1000.0f;
+            fixedTime_ += automation_.FixedDeltaMs() / 1000.0;
+        } else {
+            delta_ = static_cast<float>(static_cast<double>(frameStart - lastFrameCounter_) / static_cast<double>(freq));
+        }
+        lastFrameCounter_ = frameStart;
+
+        BeginFrameInput();
+        bool quit = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            HandleEvent(e, &quit);
+        ApplyScriptActions(frame, &quit);
+        if (quit)
+            break;
+        // The frame callback sees the latest frame callbacks set (it may
+        // change them).
+        frameFunc = callbacks_[ENG_STATE_FRAMEFUNC];
+        if (!frameFunc || frameFunc())
+            break;
+        TakeScreenshots(frame);
+        if (automation_.MaxFrames() > 0 && frame + 1 >= automation_.MaxFrames())
+            break;
+
+        if (automation_.FixedDeltaMs() == 0 && fps_ > 0) {
+            uint64_t period = freq / static_cast<uint64_t>(fps_);
+            uint64_t elapsed = SDL_GetPerformanceCounter() - frameStart;
+            if (elapsed < period) {
+                auto ms = static_cast<Uint32>((period - elapsed) * 1000 / freq);
+                if (ms > 0)
+                    SDL_Delay(ms);
+                while (SDL_GetPerformanceCounter() - frameStart < period) {
+                }
+            }
+        }
+    }
+    return true;
+}
+
+const char* SdlEngine::System_GetErrorMessage()
+{
+    return error_.c_str();
+}
+
+void SdlEngine::System_Log(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    LogLineV(format, args);
+    va_end(args);
+}
+
+void SdlEngine::System_LogV(const char* format, va_list args)
+{
+    LogLineV(format, args);
+}
+
+bool SdlEngine::System_Launch(const char* path)
+{
+    if (!path || !*path) {
+        LogLine("System_Launch: no program given");
+        return false;
+    }
+    // Started directly, never through a shell: the path is not interpreted.
+    std::string program(path);
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = 0;
+    int rc = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        LogLine("System_Launch: can't start %s: %s", path, std::strerror(rc));
+        return false;
+    }
+    return true;
+}
+
+void SdlEngine::System_SetStateFunc(int state, EngCallback func)
+{
+    if (state >= ENG_STATE_FRAMEFUNC && state <= ENG_STATE_EXITFUNC)
+        callbacks_[static_cast<size_t>(state)] = func;
+    else
+        LogLine("System_SetStateFunc: unknown state %d", state);
+}
+
+void SdlEngine::System_SetStateString(int state, const char* value)
+{
+    switch (state) {
+    case ENG_STATE_ICON:
+        break;  // no icon resources on this platform
+    case ENG_STATE_TITLE:
+        title_ = value ? value : "";
+        if (window_)
+            SDL_SetWindowTitle(window_, title_.c_str());
+        break;
+    default:
+        LogLine("System_SetStateString: unknown state %d", state);
+    }
+}
+
+void SdlEngine::ApplyWindowed()
+{
+    if (window_)
+        SDL_SetWindowFullscreen(window_, windowed_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlEngine::System_SetStateBool(int state, bool value)
+{
+    switch (state) {
+    case ENG_STATE_WINDOWED:
+        if (windowed_ != value) {
+            windowed_ = value;
+            ApplyWindowed();
+        }
+        break;
+    case ENG_STATE_BOOL18:
+        bool18_ = value;
+        break;
+    case ENG_STATE_HIDEMOUSE:
+        hideMouse_ = value;
+        if (initiated_)
+            SDL_ShowCursor(value ? SDL_DISABLE : SDL_ENABLE);
+        break;
+    default:
+        LogLine("System_SetStateBool: unknown state %d", state);
+    }
+}
+
+void SdlEngine::System_SetStateInt(int state, int value)
+{
+    switch (state) {
+    case ENG_STATE_SCREENWIDTH:
+    case ENG_STATE_SCREENHEIGHT:
+        if (initiated_) {
+            LogLine("System_SetStateInt: the screen size is fixed once the engine runs");
+            break;
+        }
+        if (value <= 0 || value > 16384) {
+            LogLine("System_SetStateInt: screen size %d refused", value);
+            break;
+        }
+        (state == ENG_STATE_SCREENWIDTH ? screenWidth_ : screenHeight_) = value;
+        break;
+    case ENG_STATE_INT20:
+        int20_ = value;
+        break;
+    case ENG_STATE_INT21:
+        int21_ = value;
+        break;
+    case ENG_STATE_FPS:
+        fps_ = std::max(value, 0);
+        break;
+    default:
+        LogLine("System_SetStateInt: unknown state %d", state);
+    }
+}
+
+bool SdlEngine::System_GetStateBool(int state)
+{
+    switch (state) {
+    case ENG_STATE_WINDOWED: return windowed_;
+    case ENG_STATE_BOOL18: return bool18_;
+    case ENG_STATE_HIDEMOUSE: return hideMouse_;
+    default:
+        LogLine("System_GetStateBool: unknown state %d", state);
+        return false;
+    }
+}
+
+int SdlEngine::System_GetStateInt(int state)
+{
+    switch (state) {
+    case ENG_STATE_SCREENWIDTH: return screenWidth_;
+    case ENG_STATE_SCREENHEIGHT: return screenHeight_;
+    case ENG_STATE_SCREENBPP: {
+        // The desktop's depth; asking before the engine runs starts the
+        // video system for the question only.
+        bool temporary = !videoStarted_;
+        if (temporary && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return 32;
+        SDL_DisplayMode mode;
+        int bpp = 0;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
+            bpp = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+        if (temporary)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // 24-bit colour in a 32-bit pixel is what a desktop reports as 32.
+        if (bpp == 24 && SDL_BYTESPERPIXEL(mode.format) == 4)
+            bpp = 32;
+        return bpp > 0 ? bpp : 32;
+    }
+    case ENG_STATE_INT20: return int20_;
+    case ENG_STATE_INT21: return int21_;
+    case ENG_STATE_FPS: return fps_;
+    default:
+        LogLine("System_GetStateInt: unknown state %d", state);
+        return 0;
+    }
+}
+
+void* SdlEngine::System_GetStateHwnd(int state)
+{
+    if (state == ENG_STATE_HWND)
+        return window_;
+    LogLine("System_GetStateHwnd: unknown state %d", state);
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- resources
+
+std::string SdlEngine::DataDir()
+{
+    const char* dir = std::getenv("PPP_DATA_DIR");
+    return dir && *dir ? std::string(dir) : std::string(".");
+}
+
+bool SdlEngine::Resource_AttachPack(const char* filename, const char* password)
+{
+    if (!filename || !*filename) {
+        pack_.Close();
+        return false;
+    }
+    std::string path = filename;
+    if (path.front() != '/') {
+        std::string inData;
+        std::string rel = path;
+        std::replace(rel.begin(), rel.end(), '\\', '/');
+        if (ResolveCaseInsensitive(DataDir(), rel, &inData))
+            path = inData;
+    }
+    return pack_.Open(path, password);
+}
+
+bool SdlEngine::ReadFile(const char* name, std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (!name || !*name)
+        return false;
+    if (pack_.Read(name, out))
+        return true;
+    if (pack_.Contains(name))
+        return false;  // in the pack but unreadable: already logged
+    std::string rel = name;
+    std::replace(rel.begin(), rel.end(), '\\', '/');
+    std::string path;
+    if (rel.front() == '/') {
+        if (!IsRegularFile(rel))
+            return false;
+        path = rel;
+    } else if (!ResolveCaseInsensitive(DataDir(), rel, &path)) {
+        return false;
+    }
+    return ReadWholeFile(path, out);
+}
+
+void* SdlEngine::Resource_Load(const char* name, uint32_t* size)
+{
+    if (size)
+        *size = 0;
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(name, bytes))
+        return nullptr;
+    // One zero byte past the end, so that text resources are terminated.
+    auto* block = static_cast<uint8_t*>(std::malloc(bytes.size() + 1));
+    if (!block) {
+        LogLine("Resource_Load: out of memory for %s", name);
+        return nullptr;
+    }
+    if (!bytes.empty())
+        std::memcpy(block, bytes.data(), bytes.size());
+    block[bytes.size()] = 0;
+    if (size)
+        *size = static_cast<uint32_t>(bytes.size());
+    return block;
+}
+
+void SdlEngine::Resource_Free(void* data)
+{
+    std::free(data);
+}
+
+bool SdlEngine::LoadBytes(const char* name, uint32_t size, std::vector<uint8_t>& storage, const void** data,
+                          size_t* length)
+{
+    if (!name)
+        return false;
+    if (size != 0) {
+        *data = name;
+        *length = size;
+        return true;
+    }
+    if (!ReadFile(name, storage))
+        return false;
+    *data = storage.data();
+    *length = storage.size();
+    return true;
+}
+
+// ---------------------------------------------------------------- random and time
+
+void SdlEngine::Random_Seed(int seed)
+{
+    random_ = static_cast<uint64_t>(static_cast<uint32_t>(seed)) * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+}
+
+int SdlEngine::Random_Int(int min, int max)
+{
+    if (min > max)
+        std::swap(min, max);
+    random_ = random_ * 6364136223846793005ull + 1442695040888963407ull;
+    uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(max) - min) + 1;
+    return static_cast<int>(min + static_cast<int64_t>((random_ >> 16) % range));
+}
+
+float SdlEngine::Random_Float(float min, float max)
+{
+    random_ = random_ * 6364136223846793005ull + 1442695040888963407ull;
+    double unit = static_cast<double>(random_ >> 40) / static_cast<double>(1ull << 24);  // [0, 1)
+    return static_cast<float>(min + unit * (static_cast<double>(max) - min));
+}
+
+float SdlEngine::Timer_GetDelta()
+{
+    return delta_;
+}
+
+float SdlEngine::Timer_GetTime()
+{
+    if (!initiated_)
+        return 0;
+    if (automation_.FixedDeltaMs() > 0)
+        return static_cast<float>(fixedTime_);
+    return static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - initCounter_) /
+                              static_cast<double>(SDL_GetPerformanceFrequency()));
+}
+
+// ---------------------------------------------------------------- sound
+
+EngStream SdlEngine::Stream_Load(const char* name, uint32_t size)
+{
+    if (!audio_.IsOpen())
+        return 0;
+    std::vector<uint8_t> storage;
+    const void* data = nullptr;
+    size_t length = 0;
+    if (!LoadBytes(name, size, storage, &data, &length)) {
+        LogLine("Stream_Load: can't find %s", size ? "(memory)" : (name ? name : "(null)"));
+        return 0;
+    }
+    EngStream stream = audio_.Load(data, length);
+    if (!stream)
+        LogLine("Stream_Load: can't decode %s", size ? "(memory)" : name);
+    return stream;
+}
+
+void SdlEngine::Stream_Free(EngStream stream)
+{
+    audio_.Free(stream);
+}
+
+EngChannel SdlEngine::Stream_Play(EngStream stream, bool loop, int volume)
+{
+    return audio_.Play(stream, loop, volume);
+}
+
+void SdlEngine::Channel_SetVolume(EngChannel channel, int volume)
+{
+    audio_.SetVolume(channel, volume);
+}
+
+void SdlEngine::Channel_Pause(EngChannel channel)
+{
+    audio_.Pause(channel);
+}
+
+void SdlEngine::Channel_Resume(EngChannel channel)
+{
+    audio_.Resume(channel);
+}
+
+void SdlEngine::Channel_Stop(EngChannel channel)
+{
+    audio_.Stop(channel);
+}
+
+void SdlEngine::Channel_StopAll()
+{
+    audio_.StopAll();
+}
+
+bool SdlEngine::Channel_IsPlaying(EngChannel channel)
+{
+    return audio_.IsPlaying(channel);
+}
+
+// ---------------------------------------------------------------- input
+
+void SdlEngine::BeginFrameInput()
+{
+    events_.clear();
+    eventRead_ = 0;
+    lastKey_ = 0;
+}
+
+int SdlEngine::ModifierFlags() const
+{
+    SDL_Keymod mod = SDL_GetModState();
+    int flags = 0;
+    if ((mod & KMOD_SHIFT) || keys_[0x10])
+        flags |= INPUT_FLAG_SHIFT;
+    if ((mod & KMOD_CTRL) || keys_[0x11])
+        flags |= INPUT_FLAG_CTRL;
+    if ((mod & KMOD_ALT) || keys_[0x12])
+        flags |= INPUT_FLAG_ALT;
+    return flags;
+}
+
+void SdlEngine::PushEvent(int type, int key, int flags, char16_t chr, int wheel)
+{
+    events_.push_back(EngineInputEvent{type, key, flags, chr, wheel, mouseX_, mouseY_});
+}
+
+void SdlEngine::PushText(const std::u16string& text)
+{
+    int flags = ModifierFlags();
+    for (char16_t unit : text)
+        PushEvent(INPUT_CHAR, 0, flags, unit);
+}
+
+void SdlEngine::SetMouseFromWindow(float wx, float wy)
+{
+    mouseWinX_ = wx;
+    mouseWinY_ = wy;
+    int w = screenWidth_, h = screenHeight_;
+    if (window_)
+        SDL_GetWindowSize(window_, &w, &h);
+    GlRenderer::Rect r = GlRenderer::Letterbox(w, h, screenWidth_, screenHeight_);
+    mouseX_ = r.w > 0 ? (wx - static_cast<float>(r.x)) * static_cast<float>(screenWidth_) / static_cast<float>(r.w) : wx;
+    mouseY_ = r.h > 0 ? (wy - static_cast<float>(r.y)) * static_cast<float>(screenHeight_) / static_cast<float>(r.h) : wy;
+}
+
+void SdlEngine::SetMouseFromVirtual(float vx, float vy)
+{
+    mouseX_ = vx;
+    mouseY_ = vy;
+    int w = screenWidth_, h = screenHeight_;
+    if (window_)
+        SDL_GetWindowSize(window_, &w, &h);
+    GlRenderer::Rect r = GlRenderer::Letterbox(w, h, screenWidth_, screenHeight_);
+    mouseWinX_ = static_cast<float>(r.x) + vx * static_cast<float>(r.w) / static_cast<float>(screenWidth_);
+    mouseWinY_ = static_cast<float>(r.y) + vy * static_cast<float>(r.h) / static_cast<float>(screenHeight_);
+}
+
+void SdlEngine::HandleEvent(const SDL_Event& e, bool* quit)
+{
+    switch (e.type) {
+    case SDL_QUIT:
+        if (RequestClose())
+            *quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            if (EngCallback f = callbacks_[ENG_STATE_FOCUSGAINFUNC])
+                f();
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // Keys released while another window has focus never report it.
+            keys_.fill(false);
+            if (EngCallback f = callbacks_[ENG_STATE_FOCUSLOSTFUNC])
+                f();
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        int vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
+        if (vk == 0)
+            break;
+        bool down = e.type == SDL_KEYDOWN;
+        int side = SideVirtualKeyFromSdl(e.key.keysym.sym);
+        keys_[static_cast<size_t>(side ? side : vk)] = down;
+        int flags = ModifierFlags();
+        if (down && e.key.repeat)
+            flags |= INPUT_FLAG_REPEAT;
+        if (down)
+            lastKey_ = vk;
+        PushEvent(down ? INPUT_KEYDOWN : INPUT_KEYUP, vk, flags);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        SetMouseFromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        PushEvent(INPUT_MOUSEMOVE, 0, ModifierFlags());
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        int vk = MouseButtonKey(e.button.button);
+        if (vk == 0)
+            break;
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        SetMouseFromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        keys_[static_cast<size_t>(vk)] = down;
+        if (down)
+            lastKey_ = vk;
+        PushEvent(down ? INPUT_MBUTTONDOWN : INPUT_MBUTTONUP, vk, ModifierFlags());
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        PushEvent(INPUT_MOUSEWHEEL, 0, ModifierFlags(), 0, e.wheel.y);
+        break;
+    case SDL_TEXTINPUT:
+        PushText(Automation::Utf8ToUtf16(std::string_view(e.text.text, ::strnlen(e.text.text, sizeof e.text.text))));
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlEngine::ApplyScriptActions(int frame, bool* quit)
+{
+    using Kind = Automation::Action::Kind;
+    for (const Automation::Action* a : automation_.ActionsAt(frame)) {
+        switch (a->kind) {
+        case Kind::KeyDown:
+        case Kind::KeyUp: {
+            bool down = a->kind == Kind::KeyDown;
+            keys_[static_cast<size_t>(a->key & 0xFF)] = down;
+            if (down)
+                lastKey_ = a->key;
+            PushEvent(down ? INPUT_KEYDOWN : INPUT_KEYUP, a->key, ModifierFlags());
+            break;
+        }
+        case Kind::MouseMove:
+            SetMouseFromVirtual(a->x, a->y);
+            PushEvent(INPUT_MOUSEMOVE, 0, ModifierFlags());
+            break;
+        case Kind::MouseDown:
+        case Kind::MouseUp: {
+            bool down = a->kind == Kind::MouseDown;
+            SetMouseFromVirtual(a->x, a->y);
+            keys_[static_cast<size_t>(a->key & 0xFF)] = down;
+            if (down)
+                lastKey_ = a->key;
+            PushEvent(down ? INPUT_MBUTTONDOWN : INPUT_MBUTTONUP, a->key, ModifierFlags());
+            break;
+        }
+        case Kind::Text:
+            PushText(a->text);
+            break;
+        case Kind::Close:
+            if (RequestClose())
+                *quit = true;
+            break;
+        }
+    }
+}
+
+bool SdlEngine::Input_GetEvent(EngineInputEvent* event)
+{
+    if (eventRead_ >= events_.size())
+        return false;
+    if (event)
+        *event = events_[eventRead_];
+    ++eventRead_;
+    return true;
+}
+
+bool SdlEngine::Input_GetKeyState(int key)
+{
+    if (key < 0 || key > 255)
+        return false;
+    switch (key) {
+    case 0x10: return keys_[0x10] || keys_[0xA0] || keys_[0xA1];
+    case 0x11: return keys_[0x11] || keys_[0xA2] || keys_[0xA3];
+    case 0x12: return keys_[0x12] || keys_[0xA4] || keys_[0xA5];
+    default: return keys_[static_cast<size_t>(key)];
+    }
+}
+
+int SdlEngine::Input_GetKey()
+{
+    return lastKey_;
+}
+
+bool SdlEngine::Input_GetMousePos(float* x, float* y)
+{
+    if (!window_)
+        return false;
+    if (x)
+        *x = mouseWinX_;
+    if (y)
+        *y = mouseWinY_;
+    return true;
+}
+
+// ---------------------------------------------------------------- graphics
+
+bool SdlEngine::Gfx_BeginScene(EngTarget target)
+{
+    if (!initiated_) {
+        LogLine("Gfx_BeginScene: the engine is not initiated");
+        return false;
+    }
+    return renderer_.BeginScene(target);
+}
+
+void SdlEngine::Gfx_EndScene()
+{
+    if (!renderer_.InScene())
+        return;
+    if (renderer_.EndScene() && window_) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        renderer_.Present(w, h);
+        SDL_GL_SwapWindow(window_);
+    }
+}
+
+void SdlEngine::Gfx_Clear(uint32_t color)
+{
+    renderer_.Clear(color);
+}
+
+void SdlEngine::Gfx_RenderLine(float x1, float y1, float x2, float y2, uint32_t color, float z)
+{
+    renderer_.RenderLine(x1, y1, x2, y2, color, z);
+}
+
+void SdlEngine::Gfx_RenderQuad(const EngineQuad* quad)
+{
+    if (quad)
+        renderer_.RenderQuad(*quad);
+}
+
+void* SdlEngine::Gfx_StartBatch(int prim_type, EngTexture tex, int blend, int* max_prim)
+{
+    return renderer_.StartBatch(prim_type, tex, blend, max_prim);
+}
+
+void SdlEngine::Gfx_FinishBatch(int nprim)
+{
+    renderer_.FinishBatch(nprim);
+}
+
+void SdlEngine::Gfx_SetClipping(int x, int y, int w, int h)
+{
+    renderer_.SetClipping(x, y, w, h);
+}
+
+void SdlEngine::Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale)
+{
+    renderer_.SetTransform(x, y, dx, dy, rot, hscale, vscale);
+}
+
+EngTarget SdlEngine::Target_Create(int width, int height, bool)
+{
+    if (!initiated_) {
+        LogLine("Target_Create: the engine is not initiated");
+        return 0;
+    }
+    return renderer_.CreateTarget(width, height);
+}
+
+void SdlEngine::Target_Free(EngTarget target)
+{
+    renderer_.FreeTarget(target);
+}
+
+EngTexture SdlEngine::Target_GetTexture(EngTarget target)
+{
+    return renderer_.TargetTexture(target);
+}
+
+EngTexture SdlEngine::Texture_Create(int width, int height)
+{
+    return renderer_.CreateTexture(width, height, nullptr);
+}
+
+EngTexture SdlEngine::Texture_Load(const char* name, uint32_t size)
+{
+    if (!initiated_) {
+        LogLine("Texture_Load: the engine is not initiated");
+        return 0;
+    }
+    const char* shown = size ? "(memory)" : (name ? name : "(null)");
+    std::vector<uint8_t> storage;
+    const void* data = nullptr;
+    size_t length = 0;
+    if (!LoadBytes(name, size, storage, &data, &length)) {
+        LogLine("Texture_Load: can't find %s", shown);
+        return 0;
+    }
+    PngImage image;
+    if (!image.Decode(data, length)) {
+        LogLine("Texture_Load: can't decode %s", shown);
+        return 0;
+    }
+    return renderer_.CreateTexture(image.Width(), image.Height(), image.Pixels().data());
+}
+
+void SdlEngine::Texture_Free(EngTexture tex)
+{
+    renderer_.FreeTexture(tex);
+}
+
+int SdlEngine::Texture_GetWidth(EngTexture tex, bool original)
+{
+    return renderer_.TextureWidth(tex, original);
+}
+
+int SdlEngine::Texture_GetHeight(EngTexture tex, bool original)
+{
+    return renderer_.TextureHeight(tex, original);
+}
+
+uint32_t* SdlEngine::Texture_Lock(EngTexture tex, bool read_only, int left, int top, int width, int height)
+{
+    return renderer_.LockTexture(tex, read_only, left, top, width, height);
+}
+
+void SdlEngine::Texture_Unlock(EngTexture tex)
+{
+    renderer_.UnlockTexture(tex);
+}
+
+// ---------------------------------------------------------------- read-backs
+
+bool SdlEngine::ReadScreenPixels(std::vector<uint32_t>& pixels, int* width, int* height)
+{
+    if (!initiated_ || !renderer_.ReadScreen(pixels))
+        return false;
+    if (width)
+        *width = renderer_.ScreenWidth();
+    if (height)
+        *height = renderer_.ScreenHeight();
+    return true;
+}
+
+bool SdlEngine::ReadWindowPixels(std::vector<uint32_t>& pixels, int* width, int* height)
+{
+    if (!initiated_ || renderer_.InScene())
+        return false;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    renderer_.Present(w, h);
+    if (!renderer_.ReadWindow(w, h, pixels))
+        return false;
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return true;
+}
+
+void SdlEngine::TakeScreenshots(int frame)
+{
+    std::vector<std::string> paths = automation_.ShotsAt(frame);
+    if (paths.empty())
+        return;
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (renderer_.InScene() || !ReadScreenPixels(pixels, &w, &h)) {
+        LogLine("Screenshot of frame %d: can't read the screen", frame);
+        return;
+    }
+    for (const std::string& path : paths)
+        if (PngImage::WriteFile(path, pixels.data(), w, h, static_cast<size_t>(w) * 4, false))
+            LogLine("Screenshot of frame %d saved as %s", frame, path.c_str());
+}

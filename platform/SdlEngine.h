@@ -1,0 +1,161 @@
+// The real engine of the process: implements IEngine on SDL2 (window, input,
+// timing), OpenGL 3.3 core (GlRenderer), SDL2_mixer (Audio), libzip
+// (ResourcePack) and libpng (PngImage), with the scripted-run hooks of
+// Automation. Made by engCreate; not used directly except by tests, which
+// may reach the extra read-back operations through a dynamic_cast.
+//
+// Texture_Load and Stream_Load take a resource name when size is 0; with a
+// non-zero size the name points at that many bytes of the file in memory.
+#pragma once
+
+#include "platform/Audio.h"
+#include "platform/Automation.h"
+#include "platform/Engine.h"
+#include "platform/GlRenderer.h"
+#include "platform/ResourcePack.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+union SDL_Event;
+
+class SdlEngine final : public IEngine {
+public:
+    SdlEngine();
+    SdlEngine(const SdlEngine&) = delete;
+    SdlEngine& operator=(const SdlEngine&) = delete;
+
+    void AddRef() override;
+    void Release() override;
+
+    bool System_Initiate() override;
+    void System_Shutdown() override;
+    bool System_Start() override;
+    const char* System_GetErrorMessage() override;
+    void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+    void System_LogV(const char* format, va_list args) override;
+    bool System_Launch(const char* path) override;
+    void System_SetStateFunc(int state, EngCallback func) override;
+    void System_SetStateString(int state, const char* value) override;
+    void System_SetStateBool(int state, bool value) override;
+    void System_SetStateInt(int state, int value) override;
+    bool System_GetStateBool(int state) override;
+    int System_GetStateInt(int state) override;
+    void* System_GetStateHwnd(int state) override;
+
+    bool Resource_AttachPack(const char* filename, const char* password) override;
+    void* Resource_Load(const char* name, uint32_t* size) override;
+    void Resource_Free(void* data) override;
+
+    void Random_Seed(int seed) override;
+    int Random_Int(int min, int max) override;
+    float Random_Float(float min, float max) override;
+
+    float Timer_GetDelta() override;
+    float Timer_GetTime() override;
+
+    EngStream Stream_Load(const char* name, uint32_t size) override;
+    void Stream_Free(EngStream stream) override;
+    EngChannel Stream_Play(EngStream stream, bool loop, int volume) override;
+    void Channel_SetVolume(EngChannel channel, int volume) override;
+    void Channel_Pause(EngChannel channel) override;
+    void Channel_Resume(EngChannel channel) override;
+    void Channel_Stop(EngChannel channel) override;
+    void Channel_StopAll() override;
+    bool Channel_IsPlaying(EngChannel channel) override;
+
+    bool Input_GetEvent(EngineInputEvent* event) override;
+    bool Input_GetKeyState(int key) override;
+    int Input_GetKey() override;
+    bool Input_GetMousePos(float* x, float* y) override;
+
+    bool Gfx_BeginScene(EngTarget target) override;
+    void Gfx_EndScene() override;
+    void Gfx_Clear(uint32_t color) override;
+    void Gfx_RenderLine(float x1, float y1, float x2, float y2, uint32_t color, float z) override;
+    void Gfx_RenderQuad(const EngineQuad* quad) override;
+    void* Gfx_StartBatch(int prim_type, EngTexture tex, int blend, int* max_prim) override;
+    void Gfx_FinishBatch(int nprim) override;
+    void Gfx_SetClipping(int x, int y, int w, int h) override;
+    void Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale) override;
+
+    EngTarget Target_Create(int width, int height, bool zbuffer) override;
+    void Target_Free(EngTarget target) override;
+    EngTexture Target_GetTexture(EngTarget target) override;
+
+    EngTexture Texture_Create(int width, int height) override;
+    EngTexture Texture_Load(const char* name, uint32_t size) override;
+    void Texture_Free(EngTexture tex) override;
+    int Texture_GetWidth(EngTexture tex, bool original) override;
+    int Texture_GetHeight(EngTexture tex, bool original) override;
+    uint32_t* Texture_Lock(EngTexture tex, bool read_only, int left, int top, int width, int height) override;
+    void Texture_Unlock(EngTexture tex) override;
+
+    // Read-backs for tests and screenshots: the virtual screen as drawn, and
+    // the window's back buffer after the virtual screen is scaled into it.
+    bool ReadScreenPixels(std::vector<uint32_t>& pixels, int* width, int* height);
+    bool ReadWindowPixels(std::vector<uint32_t>& pixels, int* width, int* height);
+    // The data folder searched after the pack (PPP_DATA_DIR, else ".").
+    static std::string DataDir();
+
+private:
+    ~SdlEngine() override;
+
+    bool ReadFile(const char* name, std::vector<uint8_t>& out);
+    bool LoadBytes(const char* name, uint32_t size, std::vector<uint8_t>& storage, const void** data,
+                   size_t* length);
+    void BeginFrameInput();
+    void HandleEvent(const SDL_Event& e, bool* quit);
+    void ApplyScriptActions(int frame, bool* quit);
+    void PushEvent(int type, int key, int flags, char16_t chr = 0, int wheel = 0);
+    void PushText(const std::u16string& text);
+    void SetMouseFromWindow(float wx, float wy);
+    void SetMouseFromVirtual(float vx, float vy);
+    int ModifierFlags() const;
+    bool RequestClose();
+    void TakeScreenshots(int frame);
+    void ApplyWindowed();
+
+    int refs_ = 1;
+    bool initiated_ = false;
+    bool videoStarted_ = false;
+    std::string error_;
+
+    // States.
+    std::array<EngCallback, 5> callbacks_{};
+    std::string title_ = "Pan Pan Pasta";
+    int screenWidth_ = 800;
+    int screenHeight_ = 600;
+    bool windowed_ = true;
+    bool bool18_ = false;
+    int int20_ = 0;
+    int int21_ = 0;
+    int fps_ = 0;
+    bool hideMouse_ = false;
+
+    SDL_Window* window_ = nullptr;
+    void* glContext_ = nullptr;
+    GlRenderer renderer_;
+    Audio audio_;
+    ResourcePack pack_;
+    Automation automation_;
+
+    // Input.
+    std::vector<EngineInputEvent> events_;
+    size_t eventRead_ = 0;
+    std::array<bool, 256> keys_{};
+    int lastKey_ = 0;
+    float mouseWinX_ = 0, mouseWinY_ = 0;
+    float mouseX_ = 0, mouseY_ = 0;
+
+    // Time.
+    uint64_t initCounter_ = 0;
+    uint64_t lastFrameCounter_ = 0;
+    float delta_ = 0;
+    double fixedTime_ = 0;
+
+    uint64_t random_ = 0x853C49E6748FEA9Bull;
+};
