@@ -7,11 +7,12 @@ namespace GF {
 
 namespace {
 
-// Whole units: the integer part of value + 0.5 (toward zero), kept as float
-// so that values beyond the int range cannot overflow.
+// Whole units, halves rounded up: floor(value + 0.5). Truncating toward zero
+// instead would move every negative coordinate one unit toward 0 (-50 would
+// be written as -49). Kept as float so that huge values cannot overflow.
 float RoundCoordinate(float value)
 {
-    return std::trunc(value + 0.5f);
+    return std::floor(value + 0.5f);
 }
 
 }  // namespace

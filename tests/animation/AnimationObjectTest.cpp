@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "AnimationFakes.h"
+#include "framework/animation/TextSource.h"
+
+namespace {
+
+using namespace GF;
+using fakes::Kind;
+
+class AnimationObjectTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        data = THolder<fakes::AnimationData>(new fakes::AnimationData("menu"));
+        data->AddPart("all", 0, 1000, 1);
+        data->AddPart("twice", 0, 1000, 2);
+        data->AddPart("idle", 100, 200, 0);
+        data->AddObject("sprite", Kind::Drawable);
+        data->AddObject("click", Kind::Sound);
+        data->AddObject("label", Kind::Text);
+        data->AddObject("other", Kind::Neither);
+        anim = data->CreateAnimationObject();
+        anim->GetFinishedListeners().Add(CreateDelegate(this, &AnimationObjectTest::OnFinished));
+    }
+    void TearDown() override
+    {
+        if (anim)
+            anim->Dispose();
+    }
+
+    void OnFinished(TAnimationPtr a)
+    {
+        ++finishedCount;
+        EXPECT_EQ(a.Get(), static_cast<IAnimation*>(anim.Get()));
+    }
+
+    fakes::Player* Child(const std::string& name)
+    {
+        return dynamic_cast<fakes::Player*>(anim->FindObjectByName(name).Get());
+    }
+
+    void Step(float dt, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            anim->Update(dt);
+    }
+
+    THolder<fakes::AnimationData> data;
+    THolder<CAnimationObject> anim;
+    int finishedCount = 0;
+};
+
+TEST_F(AnimationObjectTest, BindingSplitsChildrenAndFindsThemByName)
+{
+    EXPECT_EQ(anim->ChildCount(), 2);
+    EXPECT_EQ(anim->SoundChildCount(), 1);
+    EXPECT_STREQ(anim->GetName(), "menu");
+    EXPECT_TRUE(anim->IsFinished());
+    EXPECT_TRUE(anim->FindChildByName("sprite"));
+    EXPECT_FALSE(anim->FindChildByName("click"));  // sounds are no drawables
+    EXPECT_FALSE(anim->FindChildByName("sprit"));
+    EXPECT_TRUE(anim->FindObjectByName("click"));
+    EXPECT_FALSE(anim->ChildByIndex(2));
+    EXPECT_FALSE(anim->ChildByIndex(-1));
+    EXPECT_EQ(Child("sprite")->GetAnimation().Get(), static_cast<IAnimation*>(anim.Get()));
+
+    void* out = reinterpret_cast<void*>(1);
+    EXPECT_FALSE(anim->QueryInterface(IID_DRAWABLE, &out));
+    EXPECT_EQ(out, nullptr);
+
+    // Rebinding detaches the old players.
+    THolder<IObjectAnimation> old = anim->FindObjectByName("sprite");
+    anim->SetObjectData(THolder<IAnimationData>());
+    EXPECT_EQ(anim->ChildCount(), 0);
+    EXPECT_EQ(dynamic_cast<fakes::Player*>(old.Get())->detaches, 1);
+    EXPECT_EQ(anim->GetName(), nullptr);
+}
+
+TEST_F(AnimationObjectTest, PartPlayedOnceStopsExactlyAtEndWithOneNotification)
+{
+    ASSERT_TRUE(anim->PlayByName("all", 0, false));
+    EXPECT_FLOAT_EQ(anim->GetEndTime(), 999);
+    Step(400, 2);
+    EXPECT_FLOAT_EQ(anim->GetCurrentTime(), 800);
+    Step(5000);  // oversized step stops at the end
+    EXPECT_FLOAT_EQ(anim->GetCurrentTime(), 999);
+    EXPECT_FALSE(anim->IsFinished());
+    EXPECT_EQ(finishedCount, 0);
+    Step(10);
+    EXPECT_TRUE(anim->IsFinished());
+    EXPECT_EQ(finishedCount, 1);
+    Step(10, 5);
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_FLOAT_EQ(anim->GetCurrentTime(), 999);
+}
+
+TEST_F(AnimationObjectTest, DefaultRepeatCountPlaysTwice)
+{
+    ASSERT_TRUE(anim->PlayByName("twice", 0, false));
+    std::vector<float> times;
+    for (int i = 0; i < 8 && !anim->IsFinished(); ++i) {
+        Step(500);
+        times.push_back(anim->GetCurrentTime());
+    }
+    const std::vector<float> expected{500, 999, 0, 500, 999, 999};
+    EXPECT_EQ(times, expected);
+    EXPECT_EQ(finishedCount, 1);
+}
+
+TEST_F(AnimationObjectTest, EndlessUntilFinishAfterThisPass)
+{
+    ASSERT_TRUE(anim->PlayByName("all", -1, false));
+    Step(600, 50);
+    EXPECT_FALSE(anim->IsFinished());
+    anim->FinishAfterThisPass();
+    EXPECT_EQ(anim->GetRepeatCount(), 1);
+    Step(600, 4);
+    EXPECT_TRUE(anim->IsFinished());
+    EXPECT_EQ(finishedCount, 1);
+}
+
+TEST_F(AnimationObjectTest, UnknownPartStopsAndHiddenAnimationBecomesVisible)
+{
+    anim->SetVisible(false);
+    ASSERT_TRUE(anim->PlayByName("idle", 3, false));
+    EXPECT_TRUE(anim->IsVisible());
+    EXPECT_FLOAT_EQ(anim->GetStartTime(), 100);
+    EXPECT_FLOAT_EQ(anim->GetEndTime(), 199);
+    EXPECT_EQ(anim->GetRepeatCount(), 3);
+    EXPECT_FALSE(anim->PlayByName("nope", 0, false));
+    EXPECT_TRUE(anim->IsFinished());
+    EXPECT_FLOAT_EQ(anim->GetCurrentTime(), 199);
+    EXPECT_EQ(finishedCount, 0);
+}
+
+TEST_F(AnimationObjectTest, SpeedScalesClockButNotChildren)
+{
+    anim->SetSpeed(2);
+    ASSERT_TRUE(anim->PlayByName("all", 0, false));
+    Step(100);
+    EXPECT_FLOAT_EQ(anim->GetCurrentTime(), 200);
+    fakes::Player* sprite = Child("sprite");
+    fakes::Player* click = Child("click");
+    ASSERT_FALSE(sprite->updates.empty());
+    EXPECT_FLOAT_EQ(sprite->updates.back(), 100);
+    EXPECT_FLOAT_EQ(sprite->seenTimes.back(), 200);
+    EXPECT_FLOAT_EQ(click->updates.back(), 100);
+}
+
+TEST_F(AnimationObjectTest, FinishedClockUpdatesOnlyDrawables)
+{
+    fakes::Player* sprite = Child("sprite");
+    fakes::Player* click = Child("click");
+    Step(16);
+    EXPECT_EQ(sprite->updates.size(), 1u);
+    EXPECT_TRUE(click->updates.empty());
+}
+
+TEST_F(AnimationObjectTest, ShowAfterDelaysVisibilityWithoutMovingClock)
+{
+    ASSERT_TRUE(anim->PlayByName("all", 0, false));
+    anim->ShowAfter(500, true);
+    EXPECT_FALSE(anim->IsVisible());
+    Step(200, 2);
+    EXPECT_FALSE(anim->IsVisible());
+    EXPECT_FLOAT_EQ(anim->GetCurrentTime(), 0);
+    Step(200);  // the timer runs out in this update
+    EXPECT_TRUE(anim->IsVisible());
+    EXPECT_FLOAT_EQ(anim->GetCurrentTime(), 0);
+    Step(200);
+    EXPECT_FLOAT_EQ(anim->GetCurrentTime(), 200);
+
+    anim->ShowAfter(0, false);  // no delay: nothing happens
+    EXPECT_TRUE(anim->IsVisible());
+}
+
+TEST_F(AnimationObjectTest, StopAfterMakesDoneAndSceneLinks)
+{
+    THolder<fakes::Scene> scene(new fakes::Scene());
+    anim->SetScene(THolder<IScene>(scene.Get()));
+    ASSERT_EQ(scene->animations.size(), 1u);
+    EXPECT_EQ(Child("sprite")->scene.Get(), nullptr);
+    anim->SetDrawablesScene(THolder<IScene>(scene.Get()));
+    EXPECT_EQ(Child("sprite")->scene.Get(), scene.Get());
+
+    ASSERT_TRUE(anim->PlayByName("all", 1, true));
+    EXPECT_TRUE(anim->Update(2000));
+    EXPECT_FALSE(anim->Update(1));
+    EXPECT_TRUE(anim->IsDone());
+    EXPECT_FALSE(anim->Update(1));
+
+    anim->SetScene(THolder<IScene>());
+    EXPECT_TRUE(scene->animations.empty());
+    EXPECT_EQ(scene->removals, 1);
+}
+
+TEST_F(AnimationObjectTest, StopWithStopAfterMakesDone)
+{
+    ASSERT_TRUE(anim->PlayByName("idle", 0, true));
+    anim->Stop();
+    EXPECT_TRUE(anim->IsDone());
+    EXPECT_TRUE(anim->IsFinished());
+    EXPECT_NE(Child("click")->soundLog.find('S'), std::string::npos);
+}
+
+TEST_F(AnimationObjectTest, PlayToAndPlayFrom)
+{
+    anim->PlayFrom(300);
+    EXPECT_FALSE(anim->IsFinished());
+    EXPECT_FLOAT_EQ(anim->GetCurrentTime(), 300);
+    anim->PlayTo(500);
+    Step(1000);
+    EXPECT_FLOAT_EQ(anim->GetCurrentTime(), 500);
+    Step(1);
+    EXPECT_TRUE(anim->IsFinished());
+    EXPECT_EQ(finishedCount, 1);
+}
+
+TEST_F(AnimationObjectTest, HideWhenFinished)
+{
+    anim->HideWhenFinished();
+    ASSERT_TRUE(anim->PlayByName("idle", 1, false));
+    Step(500, 2);
+    EXPECT_FALSE(anim->IsVisible());
+}
+
+TEST_F(AnimationObjectTest, SettersSetChangedBitsOnlyOnChange)
+{
+    anim->SetPosition(10, 20);
+    anim->SetLayer(4);
+    anim->SetAlpha(0.5f);
+    anim->SetAngle(1.0f);
+    anim->SetScale(2, 3);
+    const CPropertiesTransform& t = anim->GetTransform();
+    EXPECT_EQ(t.changed, 1 | 4 | 8 | 16 | 32);
+    EXPECT_FLOAT_EQ(t.sin, std::sin(1.0f));
+    Step(1);
+    EXPECT_EQ(t.changed, 0);
+    anim->SetPosition(10, 20);
+    anim->SetScaleX(2);
+    EXPECT_EQ(t.changed, 0);
+    anim->SetX(11);
+    EXPECT_EQ(t.changed, CPropertiesTransform::ChangedPosition);
+    EXPECT_FLOAT_EQ(t.y, 20);
+    anim->SetVisible(true);
+    EXPECT_EQ(t.changed, 0xFF);
+}
+
+TEST_F(AnimationObjectTest, ContainerKeepsAbsolutePlacementWhenMoved)
+{
+    THolder<fakes::Container> first(new fakes::Container());
+    first->transform.x = 100;
+    first->transform.y = 50;
+    first->transform.SetAngle(0.5f);
+    first->transform.scaleX = 2;
+    first->transform.scaleY = 2;
+    first->transform.alpha = 0.5f;
+    THolder<fakes::Container> second(new fakes::Container());
+    second->transform.x = -40;
+    second->transform.y = 30;
+    second->transform.SetAngle(static_cast<float>(M_PI / 2));
+    second->transform.scaleX = 0.5f;
+    second->transform.scaleY = 1.5f;
+    second->transform.alpha = 0.8f;
+
+    anim->SetPosition(10, 20);
+    anim->SetAlpha(0.4f);
+    anim->SetContainer(CAnimationObject::ContainerPtr(first.Get()), false);
+    const CPropertiesTransform before = anim->GetTransform();
+    Step(1);
+    EXPECT_NEAR(anim->GetTransform().x, 10, 1e-3);
+    EXPECT_NEAR(anim->GetTransform().y, 20, 1e-3);
+    EXPECT_NEAR(anim->GetTransform().alpha, 0.4f, 1e-6);
+
+    anim->SetContainer(CAnimationObject::ContainerPtr(second.Get()), false);
+    EXPECT_NEAR(anim->GetTransform().x, before.x, 1e-3);  // unchanged at once
+    Step(1);
+    EXPECT_NEAR(anim->GetTransform().x, 10, 1e-3);
+    EXPECT_NEAR(anim->GetTransform().y, 20, 1e-3);
+    EXPECT_NEAR(anim->GetTransform().alpha, 0.4f, 1e-6);
+    EXPECT_NEAR(anim->GetTransform().scaleX, 1, 1e-5);
+
+    // Moving the container moves the child with it.
+    second->transform.x += 5;
+    Step(1);
+    EXPECT_NEAR(anim->GetTransform().x, 15, 1e-3);
+
+    // keep true: the absolute placement becomes the local one.
+    anim->SetContainer(CAnimationObject::ContainerPtr(first.Get()), true);
+    const float absX = anim->GetTransform().x;
+    EXPECT_FLOAT_EQ(anim->GetLocalTransform().x, absX);
+    anim->SetContainer(CAnimationObject::ContainerPtr(), false);
+    EXPECT_FALSE(anim->GetContainer());
+}
+
+TEST_F(AnimationObjectTest, SettersUnderContainerWriteRelativeLocalValues)
+{
+    THolder<fakes::Container> box(new fakes::Container());
+    box->transform.x = 100;
+    box->transform.layer = 10;
+    box->transform.alpha = 0.5f;
+    box->transform.scaleX = 0;  // a collapsed container keeps the requested scale
+    anim->SetContainer(CAnimationObject::ContainerPtr(box.Get()), true);
+    anim->SetX(130);
+    anim->SetLayer(12);
+    anim->SetAlpha(0.25f);
+    anim->SetScaleX(3);
+    EXPECT_FLOAT_EQ(anim->GetLocalTransform().x, 30);
+    EXPECT_EQ(anim->GetLocalTransform().layer, 2);
+    EXPECT_FLOAT_EQ(anim->GetLocalTransform().alpha, 0.5f);
+    EXPECT_FLOAT_EQ(anim->GetLocalTransform().scaleX, 3);
+    EXPECT_TRUE(std::isfinite(anim->GetTransform().scaleX));
+}
+
+TEST_F(AnimationObjectTest, BoundingRectUnitesChildrenAndSubstitutedAnimations)
+{
+    EXPECT_EQ(anim->GetBoundingRect(), TRect<int>{});
+    Child("sprite")->rect = {10, 10, 20, 20};
+    Child("label")->rect = {5, 15, 12, 30};
+    EXPECT_EQ(anim->GetBoundingRect(), (TRect<int>{5, 10, 20, 30}));
+    Child("label")->rect = {50, 50, 50, 60};  // empty: ignored
+    EXPECT_EQ(anim->GetBoundingRect(), (TRect<int>{10, 10, 20, 20}));
+}
+
+TEST_F(AnimationObjectTest, TextPartsVisibilityAndSounds)
+{
+    EXPECT_TRUE(anim->SetPartText("label", u"Hello"));
+    EXPECT_EQ(std::u16string(anim->GetPartText("label")), u"Hello");
+    EXPECT_EQ(anim->GetPartText("sprite"), nullptr);
+    EXPECT_FALSE(anim->SetPartText("sprite", u"x"));
+
+    SetTextLookup([](const std::string& key) -> const char16_t* { return key == "k" ? u"Keyed" : nullptr; });
+    EXPECT_TRUE(anim->SetPartTextByKey("label", "k"));
+    EXPECT_EQ(Child("label")->text, u"Keyed");
+    EXPECT_TRUE(anim->SetPartTextByKey("label", "missing"));
+    EXPECT_EQ(Child("label")->text, u"");
+    SetTextLookup(nullptr);
+
+    anim->SetPartVisible("sprite", false);
+    EXPECT_FALSE(Child("sprite")->visible);
+    anim->SetChildrenVisible(false);
+    EXPECT_FALSE(Child("label")->visible);
+
+    anim->PauseSounds();
+    anim->ResumeSounds();
+    EXPECT_EQ(Child("click")->soundLog, "PR");
+}
+
+TEST_F(AnimationObjectTest, ChildMovesBetweenAnimations)
+{
+    THolder<CAnimationObject> other = CreateAnimationObject(THolder<IAnimationData>());
+    THolder<IObjectAnimation> sprite = anim->FindObjectByName("sprite");
+    sprite->SetAnimation(TAnimationPtr(other.Get()));
+    EXPECT_EQ(anim->ChildCount(), 1);
+    EXPECT_EQ(other->ChildCount(), 1);
+    EXPECT_EQ(sprite->GetAnimation().Get(), static_cast<IAnimation*>(other.Get()));
+    EXPECT_TRUE(other->RemoveChildObject(sprite));
+    EXPECT_FALSE(other->RemoveChildObject(sprite));
+    EXPECT_EQ(other->ChildCount(), 0);
+    other->Dispose();
+}
+
+TEST(ObjectAnimation, NameWithoutObjectDataIsEmpty)
+{
+    THolder<fakes::Player> player(new fakes::Player(Kind::Drawable));
+    EXPECT_EQ(player->GetName(), "");
+    EXPECT_FALSE(player->GetAnimation());
+    EXPECT_TRUE(player->IsPlaying());
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/animation/ParamTrack.h"
+
+namespace {
+
+using namespace GF;
+
+template <class Name>
+THolder<typename CParamTrack<Name>::KeyListRef> Keys(std::initializer_list<typename Name::Key> keys)
+{
+    auto list = CreateContainerRef<typename CParamTrack<Name>::KeyList>();
+    list->Get() = keys;
+    return list;
+}
+
+TEST(ParamTrack, HoldKeysAtBoundariesAndChangedFlags)
+{
+    CParamTrack<Param::Opaque> track;
+    track.Bind(Keys<Param::Opaque>({{10, 0, 100}, {20, 0, 100}}));
+    EXPECT_FLOAT_EQ(track.GetTotal(), 200);
+    const struct {
+        float t;
+        float value;
+        bool changed;
+    } rows[] = {{0, 10, true},   {50, 10, false},  {99.99f, 10, false}, {100, 20, true},
+                {150, 20, false}, {500, 20, false}, {200, 20, false}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(track.Update(row.t), row.changed) << row.t;
+        EXPECT_FLOAT_EQ(track.GetValue(), row.value) << row.t;
+        EXPECT_EQ(track.IsChanged(), row.changed);
+    }
+}
+
+TEST(ParamTrack, LineToNextKeyAndPastEnd)
+{
+    CParamTrack<Param::Opaque> track;
+    track.Bind(Keys<Param::Opaque>({{0, 1, 200}, {100, 0, 0}}));
+    const struct {
+        float t, value;
+    } rows[] = {{0, 0}, {100, 50}, {200, 100}, {1000, 100}};
+    for (const auto& row : rows) {
+        track.Update(row.t);
+        EXPECT_FLOAT_EQ(track.GetValue(), row.value) << row.t;
+    }
+}
+
+TEST(ParamTrack, LastLineKeyAndOtherModesHold)
+{
+    CParamTrack<Param::Rotate> line;
+    line.Bind(Keys<Param::Rotate>({{0, 1, 100}}));
+    line.Update(50);
+    EXPECT_FLOAT_EQ(line.GetValue(), 0);
+
+    CParamTrack<Param::Rotate> other;
+    other.Bind(Keys<Param::Rotate>({{5, 2, 100}, {9, 0, 100}}));
+    other.Update(0);
+    other.Update(60);
+    EXPECT_FLOAT_EQ(other.GetValue(), 5);
+    EXPECT_FALSE(other.GetStrategy());
+}
+
+TEST(ParamTrack, EmptyListKeepsStartingValueAndFlag)
+{
+    CParamTrack<Param::IDResource> track;
+    EXPECT_EQ(track.GetValue(), -1);
+    track.SetChanged(true);
+    EXPECT_FALSE(track.Update(100));
+    EXPECT_TRUE(track.IsChanged());
+    EXPECT_EQ(track.GetValue(), -1);
+    EXPECT_EQ(track.GetIndex(), -1);
+}
+
+TEST(ParamTrack, StartingValues)
+{
+    EXPECT_EQ(CParamTrack<Param::Blend>().GetValue(), 0);
+    EXPECT_EQ(CParamTrack<Param::Color>().GetValue(), engColor(1, 1, 1, 1));
+    EXPECT_EQ(CParamTrack<Param::Offset>().GetValue(), TPoint<float>(0, 0));
+    EXPECT_EQ(CParamTrack<Param::Scale>().GetValue(), TPoint<float>(1, 1));
+    EXPECT_FLOAT_EQ(CParamTrack<Param::Opaque>().GetValue(), 1.0f);
+    EXPECT_EQ(CParamTrack<Param::Layer>().GetValue(), 0);
+}
+
+TEST(ParamTrack, ClearRestartsAndZeroDurationKeysAreSkipped)
+{
+    CParamTrack<Param::Layer> track;
+    track.Bind(Keys<Param::Layer>({{1, 0, 0}, {2, 0, 100}, {3, 0, 0}}));
+    track.Update(0);
+    EXPECT_EQ(track.GetValue(), 2);  // a key of length 0 is never selected...
+    track.Update(100);
+    EXPECT_EQ(track.GetValue(), 3);  // ...unless it is the last
+    track.Clear();
+    EXPECT_EQ(track.GetIndex(), -1);
+    EXPECT_EQ(track.GetValue(), 0);
+    EXPECT_TRUE(track.GetKeys()->Get().empty());
+}
+
+TEST(ParamTrack, SharesBoundListAndGoesBackWhenTimeRestarts)
+{
+    auto list = Keys<Param::Scale>({{{1, 1}, 0, 100}, {{2, 2}, 0, 100}});
+    CParamTrack<Param::Scale> a;
+    CParamTrack<Param::Scale> b;
+    a.Bind(list);
+    b.Bind(list);
+    EXPECT_EQ(a.GetKeys().Get(), b.GetKeys().Get());
+    a.Update(150);
+    EXPECT_EQ(a.GetValue(), TPoint<float>(2, 2));
+    EXPECT_TRUE(a.Update(10));
+    EXPECT_EQ(a.GetValue(), TPoint<float>(1, 1));
+}
+
+TEST(ParamTrack, ColourLineChangesEveryFrame)
+{
+    CParamTrack<Param::Color> track;
+    track.Bind(Keys<Param::Color>({{engColor(1, 1, 1, 1), 1, 100}, {engColor(0, 0, 0, 0), 0, 100}}));
+    EXPECT_FALSE(track.Update(0));  // white, as it started
+    EXPECT_TRUE(track.Update(50));
+    EXPECT_EQ(track.GetValue(), engColor(0.5f, 0.5f, 0.5f, 0.5f));
+}
+
+TEST(ParamTrack, CommandSubstitutionForwardsAndBackwards)
+{
+    CParamTrack<Param::CommandSubstAnimation> track;
+    auto list = CreateContainerRef<CParamTrack<Param::CommandSubstAnimation>::KeyList>();
+    Param::CommandSubstAnimation::Key first;
+    first.value.name = "first";
+    first.duration = 100;
+    Param::CommandSubstAnimation::Key second;
+    second.value.name = "second";
+    second.duration = 300;
+    list->Get() = {first, second};
+    track.Bind(list);
+    EXPECT_FLOAT_EQ(track.GetTotal(), 300);
+    const struct {
+        float t;
+        int index;
+        bool changed;
+        const char* name;
+    } rows[] = {{0, -1, false, ""},         {99, -1, false, ""},        {100, 0, true, "first"},
+                {200, 0, false, "first"},   {300, 1, true, "second"},   {1000, 1, false, "second"},
+                {50, -1, true, ""},         {60, -1, false, ""}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(track.Update(row.t), row.changed) << row.t;
+        EXPECT_EQ(track.GetIndex(), row.index) << row.t;
+        EXPECT_EQ(track.GetValue().name, row.name) << row.t;
+    }
+}
+
+TEST(ParamTrack, CompactBeforeAppend)
+{
+    using Track = CParamTrack<Param::Opaque>;
+    auto append = [](Track::KeyList& list, Track::Key key) {
+        Track::CompactBeforeAppend(list, key);
+        list.push_back(key);
+    };
+    // One key: nothing to compact.
+    Track::KeyList one{{5, 0, 10}};
+    append(one, {5, 0, 20});
+    EXPECT_EQ(one.size(), 2u);
+    // A line key is never compacted.
+    Track::KeyList line{{1, 0, 10}, {5, 0, 10}};
+    append(line, {5, 1, 20});
+    EXPECT_EQ(line.size(), 3u);
+    // The last key folds into the new one; the line before keeps its timing.
+    Track::KeyList keys{{0, 1, 100}, {100, 0, 50}};
+    append(keys, {100, 0, 30});
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_FLOAT_EQ(keys[0].duration, 100);
+    EXPECT_EQ(keys[0].mode, 1);
+    EXPECT_FLOAT_EQ(keys[1].value, 100);
+    EXPECT_FLOAT_EQ(keys[1].duration, 80);
+    // A run of equal hold keys keeps its total length.
+    Track::KeyList run{{7, 0, 10}, {7, 0, 10}};
+    for (int i = 0; i < 5; ++i)
+        append(run, {7, 0, 10});
+    float total = 0;
+    for (const auto& key : run)
+        total += key.duration;
+    EXPECT_LE(run.size(), 2u);
+    EXPECT_FLOAT_EQ(total, 70);
+
+    CParamTrack<Param::Opaque> track;
+    auto shared = CreateContainerRef<Track::KeyList>();
+    shared->Get() = keys;
+    track.Bind(shared);
+    track.Update(100);
+    EXPECT_FLOAT_EQ(track.GetValue(), 100);  // the line still ends at 100 ms
+    track.Update(50);
+    EXPECT_FLOAT_EQ(track.GetValue(), 50);
+}
+
+TEST(ParamTrack, CompactComparesEveryComponent)
+{
+    using Track = CParamTrack<Param::Color>;
+    Track::KeyList keys{{engColor(1, 1, 1, 1), 0, 10}, {engColor(1, 0, 0, 1), 0, 10}};
+    Track::Key differs{engColor(1, 0, 0, 0.5f), 0, 10};
+    Track::CompactBeforeAppend(keys, differs);
+    EXPECT_EQ(keys.size(), 2u);
+    Track::Key same{engColor(1, 0, 0, 1), 0, 10};
+    Track::CompactBeforeAppend(keys, same);
+    EXPECT_EQ(keys.size(), 1u);
+    EXPECT_FLOAT_EQ(same.duration, 20);
+}
+
+}  // namespace
