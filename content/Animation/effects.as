@@ -1,0 +1,388 @@
+// Resource descriptions of the sample content.
+//
+// Resource numbers are registration order: the n-th AddTexture is texture n
+// ("Texture\n"), the n-th AddFont is font n ("Font\n.fnt"), the n-th
+// AddSoundInfo is sound n ("Sound\n"), the n-th AddEngSpriteInfo is image n
+// and the n-th AddTextInfo is text layout n. The content builder reads the
+// AddTexture, AddFont and AddSoundInfo calls of this file in the order they
+// are written and draws each resource by its name, so those three kinds of
+// calls stay in the straight-line block at the top of FillResource.
+
+// Images (AddEngSpriteInfo order)
+const int IMG_BACKGROUND = 0;
+const int IMG_BUTTON_UP = 1;
+const int IMG_BUTTON_OVER = 2;
+const int IMG_BUTTON_DOWN = 3;
+const int IMG_BUTTON_DISABLED = 4;
+const int IMG_CHECK_OFF = 5;
+const int IMG_CHECK_ON = 6;
+const int IMG_FIELD = 7;
+const int IMG_LIST_ROW = 8;
+const int IMG_PANEL = 9;
+const int IMG_SPARK = 10;
+const int IMG_STAR = 11;
+const int IMG_LOGO = 12;
+const int IMG_PLATE = 13;
+const int IMG_NONE = -1;
+
+// Fonts (AddFont order)
+const int FONT_MAIN = 0;
+const int FONT_TITLE = 1;
+
+// Sounds (AddSoundInfo order)
+const int SND_CLICK = 0;
+const int SND_OVER = 1;
+const int SND_DING = 2;
+const int SND_MUSIC = 3;
+
+// Text layouts (AddTextInfo order)
+const int TXT_BUTTON = 0;
+const int TXT_PHRASE = 1;
+const int TXT_TITLE = 2;
+const int TXT_HINT = 3;
+const int TXT_DEMO = 4;
+const int TXT_ROW = 5;
+const int TXT_LOGO = 6;
+
+// Particle systems ("Particle\n.psi")
+const int PSI_SPARKLE = 0;
+const int PSI_STEAM = 1;
+const int PSI_CONFETTI = 2;
+
+// Particle commands
+const int PARTICLE_FIRE = 1;
+const int PARTICLE_STOP = 2;
+
+// Text alignment flags: low nibble horizontal, high nibble vertical
+const int ALIGN_LEFT_MIDDLE = 0x40;
+const int ALIGN_CENTRE_MIDDLE = 0x41;
+
+// Key modes
+const int HOLD = 0;
+const int LINEAR = 1;
+
+void FillResource(CResourceReader@ r)
+{
+    r.AddTextFile("Binary\\textdata.txt");
+
+    // Textures
+    r.AddTexture("background");
+    r.AddTexture("ui_atlas");
+    r.AddTexture("panel");
+    r.AddTexture("particles");
+    r.AddTexture("logo");
+    r.AddTexture("plate");
+
+    // Images: name, texture, x, y, width, height
+    r.AddEngSpriteInfo("background", 0, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("button_up", 1, 0.0f, 0.0f, 220.0f, 52.0f);
+    r.AddEngSpriteInfo("button_over", 1, 0.0f, 52.0f, 220.0f, 52.0f);
+    r.AddEngSpriteInfo("button_down", 1, 0.0f, 104.0f, 220.0f, 52.0f);
+    r.AddEngSpriteInfo("button_disabled", 1, 0.0f, 156.0f, 220.0f, 52.0f);
+    r.AddEngSpriteInfo("check_off", 1, 0.0f, 208.0f, 32.0f, 32.0f);
+    r.AddEngSpriteInfo("check_on", 1, 32.0f, 208.0f, 32.0f, 32.0f);
+    r.AddEngSpriteInfo("field", 1, 0.0f, 240.0f, 240.0f, 40.0f);
+    r.AddEngSpriteInfo("list_row", 1, 0.0f, 280.0f, 240.0f, 28.0f);
+    r.AddEngSpriteInfo("panel", 2, 0.0f, 0.0f, 420.0f, 260.0f);
+    r.AddEngSpriteInfo("spark", 3, 0.0f, 0.0f, 32.0f, 32.0f);
+    r.AddEngSpriteInfo("star", 3, 32.0f, 0.0f, 32.0f, 32.0f);
+    r.AddEngSpriteInfo("logo", 4, 0.0f, 0.0f, 400.0f, 80.0f);
+    r.AddEngSpriteInfo("plate", 5, 0.0f, 0.0f, 128.0f, 128.0f);
+
+    // Fonts
+    r.AddFont("main");
+    r.AddFont("title");
+
+    // Sounds
+    r.AddSoundInfo("click_menu");
+    r.AddSoundInfo("mouse_over");
+    r.AddSoundInfo("ding");
+    r.AddSoundInfo("music_menu");
+
+    // Text layouts: name, font, character spacing, line spacing, alignment, text number
+    r.AddTextInfo("button_text", FONT_MAIN, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
+    r.AddTextInfo("phrase", FONT_MAIN, 0, 2, ALIGN_CENTRE_MIDDLE, 0);
+    r.AddTextInfo("title", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 3);
+    r.AddTextInfo("hint", FONT_MAIN, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
+    r.AddTextInfo("demo", FONT_TITLE, 1, 4, ALIGN_CENTRE_MIDDLE, 2);
+    r.AddTextInfo("row_text", FONT_MAIN, 0, 0, ALIGN_LEFT_MIDDLE, 0);
+    r.AddTextInfo("logo_text", FONT_TITLE, 2, 0, ALIGN_CENTRE_MIDDLE, 1);
+
+    Interfaces(r);
+    MainMenu(r);
+}
+
+// A sprite part: image shown from time 0 for `duration` ms at (x, y) with its
+// hot spot in the middle of the image.
+void Sprite(CResourceReader@ r, const string &in name, int image, int w, int h, int x, int y, int layer, int duration)
+{
+    r.CreateSpriteObjectData(name);
+    r.AddSpriteIDResource(image, duration);
+    r.AddHotspot(w / 2, h / 2, HOLD, duration);
+    r.AddOffset(x, y, HOLD, duration);
+    r.AddLayer(layer, duration);
+}
+
+// A text part showing text layout `layout` at (x, y).
+void Text(CResourceReader@ r, const string &in name, int layout, int x, int y, int layer, int duration)
+{
+    r.CreateTextSpriteObjectData(name);
+    r.AddTextSpriteIDResource(layout, duration);
+    r.AddOffset(x, y, HOLD, duration);
+    r.AddLayer(layer, duration);
+    r.AddColor(255, 255, 255, 255, HOLD, duration);
+}
+
+// A button place of a screen: an empty sprite that holds the shared button
+// item ("_item_" + control name).
+void ButtonPlace(CResourceReader@ r, const string &in control, const string &in item, int x, int y, int layer, int duration)
+{
+    r.CreateSpriteObjectData("_item_" + control);
+    r.AddSpriteIDResource(IMG_NONE, duration);
+    r.AddOffset(x, y, HOLD, duration);
+    r.AddLayer(layer, duration);
+    r.AddSubstAnimation("interfaces", item);
+}
+
+// The three phases of a screen layout; idle loops until the screen hides.
+void ScreenParts(CResourceReader@ r)
+{
+    r.AddNamedPart("_show", 0, 400, 1);
+    r.AddNamedPart("_idle", 400, 1400, -1);
+    r.AddNamedPart("_hide", 1400, 1800, 1);
+    r.AddNamedPart("all", 0, 1800, 1);
+}
+
+// A panel that fades and grows in during "_show" and fades out during "_hide".
+void FadingPanel(CResourceReader@ r, int layer)
+{
+    r.CreateSpriteObjectData("_panel");
+    r.AddSpriteIDResource(IMG_PANEL, 1800);
+    r.AddHotspot(210, 130, HOLD, 1800);
+    r.AddOffset(0, 0, HOLD, 1800);
+    r.AddLayer(layer, 1800);
+    r.AddOpaque(0, LINEAR, 400);
+    r.AddOpaque(255, HOLD, 1000);
+    r.AddOpaque(255, LINEAR, 400);
+    r.AddOpaque(0, HOLD, 0);
+    r.AddZoom(80, 80, LINEAR, 400);
+    r.AddZoom(100, 100, HOLD, 1400);
+}
+
+void Interfaces(CResourceReader@ r)
+{
+    r.CreateModule("interfaces");
+
+    // The item of every button: one image per state, its text on top.
+    r.CreateAnimationData("button");
+    r.AddNamedPart("_up", 0, 100, 1);
+    r.AddNamedPart("_over", 100, 200, 1);
+    r.AddNamedPart("_down", 200, 300, 1);
+    r.AddNamedPart("_leave", 300, 400, 1);
+    r.AddNamedPart("_disabled", 400, 500, 1);
+    r.AddNamedPart("all", 0, 500, 1);
+    r.CreateSpriteObjectData("_bg");
+    r.AddSpriteIDResource(IMG_BUTTON_UP, 100);
+    r.AddSpriteIDResource(IMG_BUTTON_OVER, 100);
+    r.AddSpriteIDResource(IMG_BUTTON_DOWN, 100);
+    r.AddSpriteIDResource(IMG_BUTTON_UP, 100);
+    r.AddSpriteIDResource(IMG_BUTTON_DISABLED, 100);
+    r.AddHotspot(110, 26, HOLD, 500);
+    r.AddLayer(10, 500);
+    r.AddBlendMode(2, 500);
+    r.AddZoom(100, 100, HOLD, 100);
+    r.AddZoom(105, 105, HOLD, 100);
+    r.AddZoom(98, 98, HOLD, 100);
+    r.AddZoom(100, 100, HOLD, 200);
+    Text(r, "_text", TXT_BUTTON, 0, 0, 11, 500);
+    r.AddColor(255, 90, 50, 20, HOLD, 400);
+    r.AddColor(255, 140, 140, 140, HOLD, 100);
+
+    // Check box item: a box per combination of state and check mark.
+    r.CreateAnimationData("checkbox");
+    r.AddNamedPart("_up", 0, 100, 1);
+    r.AddNamedPart("_checked", 0, 100, 1);
+    r.AddNamedPart("_unchecked", 100, 200, 1);
+    r.AddNamedPart("_over_checked", 200, 300, 1);
+    r.AddNamedPart("_over_unchecked", 300, 400, 1);
+    r.AddNamedPart("_disabled_checked", 400, 500, 1);
+    r.AddNamedPart("_disabled_unchecked", 500, 600, 1);
+    r.CreateSpriteObjectData("_box");
+    r.AddSpriteIDResource(IMG_CHECK_ON, 100);
+    r.AddSpriteIDResource(IMG_CHECK_OFF, 100);
+    r.AddSpriteIDResource(IMG_CHECK_ON, 100);
+    r.AddSpriteIDResource(IMG_CHECK_OFF, 100);
+    r.AddSpriteIDResource(IMG_CHECK_ON, 100);
+    r.AddSpriteIDResource(IMG_CHECK_OFF, 100);
+    r.AddHotspot(16, 16, HOLD, 600);
+    r.AddLayer(10, 600);
+    r.AddOpaque(255, HOLD, 400);
+    r.AddOpaque(128, HOLD, 200);
+    r.CreateTextSpriteObjectData("_text");
+    r.AddTextSpriteIDResource(TXT_ROW, 600);
+    r.AddOffset(24, 0, HOLD, 600);
+    r.AddLayer(11, 600);
+
+    // Name entry field.
+    r.CreateAnimationData("edit_field");
+    r.AddNamedPart("_enabled", 0, 100, 1);
+    r.AddNamedPart("_disabled", 100, 200, 1);
+    r.AddNamedPart("_up", 0, 100, 1);
+    Sprite(r, "_bg", IMG_FIELD, 240, 40, 0, 0, 10, 200);
+    r.AddOpaque(255, HOLD, 100);
+    r.AddOpaque(128, HOLD, 100);
+    Text(r, "_text", TXT_ROW, -110, 0, 11, 200);
+
+    // One row of a list box.
+    r.CreateAnimationData("list_row");
+    r.AddNamedPart("_unselected", 0, 100, 1);
+    r.AddNamedPart("_selected", 100, 200, 1);
+    Sprite(r, "_bg", IMG_LIST_ROW, 240, 28, 0, 0, 10, 200);
+    r.AddOpaque(0, HOLD, 100);
+    r.AddOpaque(255, HOLD, 100);
+    Text(r, "_text", TXT_ROW, -110, 0, 11, 200);
+
+    // A list box of five rows.
+    r.CreateAnimationData("listbox");
+    r.AddNamedPart("_enabled", 0, 100, 1);
+    r.AddNamedPart("_disabled", 100, 200, 1);
+    r.AddNamedPart("_up", 0, 100, 1);
+    for (int i = 1; i <= 5; ++i)
+    {
+        r.CreateSpriteObjectData("_text_" + i);
+        r.AddSpriteIDResource(IMG_NONE, 200);
+        r.AddOffset(0, (i - 3) * 30, HOLD, 200);
+        r.AddLayer(10, 200);
+        r.AddSubstAnimation("interfaces", "list_row");
+    }
+    r.CreateClippingObjectData("_clip");
+    r.AddOffset(-120, -75, HOLD, 200);
+    r.AddHotspot(0, 0, HOLD, 200);
+    r.AddZoom(100, 100, HOLD, 200);
+    r.AddLayer(9, 200);
+
+    // A small show piece: a plate with a sprite, a text, a clipping area, a
+    // particle system and a sound.
+    r.CreateAnimationData("demo");
+    r.AddNamedPart("all", 0, 3000, -1);
+    r.AddNamedPart("_intro", 0, 1000, 1);
+    Sprite(r, "_plate", IMG_PLATE, 128, 128, 0, 0, 20, 3000);
+    r.AddRotate(0.0f, LINEAR, 3000);
+    r.AddRotate(360.0f, HOLD, 0);
+    r.AddFlip(0, 1500);
+    r.AddFlip(1, 1500);
+    r.AddSkew(0, 0, HOLD, 3000);
+    r.AddParamModifier(1, 1, 2, -5.0f, 5.0f, 800.0f, 1600.0f);
+    r.AddCommandSubstAnimation("steam._intro", 500);
+    r.AddSubstAnimation("interfaces", "steam");
+    Text(r, "_caption", TXT_DEMO, 0, 90, 21, 3000);
+    r.AddParamModifier(0, 1, 1, 0.0f, 1.0f, 100.0f, 200.0f);
+    r.CreateClippingObjectData("_window");
+    r.AddOffset(-64, -64, HOLD, 3000);
+    r.AddHotspot(0, 0, HOLD, 3000);
+    r.AddLayer(19, 3000);
+    r.AddZoom(100, 100, HOLD, 3000);
+    r.AddParamModifier(2, 1, 1, 0.0f, 4.0f, 500.0f, 900.0f);
+    r.CreateParticleSystem("_sparkle");
+    r.AddParticleID(PSI_SPARKLE, 3000);
+    r.AddParticleIDSprite(IMG_SPARK, 3000);
+    r.AddParticleCommand(PARTICLE_FIRE, 2500);
+    r.AddParticleCommand(PARTICLE_STOP, 500);
+    r.AddBlendMode(0, 3000);
+    r.AddOffset(0, -40, LINEAR, 1500);
+    r.AddOffset(0, 40, LINEAR, 1500);
+    r.AddLayer(22, 3000);
+    r.AddOpaque(255, HOLD, 3000);
+    r.AddParamModifier(3, 1, 1, -10.0f, 10.0f, 700.0f, 1200.0f);
+    r.CreateSoundObjectData("_ding");
+    r.AddSndIDResource(SND_DING, 3000);
+    r.AddActionSound(0, 100);
+    r.AddActionSound(1, 2900);
+    r.AddParamSound(100, 0, 3000);
+
+    // Steam rising from the plate.
+    r.CreateAnimationData("steam");
+    r.AddNamedPart("_intro", 0, 2000, 1);
+    r.AddNamedPart("all", 0, 2000, 1);
+    r.CreateParticleSystem("_steam");
+    r.AddParticleID(PSI_STEAM, 2000);
+    r.AddParticleIDSprite(IMG_SPARK, 2000);
+    r.AddParticleCommand(PARTICLE_FIRE, 2000);
+    r.AddOffset(0, -30, HOLD, 2000);
+    r.AddLayer(23, 2000);
+}
+
+void MainMenu(CResourceReader@ r)
+{
+    r.CreateModule("main_menu");
+
+    // The main menu: background, logo, four buttons, confetti and music.
+    r.CreateAnimationData("main");
+    ScreenParts(r);
+    Sprite(r, "_background", IMG_BACKGROUND, 800, 600, 0, 0, 0, 1800);
+    Sprite(r, "_logo", IMG_LOGO, 400, 80, 0, -200, 5, 1800);
+    r.AddOpaque(0, LINEAR, 400);
+    r.AddOpaque(255, HOLD, 1000);
+    r.AddOpaque(255, LINEAR, 400);
+    r.AddOpaque(0, HOLD, 0);
+    ButtonPlace(r, "play", "button", 0, -60, 10, 1800);
+    ButtonPlace(r, "players", "button", 0, 0, 10, 1800);
+    ButtonPlace(r, "options", "button", 0, 60, 10, 1800);
+    ButtonPlace(r, "quit", "button", 0, 120, 10, 1800);
+    Text(r, "_hint", TXT_HINT, 0, 250, 12, 1800);
+    r.CreateParticleSystem("_confetti");
+    r.AddParticleID(PSI_CONFETTI, 1800);
+    r.AddParticleIDSprite(IMG_STAR, 1800);
+    r.AddParticleCommand(PARTICLE_FIRE, 400);
+    r.AddParticleCommand(PARTICLE_STOP, 1400);
+    r.AddOffset(0, -280, HOLD, 1800);
+    r.AddLayer(30, 1800);
+    r.CreateSoundObjectData("_music");
+    r.AddSndIDResource(SND_MUSIC, 1800);
+    r.AddActionSound(2, 1800);
+
+    // Frame with the title line, shared by the player screens.
+    r.CreateAnimationData("menu_frame");
+    ScreenParts(r);
+    FadingPanel(r, 40);
+    Text(r, "_title", TXT_TITLE, 0, -100, 41, 1800);
+
+    // Yes/no question over the screen that asked it.
+    r.CreateAnimationData("confirm_screen");
+    ScreenParts(r);
+    FadingPanel(r, 50);
+    Text(r, "_phrase_1", TXT_PHRASE, 0, -80, 51, 1800);
+    Text(r, "_phrase_2", TXT_PHRASE, 0, -50, 51, 1800);
+    Text(r, "_phrase_3", TXT_PHRASE, 0, -20, 51, 1800);
+    ButtonPlace(r, "yes", "button", -100, 70, 52, 1800);
+    ButtonPlace(r, "no", "button", 100, 70, 52, 1800);
+    r.CreateSoundObjectData("_open");
+    r.AddSndIDResource(SND_CLICK, 1800);
+    r.AddActionSound(1, 1800);
+
+    // Name entry for a new player.
+    r.CreateAnimationData("newplayer_screen");
+    ScreenParts(r);
+    r.CreateSpriteObjectData("_frame");
+    r.AddSpriteIDResource(IMG_NONE, 1800);
+    r.AddLayer(40, 1800);
+    r.AddSubstAnimation("main_menu", "menu_frame");
+    ButtonPlace(r, "edit", "edit_field", 0, -20, 52, 1800);
+    ButtonPlace(r, "ok", "button", -100, 70, 52, 1800);
+    ButtonPlace(r, "cancel", "button", 100, 70, 52, 1800);
+    Text(r, "_hint", TXT_HINT, 0, 150, 52, 1800);
+
+    // Player choice: the frame with its title first (the screen's title goes
+    // into the first part), then the list and its buttons.
+    r.CreateAnimationData("change_player_screen");
+    ScreenParts(r);
+    r.CreateSpriteObjectData("_frame");
+    r.AddSpriteIDResource(IMG_NONE, 1800);
+    r.AddLayer(40, 1800);
+    r.AddSubstAnimation("main_menu", "menu_frame");
+    ButtonPlace(r, "listbox", "listbox", 0, -10, 52, 1800);
+    ButtonPlace(r, "new", "button", -140, 100, 52, 1800);
+    ButtonPlace(r, "ok", "button", 0, 160, 52, 1800);
+    ButtonPlace(r, "remove", "button", 140, 100, 52, 1800);
+    Text(r, "_hint", TXT_HINT, 0, 220, 52, 1800);
+}

@@ -1,0 +1,175 @@
+#include "tools/contentgen/ContentBuilder.h"
+
+#include "tools/contentgen/FontBuilder.h"
+#include "tools/contentgen/Jp2Writer.h"
+#include "tools/contentgen/ParticleFile.h"
+#include "tools/contentgen/PngWriter.h"
+#include "tools/contentgen/ScriptManifest.h"
+#include "tools/contentgen/SoundSynth.h"
+#include "tools/contentgen/TextTableWriter.h"
+#include "tools/contentgen/TextureFactory.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Source files are small text files; anything larger is a mistake.
+constexpr std::uintmax_t kMaxSourceBytes = 4u << 20;
+
+bool readFile(const fs::path& path, std::string& out, std::string& error)
+{
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > kMaxSourceBytes) {
+        error = "cannot read " + path.string() + (ec ? ": " + ec.message() : ": too large");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    return true;
+}
+
+struct FontSpec {
+    const char* name;
+    const char* file;
+    int pixelHeight;
+};
+
+const FontSpec kFonts[] = {
+    {"main", "DejaVuSans.ttf", 18},
+    {"title", "DejaVuSans-Bold.ttf", 28},
+};
+
+const FontSpec* findFont(const std::string& name)
+{
+    for (const FontSpec& spec : kFonts)
+        if (name == spec.name)
+            return &spec;
+    return nullptr;
+}
+
+bool encodePng(const Canvas& canvas, std::vector<uint8_t>& out, std::string& error)
+{
+    return PngWriter::encode(canvas, out, error);
+}
+
+}  // namespace
+
+bool ContentBuilder::generate(const Options& options, PackWriter& pack, std::string& error)
+{
+    const fs::path src = options.sourceDir;
+    std::string script;
+    if (!readFile(src / "Animation" / "effects.as", script, error))
+        return false;
+    ScriptManifest manifest;
+    if (!ScriptManifest::parse(script, manifest, error)) {
+        error = "effects.as: " + error;
+        return false;
+    }
+
+    // Fonts first: the label font also draws texture text.
+    FontBuilder labelFont;
+    if (!labelFont.open((fs::path(options.fontDir) / "DejaVuSans-Bold.ttf").string(), 40, error))
+        return false;
+
+    TextureFactory textures(labelFont);
+    for (size_t i = 0; i < manifest.textures.size(); ++i) {
+        const std::string& name = manifest.textures[i];
+        std::optional<Canvas> canvas = textures.draw(name);
+        if (!canvas) {
+            error = "no generator for texture \"" + name + "\"";
+            return false;
+        }
+        std::vector<uint8_t> bytes;
+        const bool jp2 = TextureFactory::isJpeg2000(name);
+        if (!(jp2 ? Jp2Writer::encode(*canvas, bytes, error) : encodePng(*canvas, bytes, error)))
+            return false;
+        if (!pack.add("Texture/" + std::to_string(i) + (jp2 ? ".jp2" : ".png"), std::move(bytes), error))
+            return false;
+    }
+
+    for (size_t i = 0; i < manifest.fonts.size(); ++i) {
+        const FontSpec* spec = findFont(manifest.fonts[i]);
+        if (!spec) {
+            error = "no generator for font \"" + manifest.fonts[i] + "\"";
+            return false;
+        }
+        FontBuilder font;
+        FontBuilder::Result result;
+        if (!font.open((fs::path(options.fontDir) / spec->file).string(), spec->pixelHeight, error) ||
+            !font.build(result, error))
+            return false;
+        const std::string n = std::to_string(i);
+        if (!pack.add("Font/" + n + ".fnt", std::move(result.fnt), error))
+            return false;
+        for (size_t page = 0; page < result.pages.size(); ++page) {
+            char pageName[96];
+            std::snprintf(pageName, sizeof pageName, "Font/%zu/%zu_%03zu.png", i, i, page);
+            std::vector<uint8_t> bytes;
+            if (!encodePng(result.pages[page], bytes, error) || !pack.add(pageName, std::move(bytes), error))
+                return false;
+        }
+    }
+
+    for (size_t i = 0; i < manifest.sounds.size(); ++i) {
+        const std::string& name = manifest.sounds[i];
+        std::vector<float> samples;
+        if (!SoundSynth::synthesise(name, samples)) {
+            error = "no generator for sound \"" + name + "\"";
+            return false;
+        }
+        std::vector<uint8_t> ogg;
+        if (!SoundSynth::encodeVorbis(samples, ogg, error))
+            return false;
+        // Numbered sounds are looked up without an extension, named ones with ".ogg".
+        const std::string n = std::to_string(i);
+        if (!pack.add("Sound/" + n, ogg, error) || !pack.add("Sound/" + n + ".ogg", ogg, error) ||
+            !pack.add("Sound/" + name + ".ogg", std::move(ogg), error))
+            return false;
+    }
+
+    const std::vector<ParticleFile> systems = ParticleFile::samples();
+    for (size_t i = 0; i < systems.size(); ++i)
+        if (!pack.add("Particle/" + std::to_string(i) + ".psi", systems[i].serialise(), error))
+            return false;
+
+    std::string textSource;
+    std::vector<TextTableWriter::Entry> texts;
+    if (!readFile(src / "Binary" / "textdata.txt", textSource, error))
+        return false;
+    if (!TextTableWriter::parse(textSource, texts, error)) {
+        error = "textdata.txt: " + error;
+        return false;
+    }
+    if (!pack.add("Binary/textdata.txt", TextTableWriter::serialise(texts), error))
+        return false;
+
+    return pack.add("Animation/effects.as", std::vector<uint8_t>(script.begin(), script.end()), error);
+}
+
+bool ContentBuilder::build(const Options& options, std::string& error)
+{
+    PackWriter pack;
+    if (!generate(options, pack, error))
+        return false;
+    std::error_code ec;
+    fs::create_directories(options.outputDir, ec);
+    if (ec) {
+        error = "cannot create " + options.outputDir + ": " + ec.message();
+        return false;
+    }
+    // Loose copies first: the pack is the build's output and must come last,
+    // so an interrupted build is rebuilt.
+    return pack.writeLoose(options.outputDir, error) &&
+           pack.writePack((fs::path(options.outputDir) / "resource.dat").string(), error);
+}

@@ -1,0 +1,171 @@
+#include "tools/contentgen/SoundSynth.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The sample at time t of a decaying sine tone.
+double tone(double freq, double t, double decay)
+{
+    return std::sin(2.0 * kPi * freq * t) * std::exp(-t * decay);
+}
+
+std::vector<float> click()
+{
+    std::vector<float> s(SoundSynth::kRate * 60 / 1000);
+    uint32_t noise = 12345;  // fixed seed: the same click every build
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / SoundSynth::kRate;
+        noise = noise * 1103515245u + 12345u;
+        const double white = ((noise >> 8) & 0xFFFF) / 32768.0 - 1.0;
+        s[i] = static_cast<float>(0.5 * white * std::exp(-t * 120.0) + 0.4 * tone(1800.0, t, 80.0));
+    }
+    return s;
+}
+
+std::vector<float> hover()
+{
+    std::vector<float> s(SoundSynth::kRate * 40 / 1000);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / SoundSynth::kRate;
+        s[i] = static_cast<float>(0.3 * tone(1200.0, t, 90.0));
+    }
+    return s;
+}
+
+std::vector<float> ding()
+{
+    std::vector<float> s(SoundSynth::kRate * 700 / 1000);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / SoundSynth::kRate;
+        s[i] = static_cast<float>(0.45 * tone(880.0, t, 5.0) + 0.2 * tone(1760.0, t, 8.0) + 0.1 * tone(2640.0, t, 12.0));
+    }
+    return s;
+}
+
+// Two bars of a C major arpeggio over a soft bass; every note fades out
+// before the loop point so the loop is seamless.
+std::vector<float> music()
+{
+    const int total = SoundSynth::kRate * 2;
+    std::vector<float> s(total, 0.0f);
+    const double melody[8] = {523.25, 659.25, 783.99, 1046.50, 783.99, 659.25, 587.33, 493.88};
+    const double bass[2] = {130.81, 98.00};
+    const int noteLength = total / 8;
+    for (int n = 0; n < 8; ++n)
+        for (int i = 0; i < noteLength; ++i) {
+            const double t = static_cast<double>(i) / SoundSynth::kRate;
+            const double envelope = std::min(1.0, t * 200.0) * std::exp(-t * 6.0) *
+                                    std::min(1.0, (noteLength - i) / (0.01 * SoundSynth::kRate));
+            s[n * noteLength + i] += static_cast<float>(0.3 * envelope * std::sin(2.0 * kPi * melody[n] * t));
+        }
+    const int bassLength = total / 2;
+    for (int n = 0; n < 2; ++n)
+        for (int i = 0; i < bassLength; ++i) {
+            const double t = static_cast<double>(i) / SoundSynth::kRate;
+            const double envelope = std::min(1.0, t * 50.0) * std::min(1.0, (bassLength - i) / (0.02 * SoundSynth::kRate));
+            s[n * bassLength + i] += static_cast<float>(0.2 * envelope * std::sin(2.0 * kPi * bass[n] * t));
+        }
+    return s;
+}
+
+}  // namespace
+
+bool SoundSynth::synthesise(const std::string& name, std::vector<float>& samples)
+{
+    if (name == "click_menu")
+        samples = click();
+    else if (name == "mouse_over")
+        samples = hover();
+    else if (name == "ding")
+        samples = ding();
+    else if (name == "music_menu")
+        samples = music();
+    else
+        return false;
+    return true;
+}
+
+bool SoundSynth::encodeVorbis(const std::vector<float>& samples, std::vector<uint8_t>& out, std::string& error)
+{
+    out.clear();
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.1f) != 0) {
+        vorbis_info_clear(&vi);
+        error = "Vorbis encoder refused the settings";
+        return false;
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 0x50505050);
+
+    auto writePage = [&out](const ogg_page& page) {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    };
+
+    ogg_packet header, comments, codebooks;
+    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    ogg_page page;
+    while (ogg_stream_flush(&os, &page) != 0)
+        writePage(page);
+
+    const size_t chunk = 1024;
+    size_t pos = 0;
+    bool eos = false;
+    while (!eos) {
+        const size_t n = std::min(chunk, samples.size() - pos);
+        if (n == 0) {
+            vorbis_analysis_wrote(&vd, 0);
+        } else {
+            float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+            for (size_t i = 0; i < n; ++i)
+                buffer[0][i] = samples[pos + i];
+            vorbis_analysis_wrote(&vd, static_cast<int>(n));
+            pos += n;
+        }
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&vd, &packet)) {
+                ogg_stream_packetin(&os, &packet);
+                while (!eos && ogg_stream_pageout(&os, &page) != 0) {
+                    writePage(page);
+                    if (ogg_page_eos(&page))
+                        eos = true;
+                }
+            }
+        }
+        if (n == 0 && !eos) {
+            // Everything is written; flush what the stream still holds.
+            while (ogg_stream_flush(&os, &page) != 0) {
+                writePage(page);
+                if (ogg_page_eos(&page))
+                    eos = true;
+            }
+            eos = true;
+        }
+    }
+
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return !out.empty();
+}
