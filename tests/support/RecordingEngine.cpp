@@ -8,6 +8,9 @@
 
 namespace {
 
+// Sizes beyond this are refused, as a real device would.
+constexpr int kMaxTextureSide = 8192;
+
 int ClampVolume(int volume)
 {
     return std::clamp(volume, 0, 100);
@@ -708,9 +711,6 @@ const RecordingEngine::Texture* RecordingEngine::FindTexture(EngTexture tex) con
     return it == textures_.end() ? nullptr : &it->second;
 }
 
-// Sizes beyond this are refused, as a real device would.
-constexpr int kMaxTextureSide = 8192;
-
 EngTarget RecordingEngine::Target_Create(int width, int height, bool zbuffer)
 {
     Record("Target_Create");
@@ -764,6 +764,8 @@ EngTexture RecordingEngine::Texture_Load(const char* name, uint32_t size)
     if (it != fakeTextures_.end()) {
         const FakeTexture& f = it->second;
         handle = NewTexture(f.width, f.height, f.allocWidth, f.allocHeight);
+    } else if (auto size = PngFileSize(NormalizeName(name)); size.first > 0) {
+        handle = NewTexture(size.first, size.second, 0, 0);
     } else if (unknownTextureWidth_ > 0 && unknownTextureHeight_ > 0) {
         handle = NewTexture(unknownTextureWidth_, unknownTextureHeight_, 0, 0);
     } else {
@@ -771,6 +773,26 @@ EngTexture RecordingEngine::Texture_Load(const char* name, uint32_t size)
     }
     textures_.at(handle).name = name;
     return handle;
+}
+
+std::pair<int, int> RecordingEngine::PngFileSize(const std::string& key) const
+{
+    // Only the header is read: signature, then the IHDR chunk with the
+    // big-endian width and height.
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto it = files_.find(key);
+    if (it == files_.end() || it->second.size() < 24 ||
+        std::memcmp(it->second.data(), kSignature, sizeof kSignature) != 0 ||
+        std::memcmp(it->second.data() + 12, "IHDR", 4) != 0)
+        return {0, 0};
+    auto be32 = [&](size_t at) {
+        const uint8_t* b = it->second.data() + at;
+        return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+    };
+    uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > kMaxTextureSide || h > kMaxTextureSide)
+        return {0, 0};
+    return {static_cast<int>(w), static_cast<int>(h)};
 }
 
 void RecordingEngine::Texture_Free(EngTexture tex)

@@ -14,6 +14,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class RecordingEngine : public IEngine {
@@ -153,7 +154,9 @@ public:
     // image's own size; pixels start transparent black.
     void AddTexture(const std::string& name, int width, int height, int allocWidth = 0,
                     int allocHeight = 0);
-    // Texture_Load of any other name gives a texture of this size (0: fail).
+    // Texture_Load also accepts a PNG file of the file map (its size is read
+    // from the header; pixels start transparent). Any other name gives a
+    // texture of this size (0: fail).
     void SetUnknownTextureSize(int width, int height);
     // A sound name Stream_Load accepts even without a file.
     void AddStream(const std::string& name);
@@ -290,6 +293,8 @@ private:
     void DeliverFrameEvents();
     void Deliver(const EngineInputEvent& event);
     EngTexture NewTexture(int width, int height, int allocWidth, int allocHeight);
+    // Size from the header of a PNG file in the file map; {0, 0} if none.
+    std::pair<int, int> PngFileSize(const std::string& key) const;
     Texture* FindTexture(EngTexture tex);
     const Texture* FindTexture(EngTexture tex) const;
     Channel* FindLiveChannel(EngChannel channel);

@@ -212,6 +212,20 @@ TEST(RecordingEngine, TextureMemoryHasTheEngineLayout)
     }
 
     EXPECT_EQ(engine.Texture_Load("unknown.png", 0), 0u);
+
+    // A PNG in the file map loads with the size of its header; a cut or
+    // foreign file does not.
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x2c\0\0\0\x14", 24);
+    engine.AddFile("Interfaces\\logo.png", png + std::string(13, '\0'));
+    engine.AddFile("cut.png", png.substr(0, 20));
+    engine.AddFile("text.png", "not an image at all, but long enough");
+    EngTexture logo = engine.Texture_Load("interfaces/LOGO.png", 0);
+    ASSERT_NE(logo, 0u);
+    EXPECT_EQ(engine.Texture_GetWidth(logo, true), 300);
+    EXPECT_EQ(engine.Texture_GetHeight(logo, true), 20);
+    EXPECT_EQ(engine.Texture_Load("cut.png", 0), 0u);
+    EXPECT_EQ(engine.Texture_Load("text.png", 0), 0u);
+
     engine.SetUnknownTextureSize(4, 4);
     EXPECT_NE(engine.Texture_Load("unknown.png", 0), 0u);
 
