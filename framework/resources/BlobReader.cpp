@@ -1,0 +1,63 @@
+#include "framework/resources/BlobReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace GF {
+
+namespace Eng {
+
+CBlobReader::CBlobReader() : m_engine(engCreate(ENG_VERSION)) {}
+
+CBlobReader::~CBlobReader()
+{
+    Free();
+    if (m_engine)
+        m_engine->Release();
+}
+
+void CBlobReader::Free()
+{
+    if (m_data && m_engine)
+        m_engine->Resource_Free(m_data);
+    m_data = nullptr;
+    m_size = 0;
+    m_position = 0;
+}
+
+bool CBlobReader::Open(const char* name)
+{
+    Free();
+    if (!m_engine || !name)
+        return false;
+    uint32_t size = 0;
+    m_data = static_cast<uint8_t*>(m_engine->Resource_Load(name, &size));
+    m_size = m_data ? size : 0;
+    return m_data != nullptr;
+}
+
+size_t CBlobReader::Read(void* buffer, size_t count)
+{
+    const size_t n = std::min(count, Remaining());
+    if (n == 0 || !buffer)
+        return 0;
+    std::memcpy(buffer, m_data + m_position, n);
+    m_position += n;
+    return n;
+}
+
+size_t CBlobReader::Skip(size_t count)
+{
+    const size_t n = std::min(count, Remaining());
+    m_position += n;
+    return n;
+}
+
+}  // namespace Eng
+
+THolder<IBlobReader> CreateBlobReader()
+{
+    return THolder<IBlobReader>(new Eng::CBlobReader());
+}
+
+}  // namespace GF

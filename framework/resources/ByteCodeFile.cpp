@@ -1,0 +1,92 @@
+#include "framework/resources/ByteCodeFile.h"
+
+#include <algorithm>
+
+#include <zlib.h>
+
+namespace GF::Eng {
+
+namespace {
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+uint32_t GetU32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint32_t Crc32(std::span<const uint8_t> bytes)
+{
+    // zlib takes lengths as uInt: feed large blocks in pieces.
+    uLong crc = crc32(0L, Z_NULL, 0);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const size_t piece = std::min<size_t>(bytes.size() - done, 1u << 30);
+        crc = crc32(crc, bytes.data() + done, static_cast<uInt>(piece));
+        done += piece;
+    }
+    return static_cast<uint32_t>(crc);
+}
+
+}  // namespace
+
+uint64_t CByteCodeFile::HashScript(std::string_view text)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::vector<uint8_t> CByteCodeFile::Wrap(std::span<const uint8_t> payload, uint64_t scriptHash)
+{
+    std::vector<uint8_t> out;
+    out.reserve(kHeaderSize + payload.size());
+    PutU32(out, kMagic);
+    PutU32(out, static_cast<uint32_t>(payload.size()));
+    PutU32(out, Crc32(payload));
+    PutU32(out, static_cast<uint32_t>(scriptHash));
+    PutU32(out, static_cast<uint32_t>(scriptHash >> 32));
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+CByteCodeFile::Result CByteCodeFile::Unwrap(std::span<const uint8_t> file, bool checkScript,
+                                             uint64_t scriptHash)
+{
+    Result result;
+    if (file.size() < kHeaderSize) {
+        result.error = "byte code shorter than its header";
+        return result;
+    }
+    const uint8_t* p = file.data();
+    if (GetU32(p) != kMagic) {
+        result.error = "byte code without its header";
+        return result;
+    }
+    const uint32_t length = GetU32(p + 4);
+    if (length == 0 || length != file.size() - kHeaderSize) {
+        result.error = "byte code length does not match its header";
+        return result;
+    }
+    const auto payload = file.subspan(kHeaderSize, length);
+    if (Crc32(payload) != GetU32(p + 8)) {
+        result.error = "byte code checksum does not match";
+        return result;
+    }
+    const uint64_t storedHash = uint64_t(GetU32(p + 12)) | uint64_t(GetU32(p + 16)) << 32;
+    if (checkScript && storedHash != scriptHash) {
+        result.error = "byte code was made from another script";
+        return result;
+    }
+    result.payload = payload;
+    return result;
+}
+
+}  // namespace GF::Eng

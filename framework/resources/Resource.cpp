@@ -1,0 +1,229 @@
+#include "framework/resources/Resource.h"
+
+#include "framework/resources/ResourceLog.h"
+#include "framework/resources/ResourceReader.h"
+#include "framework/resources/TextTable.h"
+#include "framework/resources/TextureSink.h"
+#include "platform/Engine.h"
+
+namespace GF::Eng {
+
+namespace {
+
+const std::string kEmpty;
+
+THolder<CResource>& InstanceHolder()
+{
+    static THolder<CResource> holder;
+    return holder;
+}
+
+}  // namespace
+
+THolder<CResource> CResource::Instance()
+{
+    THolder<CResource>& holder = InstanceHolder();
+    if (!holder)
+        holder = new CResource();
+    return holder;
+}
+
+void CResource::Clear()
+{
+    // Keep this object alive while the process-wide holder lets go of it.
+    THolder<CResource> self(this);
+    m_images.clear();
+    m_fonts.clear();
+    m_textDescriptions.clear();
+    m_soundNames.clear();
+    m_modules.clear();
+    m_moduleIndex.clear();
+    ResourceLog("-------------------------------Texture--------------------------");
+    // Hook: the resource cache's Shutdown runs here once the cache exists.
+    m_textures = nullptr;
+    if (InstanceHolder() == this)
+        InstanceHolder().Reset();
+}
+
+THolder<IAnimationData> CResource::GetAnimationData(const std::string& module, const std::string& name)
+{
+    if (module.empty()) {
+        for (const auto& entry : m_modules) {
+            if (auto data = entry.second->Find(name))
+                return data;
+        }
+        ResourceLog("AnimatioData \"%s\" not found", name.c_str());
+        return {};
+    }
+    const CAnimationDataMap* map = FindModule(module);
+    if (!map) {
+        ResourceLog("Module \"%s\" not found", module.c_str());
+        return {};
+    }
+    auto data = map->Find(name);
+    if (!data)
+        ResourceLog("AnimatioData \"%s\" not found", name.c_str());
+    return data;
+}
+
+THolder<IAnimationData> CResource::GetAnimationData(const std::string& resourceName)
+{
+    const size_t point = resourceName.find('.');
+    if (point == std::string::npos)
+        return GetAnimationData(std::string(), resourceName);
+    return GetAnimationData(resourceName.substr(0, point), resourceName.substr(point + 1));
+}
+
+THolder<IImage> CResource::GetImage(const std::string& name)
+{
+    for (size_t i = 0; i < m_images.size(); ++i) {
+        if (m_images[i]->name == name)
+            return GetImage(static_cast<int>(i));
+    }
+    ResourceLog("Can't find image %s", name.c_str());
+    return {};
+}
+
+THolder<IImage> CResource::GetImage(int id)
+{
+    if (id < 0 || static_cast<size_t>(id) >= m_images.size())
+        return {};
+    const CEngSpriteInfo& info = *m_images[static_cast<size_t>(id)];
+    const EngTexture texture = m_textures ? m_textures->GetTexture(info.textureIndex) : 0;
+    THolder<CEngSprite> sprite(new CEngSprite(texture, info.x, info.y, info.width, info.height));
+    return THolder<IImage>(new CImage(std::move(sprite)));
+}
+
+THolder<ISnd> CResource::GetSound(const std::string& name)
+{
+    IEngine* engine = engCreate(ENG_VERSION);
+    if (!engine)
+        return {};
+    const std::string file = "Sound\\" + name + ".ogg";
+    const EngStream stream = engine->Stream_Load(file.c_str(), 0);
+    engine->Release();
+    if (stream != 0)
+        return THolder<ISnd>(new CSnd(stream));
+    for (size_t i = 0; i < m_soundNames.size(); ++i) {
+        if (m_soundNames[i] == name)
+            return GetSound(static_cast<int>(i));
+    }
+    // An unregistered name must not fall through to whichever numbered sound
+    // follows the registered ones.
+    ResourceLog("[W] SOUND %s NOT FOUND", name.c_str());
+    return {};
+}
+
+THolder<ISnd> CResource::GetSound(int id)
+{
+    IEngine* engine = engCreate(ENG_VERSION);
+    if (!engine)
+        return {};
+    const std::string file = "Sound\\" + std::to_string(id);
+    const EngStream stream = engine->Stream_Load(file.c_str(), 0);
+    engine->Release();
+    if (id >= 0 && stream == 0)
+        ResourceLog("[W] SOUND %s NOT FOUND", file.c_str());
+    return THolder<ISnd>(new CSnd(stream));
+}
+
+THolder<ITextDescrition> CResource::GetTextDescription(int id)
+{
+    if (id < 0 || static_cast<size_t>(id) >= m_textDescriptions.size())
+        return {};
+    return m_textDescriptions[static_cast<size_t>(id)];
+}
+
+const char16_t* CResource::GetText(const std::string& key)
+{
+    return GetTextTable().GetText(key);
+}
+
+bool CResource::LoadAll()
+{
+    THolder<CResourceReader> reader(new CResourceReader(this));
+    if (reader->Load())
+        reader->FillResource();
+    reader.Reset();
+    GetTextTable().LoadTextData();
+    return true;
+}
+
+void CResource::UnloadTextures()
+{
+    // Hook: the resource cache's UnloadAll runs here once the cache exists.
+}
+
+const std::string& CResource::GetModuleName(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_modules.size())
+        return kEmpty;
+    return m_modules[static_cast<size_t>(index)].first;
+}
+
+int CResource::GetAnimationCount(const std::string& module)
+{
+    const CAnimationDataMap* map = FindModule(module);
+    if (!map) {
+        ResourceLog("Module \"%s\" not found", module.c_str());
+        return 0;
+    }
+    return map->GetCount();
+}
+
+const std::string& CResource::GetAnimationName(const std::string& module, int index)
+{
+    const CAnimationDataMap* map = FindModule(module);
+    if (!map) {
+        ResourceLog("Module \"%s\" not found", module.c_str());
+        return kEmpty;
+    }
+    return map->GetName(index);
+}
+
+int CResource::FindFontId(const std::string& name) const
+{
+    for (const FontEntry& font : m_fonts) {
+        if (font.name == name)
+            return font.id;
+    }
+    return -1;
+}
+
+void CResource::AddFont(const std::string& name)
+{
+    m_fonts.push_back({static_cast<int>(m_fonts.size()), name});
+}
+
+int CResource::AddImage(THolder<CEngSpriteInfo> info)
+{
+    m_images.push_back(std::move(info));
+    return static_cast<int>(m_images.size()) - 1;
+}
+
+void CResource::AddSoundName(const std::string& name)
+{
+    m_soundNames.push_back(name);
+}
+
+void CResource::AddTextDescription(THolder<ITextDescrition> description)
+{
+    m_textDescriptions.push_back(std::move(description));
+}
+
+CAnimationDataMap& CResource::CreateModule(const std::string& name)
+{
+    if (auto it = m_moduleIndex.find(name); it != m_moduleIndex.end())
+        return *m_modules[it->second].second;
+    m_moduleIndex.emplace(name, m_modules.size());
+    m_modules.emplace_back(name, CreateAnimationDataMap());
+    return *m_modules.back().second;
+}
+
+CAnimationDataMap* CResource::FindModule(const std::string& name) const
+{
+    auto it = m_moduleIndex.find(name);
+    return it == m_moduleIndex.end() ? nullptr : m_modules[it->second].second.Get();
+}
+
+}  // namespace GF::Eng

@@ -1,0 +1,109 @@
+// GF::IResource, the process-wide registry of everything the description
+// script declared (images, fonts, sounds, text layouts, and the animation
+// data of every animated object, grouped in modules), and its implementation
+// GF::Eng::CResource. Look-ups by id or by name hand out reference-counted
+// objects; missing resources give empty results and a log line.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/animation/AnimationData.h"
+#include "framework/core/Holder.h"
+#include "framework/resources/AnimationDataMap.h"
+#include "framework/resources/EngSpriteInfo.h"
+#include "framework/resources/Image.h"
+#include "framework/resources/Snd.h"
+#include "framework/resources/TextDescription.h"
+
+namespace GF {
+
+class IResource : public CRefCount {
+public:
+    virtual void Clear() = 0;
+    virtual THolder<IAnimationData> GetAnimationData(const std::string& module, const std::string& name) = 0;
+    virtual THolder<IAnimationData> GetAnimationData(const std::string& resourceName) = 0;
+    virtual THolder<IImage> GetImage(const std::string& name) = 0;
+    virtual THolder<IImage> GetImage(int id) = 0;
+    virtual THolder<ISnd> GetSound(const std::string& name) = 0;
+    virtual THolder<ISnd> GetSound(int id) = 0;
+    virtual THolder<ITextDescrition> GetTextDescription(int id) = 0;
+    // The text table's text of the key; the empty text for an unknown key.
+    virtual const char16_t* GetText(const std::string& key) = 0;
+    virtual bool LoadAll() = 0;
+    virtual void UnloadTextures() = 0;
+    virtual int GetModuleCount() = 0;
+    virtual const std::string& GetModuleName(int index) = 0;
+    virtual int GetAnimationCount(const std::string& module) = 0;
+    virtual const std::string& GetAnimationName(const std::string& module, int index) = 0;
+};
+
+namespace Eng {
+
+class ITextureSink;
+
+class CResource : public IResource {
+public:
+    struct FontEntry {
+        int id;
+        std::string name;
+    };
+
+    // The process-wide registry, made on first use; Clear drops it.
+    static THolder<CResource> Instance();
+
+    void Clear() override;
+    THolder<IAnimationData> GetAnimationData(const std::string& module, const std::string& name) override;
+    THolder<IAnimationData> GetAnimationData(const std::string& resourceName) override;
+    THolder<IImage> GetImage(const std::string& name) override;
+    THolder<IImage> GetImage(int id) override;
+    THolder<ISnd> GetSound(const std::string& name) override;
+    THolder<ISnd> GetSound(int id) override;
+    THolder<ITextDescrition> GetTextDescription(int id) override;
+    const char16_t* GetText(const std::string& key) override;
+    // Runs the description script (byte code or source) and loads the text
+    // table; always true: a failed script leaves the registry empty.
+    bool LoadAll() override;
+    void UnloadTextures() override;
+    int GetModuleCount() override { return static_cast<int>(m_modules.size()); }
+    const std::string& GetModuleName(int index) override;
+    int GetAnimationCount(const std::string& module) override;
+    const std::string& GetAnimationName(const std::string& module, int index) override;
+
+    // The font id of a registered font name, or -1.
+    int FindFontId(const std::string& name) const;
+
+    // Filling, by the description script.
+    void AddFont(const std::string& name);
+    int AddImage(THolder<CEngSpriteInfo> info);
+    void AddSoundName(const std::string& name);
+    void AddTextDescription(THolder<ITextDescrition> description);
+    // The module of that name, created empty when missing.
+    CAnimationDataMap& CreateModule(const std::string& name);
+    CAnimationDataMap* FindModule(const std::string& name) const;
+
+    const std::vector<FontEntry>& Fonts() const { return m_fonts; }
+    const std::vector<THolder<CEngSpriteInfo>>& Images() const { return m_images; }
+    const std::vector<std::string>& SoundNames() const { return m_soundNames; }
+    int GetTextDescriptionCount() const { return static_cast<int>(m_textDescriptions.size()); }
+
+    // Where images take their textures (the resource cache). Without one,
+    // images are made over texture 0.
+    void SetTextureSink(ITextureSink* sink) { m_textures = sink; }
+    ITextureSink* GetTextureSink() const { return m_textures; }
+
+private:
+    std::vector<THolder<CEngSpriteInfo>> m_images;
+    std::vector<FontEntry> m_fonts;
+    std::vector<THolder<ITextDescrition>> m_textDescriptions;
+    std::vector<std::string> m_soundNames;
+    // Modules in the order they were created: searches over all modules and
+    // module listings see that order.
+    std::vector<std::pair<std::string, THolder<CAnimationDataMap>>> m_modules;
+    std::unordered_map<std::string, size_t> m_moduleIndex;
+    ITextureSink* m_textures = nullptr;
+};
+
+}  // namespace Eng
+}  // namespace GF

@@ -1,0 +1,663 @@
+#include "framework/resources/ResourceReader.h"
+
+#include <angelscript/scriptstdstring.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "framework/animation/ParamTrack.h"
+#include "framework/resources/AnimationData.h"
+#include "framework/resources/ByteCodeFile.h"
+#include "framework/resources/BinaryStreamCompilerHelp.h"
+#include "framework/resources/BinaryStreamHelp.h"
+#include "framework/resources/ClippingObjectData.h"
+#include "framework/resources/NamedPart.h"
+#include "framework/resources/ParticleObjectData.h"
+#include "framework/resources/Resource.h"
+#include "framework/resources/SoundObjectData.h"
+#include "framework/resources/SpriteObjectData.h"
+#include "framework/resources/TextSpriteObjectData.h"
+#include "framework/resources/TextureSink.h"
+#include "platform/AtomicFile.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace GF::Eng {
+
+using namespace AngelScript;
+
+namespace {
+
+// A script statement budget: a description script runs a few hundred
+// thousand statements; one that runs far longer is taken as stuck.
+constexpr uint64_t kLineBudget = 200'000'000;
+
+// A block loaded through the engine, freed with it.
+class CEngineBlock {
+public:
+    explicit CEngineBlock(const char* name)
+    {
+        m_engine = engCreate(ENG_VERSION);
+        if (m_engine)
+            m_data = static_cast<const uint8_t*>(m_engine->Resource_Load(name, &m_size));
+        if (!m_data)
+            m_size = 0;
+    }
+    ~CEngineBlock()
+    {
+        if (m_engine) {
+            if (m_data)
+                m_engine->Resource_Free(const_cast<uint8_t*>(m_data));
+            m_engine->Release();
+        }
+    }
+    CEngineBlock(const CEngineBlock&) = delete;
+    CEngineBlock& operator=(const CEngineBlock&) = delete;
+
+    bool Loaded() const { return m_data != nullptr; }
+    std::span<const uint8_t> Bytes() const { return {m_data, m_size}; }
+
+private:
+    IEngine* m_engine = nullptr;
+    const uint8_t* m_data = nullptr;
+    uint32_t m_size = 0;
+};
+
+template <class Name, class Key>
+void CompactAndAppend(TKeyList<Key>& list, Key key)
+{
+    CParamTrack<Name>::CompactBeforeAppend(list.Get(), key);
+    list->push_back(key);
+}
+
+float Duration(int duration)
+{
+    return static_cast<float>(duration);
+}
+
+struct MethodDecl {
+    const char* declaration;
+    asSFuncPtr function;
+};
+
+}  // namespace
+
+CResourceReader::CResourceReader(CResource* registry) : m_registry(registry)
+{
+    m_engine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
+    if (!m_engine)
+        Log("CResourceReader: the script engine could not be created");
+    if (m_registry)
+        m_textures = m_registry->GetTextureSink();
+}
+
+CResourceReader::~CResourceReader()
+{
+    if (m_engine)
+        m_engine->ShutDownAndRelease();
+}
+
+void CResourceReader::Log(const char* format, ...) const
+{
+    va_list args;
+    va_start(args, format);
+    // The compile tool runs without an engine.
+    if (IEngine* engine = m_registry ? engCreate(ENG_VERSION) : nullptr) {
+        engine->System_LogV(format, args);
+        engine->Release();
+    } else {
+        LogLineV(format, args);
+    }
+    va_end(args);
+}
+
+void CResourceReader::MessageCallback(const asSMessageInfo* message)
+{
+    const char* kind = message->type == asMSGTYPE_ERROR ? "ERR " : message->type == asMSGTYPE_WARNING ? "WARN" : "INFO";
+    Log("%s (%d, %d) : %s : %s", message->section ? message->section : "", message->row, message->col, kind,
+        message->message ? message->message : "");
+}
+
+void CResourceReader::LineCallback(asIScriptContext* context)
+{
+    if (++m_lineBudget > kLineBudget)
+        context->Abort();
+}
+
+bool CResourceReader::RegisterInterface()
+{
+    if (!m_engine)
+        return false;
+    if (m_registered)
+        return true;
+    RegisterStdString(m_engine);
+    m_engine->SetMessageCallback(asMETHOD(CResourceReader, MessageCallback), this, asCALL_THISCALL);
+
+    using R = CResourceReader;
+    const MethodDecl methods[] = {
+        {"void AddFont(string&in)", asMETHOD(R, AddFont)},
+        {"void AddEngSpriteInfo(string&in, int, float, float, float, float)", asMETHOD(R, AddEngSpriteInfo)},
+        {"void AddNamedPart(string&in, int, int, int)", asMETHOD(R, AddNamedPart)},
+        {"void AddSoundInfo(string&in)", asMETHOD(R, AddSoundInfo)},
+        {"void AddSubstAnimation(string&in, string&in)", asMETHOD(R, AddSubstAnimation)},
+        {"void AddTextFile(string&in)", asMETHOD(R, AddTextFile)},
+        {"void AddTextInfo(string&in, int, int, int, int, int)", asMETHOD(R, AddTextInfo)},
+        {"void AddTexture(string&in)", asMETHOD(R, AddTexture)},
+        {"void CreateAnimationData(string&in)", asMETHOD(R, CreateAnimationData)},
+        {"void CreateClippingObjectData(string&in)", asMETHOD(R, CreateClippingObjectData)},
+        {"void CreateModule(string&in)", asMETHOD(R, CreateModule)},
+        {"void CreateParticleSystem(string&in)", asMETHOD(R, CreateParticleSystem)},
+        {"void CreateSoundObjectData(string&in)", asMETHOD(R, CreateSoundObjectData)},
+        {"void CreateSpriteObjectData(string&in)", asMETHOD(R, CreateSpriteObjectData)},
+        {"void CreateTextSpriteObjectData(string&in)", asMETHOD(R, CreateTextSpriteObjectData)},
+        {"void AddActionSound(int, int)", asMETHOD(R, AddActionSound)},
+        {"void AddColor(int, int, int, int, int, int)", asMETHOD(R, AddColor)},
+        {"void AddBlendMode(int, int)", asMETHOD(R, AddBlendMode)},
+        {"void AddCommandSubstAnimation(string&in, int)", asMETHOD(R, AddCommandSubstAnimation)},
+        {"void AddFlip(int, int)", asMETHOD(R, AddFlip)},
+        {"void AddHotspot(int, int, int, int)", asMETHOD(R, AddHotspot)},
+        {"void AddSpriteIDResource(int, int)", asMETHOD(R, AddSpriteIDResource)},
+        {"void AddTextSpriteIDResource(int, int)", asMETHOD(R, AddTextSpriteIDResource)},
+        {"void AddSndIDResource(int, int)", asMETHOD(R, AddSndIDResource)},
+        {"void AddLayer(int, int)", asMETHOD(R, AddLayer)},
+        {"void AddOffset(int, int, int, int)", asMETHOD(R, AddOffset)},
+        {"void AddOpaque(int, int, int)", asMETHOD(R, AddOpaque)},
+        {"void AddParamSound(int, int, int)", asMETHOD(R, AddParamSound)},
+        {"void AddParticleCommand(int, int)", asMETHOD(R, AddParticleCommand)},
+        {"void AddParticleID(int, int)", asMETHOD(R, AddParticleID)},
+        {"void AddParticleIDSprite(int, int)", asMETHOD(R, AddParticleIDSprite)},
+        {"void AddRotate(float, int, int)", asMETHOD(R, AddRotate)},
+        {"void AddSkew(int, int, int, int)", asMETHOD(R, AddSkew)},
+        {"void AddZoom(int, int, int, int)", asMETHOD(R, AddZoom)},
+        {"void AddParamModifier(int, int, int, float, float, float fPeriodMin, float fPeriodMax)",
+         asMETHOD(R, AddParamModifier)},
+    };
+    static_assert(std::size(methods) == 35);
+
+    bool ok = m_engine->RegisterObjectType("CResourceReader", 0, asOBJ_REF) >= 0;
+    ok = m_engine->RegisterObjectBehaviour("CResourceReader", asBEHAVE_ADDREF, "void f()", asMETHOD(R, ScriptAddRef),
+                                           asCALL_THISCALL) >= 0 && ok;
+    ok = m_engine->RegisterObjectBehaviour("CResourceReader", asBEHAVE_RELEASE, "void f()",
+                                           asMETHOD(R, ScriptRelease), asCALL_THISCALL) >= 0 && ok;
+    for (const MethodDecl& method : methods) {
+        if (m_engine->RegisterObjectMethod("CResourceReader", method.declaration, method.function, asCALL_THISCALL) < 0) {
+            Log("CResourceReader: cannot register %s", method.declaration);
+            ok = false;
+        }
+    }
+    m_registered = ok;
+    return ok;
+}
+
+std::filesystem::path CResourceReader::GetByteCodePath() const
+{
+    if (!m_byteCodePath.empty())
+        return m_byteCodePath;
+    std::filesystem::path folder;
+    if (const char* data = std::getenv("PPP_DATA_DIR"); data && *data)
+        folder = data;
+    return folder / "Animation" / "effects.bs";
+}
+
+bool CResourceReader::BuildModule(const std::string& text)
+{
+    asIScriptModule* module = m_engine->GetModule(kModuleName, asGM_ALWAYS_CREATE);
+    if (!module)
+        return false;
+    if (module->AddScriptSection(kModuleName, text.data(), text.size(), 0) < 0 || module->Build() < 0) {
+        Log("CResourceReader: the description script does not build");
+        m_engine->DiscardModule(kModuleName);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> CResourceReader::SaveModule(uint64_t scriptHash)
+{
+    asIScriptModule* module = m_engine->GetModule(kModuleName, asGM_ONLY_IF_EXISTS);
+    if (!module)
+        return std::nullopt;
+    CBinaryStreamCompilerHelp out;
+    if (module->SaveByteCode(&out) < 0 || out.Output().empty()) {
+        Log("CResourceReader: the byte code could not be saved");
+        return std::nullopt;
+    }
+    return CByteCodeFile::Wrap(out.Output(), scriptHash);
+}
+
+bool CResourceReader::LoadModule(std::span<const uint8_t> payload)
+{
+    asIScriptModule* module = m_engine->GetModule(kModuleName, asGM_ALWAYS_CREATE);
+    if (!module)
+        return false;
+    CBinaryStreamHelp in(payload);
+    if (module->LoadByteCode(&in) < 0) {
+        m_engine->DiscardModule(kModuleName);
+        return false;
+    }
+    return true;
+}
+
+bool CResourceReader::Load()
+{
+    m_loadSource = ESource::None;
+    if (!RegisterInterface())
+        return false;
+
+    CEngineBlock script(kScriptName);
+    // The script may hold any byte; a size beyond the cap is refused.
+    const bool haveScript = script.Loaded() && script.Bytes().size() <= kMaxScriptSize;
+    const std::string text = haveScript ? std::string(script.Bytes().begin(), script.Bytes().end()) : std::string();
+    const uint64_t hash = CByteCodeFile::HashScript(text);
+
+    {
+        CEngineBlock byteCode(kByteCodeName);
+        if (byteCode.Loaded()) {
+            const CByteCodeFile::Result unwrapped = CByteCodeFile::Unwrap(byteCode.Bytes(), haveScript, hash);
+            if (!unwrapped)
+                Log("CResourceReader: %s refused (%s); compiling the script", kByteCodeName, unwrapped.error);
+            else if (LoadModule(unwrapped.payload)) {
+                m_loadSource = ESource::ByteCode;
+                return true;
+            } else {
+                Log("CResourceReader: %s does not load; compiling the script", kByteCodeName);
+            }
+        }
+    }
+
+    if (!haveScript) {
+        Log("CResourceReader: no usable %s", kScriptName);
+        return false;
+    }
+    if (!BuildModule(text))
+        return false;
+    m_loadSource = ESource::Compiled;
+
+    // Only byte code of a successful build is written, and atomically.
+    if (auto bytes = SaveModule(hash)) {
+        const std::filesystem::path path = GetByteCodePath();
+        std::error_code error;
+        if (path.has_parent_path())
+            std::filesystem::create_directories(path.parent_path(), error);
+        if (!AtomicReplaceFile(path, *bytes))
+            Log("CResourceReader: byte code not written to %s", path.string().c_str());
+    }
+    return true;
+}
+
+bool CResourceReader::FillResource()
+{
+    if (!m_engine)
+        return false;
+    asIScriptModule* module = m_engine->GetModule(kModuleName, asGM_ONLY_IF_EXISTS);
+    asIScriptFunction* function = module ? module->GetFunctionByDecl("void FillResource(CResourceReader@)") : nullptr;
+    if (!function) {
+        Log("CResourceReader: the script has no FillResource");
+        return false;
+    }
+    asIScriptContext* context = m_engine->CreateContext();
+    if (!context)
+        return false;
+    m_lineBudget = 0;
+    context->SetLineCallback(asMETHOD(CResourceReader, LineCallback), this, asCALL_THISCALL);
+    bool ok = context->Prepare(function) >= 0 && context->SetArgObject(0, this) >= 0;
+    if (ok) {
+        const int result = context->Execute();
+        ok = result == asEXECUTION_FINISHED;
+        if (result == asEXECUTION_EXCEPTION)
+            Log("CResourceReader: script exception: %s", context->GetExceptionString());
+        else if (!ok)
+            Log("CResourceReader: FillResource did not finish");
+    }
+    context->Release();
+    ClearCurrentObjects();
+    return ok;
+}
+
+bool CResourceReader::Compile(const std::string& source, const std::string& destination)
+{
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+        std::cout << "ERROR can't open source file " << source << " for read " << std::endl;
+        return false;
+    }
+    // Lines joined with "\n", as the script would be read as text.
+    std::string text;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (text.size() + line.size() + 1 > kMaxScriptSize) {
+            std::cout << "ERROR source file " << source << " is too large " << std::endl;
+            return false;
+        }
+        text += line;
+        text += '\n';
+    }
+    if (in.bad()) {
+        std::cout << "ERROR can't open source file " << source << " for read " << std::endl;
+        return false;
+    }
+
+    THolder<CResourceReader> reader(new CResourceReader(nullptr));
+    if (!reader->RegisterInterface() || !reader->BuildModule(text)) {
+        std::cout << "ERROR " << source << " does not compile " << std::endl;
+        return false;
+    }
+    auto bytes = reader->SaveModule(CByteCodeFile::HashScript(text));
+    if (!bytes) {
+        std::cout << "ERROR " << source << " gives no byte code " << std::endl;
+        return false;
+    }
+    if (!AtomicReplaceFile(destination, *bytes)) {
+        std::cout << "ERROR can't open destination file " << destination << " for write " << std::endl;
+        return false;
+    }
+    return true;
+}
+
+void CResourceReader::ClearCurrentObjects()
+{
+    m_drawable = nullptr;
+    m_sound = nullptr;
+    m_particle = nullptr;
+    m_clipping = nullptr;
+}
+
+// ---- Registry entries ------------------------------------------------------
+
+void CResourceReader::AddFont(const std::string& name)
+{
+    if (m_registry)
+        m_registry->AddFont(name);
+}
+
+void CResourceReader::AddEngSpriteInfo(const std::string& name, int texture, float x, float y, float width,
+                                       float height)
+{
+    if (m_registry)
+        m_registry->AddImage(THolder<CEngSpriteInfo>(new CEngSpriteInfo(name, texture, x, y, width, height)));
+}
+
+void CResourceReader::AddSoundInfo(const std::string& name)
+{
+    if (m_registry)
+        m_registry->AddSoundName(name);
+}
+
+void CResourceReader::AddTextFile(const std::string&) {}
+
+void CResourceReader::AddTextInfo(const std::string& name, int font, int charSpacing, int lineSpacing, int align,
+                                  int textLine)
+{
+    if (m_registry)
+        m_registry->AddTextDescription(
+            THolder<ITextDescrition>(new CTextDescription(font, charSpacing, lineSpacing, align, name, textLine)));
+}
+
+void CResourceReader::AddTexture(const std::string& name)
+{
+    if (!m_textures)
+        return;
+    m_textures->AddTexture(name, "Texture\\" + std::to_string(m_textures->GetTextureCount()));
+}
+
+// ---- Modules, animation data, object data --------------------------------
+
+void CResourceReader::CreateModule(const std::string& name)
+{
+    m_module = name;
+    if (m_registry)
+        m_registry->CreateModule(name);
+    m_animation = nullptr;
+}
+
+void CResourceReader::CreateAnimationData(const std::string& name)
+{
+    ClearCurrentObjects();
+    m_animation = nullptr;
+    CAnimationDataMap* module = m_registry ? m_registry->FindModule(m_module) : nullptr;
+    if (!module) {
+        Log("CResourceReader: animation data \"%s\" outside a module", name.c_str());
+        return;
+    }
+    auto* data = new CAnimationData(name);
+    module->Set(name, THolder<IAnimationData>(data));
+    m_animation = data;
+}
+
+void CResourceReader::AddNamedPart(const std::string& name, int start, int end, int repeat)
+{
+    if (m_animation)
+        m_animation->AddNamedPart(
+            THolder<INamedPart>(new CNamedPart(static_cast<float>(start), static_cast<float>(end), repeat, name)));
+}
+
+void CResourceReader::CreateClippingObjectData(const std::string&)
+{
+    ClearCurrentObjects();
+    if (!m_animation)
+        return;
+    auto* data = new CClippingObjectData();
+    m_animation->AddObjectData(THolder<IObjectData>(data));
+    m_clipping = data;
+}
+
+void CResourceReader::CreateParticleSystem(const std::string&)
+{
+    ClearCurrentObjects();
+    if (!m_animation)
+        return;
+    auto* data = new CParticleObjectData();
+    m_animation->AddObjectData(THolder<IObjectData>(data));
+    m_particle = data;
+}
+
+void CResourceReader::CreateSoundObjectData(const std::string& name)
+{
+    ClearCurrentObjects();
+    if (!m_animation)
+        return;
+    auto* data = new CSoundObjectData(name);
+    m_animation->AddObjectData(THolder<IObjectData>(data));
+    m_sound = data;
+}
+
+void CResourceReader::CreateSpriteObjectData(const std::string& name)
+{
+    ClearCurrentObjects();
+    if (!m_animation)
+        return;
+    auto* data = new CSpriteObjectData(name);
+    m_animation->AddObjectData(THolder<IObjectData>(data));
+    m_drawable = data;
+}
+
+void CResourceReader::CreateTextSpriteObjectData(const std::string& name)
+{
+    ClearCurrentObjects();
+    if (!m_animation)
+        return;
+    auto* data = new CTextSpriteObjectData(name);
+    m_animation->AddObjectData(THolder<IObjectData>(data));
+    m_drawable = data;
+}
+
+void CResourceReader::AddSubstAnimation(const std::string& module, const std::string& animation)
+{
+    if (m_drawable)
+        m_drawable->m_substitutions.emplace_back(new CSubstAnimationDescription(module, animation));
+}
+
+void CResourceReader::AddCommandSubstAnimation(const std::string& name, int time)
+{
+    if (m_drawable)
+        m_drawable->m_commandSubst->Get().push_back({static_cast<float>(time), name});
+}
+
+// ---- Keys --------------------------------------------------------------------
+
+void CResourceReader::AddActionSound(int value, int duration)
+{
+    if (m_sound)
+        m_sound->m_actionSound->Get().push_back({value, 0, Duration(duration)});
+}
+
+void CResourceReader::AddColor(int alpha, int red, int green, int blue, int mode, int duration)
+{
+    if (!m_drawable)
+        return;
+    // Packed as the script's integers give it; unsigned so that values out of
+    // 0..255 wrap instead of overflowing.
+    const uint32_t argb = static_cast<uint32_t>(alpha) * 0x1000000u + static_cast<uint32_t>(red) * 0x10000u +
+                          static_cast<uint32_t>(green) * 0x100u + static_cast<uint32_t>(blue);
+    CompactAndAppend<Param::Color>(*m_drawable->m_color, ColorKey{engColor(argb), mode, Duration(duration)});
+}
+
+void CResourceReader::AddBlendMode(int value, int duration)
+{
+    const BlendKey key{value, 0, Duration(duration)};
+    if (m_drawable)
+        CompactAndAppend<Param::Blend>(*m_drawable->m_blend, key);
+    else if (m_particle)
+        CompactAndAppend<Param::Blend>(*m_particle->m_blend, key);
+}
+
+void CResourceReader::AddFlip(int value, int duration)
+{
+    if (m_drawable)
+        m_drawable->m_flip->Get().push_back({value, 0, Duration(duration)});
+}
+
+void CResourceReader::AddHotspot(int x, int y, int mode, int duration)
+{
+    const HotspotKey key{{static_cast<float>(x), static_cast<float>(y)}, mode, Duration(duration)};
+    if (m_drawable)
+        m_drawable->m_hotspot->Get().push_back(key);
+    else if (m_clipping)
+        m_clipping->m_hotspot->Get().push_back(key);
+}
+
+void CResourceReader::AddSpriteIDResource(int image, int duration)
+{
+    if (!m_drawable)
+        return;
+    m_drawable->m_idResource->Get().push_back({image, 0, Duration(duration)});
+    if (image < 0 || !m_registry || !m_textures)
+        return;
+    const auto& images = m_registry->Images();
+    if (static_cast<size_t>(image) < images.size())
+        m_textures->AddToGroup(m_module, images[static_cast<size_t>(image)]->textureIndex);
+}
+
+void CResourceReader::AddTextSpriteIDResource(int text, int duration)
+{
+    if (m_drawable)
+        m_drawable->m_idResource->Get().push_back({text, 0, Duration(duration)});
+}
+
+void CResourceReader::AddSndIDResource(int sound, int duration)
+{
+    if (m_sound)
+        m_sound->m_idResource->Get().push_back({sound, 0, Duration(duration)});
+}
+
+void CResourceReader::AddLayer(int layer, int duration)
+{
+    const LayerKey key{layer, 0, Duration(duration)};
+    if (m_drawable)
+        m_drawable->m_layer->Get().push_back(key);
+    else if (m_particle)
+        m_particle->m_layer->Get().push_back(key);
+    else if (m_clipping)
+        m_clipping->m_layer->Get().push_back(key);
+}
+
+void CResourceReader::AddOffset(int x, int y, int mode, int duration)
+{
+    const OffsetKey key{{static_cast<float>(x), static_cast<float>(y)}, mode, Duration(duration)};
+    if (m_drawable)
+        CompactAndAppend<Param::Offset>(*m_drawable->m_offset, key);
+    else if (m_particle)
+        CompactAndAppend<Param::Offset>(*m_particle->m_offset, key);
+    else if (m_clipping)
+        CompactAndAppend<Param::Offset>(*m_clipping->m_offset, key);
+}
+
+void CResourceReader::AddOpaque(int opacity, int mode, int duration)
+{
+    const OpaqueKey key{static_cast<float>(opacity / 255.0), mode, Duration(duration)};
+    if (m_drawable)
+        CompactAndAppend<Param::Opaque>(*m_drawable->m_opaque, key);
+    else if (m_particle)
+        CompactAndAppend<Param::Opaque>(*m_particle->m_opaque, key);
+    else
+        Log("Warning: CResourceReader::AddOpaque");
+}
+
+void CResourceReader::AddParamSound(int a, int b, int duration)
+{
+    if (m_sound)
+        m_sound->m_paramSound->Get().push_back({{a, b}, 0, Duration(duration)});
+}
+
+void CResourceReader::AddParticleCommand(int command, int duration)
+{
+    if (m_particle)
+        m_particle->m_command->Get().push_back({command, 0, Duration(duration)});
+}
+
+void CResourceReader::AddParticleID(int particle, int duration)
+{
+    if (m_particle)
+        m_particle->m_idResource->Get().push_back({particle, 0, Duration(duration)});
+}
+
+void CResourceReader::AddParticleIDSprite(int sprite, int duration)
+{
+    if (m_particle)
+        m_particle->m_sprite->Get().push_back({sprite, 0, Duration(duration)});
+}
+
+void CResourceReader::AddRotate(float degrees, int mode, int duration)
+{
+    if (!m_drawable)
+        return;
+    const float radians = static_cast<float>(static_cast<double>(degrees) / 180.0 * 3.1415927410125732);
+    CompactAndAppend<Param::Rotate>(*m_drawable->m_rotate, RotateKey{radians, mode, Duration(duration)});
+}
+
+void CResourceReader::AddSkew(int, int, int, int) {}
+
+void CResourceReader::AddZoom(int x, int y, int mode, int duration)
+{
+    const ScaleKey key{{static_cast<float>(x / 100.0), static_cast<float>(y / 100.0)}, mode, Duration(duration)};
+    if (m_drawable)
+        CompactAndAppend<Param::Scale>(*m_drawable->m_scale, key);
+    else if (m_clipping)
+        CompactAndAppend<Param::Scale>(*m_clipping->m_scale, key);
+}
+
+void CResourceReader::AddParamModifier(int id, int kind, int waves, float minimum, float maximum, float periodMin,
+                                       float periodMax)
+{
+    if (id == 0)
+        return;
+    double low = minimum;
+    double high = maximum;
+    if (id == 1) {
+        low /= 57.2957763671875;
+        high /= 57.2957763671875;
+    }
+    const CParamModifierData modifier{id, kind, waves, static_cast<float>(low), static_cast<float>(high),
+                                      static_cast<float>(periodMin / 1000.0), static_cast<float>(periodMax / 1000.0)};
+    if (m_drawable)
+        m_drawable->m_modifiers->Get().push_back(modifier);
+    else if (m_particle)
+        m_particle->m_modifiers->Get().push_back(modifier);
+    else if (m_clipping)
+        m_clipping->m_modifiers->Get().push_back(modifier);
+}
+
+}  // namespace GF::Eng

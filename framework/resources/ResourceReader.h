@@ -1,0 +1,135 @@
+// GF::Eng::CResourceReader runs the resource-description script: it
+// registers itself with the script engine as "CResourceReader" (35 methods),
+// obtains the module "animation" from guarded byte code or by compiling the
+// script (saving fresh byte code only after a successful build), and calls
+// the script's "void FillResource(CResourceReader@)", whose calls fill the
+// registry, the texture list and the object data being described. The same
+// class compiles a script file to byte code for the "/cr" tool.
+#pragma once
+
+#include <angelscript.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "framework/core/RefCount.h"
+
+namespace GF::Eng {
+
+class CAnimationData;
+class CClippingObjectData;
+class CDrawableObjectData;
+class CParticleObjectData;
+class CResource;
+class CSoundObjectData;
+class ITextureSink;
+
+class CResourceReader : public CRefCount {
+public:
+    static constexpr const char* kModuleName = "animation";
+    static constexpr const char* kScriptName = "Animation\\effects.as";
+    static constexpr const char* kByteCodeName = "Animation\\effects.bs";
+    // Script files above this size are refused.
+    static constexpr size_t kMaxScriptSize = 64u << 20;
+
+    // registry: the registry to fill, or none (the compile tool).
+    explicit CResourceReader(CResource* registry);
+    ~CResourceReader() override;
+
+    // Registers the string add-on, the message callback, the type and its
+    // 35 methods. False (logged) when the script engine refuses any of it.
+    bool RegisterInterface();
+    // Registers, then loads the module from byte code whose header, checksum
+    // and script hash check out, else compiles the script and saves its byte
+    // code. False when no module could be had.
+    bool Load();
+    // Runs "void FillResource(CResourceReader@)" with this reader.
+    bool FillResource();
+    // The "/cr" tool: compiles source into guarded byte code at destination.
+    // False on any failure, and then no destination file is written.
+    static bool Compile(const std::string& source, const std::string& destination);
+
+    // Where Load saves byte code it compiled; by default
+    // "$PPP_DATA_DIR/Animation/effects.bs", or "Animation/effects.bs" in the
+    // working folder.
+    void SetByteCodePath(std::filesystem::path path) { m_byteCodePath = std::move(path); }
+    std::filesystem::path GetByteCodePath() const;
+    // Where "AddTexture" and the sprite groups go (by default the registry's).
+    void SetTextureSink(ITextureSink* sink) { m_textures = sink; }
+    // How the last Load got its module.
+    enum class ESource { None, ByteCode, Compiled };
+    ESource GetLoadSource() const { return m_loadSource; }
+    // The script engine (tests and tools); null when creation failed.
+    AngelScript::asIScriptEngine* GetScriptEngine() const { return m_engine; }
+
+    // ---- The script's methods -------------------------------------------
+    void AddFont(const std::string& name);
+    void AddEngSpriteInfo(const std::string& name, int texture, float x, float y, float width, float height);
+    void AddNamedPart(const std::string& name, int start, int end, int repeat);
+    void AddSoundInfo(const std::string& name);
+    void AddSubstAnimation(const std::string& module, const std::string& animation);
+    void AddTextFile(const std::string& name);
+    void AddTextInfo(const std::string& name, int font, int charSpacing, int lineSpacing, int align, int textLine);
+    void AddTexture(const std::string& name);
+    void CreateAnimationData(const std::string& name);
+    void CreateClippingObjectData(const std::string& name);
+    void CreateModule(const std::string& name);
+    void CreateParticleSystem(const std::string& name);
+    void CreateSoundObjectData(const std::string& name);
+    void CreateSpriteObjectData(const std::string& name);
+    void CreateTextSpriteObjectData(const std::string& name);
+    void AddActionSound(int value, int duration);
+    void AddColor(int alpha, int red, int green, int blue, int mode, int duration);
+    void AddBlendMode(int value, int duration);
+    void AddCommandSubstAnimation(const std::string& name, int time);
+    void AddFlip(int value, int duration);
+    void AddHotspot(int x, int y, int mode, int duration);
+    void AddSpriteIDResource(int image, int duration);
+    void AddTextSpriteIDResource(int text, int duration);
+    void AddSndIDResource(int sound, int duration);
+    void AddLayer(int layer, int duration);
+    void AddOffset(int x, int y, int mode, int duration);
+    void AddOpaque(int opacity, int mode, int duration);
+    void AddParamSound(int a, int b, int duration);
+    void AddParticleCommand(int command, int duration);
+    void AddParticleID(int particle, int duration);
+    void AddParticleIDSprite(int sprite, int duration);
+    void AddRotate(float degrees, int mode, int duration);
+    void AddSkew(int a, int b, int c, int d);
+    void AddZoom(int x, int y, int mode, int duration);
+    void AddParamModifier(int id, int kind, int waves, float minimum, float maximum, float periodMin,
+                          float periodMax);
+
+private:
+    void Log(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    void MessageCallback(const AngelScript::asSMessageInfo* message);
+    void LineCallback(AngelScript::asIScriptContext* context);
+    void ScriptAddRef() { AddRef(); }
+    void ScriptRelease() { Release(); }
+    // Builds the module from text; false (logged) when the build fails.
+    bool BuildModule(const std::string& text);
+    // The module's byte code wrapped in our header, or nothing.
+    std::optional<std::vector<uint8_t>> SaveModule(uint64_t scriptHash);
+    bool LoadModule(std::span<const uint8_t> payload);
+    void ClearCurrentObjects();
+
+    CResource* m_registry;
+    std::string m_module;
+    CAnimationData* m_animation = nullptr;
+    CDrawableObjectData* m_drawable = nullptr;
+    CSoundObjectData* m_sound = nullptr;
+    CParticleObjectData* m_particle = nullptr;
+    CClippingObjectData* m_clipping = nullptr;
+    AngelScript::asIScriptEngine* m_engine = nullptr;
+    ITextureSink* m_textures = nullptr;
+    std::filesystem::path m_byteCodePath;
+    ESource m_loadSource = ESource::None;
+    bool m_registered = false;
+    uint64_t m_lineBudget = 0;
+};
+
+}  // namespace GF::Eng

@@ -1,0 +1,26 @@
+// What the description script declares about textures: the texture list
+// (index = position) and the texture groups named after modules. The
+// resource cache, which owns the textures, takes these declarations; tests
+// may take them themselves.
+#pragma once
+
+#include <string>
+
+#include "platform/Engine.h"
+
+namespace GF::Eng {
+
+class ITextureSink {
+public:
+    virtual ~ITextureSink() = default;
+    // Appends a texture with its name and file name; returns its index.
+    virtual int AddTexture(const std::string& name, const std::string& fileName) = 0;
+    virtual int GetTextureCount() const = 0;
+    // Adds a texture index to the named group (the current module).
+    virtual void AddToGroup(const std::string& group, int textureIndex) = 0;
+    // The engine texture of the index, loaded when needed; 0 when there is
+    // none.
+    virtual EngTexture GetTexture(int textureIndex) = 0;
+};
+
+}  // namespace GF::Eng
