@@ -185,34 +185,21 @@ FileReadResult ReadWholeFile(const fs::path& file, std::size_t maxBytes)
         result.status = FileReadStatus::TooLarge;
         return result;
     }
-    // The file may change while it is read: read until the end, but never
-    // past the cap.
+    // The file may change while it is read (and files under /proc report
+    // size 0): read to the end, past the reported size in small chunks, and
+    // never keep more than the cap.
     result.bytes.resize(static_cast<size_t>(st.st_size));
     size_t used = 0;
     for (;;) {
-        if (used == result.bytes.size()) {
-            if (used >= maxBytes) {
-                // Exactly at the cap: one more byte means the file grew past it.
-                uint8_t probe;
-                ssize_t n;
-                do {
-                    n = read(in.get(), &probe, 1);
-                } while (n < 0 && errno == EINTR);
-                if (n == 0)
-                    break;
-                if (n < 0) {
-                    LogLine("Can't read \"%s\": %s", file.c_str(), std::strerror(errno));
-                    result.bytes.clear();
-                    return result;
-                }
-                LogLine("Can't read \"%s\": grew beyond %zu bytes", file.c_str(), maxBytes);
-                result.bytes.clear();
-                result.status = FileReadStatus::TooLarge;
-                return result;
-            }
-            result.bytes.resize(std::min(maxBytes, std::max<size_t>(used * 2, used + 4096)));
-        }
-        ssize_t n = read(in.get(), result.bytes.data() + used, result.bytes.size() - used);
+        uint8_t chunk[4096];
+        bool beyondSize = used == result.bytes.size();
+        uint8_t* dest = beyondSize ? chunk : result.bytes.data() + used;
+        // One byte more than the cap allows shows that the file is too large.
+        size_t room = maxBytes - used;
+        size_t want = !beyondSize           ? result.bytes.size() - used
+                      : room < sizeof chunk ? room + 1
+                                            : sizeof chunk;
+        ssize_t n = read(in.get(), dest, want);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -222,6 +209,15 @@ FileReadResult ReadWholeFile(const fs::path& file, std::size_t maxBytes)
         }
         if (n == 0)
             break;
+        if (beyondSize) {
+            if (static_cast<size_t>(n) > maxBytes - used) {
+                LogLine("Can't read \"%s\": more than %zu bytes", file.c_str(), maxBytes);
+                result.bytes.clear();
+                result.status = FileReadStatus::TooLarge;
+                return result;
+            }
+            result.bytes.insert(result.bytes.end(), chunk, chunk + n);
+        }
         used += static_cast<size_t>(n);
     }
     result.bytes.resize(used);

@@ -4,6 +4,7 @@
 #include "tests/support/TempDir.h"
 
 #include <csignal>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
@@ -172,6 +173,8 @@ TEST_F(AtomicFileTest, ReadsFilesWhoseSizeIsNotKnownInAdvance)
     ASSERT_TRUE(r);
     EXPECT_NE(AsString(r.bytes).find("Name:"), std::string::npos);
     EXPECT_EQ(ReadWholeFile("/proc/self/status", 8).status, FileReadStatus::TooLarge);
+    FileReadResult uncapped = ReadWholeFile("/proc/self/status", SIZE_MAX);
+    EXPECT_NE(AsString(uncapped.bytes).find("Name:"), std::string::npos);
 }
 
 TEST_F(AtomicFileTest, CorruptFileIsMovedAside)
