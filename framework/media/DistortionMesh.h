@@ -1,0 +1,50 @@
+// A grid of textured quads whose nodes can be moved and tinted one by one;
+// drawn as one engine quad per cell (the cooking book bends its pages with it).
+#pragma once
+
+#include <vector>
+
+#include "platform/Engine.h"
+
+class DistortionMesh {
+public:
+    // Where a displacement is measured from.
+    enum { DISP_NODE = 0, DISP_TOPLEFT = 1, DISP_CENTER = 2 };
+
+    DistortionMesh(int columns, int rows);
+    DistortionMesh(const DistortionMesh& other);
+    DistortionMesh& operator=(const DistortionMesh& other);
+    ~DistortionMesh();
+
+    void Render(float x, float y);
+    void Clear(uint32_t color = 0xFFFFFFFF, float z = 0.5f);
+
+    void SetTexture(EngTexture tex) { m_quad.tex = tex; }
+    void SetTextureRect(float x, float y, float w, float h);
+    void SetBlendMode(int blend) { m_quad.blend = blend; }
+    void SetZ(int col, int row, float z);
+    void SetColor(int col, int row, uint32_t color);
+    void SetDisplacement(int col, int row, float dx, float dy, int ref);
+
+    EngTexture GetTexture() const { return m_quad.tex; }
+    void GetTextureRect(float* x, float* y, float* w, float* h) const;
+    int GetBlendMode() const { return m_quad.blend; }
+    float GetZ(int col, int row) const;
+    uint32_t GetColor(int col, int row) const;
+    void GetDisplacement(int col, int row, float* dx, float* dy, int ref) const;
+    int GetRows() const { return m_rows; }
+    int GetCols() const { return m_cols; }
+
+private:
+    const EngineVertex* Node(int col, int row) const;
+    EngineVertex* Node(int col, int row);
+
+    IEngine* m_engine = nullptr;
+    std::vector<EngineVertex> m_nodes;  // row by row
+    int m_rows = 0;
+    int m_cols = 0;
+    float m_cellw = 0.0f;
+    float m_cellh = 0.0f;
+    float m_tx = 0.0f, m_ty = 0.0f, m_width = 0.0f, m_height = 0.0f;
+    EngineQuad m_quad{};
+};

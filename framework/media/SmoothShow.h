@@ -1,0 +1,50 @@
+// GF::Eng::CSmoothShow: the fade between two screens. Started with the
+// outgoing screen's drawing, it keeps a snapshot of it in a render target and
+// lays it over the new screen with falling opacity until it is transparent;
+// then it reports finished. A focus gain ends the fade at once (the snapshot
+// may be lost with the display).
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "framework/core/Delegate.h"
+#include "framework/core/Holder.h"
+#include "framework/media/EngSprite.h"
+#include "framework/media/GfxEffect.h"
+#include "platform/Engine.h"
+
+namespace GF::Eng {
+
+class CSmoothShow : public IGfxEffect {
+public:
+    explicit CSmoothShow(IEngine* engine);
+    ~CSmoothShow() override;
+
+    // Draws the outgoing screen (drawSnapshot, e.g. its scene's Render) into
+    // a render target of the virtual screen's size and fades it out over
+    // durationMs. Without a render target, or with a length of 0 or less, the
+    // effect is finished at once.
+    void Start(const std::function<void()>& drawSnapshot, float durationMs);
+
+    void BeginScene() override;
+    void Render() override;
+    bool IsFinished() override;
+    void Update(float dtMs) override;
+    // Ends the fade at the next check.
+    void Finish();
+
+    float GetRemaining() const { return m_remaining; }
+    float GetDuration() const { return m_duration; }
+    const engSprite* GetSprite() const { return m_sprite.get(); }
+
+private:
+    IEngine* m_engine;
+    EngTarget m_target = 0;
+    float m_duration = 0.0f;
+    float m_remaining = 0.0f;
+    std::unique_ptr<engSprite> m_sprite;
+    THolder<IDelegate0<void>> m_focusDelegate;
+};
+
+}  // namespace GF::Eng

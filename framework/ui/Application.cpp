@@ -1,0 +1,59 @@
+#include "framework/ui/Application.h"
+
+#include <ctime>
+
+#include "platform/GameRand.h"
+
+namespace GF::Eng {
+
+CApplication::~CApplication() = default;
+
+bool CApplication::Init()
+{
+    // PPP_SEED replaces the clock so that a scripted run replays exactly.
+    GameSrand(SeedFromEnvironment(static_cast<uint32_t>(std::time(nullptr))));
+
+    // The resource descriptions and the text table are loaded here once the
+    // resource registry is part of the program (its LoadAll).
+
+    GetGameManager(m_gameManager);
+
+    // The framework's own screens ("confirm_screen", "new_player_screen")
+    // are registered here once the framework's menu screens exist.
+
+    // Typed characters and window move/size notices reach the game manager
+    // from the frame callback's input events; there is no window procedure
+    // to take over.
+    return true;
+}
+
+bool CApplication::Update(float dtMs)
+{
+    if (dtMs > kMaxFrameMs) {
+        if (IEngine* engine = engCreate(ENG_VERSION)) {
+            engine->System_Log("if(fDeltaTimeTmp > 50) fDeltaTimeTmp == %f", dtMs);
+            engine->Release();
+        }
+        dtMs = kMaxFrameMs;
+    }
+    if (!m_gameManager)
+        return false;
+    return m_gameManager->Update(dtMs);
+}
+
+void CApplication::Shutdown()
+{
+    if (m_gameManager) {
+        m_gameManager->Shutdown();
+        m_gameManager->SaveSettings();
+    }
+    // The resource registry is emptied here (its Clear) once it is part of
+    // the program.
+}
+
+bool CApplication::ExitRequest()
+{
+    return true;
+}
+
+}  // namespace GF::Eng

@@ -1,0 +1,358 @@
+#include "framework/ui/Entry.h"
+
+#include <cstdio>
+
+#include "framework/core/CoreSingletons.h"
+#include "framework/core/TextConvert.h"
+#include "framework/ui/CommandLine.h"
+#include "framework/ui/GameManager.h"
+#include "platform/InstanceLock.h"
+#include "platform/Log.h"
+#include "platform/MessageBox.h"
+#include "platform/Relaunch.h"
+#include "platform/SaveFolder.h"
+
+const char* const WindowTitle = "Pan Pan Pasta";
+const bool DefaultWindowed = true;
+const int ScreenMode = 1;
+const int FramePeriodMs = 5;
+
+ApplicationFactoryFunc ApplicationFactory = nullptr;
+
+std::string ProgramPath;
+int StartColorDepth = 0;
+int ClientWidth = 0;
+float DisplayScaleX = 1.0f;
+float DisplayScaleY = 1.0f;
+std::bitset<256> PressedKeys;
+int KeyMap[256] = {};
+std::unique_ptr<GF::Eng::CApplication> Application;
+
+namespace {
+
+// Windows virtual keys the frame callback reads.
+constexpr int VK_LBUTTON = 0x01;
+constexpr int VK_RBUTTON = 0x02;
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_CONTROL = 0x11;
+constexpr int VK_MENU = 0x12;  // Alt
+constexpr int VK_ESCAPE = 0x1B;
+constexpr int VK_SPACE = 0x20;
+constexpr int VK_LEFT = 0x25;
+constexpr int VK_UP = 0x26;
+constexpr int VK_RIGHT = 0x27;
+constexpr int VK_DOWN = 0x28;
+constexpr int VK_0 = 0x30;
+
+// Whether Alt+Enter was down in the previous frame: windowed mode toggles
+// once per press, not on every frame the keys are held.
+bool AltEnterHeld = false;
+
+// The engine reference of one callback, given back when it returns.
+class EngineRef {
+public:
+    EngineRef() : m_engine(engCreate(ENG_VERSION)) {}
+    ~EngineRef()
+    {
+        if (m_engine != nullptr)
+            m_engine->Release();
+    }
+    EngineRef(const EngineRef&) = delete;
+    EngineRef& operator=(const EngineRef&) = delete;
+    IEngine* operator->() const { return m_engine; }
+    explicit operator bool() const { return m_engine != nullptr; }
+    IEngine* Get() const { return m_engine; }
+
+private:
+    IEngine* m_engine;
+};
+
+// The desktop's colour depth as the engine reports it; 0 when unknown.
+int DesktopColorDepth(IEngine* engine)
+{
+    return engine != nullptr ? engine->System_GetStateInt(ENG_STATE_SCREENBPP) : 0;
+}
+
+// 16, 24 and 32 bits draw the game correctly; an engine that cannot tell
+// the depth (0) is not held against the player.
+bool CheckDisplay(IEngine* engine)
+{
+    StartColorDepth = DesktopColorDepth(engine);
+    const int depth = StartColorDepth;
+    if (depth != 0 && depth != 16 && depth != 24 && depth != 32) {
+        ShowMessageBox(WindowTitle, "Please change color depth to 16 or 32 bit", MessageIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CompileDescriptionScript(const std::string& source, const std::string& destination)
+{
+    // The description-script compiler joins the program with the resource
+    // reader; until then the tool mode reports that it cannot compile.
+    LogLine("Cannot compile %s to %s: the description-script compiler is not available", source.c_str(),
+            destination.c_str());
+    return false;
+}
+
+void FillKeyMap()
+{
+    for (int& code : KeyMap)
+        code = 0;
+    KeyMap[VK_LEFT] = GF::CKeyset::KEY_LEFT;
+    KeyMap[VK_UP] = GF::CKeyset::KEY_UP;
+    KeyMap[VK_RIGHT] = GF::CKeyset::KEY_RIGHT;
+    KeyMap[VK_DOWN] = GF::CKeyset::KEY_DOWN;
+    KeyMap[VK_LBUTTON] = GF::CKeyset::KEY_LBUTTON;
+    KeyMap[VK_SPACE] = GF::CKeyset::KEY_SPACE;
+    KeyMap[VK_RETURN] = GF::CKeyset::KEY_RETURN;
+    KeyMap[VK_ESCAPE] = GF::CKeyset::KEY_ESCAPE;
+    for (int digit = 0; digit <= 9; ++digit)
+        KeyMap[VK_0 + digit] = GF::CKeyset::KEY_0 + digit;
+    KeyMap[VK_RBUTTON] = GF::CKeyset::KEY_RBUTTON;
+}
+
+int MapKey(int engineKey)
+{
+    if (engineKey < 0 || engineKey >= 256)
+        return 0;
+    return KeyMap[engineKey];
+}
+
+void ResetInputState()
+{
+    PressedKeys.reset();
+    AltEnterHeld = false;
+}
+
+void PlaceWindow()
+{
+    // The engine keeps drawing the virtual screen scaled to whatever size the
+    // window has and reports the cursor in virtual units, so the window is
+    // not resized here and no scale has to be undone.
+    const GF::THolder<GF::CGameProperties> properties = GF::GetGameProperties();
+    ClientWidth = properties->virtualWidth;
+    DisplayScaleX = 1.0f;
+    DisplayScaleY = 1.0f;
+}
+
+bool FrameFunc()
+{
+    EngineRef engine;
+    if (!engine)
+        return true;
+
+    // 1. The cursor, undoing the view's and the window's scale.
+    float mx = 0.0f;
+    float my = 0.0f;
+    if (engine->Input_GetMousePos(&mx, &my)) {
+        const GF::Eng::SView& view = GF::Eng::DefaultView;
+        const float sx = view.hscale * DisplayScaleX;
+        const float sy = view.vscale * DisplayScaleY;
+        if (sx != 0.0f && sy != 0.0f)
+            GF::GetMouse()->SetPosition(mx / sx, my / sy);
+    }
+
+    // 2. Alt+Enter (without Control) toggles windowed mode once per press.
+    const bool altEnter = !engine->Input_GetKeyState(VK_CONTROL) && engine->Input_GetKeyState(VK_MENU) &&
+                          engine->Input_GetKeyState(VK_RETURN);
+    if (altEnter && !AltEnterHeld)
+        engine->System_SetStateBool(ENG_STATE_WINDOWED, !engine->System_GetStateBool(ENG_STATE_WINDOWED));
+    AltEnterHeld = altEnter;
+
+    // 3. Input events into the key set; typed text to the game manager.
+    const GF::THolder<GF::CKeyset> keyset = GF::GetKeyset();
+    EngineInputEvent event{};
+    while (engine->Input_GetEvent(&event)) {
+        switch (event.type) {
+        case INPUT_KEYDOWN:
+        case INPUT_MBUTTONDOWN: {
+            if (event.key < 0 || event.key >= 256)
+                break;
+            const bool firstDown = !PressedKeys.test(event.key);
+            PressedKeys.set(event.key);
+            keyset->OnKeyDown(KeyMap[event.key], firstDown);
+            break;
+        }
+        case INPUT_KEYUP:
+        case INPUT_MBUTTONUP: {
+            if (event.key < 0 || event.key >= 256)
+                break;
+            const bool wasHeld = PressedKeys.test(event.key);
+            PressedKeys.reset(event.key);
+            keyset->OnKeyUp(KeyMap[event.key], wasHeld);
+            break;
+        }
+        case INPUT_CHAR:
+            if (GF::HasGameManager())
+                GF::GetGameManager()->FireChar(event.chr);
+            break;
+        default:
+            break;
+        }
+        event = EngineInputEvent{};
+    }
+
+    // 4. The frame, in milliseconds.
+    if (!Application)
+        return true;
+    const float dtMs = engine->Timer_GetDelta() * 1000.0f;
+    return !Application->Update(dtMs);
+}
+
+bool FocusLostFunc()
+{
+    const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
+    manager->PauseAudio();
+    manager->FireFocusLost();
+    return false;
+}
+
+bool FocusGainFunc()
+{
+    EngineRef engine;
+    const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
+    if (!engine)
+        return false;
+
+    const int depth = DesktopColorDepth(engine.Get());
+    const bool windowed = engine->System_GetStateBool(ENG_STATE_WINDOWED);
+    if (depth != StartColorDepth && windowed) {
+        StartColorDepth = depth;
+        const bool restart = AskOkCancel(WindowTitle, "The game must restart for these changes to take effect",
+                                         /*headlessAnswer=*/false);
+        if (restart && !ProgramPath.empty()) {
+            engine->System_SetStateString(ENG_STATE_TITLE, "Restart");
+            manager->SaveSettings();
+            // The new process starts once this one has shut down.
+            RequestRelaunch();
+        }
+        manager->DestroyAllScreens();
+    }
+
+    DisplayScaleX = 1.0f;
+    DisplayScaleY = 1.0f;
+    if (windowed)
+        PlaceWindow();
+    // Texture addressing: the engine clamps every texture to its edge.
+
+    manager->ResumeAudio();
+    manager->FireFocusGain();
+    return false;
+}
+
+bool ExitFunc()
+{
+    if (!Application)
+        return true;
+    return Application->ExitRequest();
+}
+
+int RunProgram(int argc, char** argv)
+{
+    const CommandLine args(argc, argv);
+    const CommandLine::Command command = args.Parse();
+    switch (command.mode) {
+    case CommandLine::Mode::Usage:
+        std::fprintf(stderr, "%s\n", CommandLine::UsageText());
+        LogLine("%s", CommandLine::UsageText());
+        return 2;
+    case CommandLine::Mode::Compile:
+        return CompileDescriptionScript(command.source, command.destination) ? 0 : 1;
+    case CommandLine::Mode::Game:
+    case CommandLine::Mode::TestLevel:
+        break;
+    }
+
+    RememberLaunchArguments(argc, argv);
+    ProgramPath = args.ProgramPath();
+
+    IEngine* engine = engCreate(ENG_VERSION);
+    if (engine == nullptr) {
+        LogLine("The engine cannot be created");
+        return 1;
+    }
+    if (!CheckDisplay(engine)) {
+        engine->Release();
+        return 0;
+    }
+
+    // One copy of the game per save folder.
+    InstanceLock lock;
+    if (const std::optional<std::filesystem::path> folder = OpenSaveFolder()) {
+        if (lock.Acquire(*folder / InstanceLock::kFileName) == InstanceLock::Result::Busy) {
+            ShowMessageBox(WindowTitle, "Pan Pan Pasta is already running.", MessageIcon::Information);
+            engine->Release();
+            return 0;
+        }
+    }
+
+    engine->System_SetStateFunc(ENG_STATE_FRAMEFUNC, FrameFunc);
+    engine->System_SetStateString(ENG_STATE_TITLE, WindowTitle);
+    engine->System_SetStateBool(ENG_STATE_WINDOWED, DefaultWindowed);
+    engine->System_SetStateFunc(ENG_STATE_FOCUSGAINFUNC, FocusGainFunc);
+    engine->System_SetStateFunc(ENG_STATE_FOCUSLOSTFUNC, FocusLostFunc);
+    engine->System_SetStateFunc(ENG_STATE_EXITFUNC, ExitFunc);
+    engine->System_SetStateBool(ENG_STATE_BOOL18, true);
+    engine->System_SetStateInt(ENG_STATE_INT20, 0);
+    engine->System_SetStateInt(ENG_STATE_INT21, 0);
+
+    {
+        const GF::THolder<GF::CGameProperties> properties = GF::GetGameProperties();
+        if (command.mode == CommandLine::Mode::TestLevel)
+            properties->SetString("TestLevelFromLevelEditor", GF::Utf8ToUtf16(command.levelPath));
+
+        int width = 0;
+        int height = 0;
+        if (ScreenMode == 0) {
+            width = 640;
+            height = 480;
+        } else if (ScreenMode == 1) {
+            width = 800;
+            height = 600;
+        }
+        if (width != 0) {
+            engine->System_SetStateInt(ENG_STATE_SCREENWIDTH, width);
+            engine->System_SetStateInt(ENG_STATE_SCREENHEIGHT, height);
+            ClientWidth = width;
+            properties->virtualWidth = width;
+            properties->virtualHeight = height;
+        }
+    }
+    engine->System_SetStateInt(ENG_STATE_FPS, FramePeriodMs > 0 ? 1000 / FramePeriodMs : 0);
+    engine->System_SetStateBool(ENG_STATE_HIDEMOUSE, false);
+
+    if (!engine->System_Initiate()) {
+        const char* error = engine->System_GetErrorMessage();
+        ShowMessageBox(WindowTitle, error != nullptr ? error : "The engine cannot start", MessageIcon::Error);
+    } else {
+        FocusGainFunc();
+        ResetInputState();
+        FillKeyMap();
+        engine->Resource_AttachPack("resource.dat", nullptr);
+
+        if (ApplicationFactory != nullptr)
+            Application.reset(ApplicationFactory(engine));
+        if (!Application) {
+            LogLine("No application object; nothing to run");
+        } else {
+            if (Application->Init())
+                engine->System_Start();
+            Application->Shutdown();
+        }
+    }
+
+    // Every singleton goes before the engine does.
+    Application.reset();
+    GF::ReleaseGameManager();
+    GF::ReleaseCoreSingletons();
+    engine->System_Shutdown();
+    engine->Release();
+    lock.Release();
+
+    if (RelaunchRequested())
+        RelaunchNow();
+    return 0;
+}

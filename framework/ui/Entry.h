@@ -1,0 +1,60 @@
+// The program's entry and its bridge to the engine: the tool mode of the
+// command line, the display and single-instance checks, the engine's set-up,
+// its four callbacks (frame, focus lost, focus gained, exit), the window
+// placement and the table from the engine's key codes (Windows virtual keys)
+// to the framework's key codes.
+#pragma once
+
+#include <bitset>
+#include <memory>
+#include <string>
+
+#include "framework/ui/Application.h"
+#include "platform/Engine.h"
+
+// The game's factory of its application object.
+using ApplicationFactoryFunc = GF::Eng::CApplication* (*)(IEngine* engine);
+
+// The game's title: window title, message-box caption, save folder name.
+extern const char* const WindowTitle;
+// Compile-time defaults: windowed, 800 x 600 (mode 1; mode 0 is 640 x 480),
+// a frame period of 5 ms (a cap of 200 frames per second).
+extern const bool DefaultWindowed;
+extern const int ScreenMode;
+extern const int FramePeriodMs;
+
+// Set by the game before RunProgram.
+extern ApplicationFactoryFunc ApplicationFactory;
+
+extern std::string ProgramPath;
+extern int StartColorDepth;
+extern int ClientWidth;
+extern float DisplayScaleX;
+extern float DisplayScaleY;
+// One bit per engine key code while the key is held.
+extern std::bitset<256> PressedKeys;
+// Framework key code per engine key code (0: none).
+extern int KeyMap[256];
+// The game's application object.
+extern std::unique_ptr<GF::Eng::CApplication> Application;
+
+// Runs the program: the tool mode or the game. The process's exit code.
+int RunProgram(int argc, char** argv);
+
+bool FrameFunc();
+bool FocusLostFunc();
+bool FocusGainFunc();
+bool ExitFunc();
+
+// Fits the window to the display (windowed mode only).
+void PlaceWindow();
+// Fills KeyMap with the framework's key codes.
+void FillKeyMap();
+// The framework key code of an engine key code (0 when it has none).
+int MapKey(int engineKey);
+// Forgets the held keys and the Alt+Enter state (a new run, or a test).
+void ResetInputState();
+
+// Compiles a resource-description script into byte code (the "/cr" tool
+// mode). False, with a log line, when it cannot.
+bool CompileDescriptionScript(const std::string& source, const std::string& destination);

@@ -1,0 +1,307 @@
+#include "framework/ui/GameManager.h"
+
+#include <algorithm>
+
+#include "framework/core/CoreSingletons.h"
+#include "framework/core/InputStream.h"
+#include "framework/core/OutputStream.h"
+#include "framework/media/NoneEffect.h"
+#include "framework/ui/SettingsFile.h"
+#include "platform/SaveFolder.h"
+
+namespace GF {
+
+namespace {
+
+THolder<Eng::CGameManager>& GlobalGameManager()
+{
+    static THolder<Eng::CGameManager> holder;
+    return holder;
+}
+
+}  // namespace
+
+THolder<Eng::CGameManager> GetGameManager()
+{
+    THolder<Eng::CGameManager>& global = GlobalGameManager();
+    if (!global)
+        global = new Eng::CGameManager();
+    return global;
+}
+
+void GetGameManager(THolder<Eng::CGameManager>& out)
+{
+    out = GetGameManager();
+}
+
+void ReleaseGameManager()
+{
+    // Moved out first: the manager's destructor may ask for the holder again.
+    THolder<Eng::CGameManager> old = std::move(GlobalGameManager());
+    old.Reset();
+}
+
+bool HasGameManager()
+{
+    return static_cast<bool>(GlobalGameManager());
+}
+
+namespace Eng {
+
+CGameManager::CGameManager() = default;
+
+CGameManager::~CGameManager()
+{
+    m_audio.clear();
+}
+
+void CGameManager::Log(const char* format, const std::string& arg)
+{
+    if (IEngine* engine = m_renderer.Engine())
+        engine->System_Log(format, arg.c_str());
+}
+
+void CGameManager::RegisterScreen(const std::string& type, ScreenFactory factory)
+{
+    m_registry[type] = std::move(factory);
+}
+
+THolder<IScreen> CGameManager::CreateScreen(const std::string& type, const std::string& layout, IScene* scene,
+                                            const char* text)
+{
+    auto it = m_registry.find(type);
+    if (it == m_registry.end() || !it->second) {
+        Log("Can't find screen \"%s\"", type);
+        return {};
+    }
+    Log("Create screen \"%s\"", type);
+    // The factory is copied: a handler may register screens while it runs.
+    const ScreenFactory factory = it->second;
+    THolder<IScreen> screen = factory();
+    if (!screen) {
+        Log("Screen factory of \"%s\" made no screen", type);
+        return {};
+    }
+    screen->SetTypeName(type);
+    m_screenCreatedList.Fire(screen);
+    screen->Init(layout, scene, text);
+    m_screens.push_back(screen);
+    return screen;
+}
+
+void CGameManager::ShowScreen(const std::string& type, const std::string& layout, IScene* scene, const char* text)
+{
+    CreateScreen(type, layout, scene, text);
+    if (m_screens.empty())
+        return;
+    THolder<IScreen> top = m_screens.back();
+    if (top->GetTypeName() == type) {
+        top->SetKeepScene(true);
+        top->Activate();
+    }
+}
+
+void CGameManager::DestroyAllScreens()
+{
+    // A destroy handler may change the list; work on a copy that keeps every
+    // screen alive until all are destroyed.
+    const std::vector<THolder<IScreen>> screens = m_screens;
+    for (const THolder<IScreen>& screen : screens) {
+        Log("Destroy screen \"%s\"", screen->GetTypeName());
+        screen->Destroy();
+    }
+    m_screens.clear();
+}
+
+void CGameManager::RemoveScreen(IScreen* screen)
+{
+    auto it = std::find_if(m_screens.begin(), m_screens.end(),
+                           [screen](const THolder<IScreen>& s) { return s.Get() == screen; });
+    if (it != m_screens.end())
+        m_screens.erase(it);
+}
+
+void CGameManager::DestroyScreen(const std::string& type)
+{
+    THolder<IScreen> screen = FindScreen(type);
+    if (!screen) {
+        Log("Can't destroy screen \"%s\": there is none", type);
+        return;
+    }
+    Log("Destroy screen \"%s\"", type);
+    screen->Destroy();
+    RemoveScreen(screen.Get());
+}
+
+THolder<IScreen> CGameManager::FindScreen(const std::string& type)
+{
+    for (const THolder<IScreen>& screen : m_screens) {
+        if (screen->GetTypeName() == type)
+            return screen;
+    }
+    return {};
+}
+
+THolder<IScreen> CGameManager::GetTopScreen()
+{
+    if (m_screens.empty())
+        return {};
+    return m_screens.back();
+}
+
+void CGameManager::SetTransitionEffect(const THolder<IGfxEffect>& effect)
+{
+    m_renderer.SetEffect(effect);
+}
+
+void CGameManager::SetNoTransitionEffect()
+{
+    m_renderer.SetEffect(THolder<IGfxEffect>(new CNoneEffect(m_renderer.Engine(), &DefaultView)));
+}
+
+void CGameManager::FireSaveData(const THolder<IDataOutputStream>& stream)
+{
+    m_saveDataList.Fire(stream);
+}
+
+void CGameManager::FireLoadData(const THolder<IDataInputStream>& stream)
+{
+    m_loadDataList.Fire(stream);
+}
+
+void CGameManager::AddAudio(const THolder<IFrameAudio>& audio)
+{
+    if (audio)
+        m_audio.push_back(audio);
+}
+
+void CGameManager::PauseAudio()
+{
+    for (const THolder<IFrameAudio>& audio : std::vector<THolder<IFrameAudio>>(m_audio))
+        audio->Pause();
+}
+
+void CGameManager::ResumeAudio()
+{
+    for (const THolder<IFrameAudio>& audio : std::vector<THolder<IFrameAudio>>(m_audio))
+        audio->Resume();
+}
+
+std::filesystem::path CGameManager::GetSaveFilePath(const std::string& fileName) const
+{
+    const std::optional<std::filesystem::path> folder = OpenSaveFolder();
+    if (!folder)
+        return {};
+    return *folder / fileName;
+}
+
+void CGameManager::SaveSettings()
+{
+    if (!m_settingsLoaded) {
+        // Writing now would replace the player's saved data with an empty
+        // game block.
+        Log("%s not saved: the settings were never loaded", kSettingFileName);
+        return;
+    }
+    const THolder<CGameProperties> properties = GetGameProperties();
+    IEngine* engine = m_renderer.Engine();
+    CSettingsFile::Header header;
+    header.soundVolume = properties->GetInt("SoundVolume");
+    header.musicVolume = properties->GetInt("MusicVolume");
+    header.customCursor = properties->GetInt("CustomCursor");
+    header.fullScreen = (engine != nullptr && !engine->System_GetStateBool(ENG_STATE_WINDOWED)) ? 1 : 0;
+
+    const std::filesystem::path path = GetSaveFilePath(kSettingFileName);
+    const bool saved = CSettingsFile::Save(
+        path, header, [this](const THolder<IDataOutputStream>& stream) { FireSaveData(stream); });
+    if (!saved && engine != nullptr)
+        engine->System_Log("Cant't Save Setting");
+}
+
+void CGameManager::LoadSettings()
+{
+    const THolder<CGameProperties> properties = GetGameProperties();
+    std::optional<CSettingsFile::Loaded> loaded = CSettingsFile::Load(GetSaveFilePath(kSettingFileName));
+    if (!loaded) {
+        SetDefaultSettings();
+    } else {
+        properties->SetInt("SoundVolume", loaded->header.soundVolume);
+        properties->SetInt("MusicVolume", loaded->header.musicVolume);
+        properties->SetInt("CustomCursor", loaded->header.customCursor);
+        properties->SetInt("FullScreen", loaded->header.fullScreen);
+        FireLoadData(THolder<IDataInputStream>(loaded->gameBlock));
+    }
+    m_settingsLoaded = true;
+    if (IEngine* engine = m_renderer.Engine())
+        engine->System_SetStateBool(ENG_STATE_WINDOWED, properties->GetInt("FullScreen") == 0);
+}
+
+void CGameManager::SetDefaultSettings()
+{
+    const THolder<CGameProperties> properties = GetGameProperties();
+    properties->SetInt("SoundVolume", 50);
+    properties->SetInt("MusicVolume", 50);
+    properties->SetInt("CustomCursor", 0);
+    properties->SetInt("FullScreen", 1);
+    FireDefaultsApplied();
+}
+
+bool CGameManager::Update(float dtMs)
+{
+    // Keeps this object alive through handlers that shut the manager down.
+    THolder<CGameManager> self(this);
+
+    for (const THolder<IFrameAudio>& audio : std::vector<THolder<IFrameAudio>>(m_audio))
+        audio->Update(dtMs);
+
+    if (m_screens.empty())
+        return false;
+    if (!UpdateTopScreen(dtMs))
+        return false;
+
+    m_renderer.Update(dtMs);
+
+    // The update may have changed the list: take the top screen again.
+    THolder<IScreen> top = GetTopScreen();
+    m_renderer.BeginScene();
+    if (top)
+        top->Render();
+    m_renderer.RenderOverlays();
+    m_renderer.EndScene();
+    return true;
+}
+
+bool CGameManager::UpdateTopScreen(float dtMs)
+{
+    if (m_screens.empty())
+        return false;
+    // Held across the handlers and Close: a finished-handler usually destroys
+    // the screen and drops the list's reference to it.
+    THolder<IScreen> top = m_screens.back();
+    if (top->Update(dtMs))
+        return true;
+
+    m_screenFinishedList.Fire(top);
+    top->Close();
+    top.Reset();
+
+    if (m_screens.empty())
+        return false;
+    THolder<IScreen> next = m_screens.back();
+    next->Activate();
+    next->Update(dtMs);
+    return true;
+}
+
+void CGameManager::Shutdown()
+{
+    // Keeps this object alive until the end of the call: the global holder
+    // may hold the last reference.
+    THolder<CGameManager> self(this);
+    m_audio.clear();
+    DestroyAllScreens();
+    ReleaseGameManager();
+}
+
+}  // namespace Eng
+}  // namespace GF
