@@ -1,0 +1,821 @@
+#include "imagecodec/Raster.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "imagecodec/RasterGIF.h"
+#include "imagecodec/RasterIOFile.h"
+#include "imagecodec/RasterMemFile.h"
+
+namespace {
+
+std::atomic<uint64_t> g_maxMemory{CRaster::kDefaultMaxMemory};
+
+constexpr const char* kTextZeroSize = "CRaster::Create : width and height must be greater than zero";
+constexpr const char* kTextMaxMemory = "RASTER_MAX_MEMORY exceeded";
+constexpr const char* kTextNoMemory = "CRaster::Create can't allocate memory";
+constexpr const char* kTextUnknownDecode = "Decode: Unknown or wrong format";
+constexpr const char* kTextUnknownEncode = "Encode: Unknown format";
+constexpr const char* kTextMultipage = "Multipage Encode, Unsupported operation for this format";
+
+// Pixels per metre of a resolution in dots per inch, rounded.
+int32_t PelsPerMeter(int32_t dpi)
+{
+    const double v = std::floor(static_cast<double>(dpi) * 10000.0 / 254.0 + 0.5);
+    return static_cast<int32_t>(std::min(v, static_cast<double>(INT32_MAX)));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and destruction
+
+CRaster::CRaster(uint32_t imagetype)
+{
+    Startup(imagetype);
+}
+
+CRaster::CRaster(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype)
+{
+    Startup(imagetype);
+    Create(width, height, bpp, imagetype);
+}
+
+CRaster::CRaster(const CRaster& src, bool copypixels, bool copyselection, bool copyalpha)
+{
+    Startup(src.info.type);
+    Copy(src, copypixels, copyselection, copyalpha);
+}
+
+CRaster::CRaster(CRasterFile* stream, uint32_t imagetype)
+{
+    Startup(imagetype);
+    Decode(stream, imagetype);
+}
+
+CRaster::CRaster(const uint8_t* buffer, uint32_t size, uint32_t imagetype)
+{
+    Startup(imagetype);
+    Decode(buffer, size, imagetype);
+}
+
+CRaster::CRaster(const char* filename, uint32_t imagetype)
+{
+    Startup(imagetype);
+    Load(filename, imagetype);
+}
+
+CRaster::CRaster(FILE* stream, uint32_t imagetype)
+{
+    Startup(imagetype);
+    Decode(stream, imagetype);
+}
+
+CRaster& CRaster::operator=(const CRaster& src)
+{
+    if (this != &src)
+        Copy(src, true, true, true);
+    return *this;
+}
+
+CRaster::~CRaster()
+{
+    Destroy();
+}
+
+void CRaster::Startup(uint32_t imagetype)
+{
+    dib = nullptr;
+    selection = nullptr;
+    alpha = nullptr;
+    layers = nullptr;
+    std::memset(&head, 0, sizeof(head));
+    std::memset(&info, 0, sizeof(info));
+    info.type = imagetype;
+    info.jpegQuality = 90;
+    info.alphaMax = 255;
+    info.transIndex = -1;
+    info.enabled = true;
+    SetXDPI(96);
+    SetYDPI(96);
+}
+
+void CRaster::SetMaxMemory(uint64_t bytes)
+{
+    // Block sizes are reported as signed 32-bit numbers.
+    g_maxMemory = std::min<uint64_t>(bytes, INT32_MAX);
+}
+
+uint64_t CRaster::GetMaxMemory()
+{
+    return g_maxMemory;
+}
+
+bool CRaster::FitsMemory(uint64_t bytes)
+{
+    return bytes <= g_maxMemory.load();
+}
+
+uint8_t* CRaster::NewPlane() const
+{
+    const uint64_t bytes = static_cast<uint64_t>(GetWidth()) * GetHeight();
+    if (!dib || bytes == 0 || !FitsMemory(bytes))
+        return nullptr;
+    return static_cast<uint8_t*>(std::calloc(static_cast<size_t>(bytes), 1));
+}
+
+void CRaster::SetLastError(const char* text)
+{
+    if (!text)
+        text = "";
+    std::strncpy(info.lastError, text, sizeof(info.lastError) - 1);
+    info.lastError[sizeof(info.lastError) - 1] = '\0';
+}
+
+void* CRaster::Create(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype)
+{
+    if (!Destroy())
+        return nullptr;
+    if (width == 0 || height == 0) {
+        SetLastError(kTextZeroSize);
+        return nullptr;
+    }
+    // The header keeps signed 32-bit dimensions; nothing that large could
+    // fit the memory cap anyway.
+    if (width > INT32_MAX || height > INT32_MAX) {
+        SetLastError(kTextMaxMemory);
+        return nullptr;
+    }
+    if (bpp <= 1)
+        bpp = 1;
+    else if (bpp <= 4)
+        bpp = 4;
+    else if (bpp <= 8)
+        bpp = 8;
+    else
+        bpp = 24;
+
+    const uint32_t colors = bpp == 1 ? 2 : bpp == 4 ? 16 : bpp == 8 ? 256 : 0;
+    const uint64_t effWidth = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
+    const uint64_t imageSize = effWidth * height;
+    const uint64_t total = sizeof(BITMAPINFOHEADER) + 4ull * colors + imageSize;
+    if (!FitsMemory(total)) {
+        SetLastError(kTextMaxMemory);
+        return nullptr;
+    }
+
+    // Cleared memory: no decoder can hand out stale heap bytes in rows it
+    // did not write.
+    void* block = std::calloc(static_cast<size_t>(total), 1);
+    if (!block) {
+        SetLastError(kTextNoMemory);
+        return nullptr;
+    }
+
+    info.effWidth = static_cast<uint32_t>(effWidth);
+    info.type = imagetype;
+    head.biSize = sizeof(BITMAPINFOHEADER);
+    head.biWidth = static_cast<int32_t>(width);
+    head.biHeight = static_cast<int32_t>(height);
+    head.biPlanes = 1;
+    head.biBitCount = static_cast<uint16_t>(bpp);
+    head.biCompression = 0;
+    head.biSizeImage = static_cast<uint32_t>(imageSize);
+    head.biClrUsed = colors;
+    head.biClrImportant = 0;
+
+    dib = block;
+    std::memcpy(dib, &head, sizeof(head));
+    info.bits = static_cast<uint8_t*>(dib) + sizeof(BITMAPINFOHEADER) + 4ull * colors;
+    info.nearestValid = false;
+    return dib;
+}
+
+bool CRaster::Destroy()
+{
+    if (info.ghost)
+        return false;
+    if (layers) {
+        for (int32_t i = 0; i < info.numLayers; ++i)
+            delete layers[i];
+        std::free(layers);
+        layers = nullptr;
+    }
+    info.numLayers = 0;
+    std::free(selection);
+    std::free(alpha);
+    std::free(dib);
+    selection = nullptr;
+    alpha = nullptr;
+    dib = nullptr;
+    // The row pointer pointed into the freed block.
+    info.bits = nullptr;
+    return true;
+}
+
+void CRaster::Copy(const CRaster& src, bool copypixels, bool copyselection, bool copyalpha)
+{
+    if (this == &src)
+        return;
+    if (info.ghost)
+        return;
+    const InfoBlock saved = src.info;
+    info = saved;
+    // Buffers are never shared by a copy: pointers of the source's info
+    // block do not belong to this image.
+    info.ghost = nullptr;
+    info.bits = nullptr;
+    info.numLayers = 0;
+    Create(src.GetWidth(), src.GetHeight(), src.GetBpp(), src.info.type);
+    if (!dib)
+        return;
+    if (copypixels && src.dib)
+        std::memcpy(dib, src.dib, static_cast<size_t>(GetSize()));
+    else if (src.GetPalette())
+        SetPalette(src.GetPalette(), src.GetNumColors());
+
+    const size_t planeBytes = static_cast<size_t>(GetWidth()) * GetHeight();
+    if (copyselection && src.selection) {
+        std::free(selection);
+        selection = NewPlane();
+        if (selection)
+            std::memcpy(selection, src.selection, planeBytes);
+    }
+    if (copyalpha && src.alpha) {
+        std::free(alpha);
+        alpha = NewPlane();
+        if (alpha)
+            std::memcpy(alpha, src.alpha, planeBytes);
+    }
+}
+
+bool CRaster::Transfer(CRaster& from)
+{
+    if (&from == this || from.info.ghost)
+        return false;
+    if (!Destroy())
+        return false;
+    head = from.head;
+    info = from.info;
+    dib = from.dib;
+    selection = from.selection;
+    alpha = from.alpha;
+    layers = from.layers;
+
+    std::memset(&from.head, 0, sizeof(from.head));
+    std::memset(&from.info, 0, sizeof(from.info));
+    from.dib = nullptr;
+    from.selection = nullptr;
+    from.alpha = nullptr;
+    from.layers = nullptr;
+    return true;
+}
+
+void CRaster::Ghost(const CRaster* src)
+{
+    if (!src)
+        return;
+    head = src->head;
+    info = src->info;
+    dib = src->dib;
+    selection = src->selection;
+    alpha = src->alpha;
+    layers = src->layers;
+    info.ghost = const_cast<CRaster*>(src);
+}
+
+void CRaster::CopyInfo(const CRaster& src)
+{
+    if (dib)
+        return;
+    info = src.info;
+    // Only settings travel; pointers of the source stay with the source.
+    info.ghost = nullptr;
+    info.bits = nullptr;
+    info.numLayers = 0;
+}
+
+bool CRaster::CreateFromArray(const uint8_t* pArray, uint32_t width, uint32_t height,
+                              uint32_t bitsperpixel, uint32_t bytesperline, bool flip)
+{
+    if (!pArray)
+        return false;
+    if (bitsperpixel != 1 && bitsperpixel != 4 && bitsperpixel != 8 && bitsperpixel != 24 &&
+        bitsperpixel != 32)
+        return false;
+    if (!Create(width, height, bitsperpixel))
+        return false;
+    if (bitsperpixel < 24)
+        SetGrayPalette();
+    if (bitsperpixel == 32) {
+        alpha = NewPlane();
+        if (!alpha) {
+            Destroy();
+            SetLastError(kTextMaxMemory);
+            return false;
+        }
+    }
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* line = pArray + static_cast<uint64_t>(y) * bytesperline;
+        const uint32_t row = flip ? height - 1 - y : y;
+        uint8_t* dst = GetBits(row);
+        if (bitsperpixel == 32) {
+            for (uint32_t x = 0; x < width; ++x) {
+                dst[3 * x] = line[4 * x];
+                dst[3 * x + 1] = line[4 * x + 1];
+                dst[3 * x + 2] = line[4 * x + 2];
+                alpha[static_cast<uint64_t>(row) * width + x] = line[4 * x + 3];
+            }
+        } else {
+            std::memcpy(dst, line, std::min(info.effWidth, bytesperline));
+        }
+    }
+    return true;
+}
+
+bool CRaster::CreateFromMatrix(uint8_t** ppMatrix, uint32_t width, uint32_t height, uint32_t bitsperpixel,
+                               uint32_t bytesperline, bool flip)
+{
+    if (!ppMatrix)
+        return false;
+    if (bitsperpixel != 1 && bitsperpixel != 4 && bitsperpixel != 8 && bitsperpixel != 24 &&
+        bitsperpixel != 32)
+        return false;
+    if (!Create(width, height, bitsperpixel))
+        return false;
+    if (bitsperpixel < 24)
+        SetGrayPalette();
+    if (bitsperpixel == 32) {
+        alpha = NewPlane();
+        if (!alpha) {
+            Destroy();
+            SetLastError(kTextMaxMemory);
+            return false;
+        }
+    }
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* line = ppMatrix[y];
+        if (!line)
+            continue;
+        const uint32_t row = flip ? height - 1 - y : y;
+        uint8_t* dst = GetBits(row);
+        if (bitsperpixel == 32) {
+            for (uint32_t x = 0; x < width; ++x) {
+                dst[3 * x] = line[4 * x];
+                dst[3 * x + 1] = line[4 * x + 1];
+                dst[3 * x + 2] = line[4 * x + 2];
+                alpha[static_cast<uint64_t>(row) * width + x] = line[4 * x + 3];
+            }
+        } else {
+            std::memcpy(dst, line, std::min(info.effWidth, bytesperline));
+        }
+    }
+    return true;
+}
+
+uint8_t* CRaster::GetBits(uint32_t row) const
+{
+    if (!dib || !info.bits)
+        return nullptr;
+    if (row == 0)
+        return info.bits;
+    if (row >= GetHeight())
+        return nullptr;
+    return info.bits + static_cast<uint64_t>(row) * info.effWidth;
+}
+
+int32_t CRaster::GetSize() const
+{
+    const uint64_t size = head.biSize + static_cast<uint64_t>(head.biSizeImage) + 4ull * head.biClrUsed;
+    return static_cast<int32_t>(std::min<uint64_t>(size, INT32_MAX));
+}
+
+bool CRaster::IsInside(int32_t x, int32_t y) const
+{
+    return x >= 0 && y >= 0 && x < head.biWidth && y < head.biHeight;
+}
+
+void CRaster::Clear(uint8_t value)
+{
+    if (!dib || !info.bits)
+        return;
+    if (head.biBitCount == 1 && value)
+        value = 255;
+    else if (head.biBitCount == 4)
+        value = static_cast<uint8_t>((value & 15) * 17);
+    std::memset(info.bits, value, head.biSizeImage);
+}
+
+void CRaster::Bitfield2RGB(const uint8_t* src, uint16_t redmask, uint16_t greenmask, uint16_t bluemask,
+                           uint8_t bpp)
+{
+    if (!src || !dib || head.biBitCount != 24)
+        return;
+    const int64_t width = head.biWidth;
+    const int64_t height = head.biHeight;
+    // Shift left by a signed amount (right for negative amounts).
+    const auto shift = [](uint32_t v, int amount) -> uint8_t {
+        if (amount >= 0)
+            return static_cast<uint8_t>(amount >= 32 ? 0 : v << amount);
+        return static_cast<uint8_t>(-amount >= 32 ? 0 : v >> -amount);
+    };
+    if (bpp == 16) {
+        const int r = __builtin_popcount(redmask);
+        const int g = __builtin_popcount(greenmask);
+        const int b = __builtin_popcount(bluemask);
+        const int64_t srcRow = ((width + 1) / 2) * 4;
+        for (int64_t y = height - 1; y >= 0; --y) {
+            for (int64_t x = width - 1; x >= 0; --x) {
+                const uint8_t* p = src + y * srcRow + 2 * x;
+                const uint32_t w = p[0] | (p[1] << 8);
+                uint8_t* d = info.bits + y * info.effWidth + 3 * x;
+                const uint8_t blue = shift(w & bluemask, 8 - r);
+                const uint8_t green = shift(w & greenmask, -(r + g - 8));
+                const uint8_t red = shift(w & redmask, -(r + g + b - 8));
+                d[0] = blue;
+                d[1] = green;
+                d[2] = red;
+            }
+        }
+    } else if (bpp == 32) {
+        const int64_t srcRow = width * 4;
+        for (int64_t y = height - 1; y >= 0; --y) {
+            for (int64_t x = width - 1; x >= 0; --x) {
+                const uint8_t* p = src + y * srcRow + 4 * x;
+                uint8_t* d = info.bits + y * info.effWidth + 3 * x;
+                const uint8_t b0 = p[0], b1 = p[1], b2 = p[2];
+                d[0] = b0;
+                d[1] = b1;
+                d[2] = b2;
+            }
+        }
+    }
+}
+
+int CRaster::CompareColors(const void* elem1, const void* elem2)
+{
+    const auto* c1 = static_cast<const RGBQUAD*>(elem1);
+    const auto* c2 = static_cast<const RGBQUAD*>(elem2);
+    const int g1 = (117 * c1->rgbBlue + 601 * c1->rgbGreen + 306 * c1->rgbRed) >> 10;
+    const int g2 = (117 * c2->rgbBlue + 601 * c2->rgbGreen + 306 * c2->rgbRed) >> 10;
+    return g1 - g2;
+}
+
+void CRaster::FreeMemory(void* block)
+{
+    std::free(block);
+}
+
+// ---------------------------------------------------------------------------
+// Decode and encode dispatch
+
+namespace {
+
+// Runs a format class's decoder. Decoders catch their own failures; this is
+// the last fence (out of memory inside a standard container, for one).
+template <class Codec>
+bool RunDecoder(Codec& codec, CRasterFile* stream)
+{
+    try {
+        return codec.Decode(stream);
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool CRaster::Decode(CRasterFile* stream, uint32_t imagetype)
+{
+    // Each built format: a trial that leaves its result in `*this` on
+    // success and its text (and frame count) in `failure` otherwise.
+    struct Failure {
+        char text[256] = {};
+        int32_t numFrames = 0;
+        bool keepFrames = false;
+    };
+    const auto trial = [&](uint32_t type, Failure& failure) -> bool {
+        switch (type) {
+        case 2: {
+            CRasterGIF codec;
+            codec.CopyInfo(*this);
+            // A dimensions-only request (escape -1) succeeds without pixels.
+            if (RunDecoder(codec, stream) && (codec.IsValid() || codec.GetEscape() == -1)) {
+                Transfer(codec);
+                return true;
+            }
+            std::memcpy(failure.text, codec.GetLastError(), sizeof(failure.text));
+            failure.numFrames = codec.GetNumFrames();
+            failure.keepFrames = true;
+            return false;
+        }
+        default:
+            // Formats whose codecs are not part of the library yet.
+            std::strncpy(failure.text, kTextUnknownDecode, sizeof(failure.text) - 1);
+            return false;
+        }
+    };
+
+    if (imagetype == 0) {
+        const int32_t start = stream ? stream->Tell() : 0;
+        static constexpr uint32_t kOrder[] = {1, 3, 5, 2, 4, 6, 7, 8, 9, 10, 11};
+        for (uint32_t type : kOrder) {
+            Failure failure;
+            if (trial(type, failure))
+                return true;
+            if (stream)
+                stream->Seek(start, 0);
+        }
+        SetLastError(kTextUnknownDecode);
+        return false;
+    }
+    if (imagetype >= static_cast<uint32_t>(kMaxFormats)) {
+        SetLastError(kTextUnknownDecode);
+        return false;
+    }
+    Failure failure;
+    if (trial(imagetype, failure))
+        return true;
+    SetLastError(failure.text);
+    if (failure.keepFrames)
+        info.numFrames = failure.numFrames;
+    return false;
+}
+
+bool CRaster::Decode(const uint8_t* buffer, uint32_t size, uint32_t imagetype)
+{
+    CRasterMemFile stream(buffer, size);
+    return Decode(&stream, imagetype);
+}
+
+bool CRaster::Decode(FILE* stream, uint32_t imagetype)
+{
+    CRasterIOFile file(stream);
+    return Decode(&file, imagetype);
+}
+
+bool CRaster::Load(const char* filename, uint32_t imagetype)
+{
+    if (!filename)
+        return false;
+    if (imagetype > 0 && imagetype < static_cast<uint32_t>(kMaxFormats)) {
+        CRasterIOFile file;
+        if (!file.Open(filename, "rb"))
+            return false;
+        if (Decode(&file, imagetype))
+            return true;
+    }
+    char kept[sizeof(info.lastError)];
+    std::memcpy(kept, info.lastError, sizeof(kept));
+    CRasterIOFile file;
+    if (!file.Open(filename, "rb"))
+        return false;
+    const bool ok = Decode(&file, 0);
+    if (!ok && imagetype != 0)
+        std::memcpy(info.lastError, kept, sizeof(kept));
+    return ok;
+}
+
+bool CRaster::EncodeSafeCheck(CRasterFile* stream)
+{
+    if (!stream) {
+        SetLastError("null file handler");
+        return true;
+    }
+    if (!dib) {
+        SetLastError("null image!!!");
+        return true;
+    }
+    return false;
+}
+
+bool CRaster::Encode(CRasterFile* stream, uint32_t imagetype)
+{
+    try {
+        switch (imagetype) {
+        case 2: {
+            CRasterGIF codec;
+            codec.Ghost(this);
+            if (codec.Encode(stream))
+                return true;
+            SetLastError(codec.GetLastError());
+            return false;
+        }
+        default:
+            SetLastError(kTextUnknownEncode);
+            return false;
+        }
+    } catch (...) {
+        SetLastError(kTextUnknownEncode);
+        return false;
+    }
+}
+
+bool CRaster::Encode(CRasterFile* stream, CRaster** images, uint32_t pagecount, uint32_t imagetype)
+{
+    try {
+        if (imagetype == 2) {
+            CRasterGIF codec;
+            codec.Ghost(this);
+            if (codec.Encode(stream, images, pagecount, false))
+                return true;
+            SetLastError(codec.GetLastError());
+            return false;
+        }
+        SetLastError(kTextMultipage);
+        return false;
+    } catch (...) {
+        SetLastError(kTextMultipage);
+        return false;
+    }
+}
+
+bool CRaster::Encode(FILE* stream, uint32_t imagetype)
+{
+    CRasterIOFile file(stream);
+    return Encode(stream ? &file : nullptr, imagetype);
+}
+
+bool CRaster::Encode(FILE* stream, CRaster** images, uint32_t pagecount, uint32_t imagetype)
+{
+    CRasterIOFile file(stream);
+    return Encode(stream ? &file : nullptr, images, pagecount, imagetype);
+}
+
+bool CRaster::Encode(uint8_t*& buffer, int32_t& size, uint32_t imagetype)
+{
+    if (buffer) {
+        SetLastError("the buffer must be empty");
+        return false;
+    }
+    CRasterMemFile stream;
+    if (!stream.Open()) {
+        SetLastError(kTextNoMemory);
+        return false;
+    }
+    if (!Encode(&stream, imagetype))
+        return false;
+    size = stream.Size();
+    buffer = stream.GetBuffer(true);
+    return true;
+}
+
+bool CRaster::Encode2RGBA(CRasterFile* stream)
+{
+    if (EncodeSafeCheck(stream))
+        return false;
+    for (int32_t y = 0; y < head.biHeight; ++y) {
+        for (int32_t x = 0; x < head.biWidth; ++x) {
+            const RGBQUAD c = BlindGetPixelColor(x, y);
+            if (!stream->PutC(c.rgbRed) || !stream->PutC(c.rgbGreen) || !stream->PutC(c.rgbBlue) ||
+                !stream->PutC(c.rgbReserved)) {
+                SetLastError("Encode2RGBA: write error");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CRaster::Encode2RGBA(uint8_t*& buffer, int32_t& size)
+{
+    if (buffer) {
+        SetLastError("the buffer must be empty");
+        return false;
+    }
+    CRasterMemFile stream;
+    if (!stream.Open()) {
+        SetLastError(kTextNoMemory);
+        return false;
+    }
+    if (!Encode2RGBA(&stream))
+        return false;
+    size = stream.Size();
+    buffer = stream.GetBuffer(true);
+    return true;
+}
+
+bool CRaster::Save(const char* filename, uint32_t imagetype)
+{
+    if (!filename)
+        return false;
+    CRasterIOFile file;
+    if (!file.Open(filename, "wb"))
+        return false;
+    const bool encoded = Encode(&file, imagetype);
+    // A file that cannot be completed on disk is not a saved file.
+    const bool flushed = file.Flush();
+    const bool closed = file.Close();
+    if (encoded && !(flushed && closed)) {
+        SetLastError("Save: write error");
+        return false;
+    }
+    return encoded;
+}
+
+// ---------------------------------------------------------------------------
+// Info block accessors
+
+void CRaster::SetClrImportant(uint32_t ncolors)
+{
+    if (ncolors == 0 || ncolors > 256) {
+        head.biClrImportant = 0;
+        return;
+    }
+    switch (head.biBitCount) {
+    case 1: head.biClrImportant = std::min(ncolors, 2u); break;
+    case 4: head.biClrImportant = std::min(ncolors, 16u); break;
+    case 8: head.biClrImportant = ncolors; break;
+    default: break;
+    }
+    info.nearestValid = false;
+}
+
+uint8_t CRaster::GetColorType() const
+{
+    if (alpha)
+        return 4;
+    return head.biBitCount > 8 ? 2 : 1;
+}
+
+CRaster::RGBQUAD CRaster::GetTransColor() const
+{
+    if (head.biBitCount < 24 && info.transIndex != -1)
+        return GetPaletteColor(static_cast<uint8_t>(info.transIndex));
+    return info.transColor;
+}
+
+void CRaster::SetTransColor(RGBQUAD rgb)
+{
+    rgb.rgbReserved = 0;
+    info.transColor = rgb;
+}
+
+void CRaster::SetXDPI(int32_t dpi)
+{
+    if (dpi <= 0)
+        dpi = 96;
+    info.xDPI = dpi;
+    head.biXPelsPerMeter = PelsPerMeter(dpi);
+}
+
+void CRaster::SetYDPI(int32_t dpi)
+{
+    if (dpi <= 0)
+        dpi = 96;
+    info.yDPI = dpi;
+    head.biYPelsPerMeter = PelsPerMeter(dpi);
+}
+
+void CRaster::SetFlags(uint32_t flags, bool lockReservedFlags)
+{
+    info.flags = lockReservedFlags ? (flags & 0xFFFF) : flags;
+}
+
+void CRaster::GetOffset(int32_t* x, int32_t* y) const
+{
+    if (x)
+        *x = info.xOffset;
+    if (y)
+        *y = info.yOffset;
+}
+
+void CRaster::SetOffset(int32_t x, int32_t y)
+{
+    info.xOffset = x;
+    info.yOffset = y;
+}
+
+const char* CRaster::GetVersion()
+{
+    return "CRaster 5.99c";
+}
+
+float CRaster::GetVersionNumber()
+{
+    return 5.99f;
+}
+
+uint32_t CRaster::GetCodecOption(uint32_t imagetype) const
+{
+    if (imagetype == 0)
+        imagetype = info.type;
+    if (imagetype >= static_cast<uint32_t>(kMaxFormats))
+        return 0;
+    return info.codecOptions[imagetype];
+}
+
+bool CRaster::SetCodecOption(uint32_t opt, uint32_t imagetype)
+{
+    if (imagetype == 0)
+        imagetype = info.type;
+    if (imagetype >= static_cast<uint32_t>(kMaxFormats))
+        return false;
+    info.codecOptions[imagetype] = opt;
+    return true;
+}

@@ -1,0 +1,240 @@
+// CRaster: the image object of the codec library. One packed
+// device-independent bitmap (header, palette, rows bottom-up padded to 32
+// bits; 1, 4, 8 or 24 bits per pixel), an info block of attributes, optional
+// 8-bit alpha and selection planes. Format classes derive from it and add
+// their decoder and encoder; public operations report by result and leave
+// the reason in the last-error text.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+class CRasterFile;
+
+class CRaster {
+public:
+    // The packed bitmap's published records.
+#pragma pack(push, 1)
+    struct BITMAPINFOHEADER {
+        uint32_t biSize;
+        int32_t biWidth;
+        int32_t biHeight;
+        uint16_t biPlanes;
+        uint16_t biBitCount;
+        uint32_t biCompression;
+        uint32_t biSizeImage;
+        int32_t biXPelsPerMeter;
+        int32_t biYPelsPerMeter;
+        uint32_t biClrUsed;
+        uint32_t biClrImportant;
+    };
+#pragma pack(pop)
+    static_assert(sizeof(BITMAPINFOHEADER) == 40);
+
+    struct RGBQUAD {
+        uint8_t rgbBlue;
+        uint8_t rgbGreen;
+        uint8_t rgbRed;
+        uint8_t rgbReserved;
+    };
+    struct rgb_color {
+        uint8_t r, g, b;
+    };
+    struct RECT {
+        int32_t left, top, right, bottom;
+    };
+    // Packed colour with red in bits 0-7, green 8-15, blue 16-23.
+    using COLORREF = uint32_t;
+
+    static constexpr int kMaxFormats = 16;
+    static constexpr uint64_t kDefaultMaxMemory = 256ull << 20;
+
+    struct InfoBlock {
+        uint32_t effWidth;
+        uint8_t* bits;
+        CRaster* ghost;
+        CRaster* parent;
+        uint32_t type;
+        char lastError[256];
+        int32_t progress;
+        int32_t escape;
+        int32_t transIndex;
+        RGBQUAD transColor;
+        uint8_t jpegQuality;
+        uint8_t jpegScale;
+        int32_t frame;
+        int32_t numFrames;
+        uint32_t frameDelay;
+        int32_t xDPI;
+        int32_t yDPI;
+        RECT selectionBox;
+        uint8_t alphaMax;
+        bool alphaPaletteEnabled;
+        bool enabled;
+        int32_t xOffset;
+        int32_t yOffset;
+        uint32_t codecOptions[kMaxFormats];
+        RGBQUAD nearestColor;
+        uint8_t nearestIndex;
+        bool nearestValid;
+        int32_t numLayers;
+        uint32_t flags;
+    };
+
+    explicit CRaster(uint32_t imagetype = 0);
+    CRaster(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype = 0);
+    CRaster(const CRaster& src, bool copypixels = true, bool copyselection = true, bool copyalpha = true);
+    CRaster(CRasterFile* stream, uint32_t imagetype);
+    CRaster(const uint8_t* buffer, uint32_t size, uint32_t imagetype);
+    CRaster(const char* filename, uint32_t imagetype);
+    CRaster(FILE* stream, uint32_t imagetype);
+    CRaster& operator=(const CRaster& src);
+    virtual ~CRaster();
+
+    // Largest DIB block (and any plane or decoder canvas) the library
+    // allocates, in bytes; process-wide, 256 MiB unless set.
+    static void SetMaxMemory(uint64_t bytes);
+    static uint64_t GetMaxMemory();
+
+    // Creation, copying, hand-over.
+    void* Create(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype = 0);
+    bool Destroy();
+    void Copy(const CRaster& src, bool copypixels = true, bool copyselection = true, bool copyalpha = true);
+    bool Transfer(CRaster& from);
+    bool CreateFromArray(const uint8_t* pArray, uint32_t width, uint32_t height, uint32_t bitsperpixel,
+                         uint32_t bytesperline, bool flip);
+    bool CreateFromMatrix(uint8_t** ppMatrix, uint32_t width, uint32_t height, uint32_t bitsperpixel,
+                          uint32_t bytesperline, bool flip);
+    uint8_t* GetBits(uint32_t row = 0) const;
+    int32_t GetSize() const;
+    bool IsInside(int32_t x, int32_t y) const;
+    void Clear(uint8_t value = 0);
+    static int CompareColors(const void* elem1, const void* elem2);
+    static void FreeMemory(void* block);
+
+    // Decoding and encoding by format number (0 detects when decoding).
+    bool Decode(CRasterFile* stream, uint32_t imagetype);
+    bool Decode(const uint8_t* buffer, uint32_t size, uint32_t imagetype);
+    bool Decode(FILE* stream, uint32_t imagetype);
+    bool Load(const char* filename, uint32_t imagetype = 0);
+    bool Encode(CRasterFile* stream, uint32_t imagetype);
+    bool Encode(CRasterFile* stream, CRaster** images, uint32_t pagecount, uint32_t imagetype);
+    bool Encode(FILE* stream, uint32_t imagetype);
+    bool Encode(FILE* stream, CRaster** images, uint32_t pagecount, uint32_t imagetype);
+    // Into a new block handed to the caller (release it with FreeMemory);
+    // `buffer` must be null on entry.
+    bool Encode(uint8_t*& buffer, int32_t& size, uint32_t imagetype);
+    bool Encode2RGBA(CRasterFile* stream);
+    bool Encode2RGBA(uint8_t*& buffer, int32_t& size);
+    bool Save(const char* filename, uint32_t imagetype);
+
+    // Info block.
+    uint32_t GetWidth() const { return static_cast<uint32_t>(head.biWidth); }
+    uint32_t GetHeight() const { return static_cast<uint32_t>(head.biHeight); }
+    uint32_t GetBpp() const { return head.biBitCount; }
+    uint32_t GetNumColors() const { return head.biClrUsed; }
+    uint32_t GetClrImportant() const { return head.biClrImportant; }
+    void SetClrImportant(uint32_t ncolors = 0);
+    uint32_t GetEffWidth() const { return info.effWidth; }
+    uint32_t GetType() const { return info.type; }
+    void* GetDIB() const { return dib; }
+    bool IsValid() const { return dib != nullptr; }
+    bool IsIndexed() const { return head.biClrUsed != 0; }
+    uint8_t GetColorType() const;
+    int32_t GetTransIndex() const { return info.transIndex; }
+    void SetTransIndex(int32_t index) { info.transIndex = index; }
+    bool IsTransparent() const { return info.transIndex >= 0; }
+    RGBQUAD GetTransColor() const;
+    void SetTransColor(RGBQUAD rgb);
+    int32_t GetXDPI() const { return info.xDPI; }
+    int32_t GetYDPI() const { return info.yDPI; }
+    void SetXDPI(int32_t dpi);
+    void SetYDPI(int32_t dpi);
+    uint32_t GetFlags() const { return info.flags; }
+    void SetFlags(uint32_t flags, bool lockReservedFlags = true);
+    uint32_t GetFrameDelay() const { return info.frameDelay; }
+    void SetFrameDelay(uint32_t delay) { info.frameDelay = delay; }
+    void GetOffset(int32_t* x, int32_t* y) const;
+    void SetOffset(int32_t x, int32_t y);
+    uint8_t GetJpegQuality() const { return info.jpegQuality; }
+    void SetJpegQuality(uint8_t quality) { info.jpegQuality = quality; }
+    uint8_t GetJpegScale() const { return info.jpegScale; }
+    void SetJpegScale(uint8_t scale) { info.jpegScale = scale; }
+    int32_t GetProgress() const { return info.progress; }
+    void SetProgress(int32_t progress) { info.progress = progress; }
+    int32_t GetEscape() const { return info.escape; }
+    void SetEscape(int32_t escape) { info.escape = escape; }
+    bool IsEnabled() const { return info.enabled; }
+    void Enable(bool enable = true) { info.enabled = enable; }
+    int32_t GetNumFrames() const { return info.numFrames; }
+    int32_t GetFrame() const { return info.frame; }
+    void SetFrame(int32_t frame) { info.frame = frame; }
+    const char* GetLastError() const { return info.lastError; }
+    static const char* GetVersion();
+    static float GetVersionNumber();
+    uint32_t GetCodecOption(uint32_t imagetype = 0) const;
+    bool SetCodecOption(uint32_t opt, uint32_t imagetype = 0);
+
+    // Palette.
+    uint32_t GetPaletteSize() const;
+    RGBQUAD* GetPalette() const;
+    RGBQUAD GetPaletteColor(uint8_t idx) const;
+    bool GetPaletteColor(uint8_t idx, uint8_t* r, uint8_t* g, uint8_t* b) const;
+    void SetPaletteColor(uint8_t idx, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha = 0);
+    void SetPaletteColor(uint8_t idx, RGBQUAD c);
+    void SetPaletteColor(uint8_t idx, COLORREF cr);
+    void SetPalette(uint32_t n, const uint8_t* r, const uint8_t* g = nullptr, const uint8_t* b = nullptr);
+    void SetPalette(const rgb_color* rgb, uint32_t nColors = 256);
+    void SetPalette(const RGBQUAD* pPal, uint32_t nColors = 256);
+    void SetGrayPalette();
+    void SetStdPalette();
+    void BlendPalette(COLORREF cr, int32_t perc);
+    bool IsGrayScale() const;
+    bool IsSamePalette(const CRaster& img, bool checkAlpha = true) const;
+    void SwapIndex(uint8_t idx1, uint8_t idx2);
+    uint8_t GetNearestIndex(RGBQUAD c);
+
+    // Pixels; y = 0 is the bottom row.
+    uint8_t GetPixelIndex(int32_t x, int32_t y) const;
+    void SetPixelIndex(int32_t x, int32_t y, uint8_t i);
+    RGBQUAD GetPixelColor(int32_t x, int32_t y, bool bGetAlpha = true) const;
+    uint8_t GetPixelGray(int32_t x, int32_t y) const;
+    void SetPixelColor(int32_t x, int32_t y, RGBQUAD c, bool bSetAlpha = false);
+    void SetPixelColor(int32_t x, int32_t y, COLORREF cr);
+    void BlendPixelColor(int32_t x, int32_t y, RGBQUAD c, float blend, bool bSetAlpha = false);
+    void DrawLine(int32_t StartX, int32_t EndX, int32_t StartY, int32_t EndY, RGBQUAD color,
+                  bool bSetAlpha = false);
+    void DrawLine(int32_t StartX, int32_t EndX, int32_t StartY, int32_t EndY, COLORREF cr);
+    void RGBtoBGR(uint8_t* buffer, int32_t length) const;
+    static RGBQUAD RGBtoRGBQUAD(COLORREF cr);
+    static COLORREF RGBQUADtoRGB(RGBQUAD c);
+    bool IsTransparent(int32_t x, int32_t y) const;
+
+    // Planes (read access; the planes are created by the library itself).
+    uint8_t* GetAlphaPlane() const { return alpha; }
+    uint8_t* GetSelectionPlane() const { return selection; }
+
+protected:
+    void Startup(uint32_t imagetype);
+    void Ghost(const CRaster* src);
+    void CopyInfo(const CRaster& src);
+    void Bitfield2RGB(const uint8_t* src, uint16_t redmask, uint16_t greenmask, uint16_t bluemask,
+                      uint8_t bpp);
+    bool EncodeSafeCheck(CRasterFile* stream);
+    uint8_t BlindGetPixelIndex(int32_t x, int32_t y) const;
+    RGBQUAD BlindGetPixelColor(int32_t x, int32_t y) const;
+    uint8_t* BlindGetPixelPointer(int32_t x, int32_t y) const;
+    // Copies a text into lastError (at most 255 characters).
+    void SetLastError(const char* text);
+    // True when `bytes` may be allocated under the memory cap.
+    static bool FitsMemory(uint64_t bytes);
+    // A zeroed width x height plane, or null over the cap or out of memory.
+    uint8_t* NewPlane() const;
+
+    void* dib;
+    BITMAPINFOHEADER head;
+    InfoBlock info;
+    uint8_t* selection;
+    uint8_t* alpha;
+    CRaster** layers;
+};

@@ -1,0 +1,1198 @@
+#include "imagecodec/RasterGIF.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "imagecodec/ImageIterator.h"
+#include "imagecodec/RasterFile.h"
+#include "imagecodec/RasterIOFile.h"
+
+namespace {
+
+constexpr int kMaxCodeBits = 12;
+constexpr int kMaxCodes = 1 << kMaxCodeBits;
+constexpr int kHashSize = 5003;
+constexpr const char* kTextWrite = "Write Error in GIF file";
+
+// Failures inside the codec travel as a text to the public entry.
+struct GifFailure {
+    const char* text;
+};
+
+uint16_t Le16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+int TableBpp(int entries)
+{
+    if (entries <= 2)
+        return 1;
+    if (entries <= 16)
+        return 4;
+    return 8;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Buffered reading: the stream is read in 16 KiB steps and handed out byte by
+// byte; the logical position is kept so the stream can be left right after
+// the last byte used.
+
+class CRasterGIF::Reader {
+public:
+    explicit Reader(CRasterFile* stream) : m_stream(stream), m_base(stream->Tell()) {}
+
+    int Get()
+    {
+        if (m_index >= m_filled && !Refill())
+            return -1;
+        return m_buffer[m_index++];
+    }
+
+    // Reads exactly n bytes; false on a short read.
+    bool Read(uint8_t* dst, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i) {
+            const int c = Get();
+            if (c < 0)
+                return false;
+            dst[i] = static_cast<uint8_t>(c);
+        }
+        return true;
+    }
+
+    bool Skip(size_t n)
+    {
+        for (size_t i = 0; i < n; ++i)
+            if (Get() < 0)
+                return false;
+        return true;
+    }
+
+    // Skips data sub-blocks up to and including their zero terminator.
+    void SkipSubBlocks()
+    {
+        for (;;) {
+            const int n = Get();
+            if (n <= 0 || !Skip(static_cast<size_t>(n)))
+                return;
+        }
+    }
+
+    int64_t Tell() const { return m_base + m_consumedBefore + m_index; }
+
+    // Moves to an absolute stream position, dropping the look-ahead.
+    bool Rewind(int64_t position)
+    {
+        if (position < 0 || position > INT32_MAX || !m_stream->Seek(static_cast<int32_t>(position), 0))
+            return false;
+        m_base = position;
+        m_consumedBefore = 0;
+        m_index = m_filled = 0;
+        return true;
+    }
+
+    // Leaves the stream right after the last byte handed out.
+    void Settle()
+    {
+        const int64_t pos = Tell();
+        if (pos <= INT32_MAX)
+            m_stream->Seek(static_cast<int32_t>(pos), 0);
+    }
+
+private:
+    bool Refill()
+    {
+        m_consumedBefore += m_filled;
+        m_index = 0;
+        m_filled = m_stream->Read(m_buffer.data(), 1, m_buffer.size());
+        return m_filled > 0;
+    }
+
+    CRasterFile* m_stream;
+    int64_t m_base;
+    int64_t m_consumedBefore = 0;
+    std::array<uint8_t, 16384> m_buffer{};
+    size_t m_index = 0;
+    size_t m_filled = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Checked writing: every failed write ends the encode.
+
+class CRasterGIF::Writer {
+public:
+    explicit Writer(CRasterFile* stream) : m_stream(stream) {}
+
+    void Byte(uint8_t b)
+    {
+        if (!m_stream->PutC(b))
+            throw GifFailure{kTextWrite};
+    }
+    void Bytes(const void* data, size_t n)
+    {
+        if (n && m_stream->Write(data, 1, n) != n)
+            throw GifFailure{kTextWrite};
+    }
+    void Word(uint32_t w)
+    {
+        Byte(static_cast<uint8_t>(w & 0xFF));
+        Byte(static_cast<uint8_t>((w >> 8) & 0xFF));
+    }
+    void Finish()
+    {
+        if (!m_stream->Flush() || m_stream->Error())
+            throw GifFailure{kTextWrite};
+    }
+
+private:
+    CRasterFile* m_stream;
+};
+
+namespace {
+
+// Packs variable-width codes into data sub-blocks and follows the decoder's
+// table (next free slot, code width), so that every code is written at the
+// width the decoder will read it with.
+class CodeWriter {
+public:
+    template <class W>
+    CodeWriter(W& out, int initBits, int maxBlock)
+        : m_put([&out](const uint8_t* data, size_t n) { out.Bytes(data, n); }),
+          m_initBits(initBits), m_bits(initBits), m_clear(1 << (initBits - 1)), m_maxBlock(maxBlock)
+    {
+        m_nextSlot = m_clear + 2;
+    }
+
+    int Clear() const { return m_clear; }
+    int End() const { return m_clear + 1; }
+    int First() const { return m_clear + 2; }
+    int NextSlot() const { return m_nextSlot; }
+    bool AfterClear() const { return m_afterClear; }
+
+    void Emit(int code)
+    {
+        m_acc |= static_cast<uint64_t>(code) << m_accBits;
+        m_accBits += m_bits;
+        while (m_accBits >= 8) {
+            Char(static_cast<uint8_t>(m_acc & 0xFF));
+            m_acc >>= 8;
+            m_accBits -= 8;
+        }
+        if (code == m_clear) {
+            m_bits = m_initBits;
+            m_nextSlot = First();
+            m_afterClear = true;
+            return;
+        }
+        if (!m_afterClear && m_nextSlot < kMaxCodes)
+            ++m_nextSlot;
+        m_afterClear = false;
+        if (m_nextSlot >= (1 << m_bits) && m_bits < kMaxCodeBits)
+            ++m_bits;
+    }
+
+    // Writes the end code, the last bits and sub-block, and the terminator.
+    void Finish()
+    {
+        Emit(End());
+        if (m_accBits > 0)
+            Char(static_cast<uint8_t>(m_acc & 0xFF));
+        m_acc = 0;
+        m_accBits = 0;
+        FlushBlock();
+        const uint8_t zero = 0;
+        m_put(&zero, 1);
+    }
+
+private:
+    void Char(uint8_t c)
+    {
+        m_block[1 + m_blockLen++] = c;
+        if (m_blockLen >= m_maxBlock)
+            FlushBlock();
+    }
+    void FlushBlock()
+    {
+        if (m_blockLen == 0)
+            return;
+        m_block[0] = static_cast<uint8_t>(m_blockLen);
+        m_put(m_block.data(), static_cast<size_t>(m_blockLen) + 1);
+        m_blockLen = 0;
+    }
+
+    std::function<void(const uint8_t*, size_t)> m_put;
+    int m_initBits;
+    int m_bits;
+    int m_clear;
+    int m_maxBlock;
+    int m_nextSlot;
+    bool m_afterClear = true;
+    uint64_t m_acc = 0;
+    int m_accBits = 0;
+    std::array<uint8_t, 256> m_block{};
+    int m_blockLen = 0;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+CRasterGIF::CRasterGIF() : CRaster(2) {}
+
+CRasterGIF::CRasterGIF(const CRasterGIF& src) : CRaster(src, true, true, true)
+{
+    m_gce = src.m_gce;
+    std::memcpy(m_comment, src.m_comment, sizeof(m_comment));
+    m_loops = src.m_loops;
+    m_disposal = src.m_disposal;
+}
+
+CRasterGIF& CRasterGIF::operator=(const CRasterGIF& src)
+{
+    if (this != &src) {
+        CRaster::operator=(src);
+        m_gce = src.m_gce;
+        std::memcpy(m_comment, src.m_comment, sizeof(m_comment));
+        m_loops = src.m_loops;
+        m_disposal = src.m_disposal;
+    }
+    return *this;
+}
+
+void CRasterGIF::SetComment(const char* text)
+{
+    if (!text)
+        return;
+    std::strncpy(m_comment, text, sizeof(m_comment) - 1);
+    m_comment[sizeof(m_comment) - 1] = '\0';
+}
+
+void CRasterGIF::GetComment(char* buffer) const
+{
+    if (!buffer)
+        return;
+    std::strncpy(buffer, m_comment, sizeof(m_comment) - 1);
+    buffer[sizeof(m_comment) - 1] = '\0';
+}
+
+// ---------------------------------------------------------------------------
+// Decoding
+
+bool CRasterGIF::Decode(FILE* stream)
+{
+    if (!stream)
+        return false;
+    CRasterIOFile file(stream);
+    return Decode(&file);
+}
+
+bool CRasterGIF::Decode(CRasterFile* stream)
+{
+    if (!stream) {
+        SetLastError("GIF: no input stream");
+        return false;
+    }
+    try {
+        return DecodeFrames(stream);
+    } catch (const GifFailure& failure) {
+        SetLastError(failure.text);
+    } catch (const std::bad_alloc&) {
+        SetLastError("GIF: out of memory");
+    } catch (...) {
+        SetLastError("GIF: decoding failed");
+    }
+    Destroy();
+    return false;
+}
+
+bool CRasterGIF::DecodeFrames(CRasterFile* stream)
+{
+    Reader in(stream);
+    uint8_t raw[13];
+    if (!in.Read(raw, sizeof(raw)) || std::memcmp(raw, "GIF8", 4) != 0)
+        throw GifFailure{"GIF: not a GIF file"};
+    tag_dscgif screen{};
+    std::memcpy(screen.header, raw, 6);
+    screen.scrwidth = Le16(raw + 6);
+    screen.scrheight = Le16(raw + 8);
+    screen.pflds = raw[10];
+    screen.bcindx = raw[11];
+    screen.pxasrat = raw[12];
+
+    if (info.escape == -1) {
+        // Only the dimensions are wanted.
+        head.biWidth = screen.scrwidth;
+        head.biHeight = screen.scrheight;
+        return true;
+    }
+
+    tag_TabCol table{};
+    bool haveTable = false;
+    int trueColor = 0;
+    if (screen.pflds & 0x80) {
+        table.sogct = 2 << (screen.pflds & 7);
+        table.colres = table.sogct;
+        if (!in.Read(reinterpret_cast<uint8_t*>(table.paleta), 3u * table.sogct))
+            throw GifFailure{"GIF: truncated colour table"};
+        haveTable = true;
+    } else {
+        ++trueColor;
+    }
+
+    const int64_t blocksStart = in.Tell();
+    info.numFrames = get_num_frames(in, screen);
+    if (!in.Rewind(blocksStart))
+        throw GifFailure{"GIF: cannot seek in the stream"};
+    if (info.numFrames == 0)
+        throw GifFailure{"GIF: no usable frame"};
+    if (info.frame < 0 || info.frame >= info.numFrames)
+        throw GifFailure{"GIF: frame out of range"};
+    if (info.numFrames == 1)
+        trueColor = 0;
+
+    std::unique_ptr<CRaster> trueCanvas;
+    int32_t firstTransIndex = -1;
+    int32_t prevDisposal = 0;
+    int32_t frameCounter = 0;
+    bool prevWasZero = true;
+    bool decodedAny = false;
+
+    for (;;) {
+        const int c = in.Get();
+        if (c < 0)
+            break;
+        if (info.escape > 0)
+            throw GifFailure{"GIF: decoding cancelled"};
+        if (!prevWasZero && c != 0)
+            continue;
+        if (c == '!') {
+            if (!DecodeExtension(in))
+                break;
+            continue;
+        }
+        if (c == ';')
+            break;
+        if (c != ',') {
+            prevWasZero = c == 0;
+            continue;
+        }
+
+        uint8_t d[9];
+        if (!in.Read(d, sizeof(d)))
+            break;
+        const tag_image desc{Le16(d), Le16(d + 2), Le16(d + 4), Le16(d + 6), d[8]};
+        const bool inside = desc.w > 0 && desc.h > 0 && desc.l + desc.w <= screen.scrwidth &&
+                            desc.t + desc.h <= screen.scrheight;
+        if (desc.pf & 0x80) {
+            const int entries = 2 << (desc.pf & 7);
+            if (inside) {
+                if (!in.Read(reinterpret_cast<uint8_t*>(table.paleta), 3u * entries))
+                    break;
+                table.sogct = entries;
+                haveTable = true;
+            } else if (!in.Skip(3u * entries)) {
+                break;
+            }
+        }
+        if (!inside) {
+            // A frame outside the screen is passed over with its data.
+            if (in.Get() < 0)
+                break;
+            in.SkipSubBlocks();
+            continue;
+        }
+
+        if (frameCounter == 0 && desc.w != screen.scrwidth && desc.h != screen.scrheight)
+            ++trueColor;
+        const int entries = haveTable ? table.sogct : 0;
+        const int bpp = TableBpp(entries);
+
+        // The picture composed so far, on which this frame is painted.
+        std::unique_ptr<CRasterGIF> canvas;
+        if (trueColor < 2) {
+            canvas = std::make_unique<CRasterGIF>();
+            if (frameCounter == 0 || !IsValid()) {
+                canvas->CopyInfo(*this);
+                if (!canvas->Create(screen.scrwidth, screen.scrheight, static_cast<uint32_t>(bpp), 2))
+                    throw GifFailure{"RASTER_MAX_MEMORY exceeded"};
+                canvas->Clear(m_gce.transpcolindex);
+                firstTransIndex = info.transIndex;
+            } else {
+                canvas->Copy(*this);
+                if (!canvas->IsValid())
+                    throw GifFailure{"RASTER_MAX_MEMORY exceeded"};
+                if (prevDisposal == 2)
+                    canvas->Clear(static_cast<uint8_t>(firstTransIndex));
+            }
+        }
+
+        if (!Create(desc.w, desc.h, static_cast<uint32_t>(bpp), 2))
+            throw GifFailure{"RASTER_MAX_MEMORY exceeded"};
+        if (haveTable) {
+            rgb_color pal[256] = {};
+            std::copy(table.paleta, table.paleta + entries, pal);
+            if (info.transIndex != -1) {
+                for (int i = entries; i < 256; ++i)
+                    pal[i] = rgb_color{255, 255, 255};
+                SetPalette(pal, 256);
+            } else {
+                SetPalette(pal, static_cast<uint32_t>(entries));
+            }
+        }
+
+        CImageIterator iter(this);
+        iter.StartAtTop();
+        m_interlaced = (desc.pf & 0x40) != 0;
+        m_iypos = 0;
+        m_istep = 8;
+        m_ipass = 0;
+        m_iheight = desc.h;
+        decoder(in, iter, desc.w);
+
+        if (info.escape != 0)
+            throw GifFailure{"GIF: decoding cancelled"};
+
+        if (trueColor < 2) {
+            GifMix(*canvas, desc);
+            canvas->info.transIndex = firstTransIndex;
+            canvas->SetPalette(GetPalette(), std::min(GetNumColors(), canvas->GetNumColors()));
+            Transfer(*canvas);
+        } else {
+            info.frame = info.numFrames - 1;
+            if (!trueCanvas) {
+                trueCanvas = std::make_unique<CRaster>();
+                if (!trueCanvas->Create(screen.scrwidth, screen.scrheight, 24, 2))
+                    throw GifFailure{"RASTER_MAX_MEMORY exceeded"};
+            }
+            for (int32_t y = 0; y < desc.h; ++y) {
+                for (int32_t x = 0; x < desc.w; ++x) {
+                    trueCanvas->SetPixelColor(desc.l + x, screen.scrheight - desc.t - y - 1,
+                                              GetPixelColor(x, desc.h - 1 - y), false);
+                }
+            }
+        }
+        decodedAny = true;
+
+        prevDisposal = (m_gce.flags >> 2) & 7;
+        if (frameCounter == info.frame)
+            break;
+        ++frameCounter;
+    }
+    in.Settle();
+
+    if (!decodedAny)
+        throw GifFailure{"GIF: no usable frame"};
+
+    if (trueCanvas) {
+        InfoBlock settings = info;
+        RGBQUAD transColor = info.transColor;
+        const bool transparent = (m_gce.flags & 1) != 0;
+        if (transparent)
+            transColor = GetPaletteColor(static_cast<uint8_t>(info.transIndex));
+        Transfer(*trueCanvas);
+        // The 24-bit canvas takes the decoder's settings and counters.
+        const uint32_t effWidth = info.effWidth;
+        uint8_t* bits = info.bits;
+        info = settings;
+        info.effWidth = effWidth;
+        info.bits = bits;
+        if (transparent) {
+            info.transColor = transColor;
+            info.transIndex = 0;
+        }
+    }
+    return true;
+}
+
+bool CRasterGIF::DecodeExtension(Reader& in)
+{
+    const int label = in.Get();
+    if (label < 0)
+        return false;
+    bool ok = true;
+    if (label == 0xF9) {
+        const int size = in.Get();
+        uint8_t rec[4];
+        if (size < 0 || !in.Read(rec, sizeof(rec)))
+            return false;
+        m_gce.flags = rec[0];
+        m_gce.delaytime = Le16(rec + 1);
+        m_gce.transpcolindex = rec[3];
+        if (size != 4)
+            return false;
+        if (m_gce.flags & 1)
+            info.transIndex = m_gce.transpcolindex;
+        info.frameDelay = m_gce.delaytime;
+        m_disposal = (m_gce.flags >> 2) & 7;
+    } else if (label == 0xFE) {
+        const int size = in.Get();
+        if (size < 0)
+            return false;
+        ok = in.Read(reinterpret_cast<uint8_t*>(m_comment), static_cast<size_t>(size));
+        m_comment[ok ? size : 0] = '\0';
+    } else if (label == 0xFF) {
+        const int size = in.Get();
+        if (size != 11)
+            return false;
+        uint8_t ident[11];
+        if (!in.Read(ident, sizeof(ident)))
+            return false;
+        const int n = in.Get();
+        if (n < 0)
+            return false;
+        uint8_t data[255];
+        if (!in.Read(data, static_cast<size_t>(n)))
+            return false;
+        if (n > 2)
+            m_loops = data[1] + 256 * data[2];
+    }
+    if (ok)
+        in.SkipSubBlocks();
+    return ok;
+}
+
+int32_t CRasterGIF::get_num_frames(Reader& in, const tag_dscgif& screen)
+{
+    int32_t count = 0;
+    bool prevWasZero = true;
+    for (;;) {
+        const int c = in.Get();
+        if (c < 0)
+            break;
+        if (!prevWasZero && c != 0)
+            continue;
+        if (c == '!') {
+            if (in.Get() < 0)
+                break;
+            in.SkipSubBlocks();
+            continue;
+        }
+        if (c == ';')
+            break;
+        if (c != ',') {
+            prevWasZero = c == 0;
+            continue;
+        }
+        uint8_t d[9];
+        if (!in.Read(d, sizeof(d)))
+            break;
+        const uint16_t l = Le16(d), t = Le16(d + 2), w = Le16(d + 4), h = Le16(d + 6);
+        if ((d[8] & 0x80) && !in.Skip(3u * (2u << (d[8] & 7))))
+            break;
+        if (in.Get() < 0)
+            break;
+        in.SkipSubBlocks();
+        if (w > 0 && h > 0 && l + w <= screen.scrwidth && t + h <= screen.scrheight)
+            ++count;
+    }
+    return count;
+}
+
+int32_t CRasterGIF::decoder(Reader& in, CImageIterator& iter, int32_t linewidth)
+{
+    int32_t badCodes = 0;
+    const int size = in.Get();
+    if (size < 0)
+        return badCodes;
+    if (size < 2 || size > 9) {
+        // Not a code size this decoder can follow: the frame has no pixels.
+        in.SkipSubBlocks();
+        return badCodes;
+    }
+
+    const int clear = 1 << size;
+    const int end = clear + 1;
+    const int firstFree = clear + 2;
+    int codeSize = size + 1;
+    int topSlot = 1 << codeSize;
+    int nextSlot = firstFree;
+
+    std::vector<uint16_t> prefix(kMaxCodes, 0);
+    std::vector<uint8_t> suffix(kMaxCodes, 0);
+    std::vector<uint8_t> stack(kMaxCodes + 1);
+    for (int i = 0; i < clear && i < kMaxCodes; ++i)
+        suffix[i] = static_cast<uint8_t>(i);
+    std::vector<uint8_t> line(static_cast<size_t>(linewidth) + 1);
+    int32_t lineLen = 0;
+
+    int blockLeft = 0;
+    bool terminated = false;
+    uint32_t bitBuf = 0;
+    int bitCount = 0;
+    const auto nextCode = [&]() -> int {
+        while (bitCount < codeSize) {
+            if (blockLeft == 0) {
+                const int n = in.Get();
+                if (n <= 0) {
+                    terminated = n == 0;
+                    return -1;
+                }
+                blockLeft = n;
+            }
+            const int b = in.Get();
+            if (b < 0)
+                return -1;
+            --blockLeft;
+            bitBuf |= static_cast<uint32_t>(b) << bitCount;
+            bitCount += 8;
+        }
+        const int code = static_cast<int>(bitBuf & ((1u << codeSize) - 1));
+        bitBuf >>= codeSize;
+        bitCount -= codeSize;
+        return code;
+    };
+
+    bool stop = false;
+    const auto emit = [&](const uint8_t* pixels, int n) {
+        for (int i = 0; i < n && !stop; ++i) {
+            line[static_cast<size_t>(lineLen++)] = pixels[i];
+            if (lineLen == linewidth) {
+                if (out_line(iter, line.data(), lineLen) < 0)
+                    stop = true;
+                lineLen = 0;
+            }
+        }
+    };
+
+    int oldCode = -1;
+    uint8_t firstChar = 0;
+    while (!stop) {
+        int code = nextCode();
+        if (code < 0 || code == end)
+            break;
+        if (code == clear) {
+            codeSize = size + 1;
+            topSlot = 1 << codeSize;
+            nextSlot = firstFree;
+            oldCode = -1;
+            continue;
+        }
+        if (oldCode < 0) {
+            // First code after a clear: a single pixel.
+            if (code >= nextSlot)
+                code = 0;
+            firstChar = suffix[static_cast<size_t>(code)];
+            oldCode = code;
+            emit(&firstChar, 1);
+            continue;
+        }
+        const int in_code = code;
+        // A code beyond the next free slot cannot have been written by an
+        // encoder; following it could build cyclic prefix chains.
+        if (code > nextSlot) {
+            ++badCodes;
+            break;
+        }
+        int sp = 0;
+        if (code == nextSlot) {
+            stack[static_cast<size_t>(sp++)] = firstChar;
+            code = oldCode;
+        }
+        while (code >= firstFree && sp < kMaxCodes) {
+            stack[static_cast<size_t>(sp++)] = suffix[static_cast<size_t>(code)];
+            code = prefix[static_cast<size_t>(code)];
+        }
+        if (code >= firstFree) {
+            ++badCodes;
+            break;
+        }
+        firstChar = suffix[static_cast<size_t>(code)];
+        stack[static_cast<size_t>(sp++)] = firstChar;
+        if (nextSlot < topSlot && nextSlot < kMaxCodes) {
+            suffix[static_cast<size_t>(nextSlot)] = firstChar;
+            prefix[static_cast<size_t>(nextSlot)] = static_cast<uint16_t>(oldCode);
+            ++nextSlot;
+        }
+        if (nextSlot >= topSlot && codeSize < kMaxCodeBits) {
+            topSlot <<= 1;
+            ++codeSize;
+        }
+        oldCode = in_code;
+        // The stack holds the string backwards.
+        std::reverse(stack.begin(), stack.begin() + sp);
+        emit(stack.data(), sp);
+    }
+    if (lineLen > 0 && !stop)
+        out_line(iter, line.data(), lineLen);
+
+    // Resume after the frame's data: the rest of the current sub-block and
+    // any further sub-blocks up to the terminator.
+    if (!terminated) {
+        if (in.Skip(static_cast<size_t>(blockLeft)))
+            in.SkipSubBlocks();
+    }
+    return badCodes;
+}
+
+int32_t CRasterGIF::out_line(CImageIterator& iter, uint8_t* pixels, int32_t linelen)
+{
+    const uint32_t bpp = GetBpp();
+    if (bpp < 8) {
+        // Pack in place: byte x * bpp / 8 never lies after pixel x.
+        uint8_t acc = 0;
+        const int perByte = 8 / static_cast<int>(bpp);
+        for (int32_t x = 0; x < linelen; ++x) {
+            const int slot = x % perByte;
+            if (slot == 0)
+                acc = 0;
+            if (bpp == 4)
+                acc = static_cast<uint8_t>(acc | ((pixels[x] & 0x0F) << (slot == 0 ? 4 : 0)));
+            else
+                acc = static_cast<uint8_t>(acc | ((pixels[x] & 1) << (7 - slot)));
+            pixels[x / perByte] = acc;
+        }
+        linelen = static_cast<int32_t>((static_cast<int64_t>(linelen) * bpp + 7) / 8);
+    }
+    linelen = std::min<int32_t>(linelen, static_cast<int32_t>(GetEffWidth()));
+
+    if (!m_interlaced) {
+        if (!iter.IsInside())
+            return -1;
+        iter.StoreRow(pixels, linelen);
+        iter.StepDown();
+        return 0;
+    }
+
+    // Interlaced rows: passes start at rows 0, 4, 2, 1 with steps 8, 8, 4, 2.
+    static constexpr int32_t kStart[4] = {0, 4, 2, 1};
+    static constexpr int32_t kStep[4] = {8, 8, 4, 2};
+    if (m_ipass >= 4)
+        return -1;
+    const int32_t row = m_iheight - m_iypos - 1;
+    if (row >= 0 && row < static_cast<int32_t>(GetHeight())) {
+        iter.SetY(row);
+        iter.StoreRow(pixels, linelen);
+    }
+    m_iypos += m_istep;
+    while (m_iypos >= m_iheight && m_ipass < 4) {
+        ++m_ipass;
+        if (m_ipass < 4) {
+            m_iypos = kStart[m_ipass];
+            m_istep = kStep[m_ipass];
+        }
+    }
+    return 0;
+}
+
+void CRasterGIF::GifMix(CRaster& canvas, const tag_image& frame)
+{
+    const int32_t canvasH = static_cast<int32_t>(canvas.GetHeight());
+    const int32_t canvasW = static_cast<int32_t>(canvas.GetWidth());
+    const int32_t y0 = std::max(0, canvasH - frame.t - frame.h);
+    const int32_t xEnd = std::min(canvasW, frame.l + frame.w);
+    for (int32_t y = y0; y < canvasH - frame.t; ++y) {
+        for (int32_t x = frame.l; x < xEnd; ++x) {
+            const uint8_t p = GetPixelIndex(x - frame.l, y - y0);
+            if (p != info.transIndex)
+                canvas.SetPixelIndex(x, y, p);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Encoding
+
+bool CRasterGIF::Encode(FILE* stream)
+{
+    CRasterIOFile file(stream);
+    return Encode(stream ? &file : nullptr);
+}
+
+bool CRasterGIF::Encode(FILE* stream, CRaster** images, uint32_t count, bool localColorTables)
+{
+    CRasterIOFile file(stream);
+    return Encode(stream ? &file : nullptr, images, count, localColorTables);
+}
+
+bool CRasterGIF::Encode(CRasterFile* stream)
+{
+    if (EncodeSafeCheck(stream))
+        return false;
+    try {
+        if (GetWidth() > 0xFFFF || GetHeight() > 0xFFFF)
+            throw GifFailure{"GIF: image too large for the format"};
+        Writer out(stream);
+        if (GetBpp() > 8) {
+            EncodeRGB(out);
+        } else {
+            EncodeHeader(out);
+            EncodeExtension(out);
+            EncodeComment(out);
+            EncodeBody(out, false);
+            out.Byte(';');
+        }
+        out.Finish();
+        return true;
+    } catch (const GifFailure& failure) {
+        SetLastError(failure.text);
+    } catch (const std::bad_alloc&) {
+        SetLastError("GIF: out of memory");
+    } catch (...) {
+        SetLastError(kTextWrite);
+    }
+    return false;
+}
+
+bool CRasterGIF::Encode(CRasterFile* stream, CRaster** images, uint32_t count, bool localColorTables)
+{
+    try {
+        return EncodeFrames(stream, images, count, localColorTables);
+    } catch (const GifFailure& failure) {
+        SetLastError(failure.text);
+    } catch (const std::bad_alloc&) {
+        SetLastError("GIF: out of memory");
+    } catch (...) {
+        SetLastError(kTextWrite);
+    }
+    return false;
+}
+
+bool CRasterGIF::EncodeFrames(CRasterFile* stream, CRaster** images, uint32_t count, bool localColorTables)
+{
+    if (!stream)
+        throw GifFailure{"invalid file pointer"};
+    if (!images || count == 0 || !images[0])
+        throw GifFailure{"multipage GIF, no images!"};
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!images[i])
+            throw GifFailure{"Bad image pointer"};
+        // Every page is written with its palette; true-colour pages would
+        // need a conversion this encoder does not make.
+        if (!images[i]->IsValid() || images[i]->GetBpp() > 8)
+            throw GifFailure{"multipage GIF, every page must be a palette image"};
+        if (images[i]->GetWidth() > 0xFFFF || images[i]->GetHeight() > 0xFFFF)
+            throw GifFailure{"GIF: image too large for the format"};
+    }
+
+    Writer out(stream);
+    CRasterGIF first;
+    first.Ghost(images[0]);
+    first.EncodeHeader(out);
+    if (m_loops != 1) {
+        first.m_loops = std::max(m_loops - 1, 0);
+        first.EncodeLoopExtension(out);
+    }
+    first.m_disposal = m_disposal;
+    first.EncodeExtension(out);
+    std::memcpy(first.m_comment, m_comment, sizeof(m_comment));
+    first.EncodeComment(out);
+    first.EncodeBody(out, false);
+
+    for (uint32_t i = 1; i < count; ++i) {
+        CRasterGIF page;
+        page.Ghost(images[i]);
+        page.m_disposal = m_disposal;
+        page.EncodeExtension(out);
+        page.EncodeBody(out, localColorTables);
+    }
+    out.Byte(';');
+    out.Finish();
+    return true;
+}
+
+void CRasterGIF::EncodeHeader(Writer& out)
+{
+    out.Bytes("GIF89a", 6);
+    out.Word(GetWidth());
+    out.Word(GetHeight());
+    const uint32_t bpp = GetBpp();
+    if (GetPalette()) {
+        out.Byte(static_cast<uint8_t>(0x80 | ((bpp - 1) << 5) | (bpp - 1)));
+        out.Byte(0);
+        out.Byte(0);
+        const RGBQUAD* pal = GetPalette();
+        for (uint32_t i = 0; i < GetNumColors(); ++i) {
+            const uint8_t rgb[3] = {pal[i].rgbRed, pal[i].rgbGreen, pal[i].rgbBlue};
+            out.Bytes(rgb, 3);
+        }
+    } else {
+        out.Byte(0x11);
+        out.Byte(0);
+        out.Byte(0);
+    }
+}
+
+void CRasterGIF::EncodeLoopExtension(Writer& out)
+{
+    out.Byte('!');
+    out.Byte(0xFF);
+    out.Byte(11);
+    out.Bytes("NETSCAPE2.0", 11);
+    out.Byte(3);
+    out.Byte(1);
+    out.Word(static_cast<uint32_t>(m_loops));
+    out.Byte(0);
+}
+
+void CRasterGIF::EncodeExtension(Writer& out)
+{
+    out.Byte('!');
+    out.Byte(0xF9);
+    out.Byte(4);
+    uint8_t flags = static_cast<uint8_t>((m_disposal & 7) << 2);
+    if (info.transIndex != -1)
+        flags |= 1;
+    out.Byte(flags);
+    out.Word(info.frameDelay & 0xFFFF);
+    out.Byte(static_cast<uint8_t>(info.transIndex & 0xFF));
+    out.Byte(0);
+}
+
+void CRasterGIF::EncodeComment(Writer& out)
+{
+    const size_t n = strnlen(m_comment, 255);
+    if (n == 0)
+        return;
+    out.Byte('!');
+    out.Byte(0xFE);
+    out.Byte(static_cast<uint8_t>(n));
+    out.Bytes(m_comment, n);
+    out.Byte(0);
+}
+
+void CRasterGIF::EncodeBody(Writer& out, bool localColorMap)
+{
+    const uint32_t bpp = GetBpp();
+    m_curx = 0;
+    m_cury = static_cast<int32_t>(GetHeight()) - 1;
+    m_countDown = static_cast<int64_t>(GetWidth()) * GetHeight();
+
+    out.Byte(',');
+    out.Word(static_cast<uint32_t>(info.xOffset));
+    out.Word(static_cast<uint32_t>(info.yOffset));
+    out.Word(GetWidth());
+    out.Word(GetHeight());
+    if (localColorMap && GetPalette()) {
+        out.Byte(static_cast<uint8_t>(0x80 | (bpp - 1)));
+        const RGBQUAD* pal = GetPalette();
+        for (uint32_t i = 0; i < GetNumColors(); ++i) {
+            const uint8_t rgb[3] = {pal[i].rgbRed, pal[i].rgbGreen, pal[i].rgbBlue};
+            out.Bytes(rgb, 3);
+        }
+    } else {
+        out.Byte(0);
+    }
+    const int32_t initCodeSize = std::max<int32_t>(static_cast<int32_t>(bpp), 2);
+    out.Byte(static_cast<uint8_t>(initCodeSize));
+    switch (GetCodecOption(2)) {
+    case kCompressNone: compressNONE(initCodeSize + 1, out); break;
+    case kCompressRLE: compressRLE(initCodeSize + 1, out); break;
+    default: compressLZW(initCodeSize + 1, out); break;
+    }
+}
+
+int32_t CRasterGIF::GifNextPixel()
+{
+    if (m_countDown <= 0)
+        return -1;
+    --m_countDown;
+    const int32_t r = GetPixelIndex(m_curx, m_cury);
+    if (++m_curx == static_cast<int32_t>(GetWidth())) {
+        m_curx = 0;
+        --m_cury;
+    }
+    return r;
+}
+
+void CRasterGIF::compressNONE(int32_t initBits, Writer& out)
+{
+    CodeWriter codes(out, initBits, 254);
+    codes.Emit(codes.Clear());
+    for (int32_t c = GifNextPixel(); c >= 0; c = GifNextPixel()) {
+        codes.Emit(c);
+        // Start over before the decoder's table is full, so every code keeps
+        // its own meaning.
+        if (codes.NextSlot() >= kMaxCodes - 1)
+            codes.Emit(codes.Clear());
+    }
+    codes.Finish();
+}
+
+void CRasterGIF::compressLZW(int32_t initBits, Writer& out)
+{
+    CodeWriter codes(out, initBits, 254);
+    std::vector<int32_t> htab(kHashSize, -1);
+    std::vector<uint16_t> codetab(kHashSize, 0);
+    int shift = 0;
+    for (int32_t fcode = kHashSize; fcode < 65536; fcode *= 2)
+        ++shift;
+    shift = 8 - shift;
+
+    int32_t freeEnt = codes.First();
+    codes.Emit(codes.Clear());
+    int32_t ent = GifNextPixel();
+    if (ent < 0) {
+        codes.Finish();
+        return;
+    }
+    for (int32_t c = GifNextPixel(); c >= 0; c = GifNextPixel()) {
+        const int32_t fcode = (c << kMaxCodeBits) + ent;
+        int32_t i = (c << shift) ^ ent;
+        bool found = false;
+        if (htab[static_cast<size_t>(i)] == fcode) {
+            found = true;
+        } else if (htab[static_cast<size_t>(i)] >= 0) {
+            const int32_t disp = i == 0 ? 1 : kHashSize - i;
+            do {
+                i -= disp;
+                if (i < 0)
+                    i += kHashSize;
+                if (htab[static_cast<size_t>(i)] == fcode) {
+                    found = true;
+                    break;
+                }
+            } while (htab[static_cast<size_t>(i)] >= 0);
+        }
+        if (found) {
+            ent = codetab[static_cast<size_t>(i)];
+            continue;
+        }
+        codes.Emit(ent);
+        ent = c;
+        if (freeEnt < kMaxCodes) {
+            codetab[static_cast<size_t>(i)] = static_cast<uint16_t>(freeEnt++);
+            htab[static_cast<size_t>(i)] = fcode;
+        } else {
+            std::fill(htab.begin(), htab.end(), -1);
+            freeEnt = codes.First();
+            codes.Emit(codes.Clear());
+        }
+    }
+    codes.Emit(ent);
+    codes.Finish();
+}
+
+// Run-length compression that needs no dictionary search: a run of one
+// pixel value is written as a literal followed by codes that each lengthen
+// the previous string by one pixel (the decoder builds them itself), and the
+// run strings already in the decoder's table are reused for later runs.
+void CRasterGIF::compressRLE(int32_t initBits, Writer& out)
+{
+    CodeWriter codes(out, initBits, 255);
+    // For each pixel value, the table code of its run of each length.
+    std::array<std::vector<uint16_t>, 256> runCodes;
+    std::vector<int> touched;
+    int prevPixel = -1;
+    int prevLength = 0;
+
+    const auto reset = [&]() {
+        for (int p : touched)
+            runCodes[static_cast<size_t>(p)].clear();
+        touched.clear();
+        prevPixel = -1;
+        prevLength = 0;
+    };
+    const auto record = [&](int pixel, int length, int code) {
+        auto& table = runCodes[static_cast<size_t>(pixel)];
+        if (table.empty())
+            touched.push_back(pixel);
+        if (table.size() <= static_cast<size_t>(length))
+            table.resize(static_cast<size_t>(length) + 1, 0);
+        if (table[static_cast<size_t>(length)] == 0)
+            table[static_cast<size_t>(length)] = static_cast<uint16_t>(code);
+    };
+    const auto flushRun = [&](int pixel, int64_t count) {
+        while (count > 0) {
+            if (codes.NextSlot() >= kMaxCodes - 2) {
+                codes.Emit(codes.Clear());
+                reset();
+            }
+            int length = 1;
+            int code = pixel;
+            const auto& table = runCodes[static_cast<size_t>(pixel)];
+            const int64_t longest = std::min<int64_t>(count, static_cast<int64_t>(table.size()) - 1);
+            for (int64_t l = longest; l >= 2; --l) {
+                if (table[static_cast<size_t>(l)] != 0) {
+                    length = static_cast<int>(l);
+                    code = table[static_cast<size_t>(l)];
+                    break;
+                }
+            }
+            // Lengthen the previous run string by one pixel: the decoder
+            // reads the next free code as the previous string plus its
+            // first pixel.
+            if (prevPixel == pixel && !codes.AfterClear() && prevLength + 1 <= count && prevLength + 1 > length) {
+                length = prevLength + 1;
+                code = codes.NextSlot();
+            }
+            const int slot = codes.NextSlot();
+            const bool addsEntry = !codes.AfterClear() && slot < kMaxCodes;
+            codes.Emit(code);
+            if (addsEntry && prevPixel == pixel)
+                record(pixel, prevLength + 1, slot);
+            prevPixel = pixel;
+            prevLength = length;
+            count -= length;
+        }
+    };
+
+    codes.Emit(codes.Clear());
+    int runPixel = -1;
+    int64_t runLength = 0;
+    for (int32_t c = GifNextPixel(); c >= 0; c = GifNextPixel()) {
+        if (c == runPixel) {
+            ++runLength;
+            continue;
+        }
+        if (runLength > 0)
+            flushRun(runPixel, runLength);
+        runPixel = c;
+        runLength = 1;
+    }
+    if (runLength > 0)
+        flushRun(runPixel, runLength);
+    codes.Finish();
+}
+
+void CRasterGIF::EncodeRGB(Writer& out)
+{
+    EncodeHeader(out);
+    EncodeComment(out);
+    const int32_t width = static_cast<int32_t>(GetWidth());
+    const int32_t height = static_cast<int32_t>(GetHeight());
+    constexpr int32_t kTileW = 17;
+    constexpr int32_t kTileH = 15;
+    for (int32_t top = 0; top < height; top += kTileH) {
+        for (int32_t left = 0; left < width; left += kTileW) {
+            const int32_t tw = std::min(kTileW, width - left);
+            const int32_t th = std::min(kTileH, height - top);
+            CRasterGIF tile;
+            tile.CopyInfo(*this);
+            if (!tile.Create(static_cast<uint32_t>(tw), static_cast<uint32_t>(th), 8, 2))
+                throw GifFailure{"GIF: out of memory"};
+            // Tile row j = 0 is its bottom row.
+            const int32_t bottom = height - top - th;
+            for (int32_t j = 0; j < th; ++j)
+                for (int32_t i = 0; i < tw; ++i)
+                    tile.SetPaletteColor(static_cast<uint8_t>(1 + kTileW * j + i),
+                                         GetPixelColor(left + i, bottom + j, false));
+            if (IsTransparent()) {
+                tile.SetPaletteColor(0, GetTransColor());
+                tile.info.transIndex = 0;
+            } else {
+                tile.info.transIndex = -1;
+            }
+            for (int32_t j = 0; j < th; ++j) {
+                for (int32_t i = 0; i < tw; ++i) {
+                    RGBQUAD c = GetPixelColor(left + i, bottom + j, false);
+                    c.rgbReserved = tile.GetPaletteColor(static_cast<uint8_t>(1 + kTileW * j + i)).rgbReserved;
+                    tile.SetPixelIndex(i, j, tile.GetNearestIndex(c));
+                }
+            }
+            tile.info.xOffset = left;
+            tile.info.yOffset = top;
+            tile.m_disposal = m_disposal;
+            tile.EncodeExtension(out);
+            tile.EncodeBody(out, true);
+        }
+    }
+    out.Byte(';');
+}
