@@ -3,6 +3,7 @@
 // scripted frame loop, input delivery, texture memory, file look-up and
 // channel states.
 #include "tests/support/RecordingEngine.h"
+#include "tests/support/ScopedEngine.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -369,6 +370,28 @@ TEST(RecordingEngine, LogsStatesAndClearing)
     engine.Release();
     EXPECT_EQ(engine.RefCount(), -1);
     EXPECT_FALSE(engine.Misuses().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScopedEngine, HandsOutTheFakeWhileInstalled)
+{
+    RecordingEngine fake;
+    {
+        ScopedEngine installed(fake);
+        IEngine* engine = engCreate(ENG_VERSION);
+        EXPECT_EQ(engine, &fake);
+        EXPECT_EQ(fake.RefCount(), 1);
+        engine->Release();
+        EXPECT_EQ(fake.RefCount(), 0);
+    }
+    IEngine* real = engCreate(ENG_VERSION);
+    EXPECT_NE(real, &fake);
+    if (real)
+        real->Release();
+    EXPECT_EQ(fake.RefCount(), 0);
 }
 
 }  // namespace
