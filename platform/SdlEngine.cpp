@@ -669,11 +669,12 @@ int SdlEngine::ModifierFlags() const
 {
     SDL_Keymod mod = SDL_GetModState();
     int flags = 0;
-    if ((mod & KMOD_SHIFT) || keys_[0x10])
+    auto held = [this](size_t shared, size_t left, size_t right) { return keys_[shared] || keys_[left] || keys_[right]; };
+    if ((mod & KMOD_SHIFT) || held(0x10, 0xA0, 0xA1))
         flags |= INPUT_FLAG_SHIFT;
-    if ((mod & KMOD_CTRL) || keys_[0x11])
+    if ((mod & KMOD_CTRL) || held(0x11, 0xA2, 0xA3))
         flags |= INPUT_FLAG_CTRL;
-    if ((mod & KMOD_ALT) || keys_[0x12])
+    if ((mod & KMOD_ALT) || held(0x12, 0xA4, 0xA5))
         flags |= INPUT_FLAG_ALT;
     return flags;
 }

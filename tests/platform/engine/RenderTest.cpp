@@ -1,0 +1,367 @@
+// Pixels drawn by the real renderer and read back.
+#include "tests/platform/engine/EngineFixture.h"
+
+#include "platform/GlRenderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+
+namespace {
+
+using RenderTest = RealEngineTest;
+
+// Reference arithmetic of the four blend values: vertex colour multiplied
+// or added (bit 1), alpha-blended or additive (bit 2).
+Rgba ExpectedBlend(int blend, Rgba texel, Rgba vertex, Rgba dst)
+{
+    double ta = texel.a / 255.0, va = vertex.a / 255.0;
+    double src[3], in[3] = {texel.r / 255.0, texel.g / 255.0, texel.b / 255.0};
+    double vc[3] = {vertex.r / 255.0, vertex.g / 255.0, vertex.b / 255.0};
+    double d[3] = {dst.r / 255.0, dst.g / 255.0, dst.b / 255.0};
+    for (int i = 0; i < 3; ++i)
+        src[i] = (blend & BLEND_COLORADD) ? std::min(in[i] + vc[i], 1.0) : in[i] * vc[i];
+    double a = ta * va;
+    int out[3];
+    for (int i = 0; i < 3; ++i) {
+        double v = (blend & BLEND_ALPHABLEND) ? src[i] * a + d[i] * (1 - a) : std::min(src[i] * a + d[i], 1.0);
+        out[i] = static_cast<int>(std::lround(v * 255));
+    }
+    return Rgba{out[0], out[1], out[2], -1};
+}
+
+TEST_F(RenderTest, EachBlendValueMixesQuadAndBackgroundAsSpecified)
+{
+    const Rgba texel{200, 100, 50, 128};
+    const Rgba vertex{128, 64, 32, 255};
+    const Rgba background{64, 64, 64, 255};
+    EngTexture tex = MakeTexture(4, 4, std::vector<uint32_t>(16, Argb(texel.a, texel.r, texel.g, texel.b)));
+    EngTarget target = engine_->Target_Create(64, 16, false);
+    ASSERT_NE(target, 0u);
+
+    ASSERT_TRUE(engine_->Gfx_BeginScene(target));
+    engine_->Gfx_Clear(Argb(background.a, background.r, background.g, background.b));
+    for (int blend = 0; blend < 4; ++blend) {
+        EngineQuad q = MakeQuad(16.0f * blend, 0, 16, 16, tex, blend, Argb(vertex.a, vertex.r, vertex.g, vertex.b));
+        engine_->Gfx_RenderQuad(&q);
+    }
+    engine_->Gfx_EndScene();
+
+    EngTexture targetTex = engine_->Target_GetTexture(target);
+    ASSERT_NE(targetTex, 0u);
+    int stride = engine_->Texture_GetWidth(targetTex, false);
+    const uint32_t* p = engine_->Texture_Lock(targetTex, true, 0, 0, 64, 16);
+    ASSERT_NE(p, nullptr);
+    for (int blend = 0; blend < 4; ++blend) {
+        SCOPED_TRACE(blend);
+        EXPECT_TRUE(NearColour(p[8 * stride + 16 * blend + 8], ExpectedBlend(blend, texel, vertex, background)));
+    }
+    engine_->Texture_Unlock(targetTex);
+    // Multiplied and added colour really differ, as do additive and blended.
+    EXPECT_NE(ExpectedBlend(0, texel, vertex, background).r, ExpectedBlend(1, texel, vertex, background).r);
+    engine_->Target_Free(target);
+    engine_->Texture_Free(tex);
+}
+
+TEST_F(RenderTest, ClippingLeavesOutsideUntouchedAndZerosReset)
+{
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    engine_->Gfx_SetClipping(10, 20, 30, 40);
+    EngineQuad white = MakeQuad(0, 0, 800, 600, 0, BLEND_DEFAULT, 0xFFFFFFFF);
+    engine_->Gfx_RenderQuad(&white);
+    engine_->Gfx_SetClipping(0, 0, 0, 0);
+    EngineQuad red = MakeQuad(700, 500, 50, 50, 0, BLEND_DEFAULT, 0xFFFF0000);
+    engine_->Gfx_RenderQuad(&red);
+    // Rectangles reaching outside the screen are cut, not refused.
+    engine_->Gfx_SetClipping(-100, 590, 100000, 100000);
+    EngineQuad green = MakeQuad(0, 0, 800, 600, 0, BLEND_DEFAULT, 0xFF00FF00);
+    engine_->Gfx_RenderQuad(&green);
+    engine_->Gfx_SetClipping(0, 0, 0, 0);
+    engine_->Gfx_EndScene();
+
+    auto px = Screen();
+    EXPECT_TRUE(NearColour(ScreenAt(px, 10, 20), {255, 255, 255, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 39, 59), {255, 255, 255, 255}));
+    for (auto [x, y] : {std::pair{9, 30}, {40, 30}, {20, 19}, {20, 60}, {400, 300}})
+        EXPECT_TRUE(NearColour(ScreenAt(px, x, y), {0, 0, 0, 255})) << x << "," << y;
+    EXPECT_TRUE(NearColour(ScreenAt(px, 720, 520), {255, 0, 0, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 5, 595), {0, 255, 0, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 5, 589), {0, 0, 0, 255}));
+}
+
+class OrientationTest : public RealEngineTest {
+protected:
+    // 8 x 4 texels: top-left red, top-right green, bottom-left blue,
+    // bottom-right white.
+    EngTexture MakeQuadrants()
+    {
+        std::vector<uint32_t> px(32);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x)
+                px[y * 8 + x] = y < 2 ? (x < 4 ? 0xFFFF0000 : 0xFF00FF00) : (x < 4 ? 0xFF0000FF : 0xFFFFFFFF);
+        return MakeTexture(8, 4, px);
+    }
+
+    // The texture drawn 10x at (100, 100) covers 80 x 40 pixels.
+    void ExpectQuadrants(const uint32_t* p, int stride)
+    {
+        auto at = [&](int x, int y) { return p[y * stride + x]; };
+        EXPECT_TRUE(NearColour(at(120, 110), {255, 0, 0, 255}));
+        EXPECT_TRUE(NearColour(at(160, 110), {0, 255, 0, 255}));
+        EXPECT_TRUE(NearColour(at(120, 130), {0, 0, 255, 255}));
+        EXPECT_TRUE(NearColour(at(160, 130), {255, 255, 255, 255}));
+    }
+};
+
+TEST_F(OrientationTest, LockedPatternKeepsItsOrientationOnScreenAndInTarget)
+{
+    EngTexture tex = MakeQuadrants();
+    EXPECT_EQ(engine_->Texture_GetWidth(tex, false), 8);
+    EXPECT_EQ(engine_->Texture_GetWidth(tex, true), 8);
+    EXPECT_EQ(engine_->Texture_GetHeight(tex, false), 4);
+    EngineQuad q = MakeQuad(100, 100, 80, 40, tex, BLEND_DEFAULT, 0xFFFFFFFF);
+
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    engine_->Gfx_RenderQuad(&q);
+    engine_->Gfx_EndScene();
+    auto screen = Screen();
+    ExpectQuadrants(screen.data(), 800);
+
+    EngTarget target = engine_->Target_Create(800, 600, false);
+    ASSERT_TRUE(engine_->Gfx_BeginScene(target));
+    engine_->Gfx_RenderQuad(&q);
+    engine_->Gfx_EndScene();
+    EngTexture targetTex = engine_->Target_GetTexture(target);
+    const uint32_t* p = engine_->Texture_Lock(targetTex, true, 0, 0, 800, 600);
+    ASSERT_NE(p, nullptr);
+    ExpectQuadrants(p, engine_->Texture_GetWidth(targetTex, false));
+    engine_->Texture_Unlock(targetTex);
+
+    // The target's texture drawn on the screen shows the same picture.
+    EngineQuad copy = MakeQuad(0, 0, 800, 600, targetTex, BLEND_DEFAULT, 0xFFFFFFFF);
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    engine_->Gfx_RenderQuad(&copy);
+    engine_->Gfx_EndScene();
+    screen = Screen();
+    ExpectQuadrants(screen.data(), 800);
+    engine_->Target_Free(target);
+}
+
+TEST_F(OrientationTest, LockedRectangleAddressesItsCornerWithTextureStride)
+{
+    EngTexture tex = MakeQuadrants();
+    // Rows are the texture's width apart; the pointer is at (left, top).
+    const uint32_t* whole = engine_->Texture_Lock(tex, true, 0, 0, 8, 4);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole[0], 0xFFFF0000u);
+    EXPECT_EQ(whole[7], 0xFF00FF00u);
+    EXPECT_EQ(whole[3 * 8], 0xFF0000FFu);
+    engine_->Texture_Unlock(tex);
+
+    uint32_t* part = engine_->Texture_Lock(tex, false, 4, 2, 4, 2);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part[0], 0xFFFFFFFFu);
+    part[0] = 0xFF123456;
+    part[8 + 3] = 0xFF654321;
+    engine_->Texture_Unlock(tex);
+
+    const uint32_t* again = engine_->Texture_Lock(tex, true, 0, 0, 8, 4);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again[2 * 8 + 4], 0xFF123456u);
+    EXPECT_EQ(again[3 * 8 + 7], 0xFF654321u);
+    EXPECT_EQ(again[0], 0xFFFF0000u);
+    engine_->Texture_Unlock(tex);
+
+    // A read-only lock does not upload what was written into it.
+    uint32_t* ro = engine_->Texture_Lock(tex, true, 0, 0, 8, 4);
+    ASSERT_NE(ro, nullptr);
+    ro[0] = 0;
+    engine_->Texture_Unlock(tex);
+    const uint32_t* check = engine_->Texture_Lock(tex, true, 0, 0, 8, 4);
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check[0], 0xFFFF0000u);
+    engine_->Texture_Unlock(tex);
+}
+
+TEST_F(RenderTest, BadTextureAndTargetRequestsGiveNothing)
+{
+    EngTexture tex = engine_->Texture_Create(4, 4);
+    ASSERT_NE(tex, 0u);
+    for (auto [l, t, w, h] : {std::array{-1, 0, 2, 2}, {0, 0, 5, 4}, {3, 3, 2, 2}, {0, 0, -1, 4}, {2147483647, 0, 2, 2}})
+        EXPECT_EQ(engine_->Texture_Lock(tex, true, l, t, w, h), nullptr) << l << "," << t << " " << w << "x" << h;
+    ASSERT_NE(engine_->Texture_Lock(tex, true, 0, 0, 4, 4), nullptr);
+    EXPECT_EQ(engine_->Texture_Lock(tex, true, 0, 0, 4, 4), nullptr) << "a second lock";
+    engine_->Texture_Unlock(tex);
+    engine_->Texture_Unlock(tex);
+
+    EXPECT_EQ(engine_->Texture_Create(0, 4), 0u);
+    EXPECT_EQ(engine_->Texture_Create(4, -1), 0u);
+    EXPECT_EQ(engine_->Texture_Create(1 << 20, 1 << 20), 0u);
+    EXPECT_EQ(engine_->Target_Create(0, 0, false), 0u);
+
+    EngTexture stale = tex;
+    engine_->Texture_Free(tex);
+    EXPECT_EQ(engine_->Texture_GetWidth(stale, false), 0);
+    EXPECT_EQ(engine_->Texture_Lock(stale, false, 0, 0, 4, 4), nullptr);
+    engine_->Texture_Free(stale);
+    EXPECT_EQ(engine_->Target_GetTexture(12345), 0u);
+    engine_->Target_Free(12345);
+    EXPECT_FALSE(engine_->Gfx_BeginScene(12345));
+
+    // A target's texture is freed with its target only.
+    EngTarget target = engine_->Target_Create(8, 8, true);
+    EngTexture targetTex = engine_->Target_GetTexture(target);
+    engine_->Texture_Free(targetTex);
+    EXPECT_EQ(engine_->Texture_GetWidth(targetTex, false), 8);
+    engine_->Target_Free(target);
+    EXPECT_EQ(engine_->Texture_GetWidth(targetTex, false), 0);
+
+    // A stale texture in a quad draws plain white rather than failing.
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    EngineQuad q = MakeQuad(0, 0, 10, 10, stale, BLEND_DEFAULT, 0xFFFFFFFF);
+    engine_->Gfx_RenderQuad(&q);
+    engine_->Gfx_RenderQuad(nullptr);
+    EXPECT_FALSE(engine_->Gfx_BeginScene(0)) << "scenes do not nest";
+    engine_->Gfx_EndScene();
+    EXPECT_TRUE(NearColour(ScreenAt(Screen(), 5, 5), {255, 255, 255, 255}));
+}
+
+TEST_F(RenderTest, TransformMovesScalesAndRotatesAroundItsCentre)
+{
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    // Scaled by 2 around (100, 100), then moved right by 50.
+    engine_->Gfx_SetTransform(100, 100, 50, 0, 0, 2, 2);
+    EngineQuad a = MakeQuad(100, 100, 10, 10, 0, BLEND_DEFAULT, 0xFFFFFFFF);
+    engine_->Gfx_RenderQuad(&a);
+    // A horizontal bar right of (400, 300) turned a quarter around it.
+    engine_->Gfx_SetTransform(400, 300, 0, 0, static_cast<float>(M_PI / 2), 1, 1);
+    EngineQuad b = MakeQuad(405, 298, 10, 4, 0, BLEND_DEFAULT, 0xFFFF0000);
+    engine_->Gfx_RenderQuad(&b);
+    engine_->Gfx_SetTransform(0, 0, 0, 0, 0, 0, 0);
+    EngineQuad c = MakeQuad(600, 100, 10, 10, 0, BLEND_DEFAULT, 0xFF00FF00);
+    engine_->Gfx_RenderQuad(&c);
+    engine_->Gfx_EndScene();
+
+    auto px = Screen();
+    EXPECT_TRUE(NearColour(ScreenAt(px, 160, 110), {255, 255, 255, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 105, 105), {0, 0, 0, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 400, 310), {255, 0, 0, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 410, 300), {0, 0, 0, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 605, 105), {0, 255, 0, 255}));
+}
+
+TEST_F(RenderTest, LinesAndQuadBatchesDraw)
+{
+    EngTexture tex = MakeTexture(1, 1, {0xFF0000FF});
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    engine_->Gfx_RenderLine(10, 50, 100, 50, 0xFFFFFF00, 0.5f);
+
+    int max = 0;
+    auto* v = static_cast<EngineVertex*>(engine_->Gfx_StartBatch(ENG_PRIM_QUADS, tex, BLEND_DEFAULT, &max));
+    ASSERT_NE(v, nullptr);
+    ASSERT_GE(max, 2);
+    EngineQuad q1 = MakeQuad(200, 200, 20, 20, tex, BLEND_DEFAULT, 0xFFFFFFFF);
+    EngineQuad q2 = MakeQuad(300, 200, 20, 20, tex, BLEND_DEFAULT, 0xFFFFFFFF);
+    EngineQuad q3 = MakeQuad(400, 200, 20, 20, tex, BLEND_DEFAULT, 0xFFFFFFFF);
+    std::copy(q1.v, q1.v + 4, v);
+    std::copy(q2.v, q2.v + 4, v + 4);
+    std::copy(q3.v, q3.v + 4, v + 8);
+    engine_->Gfx_FinishBatch(2);  // the third is not drawn
+    engine_->Gfx_FinishBatch(5);  // no batch open: nothing happens
+
+    // A count beyond the batch's room is cut to it.
+    auto* w = static_cast<EngineVertex*>(engine_->Gfx_StartBatch(ENG_PRIM_QUADS, tex, BLEND_DEFAULT, &max));
+    ASSERT_NE(w, nullptr);
+    std::fill(w, w + static_cast<size_t>(max) * 4, EngineVertex{});
+    std::copy(q3.v, q3.v + 4, w);
+    engine_->Gfx_FinishBatch(max + 1000);
+    EXPECT_EQ(engine_->Gfx_StartBatch(99, tex, BLEND_DEFAULT, &max), nullptr);
+    EXPECT_EQ(max, 0);
+    engine_->Gfx_EndScene();
+    EXPECT_EQ(engine_->Gfx_StartBatch(ENG_PRIM_QUADS, tex, BLEND_DEFAULT, &max), nullptr) << "outside a scene";
+
+    auto px = Screen();
+    EXPECT_TRUE(NearColour(ScreenAt(px, 50, 50), {255, 255, 0, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 50, 52), {0, 0, 0, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 210, 210), {0, 0, 255, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 310, 210), {0, 0, 255, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 410, 210), {0, 0, 255, 255}));
+}
+
+TEST_F(RenderTest, PointSpriteBatchDrawsTextureOverSquareWithColour)
+{
+    // Top row red, bottom row green.
+    EngTexture tex = MakeTexture(2, 2, {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00});
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    int max = 0;
+    auto* pts = static_cast<EnginePointVertex*>(engine_->Gfx_StartBatch(ENG_PRIM_POINTSPRITES, tex, BLEND_DEFAULT, &max));
+    ASSERT_NE(pts, nullptr);
+    ASSERT_GE(max, 1000);
+    pts[0] = {100, 100, 20, 0xFFFFFFFF};
+    pts[1] = {300, 100, 20, 0xFF0000FF};  // blue multiplies red and green to black
+    engine_->Gfx_FinishBatch(2);
+    auto* white = static_cast<EnginePointVertex*>(engine_->Gfx_StartBatch(ENG_PRIM_POINTSPRITES, 0, BLEND_DEFAULT, &max));
+    ASSERT_NE(white, nullptr);
+    white[0] = {500, 100, 10, 0xFF0000FF};
+    engine_->Gfx_FinishBatch(1);
+    engine_->Gfx_EndScene();
+
+    auto px = Screen();
+    EXPECT_TRUE(NearColour(ScreenAt(px, 100, 93), {255, 0, 0, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 100, 107), {0, 255, 0, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 100, 115), {0, 0, 0, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 115, 100), {0, 0, 0, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 500, 100), {0, 0, 255, 255}));
+}
+
+class SmallWindowTest : public RealEngineTest {};
+
+TEST_F(SmallWindowTest, VirtualScreenScalesIntoSmallerWindow)
+{
+    auto* window = static_cast<SDL_Window*>(engine_->System_GetStateHwnd(ENG_STATE_HWND));
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 640, 480);
+
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    EngineQuad blue = MakeQuad(0, 0, 800, 600, 0, BLEND_DEFAULT, 0xFF0000FF);
+    EngineQuad red = MakeQuad(0, 0, 400, 300, 0, BLEND_DEFAULT, 0xFFFF0000);
+    engine_->Gfx_RenderQuad(&blue);
+    engine_->Gfx_RenderQuad(&red);
+    engine_->Gfx_EndScene();
+
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(sdl_->ReadWindowPixels(px, &w, &h));
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * w + x]; };
+    // The red quarter of the virtual screen is the red quarter of the window.
+    EXPECT_TRUE(NearColour(at(100, 100), {255, 0, 0, 255}));
+    EXPECT_TRUE(NearColour(at(315, 235), {255, 0, 0, 255}));
+    EXPECT_TRUE(NearColour(at(325, 245), {0, 0, 255, 255}));
+    EXPECT_TRUE(NearColour(at(500, 100), {0, 0, 255, 255}));
+    EXPECT_TRUE(NearColour(at(100, 400), {0, 0, 255, 255}));
+}
+
+TEST(LetterboxTest, KeepsTheVirtualAspect)
+{
+    struct Case {
+        int ww, wh;
+        GlRenderer::Rect expected;
+    } cases[] = {
+        {800, 600, {0, 0, 800, 600}},
+        {640, 480, {0, 0, 640, 480}},
+        {1280, 720, {160, 0, 960, 720}},
+        {800, 1000, {0, 200, 800, 600}},
+        {0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        GlRenderer::Rect r = GlRenderer::Letterbox(c.ww, c.wh, 800, 600);
+        EXPECT_EQ(r.x, c.expected.x) << c.ww << "x" << c.wh;
+        EXPECT_EQ(r.y, c.expected.y) << c.ww << "x" << c.wh;
+        EXPECT_EQ(r.w, c.expected.w) << c.ww << "x" << c.wh;
+        EXPECT_EQ(r.h, c.expected.h) << c.ww << "x" << c.wh;
+    }
+}
+
+}  // namespace
