@@ -1,0 +1,682 @@
+// The GIF codec, checked against giflib: files written by giflib decoded by
+// ours, files written by ours decoded by giflib, and damaged input.
+#include <gtest/gtest.h>
+
+#include <gif_lib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "imagecodec/RasterGIF.h"
+#include "imagecodec/RasterMemFile.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using RGBQUAD = CRaster::RGBQUAD;
+
+// One frame for giflib to write: indices top row first.
+struct Frame {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool interlace = false;
+    std::vector<GifColorType> localMap; // empty: none
+    int transparent = -1;
+    int disposal = 0;
+    bool withGce = false;
+    std::vector<uint8_t> pixels;
+};
+
+int WriteToVector(GifFileType* gif, const GifByteType* data, int n)
+{
+    auto* out = static_cast<Bytes*>(gif->UserData);
+    out->insert(out->end(), data, data + n);
+    return n;
+}
+
+ColorMapObject* MakeMap(const std::vector<GifColorType>& colors)
+{
+    return colors.empty() ? nullptr : GifMakeMapObject(static_cast<int>(colors.size()), colors.data());
+}
+
+Bytes WriteWithGiflib(int screenW, int screenH, const std::vector<GifColorType>& globalMap,
+                      const std::vector<Frame>& frames)
+{
+    Bytes out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, WriteToVector, &error);
+    EXPECT_NE(gif, nullptr);
+    EGifSetGifVersion(gif, true);
+    ColorMapObject* global = MakeMap(globalMap);
+    EXPECT_EQ(EGifPutScreenDesc(gif, screenW, screenH, 8, 0, global), GIF_OK);
+    GifFreeMapObject(global);
+    for (const Frame& f : frames) {
+        if (f.withGce || f.transparent >= 0) {
+            GraphicsControlBlock gcb{f.disposal, false, 5, f.transparent};
+            GifByteType ext[4];
+            const size_t n = EGifGCBToExtension(&gcb, ext);
+            EXPECT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext), GIF_OK);
+        }
+        ColorMapObject* local = MakeMap(f.localMap);
+        EXPECT_EQ(EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlace, local), GIF_OK);
+        GifFreeMapObject(local);
+        std::vector<int> order;
+        if (f.interlace) {
+            for (int pass = 0; pass < 4; ++pass) {
+                static const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+                for (int y = start[pass]; y < f.height; y += step[pass])
+                    order.push_back(y);
+            }
+        } else {
+            for (int y = 0; y < f.height; ++y)
+                order.push_back(y);
+        }
+        for (int y : order) {
+            std::vector<GifPixelType> line(f.pixels.begin() + y * f.width, f.pixels.begin() + (y + 1) * f.width);
+            EXPECT_EQ(EGifPutLine(gif, line.data(), f.width), GIF_OK);
+        }
+    }
+    EXPECT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+    return out;
+}
+
+struct ReadState {
+    const Bytes* data;
+    size_t pos;
+};
+
+int ReadFromVector(GifFileType* gif, GifByteType* dst, int n)
+{
+    auto* st = static_cast<ReadState*>(gif->UserData);
+    const size_t left = st->data->size() - st->pos;
+    const size_t k = std::min(left, static_cast<size_t>(n));
+    std::memcpy(dst, st->data->data() + st->pos, k);
+    st->pos += k;
+    return static_cast<int>(k);
+}
+
+// giflib's view of a file: every image's indices, top row first.
+struct GiflibImage {
+    int left, top, width, height;
+    std::vector<uint8_t> pixels;
+    std::vector<GifColorType> colors;
+};
+struct GiflibFile {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<GiflibImage> images;
+    int loopExtensions = 0;
+};
+
+GiflibFile ReadWithGiflib(const Bytes& data)
+{
+    GiflibFile file;
+    ReadState st{&data, 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&st, ReadFromVector, &error);
+    if (!gif)
+        return file;
+    file.ok = DGifSlurp(gif) == GIF_OK;
+    file.width = gif->SWidth;
+    file.height = gif->SHeight;
+    for (int i = 0; file.ok && i < gif->ImageCount; ++i) {
+        const SavedImage& img = gif->SavedImages[i];
+        GiflibImage out{img.ImageDesc.Left, img.ImageDesc.Top, img.ImageDesc.Width, img.ImageDesc.Height, {}, {}};
+        out.pixels.assign(img.RasterBits, img.RasterBits + out.width * out.height);
+        const ColorMapObject* map = img.ImageDesc.ColorMap ? img.ImageDesc.ColorMap : gif->SColorMap;
+        if (map)
+            out.colors.assign(map->Colors, map->Colors + map->ColorCount);
+        for (int e = 0; e < img.ExtensionBlockCount; ++e)
+            if (img.ExtensionBlocks[e].Function == APPLICATION_EXT_FUNC_CODE)
+                ++file.loopExtensions;
+        file.images.push_back(std::move(out));
+    }
+    for (int e = 0; e < gif->ExtensionBlockCount; ++e)
+        if (gif->ExtensionBlocks[e].Function == APPLICATION_EXT_FUNC_CODE)
+            ++file.loopExtensions;
+    DGifCloseFile(gif, &error);
+    return file;
+}
+
+std::vector<GifColorType> RandomMap(int n, std::mt19937& rng)
+{
+    std::vector<GifColorType> map(n);
+    for (auto& c : map)
+        c = GifColorType{uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
+    return map;
+}
+
+std::vector<uint8_t> RandomPixels(int w, int h, int colors, std::mt19937& rng, bool runs = false)
+{
+    std::vector<uint8_t> px(w * h);
+    uint8_t v = 0;
+    for (auto& p : px) {
+        if (!runs || rng() % 9 == 0)
+            v = static_cast<uint8_t>(rng() % colors);
+        p = v;
+    }
+    return px;
+}
+
+bool DecodeGif(CRaster& image, const Bytes& data)
+{
+    return image.Decode(data.data(), static_cast<uint32_t>(data.size()), 2);
+}
+
+// Our image's index at picture column x, row y counted from the top.
+uint8_t IndexFromTop(const CRaster& image, int x, int y)
+{
+    return image.GetPixelIndex(x, static_cast<int32_t>(image.GetHeight()) - 1 - y);
+}
+
+// ---------------------------------------------------------------------------
+
+struct SingleCase {
+    int colors;
+    int width, height;
+    bool local, interlace;
+    int transparent;
+    uint32_t wantBpp;
+};
+
+class GiflibWritten : public testing::TestWithParam<SingleCase> {};
+
+TEST_P(GiflibWritten, DecodesLikeGiflib)
+{
+    const SingleCase& c = GetParam();
+    std::mt19937 rng(c.colors * 1000 + c.width);
+    const auto map = RandomMap(c.colors, rng);
+    Frame f;
+    f.width = c.width;
+    f.height = c.height;
+    f.interlace = c.interlace;
+    f.transparent = c.transparent;
+    f.pixels = RandomPixels(c.width, c.height, c.colors, rng, c.width > 50);
+    if (c.local)
+        f.localMap = map;
+    const Bytes file = WriteWithGiflib(c.width, c.height, c.local ? std::vector<GifColorType>{} : map, {f});
+
+    CRaster image;
+    ASSERT_TRUE(DecodeGif(image, file)) << image.GetLastError();
+    ASSERT_EQ(image.GetWidth(), uint32_t(c.width));
+    ASSERT_EQ(image.GetHeight(), uint32_t(c.height));
+    EXPECT_EQ(image.GetBpp(), c.wantBpp);
+    EXPECT_EQ(image.GetNumFrames(), 1);
+    EXPECT_EQ(image.GetTransIndex(), c.transparent);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            ASSERT_EQ(IndexFromTop(image, x, y), f.pixels[y * c.width + x]) << x << "," << y;
+    for (int i = 0; i < std::min<int>(c.colors, image.GetNumColors()); ++i) {
+        const RGBQUAD q = image.GetPaletteColor(uint8_t(i));
+        EXPECT_EQ(q.rgbRed, map[i].Red);
+        EXPECT_EQ(q.rgbGreen, map[i].Green);
+        EXPECT_EQ(q.rgbBlue, map[i].Blue);
+    }
+    // With a transparent index the entries beyond the table are white.
+    if (c.transparent >= 0 && c.colors < int(image.GetNumColors()))
+        EXPECT_EQ(image.GetPaletteColor(uint8_t(c.colors)).rgbGreen, 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, GiflibWritten,
+    testing::Values(SingleCase{2, 13, 7, false, false, -1, 1}, SingleCase{4, 9, 5, false, false, -1, 4},
+                    SingleCase{16, 31, 3, false, false, -1, 4}, SingleCase{32, 17, 9, false, false, -1, 8},
+                    SingleCase{256, 64, 48, false, false, -1, 8}, SingleCase{256, 301, 203, false, false, -1, 8},
+                    SingleCase{8, 21, 10, true, false, -1, 4}, SingleCase{256, 33, 10, true, true, -1, 8},
+                    SingleCase{2, 7, 1, false, true, -1, 1}, SingleCase{16, 5, 3, false, true, -1, 4},
+                    SingleCase{64, 11, 37, false, true, 5, 8}, SingleCase{4, 6, 6, true, false, 2, 4}));
+
+TEST(RasterGIFDecode, InterlacedRowsLandInOrder)
+{
+    // Row y of a 10-row interlaced frame holds the value y.
+    Frame f;
+    f.width = 3;
+    f.height = 10;
+    f.interlace = true;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 3; ++x)
+            f.pixels.push_back(uint8_t(y));
+    std::mt19937 rng(1);
+    const Bytes file = WriteWithGiflib(3, 10, RandomMap(16, rng), {f});
+    CRaster image;
+    ASSERT_TRUE(DecodeGif(image, file));
+    for (int y = 0; y < 10; ++y)
+        EXPECT_EQ(IndexFromTop(image, 1, y), y);
+}
+
+TEST(RasterGIFDecode, FramesComposeByDisposal)
+{
+    std::vector<GifColorType> map(4, GifColorType{0, 0, 0});
+    map[1] = {255, 0, 0};
+    map[2] = {0, 255, 0};
+    map[3] = {0, 0, 255};
+    Frame first;
+    first.width = 4;
+    first.height = 4;
+    first.withGce = true;
+    first.transparent = 0;
+    first.pixels.assign(16, 1);
+    Frame second;
+    second.left = 1;
+    second.top = 1;
+    second.width = 2;
+    second.height = 2;
+    second.withGce = true;
+    second.transparent = 0;
+    second.pixels = {2, 0, 0, 3};
+
+    for (int disposal : {1, 2}) {
+        first.disposal = disposal;
+        const Bytes file = WriteWithGiflib(4, 4, map, {first, second});
+        CRaster image;
+        image.SetFrame(1);
+        ASSERT_TRUE(DecodeGif(image, file)) << image.GetLastError();
+        EXPECT_EQ(image.GetNumFrames(), 2);
+        ASSERT_EQ(image.GetWidth(), 4u);
+        const uint8_t keep = disposal == 2 ? 0 : 1;
+        EXPECT_EQ(IndexFromTop(image, 0, 0), keep);
+        EXPECT_EQ(IndexFromTop(image, 1, 1), 2);
+        EXPECT_EQ(IndexFromTop(image, 2, 1), keep); // transparent pixel of frame 1
+        EXPECT_EQ(IndexFromTop(image, 2, 2), 3);
+        EXPECT_EQ(IndexFromTop(image, 3, 3), keep);
+
+        CRaster frame0;
+        ASSERT_TRUE(DecodeGif(frame0, file));
+        EXPECT_EQ(IndexFromTop(frame0, 1, 1), 1);
+
+        CRaster beyond;
+        beyond.SetFrame(2);
+        EXPECT_FALSE(DecodeGif(beyond, file));
+        EXPECT_EQ(beyond.GetNumFrames(), 2);
+    }
+}
+
+TEST(RasterGIFDecode, FrameOutsideScreenIsSkippedAndDimensionsOnly)
+{
+    std::mt19937 rng(3);
+    Frame inside{0, 0, 4, 4, false, {}, -1, 0, false, RandomPixels(4, 4, 4, rng)};
+    Frame outside{3, 3, 4, 4, false, {}, -1, 0, false, RandomPixels(4, 4, 4, rng)};
+    const Bytes file = WriteWithGiflib(5, 5, RandomMap(4, rng), {outside, inside});
+    CRaster image;
+    ASSERT_TRUE(DecodeGif(image, file));
+    EXPECT_EQ(image.GetNumFrames(), 1);
+    EXPECT_EQ(IndexFromTop(image, 2, 1), inside.pixels[1 * 4 + 2]);
+
+    CRaster dims;
+    dims.SetEscape(-1);
+    ASSERT_TRUE(DecodeGif(dims, file));
+    EXPECT_EQ(dims.GetWidth(), 5u);
+    EXPECT_EQ(dims.GetHeight(), 5u);
+    EXPECT_FALSE(dims.IsValid());
+}
+
+// The texture loader's path: a grey mask decoded from memory with an image of
+// no type, read as grey values with rows counted from the bottom.
+TEST(RasterGIFDecode, TextureMaskGreyValues)
+{
+    std::vector<GifColorType> grey(256);
+    for (int i = 0; i < 256; ++i)
+        grey[i] = GifColorType{uint8_t(i), uint8_t(i), uint8_t(i)};
+    Frame f;
+    f.width = 37;
+    f.height = 23;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+            f.pixels.push_back(uint8_t((x * 7 + y * 11) & 0xFF));
+    const Bytes file = WriteWithGiflib(f.width, f.height, grey, {f});
+
+    CRaster mask(0);
+    mask.Decode(file.data(), uint32_t(file.size()), 2);
+    ASSERT_TRUE(mask.IsValid());
+    for (int y = 0; y < f.height; ++y) {
+        for (int x = 0; x < f.width; ++x) {
+            const int fromTop = f.height - 1 - y;
+            ASSERT_EQ(mask.GetPixelGray(x, y), f.pixels[fromTop * f.width + x]);
+        }
+    }
+    EXPECT_TRUE(mask.Destroy());
+    EXPECT_FALSE(mask.IsValid());
+}
+
+// ---------------------------------------------------------------------------
+// Our encoder, read back by giflib and by our decoder.
+
+struct EncodeCase {
+    uint32_t compression;
+    uint32_t bpp;
+    int width, height;
+    bool runs;
+};
+
+class OwnEncoder : public testing::TestWithParam<EncodeCase> {};
+
+TEST_P(OwnEncoder, GiflibReadsWhatWeWrite)
+{
+    const EncodeCase& c = GetParam();
+    std::mt19937 rng(c.width * 31 + c.bpp + c.compression);
+    CRaster image(c.width, c.height, c.bpp);
+    ASSERT_TRUE(image.IsValid());
+    const int colors = int(image.GetNumColors());
+    for (int i = 0; i < colors; ++i)
+        image.SetPaletteColor(uint8_t(i), uint8_t(rng()), uint8_t(rng()), uint8_t(rng()));
+    const auto pixels = RandomPixels(c.width, c.height, colors, rng, c.runs);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            image.SetPixelIndex(x, c.height - 1 - y, pixels[y * c.width + x]);
+    image.SetCodecOption(c.compression, 2);
+
+    uint8_t* buffer = nullptr;
+    int32_t size = 0;
+    ASSERT_TRUE(image.Encode(buffer, size, 2)) << image.GetLastError();
+    const Bytes file(buffer, buffer + size);
+    CRaster::FreeMemory(buffer);
+
+    const GiflibFile theirs = ReadWithGiflib(file);
+    ASSERT_TRUE(theirs.ok);
+    ASSERT_EQ(theirs.images.size(), 1u);
+    EXPECT_EQ(theirs.images[0].pixels, pixels);
+    ASSERT_EQ(theirs.images[0].colors.size(), size_t(colors));
+    EXPECT_EQ(theirs.images[0].colors[1].Red, image.GetPaletteColor(1).rgbRed);
+
+    CRaster back;
+    ASSERT_TRUE(DecodeGif(back, file));
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            ASSERT_EQ(IndexFromTop(back, x, y), pixels[y * c.width + x]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compressions, OwnEncoder,
+    testing::Values(EncodeCase{CRasterGIF::kCompressNone, 1, 19, 7, false},
+                    EncodeCase{CRasterGIF::kCompressNone, 8, 200, 120, false},
+                    EncodeCase{CRasterGIF::kCompressRLE, 1, 33, 9, true},
+                    EncodeCase{CRasterGIF::kCompressRLE, 4, 150, 90, true},
+                    EncodeCase{CRasterGIF::kCompressRLE, 8, 320, 200, true},
+                    EncodeCase{CRasterGIF::kCompressRLE, 8, 97, 61, false},
+                    EncodeCase{CRasterGIF::kCompressRLE, 8, 2000, 3, true},
+                    EncodeCase{CRasterGIF::kCompressLZW, 1, 5, 3, false},
+                    EncodeCase{CRasterGIF::kCompressLZW, 4, 77, 41, true},
+                    EncodeCase{CRasterGIF::kCompressLZW, 8, 400, 300, false},
+                    EncodeCase{CRasterGIF::kCompressLZW, 8, 400, 300, true}));
+
+TEST(RasterGIFEncode, LongRunsOfOneValue)
+{
+    // Runs long enough to fill the decoder's table several times.
+    for (uint32_t compression : {CRasterGIF::kCompressNone, CRasterGIF::kCompressRLE, CRasterGIF::kCompressLZW}) {
+        CRaster image(1000, 200, 8);
+        image.Clear(7);
+        for (int x = 0; x < 1000; x += 3)
+            image.SetPixelIndex(x, 100, 9);
+        image.SetCodecOption(compression, 2);
+        uint8_t* buffer = nullptr;
+        int32_t size = 0;
+        ASSERT_TRUE(image.Encode(buffer, size, 2));
+        const Bytes file(buffer, buffer + size);
+        CRaster::FreeMemory(buffer);
+        const GiflibFile theirs = ReadWithGiflib(file);
+        ASSERT_TRUE(theirs.ok) << compression;
+        const auto& px = theirs.images[0].pixels;
+        EXPECT_EQ(px[0], 7);
+        EXPECT_EQ(px[99 * 1000 + 3], 9);
+        EXPECT_EQ(px[99 * 1000 + 4], 7);
+    }
+}
+
+TEST(RasterGIFEncode, TrueColourBecomesTiles)
+{
+    CRaster image(40, 20, 24);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            image.SetPixelColor(x, y, RGBQUAD{uint8_t(x * 6), uint8_t(y * 12), uint8_t(x + y), 0});
+    uint8_t* buffer = nullptr;
+    int32_t size = 0;
+    ASSERT_TRUE(image.Encode(buffer, size, 2));
+    const Bytes file(buffer, buffer + size);
+    CRaster::FreeMemory(buffer);
+
+    const GiflibFile theirs = ReadWithGiflib(file);
+    ASSERT_TRUE(theirs.ok);
+    ASSERT_EQ(theirs.images.size(), 6u);
+    EXPECT_EQ(theirs.images[2].width, 6);
+    EXPECT_EQ(theirs.images[2].left, 34);
+    EXPECT_EQ(theirs.images[3].height, 5);
+    EXPECT_EQ(theirs.images[3].top, 15);
+
+    CRaster back;
+    ASSERT_TRUE(DecodeGif(back, file)) << back.GetLastError();
+    EXPECT_EQ(back.GetBpp(), 24u);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const RGBQUAD a = image.GetPixelColor(x, y), b = back.GetPixelColor(x, y);
+            ASSERT_EQ(a.rgbBlue, b.rgbBlue) << x << "," << y;
+            ASSERT_EQ(a.rgbGreen, b.rgbGreen);
+            ASSERT_EQ(a.rgbRed, b.rgbRed);
+        }
+    }
+}
+
+TEST(RasterGIFEncode, MultiFrameWithLoops)
+{
+    CRaster a(8, 6, 4), b(8, 6, 4);
+    a.SetStdPalette();
+    b.SetStdPalette();
+    a.Clear(3);
+    b.Clear(5);
+    b.SetPixelIndex(0, 5, 1);
+    CRaster* pages[] = {&a, &b};
+    for (int loops : {0, 1, 4}) {
+        CRasterGIF gif;
+        gif.SetLoops(loops);
+        gif.SetComment("two pages");
+        CRasterMemFile out;
+        ASSERT_TRUE(out.Open());
+        ASSERT_TRUE(gif.Encode(&out, pages, 2, true));
+        const Bytes file(out.GetBuffer(false), out.GetBuffer(false) + out.Size());
+        const GiflibFile theirs = ReadWithGiflib(file);
+        ASSERT_TRUE(theirs.ok);
+        ASSERT_EQ(theirs.images.size(), 2u);
+        EXPECT_EQ(theirs.loopExtensions, loops == 1 ? 0 : 1);
+        EXPECT_EQ(theirs.images[1].pixels[0], 1);
+        EXPECT_EQ(theirs.images[1].pixels[1], 5);
+        CRaster second;
+        second.SetFrame(1);
+        ASSERT_TRUE(DecodeGif(second, file));
+        EXPECT_EQ(IndexFromTop(second, 0, 0), 1);
+    }
+    CRasterGIF gif;
+    CRasterMemFile out;
+    ASSERT_TRUE(out.Open());
+    EXPECT_FALSE(gif.Encode(&out, pages, 0));
+    EXPECT_STREQ(gif.GetLastError(), "multipage GIF, no images!");
+    CRaster* withNull[] = {&a, nullptr};
+    EXPECT_FALSE(gif.Encode(&out, withNull, 2));
+    EXPECT_STREQ(gif.GetLastError(), "Bad image pointer");
+    EXPECT_FALSE(gif.Encode(static_cast<CRasterFile*>(nullptr), pages, 2));
+    EXPECT_STREQ(gif.GetLastError(), "invalid file pointer");
+}
+
+// ---------------------------------------------------------------------------
+// Damaged and hostile input.
+
+// A 2 x 2 frame with a 4-colour global table and the given LZW bytes.
+Bytes CraftedGif(uint16_t screenW, uint16_t screenH, uint16_t frameW, uint16_t frameH, uint8_t codeSize,
+                 const Bytes& data)
+{
+    Bytes f = {'G', 'I', 'F', '8', '9', 'a', uint8_t(screenW), uint8_t(screenW >> 8), uint8_t(screenH),
+               uint8_t(screenH >> 8), 0x81, 0, 0};
+    for (int i = 0; i < 4; ++i)
+        f.insert(f.end(), {uint8_t(i * 60), uint8_t(i * 60), uint8_t(i * 60)});
+    f.insert(f.end(), {',', 0, 0, 0, 0, uint8_t(frameW), uint8_t(frameW >> 8), uint8_t(frameH),
+                       uint8_t(frameH >> 8), 0, codeSize});
+    f.push_back(uint8_t(data.size()));
+    f.insert(f.end(), data.begin(), data.end());
+    f.insert(f.end(), {0, ';'});
+    return f;
+}
+
+// Packs codes least significant bit first, at `bits` bits each, from code
+// number `widenAt` on at one bit more.
+Bytes PackCodes(const std::vector<int>& codes, int bits, size_t widenAt = SIZE_MAX)
+{
+    Bytes out;
+    uint32_t acc = 0;
+    int n = 0;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const int c = codes[i];
+        if (i == widenAt)
+            ++bits;
+        acc |= uint32_t(c) << n;
+        n += bits;
+        while (n >= 8) {
+            out.push_back(uint8_t(acc));
+            acc >>= 8;
+            n -= 8;
+        }
+    }
+    if (n)
+        out.push_back(uint8_t(acc));
+    return out;
+}
+
+TEST(RasterGIFHostile, CodeBeyondNextSlotEndsTheFrame)
+{
+    // clear, 1, then code 7 where the next free slot is 6: a decoder that
+    // followed it would chain through entries that do not exist yet.
+    const Bytes file = CraftedGif(2, 2, 2, 2, 2, PackCodes({4, 1, 7, 7, 7, 5}, 3));
+    CRaster image;
+    ASSERT_TRUE(DecodeGif(image, file));
+    EXPECT_EQ(IndexFromTop(image, 0, 0), 1);
+    EXPECT_EQ(IndexFromTop(image, 1, 0), 0);
+    EXPECT_EQ(IndexFromTop(image, 1, 1), 0);
+}
+
+TEST(RasterGIFHostile, BadFilesFailCleanly)
+{
+    CRaster::SetMaxMemory(CRaster::kDefaultMaxMemory);
+    // After clear, 1, 2, 3 the decoder's table reaches 8 entries and codes
+    // widen to 4 bits.
+    const Bytes good = CraftedGif(2, 2, 2, 2, 2, PackCodes({4, 1, 2, 3, 0, 5}, 3, 4));
+    {
+        CRaster image;
+        ASSERT_TRUE(DecodeGif(image, good));
+        EXPECT_EQ(IndexFromTop(image, 1, 1), 0);
+        EXPECT_EQ(IndexFromTop(image, 0, 1), 3);
+    }
+    // Every truncation of a valid file decodes or fails without harm.
+    std::mt19937 rng(5);
+    Frame f{0, 0, 30, 20, true, {}, 3, 0, false, RandomPixels(30, 20, 64, rng)};
+    const Bytes big = WriteWithGiflib(30, 20, RandomMap(64, rng), {f, f});
+    for (size_t n = 0; n < big.size(); ++n) {
+        CRaster image;
+        const Bytes cut(big.begin(), big.begin() + n);
+        DecodeGif(image, cut);
+    }
+    struct Case {
+        const char* name;
+        Bytes file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"not a gif", Bytes{'P', 'N', 'G', '8', 0, 0, 0, 0, 0, 0, 0, 0, 0}, "GIF: not a GIF file"},
+        {"huge screen", CraftedGif(65535, 65535, 2, 2, 2, PackCodes({4, 1, 2, 3, 0, 5}, 3)),
+         "RASTER_MAX_MEMORY exceeded"},
+        {"zero-size frame", CraftedGif(2, 2, 0, 2, 2, PackCodes({4, 1, 5}, 3)), "GIF: no usable frame"},
+        {"frame too large", CraftedGif(2, 2, 3, 2, 2, PackCodes({4, 1, 5}, 3)), "GIF: no usable frame"},
+    };
+    for (const Case& c : cases) {
+        CRaster image(3, 3, 8);
+        EXPECT_FALSE(DecodeGif(image, c.file)) << c.name;
+        EXPECT_STREQ(image.GetLastError(), c.text) << c.name;
+        // A failed decode leaves the earlier picture in place.
+        EXPECT_TRUE(image.IsValid()) << c.name;
+    }
+    // Code sizes outside 2..9 give a frame without pixel data.
+    for (uint8_t size : {1, 10}) {
+        CRaster image;
+        ASSERT_TRUE(DecodeGif(image, CraftedGif(2, 2, 2, 2, size, PackCodes({4, 1, 2, 3, 0, 5}, 3))));
+        EXPECT_EQ(IndexFromTop(image, 0, 1), 0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Dispatch around the codec.
+
+TEST(RasterDispatch, DetectionTextsAndBufferRules)
+{
+    std::mt19937 rng(9);
+    Frame f{0, 0, 6, 4, false, {}, -1, 0, false, RandomPixels(6, 4, 4, rng)};
+    const Bytes file = WriteWithGiflib(6, 4, RandomMap(4, rng), {f});
+    CRaster detected;
+    ASSERT_TRUE(detected.Decode(file.data(), uint32_t(file.size()), 0));
+    EXPECT_EQ(detected.GetType(), 2u);
+    EXPECT_EQ(IndexFromTop(detected, 5, 3), f.pixels[23]);
+
+    CRaster image;
+    EXPECT_FALSE(image.Decode(file.data(), uint32_t(file.size()), 16));
+    EXPECT_STREQ(image.GetLastError(), "Decode: Unknown or wrong format");
+    EXPECT_FALSE(image.Decode(nullptr, 0, 2));
+    const Bytes junk(100, 0x42);
+    EXPECT_FALSE(image.Decode(junk.data(), uint32_t(junk.size()), 0));
+    EXPECT_STREQ(image.GetLastError(), "Decode: Unknown or wrong format");
+
+    uint8_t byte = 0;
+    uint8_t* buffer = &byte;
+    int32_t size = 0;
+    EXPECT_FALSE(detected.Encode(buffer, size, 2));
+    EXPECT_STREQ(detected.GetLastError(), "the buffer must be empty");
+    EXPECT_EQ(buffer, &byte);
+    buffer = nullptr;
+    EXPECT_FALSE(detected.Encode(buffer, size, 99));
+    EXPECT_STREQ(detected.GetLastError(), "Encode: Unknown format");
+    EXPECT_FALSE(image.Encode(buffer, size, 2));
+    EXPECT_STREQ(image.GetLastError(), "null image!!!");
+    CRaster* pages[] = {&detected};
+    CRasterMemFile out;
+    out.Open();
+    EXPECT_FALSE(detected.Encode(&out, pages, 1, 3));
+    EXPECT_STREQ(detected.GetLastError(), "Multipage Encode, Unsupported operation for this format");
+
+    ASSERT_TRUE(detected.Encode2RGBA(buffer, size));
+    EXPECT_EQ(size, 6 * 4 * 4);
+    CRaster::FreeMemory(buffer);
+}
+
+// A stream that accepts a fixed number of bytes and then fails every write.
+class FailingStream : public CRasterMemFile {
+public:
+    explicit FailingStream(int32_t room) : m_room(room) { Open(); }
+    size_t Write(const void* buffer, size_t size, size_t count) override
+    {
+        if (int64_t(size * count) > m_room)
+            return 0;
+        m_room -= int32_t(size * count);
+        return CRasterMemFile::Write(buffer, size, count);
+    }
+    bool PutC(uint8_t c) override { return Write(&c, 1, 1) == 1; }
+
+private:
+    int32_t m_room;
+};
+
+TEST(RasterDispatch, FailedWritesAreFailedEncodes)
+{
+    CRaster image(50, 50, 8);
+    image.SetGrayPalette();
+    std::mt19937 rng(2);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x)
+            image.SetPixelIndex(x, y, uint8_t(rng()));
+    for (int32_t room : {0, 5, 100, 900, 1000}) {
+        for (uint32_t compression : {1u, 2u, 0u}) {
+            image.SetCodecOption(compression, 2);
+            FailingStream out(room);
+            EXPECT_FALSE(image.Encode(&out, 2)) << room;
+            EXPECT_STREQ(image.GetLastError(), "Write Error in GIF file");
+        }
+    }
+    FailingStream rgba(10);
+    EXPECT_FALSE(image.Encode2RGBA(&rgba));
+}
+
+} // namespace
