@@ -1,0 +1,252 @@
+// The resource pack, the data folder on disk and PNG textures.
+#include "tests/platform/engine/EngineFixture.h"
+
+#include "platform/PngImage.h"
+#include "platform/ResourcePack.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+
+#include <zip.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+// Writes a zip with the given entries (stored uncompressed when store).
+std::string MakeZip(const TempDir& dir, const std::string& name, const std::map<std::string, std::string>& entries,
+                    bool store = false)
+{
+    std::string path = (dir / name).string();
+    int error = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    EXPECT_NE(z, nullptr);
+    if (!z)
+        return path;
+    for (const auto& [entry, bytes] : entries) {
+        zip_source_t* src = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
+        zip_int64_t index = zip_file_add(z, entry.c_str(), src, ZIP_FL_OVERWRITE);
+        EXPECT_GE(index, 0);
+        if (store)
+            zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    EXPECT_EQ(zip_close(z), 0);
+    return path;
+}
+
+std::string LoadText(IEngine* engine, const char* name, uint32_t* sizeOut = nullptr)
+{
+    uint32_t size = 12345;
+    void* data = engine->Resource_Load(name, &size);
+    if (sizeOut)
+        *sizeOut = size;
+    if (!data) {
+        EXPECT_EQ(size, 0u) << name;
+        return "<none>";
+    }
+    std::string text(static_cast<const char*>(data), size);
+    EXPECT_EQ(static_cast<const char*>(data)[size], '\0') << "loaded blocks end with a zero byte";
+    engine->Resource_Free(data);
+    return text;
+}
+
+class PackTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data_.WriteFile("Data/Mixed Case.txt", "disk");
+        data_.WriteFile("only/OnDisk.txt", "disk only");
+        engine_ = engCreate(ENG_VERSION);
+        ASSERT_NE(engine_, nullptr);
+    }
+    void TearDown() override
+    {
+        engine_->Resource_AttachPack(nullptr, nullptr);
+        engine_->Release();
+    }
+
+    TempDir data_;
+    ScopedEnv dataEnv_{"PPP_DATA_DIR", data_.path().string()};
+    IEngine* engine_ = nullptr;
+};
+
+TEST_F(PackTest, NamesMatchWithEitherSlashAndAnyCasePackBeforeDisk)
+{
+    MakeZip(data_, "resource.dat", {{"Data/Mixed Case.TXT", "pack"}, {"Texture/1.png", "x"}});
+    // A relative pack name is found in the data folder.
+    ASSERT_TRUE(engine_->Resource_AttachPack("resource.dat", nullptr));
+
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"Data\\Mixed Case.txt", "pack"},
+        {"data/mixed case.TXT", "pack"},
+        {"DATA\\MIXED CASE.TXT", "pack"},
+        {"\\data\\mixed case.txt", "pack"},
+        {"Only\\ondisk.TXT", "disk only"},
+        {"only/OnDisk.txt", "disk only"},
+        {"texture\\1.PNG", "x"},
+        {"missing.txt", "<none>"},
+        {"Data\\Mixed", "<none>"},
+        {"", "<none>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadText(engine_, c.name), c.expected) << c.name;
+    uint32_t size = 7;
+    EXPECT_EQ(engine_->Resource_Load(nullptr, &size), nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(engine_->Resource_Load("missing", nullptr), nullptr);
+
+    // Without the pack the disk answers.
+    engine_->Resource_AttachPack(nullptr, nullptr);
+    EXPECT_EQ(LoadText(engine_, "data\\mixed case.txt"), "disk");
+}
+
+TEST_F(PackTest, DamagedPacksAreRefusedOrTheirEntriesReportedMissing)
+{
+    LogCapture log;
+    data_.WriteFile("garbage.dat", std::string(2000, '\x5A'));
+    EXPECT_FALSE(engine_->Resource_AttachPack((data_ / "garbage.dat").c_str(), nullptr));
+    EXPECT_FALSE(engine_->Resource_AttachPack((data_ / "absent.dat").c_str(), nullptr));
+    EXPECT_TRUE(log.Contains("Can't open resource pack"));
+
+    // A pack cut short.
+    std::string whole = MakeZip(data_, "whole.zip", {{"a.txt", std::string(5000, 'a')}, {"b.txt", "bbb"}});
+    std::string bytes = TempDir::ReadFile(whole);
+    data_.WriteFile("cut.zip", bytes.substr(0, bytes.size() / 2));
+    EXPECT_FALSE(engine_->Resource_AttachPack((data_ / "cut.zip").c_str(), nullptr));
+    EXPECT_EQ(LoadText(engine_, "b.txt"), "<none>");
+
+    // An entry whose stored bytes were damaged fails its check.
+    std::string stored = MakeZip(data_, "stored.zip", {{"c.txt", "0123456789abcdef0123456789abcdef"}}, true);
+    bytes = TempDir::ReadFile(stored);
+    size_t at = bytes.find("0123456789abcdef");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 3] = 'X';
+    data_.WriteFile("damaged.zip", bytes);
+    log.Clear();
+    ASSERT_TRUE(engine_->Resource_AttachPack((data_ / "damaged.zip").c_str(), nullptr));
+    EXPECT_EQ(LoadText(engine_, "c.txt"), "<none>");
+    EXPECT_TRUE(log.Contains("damaged"));
+}
+
+TEST_F(PackTest, EntryClaimingHugeSizeIsRefusedWithoutAllocating)
+{
+    std::string path = MakeZip(data_, "big.zip", {{"big.bin", std::string(16, 'b')}}, true);
+    std::string bytes = TempDir::ReadFile(path);
+    // Claim 2 GiB in both the local and the central header.
+    auto patch = [&](const char* signature, size_t offset) {
+        size_t at = bytes.find(std::string(signature, 4));
+        ASSERT_NE(at, std::string::npos);
+        const uint32_t huge = 0x7FFFFFF0u;
+        std::memcpy(&bytes[at + offset], &huge, 4);
+    };
+    patch("PK\x03\x04", 22);
+    patch("PK\x01\x02", 24);
+    data_.WriteFile("big.zip", bytes);
+    LogCapture log;
+    ASSERT_TRUE(engine_->Resource_AttachPack((data_ / "big.zip").c_str(), nullptr));
+    EXPECT_EQ(LoadText(engine_, "big.bin"), "<none>");
+    EXPECT_TRUE(log.Contains("too large"));
+}
+
+TEST(ResourcePackNames, NormalizeLowersAndTurnsBackslashes)
+{
+    EXPECT_EQ(ResourcePack::NormalizeName("Animation\\Effects.AS"), "animation/effects.as");
+    EXPECT_EQ(ResourcePack::NormalizeName("/A/B"), "a/b");
+    EXPECT_EQ(ResourcePack::NormalizeName(""), "");
+}
+
+std::vector<uint8_t> EncodeTestPng(int w, int h, const std::vector<uint32_t>& px, bool alpha = true)
+{
+    std::vector<uint8_t> out;
+    EXPECT_TRUE(PngImage::Encode(px.data(), w, h, static_cast<size_t>(w) * 4, alpha, out));
+    return out;
+}
+
+TEST(PngImageTest, RoundTripKeepsPixelsAndOrientation)
+{
+    std::vector<uint32_t> px = {0xFFFF0000, 0x8000FF00, 0x000000FF, 0xFF102030, 0xFFFFFFFF, 0x7F7F7F7F};
+    auto png = EncodeTestPng(3, 2, px);
+    PngImage image;
+    ASSERT_TRUE(image.Decode(png.data(), png.size()));
+    EXPECT_EQ(image.Width(), 3);
+    EXPECT_EQ(image.Height(), 2);
+    EXPECT_EQ(image.Pixels(), px);
+
+    // Without alpha every pixel comes back opaque.
+    auto rgb = EncodeTestPng(3, 2, px, false);
+    ASSERT_TRUE(image.Decode(rgb.data(), rgb.size()));
+    EXPECT_EQ(image.Pixels()[1], 0xFF00FF00u);
+}
+
+TEST(PngImageTest, BadInputIsRefused)
+{
+    std::vector<uint32_t> px(16, 0xFFFFFFFF);
+    auto png = EncodeTestPng(4, 4, px);
+    PngImage image;
+    EXPECT_FALSE(image.Decode(nullptr, 0));
+    EXPECT_FALSE(image.Decode("not a png at all", 16));
+    EXPECT_FALSE(image.Decode(png.data(), png.size() / 2)) << "cut short";
+    EXPECT_FALSE(image.Decode(png.data(), 8)) << "signature only";
+
+    // A header claiming 100000 x 100000 pixels (with a valid checksum).
+    auto huge = png;
+    const uint8_t size[8] = {0x00, 0x01, 0x86, 0xA0, 0x00, 0x01, 0x86, 0xA0};
+    std::memcpy(&huge[16], size, 8);
+    uLong crc = crc32(0, &huge[12], 17);
+    huge[29] = static_cast<uint8_t>(crc >> 24);
+    huge[30] = static_cast<uint8_t>(crc >> 16);
+    huge[31] = static_cast<uint8_t>(crc >> 8);
+    huge[32] = static_cast<uint8_t>(crc);
+    EXPECT_FALSE(image.Decode(huge.data(), huge.size()));
+    EXPECT_EQ(image.Width(), 0);
+    EXPECT_TRUE(image.Pixels().empty());
+}
+
+class TextureLoadTest : public RealEngineTest {
+protected:
+    TempDir data_;
+    ScopedEnv dataEnv_{"PPP_DATA_DIR", data_.path().string()};
+};
+
+TEST_F(TextureLoadTest, PngFromDiskAndMemoryAndFailures)
+{
+    std::vector<uint32_t> px = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0x80808080, 0x00000000};
+    auto png = EncodeTestPng(3, 2, px);
+    data_.WriteFile("Texture/Pic.png", std::string(png.begin(), png.end()));
+
+    EngTexture tex = engine_->Texture_Load("texture\\PIC.png", 0);
+    ASSERT_NE(tex, 0u);
+    EXPECT_EQ(engine_->Texture_GetWidth(tex, true), 3);
+    EXPECT_EQ(engine_->Texture_GetHeight(tex, true), 2);
+    int stride = engine_->Texture_GetWidth(tex, false);
+    const uint32_t* p = engine_->Texture_Lock(tex, true, 0, 0, 3, 2);
+    ASSERT_NE(p, nullptr);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(p[y * stride + x], px[static_cast<size_t>(y * 3 + x)]) << x << "," << y;
+    engine_->Texture_Unlock(tex);
+
+    EngTexture fromMemory =
+        engine_->Texture_Load(reinterpret_cast<const char*>(png.data()), static_cast<uint32_t>(png.size()));
+    EXPECT_NE(fromMemory, 0u);
+    EXPECT_NE(fromMemory, tex);
+
+    LogCapture log;
+    data_.WriteFile("Texture/bad.png", std::string(reinterpret_cast<const char*>(png.data()), 40));
+    data_.WriteFile("Texture/text.png", "hello");
+    EXPECT_EQ(engine_->Texture_Load("Texture\\bad.png", 0), 0u);
+    EXPECT_EQ(engine_->Texture_Load("Texture\\text.png", 0), 0u);
+    EXPECT_EQ(engine_->Texture_Load("Texture\\none.png", 0), 0u);
+    EXPECT_EQ(engine_->Texture_Load(nullptr, 0), 0u);
+    EXPECT_TRUE(log.Contains("Texture_Load: can't decode Texture\\bad.png"));
+    EXPECT_TRUE(log.Contains("Texture_Load: can't find Texture\\none.png"));
+}
+
+}  // namespace
