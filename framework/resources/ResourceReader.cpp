@@ -3,6 +3,11 @@
 #include <angelscript/scriptstdstring.h>
 
 #include <cstdarg>
+#include <cstring>
+#include <new>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -78,6 +83,60 @@ float Duration(int duration)
     return static_cast<float>(duration);
 }
 
+// A string argument as the script engine hands it over. Debian's build of
+// the library may place a script's string temporaries on its stack at
+// 4-byte alignment, where a std::string may not be used in place: the bytes
+// of the object are first copied to aligned storage, and the characters,
+// which any alignment serves, are copied from there.
+std::string CopyScriptString(const void* raw)
+{
+    if (!raw)
+        return {};
+    alignas(std::string) unsigned char aligned[sizeof(std::string)];
+    std::memcpy(aligned, raw, sizeof(std::string));
+    const auto* view = std::launder(reinterpret_cast<const std::string*>(aligned));
+    // The character pointer still addresses the original object's buffer
+    // (or the heap): the characters are read from there.
+    return std::string(view->data(), view->size());
+}
+
+template <class T>
+using ArgumentValue = std::conditional_t<std::is_same_v<T, const std::string&>, std::string, T>;
+
+// Reads argument I of a generic call as the C++ parameter type T.
+template <class T>
+ArgumentValue<T> Argument(asIScriptGeneric* generic, asUINT index)
+{
+    if constexpr (std::is_same_v<T, const std::string&>)
+        return CopyScriptString(generic->GetArgAddress(index));
+    else if constexpr (std::is_same_v<T, int>)
+        return static_cast<int>(generic->GetArgDWord(index));
+    else
+        return generic->GetArgFloat(index);
+}
+
+// One generic-convention entry per script method: the arguments are read
+// through the generic interface (see CopyScriptString) and the reader's
+// method is called with them.
+template <auto Method>
+struct Thunk;
+
+template <class... Args, void (CResourceReader::*Method)(Args...)>
+struct Thunk<Method> {
+    static void Call(asIScriptGeneric* generic)
+    {
+        auto* reader = static_cast<CResourceReader*>(generic->GetObject());
+        Invoke(reader, generic, std::index_sequence_for<Args...>());
+    }
+
+    template <size_t... I>
+    static void Invoke(CResourceReader* reader, asIScriptGeneric* generic, std::index_sequence<I...>)
+    {
+        std::tuple<ArgumentValue<Args>...> values{Argument<Args>(generic, static_cast<asUINT>(I))...};
+        (reader->*Method)(std::get<I>(values)...);
+    }
+};
+
 struct MethodDecl {
     const char* declaration;
     asSFuncPtr function;
@@ -138,42 +197,42 @@ bool CResourceReader::RegisterInterface()
 
     using R = CResourceReader;
     const MethodDecl methods[] = {
-        {"void AddFont(string&in)", asMETHOD(R, AddFont)},
-        {"void AddEngSpriteInfo(string&in, int, float, float, float, float)", asMETHOD(R, AddEngSpriteInfo)},
-        {"void AddNamedPart(string&in, int, int, int)", asMETHOD(R, AddNamedPart)},
-        {"void AddSoundInfo(string&in)", asMETHOD(R, AddSoundInfo)},
-        {"void AddSubstAnimation(string&in, string&in)", asMETHOD(R, AddSubstAnimation)},
-        {"void AddTextFile(string&in)", asMETHOD(R, AddTextFile)},
-        {"void AddTextInfo(string&in, int, int, int, int, int)", asMETHOD(R, AddTextInfo)},
-        {"void AddTexture(string&in)", asMETHOD(R, AddTexture)},
-        {"void CreateAnimationData(string&in)", asMETHOD(R, CreateAnimationData)},
-        {"void CreateClippingObjectData(string&in)", asMETHOD(R, CreateClippingObjectData)},
-        {"void CreateModule(string&in)", asMETHOD(R, CreateModule)},
-        {"void CreateParticleSystem(string&in)", asMETHOD(R, CreateParticleSystem)},
-        {"void CreateSoundObjectData(string&in)", asMETHOD(R, CreateSoundObjectData)},
-        {"void CreateSpriteObjectData(string&in)", asMETHOD(R, CreateSpriteObjectData)},
-        {"void CreateTextSpriteObjectData(string&in)", asMETHOD(R, CreateTextSpriteObjectData)},
-        {"void AddActionSound(int, int)", asMETHOD(R, AddActionSound)},
-        {"void AddColor(int, int, int, int, int, int)", asMETHOD(R, AddColor)},
-        {"void AddBlendMode(int, int)", asMETHOD(R, AddBlendMode)},
-        {"void AddCommandSubstAnimation(string&in, int)", asMETHOD(R, AddCommandSubstAnimation)},
-        {"void AddFlip(int, int)", asMETHOD(R, AddFlip)},
-        {"void AddHotspot(int, int, int, int)", asMETHOD(R, AddHotspot)},
-        {"void AddSpriteIDResource(int, int)", asMETHOD(R, AddSpriteIDResource)},
-        {"void AddTextSpriteIDResource(int, int)", asMETHOD(R, AddTextSpriteIDResource)},
-        {"void AddSndIDResource(int, int)", asMETHOD(R, AddSndIDResource)},
-        {"void AddLayer(int, int)", asMETHOD(R, AddLayer)},
-        {"void AddOffset(int, int, int, int)", asMETHOD(R, AddOffset)},
-        {"void AddOpaque(int, int, int)", asMETHOD(R, AddOpaque)},
-        {"void AddParamSound(int, int, int)", asMETHOD(R, AddParamSound)},
-        {"void AddParticleCommand(int, int)", asMETHOD(R, AddParticleCommand)},
-        {"void AddParticleID(int, int)", asMETHOD(R, AddParticleID)},
-        {"void AddParticleIDSprite(int, int)", asMETHOD(R, AddParticleIDSprite)},
-        {"void AddRotate(float, int, int)", asMETHOD(R, AddRotate)},
-        {"void AddSkew(int, int, int, int)", asMETHOD(R, AddSkew)},
-        {"void AddZoom(int, int, int, int)", asMETHOD(R, AddZoom)},
+        {"void AddFont(string&in)", asFUNCTION(Thunk<&R::AddFont>::Call)},
+        {"void AddEngSpriteInfo(string&in, int, float, float, float, float)", asFUNCTION(Thunk<&R::AddEngSpriteInfo>::Call)},
+        {"void AddNamedPart(string&in, int, int, int)", asFUNCTION(Thunk<&R::AddNamedPart>::Call)},
+        {"void AddSoundInfo(string&in)", asFUNCTION(Thunk<&R::AddSoundInfo>::Call)},
+        {"void AddSubstAnimation(string&in, string&in)", asFUNCTION(Thunk<&R::AddSubstAnimation>::Call)},
+        {"void AddTextFile(string&in)", asFUNCTION(Thunk<&R::AddTextFile>::Call)},
+        {"void AddTextInfo(string&in, int, int, int, int, int)", asFUNCTION(Thunk<&R::AddTextInfo>::Call)},
+        {"void AddTexture(string&in)", asFUNCTION(Thunk<&R::AddTexture>::Call)},
+        {"void CreateAnimationData(string&in)", asFUNCTION(Thunk<&R::CreateAnimationData>::Call)},
+        {"void CreateClippingObjectData(string&in)", asFUNCTION(Thunk<&R::CreateClippingObjectData>::Call)},
+        {"void CreateModule(string&in)", asFUNCTION(Thunk<&R::CreateModule>::Call)},
+        {"void CreateParticleSystem(string&in)", asFUNCTION(Thunk<&R::CreateParticleSystem>::Call)},
+        {"void CreateSoundObjectData(string&in)", asFUNCTION(Thunk<&R::CreateSoundObjectData>::Call)},
+        {"void CreateSpriteObjectData(string&in)", asFUNCTION(Thunk<&R::CreateSpriteObjectData>::Call)},
+        {"void CreateTextSpriteObjectData(string&in)", asFUNCTION(Thunk<&R::CreateTextSpriteObjectData>::Call)},
+        {"void AddActionSound(int, int)", asFUNCTION(Thunk<&R::AddActionSound>::Call)},
+        {"void AddColor(int, int, int, int, int, int)", asFUNCTION(Thunk<&R::AddColor>::Call)},
+        {"void AddBlendMode(int, int)", asFUNCTION(Thunk<&R::AddBlendMode>::Call)},
+        {"void AddCommandSubstAnimation(string&in, int)", asFUNCTION(Thunk<&R::AddCommandSubstAnimation>::Call)},
+        {"void AddFlip(int, int)", asFUNCTION(Thunk<&R::AddFlip>::Call)},
+        {"void AddHotspot(int, int, int, int)", asFUNCTION(Thunk<&R::AddHotspot>::Call)},
+        {"void AddSpriteIDResource(int, int)", asFUNCTION(Thunk<&R::AddSpriteIDResource>::Call)},
+        {"void AddTextSpriteIDResource(int, int)", asFUNCTION(Thunk<&R::AddTextSpriteIDResource>::Call)},
+        {"void AddSndIDResource(int, int)", asFUNCTION(Thunk<&R::AddSndIDResource>::Call)},
+        {"void AddLayer(int, int)", asFUNCTION(Thunk<&R::AddLayer>::Call)},
+        {"void AddOffset(int, int, int, int)", asFUNCTION(Thunk<&R::AddOffset>::Call)},
+        {"void AddOpaque(int, int, int)", asFUNCTION(Thunk<&R::AddOpaque>::Call)},
+        {"void AddParamSound(int, int, int)", asFUNCTION(Thunk<&R::AddParamSound>::Call)},
+        {"void AddParticleCommand(int, int)", asFUNCTION(Thunk<&R::AddParticleCommand>::Call)},
+        {"void AddParticleID(int, int)", asFUNCTION(Thunk<&R::AddParticleID>::Call)},
+        {"void AddParticleIDSprite(int, int)", asFUNCTION(Thunk<&R::AddParticleIDSprite>::Call)},
+        {"void AddRotate(float, int, int)", asFUNCTION(Thunk<&R::AddRotate>::Call)},
+        {"void AddSkew(int, int, int, int)", asFUNCTION(Thunk<&R::AddSkew>::Call)},
+        {"void AddZoom(int, int, int, int)", asFUNCTION(Thunk<&R::AddZoom>::Call)},
         {"void AddParamModifier(int, int, int, float, float, float fPeriodMin, float fPeriodMax)",
-         asMETHOD(R, AddParamModifier)},
+         asFUNCTION(Thunk<&R::AddParamModifier>::Call)},
     };
     static_assert(std::size(methods) == 35);
 
@@ -183,7 +242,7 @@ bool CResourceReader::RegisterInterface()
     ok = m_engine->RegisterObjectBehaviour("CResourceReader", asBEHAVE_RELEASE, "void f()",
                                            asMETHOD(R, ScriptRelease), asCALL_THISCALL) >= 0 && ok;
     for (const MethodDecl& method : methods) {
-        if (m_engine->RegisterObjectMethod("CResourceReader", method.declaration, method.function, asCALL_THISCALL) < 0) {
+        if (m_engine->RegisterObjectMethod("CResourceReader", method.declaration, method.function, asCALL_GENERIC) < 0) {
             Log("CResourceReader: cannot register %s", method.declaration);
             ok = false;
         }

@@ -1,0 +1,268 @@
+// The 35 script methods, each group run through a small script, and the
+// sample content's description script.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "framework/resources/AnimationData.h"
+#include "framework/resources/ClippingObjectData.h"
+#include "framework/resources/ParticleObjectData.h"
+#include "framework/resources/Resource.h"
+#include "framework/resources/ResourceReader.h"
+#include "framework/resources/SoundObjectData.h"
+#include "framework/resources/SpriteObjectData.h"
+#include "framework/resources/TextSpriteObjectData.h"
+#include "framework/resources/TextureSink.h"
+#include "tests/support/ScopedEngine.h"
+#include "tests/support/TempDir.h"
+
+using namespace GF;
+using namespace GF::Eng;
+
+namespace {
+
+class RecordingTextures : public ITextureSink {
+public:
+    int AddTexture(const std::string& name, const std::string& fileName) override
+    {
+        names.push_back(name);
+        files.push_back(fileName);
+        return static_cast<int>(names.size()) - 1;
+    }
+    int GetTextureCount() const override { return static_cast<int>(names.size()); }
+    void AddToGroup(const std::string& group, int index) override { groups[group].push_back(index); }
+    EngTexture GetTexture(int) override { return 0; }
+
+    std::vector<std::string> names, files;
+    std::map<std::string, std::vector<int>> groups;
+};
+
+// Runs body as the inside of FillResource and hands the registry over.
+struct Fixture : RecordingEngineTest {
+    RecordingEngine& Engine() { return engine; }
+
+    THolder<CResource> Run(const std::string& body)
+    {
+        engine.AddFile("Animation\\effects.as", "void FillResource(CResourceReader@ r)\n{\n" + body + "\n}\n");
+        THolder<CResource> registry(new CResource());
+        registry->SetTextureSink(&textures);
+        THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+        reader->SetByteCodePath(dir / "effects.bs");
+        EXPECT_TRUE(reader->Load());
+        EXPECT_TRUE(reader->FillResource());
+        return registry;
+    }
+
+    template <class T>
+    T* Data(CResource& r, const std::string& anim, int index)
+    {
+        auto data = r.GetAnimationData(anim);
+        if (!data || index >= data->GetObjectDataCount())
+            return nullptr;
+        return dynamic_cast<T*>(data->GetObjectData(index).Get());
+    }
+
+    RecordingTextures textures;
+    TempDir dir;
+};
+
+const std::string kHeader = "r.CreateModule(\"m\"); r.CreateAnimationData(\"a\");\n";
+
+}  // namespace
+
+using ReaderMethods = Fixture;
+
+TEST_F(ReaderMethods, EachGroupFillsWhatItShould)
+{
+    struct Case {
+        const char* group;
+        std::string body;
+        std::function<void(Fixture&, CResource&)> check;
+    };
+    const Case cases[] = {
+        {"registry entries",
+         R"(r.AddFont("f0"); r.AddFont("f1"); r.AddSoundInfo("s0");
+            r.AddEngSpriteInfo("img", 3, 1.5f, 2.5f, 10.0f, 20.0f);
+            r.AddTextInfo("t", 1, 2, 3, 0x21, 7); r.AddTextFile("ignored");
+            r.AddTexture("tex0"); r.AddTexture("tex1");)",
+         [](Fixture& f, CResource& r) {
+             EXPECT_EQ(r.FindFontId("f1"), 1);
+             EXPECT_EQ(r.FindFontId("nope"), -1);
+             EXPECT_EQ(r.SoundNames(), std::vector<std::string>{"s0"});
+             ASSERT_EQ(r.Images().size(), 1u);
+             EXPECT_EQ(r.Images()[0]->textureIndex, 3);
+             EXPECT_FLOAT_EQ(r.Images()[0]->y, 2.5f);
+             auto text = r.GetTextDescription(0);
+             ASSERT_TRUE(text);
+             EXPECT_EQ(text->GetHorizontalAlign(), 0x01);
+             EXPECT_EQ(text->GetVerticalAlign(), 0x20);
+             EXPECT_EQ(text->GetLineSpacing(), 3);
+             EXPECT_FALSE(r.GetTextDescription(1));
+             EXPECT_FALSE(r.GetTextDescription(-1));
+             EXPECT_EQ(f.textures.files, (std::vector<std::string>{"Texture\\0", "Texture\\1"}));
+         }},
+        {"modules and parts",
+         R"(r.CreateModule("m"); r.CreateAnimationData("a"); r.AddNamedPart("p", 0, 1000, 2);
+            r.AddNamedPart("p", 5, 6, 1); r.CreateModule("n"); r.CreateModule("m");
+            r.CreateAnimationData("a"); r.AddNamedPart("q", 1, 2, 3);)",
+         [](Fixture&, CResource& r) {
+             EXPECT_EQ(r.GetModuleCount(), 2);
+             auto data = r.GetAnimationData("m.a");
+             ASSERT_TRUE(data);
+             EXPECT_FALSE(data->FindNamedPart("p")) << "the later description replaces the earlier";
+             auto part = data->FindNamedPart("q");
+             ASSERT_TRUE(part);
+             EXPECT_EQ(part->GetRepeatCount(), 3);
+             EXPECT_FLOAT_EQ(part->GetEndTime(), 2.0f);
+         }},
+        {"sprite keys",
+         kHeader + R"(r.AddEngSpriteInfo("i", 4, 0, 0, 1, 1);
+            r.CreateSpriteObjectData("spr"); r.AddSpriteIDResource(0, 100); r.AddSpriteIDResource(-1, 50);
+            r.AddColor(255, 255, 0, 0, 0, 10); r.AddBlendMode(2, 10); r.AddFlip(1, 10);
+            r.AddHotspot(5, 6, 1, 10); r.AddOffset(1, 2, 1, 10); r.AddLayer(3, 10); r.AddOpaque(255, 0, 10);
+            r.AddRotate(180.0f, 1, 10); r.AddZoom(100, 50, 0, 10); r.AddSkew(1, 2, 3, 4);
+            r.AddSubstAnimation("mod", "anim"); r.AddCommandSubstAnimation("x.y", 300);)",
+         [](Fixture& f, CResource& r) {
+             auto* d = f.Data<CSpriteObjectData>(r, "m.a", 0);
+             ASSERT_TRUE(d);
+             EXPECT_EQ(d->GetName(), "spr");
+             ASSERT_EQ(d->m_idResource->Get().size(), 2u);
+             EXPECT_FLOAT_EQ(d->m_idResource->Get()[0].duration, 100.0f);
+             EXPECT_EQ(f.textures.groups["m"], std::vector<int>{4}) << "only the non-negative image joins the group";
+             const engColor red = d->m_color->Get().at(0).value;
+             EXPECT_FLOAT_EQ(red.a, 1.0f);
+             EXPECT_FLOAT_EQ(red.r, 1.0f);
+             EXPECT_FLOAT_EQ(red.g, 0.0f);
+             EXPECT_EQ(d->m_blend->Get().at(0).value, 2);
+             EXPECT_EQ(d->m_flip->Get().at(0).value, 1);
+             EXPECT_EQ(d->m_hotspot->Get().at(0).mode, 1);
+             EXPECT_FLOAT_EQ(d->m_offset->Get().at(0).value.y, 2.0f);
+             EXPECT_EQ(d->m_layer->Get().at(0).value, 3);
+             EXPECT_FLOAT_EQ(d->m_opaque->Get().at(0).value, 1.0f);
+             EXPECT_EQ(d->m_rotate->Get().at(0).value, 3.1415927410125732f);
+             EXPECT_FLOAT_EQ(d->m_scale->Get().at(0).value.x, 1.0f);
+             EXPECT_FLOAT_EQ(d->m_scale->Get().at(0).value.y, 0.5f);
+             ASSERT_EQ(d->GetSubstAnimationCount(), 1);
+             EXPECT_EQ(d->GetSubstAnimation(0)->GetAnimation(), "anim");
+             EXPECT_FALSE(d->GetSubstAnimation(1));
+             EXPECT_FLOAT_EQ(d->m_commandSubst->Get().at(0).time, 300.0f);
+         }},
+        {"text sprite, sound, particle and clipping keys",
+         kHeader + R"(r.CreateTextSpriteObjectData("txt"); r.AddTextSpriteIDResource(2, 10);
+            r.CreateSoundObjectData("snd"); r.AddSndIDResource(1, 10); r.AddActionSound(4, 20);
+            r.AddParamSound(7, 8, 30);
+            r.CreateParticleSystem("ignored"); r.AddParticleID(5, 10); r.AddParticleIDSprite(6, 10);
+            r.AddParticleCommand(1, 10); r.AddBlendMode(3, 10); r.AddLayer(4, 10); r.AddOffset(1, 1, 0, 10);
+            r.AddOpaque(51, 0, 10); r.AddParamModifier(1, 2, 3, 57.2957763671875f, 0.0f, 500.0f, 1000.0f);
+            r.CreateClippingObjectData("ignored"); r.AddLayer(9, 10); r.AddHotspot(1, 2, 0, 10);
+            r.AddZoom(200, 200, 0, 10); r.AddOffset(3, 4, 0, 10); r.AddParamModifier(0, 1, 1, 1, 1, 1, 1);
+            r.AddOpaque(10, 0, 10); r.AddRotate(90.0f, 0, 10);)",
+         [](Fixture& f, CResource& r) {
+             auto* text = f.Data<CTextSpriteObjectData>(r, "m.a", 0);
+             ASSERT_TRUE(text);
+             EXPECT_EQ(text->m_idResource->Get().at(0).value, 2);
+             auto* sound = f.Data<CSoundObjectData>(r, "m.a", 1);
+             ASSERT_TRUE(sound);
+             EXPECT_EQ(sound->GetName(), "snd");
+             EXPECT_EQ(sound->m_actionSound->Get().at(0).value, 4);
+             EXPECT_EQ(sound->m_paramSound->Get().at(0).value, (TPoint<int>{7, 8}));
+             auto* particle = f.Data<CParticleObjectData>(r, "m.a", 2);
+             ASSERT_TRUE(particle);
+             EXPECT_EQ(particle->GetName(), "") << "the script keeps no particle name";
+             EXPECT_EQ(particle->m_idResource->Get().at(0).value, 5);
+             EXPECT_EQ(particle->m_sprite->Get().at(0).value, 6);
+             EXPECT_EQ(particle->m_command->Get().at(0).value, 1);
+             EXPECT_EQ(particle->m_blend->Get().at(0).value, 3);
+             EXPECT_FLOAT_EQ(particle->m_opaque->Get().at(0).value, 0.2f);
+             const CParamModifierData& mod = particle->m_modifiers->Get().at(0);
+             EXPECT_FLOAT_EQ(mod.minimum, 1.0f) << "angles turn into radians";
+             EXPECT_FLOAT_EQ(mod.periodMin, 0.5f);
+             EXPECT_FLOAT_EQ(mod.periodMax, 1.0f);
+             auto* clip = f.Data<CClippingObjectData>(r, "m.a", 3);
+             ASSERT_TRUE(clip);
+             EXPECT_EQ(clip->m_layer->Get().at(0).value, 9);
+             EXPECT_FLOAT_EQ(clip->m_scale->Get().at(0).value.x, 2.0f);
+             EXPECT_FLOAT_EQ(clip->m_offset->Get().at(0).value.x, 3.0f);
+             EXPECT_TRUE(clip->m_modifiers->Get().empty()) << "modifier id 0 is ignored";
+             EXPECT_TRUE(f.Engine().ContainsLog("Warning: CResourceReader::AddOpaque"));
+         }},
+        {"calls without their object are ignored",
+         R"(r.AddNamedPart("p", 0, 1, 1); r.CreateAnimationData("orphan"); r.CreateSpriteObjectData("s");
+            r.AddOffset(1, 1, 0, 1); r.AddSpriteIDResource(99, 1); r.AddSubstAnimation("a", "b");
+            r.CreateModule("m"); r.CreateAnimationData("a"); r.CreateSpriteObjectData("s");
+            r.AddSpriteIDResource(99, 1); r.AddActionSound(1, 1); r.AddParticleID(1, 1);)",
+         [](Fixture& f, CResource& r) {
+             EXPECT_EQ(r.GetModuleCount(), 1);
+             auto* d = f.Data<CSpriteObjectData>(r, "m.a", 0);
+             ASSERT_TRUE(d);
+             EXPECT_EQ(d->m_idResource->Get().size(), 1u) << "an image past the list still adds its key";
+             EXPECT_TRUE(f.textures.groups.empty());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        textures = {};
+        engine.ClearRecords();
+        auto registry = Run(c.body);
+        c.check(*this, *registry);
+    }
+}
+
+TEST_F(ReaderMethods, CompactedTracksFoldEqualHoldKeysAndLayersDoNot)
+{
+    auto r = Run(kHeader + R"(r.CreateSpriteObjectData("s");
+        r.AddOffset(0, 0, 1, 100); r.AddOffset(5, 5, 0, 50); r.AddOffset(5, 5, 0, 30);
+        r.AddLayer(1, 10); r.AddLayer(1, 10); r.AddLayer(1, 10);)");
+    auto* d = Data<CSpriteObjectData>(*r, "m.a", 0);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->m_offset->Get().size(), 2u);
+    EXPECT_EQ(d->m_layer->Get().size(), 3u);
+    float total = 0;
+    for (const auto& key : d->m_offset->Get())
+        total += key.duration;
+    EXPECT_FLOAT_EQ(total, 180.0f) << "compaction keeps the track's length";
+}
+
+TEST_F(ReaderMethods, StuckScriptIsStoppedAndExceptionsAreResults)
+{
+    engine.AddFile("Animation\\effects.as",
+                   "void FillResource(CResourceReader@ r) { array<int> a; }");  // no array type: build fails
+    THolder<CResource> registry(new CResource());
+    THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+    reader->SetByteCodePath(dir / "x.bs");
+    EXPECT_FALSE(reader->Load());
+
+    engine.AddFile("Animation\\effects.as", "void FillResource(CResourceReader@ r) { int z = 0; int y = 1 / z; }");
+    THolder<CResourceReader> second(new CResourceReader(registry.Get()));
+    second->SetByteCodePath(dir / "y.bs");
+    ASSERT_TRUE(second->Load());
+    EXPECT_FALSE(second->FillResource());
+}
+
+TEST_F(ReaderMethods, SampleContentScriptBuildsAndFills)
+{
+    const char* root = std::getenv("PPP_TEST_DATA");
+    const std::filesystem::path source =
+        std::filesystem::path(root ? root : "tests/data").parent_path().parent_path() / "content" / "Animation" /
+        "effects.as";
+    std::ifstream in(source, std::ios::binary);
+    if (!in)
+        GTEST_SKIP() << "no sample content at " << source;
+    std::stringstream text;
+    text << in.rdbuf();
+    engine.AddFile("Animation\\effects.as", text.str());
+    THolder<CResource> registry(new CResource());
+    registry->SetTextureSink(&textures);
+    THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+    reader->SetByteCodePath(dir / "effects.bs");
+    ASSERT_TRUE(reader->Load());
+    ASSERT_TRUE(reader->FillResource());
+    EXPECT_GT(registry->GetModuleCount(), 0);
+    EXPECT_FALSE(registry->Images().empty());
+    EXPECT_FALSE(textures.names.empty());
+}
