@@ -1,0 +1,453 @@
+// The sample content as built: the description script compiles against the
+// reader's 35 methods and runs, every resource it registers or refers to is
+// in the pack, and the pack is reproducible and small.
+#include "platform/J2k.h"
+#include "tools/contentgen/ContentBuilder.h"
+#include "tools/contentgen/ScriptManifest.h"
+
+#include <angelscript.h>
+#include <angelscript/scriptstdstring.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+
+using namespace AngelScript;
+
+namespace {
+
+// The reader's script interface, registered exactly as the game registers it
+// (without the final ';', which this library version refuses).
+const char* const kDeclarations[] = {
+    "void AddFont(string&in)",
+    "void AddEngSpriteInfo(string&in, int, float, float, float, float)",
+    "void AddNamedPart(string&in, int, int, int)",
+    "void AddSoundInfo(string&in)",
+    "void AddSubstAnimation(string&in, string&in)",
+    "void AddTextFile(string&in)",
+    "void AddTextInfo(string&in, int, int, int, int, int)",
+    "void AddTexture(string&in)",
+    "void CreateAnimationData(string&in)",
+    "void CreateClippingObjectData(string&in)",
+    "void CreateModule(string&in)",
+    "void CreateParticleSystem(string&in)",
+    "void CreateSoundObjectData(string&in)",
+    "void CreateSpriteObjectData(string&in)",
+    "void CreateTextSpriteObjectData(string&in)",
+    "void AddActionSound(int, int)",
+    "void AddColor(int, int, int, int, int, int)",
+    "void AddBlendMode(int, int)",
+    "void AddCommandSubstAnimation(string&in, int)",
+    "void AddFlip(int, int)",
+    "void AddHotspot(int, int, int, int)",
+    "void AddSpriteIDResource(int, int)",
+    "void AddTextSpriteIDResource(int, int)",
+    "void AddSndIDResource(int, int)",
+    "void AddLayer(int, int)",
+    "void AddOffset(int, int, int, int)",
+    "void AddOpaque(int, int, int)",
+    "void AddParamSound(int, int, int)",
+    "void AddParticleCommand(int, int)",
+    "void AddParticleID(int, int)",
+    "void AddParticleIDSprite(int, int)",
+    "void AddRotate(float, int, int)",
+    "void AddSkew(int, int, int, int)",
+    "void AddZoom(int, int, int, int)",
+    "void AddParamModifier(int, int, int, float, float, float fPeriodMin, float fPeriodMax)",
+};
+
+// One recorded call: the method and its arguments as text or numbers.
+struct Call {
+    std::string method;
+    std::vector<std::string> strings;
+    std::vector<double> numbers;
+};
+
+struct Recorder {
+    std::vector<Call> calls;
+    std::string messages;
+};
+
+void recordCall(asIScriptGeneric* gen)
+{
+    auto* rec = static_cast<Recorder*>(gen->GetObject());
+    Call call;
+    call.method = gen->GetFunction()->GetName();
+    for (int i = 0; i < gen->GetArgCount(); ++i) {
+        int typeId = 0;
+        gen->GetFunction()->GetParam(static_cast<asUINT>(i), &typeId);
+        if (typeId == asTYPEID_INT32)
+            call.numbers.push_back(static_cast<int>(gen->GetArgDWord(static_cast<asUINT>(i))));
+        else if (typeId == asTYPEID_FLOAT)
+            call.numbers.push_back(gen->GetArgFloat(static_cast<asUINT>(i)));
+        else
+            call.strings.push_back(*static_cast<const std::string*>(gen->GetArgAddress(static_cast<asUINT>(i))));
+    }
+    rec->calls.push_back(std::move(call));
+}
+
+void noCount(asIScriptGeneric*) {}
+
+void onMessage(const asSMessageInfo* msg, void* param)
+{
+    auto* rec = static_cast<Recorder*>(param);
+    rec->messages += std::string(msg->section) + ":" + std::to_string(msg->row) + ": " + msg->message + "\n";
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the script's FillResource against the recorder; false when it does
+// not build or run.
+bool runScript(const std::string& script, Recorder& rec)
+{
+    asIScriptEngine* engine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
+    if (!engine)
+        return false;
+    engine->SetMessageCallback(asFUNCTION(onMessage), &rec, asCALL_CDECL);
+    RegisterStdString(engine);
+    // Held by handle in the script, as the game's reader is; the recorder
+    // outlives the script, so the counts need do nothing.
+    engine->RegisterObjectType("CResourceReader", 0, asOBJ_REF);
+    bool ok = engine->RegisterObjectBehaviour("CResourceReader", asBEHAVE_ADDREF, "void f()", asFUNCTION(noCount), asCALL_GENERIC) >= 0 &&
+              engine->RegisterObjectBehaviour("CResourceReader", asBEHAVE_RELEASE, "void f()", asFUNCTION(noCount), asCALL_GENERIC) >= 0;
+    for (const char* decl : kDeclarations)
+        ok = ok && engine->RegisterObjectMethod("CResourceReader", decl, asFUNCTION(recordCall), asCALL_GENERIC) >= 0;
+    asIScriptModule* mod = engine->GetModule("animation", asGM_ALWAYS_CREATE);
+    ok = ok && mod->AddScriptSection("animation", script.data(), script.size()) >= 0 && mod->Build() >= 0;
+    asIScriptFunction* entry = ok ? mod->GetFunctionByDecl("void FillResource(CResourceReader@)") : nullptr;
+    if (entry) {
+        asIScriptContext* ctx = engine->CreateContext();
+        ok = ctx->Prepare(entry) >= 0 && ctx->SetArgObject(0, &rec) >= 0 && ctx->Execute() == asEXECUTION_FINISHED;
+        ctx->Release();
+    } else {
+        ok = false;
+    }
+    engine->ShutDownAndRelease();
+    return ok;
+}
+
+class SampleContent : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // PPP_CONTENT_DIR names another build of the content; by default the
+        // pack this build made is checked.
+        const char* dir = std::getenv("PPP_CONTENT_DIR");
+        if (!dir || !*dir)
+            dir = PPP_CONTENT_BUILT;
+        contentDir = new std::string(dir);
+        int err = 0;
+        zip = zip_open((*contentDir + "/resource.dat").c_str(), ZIP_RDONLY, &err);
+        ASSERT_NE(zip, nullptr) << "no pack in " << *contentDir;
+        script = new std::string(readText(PPP_CONTENT_SOURCE "/Animation/effects.as"));
+        recorder = new Recorder;
+        scriptRan = runScript(*script, *recorder);
+    }
+    static void TearDownTestSuite()
+    {
+        if (zip)
+            zip_close(zip);
+        zip = nullptr;
+        delete contentDir;
+        delete script;
+        delete recorder;
+    }
+
+    static std::optional<std::vector<uint8_t>> entry(const std::string& name)
+    {
+        zip_stat_t st;
+        if (zip_stat(zip, name.c_str(), 0, &st) != 0)
+            return std::nullopt;
+        std::vector<uint8_t> bytes(st.size);
+        zip_file_t* f = zip_fopen(zip, name.c_str(), 0);
+        if (!f)
+            return std::nullopt;
+        const zip_int64_t n = zip_fread(f, bytes.data(), bytes.size());
+        zip_fclose(f);
+        if (n != static_cast<zip_int64_t>(bytes.size()))
+            return std::nullopt;
+        return bytes;
+    }
+
+    static std::vector<const Call*> callsOf(const std::string& method)
+    {
+        std::vector<const Call*> out;
+        for (const Call& c : recorder->calls)
+            if (c.method == method)
+                out.push_back(&c);
+        return out;
+    }
+
+    static inline std::string* contentDir = nullptr;
+    static inline zip_t* zip = nullptr;
+    static inline std::string* script = nullptr;
+    static inline Recorder* recorder = nullptr;
+    static inline bool scriptRan = false;
+};
+
+TEST_F(SampleContent, ScriptBuildsRunsAndCallsEveryReaderMethod)
+{
+    ASSERT_TRUE(scriptRan) << recorder->messages;
+    std::set<std::string> called;
+    for (const Call& c : recorder->calls)
+        called.insert(c.method);
+    for (const char* decl : kDeclarations) {
+        std::string name = std::strchr(decl, ' ') + 1;
+        name = name.substr(0, name.find('('));
+        EXPECT_TRUE(called.count(name)) << name << " is never called";
+    }
+    EXPECT_EQ(called.size(), std::size(kDeclarations));
+}
+
+TEST_F(SampleContent, BuilderNumbersResourcesAsTheScriptRegistersThem)
+{
+    ASSERT_TRUE(scriptRan) << recorder->messages;
+    ScriptManifest manifest;
+    std::string error;
+    ASSERT_TRUE(ScriptManifest::parse(*script, manifest, error)) << error;
+    auto namesOf = [](const std::string& method) {
+        std::vector<std::string> names;
+        for (const Call* c : callsOf(method))
+            names.push_back(c->strings.at(0));
+        return names;
+    };
+    EXPECT_EQ(manifest.textures, namesOf("AddTexture"));
+    EXPECT_EQ(manifest.fonts, namesOf("AddFont"));
+    EXPECT_EQ(manifest.sounds, namesOf("AddSoundInfo"));
+}
+
+// Width and height from a PNG or JP2 texture file.
+std::optional<std::pair<int, int>> imageSize(const std::vector<uint8_t>& bytes, bool jp2)
+{
+    if (jp2) {
+        J2K_Handle h = J2K_OpenMemory(bytes.data(), bytes.size());
+        if (!h)
+            return std::nullopt;
+        J2K_Info info{};
+        J2K_GetInfoEx(h, &info);
+        J2K_Close(h);
+        return std::make_pair(info.width, info.height);
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return std::nullopt;
+    png_image_free(&image);
+    return std::make_pair(static_cast<int>(image.width), static_cast<int>(image.height));
+}
+
+TEST_F(SampleContent, EveryRegisteredResourceIsInThePack)
+{
+    ASSERT_TRUE(scriptRan) << recorder->messages;
+    const auto textures = callsOf("AddTexture");
+    std::vector<std::pair<int, int>> sizes;
+    for (size_t i = 0; i < textures.size(); ++i) {
+        const std::string base = "Texture/" + std::to_string(i);
+        auto png = entry(base + ".png");
+        auto jp2 = entry(base + ".jp2");
+        ASSERT_TRUE(png || jp2) << base;
+        auto size = imageSize(png ? *png : *jp2, !png);
+        ASSERT_TRUE(size) << base;
+        sizes.push_back(*size);
+    }
+    for (const Call* c : callsOf("AddEngSpriteInfo")) {
+        const int tex = static_cast<int>(c->numbers[0]);
+        ASSERT_GE(tex, 0) << c->strings[0];
+        ASSERT_LT(tex, static_cast<int>(sizes.size())) << c->strings[0];
+        EXPECT_LE(c->numbers[1] + c->numbers[3], sizes[tex].first) << c->strings[0];
+        EXPECT_LE(c->numbers[2] + c->numbers[4], sizes[tex].second) << c->strings[0];
+    }
+
+    const size_t fonts = callsOf("AddFont").size();
+    for (size_t i = 0; i < fonts; ++i) {
+        auto fnt = entry("Font/" + std::to_string(i) + ".fnt");
+        ASSERT_TRUE(fnt && fnt->size() > 20) << i;
+        const int pages = (*fnt)[16] << 8 | (*fnt)[17];
+        for (int p = 0; p < pages; ++p) {
+            char name[64];
+            std::snprintf(name, sizeof name, "Font/%zu/%zu_%03d.png", i, i, p);
+            EXPECT_TRUE(entry(name)) << name;
+        }
+    }
+
+    const auto sounds = callsOf("AddSoundInfo");
+    for (size_t i = 0; i < sounds.size(); ++i)
+        for (const std::string& name : {"Sound/" + std::to_string(i), "Sound/" + sounds[i]->strings[0] + ".ogg"}) {
+            auto ogg = entry(name);
+            ASSERT_TRUE(ogg && ogg->size() > 4) << name;
+            EXPECT_EQ(std::memcmp(ogg->data(), "OggS", 4), 0) << name;
+        }
+
+    for (const Call* c : callsOf("AddParticleID")) {
+        auto psi = entry("Particle/" + std::to_string(static_cast<int>(c->numbers[0])) + ".psi");
+        ASSERT_TRUE(psi) << c->numbers[0];
+        EXPECT_EQ(psi->size(), 128u);
+    }
+    EXPECT_TRUE(entry("Animation/effects.as"));
+}
+
+TEST_F(SampleContent, ScriptRefersOnlyToRegisteredNumbers)
+{
+    ASSERT_TRUE(scriptRan) << recorder->messages;
+    const double images = static_cast<double>(callsOf("AddEngSpriteInfo").size());
+    const double fonts = static_cast<double>(callsOf("AddFont").size());
+    const double sounds = static_cast<double>(callsOf("AddSoundInfo").size());
+    const double layouts = static_cast<double>(callsOf("AddTextInfo").size());
+
+    auto text = entry("Binary/textdata.txt");
+    ASSERT_TRUE(text);
+    size_t lines = 0;
+    for (size_t i = 2; i + 1 < text->size(); i += 2)
+        lines += (*text)[i] == '\n' && (*text)[i + 1] == 0;
+    const double texts = static_cast<double>(lines / 2);
+
+    for (const Call* c : callsOf("AddSpriteIDResource"))
+        EXPECT_LT(c->numbers[0], images);
+    for (const Call* c : callsOf("AddParticleIDSprite")) {
+        EXPECT_GE(c->numbers[0], 0);
+        EXPECT_LT(c->numbers[0], images);
+    }
+    for (const Call* c : callsOf("AddTextSpriteIDResource")) {
+        EXPECT_GE(c->numbers[0], 0);
+        EXPECT_LT(c->numbers[0], layouts);
+    }
+    for (const Call* c : callsOf("AddSndIDResource")) {
+        EXPECT_GE(c->numbers[0], 0);
+        EXPECT_LT(c->numbers[0], sounds);
+    }
+    for (const Call* c : callsOf("AddTextInfo")) {
+        EXPECT_LT(c->numbers[0], fonts) << c->strings[0];
+        EXPECT_LT(c->numbers[4], texts) << c->strings[0];
+    }
+    // Substituted animations exist in the module they name.
+    std::map<std::string, std::set<std::string>> modules;
+    std::string module;
+    for (const Call& c : recorder->calls) {
+        if (c.method == "CreateModule")
+            module = c.strings[0];
+        else if (c.method == "CreateAnimationData")
+            modules[module].insert(c.strings[0]);
+    }
+    for (const Call* c : callsOf("AddSubstAnimation"))
+        EXPECT_TRUE(modules[c->strings[0]].count(c->strings[1])) << c->strings[0] << "." << c->strings[1];
+    for (const char* layout : {"confirm_screen", "newplayer_screen", "change_player_screen"})
+        EXPECT_TRUE(modules["main_menu"].count(layout)) << layout;
+    EXPECT_TRUE(modules.count("interfaces"));
+}
+
+TEST_F(SampleContent, ScreenLayoutsHaveThePartsTheirScreensLookUp)
+{
+    ASSERT_TRUE(scriptRan) << recorder->messages;
+    // Children and named parts of each main_menu animation.
+    std::map<std::string, std::set<std::string>> names;
+    std::string module, current;
+    for (const Call& c : recorder->calls) {
+        if (c.method == "CreateModule")
+            module = c.strings[0];
+        else if (c.method == "CreateAnimationData")
+            current = module + "." + c.strings[0];
+        else if (c.method == "AddNamedPart" || c.method == "CreateSpriteObjectData" ||
+                 c.method == "CreateTextSpriteObjectData")
+            names[current].insert(c.strings[0]);
+    }
+    const std::map<std::string, std::vector<std::string>> wanted = {
+        {"main_menu.confirm_screen",
+         {"_show", "_idle", "_hide", "_phrase_1", "_phrase_2", "_phrase_3", "_item_yes", "_item_no"}},
+        {"main_menu.newplayer_screen", {"_show", "_idle", "_hide", "_item_edit", "_item_ok", "_item_cancel"}},
+        {"main_menu.change_player_screen",
+         {"_show", "_idle", "_hide", "_item_listbox", "_item_new", "_item_ok", "_item_remove"}},
+        {"main_menu.menu_frame", {"_title"}},
+        {"interfaces.button", {"_up", "_over", "_down", "_leave", "_disabled", "_text"}},
+        {"interfaces.list_row", {"_selected", "_unselected", "_text"}},
+        {"interfaces.listbox", {"_text_1", "_enabled", "_disabled"}},
+    };
+    for (const auto& [anim, parts] : wanted)
+        for (const std::string& part : parts)
+            EXPECT_TRUE(names[anim].count(part)) << anim << " lacks " << part;
+}
+
+TEST_F(SampleContent, JpegTwoThousandTextureDecodesWithTransparentCorners)
+{
+    auto jp2 = entry("Texture/5.jp2");
+    ASSERT_TRUE(jp2);
+    J2K_Handle h = J2K_OpenMemory(jp2->data(), jp2->size());
+    ASSERT_NE(h, nullptr);
+    uint8_t* px = nullptr;
+    uint32_t size = 0;
+    int32_t pitch = 0;
+    ASSERT_EQ(J2K_Decode(h, &px, &size, nullptr, &pitch), J2K_OK);
+    EXPECT_EQ(px[3], 0);                            // top-left corner: outside the plate
+    EXPECT_EQ(px[64 * pitch + 64 * 4 + 3], 255);    // centre: opaque
+    J2K_Close(h);
+}
+
+TEST_F(SampleContent, PackIsSmallAndRebuildsToTheSameBytes)
+{
+    const auto packSize = std::ifstream(*contentDir + "/resource.dat", std::ios::binary | std::ios::ate).tellg();
+    EXPECT_LT(packSize, 2 << 20);
+
+    ContentBuilder::Options options;
+    options.sourceDir = PPP_CONTENT_SOURCE;
+    PackWriter first, second;
+    std::string error;
+    ASSERT_TRUE(ContentBuilder::generate(options, first, error)) << error;
+    ASSERT_TRUE(ContentBuilder::generate(options, second, error)) << error;
+    ASSERT_EQ(first.entries().size(), second.entries().size());
+    for (size_t i = 0; i < first.entries().size(); ++i) {
+        EXPECT_EQ(first.entries()[i].first, second.entries()[i].first);
+        EXPECT_TRUE(first.entries()[i].second == second.entries()[i].second) << first.entries()[i].first;
+        // The built pack holds the same bytes.
+        auto packed = entry(first.entries()[i].first);
+        ASSERT_TRUE(packed) << first.entries()[i].first;
+        EXPECT_TRUE(*packed == first.entries()[i].second) << first.entries()[i].first;
+    }
+}
+
+TEST(ContentBuilder, FailsWithAMessageOnBrokenSources)
+{
+    const std::string dir = testing::TempDir() + "ppp_content_" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/Animation");
+    std::filesystem::create_directories(dir + "/Binary");
+    ContentBuilder::Options options;
+    options.sourceDir = dir;
+    options.outputDir = dir + "/out";
+    std::string error;
+
+    EXPECT_FALSE(ContentBuilder::build(options, error));  // no script
+    EXPECT_NE(error.find("effects.as"), std::string::npos) << error;
+
+    std::ofstream(dir + "/Animation/effects.as") << "void FillResource(CResourceReader@ r) { r.AddTexture(\"unknown\"); }";
+    std::ofstream(dir + "/Binary/textdata.txt") << "a = b\n";
+    EXPECT_FALSE(ContentBuilder::build(options, error));
+    EXPECT_NE(error.find("unknown"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(options.outputDir + "/resource.dat"));
+
+    std::ofstream(dir + "/Animation/effects.as") << "void FillResource(CResourceReader@ r) { r.AddFont(\"main\"); }";
+    std::ofstream(dir + "/Binary/textdata.txt") << "broken line\n";
+    EXPECT_FALSE(ContentBuilder::build(options, error));
+    EXPECT_NE(error.find("textdata.txt"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(options.outputDir + "/resource.dat"));
+
+    std::ofstream(dir + "/Binary/textdata.txt") << "a = b\n";
+    EXPECT_TRUE(ContentBuilder::build(options, error)) << error;
+    EXPECT_TRUE(std::filesystem::exists(options.outputDir + "/resource.dat"));
+    EXPECT_TRUE(std::filesystem::exists(options.outputDir + "/Font/0/0_000.png"));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
