@@ -1,0 +1,206 @@
+// Scripted runs: the input script, screenshots, fixed frame time and frame
+// count, parsed and then driven through the real loop.
+#include "tests/platform/engine/EngineFixture.h"
+
+#include "platform/Automation.h"
+#include "platform/PngImage.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using Kind = Automation::Action::Kind;
+
+TEST(AutomationParse, GoodLinesAreKeptAndBadOnesSkipped)
+{
+    Automation a;
+    EXPECT_FALSE(a.ParseScript("# comment\n"
+                               "frame 3 key down 65\n"
+                               "frame 1 key up 0x1B\r\n"
+                               "\n"
+                               "frame 2 mouse 10.5 20\n"
+                               "frame 2 click right 30 40\n"
+                               "frame 5 text hello world\n"
+                               "frame 6 close\n"
+                               "frame -1 key down 65\n"
+                               "frame 1 key sideways 65\n"
+                               "frame 1 key down 300\n"
+                               "frame 1 key down\n"
+                               "frame x close\n"
+                               "frame 1 mouse 1\n"
+                               "frame 1 mouse nan 4\n"
+                               "frame 1 click up 1 2\n"
+                               "frame 1 text\n"
+                               "frame 1 close now\n"
+                               "frame 99999999999999999999 close\n"
+                               "frame 1 jump\n"
+                               "nonsense\n"));
+    const auto& acts = a.Actions();
+    ASSERT_EQ(acts.size(), 8u);
+    EXPECT_EQ(acts[0].frame, 1);
+    EXPECT_EQ(acts[0].kind, Kind::KeyUp);
+    EXPECT_EQ(acts[0].key, 0x1B);
+    EXPECT_EQ(acts[1].kind, Kind::MouseMove);
+    EXPECT_FLOAT_EQ(acts[1].x, 10.5f);
+    // A click moves, presses in its frame and releases in the next.
+    EXPECT_EQ(acts[2].kind, Kind::MouseMove);
+    EXPECT_EQ(acts[3].kind, Kind::MouseDown);
+    EXPECT_EQ(acts[3].key, 0x02);
+    EXPECT_EQ(acts[3].frame, 2);
+    // Within frame 3 the script's order holds: its key line came first.
+    EXPECT_EQ(acts[4].kind, Kind::KeyDown);
+    EXPECT_EQ(acts[5].kind, Kind::MouseUp);
+    EXPECT_EQ(acts[5].frame, 3);
+    EXPECT_EQ(acts[6].kind, Kind::Text);
+    EXPECT_EQ(acts[6].text, u"hello world");
+    EXPECT_EQ(acts[7].kind, Kind::Close);
+    EXPECT_EQ(a.ActionsAt(2).size(), 3u);
+    EXPECT_TRUE(a.ActionsAt(4).empty());
+    EXPECT_TRUE(a.ParseScript("frame 6 close"));
+    EXPECT_EQ(a.ActionsAt(6).size(), 2u) << "a second script adds to the first";
+}
+
+TEST(AutomationParse, ScreenshotList)
+{
+    Automation a;
+    EXPECT_FALSE(a.ParseScreenshots("5:a.png; 7 : b dir/b.png;bad;:x.png;9:;-1:y.png;;"));
+    ASSERT_EQ(a.Shots().size(), 2u);
+    EXPECT_EQ(a.Shots()[0].frame, 5);
+    EXPECT_EQ(a.Shots()[0].path, "a.png");
+    EXPECT_EQ(a.Shots()[1].frame, 7);
+    EXPECT_EQ(a.Shots()[1].path, "b dir/b.png");
+    EXPECT_EQ(a.ShotsAt(7).size(), 1u);
+}
+
+TEST(AutomationParse, Utf8DecodingIsStrict)
+{
+    const struct {
+        std::string in;
+        std::u16string out;
+    } cases[] = {
+        {"abc", u"abc"},
+        {"\xC3\xA9", u"\u00E9"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"\xC3", u"\uFFFD"},
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},          // over-long
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+        {"\xFFx", u"\uFFFDx"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Automation::Utf8ToUtf16(c.in), c.out);
+}
+
+TEST(AutomationParse, IntegersAreStrict)
+{
+    long long v = 0;
+    EXPECT_TRUE(Automation::ParseInt("0x1b", 0, 255, &v));
+    EXPECT_EQ(v, 27);
+    EXPECT_TRUE(Automation::ParseInt("-4", -10, 10, &v));
+    EXPECT_EQ(v, -4);
+    for (const char* bad : {"", "12a", "0x", "256", "99999999999999999999999", "1.5", "-"})
+        EXPECT_FALSE(Automation::ParseInt(bad, 0, 255, &v)) << bad;
+}
+
+// The frame callback draws a white square where the last click was.
+IEngine* g_engine = nullptr;
+int g_frames = 0;
+float g_clickX = -1, g_clickY = -1;
+std::vector<int> g_keys;
+std::u16string g_text;
+float g_delta = 0;
+
+bool DrawClicks()
+{
+    ++g_frames;
+    g_delta = g_engine->Timer_GetDelta();
+    EngineInputEvent ev;
+    while (g_engine->Input_GetEvent(&ev)) {
+        if (ev.type == INPUT_MBUTTONDOWN) {
+            g_clickX = ev.x;
+            g_clickY = ev.y;
+        } else if (ev.type == INPUT_KEYDOWN) {
+            g_keys.push_back(ev.key);
+        } else if (ev.type == INPUT_CHAR) {
+            g_text.push_back(ev.chr);
+        }
+    }
+    g_engine->Gfx_BeginScene(0);
+    if (g_clickX >= 0) {
+        EngineQuad q = MakeQuad(g_clickX - 10, g_clickY - 10, 20, 20, 0, BLEND_DEFAULT, 0xFFFFFFFF);
+        g_engine->Gfx_RenderQuad(&q);
+    }
+    g_engine->Gfx_EndScene();
+    return false;
+}
+
+class ScriptedRunTest : public RealEngineTest {
+protected:
+    void Configure() override
+    {
+        dir_ = std::make_unique<TempDir>();
+        std::filesystem::path script = dir_->WriteFile("input.txt",
+                                                       "frame 1 click left 100 120\n"
+                                                       "frame 2 key down 0x41\n"
+                                                       "frame 2 text hi\n"
+                                                       "frame 2 this line is wrong\n"
+                                                       "frame 5 close\n");
+        shot_ = (*dir_ / "shot.png").string();
+        env_.emplace_back(std::make_unique<ScopedEnv>("PPP_INPUT_SCRIPT", script.string()));
+        env_.emplace_back(std::make_unique<ScopedEnv>("PPP_SCREENSHOT", "3:" + shot_ + ";0:" + (*dir_ / "first.png").string()));
+        env_.emplace_back(std::make_unique<ScopedEnv>("PPP_FIXED_DT_MS", "20"));
+        env_.emplace_back(std::make_unique<ScopedEnv>("PPP_MAX_FRAMES", MaxFrames()));
+        env_.emplace_back(std::make_unique<ScopedEnv>("PPP_SEED", "1234"));
+        g_engine = engine_;
+        g_frames = 0;
+        g_clickX = g_clickY = -1;
+        g_keys.clear();
+        g_text.clear();
+    }
+    virtual const char* MaxFrames() { return "100"; }
+
+    std::unique_ptr<TempDir> dir_;
+    std::string shot_;
+    std::vector<std::unique_ptr<ScopedEnv>> env_;
+};
+
+TEST_F(ScriptedRunTest, InputScriptDrivesTheLoopAndScreenshotShowsIt)
+{
+    engine_->System_SetStateFunc(ENG_STATE_FRAMEFUNC, DrawClicks);
+    ASSERT_TRUE(engine_->System_Start());
+    EXPECT_EQ(g_frames, 5) << "closed before frame 5";
+    EXPECT_FLOAT_EQ(g_delta, 0.02f);
+    // Every frame begun advances the clock, the closing sixth one too.
+    EXPECT_FLOAT_EQ(engine_->Timer_GetTime(), 0.12f);
+    EXPECT_EQ(g_keys, std::vector<int>{0x41});
+    EXPECT_EQ(g_text, u"hi");
+    EXPECT_TRUE(engine_->Input_GetKeyState(0x41));
+    EXPECT_FALSE(engine_->Input_GetKeyState(0x01)) << "the click was released";
+
+    std::string bytes = TempDir::ReadFile(shot_);
+    PngImage image;
+    ASSERT_TRUE(image.Decode(bytes.data(), bytes.size()));
+    ASSERT_EQ(image.Width(), 800);
+    ASSERT_EQ(image.Height(), 600);
+    auto at = [&](int x, int y) { return image.Pixels()[static_cast<size_t>(y) * 800 + x]; };
+    EXPECT_TRUE(NearColour(at(100, 120), {255, 255, 255, 255}));
+    EXPECT_TRUE(NearColour(at(100, 135), {0, 0, 0, 255}));
+    EXPECT_TRUE(NearColour(at(400, 300), {0, 0, 0, 255}));
+    EXPECT_TRUE(std::filesystem::exists(*dir_ / "first.png"));
+}
+
+class MaxFramesTest : public ScriptedRunTest {
+    const char* MaxFrames() override { return "3"; }
+};
+
+TEST_F(MaxFramesTest, LoopEndsAfterTheGivenNumberOfFrames)
+{
+    engine_->System_SetStateFunc(ENG_STATE_FRAMEFUNC, DrawClicks);
+    ASSERT_TRUE(engine_->System_Start());
+    EXPECT_EQ(g_frames, 3);
+    EXPECT_FALSE(std::filesystem::exists(shot_)) << "frame 3 never ran";
+}
+
+}  // namespace
