@@ -27,10 +27,7 @@ public:
 private:
     int32_t RowBytes(int32_t n) const;
 
-    int32_t m_x = 0;
     int32_t m_y = 0;
-    int32_t m_stepX = 0;
-    int32_t m_stepY = 0;
     uint8_t* m_row = nullptr;
     CRaster* m_image;
 };

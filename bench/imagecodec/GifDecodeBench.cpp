@@ -1,0 +1,110 @@
+// Decoding a large GIF with our decoder and with giflib in the same run; the
+// ratio of the two is reported as a counter of the comparison benchmark.
+#include <benchmark/benchmark.h>
+
+#include <gif_lib.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "imagecodec/Raster.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A 2048 x 2048 picture of 256 colours with runs, written by our encoder.
+const Bytes& LargeGif()
+{
+    static const Bytes file = [] {
+        CRaster image(2048, 2048, 8);
+        image.SetStdPalette();
+        std::mt19937 rng(1);
+        uint8_t v = 0;
+        for (int y = 0; y < 2048; ++y) {
+            for (int x = 0; x < 2048; ++x) {
+                if (rng() % 6 == 0)
+                    v = static_cast<uint8_t>(rng());
+                image.SetPixelIndex(x, y, v);
+            }
+        }
+        uint8_t* buffer = nullptr;
+        int32_t size = 0;
+        image.Encode(buffer, size, 2);
+        Bytes out(buffer, buffer + size);
+        CRaster::FreeMemory(buffer);
+        return out;
+    }();
+    return file;
+}
+
+struct ReadState {
+    const Bytes* data;
+    size_t pos;
+};
+
+int ReadFromVector(GifFileType* gif, GifByteType* dst, int n)
+{
+    auto* st = static_cast<ReadState*>(gif->UserData);
+    const size_t k = std::min(st->data->size() - st->pos, static_cast<size_t>(n));
+    std::memcpy(dst, st->data->data() + st->pos, k);
+    st->pos += k;
+    return static_cast<int>(k);
+}
+
+void DecodeOurs(const Bytes& file)
+{
+    CRaster image;
+    image.Decode(file.data(), static_cast<uint32_t>(file.size()), 2);
+    benchmark::DoNotOptimize(image.GetBits());
+}
+
+void DecodeGiflib(const Bytes& file)
+{
+    ReadState st{&file, 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&st, ReadFromVector, &error);
+    DGifSlurp(gif);
+    benchmark::DoNotOptimize(gif->SavedImages);
+    DGifCloseFile(gif, &error);
+}
+
+void BM_GifDecodeOurs(benchmark::State& state)
+{
+    const Bytes& file = LargeGif();
+    for (auto _ : state)
+        DecodeOurs(file);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2048 * 2048);
+}
+BENCHMARK(BM_GifDecodeOurs)->Unit(benchmark::kMillisecond);
+
+void BM_GifDecodeGiflib(benchmark::State& state)
+{
+    const Bytes& file = LargeGif();
+    for (auto _ : state)
+        DecodeGiflib(file);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2048 * 2048);
+}
+BENCHMARK(BM_GifDecodeGiflib)->Unit(benchmark::kMillisecond);
+
+// Both decoders alternately; "ratio" is our time over giflib's.
+void BM_GifDecodeRatio(benchmark::State& state)
+{
+    const Bytes& file = LargeGif();
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        DecodeOurs(file);
+        const auto t1 = std::chrono::steady_clock::now();
+        DecodeGiflib(file);
+        const auto t2 = std::chrono::steady_clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        theirs += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+}
+BENCHMARK(BM_GifDecodeRatio)->Unit(benchmark::kMillisecond);
+
+} // namespace
