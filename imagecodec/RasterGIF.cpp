@@ -788,6 +788,21 @@ void CRasterGIF::GifMix(CRaster& canvas, const tag_image& frame)
     const int32_t canvasW = static_cast<int32_t>(canvas.GetWidth());
     const int32_t y0 = std::max(0, canvasH - frame.t - frame.h);
     const int32_t xEnd = std::min(canvasW, frame.l + frame.w);
+    if (canvas.GetBpp() == 8 && GetBpp() == 8) {
+        // Byte-wide pixels on both sides: copy along the rows directly.
+        for (int32_t y = y0; y < canvasH - frame.t; ++y) {
+            const uint8_t* src = GetBits(static_cast<uint32_t>(y - y0));
+            uint8_t* dst = canvas.GetBits(static_cast<uint32_t>(y));
+            if (!src || !dst)
+                continue;
+            for (int32_t x = frame.l; x < xEnd; ++x) {
+                const uint8_t p = src[x - frame.l];
+                if (p != info.transIndex)
+                    dst[x] = p;
+            }
+        }
+        return;
+    }
     for (int32_t y = y0; y < canvasH - frame.t; ++y) {
         for (int32_t x = frame.l; x < xEnd; ++x) {
             const uint8_t p = GetPixelIndex(x - frame.l, y - y0);
