@@ -1,0 +1,47 @@
+// The process log and the silent-driver fallback of the sound device.
+#include "platform/Audio.h"
+#include "platform/Log.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(ProcessLog, AppendsWholeLinesToTheLogFile)
+{
+    LogCapture log;
+    LogLine("first %d", 1);
+    LogLine("second already ends\n");
+    std::string longText(3000, 'x');
+    LogLine("%s|end", longText.c_str());
+    auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "first 1");
+    EXPECT_EQ(lines[1], "second already ends");
+    EXPECT_EQ(lines[2], longText + "|end");
+    LogLine(nullptr);
+    EXPECT_EQ(log.Lines().size(), 3u);
+}
+
+TEST(AudioDevice, UnknownDriverFallsBackToTheSilentOne)
+{
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    LogCapture log;
+    Audio audio;
+    ASSERT_TRUE(audio.Open());
+    EXPECT_TRUE(log.Contains("using the silent driver"));
+    // The device works: an empty WAV still decodes to a playable chunk.
+    const unsigned char wav[] = {'R', 'I', 'F', 'F', 36 + 4, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                 16, 0, 0, 0, 1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0,
+                                 2, 0, 16, 0, 'd', 'a', 't', 'a', 4, 0, 0, 0, 0, 0, 0, 0};
+    uint32_t stream = audio.Load(wav, sizeof wav);
+    EXPECT_NE(stream, 0u);
+    EXPECT_NE(audio.Play(stream, true, 100), 0u);
+    audio.Close();
+    EXPECT_EQ(audio.Play(stream, false, 100), 0u) << "closed: inert";
+}
+
+}  // namespace
