@@ -30,7 +30,11 @@ function(ppp_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ppp_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # Fixture and sample-content folders, also compiled in for runs outside ctest.
+  target_compile_definitions(${name} PRIVATE
+    PPP_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    PPP_CONTENT_BUILD_DIR="${PROJECT_BINARY_DIR}/content")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "PPP_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;PPP_CONTENT_DIR=${PROJECT_BINARY_DIR}/content")
+    PROPERTIES ENVIRONMENT "PPP_CONTENT_DIR=${PROJECT_BINARY_DIR}/content")
 endfunction()
