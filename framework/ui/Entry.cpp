@@ -48,6 +48,19 @@ constexpr int VK_0 = 0x30;
 // once per press, not on every frame the keys are held.
 bool AltEnterHeld = false;
 
+// The cursor in virtual-screen units as the last mouse event gave it. Mouse
+// events carry the engine's exact mapping from the window (which may be
+// scaled and letterboxed in any way) to the virtual screen.
+bool CursorKnown = false;
+float CursorX = 0.0f;
+float CursorY = 0.0f;
+
+bool IsMouseEvent(int type)
+{
+    return type == INPUT_MOUSEMOVE || type == INPUT_MBUTTONDOWN || type == INPUT_MBUTTONUP ||
+           type == INPUT_MOUSEWHEEL;
+}
+
 // The engine reference of one callback, given back when it returns.
 class EngineRef {
 public:
@@ -125,13 +138,14 @@ void ResetInputState()
 {
     PressedKeys.reset();
     AltEnterHeld = false;
+    CursorKnown = false;
 }
 
 void PlaceWindow()
 {
-    // The engine keeps drawing the virtual screen scaled to whatever size the
-    // window has and reports the cursor in virtual units, so the window is
-    // not resized here and no scale has to be undone.
+    // The engine draws the virtual screen scaled to whatever size the window
+    // has, and its mouse events carry virtual-screen positions; the window
+    // keeps the size the player gives it and there is no scale to undo.
     const GF::THolder<GF::CGameProperties> properties = GF::GetGameProperties();
     ClientWidth = properties->virtualWidth;
     DisplayScaleX = 1.0f;
@@ -144,15 +158,17 @@ bool FrameFunc()
     if (!engine)
         return true;
 
-    // 1. The cursor, undoing the view's and the window's scale.
+    // 1. The cursor, undoing the view's and the window's scale, until mouse
+    // events give it in virtual units.
+    const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
     float mx = 0.0f;
     float my = 0.0f;
-    if (engine->Input_GetMousePos(&mx, &my)) {
+    if (!CursorKnown && engine->Input_GetMousePos(&mx, &my)) {
         const GF::Eng::SView& view = GF::Eng::DefaultView;
         const float sx = view.hscale * DisplayScaleX;
         const float sy = view.vscale * DisplayScaleY;
         if (sx != 0.0f && sy != 0.0f)
-            GF::GetMouse()->SetPosition(mx / sx, my / sy);
+            mouse->SetPosition(mx / sx, my / sy);
     }
 
     // 2. Alt+Enter (without Control) toggles windowed mode once per press.
@@ -166,6 +182,11 @@ bool FrameFunc()
     const GF::THolder<GF::CKeyset> keyset = GF::GetKeyset();
     EngineInputEvent event{};
     while (engine->Input_GetEvent(&event)) {
+        if (IsMouseEvent(event.type)) {
+            CursorKnown = true;
+            CursorX = event.x;
+            CursorY = event.y;
+        }
         switch (event.type) {
         case INPUT_KEYDOWN:
         case INPUT_MBUTTONDOWN: {
@@ -194,6 +215,8 @@ bool FrameFunc()
         }
         event = EngineInputEvent{};
     }
+    if (CursorKnown)
+        mouse->SetPosition(CursorX, CursorY);
 
     // 4. The frame, in milliseconds.
     if (!Application)

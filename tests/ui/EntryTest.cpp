@@ -1,0 +1,374 @@
+// The engine bridge: the key table, the frame callback's input handling and
+// frame time, the focus and exit callbacks, and whole program runs on the
+// recording engine.
+#include "framework/ui/Entry.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/core/CoreSingletons.h"
+#include "framework/core/TextConvert.h"
+#include "platform/InstanceLock.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestApplication.h"
+#include "tests/ui/UiFixture.h"
+
+namespace {
+
+using GF::THolder;
+
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_CONTROL = 0x11;
+constexpr int VK_MENU = 0x12;
+constexpr int VK_A = 0x41;
+
+class EntryTest : public UiTest {
+protected:
+    EntryTest()
+    {
+        FillKeyMap();
+        ResetInputState();
+        DisplayScaleX = DisplayScaleY = 1.0f;
+        keyset = GF::GetKeyset();
+        keyset->ClearAll();
+        keyset->DownListeners.Add(GF::CreateDelegate(this, &EntryTest::OnDown));
+        keyset->UpListeners.Add(GF::CreateDelegate(this, &EntryTest::OnUp));
+    }
+    ~EntryTest() override
+    {
+        Application.reset();
+        keyset.Reset();
+    }
+
+    // An application whose one screen never finishes, so that frames go on.
+    TestApplication& StartApplication()
+    {
+        Register("s");
+        auto app = std::make_unique<TestApplication>(&engine);
+        app->loadSettings = false;
+        app->firstScreen = "s";
+        TestApplication& ref = *app;
+        Application = std::move(app);
+        Application->Init();
+        return ref;
+    }
+
+    void OnDown(int code) { heard.push_back("down " + std::to_string(code)); }
+    void OnUp(int code) { heard.push_back("up " + std::to_string(code)); }
+
+    THolder<GF::CKeyset> keyset;
+    std::vector<std::string> heard;
+};
+
+TEST_F(EntryTest, KeyTableMapsTheNineteenKeys)
+{
+    const std::pair<int, int> rows[] = {
+        {0x25, 3},    {0x26, 1},    {0x27, 4},    {0x28, 2},    {0x01, 0x12}, {0x20, 0x29}, {0x0D, 0x18},
+        {0x1B, 0x11}, {0x30, 5},    {0x31, 6},    {0x32, 7},    {0x33, 8},    {0x34, 9},    {0x35, 10},
+        {0x36, 11},   {0x37, 12},   {0x38, 13},   {0x39, 14},   {0x02, 0x2F},
+    };
+    int mapped = 0;
+    for (const auto& [vk, code] : rows)
+        EXPECT_EQ(MapKey(vk), code) << vk;
+    for (int vk = 0; vk < 256; ++vk)
+        mapped += MapKey(vk) != 0 ? 1 : 0;
+    EXPECT_EQ(mapped, 19);
+    EXPECT_EQ(MapKey(VK_A), 0);
+    EXPECT_EQ(MapKey(-1), 0);
+    EXPECT_EQ(MapKey(256), 0);
+}
+
+TEST_F(EntryTest, KeyEventsSetStateBytesOnceAndListenersHearEveryEvent)
+{
+    StartApplication();
+    engine.PushKey(0x26, true);                                // up arrow
+    engine.PushKey(0x26, true, INPUT_FLAG_REPEAT);             // held: repeat
+    engine.PushKey(VK_A, true);                                // no row: code 0
+    engine.PushMouseButton(0x01, true, 10, 10);
+    FrameFunc();
+    EXPECT_EQ(keyset->GetState(1), 1);
+    EXPECT_EQ(keyset->GetState(0x12), 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"down 1", "down 1", "down 0", "down 18"}));
+
+    // A consumer takes the press; repeats of the held key do not set it again.
+    EXPECT_TRUE(keyset->TakeState(1));
+    engine.PushKey(0x26, true, INPUT_FLAG_REPEAT);
+    FrameFunc();
+    EXPECT_EQ(keyset->GetState(1), 0);
+
+    // Up, then a new press sets it again; an up of a key not held still
+    // reaches the listeners.
+    heard.clear();
+    engine.PushKey(0x26, false);
+    engine.PushKey(0x26, true);
+    engine.PushKey(0x1B, false);
+    engine.PushMouseButton(0x02, false, 10, 10);
+    FrameFunc();
+    EXPECT_EQ(keyset->GetState(1), 1);
+    EXPECT_EQ(keyset->GetState(0x11), 0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"up 1", "down 1", "up 17", "up 47"}));
+    EXPECT_EQ(keyset->GetState(0x12), 1);  // the left button is still held
+}
+
+TEST_F(EntryTest, AltEnterTogglesWindowedModeOncePerPress)
+{
+    StartApplication();
+    engine.System_SetStateBool(ENG_STATE_WINDOWED, true);
+    engine.SetKeyState(VK_MENU, true);
+    engine.SetKeyState(VK_RETURN, true);
+    for (int frame = 0; frame < 3; ++frame)
+        FrameFunc();
+    EXPECT_FALSE(engine.System_GetStateBool(ENG_STATE_WINDOWED));
+
+    engine.SetKeyState(VK_RETURN, false);
+    FrameFunc();
+    engine.SetKeyState(VK_RETURN, true);
+    FrameFunc();
+    FrameFunc();
+    EXPECT_TRUE(engine.System_GetStateBool(ENG_STATE_WINDOWED));
+
+    // With Control held nothing happens.
+    engine.SetKeyState(VK_RETURN, false);
+    FrameFunc();
+    engine.SetKeyState(VK_CONTROL, true);
+    engine.SetKeyState(VK_RETURN, true);
+    FrameFunc();
+    EXPECT_TRUE(engine.System_GetStateBool(ENG_STATE_WINDOWED));
+}
+
+TEST_F(EntryTest, FrameTimeIsHandedOnInMillisecondsAndLongFramesAreCut)
+{
+    StartApplication();
+    TestScreen& screen = Last();
+    struct Case {
+        float seconds;
+        float expectedMs;
+        bool logged;
+    };
+    const Case cases[] = {{0.02f, 20.0f, false}, {0.05f, 50.0f, false}, {0.050001f, 50.0f, true}, {1.5f, 50.0f, true}};
+    for (const Case& c : cases) {
+        engine.ClearRecords();
+        engine.SetDefaultDelta(c.seconds);
+        EXPECT_FALSE(FrameFunc());  // a screen is left: the loop goes on
+        ASSERT_FALSE(screen.updates.empty());
+        EXPECT_FLOAT_EQ(screen.updates.back(), c.expectedMs) << c.seconds;
+        EXPECT_EQ(engine.ContainsLog("if(fDeltaTimeTmp > 50) fDeltaTimeTmp == "), c.logged) << c.seconds;
+    }
+}
+
+TEST_F(EntryTest, LoopEndsWhenNoScreenIsLeftOrThereIsNoApplication)
+{
+    EXPECT_TRUE(FrameFunc());
+    TestApplication& app = StartApplication();
+    EXPECT_FALSE(FrameFunc());
+    app.GetManager()->DestroyAllScreens();
+    EXPECT_TRUE(FrameFunc());
+}
+
+TEST_F(EntryTest, CursorIsScaledToTheVirtualScreenUntilMouseEventsGiveIt)
+{
+    StartApplication();
+    THolder<GF::CMouse> mouse = GF::GetMouse();
+    DisplayScaleX = DisplayScaleY = 0.8f;
+    engine.SetMousePos(320, 240);
+    FrameFunc();
+    EXPECT_FLOAT_EQ(mouse->GetFloatX(), 400);
+    EXPECT_FLOAT_EQ(mouse->GetFloatY(), 300);
+
+    EngineInputEvent move{};
+    move.type = INPUT_MOUSEMOVE;
+    move.x = 10.75f;
+    move.y = 20.5f;
+    engine.PushEvent(move);
+    FrameFunc();
+    EXPECT_FLOAT_EQ(mouse->GetFloatX(), 10.75f);
+    EXPECT_EQ(mouse->GetX(), 10);
+    EXPECT_EQ(mouse->GetY(), 20);
+    // The window position no longer counts (it may be letterboxed).
+    FrameFunc();
+    EXPECT_FLOAT_EQ(mouse->GetFloatX(), 10.75f);
+}
+
+TEST_F(EntryTest, TypedCharactersReachTheGameManager)
+{
+    StartApplication();
+    std::u16string typed;
+    struct Sink {
+        std::u16string* text;
+        void On(char16_t ch) { text->push_back(ch); }
+    } sink{&typed};
+    auto delegate = GF::CreateDelegate(&sink, &Sink::On);
+    manager->CharListeners().Add(delegate);
+    engine.PushChar(u'h');
+    engine.PushChar(u'\u00e9');
+    FrameFunc();
+    EXPECT_EQ(typed, u"h\u00e9");
+    manager->CharListeners().Remove(delegate);
+}
+
+TEST_F(EntryTest, FocusCallbacksTellTheGameManager)
+{
+    StartApplication();
+    int lost = 0;
+    int gained = 0;
+    struct Counter {
+        int* n;
+        void On() { ++*n; }
+    } onLost{&lost}, onGain{&gained};
+    manager->FocusLostList().Add(GF::CreateDelegate(&onLost, &Counter::On));
+    manager->FocusGainList().Add(GF::CreateDelegate(&onGain, &Counter::On));
+    EXPECT_FALSE(FocusLostFunc());
+    EXPECT_FALSE(FocusGainFunc());
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(gained, 1);
+    EXPECT_EQ(manager->GetScreenCount(), 1u);
+}
+
+TEST_F(EntryTest, ColourDepthChangeWhileWindowedEndsTheGame)
+{
+    StartApplication();
+    StartColorDepth = 32;
+    engine.System_SetStateInt(ENG_STATE_SCREENBPP, 16);
+    engine.System_SetStateBool(ENG_STATE_WINDOWED, false);
+    FocusGainFunc();  // full screen: nothing happens
+    EXPECT_EQ(manager->GetScreenCount(), 1u);
+
+    engine.System_SetStateBool(ENG_STATE_WINDOWED, true);
+    FocusGainFunc();  // nobody can answer in a test: Cancel
+    EXPECT_EQ(StartColorDepth, 16);
+    EXPECT_EQ(manager->GetScreenCount(), 0u);
+    EXPECT_TRUE(FrameFunc());
+}
+
+TEST_F(EntryTest, ExitRequestIsTheApplicationsAnswer)
+{
+    EXPECT_TRUE(ExitFunc());
+    TestApplication& app = StartApplication();
+    EXPECT_FALSE(ExitFunc());
+    app.exitAnswer = true;
+    EXPECT_TRUE(ExitFunc());
+    EXPECT_EQ(app.exitRequests, 2);
+}
+
+// Whole runs of the program on the recording engine.
+class RunProgramTest : public RecordingEngineTest {
+protected:
+    ~RunProgramTest() override
+    {
+        ApplicationFactory = nullptr;
+        GF::ReleaseGameManager();
+        GF::ReleaseCoreSingletons();
+    }
+    int Run(std::vector<std::string> args)
+    {
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        return RunProgram(static_cast<int>(args.size()), argv.data());
+    }
+
+    TempDir saveDir;
+    ScopedEnv saveEnv{"PPP_SAVE_DIR", saveDir.path().string()};
+    LogCapture logs;
+};
+
+// The game's first screen ends after a few frames; the loop ends with it.
+GF::Eng::CApplication* CreateShortApplication(IEngine* engine)
+{
+    auto* app = new TestApplication(engine);
+    app->screenTypes.emplace_back("SplashScreen", [] {
+        static std::vector<std::string> sink;
+        return GF::THolder<GF::IScreen>(new TestScreen(sink, 3));
+    });
+    app->firstScreen = "SplashScreen";
+    return app;
+}
+
+TEST_F(RunProgramTest, GameRunSetsUpTheEngineRunsTheLoopAndShutsDown)
+{
+    ApplicationFactory = CreateShortApplication;
+    EXPECT_EQ(Run({"game", "--test-level", "levels/test.bin"}), 0);
+
+    EXPECT_EQ(engine.StateString(ENG_STATE_TITLE), "Pan Pan Pasta");
+    EXPECT_EQ(engine.System_GetStateInt(ENG_STATE_SCREENWIDTH), 800);
+    EXPECT_EQ(engine.System_GetStateInt(ENG_STATE_SCREENHEIGHT), 600);
+    EXPECT_EQ(engine.System_GetStateInt(ENG_STATE_FPS), 200);
+    EXPECT_TRUE(engine.System_GetStateBool(ENG_STATE_BOOL18));
+    EXPECT_NE(engine.StateFunc(ENG_STATE_FRAMEFUNC), nullptr);
+    EXPECT_NE(engine.StateFunc(ENG_STATE_EXITFUNC), nullptr);
+    EXPECT_EQ(engine.AttachedPacks(), (std::vector<std::string>{"resource.dat"}));
+    EXPECT_EQ(engine.CountCalls("System_Start"), 1);
+    EXPECT_EQ(engine.CountCalls("System_Shutdown"), 1);
+    EXPECT_EQ(engine.FrameIndex(), 4);  // three frames on the screen, then the end
+    EXPECT_EQ(engine.RefCount(), 0);
+    EXPECT_TRUE(engine.Misuses().empty());
+    // The settings were loaded (defaults) and saved at the end.
+    EXPECT_TRUE(std::filesystem::exists(saveDir / "Setting"));
+    EXPECT_FALSE(Application);
+}
+
+// What the property store held when the application was to be made.
+std::u16string CapturedLevel;
+GF::Eng::CApplication* CaptureLevel(IEngine*)
+{
+    CapturedLevel = GF::GetGameProperties()->GetString("TestLevelFromLevelEditor");
+    return nullptr;
+}
+
+TEST_F(RunProgramTest, TestLevelPathIsStoredForTheLevelLoader)
+{
+    ApplicationFactory = CaptureLevel;
+    EXPECT_EQ(Run({"game", "--test-level", "caf\xc3\xa9/level 1.bin"}), 0);
+    EXPECT_EQ(CapturedLevel, u"caf\u00e9/level 1.bin");
+    CapturedLevel.clear();
+    EXPECT_EQ(Run({"game"}), 0);
+    EXPECT_EQ(CapturedLevel, u"");
+}
+
+TEST_F(RunProgramTest, RefusedArgumentsAndTheCompileToolOpenNoEngine)
+{
+    EXPECT_EQ(Run({"game", "level.bin"}), 2);
+    EXPECT_EQ(Run({"game", "/cr", "a.as"}), 2);
+    EXPECT_TRUE(logs.Contains("usage:"));
+    EXPECT_EQ(Run({"game", "/cr", "a.as", "b.bs"}), 1);
+    EXPECT_TRUE(logs.Contains("Cannot compile a.as to b.bs"));
+    EXPECT_EQ(engine.CountCalls("System_Initiate"), 0);
+    EXPECT_TRUE(engine.StateSets().empty());
+}
+
+TEST_F(RunProgramTest, EngineThatCannotStartIsReportedAndShutDown)
+{
+    ApplicationFactory = CreateShortApplication;
+    engine.SetInitiateResult(false, "no display");
+    EXPECT_EQ(Run({"game"}), 0);
+    EXPECT_TRUE(logs.Contains("no display"));
+    EXPECT_EQ(engine.CountCalls("System_Start"), 0);
+    EXPECT_EQ(engine.CountCalls("System_Shutdown"), 1);
+    EXPECT_EQ(engine.RefCount(), 0);
+}
+
+TEST_F(RunProgramTest, WrongColourDepthRefusesToStart)
+{
+    engine.System_SetStateInt(ENG_STATE_SCREENBPP, 8);
+    EXPECT_EQ(Run({"game"}), 0);
+    EXPECT_TRUE(logs.Contains("Please change color depth to 16 or 32 bit"));
+    EXPECT_EQ(engine.CountCalls("System_Initiate"), 0);
+    for (int depth : {16, 24, 32}) {
+        engine.System_SetStateInt(ENG_STATE_SCREENBPP, depth);
+        engine.ClearRecords();
+        EXPECT_EQ(Run({"game"}), 0);
+        EXPECT_EQ(engine.CountCalls("System_Initiate"), 1) << depth;
+    }
+}
+
+TEST_F(RunProgramTest, SecondCopyOnTheSameSaveFolderExits)
+{
+    InstanceLock other;
+    ASSERT_EQ(other.Acquire(saveDir / InstanceLock::kFileName), InstanceLock::Result::Acquired);
+    ApplicationFactory = CreateShortApplication;
+    EXPECT_EQ(Run({"game"}), 0);
+    EXPECT_TRUE(logs.Contains("already running"));
+    EXPECT_EQ(engine.CountCalls("System_Initiate"), 0);
+}
+
+}  // namespace

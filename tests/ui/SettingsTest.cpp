@@ -1,0 +1,198 @@
+// The save file "Setting" through the game manager and the application's
+// save and load handlers.
+#include "framework/ui/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/core/DataEncoding.h"
+#include "tests/support/TestApplication.h"
+#include "tests/ui/UiFixture.h"
+
+namespace {
+
+using GF::THolder;
+
+class SettingsTest : public UiTest {
+protected:
+    SettingsTest()
+    {
+        app = std::make_unique<TestApplication>(&engine);
+        app->loadSettings = false;
+        app->Init();
+        properties = GF::GetGameProperties();
+    }
+    ~SettingsTest() override
+    {
+        app.reset();
+        properties.Reset();
+    }
+
+    std::filesystem::path File(const char* suffix = "") const
+    {
+        return saveDir.path() / (std::string("Setting") + suffix);
+    }
+    std::string Bytes(const char* suffix = "") const { return TempDir::ReadFile(File(suffix)); }
+    // A valid file: the four settings, then the application's block.
+    static std::string ValidFile(int sound, int music, int cursor, int full, const std::u16string& block)
+    {
+        const std::vector<uint8_t> bytes = GF::Eng::CSettingsFile::Build(
+            {sound, music, cursor, full}, [&](const THolder<GF::IDataOutputStream>& out) {
+                GF::WriteInt32BE(*out, TestApplication::kSaveVersion);
+                GF::WriteWString(*out, block);
+            });
+        return std::string(bytes.begin(), bytes.end());
+    }
+    void ExpectSettings(int sound, int music, int cursor, int full)
+    {
+        EXPECT_EQ(properties->GetInt("SoundVolume"), sound);
+        EXPECT_EQ(properties->GetInt("MusicVolume"), music);
+        EXPECT_EQ(properties->GetInt("CustomCursor"), cursor);
+        EXPECT_EQ(properties->GetInt("FullScreen"), full);
+    }
+
+    std::unique_ptr<TestApplication> app;
+    THolder<GF::CGameProperties> properties;
+};
+
+TEST_F(SettingsTest, FirstStartAppliesDefaults)
+{
+    engine.System_SetStateBool(ENG_STATE_WINDOWED, true);
+    manager->LoadSettings();
+    ExpectSettings(50, 50, 0, 1);
+    EXPECT_EQ(app->defaultsApplied, 1);
+    EXPECT_EQ(app->loadedVersion, -1);
+    EXPECT_FALSE(engine.System_GetStateBool(ENG_STATE_WINDOWED));
+    EXPECT_TRUE(manager->AreSettingsLoaded());
+}
+
+TEST_F(SettingsTest, SaveWritesTheSettingsThenTheApplicationsBlockAndLoadReadsThemBack)
+{
+    manager->LoadSettings();
+    properties->SetInt("SoundVolume", 50);
+    properties->SetInt("MusicVolume", 80);
+    properties->SetInt("CustomCursor", 0);
+    properties->SetInt("FullScreen", 1);  // what the engine says counts, not this
+    engine.System_SetStateBool(ENG_STATE_WINDOWED, true);
+    app->saveBlock = u"Ann";
+    manager->SaveSettings();
+
+    const std::string bytes = Bytes();
+    const std::string header("\0\0\0\x32\0\0\0\x50\0\0\0\0\0\0\0\0", 16);
+    ASSERT_GE(bytes.size(), 16u);
+    EXPECT_EQ(bytes.substr(0, 16), header);
+    EXPECT_EQ(bytes.substr(16), std::string("\0\0\0\x23\x03\0A\0n\0n", 11));
+
+    properties->SetInt("MusicVolume", 1);
+    engine.System_SetStateBool(ENG_STATE_WINDOWED, false);
+    manager->LoadSettings();
+    ExpectSettings(50, 80, 0, 0);
+    EXPECT_TRUE(engine.System_GetStateBool(ENG_STATE_WINDOWED));
+    EXPECT_EQ(app->loadedVersion, TestApplication::kSaveVersion);
+    EXPECT_EQ(app->loadedBlock, u"Ann");
+}
+
+TEST_F(SettingsTest, SaveKeepsThePreviousFileAsBackup)
+{
+    saveDir.WriteFile("Setting", ValidFile(1, 2, 0, 1, u"old"));
+    manager->LoadSettings();
+    manager->SaveSettings();
+    EXPECT_EQ(Bytes(".bak"), ValidFile(1, 2, 0, 1, u"old"));
+    EXPECT_EQ(Bytes().substr(0, 8), std::string("\0\0\0\x01\0\0\0\x02", 8));
+}
+
+TEST_F(SettingsTest, NothingIsWrittenWhenTheSettingsWereNeverLoaded)
+{
+    saveDir.WriteFile("Setting", ValidFile(7, 7, 1, 0, u"precious"));
+    manager->SaveSettings();
+    EXPECT_EQ(Bytes(), ValidFile(7, 7, 1, 0, u"precious"));
+    EXPECT_EQ(app->saves, 0);
+    EXPECT_TRUE(engine.ContainsLog("never loaded"));
+
+    // Neither does the application's shutdown.
+    app->Shutdown();
+    EXPECT_EQ(Bytes(), ValidFile(7, 7, 1, 0, u"precious"));
+}
+
+TEST_F(SettingsTest, UnreadableFileFallsBackToTheBackupAndIsKeptAside)
+{
+    struct Case {
+        const char* name;
+        std::string main;  // empty: Setting is a folder (cannot be read)
+        bool withBackup;
+    };
+    const Case cases[] = {
+        {"short", std::string("\0\0\0\x10\0\0", 6), true},
+        {"empty", std::string("x", 0), true},
+        {"short without backup", std::string("\0\0\0", 3), false},
+        {"folder", std::string(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(File());
+        std::filesystem::remove_all(File(".bak"));
+        std::filesystem::remove_all(File(".corrupt"));
+        app->loadedBlock.clear();
+        app->defaultsApplied = 0;
+        const bool folder = c.main.empty() && std::string(c.name) == "folder";
+        if (folder)
+            std::filesystem::create_directories(File() / "inside");
+        else
+            saveDir.WriteFile("Setting", c.main);
+        if (c.withBackup)
+            saveDir.WriteFile("Setting.bak", ValidFile(30, 40, 1, 0, u"backup"));
+
+        manager->LoadSettings();
+        EXPECT_TRUE(std::filesystem::exists(File(".corrupt")));
+        if (!folder)
+            EXPECT_EQ(Bytes(".corrupt"), c.main);
+        EXPECT_FALSE(std::filesystem::exists(File()));
+        if (c.withBackup) {
+            ExpectSettings(30, 40, 1, 0);
+            EXPECT_EQ(app->loadedBlock, u"backup");
+            EXPECT_EQ(app->defaultsApplied, 0);
+        } else {
+            ExpectSettings(50, 50, 0, 1);
+            EXPECT_EQ(app->defaultsApplied, 1);
+        }
+
+        // The next save writes a good file and leaves the backup as it was.
+        manager->SaveSettings();
+        EXPECT_GE(Bytes().size(), 16u);
+        if (c.withBackup)
+            EXPECT_EQ(Bytes(".bak"), ValidFile(30, 40, 1, 0, u"backup"));
+    }
+}
+
+TEST_F(SettingsTest, ShortBackupGivesDefaults)
+{
+    saveDir.WriteFile("Setting", "bad");
+    saveDir.WriteFile("Setting.bak", "bad too");
+    manager->LoadSettings();
+    ExpectSettings(50, 50, 0, 1);
+    EXPECT_EQ(app->defaultsApplied, 1);
+    EXPECT_EQ(Bytes(".bak"), "bad too");  // left for inspection
+}
+
+TEST_F(SettingsTest, ApplicationBlockOfAnotherVersionIsNotRead)
+{
+    const std::vector<uint8_t> bytes =
+        GF::Eng::CSettingsFile::Build({1, 2, 3, 0}, [](const THolder<GF::IDataOutputStream>& out) {
+            GF::WriteInt32BE(*out, 0x22);
+            GF::WriteWString(*out, u"old format");
+        });
+    saveDir.WriteFile("Setting", std::string(bytes.begin(), bytes.end()));
+    manager->LoadSettings();
+    ExpectSettings(1, 2, 3, 0);
+    EXPECT_EQ(app->loadedVersion, 0x22);
+    EXPECT_EQ(app->loadedBlock, u"");
+}
+
+TEST_F(SettingsTest, FileThatCannotBeWrittenIsLogged)
+{
+    manager->LoadSettings();
+    std::filesystem::create_directories(File() / "in the way");
+    manager->SaveSettings();
+    EXPECT_TRUE(engine.ContainsLog("Cant't Save Setting"));
+}
+
+}  // namespace
