@@ -365,3 +365,23 @@ TEST(LetterboxTest, KeepsTheVirtualAspect)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderTest, WindowedStateTogglesFullScreenAtRunTime)
+{
+    auto* window = static_cast<SDL_Window*>(engine_->System_GetStateHwnd(ENG_STATE_HWND));
+    ASSERT_NE(window, nullptr);
+    engine_->System_SetStateBool(ENG_STATE_WINDOWED, false);
+    EXPECT_FALSE(engine_->System_GetStateBool(ENG_STATE_WINDOWED));
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    engine_->System_SetStateBool(ENG_STATE_WINDOWED, true);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    // Drawing still reaches the virtual screen afterwards.
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    engine_->Gfx_Clear(0xFF336699);
+    engine_->Gfx_EndScene();
+    EXPECT_TRUE(NearColour(ScreenAt(Screen(), 1, 1), {0x33, 0x66, 0x99, 255}));
+}
+
+}  // namespace
