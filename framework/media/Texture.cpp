@@ -1,0 +1,238 @@
+#include "framework/media/Texture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "imagecodec/Raster.h"
+#include "platform/J2k.h"
+
+namespace GF::Eng {
+
+namespace {
+
+// GIF is format 2 of the image library's decode dispatch.
+constexpr uint32_t kGifFormat = 2;
+
+// An engine reference for one operation.
+class CEngineRef {
+public:
+    CEngineRef() : m_engine(engCreate(ENG_VERSION)) {}
+    ~CEngineRef()
+    {
+        if (m_engine)
+            m_engine->Release();
+    }
+    CEngineRef(const CEngineRef&) = delete;
+    CEngineRef& operator=(const CEngineRef&) = delete;
+
+    IEngine* operator->() const { return m_engine; }
+    explicit operator bool() const { return m_engine != nullptr; }
+    IEngine& operator*() const { return *m_engine; }
+
+private:
+    IEngine* m_engine;
+};
+
+// A block from Resource_Load, freed on leaving.
+class CResourceBlock {
+public:
+    CResourceBlock(IEngine& engine, const std::string& name) : m_engine(engine)
+    {
+        m_data = static_cast<uint8_t*>(engine.Resource_Load(name.c_str(), &m_size));
+        if (!m_data)
+            m_size = 0;
+    }
+    ~CResourceBlock() { Free(); }
+    CResourceBlock(const CResourceBlock&) = delete;
+    CResourceBlock& operator=(const CResourceBlock&) = delete;
+
+    void Free()
+    {
+        if (m_data)
+            m_engine.Resource_Free(m_data);
+        m_data = nullptr;
+        m_size = 0;
+    }
+    const uint8_t* Data() const { return m_data; }
+    uint32_t Size() const { return m_size; }
+
+private:
+    IEngine& m_engine;
+    uint8_t* m_data = nullptr;
+    uint32_t m_size = 0;
+};
+
+// The JPEG-2000 decoding state of one load; closes its decoder on leaving.
+struct J2KDecodeState {
+    J2K_Handle handle = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    J2K_Info info{};
+    const char* error = "";
+    uint8_t* buffer = nullptr;
+    uint32_t size = 0;
+    int32_t pitch = 0;
+
+    J2KDecodeState() = default;
+    ~J2KDecodeState() { Reset(); }
+    J2KDecodeState(const J2KDecodeState&) = delete;
+    J2KDecodeState& operator=(const J2KDecodeState&) = delete;
+
+    // Closes the decoder (its buffer goes with it) and clears every field.
+    void Reset()
+    {
+        J2K_Close(handle);
+        handle = nullptr;
+        width = height = 0;
+        info = {};
+        error = "";
+        buffer = nullptr;
+        size = 0;
+        pitch = 0;
+    }
+
+    // Opens the bytes and decodes the full image; 0 on success, else the
+    // codec's error code (its text is kept in `error`).
+    int Decode(const uint8_t* bytes, uint32_t count)
+    {
+        Reset();
+        handle = J2K_OpenMemory(bytes, count);
+        int code = 0;
+        if (!handle) {
+            code = J2K_getLastError();
+            if (code == J2K_OK)
+                code = J2K_ERR_FORMAT;
+        } else {
+            code = J2K_GetInfoEx(handle, &info);
+        }
+        if (code == J2K_OK) {
+            code = J2K_GetResolutionDimensionsByStr(handle, nullptr, &width, &height);
+            // A resolution warning still gives the full size.
+            if (code == J2K_OK || code == J2K_WARN_RESOLUTION)
+                code = J2K_Decode(handle, &buffer, &size, nullptr, &pitch);
+        }
+        if (code != J2K_OK) {
+            Reset();
+            error = J2K_getErrorStr(code);
+        }
+        return code;
+    }
+
+    // The decoded block really holds height rows of pitch bytes, each with
+    // room for width pixels.
+    bool Consistent() const
+    {
+        if (!buffer || width <= 0 || height <= 0 || pitch <= 0)
+            return false;
+        if (static_cast<uint64_t>(pitch) < static_cast<uint64_t>(width) * 4)
+            return false;
+        return static_cast<uint64_t>(pitch) * static_cast<uint64_t>(height) <= size;
+    }
+};
+
+// Replaces each pixel's alpha byte with the mask's grey value at the same
+// visual position (the mask's rows are stored bottom-up).
+void ApplyMask(const CRaster& mask, J2KDecodeState& state)
+{
+    for (int32_t y = 0; y < state.height; ++y) {
+        uint8_t* row = state.buffer + static_cast<size_t>(y) * static_cast<size_t>(state.pitch);
+        for (int32_t x = 0; x < state.width; ++x)
+            row[static_cast<size_t>(x) * 4 + 3] = mask.GetPixelGray(x, state.height - 1 - y);
+    }
+}
+
+}  // namespace
+
+CTexture::CTexture(std::string fileName, std::string group) : m_group(std::move(group)), m_fileName(std::move(fileName))
+{
+}
+
+CTexture::~CTexture()
+{
+    Free();
+}
+
+void CTexture::Free()
+{
+    if (m_texture == 0)
+        return;
+    CEngineRef engine;
+    if (engine)
+        engine->Texture_Free(m_texture);
+    m_texture = 0;
+}
+
+std::string CTexture::MaskName(const std::string& fileName)
+{
+    const size_t slash = fileName.find_last_of('\\');
+    const size_t at = slash == std::string::npos ? 0 : slash + 1;
+    return fileName.substr(0, at) + "m_" + fileName.substr(at) + ".gif";
+}
+
+void CTexture::Load()
+{
+    if (m_texture != 0)
+        return;
+    CEngineRef engine;
+    if (!engine)
+        return;
+    const std::string pngName = m_fileName + ".png";
+    if (EngTexture texture = engine->Texture_Load(pngName.c_str(), 0)) {
+        m_texture = texture;
+        return;
+    }
+    m_texture = LoadJpeg2000(*engine);
+}
+
+EngTexture CTexture::LoadJpeg2000(IEngine& engine) const
+{
+    const std::string jp2Name = m_fileName + ".jp2";
+    J2KDecodeState state;
+    {
+        CResourceBlock file(engine, jp2Name);
+        if (!file.Data())
+            return 0;
+        // The decoder keeps its own copy of the bytes.
+        if (state.Decode(file.Data(), file.Size()) != J2K_OK || !state.Consistent()) {
+            engine.System_Log("Can't load %s", jp2Name.c_str());
+            return 0;
+        }
+    }
+
+    {
+        CRaster mask(0);
+        CResourceBlock maskFile(engine, MaskName(m_fileName));
+        if (maskFile.Data())
+            mask.Decode(maskFile.Data(), maskFile.Size(), kGifFormat);
+        maskFile.Free();
+        if (mask.IsValid())
+            ApplyMask(mask, state);
+    }
+
+    const EngTexture texture = engine.Texture_Create(state.width, state.height);
+    if (texture == 0) {
+        engine.System_Log("Can't create a texture for %s", jp2Name.c_str());
+        return 0;
+    }
+    const int allocWidth = engine.Texture_GetWidth(texture, false);
+    uint8_t* pixels = allocWidth >= state.width
+                          ? reinterpret_cast<uint8_t*>(
+                                engine.Texture_Lock(texture, false, 0, 0, state.width, state.height))
+                          : nullptr;
+    if (!pixels) {
+        engine.System_Log("Can't lock the texture of %s", jp2Name.c_str());
+        engine.Texture_Free(texture);
+        return 0;
+    }
+    // The engine may make the texture wider than the image: rows land at its
+    // stride, and no more than one row of either side is copied.
+    const size_t stride = static_cast<size_t>(allocWidth) * 4;
+    const size_t pitch = static_cast<size_t>(state.pitch);
+    const size_t rowBytes = std::min(pitch, stride);
+    for (int32_t y = 0; y < state.height; ++y)
+        std::memcpy(pixels + static_cast<size_t>(y) * stride, state.buffer + static_cast<size_t>(y) * pitch, rowBytes);
+    engine.Texture_Unlock(texture);
+    return texture;
+}
+
+}  // namespace GF::Eng

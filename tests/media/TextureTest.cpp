@@ -1,0 +1,304 @@
+#include "framework/media/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/core/Holder.h"
+#include "tests/media/ImageFixtures.h"
+#include "tests/support/ScopedEngine.h"
+
+using GF::THolder;
+using GF::Eng::CTexture;
+
+namespace {
+
+constexpr int kWidth = 5;   // not a power of two
+constexpr int kHeight = 3;
+
+// Distinct colours per pixel, top row first, with a partial alpha.
+std::vector<Rgba8> Picture()
+{
+    std::vector<Rgba8> pixels;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            pixels.push_back({static_cast<uint8_t>(10 + x * 40), static_cast<uint8_t>(20 + y * 70),
+                              static_cast<uint8_t>(200 - x * 10 - y * 30), static_cast<uint8_t>(100 + x + y)});
+    return pixels;
+}
+
+// Mask greys, top row first: every row and column different, black and
+// white included.
+std::vector<uint8_t> MaskGreys()
+{
+    std::vector<uint8_t> greys;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            greys.push_back(static_cast<uint8_t>(y == 0 && x == 0 ? 0 : y == 2 && x == 4 ? 255 : 17 * x + 80 * y));
+    return greys;
+}
+
+class TextureTest : public RecordingEngineTest {
+protected:
+    void AddJp2(const std::string& name, const std::vector<Rgba8>& pixels = Picture())
+    {
+        engine.AddFile(name, EncodeJp2(kWidth, kHeight, pixels));
+    }
+
+    // The loaded texture's pixels, top row first (image area only).
+    std::vector<Rgba8> Pixels(EngTexture tex, int width = kWidth, int height = kHeight)
+    {
+        std::vector<Rgba8> out;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                out.push_back(FromBgra(engine.TexturePixel(tex, x, y)));
+        return out;
+    }
+};
+
+TEST(TextureNames, MaskNameKeepsTheFolderAndPrefixesTheFile)
+{
+    const struct {
+        const char* file;
+        const char* mask;
+    } cases[] = {
+        {"Texture\\12", "Texture\\m_12.gif"},
+        {"Font\\3\\3_001", "Font\\3\\m_3_001.gif"},
+        {"plain", "m_plain.gif"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CTexture::MaskName(c.file), c.mask) << c.file;
+}
+
+TEST_F(TextureTest, PngWinsOverJpeg2000AndNoMaskIsRead)
+{
+    engine.AddTexture("Texture\\7.png", 8, 4);
+    AddJp2("Texture\\7.jp2");
+    engine.AddFile("Texture\\m_7.gif", EncodeGreyGif(kWidth, kHeight, MaskGreys()));
+
+    THolder<CTexture> texture(new CTexture("Texture\\7", "logo"));
+    EXPECT_EQ(texture->GetGroup(), "logo");
+    texture->Load();
+    ASSERT_NE(texture->GetTexture(), 0u);
+    EXPECT_EQ(engine.TextureName(texture->GetTexture()), "Texture\\7.png");
+    EXPECT_TRUE(engine.ResourceRequests().empty());
+    EXPECT_EQ(engine.CountCalls("Texture_Create"), 0);
+}
+
+TEST_F(TextureTest, Jpeg2000TakesItsAlphaFromTheMaskAtTheSameVisualPosition)
+{
+    AddJp2("Texture\\7.jp2");
+    engine.AddFile("Texture\\m_7.gif", EncodeGreyGif(kWidth, kHeight, MaskGreys()));
+
+    THolder<CTexture> texture(new CTexture("Texture\\7"));
+    texture->Load();
+    ASSERT_NE(texture->GetTexture(), 0u);
+    EXPECT_EQ(engine.Texture_GetWidth(texture->GetTexture(), true), kWidth);
+    EXPECT_EQ(engine.Texture_GetHeight(texture->GetTexture(), true), kHeight);
+
+    const std::vector<Rgba8> picture = Picture();
+    const std::vector<uint8_t> greys = MaskGreys();
+    const std::vector<Rgba8> got = Pixels(texture->GetTexture());
+    for (size_t i = 0; i < got.size(); ++i) {
+        Rgba8 expected = picture[i];
+        expected.a = greys[i];
+        EXPECT_EQ(got[i], expected) << "pixel " << i % kWidth << "," << i / kWidth;
+    }
+    EXPECT_EQ(engine.OutstandingResources(), 0u);
+    EXPECT_TRUE(engine.Misuses().empty());
+}
+
+TEST_F(TextureTest, MaskAlphaIsTheGreyValueOfThePaletteColour)
+{
+    // Index 0 black, 1 white, 2 a colour whose grey is
+    // (306*200 + 601*100 + 117*50) / 1024 = 124.
+    const std::vector<Rgba8> palette = {{0, 0, 0, 255}, {255, 255, 255, 255}, {200, 100, 50, 255}};
+    std::vector<uint8_t> indices(kWidth * kHeight, 2);
+    indices[0] = 0;
+    indices[1] = 1;
+    AddJp2("Texture\\2.jp2");
+    engine.AddFile("Texture\\m_2.gif", EncodeGif(kWidth, kHeight, indices, palette));
+
+    THolder<CTexture> texture(new CTexture("Texture\\2"));
+    texture->Load();
+    ASSERT_NE(texture->GetTexture(), 0u);
+    const std::vector<Rgba8> got = Pixels(texture->GetTexture());
+    EXPECT_EQ(got[0].a, 0);
+    EXPECT_EQ(got[1].a, 255);
+    for (size_t i = 2; i < got.size(); ++i)
+        EXPECT_EQ(got[i].a, 124) << i;
+}
+
+TEST_F(TextureTest, MissingOrUnreadableMaskKeepsTheDecodedAlpha)
+{
+    const std::vector<uint8_t> gif = EncodeGreyGif(kWidth, kHeight, MaskGreys());
+    const struct {
+        const char* what;
+        std::vector<uint8_t> mask;  // empty: no mask file
+    } cases[] = {
+        {"no mask", {}},
+        {"not a GIF", {'h', 'e', 'l', 'l', 'o'}},
+        {"cut GIF", std::vector<uint8_t>(gif.begin(), gif.begin() + 12)},
+    };
+    for (const auto& c : cases) {
+        engine.RemoveFile("Texture\\m_4.gif");
+        if (!c.mask.empty())
+            engine.AddFile("Texture\\m_4.gif", c.mask);
+        AddJp2("Texture\\4.jp2");
+        engine.ClearRecords();
+
+        THolder<CTexture> texture(new CTexture("Texture\\4"));
+        texture->Load();
+        ASSERT_NE(texture->GetTexture(), 0u) << c.what;
+        EXPECT_EQ(Pixels(texture->GetTexture()), Picture()) << c.what;
+        EXPECT_FALSE(engine.ContainsLog("Can't load")) << c.what;
+        EXPECT_EQ(engine.OutstandingResources(), 0u) << c.what;
+    }
+}
+
+TEST_F(TextureTest, UndecodableJpeg2000IsLoggedAndLeavesNoTexture)
+{
+    const std::vector<uint8_t> good = EncodeJp2(kWidth, kHeight, Picture());
+    std::vector<uint8_t> damaged = good;
+    for (size_t i = damaged.size() / 2; i < damaged.size(); ++i)
+        damaged[i] = static_cast<uint8_t>(i * 7);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"garbage", std::vector<uint8_t>(64, 0xAB)},
+        {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 40)},
+        {"half the file", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2))},
+        {"damaged data", damaged},
+        {"one byte", {0}},
+    };
+    for (const auto& c : cases) {
+        engine.AddFile("Texture\\3.jp2", c.bytes);
+        engine.ClearRecords();
+        THolder<CTexture> texture(new CTexture("Texture\\3"));
+        texture->Load();
+        if (texture->GetTexture() != 0) {
+            // A damaged tile may still decode; then it must be a whole image.
+            EXPECT_EQ(engine.Texture_GetWidth(texture->GetTexture(), true), kWidth) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(engine.ContainsLog("Can't load Texture\\3.jp2")) << c.what;
+        EXPECT_EQ(engine.LiveTextureCount(), 0u) << c.what;
+        EXPECT_EQ(engine.OutstandingResources(), 0u) << c.what;
+    }
+}
+
+TEST_F(TextureTest, NoImageAtAllStaysUnloadedSilently)
+{
+    THolder<CTexture> texture(new CTexture("Texture\\99"));
+    texture->Load();
+    EXPECT_EQ(texture->GetTexture(), 0u);
+    EXPECT_FALSE(texture->IsLoaded());
+    EXPECT_TRUE(engine.LogLines().empty());
+    EXPECT_EQ(engine.CountCalls("Texture_Create"), 0);
+}
+
+TEST_F(TextureTest, DestructorAndFreeGiveTheEngineTextureBack)
+{
+    engine.AddTexture("Texture\\1.png", 4, 4);
+    THolder<CTexture> texture(new CTexture("Texture\\1"));
+    texture->Load();
+    const EngTexture first = texture->GetTexture();
+    ASSERT_NE(first, 0u);
+    texture->Load();  // already loaded: nothing happens
+    EXPECT_EQ(texture->GetTexture(), first);
+    EXPECT_EQ(engine.CountCalls("Texture_Load"), 1);
+
+    texture->Free();
+    EXPECT_EQ(texture->GetTexture(), 0u);
+    EXPECT_FALSE(engine.IsTextureLive(first));
+    texture->Load();
+    const EngTexture second = texture->GetTexture();
+    EXPECT_NE(second, 0u);
+    texture.Reset();
+    EXPECT_FALSE(engine.IsTextureLive(second));
+    EXPECT_EQ(engine.LiveTextureCount(), 0u);
+}
+
+// An engine whose textures are wider than asked (as a power-of-two engine
+// makes them), or that refuses to create or lock them.
+class QuirkyEngine : public RecordingEngine {
+public:
+    int extraWidth = 0;
+    bool refuseCreate = false;
+    bool refuseLock = false;
+    int reportedWidth = -1;  // Texture_GetWidth(false) reports this when >= 0
+
+    EngTexture Texture_Create(int width, int height) override
+    {
+        return refuseCreate ? 0 : RecordingEngine::Texture_Create(width + extraWidth, height);
+    }
+    uint32_t* Texture_Lock(EngTexture tex, bool readOnly, int left, int top, int width, int height) override
+    {
+        return refuseLock ? nullptr : RecordingEngine::Texture_Lock(tex, readOnly, left, top, width, height);
+    }
+    int Texture_GetWidth(EngTexture tex, bool original) override
+    {
+        if (!original && reportedWidth >= 0)
+            return reportedWidth;
+        return RecordingEngine::Texture_GetWidth(tex, original);
+    }
+};
+
+class QuirkyTextureTest : public ::testing::Test {
+protected:
+    QuirkyTextureTest() { engine.AddFile("Texture\\5.jp2", EncodeJp2(kWidth, kHeight, Picture())); }
+    QuirkyEngine engine;
+    ScopedEngine installed{engine};
+};
+
+TEST_F(QuirkyTextureTest, RowsLandAtTheEngineStrideOfAWiderTexture)
+{
+    engine.extraWidth = 3;
+    THolder<CTexture> texture(new CTexture("Texture\\5"));
+    texture->Load();
+    const EngTexture tex = texture->GetTexture();
+    ASSERT_NE(tex, 0u);
+    const std::vector<Rgba8> picture = Picture();
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth + 3; ++x) {
+            const Rgba8 got = FromBgra(engine.TexturePixel(tex, x, y));
+            if (x < kWidth)
+                EXPECT_EQ(got, picture[static_cast<size_t>(y * kWidth + x)]) << x << "," << y;
+            else
+                EXPECT_EQ(got, (Rgba8{0, 0, 0, 0})) << "padding " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(QuirkyTextureTest, RefusedCreateLockOrNarrowStrideLeavesTheTextureUnloaded)
+{
+    const struct {
+        const char* what;
+        bool refuseCreate;
+        bool refuseLock;
+        int reportedWidth;
+    } cases[] = {
+        {"create refused", true, false, -1},
+        {"lock refused", false, true, -1},
+        {"stride narrower than the image", false, false, kWidth - 2},
+        {"no stride", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        engine.refuseCreate = c.refuseCreate;
+        engine.refuseLock = c.refuseLock;
+        engine.reportedWidth = c.reportedWidth;
+        engine.ClearRecords();
+        THolder<CTexture> texture(new CTexture("Texture\\5"));
+        texture->Load();
+        EXPECT_EQ(texture->GetTexture(), 0u) << c.what;
+        EXPECT_EQ(engine.LiveTextureCount(), 0u) << c.what;
+        EXPECT_EQ(engine.CountCalls("Texture_Unlock"), 0) << c.what;
+        EXPECT_EQ(engine.OutstandingResources(), 0u) << c.what;
+        EXPECT_FALSE(engine.LogLines().empty()) << c.what;
+    }
+}
+
+}  // namespace
