@@ -280,7 +280,6 @@ int RunProgram(int argc, char** argv)
     switch (command.mode) {
     case CommandLine::Mode::Usage:
         std::fprintf(stderr, "%s\n", CommandLine::UsageText());
-        LogLine("%s", CommandLine::UsageText());
         return 2;
     case CommandLine::Mode::Compile:
         return CompileDescriptionScript(command.source, command.destination) ? 0 : 1;

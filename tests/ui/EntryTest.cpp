@@ -329,7 +329,6 @@ TEST_F(RunProgramTest, RefusedArgumentsAndTheCompileToolOpenNoEngine)
 {
     EXPECT_EQ(Run({"game", "level.bin"}), 2);
     EXPECT_EQ(Run({"game", "/cr", "a.as"}), 2);
-    EXPECT_TRUE(logs.Contains("usage:"));
     EXPECT_EQ(Run({"game", "/cr", "a.as", "b.bs"}), 1);
     EXPECT_TRUE(logs.Contains("Cannot compile a.as to b.bs"));
     EXPECT_EQ(engine.CountCalls("System_Initiate"), 0);

@@ -1,0 +1,108 @@
+#include "game/flow/Application.h"
+
+#include "framework/core/CoreSingletons.h"
+#include "framework/core/RefCount.h"
+
+namespace {
+
+// The plain screen shown at start: a calm gradient over the whole virtual
+// screen. Escape ends it (and with it the game).
+class StartScreen : public GF::TRefCounted<GF::IScreen> {
+public:
+    const std::string& GetTypeName() override { return m_type; }
+    void SetTypeName(const std::string& name) override { m_type = name; }
+    void Init(const std::string&, GF::IScene*, const char*) override {}
+    bool Update(float) override
+    {
+        if (GF::GetKeyset()->TakeState(GF::CKeyset::KEY_ESCAPE)) {
+            m_result = "quit";
+            return false;
+        }
+        return true;
+    }
+    void Activate() override {}
+    void Close() override {}
+    void Destroy() override {}
+    void Render() override
+    {
+        IEngine* engine = engCreate(ENG_VERSION);
+        if (engine == nullptr)
+            return;
+        const GF::THolder<GF::CGameProperties> properties = GF::GetGameProperties();
+        const float w = static_cast<float>(properties->virtualWidth);
+        const float h = static_cast<float>(properties->virtualHeight);
+        EngineQuad quad{};
+        const uint32_t top = 0xFFF6E7C8;     // warm cream
+        const uint32_t bottom = 0xFFD9893B;  // sauce orange
+        quad.v[0] = {0, 0, 0.5f, top, 0, 0};
+        quad.v[1] = {w, 0, 0.5f, top, 1, 0};
+        quad.v[2] = {w, h, 0.5f, bottom, 1, 1};
+        quad.v[3] = {0, h, 0.5f, bottom, 0, 1};
+        quad.tex = 0;
+        quad.blend = BLEND_DEFAULT;
+        engine->Gfx_RenderQuad(&quad);
+        engine->Release();
+    }
+    std::string& GetResult() override { return m_result; }
+    bool GetKeepScene() override { return m_keepScene; }
+    void SetKeepScene(bool keep) override { m_keepScene = keep; }
+
+private:
+    std::string m_type;
+    std::string m_result;
+    bool m_keepScene = false;
+};
+
+}  // namespace
+
+CApplication::CApplication(IEngine* engine)
+{
+    m_engine = engine;
+    if (m_engine != nullptr)
+        m_engine->System_SetStateString(ENG_STATE_ICON, "107");
+    m_finished = GF::CreateDelegate(this, &CApplication::OnScreenFinished);
+}
+
+CApplication::~CApplication()
+{
+    if (m_gameManager)
+        m_gameManager->ScreenFinishedList().Remove(m_finished);
+}
+
+bool CApplication::Init()
+{
+    if (!GF::Eng::CApplication::Init())
+        return false;
+    m_gameManager->ScreenFinishedList().Add(m_finished);
+    m_gameManager->LoadSettings();
+    m_gameManager->RegisterScreen("SplashScreen", [] { return GF::THolder<GF::IScreen>(new StartScreen()); });
+    m_gameManager->ShowScreen("SplashScreen", "splash.splash_screen", nullptr, nullptr);
+    return true;
+}
+
+void CApplication::Shutdown()
+{
+    GF::Eng::CApplication::Shutdown();
+}
+
+bool CApplication::Update(float dtMs)
+{
+    return GF::Eng::CApplication::Update(dtMs);
+}
+
+bool CApplication::ExitRequest()
+{
+    // Closing the window ends the game at once until the confirm screen
+    // exists to ask.
+    return true;
+}
+
+void CApplication::OnScreenFinished(GF::THolder<GF::IScreen> screen)
+{
+    m_gameManager->DestroyScreen(screen->GetTypeName());
+}
+
+GF::Eng::CApplication* CreateApplication(IEngine* engine)
+{
+    return new CApplication(engine);
+}
