@@ -1,0 +1,316 @@
+#include "framework/animation/DrawableAbstract.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "framework/animation/AnimationObject.h"
+#include "platform/Engine.h"
+
+namespace GF {
+
+namespace {
+
+CDrawableAbstract::AnimationDataLookup& Lookup()
+{
+    static CDrawableAbstract::AnimationDataLookup lookup;
+    return lookup;
+}
+
+void EngineLog(const char* text)
+{
+    if (IEngine* engine = engCreate(ENG_VERSION)) {
+        engine->System_Log("%s", text);
+        engine->Release();
+    }
+}
+
+}  // namespace
+
+void CDrawableAbstract::SetAnimationDataLookup(AnimationDataLookup lookup)
+{
+    Lookup() = std::move(lookup);
+}
+
+bool CDrawableAbstract::HasAnimationDataLookup()
+{
+    return static_cast<bool>(Lookup());
+}
+
+CDrawableAbstract::~CDrawableAbstract() = default;
+
+bool CDrawableAbstract::QueryDrawableInterface(const int& id, void** out)
+{
+    switch (id) {
+    case IID_BASE:
+        return ProvideInterface<IBase>(this, out);
+    case IID_OBJECT_ANIMATION:
+        return ProvideInterface<IObjectAnimation>(this, out);
+    case IID_DRAWABLE:
+        return ProvideInterface<IDrawable>(this, out);
+    case IID_SUBSTITUTED_CONTAINER:
+        return ProvideInterface<ISubstitutedContainer>(this, out);
+    default:
+        *out = nullptr;
+        return false;
+    }
+}
+
+void CDrawableAbstract::SetObjectData(const THolder<IObjectData>& data)
+{
+    // Blend and colour keep their span until the new keys replace it.
+    m_offset.Clear();
+    m_hotspot.Clear();
+    m_idResource.Clear();
+    m_layer.Clear();
+    m_opaque.Clear();
+    m_rotate.Clear();
+    m_scale.Clear();
+    m_commandSubst.Clear();
+    for (const SubstPtr& animation : std::exchange(m_substituted, {}))
+        animation->ReleaseLinks();
+
+    m_objectData = THolder<IDrawableObjectData>(dynamic_cast<IDrawableObjectData*>(data.Get()));
+    if (!m_objectData)
+        return;
+
+    m_blend.Bind(m_objectData->GetBlendKeys());
+    m_color.Bind(m_objectData->GetColorKeys());
+    m_offset.Bind(m_objectData->GetOffsetKeys());
+    m_hotspot.Bind(m_objectData->GetHotspotKeys());
+    m_idResource.Bind(m_objectData->GetIDResourceKeys());
+    m_layer.Bind(m_objectData->GetLayerKeys());
+    m_opaque.Bind(m_objectData->GetOpaqueKeys());
+    m_rotate.Bind(m_objectData->GetRotateKeys());
+    m_scale.Bind(m_objectData->GetScaleKeys());
+
+    const int count = m_objectData->GetSubstAnimationCount();
+    for (int i = 0; i < count; ++i) {
+        if (THolder<ISubstAnimationDescription> description = m_objectData->GetSubstAnimation(i))
+            CreateSubstAnimation(description->GetModule(), description->GetAnimation());
+    }
+    BuildCommandKeys();
+}
+
+void CDrawableAbstract::BuildCommandKeys()
+{
+    THolder<CommandSubstList> records = m_objectData->GetCommandSubstAnimations();
+    if (!records)
+        return;
+    std::vector<Param::CommandSubstAnimation::Key>& keys = m_commandSubst.GetKeys()->Get();
+    for (const CCommandSubstAnimation& record : records->Get()) {
+        const size_t point = record.name.find('.');
+        THolder<IAnimation> found;
+        std::string part;
+        if (point == std::string::npos) {
+            found = FindSubstAnimation(record.name);
+            part = kWholePart;
+        } else if (record.name.find('#') != std::string::npos) {
+            EngineLog("Still No Implement Substituted Included");
+        } else {
+            found = FindSubstAnimation(record.name.substr(0, point));
+            part = record.name.substr(point + 1);
+        }
+        if (!found)
+            continue;
+        found->SetVisible(false);
+        Param::CommandSubstAnimation::Key key;
+        key.value.animation = SubstPtr(found);
+        key.value.name = std::move(part);
+        key.mode = PARAM_MODE_HOLD;
+        key.duration = record.time;
+        keys.push_back(std::move(key));
+    }
+    m_commandSubst.RecalcDuration();
+}
+
+void CDrawableAbstract::Detach()
+{
+    DropAnimation();
+    SetScene(THolder<IScene>());
+    // Index loop: releasing links may call back into this drawable.
+    for (size_t i = 0; i < m_substituted.size(); ++i) {
+        SubstPtr animation = m_substituted[i];
+        animation->ReleaseLinks();
+    }
+}
+
+void CDrawableAbstract::UpdateTracks(float time)
+{
+    // A track without keys reports no change, whatever it reported before.
+    auto run = [time](auto& track) {
+        track.SetChanged(false);
+        track.Update(time);
+    };
+    run(m_blend);
+    run(m_color);
+    run(m_offset);
+    run(m_hotspot);
+    run(m_idResource);
+    run(m_layer);
+    run(m_opaque);
+    run(m_rotate);
+    run(m_scale);
+    run(m_commandSubst);
+}
+
+bool CDrawableAbstract::Update(const float& dt)
+{
+    // An update may hand this drawable's last holder to a call that drops it.
+    const THolder<IObjectAnimation> self(static_cast<IObjectAnimation*>(this));
+    const TAnimationPtr owner = m_animation;
+    const float time = owner ? owner->GetCurrentTime() : 0.0f;
+
+    if (m_playing) {
+        UpdateTracks(time);
+    } else {
+        m_blend.SetChanged(false);
+        m_color.SetChanged(false);
+        m_offset.SetChanged(false);
+        m_hotspot.SetChanged(false);
+        m_idResource.SetChanged(false);
+        m_layer.SetChanged(false);
+        m_opaque.SetChanged(false);
+        m_rotate.SetChanged(false);
+        m_scale.SetChanged(false);
+        m_commandSubst.SetChanged(false);
+    }
+
+    CPropertiesTransform::FromProperties(m_transform, *this);
+    ApplyModifier();
+    if (owner)
+        CPropertiesTransform::Compose(m_transform, owner->GetTransform());
+
+    RunCommand();
+    for (size_t i = 0; i < m_substituted.size(); ++i) {
+        SubstPtr animation = m_substituted[i];
+        animation->Update(dt);
+    }
+
+    if (owner) {
+        if (m_playing && owner->IsFinished())
+            SetPlaying(false);
+        else if (!m_playing && !owner->IsFinished())
+            SetPlaying(true);
+    }
+
+    if ((m_transform.changed & CPropertiesTransform::ChangedLayer) && m_scene)
+        m_scene->RequestSort();
+    return true;
+}
+
+void CDrawableAbstract::RunCommand()
+{
+    if (!m_commandSubst.IsChanged() || !m_animation)
+        return;
+    const Param::CommandSubstAnimation::Key& key = m_commandSubst.GetCurrent();
+    const float at = key.duration;
+    if (!(m_animation->GetStartTime() <= at && at <= m_animation->GetEndTime()))
+        return;
+    if (SubstPtr animation = key.value.animation) {
+        const std::string part = key.value.name;
+        animation->PlayByName(part, 0, false);
+    }
+}
+
+void CDrawableAbstract::SetScene(const THolder<IScene>& scene)
+{
+    const THolder<IScene> incoming = scene;
+    if (m_scene && m_visible)
+        m_scene->RemoveDrawable(THolder<IDrawable>(static_cast<IDrawable*>(this)));
+    m_scene = incoming;
+    if (m_scene && m_visible)
+        m_scene->RegisterDrawable(TSmartIPtr<IDrawable, IID_DRAWABLE>(static_cast<IDrawable*>(this)));
+    for (size_t i = 0; i < m_substituted.size(); ++i) {
+        SubstPtr animation = m_substituted[i];
+        animation->SetDrawablesScene(m_scene);
+    }
+}
+
+void CDrawableAbstract::SetVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    if (m_scene) {
+        const THolder<IScene> scene = m_scene;
+        if (visible)
+            scene->RegisterDrawable(TSmartIPtr<IDrawable, IID_DRAWABLE>(static_cast<IDrawable*>(this)));
+        else
+            scene->RemoveDrawable(THolder<IDrawable>(static_cast<IDrawable*>(this)));
+    }
+    for (size_t i = 0; i < m_substituted.size(); ++i) {
+        SubstPtr animation = m_substituted[i];
+        animation->SetChildrenVisible(visible);
+    }
+}
+
+THolder<IAnimation> CDrawableAbstract::Substitute(const THolder<IAnimationData>& data)
+{
+    THolder<CAnimationObject> object = CreateAnimationObject(data);
+    SubstPtr animation(object);
+    m_substituted.push_back(animation);
+    animation->SetContainer(TSmartIPtr<ISubstitutedContainer, IID_SUBSTITUTED_CONTAINER>(
+                                static_cast<ISubstitutedContainer*>(this)),
+                            true);
+    animation->SetScene(THolder<IScene>());
+    animation->SetDrawablesScene(m_scene);
+    animation->PlayByName(kWholePart, 0, false);
+    return animation.ToHolder();
+}
+
+THolder<IAnimation> CDrawableAbstract::CreateSubstAnimation(const std::string& module, const std::string& name)
+{
+    const AnimationDataLookup& lookup = Lookup();
+    if (!lookup) {
+        EngineLog("No animation data look-up is installed; substituted animations are skipped");
+        return {};
+    }
+    THolder<IAnimationData> data = lookup(module, name);
+    if (!data)
+        return {};
+    return Substitute(data);
+}
+
+THolder<IAnimation> CDrawableAbstract::CreateSubstAnimation(const std::string& resourceName)
+{
+    // "module.name"; the name may hold further points. Without a point every
+    // module is searched.
+    const size_t point = resourceName.find('.');
+    if (point == std::string::npos)
+        return CreateSubstAnimation(std::string(), resourceName);
+    return CreateSubstAnimation(resourceName.substr(0, point), resourceName.substr(point + 1));
+}
+
+THolder<IAnimation> CDrawableAbstract::GetSubstAnimation(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_substituted.size())
+        return {};
+    return m_substituted[static_cast<size_t>(index)].ToHolder();
+}
+
+THolder<IAnimation> CDrawableAbstract::FindSubstAnimation(const std::string& name)
+{
+    for (const SubstPtr& animation : m_substituted) {
+        const char* own = animation->GetName();
+        if (own && name == own)
+            return animation.ToHolder();
+    }
+    return {};
+}
+
+bool CDrawableAbstract::RemoveSubstAnimation(const std::string& name)
+{
+    THolder<IAnimation> found = FindSubstAnimation(name);
+    if (!found)
+        return false;
+    std::vector<Param::CommandSubstAnimation::Key>& keys = m_commandSubst.GetKeys()->Get();
+    std::erase_if(keys, [&](const Param::CommandSubstAnimation::Key& key) {
+        return key.value.animation.Get() == found.Get();
+    });
+    m_commandSubst.RecalcDuration();
+    found->ReleaseLinks();
+    std::erase_if(m_substituted, [&](const SubstPtr& animation) { return animation.Get() == found.Get(); });
+    return true;
+}
+
+}  // namespace GF

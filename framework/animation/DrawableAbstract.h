@@ -1,0 +1,114 @@
+// GF::CDrawableAbstract: the common base of the sprite and text-sprite
+// players. Each frame it evaluates its parameter tracks at its animation's
+// time, builds its placement, lets the derived class add its modifier and
+// composes the result with the animation's placement. It registers with the
+// scene that draws it while visible, and it is a container: animations
+// substituted into it are placed relative to it and started at given times
+// by its command-substitution track.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/animation/Animation.h"
+#include "framework/animation/AnimationData.h"
+#include "framework/animation/Drawable.h"
+#include "framework/animation/ObjectAnimationAbstract.h"
+#include "framework/animation/ParamNames.h"
+#include "framework/animation/ParamTrack.h"
+#include "framework/animation/PropertiesTransform.h"
+#include "framework/animation/PropertiesTransformInterface.h"
+#include "framework/animation/Scene.h"
+#include "framework/animation/SubstitutedContainer.h"
+#include "framework/core/Holder.h"
+#include "framework/resources/DrawableObjectData.h"
+
+namespace GF {
+
+class CDrawableAbstract : public CObjectAnimationAbstract<THolder<IDrawableObjectData>>,
+                          public IDrawable,
+                          public ISubstitutedContainer,
+                          public IPropertiesTransform {
+public:
+    // Finds an animation description by module and name (an empty module
+    // searches every module). The resource registry installs it.
+    using AnimationDataLookup =
+        std::function<THolder<IAnimationData>(const std::string& module, const std::string& name)>;
+    using SubstPtr = TSmartIPtr<IAnimation, IID_ANIMATION>;
+
+    // The name a command record without a part plays.
+    static constexpr const char* kWholePart = "all";
+
+    static void SetAnimationDataLookup(AnimationDataLookup lookup);
+    static bool HasAnimationDataLookup();
+
+    ~CDrawableAbstract() override;
+
+    // Player.
+    void SetObjectData(const THolder<IObjectData>& data) override;
+    void Detach() override;
+    bool Update(const float& dt) override;
+    // The derived class adds its parameter modifier to the transform.
+    virtual void ApplyModifier() = 0;
+
+    // Drawable.
+    int GetLayer() override { return m_transform.layer; }
+    THolder<IScene> GetScene() override { return m_scene; }
+    bool IsVisible() override { return m_visible; }
+    void SetScene(const THolder<IScene>& scene) override;
+    void SetVisible(bool visible) override;
+
+    // Container.
+    THolder<IAnimation> CreateSubstAnimation(const std::string& module, const std::string& name) override;
+    THolder<IAnimation> CreateSubstAnimation(const std::string& resourceName) override;
+    THolder<IAnimation> GetSubstAnimation(int index) override;
+    THolder<IAnimation> FindSubstAnimation(const std::string& name) override;
+    const CPropertiesTransform& GetTransform() override { return m_transform; }
+    bool RemoveSubstAnimation(const std::string& name) override;
+
+    // Placement tracks.
+    const CParamTrack<Param::Offset>* GetPositionParam() const override { return &m_offset; }
+    const CParamTrack<Param::Hotspot>* GetHotspotParam() const override { return &m_hotspot; }
+    const CParamTrack<Param::Layer>* GetLayerParam() const override { return &m_layer; }
+    const CParamTrack<Param::Opaque>* GetAlphaParam() const override { return &m_opaque; }
+    const CParamTrack<Param::Rotate>* GetAngleParam() const override { return &m_rotate; }
+    const CParamTrack<Param::Scale>* GetScaleParam() const override { return &m_scale; }
+
+    // Tracks the derived classes read directly.
+    const CParamTrack<Param::Blend>& GetBlendTrack() const { return m_blend; }
+    const CParamTrack<Param::Color>& GetColorTrack() const { return m_color; }
+    const CParamTrack<Param::IDResource>& GetIDResourceTrack() const { return m_idResource; }
+    const CParamTrack<Param::CommandSubstAnimation>& GetCommandSubstTrack() const { return m_commandSubst; }
+    int GetSubstAnimationCount() const { return static_cast<int>(m_substituted.size()); }
+
+protected:
+    // Answers the ids this base offers (0, 1, 3, 4); derived classes call it
+    // from QueryInterface for every id they do not handle themselves.
+    bool QueryDrawableInterface(const int& id, void** out);
+
+    CPropertiesTransform& Transform() { return m_transform; }
+
+    CParamTrack<Param::Blend> m_blend;
+    CParamTrack<Param::Color> m_color;
+    CParamTrack<Param::Offset> m_offset;
+    CParamTrack<Param::Hotspot> m_hotspot;
+    CParamTrack<Param::IDResource> m_idResource;
+    CParamTrack<Param::Layer> m_layer;
+    CParamTrack<Param::Opaque> m_opaque;
+    CParamTrack<Param::Rotate> m_rotate;
+    CParamTrack<Param::Scale> m_scale;
+    CParamTrack<Param::CommandSubstAnimation> m_commandSubst;
+    CPropertiesTransform m_transform;
+    std::vector<SubstPtr> m_substituted;
+    bool m_visible = true;
+    THolder<IScene> m_scene;
+
+private:
+    void UpdateTracks(float time);
+    void BuildCommandKeys();
+    void RunCommand();
+    THolder<IAnimation> Substitute(const THolder<IAnimationData>& data);
+};
+
+}  // namespace GF

@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include "DrawableFakes.h"
+#include "tests/support/ScopedEngine.h"
+
+using namespace GF;
+using drawfakes::DrawableData;
+using drawfakes::MakeKey;
+
+namespace {
+
+constexpr const char* kWarning = "Still No Implement Substituted Included";
+
+class DrawableTest : public RecordingEngineTest {
+protected:
+    // Binds the owner description (part "all" 0..1999 unless given) with the
+    // drawable data as its only part and returns the drawable made from it.
+    drawfakes::Drawable& Bind(float end = 2000.0f)
+    {
+        owner->AddPart("all", 0.0f, end, 1);
+        owner->objects.emplace_back(static_cast<IObjectData*>(data.Get()));
+        animation = CreateAnimationObject(THolder<IAnimationData>(owner.Get()));
+        drawable = dynamic_cast<drawfakes::Drawable*>(animation->ChildByIndex(0).Get());
+        EXPECT_NE(drawable, nullptr);
+        return *drawable;
+    }
+
+    void Step(float dt) { animation->Update(dt); }
+
+    // An animation and its children hold each other until it is disposed.
+    void TearDown() override
+    {
+        if (animation)
+            animation->Dispose();
+    }
+
+    fakes::AnimationData& AddSubst(const std::string& name, float end = 1000.0f)
+    {
+        fakes::AnimationData& sub = registry.Add("fx", name);
+        sub.AddPart("all", 0.0f, end, 1);
+        sub.AddPart("jump", 200.0f, 400.0f, 1);
+        sub.AddPart("a.b", 100.0f, 150.0f, 1);
+        return sub;
+    }
+
+    const std::vector<Param::CommandSubstAnimation::Key>& CommandKeys()
+    {
+        return drawable->GetCommandSubstTrack().GetKeys()->Get();
+    }
+
+    int WarningCount() const
+    {
+        int count = 0;
+        for (const std::string& line : engine.LogLines())
+            count += line.find(kWarning) != std::string::npos;
+        return count;
+    }
+
+    drawfakes::Registry registry;
+    THolder<fakes::AnimationData> owner{new fakes::AnimationData("owner")};
+    THolder<DrawableData> data{new DrawableData("sprite")};
+    THolder<CAnimationObject> animation;
+    drawfakes::Drawable* drawable = nullptr;
+};
+
+TEST_F(DrawableTest, TracksFollowTheAnimationClockAndComposeWithItsPlacement)
+{
+    data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{0, 0}, PARAM_MODE_LINE, 1000.0f),
+                           MakeKey<OffsetKey>(TPoint<float>{100, 0}, PARAM_MODE_HOLD, 1000.0f)};
+    data->opaque->Get() = {MakeKey<OpaqueKey>(0.5f, PARAM_MODE_HOLD, 2000.0f)};
+    drawfakes::Drawable& d = Bind();
+    d.modifierX = 1.0f;
+    animation->SetPosition(10.0f, 20.0f);
+    animation->SetAlpha(0.5f);
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+
+    Step(500.0f);
+    EXPECT_FLOAT_EQ(d.GetTransform().x, 61.0f);  // track 50 + modifier 1 + animation 10
+    EXPECT_FLOAT_EQ(d.GetTransform().y, 20.0f);
+    EXPECT_FLOAT_EQ(d.GetTransform().alpha, 0.25f);
+    EXPECT_TRUE(d.GetTransform().changed & CPropertiesTransform::ChangedPosition);
+    EXPECT_EQ(d.modifierCalls, 1);
+
+    Step(700.0f);
+    EXPECT_FLOAT_EQ(d.GetTransform().x, 111.0f);
+}
+
+TEST_F(DrawableTest, StopsPlayingAfterTheClockStopsAndResumesWithIt)
+{
+    data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{0, 0}, PARAM_MODE_LINE, 1000.0f),
+                           MakeKey<OffsetKey>(TPoint<float>{100, 0}, PARAM_MODE_HOLD, 1000.0f)};
+    drawfakes::Drawable& d = Bind(1001.0f);
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    Step(900.0f);
+    EXPECT_TRUE(d.IsPlaying());
+    Step(900.0f);  // clock stands at its end time, 1000
+    EXPECT_TRUE(d.IsPlaying());
+    EXPECT_FLOAT_EQ(d.GetTransform().x, 100.0f);
+    Step(10.0f);  // the pass ends: still evaluated, then stops playing
+    EXPECT_TRUE(animation->IsFinished());
+    EXPECT_FALSE(d.IsPlaying());
+
+    Step(10.0f);
+    EXPECT_FALSE(d.GetPositionParam()->IsChanged());
+    EXPECT_EQ(d.GetTransform().changed, 0);
+    EXPECT_FLOAT_EQ(d.GetTransform().x, 100.0f);
+
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    Step(0.0f);  // the clock runs again: playing from the next update on
+    EXPECT_TRUE(d.IsPlaying());
+    EXPECT_FLOAT_EQ(d.GetTransform().x, 100.0f);
+    Step(0.0f);
+    EXPECT_FLOAT_EQ(d.GetTransform().x, 0.0f);
+}
+
+TEST_F(DrawableTest, WithoutObjectDataTheTransformKeepsStartingValues)
+{
+    THolder<drawfakes::Drawable> d(new drawfakes::Drawable());
+    d->Update(16.0f);
+    const CPropertiesTransform& t = d->GetTransform();
+    EXPECT_EQ(t.x, 0.0f);
+    EXPECT_EQ(t.y, 0.0f);
+    EXPECT_EQ(t.layer, 0);
+    EXPECT_EQ(t.alpha, 1.0f);
+    EXPECT_EQ(t.angle, 0.0f);
+    EXPECT_EQ(t.scaleX, 1.0f);
+    EXPECT_EQ(t.scaleY, 1.0f);
+    EXPECT_EQ(d->GetName(), "");
+    EXPECT_FALSE(d->GetSubstAnimation(0));
+}
+
+TEST_F(DrawableTest, LayerChangeAsksTheSceneToSortOnce)
+{
+    data->layer->Get() = {MakeKey<LayerKey>(0, PARAM_MODE_HOLD, 100.0f), MakeKey<LayerKey>(7, PARAM_MODE_HOLD, 100.0f)};
+    drawfakes::Drawable& d = Bind();
+    THolder<drawfakes::RecordingScene> scene(new drawfakes::RecordingScene());
+    d.SetScene(THolder<IScene>(scene.Get()));
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    Step(50.0f);
+    EXPECT_EQ(scene->sortRequests, 0);
+    Step(100.0f);
+    EXPECT_EQ(d.GetLayer(), 7);
+    EXPECT_EQ(scene->sortRequests, 1);
+    Step(10.0f);
+    EXPECT_EQ(scene->sortRequests, 1);
+}
+
+TEST_F(DrawableTest, SceneIsToldOnlyAboutVisibleChanges)
+{
+    drawfakes::Drawable& d = Bind();
+    THolder<drawfakes::RecordingScene> a(new drawfakes::RecordingScene());
+    THolder<drawfakes::RecordingScene> b(new drawfakes::RecordingScene());
+
+    d.SetVisible(false);  // no scene yet: nothing to tell
+    d.SetScene(THolder<IScene>(a.Get()));
+    EXPECT_TRUE(a->log.empty());  // hidden: not registered
+    d.SetVisible(false);
+    EXPECT_TRUE(a->log.empty());
+    d.SetVisible(true);
+    EXPECT_EQ(a->log, (std::vector<std::string>{"+"}));
+    d.SetVisible(true);
+    EXPECT_EQ(a->log.size(), 1u);
+    d.SetScene(THolder<IScene>(b.Get()));
+    EXPECT_EQ(a->log, (std::vector<std::string>{"+", "-"}));
+    EXPECT_TRUE(a->drawables.empty());
+    ASSERT_EQ(b->drawables.size(), 1u);
+    EXPECT_EQ(b->drawables[0], static_cast<IDrawable*>(&d));
+    d.SetVisible(false);
+    EXPECT_TRUE(b->drawables.empty());
+}
+
+TEST_F(DrawableTest, SubstitutedAnimationsArePlacedInTheDrawableAndShareItsScene)
+{
+    AddSubst("star").AddObject("starSprite", fakes::Kind::Drawable);
+    data->Substitute("fx", "star");
+    data->Substitute("fx", "missing");
+    drawfakes::Drawable& d = Bind();
+
+    ASSERT_EQ(d.GetSubstAnimationCount(), 1);
+    THolder<IAnimation> sub = d.GetSubstAnimation(0);
+    EXPECT_STREQ(sub->GetName(), "star");
+    EXPECT_EQ(sub->GetContainer().Get(), static_cast<ISubstitutedContainer*>(&d));
+    EXPECT_FALSE(sub->GetScene());
+    EXPECT_FALSE(sub->IsFinished());  // plays "all"
+    EXPECT_EQ(registry.requests.back(), (std::pair<std::string, std::string>{"fx", "missing"}));
+
+    THolder<drawfakes::RecordingScene> scene(new drawfakes::RecordingScene());
+    animation->SetDrawablesScene(THolder<IScene>(scene.Get()));
+    auto* starSprite = dynamic_cast<fakes::Player*>(sub->ChildByIndex(0).Get());
+    ASSERT_NE(starSprite, nullptr);
+    EXPECT_EQ(starSprite->scene.Get(), scene.Get());
+    // The substituted animation is updated by the drawable, not by a scene.
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    Step(100.0f);
+    EXPECT_FLOAT_EQ(sub->GetCurrentTime(), 100.0f);
+    EXPECT_TRUE(scene->animations.empty());
+}
+
+TEST_F(DrawableTest, CommandSubstitutionPlaysItsPartAtItsTime)
+{
+    AddSubst("star");
+    data->Substitute("fx", "star");
+    data->Command(500.0f, "star.jump");
+    data->Command(800.0f, "star");
+    drawfakes::Drawable& d = Bind();
+    THolder<IAnimation> sub = d.FindSubstAnimation("star");
+    ASSERT_TRUE(sub);
+    EXPECT_FALSE(sub->IsVisible());
+    ASSERT_EQ(CommandKeys().size(), 2u);
+    EXPECT_EQ(CommandKeys()[0].value.name, "jump");
+    EXPECT_EQ(CommandKeys()[1].value.name, "all");
+    EXPECT_FLOAT_EQ(d.GetCommandSubstTrack().GetTotal(), 800.0f);
+
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    Step(400.0f);
+    EXPECT_FALSE(sub->IsVisible());
+    Step(200.0f);  // 600: the key at 500 plays "jump"
+    EXPECT_TRUE(sub->IsVisible());
+    EXPECT_FLOAT_EQ(sub->GetStartTime(), 200.0f);
+    EXPECT_FLOAT_EQ(sub->GetEndTime(), 399.0f);
+    Step(100.0f);  // 700: same key, nothing new
+    EXPECT_FLOAT_EQ(sub->GetStartTime(), 200.0f);
+    Step(150.0f);  // 850: the bare name plays "all"
+    EXPECT_FLOAT_EQ(sub->GetStartTime(), 0.0f);
+    EXPECT_FLOAT_EQ(sub->GetEndTime(), 999.0f);
+}
+
+TEST_F(DrawableTest, CommandBeforeThePlayedWindowIsIgnored)
+{
+    AddSubst("star");
+    data->Substitute("fx", "star");
+    data->Command(500.0f, "star.jump");
+    drawfakes::Drawable& d = Bind();
+    owner->AddPart("late", 600.0f, 2000.0f, 1);
+    ASSERT_TRUE(animation->PlayByName("late", 1, false));
+    Step(10.0f);
+    EXPECT_EQ(d.GetCommandSubstTrack().GetIndex(), 0);
+    EXPECT_FALSE(d.FindSubstAnimation("star")->IsVisible());
+}
+
+TEST_F(DrawableTest, CommandNamesSplitAtTheFirstPointAndRefusePointWithHash)
+{
+    AddSubst("star");
+    AddSubst("st#ar");
+    data->Substitute("fx", "star");
+    data->Command(100.0f, "star.#x");    // warned, no key
+    data->Command(200.0f, "st#ar");      // no point: a plain (missing) name, no warning
+    data->Command(300.0f, "star.a.b");   // part "a.b"
+    data->Command(400.0f, "nothing.all");  // not substituted: skipped
+    drawfakes::Drawable& d = Bind();
+    EXPECT_EQ(WarningCount(), 1);
+    ASSERT_EQ(CommandKeys().size(), 1u);
+    EXPECT_EQ(CommandKeys()[0].value.name, "a.b");
+    EXPECT_FLOAT_EQ(CommandKeys()[0].duration, 300.0f);
+
+    // Binding again logs again, once.
+    d.SetObjectData(THolder<IObjectData>(static_cast<IObjectData*>(data.Get())));
+    EXPECT_EQ(WarningCount(), 2);
+}
+
+TEST_F(DrawableTest, RemovingASubstitutedAnimationKeepsTheOthersAndTheirKeysInOrder)
+{
+    for (const char* name : {"a", "b", "c"}) {
+        AddSubst(name);
+        data->Substitute("fx", name);
+    }
+    data->Command(100.0f, "a");
+    data->Command(200.0f, "b");
+    data->Command(300.0f, "a.jump");
+    data->Command(400.0f, "c");
+    data->Command(500.0f, "b.jump");
+    drawfakes::Drawable& d = Bind();
+    THolder<IAnimation> a = d.FindSubstAnimation("a");
+    ASSERT_EQ(CommandKeys().size(), 5u);
+
+    EXPECT_TRUE(d.RemoveSubstAnimation("a"));
+    ASSERT_EQ(d.GetSubstAnimationCount(), 2);
+    EXPECT_STREQ(d.GetSubstAnimation(0)->GetName(), "b");
+    EXPECT_STREQ(d.GetSubstAnimation(1)->GetName(), "c");
+    EXPECT_FALSE(a->GetContainer());  // its links were released
+    std::vector<std::pair<float, std::string>> keys;
+    for (const auto& key : CommandKeys())
+        keys.emplace_back(key.duration, key.value.animation->GetName() + std::string(".") + key.value.name);
+    EXPECT_EQ(keys, (std::vector<std::pair<float, std::string>>{{200.0f, "b.all"}, {400.0f, "c.all"}, {500.0f, "b.jump"}}));
+    EXPECT_FALSE(d.RemoveSubstAnimation("a"));
+}
+
+TEST_F(DrawableTest, SubstitutedAnimationLookUpByNameAndIndex)
+{
+    AddSubst("star");
+    drawfakes::Drawable& d = Bind();
+    registry.requests.clear();
+    d.CreateSubstAnimation("fx.star");
+    d.CreateSubstAnimation("star");
+    EXPECT_FALSE(d.CreateSubstAnimation("fx.star.big"));
+    const std::vector<std::pair<std::string, std::string>> expected{{"fx", "star"}, {"", "star"}, {"fx", "star.big"}};
+    EXPECT_EQ(registry.requests, expected);
+
+    ASSERT_EQ(d.GetSubstAnimationCount(), 2);
+    EXPECT_EQ(d.FindSubstAnimation("star").Get(), d.GetSubstAnimation(0).Get());  // the first of that name
+    EXPECT_FALSE(d.FindSubstAnimation("sta"));
+    EXPECT_FALSE(d.FindSubstAnimation("star "));
+    EXPECT_FALSE(d.GetSubstAnimation(-1));
+    EXPECT_FALSE(d.GetSubstAnimation(2));
+}
+
+TEST_F(DrawableTest, DetachLeavesAnimationAndSceneButKeepsSubstitutedList)
+{
+    AddSubst("star");
+    data->Substitute("fx", "star");
+    drawfakes::Drawable& d = Bind();
+    THolder<drawfakes::RecordingScene> scene(new drawfakes::RecordingScene());
+    d.SetScene(THolder<IScene>(scene.Get()));
+    THolder<IObjectAnimation> keep(static_cast<IObjectAnimation*>(&d));
+
+    d.Detach();
+    EXPECT_FALSE(d.GetAnimation());
+    EXPECT_FALSE(d.GetScene());
+    EXPECT_TRUE(scene->drawables.empty());
+    ASSERT_EQ(d.GetSubstAnimationCount(), 1);
+    EXPECT_FALSE(d.GetSubstAnimation(0)->GetContainer());
+}
+
+TEST_F(DrawableTest, RebindingReleasesSubstitutedAnimationsAndKeepsTheBlendSpan)
+{
+    AddSubst("star");
+    data->Substitute("fx", "star");
+    data->blend->Get() = {MakeKey<BlendKey>(3, PARAM_MODE_HOLD, 5000.0f)};
+    data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{40, 0}, PARAM_MODE_HOLD, 5000.0f)};
+    drawfakes::Drawable& d = Bind();
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    Step(10.0f);
+    THolder<IAnimation> old = d.GetSubstAnimation(0);
+    ASSERT_EQ(d.GetBlendTrack().GetValue(), 3);
+
+    THolder<DrawableData> other(new DrawableData("other"));
+    d.SetObjectData(THolder<IObjectData>(static_cast<IObjectData*>(other.Get())));
+    EXPECT_EQ(d.GetSubstAnimationCount(), 0);
+    EXPECT_FALSE(old->GetContainer());
+    EXPECT_EQ(d.GetBlendTrack().GetValue(), 3);  // not cleared, only bound anew
+    EXPECT_EQ(d.GetPositionParam()->GetValue(), (TPoint<float>{0, 0}));
+    EXPECT_EQ(d.GetName(), "other");
+}
+
+}  // namespace
