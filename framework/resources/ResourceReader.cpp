@@ -300,6 +300,14 @@ bool CResourceReader::LoadModule(std::span<const uint8_t> payload)
     return true;
 }
 
+bool CResourceReader::LoadByteCodeFile(std::span<const uint8_t> file)
+{
+    if (!RegisterInterface())
+        return false;
+    const CByteCodeFile::Result unwrapped = CByteCodeFile::Unwrap(file, false, 0);
+    return unwrapped && LoadModule(unwrapped.payload);
+}
+
 bool CResourceReader::Load()
 {
     m_loadSource = ESource::None;

@@ -47,6 +47,10 @@ public:
     // and script hash check out, else compiles the script and saves its byte
     // code. False when no module could be had.
     bool Load();
+    // Registers, then loads the module from a guarded byte-code file (header,
+    // length and checksum checked; the script hash is not compared). False
+    // for anything that does not check out or load.
+    bool LoadByteCodeFile(std::span<const uint8_t> file);
     // Runs "void FillResource(CResourceReader@)" with this reader.
     bool FillResource();
     // The "/cr" tool: compiles source into guarded byte code at destination.

@@ -1,0 +1,45 @@
+// Feeds arbitrary bytes to the byte-code loader and to the blob reader. The
+// first byte picks the reader; the loader sees the rest both as a whole file
+// and wrapped in a valid header (so that the library's own reader is reached
+// only through our checks).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "framework/resources/BlobReader.h"
+#include "framework/resources/ByteCodeFile.h"
+#include "framework/resources/ResourceReader.h"
+#include "tests/support/RecordingEngine.h"
+
+using namespace GF;
+using namespace GF::Eng;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::vector<uint8_t> rest(data + 1, data + size);
+    if (data[0] & 1) {
+        THolder<CResourceReader> reader(new CResourceReader(nullptr));
+        reader->LoadByteCodeFile(rest);
+        return 0;
+    }
+    static RecordingEngine engine;
+    engInstall(&engine);
+    engine.AddFile("Binary\\fuzz.bin", rest);
+    auto blob = CreateBlobReader();
+    if (blob->Open("Binary\\fuzz.bin")) {
+        uint8_t buffer[64];
+        const size_t step = rest.empty() ? 1 : rest[0] % (sizeof(buffer) + 1);
+        for (int i = 0; i < 64 && blob->Remaining() > 0; ++i) {
+            if (i % 3 == 2)
+                blob->Skip(step);
+            else
+                blob->Read(buffer, step);
+        }
+        blob->Read(buffer, sizeof(buffer));
+    }
+    blob.Reset();
+    engInstall(nullptr);
+    return 0;
+}

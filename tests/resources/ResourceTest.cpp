@@ -1,0 +1,213 @@
+// Registry look-ups by name and id, sounds, player factories and the blob
+// reader's bounds.
+#include <gtest/gtest.h>
+
+#include "framework/animation/ObjectAnimation.h"
+#include "framework/resources/AnimationData.h"
+#include "framework/resources/BlobReader.h"
+#include "framework/resources/NamedPart.h"
+#include "framework/resources/ObjectAnimationFactory.h"
+#include "framework/resources/Resource.h"
+#include "framework/resources/SoundObjectData.h"
+#include "framework/resources/SpriteObjectData.h"
+#include "tests/support/ScopedEngine.h"
+
+using namespace GF;
+using namespace GF::Eng;
+
+namespace {
+
+THolder<IAnimationData> AddAnimation(CResource& r, const std::string& module, const std::string& name)
+{
+    THolder<IAnimationData> data(new CAnimationData(name));
+    r.CreateModule(module).Set(name, data);
+    return data;
+}
+
+}  // namespace
+
+using Registry = RecordingEngineTest;
+
+TEST_F(Registry, AnimationLookUpsByModuleAndResourceName)
+{
+    THolder<CResource> r(new CResource());
+    const std::string longKey(64, 'k');
+    const auto zakaz = AddAnimation(*r, "interfaces", "zakaz");
+    const auto dotted = AddAnimation(*r, "interfaces", "a.b");
+    const auto second = AddAnimation(*r, "game", "zakaz");
+    const auto percent = AddAnimation(*r, "game", "%s%n%d" + longKey);
+
+    struct Case {
+        std::string name;
+        IAnimationData* expected;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"interfaces.zakaz", zakaz.Get(), nullptr},
+        {"zakaz", zakaz.Get(), nullptr},  // first module in creation order
+        {"game.zakaz", second.Get(), nullptr},
+        {"interfaces.a.b", dotted.Get(), nullptr},
+        {"game.%s%n%d" + longKey, percent.Get(), nullptr},
+        {"%s%n%d" + longKey, percent.Get(), nullptr},
+        {"interfaec.zakaz", nullptr, "Module \"interfaec\" not found"},
+        {"interfaces.nope", nullptr, "AnimatioData \"nope\" not found"},
+        {"nope", nullptr, "AnimatioData \"nope\" not found"},
+        {longKey + "%s.x", nullptr, "not found"},
+    };
+    for (const Case& c : cases) {
+        engine.ClearRecords();
+        EXPECT_EQ(r->GetAnimationData(c.name).Get(), c.expected) << c.name;
+        if (c.log)
+            EXPECT_TRUE(engine.ContainsLog(c.log)) << c.name;
+    }
+    EXPECT_TRUE(engine.ContainsLog(longKey + "%s")) << "keys reach the log as text, never as a format";
+
+    EXPECT_EQ(r->GetModuleCount(), 2);
+    EXPECT_EQ(r->GetModuleName(1), "game");
+    EXPECT_EQ(r->GetModuleName(2), "");
+    EXPECT_EQ(r->GetAnimationCount("interfaces"), 2);
+    EXPECT_EQ(r->GetAnimationName("interfaces", 1), "a.b");
+    EXPECT_EQ(r->GetAnimationName("interfaces", 2), "");
+    EXPECT_EQ(r->GetAnimationCount("missing"), 0);
+    EXPECT_EQ(r->GetAnimationName("missing", 0), "");
+}
+
+TEST_F(Registry, SoundsByNameAndId)
+{
+    THolder<CResource> r(new CResource());
+    r->AddSoundName("click");
+    r->AddSoundName("over");
+    r->AddSoundName("ding");
+    engine.AddStream("Sound\\2");
+    engine.AddStream("Sound\\3");
+    engine.AddStream("Sound\\direct.ogg");
+
+    auto direct = r->GetSound("direct");
+    ASSERT_TRUE(direct);
+    EXPECT_NE(direct->GetStream(), 0u);
+
+    auto ding = r->GetSound("ding");
+    ASSERT_TRUE(ding) << "a registered name without its own file plays its numbered sound";
+    EXPECT_NE(ding->GetStream(), 0u);
+
+    engine.ClearRecords();
+    EXPECT_FALSE(r->GetSound("unknown")) << "an unknown name must not play \"Sound\\3\"";
+    EXPECT_TRUE(engine.ContainsLog("unknown"));
+
+    auto missing = r->GetSound(7);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->GetStream(), 0u);
+    EXPECT_TRUE(engine.ContainsLog("[W] SOUND Sound\\7 NOT FOUND"));
+}
+
+TEST_F(Registry, ImagesAndTextDescriptionsOutsideTheirListsAreEmpty)
+{
+    THolder<CResource> r(new CResource());
+    r->AddImage(THolder<CEngSpriteInfo>(new CEngSpriteInfo("logo", 0, 0, 0, 8, 8)));
+    EXPECT_FALSE(r->GetImage(-1));
+    EXPECT_FALSE(r->GetImage(1));
+    EXPECT_FALSE(r->GetImage("nope"));
+    auto a = r->GetImage("logo");
+    auto b = r->GetImage(0);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a.Get(), b.Get()) << "every request makes its own image";
+    EXPECT_FALSE(r->GetTextDescription(0));
+}
+
+namespace {
+
+class FakePlayer : public TRefCounted<IObjectAnimation> {
+public:
+    bool QueryInterface(const int& id, void** out) override
+    {
+        if (id == IID_OBJECT_ANIMATION)
+            return ProvideInterface<IObjectAnimation>(this, out);
+        *out = nullptr;
+        return false;
+    }
+    bool IsPlaying() override { return true; }
+    const std::string& GetName() override { return m_data->GetName(); }
+    THolder<IObjectData> GetObjectData() override { return m_data; }
+    TAnimationPtr GetAnimation() override { return {}; }
+    void SetObjectData(const THolder<IObjectData>& data) override { m_data = data; }
+    void SetAnimation(const TAnimationPtr&) override {}
+    void Detach() override {}
+    void SetPlaying(bool) override {}
+    bool Update(const float&) override { return true; }
+
+private:
+    THolder<IObjectData> m_data;
+};
+
+struct FactoryReset {
+    ~FactoryReset() { CObjectAnimationFactory::Install(EObjectDataKind::Sprite, {}); }
+};
+
+}  // namespace
+
+TEST_F(Registry, ObjectDataCreatesItsPlayerThroughTheInstalledFactory)
+{
+    FactoryReset reset;
+    THolder<IObjectData> sprite(new CSpriteObjectData("spr"));
+    THolder<IObjectData> sound(new CSoundObjectData("snd"));
+    EXPECT_FALSE(sprite->CreateObjectAnimation());
+    EXPECT_TRUE(engine.ContainsLog("No sprite player available for object data \"spr\""));
+
+    int made = 0;
+    CObjectAnimationFactory::Install(EObjectDataKind::Sprite, [&made](const THolder<IObjectData>& data) {
+        ++made;
+        THolder<IObjectAnimation> player(new FakePlayer());
+        player->SetObjectData(data);
+        return player;
+    });
+    auto player = sprite->CreateObjectAnimation();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->GetObjectData().Get(), sprite.Get());
+    EXPECT_EQ(player->GetName(), "spr");
+    EXPECT_FALSE(sound->CreateObjectAnimation()) << "the sprite factory makes no sound players";
+    EXPECT_EQ(made, 1);
+}
+
+TEST(AnimationDataRecords, NamedPartsAndObjectDataByIndex)
+{
+    THolder<CAnimationData> data(new CAnimationData("a"));
+    data->AddNamedPart(THolder<INamedPart>(new CNamedPart(0, 10, 1, "show")));
+    data->AddNamedPart(THolder<INamedPart>(new CNamedPart(20, 30, 2, "show")));
+    data->AddNamedPart(THolder<INamedPart>(new CNamedPart(40, 50, 3, "showing")));
+    EXPECT_EQ(data->FindNamedPart("show")->GetRepeatCount(), 1) << "the first of two equal names";
+    EXPECT_FALSE(data->FindNamedPart("sho")) << "a prefix is not a match";
+    EXPECT_FALSE(data->FindNamedPart(nullptr));
+    data->AddObjectData(THolder<IObjectData>(new CSpriteObjectData("s")));
+    EXPECT_EQ(data->GetObjectDataCount(), 1);
+    EXPECT_TRUE(data->GetObjectData(0));
+    EXPECT_FALSE(data->GetObjectData(1));
+    EXPECT_FALSE(data->GetObjectData(-1));
+}
+
+using BlobReader = RecordingEngineTest;
+
+TEST_F(BlobReader, NeverReadsPastItsData)
+{
+    engine.AddFile("Binary\\blob.bin", std::string("\x01\x02\x03\x04\x05", 5));
+    auto reader = CreateBlobReader();
+    ASSERT_TRUE(reader->Open("Binary\\blob.bin"));
+    EXPECT_EQ(reader->GetSize(), 5u);
+
+    uint8_t buffer[8] = {};
+    EXPECT_EQ(reader->Read(buffer, 2), 2u);
+    EXPECT_EQ(buffer[1], 2);
+    EXPECT_EQ(reader->Skip(1), 1u);
+    EXPECT_EQ(reader->Read(buffer, 8), 2u) << "only what remains";
+    EXPECT_EQ(buffer[0], 4);
+    buffer[0] = 0xEE;
+    EXPECT_EQ(reader->Read(buffer, 1), 0u);
+    EXPECT_EQ(buffer[0], 0xEE) << "a read at the end leaves the buffer alone";
+    EXPECT_EQ(reader->Skip(size_t(-1)), 0u);
+    EXPECT_EQ(reader->Remaining(), 0u);
+
+    EXPECT_FALSE(reader->Open("Binary\\missing.bin"));
+    EXPECT_EQ(reader->GetSize(), 0u);
+    EXPECT_EQ(reader->Read(buffer, 1), 0u);
+    ASSERT_TRUE(reader->Open("Binary\\blob.bin")) << "a reader may be opened again";
+    EXPECT_EQ(reader->Read(buffer, size_t(-1)), 5u);
+}
