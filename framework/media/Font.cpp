@@ -1,0 +1,296 @@
+#include "framework/media/Font.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cwchar>
+
+#include "framework/core/DataEncoding.h"
+#include "framework/core/MathUtil.h"
+#include "framework/resources/BlobReader.h"
+#include "framework/resources/ResourceLog.h"
+
+namespace GF::Eng {
+
+namespace {
+
+// Bytes of one glyph record: nine 16-bit fields.
+constexpr size_t kGlyphRecordSize = 18;
+// Characters of the Printf buffer, the terminating zero included.
+constexpr size_t kPrintfBuffer = 256;
+
+bool IsLineBreak(const char16_t* p)
+{
+    return p[0] == u'\\' && p[1] == u'n';
+}
+
+int Int16Field(CInputStream& in, bool& ok)
+{
+    int16_t value = 0;
+    ok = ok && ReadInt16BE(in, value);
+    return value;
+}
+
+}  // namespace
+
+CFont::CFont() : m_glyphs(kGlyphCount) {}
+
+CFont::~CFont() = default;
+
+void CFont::Clear()
+{
+    m_pages.clear();
+    for (THolder<tagChar>& glyph : m_glyphs)
+        glyph.Reset();
+    m_metric1 = m_metric2 = m_metric3 = 0;
+    m_charSpacing = 0;
+}
+
+const tagChar* CFont::GetGlyph(char16_t code) const
+{
+    // Code 65535 lies past the table: it has no glyph.
+    if (code >= kGlyphCount)
+        return nullptr;
+    return m_glyphs[code].Get();
+}
+
+bool CFont::ReadDescription(CInputStream& in, FileData& out, std::string& error)
+{
+    out = FileData();
+    std::string magic;
+    if (!ReadString(in, magic) || magic != kMagic) {
+        error = "not a font file";
+        return false;
+    }
+    bool ok = true;
+    out.metric1 = Int16Field(in, ok);
+    out.metric2 = Int16Field(in, ok);
+    out.metric3 = Int16Field(in, ok);
+    out.charSpacing = Int16Field(in, ok);
+    out.pageCount = Int16Field(in, ok);
+    const int glyphCount = static_cast<uint16_t>(Int16Field(in, ok));
+    if (!ok) {
+        error = "the header ends early";
+        return false;
+    }
+    if (out.pageCount < 0) {
+        error = "negative page count " + std::to_string(out.pageCount);
+        return false;
+    }
+    const size_t remaining = in.Remaining();
+    if (remaining != CInputStream::kUnknown && remaining / kGlyphRecordSize < static_cast<size_t>(glyphCount)) {
+        error = std::to_string(glyphCount) + " glyph records announced, room for " +
+                std::to_string(remaining / kGlyphRecordSize);
+        return false;
+    }
+    out.glyphs.reserve(remaining != CInputStream::kUnknown ? static_cast<size_t>(glyphCount) : 0);
+    for (int i = 0; i < glyphCount; ++i) {
+        FileGlyph glyph{};
+        glyph.code = static_cast<uint16_t>(Int16Field(in, ok));
+        glyph.page = static_cast<uint16_t>(Int16Field(in, ok));
+        glyph.left = static_cast<int16_t>(Int16Field(in, ok));
+        glyph.right = static_cast<int16_t>(Int16Field(in, ok));
+        glyph.top = static_cast<int16_t>(Int16Field(in, ok));
+        glyph.x = static_cast<int16_t>(Int16Field(in, ok));
+        glyph.y = static_cast<int16_t>(Int16Field(in, ok));
+        glyph.width = static_cast<int16_t>(Int16Field(in, ok));
+        glyph.height = static_cast<int16_t>(Int16Field(in, ok));
+        if (!ok) {
+            error = "glyph record " + std::to_string(i) + " ends early";
+            return false;
+        }
+        if (glyph.code >= kGlyphCount || glyph.page >= out.pageCount) {
+            ++out.skipped;
+            continue;
+        }
+        out.glyphs.push_back(glyph);
+    }
+    return true;
+}
+
+void CFont::Build(int number, const FileData& data)
+{
+    Clear();
+    m_metric1 = data.metric1;
+    m_metric2 = data.metric2;
+    m_metric3 = data.metric3;
+    m_charSpacing = data.charSpacing;
+    m_pages.reserve(static_cast<size_t>(data.pageCount));
+    for (int page = 0; page < data.pageCount; ++page) {
+        char name[260];
+        std::snprintf(name, sizeof name, "Font\\%d\\%d_%03d", number, number, page);
+        THolder<CTexture> texture(new CTexture(name));
+        // A page that fails to load stays, unloaded: its glyphs draw with
+        // texture 0.
+        texture->Load();
+        m_pages.push_back(std::move(texture));
+    }
+    for (const FileGlyph& glyph : data.glyphs) {
+        if (glyph.code >= kGlyphCount || glyph.page >= m_pages.size())
+            continue;
+        THolder<CEngSprite> sprite(new CEngSprite(m_pages[glyph.page]->GetTexture(), static_cast<float>(glyph.x),
+                                                  static_cast<float>(glyph.y), static_cast<float>(glyph.width),
+                                                  static_cast<float>(glyph.height)));
+        m_glyphs[glyph.code] = new tagChar(glyph.left, glyph.right, glyph.top, std::move(sprite));
+    }
+}
+
+bool CFont::Load(int number)
+{
+    char name[260];
+    std::snprintf(name, sizeof name, "Font\\%d.fnt", number);
+    THolder<IBlobReader> reader = CreateBlobReader();
+    if (!reader || !reader->Open(name))
+        return false;
+    ResourceLog("%s", name);
+    FileData data;
+    std::string error;
+    if (!ReadDescription(*reader, data, error)) {
+        ResourceLog("Font %s refused: %s", name, error.c_str());
+        Clear();
+        return false;
+    }
+    if (data.skipped > 0)
+        ResourceLog("Font %s: %d glyph records with code 65535 or a missing page skipped", name, data.skipped);
+    Build(number, data);
+    return true;
+}
+
+float CFont::LineWidth(const char16_t* text) const
+{
+    if (!text)
+        return 0.0f;
+    int width = 0;
+    for (const char16_t* p = text; *p && !IsLineBreak(p); ++p) {
+        if (const tagChar* glyph = GetGlyph(*p))
+            width += m_extraCharSpacing + m_charSpacing + glyph->Advance();
+    }
+    return static_cast<float>(width) * m_scale.x;
+}
+
+float CFont::GetWidth(const char16_t* text)
+{
+    return LineWidth(text);
+}
+
+float CFont::GetLineHeight()
+{
+    return static_cast<float>(std::abs(m_metric3 - m_metric1)) * m_scale.y;
+}
+
+int CFont::GetLowerHeight()
+{
+    return std::abs(m_metric3 - m_metric2);
+}
+
+void CFont::SetBlendMode(int mode)
+{
+    switch (mode) {
+    case 0:
+        m_blendMode = BLEND_COLORMUL | BLEND_ALPHABLEND;
+        m_color = engColor(1.0f, 1.0f, 1.0f, 1.0f);
+        break;
+    case 1:
+        m_blendMode = BLEND_COLORADD | BLEND_ALPHABLEND;
+        break;
+    case 2:
+        m_blendMode = BLEND_COLORMUL | BLEND_ALPHABLEND;
+        break;
+    default:
+        break;
+    }
+}
+
+void CFont::SetRotation(float radians)
+{
+    m_rotation = radians;
+    m_sin = SinF(radians);
+    m_cos = CosF(radians);
+}
+
+void CFont::Render(const float& x, const float& y, const char16_t* text, int alignment)
+{
+    const float originX = x;
+    const float originY = y;
+    float penX = originX;
+    float penY = originY;
+    auto align = [&](const char16_t* line) {
+        if (alignment == 2)
+            penX -= LineWidth(line);
+        else if (alignment == 1)
+            penX -= LineWidth(line) / 2.0f;
+    };
+    align(text);
+    if (!text || !*text)
+        return;
+
+    const uint32_t color = ColorToARGB(engColor(m_color.r, m_color.g, m_color.b, m_alpha));
+    for (const char16_t* p = text; *p;) {
+        if (IsLineBreak(p)) {
+            // The vertical scale applies twice: inside the line height and
+            // again to the whole step.
+            penY += (GetLineHeight() + static_cast<float>(m_extraLineSpacing)) * m_scale.y;
+            penX = originX;
+            p += 2;
+            align(p);
+            continue;
+        }
+        const tagChar* glyph = GetGlyph(*p++);
+        if (!glyph)
+            continue;
+        float gx = penX - static_cast<float>(glyph->leftOffset) * m_scale.x;
+        float gy = penY - static_cast<float>(glyph->topOffset);
+        if (m_scale.x == 1.0f)
+            gx = std::trunc(gx);
+        if (m_scale.y == 1.0f)
+            gy = std::trunc(gy);
+        if (m_rotation != 0.0f) {
+            const float dx = gx - originX;
+            const float dy = gy - originY;
+            gx = originX + m_cos * dx - m_sin * dy;
+            gy = originY + m_sin * dx + m_cos * dy;
+        }
+        if (glyph->sprite) {
+            engSprite& sprite = glyph->sprite->Sprite();
+            sprite.SetColor(color);
+            sprite.SetBlendMode(m_blendMode);
+            sprite.RenderEx(gx, gy, m_rotation, m_scale.x, m_scale.y);
+        }
+        penX += static_cast<float>(m_extraCharSpacing + m_charSpacing + glyph->Advance()) * m_scale.x;
+    }
+}
+
+void CFont::Printf(float x, float y, const char16_t* format, ...)
+{
+    if (!format)
+        return;
+    std::wstring wideFormat;
+    for (const char16_t* p = format; *p; ++p)
+        wideFormat.push_back(static_cast<wchar_t>(*p));
+
+    wchar_t wide[kPrintfBuffer] = {};
+    va_list args;
+    va_start(args, format);
+    std::vswprintf(wide, kPrintfBuffer, wideFormat.c_str(), args);
+    va_end(args);
+    wide[kPrintfBuffer - 1] = L'\0';
+
+    // Back to 16-bit units, cut so that the text and its zero fit in the
+    // buffer's size.
+    std::u16string text;
+    for (const wchar_t* p = wide; *p; ++p) {
+        const auto c = static_cast<char32_t>(*p);
+        const size_t units = c > 0xFFFF ? 2 : 1;
+        if (text.size() + units > kPrintfBuffer - 1)
+            break;
+        if (units == 2) {
+            text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            text.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            text.push_back(static_cast<char16_t>(c));
+        }
+    }
+    Render(x, y, text.c_str(), 0);
+}
+
+}  // namespace GF::Eng

@@ -1,0 +1,159 @@
+// GF::IFont, a bitmap font that draws and measures 16-bit text, and its
+// implementation GF::Eng::CFont: a ".fnt" description from the resource pack
+// (metrics and one glyph rectangle per character code on the font's page
+// textures). Each glyph is drawn as an engine sprite with the font's colour,
+// alpha, blend value, scale and rotation; the two characters '\' 'n' break
+// the line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/core/EngColor.h"
+#include "framework/core/Holder.h"
+#include "framework/core/InputStream.h"
+#include "framework/core/Point.h"
+#include "framework/media/Texture.h"
+#include "framework/resources/EngSprite.h"
+
+namespace GF {
+
+class IFont : public CRefCount {
+public:
+    // Draws the text from (x, y); alignment 0 left, 1 centre, 2 right.
+    virtual void Render(const float& x, const float& y, const char16_t* text, int alignment) = 0;
+    // Formats with the standard wide formatting into 256 characters (longer
+    // output is cut) and draws the result left-aligned.
+    virtual void Printf(float x, float y, const char16_t* format, ...) = 0;
+    // Width of the text's first line.
+    virtual float GetWidth(const char16_t* text) = 0;
+    virtual float GetLineHeight() = 0;
+    virtual int GetLowerHeight() = 0;
+    virtual void SetCharSpacing(int spacing) = 0;
+    virtual void SetLineSpacing(int spacing) = 0;
+    virtual void SetAlpha(const float& alpha) = 0;
+    virtual float GetAlpha() = 0;
+    virtual bool Load(int number) = 0;
+    virtual bool IsReady(int unused) = 0;
+    virtual void SetColor(const engColor& color) = 0;
+    virtual const engColor& GetColor() = 0;
+    virtual void SetScale(const TPoint<float>& scale) = 0;
+    // 0: blend 2 and the colour reset to opaque white; 1: blend 3; 2: blend
+    // 2; any other value changes nothing.
+    virtual void SetBlendMode(int mode) = 0;
+    virtual void SetRotation(float radians) = 0;
+    virtual float GetRotation() = 0;
+    virtual int GetCharSpacing() = 0;
+    virtual int GetLineSpacing() = 0;
+};
+
+namespace Eng {
+
+// One glyph: its offsets and its rectangle on a page texture.
+struct tagChar : public CRefCount {
+    tagChar(int left, int right, int top, THolder<CEngSprite> glyphSprite)
+        : leftOffset(left), rightEdge(right), topOffset(top), sprite(std::move(glyphSprite))
+    {
+    }
+    // The pen's advance without spacing.
+    int Advance() const { return rightEdge > leftOffset ? rightEdge - leftOffset : leftOffset - rightEdge; }
+
+    int leftOffset;
+    int rightEdge;
+    int topOffset;
+    THolder<CEngSprite> sprite;
+};
+
+class CFont : public IFont {
+public:
+    // Glyphs exist for codes 0 to 65534.
+    static constexpr size_t kGlyphCount = 65535;
+    static constexpr const char* kMagic = "ENGFN10";
+
+    CFont();
+    ~CFont() override;
+    CFont(const CFont&) = delete;
+    CFont& operator=(const CFont&) = delete;
+
+    void Render(const float& x, const float& y, const char16_t* text, int alignment) override;
+    void Printf(float x, float y, const char16_t* format, ...) override;
+    float GetWidth(const char16_t* text) override;
+    float GetLineHeight() override;
+    int GetLowerHeight() override;
+    void SetCharSpacing(int spacing) override { m_extraCharSpacing = spacing; }
+    void SetLineSpacing(int spacing) override { m_extraLineSpacing = spacing; }
+    void SetAlpha(const float& alpha) override { m_alpha = alpha; }
+    float GetAlpha() override { return m_alpha; }
+    // Reads "Font\<number>.fnt" and loads its pages "Font\<n>\<n>_<page>".
+    // False for a missing file, a wrong magic, a negative page count or a
+    // file that ends before its last glyph record; the font is then empty.
+    // Records for code 65535 or for a page past the page count are skipped.
+    bool Load(int number) override;
+    bool IsReady(int) override { return true; }
+    void SetColor(const engColor& color) override { m_color = color; }
+    const engColor& GetColor() override { return m_color; }
+    void SetScale(const TPoint<float>& scale) override { m_scale = scale; }
+    void SetBlendMode(int mode) override;
+    void SetRotation(float radians) override;
+    float GetRotation() override { return m_rotation; }
+    int GetCharSpacing() override { return m_extraCharSpacing; }
+    int GetLineSpacing() override { return m_extraLineSpacing; }
+
+    // One glyph record of a font file.
+    struct FileGlyph {
+        uint16_t code;
+        uint16_t page;
+        int16_t left, right, top, x, y, width, height;
+    };
+    // What a font file describes, checked: every kept glyph has a code below
+    // 65535 and a page below the page count.
+    struct FileData {
+        int metric1 = 0;
+        int metric2 = 0;
+        int metric3 = 0;
+        int charSpacing = 0;
+        int pageCount = 0;
+        std::vector<FileGlyph> glyphs;
+        int skipped = 0;  // records refused for their code or page
+    };
+    // Reads a font description; false with the reason in `error` for a
+    // wrong magic, a negative page count or data that ends early.
+    static bool ReadDescription(CInputStream& in, FileData& out, std::string& error);
+    // Replaces the font's contents with the description, loading its pages
+    // "Font\<number>\<number>_<page>".
+    void Build(int number, const FileData& data);
+
+    // Inspection.
+    const tagChar* GetGlyph(char16_t code) const;
+    size_t GetPageCount() const { return m_pages.size(); }
+    const CTexture* GetPage(size_t index) const { return index < m_pages.size() ? m_pages[index].Get() : nullptr; }
+    int GetBlendMode() const { return m_blendMode; }
+    TPoint<float> GetScale() const { return m_scale; }
+    int GetFontCharSpacing() const { return m_charSpacing; }
+    int GetMetric(int which) const { return which == 0 ? m_metric1 : which == 1 ? m_metric2 : m_metric3; }
+
+private:
+    void Clear();
+    float LineWidth(const char16_t* text) const;
+
+    int m_charSpacing = 0;
+    int m_metric1 = 0;
+    int m_metric2 = 0;
+    int m_metric3 = 0;
+    std::vector<THolder<CTexture>> m_pages;
+    // Indexed directly by character code.
+    std::vector<THolder<tagChar>> m_glyphs;
+    int m_extraCharSpacing = 0;
+    int m_extraLineSpacing = 0;
+    float m_alpha = 1.0f;
+    engColor m_color{1.0f, 1.0f, 1.0f, 1.0f};
+    float m_rotation = 0.0f;
+    float m_sin = 0.0f;
+    float m_cos = 1.0f;
+    TPoint<float> m_scale{1.0f, 1.0f};
+    int m_blendMode = BLEND_DEFAULT;
+};
+
+}  // namespace Eng
+}  // namespace GF

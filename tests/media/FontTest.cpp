@@ -1,0 +1,374 @@
+#include "framework/media/Font.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "framework/core/Holder.h"
+#include "framework/core/MemoryInputStream.h"
+#include "tests/support/ScopedEngine.h"
+
+using GF::THolder;
+using GF::TPoint;
+using GF::Eng::CFont;
+using GF::Eng::tagChar;
+
+namespace {
+
+using Points = std::vector<std::pair<float, float>>;
+
+struct Glyph {
+    int code, page, left, right, top, x, y, w, h;
+};
+
+// A font file: magic, metrics, spacing, page count, glyph count, records.
+struct FontFile {
+    std::string magic = "ENGFN10";
+    int metric1 = 2, metric2 = 14, metric3 = 20, spacing = 1, pages = 1;
+    std::vector<Glyph> glyphs;
+    int announcedGlyphs = -1;  // glyph count field; -1: the real count
+
+    std::vector<uint8_t> Bytes() const
+    {
+        std::vector<uint8_t> out;
+        auto put16 = [&](int v) {
+            out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+            out.push_back(static_cast<uint8_t>(v & 0xFF));
+        };
+        out.push_back(static_cast<uint8_t>(magic.size()));
+        out.insert(out.end(), magic.begin(), magic.end());
+        for (int v : {metric1, metric2, metric3, spacing, pages})
+            put16(v);
+        put16(announcedGlyphs >= 0 ? announcedGlyphs : static_cast<int>(glyphs.size()));
+        for (const Glyph& g : glyphs)
+            for (int v : {g.code, g.page, g.left, g.right, g.top, g.x, g.y, g.w, g.h})
+                put16(v);
+        return out;
+    }
+};
+
+// A: advance 8, B: advance 10 (right edge left of the offset: absolute
+// difference), C: advance 6.
+const Glyph kA{'A', 0, 1, 9, 12, 0, 0, 8, 12};
+const Glyph kB{'B', 0, 4, -6, 11, 8, 0, 10, 12};
+const Glyph kC{'C', 0, 0, 6, 12, 18, 0, 6, 12};
+
+class FontTest : public RecordingEngineTest {
+protected:
+    FontTest() { engine.AddTexture("Font\\3\\3_000.png", 64, 32); }
+
+    THolder<CFont> LoadFont(const FontFile& file, int number = 3)
+    {
+        engine.AddFile("Font\\" + std::to_string(number) + ".fnt", file.Bytes());
+        THolder<CFont> font(new CFont());
+        loaded = font->Load(number);
+        return font;
+    }
+
+    THolder<CFont> StandardFont()
+    {
+        FontFile file;
+        file.glyphs = {kA, kB, kC, {'\\', 0, 0, 3, 12, 30, 0, 3, 12}};
+        THolder<CFont> font = LoadFont(file);
+        EXPECT_TRUE(loaded);
+        engine.ClearRecords();
+        engine.Gfx_BeginScene(0);
+        return font;
+    }
+
+    // Top-left corners of the quads drawn.
+    Points Drawn() const
+    {
+        std::vector<std::pair<float, float>> out;
+        for (const EngineQuad& q : engine.Quads())
+            out.emplace_back(q.v[0].x, q.v[0].y);
+        return out;
+    }
+
+    bool loaded = false;
+};
+
+
+TEST_F(FontTest, LoadReadsMetricsPagesAndGlyphs)
+{
+    FontFile file;
+    file.pages = 2;  // the second page has no texture
+    file.glyphs = {kA, {'B', 1, 0, 5, 10, 1, 2, 5, 10}, {'A', 0, 2, 7, 9, 20, 4, 5, 9}};
+    THolder<CFont> font = LoadFont(file);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(engine.ContainsLog("Font\\3.fnt"));
+
+    EXPECT_EQ(font->GetMetric(0), 2);
+    EXPECT_EQ(font->GetMetric(1), 14);
+    EXPECT_EQ(font->GetMetric(2), 20);
+    EXPECT_EQ(font->GetFontCharSpacing(), 1);
+    EXPECT_FLOAT_EQ(font->GetLineHeight(), 18.0f);
+    EXPECT_EQ(font->GetLowerHeight(), 6);
+
+    ASSERT_EQ(font->GetPageCount(), 2u);
+    EXPECT_NE(font->GetPage(0)->GetTexture(), 0u);
+    EXPECT_EQ(font->GetPage(0)->GetFileName(), "Font\\3\\3_000");
+    EXPECT_EQ(font->GetPage(1)->GetTexture(), 0u);
+    EXPECT_EQ(font->GetPage(1)->GetFileName(), "Font\\3\\3_001");
+
+    // The later record of a code wins.
+    const tagChar* a = font->GetGlyph(u'A');
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->leftOffset, 2);
+    EXPECT_EQ(a->rightEdge, 7);
+    EXPECT_EQ(a->topOffset, 9);
+    float x, y, w, h;
+    a->sprite->Sprite().GetTextureRect(&x, &y, &w, &h);
+    EXPECT_EQ(std::vector<float>({x, y, w, h}), std::vector<float>({20, 4, 5, 9}));
+    EXPECT_EQ(a->sprite->Sprite().GetTexture(), font->GetPage(0)->GetTexture());
+    EXPECT_EQ(a->sprite->Sprite().GetBlendMode(), BLEND_DEFAULT);
+
+    // A glyph on a page without texture draws with texture 0.
+    ASSERT_NE(font->GetGlyph(u'B'), nullptr);
+    EXPECT_EQ(font->GetGlyph(u'B')->sprite->Sprite().GetTexture(), 0u);
+    EXPECT_EQ(font->GetGlyph(u'C'), nullptr);
+    EXPECT_TRUE(font->IsReady(0));
+}
+
+TEST_F(FontTest, BadFilesAreRefusedAndLeaveTheFontEmpty)
+{
+    FontFile good;
+    good.glyphs = {kA, kB};
+    const std::vector<uint8_t> goodBytes = good.Bytes();
+    auto cut = [&](size_t n) { return std::vector<uint8_t>(goodBytes.begin(), goodBytes.begin() + static_cast<long>(n)); };
+
+    FontFile wrongMagic = good;
+    wrongMagic.magic = "ENGFN11";
+    FontFile negativePages = good;
+    negativePages.pages = -1;
+    FontFile mostNegativePages = good;
+    mostNegativePages.pages = -32768;
+    FontFile tooManyGlyphs = good;
+    tooManyGlyphs.announcedGlyphs = 65535;
+    std::vector<uint8_t> longMagic = {0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 'E', 'N', 'G'};
+
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool logsName;
+    } cases[] = {
+        {"wrong magic", wrongMagic.Bytes(), true},
+        {"negative page count", negativePages.Bytes(), true},
+        {"page count -32768", mostNegativePages.Bytes(), true},
+        {"more glyphs announced than present", tooManyGlyphs.Bytes(), true},
+        {"empty file", {}, true},
+        {"magic length past the end", longMagic, true},
+        {"cut in the magic", cut(4), true},
+        {"cut in the header", cut(8 + 5), true},
+        {"cut before the glyph count", cut(8 + 10), true},
+        {"cut in the last glyph record", cut(goodBytes.size() - 1), true},
+        {"cut after the first glyph record", cut(goodBytes.size() - 18), true},
+    };
+    for (const auto& c : cases) {
+        engine.ClearRecords();
+        engine.AddFile("Font\\4.fnt", c.bytes);
+        THolder<CFont> font(new CFont());
+        EXPECT_FALSE(font->Load(4)) << c.what;
+        EXPECT_EQ(font->GetPageCount(), 0u) << c.what;
+        EXPECT_EQ(font->GetGlyph(u'A'), nullptr) << c.what;
+        EXPECT_TRUE(engine.TextureLoads().empty()) << c.what;
+        EXPECT_EQ(engine.ContainsLog("Font\\4.fnt"), c.logsName) << c.what;
+        EXPECT_EQ(engine.OutstandingResources(), 0u) << c.what;
+    }
+
+    // No file at all: false, nothing logged.
+    engine.ClearRecords();
+    THolder<CFont> font(new CFont());
+    EXPECT_FALSE(font->Load(77));
+    EXPECT_TRUE(engine.LogLines().empty());
+}
+
+TEST_F(FontTest, RecordsForCode65535OrAMissingPageAreSkipped)
+{
+    const struct {
+        const char* what;
+        Glyph bad;
+    } cases[] = {
+        {"code 65535", {65535, 0, 0, 5, 10, 0, 0, 5, 10}},
+        {"page past the count", {'Z', 1, 0, 5, 10, 0, 0, 5, 10}},
+        {"page 65535", {'Z', 65535, 0, 5, 10, 0, 0, 5, 10}},
+    };
+    for (const auto& c : cases) {
+        engine.ClearRecords();
+        FontFile file;
+        file.glyphs = {kA, c.bad, kC};
+        THolder<CFont> font = LoadFont(file);
+        EXPECT_TRUE(loaded) << c.what;
+        EXPECT_NE(font->GetGlyph(u'A'), nullptr) << c.what;
+        EXPECT_NE(font->GetGlyph(u'C'), nullptr) << c.what;
+        EXPECT_EQ(font->GetGlyph(u'Z'), nullptr) << c.what;
+        EXPECT_EQ(font->GetGlyph(char16_t(0xFFFF)), nullptr) << c.what;
+        EXPECT_TRUE(engine.ContainsLog("skipped")) << c.what;
+    }
+}
+
+TEST_F(FontTest, LoadingAgainReplacesTheOldContents)
+{
+    FontFile first;
+    first.glyphs = {kA, kB};
+    THolder<CFont> font = LoadFont(first);
+    ASSERT_TRUE(loaded);
+    FontFile second;
+    second.glyphs = {kC};
+    engine.AddFile("Font\\3.fnt", second.Bytes());
+    ASSERT_TRUE(font->Load(3));
+    EXPECT_EQ(font->GetGlyph(u'A'), nullptr);
+    EXPECT_NE(font->GetGlyph(u'C'), nullptr);
+    EXPECT_EQ(font->GetPageCount(), 1u);
+    font.Reset();
+    EXPECT_EQ(engine.LiveTextureCount(), 0u);
+}
+
+TEST_F(FontTest, WidthCoversTheFirstLineWithSpacingAfterEveryGlyph)
+{
+    THolder<CFont> font = StandardFont();
+    font->SetCharSpacing(2);
+    // Per glyph: extra 2 + font spacing 1 + advance.
+    const struct {
+        std::u16string text;
+        float width;
+    } cases[] = {
+        {u"", 0.0f},
+        {u"A", 11.0f},
+        {u"AB", 11.0f + 13.0f},
+        {u"A\\nBB", 11.0f},
+        {u"A\\B", 11.0f + 6.0f + 13.0f},  // a lone backslash is a glyph
+        {u"AxA", 22.0f},                    // no glyph: no width
+        {std::u16string(u"A") + char16_t(0xFFFF) + u"C", 11.0f + 9.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(font->GetWidth(c.text.c_str()), c.width) << std::string(c.text.begin(), c.text.end());
+    font->SetScale(TPoint<float>(2.0f, 1.0f));
+    EXPECT_FLOAT_EQ(font->GetWidth(u"A"), 22.0f);
+    EXPECT_FLOAT_EQ(font->GetWidth(nullptr), 0.0f);
+}
+
+TEST_F(FontTest, RenderBreaksLinesAndAligns)
+{
+    THolder<CFont> font = StandardFont();
+    font->SetLineSpacing(4);
+    float x = 100.0f, y = 50.0f;
+    // Line step: line height 18 + extra 4.
+    const struct {
+        int alignment;
+        Points corners;
+    } cases[] = {
+        {0, {{99, 38}, {105, 39}, {100, 60}}},
+        // Right: the pen after each line's last glyph stands at x.
+        {2, {{100 - 20 - 1, 38}, {100 - 20 + 9 - 4, 39}, {100 - 7, 60}}},
+        // Centre: half of each line's width.
+        {1, {{89, 38}, {95, 39}, {float(std::trunc(100 - 3.5f)), 60}}},
+    };
+    for (const auto& c : cases) {
+        engine.ClearRecords();
+        font->Render(x, y, u"AB\\nC", c.alignment);
+        EXPECT_EQ(Drawn(), c.corners) << "alignment " << c.alignment;
+    }
+    engine.ClearRecords();
+    font->Render(x, y, u"", 0);
+    font->Render(x, y, nullptr, 2);
+    font->Render(x, y, u"xyz\xFFFF", 0);
+    EXPECT_TRUE(engine.Quads().empty());
+}
+
+TEST_F(FontTest, ScaleKeepsFractionsAndAppliesTwiceToTheLineStep)
+{
+    THolder<CFont> font = StandardFont();
+    float x = 10.7f, y = 20.6f;
+    font->Render(x, y, u"A", 0);
+    // Scale 1: whole numbers, truncated toward zero.
+    EXPECT_EQ(Drawn(), (Points{{9.0f, 8.0f}}));
+
+    engine.ClearRecords();
+    font->SetScale(TPoint<float>(2.0f, 2.0f));
+    font->SetLineSpacing(3);
+    x = 10.5f;
+    y = 20.25f;
+    font->Render(x, y, u"A\\nA", 0);
+    // Step: (18 × 2 + 3) × 2 = 78.
+    EXPECT_EQ(Drawn(), (Points{{8.5f, 8.25f}, {8.5f, 86.25f}}));
+    ASSERT_EQ(engine.Quads().size(), 2u);
+    EXPECT_FLOAT_EQ(engine.Quads()[0].v[2].x - engine.Quads()[0].v[0].x, 16.0f);
+}
+
+TEST_F(FontTest, ColourAlphaAndBlendReachEveryCorner)
+{
+    THolder<CFont> font = StandardFont();
+    font->SetColor(engColor(1.0f, 0.5f, 0.0f, 0.1f));
+    float alpha = 0.5f;
+    font->SetAlpha(alpha);
+    font->SetBlendMode(1);
+    float x = 0, y = 0;
+    font->Render(x, y, u"AB", 0);
+    ASSERT_EQ(engine.Quads().size(), 2u);
+    for (const EngineQuad& q : engine.Quads()) {
+        for (const EngineVertex& v : q.v)
+            EXPECT_EQ(v.col, 0x7FFF7F00u);  // alpha 127, red 255, green 127, blue 0
+        EXPECT_EQ(q.blend, 3);
+    }
+    EXPECT_FLOAT_EQ(font->GetColor().a, 0.1f);
+    EXPECT_FLOAT_EQ(font->GetAlpha(), 0.5f);
+}
+
+TEST_F(FontTest, BlendModesMapToEngineValues)
+{
+    const struct {
+        int mode;
+        int blend;
+        bool whiteAfter;
+    } cases[] = {{1, 3, false}, {2, 2, false}, {0, 2, true}, {5, 3, false}, {-1, 3, false}};
+    THolder<CFont> font(new CFont());
+    EXPECT_EQ(font->GetBlendMode(), 2);
+    for (const auto& c : cases) {
+        // Mode 5 and -1 change nothing: start them from mode 1.
+        if (c.mode == 5 || c.mode == -1)
+            font->SetBlendMode(1);
+        font->SetColor(engColor(0.2f, 0.3f, 0.4f, 0.5f));
+        font->SetBlendMode(c.mode);
+        EXPECT_EQ(font->GetBlendMode(), c.blend) << c.mode;
+        EXPECT_EQ(font->GetColor() == engColor(1, 1, 1, 1), c.whiteAfter) << c.mode;
+    }
+}
+
+TEST_F(FontTest, RotationTurnsGlyphsAboutTheCallPoint)
+{
+    THolder<CFont> font = StandardFont();
+    const float angle = 1.5707963705062866f;  // a quarter turn
+    font->SetRotation(angle);
+    EXPECT_FLOAT_EQ(font->GetRotation(), angle);
+    float x = 100.0f, y = 100.0f;
+    font->Render(x, y, u"AB", 0);
+    // Unturned corners (99, 88) and (105, 89): d = (-1, -12) and (5, -11).
+    const Points got = Drawn();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NEAR(got[0].first, 100 + 12, 1e-3);
+    EXPECT_NEAR(got[0].second, 100 - 1, 1e-3);
+    EXPECT_NEAR(got[1].first, 100 + 11, 1e-3);
+    EXPECT_NEAR(got[1].second, 100 + 5, 1e-3);
+}
+
+TEST_F(FontTest, PrintfFormatsAndStaysWithinItsBuffer)
+{
+    THolder<CFont> font = StandardFont();
+    font->Printf(100.0f, 50.0f, u"%d%ls", 7, L"AB");  // "7" has no glyph
+    EXPECT_EQ(Drawn(), (Points{{99, 38}, {105, 39}}));
+
+    engine.ClearRecords();
+    std::u16string many(300, u'A');
+    font->Printf(0.0f, 0.0f, u"%ls", std::wstring(many.begin(), many.end()).c_str());
+    EXPECT_LE(engine.Quads().size(), 255u);
+    EXPECT_GE(engine.Quads().size(), 200u);
+
+    engine.ClearRecords();
+    font->Printf(0.0f, 0.0f, nullptr);
+    EXPECT_TRUE(engine.Quads().empty());
+}
+
+}  // namespace
