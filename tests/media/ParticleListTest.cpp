@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "MediaFakes.h"
+#include "framework/media/ParticleList.h"
+#include "framework/media/Scene.h"
+#include "tests/support/ScopedEngine.h"
+
+using namespace GF;
+using GF::Eng::CParticleList;
+using mediafakes::Particle;
+
+namespace {
+
+class ParticleListTest : public RecordingEngineTest {
+protected:
+    void SetUp() override { List().Clear(); }
+    void TearDown() override
+    {
+        List().Clear();
+        List().SetEnabled(true);
+    }
+
+    static CParticleList& List() { return CParticleList::Instance(); }
+
+    THolder<Particle> Add(bool held, bool alive)
+    {
+        THolder<Particle> p(new Particle());
+        p->heldByAnimation = held;
+        p->alive = alive;
+        List().RegisterParticle(CParticleList::ParticlePtr(p.Get()));
+        return p;
+    }
+};
+
+TEST_F(ParticleListTest, UpdatesOnlyReleasedParticlesAndEachOnce)
+{
+    THolder<Particle> held = Add(true, true);
+    THolder<Particle> free = Add(false, true);
+    List().RegisterParticle(CParticleList::ParticlePtr(free.Get()));  // a second registration
+    EXPECT_EQ(List().GetCount(), 2u);
+
+    const float dt = 16.0f;
+    List().Update(dt);
+    EXPECT_EQ(held->updates, 0);  // its animation updates it
+    EXPECT_EQ(free->updates, 1);
+
+    held->heldByAnimation = false;
+    List().Update(dt);
+    EXPECT_EQ(held->updates, 1);
+    EXPECT_EQ(free->updates, 2);
+}
+
+TEST_F(ParticleListTest, DeadParticlesLeaveTheirSceneAndTheNextOneStillRuns)
+{
+    THolder<IScene> scene(new Eng::CScene());
+    THolder<Particle> dead = Add(false, false);
+    THolder<Particle> next = Add(false, true);
+    THolder<Particle> heldDead = Add(true, false);
+    dead->scene = scene;
+
+    List().Update(10.0f);
+    EXPECT_FALSE(dead->scene);
+    EXPECT_EQ(dead->updates, 0);
+    EXPECT_EQ(next->updates, 1);
+    EXPECT_EQ(List().GetCount(), 2u);
+    EXPECT_FALSE(List().Contains(dead.Get()));
+    EXPECT_TRUE(List().Contains(heldDead.Get()));  // still its animation's
+    EXPECT_EQ(heldDead->sceneChanges, 0);
+}
+
+TEST_F(ParticleListTest, DisabledListFreezesUntilEnabledOrCleared)
+{
+    THolder<Particle> a = Add(false, true);
+    THolder<Particle> dead = Add(false, false);
+    List().SetEnabled(false);
+    List().Update(10.0f);
+    EXPECT_EQ(a->updates, 0);
+    EXPECT_EQ(List().GetCount(), 2u);
+    List().SetEnabled(true);
+    List().Update(10.0f);
+    EXPECT_EQ(a->updates, 1);
+    EXPECT_EQ(List().GetCount(), 1u);
+
+    List().Clear();
+    EXPECT_EQ(List().GetCount(), 0u);
+    EXPECT_EQ(a->sceneChanges, 1);  // taken out of its scene
+}
+
+TEST_F(ParticleListTest, AParticleThatClearsTheListDuringUpdateEndsThePassSafely)
+{
+    THolder<Particle> a = Add(false, true);
+    THolder<Particle> b = Add(false, true);
+    a->onUpdate = [] { CParticleList::Instance().Clear(); };
+    List().Update(10.0f);
+    EXPECT_EQ(a->updates, 1);
+    EXPECT_EQ(b->updates, 0);
+    EXPECT_EQ(List().GetCount(), 0u);
+}
+
+}  // namespace

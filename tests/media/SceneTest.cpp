@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MediaFakes.h"
+#include "framework/animation/AnimationObject.h"
+#include "framework/media/ParticleList.h"
+#include "framework/media/Scene.h"
+#include "framework/resources/AnimationData.h"
+#include "framework/resources/NamedPart.h"
+#include "framework/resources/Resource.h"
+#include "tests/animation/DrawableFakes.h"
+#include "tests/support/ScopedEngine.h"
+
+using namespace GF;
+using GF::Eng::CScene;
+using mediafakes::LayerDrawable;
+
+namespace {
+
+class SceneTest : public RecordingEngineTest {
+protected:
+    void SetUp() override
+    {
+        CScene::ResetFrameStatistics();
+        Eng::CParticleList::Instance().Clear();
+    }
+    void TearDown() override
+    {
+        scene->Reset();
+        Eng::CResource::Instance()->Clear();
+        CScene::ResetFrameStatistics();
+    }
+
+    // A description "test.<name>" with the part "all" over [0, end) and one
+    // drawable part per given layer.
+    void Describe(const std::string& name, float end, const std::vector<int>& layers = {})
+    {
+        THolder<Eng::CAnimationData> data(new Eng::CAnimationData(name));
+        data->AddNamedPart(THolder<INamedPart>(new Eng::CNamedPart(0.0f, end, 1, "all")));
+        for (size_t i = 0; i < layers.size(); ++i) {
+            THolder<drawfakes::DrawableData> part(new drawfakes::DrawableData(name + std::to_string(i)));
+            part->layer->Get() = {drawfakes::MakeKey<LayerKey>(layers[i], PARAM_MODE_HOLD, end)};
+            data->AddObjectData(THolder<IObjectData>(static_cast<IObjectData*>(part.Get())));
+        }
+        Eng::CResource::Instance()->CreateModule("test").Set(name, THolder<IAnimationData>(data.Get()));
+    }
+
+    THolder<LayerDrawable> AddDrawable(const std::string& name, int layer)
+    {
+        THolder<LayerDrawable> d(new LayerDrawable(name, layer, &drawLog));
+        scene->RegisterDrawable(CScene::DrawablePtr(d.Get()));
+        return d;
+    }
+
+    std::vector<std::string> Order()
+    {
+        drawLog.clear();
+        scene->Render();
+        return drawLog;
+    }
+
+    int FpsLines() const
+    {
+        int count = 0;
+        for (const std::string& line : engine.LogLines())
+            count += line.rfind("FPS:", 0) == 0;
+        return count;
+    }
+
+    THolder<CScene> scene{new CScene()};
+    std::vector<std::string> drawLog;
+};
+
+TEST_F(SceneTest, DrawablesAreSortedStablyByLayerWhenFlagged)
+{
+    struct Case {
+        std::vector<std::pair<const char*, int>> added;
+        std::vector<std::string> drawn;
+    };
+    const std::vector<Case> cases{
+        {{{"A", 5}, {"B", 5}, {"C", 3}}, {"C", "A", "B"}},
+        {{{"A", 1}, {"B", 2}, {"C", 3}}, {"A", "B", "C"}},
+        {{{"A", 9}, {"B", -4}, {"C", 9}, {"D", -4}, {"E", 0}}, {"B", "D", "E", "A", "C"}},
+    };
+    for (const Case& c : cases) {
+        THolder<CScene> fresh(new CScene());
+        scene = fresh;
+        std::vector<THolder<LayerDrawable>> keep;
+        for (const auto& [name, layer] : c.added)
+            keep.push_back(AddDrawable(name, layer));
+        EXPECT_TRUE(scene->IsSortNeeded());
+        scene->Update(16.0f);
+        EXPECT_FALSE(scene->IsSortNeeded());
+        EXPECT_EQ(Order(), c.drawn);
+    }
+}
+
+TEST_F(SceneTest, LayerChangesAreSortedOnlyAfterARequest)
+{
+    THolder<LayerDrawable> a = AddDrawable("A", 1);
+    THolder<LayerDrawable> b = AddDrawable("B", 2);
+    scene->Update(16.0f);
+    b->layer = 0;
+    scene->Update(16.0f);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"A", "B"}));
+    scene->RequestSort();
+    scene->Update(16.0f);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"B", "A"}));
+}
+
+TEST_F(SceneTest, RenderResetsClippingEvenWhenDisabled)
+{
+    THolder<LayerDrawable> a = AddDrawable("A", 1);
+    scene->SetRenderEnabled(false);
+    EXPECT_TRUE(Order().empty());
+    ASSERT_FALSE(engine.Clips().empty());
+    const auto clip = engine.Clips().back();
+    EXPECT_EQ(clip.x | clip.y | clip.w | clip.h, 0);
+    scene->SetRenderEnabled(true);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(engine.Clips().size(), 2u);
+}
+
+TEST_F(SceneTest, CreatedAnimationJoinsWithItsDrawables)
+{
+    Describe("spark", 1001.0f, {4, 2});
+    TAnimationPtr a = scene->CreateAnimationObject("test.spark");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->GetScene().Get(), static_cast<IScene*>(scene.Get()));
+    EXPECT_EQ(scene->GetAnimationCount(), 1);
+    EXPECT_EQ(scene->GetDrawableCount(), 2);
+    EXPECT_TRUE(scene->IsSortNeeded());
+
+    EXPECT_FALSE(scene->CreateAnimationObject("test.nothing"));
+    EXPECT_FALSE(scene->CreateAndPlay("nowhere.spark", {1.0f, 2.0f}, "all", 1, 0.0f));
+    EXPECT_EQ(scene->GetAnimationCount(), 1);
+    EXPECT_EQ(scene->GetDrawableCount(), 2);
+}
+
+TEST_F(SceneTest, CreateAndPlayIsRemovedInTheUpdateInWhichItEnds)
+{
+    Describe("boom", 101.0f, {1});
+    TAnimationPtr a = scene->CreateAndPlayAt("test.boom", 10.0f, 20.0f, "all", 1, 0.0f);
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->IsVisible());  // no delay: shown at once
+    EXPECT_EQ(a->GetTransform().x, 10.0f);
+    EXPECT_EQ(a->GetTransform().y, 20.0f);
+
+    scene->Update(60.0f);
+    scene->Update(60.0f);  // clock stands at its end, 100
+    EXPECT_EQ(scene->GetAnimationCount(), 1);
+    scene->Update(60.0f);  // the pass ends: done, released and removed
+    EXPECT_TRUE(a->IsDone());
+    EXPECT_EQ(scene->GetAnimationCount(), 0);
+    EXPECT_EQ(scene->GetDrawableCount(), 0);
+    EXPECT_FALSE(a->GetScene());
+}
+
+TEST_F(SceneTest, CreateAndPlayWithDelayStaysHiddenUntilItPasses)
+{
+    Describe("late", 1001.0f);
+    TAnimationPtr a = scene->CreateAndPlay("test.late", {5.0f, 6.0f}, "all", 1, 100.0f);
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->IsVisible());
+    scene->Update(60.0f);
+    EXPECT_FALSE(a->IsVisible());
+    scene->Update(60.0f);
+    EXPECT_TRUE(a->IsVisible());
+    EXPECT_EQ(a->GetCurrentTime(), 0.0f);  // the clock starts with the next update
+}
+
+TEST_F(SceneTest, DisabledUpdateKeepsAnimationsButCountsFrames)
+{
+    Describe("spark", 1001.0f);
+    TAnimationPtr a = scene->CreateAndPlay("test.spark", {0.0f, 0.0f}, "all", 1, 0.0f);
+    int fired = 0;
+    struct Listener {
+        int* fired;
+        void OnFrame(float) { ++*fired; }
+    } listener{&fired};
+    scene->GetFrameListeners().Add(CreateDelegate(&listener, &Listener::OnFrame));
+
+    scene->SetUpdateEnabled(false);
+    scene->Update(40.0f);
+    EXPECT_EQ(a->GetCurrentTime(), 0.0f);
+    EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(scene->IsFirstUpdatePending());
+    EXPECT_EQ(CScene::GetFrameStatistics().frames, 1);
+
+    scene->SetUpdateEnabled(true);
+    scene->Update(40.0f);
+    EXPECT_EQ(a->GetCurrentTime(), 40.0f);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(scene->IsFirstUpdatePending());
+    EXPECT_EQ(CScene::GetFrameStatistics().frames, 2);
+}
+
+TEST_F(SceneTest, FrameRateLineEveryFiveSeconds)
+{
+    Describe("spark", 100001.0f, {1, 2});
+    scene->CreateAndPlay("test.spark", {0.0f, 0.0f}, "all", 1, 0.0f);
+    for (int i = 0; i < 125; ++i)
+        scene->Update(40.0f);  // 5000 ms: not yet above
+    EXPECT_EQ(FpsLines(), 0);
+    scene->Update(40.0f);  // 126 frames over 5040 ms
+    ASSERT_EQ(FpsLines(), 1);
+    EXPECT_TRUE(engine.ContainsLog("FPS:25\t, AnimationCount 1, DrawableCount 2"));
+    EXPECT_EQ(CScene::GetFrameStatistics().lastFps, 25);
+    EXPECT_EQ(CScene::GetFrameStatistics().frames, 0);
+    EXPECT_EQ(CScene::GetFrameStatistics().accumulatedMs, 0.0f);
+
+    // One slow frame of six seconds: 0 frames per second, no line.
+    scene->Update(6000.0f);
+    EXPECT_EQ(FpsLines(), 1);
+    EXPECT_EQ(CScene::GetFrameStatistics().lastFps, 0);
+}
+
+TEST_F(SceneTest, AnimationRemovedByAnotherDuringUpdateIsNotUpdatedAgain)
+{
+    Describe("a", 101.0f);
+    Describe("b", 1001.0f);
+    TAnimationPtr a = scene->CreateAndPlay("test.a", {0.0f, 0.0f}, "all", 1, 0.0f);
+    TAnimationPtr b = scene->CreateAndPlay("test.b", {0.0f, 0.0f}, "all", 1, 0.0f);
+    struct Remover {
+        TAnimationPtr victim;
+        void OnFinished(TAnimationPtr) { victim->SetScene(THolder<IScene>()); }
+    } remover{b};
+    a->GetFinishedListeners().Add(CreateDelegate(&remover, &Remover::OnFinished));
+
+    scene->Update(100.0f);  // a at its end; b at 100
+    scene->Update(100.0f);  // a finishes and takes b out of the scene first
+    EXPECT_EQ(b->GetCurrentTime(), 100.0f);
+    EXPECT_EQ(scene->GetAnimationCount(), 0);
+    a->GetFinishedListeners().Clear();
+}
+
+TEST_F(SceneTest, ResetLetsGoOfLinksButKeepsTheAnimationList)
+{
+    Describe("spark", 1001.0f, {3});
+    TAnimationPtr a = scene->CreateAndPlay("test.spark", {0.0f, 0.0f}, "all", 1, 0.0f);
+    THolder<LayerDrawable> extra = AddDrawable("X", 0);
+    THolder<mediafakes::Particle> particle(new mediafakes::Particle());
+    Eng::CParticleList::Instance().RegisterParticle(Eng::CParticleList::ParticlePtr(particle.Get()));
+    THolder<CRefCount> attachment(new CRefCount());
+    scene->SetAttachment(attachment);
+    EXPECT_EQ(scene->GetAttachment().Get(), attachment.Get());
+
+    scene->Reset();
+    EXPECT_EQ(Eng::CParticleList::Instance().GetCount(), 0u);
+    EXPECT_FALSE(a->GetScene());
+    EXPECT_EQ(a->ChildCount(), 0);
+    EXPECT_EQ(extra->detaches, 1);
+    EXPECT_EQ(scene->GetAnimationCount(), 1);
+}
+
+}  // namespace
