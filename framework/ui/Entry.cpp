@@ -4,6 +4,7 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/TextConvert.h"
+#include "framework/resources/ResourceReader.h"
 #include "framework/ui/CommandLine.h"
 #include "framework/ui/GameManager.h"
 #include "platform/InstanceLock.h"
@@ -103,11 +104,7 @@ bool CheckDisplay(IEngine* engine)
 
 bool CompileDescriptionScript(const std::string& source, const std::string& destination)
 {
-    // The description-script compiler joins the program with the resource
-    // reader; until then the tool mode reports that it cannot compile.
-    LogLine("Cannot compile %s to %s: the description-script compiler is not available", source.c_str(),
-            destination.c_str());
-    return false;
+    return GF::Eng::CResourceReader::Compile(source, destination);
 }
 
 void FillKeyMap()

@@ -329,10 +329,25 @@ TEST_F(RunProgramTest, RefusedArgumentsAndTheCompileToolOpenNoEngine)
 {
     EXPECT_EQ(Run({"game", "level.bin"}), 2);
     EXPECT_EQ(Run({"game", "/cr", "a.as"}), 2);
-    EXPECT_EQ(Run({"game", "/cr", "a.as", "b.bs"}), 1);
-    EXPECT_TRUE(logs.Contains("Cannot compile a.as to b.bs"));
+    EXPECT_EQ(Run({"game", "/cr", "missing.as", "b.bs"}), 1);
+    EXPECT_FALSE(std::filesystem::exists("b.bs"));
     EXPECT_EQ(engine.CountCalls("System_Initiate"), 0);
     EXPECT_TRUE(engine.StateSets().empty());
+}
+
+TEST_F(RunProgramTest, CompileToolWritesByteCodeOnlyForAScriptThatBuilds)
+{
+    TempDir dir;
+    const auto good = dir.WriteFile("good.as", "void FillResource(CResourceReader@ reader) {}\n");
+    const auto bad = dir.WriteFile("bad.as", "void FillResource(CResourceReader@ reader) { reader.NoSuchMethod(); }\n");
+    const auto goodOut = dir / "good.bs";
+    const auto badOut = dir / "bad.bs";
+
+    EXPECT_EQ(Run({"game", "/cr", good.string(), goodOut.string()}), 0);
+    EXPECT_GT(std::filesystem::file_size(goodOut), 0u);
+    EXPECT_EQ(Run({"game", "/cr", bad.string(), badOut.string()}), 1);
+    EXPECT_FALSE(std::filesystem::exists(badOut));
+    EXPECT_EQ(engine.CountCalls("System_Initiate"), 0);
 }
 
 TEST_F(RunProgramTest, EngineThatCannotStartIsReportedAndShutDown)
