@@ -56,23 +56,33 @@ public:
         return m_buffer[m_index++];
     }
 
-    // Reads exactly n bytes; false on a short read.
-    bool Read(uint8_t* dst, size_t n)
+    // Copies up to n bytes; returns how many were available.
+    size_t ReadSome(uint8_t* dst, size_t n)
     {
-        for (size_t i = 0; i < n; ++i) {
-            const int c = Get();
-            if (c < 0)
-                return false;
-            dst[i] = static_cast<uint8_t>(c);
+        size_t done = 0;
+        while (done < n) {
+            if (m_index >= m_filled && !Refill())
+                break;
+            const size_t k = std::min(n - done, m_filled - m_index);
+            std::memcpy(dst + done, m_buffer.data() + m_index, k);
+            m_index += k;
+            done += k;
         }
-        return true;
+        return done;
     }
+
+    // Reads exactly n bytes; false on a short read.
+    bool Read(uint8_t* dst, size_t n) { return ReadSome(dst, n) == n; }
 
     bool Skip(size_t n)
     {
-        for (size_t i = 0; i < n; ++i)
-            if (Get() < 0)
+        while (n > 0) {
+            if (m_index >= m_filled && !Refill())
                 return false;
+            const size_t k = std::min(n, m_filled - m_index);
+            m_index += k;
+            n -= k;
+        }
         return true;
     }
 
@@ -415,16 +425,24 @@ bool CRasterGIF::DecodeFrames(CRasterFile* stream)
         const int entries = haveTable ? table.sogct : 0;
         const int bpp = TableBpp(entries);
 
+        // A first frame that covers the screen is its own canvas: a canvas
+        // would take every pixel of it, except the transparent ones, where
+        // it keeps its clear value, which is that same index.
+        const bool ownCanvas = trueColor < 2 && frameCounter == 0 && desc.l == 0 && desc.t == 0 &&
+                               desc.w == screen.scrwidth && desc.h == screen.scrheight &&
+                               (info.transIndex == -1 || info.transIndex == m_gce.transpcolindex);
+        if (frameCounter == 0)
+            firstTransIndex = info.transIndex;
+
         // The picture composed so far, on which this frame is painted.
         std::unique_ptr<CRasterGIF> canvas;
-        if (trueColor < 2) {
+        if (trueColor < 2 && !ownCanvas) {
             canvas = std::make_unique<CRasterGIF>();
             if (frameCounter == 0 || !IsValid()) {
                 canvas->CopyInfo(*this);
                 if (!canvas->Create(screen.scrwidth, screen.scrheight, static_cast<uint32_t>(bpp), 2))
                     throw GifFailure{"RASTER_MAX_MEMORY exceeded"};
                 canvas->Clear(m_gce.transpcolindex);
-                firstTransIndex = info.transIndex;
             } else {
                 canvas->Copy(*this);
                 if (!canvas->IsValid())
@@ -460,7 +478,9 @@ bool CRasterGIF::DecodeFrames(CRasterFile* stream)
         if (info.escape != 0)
             throw GifFailure{"GIF: decoding cancelled"};
 
-        if (trueColor < 2) {
+        if (ownCanvas) {
+            info.transIndex = firstTransIndex;
+        } else if (trueColor < 2) {
             GifMix(*canvas, desc);
             canvas->info.transIndex = firstTransIndex;
             canvas->SetPalette(GetPalette(), std::min(GetNumColors(), canvas->GetNumColors()));
@@ -596,6 +616,80 @@ int32_t CRasterGIF::get_num_frames(Reader& in, const tag_dscgif& screen)
     return count;
 }
 
+namespace {
+
+// The decoder's string table. Every entry is a prefix code plus one pixel;
+// its length and first pixel are kept beside it, so a string can be written
+// straight to its place in the output row, last pixel first.
+struct LzwTable {
+    std::array<uint16_t, kMaxCodes> prefix;
+    std::array<uint8_t, kMaxCodes> suffix;
+    std::array<uint8_t, kMaxCodes> first;
+    std::array<uint16_t, kMaxCodes> length;
+
+    // Writes the string of `code` backwards, ending just before `end`.
+    // Entries only ever point to lower codes, so the walk ends at a literal
+    // after exactly length[code] steps.
+    void WriteBackwards(int code, uint8_t* end, int firstFree) const
+    {
+        while (code >= firstFree) {
+            *--end = suffix[static_cast<size_t>(code)];
+            code = prefix[static_cast<size_t>(code)];
+        }
+        *--end = suffix[static_cast<size_t>(code)];
+    }
+};
+
+} // namespace
+
+// Data sub-blocks of one frame, read a whole block at a time and handed out
+// as codes of the current width, least significant bits first.
+class CRasterGIF::CodeReader {
+public:
+    explicit CodeReader(Reader& in) : m_in(in) {}
+
+    // The next code, or -1 at the end of the data (terminator, short read).
+    int Next(int codeSize)
+    {
+        while (m_bitCount < codeSize) {
+            if (m_pos == m_len && !NextBlock())
+                return -1;
+            m_bits |= static_cast<uint32_t>(m_block[m_pos++]) << m_bitCount;
+            m_bitCount += 8;
+        }
+        const int code = static_cast<int>(m_bits & ((1u << codeSize) - 1));
+        m_bits >>= codeSize;
+        m_bitCount -= codeSize;
+        return code;
+    }
+
+    // True when the zero-length block that ends the data has been read.
+    bool Terminated() const { return m_terminated; }
+
+private:
+    bool NextBlock()
+    {
+        if (m_terminated)
+            return false;
+        const int n = m_in.Get();
+        if (n <= 0) {
+            m_terminated = n == 0;
+            return false;
+        }
+        m_len = m_in.ReadSome(m_block.data(), static_cast<size_t>(n));
+        m_pos = 0;
+        return m_len > 0;
+    }
+
+    Reader& m_in;
+    std::array<uint8_t, 255> m_block{};
+    size_t m_len = 0;
+    size_t m_pos = 0;
+    uint32_t m_bits = 0;
+    int m_bitCount = 0;
+    bool m_terminated = false;
+};
+
 int32_t CRasterGIF::decoder(Reader& in, CImageIterator& iter, int32_t linewidth)
 {
     int32_t badCodes = 0;
@@ -607,6 +701,8 @@ int32_t CRasterGIF::decoder(Reader& in, CImageIterator& iter, int32_t linewidth)
         in.SkipSubBlocks();
         return badCodes;
     }
+    if (linewidth <= 0)
+        return badCodes;
 
     const int clear = 1 << size;
     const int end = clear + 1;
@@ -615,57 +711,41 @@ int32_t CRasterGIF::decoder(Reader& in, CImageIterator& iter, int32_t linewidth)
     int topSlot = 1 << codeSize;
     int nextSlot = firstFree;
 
-    std::vector<uint16_t> prefix(kMaxCodes, 0);
-    std::vector<uint8_t> suffix(kMaxCodes, 0);
-    std::vector<uint8_t> stack(kMaxCodes + 1);
-    for (int i = 0; i < clear && i < kMaxCodes; ++i)
-        suffix[i] = static_cast<uint8_t>(i);
+    auto table = std::make_unique<LzwTable>();
+    for (int i = 0; i < clear; ++i) {
+        table->suffix[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+        table->first[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+        table->length[static_cast<size_t>(i)] = 1;
+    }
+    // A string longer than what is left of the row is built here and then
+    // copied across the row ends.
+    std::array<uint8_t, kMaxCodes + 1> spill;
     std::vector<uint8_t> line(static_cast<size_t>(linewidth) + 1);
+    uint8_t* const lineStart = line.data();
     int32_t lineLen = 0;
-
-    int blockLeft = 0;
-    bool terminated = false;
-    uint32_t bitBuf = 0;
-    int bitCount = 0;
-    const auto nextCode = [&]() -> int {
-        while (bitCount < codeSize) {
-            if (blockLeft == 0) {
-                const int n = in.Get();
-                if (n <= 0) {
-                    terminated = n == 0;
-                    return -1;
-                }
-                blockLeft = n;
-            }
-            const int b = in.Get();
-            if (b < 0)
-                return -1;
-            --blockLeft;
-            bitBuf |= static_cast<uint32_t>(b) << bitCount;
-            bitCount += 8;
-        }
-        const int code = static_cast<int>(bitBuf & ((1u << codeSize) - 1));
-        bitBuf >>= codeSize;
-        bitCount -= codeSize;
-        return code;
-    };
-
     bool stop = false;
-    const auto emit = [&](const uint8_t* pixels, int n) {
-        for (int i = 0; i < n && !stop; ++i) {
-            line[static_cast<size_t>(lineLen++)] = pixels[i];
+
+    // Completes rows from `pixels`; false once the frame has no rows left.
+    const auto emitAcrossRows = [&](const uint8_t* pixels, int n) {
+        while (n > 0) {
+            const int k = std::min(n, linewidth - lineLen);
+            std::memcpy(lineStart + lineLen, pixels, static_cast<size_t>(k));
+            lineLen += k;
+            pixels += k;
+            n -= k;
             if (lineLen == linewidth) {
-                if (out_line(iter, line.data(), lineLen) < 0)
-                    stop = true;
                 lineLen = 0;
+                if (out_line(iter, lineStart, linewidth) < 0)
+                    return false;
             }
         }
+        return true;
     };
 
+    CodeReader codes(in);
     int oldCode = -1;
-    uint8_t firstChar = 0;
     while (!stop) {
-        int code = nextCode();
+        int code = codes.Next(codeSize);
         if (code < 0 || code == end)
             break;
         if (code == clear) {
@@ -679,56 +759,67 @@ int32_t CRasterGIF::decoder(Reader& in, CImageIterator& iter, int32_t linewidth)
             // First code after a clear: a single pixel.
             if (code >= nextSlot)
                 code = 0;
-            firstChar = suffix[static_cast<size_t>(code)];
             oldCode = code;
-            emit(&firstChar, 1);
+            const uint8_t pixel = table->suffix[static_cast<size_t>(code)];
+            if (!emitAcrossRows(&pixel, 1))
+                stop = true;
             continue;
         }
-        const int in_code = code;
         // A code beyond the next free slot cannot have been written by an
-        // encoder; following it could build cyclic prefix chains.
+        // encoder: the frame's data ends here.
         if (code > nextSlot) {
             ++badCodes;
             break;
         }
-        int sp = 0;
-        if (code == nextSlot) {
-            stack[static_cast<size_t>(sp++)] = firstChar;
-            code = oldCode;
+
+        // The string of `code`; for the code being defined right now, the
+        // previous string followed by its own first pixel.
+        const bool pending = code == nextSlot;
+        const int base = pending ? oldCode : code;
+        const int length = table->length[static_cast<size_t>(base)] + (pending ? 1 : 0);
+        const uint8_t firstPixel = table->first[static_cast<size_t>(base)];
+
+        if (length <= linewidth - lineLen) {
+            uint8_t* stringEnd = lineStart + lineLen + length;
+            if (pending)
+                *--stringEnd = firstPixel;
+            table->WriteBackwards(base, stringEnd, firstFree);
+            lineLen += length;
+            if (lineLen == linewidth) {
+                lineLen = 0;
+                if (out_line(iter, lineStart, linewidth) < 0)
+                    stop = true;
+            }
+        } else {
+            uint8_t* stringEnd = spill.data() + length;
+            if (pending)
+                *--stringEnd = firstPixel;
+            table->WriteBackwards(base, stringEnd, firstFree);
+            if (!emitAcrossRows(spill.data(), length))
+                stop = true;
         }
-        while (code >= firstFree && sp < kMaxCodes) {
-            stack[static_cast<size_t>(sp++)] = suffix[static_cast<size_t>(code)];
-            code = prefix[static_cast<size_t>(code)];
-        }
-        if (code >= firstFree) {
-            ++badCodes;
-            break;
-        }
-        firstChar = suffix[static_cast<size_t>(code)];
-        stack[static_cast<size_t>(sp++)] = firstChar;
+
         if (nextSlot < topSlot && nextSlot < kMaxCodes) {
-            suffix[static_cast<size_t>(nextSlot)] = firstChar;
-            prefix[static_cast<size_t>(nextSlot)] = static_cast<uint16_t>(oldCode);
+            const auto slot = static_cast<size_t>(nextSlot);
+            table->prefix[slot] = static_cast<uint16_t>(oldCode);
+            table->suffix[slot] = firstPixel;
+            table->first[slot] = table->first[static_cast<size_t>(oldCode)];
+            table->length[slot] = static_cast<uint16_t>(table->length[static_cast<size_t>(oldCode)] + 1);
             ++nextSlot;
         }
         if (nextSlot >= topSlot && codeSize < kMaxCodeBits) {
             topSlot <<= 1;
             ++codeSize;
         }
-        oldCode = in_code;
-        // The stack holds the string backwards.
-        std::reverse(stack.begin(), stack.begin() + sp);
-        emit(stack.data(), sp);
+        oldCode = code;
     }
     if (lineLen > 0 && !stop)
-        out_line(iter, line.data(), lineLen);
+        out_line(iter, lineStart, lineLen);
 
-    // Resume after the frame's data: the rest of the current sub-block and
-    // any further sub-blocks up to the terminator.
-    if (!terminated) {
-        if (in.Skip(static_cast<size_t>(blockLeft)))
-            in.SkipSubBlocks();
-    }
+    // Resume after the frame's data: any further sub-blocks up to the
+    // terminator.
+    if (!codes.Terminated())
+        in.SkipSubBlocks();
     return badCodes;
 }
 

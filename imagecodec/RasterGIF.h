@@ -69,6 +69,7 @@ public:
 
 protected:
     class Reader;
+    class CodeReader;
     class Writer;
 
     bool DecodeExtension(Reader& in);

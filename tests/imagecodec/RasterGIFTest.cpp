@@ -214,8 +214,9 @@ TEST_P(GiflibWritten, DecodesLikeGiflib)
         EXPECT_EQ(q.rgbBlue, map[i].Blue);
     }
     // With a transparent index the entries beyond the table are white.
-    if (c.transparent >= 0 && c.colors < int(image.GetNumColors()))
+    if (c.transparent >= 0 && c.colors < int(image.GetNumColors())) {
         EXPECT_EQ(image.GetPaletteColor(uint8_t(c.colors)).rgbGreen, 255);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -549,6 +550,101 @@ TEST(RasterGIFHostile, CodeBeyondNextSlotEndsTheFrame)
     EXPECT_EQ(IndexFromTop(image, 0, 0), 1);
     EXPECT_EQ(IndexFromTop(image, 1, 0), 0);
     EXPECT_EQ(IndexFromTop(image, 1, 1), 0);
+}
+
+// Codes packed the way a decoder reads them: after the first code following
+// a clear every code defines a table entry, and the width grows when the
+// next entry no longer fits, up to 12 bits.
+Bytes PackLikeDecoder(const std::vector<int>& codes, int codeSize)
+{
+    const int clear = 1 << codeSize;
+    Bytes out;
+    uint64_t acc = 0;
+    int n = 0;
+    int bits = codeSize + 1;
+    int nextSlot = clear + 2;
+    bool afterClear = true;
+    for (int c : codes) {
+        acc |= uint64_t(c) << n;
+        n += bits;
+        while (n >= 8) {
+            out.push_back(uint8_t(acc));
+            acc >>= 8;
+            n -= 8;
+        }
+        if (c == clear) {
+            bits = codeSize + 1;
+            nextSlot = clear + 2;
+            afterClear = true;
+            continue;
+        }
+        if (!afterClear && nextSlot < 4096)
+            ++nextSlot;
+        afterClear = false;
+        if (nextSlot >= (1 << bits) && bits < 12)
+            ++bits;
+    }
+    if (n)
+        out.push_back(uint8_t(acc));
+    return out;
+}
+
+// Splits LZW bytes into data sub-blocks of 255 bytes.
+Bytes SubBlocks(const Bytes& data)
+{
+    Bytes out;
+    for (size_t i = 0; i < data.size(); i += 255) {
+        const size_t k = std::min<size_t>(255, data.size() - i);
+        out.push_back(uint8_t(k));
+        out.insert(out.end(), data.begin() + long(i), data.begin() + long(i + k));
+    }
+    return out;
+}
+
+TEST(RasterGIFDecode, FullTableWithoutClearKeepsDecoding)
+{
+    // 5000 literal codes without a clear: the table fills at 4096 entries,
+    // codes stay 12 bits wide and keep their literal meaning.
+    constexpr int kW = 100, kH = 50;
+    std::vector<int> codes{4};
+    for (int i = 0; i < kW * kH; ++i)
+        codes.push_back((i * 7 + i / 13) % 4);
+    codes.push_back(5);
+    const Bytes data = SubBlocks(PackLikeDecoder(codes, 2));
+    Bytes file = {'G', 'I', 'F', '8', '9', 'a', kW, 0, kH, 0, 0x81, 0, 0};
+    for (int i = 0; i < 4; ++i)
+        file.insert(file.end(), {uint8_t(i * 60), uint8_t(i * 60), uint8_t(i * 60)});
+    file.insert(file.end(), {',', 0, 0, 0, 0, kW, 0, kH, 0, 0, 2});
+    file.insert(file.end(), data.begin(), data.end());
+    file.insert(file.end(), {0, ';'});
+
+    CRaster image;
+    ASSERT_TRUE(DecodeGif(image, file));
+    for (int i = 0; i < kW * kH; ++i)
+        ASSERT_EQ(IndexFromTop(image, i % kW, i / kW), codes[size_t(i) + 1]) << i;
+}
+
+TEST(RasterGIFDecode, StringsLongerThanARowWrapAcrossRows)
+{
+    // Long runs in narrow frames make strings that span many rows.
+    std::mt19937 rng(11);
+    for (int width : {1, 2, 3, 7}) {
+        for (bool interlace : {false, true}) {
+            Frame f;
+            f.width = width;
+            f.height = 3000 / width;
+            f.interlace = interlace;
+            for (int i = 0; i < f.width * f.height; ++i)
+                f.pixels.push_back(uint8_t(i < 2500 ? 3 : (i / 37) % 4));
+            const Bytes file = WriteWithGiflib(f.width, f.height, RandomMap(4, rng), {f});
+            CRaster image;
+            ASSERT_TRUE(DecodeGif(image, file));
+            for (int y = 0; y < f.height; ++y)
+                for (int x = 0; x < f.width; ++x)
+                    ASSERT_EQ(IndexFromTop(image, x, y), f.pixels[size_t(y * f.width + x)])
+                        << width << " " << interlace << " " << x << "," << y;
+        }
+    }
 }
 
 TEST(RasterGIFHostile, BadFilesFailCleanly)
