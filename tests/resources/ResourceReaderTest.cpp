@@ -2,6 +2,8 @@
 // sample content's description script.
 #include <gtest/gtest.h>
 
+#include "tests/support/TestPaths.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -246,13 +248,11 @@ TEST_F(ReaderMethods, StuckScriptIsStoppedAndExceptionsAreResults)
 
 TEST_F(ReaderMethods, SampleContentScriptBuildsAndFills)
 {
-    const char* root = std::getenv("PPP_TEST_DATA");
+    // The sources of the sample content sit beside the tests' fixtures.
     const std::filesystem::path source =
-        std::filesystem::path(root ? root : "tests/data").parent_path().parent_path() / "content" / "Animation" /
-        "effects.as";
+        std::filesystem::path(TestDataDir()).parent_path().parent_path() / "content" / "Animation" / "effects.as";
     std::ifstream in(source, std::ios::binary);
-    if (!in)
-        GTEST_SKIP() << "no sample content at " << source;
+    ASSERT_TRUE(in) << "no sample content at " << source;
     std::stringstream text;
     text << in.rdbuf();
     engine.AddFile("Animation\\effects.as", text.str());
