@@ -60,7 +60,8 @@ public:
     virtual TSmartIPtr<ISubstitutedContainer, IID_SUBSTITUTED_CONTAINER> GetContainer() = 0;
     virtual bool IsDone() = 0;
     virtual bool IsFinished() = 0;
-    // Plays a named part `repeat` times (0: the part's default, -1: endless).
+    // Plays a named part `repeat` times (0: the part's default, -1: endless;
+    // a part whose default is 0 also plays endlessly).
     virtual bool PlayByName(const std::string& part, int repeat, bool stopAfter) = 0;
     virtual bool PlayByNameNow(const std::string& part, int repeat, bool stopAfter) = 0;
     virtual bool RemoveChildObject(const THolder<IObjectAnimation>& object) = 0;

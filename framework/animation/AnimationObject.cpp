@@ -483,7 +483,10 @@ void CAnimationObject::Stop()
 
 void CAnimationObject::FinishAfterThisPass()
 {
-    if (m_repeatCount != 0)
+    // A count of 0 on a running clock is a part whose default count is 0: it
+    // wraps endlessly like -1 (0 - 1 at the end of the pass), so it too ends
+    // after this pass. On a stopped clock 0 only means the last pass is over.
+    if (m_repeatCount != 0 || !m_finished)
         m_repeatCount = 1;
 }
 

@@ -6,6 +6,7 @@ void DoParabolaCalcStrategy::SetPoints(const TPoint<float>& s, const TPoint<floa
 {
     m_start = s;
     m_end = e;
+    m_vertical = e.x == s.x;
     if (m.x != s.x && m.x != e.x && e.x != s.x) {
         const float k = (m.y - s.y) / (m.x - s.x);
         m_a = ((e.x - s.x) * k - (e.y - s.y)) / (e.x - s.x) / (m.x - e.x);
@@ -29,7 +30,7 @@ void DoParabolaCalcStrategy::Apply(TPoint<float>& point, const float& time)
     if (f > 1.0f)
         f = 1.0f;
     const float x = (1.0f - f) * m_start.x + f * m_end.x;
-    const float y = m_a * x * x + m_b * x + m_c;
+    const float y = m_vertical ? (1.0f - f) * m_start.y + f * m_end.y : m_a * x * x + m_b * x + m_c;
     point.x = x;
     point.y = y;
     m_last = point;

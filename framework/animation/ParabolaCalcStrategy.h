@@ -12,7 +12,8 @@ class DoParabolaCalcStrategy : public DoBaseStrategy<TPoint<float>, float> {
 public:
     // Fits the parabola through start, through and end. When the three points
     // cannot define one (two of them share an x), the path becomes the
-    // straight line from start to end, or a standstill at the start.
+    // straight line from start to end; when start and end share their x, the
+    // point moves straight up or down between them.
     void SetPoints(const TPoint<float>& start, const TPoint<float>& end, const TPoint<float>& through);
     void SetDuration(float duration) { m_duration = duration; }
     float GetDuration() const { return m_duration; }
@@ -32,6 +33,8 @@ private:
     TPoint<float> m_start{};
     TPoint<float> m_end{};
     float m_duration = 0.0f;
+    // Start and end share their x: y moves linearly instead of on the curve.
+    bool m_vertical = false;
 };
 
 }  // namespace GF

@@ -3,6 +3,22 @@
 #include "framework/animation/PropertiesTransformInterface.h"
 #include "framework/core/MathUtil.h"
 
+namespace {
+
+// Layers come straight from descriptions; sums and differences wrap like the
+// drawing order's 32-bit integers instead of overflowing.
+int32_t WrappingAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+int32_t WrappingSub(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+}  // namespace
+
 void CPropertiesTransform::SetAngle(float radians)
 {
     angle = radians;
@@ -17,7 +33,7 @@ void CPropertiesTransform::Compose(CPropertiesTransform& c, const CPropertiesTra
         c.y += p.y;
     }
     c.alpha = p.alpha * c.alpha;
-    c.layer += p.layer;
+    c.layer = WrappingAdd(c.layer, p.layer);
     if (c.inheritScale) {
         const float k = c.scaleInheritance;
         const float fx = k * (p.scaleX - 1.0f) + 1.0f;
@@ -84,7 +100,7 @@ void CPropertiesTransform::Inverse(CPropertiesTransform& a, const CPropertiesTra
         divide(a.scaleY, k * (p.scaleY - 1.0f) + 1.0f);
     }
     divide(a.alpha, p.alpha);
-    a.layer -= p.layer;
+    a.layer = WrappingSub(a.layer, p.layer);
     a.changed |= p.changed;
 }
 

@@ -59,7 +59,11 @@ class Player : public CObjectAnimationAbstract<THolder<IObjectData>>,
                public ISound,
                public ITextSprite {
 public:
-    explicit Player(Kind kind) : m_kind(kind) {}
+    explicit Player(Kind kind) : m_kind(kind) { ++live; }
+    ~Player() override { --live; }
+
+    // Players alive in the process, for the lifetime tests.
+    static inline int live = 0;
 
     bool QueryInterface(const int& id, void** out) override
     {

@@ -122,6 +122,32 @@ TEST_F(AnimationObjectTest, EndlessUntilFinishAfterThisPass)
     EXPECT_EQ(finishedCount, 1);
 }
 
+TEST_F(AnimationObjectTest, PartWithDefaultCountZeroLoopsUntilFinishAfterThisPass)
+{
+    // "idle" (100..199) has the default count 0: 0 - 1 at the end of each
+    // pass keeps it wrapping like an endless play.
+    ASSERT_TRUE(anim->PlayByName("idle", 0, false));
+    EXPECT_EQ(anim->GetRepeatCount(), 0);
+    Step(60, 40);
+    EXPECT_FALSE(anim->IsFinished());
+    EXPECT_EQ(finishedCount, 0);
+
+    // Asked during the first pass, it still ends with that pass.
+    ASSERT_TRUE(anim->PlayByName("idle", 0, false));
+    Step(60);
+    anim->FinishAfterThisPass();
+    Step(60, 3);
+    EXPECT_TRUE(anim->IsFinished());
+    EXPECT_FLOAT_EQ(anim->GetCurrentTime(), 199);
+    EXPECT_EQ(finishedCount, 1);
+
+    // On a stopped clock it changes nothing that a later play would see.
+    anim->FinishAfterThisPass();
+    Step(60, 3);
+    EXPECT_TRUE(anim->IsFinished());
+    EXPECT_EQ(finishedCount, 1);
+}
+
 TEST_F(AnimationObjectTest, UnknownPartStopsAndHiddenAnimationBecomesVisible)
 {
     anim->SetVisible(false);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/animation/PropertiesTransformInterface.h"
@@ -132,6 +133,30 @@ TEST(PropertiesTransform, ChangedFlagsOnlyAccumulate)
     CPropertiesTransform::Inverse(child, parent);
     EXPECT_EQ(child.changed, CPropertiesTransform::ChangedPosition | CPropertiesTransform::ChangedAlpha |
                                  CPropertiesTransform::ChangedLayer);
+}
+
+TEST(PropertiesTransform, ExtremeLayersWrapAndRoundTrip)
+{
+    // Layers come from descriptions unchecked; their sums wrap instead of
+    // overflowing, and the inverse still gives the local layer back.
+    struct Row {
+        int child, parent, composed;
+    };
+    const Row rows[] = {
+        {INT32_MAX, 1, INT32_MIN},
+        {INT32_MIN, -1, INT32_MAX},
+        {-7, 3, -4},
+    };
+    for (const Row& row : rows) {
+        CPropertiesTransform child;
+        child.layer = row.child;
+        CPropertiesTransform parent;
+        parent.layer = row.parent;
+        CPropertiesTransform::Compose(child, parent);
+        EXPECT_EQ(child.layer, row.composed);
+        CPropertiesTransform::Inverse(child, parent);
+        EXPECT_EQ(child.layer, row.child);
+    }
 }
 
 TEST(PropertiesTransform, ToLocal)

@@ -139,11 +139,17 @@ TEST(DoParabolaCalcStrategy, DegeneratePointsStayFinite)
     parabola.Apply(p, 50.0f);
     EXPECT_FLOAT_EQ(p.x, 50);
     EXPECT_FLOAT_EQ(p.y, 25);
-    // Start and end share x: the point stays at the start.
+    // Start and end share x: the point moves straight from start to end.
     parabola.SetPoints({10, 5}, {10, 80}, {30, 0});
     parabola.Apply(p, 50.0f);
     EXPECT_FLOAT_EQ(p.x, 10);
-    EXPECT_FLOAT_EQ(p.y, 5);
+    EXPECT_FLOAT_EQ(p.y, 42.5f);
+    parabola.Apply(p, 100.0f);
+    EXPECT_FLOAT_EQ(p.y, 80);
+    // A later fit through three good points leaves the straight path again.
+    parabola.SetPoints({0, 0}, {100, 0}, {50, -50});
+    parabola.Apply(p, 50.0f);
+    EXPECT_NEAR(p.y, -50, 1e-3);
     // No duration: the end at once.
     DoParabolaCalcStrategy instant;
     instant.SetPoints({0, 0}, {100, 0}, {50, -50});
