@@ -1,0 +1,99 @@
+#include "framework/media/CustomCursor.h"
+
+#include "framework/animation/AnimationObject.h"
+#include "framework/animation/Drawable.h"
+#include "framework/core/CoreSingletons.h"
+#include "framework/resources/Resource.h"
+#include "platform/Engine.h"
+
+namespace GF::Eng {
+
+namespace {
+
+THolder<CCustomCursor>& InstanceHolder()
+{
+    static THolder<CCustomCursor> holder;
+    return holder;
+}
+
+void HideSystemCursor(bool hide)
+{
+    if (IEngine* engine = engCreate(ENG_VERSION)) {
+        engine->System_SetStateBool(ENG_STATE_HIDEMOUSE, hide);
+        engine->Release();
+    }
+}
+
+}  // namespace
+
+THolder<CCustomCursor> CCustomCursor::Instance()
+{
+    THolder<CCustomCursor>& holder = InstanceHolder();
+    if (!holder)
+        holder = new CCustomCursor();
+    return holder;
+}
+
+void CCustomCursor::ReleaseInstance()
+{
+    InstanceHolder().Reset();
+}
+
+CCustomCursor::~CCustomCursor()
+{
+    DropAnimation();
+}
+
+void CCustomCursor::DropAnimation()
+{
+    if (!m_animation)
+        return;
+    const TAnimationPtr animation = std::move(m_animation);
+    animation->Dispose();
+}
+
+void CCustomCursor::SetCursor(const std::string& name)
+{
+    DropAnimation();
+    THolder<IAnimationData> data = CResource::Instance()->GetAnimationData(name);
+    if (!data) {
+        HideSystemCursor(false);
+        return;
+    }
+    THolder<CAnimationObject> object = CreateAnimationObject(data);
+    m_animation = TAnimationPtr(object);
+    if (m_animation)
+        m_animation->PlayByName("all", 0, false);
+    HideSystemCursor(static_cast<bool>(m_animation));
+}
+
+void CCustomCursor::Remove()
+{
+    if (!m_animation)
+        return;
+    DropAnimation();
+    HideSystemCursor(false);
+}
+
+void CCustomCursor::Update(float dtMs)
+{
+    if (!m_animation)
+        return;
+    const TAnimationPtr animation = m_animation;
+    animation->SetPosition(GetMouse()->GetFloatPoint());
+    animation->Update(dtMs);
+}
+
+void CCustomCursor::Render()
+{
+    if (!m_animation)
+        return;
+    const TAnimationPtr animation = m_animation;
+    const int count = animation->ChildCount();
+    for (int i = 0; i < count; ++i) {
+        if (TSmartIPtr<IDrawable, IID_DRAWABLE> drawable = animation->ChildByIndex(i))
+            drawable->Draw();
+    }
+}
+
+}  // namespace GF::Eng

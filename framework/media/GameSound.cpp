@@ -1,0 +1,178 @@
+#include "framework/media/GameSound.h"
+
+#include "framework/core/CoreSingletons.h"
+#include "framework/resources/Resource.h"
+
+namespace GF::Eng {
+
+namespace {
+
+THolder<CGameSound>& InstanceHolder()
+{
+    static THolder<CGameSound> holder;
+    return holder;
+}
+
+// The engine for the length of one call.
+class EngineRef {
+public:
+    EngineRef() : m_engine(engCreate(ENG_VERSION)) {}
+    ~EngineRef()
+    {
+        if (m_engine)
+            m_engine->Release();
+    }
+    EngineRef(const EngineRef&) = delete;
+    EngineRef& operator=(const EngineRef&) = delete;
+    IEngine* operator->() const { return m_engine; }
+    explicit operator bool() const { return m_engine != nullptr; }
+
+private:
+    IEngine* m_engine;
+};
+
+}  // namespace
+
+THolder<CGameSound::SoundDataList> CreateSoundDataList()
+{
+    return THolder<CGameSound::SoundDataList>(new CGameSound::SoundDataList());
+}
+
+THolder<CGameSound> CGameSound::Instance()
+{
+    THolder<CGameSound>& holder = InstanceHolder();
+    if (!holder)
+        holder = new CGameSound();
+    return holder;
+}
+
+void CGameSound::ReleaseInstance()
+{
+    InstanceHolder().Reset();
+}
+
+CGameSound::~CGameSound()
+{
+    StopAll();
+    m_plays.clear();
+}
+
+const CGameSound::SoundDataList* CGameSound::Find(const std::string& name) const
+{
+    auto it = m_plays.find(name);
+    return it == m_plays.end() ? nullptr : it->second.Get();
+}
+
+void CGameSound::Play(const std::string& name, int repeats, float delayMs, float minIntervalMs)
+{
+    if (minIntervalMs < 0.0f)
+        minIntervalMs = 0.0f;
+    if (delayMs < 0.0f)
+        delayMs = 0.0f;
+
+    auto it = m_plays.find(name);
+    if (it != m_plays.end()) {
+        for (const SoundData& record : it->second->Get()) {
+            if (record.elapsed <= minIntervalMs - delayMs)
+                return;
+        }
+    } else {
+        it = m_plays.emplace(name, CreateSoundDataList()).first;
+    }
+    // Holds the list: resolving the name may run code that touches the map.
+    const THolder<SoundDataList> list = it->second;
+
+    THolder<ISnd> sound = CResource::Instance()->GetSound(name);
+    if (!sound)
+        return;
+    list->Get().push_back(SoundData{std::move(sound), repeats, -delayMs, 0});
+}
+
+void CGameSound::Stop(const std::string& name)
+{
+    auto it = m_plays.find(name);
+    if (it == m_plays.end())
+        return;
+    const THolder<SoundDataList> list = it->second;
+    EngineRef engine;
+    for (const SoundData& record : list->Get()) {
+        if (engine && record.channel != 0)
+            engine->Channel_Stop(record.channel);
+    }
+    list->Get().clear();
+}
+
+void CGameSound::StopAll()
+{
+    for (auto& entry : m_plays)
+        Stop(entry.first);
+}
+
+void CGameSound::PauseAll()
+{
+    EngineRef engine;
+    if (!engine)
+        return;
+    for (auto& entry : m_plays) {
+        for (const SoundData& record : entry.second->Get()) {
+            if (record.channel != 0)
+                engine->Channel_Pause(record.channel);
+        }
+    }
+}
+
+void CGameSound::ResumeAll()
+{
+    EngineRef engine;
+    if (!engine)
+        return;
+    for (auto& entry : m_plays) {
+        for (const SoundData& record : entry.second->Get()) {
+            if (record.channel != 0)
+                engine->Channel_Resume(record.channel);
+        }
+    }
+}
+
+void CGameSound::Update(const float& dtMs)
+{
+    const float dt = dtMs;
+    EngineRef engine;
+    if (!engine)
+        return;
+    const int volume = GetGameProperties()->GetInt("SoundVolume");
+
+    for (auto& entry : m_plays) {
+        const THolder<SoundDataList> list = entry.second;
+        auto& records = list->Get();
+        for (auto it = records.begin(); it != records.end();) {
+            SoundData& record = *it;
+            record.elapsed += dt;
+            if (!(record.elapsed > 0.0f) || engine->Channel_IsPlaying(record.channel)) {
+                ++it;
+                continue;
+            }
+            const EngStream stream = record.sound ? record.sound->GetStream() : 0;
+            if (record.repeats == 0) {
+                it = records.erase(it);
+                continue;
+            }
+            if (record.repeats < 0 && stream == 0) {
+                // A loop over a sound that could not be loaded would ask the
+                // engine for it again every frame for ever.
+                engine->System_Log("Sound \"%s\" has no stream; its loop is dropped", entry.first.c_str());
+                it = records.erase(it);
+                continue;
+            }
+            if (record.repeats > 0) {
+                --record.repeats;
+                record.channel = engine->Stream_Play(stream, false, volume);
+            } else {
+                record.channel = engine->Stream_Play(stream, true, volume);
+            }
+            ++it;
+        }
+    }
+}
+
+}  // namespace GF::Eng

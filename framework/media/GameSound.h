@@ -1,0 +1,64 @@
+// GF::Eng::CGameSound: the process-wide sound-effect player of the game
+// code. A play of a sound by name is queued with a delay, a minimum
+// interval and a repeat count; each frame's update starts due plays at the
+// "SoundVolume" setting, repeats or loops them, and forgets plays whose
+// channel has ended. Plays of a name can be stopped, and every channel
+// stopped, paused or resumed at once.
+#pragma once
+
+#include <list>
+#include <map>
+#include <string>
+
+#include "framework/animation/ContainerRef.h"
+#include "framework/core/Holder.h"
+#include "framework/core/RefCount.h"
+#include "framework/resources/Snd.h"
+#include "platform/Engine.h"
+
+namespace GF::Eng {
+
+class CGameSound : public CRefCount {
+public:
+    // One queued or playing play of a sound.
+    struct SoundData {
+        THolder<ISnd> sound;
+        // Plays still to start: above 0 that many, 0 none (dropped once the
+        // channel is idle), below 0 loop until stopped.
+        int repeats = 0;
+        // Milliseconds; starts at minus the delay, the play starts once it
+        // is above 0.
+        float elapsed = 0.0f;
+        EngChannel channel = 0;
+    };
+    using SoundDataList = CContainerRef<std::list<SoundData>>;
+
+    // The one sound player, made on first use.
+    static THolder<CGameSound> Instance();
+    // Lets the process-wide holder go (before the engine shuts down).
+    static void ReleaseInstance();
+
+    CGameSound() = default;
+    ~CGameSound() override;
+
+    // Queues a play; refused while a play of the name is younger than the
+    // minimum interval.
+    void Play(const std::string& name, int repeats, float delayMs, float minIntervalMs);
+    void Stop(const std::string& name);
+    void StopAll();
+    void PauseAll();
+    void ResumeAll();
+    // Once a frame with the frame time in milliseconds.
+    void Update(const float& dtMs);
+
+    // The plays of a name; null for a name never played.
+    const SoundDataList* Find(const std::string& name) const;
+
+private:
+    std::map<std::string, THolder<SoundDataList>> m_plays;
+};
+
+// A new, empty list of plays in its holder.
+THolder<CGameSound::SoundDataList> CreateSoundDataList();
+
+}  // namespace GF::Eng

@@ -1,0 +1,14 @@
+// The installation of the media players: the sprite, text-sprite, clipping,
+// particle-system and sound players become the factories of their kinds of
+// object data, so that animation descriptions create them.
+#pragma once
+
+namespace GF::Eng {
+
+// Installs every media player's factory (again on a second call). Also
+// gives drawables the registry's animation look-up when none is installed.
+void InstallMediaPlayers();
+// Removes them again (object data then create no players).
+void RemoveMediaPlayers();
+
+}  // namespace GF::Eng

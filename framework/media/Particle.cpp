@@ -1,0 +1,317 @@
+#include "framework/media/Particle.h"
+
+#include <cmath>
+#include <string>
+
+#include "framework/animation/ParamModifier.h"
+#include "framework/media/ParticleList.h"
+#include "framework/resources/Resource.h"
+#include "platform/Engine.h"
+
+namespace GF::Eng {
+
+namespace {
+
+// The engine's frame time in seconds; 0 without an engine.
+float FrameSeconds()
+{
+    IEngine* engine = engCreate(ENG_VERSION);
+    if (!engine)
+        return 0.0f;
+    const float dt = engine->Timer_GetDelta();
+    engine->Release();
+    return dt;
+}
+
+// Blend track values map to the sprite's engine blend: 0 and 2 blend by
+// alpha, 1 adds; other values leave the sprite as it is.
+void SetSpriteBlend(engSprite& sprite, int value)
+{
+    if (value == 0 || value == 2)
+        sprite.SetBlendMode(BLEND_COLORMUL | BLEND_ALPHABLEND);
+    else if (value == 1)
+        sprite.SetBlendMode(BLEND_COLORMUL | BLEND_ALPHAADD);
+}
+
+int TruncateEdge(float v)
+{
+    const float e = v + 0.5f;
+    if (!(e > -2.0e9f && e < 2.0e9f))
+        return 0;
+    return static_cast<int>(e);
+}
+
+}  // namespace
+
+CParticle::CParticle()
+{
+    CParticleList::Instance().RegisterParticle(CParticleList::ParticlePtr(static_cast<IParticle*>(this)));
+}
+
+CParticle::~CParticle() = default;
+
+bool CParticle::QueryInterface(const int& id, void** out)
+{
+    switch (id) {
+    case IID_BASE:
+        return ProvideInterface<IBase>(static_cast<IObjectAnimation*>(this), out);
+    case IID_OBJECT_ANIMATION:
+        return ProvideInterface<IObjectAnimation>(this, out);
+    case IID_DRAWABLE:
+        return ProvideInterface<IDrawable>(this, out);
+    case IID_PARTICLE:
+        return ProvideInterface<IParticle>(this, out);
+    default:
+        *out = nullptr;
+        return false;
+    }
+}
+
+void CParticle::SetObjectData(const THolder<IObjectData>& data)
+{
+    m_blend.Clear();
+    m_offset.Clear();
+    m_systemId.Clear();
+    m_spriteId.Clear();
+    m_layer.Clear();
+    m_opaque.Clear();
+    m_command.Clear();
+    m_objectData = THolder<IParticleObjectData>(dynamic_cast<IParticleObjectData*>(data.Get()));
+    m_modifier.Reset();
+    if (!m_objectData)
+        return;
+    m_blend.Bind(m_objectData->GetBlendKeys());
+    m_offset.Bind(m_objectData->GetOffsetKeys());
+    m_systemId.Bind(m_objectData->GetIDResourceKeys());
+    m_layer.Bind(m_objectData->GetLayerKeys());
+    m_opaque.Bind(m_objectData->GetOpaqueKeys());
+    m_spriteId.Bind(m_objectData->GetParticleSpriteKeys());
+    m_command.Bind(m_objectData->GetParticleCommandKeys());
+    THolder<ParamModifierList> modifiers = m_objectData->GetParamModifiers();
+    if (modifiers && !modifiers->Get().empty()) {
+        m_modifier = CreateParamModifier();
+        m_modifier->SetData(modifiers);
+    }
+}
+
+void CParticle::Detach()
+{
+    DropAnimation();
+    if (m_system)
+        m_system->Stop(false);
+}
+
+bool CParticle::IsAlive()
+{
+    return !m_system || m_system->GetParticlesAlive() > 0;
+}
+
+void CParticle::EvaluateTracks(float time)
+{
+    // A track without keys reports no change, whatever it reported before.
+    auto run = [time](auto& track) {
+        track.SetChanged(false);
+        track.Update(time);
+    };
+    run(m_blend);
+    run(m_offset);
+    run(m_systemId);
+    run(m_layer);
+    run(m_opaque);
+    run(m_spriteId);
+    run(m_command);
+}
+
+void CParticle::ClearChangedFlags()
+{
+    m_blend.SetChanged(false);
+    m_offset.SetChanged(false);
+    m_systemId.SetChanged(false);
+    m_layer.SetChanged(false);
+    m_opaque.SetChanged(false);
+    m_spriteId.SetChanged(false);
+    m_command.SetChanged(false);
+}
+
+void CParticle::BuildTransform()
+{
+    // Composition works in place, so the record starts afresh each frame.
+    m_transform = CPropertiesTransform{};
+    CPropertiesTransform::FromProperties(m_transform, *this);
+    if (m_animation)
+        CPropertiesTransform::Compose(m_transform, m_animation->GetTransform());
+}
+
+bool CParticle::Update(const float& dt)
+{
+    // The update may hand this particle's last holder to a call that drops it.
+    const THolder<IObjectAnimation> self(static_cast<IObjectAnimation*>(this));
+
+    if (m_animation) {
+        const TAnimationPtr owner = m_animation;
+        if (m_playing) {
+            EvaluateTracks(owner->GetCurrentTime());
+            BuildTransform();
+            if (owner->IsFinished())
+                SetPlaying(false);
+        } else {
+            ClearChangedFlags();
+            BuildTransform();
+            if (!owner->IsFinished())
+                SetPlaying(true);
+        }
+
+        if (m_systemId.IsChanged() || m_spriteId.IsChanged()) {
+            Reload();
+        } else if (m_system) {
+            ApplyModifier();
+            if (m_command.IsChanged())
+                RunCommand(m_command.GetValue());
+            if (m_system && m_blend.IsChanged())
+                ApplyBlend();
+        }
+    }
+
+    if (m_system) {
+        if ((m_transform.changed & CPropertiesTransform::ChangedLayer) && m_scene)
+            m_scene->RequestSort();
+        // The object's opacity reaches only the particles born in this step.
+        engParticleSystemInfo& info = m_system->info;
+        const float startAlpha = info.colColorStart.a;
+        const float endAlpha = info.colColorEnd.a;
+        info.colColorStart.a = startAlpha * m_transform.alpha;
+        info.colColorEnd.a = endAlpha * m_transform.alpha;
+        m_system->MoveTo(m_transform.x, m_transform.y, m_moveParticles);
+        m_system->Update(FrameSeconds());
+        info.colColorStart.a = startAlpha;
+        info.colColorEnd.a = endAlpha;
+    }
+    return true;
+}
+
+void CParticle::Reload()
+{
+    m_system.Reset();
+    m_image.Reset();
+    const std::string file = "Particle\\" + std::to_string(m_systemId.GetValue()) + ".psi";
+    m_image = CResource::Instance()->GetImage(m_spriteId.GetValue());
+    THolder<CEngSprite> sprite = m_image ? m_image->GetSprite() : THolder<CEngSprite>();
+
+    engParticleSystemInfo info;
+    bool loaded = false;
+    if (IEngine* engine = engCreate(ENG_VERSION)) {
+        // A file shorter than the description counts as missing.
+        loaded = engParticleSystemInfo::Load(engine, file.c_str(), info);
+        engine->Release();
+    }
+    if (!sprite || !loaded) {
+        m_image.Reset();
+        return;
+    }
+    engSprite& engine = sprite->Sprite();
+    SetSpriteBlend(engine, m_blend.GetValue());
+    engine.SetHotSpot(engine.GetWidth() * 0.5f, engine.GetHeight() * 0.5f);
+    m_system = THolder<CEngParticleSystem>(new CEngParticleSystem(info, sprite, kStepsPerSecond));
+    RunCommand(m_command.GetValue());
+}
+
+void CParticle::RunCommand(int command)
+{
+    if (!m_system)
+        return;
+    switch (command) {
+    case CommandFire:
+        m_system->Fire();
+        break;
+    case CommandStop:
+        m_system->Stop(false);
+        break;
+    case CommandDrop:
+        m_system.Reset();
+        m_image.Reset();
+        break;
+    default:
+        break;
+    }
+}
+
+void CParticle::ApplyBlend()
+{
+    if (m_system && m_system->info.sprite)
+        SetSpriteBlend(*m_system->info.sprite, m_blend.GetValue());
+}
+
+void CParticle::ApplyModifier()
+{
+    if (!m_modifier)
+        return;
+    const float seconds = FrameSeconds();
+    m_modifier->Update(seconds);
+    const float dx = m_modifier->GetValue(2);
+    const float dy = m_modifier->GetValue(3);
+    if (dx != 0.0f || dy != 0.0f) {
+        m_transform.x += dx;
+        m_transform.y += dy;
+        m_transform.changed |= CPropertiesTransform::ChangedPosition;
+    }
+}
+
+void CParticle::Draw()
+{
+    if (m_system)
+        m_system->Render();
+}
+
+TRect<int> CParticle::GetBoundingRect()
+{
+    m_boundingRect = TRect<int>{};
+    if (!m_system)
+        return m_boundingRect;
+    const engRect& box = m_system->GetBoundingBox();
+    // A system that does not track its box reports an empty rectangle.
+    if (box.bClean)
+        return m_boundingRect;
+    int left = TruncateEdge(box.x1);
+    int top = TruncateEdge(box.y1);
+    int right = TruncateEdge(box.x2);
+    int bottom = TruncateEdge(box.y2);
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    m_boundingRect = {left, top, right, bottom};
+    return m_boundingRect;
+}
+
+void CParticle::SetScene(const THolder<IScene>& scene)
+{
+    const THolder<IScene> incoming = scene;
+    if (m_scene && m_visible)
+        m_scene->RemoveDrawable(THolder<IDrawable>(static_cast<IDrawable*>(this)));
+    m_scene = incoming;
+    if (m_scene && m_visible)
+        m_scene->RegisterDrawable(TSmartIPtr<IDrawable, IID_DRAWABLE>(static_cast<IDrawable*>(this)));
+}
+
+void CParticle::SetVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    if (!m_scene)
+        return;
+    const THolder<IScene> scene = m_scene;
+    if (visible)
+        scene->RegisterDrawable(TSmartIPtr<IDrawable, IID_DRAWABLE>(static_cast<IDrawable*>(this)));
+    else
+        scene->RemoveDrawable(THolder<IDrawable>(static_cast<IDrawable*>(this)));
+}
+
+THolder<IObjectAnimation> CreateParticle(const THolder<IObjectData>& data)
+{
+    THolder<CParticle> particle(new CParticle());
+    particle->SetObjectData(data);
+    return THolder<IObjectAnimation>(particle);
+}
+
+}  // namespace GF::Eng

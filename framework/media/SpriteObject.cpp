@@ -1,0 +1,190 @@
+#include "framework/media/SpriteObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "framework/animation/ParamModifier.h"
+#include "framework/resources/Resource.h"
+#include "platform/Engine.h"
+
+namespace GF::Eng {
+
+namespace {
+
+float FrameSeconds()
+{
+    IEngine* engine = engCreate(ENG_VERSION);
+    if (!engine)
+        return 0.0f;
+    const float dt = engine->Timer_GetDelta();
+    engine->Release();
+    return dt;
+}
+
+// alpha × 255 truncated, for an alpha that may lie outside 0..1.
+uint32_t AlphaByte(float alpha)
+{
+    const float v = alpha * 255.0f;
+    if (!(v > 0.0f))
+        return 0;
+    if (v >= 255.0f)
+        return 255;
+    return static_cast<uint32_t>(v);
+}
+
+int RoundEdge(float v)
+{
+    const float e = v + 0.5f;
+    if (!(e > -2.0e9f && e < 2.0e9f))
+        return 0;
+    return static_cast<int>(e);
+}
+
+}  // namespace
+
+CSpriteObject::~CSpriteObject() = default;
+
+int CSpriteObject::EngineBlend(int blendNumber)
+{
+    switch (blendNumber) {
+    case 0:
+    case 2:
+        return BLEND_COLORMUL | BLEND_ALPHABLEND;
+    case 1:
+        return BLEND_COLORADD | BLEND_ALPHABLEND;
+    case 3:
+        return BLEND_COLORADD | BLEND_ALPHAADD;
+    case 4:
+        return BLEND_COLORMUL | BLEND_ALPHAADD;
+    default:
+        return -1;
+    }
+}
+
+bool CSpriteObject::QueryInterface(const int& id, void** out)
+{
+    if (id == IID_SPRITE)
+        return ProvideInterface<ISprite>(this, out);
+    return QueryDrawableInterface(id, out);
+}
+
+void CSpriteObject::SetObjectData(const THolder<IObjectData>& data)
+{
+    CDrawableAbstract::SetObjectData(data);
+    m_modifier.Reset();
+    if (!m_objectData)
+        return;
+    THolder<ParamModifierList> modifiers = m_objectData->GetParamModifiers();
+    if (modifiers && !modifiers->Get().empty()) {
+        m_modifier = CreateParamModifier();
+        m_modifier->SetData(modifiers);
+    }
+}
+
+void CSpriteObject::ApplyModifier()
+{
+    if (!m_modifier)
+        return;
+    m_modifier->Update(FrameSeconds());
+    const float turn = m_modifier->GetValue(1);
+    const float dx = m_modifier->GetValue(2);
+    const float dy = m_modifier->GetValue(3);
+    if (dx != 0.0f || dy != 0.0f) {
+        m_transform.x += dx;
+        m_transform.y += dy;
+        m_transform.changed |= CPropertiesTransform::ChangedPosition;
+    }
+    if (turn != 0.0f) {
+        m_transform.SetAngle(m_transform.angle + turn);
+        m_transform.changed |= CPropertiesTransform::ChangedAngle;
+    }
+}
+
+bool CSpriteObject::Update(const float& dt)
+{
+    const THolder<IObjectAnimation> self(static_cast<IObjectAnimation*>(this));
+    CDrawableAbstract::Update(dt);
+    if (m_idResource.IsChanged()) {
+        m_image = CResource::Instance()->GetImage(m_idResource.GetValue());
+        m_sprite = m_image ? m_image->GetSprite() : THolder<CEngSprite>();
+        if (m_sprite) {
+            ApplyColorAndBlend();
+            ApplyHotspot();
+        }
+    } else if (m_sprite) {
+        if ((m_transform.changed & CPropertiesTransform::ChangedAlpha) || m_color.IsChanged() || m_blend.IsChanged())
+            ApplyColorAndBlend();
+        if (m_hotspot.IsChanged())
+            ApplyHotspot();
+    }
+    m_x = m_transform.x;
+    m_y = m_transform.y;
+    return true;
+}
+
+void CSpriteObject::ApplyColorAndBlend()
+{
+    engSprite& sprite = m_sprite->Sprite();
+    const int number = m_blend.GetValue();
+    const int blend = EngineBlend(number);
+    if (blend >= 0)
+        sprite.SetBlendMode(blend);
+    const uint32_t rgb = number == 0 ? 0x00FFFFFFu : (m_color.GetValue().GetHWColor() & 0x00FFFFFFu);
+    sprite.SetColor(rgb | AlphaByte(m_transform.alpha) << 24);
+}
+
+void CSpriteObject::ApplyHotspot()
+{
+    engSprite& sprite = m_sprite->Sprite();
+    const TPoint<float>& hot = m_hotspot.GetValue();
+    sprite.SetHotSpot(sprite.GetWidth() / 10000.0f * hot.x, sprite.GetHeight() / 10000.0f * hot.y);
+}
+
+void CSpriteObject::Draw()
+{
+    if (m_sprite)
+        m_sprite->Sprite().RenderEx(m_x, m_y, m_transform.angle, m_transform.scaleX, m_transform.scaleY);
+}
+
+TRect<int> CSpriteObject::GetBoundingRect()
+{
+    if (!m_sprite) {
+        m_boundingRect = TRect<int>{};
+        return m_boundingRect;
+    }
+    engRect box;
+    m_sprite->Sprite().GetBoundingBoxEx(m_x, m_y, m_transform.angle, m_transform.scaleX, m_transform.scaleY, &box);
+    int left = RoundEdge(box.x1);
+    int top = RoundEdge(box.y1);
+    int right = RoundEdge(box.x2);
+    int bottom = RoundEdge(box.y2);
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    m_boundingRect = {left, top, right, bottom};
+    return m_boundingRect;
+}
+
+uint32_t CSpriteObject::GetColor()
+{
+    return m_sprite ? m_sprite->Sprite().GetColor(0) : 0xFFFFFFFFu;
+}
+
+void CSpriteObject::SetColor(uint32_t argb)
+{
+    if (!m_sprite)
+        return;
+    m_sprite->Sprite().SetColor(argb);
+    m_sprite->Sprite().SetBlendMode(BLEND_COLORADD | BLEND_ALPHABLEND);
+}
+
+THolder<IObjectAnimation> CreateSpriteObject(const THolder<IObjectData>& data)
+{
+    THolder<CSpriteObject> sprite(new CSpriteObject());
+    sprite->SetObjectData(data);
+    return THolder<IObjectAnimation>(sprite);
+}
+
+}  // namespace GF::Eng

@@ -1,0 +1,59 @@
+// GF::Eng::CSpriteObject: the player of sprite object data. It draws one
+// image of the resource registry, chosen by its "IDResource" track, with
+// the blend, colour, hot spot, rotation, scale and opacity its tracks and
+// its animation give it.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/animation/DrawableAbstract.h"
+#include "framework/animation/ParamModifierInterface.h"
+#include "framework/core/Holder.h"
+#include "framework/core/Rect.h"
+#include "framework/media/SpriteInterface.h"
+#include "framework/resources/EngSprite.h"
+#include "framework/resources/Image.h"
+
+namespace GF::Eng {
+
+class CSpriteObject : public CDrawableAbstract, public ISprite {
+public:
+    CSpriteObject() = default;
+    ~CSpriteObject() override;
+
+    bool QueryInterface(const int& id, void** out) override;
+
+    void SetObjectData(const THolder<IObjectData>& data) override;
+    bool Update(const float& dt) override;
+    void ApplyModifier() override;
+    void Draw() override;
+    TRect<int> GetBoundingRect() override;
+
+    // Sprite.
+    uint32_t GetColor() override;
+    void SetColor(uint32_t argb) override;
+
+    const THolder<CEngSprite>& GetSprite() const { return m_sprite; }
+    const CPropertiesTransform& GetTransformRecord() const { return m_transform; }
+
+    // The engine blend value of a blend number; -1 for a number that leaves
+    // the sprite's blend as it is.
+    static int EngineBlend(int blendNumber);
+
+private:
+    void ApplyColorAndBlend();
+    void ApplyHotspot();
+
+    // The image is kept with its sprite: it keeps the texture alive.
+    THolder<IImage> m_image;
+    THolder<CEngSprite> m_sprite;
+    TRect<int> m_boundingRect;
+    float m_x = 0.0f;
+    float m_y = 0.0f;
+    THolder<IParamModifier> m_modifier;
+};
+
+// A new sprite player bound to the data, in a holder.
+THolder<IObjectAnimation> CreateSpriteObject(const THolder<IObjectData>& data);
+
+}  // namespace GF::Eng

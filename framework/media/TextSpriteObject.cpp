@@ -1,0 +1,233 @@
+#include "framework/media/TextSpriteObject.h"
+
+#include <map>
+#include <utility>
+
+#include "framework/animation/ParamModifier.h"
+#include "framework/core/MathUtil.h"
+#include "framework/resources/Resource.h"
+#include "platform/Engine.h"
+
+namespace GF::Eng {
+
+namespace {
+
+CTextSpriteObject::FontLookup& InstalledLookup()
+{
+    static CTextSpriteObject::FontLookup lookup;
+    return lookup;
+}
+
+std::map<int, THolder<IFont>>& LoadedFonts()
+{
+    static std::map<int, THolder<IFont>> fonts;
+    return fonts;
+}
+
+// The font of a number: the installed look-up, else a shared font loaded on
+// first use (a font that fails to load is tried again next time).
+THolder<IFont> FindFont(int id)
+{
+    if (const auto& lookup = InstalledLookup())
+        return lookup(id);
+    if (id < 0)
+        return {};
+    auto& fonts = LoadedFonts();
+    if (auto it = fonts.find(id); it != fonts.end())
+        return it->second;
+    THolder<IFont> font(new CFont());
+    if (!font->Load(id)) {
+        if (IEngine* engine = engCreate(ENG_VERSION)) {
+            engine->System_Log("Can't find font %d", id);
+            engine->Release();
+        }
+        return {};
+    }
+    fonts.emplace(id, font);
+    return font;
+}
+
+float FrameSeconds()
+{
+    IEngine* engine = engCreate(ENG_VERSION);
+    if (!engine)
+        return 0.0f;
+    const float dt = engine->Timer_GetDelta();
+    engine->Release();
+    return dt;
+}
+
+int Truncate(float v)
+{
+    if (!(v > -2.0e9f && v < 2.0e9f))
+        return 0;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+void CTextSpriteObject::SetFontLookup(FontLookup lookup)
+{
+    InstalledLookup() = std::move(lookup);
+}
+
+void CTextSpriteObject::ReleaseFonts()
+{
+    LoadedFonts().clear();
+}
+
+CTextSpriteObject::~CTextSpriteObject() = default;
+
+bool CTextSpriteObject::QueryInterface(const int& id, void** out)
+{
+    if (id == IID_TEXT_SPRITE)
+        return ProvideInterface<ITextSprite>(this, out);
+    return QueryDrawableInterface(id, out);
+}
+
+void CTextSpriteObject::SetObjectData(const THolder<IObjectData>& data)
+{
+    CDrawableAbstract::SetObjectData(data);
+    m_modifier.Reset();
+    if (!m_objectData)
+        return;
+    THolder<ParamModifierList> modifiers = m_objectData->GetParamModifiers();
+    if (modifiers && !modifiers->Get().empty()) {
+        m_modifier = CreateParamModifier();
+        m_modifier->SetData(modifiers);
+    }
+}
+
+void CTextSpriteObject::ApplyModifier()
+{
+    if (!m_modifier)
+        return;
+    m_modifier->Update(FrameSeconds());
+    const float dx = m_modifier->GetValue(2);
+    const float dy = m_modifier->GetValue(3);
+    if (dx != 0.0f || dy != 0.0f) {
+        m_transform.x += dx;
+        m_transform.y += dy;
+        m_transform.changed |= CPropertiesTransform::ChangedPosition;
+    }
+}
+
+bool CTextSpriteObject::Update(const float& dt)
+{
+    const THolder<IObjectAnimation> self(static_cast<IObjectAnimation*>(this));
+    CDrawableAbstract::Update(dt);
+    const bool idChanged = m_idResource.IsChanged();
+    if (idChanged) {
+        m_description = CResource::Instance()->GetTextDescription(m_idResource.GetValue());
+        if (m_description)
+            m_font = FindFont(m_description->GetFontId());
+    }
+    if (idChanged || (m_transform.changed & CPropertiesTransform::ChangedPosition))
+        Layout();
+    if (m_color.IsChanged())
+        m_textColor = m_color.GetValue();
+    return true;
+}
+
+void CTextSpriteObject::Layout()
+{
+    if (!m_description) {
+        m_font.Reset();
+        return;
+    }
+    if (!m_font)
+        return;
+    m_font->SetCharSpacing(m_description->GetCharSpacing());
+    m_font->SetLineSpacing(m_description->GetLineSpacing());
+    m_font->SetScale({m_transform.scaleX, m_transform.scaleY});
+    if (m_setText.empty()) {
+        const char16_t* text = m_description->GetText();
+        m_shownText = text ? text : u"";
+    }
+
+    const int width = Truncate(m_font->GetWidth(m_shownText.c_str()));
+    int left = Truncate(m_transform.x);
+    switch (m_description->GetHorizontalAlign()) {
+    case 2:
+        left = Truncate(m_transform.x - static_cast<float>(width));
+        break;
+    case 1:
+        left = Truncate(m_transform.x - static_cast<float>(width / 2));
+        break;
+    default:
+        break;
+    }
+
+    const float lineHeight = m_font->GetLineHeight();
+    const float lower = static_cast<float>(m_font->GetLowerHeight());
+    m_x = m_transform.x;
+    switch (m_description->GetVerticalAlign()) {
+    case 0x10:
+        m_y = m_transform.y + lineHeight - lower;
+        break;
+    case 0x20:
+        m_y = m_transform.y - lower;
+        break;
+    case 0x40:
+        m_y = m_transform.y + (lineHeight - lower) * 0.5f;
+        break;
+    default:
+        m_y = m_transform.y;
+        break;
+    }
+    m_boundingRect.left = left;
+    m_boundingRect.right = static_cast<int>(static_cast<int64_t>(left) + width);
+    m_boundingRect.top = Truncate(m_y - (lineHeight - lower));
+    m_boundingRect.bottom = Truncate(m_y + lower);
+}
+
+void CTextSpriteObject::Draw()
+{
+    if (!m_font || !m_description)
+        return;
+    m_font->SetCharSpacing(m_description->GetCharSpacing());
+    m_font->SetLineSpacing(m_description->GetLineSpacing());
+    m_font->SetColor(m_textColor);
+    m_font->SetAlpha(m_transform.alpha);
+    m_font->SetBlendMode(m_blend.GetValue());
+    m_font->SetScale({m_transform.scaleX, m_transform.scaleY});
+    m_font->SetRotation(m_transform.angle);
+    m_font->Render(m_x, m_y, m_shownText.c_str(), m_description->GetHorizontalAlign());
+}
+
+void CTextSpriteObject::SetText(const std::u16string& text)
+{
+    m_setText = text;
+    m_shownText = text;
+    Layout();
+}
+
+void CTextSpriteObject::SetText(const char16_t* text)
+{
+    SetText(std::u16string(text ? text : u""));
+}
+
+void CTextSpriteObject::SetNumber(int32_t number)
+{
+    const std::string digits = std::to_string(number);
+    SetText(std::u16string(digits.begin(), digits.end()));
+}
+
+uint32_t CTextSpriteObject::GetColor()
+{
+    return ColorToARGB(m_textColor);
+}
+
+void CTextSpriteObject::SetColor(uint32_t argb)
+{
+    ArgbToFloats(argb, m_textColor);
+}
+
+THolder<IObjectAnimation> CreateTextSpriteObject(const THolder<IObjectData>& data)
+{
+    THolder<CTextSpriteObject> text(new CTextSpriteObject());
+    text->SetObjectData(data);
+    return THolder<IObjectAnimation>(text);
+}
+
+}  // namespace GF::Eng

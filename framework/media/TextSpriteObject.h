@@ -1,0 +1,71 @@
+// GF::Eng::CTextSpriteObject: the player of text-sprite object data. It
+// draws one line of 16-bit text with the bitmap font of the text layout its
+// "IDResource" track selects, aligned as the layout says, in the colour,
+// opacity, blend, scale and rotation its tracks and animation give it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "framework/animation/DrawableAbstract.h"
+#include "framework/animation/ParamModifierInterface.h"
+#include "framework/animation/TextSprite.h"
+#include "framework/core/EngColor.h"
+#include "framework/core/Holder.h"
+#include "framework/core/Rect.h"
+#include "framework/media/Font.h"
+#include "framework/resources/TextDescription.h"
+
+namespace GF::Eng {
+
+class CTextSpriteObject : public CDrawableAbstract, public ITextSprite {
+public:
+    // Finds the font of a font number. Without one installed, fonts are
+    // loaded on first use and shared by every text sprite.
+    using FontLookup = std::function<THolder<IFont>(int fontId)>;
+    static void SetFontLookup(FontLookup lookup);
+    // Drops the fonts the built-in look-up loaded.
+    static void ReleaseFonts();
+
+    CTextSpriteObject() = default;
+    ~CTextSpriteObject() override;
+
+    bool QueryInterface(const int& id, void** out) override;
+
+    void SetObjectData(const THolder<IObjectData>& data) override;
+    bool Update(const float& dt) override;
+    void ApplyModifier() override;
+    void Draw() override;
+    TRect<int> GetBoundingRect() override { return m_boundingRect; }
+
+    // Text sprite.
+    const std::u16string& GetText() override { return m_shownText; }
+    void SetText(const std::u16string& text) override;
+    void SetText(const char16_t* text) override;
+    void SetNumber(int32_t number) override;
+    uint32_t GetColor() override;
+    void SetColor(uint32_t argb) override;
+    THolder<ITextDescrition> GetTextDescription() override { return m_description; }
+    THolder<IFont> GetFont() override { return m_font; }
+
+    TPoint<float> GetPen() const { return {m_x, m_y}; }
+    const CPropertiesTransform& GetTransformRecord() const { return m_transform; }
+
+private:
+    void Layout();
+
+    engColor m_textColor{1.0f, 1.0f, 1.0f, 1.0f};
+    THolder<IParamModifier> m_modifier;
+    THolder<ITextDescrition> m_description;
+    THolder<IFont> m_font;
+    std::u16string m_shownText;
+    std::u16string m_setText;
+    float m_x = 0.0f;
+    float m_y = 0.0f;
+    TRect<int> m_boundingRect;
+};
+
+// A new text-sprite player bound to the data, in a holder.
+THolder<IObjectAnimation> CreateTextSpriteObject(const THolder<IObjectData>& data);
+
+}  // namespace GF::Eng

@@ -1,0 +1,300 @@
+// Sprite and text-sprite players: blend numbers, colours, hot spots,
+// bounding rectangles, text layout and alignment, set texts and numbers.
+#include <string>
+
+#include "framework/media/SpriteObject.h"
+#include "framework/media/TextSpriteObject.h"
+#include "framework/resources/SpriteObjectData.h"
+#include "framework/resources/TextSpriteObjectData.h"
+#include "tests/media/players/PlayerFixtures.h"
+
+namespace players {
+namespace {
+
+class SpriteObjectTest : public PlayerTest {
+protected:
+    THolder<CSpriteObjectData> Data(int image)
+    {
+        THolder<CSpriteObjectData> data(new CSpriteObjectData("_sprite"));
+        data->m_idResource->Get().push_back({image, 0, 1000.0f});
+        return data;
+    }
+    TAnimationPtr Run(const THolder<CSpriteObjectData>& data)
+    {
+        TAnimationPtr animation = Play(Describe({THolder<IObjectData>(data)}));
+        animation->Update(20.0f);
+        return animation;
+    }
+    static CSpriteObject* Player(const TAnimationPtr& animation)
+    {
+        auto drawable = animation->ChildByIndex(0);
+        return dynamic_cast<CSpriteObject*>(drawable.Get());
+    }
+};
+
+TEST_F(SpriteObjectTest, BlendNumbersMapToEngineBlendAndColour)
+{
+    struct Case {
+        int number;
+        int blend;
+        uint32_t colour;
+    };
+    // Colour track 0x80102030 at opacity 0.5: the alpha byte is the
+    // opacity's; blend 0 draws untinted.
+    const Case cases[] = {
+        {0, 2, 0x7FFFFFFF}, {1, 3, 0x7F102030}, {2, 2, 0x7F102030},
+        {3, 1, 0x7F102030}, {4, 0, 0x7F102030}, {9, 2, 0x7F102030},
+    };
+    const int image = AddImage(64.0f, 32.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        THolder<CSpriteObjectData> data = Data(image);
+        data->m_blend->Get().push_back({c.number, 0, 1000.0f});
+        data->m_color->Get().push_back({engColor(0x80102030u), 0, 1000.0f});
+        data->m_opaque->Get().push_back({0.5f, 0, 1000.0f});
+        TAnimationPtr animation = Run(data);
+        CSpriteObject* sprite = Player(animation);
+        ASSERT_TRUE(sprite->GetSprite());
+        EXPECT_EQ(sprite->GetSprite()->Sprite().GetBlendMode(), c.blend);
+        for (int corner = 0; corner < 4; ++corner)
+            EXPECT_EQ(sprite->GetSprite()->Sprite().GetColor(corner), c.colour);
+        EXPECT_EQ(CSpriteObject::EngineBlend(c.number), c.number == 9 ? -1 : c.blend);
+    }
+}
+
+TEST_F(SpriteObjectTest, HotSpotIsInTenThousandthsAndShapesTheBoundingRect)
+{
+    THolder<CSpriteObjectData> data = Data(AddImage(64.0f, 32.0f));
+    data->m_hotspot->Get().push_back({{5000.0f, 5000.0f}, 0, 1000.0f});
+    data->m_offset->Get().push_back({{100.0f, 50.0f}, 0, 1000.0f});
+    TAnimationPtr animation = Run(data);
+    CSpriteObject* sprite = Player(animation);
+    float hx = 0, hy = 0;
+    sprite->GetSprite()->Sprite().GetHotSpot(&hx, &hy);
+    EXPECT_FLOAT_EQ(hx, 32.0f);
+    EXPECT_FLOAT_EQ(hy, 16.0f);
+    EXPECT_EQ(sprite->GetBoundingRect(), (TRect<int>{68, 34, 132, 66}));
+
+    animation->SetScale(2.0f, 2.0f);
+    animation->Update(20.0f);
+    // The offset grows with the animation's scale: the sprite sits at (200, 100).
+    EXPECT_EQ(sprite->GetBoundingRect(), (TRect<int>{136, 68, 264, 132}));
+
+    // Mirrored by a negative scale the edges are put in order again.
+    animation->SetScale(-1.0f, 1.0f);
+    animation->Update(20.0f);
+    EXPECT_EQ(sprite->GetBoundingRect(), (TRect<int>{-131, 34, -67, 66}));
+
+    engine.ClearRecords();
+    sprite->Draw();
+    ASSERT_EQ(engine.Quads().size(), 1u);
+}
+
+TEST_F(SpriteObjectTest, WithoutAnImageDrawsNothingAndReportsAnEmptyRect)
+{
+    TAnimationPtr animation = Run(Data(42));
+    CSpriteObject* sprite = Player(animation);
+    EXPECT_FALSE(sprite->GetSprite());
+    engine.ClearRecords();
+    sprite->Draw();
+    EXPECT_TRUE(engine.Quads().empty());
+    EXPECT_EQ(sprite->GetBoundingRect(), TRect<int>{});
+    EXPECT_EQ(sprite->GetColor(), 0xFFFFFFFFu);
+    sprite->SetColor(0x12345678);  // no image: nothing
+}
+
+TEST_F(SpriteObjectTest, SpriteInterfaceTintsAndSwitchesToAdditiveColour)
+{
+    TAnimationPtr animation = Run(Data(AddImage(8.0f, 8.0f)));
+    TSmartIPtr<ISprite, IID_SPRITE> sprite(animation->ChildByIndex(0).Get());
+    ASSERT_TRUE(sprite);
+    sprite->SetColor(0x80FF0000);
+    EXPECT_EQ(sprite->GetColor(), 0x80FF0000u);
+    EXPECT_EQ(Player(animation)->GetSprite()->Sprite().GetBlendMode(), 3);
+    void* out = nullptr;
+    EXPECT_FALSE(Player(animation)->QueryInterface(IID_TEXT_SPRITE, &out));
+}
+
+// A font of fixed metrics that records what it is asked to draw.
+class FakeFont : public IFont {
+public:
+    void Render(const float& x, const float& y, const char16_t* text, int alignment) override
+    {
+        renders.push_back({x, y, text, alignment, color, alpha, blend, scale, rotation});
+    }
+    void Printf(float, float, const char16_t*, ...) override {}
+    float GetWidth(const char16_t* text) override { return 10.0f * std::u16string(text).size(); }
+    float GetLineHeight() override { return 20.0f; }
+    int GetLowerHeight() override { return 5; }
+    void SetCharSpacing(int spacing) override { charSpacing = spacing; }
+    void SetLineSpacing(int spacing) override { lineSpacing = spacing; }
+    void SetAlpha(const float& a) override { alpha = a; }
+    float GetAlpha() override { return alpha; }
+    bool Load(int) override { return true; }
+    bool IsReady(int) override { return true; }
+    void SetColor(const engColor& c) override { color = c; }
+    const engColor& GetColor() override { return color; }
+    void SetScale(const TPoint<float>& s) override { scale = s; }
+    void SetBlendMode(int mode) override { blend = mode; }
+    void SetRotation(float radians) override { rotation = radians; }
+    float GetRotation() override { return rotation; }
+    int GetCharSpacing() override { return charSpacing; }
+    int GetLineSpacing() override { return lineSpacing; }
+
+    struct Call {
+        float x, y;
+        std::u16string text;
+        int alignment;
+        engColor color;
+        float alpha;
+        int blend;
+        TPoint<float> scale;
+        float rotation;
+    };
+    std::vector<Call> renders;
+    int charSpacing = 0, lineSpacing = 0, blend = 0;
+    float alpha = 1.0f, rotation = 0.0f;
+    engColor color;
+    TPoint<float> scale{1.0f, 1.0f};
+};
+
+// A text layout with its own default text.
+class FakeDescription : public ITextDescrition {
+public:
+    FakeDescription(int alignment, std::u16string text) : alignment(alignment), text(std::move(text)) {}
+    int GetHorizontalAlign() override { return alignment & 0x0F; }
+    int GetVerticalAlign() override { return alignment & 0xF0; }
+    int GetFontId() override { return 0; }
+    int GetCharSpacing() override { return 2; }
+    int GetLineSpacing() override { return 3; }
+    const char* GetName() override { return "fake"; }
+    const char16_t* GetText() override { return text.c_str(); }
+    int alignment;
+    std::u16string text;
+};
+
+class TextSpriteObjectTest : public PlayerTest {
+protected:
+    TextSpriteObjectTest()
+    {
+        CTextSpriteObject::SetFontLookup([this](int id) { return id == 0 ? THolder<IFont>(font) : THolder<IFont>(); });
+    }
+    int AddLayout(int alignment, const std::u16string& text)
+    {
+        CResource::Instance()->AddTextDescription(THolder<ITextDescrition>(new FakeDescription(alignment, text)));
+        return CResource::Instance()->GetTextDescriptionCount() - 1;
+    }
+    THolder<CTextSpriteObjectData> Data(std::vector<IDResourceKey> ids, float x = 100.0f, float y = 200.0f)
+    {
+        THolder<CTextSpriteObjectData> data(new CTextSpriteObjectData("_text"));
+        data->m_idResource->Get() = std::move(ids);
+        data->m_offset->Get().push_back({{x, y}, 0, 1000.0f});
+        return data;
+    }
+    static CTextSpriteObject* Player(const TAnimationPtr& animation)
+    {
+        auto drawable = animation->ChildByIndex(0);
+        return dynamic_cast<CTextSpriteObject*>(drawable.Get());
+    }
+    THolder<FakeFont> font{new FakeFont()};
+};
+
+TEST_F(TextSpriteObjectTest, LaysOutByAlignment)
+{
+    struct Case {
+        int alignment;
+        TRect<int> rect;
+        float penY;
+    };
+    // "abc" is 30 wide; line height 20, lower height 5; position (100, 200).
+    const Case cases[] = {
+        {0x00, {100, 185, 130, 205}, 200.0f}, {0x01, {85, 185, 115, 205}, 200.0f},
+        {0x02, {70, 185, 100, 205}, 200.0f},  {0x10, {100, 200, 130, 220}, 215.0f},
+        {0x20, {100, 180, 130, 200}, 195.0f}, {0x41, {85, 192, 115, 212}, 207.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alignment);
+        const int layout = AddLayout(c.alignment, u"abc");
+        TAnimationPtr animation = Play(Describe({THolder<IObjectData>(Data({{layout, 0, 1000.0f}}))}));
+        animation->Update(20.0f);
+        CTextSpriteObject* text = Player(animation);
+        EXPECT_EQ(text->GetText(), u"abc");
+        EXPECT_EQ(text->GetBoundingRect(), c.rect);
+        EXPECT_FLOAT_EQ(text->GetPen().x, 100.0f);
+        EXPECT_FLOAT_EQ(text->GetPen().y, c.penY);
+    }
+}
+
+TEST_F(TextSpriteObjectTest, SetTextSurvivesALayoutChangeAnEmptyOneFollowsIt)
+{
+    const int first = AddLayout(0, u"first");
+    const int second = AddLayout(0, u"second");
+    TAnimationPtr animation =
+        Play(Describe({THolder<IObjectData>(Data({{first, 0, 100.0f}, {second, 0, 900.0f}}))}));
+    animation->Update(20.0f);
+    CTextSpriteObject* text = Player(animation);
+    EXPECT_EQ(text->GetText(), u"first");
+    text->SetText(u"mine");
+    EXPECT_EQ(text->GetBoundingRect().right, 140);
+    for (int i = 0; i < 5; ++i)
+        animation->Update(20.0f);
+    EXPECT_EQ(text->GetText(), u"mine");
+
+    TAnimationPtr other =
+        Play(Describe({THolder<IObjectData>(Data({{first, 0, 100.0f}, {second, 0, 900.0f}}))}));
+    for (int i = 0; i < 6; ++i)
+        other->Update(20.0f);
+    EXPECT_EQ(Player(other)->GetText(), u"second");
+}
+
+TEST_F(TextSpriteObjectTest, SetNumberAndColour)
+{
+    TAnimationPtr animation = Play(Describe({THolder<IObjectData>(Data({{AddLayout(0, u"x"), 0, 1000.0f}}))}));
+    animation->Update(20.0f);
+    TSmartIPtr<ITextSprite, IID_TEXT_SPRITE> text(animation->ChildByIndex(0).Get());
+    ASSERT_TRUE(text);
+    text->SetNumber(-12);
+    EXPECT_EQ(text->GetText(), u"-12");
+    // An empty set text gives the layout's own text back.
+    text->SetText(static_cast<const char16_t*>(nullptr));
+    EXPECT_EQ(text->GetText(), u"x");
+    text->SetColor(0x80FF4000);
+    EXPECT_EQ(text->GetColor(), 0x80FF4000u);
+    EXPECT_EQ(text->GetFont().Get(), font.Get());
+    ASSERT_TRUE(text->GetTextDescription());
+}
+
+TEST_F(TextSpriteObjectTest, DrawHandsTheFontItsState)
+{
+    THolder<CTextSpriteObjectData> data = Data({{AddLayout(0x02, u"hi"), 0, 1000.0f}});
+    data->m_color->Get().push_back({engColor(1.0f, 0.0f, 0.0f, 1.0f), 0, 1000.0f});
+    data->m_blend->Get().push_back({1, 0, 1000.0f});
+    data->m_opaque->Get().push_back({0.25f, 0, 1000.0f});
+    TAnimationPtr animation = Play(Describe({THolder<IObjectData>(data)}));
+    animation->Update(20.0f);
+    Player(animation)->Draw();
+    ASSERT_EQ(font->renders.size(), 1u);
+    const FakeFont::Call& call = font->renders[0];
+    EXPECT_EQ(call.text, u"hi");
+    EXPECT_EQ(call.alignment, 2);
+    EXPECT_FLOAT_EQ(call.x, 100.0f);
+    EXPECT_EQ(call.color, engColor(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(call.alpha, 0.25f);
+    EXPECT_EQ(call.blend, 1);
+    EXPECT_EQ(font->charSpacing, 2);
+    EXPECT_EQ(font->lineSpacing, 3);
+}
+
+TEST_F(TextSpriteObjectTest, WithoutALayoutDrawsNothing)
+{
+    TAnimationPtr animation = Play(Describe({THolder<IObjectData>(Data({{77, 0, 1000.0f}}))}));
+    animation->Update(20.0f);
+    CTextSpriteObject* text = Player(animation);
+    EXPECT_FALSE(text->GetFont());
+    text->Draw();
+    EXPECT_TRUE(font->renders.empty());
+    EXPECT_EQ(text->GetBoundingRect(), TRect<int>{});
+}
+
+}  // namespace
+}  // namespace players

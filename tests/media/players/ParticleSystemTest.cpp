@@ -1,0 +1,246 @@
+// The engine particle system: emission per step with its residue, fixed
+// steps, lifetimes, moving the emitter, the pool limit, drawing, and the
+// description reader.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework/media/ParticleSystem.h"
+#include "tests/support/ScopedEngine.h"
+
+namespace {
+
+engParticleSystemInfo Description(int emission, float lifetime = -1.0f)
+{
+    engParticleSystemInfo info;
+    info.nEmission = emission;
+    info.fLifetime = lifetime;
+    info.fParticleLifeMin = 10.0f;
+    info.fParticleLifeMax = 10.0f;
+    info.fSizeStart = info.fSizeEnd = 1.0f;
+    info.colColorStart = engColor(1.0f, 0.5f, 0.25f, 1.0f);
+    info.colColorEnd = engColor(1.0f, 0.5f, 0.25f, 1.0f);
+    return info;
+}
+
+std::vector<uint8_t> FileBytes(int emission, float lifetime, size_t size = 128)
+{
+    std::vector<uint8_t> bytes(size, 0);
+    std::memcpy(bytes.data() + 4, &emission, 4);
+    std::memcpy(bytes.data() + 8, &lifetime, 4);
+    const float colour = 0.75f;
+    std::memcpy(bytes.data() + 116, &colour, 4);  // end alpha
+    bytes[28] = 1;
+    return bytes;
+}
+
+class ParticleSystemTest : public RecordingEngineTest {};
+
+TEST_F(ParticleSystemTest, EmitsPerStepAndCarriesTheRoundingResidue)
+{
+    struct Case {
+        int emission;
+        std::vector<int> counts;
+        std::vector<float> residues;
+    };
+    const Case cases[] = {
+        {100, {2, 2, 2, 2}, {0.0f, 0.0f, 0.0f, 0.0f}},
+        {30, {1, 0, 1, 0, 1, 1, 0}, {-0.4f, 0.2f, -0.2f, 0.4f, 0.0f, -0.4f, 0.2f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.emission);
+        engParticleSystem system(Description(c.emission), 50.0f);
+        system.Fire();
+        int before = 0;
+        for (size_t i = 0; i < c.counts.size(); ++i) {
+            system.Update(0.02f);
+            EXPECT_EQ(system.GetParticlesAlive() - before, c.counts[i]) << "step " << i;
+            EXPECT_NEAR(system.GetEmissionResidue(), c.residues[i], 1e-5f) << "step " << i;
+            before = system.GetParticlesAlive();
+        }
+    }
+}
+
+TEST_F(ParticleSystemTest, TakesAtMostOneFixedStepPerUpdate)
+{
+    engParticleSystem system(Description(100), 50.0f);
+    EXPECT_FLOAT_EQ(system.GetUpdateStep(), 0.02f);
+    system.Fire();
+    system.Update(0.05f);
+    EXPECT_EQ(system.GetParticlesAlive(), 2);  // one step of 0.02 s
+    EXPECT_NEAR(system.GetResidue(), 0.01f, 1e-6f);
+    system.Update(0.005f);  // 0.015 s gathered: no step
+    EXPECT_EQ(system.GetParticlesAlive(), 2);
+    system.Update(0.005f);
+    EXPECT_EQ(system.GetParticlesAlive(), 4);
+
+    // A huge frame time takes one step and keeps less than a step.
+    system.Update(1.0e30f);
+    EXPECT_EQ(system.GetParticlesAlive(), 6);
+    EXPECT_LT(system.GetResidue(), 0.02f);
+}
+
+TEST_F(ParticleSystemTest, WithoutFixedRateStepsByTheWholeFrame)
+{
+    engParticleSystem system(Description(100), 0.0f);
+    system.Fire();
+    system.Update(0.1f);
+    EXPECT_EQ(system.GetParticlesAlive(), 10);
+}
+
+TEST_F(ParticleSystemTest, LifetimeEndsEmissionAndParticlesLiveOut)
+{
+    engParticleSystemInfo info = Description(50, 2.0f);
+    info.fParticleLifeMin = info.fParticleLifeMax = 0.5f;
+    engParticleSystem system(info, 50.0f);
+    system.Fire();
+    EXPECT_EQ(system.GetAge(), 0.0f);
+    int steps = 0;
+    while (system.GetAge() != engParticleSystem::kStopped && steps < 1000) {
+        system.Update(0.02f);
+        ++steps;
+    }
+    EXPECT_NEAR(steps, 100, 1);
+    EXPECT_GT(system.GetParticlesAlive(), 0);
+    for (int i = 0; i < 30; ++i)
+        system.Update(0.02f);
+    EXPECT_EQ(system.GetParticlesAlive(), 0);
+}
+
+TEST_F(ParticleSystemTest, EndlessSystemEmitsUntilStopped)
+{
+    engParticleSystem system(Description(50, -1.0f), 50.0f);
+    system.Fire();
+    EXPECT_EQ(system.GetAge(), engParticleSystem::kEndless);
+    for (int i = 0; i < 300; ++i)
+        system.Update(0.02f);
+    EXPECT_EQ(system.GetAge(), engParticleSystem::kEndless);
+    EXPECT_EQ(system.GetParticlesAlive(), 300);
+    const int alive = system.GetParticlesAlive();
+    system.Stop(false);
+    system.Update(0.02f);
+    EXPECT_EQ(system.GetParticlesAlive(), alive);
+    system.Stop(true);
+    EXPECT_EQ(system.GetParticlesAlive(), 0);
+}
+
+TEST_F(ParticleSystemTest, PoolHoldsFiveHundredParticles)
+{
+    engParticleSystem system(Description(100000), 0.0f);
+    system.Fire();
+    system.Update(0.02f);
+    EXPECT_EQ(system.GetParticlesAlive(), engParticleSystem::kMaxParticles);
+    system.Update(0.02f);
+    EXPECT_EQ(system.GetParticlesAlive(), engParticleSystem::kMaxParticles);
+}
+
+TEST_F(ParticleSystemTest, NotANumberEmissionEmitsNothing)
+{
+    engParticleSystem system(Description(10), 0.0f);
+    system.Fire();
+    system.Update(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(system.GetParticlesAlive(), 0);
+    system.Update(0.1f);
+    EXPECT_EQ(system.GetParticlesAlive(), 1);
+}
+
+TEST_F(ParticleSystemTest, DrawsFifteenRandomNumbersPerParticle)
+{
+    engParticleSystem system(Description(50), 0.0f);
+    system.Fire();
+    engine.ClearRecords();
+    system.Update(0.02f);
+    EXPECT_EQ(system.GetParticlesAlive(), 1);
+    EXPECT_EQ(engine.CountCalls("Random_Float"), 15);
+}
+
+TEST_F(ParticleSystemTest, StoppedEmitterJumpsWithoutStreaking)
+{
+    engParticleSystemInfo info = Description(50);
+    engParticleSystem system(info, 0.0f);
+    system.MoveTo(100.0f, 100.0f);
+    system.MoveTo(300.0f, 200.0f);  // stopped: both locations move
+    // Location factor 1.0 would put a streaking particle at (300, 200) as
+    // well; 0.0 shows where the previous location is.
+    engine.QueueRandomFloat(10.0f);  // terminal age
+    engine.QueueRandomFloat(0.0f);   // along the path
+    engine.QueueRandomFloat(0.0f);   // jitter x
+    engine.QueueRandomFloat(0.0f);   // jitter y
+    system.Fire();
+    system.Update(0.02f);
+    ASSERT_EQ(system.GetParticlesAlive(), 1);
+    EXPECT_FLOAT_EQ(system.GetParticle(0).vecLocation.x, 300.0f);
+    EXPECT_FLOAT_EQ(system.GetParticle(0).vecLocation.y, 200.0f);
+}
+
+TEST_F(ParticleSystemTest, MovingParticlesShiftsTheLiveOnes)
+{
+    engParticleSystem system(Description(50), 0.0f);
+    system.MoveTo(0.0f, 0.0f);
+    system.Fire();
+    system.Update(0.02f);
+    ASSERT_EQ(system.GetParticlesAlive(), 1);
+    const Vector2 before = system.GetParticle(0).vecLocation;
+    system.MoveTo(10.0f, 5.0f, true);
+    EXPECT_FLOAT_EQ(system.GetParticle(0).vecLocation.x, before.x + 10.0f);
+    EXPECT_FLOAT_EQ(system.GetParticle(0).vecLocation.y, before.y + 5.0f);
+    system.MoveTo(20.0f, 5.0f, false);
+    EXPECT_FLOAT_EQ(system.GetParticle(0).vecLocation.x, before.x + 10.0f);
+}
+
+TEST_F(ParticleSystemTest, RendersEachParticleInItsColourAndRestoresTheSprite)
+{
+    engSprite sprite(0, 0.0f, 0.0f, 8.0f, 8.0f);
+    sprite.SetColor(0x11223344);
+    engParticleSystemInfo info = Description(100);
+    info.sprite = &sprite;
+    engParticleSystem system(info, 0.0f);
+    system.Transpose(5.0f, 0.0f);
+    system.Fire();
+    system.Update(0.02f);
+    engine.ClearRecords();
+    system.Render();
+    ASSERT_EQ(engine.Quads().size(), 2u);
+    EXPECT_EQ(engine.Quads()[0].v[0].col, engColor(1.0f, 0.5f, 0.25f, 1.0f).GetHWColor());
+    EXPECT_EQ(sprite.GetColor(0), 0x11223344u);
+}
+
+TEST_F(ParticleSystemTest, DescriptionReaderTakesExactly128Bytes)
+{
+    engParticleSystemInfo info;
+    const std::vector<uint8_t> full = FileBytes(42, 1.5f, 200);
+    ASSERT_TRUE(info.Decode(full.data(), full.size()));
+    EXPECT_EQ(info.nEmission, 42);
+    EXPECT_FLOAT_EQ(info.fLifetime, 1.5f);
+    EXPECT_TRUE(info.bRelative);
+    EXPECT_FLOAT_EQ(info.colColorEnd.a, 0.75f);
+
+    engParticleSystemInfo shortInfo;
+    const std::vector<uint8_t> shortBytes = FileBytes(42, 1.5f, 127);
+    EXPECT_FALSE(shortInfo.Decode(shortBytes.data(), shortBytes.size()));
+    EXPECT_EQ(shortInfo.nEmission, 0);
+    EXPECT_FALSE(shortInfo.Decode(nullptr, 128));
+}
+
+TEST_F(ParticleSystemTest, LoadsThroughTheEngineAndFreesTheFile)
+{
+    engine.AddFile("Particle\\7.psi", std::string(reinterpret_cast<const char*>(FileBytes(9, 2.0f).data()), 128));
+    engine.AddFile("Particle\\8.psi", std::string(100, '\0'));
+    engParticleSystemInfo info;
+    EXPECT_TRUE(engParticleSystemInfo::Load(&engine, "Particle\\7.psi", info));
+    EXPECT_EQ(info.nEmission, 9);
+    EXPECT_FALSE(engParticleSystemInfo::Load(&engine, "Particle\\8.psi", info));
+    EXPECT_FALSE(engParticleSystemInfo::Load(&engine, "Particle\\9.psi", info));
+    EXPECT_EQ(engine.OutstandingResources(), 0u);
+
+    engSprite sprite(0, 0.0f, 0.0f, 4.0f, 4.0f);
+    engParticleSystem fromFile("Particle\\7.psi", &sprite, 50.0f);
+    EXPECT_EQ(fromFile.info.nEmission, 9);
+    EXPECT_EQ(fromFile.info.sprite, &sprite);
+    engParticleSystem missing("Particle\\9.psi", &sprite, 50.0f);
+    EXPECT_EQ(missing.info.nEmission, 0);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// Shared set-up of the media player tests: a recording engine, an 800 x 600
+// virtual screen, the players installed as object-data factories, a clean
+// registry, and helpers that build animation descriptions by hand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/animation/AnimationObject.h"
+#include "framework/core/CoreSingletons.h"
+#include "framework/media/CustomCursor.h"
+#include "framework/media/GameSound.h"
+#include "framework/media/MediaPlayers.h"
+#include "framework/media/Music.h"
+#include "framework/media/ParticleList.h"
+#include "framework/media/TextSpriteObject.h"
+#include "framework/resources/AnimationData.h"
+#include "framework/resources/NamedPart.h"
+#include "framework/resources/Resource.h"
+#include "tests/support/ScopedEngine.h"
+
+namespace players {
+
+using namespace GF;
+using namespace GF::Eng;
+
+class PlayerTest : public RecordingEngineTest {
+protected:
+    PlayerTest()
+    {
+        THolder<CGameProperties> properties = GetGameProperties();
+        properties->virtualWidth = 800;
+        properties->virtualHeight = 600;
+        InstallMediaPlayers();
+        engine.SetDefaultDelta(0.02f);
+    }
+    ~PlayerTest() override
+    {
+        CParticleList::Instance().Clear();
+        CGameSound::ReleaseInstance();
+        CMusic::ReleaseInstance();
+        CCustomCursor::ReleaseInstance();
+        CTextSpriteObject::SetFontLookup({});
+        CTextSpriteObject::ReleaseFonts();
+        CResource::Instance()->Clear();
+        ReleaseCoreSingletons();
+    }
+
+    // A description with one part "all" from 0 to `length` ms, playing
+    // `repeat` times, holding the given object data.
+    static THolder<CAnimationData> Describe(std::vector<THolder<IObjectData>> parts, float length = 1000.0f,
+                                            int repeat = 1, const std::string& name = "test")
+    {
+        THolder<CAnimationData> data(new CAnimationData(name));
+        data->AddNamedPart(THolder<INamedPart>(new CNamedPart(0.0f, length, repeat, "all")));
+        for (auto& part : parts)
+            data->AddObjectData(std::move(part));
+        return data;
+    }
+
+    // The animated object of the description, playing "all".
+    static TAnimationPtr Play(const THolder<CAnimationData>& data)
+    {
+        THolder<CAnimationObject> object = CreateAnimationObject(THolder<IAnimationData>(data));
+        TAnimationPtr animation(object);
+        animation->PlayByName("all", 0, false);
+        return animation;
+    }
+
+    // The first child player of the animation as interface I.
+    template <class I, int Id>
+    static TSmartIPtr<I, Id> Child(const TAnimationPtr& animation)
+    {
+        return TSmartIPtr<I, Id>(animation->ChildByIndex(0).Get());
+    }
+
+    // Registers an image of a texture-less rectangle; returns its id.
+    static int AddImage(float width, float height)
+    {
+        return CResource::Instance()->AddImage(
+            THolder<CEngSpriteInfo>(new CEngSpriteInfo("image", 0, 0.0f, 0.0f, width, height)));
+    }
+};
+
+}  // namespace players

@@ -1,0 +1,205 @@
+// Sound effects by name (delays, minimum intervals, repeats, loops, pause
+// and resume, the volume setting) and the sound player of an animation.
+#include "framework/media/GameSound.h"
+#include "framework/media/SoundObject.h"
+#include "framework/resources/SoundObjectData.h"
+#include "tests/media/players/PlayerFixtures.h"
+
+namespace players {
+namespace {
+
+class GameSoundTest : public PlayerTest {
+protected:
+    GameSoundTest()
+    {
+        engine.AddStream("Sound\\ding.ogg");
+        GetGameProperties()->SetInt("SoundVolume", 40);
+    }
+    THolder<CGameSound> sound = CGameSound::Instance();
+};
+
+TEST_F(GameSoundTest, TwoPlaysInOneFrameStartOneChannelInTwoFramesTwo)
+{
+    sound->Play("ding", 1, 0.0f, 0.0f);
+    sound->Play("ding", 1, 0.0f, 0.0f);
+    sound->Update(20.0f);
+    EXPECT_EQ(engine.PlayOrder().size(), 1u);
+    sound->Play("ding", 1, 0.0f, 0.0f);
+    sound->Update(20.0f);
+    ASSERT_EQ(engine.PlayOrder().size(), 2u);
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[0])->state, RecordingEngine::ChannelState::Playing);
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[1])->volume, 40);
+}
+
+TEST_F(GameSoundTest, DelayedPlayStartsOnceTheDelayHasPassed)
+{
+    sound->Play("ding", 1, 500.0f, 0.0f);
+    for (int i = 0; i < 24; ++i)
+        sound->Update(20.0f);  // 480 ms
+    EXPECT_TRUE(engine.PlayOrder().empty());
+    sound->Update(20.0f);  // 500 ms: not above 0 yet
+    EXPECT_TRUE(engine.PlayOrder().empty());
+    sound->Update(20.0f);
+    EXPECT_EQ(engine.PlayOrder().size(), 1u);
+}
+
+TEST_F(GameSoundTest, MinimumIntervalRefusesYoungPlays)
+{
+    sound->Play("ding", 1, 0.0f, 0.0f);
+    for (int i = 0; i < 10; ++i)
+        sound->Update(20.0f);  // started 200 ms ago
+    sound->Play("ding", 1, 0.0f, 300.0f);
+    sound->Update(20.0f);
+    EXPECT_EQ(engine.PlayOrder().size(), 1u);
+    for (int i = 0; i < 9; ++i)
+        sound->Update(20.0f);  // 400 ms
+    sound->Play("ding", 1, 0.0f, 300.0f);
+    sound->Update(20.0f);
+    EXPECT_EQ(engine.PlayOrder().size(), 2u);
+    // Negative values are taken as 0.
+    sound->Play("ding", 1, -100.0f, -100.0f);
+    sound->Update(20.0f);
+    EXPECT_EQ(engine.PlayOrder().size(), 3u);
+}
+
+TEST_F(GameSoundTest, RepeatsPlayBackToBackThenTheRecordGoes)
+{
+    sound->Play("ding", 3, 0.0f, 0.0f);
+    for (int round = 0; round < 3; ++round) {
+        sound->Update(20.0f);
+        ASSERT_EQ(engine.PlayOrder().size(), static_cast<size_t>(round + 1));
+        sound->Update(20.0f);  // still playing: no new start
+        EXPECT_EQ(engine.PlayOrder().size(), static_cast<size_t>(round + 1));
+        engine.FinishChannel(engine.PlayOrder().back());
+    }
+    sound->Update(20.0f);
+    EXPECT_EQ(engine.PlayOrder().size(), 3u);
+    EXPECT_TRUE(sound->Find("ding")->Get().empty());
+    EXPECT_FALSE(engine.FindChannel(engine.PlayOrder()[0])->loop);
+}
+
+TEST_F(GameSoundTest, LoopPlaysUntilStoppedAndPausesAndResumes)
+{
+    sound->Play("ding", -1, 0.0f, 0.0f);
+    sound->Update(20.0f);
+    ASSERT_EQ(engine.PlayOrder().size(), 1u);
+    const EngChannel channel = engine.PlayOrder()[0];
+    EXPECT_TRUE(engine.FindChannel(channel)->loop);
+    sound->PauseAll();
+    EXPECT_EQ(engine.FindChannel(channel)->state, RecordingEngine::ChannelState::Paused);
+    sound->ResumeAll();
+    EXPECT_EQ(engine.FindChannel(channel)->state, RecordingEngine::ChannelState::Playing);
+    sound->Stop("ding");
+    EXPECT_EQ(engine.FindChannel(channel)->state, RecordingEngine::ChannelState::Stopped);
+    EXPECT_TRUE(sound->Find("ding")->Get().empty());
+    sound->Stop("never played");
+    EXPECT_EQ(sound->Find("never played"), nullptr);
+}
+
+TEST_F(GameSoundTest, VolumeChangeReachesOnlyLaterStarts)
+{
+    sound->Play("ding", 1, 0.0f, 0.0f);
+    sound->Update(20.0f);
+    GetGameProperties()->SetInt("SoundVolume", 90);
+    sound->Play("ding", 1, 0.0f, 0.0f);
+    sound->Update(20.0f);
+    ASSERT_EQ(engine.PlayOrder().size(), 2u);
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[0])->volume, 40);
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[1])->volume, 90);
+}
+
+TEST_F(GameSoundTest, UnknownNameQueuesNothing)
+{
+    sound->Play("missing", 1, 0.0f, 0.0f);
+    ASSERT_NE(sound->Find("missing"), nullptr);
+    EXPECT_TRUE(sound->Find("missing")->Get().empty());
+}
+
+TEST_F(GameSoundTest, LoopWithoutAStreamIsDroppedInsteadOfRetriedEveryFrame)
+{
+    CResource::Instance()->AddSoundName("silent");  // "Sound\0" does not exist
+    sound->Play("silent", -1, 0.0f, 0.0f);
+    ASSERT_EQ(sound->Find("silent")->Get().size(), 1u);
+    engine.ClearRecords();
+    for (int i = 0; i < 5; ++i)
+        sound->Update(20.0f);
+    EXPECT_EQ(engine.CountCalls("Stream_Play"), 0);
+    EXPECT_TRUE(sound->Find("silent")->Get().empty());
+}
+
+class SoundObjectTest : public PlayerTest {
+protected:
+    SoundObjectTest() { engine.AddStream("Sound\\2"); }
+
+    TAnimationPtr Run(std::vector<ActionSoundKey> actions)
+    {
+        THolder<CSoundObjectData> data(new CSoundObjectData("_snd"));
+        data->m_idResource->Get().push_back({2, 0, 2000.0f});
+        data->m_actionSound->Get() = std::move(actions);
+        return Play(Describe({THolder<IObjectData>(data)}, 2000.0f));
+    }
+    static CSoundObject* Player(const TAnimationPtr& animation)
+    {
+        auto object = animation->FindObjectByName("_snd");
+        return dynamic_cast<CSoundObject*>(object.Get());
+    }
+    static void Advance(const TAnimationPtr& animation, int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            animation->Update(20.0f);
+    }
+};
+
+TEST_F(SoundObjectTest, PlaysPausesAndResumesTheSameChannel)
+{
+    TAnimationPtr animation = Run({{1, 0, 500.0f}, {3, 0, 300.0f}, {1, 0, 1200.0f}});
+    Advance(animation, 1);
+    ASSERT_EQ(engine.PlayOrder().size(), 1u);
+    const EngChannel channel = engine.PlayOrder()[0];
+    EXPECT_EQ(engine.FindChannel(channel)->volume, CSoundObject::kFullVolume);
+    Advance(animation, 25);  // 520 ms
+    EXPECT_EQ(engine.FindChannel(channel)->state, RecordingEngine::ChannelState::Paused);
+    Advance(animation, 15);  // 820 ms
+    EXPECT_EQ(engine.PlayOrder().size(), 1u);
+    EXPECT_EQ(engine.FindChannel(channel)->state, RecordingEngine::ChannelState::Playing);
+}
+
+TEST_F(SoundObjectTest, LoopCommandRestartsAfterEachEnd)
+{
+    GetGameProperties()->SetInt("SoundVolume", 10);
+    TAnimationPtr animation = Run({{2, 0, 2000.0f}});
+    Advance(animation, 1);
+    ASSERT_EQ(engine.PlayOrder().size(), 1u);
+    Advance(animation, 1);
+    EXPECT_EQ(engine.PlayOrder().size(), 1u);
+    engine.FinishChannel(engine.PlayOrder()[0]);
+    Advance(animation, 1);
+    ASSERT_EQ(engine.PlayOrder().size(), 2u);
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[1])->volume, 100);
+}
+
+TEST_F(SoundObjectTest, EveryActionKeyActsEvenWithTheSameCommand)
+{
+    TAnimationPtr animation = Run({{1, 0, 100.0f}, {1, 0, 100.0f}, {4, 0, 1800.0f}});
+    Advance(animation, 6);  // 120 ms
+    ASSERT_EQ(engine.PlayOrder().size(), 2u);
+    Advance(animation, 5);  // 220 ms: the stop reaches the second channel only
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[0])->state, RecordingEngine::ChannelState::Playing);
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[1])->state, RecordingEngine::ChannelState::Stopped);
+}
+
+TEST_F(SoundObjectTest, InterfacesAndMissingSound)
+{
+    THolder<CSoundObject> object(new CSoundObject());
+    void* out = nullptr;
+    EXPECT_TRUE(object->QueryInterface(IID_SOUND, &out));
+    static_cast<ISound*>(out)->Release();
+    EXPECT_FALSE(object->QueryInterface(IID_DRAWABLE, &out));
+    EXPECT_EQ(out, nullptr);
+    object->Play();  // no sound: nothing
+    EXPECT_TRUE(engine.PlayOrder().empty());
+    EXPECT_EQ(object->GetName(), "");
+}
+
+}  // namespace
+}  // namespace players
