@@ -1,0 +1,33 @@
+#include "framework/resources/Image.h"
+
+namespace GF::Eng {
+
+namespace {
+
+// One side of the texture's pixel size; 0 when there is nothing to ask about.
+float TextureSide(const THolder<CTexture>& texture, bool width)
+{
+    if (!texture || !texture->IsLoaded())
+        return 0.0f;
+    IEngine* engine = engCreate(ENG_VERSION);
+    if (!engine)
+        return 0.0f;
+    const EngTexture handle = texture->GetTexture();
+    const int side = width ? engine->Texture_GetWidth(handle, true) : engine->Texture_GetHeight(handle, true);
+    engine->Release();
+    return side > 0 ? static_cast<float>(side) : 0.0f;
+}
+
+}  // namespace
+
+float CImage::GetWidth() const
+{
+    return TextureSide(m_texture, true);
+}
+
+float CImage::GetHeight() const
+{
+    return TextureSide(m_texture, false);
+}
+
+}  // namespace GF::Eng
