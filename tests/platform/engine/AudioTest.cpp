@@ -5,6 +5,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 #include <SDL2/SDL.h>
 
@@ -124,6 +125,21 @@ TEST_F(AudioTest, MissingOrDamagedFilesGiveNoStream)
     EXPECT_EQ(engine_->Stream_Play(987, false, 100), 0u);
     engine_->Stream_Free(987);
     EXPECT_FALSE(engine_->Channel_IsPlaying(987));
+}
+
+TEST_F(AudioTest, OggSoundsOfTheSampleContentPlayFromThePack)
+{
+    const std::string pack = ContentDir() + "/resource.dat";
+    ASSERT_TRUE(engine_->Resource_AttachPack(pack.c_str(), nullptr)) << pack;
+    for (const char* name : {"Sound\\0.ogg", "sound/3.OGG", "Sound\\2"}) {
+        EngStream s = engine_->Stream_Load(name, 0);
+        ASSERT_NE(s, 0u) << name;
+        EngChannel ch = engine_->Stream_Play(s, false, 100);
+        EXPECT_NE(ch, 0u) << name;
+        EXPECT_TRUE(engine_->Channel_IsPlaying(ch)) << name;
+        engine_->Stream_Free(s);
+        EXPECT_FALSE(engine_->Channel_IsPlaying(ch)) << name;
+    }
 }
 
 TEST(AudioVolume, EngineVolumeIsClampedAndScaledToMixer)
