@@ -1,5 +1,7 @@
 #include "tools/contentgen/ContentBuilder.h"
 
+#include "imagecodec/Raster.h"
+
 #include "tools/contentgen/FontBuilder.h"
 #include "tools/contentgen/Jp2Writer.h"
 #include "tools/contentgen/ParticleFile.h"
@@ -63,6 +65,31 @@ bool encodePng(const Canvas& canvas, std::vector<uint8_t>& out, std::string& err
     return PngWriter::encode(canvas, out, error);
 }
 
+// The alpha mask of a JPEG-2000 texture: a grey GIF whose grey value at each
+// pixel is the texture's alpha there, rows in the canvas's order.
+bool encodeAlphaMask(const Canvas& canvas, std::vector<uint8_t>& out, std::string& error)
+{
+    const auto width = static_cast<uint32_t>(canvas.width());
+    const auto height = static_cast<uint32_t>(canvas.height());
+    std::vector<uint8_t> grey(static_cast<size_t>(width) * height);
+    const auto& px = canvas.pixels();
+    for (size_t i = 0; i < grey.size(); ++i)
+        grey[i] = px[i * 4 + 3];
+
+    // An 8-bit image with the grey palette: index = grey level. Flipped, so
+    // that the canvas's first row becomes the image's top row.
+    CRaster mask;
+    uint8_t* bytes = nullptr;
+    int32_t size = 0;
+    if (!mask.CreateFromArray(grey.data(), width, height, 8, width, true) || !mask.Encode(bytes, size, 2)) {
+        error = std::string("cannot encode the alpha mask: ") + mask.GetLastError();
+        return false;
+    }
+    out.assign(bytes, bytes + size);
+    CRaster::FreeMemory(bytes);
+    return true;
+}
+
 }  // namespace
 
 bool ContentBuilder::generate(const Options& options, PackWriter& pack, std::string& error)
@@ -92,10 +119,18 @@ bool ContentBuilder::generate(const Options& options, PackWriter& pack, std::str
         }
         std::vector<uint8_t> bytes;
         const bool jp2 = TextureFactory::isJpeg2000(name);
-        if (!(jp2 ? Jp2Writer::encode(*canvas, bytes, error) : encodePng(*canvas, bytes, error)))
+        // A JPEG-2000 texture carries colour only; its alpha is the grey GIF
+        // mask "m_<index>" beside it, as the texture loader reads it.
+        if (!(jp2 ? Jp2Writer::encode(*canvas, bytes, error, false) : encodePng(*canvas, bytes, error)))
             return false;
         if (!pack.add("Texture/" + std::to_string(i) + (jp2 ? ".jp2" : ".png"), std::move(bytes), error))
             return false;
+        if (jp2) {
+            std::vector<uint8_t> mask;
+            if (!encodeAlphaMask(*canvas, mask, error) ||
+                !pack.add("Texture/m_" + std::to_string(i) + ".gif", std::move(mask), error))
+                return false;
+        }
     }
 
     for (size_t i = 0; i < manifest.fonts.size(); ++i) {

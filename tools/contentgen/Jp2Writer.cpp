@@ -51,7 +51,7 @@ void quiet(const char*, void*) {}
 
 }  // namespace
 
-bool Jp2Writer::encode(const Canvas& canvas, std::vector<uint8_t>& out, std::string& error)
+bool Jp2Writer::encode(const Canvas& canvas, std::vector<uint8_t>& out, std::string& error, bool withAlpha)
 {
     out.clear();
     const int w = canvas.width(), h = canvas.height();
@@ -63,17 +63,19 @@ bool Jp2Writer::encode(const Canvas& canvas, std::vector<uint8_t>& out, std::str
         p.h = static_cast<OPJ_UINT32>(h);
         p.prec = 8;
     }
-    opj_image_t* image = opj_image_create(4, params, OPJ_CLRSPC_SRGB);
+    const int components = withAlpha ? 4 : 3;
+    opj_image_t* image = opj_image_create(static_cast<OPJ_UINT32>(components), params, OPJ_CLRSPC_SRGB);
     if (!image) {
         error = "cannot create the JPEG-2000 image";
         return false;
     }
     image->x1 = static_cast<OPJ_UINT32>(w);
     image->y1 = static_cast<OPJ_UINT32>(h);
-    image->comps[3].alpha = 1;
+    if (withAlpha)
+        image->comps[3].alpha = 1;
     const auto& px = canvas.pixels();
     for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i)
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < components; ++c)
             image->comps[c].data[i] = px[i * 4 + c];
 
     opj_cparameters_t cp;

@@ -1,6 +1,7 @@
 // The sample content as built: the description script compiles against the
 // reader's 35 methods and runs, every resource it registers or refers to is
 // in the pack, and the pack is reproducible and small.
+#include "imagecodec/Raster.h"
 #include "platform/J2k.h"
 #include "tools/contentgen/ContentBuilder.h"
 #include "tools/contentgen/ScriptManifest.h"
@@ -380,19 +381,51 @@ TEST_F(SampleContent, ScreenLayoutsHaveThePartsTheirScreensLookUp)
             EXPECT_TRUE(names[anim].count(part)) << anim << " lacks " << part;
 }
 
-TEST_F(SampleContent, JpegTwoThousandTextureDecodesWithTransparentCorners)
+// The plate is a JPEG-2000 texture of colour only; its alpha is the grey GIF
+// mask beside it, read the way the texture loader reads it: grey value =
+// alpha, the mask's rows bottom-up.
+TEST_F(SampleContent, JpegTwoThousandTextureTakesItsAlphaFromTheGifMask)
 {
     auto jp2 = entry("Texture/5.jp2");
     ASSERT_TRUE(jp2);
     J2K_Handle h = J2K_OpenMemory(jp2->data(), jp2->size());
     ASSERT_NE(h, nullptr);
+    J2K_Info info{};
+    ASSERT_EQ(J2K_GetInfoEx(h, &info), J2K_OK);
+    EXPECT_EQ(info.components, 3);
     uint8_t* px = nullptr;
     uint32_t size = 0;
     int32_t pitch = 0;
     ASSERT_EQ(J2K_Decode(h, &px, &size, nullptr, &pitch), J2K_OK);
-    EXPECT_EQ(px[3], 0);                            // top-left corner: outside the plate
-    EXPECT_EQ(px[64 * pitch + 64 * 4 + 3], 255);    // centre: opaque
+    EXPECT_EQ(px[3], 255); // no alpha of its own
+    const int width = info.width, height = info.height;
+    const uint8_t centreGreen = px[(height / 2) * pitch + (width / 2) * 4 + 1];
     J2K_Close(h);
+
+    auto gif = entry("Texture/m_5.gif");
+    ASSERT_TRUE(gif);
+    CRaster mask(0);
+    mask.Decode(gif->data(), static_cast<uint32_t>(gif->size()), 2);
+    ASSERT_TRUE(mask.IsValid()) << mask.GetLastError();
+    ASSERT_EQ(mask.GetWidth(), static_cast<uint32_t>(width));
+    ASSERT_EQ(mask.GetHeight(), static_cast<uint32_t>(height));
+    // Top-left and bottom-right corners lie outside the plate, its centre
+    // is opaque.
+    EXPECT_EQ(mask.GetPixelGray(0, height - 1), 0);
+    EXPECT_EQ(mask.GetPixelGray(width - 1, 0), 0);
+    EXPECT_EQ(mask.GetPixelGray(width / 2, height / 2), 255);
+    EXPECT_GT(centreGreen, 0);
+
+    int partial = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t a = mask.GetPixelGray(x, height - 1 - y);
+            if (a != 0 && a != 255)
+                ++partial;
+        }
+    }
+    // A soft edge: some pixels are partly transparent.
+    EXPECT_GT(partial, 0);
 }
 
 TEST_F(SampleContent, PackIsSmallAndRebuildsToTheSameBytes)
