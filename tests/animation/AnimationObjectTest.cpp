@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "AnimationFakes.h"
+#include "DrawableFakes.h"
 #include "framework/animation/TextSource.h"
+#include "tests/support/ScopedEngine.h"
 
 namespace {
 
@@ -387,6 +389,119 @@ TEST_F(AnimationObjectTest, ChildMovesBetweenAnimations)
     EXPECT_FALSE(other->RemoveChildObject(sprite));
     EXPECT_EQ(other->ChildCount(), 0);
     other->Dispose();
+}
+
+TEST_F(AnimationObjectTest, ShowFrameAndPlayByNameNowEvaluateChildrenAtOnce)
+{
+    fakes::Player* sprite = Child("sprite");
+    fakes::Player* click = Child("click");
+    anim->SetVisible(false);
+    anim->ShowFrame(150);
+    EXPECT_TRUE(anim->IsVisible());
+    EXPECT_TRUE(anim->IsFinished());
+    EXPECT_EQ(click->soundLog, "S");
+    EXPECT_FLOAT_EQ(anim->GetStartTime(), 150);
+    EXPECT_FLOAT_EQ(anim->GetEndTime(), 150);
+    ASSERT_EQ(sprite->updates.size(), 1u);
+    EXPECT_FLOAT_EQ(sprite->updates.back(), 0);
+    EXPECT_FLOAT_EQ(sprite->seenTimes.back(), 150);
+    EXPECT_EQ(click->updates.size(), 1u);  // sounds too, though finished again
+    EXPECT_EQ(finishedCount, 0);
+
+    ASSERT_TRUE(anim->PlayByNameNow("idle", 1, false));
+    EXPECT_FLOAT_EQ(sprite->seenTimes.back(), 100);
+    EXPECT_FLOAT_EQ(sprite->updates.back(), 0);
+    EXPECT_EQ(click->updates.size(), 2u);
+    EXPECT_FALSE(anim->PlayByNameNow("nope", 1, false));
+    EXPECT_EQ(click->updates.size(), 3u);  // through Stop's ShowFrame only
+}
+
+TEST_F(AnimationObjectTest, ReleaseLinksLeavesTheSceneUntoldDisposeTellsIt)
+{
+    THolder<fakes::Container> box(new fakes::Container());
+    for (const bool dispose : {false, true}) {
+        SCOPED_TRACE(dispose);
+        THolder<CAnimationObject> a = data->CreateAnimationObject();
+        THolder<fakes::Scene> scene(new fakes::Scene());
+        a->SetScene(THolder<IScene>(scene.Get()));
+        a->SetContainer(CAnimationObject::ContainerPtr(box.Get()), true);
+        THolder<IObjectAnimation> sprite = a->FindObjectByName("sprite");
+        if (dispose)
+            a->Dispose();
+        else
+            a->ReleaseLinks();
+        EXPECT_EQ(a->ChildCount(), 0);
+        EXPECT_EQ(a->SoundChildCount(), 0);
+        EXPECT_FALSE(sprite->GetAnimation());
+        EXPECT_EQ(dynamic_cast<fakes::Player*>(sprite.Get())->detaches, 1);
+        EXPECT_FALSE(a->GetScene());
+        EXPECT_FALSE(a->GetContainer());
+        EXPECT_EQ(scene->removals, dispose ? 1 : 0);
+        EXPECT_EQ(scene->animations.size(), dispose ? 0u : 1u);
+    }
+}
+
+TEST_F(AnimationObjectTest, UpdateTransformFollowsTheContainerWithoutMovingTheClock)
+{
+    THolder<fakes::Container> box(new fakes::Container());
+    anim->SetPosition(5, 6);
+    anim->SetContainer(CAnimationObject::ContainerPtr(box.Get()), true);
+    ASSERT_TRUE(anim->PlayByName("all", 1, false));
+    Step(100);
+    box->transform.x = 40;
+    box->transform.layer = 3;
+    anim->UpdateTransform();
+    EXPECT_FLOAT_EQ(anim->GetTransform().x, 45);
+    EXPECT_FLOAT_EQ(anim->GetTransform().y, 6);
+    EXPECT_EQ(anim->GetLayer(), 3);
+    EXPECT_FLOAT_EQ(anim->GetCurrentTime(), 100);
+    EXPECT_FLOAT_EQ(Child("click")->updates.back(), 0);
+}
+
+class BoundingRectTest : public RecordingEngineTest {
+protected:
+    drawfakes::Registry registry;
+};
+
+TEST_F(BoundingRectTest, UnitesAnimationsSubstitutedAtEveryDepth)
+{
+    // owner: "frame" and "plate"; plate holds "star"; star's "holder" holds "moon".
+    fakes::AnimationData& moon = registry.Add("fx", "moon");
+    moon.AddPart("all", 0, 100, 1);
+    moon.AddObject("rock", Kind::Drawable);
+    fakes::AnimationData& star = registry.Add("fx", "star");
+    star.AddPart("all", 0, 100, 1);
+    star.AddObject("spark", Kind::Drawable);
+    THolder<drawfakes::DrawableData> holder(new drawfakes::DrawableData("holder"));
+    holder->Substitute("fx", "moon");
+    star.objects.emplace_back(static_cast<IObjectData*>(holder.Get()));
+
+    THolder<drawfakes::DrawableData> plate(new drawfakes::DrawableData("plate"));
+    plate->Substitute("fx", "star");
+    THolder<fakes::AnimationData> owner(new fakes::AnimationData("owner"));
+    owner->AddObject("frame", Kind::Drawable);
+    owner->objects.emplace_back(static_cast<IObjectData*>(plate.Get()));
+    THolder<CAnimationObject> anim = owner->CreateAnimationObject();
+
+    auto player = [](IAnimation& a, const std::string& name) {
+        return dynamic_cast<fakes::Player*>(a.FindObjectByName(name).Get());
+    };
+    auto* plateDrawable = dynamic_cast<drawfakes::Drawable*>(anim->FindObjectByName("plate").Get());
+    ASSERT_NE(plateDrawable, nullptr);
+    THolder<IAnimation> starAnim = plateDrawable->GetSubstAnimation(0);
+    ASSERT_TRUE(starAnim);
+    auto* holderDrawable = dynamic_cast<drawfakes::Drawable*>(starAnim->FindObjectByName("holder").Get());
+    ASSERT_NE(holderDrawable, nullptr);
+    THolder<IAnimation> moonAnim = holderDrawable->GetSubstAnimation(0);
+    ASSERT_TRUE(moonAnim);
+
+    player(*anim, "frame")->rect = {0, 0, 10, 10};
+    player(*starAnim, "spark")->rect = {50, 60, 70, 80};
+    EXPECT_EQ(anim->GetBoundingRect(), (TRect<int>{0, 0, 70, 80}));
+    player(*moonAnim, "rock")->rect = {-5, 20, 30, 90};
+    EXPECT_EQ(anim->GetBoundingRect(), (TRect<int>{-5, 0, 70, 90}));
+    EXPECT_EQ(starAnim->GetBoundingRect(), (TRect<int>{-5, 20, 70, 90}));
+    anim->Dispose();
 }
 
 TEST(ObjectAnimation, NameWithoutObjectDataIsEmpty)
