@@ -133,6 +133,13 @@ TEST_F(SceneTest, CreatedAnimationJoinsWithItsDrawables)
     EXPECT_EQ(scene->GetDrawableCount(), 2);
     EXPECT_TRUE(scene->IsSortNeeded());
 
+    // Without a module every module is searched.
+    TAnimationPtr b = scene->CreateAnimationObject("spark");
+    ASSERT_TRUE(b);
+    EXPECT_STREQ(b->GetName(), "spark");
+    EXPECT_EQ(scene->GetAnimationCount(), 2);
+    b->Dispose();
+
     EXPECT_FALSE(scene->CreateAnimationObject("test.nothing"));
     EXPECT_FALSE(scene->CreateAndPlay("nowhere.spark", {1.0f, 2.0f}, "all", 1, 0.0f));
     EXPECT_EQ(scene->GetAnimationCount(), 1);
