@@ -1,5 +1,6 @@
 #include "framework/resources/Resource.h"
 
+#include "framework/resources/ResourceCache.h"
 #include "framework/resources/ResourceLog.h"
 #include "framework/resources/ResourceReader.h"
 #include "framework/resources/TextTable.h"
@@ -39,7 +40,7 @@ void CResource::Clear()
     m_modules.clear();
     m_moduleIndex.clear();
     ResourceLog("-------------------------------Texture--------------------------");
-    // Hook: the resource cache's Shutdown runs here once the cache exists.
+    CResourceCache::Instance()->Shutdown();
     m_textures = nullptr;
     if (InstanceHolder() == this)
         InstanceHolder().Reset();
@@ -89,7 +90,8 @@ THolder<IImage> CResource::GetImage(int id)
     if (id < 0 || static_cast<size_t>(id) >= m_images.size())
         return {};
     const CEngSpriteInfo& info = *m_images[static_cast<size_t>(id)];
-    const EngTexture texture = m_textures ? m_textures->GetTexture(info.textureIndex) : 0;
+    ITextureSink* textures = GetTextureSink();
+    const EngTexture texture = textures ? textures->GetTexture(info.textureIndex) : 0;
     THolder<CEngSprite> sprite(new CEngSprite(texture, info.x, info.y, info.width, info.height));
     return THolder<IImage>(new CImage(std::move(sprite)));
 }
@@ -151,7 +153,7 @@ bool CResource::LoadAll()
 
 void CResource::UnloadTextures()
 {
-    // Hook: the resource cache's UnloadAll runs here once the cache exists.
+    CResourceCache::Instance()->UnloadAll();
 }
 
 const std::string& CResource::GetModuleName(int index)
@@ -179,6 +181,11 @@ const std::string& CResource::GetAnimationName(const std::string& module, int in
         return kEmpty;
     }
     return map->GetName(index);
+}
+
+ITextureSink* CResource::GetTextureSink() const
+{
+    return m_textures ? m_textures : CResourceCache::Instance().Get();
 }
 
 int CResource::FindFontId(const std::string& name) const

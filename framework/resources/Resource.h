@@ -88,10 +88,10 @@ public:
     const std::vector<std::string>& SoundNames() const { return m_soundNames; }
     int GetTextDescriptionCount() const { return static_cast<int>(m_textDescriptions.size()); }
 
-    // Where images take their textures (the resource cache). Without one,
-    // images are made over texture 0.
+    // Where images take their textures; the process-wide resource cache
+    // unless another sink was set.
     void SetTextureSink(ITextureSink* sink) { m_textures = sink; }
-    ITextureSink* GetTextureSink() const { return m_textures; }
+    ITextureSink* GetTextureSink() const;
 
 private:
     std::vector<THolder<CEngSpriteInfo>> m_images;

@@ -10,6 +10,7 @@
 #include "framework/core/Holder.h"
 #include "framework/media/Font.h"
 #include "framework/media/Texture.h"
+#include "imagecodec/Raster.h"
 #include "platform/J2k.h"
 #include "platform/PngImage.h"
 #include "tests/media/ImageFixtures.h"
@@ -94,7 +95,7 @@ TEST_F(ContentMediaTest, PngTextureLoadsThroughTheEngineWithItsPixels)
     EXPECT_EQ(ReadBack(texture->GetTexture()), png.Pixels());
 }
 
-TEST_F(ContentMediaTest, Jpeg2000TextureOfThePackMatchesItsDecodedPixels)
+TEST_F(ContentMediaTest, Jpeg2000TextureOfThePackMatchesItsDecodedPixelsAndMask)
 {
     const std::vector<uint8_t> jp2 = Entry("Texture\\5.jp2");
     ASSERT_FALSE(jp2.empty()) << "the content's JPEG-2000 texture";
@@ -113,6 +114,18 @@ TEST_F(ContentMediaTest, Jpeg2000TextureOfThePackMatchesItsDecodedPixels)
             expected.push_back(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
         }
     J2K_Close(handle);
+    // When the pack has a mask, its grey values (rows stored bottom-up) are
+    // the alpha.
+    const std::vector<uint8_t> maskBytes = Entry("Texture\\m_5.gif");
+    if (!maskBytes.empty()) {
+        CRaster mask(0);
+        ASSERT_TRUE(mask.Decode(maskBytes.data(), static_cast<uint32_t>(maskBytes.size()), 2));
+        for (int y = 0; y < info.height; ++y)
+            for (int x = 0; x < info.width; ++x) {
+                uint32_t& pixel = expected[static_cast<size_t>(y) * static_cast<size_t>(info.width) + static_cast<size_t>(x)];
+                pixel = (pixel & 0x00FFFFFFu) | uint32_t(mask.GetPixelGray(x, info.height - 1 - y)) << 24;
+            }
+    }
 
     THolder<CTexture> texture(new CTexture("Texture\\5"));
     texture->Load();
