@@ -110,15 +110,17 @@ void FillResource(CResourceReader@ r)
 
     Interfaces(r);
     MainMenu(r);
+    MediaDemo(r);
 }
 
 // A sprite part: image shown from time 0 for `duration` ms at (x, y) with its
-// hot spot in the middle of the image.
+// hot spot in the middle of the image (hot spots are in ten-thousandths of
+// the image's size; w and h name the image's size for the reader).
 void Sprite(CResourceReader@ r, const string &in name, int image, int w, int h, int x, int y, int layer, int duration)
 {
     r.CreateSpriteObjectData(name);
     r.AddSpriteIDResource(image, duration);
-    r.AddHotspot(w / 2, h / 2, HOLD, duration);
+    r.AddHotspot(5000, 5000, HOLD, duration);
     r.AddOffset(x, y, HOLD, duration);
     r.AddLayer(layer, duration);
 }
@@ -158,7 +160,7 @@ void FadingPanel(CResourceReader@ r, int layer)
 {
     r.CreateSpriteObjectData("_panel");
     r.AddSpriteIDResource(IMG_PANEL, 1800);
-    r.AddHotspot(210, 130, HOLD, 1800);
+    r.AddHotspot(5000, 5000, HOLD, 1800);
     r.AddOffset(0, 0, HOLD, 1800);
     r.AddLayer(layer, 1800);
     r.AddOpaque(0, LINEAR, 400);
@@ -187,7 +189,7 @@ void Interfaces(CResourceReader@ r)
     r.AddSpriteIDResource(IMG_BUTTON_DOWN, 100);
     r.AddSpriteIDResource(IMG_BUTTON_UP, 100);
     r.AddSpriteIDResource(IMG_BUTTON_DISABLED, 100);
-    r.AddHotspot(110, 26, HOLD, 500);
+    r.AddHotspot(5000, 5000, HOLD, 500);
     r.AddLayer(10, 500);
     r.AddBlendMode(2, 500);
     r.AddZoom(100, 100, HOLD, 100);
@@ -214,7 +216,7 @@ void Interfaces(CResourceReader@ r)
     r.AddSpriteIDResource(IMG_CHECK_OFF, 100);
     r.AddSpriteIDResource(IMG_CHECK_ON, 100);
     r.AddSpriteIDResource(IMG_CHECK_OFF, 100);
-    r.AddHotspot(16, 16, HOLD, 600);
+    r.AddHotspot(5000, 5000, HOLD, 600);
     r.AddLayer(10, 600);
     r.AddOpaque(255, HOLD, 400);
     r.AddOpaque(128, HOLD, 200);
@@ -385,4 +387,32 @@ void MainMenu(CResourceReader@ r)
     ButtonPlace(r, "ok", "button", 0, 160, 52, 1800);
     ButtonPlace(r, "remove", "button", 140, 100, 52, 1800);
     Text(r, "_hint", TXT_HINT, 0, 220, 52, 1800);
+}
+
+// A still demonstration of the media players: a plate, a caption, a panel
+// seen through a clipping window, sparks inside the window and a ding.
+void MediaDemo(CResourceReader@ r)
+{
+    r.CreateModule("media_demo");
+
+    r.CreateAnimationData("demo");
+    r.AddNamedPart("all", 0, 2000, -1);
+    Sprite(r, "_plate", IMG_PLATE, 128, 128, 200, 300, 1, 2000);
+    r.AddBlendMode(2, 2000);
+    Text(r, "_caption", TXT_DEMO, 600, 100, 2, 2000);
+    r.CreateClippingObjectData("_window");
+    r.AddOffset(400, 250, HOLD, 2000);
+    r.AddHotspot(0, 0, HOLD, 2000);
+    r.AddZoom(100, 100, HOLD, 2000);
+    r.AddLayer(3, 2000);
+    Sprite(r, "_panel", IMG_PANEL, 420, 260, 450, 300, 4, 2000);
+    r.CreateParticleSystem("_sparkle");
+    r.AddParticleID(PSI_SPARKLE, 2000);
+    r.AddParticleIDSprite(IMG_SPARK, 2000);
+    r.AddParticleCommand(PARTICLE_FIRE, 2000);
+    r.AddOffset(450, 300, HOLD, 2000);
+    r.AddLayer(5, 2000);
+    r.CreateSoundObjectData("_ding");
+    r.AddSndIDResource(SND_DING, 2000);
+    r.AddActionSound(1, 2000);
 }
