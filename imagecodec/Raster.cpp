@@ -312,13 +312,10 @@ bool CRaster::CreateFromArray(const uint8_t* pArray, uint32_t width, uint32_t he
         return false;
     if (bitsperpixel < 24)
         SetGrayPalette();
-    if (bitsperpixel == 32) {
-        alpha = NewPlane();
-        if (!alpha) {
-            Destroy();
-            SetLastError(kTextMaxMemory);
-            return false;
-        }
+    if (bitsperpixel == 32 && !AlphaCreate()) {
+        Destroy();
+        SetLastError(kTextMaxMemory);
+        return false;
     }
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* line = pArray + static_cast<uint64_t>(y) * bytesperline;
@@ -329,7 +326,7 @@ bool CRaster::CreateFromArray(const uint8_t* pArray, uint32_t width, uint32_t he
                 dst[3 * x] = line[4 * x];
                 dst[3 * x + 1] = line[4 * x + 1];
                 dst[3 * x + 2] = line[4 * x + 2];
-                alpha[static_cast<uint64_t>(row) * width + x] = line[4 * x + 3];
+                alpha[PlaneIndex(static_cast<int32_t>(x), static_cast<int32_t>(row))] = line[4 * x + 3];
             }
         } else {
             std::memcpy(dst, line, std::min(info.effWidth, bytesperline));
@@ -350,13 +347,10 @@ bool CRaster::CreateFromMatrix(uint8_t** ppMatrix, uint32_t width, uint32_t heig
         return false;
     if (bitsperpixel < 24)
         SetGrayPalette();
-    if (bitsperpixel == 32) {
-        alpha = NewPlane();
-        if (!alpha) {
-            Destroy();
-            SetLastError(kTextMaxMemory);
-            return false;
-        }
+    if (bitsperpixel == 32 && !AlphaCreate()) {
+        Destroy();
+        SetLastError(kTextMaxMemory);
+        return false;
     }
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* line = ppMatrix[y];
@@ -369,7 +363,7 @@ bool CRaster::CreateFromMatrix(uint8_t** ppMatrix, uint32_t width, uint32_t heig
                 dst[3 * x] = line[4 * x];
                 dst[3 * x + 1] = line[4 * x + 1];
                 dst[3 * x + 2] = line[4 * x + 2];
-                alpha[static_cast<uint64_t>(row) * width + x] = line[4 * x + 3];
+                alpha[PlaneIndex(static_cast<int32_t>(x), static_cast<int32_t>(row))] = line[4 * x + 3];
             }
         } else {
             std::memcpy(dst, line, std::min(info.effWidth, bytesperline));

@@ -43,6 +43,9 @@ public:
     struct RECT {
         int32_t left, top, right, bottom;
     };
+    struct POINT {
+        int32_t x, y;
+    };
     // Packed colour with red in bits 0-7, green 8-15, blue 16-23.
     using COLORREF = uint32_t;
 
@@ -210,7 +213,53 @@ public:
     static COLORREF RGBQUADtoRGB(RGBQUAD c);
     bool IsTransparent(int32_t x, int32_t y) const;
 
-    // Planes (read access; the planes are created by the library itself).
+    // Alpha plane: one opacity byte per pixel (255 opaque), rows bottom-up.
+    bool AlphaIsValid() const { return alpha != nullptr; }
+    bool AlphaCreate();
+    void AlphaDelete();
+    void AlphaClear();
+    void AlphaSet(uint8_t level);
+    void AlphaSet(int32_t x, int32_t y, uint8_t level);
+    // From a grey-scale image of the same size: its indices become the plane.
+    bool AlphaSet(const CRaster& from);
+    uint8_t AlphaGet(int32_t x, int32_t y) const;
+    uint8_t* AlphaGetPointer(int32_t x = 0, int32_t y = 0) const;
+    void AlphaInvert();
+    uint8_t AlphaGetMax() const { return info.alphaMax; }
+    void AlphaSetMax(uint8_t max) { info.alphaMax = max; }
+    bool AlphaCopy(const CRaster& from);
+    bool AlphaFlip();
+    bool AlphaMirror();
+    // The plane as an 8-bit grey image, handed over into `dest`.
+    bool AlphaSplit(CRaster* dest) const;
+    // Blends every pixel over the transparent colour by its alpha and drops
+    // the alpha.
+    void AlphaStrip();
+    // Alpha kept in the palette entries' reserved bytes.
+    void AlphaPaletteEnable(bool enable = true) { info.alphaPaletteEnabled = enable; }
+    bool AlphaPaletteIsEnabled() const { return info.alphaPaletteEnabled; }
+    bool AlphaPaletteIsValid() const;
+    void AlphaPaletteClear();
+    bool AlphaPaletteSplit(CRaster* dest) const;
+
+    // Selection plane: 255 selected, 0 not; box with y growing upward.
+    bool SelectionIsValid() const { return selection != nullptr; }
+    bool SelectionCreate();
+    bool SelectionDelete();
+    bool SelectionClear();
+    bool SelectionInvert();
+    bool SelectionCopy(const CRaster& from);
+    bool SelectionSplit(CRaster* dest) const;
+    bool SelectionIsInside(int32_t x, int32_t y) const;
+    void SelectionGetBox(RECT& r) const { r = info.selectionBox; }
+    bool SelectionAddRect(RECT r);
+    bool SelectionAddEllipse(RECT r);
+    // Closed polygons; a point with x = -1 separates one from the next.
+    bool SelectionAddPolygon(const POINT* points, int32_t npoints);
+    bool SelectionAddColor(RGBQUAD c);
+    bool SelectionAddPixel(int32_t x, int32_t y);
+
+    // Raw planes (null when absent).
     uint8_t* GetAlphaPlane() const { return alpha; }
     uint8_t* GetSelectionPlane() const { return selection; }
 
@@ -224,6 +273,11 @@ protected:
     uint8_t BlindGetPixelIndex(int32_t x, int32_t y) const;
     RGBQUAD BlindGetPixelColor(int32_t x, int32_t y) const;
     uint8_t* BlindGetPixelPointer(int32_t x, int32_t y) const;
+    uint8_t BlindAlphaGet(int32_t x, int32_t y) const;
+    // Byte offset of (x, y) in a plane.
+    size_t PlaneIndex(int32_t x, int32_t y) const;
+    // The selection box with nothing in it.
+    void SelectionResetBox();
     // Copies a text into lastError (at most 255 characters).
     void SetLastError(const char* text);
     // True when `bytes` may be allocated under the memory cap.

@@ -358,7 +358,7 @@ CRaster::RGBQUAD CRaster::BlindGetPixelColor(int32_t x, int32_t y) const
     const uint8_t* p = BlindGetPixelPointer(x, y);
     RGBQUAD c{p[0], p[1], p[2], 0};
     if (alpha)
-        c.rgbReserved = alpha[static_cast<int64_t>(y) * head.biWidth + x];
+        c.rgbReserved = BlindAlphaGet(x, y);
     return c;
 }
 
@@ -382,7 +382,7 @@ CRaster::RGBQUAD CRaster::GetPixelColor(int32_t x, int32_t y, bool bGetAlpha) co
             c.rgbRed = p[2];
         }
         if (alpha && bGetAlpha)
-            c.rgbReserved = alpha[static_cast<int64_t>(y) * head.biWidth + x];
+            c.rgbReserved = BlindAlphaGet(x, y);
         return c;
     }
     if (info.transIndex == -1) {
@@ -414,8 +414,8 @@ void CRaster::SetPixelColor(int32_t x, int32_t y, RGBQUAD c, bool bSetAlpha)
     p[0] = c.rgbBlue;
     p[1] = c.rgbGreen;
     p[2] = c.rgbRed;
-    if (bSetAlpha && alpha)
-        alpha[static_cast<int64_t>(y) * head.biWidth + x] = c.rgbReserved;
+    if (bSetAlpha)
+        AlphaSet(x, y, c.rgbReserved);
 }
 
 void CRaster::SetPixelColor(int32_t x, int32_t y, COLORREF cr)
@@ -441,8 +441,8 @@ void CRaster::BlendPixelColor(int32_t x, int32_t y, RGBQUAD c, float blend, bool
     p[0] = out.rgbBlue;
     p[1] = out.rgbGreen;
     p[2] = out.rgbRed;
-    if (bSetAlpha && alpha)
-        alpha[static_cast<int64_t>(y) * head.biWidth + x] = c.rgbReserved;
+    if (bSetAlpha)
+        AlphaSet(x, y, c.rgbReserved);
 }
 
 void CRaster::DrawLine(int32_t StartX, int32_t EndX, int32_t StartY, int32_t EndY, RGBQUAD color,
@@ -521,7 +521,7 @@ bool CRaster::IsTransparent(int32_t x, int32_t y) const
         return c.rgbBlue == info.transColor.rgbBlue && c.rgbGreen == info.transColor.rgbGreen &&
                c.rgbRed == info.transColor.rgbRed;
     }
-    if (alpha && IsInside(x, y))
-        return alpha[static_cast<int64_t>(y) * head.biWidth + x] == 0;
+    if (alpha)
+        return AlphaGet(x, y) == 0;
     return false;
 }
