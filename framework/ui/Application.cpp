@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "framework/ui/ConfirmScreen.h"
+#include "framework/ui/NewPlayerScreen.h"
 #include "platform/GameRand.h"
 
 namespace GF::Eng {
@@ -18,8 +20,9 @@ bool CApplication::Init()
 
     GetGameManager(m_gameManager);
 
-    // The framework's own screens ("confirm_screen", "new_player_screen")
-    // are registered here once the framework's menu screens exist.
+    // The framework's own screens.
+    m_gameManager->RegisterScreen("confirm_screen", CreateConfirmMenuScreen);
+    m_gameManager->RegisterScreen("new_player_screen", CreateNewPlayerMenuScreen);
 
     // Typed characters and window move/size notices reach the game manager
     // from the frame callback's input events; there is no window procedure
