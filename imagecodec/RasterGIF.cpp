@@ -590,8 +590,16 @@ int32_t CRasterGIF::get_num_frames(Reader& in, const tag_dscgif& screen)
         if (!prevWasZero && c != 0)
             continue;
         if (c == '!') {
-            if (in.Get() < 0)
+            // The same extensions that end the decode end the count, so that
+            // every counted frame can be decoded.
+            const int label = in.Get();
+            if (label < 0)
                 break;
+            if (label == 0xF9 || label == 0xFF) {
+                const int size = in.Get();
+                if (size != (label == 0xF9 ? 4 : 11) || !in.Skip(static_cast<size_t>(size)))
+                    break;
+            }
             in.SkipSubBlocks();
             continue;
         }

@@ -601,6 +601,24 @@ Bytes SubBlocks(const Bytes& data)
     return out;
 }
 
+TEST(RasterGIFDecode, DamagedExtensionEndsTheFrameCount)
+{
+    // Two frames with a malformed graphic control block (size 5) between
+    // them: the decode stops there, so only the first frame is counted and
+    // asking for the second fails instead of returning the first.
+    const Bytes one = CraftedGif(2, 2, 2, 2, 2, PackCodes({4, 1, 2, 3, 0, 5}, 3, 4));
+    Bytes file(one.begin(), one.end() - 1);
+    file.insert(file.end(), {'!', 0xF9, 5, 0, 0, 0, 0, 0, 0});
+    file.insert(file.end(), one.begin() + 13 + 12, one.end());
+    CRaster first;
+    ASSERT_TRUE(DecodeGif(first, file));
+    EXPECT_EQ(first.GetNumFrames(), 1);
+    CRaster second;
+    second.SetFrame(1);
+    EXPECT_FALSE(DecodeGif(second, file));
+    EXPECT_EQ(second.GetNumFrames(), 1);
+}
+
 TEST(RasterGIFDecode, FullTableWithoutClearKeepsDecoding)
 {
     // 5000 literal codes without a clear: the table fills at 4096 entries,
