@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"
@@ -63,7 +64,9 @@ public:
 
     TMethodDelegate(C* object, Method method) : m_object(object), m_method(method) {}
 
-    R Invoke(Args... args) override { return (m_object->*m_method)(args...); }
+    // The arguments are this call's own copies: they are handed on, not
+    // copied again.
+    R Invoke(Args... args) override { return (m_object->*m_method)(std::forward<Args>(args)...); }
     const void* GetObject() const override { return m_object; }
     const void* GetMethodPtr() const override { return &m_method; }
     // A member pointer of a class with virtual bases may be larger than a
@@ -92,7 +95,7 @@ public:
 
     explicit TStaticDelegate(Function function) : m_function(function) {}
 
-    R Invoke(Args... args) override { return m_function(args...); }
+    R Invoke(Args... args) override { return m_function(std::forward<Args>(args)...); }
     const void* GetObject() const override { return nullptr; }
     const void* GetMethodPtr() const override { return &m_function; }
     size_t GetMethodPtrSize() const override { return sizeof(m_function); }

@@ -104,9 +104,14 @@ CTextTable& GetTextTable()
     return table;
 }
 
+void LoadTextData(CTextTable& table)
+{
+    table.LoadTextData();
+}
+
 void LoadTextData()
 {
-    GetTextTable().LoadTextData();
+    LoadTextData(GetTextTable());
 }
 
 const char16_t* GetText(const std::string& key)

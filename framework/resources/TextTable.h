@@ -46,6 +46,9 @@ private:
 // The process-wide table (made on first use; Clear() empties it at shutdown).
 CTextTable& GetTextTable();
 
+// Loads the text file into the given table (see CTextTable::LoadTextData).
+void LoadTextData(CTextTable& table);
+
 // Shorthands on the process-wide table.
 void LoadTextData();
 const char16_t* GetText(const std::string& key);

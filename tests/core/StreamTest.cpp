@@ -225,6 +225,20 @@ TEST(FileStreams, OpenFailures)
     EXPECT_TRUE(out->Failed());
 }
 
+// Buffered bytes that cannot reach the disk fail at the close, which must
+// say so (the save would otherwise be reported written).
+TEST(FileStreams, CloseReportsAFailedFlush)
+{
+    auto out = GF::CreateDataOutputStream();
+    if (!out->Open(u"/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    EXPECT_TRUE(GF::WriteInt32BE(*out, 50));  // still in the buffer
+    EXPECT_FALSE(out->Close());
+    EXPECT_TRUE(out->Failed());
+    EXPECT_FALSE(out->IsOpen());
+    EXPECT_FALSE(out->Close());  // stays failed
+}
+
 TEST(TextConvert, RoundTripAndMalformedInput)
 {
     const std::u16string text = u"Caf\u00e9 \u30d1\U0001F35D";
