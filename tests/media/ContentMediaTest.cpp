@@ -2,6 +2,8 @@
 // headless (offscreen video, silent sound).
 #include <gtest/gtest.h>
 
+#include "tests/support/TestPaths.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,8 +29,7 @@ class ContentMediaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* dir = std::getenv("PPP_CONTENT_DIR");
-        ASSERT_NE(dir, nullptr) << "PPP_CONTENT_DIR names the built sample content";
+        const std::string dir = ContentDir();
         pack_ = std::filesystem::path(dir) / "resource.dat";
         ASSERT_TRUE(std::filesystem::exists(pack_)) << pack_;
         engine_ = engCreate(ENG_VERSION);

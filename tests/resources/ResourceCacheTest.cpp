@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestPaths.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -245,8 +247,7 @@ TEST_F(RegistryWithCache, ImagesTakeTheirTexturesFromTheProcessWideCache)
 
 TEST_F(RegistryWithCache, SampleContentGroupLoadsCompletely)
 {
-    const char* content = std::getenv("PPP_CONTENT_DIR");
-    ASSERT_NE(content, nullptr) << "PPP_CONTENT_DIR names the built sample content";
+    const std::string content = ContentDir();
     const std::filesystem::path source = std::filesystem::path(content) / "Animation" / "effects.as";
     std::ifstream in(source, std::ios::binary);
     ASSERT_TRUE(in) << source;
