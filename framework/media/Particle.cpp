@@ -103,7 +103,9 @@ void CParticle::Detach()
 
 bool CParticle::IsAlive()
 {
-    return !m_system || m_system->GetParticlesAlive() > 0;
+    // Without a system nothing can ever come alive again once the particle
+    // has left its animation: report it dead so the particle list drops it.
+    return m_system && m_system->GetParticlesAlive() > 0;
 }
 
 void CParticle::EvaluateTracks(float time)

@@ -113,7 +113,7 @@ TEST_F(ParticleTest, DropCommandRemovesTheSystemUntilTheIdChanges)
     CParticle* particle = Player(animation);
     // Dropped at 100 ms; the fire command at 200 ms finds no system.
     EXPECT_FALSE(particle->GetSystem());
-    EXPECT_TRUE(particle->IsAlive());
+    EXPECT_FALSE(particle->IsAlive());
     Advance(animation, 10);  // 400 ms: the system id changed to 1 at 300 ms
     ASSERT_TRUE(particle->GetSystem());
     EXPECT_GE(particle->GetSystem()->GetAge(), 0.0f);
@@ -149,7 +149,7 @@ TEST_F(ParticleTest, MissingFileOrImageOrShortFileLeavesNoSystem)
         TAnimationPtr animation = Run(Data(system, {{1, 0, 1000.0f}}), 3);
         CParticle* particle = Player(animation);
         EXPECT_FALSE(particle->GetSystem());
-        EXPECT_TRUE(particle->IsAlive());
+        EXPECT_FALSE(particle->IsAlive());
         engine.ClearRecords();
         particle->Draw();
         EXPECT_TRUE(engine.Quads().empty());
@@ -194,6 +194,18 @@ TEST_F(ParticleTest, DetachedParticleLivesOutInTheParticleList)
     // Emission stopped: the particles (10 s lives) keep the player listed.
     CParticleList::Instance().Update(20.0f);
     EXPECT_TRUE(CParticleList::Instance().Contains(particle.Get()));
+}
+
+TEST_F(ParticleTest, DetachedParticleWithoutSystemLeavesTheParticleList)
+{
+    // A missing particle file leaves the player without a system.
+    TAnimationPtr animation = Run(Data(4, {{1, 0, 1000.0f}}), 3);
+    TSmartIPtr<IParticle, IID_PARTICLE> particle(animation->ChildByIndex(0).Get());
+    ASSERT_TRUE(particle);
+    ASSERT_TRUE(CParticleList::Instance().Contains(particle.Get()));
+    animation->Dispose();
+    CParticleList::Instance().Update(20.0f);
+    EXPECT_FALSE(CParticleList::Instance().Contains(particle.Get()));
 }
 
 }  // namespace
