@@ -42,7 +42,7 @@ public:
     {
         played.push_back(part);
         repeats.push_back(repeat);
-        finished = false;
+        finished = autoFinish;
         if (onPlay)
             onPlay(part);
         return true;
@@ -121,6 +121,8 @@ public:
     std::vector<std::string> played;
     std::vector<int> repeats;
     bool finished = true;
+    // Every part ends at once (for screens whose phases do not matter).
+    bool autoFinish = false;
     std::vector<std::pair<std::string, TSmartIPtr<IDrawable, IID_DRAWABLE>>> children;
     std::map<std::string, std::u16string> texts;
     std::map<std::string, bool> partVisible;
@@ -309,13 +311,16 @@ private:
 };
 
 // A description whose object is a prepared root (each CreateAnimationObject
-// hands out the next prepared root, then fresh empty ones).
+// hands out the next prepared root, then fresh empty ones, or with `reuse`
+// the last prepared root again).
 class FakeLayoutData : public IAnimationData {
 public:
     THolder<CAnimationObject> CreateAnimationObject() override
     {
         if (next < roots.size())
             return roots[next++];
+        if (reuse && !roots.empty())
+            return roots.back();
         return THolder<CAnimationObject>(new FakeAnim());
     }
     const char* GetName() override { return "layout"; }
@@ -325,6 +330,7 @@ public:
 
     std::vector<THolder<CAnimationObject>> roots;
     size_t next = 0;
+    bool reuse = false;
 };
 
 // A screen layout under construction: a root with "_item_<name>" slots.

@@ -7,7 +7,7 @@
 #include "framework/ui/RadioGroup.h"
 #include "framework/ui/ScreenAbstract.h"
 #include "framework/ui/Slider.h"
-#include "tests/ui/ControlFakes.h"
+#include "tests/ui/controls/ControlFakes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "framework/ui/EditControl.h"
 #include "framework/ui/ScreenAbstract.h"
-#include "tests/ui/ControlFakes.h"
+#include "tests/ui/controls/ControlFakes.h"
 
 namespace {
 

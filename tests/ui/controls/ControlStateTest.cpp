@@ -7,7 +7,7 @@
 #include "framework/ui/Button.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/ScreenAbstract.h"
-#include "tests/ui/ControlFakes.h"
+#include "tests/ui/controls/ControlFakes.h"
 
 namespace {
 

@@ -1,0 +1,376 @@
+// The screen base and the menu screen base: phases, key bindings (deferred
+// to idle, two on one key, hide on close), confirmation through the confirm
+// screen, bound buttons with hints, destruction.
+#include <gtest/gtest.h>
+
+#include "framework/ui/Button.h"
+#include "framework/ui/ConfirmScreen.h"
+#include "framework/ui/MenuScreenAbstract.h"
+#include "tests/ui/controls/ControlFakes.h"
+
+namespace {
+
+using namespace GF;
+using namespace GF::Eng;
+using namespace uifakes;
+
+constexpr int kEsc = CKeyset::KEY_ESCAPE;
+constexpr int kRet = CKeyset::KEY_RETURN;
+constexpr int kSpace = CKeyset::KEY_SPACE;
+
+class ScreenTest : public ControlTest {
+protected:
+    ScreenTest()
+    {
+        item = layout.AddItem("start", {10, 10, 50, 30});
+        AddLayout("s", layout.root);
+        screen = THolder<CScreenAbstract>(new CScreenAbstract());
+        scene = THolder<FakeScene>(new FakeScene());
+        screen->Init("test.s", scene.Get(), nullptr);
+    }
+    // Activates and brings the screen to its idle phase.
+    void ToIdle()
+    {
+        screen->Activate();
+        layout.root->finished = true;
+        ASSERT_TRUE(screen->Update(16.0f));
+        ASSERT_TRUE(screen->IsIdle());
+    }
+
+    Layout layout;
+    THolder<FakeAnim> item;
+    THolder<FakeScene> scene;
+    THolder<CScreenAbstract> screen;
+};
+
+TEST_F(ScreenTest, PhasesPlayTheirPartsAndTheResultComesAfterHiding)
+{
+    THolder<CButtonControl> start = screen->CreateButton("start");
+    EXPECT_EQ(layout.root->transform.x, 320.0f);  // centre of the virtual screen
+    screen->Activate();
+    EXPECT_EQ(layout.root->Last(), "_show");
+    EXPECT_EQ(layout.root->repeats.back(), 1);
+    EXPECT_TRUE(screen->Update(16.0f));
+    EXPECT_TRUE(screen->IsShowing());
+    EXPECT_EQ(scene->updates, 1);
+
+    layout.root->finished = true;
+    item->rect = {0, 0, 5, 5};
+    EXPECT_TRUE(screen->Update(16.0f));
+    EXPECT_EQ(layout.root->Last(), "_idle");
+    EXPECT_EQ(layout.root->repeats.back(), 0);
+    EXPECT_EQ(start->GetRect(), (TRect<int>{0, 0, 5, 5}));  // rectangles taken at idle
+
+    screen->AddBinding(kEsc, "back", false, CScreenAbstract::BindIdle | CScreenAbstract::HideOnClose);
+    Press(kEsc);
+    EXPECT_TRUE(screen->Update(16.0f));
+    EXPECT_TRUE(screen->IsHiding());
+    EXPECT_EQ(layout.root->Last(), "_hide");
+    EXPECT_EQ(screen->GetResult(), "back");
+    EXPECT_TRUE(screen->Update(16.0f));  // "_hide" still running
+    layout.root->finished = true;
+    EXPECT_FALSE(screen->Update(16.0f));
+    EXPECT_EQ(screen->GetResult(), "back");
+    EXPECT_EQ(keyset->GetState(kEsc), 0);
+}
+
+TEST_F(ScreenTest, IdleBindingWithoutHideOnCloseEndsAtOnce)
+{
+    ToIdle();
+    screen->AddBinding(kEsc, "now", false, CScreenAbstract::BindIdle | CScreenAbstract::ShowOnActivate);
+    Press(kEsc);
+    EXPECT_FALSE(screen->Update(16.0f));
+    EXPECT_EQ(screen->GetResult(), "now");
+    EXPECT_EQ(layout.root->Last(), "_idle");
+    EXPECT_TRUE(screen->GetShowOnActivate());
+    EXPECT_FALSE(screen->GetHideOnClose());
+}
+
+TEST_F(ScreenTest, DeferredPressDuringShowingActsWhenIdleBegins)
+{
+    screen->AddBinding(kSpace, "skip", false, CScreenAbstract::BindShowing | CScreenAbstract::DeferUntilIdle);
+    screen->AddBinding(kSpace, "go", false, CScreenAbstract::BindIdle);
+    screen->Activate();
+    Press(kSpace);
+    EXPECT_TRUE(screen->Update(16.0f));  // remembered, not acted on
+    EXPECT_TRUE(screen->IsShowing());
+    EXPECT_EQ(keyset->GetState(kSpace), 0);
+    layout.root->finished = true;
+    EXPECT_TRUE(screen->Update(16.0f));  // idle begins and presses the key again
+    EXPECT_EQ(keyset->GetState(kSpace), 1);
+    EXPECT_FALSE(screen->Update(16.0f));  // the idle binding acts (no hiding)
+    EXPECT_EQ(screen->GetResult(), "go");
+}
+
+TEST_F(ScreenTest, IdleOnlyPressDuringShowingIsKeptForIdle)
+{
+    screen->AddBinding(kEsc, "back", false, CScreenAbstract::BindIdle);
+    screen->Activate();
+    Press(kEsc);
+    EXPECT_TRUE(screen->Update(16.0f));
+    EXPECT_EQ(keyset->GetState(kEsc), 1);
+    layout.root->finished = true;
+    EXPECT_TRUE(screen->Update(16.0f));  // enters idle
+    EXPECT_FALSE(screen->Update(16.0f));
+    EXPECT_EQ(screen->GetResult(), "back");
+}
+
+TEST_F(ScreenTest, ShowingBindingEndsTheScreenWithItsResult)
+{
+    screen->AddBinding(kEsc, "early", false, CScreenAbstract::BindShowing);
+    screen->Activate();
+    Press(kEsc);
+    EXPECT_FALSE(screen->Update(16.0f));
+    EXPECT_EQ(screen->GetResult(), "early");
+    EXPECT_EQ(screen->GetPendingResult(), "");
+}
+
+TEST_F(ScreenTest, TwoBindingsOfOneKeyOnlyTheFirstActs)
+{
+    ToIdle();
+    screen->AddBinding(kRet, "first", false, CScreenAbstract::BindIdle);
+    screen->AddBinding(kRet, "second", false, CScreenAbstract::BindIdle);
+    Press(kRet);
+    EXPECT_FALSE(screen->Update(16.0f));
+    EXPECT_EQ(screen->GetResult(), "first");
+    EXPECT_EQ(keyset->GetState(kRet), 0);
+}
+
+TEST_F(ScreenTest, RemoveBindingsKeepsTheOthersInOrder)
+{
+    screen->AddBinding(kRet, "a", false, 2);
+    screen->AddBinding(kEsc, "b", false, 2);
+    screen->AddBinding(kRet, "c", false, 2);
+    screen->AddBinding(kSpace, "d", false, 2);
+    screen->RemoveBindings(kSpace + 1);
+    EXPECT_EQ(screen->GetBindings().size(), 4u);
+    screen->RemoveBindings(kRet);
+    ASSERT_EQ(screen->GetBindings().size(), 2u);
+    EXPECT_EQ(screen->GetBindings()[0].result, "b");
+    EXPECT_EQ(screen->GetBindings()[1].result, "d");
+}
+
+TEST_F(ScreenTest, ScreenWithoutLayoutPassesItsPhasesAtOnce)
+{
+    THolder<CScreenAbstract> bare(new CScreenAbstract());
+    bare->Init("test.none", new FakeScene(), nullptr);
+    EXPECT_FALSE(bare->GetRootObject());
+    bare->AddBinding(kEsc, "show", false, CScreenAbstract::BindShowing);
+    bare->AddBinding(kRet, "idle", false, CScreenAbstract::BindIdle | CScreenAbstract::HideOnClose);
+    bare->Activate();
+    Press(kEsc);
+    EXPECT_TRUE(bare->Update(16.0f));  // showing passes without running its bindings
+    EXPECT_TRUE(bare->IsIdle());
+    EXPECT_EQ(keyset->GetState(kEsc), 1);
+    Press(kRet);
+    EXPECT_TRUE(bare->Update(16.0f));
+    EXPECT_FALSE(bare->Update(16.0f));
+    EXPECT_EQ(bare->GetResult(), "idle");
+    bare->Destroy();
+}
+
+TEST_F(ScreenTest, DestroyDetachesControlsAndEmptiesOrKeepsTheScene)
+{
+    for (bool keep : {false, true}) {
+        Layout l;
+        THolder<FakeAnim> it = l.AddItem("b", {0, 0, 1, 1});
+        AddLayout("d", l.root);
+        THolder<FakeScene> sc(new FakeScene());
+        THolder<CScreenAbstract> s(new CScreenAbstract());
+        s->Init("test.d", sc.Get(), nullptr);
+        s->CreateButton("b");
+        s->SetKeepScene(keep);
+        s->Destroy();
+        EXPECT_EQ(it->disposed, 1);
+        EXPECT_EQ(l.root->disposed, keep ? 1 : 0);
+        EXPECT_EQ(l.root->released, keep ? 0 : 1);
+        EXPECT_EQ(sc->resets, keep ? 0 : 1);
+        EXPECT_FALSE(s->GetRootObject());
+        s->Destroy();  // a second time does nothing more
+        EXPECT_EQ(sc->resets, keep ? 0 : 1);
+    }
+}
+
+TEST_F(ScreenTest, SetTitleFillsTheFramesTitlePartAndItsTextSprite)
+{
+    Layout frame;
+    THolder<FakeText> title(new FakeText(THolder<IFont>(new FakeFont()), 1));
+    THolder<FakeSlot> slot = Layout::AddChild(frame.root, "_title", {});
+    THolder<FakeSlot> titleSlot(new FakeSlot(THolder<IAnimation>()));
+    (void)slot;
+    Layout outer;
+    Layout::AddChild(outer.root, "_frame", THolder<IAnimation>(frame.root));
+    AddLayout("titled", outer.root);
+    AddTexts({{"title_x", u"Who is cooking?"}});
+    THolder<CScreenAbstract> s(new CScreenAbstract());
+    s->Init("test.titled", new FakeScene(), nullptr);
+    s->SetTitle("title_x");
+    EXPECT_EQ(frame.root->texts["_title"], u"Who is cooking?");
+    s->SetTitle("title_missing");
+    EXPECT_EQ(frame.root->texts["_title"], u"");
+    s->Destroy();
+}
+
+// Screens run by the game manager, with the confirm screen registered.
+class ConfirmFlowTest : public ControlTest {
+protected:
+    ConfirmFlowTest()
+    {
+        manager->RegisterScreen("confirm_screen", CreateConfirmMenuScreen);
+        confirmLayout.root->autoFinish = true;
+        yes = confirmLayout.AddItem("yes", {100, 100, 150, 120});
+        no = confirmLayout.AddItem("no", {200, 100, 250, 120});
+        THolder<FakeLayoutData> data(new FakeLayoutData());
+        data->roots.push_back(THolder<CAnimationObject>(confirmLayout.root));
+        data->roots.push_back(THolder<CAnimationObject>(MakeAnim()));
+        Eng::CResource::Instance()->CreateModule("main_menu").Set("confirm_screen", THolder<IAnimationData>(data));
+        AddTexts({{"confirm_quit_01", u"Really quit?"},
+                  {"confirm_quit_03", u"Third line"},
+                  {"confirm_remove_01", u"Remove?"},
+                  {"hint_start", u"Begin"}});
+
+        ownLayout.root->autoFinish = true;
+        startItem = ownLayout.AddItem("start", {10, 10, 50, 30});
+        AddLayout("own", ownLayout.root);
+        manager->RegisterScreen("menu", [this] {
+            THolder<CMenuScreenAbstract> s(new CMenuScreenAbstract());
+            menu = s;
+            return THolder<IScreen>(s);
+        });
+        manager->ShowScreen("menu", "test.own", nullptr, nullptr);
+        Frame();  // to idle
+    }
+    ~ConfirmFlowTest() override { menu.Reset(); }
+
+    void Frame() { manager->Update(16.0f); }
+    std::string Top() { return manager->GetTopScreen() ? manager->GetTopScreen()->GetTypeName() : ""; }
+    void ClickAt(int x, int y)
+    {
+        MoveMouse(x, y);
+        Frame();
+        SetLeft(true);
+        Frame();
+        SetLeft(false);
+        Frame();
+        MoveMouse(-100, -100);
+    }
+
+    Layout confirmLayout;
+    THolder<FakeAnim> yes, no;
+    Layout ownLayout;
+    THolder<FakeAnim> startItem;
+    THolder<CMenuScreenAbstract> menu;
+};
+
+TEST_F(ConfirmFlowTest, ConfirmedKeyBindingAsksAndYesCloses)
+{
+    menu->AddBinding(kEsc, "quit", true, CScreenAbstract::BindIdle | CScreenAbstract::HideOnClose);
+    Press(kEsc);
+    Frame();
+    ASSERT_EQ(Top(), "confirm_screen");
+    EXPECT_EQ(confirmLayout.root->texts["_phrase_1"], u"Really quit?");
+    EXPECT_TRUE(confirmLayout.root->partVisible["_phrase_1"]);
+    EXPECT_FALSE(confirmLayout.root->partVisible["_phrase_2"]);
+    EXPECT_TRUE(confirmLayout.root->partVisible["_phrase_3"]);
+    EXPECT_EQ(manager->FindScreen("confirm_screen")->GetKeepScene(), true);
+
+    Frame();  // the confirm screen becomes idle
+    Press(kRet);
+    Frame();  // "yes": it hides, ends, the menu takes over
+    Frame();
+    EXPECT_EQ(Top(), "menu");
+    EXPECT_FALSE(manager->FindScreen("confirm_screen"));
+    Frame();
+    Frame();
+    EXPECT_EQ(manager->GetScreenCount(), 1u);
+    EXPECT_EQ(menu->GetResult(), "quit");
+    EXPECT_TRUE(menu->IsHiding() || !manager->GetTopScreen()->Update(0.0f));
+}
+
+TEST_F(ConfirmFlowTest, ConfirmedKeyBindingAnsweredNoStaysIdle)
+{
+    menu->AddBinding(kEsc, "quit", true, CScreenAbstract::BindIdle | CScreenAbstract::HideOnClose);
+    Press(kEsc);
+    Frame();
+    Frame();
+    Press(kEsc);  // escape on the confirm screen answers "no"
+    Frame();
+    Frame();
+    EXPECT_EQ(Top(), "menu");
+    EXPECT_FALSE(manager->FindScreen("confirm_screen"));
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_TRUE(menu->IsIdle());
+    EXPECT_EQ(menu->GetResult(), "");
+}
+
+TEST_F(ConfirmFlowTest, BoundButtonShowsItsHintAndClosesWithItsResult)
+{
+    menu->AddControlBinding("start", "play", false, CScreenAbstract::HideOnClose);
+    menu->Idle();
+    MoveMouse(20, 20);
+    Frame();
+    EXPECT_EQ(ownLayout.root->texts["_hint"], u"Begin");
+    SetLeft(true);
+    Frame();
+    SetLeft(false);
+    Frame();  // click: the leave that follows sets a single space
+    EXPECT_EQ(ownLayout.root->texts["_hint"], u" ");
+    EXPECT_EQ(menu->GetResult(), "play");
+    Frame();  // the close request is seen: hiding, "_hide" ends at once
+    EXPECT_TRUE(menu->IsHiding());
+    Frame();
+    EXPECT_EQ(manager->GetScreenCount(), 1u);  // nobody destroyed it; it ended
+}
+
+TEST_F(ConfirmFlowTest, RefusedConfirmationOfAButtonClearsItsResult)
+{
+    menu->AddControlBinding("start", "remove", true, CScreenAbstract::BindIdle);
+    menu->Idle();
+    ClickAt(20, 20);
+    ASSERT_EQ(Top(), "confirm_screen");
+    EXPECT_EQ(menu->GetResult(), "remove");
+    Frame();
+    ClickAt(210, 110);  // "no"
+    Frame();  // the confirm screen hides
+    Frame();  // and ends
+    EXPECT_EQ(Top(), "menu");
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_TRUE(menu->IsIdle());
+    EXPECT_EQ(menu->GetResult(), "");
+    EXPECT_EQ(menu->GetPendingResult(), "");
+}
+
+TEST_F(ConfirmFlowTest, ConfirmedButtonWithShowOnActivateReplaysShowingThenCloses)
+{
+    menu->AddControlBinding("start", "remove", true, CScreenAbstract::BindIdle | CScreenAbstract::ShowOnActivate);
+    menu->Idle();
+    ClickAt(20, 20);
+    Frame();
+    ClickAt(120, 110);  // "yes"
+    Frame();
+    Frame();
+    EXPECT_EQ(Top(), "menu");
+    const int shows = ownLayout.root->Count("_show");
+    EXPECT_GE(shows, 2);
+    EXPECT_TRUE(menu->IsConfirmed());
+    bool ended = false;
+    for (int i = 0; i < 4 && !ended; ++i)
+        ended = !menu->IdleUpdate(16.0f) || !menu->IsIdle();
+    EXPECT_EQ(menu->GetResult(), "remove");
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(ConfirmFlowTest, ConfirmScreenWithoutLayoutAnswersYes)
+{
+    THolder<CConfirmMenuScreen> bare(new CConfirmMenuScreen());
+    bare->Init("test.none", new FakeScene(), "confirm_quit");
+    bare->Activate();
+    EXPECT_TRUE(bare->Update(16.0f));
+    EXPECT_FALSE(bare->Update(16.0f));
+    EXPECT_EQ(bare->GetResult(), "yes");
+    bare->Destroy();
+}
+
+}  // namespace
