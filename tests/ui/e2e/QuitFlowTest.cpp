@@ -1,0 +1,72 @@
+// End to end on the real engine, headless: the window's close request shows
+// the confirm screen over the menu, "no" keeps the program running, a second
+// request answered "yes" ends it with exit code 0 and a written save file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(QuitFlowTest, CloseAsksNoKeepsRunningAndYesEndsWithASave)
+{
+    const std::filesystem::path content = ContentDir();
+    if (!std::filesystem::exists(content / "resource.dat"))
+        GTEST_SKIP() << "no sample content in " << content;
+
+    TempDir dir;
+    const std::filesystem::path save = dir.path() / "save";
+    const std::filesystem::path script = dir.path() / "input.txt";
+    {
+        // 20 ms frames: a phase of 400 ms lasts 20 frames.
+        std::ofstream out(script);
+        out << "frame 30 close\n"
+               "frame 60 key down 27\n"
+               "frame 61 key up 27\n"
+               "frame 120 close\n"
+               "frame 150 key down 13\n"
+               "frame 151 key up 13\n";
+    }
+    const std::filesystem::path before = dir.path() / "before.png";
+    const std::filesystem::path asking = dir.path() / "asking.png";
+    const std::filesystem::path after = dir.path() / "after_no.png";
+
+    const std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PPP_SEED=1"
+                                " PPP_FIXED_DT_MS=20 PPP_MAX_FRAMES=600"
+                                " PPP_SAVE_DIR='" + save.string() + "'"
+                                " PPP_DATA_DIR='" + content.string() + "'"
+                                " PPP_INPUT_SCRIPT='" + script.string() + "'"
+                                " PPP_LOG='" + (dir.path() / "log.txt").string() + "'"
+                                " PPP_SCREENSHOT='25:" + before.string() + ";55:" + asking.string() +
+                                ";110:" + after.string() + "' '" PPP_E2E_APP "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << ReadFile(dir.path() / "log.txt");
+    // 0: ended by a confirmed quit on the second close request.
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir.path() / "log.txt");
+
+    const std::string beforeBytes = ReadFile(before);
+    const std::string askingBytes = ReadFile(asking);
+    const std::string afterBytes = ReadFile(after);
+    ASSERT_FALSE(beforeBytes.empty());
+    ASSERT_FALSE(askingBytes.empty());
+    ASSERT_FALSE(afterBytes.empty());
+    EXPECT_NE(beforeBytes, askingBytes);
+    EXPECT_NE(afterBytes, askingBytes);
+    EXPECT_TRUE(std::filesystem::exists(save / "Setting"));
+}
+
+}  // namespace
