@@ -1,5 +1,7 @@
 #include "framework/media/FrameRenderer.h"
 
+#include "framework/media/CustomCursor.h"
+
 namespace GF::Eng {
 
 SView DefaultView;
@@ -12,7 +14,10 @@ void BeginSceneWithView(IEngine* engine, const SView& view)
     engine->Gfx_SetTransform(view.x, view.y, view.dx, view.dy, view.rot, view.hscale, view.vscale);
 }
 
-FrameRenderer::FrameRenderer() : m_engine(engCreate(ENG_VERSION)), m_view(&DefaultView) {}
+FrameRenderer::FrameRenderer()
+    : m_engine(engCreate(ENG_VERSION)), m_view(&DefaultView), m_cursor(CCustomCursor::Instance())
+{
+}
 
 FrameRenderer::~FrameRenderer()
 {

@@ -30,6 +30,7 @@ void BeginSceneWithView(IEngine* engine, const SView& view);
 
 class FrameRenderer {
 public:
+    // Takes the engine and the process's custom cursor.
     FrameRenderer();
     ~FrameRenderer();
     FrameRenderer(const FrameRenderer&) = delete;
@@ -39,7 +40,8 @@ public:
     void SetEffect(const THolder<IGfxEffect>& effect) { m_effect = effect; }
     const THolder<IGfxEffect>& GetEffect() const { return m_effect; }
 
-    // The custom cursor drawn last in every frame (empty: none).
+    // The cursor drawn last in every frame (empty: none); the process's
+    // custom cursor unless another one is set.
     void SetCursor(const THolder<IFrameCursor>& cursor) { m_cursor = cursor; }
     const THolder<IFrameCursor>& GetCursor() const { return m_cursor; }
 

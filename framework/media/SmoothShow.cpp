@@ -33,6 +33,16 @@ CSmoothShow::~CSmoothShow()
         m_engine->Release();
 }
 
+void CSmoothShow::Start(IScene* scene, float durationMs)
+{
+    Start(
+        [scene] {
+            if (scene != nullptr)
+                scene->Render();
+        },
+        durationMs);
+}
+
 void CSmoothShow::Start(const std::function<void()>& drawSnapshot, float durationMs)
 {
     m_duration = durationMs;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "framework/animation/Scene.h"
 #include "framework/core/Delegate.h"
 #include "framework/core/Holder.h"
 #include "framework/media/EngSprite.h"
@@ -21,10 +22,12 @@ public:
     explicit CSmoothShow(IEngine* engine);
     ~CSmoothShow() override;
 
-    // Draws the outgoing screen (drawSnapshot, e.g. its scene's Render) into
-    // a render target of the virtual screen's size and fades it out over
-    // durationMs. Without a render target, or with a length of 0 or less, the
-    // effect is finished at once.
+    // Renders the outgoing screen's scene into a render target of the
+    // virtual screen's size and fades it out over durationMs. Without a
+    // render target, or with a length of 0 or less, the effect is finished
+    // at once. A null scene gives an empty snapshot.
+    void Start(IScene* scene, float durationMs);
+    // The same with any drawing as the snapshot.
     void Start(const std::function<void()>& drawSnapshot, float durationMs);
 
     void BeginScene() override;

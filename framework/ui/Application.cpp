@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "framework/media/MediaPlayers.h"
+#include "framework/resources/Resource.h"
 #include "framework/ui/ConfirmScreen.h"
 #include "framework/ui/NewPlayerScreen.h"
 #include "platform/GameRand.h"
@@ -15,8 +17,12 @@ bool CApplication::Init()
     // PPP_SEED replaces the clock so that a scripted run replays exactly.
     GameSrand(SeedFromEnvironment(static_cast<uint32_t>(std::time(nullptr))));
 
-    // The resource descriptions and the text table are loaded here once the
-    // resource registry is part of the program (its LoadAll).
+    // Animation descriptions make their sprites, texts, clipping areas,
+    // particle systems and sounds through the media players.
+    InstallMediaPlayers();
+    // The resource descriptions (byte code, or the script compiled), then
+    // the text table.
+    CResource::Instance()->LoadAll();
 
     GetGameManager(m_gameManager);
 
@@ -50,8 +56,10 @@ void CApplication::Shutdown()
         m_gameManager->Shutdown();
         m_gameManager->SaveSettings();
     }
-    // The resource registry is emptied here (its Clear) once it is part of
-    // the program.
+    // Empties the registry and shuts the texture cache down (every texture
+    // freed while the engine still runs).
+    CResource::Instance()->Clear();
+    RemoveMediaPlayers();
 }
 
 bool CApplication::ExitRequest()

@@ -22,10 +22,13 @@ public:
     CApplication(const CApplication&) = delete;
     CApplication& operator=(const CApplication&) = delete;
 
-    // Seeds the random numbers, takes the game manager and registers the
-    // framework's screens. Always true.
+    // Seeds the random numbers, reads the resource descriptions and the
+    // text table, takes the game manager and registers the framework's
+    // screens. Always true.
     virtual bool Init();
-    // Shuts the game manager down, then saves the settings.
+    // Shuts the game manager down (audio released, screens destroyed), saves
+    // the settings, then empties the resource registry and the texture
+    // cache.
     virtual void Shutdown();
     // Hands the frame time (ms, at most kMaxFrameMs) to the game manager;
     // false when no screen is left.

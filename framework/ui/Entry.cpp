@@ -4,6 +4,10 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/TextConvert.h"
+#include "framework/media/CustomCursor.h"
+#include "framework/media/GameSound.h"
+#include "framework/media/Music.h"
+#include "framework/media/ParticleList.h"
 #include "framework/resources/ResourceReader.h"
 #include "framework/ui/CommandLine.h"
 #include "framework/ui/GameManager.h"
@@ -270,6 +274,16 @@ bool ExitFunc()
     return Application->ExitRequest();
 }
 
+void ReleaseSingletons()
+{
+    GF::ReleaseGameManager();
+    GF::Eng::CParticleList::Instance().Clear();
+    GF::Eng::CGameSound::ReleaseInstance();
+    GF::Eng::CMusic::ReleaseInstance();
+    GF::Eng::CCustomCursor::ReleaseInstance();
+    GF::ReleaseCoreSingletons();
+}
+
 int RunProgram(int argc, char** argv)
 {
     const CommandLine args(argc, argv);
@@ -365,8 +379,7 @@ int RunProgram(int argc, char** argv)
 
     // Every singleton goes before the engine does.
     Application.reset();
-    GF::ReleaseGameManager();
-    GF::ReleaseCoreSingletons();
+    ReleaseSingletons();
     engine->System_Shutdown();
     engine->Release();
     lock.Release();

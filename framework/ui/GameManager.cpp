@@ -48,11 +48,12 @@ bool HasGameManager()
 
 namespace Eng {
 
-CGameManager::CGameManager() = default;
+CGameManager::CGameManager() : m_music(CMusic::Create()), m_sound(CGameSound::Instance()) {}
 
 CGameManager::~CGameManager()
 {
-    m_audio.clear();
+    m_sound.Reset();
+    m_music.Reset();
 }
 
 void CGameManager::Log(const char* format, const std::string& arg)
@@ -169,22 +170,25 @@ void CGameManager::FireLoadData(const THolder<IDataInputStream>& stream)
     m_loadDataList.Fire(stream);
 }
 
-void CGameManager::AddAudio(const THolder<IFrameAudio>& audio)
-{
-    if (audio)
-        m_audio.push_back(audio);
-}
-
 void CGameManager::PauseAudio()
 {
-    for (const THolder<IFrameAudio>& audio : std::vector<THolder<IFrameAudio>>(m_audio))
-        audio->Pause();
+    // Held for the call: a handler may shut the manager down meanwhile.
+    const THolder<CMusic> music = m_music;
+    const THolder<CGameSound> sound = m_sound;
+    if (music)
+        music->Pause("");
+    if (sound)
+        sound->PauseAll();
 }
 
 void CGameManager::ResumeAudio()
 {
-    for (const THolder<IFrameAudio>& audio : std::vector<THolder<IFrameAudio>>(m_audio))
-        audio->Resume();
+    const THolder<CMusic> music = m_music;
+    const THolder<CGameSound> sound = m_sound;
+    if (music)
+        music->Resume("");
+    if (sound)
+        sound->ResumeAll();
 }
 
 std::filesystem::path CGameManager::GetSaveFilePath(const std::string& fileName) const
@@ -251,8 +255,10 @@ bool CGameManager::Update(float dtMs)
     // Keeps this object alive through handlers that shut the manager down.
     THolder<CGameManager> self(this);
 
-    for (const THolder<IFrameAudio>& audio : std::vector<THolder<IFrameAudio>>(m_audio))
-        audio->Update(dtMs);
+    if (const THolder<CMusic> music = m_music)
+        music->Update(dtMs);
+    if (const THolder<CGameSound> sound = m_sound)
+        sound->Update(dtMs);
 
     if (m_screens.empty())
         return false;
@@ -298,7 +304,8 @@ void CGameManager::Shutdown()
     // Keeps this object alive until the end of the call: the global holder
     // may hold the last reference.
     THolder<CGameManager> self(this);
-    m_audio.clear();
+    m_music.Reset();
+    m_sound.Reset();
     DestroyAllScreens();
     ReleaseGameManager();
 }

@@ -16,8 +16,9 @@
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"
 #include "framework/media/FrameRenderer.h"
+#include "framework/media/GameSound.h"
 #include "framework/media/GfxEffect.h"
-#include "framework/ui/FrameAudio.h"
+#include "framework/media/Music.h"
 #include "framework/ui/IScreen.h"
 
 namespace GF {
@@ -146,10 +147,14 @@ public:
     // that a run that never read the save file cannot overwrite it.
     bool AreSettingsLoaded() const { return m_settingsLoaded; }
 
-    // The music and the sound system: updated every frame, paused and
-    // resumed with the window's focus, released by Shutdown.
-    void AddAudio(const THolder<IFrameAudio>& audio);
+    // The music and the sound system, taken when the manager is made:
+    // updated every frame (music first), paused and resumed with the
+    // window's focus, released by Shutdown (empty holders from then on).
+    const THolder<CMusic>& GetMusic() const { return m_music; }
+    const THolder<CGameSound>& GetSound() const { return m_sound; }
+    // Pauses every music track and every sound channel.
     void PauseAudio();
+    // Resumes every music track and every sound channel.
     void ResumeAudio();
 
     FrameRenderer& Renderer() { return m_renderer; }
@@ -172,7 +177,8 @@ private:
     std::map<std::string, ScreenFactory> m_registry;
     std::vector<THolder<IScreen>> m_screens;
     FrameRenderer m_renderer;
-    std::vector<THolder<IFrameAudio>> m_audio;
+    THolder<CMusic> m_music;
+    THolder<CGameSound> m_sound;
     bool m_quitRequested = false;
     bool m_settingsLoaded = false;
 };

@@ -2,8 +2,12 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/RefCount.h"
+#include "framework/resources/ResourceCache.h"
 
 namespace {
+
+// The framework's question screen, asked before the window closes.
+constexpr const char* kConfirmScreen = "confirm_screen";
 
 // The plain screen shown at start: a calm gradient over the whole virtual
 // screen. Escape ends it (and with it the game).
@@ -61,19 +65,34 @@ CApplication::CApplication(IEngine* engine)
     if (m_engine != nullptr)
         m_engine->System_SetStateString(ENG_STATE_ICON, "107");
     m_finished = GF::CreateDelegate(this, &CApplication::OnScreenFinished);
+    m_save = GF::CreateDelegate(this, &CApplication::OnSaveData);
+    m_load = GF::CreateDelegate(this, &CApplication::OnLoadData);
 }
 
 CApplication::~CApplication()
 {
-    if (m_gameManager)
-        m_gameManager->ScreenFinishedList().Remove(m_finished);
+    RemoveHandlers();
+}
+
+void CApplication::RemoveHandlers()
+{
+    if (!m_gameManager)
+        return;
+    m_gameManager->ScreenFinishedList().Remove(m_finished);
+    m_gameManager->SaveDataList().Remove(m_save);
+    m_gameManager->LoadDataList().Remove(m_load);
 }
 
 bool CApplication::Init()
 {
     if (!GF::Eng::CApplication::Init())
         return false;
+    // Every interface texture is in the engine before the first screen.
+    GF::Eng::CResourceCache::Instance()->LoadGroup(kInterfaceGroup);
+
     m_gameManager->ScreenFinishedList().Add(m_finished);
+    m_gameManager->SaveDataList().Add(m_save);
+    m_gameManager->LoadDataList().Add(m_load);
     m_gameManager->LoadSettings();
     m_gameManager->RegisterScreen("SplashScreen", [] { return GF::THolder<GF::IScreen>(new StartScreen()); });
     m_gameManager->ShowScreen("SplashScreen", "splash.splash_screen", nullptr, nullptr);
@@ -83,6 +102,7 @@ bool CApplication::Init()
 void CApplication::Shutdown()
 {
     GF::Eng::CApplication::Shutdown();
+    RemoveHandlers();
 }
 
 bool CApplication::Update(float dtMs)
@@ -92,14 +112,42 @@ bool CApplication::Update(float dtMs)
 
 bool CApplication::ExitRequest()
 {
-    // Closing the window ends the game at once until the confirm screen
-    // exists to ask.
-    return true;
+    // The window stays open; the player's answer on the confirm screen
+    // decides (OnScreenFinished).
+    if (!m_gameManager)
+        return true;
+    const GF::THolder<GF::IScreen> top = m_gameManager->GetTopScreen();
+    if (top && top->GetTypeName() == kConfirmScreen)
+        return false;  // already asked
+    m_gameManager->ShowScreen(kConfirmScreen, "main_menu.confirm_screen", nullptr, "confirm_quit");
+    return false;
 }
 
 void CApplication::OnScreenFinished(GF::THolder<GF::IScreen> screen)
 {
+    if (screen->GetTypeName() == kConfirmScreen && screen->GetResult() == "yes") {
+        // Quitting: the next update finds no screen and the loop ends.
+        m_gameManager->DestroyAllScreens();
+        return;
+    }
     m_gameManager->DestroyScreen(screen->GetTypeName());
+}
+
+void CApplication::OnSaveData(GF::THolder<GF::IDataOutputStream> stream)
+{
+    if (!m_gameBlock.empty())
+        stream->Write(m_gameBlock.data(), m_gameBlock.size());
+}
+
+void CApplication::OnLoadData(GF::THolder<GF::IDataInputStream> stream)
+{
+    // The settings file read the whole file into memory (bounded), so what
+    // is left here is bounded too.
+    m_gameBlock.clear();
+    uint8_t chunk[4096];
+    size_t got = 0;
+    while ((got = stream->Read(chunk, sizeof chunk)) > 0)
+        m_gameBlock.insert(m_gameBlock.end(), chunk, chunk + got);
 }
 
 GF::Eng::CApplication* CreateApplication(IEngine* engine)

@@ -1,10 +1,17 @@
 // CApplication: the game's application object on the framework's base. This
-// is its first form: it loads the settings, keeps them in the save file and
-// shows a plain start screen until the game's screens take over.
+// is its first form: it loads the interface textures and the settings, keeps
+// the game's block of the save file as it found it, shows a plain start
+// screen until the game's screens take over, and asks before the window
+// closes.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "framework/core/Delegate.h"
 #include "framework/core/Holder.h"
+#include "framework/core/InputStream.h"
+#include "framework/core/OutputStream.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/IScreen.h"
 #include "platform/Engine.h"
@@ -19,10 +26,21 @@ public:
     bool Update(float dtMs) override;
     bool ExitRequest() override;
 
+    // The texture group loaded completely before the first screen.
+    static constexpr const char* kInterfaceGroup = "interfaces";
+
 private:
     void OnScreenFinished(GF::THolder<GF::IScreen> screen);
+    void OnSaveData(GF::THolder<GF::IDataOutputStream> stream);
+    void OnLoadData(GF::THolder<GF::IDataInputStream> stream);
+    void RemoveHandlers();
 
     GF::THolder<GF::IDelegate1<void, GF::THolder<GF::IScreen>>> m_finished;
+    GF::THolder<GF::IDelegate1<void, GF::THolder<GF::IDataOutputStream>>> m_save;
+    GF::THolder<GF::IDelegate1<void, GF::THolder<GF::IDataInputStream>>> m_load;
+    // The game's block of the save file (players, scores) as it was read:
+    // written back unchanged, so that this form of the game never loses it.
+    std::vector<uint8_t> m_gameBlock;
 };
 
 // The entry's factory of the application object.

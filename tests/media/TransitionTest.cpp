@@ -9,6 +9,7 @@
 #include "framework/media/FrameRenderer.h"
 #include "framework/media/NoneEffect.h"
 #include "framework/media/SmoothShow.h"
+#include "framework/ui/Entry.h"
 #include "framework/ui/GameManager.h"
 #include "tests/support/ScopedEngine.h"
 
@@ -32,8 +33,7 @@ protected:
     ~TransitionTest() override
     {
         // Nothing may keep the engine once the test's engine goes.
-        GF::ReleaseGameManager();
-        GF::ReleaseCoreSingletons();
+        ReleaseSingletons();
     }
 
     // A fade of `durationMs` over a snapshot that draws one line.

@@ -255,8 +255,7 @@ protected:
     ~RunProgramTest() override
     {
         ApplicationFactory = nullptr;
-        GF::ReleaseGameManager();
-        GF::ReleaseCoreSingletons();
+        ReleaseSingletons();
     }
     int Run(std::vector<std::string> args)
     {

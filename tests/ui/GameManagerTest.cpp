@@ -10,17 +10,6 @@ namespace {
 using GF::THolder;
 using Log = std::vector<std::string>;
 
-class FakeAudio : public GF::Eng::IFrameAudio {
-public:
-    explicit FakeAudio(Log& log) : m_log(log) {}
-    void Update(float dtMs) override { m_log.push_back("audio update " + std::to_string(static_cast<int>(dtMs))); }
-    void Pause() override { m_log.push_back("audio pause"); }
-    void Resume() override { m_log.push_back("audio resume"); }
-
-private:
-    Log& m_log;
-};
-
 class GameManagerTest : public UiTest {
 public:
     // A finished-handler like the game's: it destroys the finished screen.
@@ -92,16 +81,24 @@ TEST_F(GameManagerTest, UpdateWorksOnTheTopScreenOnlyAndDrawsInOrder)
 {
     Register("bottom");
     Register("top");
-    manager->AddAudio(THolder<GF::Eng::IFrameAudio>(new FakeAudio(log)));
+    engine.AddStream("Sound\\ding.ogg");
+    GF::GetGameProperties()->SetInt("SoundVolume", 40);
+    ASSERT_TRUE(manager->GetSound());
+    ASSERT_TRUE(manager->GetMusic());
+    manager->GetSound()->Play("ding", 1, 0.0f, 0.0f);
     manager->ShowScreen("bottom", "", nullptr, nullptr);
     manager->ShowScreen("top", "", nullptr, nullptr);
     log.clear();
     engine.ClearRecords();
 
     EXPECT_TRUE(manager->Update(20));
-    EXPECT_EQ(log, (Log{"audio update 20", "top update", "top render"}));
-    EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"Gfx_BeginScene", "Gfx_SetTransform", "Gfx_RenderLine",
-                                                         "Gfx_EndScene"}));
+    EXPECT_EQ(log, (Log{"top update", "top render"}));
+    // The queued sound starts at the volume setting before the screen's
+    // frame is drawn.
+    EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"Channel_IsPlaying", "Stream_Play", "Gfx_BeginScene",
+                                                         "Gfx_SetTransform", "Gfx_RenderLine", "Gfx_EndScene"}));
+    ASSERT_EQ(engine.PlayOrder().size(), 1u);
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[0])->volume, 40);
     EXPECT_TRUE(engine.Misuses().empty());
 }
 
@@ -204,30 +201,45 @@ TEST_F(GameManagerTest, TransitionEffectsFrameTheDrawing)
 
 TEST_F(GameManagerTest, FocusCharactersAndAudioReachTheirListeners)
 {
-    manager->AddAudio(THolder<GF::Eng::IFrameAudio>(new FakeAudio(log)));
+    engine.AddStream("Sound\\ding.ogg");
+    engine.AddStream("Sound\\tune.ogg");
+    manager->GetMusic()->Play("tune", false);
+    manager->GetSound()->Play("ding", -1, 0.0f, 0.0f);
+    manager->Update(20);
+    ASSERT_EQ(engine.PlayOrder().size(), 2u);
     manager->FocusLostList().Add(GF::CreateDelegate(this, &GameManagerTest::NoteFocusLost));
     manager->FocusGainList().Add(GF::CreateDelegate(this, &GameManagerTest::NoteFocusGain));
     manager->CharListeners().Add(GF::CreateDelegate(this, &GameManagerTest::NoteChar));
+    engine.ClearRecords();
+
     manager->PauseAudio();
+    EXPECT_EQ(engine.CountCalls("Channel_Pause"), 2);  // the music and the sound
+    for (EngChannel channel : engine.PlayOrder())
+        EXPECT_EQ(engine.FindChannel(channel)->state, RecordingEngine::ChannelState::Paused);
     manager->FireFocusLost();
     manager->ResumeAudio();
+    for (EngChannel channel : engine.PlayOrder())
+        EXPECT_EQ(engine.FindChannel(channel)->state, RecordingEngine::ChannelState::Playing);
     manager->FireFocusGain();
     manager->FireChar(u'\u00e9');
-    EXPECT_EQ(log, (Log{"audio pause", "focus lost", "audio resume", "focus gain", "char 233"}));
+    EXPECT_EQ(log, (Log{"focus lost", "focus gain", "char 233"}));
 }
 
 TEST_F(GameManagerTest, ShutdownReleasesAudioDestroysScreensAndTheGlobalManager)
 {
     Register("s");
-    manager->AddAudio(THolder<GF::Eng::IFrameAudio>(new FakeAudio(log)));
     manager->ShowScreen("s", "", nullptr, nullptr);
     screens.clear();
     log.clear();
     manager->Shutdown();
     EXPECT_EQ(log, (Log{"s destroy", "s gone"}));
     EXPECT_FALSE(GF::HasGameManager());
+    EXPECT_FALSE(manager->GetMusic());
+    EXPECT_FALSE(manager->GetSound());
     EXPECT_FALSE(manager->Update(16));
-    EXPECT_EQ(log.size(), 2u);  // no audio update any more
+    EXPECT_EQ(log.size(), 2u);
+    manager->PauseAudio();  // nothing left to pause
+    manager->ResumeAudio();
     EXPECT_FALSE(manager->IsQuitRequested());
     manager->RequestQuit();
     EXPECT_TRUE(manager->IsQuitRequested());

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "framework/core/CoreSingletons.h"
+#include "framework/resources/Resource.h"
+#include "framework/ui/Entry.h"
 #include "framework/ui/GameManager.h"
 #include "tests/support/ScopedEngine.h"
 #include "tests/support/ScopedEnv.h"
@@ -18,8 +20,10 @@ protected:
     ~UiTest() override
     {
         manager.Reset();
-        GF::ReleaseGameManager();
-        GF::ReleaseCoreSingletons();
+        // A test that stopped half way may have left descriptions and
+        // textures behind.
+        GF::Eng::CResource::Instance()->Clear();
+        ReleaseSingletons();
     }
 
     // Registers `type` with a factory of TestScreens that finish after
