@@ -2,22 +2,15 @@
 
 #include <cstring>
 
-#if __has_include("framework/animation/AnimationObject.h")
 #include "framework/animation/AnimationObject.h"
-#define PPP_HAVE_ANIMATION_OBJECT 1
-#endif
 
 namespace GF::Eng {
 
 THolder<CAnimationObject> CAnimationData::CreateAnimationObject()
 {
-#ifdef PPP_HAVE_ANIMATION_OBJECT
     THolder<CAnimationObject> object(new CAnimationObject());
     object->SetObjectData(THolder<IAnimationData>(this));
     return object;
-#else
-    return {};
-#endif
 }
 
 THolder<INamedPart> CAnimationData::FindNamedPart(const char* name)

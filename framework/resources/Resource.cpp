@@ -23,16 +23,14 @@ THolder<CResource>& InstanceHolder()
 
 THolder<CResource> CResource::Instance()
 {
-    THolder<CResource>& holder = InstanceHolder();
-    if (!holder)
-        holder = new CResource();
-    return holder;
+    return GetResource();
 }
 
 void CResource::Clear()
 {
     // Keep this object alive while the process-wide holder lets go of it.
     THolder<CResource> self(this);
+    m_loadedFonts.clear();
     m_images.clear();
     m_fonts.clear();
     m_textDescriptions.clear();
@@ -73,6 +71,33 @@ THolder<IAnimationData> CResource::GetAnimationData(const std::string& resourceN
     if (point == std::string::npos)
         return GetAnimationData(std::string(), resourceName);
     return GetAnimationData(resourceName.substr(0, point), resourceName.substr(point + 1));
+}
+
+THolder<IFont> CResource::GetFont(int id)
+{
+    if (id < 0) {
+        ResourceLog("Can't find font %d", id);
+        return {};
+    }
+    if (auto it = m_loadedFonts.find(id); it != m_loadedFonts.end())
+        return it->second;
+    THolder<IFont> font(new CFont());
+    if (!font->Load(id)) {
+        ResourceLog("Can't find font %d", id);
+        return {};
+    }
+    m_loadedFonts.emplace(id, font);
+    return font;
+}
+
+THolder<IFont> CResource::GetFont(const std::string& name)
+{
+    const int id = FindFontId(name);
+    if (id < 0) {
+        ResourceLog("Can't find font %s", name.c_str());
+        return {};
+    }
+    return GetFont(id);
 }
 
 THolder<IImage> CResource::GetImage(const std::string& name)
@@ -234,3 +259,22 @@ CAnimationDataMap* CResource::FindModule(const std::string& name) const
 }
 
 }  // namespace GF::Eng
+
+namespace GF {
+
+void GetResource(THolder<Eng::CResource>& out)
+{
+    THolder<Eng::CResource>& holder = Eng::InstanceHolder();
+    if (!holder)
+        holder = new Eng::CResource();
+    out = holder;
+}
+
+THolder<Eng::CResource> GetResource()
+{
+    THolder<Eng::CResource> resource;
+    GetResource(resource);
+    return resource;
+}
+
+}  // namespace GF

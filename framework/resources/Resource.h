@@ -5,12 +5,14 @@
 // objects; missing resources give empty results and a log line.
 #pragma once
 
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "framework/animation/AnimationData.h"
 #include "framework/core/Holder.h"
+#include "framework/media/Font.h"
 #include "framework/resources/AnimationDataMap.h"
 #include "framework/resources/EngSpriteInfo.h"
 #include "framework/resources/Image.h"
@@ -24,6 +26,10 @@ public:
     virtual void Clear() = 0;
     virtual THolder<IAnimationData> GetAnimationData(const std::string& module, const std::string& name) = 0;
     virtual THolder<IAnimationData> GetAnimationData(const std::string& resourceName) = 0;
+    // The shared font of a registered font name, or of a font id (loaded from
+    // "Font\<id>.fnt" on first use); empty, with a log line, when missing.
+    virtual THolder<IFont> GetFont(const std::string& name) = 0;
+    virtual THolder<IFont> GetFont(int id) = 0;
     virtual THolder<IImage> GetImage(const std::string& name) = 0;
     virtual THolder<IImage> GetImage(int id) = 0;
     virtual THolder<ISnd> GetSound(const std::string& name) = 0;
@@ -50,12 +56,15 @@ public:
         std::string name;
     };
 
-    // The process-wide registry, made on first use; Clear drops it.
+    // The process-wide registry (the same object GF::GetResource gives).
     static THolder<CResource> Instance();
 
     void Clear() override;
     THolder<IAnimationData> GetAnimationData(const std::string& module, const std::string& name) override;
     THolder<IAnimationData> GetAnimationData(const std::string& resourceName) override;
+    // A font that fails to load is not kept: the next request tries again.
+    THolder<IFont> GetFont(const std::string& name) override;
+    THolder<IFont> GetFont(int id) override;
     THolder<IImage> GetImage(const std::string& name) override;
     THolder<IImage> GetImage(int id) override;
     THolder<ISnd> GetSound(const std::string& name) override;
@@ -102,8 +111,20 @@ private:
     // module listings see that order.
     std::vector<std::pair<std::string, THolder<CAnimationDataMap>>> m_modules;
     std::unordered_map<std::string, size_t> m_moduleIndex;
+    // Fonts loaded so far, by font id. Ids come from the script's text
+    // layouts, so they are keys of a map rather than positions of a list
+    // that a stray large id would blow up.
+    std::map<int, THolder<IFont>> m_loadedFonts;
     ITextureSink* m_textures = nullptr;
 };
 
 }  // namespace Eng
+
+// The process-wide registry, made empty on first access and kept in a global
+// holder; every accessor hands the caller its own reference.
+// CResource::Clear empties the global holder, so a later access makes a new,
+// empty registry.
+void GetResource(THolder<Eng::CResource>& out);
+THolder<Eng::CResource> GetResource();
+
 }  // namespace GF

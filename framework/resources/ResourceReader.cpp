@@ -149,6 +149,11 @@ CResourceReader::CResourceReader(CResource* registry) : m_registry(registry)
     m_engine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
     if (!m_engine)
         Log("CResourceReader: the script engine could not be created");
+    else
+        // Global variables are initialised by FillResource, under the same
+        // statement budget as the script's run: an initialiser that never
+        // ends would otherwise hang the build or the byte-code load.
+        m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, false);
     if (m_registry)
         m_textures = m_registry->GetTextureSink();
 }
@@ -370,7 +375,10 @@ bool CResourceReader::FillResource()
         return false;
     m_lineBudget = 0;
     context->SetLineCallback(asMETHOD(CResourceReader, LineCallback), this, asCALL_THISCALL);
-    bool ok = context->Prepare(function) >= 0 && context->SetArgObject(0, this) >= 0;
+    bool ok = module->ResetGlobalVars(context) >= 0;
+    if (!ok)
+        Log("CResourceReader: the script's global variables could not be initialised");
+    ok = ok && context->Prepare(function) >= 0 && context->SetArgObject(0, this) >= 0;
     if (ok) {
         const int result = context->Execute();
         ok = result == asEXECUTION_FINISHED;
@@ -381,6 +389,10 @@ bool CResourceReader::FillResource()
     }
     context->Release();
     ClearCurrentObjects();
+    // The script has done its one run. Discarding the module frees its
+    // global variables, so a handle to this reader kept in one of them
+    // cannot keep the reader (and its script engine) alive for ever.
+    m_engine->DiscardModule(kModuleName);
     return ok;
 }
 
@@ -391,20 +403,38 @@ bool CResourceReader::Compile(const std::string& source, const std::string& dest
         std::cout << "ERROR can't open source file " << source << " for read " << std::endl;
         return false;
     }
-    // Lines joined with "\n", as the script would be read as text.
-    std::string text;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (text.size() + line.size() + 1 > kMaxScriptSize) {
+    // The file's own bytes identify the script: the game hashes the file as
+    // it loads it, so byte code made here carries the hash of the same bytes
+    // whatever the file's line ends.
+    std::string file;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        const auto count = static_cast<size_t>(in.gcount());
+        if (file.size() + count > kMaxScriptSize) {
             std::cout << "ERROR source file " << source << " is too large " << std::endl;
             return false;
         }
-        text += line;
-        text += '\n';
+        file.append(chunk, count);
     }
     if (in.bad()) {
         std::cout << "ERROR can't open source file " << source << " for read " << std::endl;
         return false;
+    }
+    // The script is built from the file's lines, each ended with "\n" (a
+    // carriage return before a line end is dropped, as a text read would).
+    std::string text;
+    text.reserve(file.size() + 1);
+    size_t start = 0;
+    while (start < file.size()) {
+        size_t end = file.find('\n', start);
+        if (end == std::string::npos)
+            end = file.size();
+        size_t lineEnd = end;
+        if (lineEnd > start && end < file.size() && file[lineEnd - 1] == '\r')
+            --lineEnd;
+        text.append(file, start, lineEnd - start);
+        text += '\n';
+        start = end + 1;
     }
 
     THolder<CResourceReader> reader(new CResourceReader(nullptr));
@@ -412,7 +442,7 @@ bool CResourceReader::Compile(const std::string& source, const std::string& dest
         std::cout << "ERROR " << source << " does not compile " << std::endl;
         return false;
     }
-    auto bytes = reader->SaveModule(CByteCodeFile::HashScript(text));
+    auto bytes = reader->SaveModule(CByteCodeFile::HashScript(file));
     if (!bytes) {
         std::cout << "ERROR " << source << " gives no byte code " << std::endl;
         return false;

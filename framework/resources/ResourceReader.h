@@ -51,7 +51,10 @@ public:
     // length and checksum checked; the script hash is not compared). False
     // for anything that does not check out or load.
     bool LoadByteCodeFile(std::span<const uint8_t> file);
-    // Runs "void FillResource(CResourceReader@)" with this reader.
+    // Initialises the script's global variables and runs
+    // "void FillResource(CResourceReader@)" with this reader, both within one
+    // statement budget; then discards the module (a script runs once). False
+    // when the function is missing, stops early or throws.
     bool FillResource();
     // The "/cr" tool: compiles source into guarded byte code at destination.
     // False on any failure, and then no destination file is written.

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the byte-code loader and to the blob reader. The
-// first byte picks the reader; the loader sees the rest both as a whole file
-// and wrapped in a valid header (so that the library's own reader is reached
-// only through our checks).
+// first byte picks the reader. The loader sees the rest as a whole byte-code
+// file: the script library's own reader is reached only through our header
+// checks, which is the point (that reader trusts its input).
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -226,3 +226,31 @@ TEST(CompileTool, WritesGuardedByteCodeOnlyOnSuccess)
     EXPECT_FALSE(CResourceReader::Compile(source.string(), unwritable.string()));
     EXPECT_FALSE(std::filesystem::exists(unwritable));
 }
+
+class CompileToolAndGame : public ByteCodeLoad {};
+
+TEST_F(CompileToolAndGame, ToolByteCodeIsTakenForTheSameScriptWhateverItsLineEnds)
+{
+    std::string crlf;
+    for (char c : kScript)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    struct Case {
+        const char* what;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"line feeds", kScript},
+        {"carriage returns and line feeds", crlf},
+        {"no line end after the last line", kScript.substr(0, kScript.size() - 1)},
+    };
+    for (const Case& c : cases) {
+        const auto source = dir.WriteFile("tool.as", c.script);
+        const auto made = dir / "tool.bs";
+        ASSERT_TRUE(CResourceReader::Compile(source.string(), made.string())) << c.what;
+        engine.AddFile("Animation\\effects.as", c.script);
+        engine.AddFile("Animation\\effects.bs", TempDir::ReadFile(made));
+        THolder<CResource> registry(new CResource());
+        EXPECT_EQ(Run(*registry), CResourceReader::ESource::ByteCode) << c.what;
+        EXPECT_EQ(Take(*registry).animations, std::vector<std::string>{"title"}) << c.what;
+    }
+}

@@ -246,6 +246,43 @@ TEST_F(ReaderMethods, StuckScriptIsStoppedAndExceptionsAreResults)
     EXPECT_FALSE(second->FillResource());
 }
 
+TEST_F(ReaderMethods, GlobalVariablesRunUnderTheBudgetAndHoldNoReader)
+{
+    // An initialiser that never ends is stopped like a stuck FillResource,
+    // whether the module came from the script or from its byte code.
+    engine.AddFile("Animation\\effects.as", R"(
+        int Forever() { while (true) {} return 0; }
+        int g = Forever();
+        void FillResource(CResourceReader@ r) { r.CreateModule("never"); })");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "compiled" : "from byte code");
+        THolder<CResource> registry(new CResource());
+        THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+        reader->SetByteCodePath(dir / "stuck.bs");
+        ASSERT_TRUE(reader->Load());
+        EXPECT_EQ(reader->GetLoadSource(),
+                  run == 0 ? CResourceReader::ESource::Compiled : CResourceReader::ESource::ByteCode);
+        EXPECT_FALSE(reader->FillResource());
+        EXPECT_EQ(registry->GetModuleCount(), 0);
+        engine.AddFile("Animation\\effects.bs", TempDir::ReadFile(dir / "stuck.bs"));
+    }
+    engine.RemoveFile("Animation\\effects.bs");
+
+    // Globals are initialised before the run, and a global handle to the
+    // reader is let go once the script has run.
+    engine.AddFile("Animation\\effects.as", R"(
+        CResourceReader@ keep;
+        string name = "from_global";
+        void FillResource(CResourceReader@ r) { @keep = r; r.CreateModule(name); })");
+    THolder<CResource> registry(new CResource());
+    THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+    reader->SetByteCodePath(dir / "keep.bs");
+    ASSERT_TRUE(reader->Load());
+    ASSERT_TRUE(reader->FillResource());
+    EXPECT_EQ(registry->GetModuleName(0), "from_global");
+    EXPECT_EQ(reader->GetRefCount(), 1) << "the script's global no longer holds the reader";
+}
+
 TEST_F(ReaderMethods, SampleContentScriptBuildsAndFills)
 {
     // The sources of the sample content sit beside the tests' fixtures.

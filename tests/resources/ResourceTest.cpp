@@ -2,6 +2,10 @@
 // reader's bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
 #include "framework/animation/ObjectAnimation.h"
 #include "framework/resources/AnimationData.h"
 #include "framework/resources/BlobReader.h"
@@ -11,6 +15,8 @@
 #include "framework/resources/SoundObjectData.h"
 #include "framework/resources/SpriteObjectData.h"
 #include "tests/support/ScopedEngine.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 using namespace GF;
 using namespace GF::Eng;
@@ -57,8 +63,9 @@ TEST_F(Registry, AnimationLookUpsByModuleAndResourceName)
     for (const Case& c : cases) {
         engine.ClearRecords();
         EXPECT_EQ(r->GetAnimationData(c.name).Get(), c.expected) << c.name;
-        if (c.log)
+        if (c.log) {
             EXPECT_TRUE(engine.ContainsLog(c.log)) << c.name;
+        }
     }
     EXPECT_TRUE(engine.ContainsLog(longKey + "%s")) << "keys reach the log as text, never as a format";
 
@@ -112,6 +119,95 @@ TEST_F(Registry, ImagesAndTextDescriptionsOutsideTheirListsAreEmpty)
     ASSERT_TRUE(a && b);
     EXPECT_NE(a.Get(), b.Get()) << "every request makes its own image";
     EXPECT_FALSE(r->GetTextDescription(0));
+}
+
+TEST_F(Registry, FontsLoadOnceByIdOrNameAndFailuresAreRetried)
+{
+    // The sample content's two fonts, served from the built content folder.
+    const std::filesystem::path fonts = std::filesystem::path(ContentDir()) / "Font";
+    for (const char* name : {"0.fnt", "1.fnt"}) {
+        const std::string bytes = TempDir::ReadFile(fonts / name);
+        ASSERT_FALSE(bytes.empty()) << "no sample font at " << (fonts / name);
+        engine.AddFile(std::string("Font\\") + name, bytes);
+    }
+    engine.SetUnknownTextureSize(64, 64);  // the fonts' page textures
+
+    THolder<CResource> r(new CResource());
+    r->AddFont("main");
+    r->AddFont("title");
+    const auto fontLoads = [this](const std::string& file) {
+        const auto& requests = engine.ResourceRequests();
+        return std::count(requests.begin(), requests.end(), file);
+    };
+
+    THolder<IFont> main = r->GetFont(0);
+    ASSERT_TRUE(main);
+    EXPECT_GT(main->GetLineHeight(), 0.0f) << "the font file was read";
+    EXPECT_EQ(r->GetFont(0).Get(), main.Get()) << "one shared font per id";
+    EXPECT_EQ(r->GetFont("main").Get(), main.Get());
+    EXPECT_EQ(fontLoads("Font\\0.fnt"), 1);
+
+    THolder<IFont> title = r->GetFont("title");
+    ASSERT_TRUE(title);
+    EXPECT_NE(title.Get(), main.Get());
+    EXPECT_EQ(r->GetFont(1).Get(), title.Get());
+
+    struct Miss {
+        std::function<THolder<IFont>()> get;
+        const char* log;
+    };
+    const Miss misses[] = {
+        {[&] { return r->GetFont("nope"); }, "Can't find font nope"},
+        {[&] { return r->GetFont("%s%n"); }, "Can't find font %s%n"},
+        {[&] { return r->GetFont(7); }, "Can't find font 7"},
+        {[&] { return r->GetFont(-1); }, "Can't find font -1"},
+        {[&] { return r->GetFont(2'000'000'000); }, "Can't find font 2000000000"},
+    };
+    for (const Miss& miss : misses) {
+        engine.ClearRecords();
+        EXPECT_FALSE(miss.get()) << miss.log;
+        EXPECT_TRUE(engine.ContainsLog(miss.log)) << miss.log;
+    }
+    engine.ClearRecords();
+    r->GetFont(7);
+    r->GetFont(7);
+    EXPECT_EQ(fontLoads("Font\\7.fnt"), 2) << "a font that failed to load is tried again";
+
+    // A damaged font file is refused, not kept, and retried later.
+    engine.AddFile("Font\\3.fnt", std::string("\x07ENGFN10\x00", 9));
+    EXPECT_FALSE(r->GetFont(3));
+    engine.AddFile("Font\\3.fnt", TempDir::ReadFile(fonts / "1.fnt"));
+    EXPECT_TRUE(r->GetFont(3));
+
+    // Shutdown lets go of the loaded fonts and their page textures.
+    const int mainRefs = main->GetRefCount();
+    r->Clear();
+    EXPECT_EQ(main->GetRefCount(), mainRefs - 1);
+    main.Reset();
+    title.Reset();
+    EXPECT_EQ(engine.LiveTextureCount(), 0u);
+    EXPECT_FALSE(r->GetFont("main")) << "the registry is empty after Clear";
+}
+
+TEST_F(Registry, ProcessWideRegistryIsMadeOnFirstAccessAndDroppedByClear)
+{
+    THolder<CResource> first;
+    GetResource(first);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(GetResource().Get(), first.Get());
+    EXPECT_EQ(CResource::Instance().Get(), first.Get());
+    const int refs = first->GetRefCount();
+    {
+        THolder<CResource> another = GetResource();
+        EXPECT_EQ(first->GetRefCount(), refs + 1) << "each access hands out its own reference";
+    }
+    first->AddSoundName("click");
+    first->Clear();
+    EXPECT_EQ(first->GetRefCount(), refs - 1) << "Clear drops the global reference";
+    THolder<CResource> second = GetResource();
+    EXPECT_NE(second.Get(), first.Get());
+    EXPECT_TRUE(second->SoundNames().empty());
+    second->Clear();
 }
 
 namespace {
