@@ -228,6 +228,10 @@ bool FrameFunc()
 
 bool FocusLostFunc()
 {
+    // Nothing to tell once the manager has gone at shutdown (and no new one
+    // is made for it).
+    if (!GF::HasGameManager())
+        return false;
     const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
     manager->PauseAudio();
     manager->FireFocusLost();

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "framework/core/CoreSingletons.h"
+#include "framework/media/CustomCursor.h"
 #include "framework/media/FrameRenderer.h"
 #include "framework/media/NoneEffect.h"
+#include "framework/media/Scene.h"
 #include "framework/media/SmoothShow.h"
 #include "framework/ui/Entry.h"
 #include "framework/ui/GameManager.h"
@@ -164,6 +166,35 @@ TEST_F(TransitionTest, FadeSnapshotsTheOutgoingScreenIntoATarget)
     EXPECT_EQ(engine.LiveTargetCount(), 0u);
     EXPECT_TRUE(engine.ContainsLog("CSmoothShow::~CSmoothShow()"));
     EXPECT_EQ(GF::GetGameManager()->FocusGainList().Size(), 0u);
+}
+
+TEST_F(TransitionTest, FadeStartedFromASceneRendersThatSceneIntoItsTarget)
+{
+    THolder<GF::Eng::CScene> scene(new GF::Eng::CScene());
+    THolder<CSmoothShow> fade(new CSmoothShow(&engine));
+    engine.ClearRecords();
+    fade->Start(scene.Get(), 500);
+    // The scene's render (its clipping reset) lands between the target's
+    // begin and end.
+    EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"Target_Create", "Target_GetTexture", "Gfx_BeginScene",
+                                                         "Gfx_SetClipping", "Gfx_EndScene", "Texture_GetWidth",
+                                                         "Texture_GetHeight"}));
+    ASSERT_EQ(engine.Scenes().size(), 1u);
+    EXPECT_NE(engine.Scenes()[0].target, 0u);
+    EXPECT_FALSE(fade->IsFinished());
+    EXPECT_EQ(fade->GetDuration(), 500);
+
+    // Without a scene the snapshot is empty but the fade still runs.
+    engine.ClearRecords();
+    fade->Start(static_cast<GF::IScene*>(nullptr), 500);
+    EXPECT_EQ(engine.CountCalls("Gfx_SetClipping"), 0);
+    EXPECT_FALSE(fade->IsFinished());
+}
+
+TEST_F(TransitionTest, RendererDrawsTheProcessCustomCursorUnlessGivenAnother)
+{
+    FrameRenderer renderer;
+    EXPECT_EQ(renderer.GetCursor().Get(), GF::Eng::CCustomCursor::Instance().Get());
 }
 
 TEST_F(TransitionTest, FadeAlphaFallsWithTheRemainingTime)

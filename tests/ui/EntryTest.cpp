@@ -221,6 +221,13 @@ TEST_F(EntryTest, FocusCallbacksTellTheGameManager)
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(gained, 1);
     EXPECT_EQ(manager->GetScreenCount(), 1u);
+
+    // After shutdown a late focus loss makes no new manager (nor its music
+    // and sound players, which would outlive the engine).
+    GF::ReleaseGameManager();
+    EXPECT_FALSE(FocusLostFunc());
+    EXPECT_FALSE(GF::HasGameManager());
+    EXPECT_EQ(lost, 1);
 }
 
 TEST_F(EntryTest, ColourDepthChangeWhileWindowedEndsTheGame)
