@@ -8,7 +8,8 @@ namespace GF::Eng {
 // Installs every media player's factory (again on a second call). Also
 // gives drawables the registry's animation look-up when none is installed.
 void InstallMediaPlayers();
-// Removes them again (object data then create no players).
+// Removes them again (object data then create no players) and lets go of
+// the fonts the text sprites loaded.
 void RemoveMediaPlayers();
 
 }  // namespace GF::Eng

@@ -172,6 +172,10 @@ bool CParticle::Update(const float& dt)
             if (m_system && m_blend.IsChanged())
                 ApplyBlend();
         }
+    } else {
+        // Without an animation the emitter stays where it was left; the
+        // changes of its last animated frame are no changes any more.
+        m_transform.changed = 0;
     }
 
     if (m_system) {

@@ -180,6 +180,11 @@ void engParticleSystem::MoveTo(float x, float y, bool moveParticles)
 
 void engParticleSystem::Update(float dt)
 {
+    // A frame time that is no number or infinite would make the emitter's
+    // and every particle's age NaN for good (nothing would ever die or stop
+    // emitting): such a frame is dropped.
+    if (!std::isfinite(dt))
+        return;
     if (m_updateStep == 0.0f) {
         Step(dt);
         return;

@@ -83,6 +83,17 @@ TEST_F(ClippingTest, ComposesWithItsAnimationAndAnswersItsInterfaces)
     EXPECT_EQ(zero->GetBoundingRect(), (TRect<int>{0, 0, 100, 100}));
 }
 
+TEST_F(ClippingTest, ModifierMovesTheRectangle)
+{
+    THolder<CClippingObjectData> data(new CClippingObjectData());
+    data->m_offset->Get().push_back({{100.0f, 50.0f}, 0, 1000.0f});
+    AddSteadyModifiers(*data->m_modifiers);
+    TAnimationPtr animation = Play(Describe({THolder<IObjectData>(data)}));
+    animation->Update(20.0f);
+    animation->Update(20.0f);
+    EXPECT_EQ(animation->ChildByIndex(0)->GetBoundingRect(), (TRect<int>{110, 45, 210, 145}));
+}
+
 class CursorTest : public PlayerTest {
 protected:
     CursorTest()

@@ -1,5 +1,6 @@
 // Sprite and text-sprite players: blend numbers, colours, hot spots,
 // bounding rectangles, text layout and alignment, set texts and numbers.
+#include <cmath>
 #include <string>
 
 #include "framework/media/SpriteObject.h"
@@ -113,6 +114,20 @@ TEST_F(SpriteObjectTest, SpriteInterfaceTintsAndSwitchesToAdditiveColour)
     EXPECT_EQ(Player(animation)->GetSprite()->Sprite().GetBlendMode(), 3);
     void* out = nullptr;
     EXPECT_FALSE(Player(animation)->QueryInterface(IID_TEXT_SPRITE, &out));
+}
+
+TEST_F(SpriteObjectTest, ModifierTurnsAndMovesTheSpriteEachFrameAfresh)
+{
+    THolder<CSpriteObjectData> data = Data(AddImage(8.0f, 8.0f));
+    data->m_offset->Get().push_back({{100.0f, 50.0f}, 0, 1000.0f});
+    AddSteadyModifiers(*data->m_modifiers);
+    TAnimationPtr animation = Run(data);
+    animation->Update(20.0f);
+    const CPropertiesTransform& transform = Player(animation)->GetTransformRecord();
+    EXPECT_FLOAT_EQ(transform.x, 110.0f);
+    EXPECT_FLOAT_EQ(transform.y, 45.0f);
+    EXPECT_FLOAT_EQ(transform.angle, 0.5f);
+    EXPECT_FLOAT_EQ(transform.sin, std::sin(0.5f));
 }
 
 // A font of fixed metrics that records what it is asked to draw.
@@ -245,6 +260,20 @@ TEST_F(TextSpriteObjectTest, SetTextSurvivesALayoutChangeAnEmptyOneFollowsIt)
     for (int i = 0; i < 6; ++i)
         other->Update(20.0f);
     EXPECT_EQ(Player(other)->GetText(), u"second");
+}
+
+TEST_F(TextSpriteObjectTest, ModifierMovesTheTextButDoesNotTurnIt)
+{
+    THolder<CTextSpriteObjectData> data = Data({{AddLayout(0, u"abc"), 0, 1000.0f}});
+    AddSteadyModifiers(*data->m_modifiers);
+    TAnimationPtr animation = Play(Describe({THolder<IObjectData>(data)}));
+    animation->Update(20.0f);
+    animation->Update(20.0f);
+    CTextSpriteObject* text = Player(animation);
+    EXPECT_FLOAT_EQ(text->GetPen().x, 110.0f);
+    EXPECT_FLOAT_EQ(text->GetPen().y, 195.0f);
+    EXPECT_EQ(text->GetBoundingRect(), (TRect<int>{110, 180, 140, 200}));
+    EXPECT_FLOAT_EQ(text->GetTransformRecord().angle, 0.0f);
 }
 
 TEST_F(TextSpriteObjectTest, SetNumberAndColour)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,56 @@ TEST_F(ParticleSystemTest, NotANumberEmissionEmitsNothing)
     EXPECT_EQ(system.GetParticlesAlive(), 0);
     system.Update(0.1f);
     EXPECT_EQ(system.GetParticlesAlive(), 1);
+}
+
+TEST_F(ParticleSystemTest, BrokenFrameTimeLeavesTheAgesAlone)
+{
+    // Whole-frame stepping with a lifetime: a non-number or infinite frame
+    // is dropped, so the emission still ends after its lifetime.
+    const float broken[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    for (float dt : broken) {
+        SCOPED_TRACE(dt);
+        engParticleSystemInfo info = Description(50, 0.1f);
+        info.fParticleLifeMin = info.fParticleLifeMax = 0.05f;
+        engParticleSystem system(info, 0.0f);
+        system.Fire();
+        system.Update(0.02f);
+        ASSERT_EQ(system.GetParticlesAlive(), 1);
+        system.Update(dt);
+        EXPECT_FLOAT_EQ(system.GetAge(), 0.02f);
+        EXPECT_FLOAT_EQ(system.GetParticle(0).fAge, 0.0f);
+        system.Update(0.1f);
+        EXPECT_EQ(system.GetAge(), engParticleSystem::kStopped);
+        system.Update(0.1f);
+        EXPECT_EQ(system.GetParticlesAlive(), 0);
+    }
+}
+
+TEST_F(ParticleSystemTest, StepAcceleratesAlongAndAcrossTheLineFromTheEmitter)
+{
+    engParticleSystem system(Description(50), 0.0f);
+    system.MoveTo(0.0f, 0.0f);
+    // In draw order: terminal age, place along the path, jitter x and y,
+    // spread, speed, gravity, radial and tangential acceleration.
+    for (float value : {10.0f, 0.0f, 10.0f, 0.0f, 0.0f, 0.0f, 5.0f, 2.0f, 3.0f})
+        engine.QueueRandomFloat(value);
+    system.Fire();
+    system.Update(0.02f);
+    ASSERT_EQ(system.GetParticlesAlive(), 1);
+    EXPECT_FLOAT_EQ(system.GetParticle(0).vecLocation.x, 10.0f);
+    EXPECT_FLOAT_EQ(system.GetParticle(0).vecLocation.y, 0.0f);
+
+    system.info.nEmission = 0;
+    system.Update(0.5f);
+    ASSERT_EQ(system.GetParticlesAlive(), 1);
+    // Radial (1, 0) × 2 and tangential (0, 1) × 3 for half a second, then
+    // gravity 5 × 0.5 downwards; the velocity moves the particle once per
+    // step, not per second.
+    const ParticleRecord& p = system.GetParticle(0);
+    EXPECT_NEAR(p.vecVelocity.x, 1.0f, 1e-2f);
+    EXPECT_NEAR(p.vecVelocity.y, 4.0f, 1e-2f);
+    EXPECT_NEAR(p.vecLocation.x, 11.0f, 1e-2f);
+    EXPECT_NEAR(p.vecLocation.y, 4.0f, 1e-2f);
 }
 
 TEST_F(ParticleSystemTest, DrawsFifteenRandomNumbersPerParticle)

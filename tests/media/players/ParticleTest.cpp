@@ -181,6 +181,19 @@ TEST_F(ParticleTest, FollowsTheAnimationAndDrawsItsParticles)
     EXPECT_EQ(engine.Quads().size(), 1u);
 }
 
+TEST_F(ParticleTest, ModifierMovesTheEmitter)
+{
+    THolder<CParticleObjectData> data = Data(0, {{1, 0, 1000.0f}});
+    data->m_offset->Get() = {{{100.0f, 50.0f}, 0, 1000.0f}};
+    AddSteadyModifiers(*data->m_modifiers);
+    TAnimationPtr animation = Run(data, 2);
+    ASSERT_TRUE(Player(animation)->GetSystem());
+    float x = 0, y = 0;
+    Player(animation)->GetSystem()->GetPosition(&x, &y);
+    EXPECT_FLOAT_EQ(x, 110.0f);
+    EXPECT_FLOAT_EQ(y, 45.0f);
+}
+
 TEST_F(ParticleTest, DetachedParticleLivesOutInTheParticleList)
 {
     TAnimationPtr animation = Run(Data(0, {{1, 0, 1000.0f}}), 3);

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/animation/AnimationObject.h"
+#include "framework/animation/ParamModifier.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/media/CustomCursor.h"
 #include "framework/media/GameSound.h"
@@ -74,6 +76,15 @@ protected:
     static TSmartIPtr<I, Id> Child(const TAnimationPtr& animation)
     {
         return TSmartIPtr<I, Id>(animation->ChildByIndex(0).Get());
+    }
+
+    // Modifier entries that hold one value each (a single wave whose
+    // minimum and maximum are equal): parameter 1 turns by 0.5 rad, 2 moves
+    // right by 10, 3 moves up by 5.
+    static void AddSteadyModifiers(ParamModifierList& list)
+    {
+        for (const auto& [id, value] : {std::pair{1, 0.5f}, std::pair{2, 10.0f}, std::pair{3, -5.0f}})
+            list.Get().push_back({id, CParamModifier::kKindSine, 1, value, value, 1.0f, 1.0f});
     }
 
     // Registers an image of a texture-less rectangle; returns its id.

@@ -3,7 +3,6 @@
 // target whose pixels are read back: a sprite, a text and a clipped panel.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "framework/resources/TextureSink.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -56,10 +56,8 @@ class DemoRenderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* dir = std::getenv("PPP_CONTENT_DIR");
-        ASSERT_NE(dir, nullptr) << "PPP_CONTENT_DIR names the built sample content";
-        const std::filesystem::path pack = std::filesystem::path(dir) / "resource.dat";
-        ASSERT_TRUE(std::filesystem::exists(pack)) << pack;
+        const std::filesystem::path pack = std::filesystem::path(ContentDir()) / "resource.dat";
+        ASSERT_TRUE(std::filesystem::exists(pack)) << pack << " (the built sample content)";
         engine_ = engCreate(ENG_VERSION);
         ASSERT_NE(engine_, nullptr);
         engine_->System_SetStateInt(ENG_STATE_SCREENWIDTH, 800);
