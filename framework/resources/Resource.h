@@ -34,9 +34,9 @@ public:
     virtual THolder<IImage> GetImage(int id) = 0;
     virtual THolder<ISnd> GetSound(const std::string& name) = 0;
     virtual THolder<ISnd> GetSound(int id) = 0;
-    virtual THolder<ITextDescrition> GetTextDescription(int id) = 0;
     // The text table's text of the key; the empty text for an unknown key.
     virtual const char16_t* GetText(const std::string& key) = 0;
+    virtual THolder<ITextDescrition> GetTextDescription(int id) = 0;
     virtual bool LoadAll() = 0;
     virtual void UnloadTextures() = 0;
     virtual int GetModuleCount() = 0;
@@ -69,8 +69,8 @@ public:
     THolder<IImage> GetImage(int id) override;
     THolder<ISnd> GetSound(const std::string& name) override;
     THolder<ISnd> GetSound(int id) override;
-    THolder<ITextDescrition> GetTextDescription(int id) override;
     const char16_t* GetText(const std::string& key) override;
+    THolder<ITextDescrition> GetTextDescription(int id) override;
     // Runs the description script (byte code or source) and loads the text
     // table; always true: a failed script leaves the registry empty.
     bool LoadAll() override;

@@ -3,21 +3,20 @@
 #include <angelscript/scriptstdstring.h>
 
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iostream>
 #include <new>
 #include <tuple>
 #include <type_traits>
 #include <utility>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iostream>
 
 #include "framework/animation/ParamTrack.h"
 #include "framework/resources/AnimationData.h"
-#include "framework/resources/ByteCodeFile.h"
 #include "framework/resources/BinaryStreamCompilerHelp.h"
 #include "framework/resources/BinaryStreamHelp.h"
+#include "framework/resources/ByteCodeFile.h"
 #include "framework/resources/ClippingObjectData.h"
 #include "framework/resources/NamedPart.h"
 #include "framework/resources/ParticleObjectData.h"

@@ -181,6 +181,8 @@ TEST_F(ReaderMethods, EachGroupFillsWhatItShould)
              EXPECT_EQ(particle->m_command->Get().at(0).value, 1);
              EXPECT_EQ(particle->m_blend->Get().at(0).value, 3);
              EXPECT_FLOAT_EQ(particle->m_opaque->Get().at(0).value, 0.2f);
+             EXPECT_EQ(particle->m_layer->Get().at(0).value, 4);
+             EXPECT_EQ(particle->m_offset->Get().size(), 1u);
              const CParamModifierData& mod = particle->m_modifiers->Get().at(0);
              EXPECT_FLOAT_EQ(mod.minimum, 1.0f) << "angles turn into radians";
              EXPECT_FLOAT_EQ(mod.periodMin, 0.5f);
@@ -188,6 +190,7 @@ TEST_F(ReaderMethods, EachGroupFillsWhatItShould)
              auto* clip = f.Data<CClippingObjectData>(r, "m.a", 3);
              ASSERT_TRUE(clip);
              EXPECT_EQ(clip->m_layer->Get().at(0).value, 9);
+             EXPECT_FLOAT_EQ(clip->m_hotspot->Get().at(0).value.y, 2.0f);
              EXPECT_FLOAT_EQ(clip->m_scale->Get().at(0).value.x, 2.0f);
              EXPECT_FLOAT_EQ(clip->m_offset->Get().at(0).value.x, 3.0f);
              EXPECT_TRUE(clip->m_modifiers->Get().empty()) << "modifier id 0 is ignored";
