@@ -23,17 +23,21 @@ float ReadF32(const uint8_t* p)
     return f;
 }
 
-// The nearest integer (halves to even) of a float that may be huge or not a
-// number: such values emit nothing rather than overflow the conversion.
-int RoundCount(float needed)
+// The particles one step emits: `needed` rounded to the nearest integer
+// (halves to even), the rest carried in `residue`. A count past the pool
+// is cut to the pool (the surplus is lost, only the rounding remainder is
+// carried), and a needed value that is no finite number emits nothing.
+int EmissionCount(float needed, float& residue, int poolSize)
 {
-    if (!std::isfinite(needed))
+    if (!std::isfinite(needed)) {
+        residue = 0.0f;
         return 0;
-    if (needed > 1.0e6f)
-        return 1000000;
-    if (needed < -1.0e6f)
-        return -1000000;
-    return static_cast<int>(std::nearbyint(needed));
+    }
+    const float rounded = std::nearbyint(needed);
+    residue = needed - rounded;
+    if (rounded <= 0.0f)
+        return 0;
+    return rounded >= static_cast<float>(poolSize) ? poolSize : static_cast<int>(rounded);
 }
 
 }  // namespace
@@ -246,8 +250,7 @@ void engParticleSystem::Step(float dt)
 void engParticleSystem::Emit(float dt)
 {
     const float needed = static_cast<float>(info.nEmission) * dt + m_emissionResidue;
-    const int count = RoundCount(needed);
-    m_emissionResidue = std::isfinite(needed) ? needed - static_cast<float>(count) : 0.0f;
+    const int count = EmissionCount(needed, m_emissionResidue, kMaxParticles);
     if (m_engine == nullptr)
         return;
 

@@ -3,6 +3,7 @@
 // description reader.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -129,12 +130,19 @@ TEST_F(ParticleSystemTest, EndlessSystemEmitsUntilStopped)
 
 TEST_F(ParticleSystemTest, PoolHoldsFiveHundredParticles)
 {
-    engParticleSystem system(Description(100000), 0.0f);
-    system.Fire();
-    system.Update(0.02f);
-    EXPECT_EQ(system.GetParticlesAlive(), engParticleSystem::kMaxParticles);
-    system.Update(0.02f);
-    EXPECT_EQ(system.GetParticlesAlive(), engParticleSystem::kMaxParticles);
+    // The surplus past the pool is lost: only the rounding remainder is
+    // carried, even for the largest emission a file can hold.
+    for (int emission : {100000, std::numeric_limits<int32_t>::max()}) {
+        SCOPED_TRACE(emission);
+        engParticleSystem system(Description(emission), 0.0f);
+        system.Fire();
+        system.Update(0.02f);
+        EXPECT_EQ(system.GetParticlesAlive(), engParticleSystem::kMaxParticles);
+        EXPECT_LE(std::abs(system.GetEmissionResidue()), 0.5f);
+        system.Update(0.02f);
+        EXPECT_EQ(system.GetParticlesAlive(), engParticleSystem::kMaxParticles);
+        EXPECT_LE(std::abs(system.GetEmissionResidue()), 0.5f);
+    }
 }
 
 TEST_F(ParticleSystemTest, NotANumberEmissionEmitsNothing)
