@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "framework/animation/ParamModifier.h"
 #include "framework/media/ParticleList.h"
@@ -214,9 +215,10 @@ void CParticle::Reload()
         m_image.Reset();
         return;
     }
-    engSprite& engine = sprite->Sprite();
-    SetSpriteBlend(engine, m_blend.GetValue());
-    engine.SetHotSpot(engine.GetWidth() * 0.5f, engine.GetHeight() * 0.5f);
+    engSprite& drawn = sprite->Sprite();
+    SetSpriteBlend(drawn, m_blend.GetValue());
+    // Particles turn about the middle of their sprite.
+    drawn.SetHotSpot(drawn.GetWidth() * 0.5f, drawn.GetHeight() * 0.5f);
     m_system = THolder<CEngParticleSystem>(new CEngParticleSystem(info, sprite, kStepsPerSecond));
     RunCommand(m_command.GetValue());
 }

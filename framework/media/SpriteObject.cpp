@@ -1,7 +1,5 @@
 #include "framework/media/SpriteObject.h"
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "framework/animation/ParamModifier.h"

@@ -91,6 +91,40 @@ TEST_F(SpriteObjectTest, HotSpotIsInTenThousandthsAndShapesTheBoundingRect)
     ASSERT_EQ(engine.Quads().size(), 1u);
 }
 
+TEST_F(SpriteObjectTest, OpacityColourAndHotSpotFollowTheirTracksAfterTheImageArrived)
+{
+    THolder<CSpriteObjectData> data = Data(AddImage(64.0f, 32.0f));
+    data->m_opaque->Get() = {{1.0f, 0, 100.0f}, {0.5f, 0, 900.0f}};
+    data->m_color->Get() = {{engColor(0xFF102030u), 0, 200.0f}, {engColor(0xFF405060u), 0, 800.0f}};
+    data->m_hotspot->Get() = {{{0.0f, 0.0f}, 0, 300.0f}, {{10000.0f, 5000.0f}, 0, 700.0f}};
+    data->m_blend->Get() = {{2, 0, 400.0f}, {4, 0, 600.0f}};
+    TAnimationPtr animation = Run(data);
+    const engSprite& sprite = Player(animation)->GetSprite()->Sprite();
+    EXPECT_EQ(sprite.GetColor(0), 0xFF102030u);
+    struct Step {
+        int frames;  // of 20 ms, from the previous step
+        uint32_t colour;
+        float hotX, hotY;
+        int blend;
+    };
+    const Step steps[] = {
+        {5, 0x7F102030u, 0.0f, 0.0f, 2},    // 120 ms: half opaque
+        {5, 0x7F405060u, 0.0f, 0.0f, 2},    // 220 ms: the second colour
+        {5, 0x7F405060u, 64.0f, 16.0f, 2},  // 320 ms: the hot spot at the right middle
+        {5, 0x7F405060u, 64.0f, 16.0f, 0},  // 420 ms: additive
+    };
+    for (const Step& step : steps) {
+        for (int i = 0; i < step.frames; ++i)
+            animation->Update(20.0f);
+        float hx = -1.0f, hy = -1.0f;
+        sprite.GetHotSpot(&hx, &hy);
+        EXPECT_EQ(sprite.GetColor(3), step.colour);
+        EXPECT_FLOAT_EQ(hx, step.hotX);
+        EXPECT_FLOAT_EQ(hy, step.hotY);
+        EXPECT_EQ(sprite.GetBlendMode(), step.blend);
+    }
+}
+
 TEST_F(SpriteObjectTest, WithoutAnImageDrawsNothingAndReportsAnEmptyRect)
 {
     TAnimationPtr animation = Run(Data(42));
