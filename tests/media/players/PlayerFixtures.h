@@ -40,6 +40,10 @@ protected:
     }
     ~PlayerTest() override
     {
+        // An animation and its players hold each other until disposed.
+        for (const TAnimationPtr& animation : played_)
+            animation->Dispose();
+        played_.clear();
         CParticleList::Instance().Clear();
         CGameSound::ReleaseInstance();
         CMusic::ReleaseInstance();
@@ -62,12 +66,14 @@ protected:
         return data;
     }
 
-    // The animated object of the description, playing "all".
-    static TAnimationPtr Play(const THolder<CAnimationData>& data)
+    // The animated object of the description, playing "all"; disposed when
+    // the test ends.
+    TAnimationPtr Play(const THolder<CAnimationData>& data)
     {
         THolder<CAnimationObject> object = CreateAnimationObject(THolder<IAnimationData>(data));
         TAnimationPtr animation(object);
         animation->PlayByName("all", 0, false);
+        played_.push_back(animation);
         return animation;
     }
 
@@ -93,6 +99,9 @@ protected:
         return CResource::Instance()->AddImage(
             THolder<CEngSpriteInfo>(new CEngSpriteInfo("image", 0, 0.0f, 0.0f, width, height)));
     }
+
+private:
+    std::vector<TAnimationPtr> played_;
 };
 
 }  // namespace players
