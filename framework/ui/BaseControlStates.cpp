@@ -60,7 +60,10 @@ bool CBaseControlOverState::Update(const float&)
         THolder<ControlState> self(this);
         THolder<CBaseControl> control(owner);
         owner->OnDown(control, CBaseControl::GetMousePoint(), buttons);
-        owner->SetState(THolder<ControlState>(new CBaseControlDownState()));
+        // A down handler that disabled the control has put it in Disabled;
+        // it must not go on to report a click.
+        if (owner->IsEnabled())
+            owner->SetState(THolder<ControlState>(new CBaseControlDownState()));
         return false;
     }
     return true;

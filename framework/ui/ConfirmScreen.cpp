@@ -76,6 +76,10 @@ void CConfirmMenuScreen::OnButtonOver(THolder<CBaseControl>)
 bool CConfirmMenuScreen::IdleUpdate(float dtMs)
 {
     if (!m_rootObject) {
+        // Nothing can be shown or clicked. Openers that act on "yes" without
+        // the player's consent refuse to open a screen like this one; the
+        // one who asks to quit gets its answer, so the window still closes.
+        LogText("Screen \"%s\" has no layout: answering yes", m_typeName);
         m_result = "yes";
         return false;
     }

@@ -17,6 +17,10 @@ CEditControl::CEditControl() = default;
 
 CEditControl::~CEditControl()
 {
+    // A control released without Detach must not stay in the character
+    // listeners: the delegate does not keep it alive.
+    if (m_charRegistered && HasGameManager())
+        RemoveDelegate(GetGameManager()->CharListeners(), CharDelegate());
     m_textList.Clear();
     m_notifyList.Clear();
 }

@@ -145,6 +145,7 @@ void CListBoxControl::RemoveItem(int index)
 {
     if (index < 0 || index >= GetItemCount())
         return;
+    const int oldTop = m_topIndex;
     m_items.erase(m_items.begin() + index);
     m_topIndex = TopFromSlider();
     ShowRows(m_topIndex);
@@ -158,6 +159,9 @@ void CListBoxControl::RemoveItem(int index)
         const int next = std::clamp(index - 1, 0, std::max(count - 1, 0));
         Highlight(next);
         OnSelectionChanged(Self());
+    } else if (m_topIndex != oldTop) {
+        // The rows moved under the selection: the highlight follows it.
+        Highlight(m_selected);
     }
     OnItemsChanged(Self());
 }
@@ -168,7 +172,9 @@ void CListBoxControl::Clear()
     m_topIndex = 0;
     ShowRows(0);
     RefreshSlider();
-    m_selected = 0;
+    // The highlight goes back to the first row with the selection, so that
+    // rows filled again do not show an old row as selected.
+    Highlight(0);
     OnItemsChanged(Self());
 }
 

@@ -64,8 +64,15 @@ void CMenuScreenAbstract::OnBoundControlClick(THolder<CBaseControl> button, cons
     ApplyControlBinding(index);
     if (!entry->confirm)
         return;
-    if (OpenConfirmScreen(entry->controlName, CreateDelegate(this, &CMenuScreenAbstract::OnConfirmClosed)))
+    if (OpenConfirmScreen(entry->controlName, CreateDelegate(this, &CMenuScreenAbstract::OnConfirmClosed))) {
         m_confirmEntry = index;
+        return;
+    }
+    // The question could not be asked: the click is withdrawn as a refused
+    // answer would withdraw it, so nothing happens without consent.
+    m_menuCloseRequested = false;
+    m_result.clear();
+    m_pendingResult.clear();
 }
 
 void CMenuScreenAbstract::OnConfirmClosed(THolder<IScreen> confirmScreen)
@@ -78,6 +85,7 @@ void CMenuScreenAbstract::OnConfirmClosed(THolder<IScreen> confirmScreen)
         m_result.clear();
         m_pendingResult.clear();
     }
+    ForgetConfirmScreen(false);
     GetGameManager()->DestroyScreen(kConfirmScreenType);
 }
 

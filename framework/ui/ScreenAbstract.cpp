@@ -1,6 +1,7 @@
 #include "framework/ui/ScreenAbstract.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "framework/animation/AnimationData.h"
@@ -18,11 +19,21 @@
 #include "framework/ui/ListBox.h"
 #include "framework/ui/RadioGroup.h"
 #include "framework/ui/Slider.h"
+#include "platform/Engine.h"
 
 namespace GF::Eng {
 
+void CScreenAbstract::LogText(const char* format, const std::string& arg)
+{
+    if (IEngine* engine = engCreate(ENG_VERSION)) {
+        engine->System_Log(format, arg.c_str());
+        engine->Release();
+    }
+}
+
 CScreenAbstract::~CScreenAbstract()
 {
+    ForgetConfirmScreen(true);
     m_activateList.Clear();
     m_closeList.Clear();
     m_initList.Clear();
@@ -69,8 +80,14 @@ THolder<CSliderControl> CScreenAbstract::CreateSlider(const std::string& name, i
     control->Attach(THolder<CBaseControl>(control), self);
     if (minimum > maximum)
         std::swap(minimum, maximum);
-    if (minimum == maximum)
-        maximum = minimum + 1;
+    if (minimum == maximum) {
+        // The range must not be empty; at the top of the int range it
+        // widens downwards instead of overflowing.
+        if (maximum == std::numeric_limits<int>::max())
+            --minimum;
+        else
+            maximum = minimum + 1;
+    }
     control->SetBounds(minimum, maximum);
     control->SetHorizontal(horizontal);
     control->SetValue(value, false);
@@ -201,6 +218,8 @@ void CScreenAbstract::Destroy()
 {
     const THolder<CScreenAbstract> self = Self();
     OnDestroy();
+    // A question still open must not call back into a destroyed screen.
+    ForgetConfirmScreen(true);
     // A detach handler may touch the list: walk a copy.
     const std::vector<THolder<CBaseControl>> controls = m_controls;
     for (const THolder<CBaseControl>& control : controls)
@@ -371,10 +390,33 @@ bool CScreenAbstract::OpenConfirmScreen(const std::string& suffix,
     // unregistered type leaves another screen (maybe this one) on top.
     const THolder<IScreen> top = manager->GetTopScreen();
     auto* confirm = dynamic_cast<CScreenAbstract*>(top.Get());
-    if (confirm == nullptr || confirm == this || top->GetTypeName() != kConfirmScreenType)
+    if (confirm == nullptr || confirm == this || top->GetTypeName() != kConfirmScreenType) {
+        LogText("No confirm screen: \"%s\" is not asked", key);
         return false;
+    }
+    // Without its layout the confirm screen shows no question and would
+    // answer by itself; an action that needs the player's consent is not
+    // taken unasked.
+    if (!confirm->GetRootObject()) {
+        LogText("Confirm screen without layout: \"%s\" is not asked", key);
+        manager->DestroyScreen(kConfirmScreenType);
+        return false;
+    }
+    ForgetConfirmScreen(true);
     confirm->GetCloseDelegates().Add(onClosed);
+    m_openConfirm = top;
+    m_confirmHandler = onClosed;
     return true;
+}
+
+void CScreenAbstract::ForgetConfirmScreen(bool removeHandler)
+{
+    if (removeHandler && m_confirmHandler) {
+        if (auto* confirm = dynamic_cast<CScreenAbstract*>(m_openConfirm.Get()))
+            RemoveDelegate(confirm->GetCloseDelegates(), m_confirmHandler);
+    }
+    m_openConfirm.Reset();
+    m_confirmHandler.Reset();
 }
 
 void CScreenAbstract::OnConfirmClosed(THolder<IScreen> confirmScreen)
@@ -389,6 +431,7 @@ void CScreenAbstract::OnConfirmClosed(THolder<IScreen> confirmScreen)
         m_closeRequested = true;
     }
     m_confirmBinding = -1;
+    ForgetConfirmScreen(false);
     GetGameManager()->DestroyScreen(kConfirmScreenType);
 }
 

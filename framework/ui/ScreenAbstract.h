@@ -128,10 +128,18 @@ protected:
     using StateHandler = bool (CScreenAbstract::*)(float);
 
     THolder<CScreenAbstract> Self() { return THolder<CScreenAbstract>(this); }
+    // Writes one line with one text argument to the engine's log.
+    static void LogText(const char* format, const std::string& arg);
     // Opens the confirm screen over this screen's scene with the question
     // key "confirm_" + suffix and appends `onClosed` to its close list. False
-    // when no confirm screen came up.
+    // (with a log line) when no confirm screen came up, or when it came up
+    // without its layout and so cannot show the question: the caller then
+    // does not act.
     bool OpenConfirmScreen(const std::string& suffix, const THolder<IDelegate1<void, THolder<IScreen>>>& onClosed);
+    // The confirm screen has answered: it no longer reaches this screen.
+    // With `removeHandler` the handler is also taken off its close list (this
+    // screen goes while the question is still open).
+    void ForgetConfirmScreen(bool removeHandler);
     // Appends a made control (after Init and Attach) to the controls.
     void AddControl(const THolder<CBaseControl>& control);
 
@@ -155,6 +163,11 @@ protected:
     bool m_keepScene = false;
     int m_confirmBinding = -1;
     bool m_closeRequested = false;
+    // The open confirm screen and the handler this screen put on its close
+    // list. The handler does not own this screen, so it is removed when this
+    // screen is destroyed first.
+    THolder<IScreen> m_openConfirm;
+    THolder<IDelegate1<void, THolder<IScreen>>> m_confirmHandler;
 
 private:
     bool RunShowing(float dtMs) { return ShowingUpdate(dtMs); }

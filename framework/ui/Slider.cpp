@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "framework/animation/AnimationData.h"
 #include "framework/animation/NamedPart.h"
@@ -28,6 +30,13 @@ TAnimationPtr ElementOfChild(const TAnimationPtr& parent, const std::string& nam
 bool HasItem(const THolder<CScreenAbstract>& screen, const std::string& controlName)
 {
     return static_cast<bool>(CButtonControl::FindItem(screen, controlName));
+}
+
+// Bounds and steps may lie anywhere in the int range: their sums and
+// differences are taken in 64 bits.
+int ClampToInt(int64_t v)
+{
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -180,19 +189,15 @@ void CSliderControl::ShowFraction(const TAnimationPtr& animation)
 {
     if (!animation)
         return;
-    const float range = static_cast<float>(m_maximum - m_minimum);
     animation->PlayByName("all", 0, false);
-    const float offset = range != 0.0f ? static_cast<float>(m_value - m_minimum) / range : 0.0f;
+    const float offset = Fraction();
     animation->ShowFrame((animation->GetEndTime() - animation->GetStartTime()) * offset);
 }
 
 void CSliderControl::SetValue(int value, bool animate)
 {
     m_value = std::clamp(value, std::min(m_minimum, m_maximum), std::max(m_minimum, m_maximum));
-    const float range = static_cast<float>(m_maximum - m_minimum);
-    // The value is measured from the minimum, so that a slider whose range
-    // does not start at 0 still spans its whole track.
-    const float offset = range != 0.0f ? static_cast<float>(m_value - m_minimum) / range : 0.0f;
+    const float offset = Fraction();
     if (m_laidOut && !animate) {
         if (m_thumb) {
             if (m_horizontal)
@@ -210,18 +215,34 @@ void CSliderControl::SetValue(int value, bool animate)
     }
 }
 
+float CSliderControl::Range() const
+{
+    return static_cast<float>(static_cast<int64_t>(m_maximum) - m_minimum);
+}
+
+float CSliderControl::Fraction() const
+{
+    // The value is measured from the minimum, so that a slider whose range
+    // does not start at 0 still spans its whole track.
+    const float range = Range();
+    return range != 0.0f ? static_cast<float>(static_cast<int64_t>(m_value) - m_minimum) / range : 0.0f;
+}
+
 int CSliderControl::ThumbToValue() const
 {
     if (!m_thumb)
         return m_minimum;
     const float vector = Along(m_trackVector);
-    const float range = static_cast<float>(m_maximum - m_minimum);
+    const float range = Range();
     if (vector == 0.0f || range == 0.0f)
         return m_minimum;
     const float steps = (Along(ThumbPosition()) - Along(m_trackStart)) / (vector / range) + 0.5f;
     if (!std::isfinite(steps))
         return m_minimum;
-    return static_cast<int>(std::clamp(steps, -1.0e9f, 1.0e9f)) + m_minimum;
+    // Within the track the steps lie in 0 .. range; anything beyond is cut
+    // there before it becomes an integer.
+    const double bounded = std::clamp(static_cast<double>(steps), -1.0, static_cast<double>(range) + 1.0);
+    return ClampToInt(static_cast<int64_t>(bounded) + m_minimum);
 }
 
 float CSliderControl::ClampToTrack(float coordinate) const
@@ -265,12 +286,12 @@ void CSliderControl::ApplyLookRange()
 
 void CSliderControl::OnDecrementClick(THolder<CBaseControl>, const TPoint<int>&, int)
 {
-    SetValue(m_value - m_step, false);
+    SetValue(ClampToInt(static_cast<int64_t>(m_value) - m_step), false);
 }
 
 void CSliderControl::OnIncrementClick(THolder<CBaseControl>, const TPoint<int>&, int)
 {
-    SetValue(m_value + m_step, false);
+    SetValue(ClampToInt(static_cast<int64_t>(m_value) + m_step), false);
 }
 
 }  // namespace GF::Eng

@@ -55,6 +55,9 @@ public:
     int ThumbToValue() const;
 
 private:
+    // maximum - minimum, and where the value lies in it (0 .. 1).
+    float Range() const;
+    float Fraction() const;
     TPoint<float> ThumbPosition() const;
     float Along(const TPoint<float>& p) const { return m_horizontal ? p.x : p.y; }
     void SetThumbCoordinate(float coordinate);

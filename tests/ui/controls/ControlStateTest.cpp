@@ -199,6 +199,24 @@ TEST_F(ControlStateTest, ClickHandlerThatDisablesTheControlLeavesItDisabled)
     EXPECT_EQ(events.Take(), (Log{"over", "down 20,20 1", "up 20,20 0", "click 20,20 0", "enabled 0"}));
 }
 
+TEST_F(ControlStateTest, DownHandlerThatDisablesTheControlGetsNoClick)
+{
+    struct Disabler {
+        void OnDown(THolder<CBaseControl> c, const TPoint<int>&, int) { c->SetEnabled(false); }
+    } disabler;
+    button->GetDownDelegates().Add(CreateDelegate(&disabler, &Disabler::OnDown));
+    MoveMouse(20, 20);
+    Step();
+    SetLeft(true);
+    Step();
+    EXPECT_EQ(button->GetStateId(), StateDisabled);
+    SetLeft(false);
+    Step();
+    Step();
+    EXPECT_EQ(button->GetStateId(), StateDisabled);
+    EXPECT_EQ(events.Take(), (Log{"over", "down 20,20 1", "enabled 0"}));
+}
+
 TEST_F(ControlStateTest, ButtonUnderTheFirstSubLayoutAndButtonRect)
 {
     // The root's first child holds a sub-layout with the item; the item's

@@ -251,4 +251,14 @@ TEST_F(EditControlTest, DetachStopsTheCharacterListener)
     EXPECT_EQ(cursor->disposed, 1);
 }
 
+TEST_F(EditControlTest, ControlReleasedWithoutDetachLeavesTheCharacterListeners)
+{
+    {
+        THolder<CEditControl> edit = Make(0);
+        screen.Reset();  // never destroyed: nothing detaches the field
+    }
+    EXPECT_EQ(manager->CharListeners().Size(), 0u);
+    manager->FireChar(u'a');  // reaches no released control
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // List box, slider and radio group: scrolling and selection, drags, steps
 // and bounds, radio selection.
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "framework/ui/CheckBox.h"
@@ -195,6 +197,31 @@ TEST_F(ListBoxTest, ClearHidesEveryRow)
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(Row(r), u"");
     EXPECT_FALSE(list->GetSlider()->IsVisible());
+    // The highlight went back to the first row with the selection: rows
+    // filled again show only the first one as selected.
+    EXPECT_EQ(rows[1]->Last(), "_unselected");
+    EXPECT_EQ(rows[0]->Last(), "_selected");
+    Fill(3);
+    list->SetSelected(1);
+    EXPECT_EQ(rows[0]->Last(), "_unselected");
+    EXPECT_EQ(rows[1]->Last(), "_selected");
+    EXPECT_EQ(rows[2]->Last(), "_unselected");
+}
+
+TEST_F(ListBoxTest, RemovingAnItemAfterTheSelectionThatScrollsMovesTheHighlight)
+{
+    Fill(5);
+    list->SetSelected(4);  // the last page: items 2 to 4
+    ASSERT_EQ(list->GetTopIndex(), 2);
+    list->OnClick(THolder<CBaseControl>(list), {10, 10}, 0);  // row 0: item 2
+    ASSERT_EQ(list->GetSelected(), 2);
+    list->RemoveItem(4);  // the page moves up by one: item 2 is in row 1
+    EXPECT_EQ(list->GetTopIndex(), 1);
+    EXPECT_EQ(list->GetSelected(), 2);
+    EXPECT_EQ(Row(1), u" 3. c");
+    EXPECT_EQ(rows[0]->Last(), "_unselected");
+    EXPECT_EQ(rows[1]->Last(), "_selected");
+    EXPECT_EQ(list->GetHighlightedRow(), 1);
 }
 
 class SliderTest : public ControlTest {
@@ -274,6 +301,29 @@ TEST_F(SliderTest, NonZeroMinimumSpansTheWholeTrack)
     s->SetValue(50, false);
     EXPECT_FLOAT_EQ(ThumbX(), 100.0f);
     EXPECT_EQ(s->ThumbToValue(), 50);
+}
+
+TEST_F(SliderTest, BoundsAtTheEndsOfTheIntRangeDoNotOverflow)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    THolder<CSliderControl> top = Make(kMax, kMax, kMax);
+    EXPECT_EQ(top->GetMinimum(), kMax - 1);
+    EXPECT_EQ(top->GetMaximum(), kMax);
+    screen->Destroy();
+
+    THolder<CSliderControl> s = Make(kMax, kMin, kMax, true);
+    s->Update(16.0f);
+    EXPECT_FLOAT_EQ(ThumbX(), 200.0f);
+    EXPECT_EQ(s->ThumbToValue(), kMax);
+    s->GetIncrementButton()->OnClick(THolder<CBaseControl>(s->GetIncrementButton()), {0, 0}, 0);
+    EXPECT_EQ(s->GetValue(), kMax);
+    s->SetValue(kMin, false);
+    EXPECT_FLOAT_EQ(ThumbX(), 100.0f);
+    EXPECT_EQ(s->ThumbToValue(), kMin);
+    s->GetDecrementButton()->OnClick(THolder<CBaseControl>(s->GetDecrementButton()), {0, 0}, 0);
+    EXPECT_EQ(s->GetValue(), kMin);
+    screen->Destroy();
 }
 
 TEST_F(SliderTest, DraggingHoldsTheThumbOnTheTrackAndReportsEveryFrame)

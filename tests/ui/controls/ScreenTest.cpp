@@ -1,6 +1,8 @@
 // The screen base and the menu screen base: phases, key bindings (deferred
 // to idle, two on one key, hide on close), confirmation through the confirm
 // screen, bound buttons with hints, destruction.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "framework/ui/Button.h"
@@ -366,11 +368,69 @@ TEST_F(ConfirmFlowTest, ConfirmScreenWithoutLayoutAnswersYes)
 {
     THolder<CConfirmMenuScreen> bare(new CConfirmMenuScreen());
     bare->Init("test.none", new FakeScene(), "confirm_quit");
+    bare->SetTypeName("confirm_screen");
     bare->Activate();
     EXPECT_TRUE(bare->Update(16.0f));
     EXPECT_FALSE(bare->Update(16.0f));
     EXPECT_EQ(bare->GetResult(), "yes");
+    EXPECT_TRUE(engine.ContainsLog("Screen \"confirm_screen\" has no layout: answering yes"));
     bare->Destroy();
+}
+
+// A confirm screen whose layout is missing from the install.
+class BareConfirmScreen : public CConfirmMenuScreen {
+public:
+    void Init(const std::string&, IScene* scene, const char* text) override
+    {
+        CConfirmMenuScreen::Init("main_menu.missing", scene, text);
+    }
+};
+
+TEST_F(ConfirmFlowTest, ConfirmedActionsAreNotTakenWhenTheQuestionCannotBeAsked)
+{
+    const struct {
+        std::function<THolder<IScreen>()> factory;
+        const char* log;
+    } cases[] = {
+        {[] { return THolder<IScreen>(new BareConfirmScreen()); }, "Confirm screen without layout: "},
+        {[] { return THolder<IScreen>(); }, "No confirm screen: "},
+    };
+    menu->AddBinding(kEsc, "quit", true, CScreenAbstract::BindIdle | CScreenAbstract::HideOnClose);
+    menu->AddControlBinding("start", "remove", true, CScreenAbstract::BindIdle);
+    menu->Idle();
+    for (const auto& c : cases) {
+        manager->RegisterScreen("confirm_screen", c.factory);
+        engine.ClearRecords();
+        Press(kEsc);
+        Frame();
+        for (int i = 0; i < 4; ++i)
+            Frame();
+        ClickAt(20, 20);
+        for (int i = 0; i < 3; ++i)
+            Frame();
+        EXPECT_EQ(manager->GetScreenCount(), 1u) << c.log;
+        EXPECT_EQ(Top(), "menu");
+        EXPECT_TRUE(menu->IsIdle());
+        EXPECT_EQ(menu->GetResult(), "");
+        EXPECT_FALSE(menu->IsCloseRequested());
+        EXPECT_TRUE(engine.ContainsLog(std::string(c.log) + "\"confirm_quit\" is not asked")) << c.log;
+        EXPECT_TRUE(engine.ContainsLog(std::string(c.log) + "\"confirm_start\" is not asked")) << c.log;
+    }
+}
+
+TEST_F(ConfirmFlowTest, ScreenDestroyedWhileItsQuestionIsOpenIsNotCalledBack)
+{
+    menu->AddControlBinding("start", "remove", true, CScreenAbstract::BindIdle);
+    menu->Idle();
+    ClickAt(20, 20);
+    ASSERT_EQ(Top(), "confirm_screen");
+    manager->DestroyScreen("menu");
+    menu.Reset();  // the last reference: the asking screen is gone
+    Frame();
+    ClickAt(120, 110);  // "yes"
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(Top(), "confirm_screen");  // nobody was left to destroy it
 }
 
 }  // namespace
