@@ -75,6 +75,8 @@ protected:
 
     void TearDown() override
     {
+        // The scene and its players hold each other until the scene lets go.
+        scene_->Reset();
         scene_.Reset();
         CParticleList::Instance().Clear();
         CGameSound::ReleaseInstance();
