@@ -1,6 +1,7 @@
 #include "framework/ui/GameManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/InputStream.h"
@@ -99,6 +100,8 @@ void CGameManager::ShowScreen(const std::string& type, const std::string& layout
     if (top->GetTypeName() == type) {
         top->SetKeepScene(true);
         top->Activate();
+        if (m_finishing)
+            m_shownWhileFinishing = top;
     }
 }
 
@@ -287,14 +290,21 @@ bool CGameManager::UpdateTopScreen(float dtMs)
     if (top->Update(dtMs))
         return true;
 
+    m_finishing = true;
+    m_shownWhileFinishing.Reset();
     m_screenFinishedList.Fire(top);
     top->Close();
     top.Reset();
+    m_finishing = false;
+    const THolder<IScreen> shown = std::exchange(m_shownWhileFinishing, THolder<IScreen>());
 
     if (m_screens.empty())
         return false;
     THolder<IScreen> next = m_screens.back();
-    next->Activate();
+    // A screen the handlers or Close showed has been activated by ShowScreen
+    // already; a screen that comes back on top is activated here.
+    if (next != shown)
+        next->Activate();
     next->Update(dtMs);
     return true;
 }

@@ -181,6 +181,10 @@ private:
     THolder<CGameSound> m_sound;
     bool m_quitRequested = false;
     bool m_settingsLoaded = false;
+    // While a finished screen is handled: the last screen ShowScreen has
+    // activated, which is not activated a second time as the new top.
+    bool m_finishing = false;
+    THolder<IScreen> m_shownWhileFinishing;
 };
 
 }  // namespace Eng

@@ -2,6 +2,7 @@
 // to idle, two on one key, hide on close), confirmation through the confirm
 // screen, bound buttons with hints, destruction.
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -431,6 +432,76 @@ TEST_F(ConfirmFlowTest, ScreenDestroyedWhileItsQuestionIsOpenIsNotCalledBack)
     for (int i = 0; i < 3; ++i)
         Frame();
     EXPECT_EQ(Top(), "confirm_screen");  // nobody was left to destroy it
+}
+
+// Screens shown while a finished screen is handled are activated once: by
+// the ShowScreen that shows them, not again when they turn out to be on top.
+class FinishFlowTest : public ControlTest {
+public:
+    void CountActivation(THolder<IScreen> screen) { ++activations[screen->GetTypeName()]; }
+    void OnCreated(THolder<IScreen> screen)
+    {
+        if (auto* s = dynamic_cast<CScreenAbstract*>(screen.Get()))
+            s->GetActivateDelegates().Add(CreateDelegate(this, &FinishFlowTest::CountActivation));
+    }
+    void OnFinished(THolder<IScreen> screen)
+    {
+        if (screen->GetTypeName() != "first")
+            return;
+        manager->DestroyScreen("first");
+        if (showFromHandler)
+            manager->ShowScreen("next", "test.none", nullptr, nullptr);
+    }
+
+protected:
+    // "first" ends on escape; its close shows "next" unless the
+    // finished-handler already did.
+    class FirstScreen : public CScreenAbstract {
+    public:
+        explicit FirstScreen(const bool& fromHandler) : m_fromHandler(fromHandler) {}
+        void OnClose() override
+        {
+            CScreenAbstract::OnClose();
+            if (!m_fromHandler)
+                GetGameManager()->ShowScreen("next", "test.none", nullptr, nullptr);
+        }
+
+    private:
+        const bool& m_fromHandler;
+    };
+
+    FinishFlowTest()
+    {
+        manager->RegisterScreen("first", [this] { return THolder<IScreen>(new FirstScreen(showFromHandler)); });
+        manager->RegisterScreen("next", [] { return THolder<IScreen>(new CScreenAbstract()); });
+        manager->ScreenCreatedList().Add(CreateDelegate(this, &FinishFlowTest::OnCreated));
+        manager->ScreenFinishedList().Add(CreateDelegate(this, &FinishFlowTest::OnFinished));
+    }
+
+    std::map<std::string, int> activations;
+    bool showFromHandler = false;
+};
+
+TEST_F(FinishFlowTest, ScreenShownByTheFinishedHandlerOrByCloseIsActivatedOnce)
+{
+    for (const bool fromHandler : {true, false}) {
+        showFromHandler = fromHandler;
+        activations.clear();
+        manager->ShowScreen("first", "test.none", nullptr, nullptr);
+        auto* first = dynamic_cast<CScreenAbstract*>(manager->GetTopScreen().Get());
+        ASSERT_NE(first, nullptr);
+        first->AddBinding(CKeyset::KEY_ESCAPE, "go", false, CScreenAbstract::BindIdle);
+        manager->Update(16.0f);  // no layout: idle at once
+        Press(kEsc);
+        manager->Update(16.0f);  // ends; "next" comes up
+        ASSERT_EQ(manager->GetScreenCount(), 1u);
+        auto* next = dynamic_cast<CScreenAbstract*>(manager->GetTopScreen().Get());
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->GetTypeName(), "next");
+        EXPECT_EQ(activations["next"], 1) << (fromHandler ? "from the handler" : "from Close");
+        EXPECT_TRUE(next->IsIdle());  // and updated in the same frame
+        manager->DestroyAllScreens();
+    }
 }
 
 }  // namespace
