@@ -160,12 +160,19 @@ float CFont::LineWidth(const char16_t* text) const
 {
     if (!text)
         return 0.0f;
-    int width = 0;
+    // Summed in 64 bits: a long text with wide glyphs and large spacings
+    // must not overflow.
+    int64_t width = 0;
     for (const char16_t* p = text; *p && !IsLineBreak(p); ++p) {
         if (const tagChar* glyph = GetGlyph(*p))
-            width += m_extraCharSpacing + m_charSpacing + glyph->Advance();
+            width += Step(*glyph);
     }
     return static_cast<float>(width) * m_scale.x;
+}
+
+int64_t CFont::Step(const tagChar& glyph) const
+{
+    return int64_t{m_extraCharSpacing} + m_charSpacing + glyph.Advance();
 }
 
 float CFont::GetWidth(const char16_t* text)
@@ -256,7 +263,7 @@ void CFont::Render(const float& x, const float& y, const char16_t* text, int ali
             sprite.SetBlendMode(m_blendMode);
             sprite.RenderEx(gx, gy, m_rotation, m_scale.x, m_scale.y);
         }
-        penX += static_cast<float>(m_extraCharSpacing + m_charSpacing + glyph->Advance()) * m_scale.x;
+        penX += static_cast<float>(Step(*glyph)) * m_scale.x;
     }
 }
 

@@ -136,6 +136,9 @@ public:
 private:
     void Clear();
     float LineWidth(const char16_t* text) const;
+    // The pen's advance over a glyph, unscaled: both spacings and the
+    // glyph's own advance.
+    int64_t Step(const tagChar& glyph) const;
 
     int m_charSpacing = 0;
     int m_metric1 = 0;

@@ -250,6 +250,20 @@ TEST_F(FontTest, WidthCoversTheFirstLineWithSpacingAfterEveryGlyph)
     EXPECT_FLOAT_EQ(font->GetWidth(nullptr), 0.0f);
 }
 
+TEST_F(FontTest, HugeSpacingsAreSummedWithoutOverflow)
+{
+    THolder<CFont> font = StandardFont();
+    // Each step is 2^30 + 1 + 8: two of them pass the largest int.
+    font->SetCharSpacing(1 << 30);
+    const double step = double(1 << 30) + 9.0;
+    EXPECT_FLOAT_EQ(font->GetWidth(u"AAA"), float(3.0 * step));
+    float x = 0.0f, y = 0.0f;
+    font->Render(x, y, u"AAA", 0);
+    const Points got = Drawn();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_FLOAT_EQ(got[2].first, float(2.0 * step) - 1.0f);
+}
+
 TEST_F(FontTest, RenderBreaksLinesAndAligns)
 {
     THolder<CFont> font = StandardFont();
