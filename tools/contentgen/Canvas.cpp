@@ -67,18 +67,44 @@ void Canvas::blend(int x, int y, Rgba colour, float coverage)
     p[3] = static_cast<uint8_t>(std::lround(oa * 255.0f));
 }
 
+namespace {
+
+// Signed distance from the pixel centre (px, py) to a rounded rectangle
+// centred on (cx, cy) with half sizes hw, hh: negative inside.
+float roundedDistance(int px, int py, float cx, float cy, float hw, float hh, float radius)
+{
+    const float qx = std::fabs(px + 0.5f - cx) - (hw - radius);
+    const float qy = std::fabs(py + 0.5f - cy) - (hh - radius);
+    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+// Integer interpolation keeps the bytes identical on every machine.
+Rgba mix(Rgba a, Rgba b, int t, int range)
+{
+    if (range <= 0)
+        return a;
+    auto m = [t, range](uint8_t u, uint8_t v) { return static_cast<uint8_t>((u * (range - t) + v * t + range / 2) / range); };
+    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+}  // namespace
+
 void Canvas::roundedRect(int x, int y, int w, int h, float radius, Rgba fillColour, Rgba border, float borderWidth)
+{
+    roundedRectGradient(x, y, w, h, radius, fillColour, fillColour, border, borderWidth);
+}
+
+void Canvas::roundedRectGradient(int x, int y, int w, int h, float radius, Rgba top, Rgba bottom, Rgba border,
+                                 float borderWidth)
 {
     const float hw = w * 0.5f, hh = h * 0.5f;
     const float cx = x + hw, cy = y + hh;
     radius = std::min({radius, hw, hh});
     for (int py = y; py < y + h; ++py) {
+        const Rgba fillColour = mix(top, bottom, py - y, h - 1);
         for (int px = x; px < x + w; ++px) {
-            // Signed distance to the rounded rectangle, sampled at the pixel centre.
-            const float qx = std::fabs(px + 0.5f - cx) - (hw - radius);
-            const float qy = std::fabs(py + 0.5f - cy) - (hh - radius);
-            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-            const float dist = outside + std::min(std::max(qx, qy), 0.0f) - radius;
+            const float dist = roundedDistance(px, py, cx, cy, hw, hh, radius);
             const float cover = std::clamp(0.5f - dist, 0.0f, 1.0f);
             if (cover <= 0.0f)
                 continue;
@@ -86,6 +112,20 @@ void Canvas::roundedRect(int x, int y, int w, int h, float radius, Rgba fillColo
             blend(px, py, inBorder ? border : fillColour, cover);
         }
     }
+}
+
+void Canvas::roundedShadow(int x, int y, int w, int h, float radius, float blur, Rgba colour)
+{
+    const float hw = w * 0.5f, hh = h * 0.5f;
+    const float cx = x + hw, cy = y + hh;
+    radius = std::min({radius, hw, hh});
+    const int margin = static_cast<int>(std::ceil(blur));
+    for (int py = y - margin; py < y + h + margin; ++py)
+        for (int px = x - margin; px < x + w + margin; ++px) {
+            const float dist = roundedDistance(px, py, cx, cy, hw, hh, radius);
+            const float t = blur > 0.0f ? std::clamp(1.0f - dist / blur, 0.0f, 1.0f) : (dist <= 0.0f ? 1.0f : 0.0f);
+            blend(px, py, colour, t * t);
+        }
 }
 
 void Canvas::disc(float cx, float cy, float radius, float softness, Rgba colour)

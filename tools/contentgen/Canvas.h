@@ -25,6 +25,13 @@ public:
     void verticalGradient(int x, int y, int w, int h, Rgba top, Rgba bottom);
     // A rectangle with rounded corners and an optional border, anti-aliased.
     void roundedRect(int x, int y, int w, int h, float radius, Rgba fillColour, Rgba border, float borderWidth);
+    // The same with a fill that runs from `top` on the first row to `bottom`
+    // on the last.
+    void roundedRectGradient(int x, int y, int w, int h, float radius, Rgba top, Rgba bottom, Rgba border,
+                             float borderWidth);
+    // A soft shadow under a rounded rectangle: `colour` fading out over
+    // `blur` pixels beyond the rectangle's edge.
+    void roundedShadow(int x, int y, int w, int h, float radius, float blur, Rgba colour);
     // A disc whose alpha falls off over `softness` pixels at its edge.
     void disc(float cx, float cy, float radius, float softness, Rgba colour);
     // A five-pointed star.

@@ -50,6 +50,8 @@ struct FontSpec {
 const FontSpec kFonts[] = {
     {"main", "DejaVuSans.ttf", 18},
     {"title", "DejaVuSans-Bold.ttf", 28},
+    {"button", "DejaVuSans-Bold.ttf", 20},
+    {"text", "DejaVuSans.ttf", 22},
 };
 
 const FontSpec* findFont(const std::string& name)

@@ -125,7 +125,8 @@ bool FontBuilder::build(Result& out, std::string& error)
         const long advance = (slot->advance.x + 32) >> 6;
         const long left = -slot->bitmap_left;             // pen x − left offset = bitmap x
         const long right = left + advance;                // |right − left| = advance
-        const long top = slot->bitmap_top - asc;          // pen y − top offset = bitmap top
+        // The pen's y is the baseline: the bitmap's top lies bitmap_top above it.
+        const long top = slot->bitmap_top;                // pen y − top offset = bitmap top
         if (!fits16(left) || !fits16(right) || !fits16(top)) {
             error = "glyph metrics out of range";
             return false;
@@ -145,7 +146,7 @@ bool FontBuilder::build(Result& out, std::string& error)
     }
 
     // Magic as a length-prefixed string, then the metrics: line top, baseline,
-    // line bottom, character spacing, page count, glyph count.
+    // line bottom (measured from the line top), character spacing, page count, glyph count.
     const std::string magic = "ENGFN10";
     out.fnt.push_back(static_cast<uint8_t>(magic.size()));
     out.fnt.insert(out.fnt.end(), magic.begin(), magic.end());

@@ -19,25 +19,79 @@ Canvas background()
     return c;
 }
 
-void button(Canvas& c, int y, Rgba face, Rgba border)
+// One look of a button: a rounded face with a gradient, a glossy upper half
+// and a border; `w` x `h` in a cell of that size at (x, y).
+struct ButtonLook {
+    Rgba top, bottom, border;
+    float borderWidth;
+};
+
+void button(Canvas& c, int x, int y, int w, int h, const ButtonLook& look)
 {
-    c.roundedRect(2, y + 2, 216, 48, 14.0f, face, border, 3.0f);
+    const float radius = h * 0.3f;
+    c.roundedRectGradient(x + 2, y + 2, w - 4, h - 4, radius, look.top, look.bottom, look.border, look.borderWidth);
+    // The gloss: a faint light band over the upper half of the face.
+    const int inset = static_cast<int>(look.borderWidth) + 4;
+    c.roundedRect(x + inset, y + inset, w - 2 * inset, (h - 2 * inset) / 2, radius * 0.6f, Rgba{255, 255, 255, 48},
+                  Rgba{}, 0.0f);
 }
 
+// Up, over (brighter, with a golden rim), down (darker, shaded from the
+// top as if pressed in) and disabled (grey).
+const ButtonLook kButtonLooks[4] = {
+    {Rgba{222, 84, 58, 255}, Rgba{172, 44, 30, 255}, Rgba{112, 30, 18, 255}, 2.5f},
+    {Rgba{244, 118, 78, 255}, Rgba{204, 66, 42, 255}, Rgba{255, 196, 80, 255}, 3.5f},
+    {Rgba{140, 34, 22, 255}, Rgba{190, 58, 38, 255}, Rgba{92, 22, 12, 255}, 2.5f},
+    {Rgba{214, 208, 200, 255}, Rgba{186, 180, 172, 255}, Rgba{150, 144, 136, 255}, 2.5f},
+};
+
+// The interface atlas. Left column: the menu buttons (220 x 52, four
+// looks), check boxes, the entry field and the list row; right column: the
+// dialog buttons (160 x 44, four looks), the scroll bar's track and thumb,
+// the text cursor, a black block for shading and the list's frame.
 Canvas uiAtlas()
 {
-    Canvas c(256, 512);
-    button(c, 0, kCream, kCrust);                                   // up
-    button(c, 52, Rgba{255, 250, 235, 255}, kTomato);               // over
-    button(c, 104, Rgba{235, 220, 190, 255}, Rgba{120, 60, 20, 255});  // down
-    button(c, 156, Rgba{200, 200, 200, 255}, Rgba{140, 140, 140, 255});  // disabled
+    Canvas c(512, 512);
+    for (int look = 0; look < 4; ++look) {
+        button(c, 0, look * 52, 220, 52, kButtonLooks[look]);
+        button(c, 256, look * 44, 160, 44, kButtonLooks[look]);
+    }
     // Check boxes: empty and ticked.
     c.roundedRect(2, 210, 28, 28, 5.0f, kCream, kCrust, 2.0f);
     c.roundedRect(34, 210, 28, 28, 5.0f, kCream, kCrust, 2.0f);
     c.disc(48.0f, 224.0f, 8.0f, 1.0f, kBasil);
-    // Entry field and list row highlight.
+    // Entry field: white with a brown rim and a faint inner shade at the top.
     c.roundedRect(0, 240, 240, 40, 6.0f, Rgba{255, 255, 255, 255}, kCrust, 2.0f);
-    c.roundedRect(0, 280, 240, 28, 4.0f, Rgba{255, 200, 120, 220}, Rgba{255, 200, 120, 220}, 0.0f);
+    c.roundedRect(3, 243, 234, 6, 3.0f, Rgba{120, 80, 40, 28}, Rgba{}, 0.0f);
+    // Selected list row: a warm highlight with a tomato edge.
+    c.roundedRect(0, 280, 240, 30, 5.0f, Rgba{255, 214, 160, 255}, Rgba{214, 64, 48, 255}, 1.5f);
+    // Scroll bar: a sunken track and a tomato thumb.
+    c.roundedRect(256, 180, 14, 150, 7.0f, Rgba{232, 216, 190, 255}, Rgba{190, 160, 120, 255}, 1.5f);
+    c.roundedRectGradient(276, 180, 14, 40, 7.0f, Rgba{222, 84, 58, 255}, Rgba{172, 44, 30, 255},
+                          Rgba{112, 30, 18, 255}, 1.5f);
+    // Text cursor: a dark bar.
+    c.roundedRect(296, 180, 2, 24, 0.0f, Rgba{60, 30, 15, 255}, Rgba{}, 0.0f);
+    // Shade: black, its image taken from the middle so that filtering at
+    // its edges reads black too.
+    c.roundedRect(304, 180, 16, 16, 0.0f, Rgba{0, 0, 0, 255}, Rgba{}, 0.0f);
+    // The frame of the player list (rows and scroll bar inside).
+    c.roundedRect(0, 320, 284, 164, 8.0f, Rgba{255, 255, 255, 255}, kCrust, 2.0f);
+    return c;
+}
+
+// A dialog panel of w x h with a soft shadow round it; the image is 24
+// pixels wider and higher than the panel, the panel centred in it (the
+// shadow falls a little lower). `dividerY` (from the panel's top; 0 for
+// none) draws a line under a title.
+Canvas dialog(int w, int h, int dividerY)
+{
+    constexpr int kMargin = 12;
+    Canvas c(w + 2 * kMargin, h + 2 * kMargin);
+    c.roundedShadow(kMargin, kMargin + 4, w, h, 24.0f, 9.0f, Rgba{40, 15, 0, 110});
+    c.roundedRectGradient(kMargin, kMargin, w, h, 22.0f, Rgba{255, 251, 238, 255}, Rgba{250, 238, 212, 255}, kCrust,
+                          4.0f);
+    if (dividerY > 0)
+        c.roundedRect(kMargin + 40, kMargin + dividerY, w - 80, 3, 1.5f, Rgba{214, 64, 48, 200}, Rgba{}, 0.0f);
     return c;
 }
 
@@ -84,6 +138,10 @@ std::optional<Canvas> TextureFactory::draw(const std::string& name)
         return uiAtlas();
     if (name == "panel")
         return panel();
+    if (name == "dialog")
+        return dialog(420, 260, 0);
+    if (name == "dialog_large")
+        return dialog(460, 440, 78);
     if (name == "particles")
         return particles();
     if (name == "plate")

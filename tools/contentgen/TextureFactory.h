@@ -1,6 +1,7 @@
 // Draws the sample textures by name: the menu background, the interface
-// atlas (buttons, check boxes, field, list row), the panel, the particle
-// sprites, the logo label and the plate (the one texture stored as JPEG-2000).
+// atlas (buttons, check boxes, field, list row, scroll bar, cursor), the
+// panels and dialogs, the particle sprites, the logo label and the plate
+// (the one texture stored as JPEG-2000).
 #pragma once
 
 #include "tools/contentgen/Canvas.h"
