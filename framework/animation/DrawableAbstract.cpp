@@ -93,11 +93,11 @@ void CDrawableAbstract::SetObjectData(const THolder<IObjectData>& data)
 
 void CDrawableAbstract::BuildCommandKeys()
 {
-    THolder<CommandSubstList> records = m_objectData->GetCommandSubstAnimations();
-    if (!records)
-        return;
     std::vector<Param::CommandSubstAnimation::Key>& keys = m_commandSubst.GetKeys()->Get();
-    for (const CCommandSubstAnimation& record : records->Get()) {
+    const THolder<CommandSubstList> records = m_objectData->GetCommandSubstAnimations();
+    const size_t count = records ? records->Get().size() : 0;
+    for (size_t i = 0; i < count; ++i) {
+        const CCommandSubstAnimation& record = records->Get()[i];
         const size_t point = record.name.find('.');
         THolder<IAnimation> found;
         std::string part;
@@ -120,6 +120,7 @@ void CDrawableAbstract::BuildCommandKeys()
         key.duration = record.time;
         keys.push_back(std::move(key));
     }
+    // The total is the last key's time; 0 without keys.
     m_commandSubst.RecalcDuration();
 }
 
@@ -161,6 +162,7 @@ bool CDrawableAbstract::Update(const float& dt)
     const float time = owner ? owner->GetCurrentTime() : 0.0f;
 
     if (m_playing) {
+        m_trackTime = time;
         UpdateTracks(time);
     } else {
         m_blend.SetChanged(false);
@@ -307,10 +309,26 @@ bool CDrawableAbstract::RemoveSubstAnimation(const std::string& name)
     std::erase_if(keys, [&](const Param::CommandSubstAnimation::Key& key) {
         return key.value.animation.Get() == found.Get();
     });
-    m_commandSubst.RecalcDuration();
+    ResyncCommandTrack();
     found->ReleaseLinks();
     std::erase_if(m_substituted, [&](const SubstPtr& animation) { return animation.Get() == found.Get(); });
     return true;
+}
+
+void CDrawableAbstract::ResyncCommandTrack()
+{
+    // The track knows its current key by index, and erasing keys moves the
+    // later ones up: left alone, the index would name another key, which then
+    // either never starts (it silently takes the erased key's place) or starts
+    // a second time (the index has moved off it). The span is found anew at
+    // the time the track was last evaluated, without reporting a change.
+    const THolder<CParamTrack<Param::CommandSubstAnimation>::KeyListRef> keys = m_commandSubst.GetKeys();
+    const bool evaluated = m_commandSubst.GetIndex() >= 0;
+    m_commandSubst.Clear();
+    m_commandSubst.Bind(keys);
+    if (evaluated)
+        m_commandSubst.Update(m_trackTime);
+    m_commandSubst.SetChanged(false);
 }
 
 }  // namespace GF

@@ -108,7 +108,11 @@ private:
     void UpdateTracks(float time);
     void BuildCommandKeys();
     void RunCommand();
+    void ResyncCommandTrack();
     THolder<IAnimation> Substitute(const THolder<IAnimationData>& data);
+
+    // The animation time at which the tracks were last evaluated.
+    float m_trackTime = 0.0f;
 };
 
 }  // namespace GF

@@ -285,6 +285,60 @@ TEST_F(DrawableTest, RemovingASubstitutedAnimationKeepsTheOthersAndTheirKeysInOr
     EXPECT_FALSE(d.RemoveSubstAnimation("a"));
 }
 
+TEST_F(DrawableTest, RemovingTheCurrentCommandLetsTheNextOneStartOnTime)
+{
+    for (const char* name : {"a", "b"}) {
+        AddSubst(name);
+        data->Substitute("fx", name);
+    }
+    data->Command(100.0f, "a");
+    data->Command(200.0f, "b");
+    drawfakes::Drawable& d = Bind();
+    THolder<IAnimation> b = d.FindSubstAnimation("b");
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    Step(150.0f);  // "a" has started
+
+    ASSERT_TRUE(d.RemoveSubstAnimation("a"));
+    EXPECT_FALSE(b->IsVisible());
+    Step(60.0f);  // 210: "b" starts and runs 60 ms
+    EXPECT_TRUE(b->IsVisible());
+    EXPECT_FLOAT_EQ(b->GetCurrentTime(), 60.0f);
+}
+
+TEST_F(DrawableTest, RemovingAnEarlierCommandDoesNotStartTheCurrentOneAgain)
+{
+    for (const char* name : {"a", "b"}) {
+        AddSubst(name);
+        data->Substitute("fx", name);
+    }
+    data->Command(100.0f, "a");
+    data->Command(200.0f, "b");
+    drawfakes::Drawable& d = Bind();
+    THolder<IAnimation> b = d.FindSubstAnimation("b");
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    Step(250.0f);  // "b" has started and run 250 ms
+
+    ASSERT_TRUE(d.RemoveSubstAnimation("a"));
+    Step(10.0f);
+    EXPECT_FLOAT_EQ(b->GetCurrentTime(), 260.0f);
+}
+
+TEST_F(DrawableTest, RemovingTheLastCommandShortensTheTrack)
+{
+    for (const char* name : {"a", "b"}) {
+        AddSubst(name);
+        data->Substitute("fx", name);
+    }
+    data->Command(100.0f, "a");
+    data->Command(300.0f, "b");
+    drawfakes::Drawable& d = Bind();
+    ASSERT_FLOAT_EQ(d.GetCommandSubstTrack().GetTotal(), 300.0f);
+    ASSERT_TRUE(d.RemoveSubstAnimation("b"));
+    EXPECT_FLOAT_EQ(d.GetCommandSubstTrack().GetTotal(), 100.0f);
+    ASSERT_TRUE(d.RemoveSubstAnimation("a"));
+    EXPECT_FLOAT_EQ(d.GetCommandSubstTrack().GetTotal(), 0.0f);
+}
+
 TEST_F(DrawableTest, SubstitutedAnimationLookUpByNameAndIndex)
 {
     AddSubst("star");

@@ -1,8 +1,10 @@
 // Test doubles for the scene and the particle list: a drawable with a name
-// and a settable layer that logs its drawing, and a particle player whose
-// animation link and liveness the test sets.
+// and a settable layer that logs its drawing, a particle player whose
+// animation link and liveness the test sets, and a fixture that puts the
+// process-wide state they share back to its start around every test.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,10 @@
 #include "framework/animation/Particle.h"
 #include "framework/animation/Scene.h"
 #include "framework/core/Holder.h"
+#include "framework/media/ParticleList.h"
+#include "framework/media/Scene.h"
+#include "framework/resources/Resource.h"
+#include "tests/support/ScopedEngine.h"
 
 namespace mediafakes {
 
@@ -36,6 +42,8 @@ public:
     {
         if (drawLog)
             drawLog->push_back(name);
+        if (onDraw)
+            onDraw();
     }
     int GetLayer() override { return layer; }
     TRect<int> GetBoundingRect() override { return {}; }
@@ -47,6 +55,7 @@ public:
     std::string name;
     int layer;
     std::vector<std::string>* drawLog;
+    std::function<void()> onDraw;
     int detaches = 0;
 };
 
@@ -101,6 +110,26 @@ public:
     int sceneChanges = 0;
     THolder<IScene> scene;
     void (*onUpdate)() = nullptr;
+};
+
+// Scenes and particles share process-wide state: the particle list (its
+// entries and its enabled flag), the frame statistics and the resource
+// registry the scene creates animations from. Every test starts and ends
+// with all of it at its starting state, so that no test sees what another
+// one left behind, whatever the order or the number of runs.
+class SharedStateTest : public RecordingEngineTest {
+protected:
+    void SetUp() override { ResetSharedState(); }
+    void TearDown() override { ResetSharedState(); }
+
+    static void ResetSharedState()
+    {
+        Eng::CParticleList& particles = Eng::CParticleList::Instance();
+        particles.Clear();
+        particles.SetEnabled(true);
+        Eng::CScene::ResetFrameStatistics();
+        Eng::CResource::Instance()->Clear();
+    }
 };
 
 }  // namespace mediafakes

@@ -3,7 +3,6 @@
 #include "MediaFakes.h"
 #include "framework/media/ParticleList.h"
 #include "framework/media/Scene.h"
-#include "tests/support/ScopedEngine.h"
 
 using namespace GF;
 using GF::Eng::CParticleList;
@@ -11,15 +10,8 @@ using mediafakes::Particle;
 
 namespace {
 
-class ParticleListTest : public RecordingEngineTest {
+class ParticleListTest : public mediafakes::SharedStateTest {
 protected:
-    void SetUp() override { List().Clear(); }
-    void TearDown() override
-    {
-        List().Clear();
-        List().SetEnabled(true);
-    }
-
     static CParticleList& List() { return CParticleList::Instance(); }
 
     THolder<Particle> Add(bool held, bool alive)

@@ -11,7 +11,6 @@
 #include "framework/resources/NamedPart.h"
 #include "framework/resources/Resource.h"
 #include "tests/animation/DrawableFakes.h"
-#include "tests/support/ScopedEngine.h"
 
 using namespace GF;
 using GF::Eng::CScene;
@@ -19,18 +18,13 @@ using mediafakes::LayerDrawable;
 
 namespace {
 
-class SceneTest : public RecordingEngineTest {
+class SceneTest : public mediafakes::SharedStateTest {
 protected:
-    void SetUp() override
-    {
-        CScene::ResetFrameStatistics();
-        Eng::CParticleList::Instance().Clear();
-    }
+    // The scene and its animations hold each other until it is reset.
     void TearDown() override
     {
         scene->Reset();
-        Eng::CResource::Instance()->Clear();
-        CScene::ResetFrameStatistics();
+        SharedStateTest::TearDown();
     }
 
     // A description "test.<name>" with the part "all" over [0, end) and one
@@ -241,6 +235,26 @@ TEST_F(SceneTest, AnimationRemovedByAnotherDuringUpdateIsNotUpdatedAgain)
     EXPECT_EQ(b->GetCurrentTime(), 100.0f);
     EXPECT_EQ(scene->GetAnimationCount(), 0);
     a->GetFinishedListeners().Clear();
+}
+
+TEST_F(SceneTest, DrawablesRemovedOrAddedWhileRenderingAreSkippedOrDrawnLast)
+{
+    THolder<LayerDrawable> a = AddDrawable("A", 1);
+    THolder<LayerDrawable> b = AddDrawable("B", 2);
+    THolder<LayerDrawable> c = AddDrawable("C", 3);
+    scene->Update(16.0f);
+    THolder<LayerDrawable> late(new LayerDrawable("D", 0, &drawLog));
+    a->onDraw = [&] {
+        scene->RemoveDrawable(THolder<IDrawable>(b.Get()));
+        scene->RemoveDrawable(THolder<IDrawable>(a.Get()));
+        scene->RegisterDrawable(CScene::DrawablePtr(late.Get()));
+        scene->Sort();  // put off until the walk has ended
+    };
+    EXPECT_EQ(Order(), (std::vector<std::string>{"A", "C", "D"}));
+    EXPECT_EQ(scene->GetDrawableCount(), 2);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"C", "D"}));
+    scene->Update(16.0f);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"D", "C"}));
 }
 
 TEST_F(SceneTest, ResetLetsGoOfLinksButKeepsTheAnimationList)
