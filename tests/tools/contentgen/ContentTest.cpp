@@ -12,6 +12,7 @@
 #include <png.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -375,10 +376,177 @@ TEST_F(SampleContent, ScreenLayoutsHaveThePartsTheirScreensLookUp)
         {"interfaces.button", {"_up", "_over", "_down", "_leave", "_disabled", "_text"}},
         {"interfaces.list_row", {"_selected", "_unselected", "_text"}},
         {"interfaces.listbox", {"_text_1", "_enabled", "_disabled"}},
+        {"interfaces.edit_field", {"_enabled", "_disabled", "_text", "_item_cursor"}},
+        {"interfaces.text_cursor", {"all"}},
+        {"interfaces.scrollbar", {"all", "_enabled", "_disabled", "_cursor"}},
+        {"main_menu.change_player_screen", {"_item_listbox_slider"}},
+        {"main_menu.newplayer_frame", {"_title"}},
     };
     for (const auto& [anim, parts] : wanted)
         for (const std::string& part : parts)
             EXPECT_TRUE(names[anim].count(part)) << anim << " lacks " << part;
+}
+
+// One drawable part of an animation as the script describes it: its first
+// image, offset and hot spot, the animation it substitutes, its text colour
+// and blend mode.
+struct Part {
+    std::string name;
+    bool text = false;
+    int image = -1;
+    double x = 0, y = 0;
+    double hotX = 0, hotY = 0;
+    bool placed = false, hotspot = false;
+    std::string subst;
+    int blend = 0;
+    double red = 255, green = 255, blue = 255;
+};
+
+struct Box {
+    double left, top, right, bottom;
+    bool Overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+    bool Inside(const Box& o) const { return left >= o.left && right <= o.right && top >= o.top && bottom <= o.bottom; }
+};
+
+class SampleLayouts : public SampleContent {
+protected:
+    static void SetUpTestSuite()
+    {
+        SampleContent::SetUpTestSuite();
+        layouts = new std::map<std::string, std::vector<Part>>;
+        images = new std::vector<std::pair<double, double>>;
+        std::string module, current;
+        Part* part = nullptr;
+        for (const Call& c : recorder->calls) {
+            if (c.method == "AddEngSpriteInfo") {
+                images->emplace_back(c.numbers[3], c.numbers[4]);
+            } else if (c.method == "CreateModule") {
+                module = c.strings[0];
+            } else if (c.method == "CreateAnimationData") {
+                current = module + "." + c.strings[0];
+                part = nullptr;
+            } else if (c.method == "CreateSpriteObjectData" || c.method == "CreateTextSpriteObjectData") {
+                auto& parts = (*layouts)[current];
+                parts.push_back(Part{c.strings[0], c.method == "CreateTextSpriteObjectData"});
+                part = &parts.back();
+            } else if (c.method.rfind("Create", 0) == 0) {
+                part = nullptr;
+            } else if (part && c.method == "AddSpriteIDResource" && part->image < 0) {
+                part->image = static_cast<int>(c.numbers[0]);
+            } else if (part && c.method == "AddOffset" && !part->placed) {
+                part->placed = true;
+                part->x = c.numbers[0];
+                part->y = c.numbers[1];
+            } else if (part && c.method == "AddHotspot" && !part->hotspot) {
+                part->hotspot = true;
+                part->hotX = c.numbers[0] / 10000.0;
+                part->hotY = c.numbers[1] / 10000.0;
+            } else if (part && c.method == "AddSubstAnimation") {
+                part->subst = c.strings[0] + "." + c.strings[1];
+            } else if (part && c.method == "AddBlendMode") {
+                part->blend = static_cast<int>(c.numbers[0]);
+            } else if (part && c.method == "AddColor") {
+                part->red = c.numbers[1];
+                part->green = c.numbers[2];
+                part->blue = c.numbers[3];
+            }
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete layouts;
+        delete images;
+        layouts = nullptr;
+        images = nullptr;
+        SampleContent::TearDownTestSuite();
+    }
+
+    // The box that the image parts of an animation cover, its substituted
+    // animations included, round its origin (empty when none has an image).
+    static std::optional<Box> Extent(const std::string& animation, int depth = 0)
+    {
+        std::optional<Box> box;
+        auto unite = [&box](const Box& b) {
+            if (!box)
+                box = b;
+            else
+                box = Box{std::min(box->left, b.left), std::min(box->top, b.top), std::max(box->right, b.right),
+                          std::max(box->bottom, b.bottom)};
+        };
+        for (const Part& part : (*layouts)[animation]) {
+            if (part.image >= 0 && static_cast<size_t>(part.image) < images->size()) {
+                const auto [w, h] = (*images)[static_cast<size_t>(part.image)];
+                unite({part.x - w * part.hotX, part.y - h * part.hotY, part.x + w * (1 - part.hotX),
+                       part.y + h * (1 - part.hotY)});
+            }
+            if (!part.subst.empty() && depth < 4)
+                if (const std::optional<Box> inner = Extent(part.subst, depth + 1))
+                    unite({inner->left + part.x, inner->top + part.y, inner->right + part.x, inner->bottom + part.y});
+        }
+        return box;
+    }
+
+    static inline std::map<std::string, std::vector<Part>>* layouts = nullptr;
+    static inline std::vector<std::pair<double, double>>* images = nullptr;
+};
+
+// The controls of each screen stand apart from each other and, on a dialog,
+// inside its panel (the panel images carry a 12-pixel shadow margin).
+TEST_F(SampleLayouts, ControlsOfAScreenDoNotOverlapAndStayOnTheirDialog)
+{
+    ASSERT_TRUE(scriptRan) << recorder->messages;
+    const std::map<std::string, std::string> screens = {
+        {"main_menu.main", ""},
+        {"main_menu.confirm_screen", "main_menu.confirm_screen"},
+        {"main_menu.newplayer_screen", "main_menu.newplayer_frame"},
+        {"main_menu.change_player_screen", "main_menu.menu_frame"},
+    };
+    for (const auto& [screen, dialog] : screens) {
+        std::optional<Box> panel;
+        if (!dialog.empty()) {
+            for (const Part& part : (*layouts)[dialog])
+                if (part.name == "_panel" && part.image >= 0) {
+                    const auto [w, h] = (*images)[static_cast<size_t>(part.image)];
+                    panel = Box{-w / 2 + 12, -h / 2 + 12, w / 2 - 12, h / 2 - 12};
+                }
+            ASSERT_TRUE(panel) << dialog << " has no panel";
+        }
+        std::vector<std::pair<std::string, Box>> controls;
+        for (const Part& part : (*layouts)[screen]) {
+            if (part.name.rfind("_item_", 0) != 0)
+                continue;
+            const std::optional<Box> item = Extent(part.subst);
+            ASSERT_TRUE(item) << screen << " " << part.name << " shows nothing";
+            const Box placed{item->left + part.x, item->top + part.y, item->right + part.x, item->bottom + part.y};
+            for (const auto& [name, other] : controls)
+                EXPECT_FALSE(placed.Overlaps(other)) << screen << ": " << part.name << " overlaps " << name;
+            if (panel)
+                EXPECT_TRUE(placed.Inside(*panel)) << screen << ": " << part.name << " leaves the dialog";
+            controls.emplace_back(part.name, placed);
+        }
+        EXPECT_GE(controls.size(), 2u) << screen;
+    }
+}
+
+// Texts on the cream dialogs, the entry field and the list are tinted
+// (blend mode 2; mode 0 draws glyphs white) in a dark colour.
+TEST_F(SampleLayouts, TextsOnLightBackgroundsAreDark)
+{
+    ASSERT_TRUE(scriptRan) << recorder->messages;
+    for (const char* animation : {"main_menu.confirm_screen", "main_menu.newplayer_screen",
+                                  "main_menu.change_player_screen", "main_menu.menu_frame",
+                                  "main_menu.newplayer_frame", "interfaces.edit_field", "interfaces.list_row"}) {
+        int texts = 0;
+        for (const Part& part : (*layouts)[animation]) {
+            if (!part.text)
+                continue;
+            ++texts;
+            const double luma = 0.299 * part.red + 0.587 * part.green + 0.114 * part.blue;
+            EXPECT_EQ(part.blend, 2) << animation << " " << part.name;
+            EXPECT_LT(luma, 140.0) << animation << " " << part.name;
+        }
+        EXPECT_GT(texts, 0) << animation;
+    }
 }
 
 // The plate is a JPEG-2000 texture of colour only; its alpha is the grey GIF
