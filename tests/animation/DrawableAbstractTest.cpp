@@ -194,6 +194,16 @@ TEST_F(DrawableTest, SubstitutedAnimationsArePlacedInTheDrawableAndShareItsScene
     Step(100.0f);
     EXPECT_FLOAT_EQ(sub->GetCurrentTime(), 100.0f);
     EXPECT_TRUE(scene->animations.empty());
+
+    // The drawable's own scene and visibility reach the substituted drawables.
+    THolder<drawfakes::RecordingScene> other(new drawfakes::RecordingScene());
+    d.SetScene(THolder<IScene>(other.Get()));
+    EXPECT_EQ(starSprite->scene.Get(), other.Get());
+    d.SetVisible(false);
+    EXPECT_FALSE(sub->GetChildrenVisible());
+    EXPECT_FALSE(starSprite->visible);
+    d.SetVisible(true);
+    EXPECT_TRUE(starSprite->visible);
 }
 
 TEST_F(DrawableTest, CommandSubstitutionPlaysItsPartAtItsTime)
