@@ -1,5 +1,6 @@
 #include "framework/media/Font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -115,8 +116,10 @@ void CFont::Build(int number, const FileData& data)
     m_metric2 = data.metric2;
     m_metric3 = data.metric3;
     m_charSpacing = data.charSpacing;
-    m_pages.reserve(static_cast<size_t>(data.pageCount));
-    for (int page = 0; page < data.pageCount; ++page) {
+    // A description read from a file has 0 to 32,767 pages.
+    const int pageCount = std::clamp(data.pageCount, 0, int{INT16_MAX});
+    m_pages.reserve(static_cast<size_t>(pageCount));
+    for (int page = 0; page < pageCount; ++page) {
         char name[260];
         std::snprintf(name, sizeof name, "Font\\%d\\%d_%03d", number, number, page);
         THolder<CTexture> texture(new CTexture(name));

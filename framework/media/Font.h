@@ -24,7 +24,9 @@ public:
     // Draws the text from (x, y); alignment 0 left, 1 centre, 2 right.
     virtual void Render(const float& x, const float& y, const char16_t* text, int alignment) = 0;
     // Formats with the standard wide formatting into 256 characters (longer
-    // output is cut) and draws the result left-aligned.
+    // output is cut) and draws the result left-aligned. That formatting takes
+    // string arguments as the platform's wide strings: "%ls" with a
+    // const wchar_t*, not a 16-bit text.
     virtual void Printf(float x, float y, const char16_t* format, ...) = 0;
     // Width of the text's first line.
     virtual float GetWidth(const char16_t* text) = 0;
