@@ -117,18 +117,24 @@ bool CApplication::ExitRequest()
     if (!m_gameManager)
         return true;
     const GF::THolder<GF::IScreen> top = m_gameManager->GetTopScreen();
-    if (top && top->GetTypeName() == kConfirmScreen)
-        return false;  // already asked
+    if (m_askingQuit || (top && top->GetTypeName() == kConfirmScreen))
+        return false;  // a question is already on screen
+    m_askingQuit = true;
     m_gameManager->ShowScreen(kConfirmScreen, "main_menu.confirm_screen", nullptr, "confirm_quit");
     return false;
 }
 
 void CApplication::OnScreenFinished(GF::THolder<GF::IScreen> screen)
 {
-    if (screen->GetTypeName() == kConfirmScreen && screen->GetResult() == "yes") {
-        // Quitting: the next update finds no screen and the loop ends.
-        m_gameManager->DestroyAllScreens();
-        return;
+    if (screen->GetTypeName() == kConfirmScreen) {
+        if (!m_askingQuit)
+            return;  // a question some screen asked: that screen handles it
+        m_askingQuit = false;
+        if (screen->GetResult() == "yes") {
+            // Quitting: the next update finds no screen and the loop ends.
+            m_gameManager->DestroyAllScreens();
+            return;
+        }
     }
     m_gameManager->DestroyScreen(screen->GetTypeName());
 }

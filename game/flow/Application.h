@@ -41,6 +41,10 @@ private:
     // The game's block of the save file (players, scores) as it was read:
     // written back unchanged, so that this form of the game never loses it.
     std::vector<uint8_t> m_gameBlock;
+    // True while the quit question opened by ExitRequest is on screen: only
+    // its "yes" ends the game; other confirm screens belong to the screens
+    // that asked them.
+    bool m_askingQuit = false;
 };
 
 // The entry's factory of the application object.
