@@ -459,7 +459,7 @@ void MainMenu(CResourceReader@ r)
 {
     r.CreateModule("main_menu");
 
-    // The main menu: background, logo, four buttons, confetti and music.
+    // The main menu: background, logo, confetti, four buttons and music.
     r.CreateAnimationData("main");
     ScreenParts(r);
     Sprite(r, "_background", IMG_BACKGROUND, 800, 600, 0, 0, 0, 1800);
@@ -476,7 +476,8 @@ void MainMenu(CResourceReader@ r)
     r.AddParticleCommand(PARTICLE_FIRE, 400);
     r.AddParticleCommand(PARTICLE_STOP, 1400);
     r.AddOffset(0, -280, HOLD, 1800);
-    r.AddLayer(30, 1800);
+    // Behind the buttons, so that falling stars never hide their captions.
+    r.AddLayer(7, 1800);
     r.CreateSoundObjectData("_music");
     r.AddSndIDResource(SND_MUSIC, 1800);
     r.AddActionSound(2, 1800);

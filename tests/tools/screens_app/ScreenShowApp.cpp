@@ -2,7 +2,7 @@
 // screens of the sample content over the main menu, so that a run with
 // PPP_INPUT_SCRIPT and PPP_SCREENSHOT can look at it and drive it.
 // PPP_SHOW_SCREEN picks the screen: "confirm" (the quit question),
-// "newplayer" (name entry) or "players" (player choice with seven names,
+// "newplayer" (name entry), "menu" (the main menu alone) or "players" (player choice with seven names,
 // more than its list shows, so that the scroll bar appears). On the player
 // choice, "new" opens the name entry and a name typed there joins the list.
 #include <cstdlib>
@@ -75,6 +75,8 @@ public:
             GF::THolder<GF::IScene> scene = menu != nullptr ? menu->GetScene() : GF::THolder<GF::IScene>();
             if (m_wanted == "newplayer")
                 m_gameManager->ShowScreen("new_player_screen", "main_menu.newplayer_screen", scene.Get(), nullptr);
+            else if (m_wanted == "menu")
+                ;
             else if (m_wanted == "players")
                 m_gameManager->ShowScreen(kPlayersScreen, "main_menu.change_player_screen", scene.Get(), nullptr);
             else
