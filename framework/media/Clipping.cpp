@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "framework/animation/ParamModifier.h"
 #include "framework/core/CoreSingletons.h"
+#include "framework/media/PlayerCommon.h"
 #include "platform/Engine.h"
 
 namespace GF::Eng {
@@ -59,11 +59,7 @@ void CClipping::SetObjectData(const THolder<IObjectData>& data)
     m_hotspot.Bind(m_objectData->GetHotspotKeys());
     m_layer.Bind(m_objectData->GetLayerKeys());
     m_scale.Bind(m_objectData->GetScaleKeys());
-    THolder<ParamModifierList> modifiers = m_objectData->GetParamModifiers();
-    if (modifiers && !modifiers->Get().empty()) {
-        m_modifier = CreateParamModifier();
-        m_modifier->SetData(modifiers);
-    }
+    m_modifier = CreatePlayerModifier(m_objectData->GetParamModifiers());
 }
 
 void CClipping::Detach()
@@ -144,20 +140,8 @@ TRect<int> CClipping::ComputeRect(float x, float y, float width, float height, f
 
 void CClipping::ApplyModifier()
 {
-    if (!m_modifier)
-        return;
-    IEngine* engine = engCreate(ENG_VERSION);
-    const float seconds = engine ? engine->Timer_GetDelta() : 0.0f;
-    if (engine)
-        engine->Release();
-    m_modifier->Update(seconds);
-    const float dx = m_modifier->GetValue(2);
-    const float dy = m_modifier->GetValue(3);
-    if (dx != 0.0f || dy != 0.0f) {
-        m_transform.x += dx;
-        m_transform.y += dy;
-        m_transform.changed |= CPropertiesTransform::ChangedPosition;
-    }
+    if (m_modifier)
+        ApplyModifierOffset(*m_modifier, m_transform);
 }
 
 void CClipping::Draw()

@@ -30,8 +30,6 @@ void RemoveMediaPlayers()
     for (EObjectDataKind kind : {EObjectDataKind::Sprite, EObjectDataKind::TextSprite, EObjectDataKind::Clipping,
                                  EObjectDataKind::Particle, EObjectDataKind::Sound})
         CObjectAnimationFactory::Install(kind, {});
-    // The fonts hold textures: they go while the engine still runs.
-    CTextSpriteObject::ReleaseFonts();
 }
 
 }  // namespace GF::Eng

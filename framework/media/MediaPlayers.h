@@ -8,8 +8,8 @@ namespace GF::Eng {
 // Installs every media player's factory (again on a second call). Also
 // gives drawables the registry's animation look-up when none is installed.
 void InstallMediaPlayers();
-// Removes them again (object data then create no players) and lets go of
-// the fonts the text sprites loaded.
+// Removes them again (object data then create no players). The text
+// sprites' fonts belong to the resource registry and go with its Clear.
 void RemoveMediaPlayers();
 
 }  // namespace GF::Eng

@@ -1,28 +1,15 @@
 #include "framework/media/Particle.h"
 
-#include <cmath>
 #include <string>
-#include <utility>
 
-#include "framework/animation/ParamModifier.h"
 #include "framework/media/ParticleList.h"
+#include "framework/media/PlayerCommon.h"
 #include "framework/resources/Resource.h"
 #include "platform/Engine.h"
 
 namespace GF::Eng {
 
 namespace {
-
-// The engine's frame time in seconds; 0 without an engine.
-float FrameSeconds()
-{
-    IEngine* engine = engCreate(ENG_VERSION);
-    if (!engine)
-        return 0.0f;
-    const float dt = engine->Timer_GetDelta();
-    engine->Release();
-    return dt;
-}
 
 // Blend track values map to the sprite's engine blend: 0 and 2 blend by
 // alpha, 1 adds; other values leave the sprite as it is.
@@ -32,14 +19,6 @@ void SetSpriteBlend(engSprite& sprite, int value)
         sprite.SetBlendMode(BLEND_COLORMUL | BLEND_ALPHABLEND);
     else if (value == 1)
         sprite.SetBlendMode(BLEND_COLORMUL | BLEND_ALPHAADD);
-}
-
-int TruncateEdge(float v)
-{
-    const float e = v + 0.5f;
-    if (!(e > -2.0e9f && e < 2.0e9f))
-        return 0;
-    return static_cast<int>(e);
 }
 
 }  // namespace
@@ -88,11 +67,7 @@ void CParticle::SetObjectData(const THolder<IObjectData>& data)
     m_opaque.Bind(m_objectData->GetOpaqueKeys());
     m_spriteId.Bind(m_objectData->GetParticleSpriteKeys());
     m_command.Bind(m_objectData->GetParticleCommandKeys());
-    THolder<ParamModifierList> modifiers = m_objectData->GetParamModifiers();
-    if (modifiers && !modifiers->Get().empty()) {
-        m_modifier = CreateParamModifier();
-        m_modifier->SetData(modifiers);
-    }
+    m_modifier = CreatePlayerModifier(m_objectData->GetParamModifiers());
 }
 
 void CParticle::Detach()
@@ -251,17 +226,8 @@ void CParticle::ApplyBlend()
 
 void CParticle::ApplyModifier()
 {
-    if (!m_modifier)
-        return;
-    const float seconds = FrameSeconds();
-    m_modifier->Update(seconds);
-    const float dx = m_modifier->GetValue(2);
-    const float dy = m_modifier->GetValue(3);
-    if (dx != 0.0f || dy != 0.0f) {
-        m_transform.x += dx;
-        m_transform.y += dy;
-        m_transform.changed |= CPropertiesTransform::ChangedPosition;
-    }
+    if (m_modifier)
+        ApplyModifierOffset(*m_modifier, m_transform);
 }
 
 void CParticle::Draw()
@@ -279,15 +245,7 @@ TRect<int> CParticle::GetBoundingRect()
     // A system that does not track its box reports an empty rectangle.
     if (box.bClean)
         return m_boundingRect;
-    int left = TruncateEdge(box.x1);
-    int top = TruncateEdge(box.y1);
-    int right = TruncateEdge(box.x2);
-    int bottom = TruncateEdge(box.y2);
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
-    m_boundingRect = {left, top, right, bottom};
+    m_boundingRect = RoundedBoxRect(box);
     return m_boundingRect;
 }
 

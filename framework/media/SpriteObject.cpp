@@ -1,24 +1,12 @@
 #include "framework/media/SpriteObject.h"
 
-#include <utility>
-
-#include "framework/animation/ParamModifier.h"
+#include "framework/media/PlayerCommon.h"
 #include "framework/resources/Resource.h"
 #include "platform/Engine.h"
 
 namespace GF::Eng {
 
 namespace {
-
-float FrameSeconds()
-{
-    IEngine* engine = engCreate(ENG_VERSION);
-    if (!engine)
-        return 0.0f;
-    const float dt = engine->Timer_GetDelta();
-    engine->Release();
-    return dt;
-}
 
 // alpha × 255 truncated, for an alpha that may lie outside 0..1.
 uint32_t AlphaByte(float alpha)
@@ -29,14 +17,6 @@ uint32_t AlphaByte(float alpha)
     if (v >= 255.0f)
         return 255;
     return static_cast<uint32_t>(v);
-}
-
-int RoundEdge(float v)
-{
-    const float e = v + 0.5f;
-    if (!(e > -2.0e9f && e < 2.0e9f))
-        return 0;
-    return static_cast<int>(e);
 }
 
 }  // namespace
@@ -71,28 +51,16 @@ void CSpriteObject::SetObjectData(const THolder<IObjectData>& data)
 {
     CDrawableAbstract::SetObjectData(data);
     m_modifier.Reset();
-    if (!m_objectData)
-        return;
-    THolder<ParamModifierList> modifiers = m_objectData->GetParamModifiers();
-    if (modifiers && !modifiers->Get().empty()) {
-        m_modifier = CreateParamModifier();
-        m_modifier->SetData(modifiers);
-    }
+    if (m_objectData)
+        m_modifier = CreatePlayerModifier(m_objectData->GetParamModifiers());
 }
 
 void CSpriteObject::ApplyModifier()
 {
     if (!m_modifier)
         return;
-    m_modifier->Update(FrameSeconds());
+    ApplyModifierOffset(*m_modifier, m_transform);
     const float turn = m_modifier->GetValue(1);
-    const float dx = m_modifier->GetValue(2);
-    const float dy = m_modifier->GetValue(3);
-    if (dx != 0.0f || dy != 0.0f) {
-        m_transform.x += dx;
-        m_transform.y += dy;
-        m_transform.changed |= CPropertiesTransform::ChangedPosition;
-    }
     if (turn != 0.0f) {
         m_transform.SetAngle(m_transform.angle + turn);
         m_transform.changed |= CPropertiesTransform::ChangedAngle;
@@ -153,15 +121,7 @@ TRect<int> CSpriteObject::GetBoundingRect()
     }
     engRect box;
     m_sprite->Sprite().GetBoundingBoxEx(m_x, m_y, m_transform.angle, m_transform.scaleX, m_transform.scaleY, &box);
-    int left = RoundEdge(box.x1);
-    int top = RoundEdge(box.y1);
-    int right = RoundEdge(box.x2);
-    int bottom = RoundEdge(box.y2);
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
-    m_boundingRect = {left, top, right, bottom};
+    m_boundingRect = RoundedBoxRect(box);
     return m_boundingRect;
 }
 

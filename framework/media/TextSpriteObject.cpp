@@ -1,61 +1,14 @@
 #include "framework/media/TextSpriteObject.h"
 
-#include <map>
-#include <utility>
+#include <string>
 
-#include "framework/animation/ParamModifier.h"
 #include "framework/core/MathUtil.h"
+#include "framework/media/PlayerCommon.h"
 #include "framework/resources/Resource.h"
-#include "platform/Engine.h"
 
 namespace GF::Eng {
 
 namespace {
-
-CTextSpriteObject::FontLookup& InstalledLookup()
-{
-    static CTextSpriteObject::FontLookup lookup;
-    return lookup;
-}
-
-std::map<int, THolder<IFont>>& LoadedFonts()
-{
-    static std::map<int, THolder<IFont>> fonts;
-    return fonts;
-}
-
-// The font of a number: the installed look-up, else a shared font loaded on
-// first use (a font that fails to load is tried again next time).
-THolder<IFont> FindFont(int id)
-{
-    if (const auto& lookup = InstalledLookup())
-        return lookup(id);
-    if (id < 0)
-        return {};
-    auto& fonts = LoadedFonts();
-    if (auto it = fonts.find(id); it != fonts.end())
-        return it->second;
-    THolder<IFont> font(new CFont());
-    if (!font->Load(id)) {
-        if (IEngine* engine = engCreate(ENG_VERSION)) {
-            engine->System_Log("Can't find font %d", id);
-            engine->Release();
-        }
-        return {};
-    }
-    fonts.emplace(id, font);
-    return font;
-}
-
-float FrameSeconds()
-{
-    IEngine* engine = engCreate(ENG_VERSION);
-    if (!engine)
-        return 0.0f;
-    const float dt = engine->Timer_GetDelta();
-    engine->Release();
-    return dt;
-}
 
 int Truncate(float v)
 {
@@ -65,16 +18,6 @@ int Truncate(float v)
 }
 
 }  // namespace
-
-void CTextSpriteObject::SetFontLookup(FontLookup lookup)
-{
-    InstalledLookup() = std::move(lookup);
-}
-
-void CTextSpriteObject::ReleaseFonts()
-{
-    LoadedFonts().clear();
-}
 
 CTextSpriteObject::~CTextSpriteObject() = default;
 
@@ -89,27 +32,15 @@ void CTextSpriteObject::SetObjectData(const THolder<IObjectData>& data)
 {
     CDrawableAbstract::SetObjectData(data);
     m_modifier.Reset();
-    if (!m_objectData)
-        return;
-    THolder<ParamModifierList> modifiers = m_objectData->GetParamModifiers();
-    if (modifiers && !modifiers->Get().empty()) {
-        m_modifier = CreateParamModifier();
-        m_modifier->SetData(modifiers);
-    }
+    if (m_objectData)
+        m_modifier = CreatePlayerModifier(m_objectData->GetParamModifiers());
 }
 
 void CTextSpriteObject::ApplyModifier()
 {
-    if (!m_modifier)
-        return;
-    m_modifier->Update(FrameSeconds());
-    const float dx = m_modifier->GetValue(2);
-    const float dy = m_modifier->GetValue(3);
-    if (dx != 0.0f || dy != 0.0f) {
-        m_transform.x += dx;
-        m_transform.y += dy;
-        m_transform.changed |= CPropertiesTransform::ChangedPosition;
-    }
+    // The text is moved but never turned by its modifier.
+    if (m_modifier)
+        ApplyModifierOffset(*m_modifier, m_transform);
 }
 
 bool CTextSpriteObject::Update(const float& dt)
@@ -118,9 +49,12 @@ bool CTextSpriteObject::Update(const float& dt)
     CDrawableAbstract::Update(dt);
     const bool idChanged = m_idResource.IsChanged();
     if (idChanged) {
-        m_description = CResource::Instance()->GetTextDescription(m_idResource.GetValue());
+        // Fonts are the registry's, loaded once per font number and shared by
+        // every text sprite until the registry is cleared.
+        const THolder<CResource> registry = GetResource();
+        m_description = registry->GetTextDescription(m_idResource.GetValue());
         if (m_description)
-            m_font = FindFont(m_description->GetFontId());
+            m_font = registry->GetFont(m_description->GetFontId());
     }
     if (idChanged || (m_transform.changed & CPropertiesTransform::ChangedPosition))
         Layout();

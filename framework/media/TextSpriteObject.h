@@ -1,10 +1,10 @@
 // GF::Eng::CTextSpriteObject: the player of text-sprite object data. It
 // draws one line of 16-bit text with the bitmap font of the text layout its
-// "IDResource" track selects, aligned as the layout says, in the colour,
-// opacity, blend, scale and rotation its tracks and animation give it.
+// "IDResource" track selects (the registry's shared font of the layout's font
+// number), aligned as the layout says, in the colour, opacity, blend, scale
+// and rotation its tracks and animation give it.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "framework/animation/DrawableAbstract.h"
@@ -20,13 +20,6 @@ namespace GF::Eng {
 
 class CTextSpriteObject : public CDrawableAbstract, public ITextSprite {
 public:
-    // Finds the font of a font number. Without one installed, fonts are
-    // loaded on first use and shared by every text sprite.
-    using FontLookup = std::function<THolder<IFont>(int fontId)>;
-    static void SetFontLookup(FontLookup lookup);
-    // Drops the fonts the built-in look-up loaded.
-    static void ReleaseFonts();
-
     CTextSpriteObject() = default;
     ~CTextSpriteObject() override;
 

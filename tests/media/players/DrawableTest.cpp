@@ -1,8 +1,13 @@
 // Sprite and text-sprite players: blend numbers, colours, hot spots,
 // bounding rectangles, text layout and alignment, set texts and numbers.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "framework/core/MathUtil.h"
 #include "framework/media/SpriteObject.h"
 #include "framework/media/TextSpriteObject.h"
 #include "framework/resources/SpriteObjectData.h"
@@ -164,74 +169,71 @@ TEST_F(SpriteObjectTest, ModifierTurnsAndMovesTheSpriteEachFrameAfresh)
     EXPECT_FLOAT_EQ(transform.sin, std::sin(0.5f));
 }
 
-// A font of fixed metrics that records what it is asked to draw.
-class FakeFont : public IFont {
-public:
-    void Render(const float& x, const float& y, const char16_t* text, int alignment) override
-    {
-        renders.push_back({x, y, text, alignment, color, alpha, blend, scale, rotation});
-    }
-    void Printf(float, float, const char16_t*, ...) override {}
-    float GetWidth(const char16_t* text) override { return 10.0f * std::u16string(text).size(); }
-    float GetLineHeight() override { return 20.0f; }
-    int GetLowerHeight() override { return 5; }
-    void SetCharSpacing(int spacing) override { charSpacing = spacing; }
-    void SetLineSpacing(int spacing) override { lineSpacing = spacing; }
-    void SetAlpha(const float& a) override { alpha = a; }
-    float GetAlpha() override { return alpha; }
-    bool Load(int) override { return true; }
-    bool IsReady(int) override { return true; }
-    void SetColor(const engColor& c) override { color = c; }
-    const engColor& GetColor() override { return color; }
-    void SetScale(const TPoint<float>& s) override { scale = s; }
-    void SetBlendMode(int mode) override { blend = mode; }
-    void SetRotation(float radians) override { rotation = radians; }
-    float GetRotation() override { return rotation; }
-    int GetCharSpacing() override { return charSpacing; }
-    int GetLineSpacing() override { return lineSpacing; }
-
-    struct Call {
-        float x, y;
-        std::u16string text;
-        int alignment;
-        engColor color;
-        float alpha;
-        int blend;
-        TPoint<float> scale;
-        float rotation;
+// The bytes of a font file whose every printable ASCII character is 8 wide
+// (10 with the layouts' character spacing of 2), with a line height of 20
+// and a lower height of 5; its one page is "Font\<n>\<n>_000".
+std::vector<uint8_t> FontFileBytes()
+{
+    std::vector<uint8_t> out;
+    auto put16 = [&](int v) {
+        out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+        out.push_back(static_cast<uint8_t>(v & 0xFF));
     };
-    std::vector<Call> renders;
-    int charSpacing = 0, lineSpacing = 0, blend = 0;
-    float alpha = 1.0f, rotation = 0.0f;
-    engColor color;
-    TPoint<float> scale{1.0f, 1.0f};
-};
+    const std::string magic = "ENGFN10";
+    out.push_back(static_cast<uint8_t>(magic.size()));
+    out.insert(out.end(), magic.begin(), magic.end());
+    // Metrics 0, 15, 20; no spacing of its own; one page.
+    for (int v : {0, 15, 20, 0, 1})
+        put16(v);
+    put16(0x7F - 0x20);
+    for (int code = 0x20; code < 0x7F; ++code) {
+        // Code, page, left, right, top, then the glyph's rectangle.
+        for (int v : {code, 0, 0, 8, 12, (code - 0x20) % 16 * 8, (code - 0x20) / 16 * 12, 8, 12})
+            put16(v);
+    }
+    return out;
+}
 
 // A text layout with its own default text.
 class FakeDescription : public ITextDescrition {
 public:
-    FakeDescription(int alignment, std::u16string text) : alignment(alignment), text(std::move(text)) {}
+    FakeDescription(int alignment, std::u16string text, int fontId)
+        : alignment(alignment), text(std::move(text)), fontId(fontId)
+    {
+    }
     int GetHorizontalAlign() override { return alignment & 0x0F; }
     int GetVerticalAlign() override { return alignment & 0xF0; }
-    int GetFontId() override { return 0; }
+    int GetFontId() override { return fontId; }
     int GetCharSpacing() override { return 2; }
     int GetLineSpacing() override { return 3; }
     const char* GetName() override { return "fake"; }
     const char16_t* GetText() override { return text.c_str(); }
     int alignment;
     std::u16string text;
+    int fontId;
 };
 
+// Text sprites take their fonts from the registry, which loads font 0 from
+// the recording engine's files.
 class TextSpriteObjectTest : public PlayerTest {
 protected:
+    static constexpr const char* kFontFile = "Font\\0.fnt";
+
     TextSpriteObjectTest()
     {
-        CTextSpriteObject::SetFontLookup([this](int id) { return id == 0 ? THolder<IFont>(font) : THolder<IFont>(); });
+        engine.AddFile(kFontFile, FontFileBytes());
+        engine.AddTexture("Font\\0\\0_000.png", 128, 72);
     }
-    int AddLayout(int alignment, const std::u16string& text)
+    int AddLayout(int alignment, const std::u16string& text, int fontId = 0)
     {
-        CResource::Instance()->AddTextDescription(THolder<ITextDescrition>(new FakeDescription(alignment, text)));
+        CResource::Instance()->AddTextDescription(
+            THolder<ITextDescrition>(new FakeDescription(alignment, text, fontId)));
         return CResource::Instance()->GetTextDescriptionCount() - 1;
+    }
+    int FontFileReads() const
+    {
+        return static_cast<int>(std::count(engine.ResourceRequests().begin(), engine.ResourceRequests().end(),
+                                           std::string(kFontFile)));
     }
     THolder<CTextSpriteObjectData> Data(std::vector<IDResourceKey> ids, float x = 100.0f, float y = 200.0f)
     {
@@ -245,7 +247,6 @@ protected:
         auto drawable = animation->ChildByIndex(0);
         return dynamic_cast<CTextSpriteObject*>(drawable.Get());
     }
-    THolder<FakeFont> font{new FakeFont()};
 };
 
 TEST_F(TextSpriteObjectTest, LaysOutByAlignment)
@@ -323,7 +324,7 @@ TEST_F(TextSpriteObjectTest, SetNumberAndColour)
     EXPECT_EQ(text->GetText(), u"x");
     text->SetColor(0x80FF4000);
     EXPECT_EQ(text->GetColor(), 0x80FF4000u);
-    EXPECT_EQ(text->GetFont().Get(), font.Get());
+    EXPECT_EQ(text->GetFont().Get(), CResource::Instance()->GetFont(0).Get());
     ASSERT_TRUE(text->GetTextDescription());
 }
 
@@ -335,17 +336,29 @@ TEST_F(TextSpriteObjectTest, DrawHandsTheFontItsState)
     data->m_opaque->Get().push_back({0.25f, 0, 1000.0f});
     TAnimationPtr animation = Play(Describe({THolder<IObjectData>(data)}));
     animation->Update(20.0f);
+    engine.ClearRecords();
+    engine.Gfx_BeginScene(0);
     Player(animation)->Draw();
-    ASSERT_EQ(font->renders.size(), 1u);
-    const FakeFont::Call& call = font->renders[0];
-    EXPECT_EQ(call.text, u"hi");
-    EXPECT_EQ(call.alignment, 2);
-    EXPECT_FLOAT_EQ(call.x, 100.0f);
-    EXPECT_EQ(call.color, engColor(1.0f, 0.0f, 0.0f, 1.0f));
-    EXPECT_FLOAT_EQ(call.alpha, 0.25f);
-    EXPECT_EQ(call.blend, 1);
-    EXPECT_EQ(font->charSpacing, 2);
-    EXPECT_EQ(font->lineSpacing, 3);
+    engine.Gfx_EndScene();
+    EXPECT_TRUE(engine.Misuses().empty());
+
+    // Right-aligned at x 100: "hi" is 20 wide, so its glyphs start at 80 and
+    // 90; each glyph stands 12 above the pen's line at 200.
+    ASSERT_EQ(engine.Quads().size(), 2u);
+    const uint32_t colour = ColorToARGB(engColor(1.0f, 0.0f, 0.0f, 0.25f));
+    const float lefts[] = {80.0f, 90.0f};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const EngineQuad& quad = engine.Quads()[i];
+        EXPECT_FLOAT_EQ(quad.v[0].x, lefts[i]);
+        EXPECT_FLOAT_EQ(quad.v[0].y, 188.0f);
+        EXPECT_EQ(quad.v[0].col, colour);
+        EXPECT_EQ(quad.blend, BLEND_COLORADD | BLEND_ALPHABLEND);
+    }
+    THolder<IFont> font = Player(animation)->GetFont();
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->GetCharSpacing(), 2);
+    EXPECT_EQ(font->GetLineSpacing(), 3);
 }
 
 TEST_F(TextSpriteObjectTest, WithoutALayoutDrawsNothing)
@@ -354,8 +367,66 @@ TEST_F(TextSpriteObjectTest, WithoutALayoutDrawsNothing)
     animation->Update(20.0f);
     CTextSpriteObject* text = Player(animation);
     EXPECT_FALSE(text->GetFont());
+    engine.ClearRecords();
+    engine.Gfx_BeginScene(0);
     text->Draw();
-    EXPECT_TRUE(font->renders.empty());
+    engine.Gfx_EndScene();
+    EXPECT_TRUE(engine.Quads().empty());
+    EXPECT_EQ(text->GetBoundingRect(), TRect<int>{});
+    EXPECT_EQ(FontFileReads(), 0);
+}
+
+TEST_F(TextSpriteObjectTest, SpritesShareTheRegistryFontLoadedOnce)
+{
+    const int layout = AddLayout(0, u"abc");
+    TAnimationPtr first = Play(Describe({THolder<IObjectData>(Data({{layout, 0, 1000.0f}}))}));
+    TAnimationPtr second = Play(Describe({THolder<IObjectData>(Data({{AddLayout(1, u"de"), 0, 1000.0f}}))}));
+    first->Update(20.0f);
+    second->Update(20.0f);
+    const THolder<IFont> shared = CResource::Instance()->GetFont(0);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(Player(first)->GetFont().Get(), shared.Get());
+    EXPECT_EQ(Player(second)->GetFont().Get(), shared.Get());
+    EXPECT_EQ(FontFileReads(), 1);
+}
+
+TEST_F(TextSpriteObjectTest, ClearingTheRegistryLetsGoOfTheFont)
+{
+    const int layout = AddLayout(0, u"abc");
+    {
+        TAnimationPtr animation = Play(Describe({THolder<IObjectData>(Data({{layout, 0, 1000.0f}}))}));
+        animation->Update(20.0f);
+        ASSERT_TRUE(Player(animation)->GetFont());
+        animation->Dispose();
+    }
+    const size_t liveWithFont = engine.LiveTextureCount();
+    CResource::Instance()->Clear();
+    // The font's page went with the registry: no text sprite kept it.
+    EXPECT_EQ(engine.LiveTextureCount(), liveWithFont - 1);
+
+    // A text sprite of the new registry loads the font afresh.
+    const int again = AddLayout(0, u"abc");
+    TAnimationPtr animation = Play(Describe({THolder<IObjectData>(Data({{again, 0, 1000.0f}}))}));
+    animation->Update(20.0f);
+    EXPECT_TRUE(Player(animation)->GetFont());
+    EXPECT_EQ(FontFileReads(), 2);
+    EXPECT_EQ(Player(animation)->GetBoundingRect(), (TRect<int>{100, 185, 130, 205}));
+}
+
+TEST_F(TextSpriteObjectTest, MissingFontIsLoggedAndDrawsNothing)
+{
+    const int layout = AddLayout(0, u"abc", 5);
+    TAnimationPtr animation = Play(Describe({THolder<IObjectData>(Data({{layout, 0, 1000.0f}}))}));
+    animation->Update(20.0f);
+    CTextSpriteObject* text = Player(animation);
+    EXPECT_FALSE(text->GetFont());
+    EXPECT_TRUE(engine.ContainsLog("Can't find font 5"));
+    EXPECT_TRUE(text->GetTextDescription());
+    engine.ClearRecords();
+    engine.Gfx_BeginScene(0);
+    text->Draw();
+    engine.Gfx_EndScene();
+    EXPECT_TRUE(engine.Quads().empty());
     EXPECT_EQ(text->GetBoundingRect(), TRect<int>{});
 }
 

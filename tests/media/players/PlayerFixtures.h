@@ -17,7 +17,6 @@
 #include "framework/media/MediaPlayers.h"
 #include "framework/media/Music.h"
 #include "framework/media/ParticleList.h"
-#include "framework/media/TextSpriteObject.h"
 #include "framework/resources/AnimationData.h"
 #include "framework/resources/NamedPart.h"
 #include "framework/resources/Resource.h"
@@ -48,8 +47,6 @@ protected:
         CGameSound::ReleaseInstance();
         CMusic::ReleaseInstance();
         CCustomCursor::ReleaseInstance();
-        CTextSpriteObject::SetFontLookup({});
-        CTextSpriteObject::ReleaseFonts();
         CResource::Instance()->Clear();
         ReleaseCoreSingletons();
     }

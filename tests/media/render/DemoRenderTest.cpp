@@ -15,7 +15,6 @@
 #include "framework/media/ParticleList.h"
 #include "framework/media/Scene.h"
 #include "framework/media/Texture.h"
-#include "framework/media/TextSpriteObject.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/TextureSink.h"
 #include "tests/support/ScopedEnv.h"
@@ -82,7 +81,6 @@ protected:
         CGameSound::ReleaseInstance();
         CMusic::ReleaseInstance();
         CCustomCursor::ReleaseInstance();
-        CTextSpriteObject::ReleaseFonts();
         CResource::Instance()->Clear();
         textures_.Clear();
         ReleaseCoreSingletons();
