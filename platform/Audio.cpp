@@ -144,7 +144,10 @@ uint32_t Audio::Play(uint32_t stream, bool loop, int volume)
         return 0;
     auto it = streams_.find(stream);
     if (it == streams_.end()) {
-        LogLine("Stream_Play: unknown stream %u", stream);
+        // Stream 0 is a sound that did not load, already reported when it
+        // was loaded; its plays are simply silent.
+        if (stream != 0)
+            LogLine("Stream_Play: unknown stream %u", stream);
         return 0;
     }
     int mix = FreeMixChannel();

@@ -360,6 +360,15 @@ const GlRenderer::Framebuffer* GlRenderer::CurrentFramebuffer() const
     return it == targets_.end() ? nullptr : &it->second;
 }
 
+void GlRenderer::BindSceneFramebuffer()
+{
+    const Framebuffer* fb = CurrentFramebuffer();
+    if (!fb)
+        return;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fb->fbo);
+    gl_.Viewport(0, 0, fb->width, fb->height);
+}
+
 void GlRenderer::ApplyDrawState(GLuint program, int blend, EngTexture tex)
 {
     const Framebuffer* fb = CurrentFramebuffer();
@@ -640,8 +649,10 @@ bool GlRenderer::ReadScreen(std::vector<uint32_t>& pixels)
     pixels.assign(static_cast<size_t>(screen_.width) * screen_.height, 0);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
     gl_.ReadPixels(0, 0, screen_.width, screen_.height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-    const Framebuffer* fb = inScene_ ? CurrentFramebuffer() : nullptr;
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, fb ? fb->fbo : 0);
+    if (inScene_)
+        BindSceneFramebuffer();
+    else
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }
 
@@ -676,10 +687,10 @@ EngTarget GlRenderer::CreateTarget(int width, int height)
     fb.texture = tex;
     textures_[tex].target = id;
     targets_.emplace(id, fb);
-    if (inScene_) {
-        const Framebuffer* cur = CurrentFramebuffer();
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, cur ? cur->fbo : 0);
-    }
+    // Setting up the framebuffer bound it and set its viewport: a scene in
+    // progress goes on drawing where it was.
+    if (inScene_)
+        BindSceneFramebuffer();
     return id;
 }
 

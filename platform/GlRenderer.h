@@ -106,6 +106,8 @@ private:
     void ApplyDrawState(GLuint program, int blend, EngTexture tex);
     Texture* FindTexture(EngTexture tex, const char* op);
     const Framebuffer* CurrentFramebuffer() const;
+    // Binds the framebuffer of the scene in progress with its viewport.
+    void BindSceneFramebuffer();
     void FlushIfUses(EngTexture tex);
 
     GlFunctions gl_;

@@ -606,10 +606,10 @@ EngStream SdlEngine::Stream_Load(const char* name, uint32_t size)
     std::vector<uint8_t> storage;
     const void* data = nullptr;
     size_t length = 0;
-    if (!LoadBytes(name, size, storage, &data, &length)) {
-        LogLine("Stream_Load: can't find %s", size ? "(memory)" : (name ? name : "(null)"));
+    // A missing file is no fault here: callers try several names and say
+    // themselves when none is found.
+    if (!LoadBytes(name, size, storage, &data, &length))
         return 0;
-    }
     EngStream stream = audio_.Load(data, length);
     if (!stream)
         LogLine("Stream_Load: can't decode %s", size ? "(memory)" : name);
@@ -943,17 +943,16 @@ EngTexture SdlEngine::Texture_Load(const char* name, uint32_t size)
         LogLine("Texture_Load: the engine is not initiated");
         return 0;
     }
-    const char* shown = size ? "(memory)" : (name ? name : "(null)");
     std::vector<uint8_t> storage;
     const void* data = nullptr;
     size_t length = 0;
-    if (!LoadBytes(name, size, storage, &data, &length)) {
-        LogLine("Texture_Load: can't find %s", shown);
+    // Quiet about a missing file, as Stream_Load: the texture loader tries
+    // the PNG before other formats and logs itself when none loads.
+    if (!LoadBytes(name, size, storage, &data, &length))
         return 0;
-    }
     PngImage image;
     if (!image.Decode(data, length)) {
-        LogLine("Texture_Load: can't decode %s", shown);
+        LogLine("Texture_Load: can't decode %s", size ? "(memory)" : name);
         return 0;
     }
     return renderer_.CreateTexture(image.Width(), image.Height(), image.Pixels().data());

@@ -10,6 +10,8 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -90,6 +92,48 @@ TEST_F(AudioTest, ShortSoundEndsByItself)
     EXPECT_FALSE(engine_->Channel_IsPlaying(ch));
 }
 
+TEST_F(AudioTest, SoundStartedOnAChannelLeftPausedPlaysToItsEnd)
+{
+    // A paused channel that is stopped (alone, with all, or by freeing its
+    // stream) must not hand its pause on to the next sound on that channel.
+    EngStream longSound = LoadWav(2000);
+    EngStream shortSound = LoadWav(30);
+    ASSERT_NE(longSound, 0u);
+    ASSERT_NE(shortSound, 0u);
+    const std::function<void(EngChannel)> stops[] = {
+        [&](EngChannel ch) { engine_->Channel_Stop(ch); },
+        [&](EngChannel) { engine_->Channel_StopAll(); },
+    };
+    for (size_t i = 0; i < std::size(stops); ++i) {
+        SCOPED_TRACE(i);
+        EngChannel paused = engine_->Stream_Play(longSound, false, 100);
+        ASSERT_NE(paused, 0u);
+        engine_->Channel_Pause(paused);
+        stops[i](paused);
+        EngChannel next = engine_->Stream_Play(shortSound, false, 100);
+        ASSERT_NE(next, 0u);
+        for (int k = 0; k < 300 && engine_->Channel_IsPlaying(next); ++k)
+            SDL_Delay(10);
+        EXPECT_FALSE(engine_->Channel_IsPlaying(next)) << "the short sound never ended";
+    }
+}
+
+TEST_F(AudioTest, VolumeZeroPlaysSilentlyAndLoopsUntilStopped)
+{
+    // A looping track started at volume 0 (to be faded in) is playing.
+    EngStream s = LoadWav(30);
+    ASSERT_NE(s, 0u);
+    EngChannel ch = engine_->Stream_Play(s, true, 0);
+    ASSERT_NE(ch, 0u);
+    SDL_Delay(200);
+    EXPECT_TRUE(engine_->Channel_IsPlaying(ch)) << "a loop outlives its sound";
+    engine_->Channel_Stop(ch);
+    EXPECT_FALSE(engine_->Channel_IsPlaying(ch));
+    LogCapture log;
+    EXPECT_EQ(engine_->Stream_Play(0, false, 100), 0u);
+    EXPECT_TRUE(log.Lines().empty()) << "a sound that did not load plays silently";
+}
+
 TEST_F(AudioTest, ManyChannelsAndFreeingAStreamStopsItsChannels)
 {
     EngStream a = LoadWav(100);
@@ -120,7 +164,8 @@ TEST_F(AudioTest, MissingOrDamagedFilesGiveNoStream)
     EXPECT_EQ(engine_->Stream_Load("Sound\\missing.ogg", 0), 0u);
     EXPECT_EQ(engine_->Stream_Load("Sound\\bad.ogg", 0), 0u);
     EXPECT_EQ(engine_->Stream_Load(nullptr, 0), 0u);
-    EXPECT_TRUE(log.Contains("Stream_Load: can't find Sound\\missing.ogg"));
+    // Callers try several names: a missing file is not worth a log line.
+    EXPECT_FALSE(log.Contains("missing.ogg"));
     EXPECT_TRUE(log.Contains("Stream_Load: can't decode Sound\\bad.ogg"));
     EXPECT_EQ(engine_->Stream_Play(987, false, 100), 0u);
     engine_->Stream_Free(987);

@@ -226,6 +226,56 @@ TEST_F(RenderTest, BadTextureAndTargetRequestsGiveNothing)
     EXPECT_TRUE(NearColour(ScreenAt(Screen(), 5, 5), {255, 255, 255, 255}));
 }
 
+TEST_F(RenderTest, TargetCreatedDuringASceneLeavesTheSceneDrawingWhereItWas)
+{
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    EngTarget small = engine_->Target_Create(16, 16, false);
+    ASSERT_NE(small, 0u);
+    EngineQuad red = MakeQuad(700, 500, 50, 50, 0, BLEND_DEFAULT, 0xFFFF0000);
+    engine_->Gfx_RenderQuad(&red);
+    engine_->Gfx_EndScene();
+
+    auto px = Screen();
+    EXPECT_TRUE(NearColour(ScreenAt(px, 720, 520), {255, 0, 0, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 5, 5), {0, 0, 0, 255}));
+    engine_->Target_Free(small);
+}
+
+TEST_F(RenderTest, SecondInitiationStartsAfreshWithNewHandles)
+{
+    EngTexture oldTex = MakeTexture(2, 2, std::vector<uint32_t>(4, 0xFF00FF00));
+    EngTarget oldTarget = engine_->Target_Create(8, 8, false);
+    ASSERT_NE(oldTarget, 0u);
+    EngTexture oldTargetTex = engine_->Target_GetTexture(oldTarget);
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));  // shut down in the middle of a scene
+    engine_->System_Shutdown();
+    EXPECT_FALSE(engine_->Gfx_BeginScene(0)) << "no drawing without the engine";
+    EXPECT_EQ(engine_->Texture_Create(2, 2), 0u);
+
+    ASSERT_TRUE(engine_->System_Initiate()) << engine_->System_GetErrorMessage();
+    // Handles of the first run are unknown and never handed out again.
+    EXPECT_EQ(engine_->Texture_GetWidth(oldTex, false), 0);
+    EXPECT_EQ(engine_->Target_GetTexture(oldTarget), 0u);
+    EngTexture tex = MakeTexture(2, 2, std::vector<uint32_t>(4, 0xFF0000FF));
+    EngTarget target = engine_->Target_Create(8, 8, false);
+    EXPECT_NE(tex, oldTex);
+    EXPECT_NE(tex, oldTargetTex);
+    EXPECT_NE(target, oldTarget);
+
+    // Drawing works as on the first run; the stale texture draws white.
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    EngineQuad blue = MakeQuad(10, 10, 20, 20, tex, BLEND_DEFAULT, 0xFFFFFFFF);
+    EngineQuad stale = MakeQuad(100, 10, 20, 20, oldTex, BLEND_DEFAULT, 0xFFFFFFFF);
+    engine_->Gfx_RenderQuad(&blue);
+    engine_->Gfx_RenderQuad(&stale);
+    engine_->Gfx_EndScene();
+    auto px = Screen();
+    EXPECT_TRUE(NearColour(ScreenAt(px, 20, 20), {0, 0, 255, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 110, 20), {255, 255, 255, 255}));
+    EXPECT_TRUE(NearColour(ScreenAt(px, 50, 50), {0, 0, 0, 255}));
+    engine_->Target_Free(target);
+}
+
 TEST_F(RenderTest, TransformMovesScalesAndRotatesAroundItsCentre)
 {
     ASSERT_TRUE(engine_->Gfx_BeginScene(0));

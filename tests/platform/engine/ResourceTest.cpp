@@ -246,7 +246,8 @@ TEST_F(TextureLoadTest, PngFromDiskAndMemoryAndFailures)
     EXPECT_EQ(engine_->Texture_Load("Texture\\none.png", 0), 0u);
     EXPECT_EQ(engine_->Texture_Load(nullptr, 0), 0u);
     EXPECT_TRUE(log.Contains("Texture_Load: can't decode Texture\\bad.png"));
-    EXPECT_TRUE(log.Contains("Texture_Load: can't find Texture\\none.png"));
+    // The loader tries the PNG before other formats: a missing one is quiet.
+    EXPECT_FALSE(log.Contains("none.png"));
 }
 
 }  // namespace
