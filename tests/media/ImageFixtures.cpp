@@ -1,101 +1,22 @@
 #include "tests/media/ImageFixtures.h"
 
 #include <gtest/gtest.h>
-#include <openjpeg.h>
-
-#include <algorithm>
-#include <cstring>
 
 #include "imagecodec/Raster.h"
-
-namespace {
-
-struct MemorySink {
-    std::vector<uint8_t> bytes;
-    size_t pos = 0;
-};
-
-OPJ_SIZE_T WriteSink(void* buffer, OPJ_SIZE_T count, void* user)
-{
-    auto* sink = static_cast<MemorySink*>(user);
-    if (sink->pos + count > sink->bytes.size())
-        sink->bytes.resize(sink->pos + count);
-    std::memcpy(sink->bytes.data() + sink->pos, buffer, count);
-    sink->pos += count;
-    return count;
-}
-
-OPJ_OFF_T SkipSink(OPJ_OFF_T count, void* user)
-{
-    auto* sink = static_cast<MemorySink*>(user);
-    sink->pos += static_cast<size_t>(count);
-    if (sink->pos > sink->bytes.size())
-        sink->bytes.resize(sink->pos);
-    return count;
-}
-
-OPJ_BOOL SeekSink(OPJ_OFF_T target, void* user)
-{
-    auto* sink = static_cast<MemorySink*>(user);
-    sink->pos = static_cast<size_t>(target);
-    if (sink->pos > sink->bytes.size())
-        sink->bytes.resize(sink->pos);
-    return OPJ_TRUE;
-}
-
-}  // namespace
+#include "tests/support/J2kTestImage.h"
 
 std::vector<uint8_t> EncodeJp2(int width, int height, const std::vector<Rgba8>& pixels)
 {
-    opj_image_cmptparm_t params[4];
-    for (auto& p : params) {
-        std::memset(&p, 0, sizeof p);
-        p.dx = p.dy = 1;
-        p.w = static_cast<OPJ_UINT32>(width);
-        p.h = static_cast<OPJ_UINT32>(height);
-        p.prec = 8;
+    J2kTestImage img{width, height, 4, 8, false, std::vector<std::vector<int>>(4)};
+    for (auto& plane : img.planes)
+        plane.reserve(pixels.size());
+    for (const Rgba8& p : pixels) {
+        img.planes[0].push_back(p.r);
+        img.planes[1].push_back(p.g);
+        img.planes[2].push_back(p.b);
+        img.planes[3].push_back(p.a);
     }
-    opj_image_t* image = opj_image_create(4, params, OPJ_CLRSPC_SRGB);
-    if (!image) {
-        ADD_FAILURE() << "opj_image_create";
-        return {};
-    }
-    image->x1 = static_cast<OPJ_UINT32>(width);
-    image->y1 = static_cast<OPJ_UINT32>(height);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        image->comps[0].data[i] = pixels[i].r;
-        image->comps[1].data[i] = pixels[i].g;
-        image->comps[2].data[i] = pixels[i].b;
-        image->comps[3].data[i] = pixels[i].a;
-    }
-    image->comps[3].alpha = 1;
-
-    opj_cparameters_t cp;
-    opj_set_default_encoder_parameters(&cp);
-    cp.tcp_numlayers = 1;
-    cp.tcp_rates[0] = 0;  // lossless
-    cp.cp_disto_alloc = 1;
-    int levels = 1;
-    while (levels < 6 && (std::min(width, height) >> levels) > 0)
-        ++levels;
-    cp.numresolution = levels;
-    cp.tcp_mct = 1;
-
-    opj_codec_t* codec = opj_create_compress(OPJ_CODEC_JP2);
-    EXPECT_TRUE(opj_setup_encoder(codec, &cp, image));
-    MemorySink sink;
-    opj_stream_t* stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE);
-    opj_stream_set_user_data(stream, &sink, nullptr);
-    opj_stream_set_write_function(stream, WriteSink);
-    opj_stream_set_skip_function(stream, SkipSink);
-    opj_stream_set_seek_function(stream, SeekSink);
-    const bool ok =
-        opj_start_compress(codec, image, stream) && opj_encode(codec, stream) && opj_end_compress(codec, stream);
-    EXPECT_TRUE(ok);
-    opj_stream_destroy(stream);
-    opj_destroy_codec(codec);
-    opj_image_destroy(image);
-    return sink.bytes;
+    return EncodeJ2k(img, true);
 }
 
 std::vector<uint8_t> EncodeGif(int width, int height, const std::vector<uint8_t>& indices,

@@ -3,59 +3,18 @@
 #include "platform/J2k.h"
 
 #include <gtest/gtest.h>
-#include <openjpeg.h>
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "tests/support/J2kTestImage.h"
+
 namespace {
 
-// Growable output for the encoder.
-struct MemorySink {
-    std::vector<uint8_t> bytes;
-    size_t pos = 0;
-};
-
-OPJ_SIZE_T writeSink(void* buffer, OPJ_SIZE_T count, void* user)
-{
-    auto* sink = static_cast<MemorySink*>(user);
-    if (sink->pos + count > sink->bytes.size())
-        sink->bytes.resize(sink->pos + count);
-    std::memcpy(sink->bytes.data() + sink->pos, buffer, count);
-    sink->pos += count;
-    return count;
-}
-
-OPJ_OFF_T skipSink(OPJ_OFF_T count, void* user)
-{
-    auto* sink = static_cast<MemorySink*>(user);
-    sink->pos += static_cast<size_t>(count);
-    if (sink->pos > sink->bytes.size())
-        sink->bytes.resize(sink->pos);
-    return count;
-}
-
-OPJ_BOOL seekSink(OPJ_OFF_T target, void* user)
-{
-    auto* sink = static_cast<MemorySink*>(user);
-    sink->pos = static_cast<size_t>(target);
-    if (sink->pos > sink->bytes.size())
-        sink->bytes.resize(sink->pos);
-    return OPJ_TRUE;
-}
-
-struct TestImage {
-    int width = 0;
-    int height = 0;
-    int components = 0;
-    int precision = 8;
-    bool sgnd = false;
-    std::vector<std::vector<int>> planes;  // one plane per component, row-major
-};
+using TestImage = J2kTestImage;
 
 // A deterministic pattern with every value in range.
 TestImage makePattern(int w, int h, int comps, int prec = 8, bool sgnd = false)
@@ -71,55 +30,6 @@ TestImage makePattern(int w, int h, int comps, int prec = 8, bool sgnd = false)
         img.planes.push_back(std::move(plane));
     }
     return img;
-}
-
-std::vector<uint8_t> encode(const TestImage& img, bool jp2)
-{
-    std::vector<opj_image_cmptparm_t> params(img.components);
-    for (auto& p : params) {
-        std::memset(&p, 0, sizeof p);
-        p.dx = p.dy = 1;
-        p.w = img.width;
-        p.h = img.height;
-        p.prec = img.precision;
-        p.sgnd = img.sgnd;
-    }
-    const OPJ_COLOR_SPACE space = img.components >= 3 ? OPJ_CLRSPC_SRGB : OPJ_CLRSPC_GRAY;
-    opj_image_t* image = opj_image_create(img.components, params.data(), space);
-    EXPECT_NE(image, nullptr);
-    image->x1 = img.width;
-    image->y1 = img.height;
-    for (int c = 0; c < img.components; ++c) {
-        std::copy(img.planes[c].begin(), img.planes[c].end(), image->comps[c].data);
-        if (c == 3 || (c == 1 && img.components == 2))
-            image->comps[c].alpha = 1;
-    }
-
-    opj_cparameters_t cp;
-    opj_set_default_encoder_parameters(&cp);
-    cp.tcp_numlayers = 1;
-    cp.tcp_rates[0] = 0;  // lossless
-    cp.cp_disto_alloc = 1;
-    int levels = 1;
-    while (levels < 6 && (std::min(img.width, img.height) >> levels) > 0)
-        ++levels;
-    cp.numresolution = levels;
-    cp.tcp_mct = img.components >= 3 ? 1 : 0;
-
-    opj_codec_t* codec = opj_create_compress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
-    EXPECT_TRUE(opj_setup_encoder(codec, &cp, image));
-    MemorySink sink;
-    opj_stream_t* stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE);
-    opj_stream_set_user_data(stream, &sink, nullptr);
-    opj_stream_set_write_function(stream, writeSink);
-    opj_stream_set_skip_function(stream, skipSink);
-    opj_stream_set_seek_function(stream, seekSink);
-    const bool ok = opj_start_compress(codec, image, stream) && opj_encode(codec, stream) && opj_end_compress(codec, stream);
-    EXPECT_TRUE(ok);
-    opj_stream_destroy(stream);
-    opj_destroy_codec(codec);
-    opj_image_destroy(image);
-    return sink.bytes;
 }
 
 // Expected B, G, R, A bytes of one pixel for an 8-bit unsigned image.
@@ -173,7 +83,7 @@ TEST_P(J2kRoundTrip, LosslessPixelsComeBackAsBgra)
 {
     const RoundTripCase c = GetParam();
     const TestImage img = makePattern(c.width, c.height, c.components);
-    const std::vector<uint8_t> bytes = encode(img, c.jp2);
+    const std::vector<uint8_t> bytes = EncodeJ2k(img, c.jp2);
     ASSERT_FALSE(bytes.empty());
 
     J2K_Handle h = J2K_OpenMemory(bytes.data(), bytes.size());
@@ -229,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Images, J2kRoundTrip,
 TEST(J2k, ReduceFactorHalvesEachSideRoundingUp)
 {
     const TestImage img = makePattern(33, 21, 3);
-    const std::vector<uint8_t> bytes = encode(img, true);
+    const std::vector<uint8_t> bytes = EncodeJ2k(img, true);
     J2K_Handle h = J2K_OpenMemory(bytes.data(), bytes.size());
     ASSERT_NE(h, nullptr);
     J2K_Info info{};
@@ -280,7 +190,7 @@ TEST_P(J2kPrecision, SamplesAreScaledToEightBits)
 {
     const PrecisionCase c = GetParam();
     const TestImage img = makePattern(9, 7, 1, c.precision, c.sgnd);
-    const Decoded d = decodeAll(encode(img, false));
+    const Decoded d = decodeAll(EncodeJ2k(img, false));
     ASSERT_EQ(d.result, J2K_OK);
     const int maxValue = (1 << c.precision) - 1;
     for (int i = 0; i < 9 * 7; ++i) {
@@ -320,7 +230,7 @@ TEST(J2k, NotJpeg2000IsRefusedWithFormatError)
 TEST(J2k, EveryTruncationFailsCleanly)
 {
     for (bool jp2 : {false, true}) {
-        const std::vector<uint8_t> bytes = encode(makePattern(20, 13, 4), jp2);
+        const std::vector<uint8_t> bytes = EncodeJ2k(makePattern(20, 13, 4), jp2);
         // Step through the file; the last byte missing matters as much as the header.
         for (size_t cut = 1; cut < bytes.size(); cut += (cut < 200 ? 1 : 7)) {
             const std::vector<uint8_t> part(bytes.begin(), bytes.begin() + cut);
@@ -334,7 +244,7 @@ TEST(J2k, EveryTruncationFailsCleanly)
 TEST(J2k, GarbageAfterValidSignaturesNeverCrashes)
 {
     std::mt19937 rng(1234);
-    const std::vector<uint8_t> good = encode(makePattern(16, 16, 3), false);
+    const std::vector<uint8_t> good = EncodeJ2k(makePattern(16, 16, 3), false);
     for (int round = 0; round < 300; ++round) {
         std::vector<uint8_t> bytes = good;
         // Flip a few bytes after the signature; the result may or may not decode.
@@ -370,7 +280,7 @@ void put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
 
 TEST(J2k, HugeDeclaredSizeIsRefusedBeforeDecoding)
 {
-    std::vector<uint8_t> bytes = encode(makePattern(8, 8, 3), false);
+    std::vector<uint8_t> bytes = EncodeJ2k(makePattern(8, 8, 3), false);
     // SIZ follows SOC: FF51, Lsiz, Rsiz, then Xsiz, Ysiz, XOsiz, YOsiz, XTsiz, YTsiz.
     ASSERT_EQ(bytes[2], 0xFF);
     ASSERT_EQ(bytes[3], 0x51);
@@ -384,7 +294,7 @@ TEST(J2k, HugeDeclaredSizeIsRefusedBeforeDecoding)
 
 TEST(J2k, NullArgumentsAreErrors)
 {
-    const std::vector<uint8_t> bytes = encode(makePattern(4, 4, 1), true);
+    const std::vector<uint8_t> bytes = EncodeJ2k(makePattern(4, 4, 1), true);
     J2K_Handle h = J2K_OpenMemory(bytes.data(), bytes.size());
     ASSERT_NE(h, nullptr);
     J2K_Info info{};

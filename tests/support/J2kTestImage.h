@@ -1,0 +1,22 @@
+// Lossless JPEG-2000 files made in memory with OpenJPEG for the tests of the
+// JPEG-2000 layer and of the texture loader.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Component planes of one image: one row-major plane per component.
+struct J2kTestImage {
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    int precision = 8;
+    bool sgnd = false;
+    std::vector<std::vector<int>> planes;
+};
+
+// Encodes the image losslessly as a JP2 file (jp2) or a bare codestream.
+// Three or more components are sRGB with the fourth (or, with two, the
+// second) marked as alpha. An encoder failure is a test failure and gives
+// what was written so far.
+std::vector<uint8_t> EncodeJ2k(const J2kTestImage& img, bool jp2);
