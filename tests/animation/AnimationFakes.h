@@ -16,6 +16,7 @@
 #include "framework/animation/Sound.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/animation/TextSprite.h"
+#include "tests/support/NullScene.h"
 
 namespace fakes {
 
@@ -208,45 +209,18 @@ public:
     std::vector<THolder<IAnimation>> substituted;
 };
 
-class Scene : public IScene {
+// A scene that keeps the animations registered with it and counts removals.
+class Scene : public NullScene {
 public:
     void RegisterAnimation(const TAnimationPtr& a) override { animations.push_back(a.ToHolder()); }
-    void RegisterDrawable(const TSmartIPtr<IDrawable, IID_DRAWABLE>&) override {}
-    TAnimationPtr CreateAnimationObject(const std::string&) override { return {}; }
-    TAnimationPtr CreateAndPlayAt(const std::string&, const float&, const float&, const std::string&, int,
-                                  const float&) override
-    {
-        return {};
-    }
-    TAnimationPtr CreateAndPlay(const std::string&, const TPoint<float>&, const std::string&, int,
-                                const float&) override
-    {
-        return {};
-    }
-    void Render() override {}
-    void Sort() override {}
     void RemoveAnimation(const THolder<IAnimation>& a) override
     {
         std::erase(animations, a);
         ++removals;
     }
-    void RemoveDrawable(const THolder<IDrawable>&) override {}
-    bool Update(const float&) override { return true; }
-    void Reset() override {}
-    void PauseSounds() override {}
-    void ResumeSounds() override {}
-    void StopSounds() override {}
-    void SetUpdateEnabled(bool) override {}
-    void RequestSort() override {}
-    void SetRenderEnabled(bool) override {}
-    FrameListeners& GetFrameListeners() override { return listeners; }
-    THolder<CRefCount>& GetAttachment() override { return attachment; }
-    void SetAttachment(const THolder<CRefCount>& a) override { attachment = a; }
 
     std::vector<THolder<IAnimation>> animations;
     int removals = 0;
-    FrameListeners listeners;
-    THolder<CRefCount> attachment;
 };
 
 inline THolder<IObjectAnimation> ObjectData::CreateObjectAnimation()

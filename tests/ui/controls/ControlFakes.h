@@ -27,6 +27,7 @@
 #include "framework/resources/TextDescription.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/GameManager.h"
+#include "tests/support/NullScene.h"
 #include "tests/support/ScopedEngine.h"
 
 namespace uifakes {
@@ -266,48 +267,19 @@ private:
 };
 
 // A scene that counts what screens do with it.
-class FakeScene : public IScene {
+class FakeScene : public NullScene {
 public:
-    void RegisterAnimation(const TAnimationPtr&) override {}
-    void RegisterDrawable(const TSmartIPtr<IDrawable, IID_DRAWABLE>&) override {}
-    TAnimationPtr CreateAnimationObject(const std::string&) override { return {}; }
-    TAnimationPtr CreateAndPlayAt(const std::string&, const float&, const float&, const std::string&, int,
-                                  const float&) override
-    {
-        return {};
-    }
-    TAnimationPtr CreateAndPlay(const std::string&, const TPoint<float>&, const std::string&, int,
-                                const float&) override
-    {
-        return {};
-    }
     void Render() override { ++renders; }
-    void Sort() override {}
-    void RemoveAnimation(const THolder<IAnimation>&) override {}
-    void RemoveDrawable(const THolder<IDrawable>&) override {}
     bool Update(const float&) override
     {
         ++updates;
         return true;
     }
     void Reset() override { ++resets; }
-    void PauseSounds() override {}
-    void ResumeSounds() override {}
-    void StopSounds() override {}
-    void SetUpdateEnabled(bool) override {}
-    void RequestSort() override {}
-    void SetRenderEnabled(bool) override {}
-    FrameListeners& GetFrameListeners() override { return m_listeners; }
-    THolder<CRefCount>& GetAttachment() override { return m_attachment; }
-    void SetAttachment(const THolder<CRefCount>& a) override { m_attachment = a; }
 
     int renders = 0;
     int updates = 0;
     int resets = 0;
-
-private:
-    FrameListeners m_listeners;
-    THolder<CRefCount> m_attachment;
 };
 
 // A description whose object is a prepared root (each CreateAnimationObject
