@@ -1,7 +1,6 @@
 #include "framework/core/MemoryInputStream.h"
 
-#include <algorithm>
-#include <cstring>
+#include "framework/core/BoundedRead.h"
 
 namespace GF {
 
@@ -15,18 +14,12 @@ CMemoryInputStream::CMemoryInputStream(const void* data, size_t size)
 
 size_t CMemoryInputStream::Read(void* buffer, size_t count)
 {
-    const size_t n = std::min(count, Remaining());
-    if (n > 0)
-        std::memcpy(buffer, m_bytes.data() + m_pos, n);
-    m_pos += n;
-    return n;
+    return ReadBounded(m_bytes, m_pos, buffer, count);
 }
 
 size_t CMemoryInputStream::Skip(size_t count)
 {
-    const size_t n = std::min(count, Remaining());
-    m_pos += n;
-    return n;
+    return SkipBounded(m_bytes.size(), m_pos, count);
 }
 
 }  // namespace GF

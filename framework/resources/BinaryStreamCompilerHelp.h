@@ -1,24 +1,15 @@
-// The output-only byte-code stream of the compile tool: reads give nothing,
-// writes collect in memory until the build is known to be good.
+// The output-only byte-code stream of the compile tool: a byte-code stream
+// with no input, so reads report the end of data, while writes collect in
+// memory until the build is known to be good.
 #pragma once
 
-#include <angelscript.h>
-
-#include <cstdint>
-#include <vector>
+#include "framework/resources/BinaryStreamHelp.h"
 
 namespace GF::Eng {
 
-class CBinaryStreamCompilerHelp : public AngelScript::asIBinaryStream {
+class CBinaryStreamCompilerHelp : public CBinaryStreamHelp {
 public:
-    // Nothing to read: reports the end of data.
-    int Read(void* ptr, AngelScript::asUINT size) override;
-    int Write(const void* ptr, AngelScript::asUINT size) override;
-
-    const std::vector<uint8_t>& Output() const { return m_output; }
-
-private:
-    std::vector<uint8_t> m_output;
+    CBinaryStreamCompilerHelp() = default;
 };
 
 }  // namespace GF::Eng

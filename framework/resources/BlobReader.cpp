@@ -1,7 +1,6 @@
 #include "framework/resources/BlobReader.h"
 
-#include <algorithm>
-#include <cstring>
+#include "framework/core/BoundedRead.h"
 
 namespace GF {
 
@@ -38,19 +37,12 @@ bool CBlobReader::Open(const char* name)
 
 size_t CBlobReader::Read(void* buffer, size_t count)
 {
-    const size_t n = std::min(count, Remaining());
-    if (n == 0 || !buffer)
-        return 0;
-    std::memcpy(buffer, m_data + m_position, n);
-    m_position += n;
-    return n;
+    return ReadBounded({m_data, m_size}, m_position, buffer, count);
 }
 
 size_t CBlobReader::Skip(size_t count)
 {
-    const size_t n = std::min(count, Remaining());
-    m_position += n;
-    return n;
+    return SkipBounded(m_size, m_position, count);
 }
 
 }  // namespace Eng

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "framework/resources/ByteCodeFile.h"
+#include "framework/resources/BinaryStreamCompilerHelp.h"
 #include "framework/resources/BinaryStreamHelp.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/ResourceReader.h"
@@ -108,6 +109,19 @@ TEST(BinaryStreamHelp, ReadsStopAtTheEndOfData)
     EXPECT_LT(stream.Read(buffer, 1), 0);
     EXPECT_EQ(stream.Write(data.data(), 3), 3);
     EXPECT_EQ(stream.Output(), data);
+}
+
+TEST(BinaryStreamHelp, CompilerStreamHasNothingToReadAndCollectsWrites)
+{
+    CBinaryStreamCompilerHelp stream;
+    uint8_t buffer[2] = {9, 9};
+    EXPECT_EQ(stream.Read(buffer, 0), 0);
+    EXPECT_LT(stream.Read(buffer, 2), 0);
+    EXPECT_LT(stream.Write(nullptr, 2), 0);
+    const std::vector<uint8_t> data = {4, 5};
+    EXPECT_EQ(stream.Write(data.data(), 2), 2);
+    EXPECT_EQ(stream.Write(data.data(), 2), 2);
+    EXPECT_EQ(stream.Output(), (std::vector<uint8_t>{4, 5, 4, 5}));
 }
 
 class ByteCodeLoad : public RecordingEngineTest {
