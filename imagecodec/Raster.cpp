@@ -300,11 +300,10 @@ void CRaster::CopyInfo(const CRaster& src)
     info.numLayers = 0;
 }
 
-bool CRaster::CreateFromArray(const uint8_t* pArray, uint32_t width, uint32_t height,
-                              uint32_t bitsperpixel, uint32_t bytesperline, bool flip)
+template <class LineAt>
+bool CRaster::CreateFromLines(uint32_t width, uint32_t height, uint32_t bitsperpixel, uint32_t bytesperline,
+                              bool flip, LineAt lineAt)
 {
-    if (!pArray)
-        return false;
     if (bitsperpixel != 1 && bitsperpixel != 4 && bitsperpixel != 8 && bitsperpixel != 24 &&
         bitsperpixel != 32)
         return false;
@@ -318,42 +317,7 @@ bool CRaster::CreateFromArray(const uint8_t* pArray, uint32_t width, uint32_t he
         return false;
     }
     for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t* line = pArray + static_cast<uint64_t>(y) * bytesperline;
-        const uint32_t row = flip ? height - 1 - y : y;
-        uint8_t* dst = GetBits(row);
-        if (bitsperpixel == 32) {
-            for (uint32_t x = 0; x < width; ++x) {
-                dst[3 * x] = line[4 * x];
-                dst[3 * x + 1] = line[4 * x + 1];
-                dst[3 * x + 2] = line[4 * x + 2];
-                alpha[PlaneIndex(static_cast<int32_t>(x), static_cast<int32_t>(row))] = line[4 * x + 3];
-            }
-        } else {
-            std::memcpy(dst, line, std::min(info.effWidth, bytesperline));
-        }
-    }
-    return true;
-}
-
-bool CRaster::CreateFromMatrix(uint8_t** ppMatrix, uint32_t width, uint32_t height, uint32_t bitsperpixel,
-                               uint32_t bytesperline, bool flip)
-{
-    if (!ppMatrix)
-        return false;
-    if (bitsperpixel != 1 && bitsperpixel != 4 && bitsperpixel != 8 && bitsperpixel != 24 &&
-        bitsperpixel != 32)
-        return false;
-    if (!Create(width, height, bitsperpixel))
-        return false;
-    if (bitsperpixel < 24)
-        SetGrayPalette();
-    if (bitsperpixel == 32 && !AlphaCreate()) {
-        Destroy();
-        SetLastError(kTextMaxMemory);
-        return false;
-    }
-    for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t* line = ppMatrix[y];
+        const uint8_t* line = lineAt(y);
         if (!line)
             continue;
         const uint32_t row = flip ? height - 1 - y : y;
@@ -370,6 +334,24 @@ bool CRaster::CreateFromMatrix(uint8_t** ppMatrix, uint32_t width, uint32_t heig
         }
     }
     return true;
+}
+
+bool CRaster::CreateFromArray(const uint8_t* pArray, uint32_t width, uint32_t height,
+                              uint32_t bitsperpixel, uint32_t bytesperline, bool flip)
+{
+    if (!pArray)
+        return false;
+    return CreateFromLines(width, height, bitsperpixel, bytesperline, flip,
+                           [&](uint32_t y) { return pArray + static_cast<uint64_t>(y) * bytesperline; });
+}
+
+bool CRaster::CreateFromMatrix(uint8_t** ppMatrix, uint32_t width, uint32_t height, uint32_t bitsperpixel,
+                               uint32_t bytesperline, bool flip)
+{
+    if (!ppMatrix)
+        return false;
+    return CreateFromLines(width, height, bitsperpixel, bytesperline, flip,
+                           [&](uint32_t y) -> const uint8_t* { return ppMatrix[y]; });
 }
 
 uint8_t* CRaster::GetBits(uint32_t row) const
@@ -641,7 +623,8 @@ bool CRaster::Encode(FILE* stream, CRaster** images, uint32_t pagecount, uint32_
     return Encode(stream ? &file : nullptr, images, pagecount, imagetype);
 }
 
-bool CRaster::Encode(uint8_t*& buffer, int32_t& size, uint32_t imagetype)
+template <class EncodeTo>
+bool CRaster::EncodeToBuffer(uint8_t*& buffer, int32_t& size, EncodeTo encodeTo)
 {
     if (buffer) {
         SetLastError("the buffer must be empty");
@@ -652,11 +635,16 @@ bool CRaster::Encode(uint8_t*& buffer, int32_t& size, uint32_t imagetype)
         SetLastError(kTextNoMemory);
         return false;
     }
-    if (!Encode(&stream, imagetype))
+    if (!encodeTo(&stream))
         return false;
     size = stream.Size();
     buffer = stream.GetBuffer(true);
     return true;
+}
+
+bool CRaster::Encode(uint8_t*& buffer, int32_t& size, uint32_t imagetype)
+{
+    return EncodeToBuffer(buffer, size, [&](CRasterFile* stream) { return Encode(stream, imagetype); });
 }
 
 bool CRaster::Encode2RGBA(CRasterFile* stream)
@@ -678,20 +666,7 @@ bool CRaster::Encode2RGBA(CRasterFile* stream)
 
 bool CRaster::Encode2RGBA(uint8_t*& buffer, int32_t& size)
 {
-    if (buffer) {
-        SetLastError("the buffer must be empty");
-        return false;
-    }
-    CRasterMemFile stream;
-    if (!stream.Open()) {
-        SetLastError(kTextNoMemory);
-        return false;
-    }
-    if (!Encode2RGBA(&stream))
-        return false;
-    size = stream.Size();
-    buffer = stream.GetBuffer(true);
-    return true;
+    return EncodeToBuffer(buffer, size, [&](CRasterFile* stream) { return Encode2RGBA(stream); });
 }
 
 bool CRaster::Save(const char* filename, uint32_t imagetype)

@@ -273,6 +273,10 @@ protected:
     uint8_t BlindGetPixelIndex(int32_t x, int32_t y) const;
     RGBQUAD BlindGetPixelColor(int32_t x, int32_t y) const;
     uint8_t* BlindGetPixelPointer(int32_t x, int32_t y) const;
+    // Stores the colour at a pixel known to be inside: the nearest palette
+    // entry in a palette image, else its blue, green and red, and with
+    // bSetAlpha its alpha too.
+    void BlindSetPixelColor(int32_t x, int32_t y, RGBQUAD c, bool bSetAlpha);
     uint8_t BlindAlphaGet(int32_t x, int32_t y) const;
     // Byte offset of (x, y) in a plane.
     size_t PlaneIndex(int32_t x, int32_t y) const;
@@ -284,6 +288,15 @@ protected:
     static bool FitsMemory(uint64_t bytes);
     // A zeroed width x height plane, or null over the cap or out of memory.
     uint8_t* NewPlane() const;
+    // Creates the image and fills it from source lines: lineAt(y) gives line y
+    // of the source (null to leave it blank), stored bottom-up when flip is set.
+    // Runs encodeTo(stream) on a fresh memory stream and hands its bytes to
+    // the caller (buffer must come in empty; freed with FreeMemory).
+    template <class EncodeTo>
+    bool EncodeToBuffer(uint8_t*& buffer, int32_t& size, EncodeTo encodeTo);
+    template <class LineAt>
+    bool CreateFromLines(uint32_t width, uint32_t height, uint32_t bitsperpixel, uint32_t bytesperline, bool flip,
+                         LineAt lineAt);
 
     void* dib;
     BITMAPINFOHEADER head;

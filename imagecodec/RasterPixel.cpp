@@ -406,16 +406,7 @@ void CRaster::SetPixelColor(int32_t x, int32_t y, RGBQUAD c, bool bSetAlpha)
 {
     if (!dib || !IsInside(x, y))
         return;
-    if (head.biClrUsed) {
-        SetPixelIndex(x, y, GetNearestIndex(c));
-        return;
-    }
-    uint8_t* p = BlindGetPixelPointer(x, y);
-    p[0] = c.rgbBlue;
-    p[1] = c.rgbGreen;
-    p[2] = c.rgbRed;
-    if (bSetAlpha)
-        AlphaSet(x, y, c.rgbReserved);
+    BlindSetPixelColor(x, y, c, bSetAlpha);
 }
 
 void CRaster::SetPixelColor(int32_t x, int32_t y, COLORREF cr)
@@ -433,14 +424,19 @@ void CRaster::BlendPixelColor(int32_t x, int32_t y, RGBQUAD c, float blend, bool
     out.rgbBlue = static_cast<uint8_t>((cur.rgbBlue * (256 - a) + c.rgbBlue * a) >> 8);
     out.rgbGreen = static_cast<uint8_t>((cur.rgbGreen * (256 - a) + c.rgbGreen * a) >> 8);
     out.rgbRed = static_cast<uint8_t>((cur.rgbRed * (256 - a) + c.rgbRed * a) >> 8);
+    BlindSetPixelColor(x, y, out, bSetAlpha);
+}
+
+void CRaster::BlindSetPixelColor(int32_t x, int32_t y, RGBQUAD c, bool bSetAlpha)
+{
     if (head.biClrUsed) {
-        SetPixelIndex(x, y, GetNearestIndex(out));
+        SetPixelIndex(x, y, GetNearestIndex(c));
         return;
     }
     uint8_t* p = BlindGetPixelPointer(x, y);
-    p[0] = out.rgbBlue;
-    p[1] = out.rgbGreen;
-    p[2] = out.rgbRed;
+    p[0] = c.rgbBlue;
+    p[1] = c.rgbGreen;
+    p[2] = c.rgbRed;
     if (bSetAlpha)
         AlphaSet(x, y, c.rgbReserved);
 }
