@@ -25,6 +25,7 @@ public:
     EngineRef(const EngineRef&) = delete;
     EngineRef& operator=(const EngineRef&) = delete;
     IEngine* operator->() const { return m_engine; }
+    IEngine* Get() const { return m_engine; }
     explicit operator bool() const { return m_engine != nullptr; }
 
 private:
@@ -110,18 +111,15 @@ void CGameSound::StopAll()
 
 void CGameSound::PauseAll()
 {
-    EngineRef engine;
-    if (!engine)
-        return;
-    for (auto& entry : m_plays) {
-        for (const SoundData& record : entry.second->Get()) {
-            if (record.channel != 0)
-                engine->Channel_Pause(record.channel);
-        }
-    }
+    ForEachChannel(&IEngine::Channel_Pause);
 }
 
 void CGameSound::ResumeAll()
+{
+    ForEachChannel(&IEngine::Channel_Resume);
+}
+
+void CGameSound::ForEachChannel(void (IEngine::*operation)(EngChannel))
 {
     EngineRef engine;
     if (!engine)
@@ -129,7 +127,7 @@ void CGameSound::ResumeAll()
     for (auto& entry : m_plays) {
         for (const SoundData& record : entry.second->Get()) {
             if (record.channel != 0)
-                engine->Channel_Resume(record.channel);
+                (engine.Get()->*operation)(record.channel);
         }
     }
 }

@@ -55,6 +55,9 @@ public:
     const SoundDataList* Find(const std::string& name) const;
 
 private:
+    // Applies an engine channel operation to every play that has a channel.
+    void ForEachChannel(void (IEngine::*operation)(EngChannel));
+
     std::map<std::string, THolder<SoundDataList>> m_plays;
 };
 
