@@ -389,6 +389,25 @@ protected:
     }
     void SetLeft(bool down) { engine.SetKeyState(1, down); }
     void Press(int key) { keyset->SetState(key, 1); }
+    // Runs n frames of the game manager.
+    void Frame(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            manager->Update(16.0f);
+    }
+    // The type name of the top screen, empty with none.
+    std::string Top() { return manager->GetTopScreen() ? manager->GetTopScreen()->GetTypeName() : ""; }
+    // A left click at (x, y) over three frames, then the mouse away again.
+    void ClickAt(int x, int y)
+    {
+        MoveMouse(x, y);
+        Frame();
+        SetLeft(true);
+        Frame();
+        SetLeft(false);
+        Frame();
+        MoveMouse(-100, -100);
+    }
 
     THolder<Eng::CGameManager> manager;
     THolder<CKeyset> keyset;

@@ -74,22 +74,6 @@ protected:
         data->reuse = true;
         Eng::CResource::Instance()->CreateModule(module).Set(name, THolder<IAnimationData>(data));
     }
-    void Frame(int n = 1)
-    {
-        for (int i = 0; i < n; ++i)
-            manager->Update(16.0f);
-    }
-    std::string Top() { return manager->GetTopScreen() ? manager->GetTopScreen()->GetTypeName() : ""; }
-    void ClickAt(int x, int y)
-    {
-        MoveMouse(x, y);
-        Frame();
-        SetLeft(true);
-        Frame();
-        SetLeft(false);
-        Frame();
-        MoveMouse(-100, -100);
-    }
     THolder<CNewPlayerMenuScreen> NewPlayer()
     {
         THolder<IScreen> top = manager->GetTopScreen();

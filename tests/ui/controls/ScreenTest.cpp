@@ -245,18 +245,6 @@ protected:
     }
     ~ConfirmFlowTest() override { menu.Reset(); }
 
-    void Frame() { manager->Update(16.0f); }
-    std::string Top() { return manager->GetTopScreen() ? manager->GetTopScreen()->GetTypeName() : ""; }
-    void ClickAt(int x, int y)
-    {
-        MoveMouse(x, y);
-        Frame();
-        SetLeft(true);
-        Frame();
-        SetLeft(false);
-        Frame();
-        MoveMouse(-100, -100);
-    }
 
     Layout confirmLayout;
     THolder<FakeAnim> yes, no;
