@@ -733,7 +733,8 @@ EngTexture GlRenderer::CreateTexture(int width, int height, const uint32_t* pixe
         LogLine("Texture_Create: the engine is not initiated");
         return 0;
     }
-    if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) {
+    if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_ ||
+        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 > kMaxTextureBytes) {
         LogLine("Texture_Create: size %dx%d refused (largest side %d)", width, height, maxTextureSize_);
         return 0;
     }

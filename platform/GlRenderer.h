@@ -23,6 +23,9 @@ public:
     // Most quads (and points) one batch holds.
     static constexpr int kMaxBatchQuads = 8192;
     static constexpr int kMaxBatchPoints = 8192;
+    // Largest texture in bytes (as for decoded images): a size that the GL
+    // would accept may still be far more memory than any picture needs.
+    static constexpr uint64_t kMaxTextureBytes = uint64_t{256} << 20;
 
     GlRenderer() = default;
     ~GlRenderer();

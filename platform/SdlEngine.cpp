@@ -260,7 +260,9 @@ bool SdlEngine::System_Start()
     }
     const uint64_t freq = SDL_GetPerformanceFrequency();
     lastFrameCounter_ = SDL_GetPerformanceCounter();
-    for (int frame = 0;; ++frame) {
+    // Frames are counted for the scripted runs; the count stops at the
+    // largest frame a script can name instead of overflowing in a long run.
+    for (int frame = 0;; frame = std::min(frame + 1, Automation::kMaxFrame + 1)) {
         uint64_t frameStart = SDL_GetPerformanceCounter();
         if (automation_.FixedDeltaMs() > 0) {
             delta_ = static_cast<float>(automation_.FixedDeltaMs()) / 1000.0f;
@@ -283,6 +285,8 @@ bool SdlEngine::System_Start()
         frameFunc = callbacks_[ENG_STATE_FRAMEFUNC];
         if (!frameFunc || frameFunc())
             break;
+        if (!initiated_)
+            break;  // the frame shut the engine down: nothing is left to run
         TakeScreenshots(frame);
         if (automation_.MaxFrames() > 0 && frame + 1 >= automation_.MaxFrames())
             break;

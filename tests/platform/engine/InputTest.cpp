@@ -236,6 +236,30 @@ TEST_F(InputTest, FrameCallbackReturningTrueEndsTheLoop)
     EXPECT_GE(engine_->Timer_GetTime(), 0.0f);
 }
 
+TEST_F(InputTest, FirstFrameTimeCountsFromTheLoopStartNotFromInitiation)
+{
+    SDL_Delay(300);  // loading between System_Initiate and System_Start
+    float first = -1;
+    g_onFrame = [&](int) {
+        first = g_engine->Timer_GetDelta();
+        return true;
+    };
+    EXPECT_TRUE(engine_->System_Start());
+    EXPECT_GE(first, 0.0f);
+    EXPECT_LT(first, 0.2f);
+}
+
+TEST_F(InputTest, EngineShutDownByAFrameEndsTheLoop)
+{
+    g_onFrame = [](int frame) {
+        if (frame == 1)
+            g_engine->System_Shutdown();
+        return frame >= 5;  // would end the loop only after five more frames
+    };
+    EXPECT_TRUE(engine_->System_Start());
+    EXPECT_EQ(g_frames, 2);
+}
+
 TEST_F(InputTest, ExitCallbackDecidesWhetherClosingEndsTheLoop)
 {
     // Refused: the loop goes on until the frame callback ends it.

@@ -197,6 +197,8 @@ TEST_F(RenderTest, BadTextureAndTargetRequestsGiveNothing)
     EXPECT_EQ(engine_->Texture_Create(0, 4), 0u);
     EXPECT_EQ(engine_->Texture_Create(4, -1), 0u);
     EXPECT_EQ(engine_->Texture_Create(1 << 20, 1 << 20), 0u);
+    // Within the GL's largest side, but a gigabyte of pixels.
+    EXPECT_EQ(engine_->Texture_Create(16384, 16384), 0u);
     EXPECT_EQ(engine_->Target_Create(0, 0, false), 0u);
 
     EngTexture stale = tex;
