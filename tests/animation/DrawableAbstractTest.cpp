@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "DrawableFakes.h"
 #include "tests/support/ScopedEngine.h"
 
@@ -41,6 +43,16 @@ protected:
         sub.AddPart("jump", 200.0f, 400.0f, 1);
         sub.AddPart("a.b", 100.0f, 150.0f, 1);
         return sub;
+    }
+
+    // Registers a substitute animation for each name and substitutes them all
+    // into the drawable data, in order.
+    void SubstituteAll(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) {
+            AddSubst(name);
+            data->Substitute("fx", name);
+        }
     }
 
     const std::vector<Param::CommandSubstAnimation::Key>& CommandKeys()
@@ -270,10 +282,7 @@ TEST_F(DrawableTest, CommandNamesSplitAtTheFirstPointAndRefusePointWithHash)
 
 TEST_F(DrawableTest, RemovingASubstitutedAnimationKeepsTheOthersAndTheirKeysInOrder)
 {
-    for (const char* name : {"a", "b", "c"}) {
-        AddSubst(name);
-        data->Substitute("fx", name);
-    }
+    SubstituteAll({"a", "b", "c"});
     data->Command(100.0f, "a");
     data->Command(200.0f, "b");
     data->Command(300.0f, "a.jump");
@@ -297,10 +306,7 @@ TEST_F(DrawableTest, RemovingASubstitutedAnimationKeepsTheOthersAndTheirKeysInOr
 
 TEST_F(DrawableTest, RemovingTheCurrentCommandLetsTheNextOneStartOnTime)
 {
-    for (const char* name : {"a", "b"}) {
-        AddSubst(name);
-        data->Substitute("fx", name);
-    }
+    SubstituteAll({"a", "b"});
     data->Command(100.0f, "a");
     data->Command(200.0f, "b");
     drawfakes::Drawable& d = Bind();
@@ -317,10 +323,7 @@ TEST_F(DrawableTest, RemovingTheCurrentCommandLetsTheNextOneStartOnTime)
 
 TEST_F(DrawableTest, RemovingAnEarlierCommandDoesNotStartTheCurrentOneAgain)
 {
-    for (const char* name : {"a", "b"}) {
-        AddSubst(name);
-        data->Substitute("fx", name);
-    }
+    SubstituteAll({"a", "b"});
     data->Command(100.0f, "a");
     data->Command(200.0f, "b");
     drawfakes::Drawable& d = Bind();
@@ -335,10 +338,7 @@ TEST_F(DrawableTest, RemovingAnEarlierCommandDoesNotStartTheCurrentOneAgain)
 
 TEST_F(DrawableTest, RemovingTheLastCommandShortensTheTrack)
 {
-    for (const char* name : {"a", "b"}) {
-        AddSubst(name);
-        data->Substitute("fx", name);
-    }
+    SubstituteAll({"a", "b"});
     data->Command(100.0f, "a");
     data->Command(300.0f, "b");
     drawfakes::Drawable& d = Bind();

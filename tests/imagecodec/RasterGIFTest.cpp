@@ -81,6 +81,21 @@ Bytes WriteWithGiflib(int screenW, int screenH, const std::vector<GifColorType>&
     return out;
 }
 
+// The image encoded as a GIF file; a failure is a test failure and gives
+// no bytes.
+Bytes GifBytes(CRaster& image)
+{
+    uint8_t* buffer = nullptr;
+    int32_t size = 0;
+    if (!image.Encode(buffer, size, 2)) {
+        ADD_FAILURE() << "GIF encoding failed: " << image.GetLastError();
+        return {};
+    }
+    Bytes file(buffer, buffer + size);
+    CRaster::FreeMemory(buffer);
+    return file;
+}
+
 struct ReadState {
     const Bytes* data;
     size_t pos;
@@ -367,11 +382,8 @@ TEST_P(OwnEncoder, GiflibReadsWhatWeWrite)
             image.SetPixelIndex(x, c.height - 1 - y, pixels[y * c.width + x]);
     image.SetCodecOption(c.compression, 2);
 
-    uint8_t* buffer = nullptr;
-    int32_t size = 0;
-    ASSERT_TRUE(image.Encode(buffer, size, 2)) << image.GetLastError();
-    const Bytes file(buffer, buffer + size);
-    CRaster::FreeMemory(buffer);
+    const Bytes file = GifBytes(image);
+    ASSERT_FALSE(file.empty());
 
     const GiflibFile theirs = ReadWithGiflib(file);
     ASSERT_TRUE(theirs.ok);
@@ -410,11 +422,8 @@ TEST(RasterGIFEncode, LongRunsOfOneValue)
         for (int x = 0; x < 1000; x += 3)
             image.SetPixelIndex(x, 100, 9);
         image.SetCodecOption(compression, 2);
-        uint8_t* buffer = nullptr;
-        int32_t size = 0;
-        ASSERT_TRUE(image.Encode(buffer, size, 2));
-        const Bytes file(buffer, buffer + size);
-        CRaster::FreeMemory(buffer);
+        const Bytes file = GifBytes(image);
+        ASSERT_FALSE(file.empty());
         const GiflibFile theirs = ReadWithGiflib(file);
         ASSERT_TRUE(theirs.ok) << compression;
         const auto& px = theirs.images[0].pixels;
@@ -430,11 +439,8 @@ TEST(RasterGIFEncode, TrueColourBecomesTiles)
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x)
             image.SetPixelColor(x, y, RGBQUAD{uint8_t(x * 6), uint8_t(y * 12), uint8_t(x + y), 0});
-    uint8_t* buffer = nullptr;
-    int32_t size = 0;
-    ASSERT_TRUE(image.Encode(buffer, size, 2));
-    const Bytes file(buffer, buffer + size);
-    CRaster::FreeMemory(buffer);
+    const Bytes file = GifBytes(image);
+    ASSERT_FALSE(file.empty());
 
     const GiflibFile theirs = ReadWithGiflib(file);
     ASSERT_TRUE(theirs.ok);
