@@ -72,7 +72,8 @@ bool ResolveCaseInsensitive(const std::string& dir, const std::string& rel, std:
     return IsRegularFile(current);
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out)
+// Reads a loose data file whole, refusing files above the pack's entry limit.
+bool ReadDataFile(const std::string& path, std::vector<uint8_t>& out)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!f)
@@ -517,7 +518,7 @@ bool SdlEngine::ReadFile(const char* name, std::vector<uint8_t>& out)
     } else if (!ResolveCaseInsensitive(DataDir(), rel, &path)) {
         return false;
     }
-    return ReadWholeFile(path, out);
+    return ReadDataFile(path, out);
 }
 
 void* SdlEngine::Resource_Load(const char* name, uint32_t* size)
