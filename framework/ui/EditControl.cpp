@@ -57,13 +57,7 @@ void CEditControl::Init(const std::string& name, const THolder<CScreenAbstract>&
     if (!m_font || !m_cursor)
         m_cursorEnabled = false;
 
-    m_focused = true;
-    m_cursorIndex = 0;
-    if (m_cursorEnabled) {
-        PlaceCursor();
-        m_cursor->SetChildrenVisible(true);
-        m_cursor->UpdateTransform();
-    }
+    TakeFocus();
     ShowText();
     GetGameManager()->CharListeners().Add(CharDelegate());
     m_charRegistered = true;
