@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imagecodec/Raster.h"
+#include "tests/support/GifMemorySource.h"
 
 namespace {
 
@@ -40,20 +41,6 @@ const Bytes& LargeGif()
     return file;
 }
 
-struct ReadState {
-    const Bytes* data;
-    size_t pos;
-};
-
-int ReadFromVector(GifFileType* gif, GifByteType* dst, int n)
-{
-    auto* st = static_cast<ReadState*>(gif->UserData);
-    const size_t k = std::min(st->data->size() - st->pos, static_cast<size_t>(n));
-    std::memcpy(dst, st->data->data() + st->pos, k);
-    st->pos += k;
-    return static_cast<int>(k);
-}
-
 void DecodeOurs(const Bytes& file)
 {
     CRaster image;
@@ -63,9 +50,9 @@ void DecodeOurs(const Bytes& file)
 
 void DecodeGiflib(const Bytes& file)
 {
-    ReadState st{&file, 0};
+    GifMemorySource st{&file};
     int error = 0;
-    GifFileType* gif = DGifOpen(&st, ReadFromVector, &error);
+    GifFileType* gif = DGifOpen(&st, GifMemorySource::Read, &error);
     DGifSlurp(gif);
     benchmark::DoNotOptimize(gif->SavedImages);
     DGifCloseFile(gif, &error);

@@ -11,6 +11,7 @@
 
 #include "imagecodec/RasterGIF.h"
 #include "imagecodec/RasterMemFile.h"
+#include "tests/support/GifMemorySource.h"
 
 namespace {
 
@@ -96,21 +97,6 @@ Bytes GifBytes(CRaster& image)
     return file;
 }
 
-struct ReadState {
-    const Bytes* data;
-    size_t pos;
-};
-
-int ReadFromVector(GifFileType* gif, GifByteType* dst, int n)
-{
-    auto* st = static_cast<ReadState*>(gif->UserData);
-    const size_t left = st->data->size() - st->pos;
-    const size_t k = std::min(left, static_cast<size_t>(n));
-    std::memcpy(dst, st->data->data() + st->pos, k);
-    st->pos += k;
-    return static_cast<int>(k);
-}
-
 // giflib's view of a file: every image's indices, top row first.
 struct GiflibImage {
     int left, top, width, height;
@@ -127,9 +113,9 @@ struct GiflibFile {
 GiflibFile ReadWithGiflib(const Bytes& data)
 {
     GiflibFile file;
-    ReadState st{&data, 0};
+    GifMemorySource st{&data};
     int error = 0;
-    GifFileType* gif = DGifOpen(&st, ReadFromVector, &error);
+    GifFileType* gif = DGifOpen(&st, GifMemorySource::Read, &error);
     if (!gif)
         return file;
     file.ok = DGifSlurp(gif) == GIF_OK;
