@@ -1,6 +1,7 @@
 #include "framework/media/GameSound.h"
 
 #include "framework/core/CoreSingletons.h"
+#include "framework/core/EngineRef.h"
 #include "framework/resources/Resource.h"
 
 namespace GF::Eng {
@@ -12,25 +13,6 @@ THolder<CGameSound>& InstanceHolder()
     static THolder<CGameSound> holder;
     return holder;
 }
-
-// The engine for the length of one call.
-class EngineRef {
-public:
-    EngineRef() : m_engine(engCreate(ENG_VERSION)) {}
-    ~EngineRef()
-    {
-        if (m_engine)
-            m_engine->Release();
-    }
-    EngineRef(const EngineRef&) = delete;
-    EngineRef& operator=(const EngineRef&) = delete;
-    IEngine* operator->() const { return m_engine; }
-    IEngine* Get() const { return m_engine; }
-    explicit operator bool() const { return m_engine != nullptr; }
-
-private:
-    IEngine* m_engine;
-};
 
 }  // namespace
 
@@ -95,7 +77,7 @@ void CGameSound::Stop(const std::string& name)
     if (it == m_plays.end())
         return;
     const THolder<SoundDataList> list = it->second;
-    EngineRef engine;
+    CEngineRef engine;
     for (const SoundData& record : list->Get()) {
         if (engine && record.channel != 0)
             engine->Channel_Stop(record.channel);
@@ -121,7 +103,7 @@ void CGameSound::ResumeAll()
 
 void CGameSound::ForEachChannel(void (IEngine::*operation)(EngChannel))
 {
-    EngineRef engine;
+    CEngineRef engine;
     if (!engine)
         return;
     for (auto& entry : m_plays) {
@@ -135,7 +117,7 @@ void CGameSound::ForEachChannel(void (IEngine::*operation)(EngChannel))
 void CGameSound::Update(const float& dtMs)
 {
     const float dt = dtMs;
-    EngineRef engine;
+    CEngineRef engine;
     if (!engine)
         return;
     const int volume = GetGameProperties()->GetInt("SoundVolume");

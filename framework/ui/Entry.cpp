@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "framework/core/CoreSingletons.h"
+#include "framework/core/EngineRef.h"
 #include "framework/core/TextConvert.h"
 #include "framework/media/CustomCursor.h"
 #include "framework/media/GameSound.h"
@@ -65,25 +66,6 @@ bool IsMouseEvent(int type)
     return type == INPUT_MOUSEMOVE || type == INPUT_MBUTTONDOWN || type == INPUT_MBUTTONUP ||
            type == INPUT_MOUSEWHEEL;
 }
-
-// The engine reference of one callback, given back when it returns.
-class EngineRef {
-public:
-    EngineRef() : m_engine(engCreate(ENG_VERSION)) {}
-    ~EngineRef()
-    {
-        if (m_engine != nullptr)
-            m_engine->Release();
-    }
-    EngineRef(const EngineRef&) = delete;
-    EngineRef& operator=(const EngineRef&) = delete;
-    IEngine* operator->() const { return m_engine; }
-    explicit operator bool() const { return m_engine != nullptr; }
-    IEngine* Get() const { return m_engine; }
-
-private:
-    IEngine* m_engine;
-};
 
 // The desktop's colour depth as the engine reports it; 0 when unknown.
 int DesktopColorDepth(IEngine* engine)
@@ -155,7 +137,7 @@ void PlaceWindow()
 
 bool FrameFunc()
 {
-    EngineRef engine;
+    GF::CEngineRef engine;
     if (!engine)
         return true;
 
@@ -240,7 +222,7 @@ bool FocusLostFunc()
 
 bool FocusGainFunc()
 {
-    EngineRef engine;
+    GF::CEngineRef engine;
     const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
     if (!engine)
         return false;
