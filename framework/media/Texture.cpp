@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/core/EngineRef.h"
 #include "imagecodec/Raster.h"
 #include "platform/J2k.h"
 
@@ -13,25 +14,7 @@ namespace {
 // GIF is format 2 of the image library's decode dispatch.
 constexpr uint32_t kGifFormat = 2;
 
-// An engine reference for one operation.
-class CEngineRef {
-public:
-    CEngineRef() : m_engine(engCreate(ENG_VERSION)) {}
-    ~CEngineRef()
-    {
-        if (m_engine)
-            m_engine->Release();
-    }
-    CEngineRef(const CEngineRef&) = delete;
-    CEngineRef& operator=(const CEngineRef&) = delete;
-
-    IEngine* operator->() const { return m_engine; }
-    explicit operator bool() const { return m_engine != nullptr; }
-    IEngine& operator*() const { return *m_engine; }
-
-private:
-    IEngine* m_engine;
-};
+using GF::CEngineRef;
 
 // A block from Resource_Load, freed on leaving.
 class CResourceBlock {
