@@ -388,6 +388,14 @@ TEST_F(AnimationObjectTest, ChildMovesBetweenAnimations)
     EXPECT_TRUE(other->RemoveChildObject(sprite));
     EXPECT_FALSE(other->RemoveChildObject(sprite));
     EXPECT_EQ(other->ChildCount(), 0);
+
+    // An empty animation only leaves the old one.
+    sprite->SetAnimation(TAnimationPtr(anim.Get()));
+    EXPECT_EQ(anim->ChildCount(), 2);
+    sprite->SetAnimation(TAnimationPtr());
+    EXPECT_EQ(anim->ChildCount(), 1);
+    EXPECT_EQ(other->ChildCount(), 0);
+    EXPECT_FALSE(sprite->GetAnimation());
     other->Dispose();
 }
 

@@ -199,6 +199,54 @@ TEST_F(GameManagerTest, TransitionEffectsFrameTheDrawing)
     EXPECT_EQ(engine.Transforms().size(), 1u);
 }
 
+// An effect and a cursor that write to the screens' log; the effect begins
+// the engine's scene as the real effects do.
+class FramingEffect : public GF::Eng::IGfxEffect {
+public:
+    FramingEffect(Log& log, IEngine& engine) : m_log(log), m_engine(engine) {}
+    void BeginScene() override
+    {
+        m_log.push_back("effect begin");
+        m_engine.Gfx_BeginScene(0);
+    }
+    void Render() override { m_log.push_back("effect render"); }
+    bool IsFinished() override { return false; }
+    void Update(float) override { m_log.push_back("effect update"); }
+
+private:
+    Log& m_log;
+    IEngine& m_engine;
+};
+
+class FramingCursor : public GF::Eng::IFrameCursor {
+public:
+    explicit FramingCursor(Log& log) : m_log(log) {}
+    void Update(float) override { m_log.push_back("cursor update"); }
+    void Render() override { m_log.push_back("cursor render"); }
+    void Remove() override {}
+
+private:
+    Log& m_log;
+};
+
+TEST_F(GameManagerTest, FrameDrawsSceneThenEffectThenCursorBetweenBeginAndEnd)
+{
+    Register("s");
+    manager->ShowScreen("s", "", nullptr, nullptr);
+    manager->SetTransitionEffect(THolder<GF::Eng::IGfxEffect>(new FramingEffect(log, engine)));
+    manager->Renderer().SetCursor(THolder<GF::Eng::IFrameCursor>(new FramingCursor(log)));
+    log.clear();
+    engine.ClearRecords();
+
+    EXPECT_TRUE(manager->Update(16));
+    EXPECT_EQ(log, (Log{"s update", "cursor update", "effect update", "effect begin", "s render", "effect render",
+                        "cursor render"}));
+    // The scene the effect began is the one the screen drew into, and the
+    // frame ends after the cursor.
+    EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"Gfx_BeginScene", "Gfx_RenderLine", "Gfx_EndScene"}));
+    manager->Renderer().SetCursor({});
+}
+
 TEST_F(GameManagerTest, FocusCharactersAndAudioReachTheirListeners)
 {
     engine.AddStream("Sound\\ding.ogg");
