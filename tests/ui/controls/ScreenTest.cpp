@@ -366,6 +366,48 @@ TEST_F(ConfirmFlowTest, ConfirmScreenWithoutLayoutAnswersYes)
     bare->Destroy();
 }
 
+TEST_F(ConfirmFlowTest, QuestionKeysUpToThirtyNineCharactersShowTheirLinesLongerOnesNone)
+{
+    // Every confirm screen of this test is shown on the same layout root.
+    THolder<FakeLayoutData> data(new FakeLayoutData());
+    data->roots.push_back(THolder<CAnimationObject>(confirmLayout.root));
+    data->reuse = true;
+    Eng::CResource::Instance()->CreateModule("main_menu").Set("confirm_screen", THolder<IAnimationData>(data));
+
+    const std::string longest = "confirm_" + std::string(31, 'k');  // 39 characters
+    const std::string tooLong = longest + "k";                      // 40 characters
+    AddTexts({{longest + "_01", u"Longest key"},
+              {tooLong + "_01", u"Never shown"},
+              {tooLong.substr(0, 39) + "_01", u"Cut key"},
+              {"confirm_%s%n_02", u"Percent key"}});
+    const struct {
+        std::string key;
+        const char16_t* line1;
+        const char16_t* line2;
+    } cases[] = {
+        {longest, u"Longest key", nullptr},
+        {tooLong, nullptr, nullptr},  // neither its own lines nor those of a cut key
+        {"confirm_%s%n", nullptr, u"Percent key"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        confirmLayout.root->texts.clear();
+        confirmLayout.root->partVisible.clear();
+        manager->ShowScreen("confirm_screen", "main_menu.confirm_screen", menu->GetScene().Get(), c.key.c_str());
+        ASSERT_EQ(Top(), "confirm_screen");
+        const std::pair<const char*, const char16_t*> lines[] = {
+            {"_phrase_1", c.line1}, {"_phrase_2", c.line2}, {"_phrase_3", nullptr}};
+        for (const auto& [part, text] : lines) {
+            ASSERT_TRUE(confirmLayout.root->partVisible.count(part)) << part;
+            EXPECT_EQ(confirmLayout.root->partVisible[part], text != nullptr) << part;
+            if (text != nullptr)
+                EXPECT_EQ(confirmLayout.root->texts[part], text) << part;
+        }
+        manager->DestroyScreen("confirm_screen");
+        EXPECT_EQ(Top(), "menu");
+    }
+}
+
 // A confirm screen whose layout is missing from the install.
 class BareConfirmScreen : public CConfirmMenuScreen {
 public:
