@@ -161,9 +161,12 @@ TEST_F(PlayerChoiceTest, RemoveAsksAndOnlyYesRemoves)
     players->GetListBox()->AddItem(u"Ann");
     players->GetListBox()->AddItem(u"Bob");
     players->GetListBox()->SetSelected(1);
+    AddTexts({{"confirm_remove_01", u"Remove this cook?"}});
     Frame();
     ClickAt(120, 110);  // "remove"
     ASSERT_EQ(Top(), "confirm_screen");
+    EXPECT_EQ(confirm.root->texts["_phrase_1"], u"Remove this cook?") << "asked with the key of the remove button";
+    EXPECT_TRUE(confirm.root->partVisible["_phrase_1"]);
     Frame();
     ClickAt(210, 110);  // "no"
     Frame(4);
