@@ -12,9 +12,15 @@ class DoLine : public DoBaseStrategy<typename Key::ValueType, TimeT> {
 public:
     using Value = typename Key::ValueType;
 
-    DoLine(const Key& from, const Key& to)
-        : m_from(from), m_to(to), m_duration(from.duration == TimeT(0) ? TimeT(1) : from.duration)
+    DoLine(const Key& from, const Key& to) { Reset(from, to); }
+
+    // Aims the strategy at another span, as if it were made anew.
+    void Reset(const Key& from, const Key& to)
     {
+        m_from = from;
+        m_to = to;
+        m_duration = from.duration == TimeT(0) ? TimeT(1) : from.duration;
+        m_clamp = true;
     }
 
     void Apply(Value& value, const TimeT& time) override
@@ -33,9 +39,9 @@ public:
     TimeT Duration() const { return m_duration; }
 
 private:
-    Key m_from;
-    Key m_to;
-    TimeT m_duration;
+    Key m_from{};
+    Key m_to{};
+    TimeT m_duration{};
     bool m_clamp = true;
 };
 

@@ -164,10 +164,22 @@ private:
         if (m_current.mode == GF::PARAM_MODE_HOLD)
             m_strategy = HoldStrategy();
         else if (m_current.mode == GF::PARAM_MODE_LINE && idx >= 0)
-            m_strategy = GF::THolder<Strategy>(
-                new GF::DoLine<Key, float>(keys[static_cast<size_t>(idx)], keys[static_cast<size_t>(next)]));
+            m_strategy = LineStrategy(keys[static_cast<size_t>(idx)], keys[static_cast<size_t>(next)]);
         else
             m_strategy.Reset();
+    }
+
+    // A line strategy for a new span. The track keeps its own and re-aims it,
+    // so that playing allocates nothing; a new one is made only while someone
+    // else still holds the previous one (through GetStrategy).
+    GF::THolder<Strategy> LineStrategy(const Key& from, const Key& to)
+    {
+        const int held = m_strategy.Get() == m_line.Get() ? 2 : 1;
+        if (m_line && m_line->GetRefCount() == held)
+            m_line->Reset(from, to);
+        else
+            m_line = GF::THolder<Line>(new Line(from, to));
+        return GF::THolder<Strategy>(m_line);
     }
 
     // The hold strategy has no state, so one shared instance serves every
@@ -184,5 +196,7 @@ private:
     Key m_current{};
     float m_total = 0.0f;
     GF::THolder<Strategy> m_strategy;
+    using Line = GF::DoLine<Key, float>;
+    GF::THolder<Line> m_line;
     Value m_start;
 };

@@ -47,6 +47,29 @@ TEST(ParamTrack, LineToNextKeyAndPastEnd)
     }
 }
 
+TEST(ParamTrack, LineSpansReuseTheTrackStrategyUnlessItIsHeldElsewhere)
+{
+    // Three line spans: 0 -> 100 -> 50 -> 0, 100 ms each.
+    CParamTrack<Param::Opaque> track;
+    track.Bind(Keys<Param::Opaque>({{0, 1, 100}, {100, 1, 100}, {50, 1, 100}, {0, 0, 0}}));
+    track.Update(50);
+    const auto* first = track.GetStrategy().Get();
+    ASSERT_NE(first, nullptr);
+    track.Update(150);
+    EXPECT_EQ(track.GetStrategy().Get(), first) << "a new span re-aims the track's own strategy";
+    EXPECT_FLOAT_EQ(track.GetValue(), 75);
+
+    // Someone keeps the strategy of the second span: the third span gets a
+    // strategy of its own and the kept one still plays the second span.
+    const auto kept = track.GetStrategy();
+    track.Update(250);
+    EXPECT_NE(track.GetStrategy().Get(), kept.Get());
+    EXPECT_FLOAT_EQ(track.GetValue(), 25);
+    float value = 0;
+    kept->Apply(value, 50);
+    EXPECT_FLOAT_EQ(value, 75);
+}
+
 TEST(ParamTrack, LastLineKeyAndOtherModesHold)
 {
     CParamTrack<Param::Rotate> line;
