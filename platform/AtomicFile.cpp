@@ -51,6 +51,11 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
                 continue;
             return false;
         }
+        if (n == 0) {
+            // No progress and no error: treat as a full disk rather than spin.
+            errno = ENOSPC;
+            return false;
+        }
         data += n;
         size -= static_cast<size_t>(n);
     }
@@ -75,33 +80,49 @@ void SyncFolder(const fs::path& folder)
         LogLine("Atomic save: can't sync folder \"%s\": %s", folder.c_str(), std::strerror(errno));
 }
 
-// Keeps the current `file` as `bak`. A hard link leaves `file` in place, so
-// there is never a moment without a complete file under either name.
+// Creates `path` afresh for writing, owner-only. Whatever held the name
+// before (a stale file from a crash, or a symbolic link planted there) is
+// removed first, so the write can neither follow a link nor be refused by one.
+int CreateFresh(const fs::path& path)
+{
+    unlink(path.c_str());  // a failure shows in the exclusive open below
+    int fd;
+    do {
+        fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Keeps the current `file` as `bak`. The copy is made under "<bak>.tmp" (a
+// hard link, or a synced copy where links are not available) and renamed over
+// `bak`, so that a crash at any step leaves a complete backup under the name:
+// the previous one or the new one.
 bool BackUp(const fs::path& file, const fs::path& bak)
 {
-    if (unlink(bak.c_str()) != 0 && errno != ENOENT) {
-        LogLine("Atomic save: can't remove old backup \"%s\": %s", bak.c_str(), std::strerror(errno));
+    const fs::path bakTmp = SiblingWithSuffix(bak, ".tmp");
+    if (unlink(bakTmp.c_str()) != 0 && errno != ENOENT) {
+        LogLine("Atomic save: can't remove \"%s\": %s", bakTmp.c_str(), std::strerror(errno));
         return false;
     }
-    if (link(file.c_str(), bak.c_str()) == 0)
-        return true;
-    // Some file systems have no hard links: copy the old file instead, itself
-    // through a temporary name so that the backup is never half written.
-    int linkErr = errno;
-    if (linkErr == EPERM || linkErr == ENOTSUP || linkErr == EXDEV || linkErr == EMLINK) {
+    bool made = link(file.c_str(), bakTmp.c_str()) == 0;
+    int err = errno;
+    // Some file systems have no hard links: copy the old file instead.
+    if (!made && (err == EPERM || err == ENOTSUP || err == EXDEV || err == EMLINK)) {
         FileReadResult old = ReadWholeFile(file, kMaxBackupCopy);
         if (old) {
-            const fs::path bakTmp = SiblingWithSuffix(bak, ".tmp");
-            Fd out(open(bakTmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
-            bool ok = out.valid() && WriteAll(out.get(), old.bytes.data(), old.bytes.size()) &&
-                      FsyncRetry(out.get()) == 0;
-            ok = out.Close() && ok;
-            if (ok && rename(bakTmp.c_str(), bak.c_str()) == 0)
-                return true;
-            unlink(bakTmp.c_str());
+            Fd out(CreateFresh(bakTmp));
+            made = out.valid() && WriteAll(out.get(), old.bytes.data(), old.bytes.size()) &&
+                   FsyncRetry(out.get()) == 0;
+            made = out.Close() && made;
         }
+        err = errno;
     }
-    LogLine("Atomic save: can't keep backup \"%s\": %s", bak.c_str(), std::strerror(linkErr));
+    if (made && rename(bakTmp.c_str(), bak.c_str()) == 0)
+        return true;
+    if (made)
+        err = errno;
+    unlink(bakTmp.c_str());
+    LogLine("Atomic save: can't keep backup \"%s\": %s", bak.c_str(), std::strerror(err));
     return false;
 }
 
@@ -140,7 +161,7 @@ bool AtomicReplaceFile(const fs::path& file, std::span<const uint8_t> bytes)
     };
 
     {
-        Fd out(open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+        Fd out(CreateFresh(tmp));
         if (!out.valid())
             return fail("can't create temporary file for");
         if (!WriteAll(out.get(), bytes.data(), bytes.size()))
@@ -165,7 +186,9 @@ bool AtomicReplaceFile(const fs::path& file, std::span<const uint8_t> bytes)
 FileReadResult ReadWholeFile(const fs::path& file, std::size_t maxBytes)
 {
     FileReadResult result;
-    Fd in(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking open: a FIFO or device under the name must not stall the
+    // game; anything but a regular file is refused below.
+    Fd in(open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!in.valid()) {
         if (errno == ENOENT) {
             result.status = FileReadStatus::Missing;
@@ -232,6 +255,7 @@ bool MoveAsideAsCorrupt(const fs::path& file)
         LogLine("Can't move \"%s\" aside: %s", file.c_str(), std::strerror(errno));
         return false;
     }
+    SyncFolder(file.parent_path());
     LogLine("Kept unreadable \"%s\" as \"%s\"", file.c_str(), corrupt.c_str());
     return true;
 }

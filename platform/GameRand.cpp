@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -28,10 +29,13 @@ uint32_t SeedFromEnvironment(uint32_t fallback)
     const char* text = std::getenv("PPP_SEED");
     if (!text || !*text)
         return fallback;
+    // strtoll alone would also take leading blanks and a plus sign.
+    const bool wellFormed = std::isdigit(static_cast<unsigned char>(text[0])) ||
+                            (text[0] == '-' && std::isdigit(static_cast<unsigned char>(text[1])));
     errno = 0;
     char* end = nullptr;
     long long value = std::strtoll(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || value < INT32_MIN || value > UINT32_MAX) {
+    if (!wellFormed || errno != 0 || end == text || *end != '\0' || value < INT32_MIN || value > UINT32_MAX) {
         LogLine("PPP_SEED \"%s\" is not a 32-bit whole number; ignored", text);
         return fallback;
     }

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -66,6 +69,21 @@ TEST_F(AtomicFileTest, StaleTemporaryFromACrashIsOverwritten)
     ASSERT_TRUE(AtomicReplaceFile(file, Bytes("new")));
     EXPECT_EQ(TempDir::ReadFile(file), "new");
     EXPECT_FALSE(fs::exists(tmp));
+}
+
+TEST_F(AtomicFileTest, LinkPlantedAsTemporaryIsReplacedNotFollowed)
+{
+    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("old")));
+    const fs::path outside = dir.WriteFile("outside", "must stay");
+    fs::create_symlink(outside, tmp);
+    fs::create_symlink(outside, dir / "Setting.bak.tmp");
+    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("new")));
+    EXPECT_EQ(TempDir::ReadFile(file), "new");
+    EXPECT_EQ(TempDir::ReadFile(bak), "old");
+    EXPECT_EQ(TempDir::ReadFile(outside), "must stay");
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "Setting.bak.tmp")));
 }
 
 TEST_F(AtomicFileTest, FolderThatIsAFileFails)
@@ -175,6 +193,24 @@ TEST_F(AtomicFileTest, ReadsFilesWhoseSizeIsNotKnownInAdvance)
     EXPECT_EQ(ReadWholeFile("/proc/self/status", 8).status, FileReadStatus::TooLarge);
     FileReadResult uncapped = ReadWholeFile("/proc/self/status", SIZE_MAX);
     EXPECT_NE(AsString(uncapped.bytes).find("Name:"), std::string::npos);
+}
+
+TEST_F(AtomicFileTest, FifoUnderTheNameIsRefusedWithoutWaiting)
+{
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // In a child with an alarm, so that a blocking open fails the test
+    // instead of hanging it.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        alarm(5);
+        _exit(ReadWholeFile(fifo, 100).status == FileReadStatus::Failed ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the read blocked";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(AtomicFileTest, CorruptFileIsMovedAside)

@@ -43,7 +43,8 @@ TEST(GameRand, SeedFromEnvironment)
     } cases[] = {
         {nullptr, 7},     {"", 7},          {"42", 42},        {"-1", 0xFFFFFFFFu},
         {"4294967295", 0xFFFFFFFFu},        {"4294967296", 7}, {"12x", 7},
-        {"abc", 7},       {"010", 10},
+        {"abc", 7},       {"010", 10},      {" 5", 7},         {"+5", 7},
+        {"-", 7},         {"5 ", 7},
     };
     LogCapture log;
     for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +75,43 @@ TEST_F(InstanceLockTest, AnotherProcessIsRefused)
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+constexpr const char* kProbeEnv = "PPP_LOCK_PROBE";
+
+// Runs only inside the program image started by the test below: the lock
+// its parent held must not have come along through exec.
+TEST(InstanceLockProbe, TakesTheLockAfterExec)
+{
+    const char* lockFile = std::getenv(kProbeEnv);
+    if (!lockFile || !*lockFile)
+        GTEST_SKIP() << "only meaningful when started by InstanceLockTest.LockIsNotInheritedAcrossExec";
+    InstanceLock lock;
+    ASSERT_EQ(lock.Acquire(lockFile), Result::Acquired);
+    std::ofstream(std::string(lockFile) + ".probed") << "acquired";
+}
+
+TEST_F(InstanceLockTest, LockIsNotInheritedAcrossExec)
+{
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The relaunch path: hold the lock, then replace the process image.
+        static InstanceLock held;
+        if (held.Acquire(lockFile) != Result::Acquired)
+            _exit(98);
+        setenv(kProbeEnv, lockFile.c_str(), 1);
+        char arg0[] = "test_os";
+        char filter[] = "--gtest_filter=InstanceLockProbe.TakesTheLockAfterExec";
+        char* argv[] = {arg0, filter, nullptr};
+        execv("/proc/self/exe", argv);
+        _exit(99);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(TempDir::ReadFile(lockFile.string() + ".probed"), "acquired");
 }
 
 TEST_F(InstanceLockTest, MissingFolderFails)
