@@ -63,6 +63,13 @@ OPJ_BOOL seekMemory(OPJ_OFF_T target, void* user)
     return OPJ_TRUE;
 }
 
+// Samples of all components together that a header may promise: as many as
+// four components of the largest image.
+constexpr uint64_t kMaxSamples = J2K_MAX_PIXEL_BYTES;
+
+// Resolution levels a codestream can have; keeps every reduce shift small.
+constexpr uint32_t kMaxResolutions = 33;
+
 void quietHandler(const char*, void*) {}
 
 // Parses a decimal reduce factor; false for anything else (signs, spaces,
@@ -163,26 +170,56 @@ struct J2K_Decoder {
     {
         if (image->x1 <= image->x0 || image->y1 <= image->y0 || image->numcomps == 0 || !image->comps)
             return J2K_ERR_HEADER;
-        const uint64_t pixelBytes = uint64_t{image->x1 - image->x0} * (image->y1 - image->y0) * 4;
-        if (pixelBytes > J2K_MAX_PIXEL_BYTES)
+        // Each side is below 2^32, so the pixel count fits in 64 bits; the
+        // byte count is compared by division so that nothing can wrap.
+        const uint64_t pixelCount = uint64_t{image->x1 - image->x0} * uint64_t{image->y1 - image->y0};
+        if (pixelCount > J2K_MAX_PIXEL_BYTES / 4)
             return J2K_ERR_TOO_LARGE;
+        // The codec keeps a 32-bit sample for every component, used or not:
+        // bound their sum too (four full-size components at most).
+        uint64_t samples = 0;
+        for (unsigned c = 0; c < image->numcomps; ++c) {
+            const opj_image_comp_t& comp = image->comps[c];
+            if (comp.dx == 0 || comp.dy == 0)
+                return J2K_ERR_UNSUPPORTED;
+            const uint64_t cw = (uint64_t{image->x1} + comp.dx - 1) / comp.dx - (uint64_t{image->x0} + comp.dx - 1) / comp.dx;
+            const uint64_t ch = (uint64_t{image->y1} + comp.dy - 1) / comp.dy - (uint64_t{image->y0} + comp.dy - 1) / comp.dy;
+            samples += cw * ch;
+            if (samples > kMaxSamples)
+                return J2K_ERR_TOO_LARGE;
+        }
         x0 = image->x0;
         y0 = image->y0;
         x1 = image->x1;
         y1 = image->y1;
+        if (!usableComponents())
+            return J2K_ERR_UNSUPPORTED;
+        // A reduce factor must exist in every component to be decodable.
+        resolutions = 1;
+        if (opj_codestream_info_v2_t* info = opj_get_cstr_info(codec)) {
+            if (const opj_tccp_info_t* tccp = info->m_default_tile_info.tccp_info) {
+                uint32_t fewest = tccp[0].numresolutions;
+                for (unsigned c = 1; c < info->nbcomps; ++c)
+                    fewest = std::min(fewest, tccp[c].numresolutions);
+                resolutions = static_cast<int>(std::clamp<uint32_t>(fewest, 1, kMaxResolutions));
+            }
+            opj_destroy_cstr_info(&info);
+        }
+        return J2K_OK;
+    }
+
+    // The components the pixels are made of have a precision the conversion
+    // handles and a sampling step. Checked again after decoding, because a
+    // JP2 palette replaces the components with ones of its own precision.
+    bool usableComponents() const
+    {
         const unsigned used = std::min<unsigned>(image->numcomps, 4);
         for (unsigned c = 0; c < used; ++c) {
             const opj_image_comp_t& comp = image->comps[c];
             if (comp.prec < 1 || comp.prec > 31 || comp.dx == 0 || comp.dy == 0)
-                return J2K_ERR_UNSUPPORTED;
+                return false;
         }
-        resolutions = 1;
-        if (opj_codestream_info_v2_t* info = opj_get_cstr_info(codec)) {
-            if (info->m_default_tile_info.tccp_info)
-                resolutions = std::max<int>(1, info->m_default_tile_info.tccp_info[0].numresolutions);
-            opj_destroy_cstr_info(&info);
-        }
-        return J2K_OK;
+        return used > 0;
     }
 
     int decode(int reduce)
@@ -214,6 +251,8 @@ struct J2K_Decoder {
         const int32_t h = height(reduce);
         if (w <= 0 || h <= 0)
             return J2K_ERR_DECODE;
+        if (!image->comps || !usableComponents())
+            return J2K_ERR_UNSUPPORTED;
         const unsigned used = std::min<unsigned>(image->numcomps, 4);
         for (unsigned c = 0; c < used; ++c) {
             const opj_image_comp_t& comp = image->comps[c];

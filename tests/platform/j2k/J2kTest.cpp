@@ -292,6 +292,96 @@ TEST(J2k, HugeDeclaredSizeIsRefusedBeforeDecoding)
     EXPECT_EQ(J2K_getLastError(), J2K_ERR_TOO_LARGE);
 }
 
+TEST(J2k, DeclaredSizesWhoseByteCountWrapsAreRefused)
+{
+    // 2^31 x 2^31 pixels of 4 bytes is 2^64 bytes: zero once wrapped.
+    std::vector<uint8_t> bytes = EncodeJ2k(makePattern(8, 8, 3), false);
+    for (size_t at : {8u, 12u, 24u, 28u})
+        put32(bytes, at, 0x80000000u);
+    J2K_Handle h = J2K_OpenMemory(bytes.data(), bytes.size());
+    EXPECT_EQ(h, nullptr);
+    EXPECT_EQ(J2K_getLastError(), J2K_ERR_TOO_LARGE);
+    J2K_Close(h);
+}
+
+TEST(J2k, ManyComponentsBeyondTheFourUsedCountAgainstTheLimit)
+{
+    // 4000 x 4000 is within the pixel limit, but twenty components of it
+    // would make the codec hold 320 million samples.
+    std::vector<uint8_t> bytes = EncodeJ2k(makePattern(8, 8, 20), false);
+    ASSERT_FALSE(bytes.empty());
+    for (size_t at : {8u, 12u, 24u, 28u})
+        put32(bytes, at, 4000);
+    J2K_Handle h = J2K_OpenMemory(bytes.data(), bytes.size());
+    EXPECT_EQ(h, nullptr);
+    EXPECT_EQ(J2K_getLastError(), J2K_ERR_TOO_LARGE);
+    J2K_Close(h);
+
+    // The same layout at its real size decodes from its first four components.
+    const TestImage small = makePattern(8, 8, 20);
+    const Decoded d = decodeAll(EncodeJ2k(small, false));
+    ASSERT_EQ(d.result, J2K_OK);
+    ASSERT_EQ(d.pixels.size(), 8u * 8u * 4u);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const auto want = expectedPixel(small, x, y);
+            ASSERT_EQ(0, std::memcmp(d.pixels.data() + (y * 8 + x) * 4, want.data(), 4)) << x << "," << y;
+        }
+}
+
+// Reads a big-endian 32-bit value.
+uint32_t get32(const std::vector<uint8_t>& b, size_t at)
+{
+    return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
+// Adds a palette of three columns of `bits` bits each, with one entry, and
+// its component mapping to the header box of a one-component JP2 file.
+std::vector<uint8_t> withPalette(std::vector<uint8_t> jp2, int bits)
+{
+    std::vector<uint8_t> boxes = {0, 0, 0, 0, 'p', 'c', 'l', 'r', 0, 1, 3};
+    for (int i = 0; i < 3; ++i)
+        boxes.push_back(static_cast<uint8_t>(bits - 1));
+    const int entryBytes = std::min(4, (bits + 7) / 8);
+    for (int i = 0; i < 3 * entryBytes; ++i)
+        boxes.push_back(0x7F);
+    put32(boxes, 0, static_cast<uint32_t>(boxes.size()));
+    const size_t cmap = boxes.size();
+    boxes.insert(boxes.end(), {0, 0, 0, 0, 'c', 'm', 'a', 'p'});
+    for (uint8_t column = 0; column < 3; ++column)
+        boxes.insert(boxes.end(), {0, 0, 1, column});
+    put32(boxes, cmap, static_cast<uint32_t>(boxes.size() - cmap));
+
+    for (size_t at = 12; at + 8 <= jp2.size();) {
+        const uint32_t length = get32(jp2, at);
+        if (length < 8 || at + length > jp2.size())
+            break;
+        if (std::memcmp(&jp2[at + 4], "jp2h", 4) == 0) {
+            jp2.insert(jp2.begin() + static_cast<std::ptrdiff_t>(at + length), boxes.begin(), boxes.end());
+            put32(jp2, at, length + static_cast<uint32_t>(boxes.size()));
+            return jp2;
+        }
+        at += length;
+    }
+    ADD_FAILURE() << "no header box";
+    return jp2;
+}
+
+TEST(J2k, PaletteComponentsAreCheckedAfterDecoding)
+{
+    const std::vector<uint8_t> plain = EncodeJ2k(makePattern(4, 4, 1), true);
+    // An 8-bit palette gives its colour to every pixel.
+    const Decoded good = decodeAll(withPalette(plain, 8));
+    ASSERT_EQ(good.result, J2K_OK);
+    ASSERT_EQ(good.pixels.size(), 4u * 4u * 4u);
+    EXPECT_EQ((std::vector<uint8_t>(good.pixels.begin(), good.pixels.begin() + 4)),
+              (std::vector<uint8_t>{0x7F, 0x7F, 0x7F, 255}));
+    // A palette deeper than any sample the conversion handles is refused.
+    const Decoded deep = decodeAll(withPalette(plain, 64));
+    EXPECT_EQ(deep.result, J2K_ERR_UNSUPPORTED);
+    EXPECT_TRUE(deep.pixels.empty());
+}
+
 TEST(J2k, NullArgumentsAreErrors)
 {
     const std::vector<uint8_t> bytes = EncodeJ2k(makePattern(4, 4, 1), true);
