@@ -6,7 +6,8 @@
 //
 // Every call is bounded: truncated, corrupt or oversized input gives an error
 // code (and a text for it), never a crash or a huge allocation. Decoded images
-// are limited to J2K_MAX_PIXEL_BYTES of 32-bit pixels.
+// are limited to J2K_MAX_PIXEL_BYTES of 32-bit pixels, and the samples the
+// codec keeps for all components together to four times that pixel count.
 #pragma once
 
 #include <cstddef>
