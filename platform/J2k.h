@@ -8,6 +8,8 @@
 // code (and a text for it), never a crash or a huge allocation. Decoded images
 // are limited to J2K_MAX_PIXEL_BYTES of 32-bit pixels, and the samples the
 // codec keeps for all components together to four times that pixel count.
+// The codestream's tile grid is checked before the codec reads the header:
+// at most 4096 tiles, and 16384 tile-components.
 #pragma once
 
 #include <cstddef>
