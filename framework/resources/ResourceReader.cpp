@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -265,7 +266,7 @@ std::filesystem::path CResourceReader::GetByteCodePath() const
     return folder / "Animation" / "effects.bs";
 }
 
-bool CResourceReader::BuildModule(const std::string& text)
+bool CResourceReader::BuildModule(std::string_view text)
 {
     asIScriptModule* module = m_engine->GetModule(kModuleName, asGM_ALWAYS_CREATE);
     if (!module)
@@ -319,9 +320,12 @@ bool CResourceReader::Load()
         return false;
 
     CEngineBlock script(kScriptName);
-    // The script may hold any byte; a size beyond the cap is refused.
+    // The script may hold any byte; a size beyond the cap is refused. It is
+    // hashed and, when needed, built straight from the loaded block.
     const bool haveScript = script.Loaded() && script.Bytes().size() <= kMaxScriptSize;
-    const std::string text = haveScript ? std::string(script.Bytes().begin(), script.Bytes().end()) : std::string();
+    const std::string_view text =
+        haveScript ? std::string_view(reinterpret_cast<const char*>(script.Bytes().data()), script.Bytes().size())
+                   : std::string_view();
     const uint64_t hash = CByteCodeFile::HashScript(text);
 
     {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/core/RefCount.h"
@@ -118,7 +119,7 @@ private:
     void ScriptAddRef() { AddRef(); }
     void ScriptRelease() { Release(); }
     // Builds the module from text; false (logged) when the build fails.
-    bool BuildModule(const std::string& text);
+    bool BuildModule(std::string_view text);
     // The module's byte code wrapped in our header, or nothing.
     std::optional<std::vector<uint8_t>> SaveModule(uint64_t scriptHash);
     bool LoadModule(std::span<const uint8_t> payload);
