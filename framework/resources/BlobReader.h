@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "framework/core/Holder.h"
 #include "framework/core/InputStream.h"
@@ -37,6 +38,8 @@ public:
     size_t Remaining() const override { return m_size - m_position; }
     size_t GetSize() const override { return m_size; }
     size_t GetPosition() const override { return m_position; }
+    // The whole loaded block (empty when nothing is loaded).
+    std::span<const uint8_t> Bytes() const { return {m_data, m_size}; }
 
 private:
     void Free();

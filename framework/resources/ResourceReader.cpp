@@ -17,6 +17,7 @@
 #include "framework/resources/AnimationData.h"
 #include "framework/resources/BinaryStreamCompilerHelp.h"
 #include "framework/resources/BinaryStreamHelp.h"
+#include "framework/resources/BlobReader.h"
 #include "framework/resources/ByteCodeFile.h"
 #include "framework/resources/ClippingObjectData.h"
 #include "framework/resources/NamedPart.h"
@@ -39,37 +40,6 @@ namespace {
 // A script statement budget: a description script runs a few hundred
 // thousand statements; one that runs far longer is taken as stuck.
 constexpr uint64_t kLineBudget = 200'000'000;
-
-// A block loaded through the engine, freed with it.
-class CEngineBlock {
-public:
-    explicit CEngineBlock(const char* name)
-    {
-        m_engine = engCreate(ENG_VERSION);
-        if (m_engine)
-            m_data = static_cast<const uint8_t*>(m_engine->Resource_Load(name, &m_size));
-        if (!m_data)
-            m_size = 0;
-    }
-    ~CEngineBlock()
-    {
-        if (m_engine) {
-            if (m_data)
-                m_engine->Resource_Free(const_cast<uint8_t*>(m_data));
-            m_engine->Release();
-        }
-    }
-    CEngineBlock(const CEngineBlock&) = delete;
-    CEngineBlock& operator=(const CEngineBlock&) = delete;
-
-    bool Loaded() const { return m_data != nullptr; }
-    std::span<const uint8_t> Bytes() const { return {m_data, m_size}; }
-
-private:
-    IEngine* m_engine = nullptr;
-    const uint8_t* m_data = nullptr;
-    uint32_t m_size = 0;
-};
 
 template <class Name, class Key>
 void CompactAndAppend(TKeyList<Key>& list, Key key)
@@ -319,18 +289,19 @@ bool CResourceReader::Load()
     if (!RegisterInterface())
         return false;
 
-    CEngineBlock script(kScriptName);
+    CBlobReader script;
+    const bool scriptLoaded = script.Open(kScriptName);
     // The script may hold any byte; a size beyond the cap is refused. It is
     // hashed and, when needed, built straight from the loaded block.
-    const bool haveScript = script.Loaded() && script.Bytes().size() <= kMaxScriptSize;
+    const bool haveScript = scriptLoaded && script.Bytes().size() <= kMaxScriptSize;
     const std::string_view text =
         haveScript ? std::string_view(reinterpret_cast<const char*>(script.Bytes().data()), script.Bytes().size())
                    : std::string_view();
     const uint64_t hash = CByteCodeFile::HashScript(text);
 
     {
-        CEngineBlock byteCode(kByteCodeName);
-        if (byteCode.Loaded()) {
+        CBlobReader byteCode;
+        if (byteCode.Open(kByteCodeName)) {
             const CByteCodeFile::Result unwrapped = CByteCodeFile::Unwrap(byteCode.Bytes(), haveScript, hash);
             if (!unwrapped)
                 Log("CResourceReader: %s refused (%s); compiling the script", kByteCodeName, unwrapped.error);
