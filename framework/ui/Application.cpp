@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "framework/core/EngineRef.h"
 #include "framework/media/MediaPlayers.h"
 #include "framework/resources/Resource.h"
 #include "framework/ui/ConfirmScreen.h"
@@ -39,10 +40,8 @@ bool CApplication::Init()
 bool CApplication::Update(float dtMs)
 {
     if (dtMs > kMaxFrameMs) {
-        if (IEngine* engine = engCreate(ENG_VERSION)) {
+        if (const CEngineRef engine; engine)
             engine->System_Log("if(fDeltaTimeTmp > 50) fDeltaTimeTmp == %f", dtMs);
-            engine->Release();
-        }
         dtMs = kMaxFrameMs;
     }
     if (!m_gameManager)

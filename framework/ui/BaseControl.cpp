@@ -1,6 +1,7 @@
 #include "framework/ui/BaseControl.h"
 
 #include "framework/core/CoreSingletons.h"
+#include "framework/core/EngineRef.h"
 #include "framework/ui/BaseControlStates.h"
 #include "framework/ui/ScreenAbstract.h"
 #include "platform/Engine.h"
@@ -135,8 +136,8 @@ bool CBaseControl::IsMouseInside() const
 
 int CBaseControl::GetMouseButtons()
 {
-    IEngine* engine = engCreate(ENG_VERSION);
-    if (engine == nullptr)
+    const CEngineRef engine;
+    if (!engine)
         return 0;
     int buttons = 0;
     if (engine->Input_GetKeyState(1))
@@ -145,7 +146,6 @@ int CBaseControl::GetMouseButtons()
         buttons |= MouseRight;
     if (engine->Input_GetKeyState(4))
         buttons |= MouseMiddle;
-    engine->Release();
     return buttons;
 }
 

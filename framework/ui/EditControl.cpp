@@ -6,6 +6,7 @@
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/animation/TextSprite.h"
+#include "framework/core/EngineRef.h"
 #include "framework/media/Font.h"
 #include "framework/resources/TextDescription.h"
 #include "framework/ui/GameManager.h"
@@ -81,11 +82,8 @@ bool CEditControl::Update(const float& dt)
     if (!m_keepFocus && !m_over && m_focused && (GetMouseButtons() & MouseLeft) != 0)
         LoseFocus();
     if (m_focused) {
-        if (IEngine* engine = engCreate(ENG_VERSION)) {
-            const int key = engine->Input_GetKey();
-            engine->Release();
-            HandleKey(key);
-        }
+        if (const CEngineRef engine; engine)
+            HandleKey(engine->Input_GetKey());
     }
     UpdateState(dt);
     return true;

@@ -10,6 +10,7 @@
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/animation/TextSprite.h"
 #include "framework/core/CoreSingletons.h"
+#include "framework/core/EngineRef.h"
 #include "framework/media/Scene.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/TextTable.h"
@@ -25,10 +26,8 @@ namespace GF::Eng {
 
 void CScreenAbstract::LogText(const char* format, const std::string& arg)
 {
-    if (IEngine* engine = engCreate(ENG_VERSION)) {
+    if (const CEngineRef engine; engine)
         engine->System_Log(format, arg.c_str());
-        engine->Release();
-    }
 }
 
 CScreenAbstract::~CScreenAbstract()

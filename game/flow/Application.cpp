@@ -1,6 +1,7 @@
 #include "game/flow/Application.h"
 
 #include "framework/core/CoreSingletons.h"
+#include "framework/core/EngineRef.h"
 #include "framework/core/RefCount.h"
 #include "framework/resources/ResourceCache.h"
 
@@ -29,8 +30,8 @@ public:
     void Destroy() override {}
     void Render() override
     {
-        IEngine* engine = engCreate(ENG_VERSION);
-        if (engine == nullptr)
+        const GF::CEngineRef engine;
+        if (!engine)
             return;
         const GF::THolder<GF::CGameProperties> properties = GF::GetGameProperties();
         const float w = static_cast<float>(properties->virtualWidth);
@@ -45,7 +46,6 @@ public:
         quad.tex = 0;
         quad.blend = BLEND_DEFAULT;
         engine->Gfx_RenderQuad(&quad);
-        engine->Release();
     }
     std::string& GetResult() override { return m_result; }
     bool GetKeepScene() override { return m_keepScene; }
