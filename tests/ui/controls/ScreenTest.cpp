@@ -400,8 +400,9 @@ TEST_F(ConfirmFlowTest, QuestionKeysUpToThirtyNineCharactersShowTheirLinesLonger
         for (const auto& [part, text] : lines) {
             ASSERT_TRUE(confirmLayout.root->partVisible.count(part)) << part;
             EXPECT_EQ(confirmLayout.root->partVisible[part], text != nullptr) << part;
-            if (text != nullptr)
+            if (text != nullptr) {
                 EXPECT_EQ(confirmLayout.root->texts[part], text) << part;
+            }
         }
         manager->DestroyScreen("confirm_screen");
         EXPECT_EQ(Top(), "menu");
