@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/animation/AnimationObject.h"
+#include "framework/core/EngineRef.h"
 #include "platform/Engine.h"
 
 namespace GF {
@@ -18,10 +19,8 @@ CDrawableAbstract::AnimationDataLookup& Lookup()
 
 void EngineLog(const char* text)
 {
-    if (IEngine* engine = engCreate(ENG_VERSION)) {
+    if (const CEngineRef engine; engine)
         engine->System_Log("%s", text);
-        engine->Release();
-    }
 }
 
 }  // namespace

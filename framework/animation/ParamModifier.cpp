@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/core/EngineRef.h"
 #include "framework/core/MathUtil.h"
 #include "platform/Engine.h"
 
@@ -30,7 +31,7 @@ void CParamModifier::SetData(const THolder<ParamModifierList>& data)
     m_state.clear();
     if (!m_data)
         return;
-    IEngine* engine = engCreate(ENG_VERSION);
+    const CEngineRef engine;
     for (const CParamModifierData& record : m_data->Get()) {
         Entry entry;
         const int waves = std::min(record.waveCount, kMaxWaves);
@@ -45,8 +46,6 @@ void CParamModifier::SetData(const THolder<ParamModifierList>& data)
         }
         m_state.push_back(std::move(entry));
     }
-    if (engine)
-        engine->Release();
 }
 
 bool CParamModifier::Update(const float& dt)

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/core/CoreSingletons.h"
+#include "framework/core/EngineRef.h"
 #include "framework/media/PlayerCommon.h"
 #include "platform/Engine.h"
 
@@ -148,12 +149,9 @@ void CClipping::Draw()
 {
     if (!m_visible)
         return;
-    IEngine* engine = engCreate(ENG_VERSION);
-    if (!engine)
-        return;
-    engine->Gfx_SetClipping(m_clipRect.left, m_clipRect.top, m_clipRect.right - m_clipRect.left,
-                            m_clipRect.bottom - m_clipRect.top);
-    engine->Release();
+    if (const CEngineRef engine; engine)
+        engine->Gfx_SetClipping(m_clipRect.left, m_clipRect.top, m_clipRect.right - m_clipRect.left,
+                                m_clipRect.bottom - m_clipRect.top);
 }
 
 void CClipping::SetScene(const THolder<IScene>& scene)

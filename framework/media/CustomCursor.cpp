@@ -3,6 +3,7 @@
 #include "framework/animation/AnimationObject.h"
 #include "framework/animation/Drawable.h"
 #include "framework/core/CoreSingletons.h"
+#include "framework/core/EngineRef.h"
 #include "framework/resources/Resource.h"
 #include "platform/Engine.h"
 
@@ -18,10 +19,8 @@ THolder<CCustomCursor>& InstanceHolder()
 
 void HideSystemCursor(bool hide)
 {
-    if (IEngine* engine = engCreate(ENG_VERSION)) {
+    if (const CEngineRef engine; engine)
         engine->System_SetStateBool(ENG_STATE_HIDEMOUSE, hide);
-        engine->Release();
-    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/core/CoreSingletons.h"
+#include "framework/core/EngineRef.h"
 #include "framework/resources/Resource.h"
 
 namespace GF::Eng {
@@ -33,15 +34,6 @@ int RampVolume(int volume, float factor)
     if (v >= static_cast<float>(full))
         return full;
     return static_cast<int>(v);
-}
-
-template <class F>
-void WithEngine(F&& call)
-{
-    if (IEngine* engine = engCreate(ENG_VERSION)) {
-        call(*engine);
-        engine->Release();
-    }
 }
 
 }  // namespace
@@ -74,7 +66,8 @@ void CMusic::ReleaseInstance()
 
 CMusic::~CMusic()
 {
-    WithEngine([](IEngine& engine) { engine.Channel_StopAll(); });
+    if (const CEngineRef engine; engine)
+        engine->Channel_StopAll();
     m_fades.clear();
     m_tracks.clear();
 }
@@ -87,17 +80,15 @@ const CMusic::Entry* CMusic::Find(const std::string& name) const
 
 void CMusic::Play(const std::string& name, bool fade)
 {
-    IEngine* engine = engCreate(ENG_VERSION);
+    const CEngineRef engine;
     if (!engine)
         return;
     const int volume = MusicVolume();
     auto it = m_tracks.find(name);
     if (it == m_tracks.end()) {
         THolder<ISnd> sound = CResource::Instance()->GetSound(name);
-        if (!sound) {
-            engine->Release();
+        if (!sound)
             return;
-        }
         const EngChannel channel = engine->Stream_Play(sound->GetStream(), true, 0);
         it = m_tracks.emplace(name, Entry{channel, std::move(sound)}).first;
     } else if (engine->Channel_IsPlaying(it->second.channel)) {
@@ -118,7 +109,6 @@ void CMusic::Play(const std::string& name, bool fade)
         else
             engine->Channel_SetVolume(channel, volume);
     }
-    engine->Release();
 }
 
 void CMusic::Stop(const std::string& name, bool fade)
@@ -131,13 +121,16 @@ void CMusic::Stop(const std::string& name, bool fade)
         return;
     }
     const EngChannel channel = it->second.channel;
-    WithEngine([channel](IEngine& engine) { engine.Channel_Stop(channel); });
+    if (const CEngineRef engine; engine)
+        engine->Channel_Stop(channel);
 }
 
 void CMusic::Update(const float& dtMs)
 {
+    if (m_fades.empty())
+        return;
     const float dt = dtMs;
-    IEngine* engine = engCreate(ENG_VERSION);
+    const CEngineRef engine;
     if (!engine)
         return;
     for (auto it = m_fades.begin(); it != m_fades.end();) {
@@ -152,38 +145,40 @@ void CMusic::Update(const float& dtMs)
             m_tracks.erase(ramp->name);
         it = m_fades.erase(it);
     }
-    engine->Release();
 }
 
 void CMusic::ApplyVolume()
 {
     const int volume = MusicVolume();
-    WithEngine([&](IEngine& engine) {
-        for (const auto& [name, entry] : m_tracks) {
-            if (engine.Channel_IsPlaying(entry.channel))
-                engine.Channel_SetVolume(entry.channel, volume);
-        }
-    });
+    const CEngineRef engine;
+    if (!engine)
+        return;
+    for (const auto& [name, entry] : m_tracks) {
+        if (engine->Channel_IsPlaying(entry.channel))
+            engine->Channel_SetVolume(entry.channel, volume);
+    }
 }
 
 void CMusic::Pause(const std::string& name)
 {
-    WithEngine([&](IEngine& engine) {
-        for (const auto& [trackName, entry] : m_tracks) {
-            if ((name.empty() || name == trackName) && entry.channel != 0)
-                engine.Channel_Pause(entry.channel);
-        }
-    });
+    const CEngineRef engine;
+    if (!engine)
+        return;
+    for (const auto& [trackName, entry] : m_tracks) {
+        if ((name.empty() || name == trackName) && entry.channel != 0)
+            engine->Channel_Pause(entry.channel);
+    }
 }
 
 void CMusic::Resume(const std::string& name)
 {
-    WithEngine([&](IEngine& engine) {
-        for (const auto& [trackName, entry] : m_tracks) {
-            if ((name.empty() || name == trackName) && entry.channel != 0)
-                engine.Channel_Resume(entry.channel);
-        }
-    });
+    const CEngineRef engine;
+    if (!engine)
+        return;
+    for (const auto& [trackName, entry] : m_tracks) {
+        if ((name.empty() || name == trackName) && entry.channel != 0)
+            engine->Channel_Resume(entry.channel);
+    }
 }
 
 }  // namespace GF::Eng

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/core/EngineRef.h"
 #include "framework/media/ParticleList.h"
 #include "framework/media/PlayerCommon.h"
 #include "framework/resources/Resource.h"
@@ -181,10 +182,9 @@ void CParticle::Reload()
 
     engParticleSystemInfo info;
     bool loaded = false;
-    if (IEngine* engine = engCreate(ENG_VERSION)) {
+    if (const CEngineRef engine; engine) {
         // A file shorter than the description counts as missing.
-        loaded = engParticleSystemInfo::Load(engine, file.c_str(), info);
-        engine->Release();
+        loaded = engParticleSystemInfo::Load(engine.Get(), file.c_str(), info);
     }
     if (!sprite || !loaded) {
         m_image.Reset();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/animation/ParamModifier.h"
+#include "framework/core/EngineRef.h"
 #include "platform/Engine.h"
 
 namespace GF::Eng {
@@ -21,12 +22,8 @@ int RoundEdge(float v)
 
 float FrameSeconds()
 {
-    IEngine* engine = engCreate(ENG_VERSION);
-    if (!engine)
-        return 0.0f;
-    const float dt = engine->Timer_GetDelta();
-    engine->Release();
-    return dt;
+    const CEngineRef engine;
+    return engine ? engine->Timer_GetDelta() : 0.0f;
 }
 
 THolder<IParamModifier> CreatePlayerModifier(const THolder<ParamModifierList>& list)

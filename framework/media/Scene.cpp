@@ -7,6 +7,7 @@
 
 #include "framework/animation/AnimationObject.h"
 #include "framework/animation/DrawableAbstract.h"
+#include "framework/core/EngineRef.h"
 #include "framework/media/ParticleList.h"
 #include "framework/resources/Resource.h"
 #include "platform/Engine.h"
@@ -185,10 +186,8 @@ void CScene::Render()
         }
     }
     // A clipping area drawn last must not clip whatever is drawn next.
-    if (IEngine* engine = engCreate(ENG_VERSION)) {
+    if (const CEngineRef engine; engine)
         engine->Gfx_SetClipping(0, 0, 0, 0);
-        engine->Release();
-    }
 }
 
 void CScene::Sort()
@@ -270,11 +269,9 @@ void CScene::CountFrame(float dt)
     stats.frames = 0;
     if (stats.lastFps == 0)
         return;
-    if (IEngine* engine = engCreate(ENG_VERSION)) {
+    if (const CEngineRef engine; engine)
         engine->System_Log("FPS:%d\t, AnimationCount %d, DrawableCount %d", stats.lastFps, GetAnimationCount(),
                            GetDrawableCount());
-        engine->Release();
-    }
 }
 
 void CScene::Reset()

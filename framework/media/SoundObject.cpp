@@ -2,23 +2,10 @@
 
 #include <cstdint>
 
+#include "framework/core/EngineRef.h"
 #include "framework/resources/Resource.h"
 
 namespace GF::Eng {
-
-namespace {
-
-// Runs `call` with the engine when there is one.
-template <class F>
-void WithEngine(F&& call)
-{
-    if (IEngine* engine = engCreate(ENG_VERSION)) {
-        call(*engine);
-        engine->Release();
-    }
-}
-
-}  // namespace
 
 // The channel plays on until its sound's stream is freed.
 CSoundObject::~CSoundObject() = default;
@@ -95,10 +82,9 @@ bool CSoundObject::Update(const float& dt)
         m_state = command;
     }
     if (m_state == CommandLoop) {
-        WithEngine([this](IEngine& engine) {
-            if (!engine.Channel_IsPlaying(m_channel))
-                Play();
-        });
+        const CEngineRef engine;
+        if (engine && !engine->Channel_IsPlaying(m_channel))
+            Play();
     }
     return true;
 }
@@ -107,33 +93,37 @@ void CSoundObject::Play()
 {
     if (!m_sound || m_sound->GetStream() == 0)
         return;
-    WithEngine([this](IEngine& engine) {
-        if (m_state == CommandPause)
-            engine.Channel_Resume(m_channel);
-        else
-            m_channel = engine.Stream_Play(m_sound->GetStream(), false, kFullVolume);
-    });
+    const CEngineRef engine;
+    if (!engine)
+        return;
+    if (m_state == CommandPause)
+        engine->Channel_Resume(m_channel);
+    else
+        m_channel = engine->Stream_Play(m_sound->GetStream(), false, kFullVolume);
 }
 
 void CSoundObject::Resume()
 {
     if (m_channel == 0)
         return;
-    WithEngine([this](IEngine& engine) { engine.Channel_Resume(m_channel); });
+    if (const CEngineRef engine; engine)
+        engine->Channel_Resume(m_channel);
 }
 
 void CSoundObject::Stop()
 {
     if (m_channel == 0)
         return;
-    WithEngine([this](IEngine& engine) { engine.Channel_Stop(m_channel); });
+    if (const CEngineRef engine; engine)
+        engine->Channel_Stop(m_channel);
 }
 
 void CSoundObject::Pause()
 {
     if (m_channel == 0)
         return;
-    WithEngine([this](IEngine& engine) { engine.Channel_Pause(m_channel); });
+    if (const CEngineRef engine; engine)
+        engine->Channel_Pause(m_channel);
 }
 
 THolder<IObjectAnimation> CreateSoundObject(const THolder<IObjectData>& data)
