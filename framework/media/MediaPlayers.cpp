@@ -18,11 +18,16 @@ void InstallMediaPlayers()
     CObjectAnimationFactory::Install(EObjectDataKind::Clipping, &CreateClipping);
     CObjectAnimationFactory::Install(EObjectDataKind::Particle, &CreateParticle);
     CObjectAnimationFactory::Install(EObjectDataKind::Sound, &CreateSoundObject);
-    if (!CDrawableAbstract::HasAnimationDataLookup()) {
-        CDrawableAbstract::SetAnimationDataLookup([](const std::string& module, const std::string& name) {
-            return CResource::Instance()->GetAnimationData(module, name);
-        });
-    }
+    ConnectAnimationDataLookup();
+}
+
+void ConnectAnimationDataLookup()
+{
+    if (CDrawableAbstract::HasAnimationDataLookup())
+        return;
+    CDrawableAbstract::SetAnimationDataLookup([](const std::string& module, const std::string& name) {
+        return CResource::Instance()->GetAnimationData(module, name);
+    });
 }
 
 void RemoveMediaPlayers()

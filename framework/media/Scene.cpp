@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "framework/animation/AnimationObject.h"
-#include "framework/animation/DrawableAbstract.h"
 #include "framework/core/EngineRef.h"
+#include "framework/media/MediaPlayers.h"
 #include "framework/media/ParticleList.h"
 #include "framework/resources/Resource.h"
 #include "platform/Engine.h"
@@ -51,11 +51,7 @@ CScene::CScene()
 {
     // A scene is the first thing that shows anything; by then drawables must
     // be able to find the descriptions they substitute.
-    if (!CDrawableAbstract::HasAnimationDataLookup()) {
-        CDrawableAbstract::SetAnimationDataLookup([](const std::string& module, const std::string& name) {
-            return CResource::Instance()->GetAnimationData(module, name);
-        });
-    }
+    ConnectAnimationDataLookup();
 }
 
 CScene::~CScene() = default;
