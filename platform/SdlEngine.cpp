@@ -1,5 +1,6 @@
 #include "platform/SdlEngine.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/KeyMap.h"
 #include "platform/Log.h"
 #include "platform/PngImage.h"
@@ -24,8 +25,6 @@ namespace {
 
 IEngine* g_installed = nullptr;
 SdlEngine* g_engine = nullptr;
-
-constexpr size_t kMaxFileSize = size_t{256} << 20;
 
 bool IsRegularFile(const std::string& path)
 {
@@ -70,28 +69,6 @@ bool ResolveCaseInsensitive(const std::string& dir, const std::string& rel, std:
     }
     *out = current;
     return IsRegularFile(current);
-}
-
-// Reads a loose data file whole, refusing files above the pack's entry limit.
-bool ReadDataFile(const std::string& path, std::vector<uint8_t>& out)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f)
-        return false;
-    struct stat st;
-    if (::fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    if (static_cast<uint64_t>(st.st_size) > kMaxFileSize) {
-        LogLine("File %s is too large (%lld bytes)", path.c_str(), static_cast<long long>(st.st_size));
-        return false;
-    }
-    out.resize(static_cast<size_t>(st.st_size));
-    if (!out.empty() && std::fread(out.data(), 1, out.size(), f.get()) != out.size()) {
-        LogLine("Can't read %s", path.c_str());
-        out.clear();
-        return false;
-    }
-    return true;
 }
 
 int MouseButtonKey(uint8_t button)
@@ -518,7 +495,12 @@ bool SdlEngine::ReadFile(const char* name, std::vector<uint8_t>& out)
     } else if (!ResolveCaseInsensitive(DataDir(), rel, &path)) {
         return false;
     }
-    return ReadDataFile(path, out);
+    // Loose files are held to the pack's entry limit.
+    FileReadResult file = ReadWholeFile(path, ResourcePack::kMaxEntrySize);
+    if (!file)
+        return false;
+    out = std::move(file.bytes);
+    return true;
 }
 
 void* SdlEngine::Resource_Load(const char* name, uint32_t* size)
