@@ -1,5 +1,7 @@
 #include "tests/support/RecordingEngine.h"
 
+#include "platform/ResourcePack.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -869,14 +871,8 @@ void RecordingEngine::Texture_Unlock(EngTexture tex)
 
 std::string RecordingEngine::NormalizeName(const std::string& name)
 {
-    std::string key = name;
-    for (char& c : key) {
-        if (c == '\\')
-            c = '/';
-        else if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return key;
+    // The real engine's rule, so that a name found here is found there.
+    return ResourcePack::NormalizeName(name);
 }
 
 void RecordingEngine::AddFile(const std::string& name, std::span<const uint8_t> bytes)

@@ -269,7 +269,8 @@ public:
     // files, states and the script.
     void ClearRecords();
 
-    // Canonical form of a resource name: '/' for '\', ASCII lower case.
+    // Canonical form of a resource name, as the resource pack keys it:
+    // '/' for '\', ASCII lower case, no leading slashes.
     static std::string NormalizeName(const std::string& name);
 
 private:
