@@ -1,30 +1,45 @@
-# ppp_library(NAME [DEPS targets...])
-# A static library of every .cpp in the current folder; an interface target
-# while the folder has no sources yet, so that dependants link either way.
+# ppp_library(NAME [DIRS folders...] [DEPS targets...] [PRIVATE_DEPS targets...])
+# A static library of every .cpp/.c in the current folder and its sub-folders
+# (or in the DIRS named, relative to the current folder); an interface target
+# while there are no sources yet, so that dependants link either way. DEPS are
+# dependencies the library's headers expose, PRIVATE_DEPS those only its
+# sources use.
 function(ppp_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_DIRS)
+    list(TRANSFORM ARG_DIRS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE dirs)
+  endif()
+  set(sources)
+  foreach(dir ${dirs})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
   endif()
 endfunction()
 
-# ppp_test(NAME [DIR folder] [LIBS targets...]): one GoogleTest executable of
-# every .cpp in the current folder (or in DIR below it), its tests registered
-# with ctest one by one.
+# ppp_test(NAME [DIR folders...] [LIBS targets...]): one GoogleTest executable
+# of every .cpp in the current folder (or in the DIR folders below it), its
+# tests registered with ctest one by one.
 function(ppp_test name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
-  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  cmake_parse_arguments(ARG "" "" "DIR;LIBS" ${ARGN})
+  set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_DIR)
-    set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR})
+    list(TRANSFORM ARG_DIR PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE dirs)
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(sources)
+  foreach(dir ${dirs})
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   if(NOT sources)
     return()
   endif()

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "imagecodec/Raster.h"
+#include "imagecodec/core/Raster.h"
 #include "tests/support/GifMemorySource.h"
 
 namespace {

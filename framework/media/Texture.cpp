@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "framework/core/EngineRef.h"
-#include "imagecodec/Raster.h"
+#include "imagecodec/core/Raster.h"
 #include "platform/J2k.h"
 
 namespace GF::Eng {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "imagecodec/Raster.h"
+#include "imagecodec/core/Raster.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

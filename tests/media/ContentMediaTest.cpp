@@ -12,7 +12,7 @@
 #include "framework/core/Holder.h"
 #include "framework/media/Font.h"
 #include "framework/media/Texture.h"
-#include "imagecodec/Raster.h"
+#include "imagecodec/core/Raster.h"
 #include "platform/J2k.h"
 #include "platform/PngImage.h"
 #include "tests/media/ImageFixtures.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "imagecodec/Raster.h"
+#include "imagecodec/core/Raster.h"
 #include "tests/support/J2kTestImage.h"
 
 std::vector<uint8_t> EncodeJp2(int width, int height, const std::vector<Rgba8>& pixels)

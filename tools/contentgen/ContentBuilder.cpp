@@ -1,6 +1,6 @@
 #include "tools/contentgen/ContentBuilder.h"
 
-#include "imagecodec/Raster.h"
+#include "imagecodec/core/Raster.h"
 
 #include "tools/contentgen/FontBuilder.h"
 #include "tools/contentgen/Jp2Writer.h"

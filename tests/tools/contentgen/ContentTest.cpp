@@ -1,7 +1,7 @@
 // The sample content as built: the description script compiles against the
 // reader's 35 methods and runs, every resource it registers or refers to is
 // in the pack, and the pack is reproducible and small.
-#include "imagecodec/Raster.h"
+#include "imagecodec/core/Raster.h"
 #include "platform/J2k.h"
 #include "tools/contentgen/ContentBuilder.h"
 #include "tools/contentgen/ScriptManifest.h"

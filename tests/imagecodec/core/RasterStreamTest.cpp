@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "imagecodec/RasterIOFile.h"
-#include "imagecodec/RasterMemFile.h"
+#include "imagecodec/core/RasterIOFile.h"
+#include "imagecodec/core/RasterMemFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "imagecodec/RasterGIF.h"
+#include "imagecodec/formats/RasterGIF.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include <new>
 #include <vector>
 
-#include "imagecodec/ImageIterator.h"
-#include "imagecodec/RasterFile.h"
-#include "imagecodec/RasterIOFile.h"
+#include "imagecodec/core/ImageIterator.h"
+#include "imagecodec/core/RasterFile.h"
+#include "imagecodec/core/RasterIOFile.h"
 
 namespace {
 

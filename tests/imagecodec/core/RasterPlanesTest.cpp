@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "imagecodec/Raster.h"
+#include "imagecodec/core/Raster.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <random>
 
-#include "imagecodec/ImageIterator.h"
-#include "imagecodec/Raster.h"
+#include "imagecodec/core/ImageIterator.h"
+#include "imagecodec/core/Raster.h"
 
 namespace {
 

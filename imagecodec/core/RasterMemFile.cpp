@@ -1,4 +1,4 @@
-#include "imagecodec/RasterMemFile.h"
+#include "imagecodec/core/RasterMemFile.h"
 
 #include <algorithm>
 #include <climits>

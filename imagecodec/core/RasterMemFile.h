@@ -3,7 +3,7 @@
 // that grows in 4096-byte steps and can be handed to the caller.
 #pragma once
 
-#include "imagecodec/RasterFile.h"
+#include "imagecodec/core/RasterFile.h"
 
 class CRasterMemFile : public CRasterFile {
 public:

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "imagecodec/Raster.h"
+#include "imagecodec/core/Raster.h"
 
 void CRaster::SelectionResetBox()
 {

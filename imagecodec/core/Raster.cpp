@@ -1,4 +1,4 @@
-#include "imagecodec/Raster.h"
+#include "imagecodec/core/Raster.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <new>
 
-#include "imagecodec/RasterGIF.h"
-#include "imagecodec/RasterIOFile.h"
-#include "imagecodec/RasterMemFile.h"
+#include "imagecodec/formats/RasterGIF.h"
+#include "imagecodec/core/RasterIOFile.h"
+#include "imagecodec/core/RasterMemFile.h"
 
 namespace {
 

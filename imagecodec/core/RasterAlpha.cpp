@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "imagecodec/Raster.h"
+#include "imagecodec/core/Raster.h"
 
 size_t CRaster::PlaneIndex(int32_t x, int32_t y) const
 {

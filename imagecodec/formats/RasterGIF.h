@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "imagecodec/Raster.h"
+#include "imagecodec/core/Raster.h"
 
 class CImageIterator;
 

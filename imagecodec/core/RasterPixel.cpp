@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "imagecodec/Raster.h"
+#include "imagecodec/core/Raster.h"
 
 namespace {
 

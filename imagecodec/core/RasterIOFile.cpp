@@ -1,4 +1,4 @@
-#include "imagecodec/RasterIOFile.h"
+#include "imagecodec/core/RasterIOFile.h"
 
 #include <climits>
 

@@ -1,8 +1,8 @@
-#include "imagecodec/ImageIterator.h"
+#include "imagecodec/core/ImageIterator.h"
 
 #include <cstring>
 
-#include "imagecodec/Raster.h"
+#include "imagecodec/core/Raster.h"
 
 CImageIterator::CImageIterator(CRaster* image) : m_image(image)
 {

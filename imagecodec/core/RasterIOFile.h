@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "imagecodec/RasterFile.h"
+#include "imagecodec/core/RasterFile.h"
 
 class CRasterIOFile : public CRasterFile {
 public:

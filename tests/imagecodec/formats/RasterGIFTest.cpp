@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "imagecodec/RasterGIF.h"
-#include "imagecodec/RasterMemFile.h"
+#include "imagecodec/formats/RasterGIF.h"
+#include "imagecodec/core/RasterMemFile.h"
 #include "tests/support/GifMemorySource.h"
 
 namespace {
