@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "framework/animation/AnimationObject.h"
-#include "framework/core/EngineRef.h"
+#include "framework/core/EngineLog.h"
 #include "platform/Engine.h"
 
 namespace GF {
@@ -15,12 +15,6 @@ CDrawableAbstract::AnimationDataLookup& Lookup()
 {
     static CDrawableAbstract::AnimationDataLookup lookup;
     return lookup;
-}
-
-void EngineLog(const char* text)
-{
-    if (const CEngineRef engine; engine)
-        engine->System_Log("%s", text);
 }
 
 }  // namespace

@@ -1,65 +1,52 @@
 #include "framework/core/CoreSingletons.h"
 
+#include "framework/core/ProcessWide.h"
+
 namespace GF {
 
 namespace {
 
-// Constant-initialised: no static construction order to depend on.
-THolder<CGameProperties> g_gameProperties;
-THolder<CMouse> g_mouse;
-THolder<CKeyset> g_keyset;
-
-template <class T>
-void Provide(THolder<T>& global, THolder<T>& out)
-{
-    if (!global)
-        global = new T();
-    out = global;
-}
+constinit TProcessWide<CGameProperties> g_gameProperties;
+constinit TProcessWide<CMouse> g_mouse;
+constinit TProcessWide<CKeyset> g_keyset;
 
 }  // namespace
 
 void GetGameProperties(THolder<CGameProperties>& out)
 {
-    Provide(g_gameProperties, out);
+    g_gameProperties.Get(out);
 }
 
 void GetMouse(THolder<CMouse>& out)
 {
-    Provide(g_mouse, out);
+    g_mouse.Get(out);
 }
 
 void GetKeyset(THolder<CKeyset>& out)
 {
-    Provide(g_keyset, out);
+    g_keyset.Get(out);
 }
 
 THolder<CGameProperties> GetGameProperties()
 {
-    THolder<CGameProperties> h;
-    GetGameProperties(h);
-    return h;
+    return g_gameProperties.Get();
 }
 
 THolder<CMouse> GetMouse()
 {
-    THolder<CMouse> h;
-    GetMouse(h);
-    return h;
+    return g_mouse.Get();
 }
 
 THolder<CKeyset> GetKeyset()
 {
-    THolder<CKeyset> h;
-    GetKeyset(h);
-    return h;
+    return g_keyset.Get();
 }
 
 void ReleaseCoreSingletons()
 {
-    g_keyset.Reset();
-    g_mouse.Reset();
-    g_gameProperties.Reset();
+    g_keyset.Release();
+    g_mouse.Release();
+    g_gameProperties.Release();
 }
 
 }  // namespace GF

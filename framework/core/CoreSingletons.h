@@ -1,8 +1,8 @@
 // Accessors of the core's process-wide objects: the property store, the
-// mouse and the key set. Each object is made on first access and kept in a
-// global holder; every accessor hands the caller its own reference.
-// ReleaseCoreSingletons gives the global references back (called by the
-// shutdown, before the engine goes); a later access makes a fresh object.
+// mouse and the key set. Each object is made on first access (see
+// ProcessWide.h) and released with the others by GF::ReleaseProcessWide;
+// every accessor hands the caller its own reference. A later access makes a
+// fresh object.
 #pragma once
 
 #include "framework/core/GameProperties.h"
@@ -20,8 +20,8 @@ THolder<CGameProperties> GetGameProperties();
 THolder<CMouse> GetMouse();
 THolder<CKeyset> GetKeyset();
 
-// Releases the global holders in the reverse order of their creation order
-// (key set, mouse, property store).
+// Releases the three global holders at once (key set, mouse, property
+// store), for tests that start each case afresh.
 void ReleaseCoreSingletons();
 
 }  // namespace GF

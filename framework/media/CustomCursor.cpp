@@ -4,6 +4,7 @@
 #include "framework/animation/Drawable.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineRef.h"
+#include "framework/core/ProcessWide.h"
 #include "framework/resources/Resource.h"
 #include "platform/Engine.h"
 
@@ -11,11 +12,7 @@ namespace GF::Eng {
 
 namespace {
 
-THolder<CCustomCursor>& InstanceHolder()
-{
-    static THolder<CCustomCursor> holder;
-    return holder;
-}
+constinit TProcessWide<CCustomCursor> g_instance;
 
 void HideSystemCursor(bool hide)
 {
@@ -27,15 +24,12 @@ void HideSystemCursor(bool hide)
 
 THolder<CCustomCursor> CCustomCursor::Instance()
 {
-    THolder<CCustomCursor>& holder = InstanceHolder();
-    if (!holder)
-        holder = new CCustomCursor();
-    return holder;
+    return g_instance.Get();
 }
 
 void CCustomCursor::ReleaseInstance()
 {
-    InstanceHolder().Reset();
+    g_instance.Release();
 }
 
 CCustomCursor::~CCustomCursor()

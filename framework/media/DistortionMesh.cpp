@@ -3,50 +3,12 @@
 #include <algorithm>
 
 DistortionMesh::DistortionMesh(int columns, int rows)
-    : m_engine(engCreate(ENG_VERSION)), m_rows(std::max(rows, 0)), m_cols(std::max(columns, 0))
+    : m_rows(std::max(rows, 0)), m_cols(std::max(columns, 0))
 {
     m_nodes.assign(static_cast<size_t>(m_rows) * static_cast<size_t>(m_cols),
                    EngineVertex{0.0f, 0.0f, 0.5f, 0xFFFFFFFF, 0.0f, 0.0f});
     m_quad.tex = 0;
     m_quad.blend = BLEND_ALPHABLEND | BLEND_ZWRITE;
-}
-
-DistortionMesh::DistortionMesh(const DistortionMesh& other)
-    : m_engine(engCreate(ENG_VERSION)),
-      m_nodes(other.m_nodes),
-      m_rows(other.m_rows),
-      m_cols(other.m_cols),
-      m_cellw(other.m_cellw),
-      m_cellh(other.m_cellh),
-      m_tx(other.m_tx),
-      m_ty(other.m_ty),
-      m_width(other.m_width),
-      m_height(other.m_height),
-      m_quad(other.m_quad)
-{
-}
-
-DistortionMesh& DistortionMesh::operator=(const DistortionMesh& other)
-{
-    if (this == &other)
-        return *this;
-    m_nodes = other.m_nodes;
-    m_rows = other.m_rows;
-    m_cols = other.m_cols;
-    m_cellw = other.m_cellw;
-    m_cellh = other.m_cellh;
-    m_tx = other.m_tx;
-    m_ty = other.m_ty;
-    m_width = other.m_width;
-    m_height = other.m_height;
-    m_quad = other.m_quad;
-    return *this;
-}
-
-DistortionMesh::~DistortionMesh()
-{
-    if (m_engine != nullptr)
-        m_engine->Release();
 }
 
 const EngineVertex* DistortionMesh::Node(int col, int row) const
@@ -70,7 +32,7 @@ void DistortionMesh::SetTextureRect(float x, float y, float w, float h)
 
     float texw = w;
     float texh = h;
-    if (m_quad.tex != 0 && m_engine != nullptr) {
+    if (m_quad.tex != 0 && m_engine) {
         // A stale handle reports size 0; fall back to the rectangle then.
         const int tw = m_engine->Texture_GetWidth(m_quad.tex, false);
         const int th = m_engine->Texture_GetHeight(m_quad.tex, false);
@@ -118,7 +80,7 @@ void DistortionMesh::Clear(uint32_t color, float z)
 
 void DistortionMesh::Render(float x, float y)
 {
-    if (m_engine == nullptr)
+    if (!m_engine)
         return;
     for (int j = 0; j < m_rows - 1; ++j) {
         for (int i = 0; i < m_cols - 1; ++i) {

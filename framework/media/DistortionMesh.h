@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "framework/core/EngineRef.h"
 #include "platform/Engine.h"
 
 class DistortionMesh {
@@ -12,9 +13,6 @@ public:
     enum { DISP_NODE = 0, DISP_TOPLEFT = 1, DISP_CENTER = 2 };
 
     DistortionMesh(int columns, int rows);
-    DistortionMesh(const DistortionMesh& other);
-    DistortionMesh& operator=(const DistortionMesh& other);
-    ~DistortionMesh();
 
     void Render(float x, float y);
     void Clear(uint32_t color = 0xFFFFFFFF, float z = 0.5f);
@@ -39,7 +37,7 @@ private:
     const EngineVertex* Node(int col, int row) const;
     EngineVertex* Node(int col, int row);
 
-    IEngine* m_engine = nullptr;
+    GF::CEngineRef m_engine;
     std::vector<EngineVertex> m_nodes;  // row by row
     int m_rows = 0;
     int m_cols = 0;

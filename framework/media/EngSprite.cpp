@@ -25,9 +25,9 @@ void TextureSize(IEngine* engine, EngTexture tex, float* w, float* h)
 }  // namespace
 
 engSprite::engSprite(EngTexture tex, float x, float y, float w, float h)
-    : m_engine(engCreate(ENG_VERSION)), m_tx(x), m_ty(y), m_width(w), m_height(h)
+    : m_tx(x), m_ty(y), m_width(w), m_height(h)
 {
-    TextureSize(m_engine, tex, &m_texWidth, &m_texHeight);
+    TextureSize(m_engine.Get(), tex, &m_texWidth, &m_texHeight);
     m_quad.tex = tex;
     m_quad.blend = BLEND_COLORMUL | BLEND_ALPHABLEND;
     for (EngineVertex& v : m_quad.v) {
@@ -35,46 +35,6 @@ engSprite::engSprite(EngTexture tex, float x, float y, float w, float h)
         v.col = 0xFFFFFFFF;
     }
     SetTexCoords();
-}
-
-engSprite::engSprite(const engSprite& other)
-    : m_engine(engCreate(ENG_VERSION)),
-      m_quad(other.m_quad),
-      m_tx(other.m_tx),
-      m_ty(other.m_ty),
-      m_width(other.m_width),
-      m_height(other.m_height),
-      m_texWidth(other.m_texWidth),
-      m_texHeight(other.m_texHeight),
-      m_hotX(other.m_hotX),
-      m_hotY(other.m_hotY),
-      m_flipX(other.m_flipX),
-      m_flipY(other.m_flipY)
-{
-}
-
-engSprite& engSprite::operator=(const engSprite& other)
-{
-    if (this == &other)
-        return *this;
-    m_quad = other.m_quad;
-    m_tx = other.m_tx;
-    m_ty = other.m_ty;
-    m_width = other.m_width;
-    m_height = other.m_height;
-    m_texWidth = other.m_texWidth;
-    m_texHeight = other.m_texHeight;
-    m_hotX = other.m_hotX;
-    m_hotY = other.m_hotY;
-    m_flipX = other.m_flipX;
-    m_flipY = other.m_flipY;
-    return *this;
-}
-
-engSprite::~engSprite()
-{
-    if (m_engine != nullptr)
-        m_engine->Release();
 }
 
 void engSprite::SetTexCoords()
@@ -95,7 +55,7 @@ void engSprite::SetTexCoords()
 
 void engSprite::Draw()
 {
-    if (m_engine != nullptr)
+    if (m_engine)
         m_engine->Gfx_RenderQuad(&m_quad);
 }
 
@@ -194,7 +154,7 @@ void engSprite::SetTexture(EngTexture tex)
 {
     float tw;
     float th;
-    TextureSize(m_engine, tex, &tw, &th);
+    TextureSize(m_engine.Get(), tex, &tw, &th);
     m_quad.tex = tex;
     if (tw != m_texWidth || th != m_texHeight) {
         // Keep the same pixels selected on a texture of another size.

@@ -3,14 +3,12 @@
 #pragma once
 
 #include "framework/core/EngRect.h"
+#include "framework/core/EngineRef.h"
 #include "platform/Engine.h"
 
 class engSprite {
 public:
     engSprite(EngTexture tex, float x, float y, float w, float h);
-    engSprite(const engSprite& other);
-    engSprite& operator=(const engSprite& other);
-    ~engSprite();
 
     void Render(float x, float y);
     // Turns by rot radians about the hot spot and scales by hscale, vscale
@@ -59,7 +57,7 @@ private:
     void SetTexCoords();
     void Draw();
 
-    IEngine* m_engine = nullptr;
+    GF::CEngineRef m_engine;
     EngineQuad m_quad{};
     float m_tx = 0.0f, m_ty = 0.0f, m_width = 0.0f, m_height = 0.0f;
     float m_texWidth = 1.0f, m_texHeight = 1.0f;

@@ -9,7 +9,7 @@
 #include "framework/core/DataEncoding.h"
 #include "framework/core/MathUtil.h"
 #include "framework/resources/BlobReader.h"
-#include "framework/resources/ResourceLog.h"
+#include "framework/core/EngineLog.h"
 
 namespace GF::Eng {
 
@@ -145,16 +145,16 @@ bool CFont::Load(int number)
     THolder<IBlobReader> reader = CreateBlobReader();
     if (!reader || !reader->Open(name))
         return false;
-    ResourceLog("%s", name);
+    EngineLog("%s", name);
     FileData data;
     std::string error;
     if (!ReadDescription(*reader, data, error)) {
-        ResourceLog("Font %s refused: %s", name, error.c_str());
+        EngineLog("Font %s refused: %s", name, error.c_str());
         Clear();
         return false;
     }
     if (data.skipped > 0)
-        ResourceLog("Font %s: %d glyph records with code 65535 or a missing page skipped", name, data.skipped);
+        EngineLog("Font %s: %d glyph records with code 65535 or a missing page skipped", name, data.skipped);
     Build(number, data);
     return true;
 }

@@ -15,7 +15,7 @@ void BeginSceneWithView(IEngine* engine, const SView& view)
 }
 
 FrameRenderer::FrameRenderer()
-    : m_engine(engCreate(ENG_VERSION)), m_view(&DefaultView), m_cursor(CCustomCursor::Instance())
+    : m_view(&DefaultView), m_cursor(CCustomCursor::Instance())
 {
 }
 
@@ -26,8 +26,6 @@ FrameRenderer::~FrameRenderer()
         m_cursor->Remove();
     m_cursor.Reset();
     m_effect.Reset();
-    if (m_engine != nullptr)
-        m_engine->Release();
 }
 
 void FrameRenderer::Update(float dtMs)
@@ -49,7 +47,7 @@ void FrameRenderer::BeginScene()
         THolder<IGfxEffect> effect = m_effect;
         effect->BeginScene();
     } else {
-        BeginSceneWithView(m_engine, *m_view);
+        BeginSceneWithView(m_engine.Get(), *m_view);
     }
 }
 
@@ -65,7 +63,7 @@ void FrameRenderer::RenderOverlays()
 
 void FrameRenderer::EndScene()
 {
-    if (m_engine != nullptr)
+    if (m_engine)
         m_engine->Gfx_EndScene();
 }
 

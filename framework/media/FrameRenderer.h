@@ -4,6 +4,7 @@
 // once it has finished.
 #pragma once
 
+#include "framework/core/EngineRef.h"
 #include "framework/core/Holder.h"
 #include "framework/media/FrameCursor.h"
 #include "framework/media/GfxEffect.h"
@@ -52,11 +53,11 @@ public:
     void RenderOverlays();
     void EndScene();
 
-    IEngine* Engine() const { return m_engine; }
+    IEngine* Engine() const { return m_engine.Get(); }
     const SView& View() const { return *m_view; }
 
 private:
-    IEngine* m_engine;
+    CEngineRef m_engine;
     const SView* m_view;
     THolder<IGfxEffect> m_effect;
     THolder<IFrameCursor> m_cursor;

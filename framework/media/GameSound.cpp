@@ -2,17 +2,14 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineRef.h"
+#include "framework/core/ProcessWide.h"
 #include "framework/resources/Resource.h"
 
 namespace GF::Eng {
 
 namespace {
 
-THolder<CGameSound>& InstanceHolder()
-{
-    static THolder<CGameSound> holder;
-    return holder;
-}
+constinit TProcessWide<CGameSound> g_instance;
 
 }  // namespace
 
@@ -23,15 +20,12 @@ THolder<CGameSound::SoundDataList> CreateSoundDataList()
 
 THolder<CGameSound> CGameSound::Instance()
 {
-    THolder<CGameSound>& holder = InstanceHolder();
-    if (!holder)
-        holder = new CGameSound();
-    return holder;
+    return g_instance.Get();
 }
 
 void CGameSound::ReleaseInstance()
 {
-    InstanceHolder().Reset();
+    g_instance.Release();
 }
 
 CGameSound::~CGameSound()

@@ -6,17 +6,14 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineRef.h"
+#include "framework/core/ProcessWide.h"
 #include "framework/resources/Resource.h"
 
 namespace GF::Eng {
 
 namespace {
 
-THolder<CMusic>& InstanceHolder()
-{
-    static THolder<CMusic> holder;
-    return holder;
-}
+constinit TProcessWide<CMusic> g_instance;
 
 int MusicVolume()
 {
@@ -53,15 +50,12 @@ THolder<CChangeMusic> CreateChangeMusic(float from, float to, EngChannel channel
 
 THolder<CMusic> CMusic::Create()
 {
-    THolder<CMusic>& holder = InstanceHolder();
-    if (!holder)
-        holder = new CMusic();
-    return holder;
+    return g_instance.Get();
 }
 
 void CMusic::ReleaseInstance()
 {
-    InstanceHolder().Reset();
+    g_instance.Release();
 }
 
 CMusic::~CMusic()

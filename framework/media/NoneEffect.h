@@ -2,6 +2,7 @@
 // with the view it was given, draws nothing and never finishes.
 #pragma once
 
+#include "framework/core/EngineRef.h"
 #include "framework/media/FrameRenderer.h"
 #include "framework/media/GfxEffect.h"
 #include "platform/Engine.h"
@@ -11,7 +12,6 @@ namespace GF::Eng {
 class CNoneEffect : public IGfxEffect {
 public:
     CNoneEffect(IEngine* engine, const SView* view);
-    ~CNoneEffect() override;
 
     void BeginScene() override;
     void Render() override {}
@@ -19,7 +19,7 @@ public:
     void Update(float dtMs) override {}
 
 private:
-    IEngine* m_engine;
+    CEngineRef m_engine;
     const SView* m_view;
 };
 

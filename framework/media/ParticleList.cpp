@@ -6,6 +6,7 @@
 #include "framework/animation/Drawable.h"
 #include "framework/animation/ObjectAnimation.h"
 #include "framework/animation/Scene.h"
+#include "framework/core/ProcessWide.h"
 
 namespace GF::Eng {
 
@@ -17,12 +18,26 @@ void LeaveScene(const CParticleList::ParticlePtr& particle)
         drawable->SetScene(THolder<IScene>());
 }
 
+CParticleList& TheList()
+{
+    static CParticleList list;
+    return list;
+}
+
+void ClearTheList()
+{
+    TheList().Clear();
+}
+
+// Empties the list with the other process-wide objects at shutdown.
+constinit CReleaseStep g_release(ClearTheList);
+
 }  // namespace
 
 CParticleList& CParticleList::Instance()
 {
-    static CParticleList list;
-    return list;
+    g_release.Arm();
+    return TheList();
 }
 
 CParticleList::~CParticleList()

@@ -16,7 +16,8 @@ class CParticleList {
 public:
     using ParticlePtr = TSmartIPtr<IParticle, IID_PARTICLE>;
 
-    // The one list of the process, made on first use.
+    // The one list of the process, made on first use and emptied by
+    // GF::ReleaseProcessWide.
     static CParticleList& Instance();
 
     CParticleList() = default;

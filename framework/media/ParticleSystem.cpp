@@ -90,53 +90,17 @@ bool engParticleSystemInfo::Load(IEngine* engine, const char* name, engParticleS
 }
 
 engParticleSystem::engParticleSystem(const char* filename, engSprite* sprite, float fps)
-    : m_engine(engCreate(ENG_VERSION))
 {
-    if (!engParticleSystemInfo::Load(m_engine, filename, info))
+    if (!engParticleSystemInfo::Load(m_engine.Get(), filename, info))
         info = engParticleSystemInfo{};
     info.sprite = sprite;
     m_updateStep = fps != 0.0f ? 1.0f / fps : 0.0f;
 }
 
 engParticleSystem::engParticleSystem(const engParticleSystemInfo& description, float fps)
-    : info(description), m_engine(engCreate(ENG_VERSION))
+    : info(description)
 {
     m_updateStep = fps != 0.0f ? 1.0f / fps : 0.0f;
-}
-
-engParticleSystem::engParticleSystem(const engParticleSystem& other)
-    : info(other.info), m_engine(engCreate(ENG_VERSION)), m_updateStep(other.m_updateStep),
-      m_residue(other.m_residue), m_age(other.m_age), m_emissionResidue(other.m_emissionResidue),
-      m_prevLocation(other.m_prevLocation), m_location(other.m_location), m_tx(other.m_tx), m_ty(other.m_ty),
-      m_alive(other.m_alive), m_boundingBox(other.m_boundingBox), m_updateBoundingBox(other.m_updateBoundingBox),
-      m_particles(other.m_particles)
-{
-}
-
-engParticleSystem& engParticleSystem::operator=(const engParticleSystem& other)
-{
-    if (this == &other)
-        return *this;
-    info = other.info;
-    m_updateStep = other.m_updateStep;
-    m_residue = other.m_residue;
-    m_age = other.m_age;
-    m_emissionResidue = other.m_emissionResidue;
-    m_prevLocation = other.m_prevLocation;
-    m_location = other.m_location;
-    m_tx = other.m_tx;
-    m_ty = other.m_ty;
-    m_alive = other.m_alive;
-    m_boundingBox = other.m_boundingBox;
-    m_updateBoundingBox = other.m_updateBoundingBox;
-    m_particles = other.m_particles;
-    return *this;
-}
-
-engParticleSystem::~engParticleSystem()
-{
-    if (m_engine)
-        m_engine->Release();
 }
 
 void engParticleSystem::Fire()
@@ -251,7 +215,7 @@ void engParticleSystem::Emit(float dt)
 {
     const float needed = static_cast<float>(info.nEmission) * dt + m_emissionResidue;
     const int count = EmissionCount(needed, m_emissionResidue, kMaxParticles);
-    if (m_engine == nullptr)
+    if (!m_engine)
         return;
 
     for (int n = 0; n < count && m_alive < kMaxParticles; ++n) {

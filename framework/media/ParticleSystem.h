@@ -11,6 +11,7 @@
 
 #include "framework/core/EngColor.h"
 #include "framework/core/EngRect.h"
+#include "framework/core/EngineRef.h"
 #include "framework/core/Vector2.h"
 #include "framework/media/EngSprite.h"
 #include "platform/Engine.h"
@@ -83,9 +84,6 @@ public:
     // check the file first).
     engParticleSystem(const char* filename, engSprite* sprite, float fps = 0.0f);
     engParticleSystem(const engParticleSystemInfo& info, float fps = 0.0f);
-    engParticleSystem(const engParticleSystem& other);
-    engParticleSystem& operator=(const engParticleSystem& other);
-    ~engParticleSystem();
 
     void Render();
     void FireAt(float x, float y);
@@ -126,7 +124,7 @@ private:
     void Step(float dt);
     void Emit(float dt);
 
-    IEngine* m_engine = nullptr;
+    GF::CEngineRef m_engine;
     float m_updateStep = 0.0f;
     float m_residue = 0.0f;
     float m_age = kStopped;

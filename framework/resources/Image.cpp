@@ -1,5 +1,7 @@
 #include "framework/resources/Image.h"
 
+#include "framework/core/EngineRef.h"
+
 namespace GF::Eng {
 
 namespace {
@@ -9,12 +11,11 @@ float TextureSide(const THolder<CTexture>& texture, bool width)
 {
     if (!texture || !texture->IsLoaded())
         return 0.0f;
-    IEngine* engine = engCreate(ENG_VERSION);
+    const CEngineRef engine;
     if (!engine)
         return 0.0f;
     const EngTexture handle = texture->GetTexture();
     const int side = width ? engine->Texture_GetWidth(handle, true) : engine->Texture_GetHeight(handle, true);
-    engine->Release();
     return side > 0 ? static_cast<float>(side) : 0.0f;
 }
 

@@ -4,7 +4,7 @@
 
 #include "framework/animation/ObjectAnimation.h"
 #include "framework/animation/ObjectData.h"
-#include "framework/resources/ResourceLog.h"
+#include "framework/core/EngineLog.h"
 
 namespace GF::Eng {
 
@@ -43,7 +43,7 @@ THolder<IObjectAnimation> CObjectAnimationFactory::Create(EObjectDataKind kind, 
         return {};
     const Factory& factory = Table()[static_cast<size_t>(kind)];
     if (!factory) {
-        ResourceLog("No %s player available for object data \"%s\"", kKindNames[static_cast<size_t>(kind)],
+        EngineLog("No %s player available for object data \"%s\"", kKindNames[static_cast<size_t>(kind)],
                     data ? data->GetName().c_str() : "");
         return {};
     }

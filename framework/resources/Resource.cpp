@@ -1,7 +1,9 @@
 #include "framework/resources/Resource.h"
 
+#include "framework/core/ProcessWide.h"
 #include "framework/resources/ResourceCache.h"
-#include "framework/resources/ResourceLog.h"
+#include "framework/core/EngineLog.h"
+#include "framework/core/EngineRef.h"
 #include "framework/resources/ResourceReader.h"
 #include "framework/resources/TextTable.h"
 #include "framework/resources/TextureSink.h"
@@ -13,11 +15,7 @@ namespace {
 
 const std::string kEmpty;
 
-THolder<CResource>& InstanceHolder()
-{
-    static THolder<CResource> holder;
-    return holder;
-}
+constinit TProcessWide<CResource> g_instance;
 
 }  // namespace
 
@@ -37,11 +35,10 @@ void CResource::Clear()
     m_soundNames.clear();
     m_modules.clear();
     m_moduleIndex.clear();
-    ResourceLog("-------------------------------Texture--------------------------");
+    EngineLog("-------------------------------Texture--------------------------");
     CResourceCache::Instance()->Shutdown();
     m_textures = nullptr;
-    if (InstanceHolder() == this)
-        InstanceHolder().Reset();
+    g_instance.ReleaseIf(this);
 }
 
 THolder<IAnimationData> CResource::GetAnimationData(const std::string& module, const std::string& name)
@@ -51,17 +48,17 @@ THolder<IAnimationData> CResource::GetAnimationData(const std::string& module, c
             if (auto data = entry.second->Find(name))
                 return data;
         }
-        ResourceLog("AnimatioData \"%s\" not found", name.c_str());
+        EngineLog("AnimatioData \"%s\" not found", name.c_str());
         return {};
     }
     const CAnimationDataMap* map = FindModule(module);
     if (!map) {
-        ResourceLog("Module \"%s\" not found", module.c_str());
+        EngineLog("Module \"%s\" not found", module.c_str());
         return {};
     }
     auto data = map->Find(name);
     if (!data)
-        ResourceLog("AnimatioData \"%s\" not found", name.c_str());
+        EngineLog("AnimatioData \"%s\" not found", name.c_str());
     return data;
 }
 
@@ -76,14 +73,14 @@ THolder<IAnimationData> CResource::GetAnimationData(const std::string& resourceN
 THolder<IFont> CResource::GetFont(int id)
 {
     if (id < 0) {
-        ResourceLog("Can't find font %d", id);
+        EngineLog("Can't find font %d", id);
         return {};
     }
     if (auto it = m_loadedFonts.find(id); it != m_loadedFonts.end())
         return it->second;
     THolder<IFont> font(new CFont());
     if (!font->Load(id)) {
-        ResourceLog("Can't find font %d", id);
+        EngineLog("Can't find font %d", id);
         return {};
     }
     m_loadedFonts.emplace(id, font);
@@ -94,7 +91,7 @@ THolder<IFont> CResource::GetFont(const std::string& name)
 {
     const int id = FindFontId(name);
     if (id < 0) {
-        ResourceLog("Can't find font %s", name.c_str());
+        EngineLog("Can't find font %s", name.c_str());
         return {};
     }
     return GetFont(id);
@@ -106,7 +103,7 @@ THolder<IImage> CResource::GetImage(const std::string& name)
         if (m_images[i]->name == name)
             return GetImage(static_cast<int>(i));
     }
-    ResourceLog("Can't find image %s", name.c_str());
+    EngineLog("Can't find image %s", name.c_str());
     return {};
 }
 
@@ -123,12 +120,11 @@ THolder<IImage> CResource::GetImage(int id)
 
 THolder<ISnd> CResource::GetSound(const std::string& name)
 {
-    IEngine* engine = engCreate(ENG_VERSION);
+    const CEngineRef engine;
     if (!engine)
         return {};
     const std::string file = "Sound\\" + name + ".ogg";
     const EngStream stream = engine->Stream_Load(file.c_str(), 0);
-    engine->Release();
     if (stream != 0)
         return THolder<ISnd>(new CSnd(stream));
     for (size_t i = 0; i < m_soundNames.size(); ++i) {
@@ -137,20 +133,19 @@ THolder<ISnd> CResource::GetSound(const std::string& name)
     }
     // An unregistered name must not fall through to whichever numbered sound
     // follows the registered ones.
-    ResourceLog("[W] SOUND %s NOT FOUND", name.c_str());
+    EngineLog("[W] SOUND %s NOT FOUND", name.c_str());
     return {};
 }
 
 THolder<ISnd> CResource::GetSound(int id)
 {
-    IEngine* engine = engCreate(ENG_VERSION);
+    const CEngineRef engine;
     if (!engine)
         return {};
     const std::string file = "Sound\\" + std::to_string(id);
     const EngStream stream = engine->Stream_Load(file.c_str(), 0);
-    engine->Release();
     if (id >= 0 && stream == 0)
-        ResourceLog("[W] SOUND %s NOT FOUND", file.c_str());
+        EngineLog("[W] SOUND %s NOT FOUND", file.c_str());
     return THolder<ISnd>(new CSnd(stream));
 }
 
@@ -192,7 +187,7 @@ int CResource::GetAnimationCount(const std::string& module)
 {
     const CAnimationDataMap* map = FindModule(module);
     if (!map) {
-        ResourceLog("Module \"%s\" not found", module.c_str());
+        EngineLog("Module \"%s\" not found", module.c_str());
         return 0;
     }
     return map->GetCount();
@@ -202,7 +197,7 @@ const std::string& CResource::GetAnimationName(const std::string& module, int in
 {
     const CAnimationDataMap* map = FindModule(module);
     if (!map) {
-        ResourceLog("Module \"%s\" not found", module.c_str());
+        EngineLog("Module \"%s\" not found", module.c_str());
         return kEmpty;
     }
     return map->GetName(index);
@@ -264,17 +259,12 @@ namespace GF {
 
 void GetResource(THolder<Eng::CResource>& out)
 {
-    THolder<Eng::CResource>& holder = Eng::InstanceHolder();
-    if (!holder)
-        holder = new Eng::CResource();
-    out = holder;
+    Eng::g_instance.Get(out);
 }
 
 THolder<Eng::CResource> GetResource()
 {
-    THolder<Eng::CResource> resource;
-    GetResource(resource);
-    return resource;
+    return Eng::g_instance.Get();
 }
 
 }  // namespace GF

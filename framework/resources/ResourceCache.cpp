@@ -1,25 +1,19 @@
 #include "framework/resources/ResourceCache.h"
 
-#include "framework/resources/ResourceLog.h"
+#include "framework/core/ProcessWide.h"
+#include "framework/core/EngineLog.h"
 
 namespace GF::Eng {
 
 namespace {
 
-THolder<CResourceCache>& InstanceHolder()
-{
-    static THolder<CResourceCache> holder;
-    return holder;
-}
+constinit TProcessWide<CResourceCache> g_instance;
 
 }  // namespace
 
 THolder<CResourceCache> CResourceCache::Instance()
 {
-    THolder<CResourceCache>& holder = InstanceHolder();
-    if (!holder)
-        holder = new CResourceCache();
-    return holder;
+    return g_instance.Get();
 }
 
 CResourceCache::~CResourceCache() = default;
@@ -44,11 +38,11 @@ EngTexture CResourceCache::GetTexture(int textureIndex)
         return 0;
     CTexture* texture = Find(textureIndex);
     if (!texture) {
-        ResourceLog("Texture %d is not registered", textureIndex);
+        EngineLog("Texture %d is not registered", textureIndex);
         return 0;
     }
     if (!texture->IsLoaded()) {
-        ResourceLog("Texture %d now loading", textureIndex);
+        EngineLog("Texture %d now loading", textureIndex);
         texture->Load();
         m_loadSet.insert(textureIndex);
         MarkCounted(textureIndex);
@@ -133,8 +127,7 @@ void CResourceCache::Shutdown()
     }
     // Each texture frees its engine texture as its last holder goes.
     textures.clear();
-    if (InstanceHolder() == this)
-        InstanceHolder().Reset();
+    g_instance.ReleaseIf(this);
 }
 
 int CResourceCache::AddTexture(const std::string& name, const std::string& fileName)

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "framework/animation/ParamTrack.h"
+#include "framework/core/EngineLog.h"
 #include "framework/resources/AnimationData.h"
 #include "framework/resources/BinaryStreamCompilerHelp.h"
 #include "framework/resources/BinaryStreamHelp.h"
@@ -138,13 +139,11 @@ void CResourceReader::Log(const char* format, ...) const
 {
     va_list args;
     va_start(args, format);
-    // The compile tool runs without an engine.
-    if (IEngine* engine = m_registry ? engCreate(ENG_VERSION) : nullptr) {
-        engine->System_LogV(format, args);
-        engine->Release();
-    } else {
+    // The compile tool runs without an engine: no engine is made for it.
+    if (m_registry)
+        EngineLogV(format, args);
+    else
         LogLineV(format, args);
-    }
     va_end(args);
 }
 

@@ -1,15 +1,15 @@
 #include "framework/resources/Snd.h"
 
+#include "framework/core/EngineRef.h"
+
 namespace GF::Eng {
 
 CSnd::~CSnd()
 {
     if (m_stream == 0)
         return;
-    if (IEngine* engine = engCreate(ENG_VERSION)) {
+    if (const CEngineRef engine; engine)
         engine->Stream_Free(m_stream);
-        engine->Release();
-    }
 }
 
 }  // namespace GF::Eng

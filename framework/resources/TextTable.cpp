@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "framework/core/EngineRef.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -63,7 +64,7 @@ void CTextTable::AddEntry(std::u16string_view keyLine, std::u16string_view textL
 
 void CTextTable::LoadTextData()
 {
-    IEngine* engine = engCreate(ENG_VERSION);
+    const GF::CEngineRef engine;
     if (!engine) {
         LogLine("Text table: no engine");
         return;
@@ -74,7 +75,6 @@ void CTextTable::LoadTextData()
         Parse(static_cast<const uint8_t*>(data), size);
         engine->Resource_Free(data);
     }
-    engine->Release();
 }
 
 const char16_t* CTextTable::GetText(const std::string& key) const

@@ -2,6 +2,7 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Keyset.h"
+#include "framework/ui/GameManager.h"
 
 namespace GF::Eng {
 

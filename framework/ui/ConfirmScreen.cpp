@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/core/EngineLog.h"
 #include "framework/core/Keyset.h"
 #include "framework/resources/TextTable.h"
 
@@ -79,7 +80,7 @@ bool CConfirmMenuScreen::IdleUpdate(float dtMs)
         // Nothing can be shown or clicked. Openers that act on "yes" without
         // the player's consent refuse to open a screen like this one; the
         // one who asks to quit gets its answer, so the window still closes.
-        LogText("Screen \"%s\" has no layout: answering yes", m_typeName);
+        EngineLog("Screen \"%s\" has no layout: answering yes", m_typeName.c_str());
         m_result = "yes";
         return false;
     }

@@ -4,11 +4,8 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineRef.h"
+#include "framework/core/ProcessWide.h"
 #include "framework/core/TextConvert.h"
-#include "framework/media/CustomCursor.h"
-#include "framework/media/GameSound.h"
-#include "framework/media/Music.h"
-#include "framework/media/ParticleList.h"
 #include "framework/resources/ResourceReader.h"
 #include "framework/ui/CommandLine.h"
 #include "framework/ui/GameManager.h"
@@ -262,12 +259,7 @@ bool ExitFunc()
 
 void ReleaseSingletons()
 {
-    GF::ReleaseGameManager();
-    GF::Eng::CParticleList::Instance().Clear();
-    GF::Eng::CGameSound::ReleaseInstance();
-    GF::Eng::CMusic::ReleaseInstance();
-    GF::Eng::CCustomCursor::ReleaseInstance();
-    GF::ReleaseCoreSingletons();
+    GF::ReleaseProcessWide();
 }
 
 int RunProgram(int argc, char** argv)
@@ -288,22 +280,19 @@ int RunProgram(int argc, char** argv)
     RememberLaunchArguments(argc, argv);
     ProgramPath = args.ProgramPath();
 
-    IEngine* engine = engCreate(ENG_VERSION);
-    if (engine == nullptr) {
+    GF::CEngineRef engine;
+    if (!engine) {
         LogLine("The engine cannot be created");
         return 1;
     }
-    if (!CheckDisplay(engine)) {
-        engine->Release();
+    if (!CheckDisplay(engine.Get()))
         return 0;
-    }
 
     // One copy of the game per save folder.
     InstanceLock lock;
     if (const std::optional<std::filesystem::path> folder = OpenSaveFolder()) {
         if (lock.Acquire(*folder / InstanceLock::kFileName) == InstanceLock::Result::Busy) {
             ShowMessageBox(WindowTitle, "Pan Pan Pasta is already running.", MessageIcon::Information);
-            engine->Release();
             return 0;
         }
     }
@@ -353,7 +342,7 @@ int RunProgram(int argc, char** argv)
         engine->Resource_AttachPack("resource.dat", nullptr);
 
         if (ApplicationFactory != nullptr)
-            Application.reset(ApplicationFactory(engine));
+            Application.reset(ApplicationFactory(engine.Get()));
         if (!Application) {
             LogLine("No application object; nothing to run");
         } else {
@@ -367,7 +356,7 @@ int RunProgram(int argc, char** argv)
     Application.reset();
     ReleaseSingletons();
     engine->System_Shutdown();
-    engine->Release();
+    engine.Reset();
     lock.Release();
 
     if (RelaunchRequested())

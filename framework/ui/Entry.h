@@ -38,10 +38,10 @@ extern int KeyMap[256];
 // The game's application object.
 extern std::unique_ptr<GF::Eng::CApplication> Application;
 
-// Gives back the process-wide objects that the shell makes (game manager,
-// particle list, sound, music, custom cursor, property store, mouse, key
-// set), so that none of them outlives the engine. Later accesses make fresh
-// ones.
+// Gives back every process-wide object (the framework's and the game's:
+// game manager, particle list, sound, music, custom cursor, resources,
+// property store, mouse, key set...), last made first, so that none of them
+// outlives the engine. Later accesses make fresh ones.
 void ReleaseSingletons();
 
 // Runs the program: the tool mode or the game. The process's exit code.

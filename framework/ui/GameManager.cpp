@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "framework/core/CoreSingletons.h"
+#include "framework/core/EngineLog.h"
 #include "framework/core/InputStream.h"
 #include "framework/core/OutputStream.h"
+#include "framework/core/ProcessWide.h"
 #include "framework/media/NoneEffect.h"
 #include "framework/ui/SettingsFile.h"
 #include "platform/SaveFolder.h"
@@ -14,20 +16,13 @@ namespace GF {
 
 namespace {
 
-THolder<Eng::CGameManager>& GlobalGameManager()
-{
-    static THolder<Eng::CGameManager> holder;
-    return holder;
-}
+constinit TProcessWide<Eng::CGameManager> g_gameManager;
 
 }  // namespace
 
 THolder<Eng::CGameManager> GetGameManager()
 {
-    THolder<Eng::CGameManager>& global = GlobalGameManager();
-    if (!global)
-        global = new Eng::CGameManager();
-    return global;
+    return g_gameManager.Get();
 }
 
 void GetGameManager(THolder<Eng::CGameManager>& out)
@@ -37,14 +32,13 @@ void GetGameManager(THolder<Eng::CGameManager>& out)
 
 void ReleaseGameManager()
 {
-    // Moved out first: the manager's destructor may ask for the holder again.
-    THolder<Eng::CGameManager> old = std::move(GlobalGameManager());
-    old.Reset();
+    // The holder is emptied first: the manager's destructor may ask for it.
+    g_gameManager.Release();
 }
 
 bool HasGameManager()
 {
-    return static_cast<bool>(GlobalGameManager());
+    return g_gameManager.Has();
 }
 
 namespace Eng {
@@ -57,12 +51,6 @@ CGameManager::~CGameManager()
     m_music.Reset();
 }
 
-void CGameManager::Log(const char* format, const std::string& arg)
-{
-    if (IEngine* engine = m_renderer.Engine())
-        engine->System_Log(format, arg.c_str());
-}
-
 void CGameManager::RegisterScreen(const std::string& type, ScreenFactory factory)
 {
     m_registry[type] = std::move(factory);
@@ -73,15 +61,15 @@ THolder<IScreen> CGameManager::CreateScreen(const std::string& type, const std::
 {
     auto it = m_registry.find(type);
     if (it == m_registry.end() || !it->second) {
-        Log("Can't find screen \"%s\"", type);
+        EngineLog("Can't find screen \"%s\"", type.c_str());
         return {};
     }
-    Log("Create screen \"%s\"", type);
+    EngineLog("Create screen \"%s\"", type.c_str());
     // The factory is copied: a handler may register screens while it runs.
     const ScreenFactory factory = it->second;
     THolder<IScreen> screen = factory();
     if (!screen) {
-        Log("Screen factory of \"%s\" made no screen", type);
+        EngineLog("Screen factory of \"%s\" made no screen", type.c_str());
         return {};
     }
     screen->SetTypeName(type);
@@ -111,7 +99,7 @@ void CGameManager::DestroyAllScreens()
     // screen alive until all are destroyed.
     const std::vector<THolder<IScreen>> screens = m_screens;
     for (const THolder<IScreen>& screen : screens) {
-        Log("Destroy screen \"%s\"", screen->GetTypeName());
+        EngineLog("Destroy screen \"%s\"", screen->GetTypeName().c_str());
         screen->Destroy();
     }
     m_screens.clear();
@@ -129,10 +117,10 @@ void CGameManager::DestroyScreen(const std::string& type)
 {
     THolder<IScreen> screen = FindScreen(type);
     if (!screen) {
-        Log("Can't destroy screen \"%s\": there is none", type);
+        EngineLog("Can't destroy screen \"%s\": there is none", type.c_str());
         return;
     }
-    Log("Destroy screen \"%s\"", type);
+    EngineLog("Destroy screen \"%s\"", type.c_str());
     screen->Destroy();
     RemoveScreen(screen.Get());
 }
@@ -207,7 +195,7 @@ void CGameManager::SaveSettings()
     if (!m_settingsLoaded) {
         // Writing now would replace the player's saved data with an empty
         // game block.
-        Log("%s not saved: the settings were never loaded", kSettingFileName);
+        EngineLog("%s not saved: the settings were never loaded", kSettingFileName);
         return;
     }
     const THolder<CGameProperties> properties = GetGameProperties();

@@ -20,6 +20,7 @@
 #include "framework/media/GfxEffect.h"
 #include "framework/media/Music.h"
 #include "framework/ui/IScreen.h"
+#include "framework/ui/ScreenDelegates.h"
 
 namespace GF {
 
@@ -28,11 +29,6 @@ class IDataInputStream;
 class IDataOutputStream;
 
 using ScreenFactory = std::function<THolder<IScreen>()>;
-using ScreenDelegateList = TDelegateList<IDelegate1<void, THolder<IScreen>>>;
-using SaveDelegateList = TDelegateList<IDelegate1<void, THolder<IDataOutputStream>>>;
-using LoadDelegateList = TDelegateList<IDelegate1<void, THolder<IDataInputStream>>>;
-using NotifyDelegateList = TDelegateList<IDelegate0<void>>;
-using CharDelegateList = TDelegateList<IDelegate1<void, char16_t>>;
 
 class IGameManager : public CRefCount {
 public:
@@ -162,7 +158,6 @@ public:
     const std::vector<THolder<IScreen>>& Screens() const { return m_screens; }
 
 private:
-    void Log(const char* format, const std::string& arg);
     void RemoveScreen(IScreen* screen);
 
     CharDelegateList m_charListeners;

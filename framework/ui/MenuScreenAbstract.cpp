@@ -2,6 +2,7 @@
 
 #include "framework/media/GameSound.h"
 #include "framework/resources/TextTable.h"
+#include "framework/ui/GameManager.h"
 
 namespace GF::Eng {
 

@@ -10,6 +10,7 @@
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/animation/TextSprite.h"
 #include "framework/core/CoreSingletons.h"
+#include "framework/core/EngineLog.h"
 #include "framework/core/EngineRef.h"
 #include "framework/media/Scene.h"
 #include "framework/resources/Resource.h"
@@ -17,18 +18,13 @@
 #include "framework/ui/Button.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/EditControl.h"
+#include "framework/ui/GameManager.h"
 #include "framework/ui/ListBox.h"
 #include "framework/ui/RadioGroup.h"
 #include "framework/ui/Slider.h"
 #include "platform/Engine.h"
 
 namespace GF::Eng {
-
-void CScreenAbstract::LogText(const char* format, const std::string& arg)
-{
-    if (const CEngineRef engine; engine)
-        engine->System_Log(format, arg.c_str());
-}
 
 CScreenAbstract::~CScreenAbstract()
 {
@@ -390,14 +386,14 @@ bool CScreenAbstract::OpenConfirmScreen(const std::string& suffix,
     const THolder<IScreen> top = manager->GetTopScreen();
     auto* confirm = dynamic_cast<CScreenAbstract*>(top.Get());
     if (confirm == nullptr || confirm == this || top->GetTypeName() != kConfirmScreenType) {
-        LogText("No confirm screen: \"%s\" is not asked", key);
+        EngineLog("No confirm screen: \"%s\" is not asked", key.c_str());
         return false;
     }
     // Without its layout the confirm screen shows no question and would
     // answer by itself; an action that needs the player's consent is not
     // taken unasked.
     if (!confirm->GetRootObject()) {
-        LogText("Confirm screen without layout: \"%s\" is not asked", key);
+        EngineLog("Confirm screen without layout: \"%s\" is not asked", key.c_str());
         manager->DestroyScreen(kConfirmScreenType);
         return false;
     }

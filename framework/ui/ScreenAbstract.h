@@ -13,8 +13,8 @@
 #include "framework/core/Delegate.h"
 #include "framework/core/DelegateList.h"
 #include "framework/core/Holder.h"
-#include "framework/ui/GameManager.h"
 #include "framework/ui/IScreen.h"
+#include "framework/ui/ScreenDelegates.h"
 
 namespace GF::Eng {
 
@@ -128,8 +128,6 @@ protected:
     using StateHandler = bool (CScreenAbstract::*)(float);
 
     THolder<CScreenAbstract> Self() { return THolder<CScreenAbstract>(this); }
-    // Writes one line with one text argument to the engine's log.
-    static void LogText(const char* format, const std::string& arg);
     // Opens the confirm screen over this screen's scene with the question
     // key "confirm_" + suffix and appends `onClosed` to its close list. False
     // (with a log line) when no confirm screen came up, or when it came up

@@ -1,0 +1,23 @@
+// The delegate lists of screens and of the game manager's events: screen
+// events (created, activated, closed...), save and load of the settings
+// file's game block, plain notices (focus lost and gained) and typed
+// characters. A screen's header needs only these, not the game manager.
+#pragma once
+
+#include "framework/core/Delegate.h"
+#include "framework/core/DelegateList.h"
+#include "framework/core/Holder.h"
+#include "framework/ui/IScreen.h"
+
+namespace GF {
+
+class IDataInputStream;
+class IDataOutputStream;
+
+using ScreenDelegateList = TDelegateList<IDelegate1<void, THolder<IScreen>>>;
+using SaveDelegateList = TDelegateList<IDelegate1<void, THolder<IDataOutputStream>>>;
+using LoadDelegateList = TDelegateList<IDelegate1<void, THolder<IDataInputStream>>>;
+using NotifyDelegateList = TDelegateList<IDelegate0<void>>;
+using CharDelegateList = TDelegateList<IDelegate1<void, char16_t>>;
+
+}  // namespace GF
