@@ -50,26 +50,34 @@ std::optional<CSettingsFile::Loaded> CSettingsFile::Load(const std::filesystem::
         return std::nullopt;
 
     FileReadResult main = ReadWholeFile(file, kMaxFileSize);
-    if (main.status == FileReadStatus::Missing)
-        return std::nullopt;
     if (main) {
         const size_t size = main.bytes.size();
         if (std::optional<Loaded> loaded = Parse(std::move(main.bytes)))
             return loaded;
         LogLine("Save file %s is too short (%zu bytes)", file.c_str(), size);
-    } else {
+    } else if (main.status != FileReadStatus::Missing) {
         LogLine("Save file %s cannot be read", file.c_str());
     }
-    // Kept for inspection, and so that the next save does not turn the
-    // backup (the last good file) into a copy of the bad one.
-    MoveAsideAsCorrupt(file);
+    if (main.status != FileReadStatus::Missing) {
+        // Kept for inspection, and so that the next save does not turn the
+        // backup (the last good file) into a copy of the bad one.
+        MoveAsideAsCorrupt(file);
+    }
 
+    // With the main file missing or unusable the backup holds the players:
+    // a start that ignored it would save defaults that the save after it
+    // makes the backup, and the players would be gone from both files.
     const std::filesystem::path backup = SiblingWithSuffix(file, ".bak");
     FileReadResult old = ReadWholeFile(backup, kMaxFileSize);
     if (old) {
+        std::vector<uint8_t> bytes = old.bytes;
         if (std::optional<Loaded> loaded = Parse(std::move(old.bytes))) {
             LogLine("Save file read from its backup %s", backup.c_str());
             loaded->fromBackup = true;
+            // Back under the main name, so that the good state is in both
+            // files before the next save moves one of them on.
+            if (!AtomicReplaceFile(file, bytes))
+                LogLine("Save file %s not restored from its backup", file.c_str());
             return loaded;
         }
         LogLine("Backup save file %s is too short", backup.c_str());

@@ -49,9 +49,10 @@ public:
     static bool Save(const std::filesystem::path& file, const Header& header,
                      const std::function<void(const THolder<IDataOutputStream>&)>& writeGameBlock);
 
-    // Reads `file`. Empty when there is none (a first start). A file that is
-    // unreadable, too large or shorter than its header is moved aside as
-    // .corrupt and the backup is tried; empty when that fails too.
+    // Reads `file`. A file that is unreadable, too large or shorter than its
+    // header is moved aside as .corrupt; when `file` is missing or unusable
+    // the backup is read instead and written back under the main name.
+    // Empty when neither is usable (a first start has neither).
     static std::optional<Loaded> Load(const std::filesystem::path& file);
 
     // Parses the header of a whole file's bytes; empty when they are too few.

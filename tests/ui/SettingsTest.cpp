@@ -2,7 +2,10 @@
 // save and load handlers.
 #include "framework/ui/SettingsFile.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "framework/core/DataEncoding.h"
 #include "tests/support/TestApplication.h"
@@ -143,14 +146,17 @@ TEST_F(SettingsTest, UnreadableFileFallsBackToTheBackupAndIsKeptAside)
 
         manager->LoadSettings();
         EXPECT_TRUE(std::filesystem::exists(File(".corrupt")));
-        if (!folder)
+        if (!folder) {
             EXPECT_EQ(Bytes(".corrupt"), c.main);
-        EXPECT_FALSE(std::filesystem::exists(File()));
+        }
         if (c.withBackup) {
+            // The backup is back under the main name.
+            EXPECT_EQ(Bytes(), ValidFile(30, 40, 1, 0, u"backup"));
             ExpectSettings(30, 40, 1, 0);
             EXPECT_EQ(app->loadedBlock, u"backup");
             EXPECT_EQ(app->defaultsApplied, 0);
         } else {
+            EXPECT_FALSE(std::filesystem::exists(File()));
             ExpectSettings(50, 50, 0, 1);
             EXPECT_EQ(app->defaultsApplied, 1);
         }
@@ -158,9 +164,59 @@ TEST_F(SettingsTest, UnreadableFileFallsBackToTheBackupAndIsKeptAside)
         // The next save writes a good file and leaves the backup as it was.
         manager->SaveSettings();
         EXPECT_GE(Bytes().size(), 16u);
-        if (c.withBackup)
+        if (c.withBackup) {
             EXPECT_EQ(Bytes(".bak"), ValidFile(30, 40, 1, 0, u"backup"));
+        }
     }
+}
+
+TEST_F(SettingsTest, MissingFileIsReadFromTheBackupAndRestored)
+{
+    saveDir.WriteFile("Setting.bak", ValidFile(30, 40, 1, 0, u"backup"));
+    manager->LoadSettings();
+    ExpectSettings(30, 40, 1, 0);
+    EXPECT_EQ(app->loadedBlock, u"backup");
+    EXPECT_EQ(app->defaultsApplied, 0);
+    EXPECT_EQ(Bytes(), ValidFile(30, 40, 1, 0, u"backup"));
+    EXPECT_FALSE(std::filesystem::exists(File(".corrupt")));
+
+    // The save after it keeps the good state as the backup.
+    app->saveBlock = u"next";
+    manager->SaveSettings();
+    EXPECT_EQ(Bytes(".bak"), ValidFile(30, 40, 1, 0, u"backup"));
+}
+
+// Each start and save of the game in a process of its own, as the player
+// sees them: a start that is killed before its exit save must not cost the
+// players on the starts after it.
+TEST_F(SettingsTest, PlayersSurviveAStartKilledBeforeItsSave)
+{
+    saveDir.WriteFile("Setting", std::string("\0\0\0\x32\0", 5));
+    saveDir.WriteFile("Setting.bak", ValidFile(30, 40, 1, 0, u"Ann and Bob"));
+    auto runChild = [&](bool save) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            manager->LoadSettings();
+            if (!save)
+                raise(SIGKILL);
+            // The game writes back the players it read.
+            app->saveBlock = app->loadedBlock;
+            manager->SaveSettings();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return status;
+    };
+    const int killed = runChild(false);
+    ASSERT_TRUE(WIFSIGNALED(killed));
+    for (int round = 0; round < 2; ++round)
+        ASSERT_EQ(runChild(true), 0);
+
+    manager->LoadSettings();
+    EXPECT_EQ(app->loadedBlock, u"Ann and Bob");
+    EXPECT_EQ(app->defaultsApplied, 0);
+    EXPECT_EQ(Bytes(".bak").substr(16), Bytes().substr(16));
 }
 
 TEST_F(SettingsTest, ShortBackupGivesDefaults)
