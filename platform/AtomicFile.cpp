@@ -62,6 +62,16 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
+FileIdentity IdentityOf(const struct stat& st)
+{
+    FileIdentity id;
+    id.device = static_cast<uint64_t>(st.st_dev);
+    id.inode = static_cast<uint64_t>(st.st_ino);
+    id.size = static_cast<int64_t>(st.st_size);
+    id.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return id;
+}
+
 int FsyncRetry(int fd)
 {
     int rc;
@@ -135,19 +145,23 @@ fs::path SiblingWithSuffix(const fs::path& file, const char* suffix)
     return result;
 }
 
-bool AtomicReplaceFile(const fs::path& file, std::span<const uint8_t> bytes)
+bool AtomicReplaceFile(const fs::path& file, std::span<const uint8_t> bytes, const FileIdentity* backUpIf,
+                       FileIdentity* written)
 {
     const fs::path tmp = SiblingWithSuffix(file, ".tmp");
     const fs::path bak = SiblingWithSuffix(file, ".bak");
 
     struct stat st{};
-    bool hadFile = false;
+    bool keepOld = false;
     if (lstat(file.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {
             LogLine("Atomic save: \"%s\" is not a regular file", file.c_str());
             return false;
         }
-        hadFile = true;
+        keepOld = backUpIf != nullptr && IdentityOf(st) == *backUpIf;
+        if (backUpIf != nullptr && !keepOld)
+            LogLine("Atomic save: \"%s\" is not the file last read or written; it does not become the backup",
+                    file.c_str());
     } else if (errno != ENOENT) {
         LogLine("Atomic save: can't examine \"%s\": %s", file.c_str(), std::strerror(errno));
         return false;
@@ -168,13 +182,18 @@ bool AtomicReplaceFile(const fs::path& file, std::span<const uint8_t> bytes)
             return fail("can't write");
         if (FsyncRetry(out.get()) != 0)
             return fail("can't sync");
+        struct stat newSt{};
+        if (fstat(out.get(), &newSt) != 0)
+            return fail("can't examine the temporary file for");
         if (!out.Close())
             return fail("can't close");
+        if (written != nullptr)
+            *written = IdentityOf(newSt);
     }
 
     // A failed backup does not stop the save: the new content is complete
     // and the old backup (if any) still exists.
-    if (hadFile)
+    if (keepOld)
         BackUp(file, bak);
 
     if (rename(tmp.c_str(), file.c_str()) != 0)
@@ -202,6 +221,7 @@ FileReadResult ReadWholeFile(const fs::path& file, std::size_t maxBytes)
         LogLine("Can't read \"%s\": not a regular file", file.c_str());
         return result;
     }
+    result.identity = IdentityOf(st);
     if (static_cast<uintmax_t>(st.st_size) > maxBytes) {
         LogLine("Can't read \"%s\": %lld bytes, at most %zu allowed", file.c_str(),
                 static_cast<long long>(st.st_size), maxBytes);

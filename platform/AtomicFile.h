@@ -9,13 +9,28 @@
 #include <span>
 #include <vector>
 
+// Tells one file on disk from another: a file replaced under its name, or
+// rewritten in place, no longer has the identity it had.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = -1;
+    int64_t modifiedNs = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // Replaces `file` with `bytes` so that a crash or a full disk at any moment
 // leaves either the old or the new content under the name, never a mix:
-// the bytes go to "<name>.tmp" (synced), the old file becomes "<name>.bak"
-// (a complete copy, by hard link), the tmp is renamed over the name and the
-// folder synced. On failure the old file is untouched, the tmp removed and
-// the reason logged.
-bool AtomicReplaceFile(const std::filesystem::path& file, std::span<const uint8_t> bytes);
+// the bytes go to "<name>.tmp" (synced), the tmp is renamed over the name
+// and the folder synced. On failure the old file is untouched, the tmp
+// removed and the reason logged.
+// When `backUpIf` is given and the file now under the name is that very file
+// (a file known to be good), it is first kept as "<name>.bak" (a complete
+// copy, by hard link); any other file under the name is replaced without
+// becoming the backup. `written` receives the identity of the new file.
+bool AtomicReplaceFile(const std::filesystem::path& file, std::span<const uint8_t> bytes,
+                       const FileIdentity* backUpIf = nullptr, FileIdentity* written = nullptr);
 
 enum class FileReadStatus {
     Ok,
@@ -27,6 +42,8 @@ enum class FileReadStatus {
 struct FileReadResult {
     FileReadStatus status = FileReadStatus::Failed;
     std::vector<uint8_t> bytes;
+    // The file that was read (set when status is Ok).
+    FileIdentity identity;
 
     explicit operator bool() const { return status == FileReadStatus::Ok; }
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,24 @@ public:
                 continue;
             entry.delegate->Invoke(args...);
         }
+    }
+
+    // For delegates that answer true or false: invokes them in list order
+    // until one answers false. True when none did (an empty list included).
+    bool FireWhileTrue(Args... args) const
+        requires std::is_same_v<R, bool>
+    {
+        if (m_state->entries.empty())
+            return true;
+        std::shared_ptr<State> state = m_state;
+        const std::vector<Entry> snapshot = state->entries;
+        for (const Entry& entry : snapshot) {
+            if (!state->IsListed(entry.serial))
+                continue;
+            if (!entry.delegate->Invoke(args...))
+                return false;
+        }
+        return true;
     }
 
 private:

@@ -156,9 +156,9 @@ void CGameManager::FireSaveData(const THolder<IDataOutputStream>& stream)
     m_saveDataList.Fire(stream);
 }
 
-void CGameManager::FireLoadData(const THolder<IDataInputStream>& stream)
+bool CGameManager::FireLoadData(const THolder<IDataInputStream>& stream)
 {
-    m_loadDataList.Fire(stream);
+    return m_loadDataList.FireWhileTrue(stream);
 }
 
 void CGameManager::PauseAudio()
@@ -207,7 +207,7 @@ void CGameManager::SaveSettings()
     header.fullScreen = (engine != nullptr && !engine->System_GetStateBool(ENG_STATE_WINDOWED)) ? 1 : 0;
 
     const std::filesystem::path path = GetSaveFilePath(kSettingFileName);
-    const bool saved = CSettingsFile::Save(
+    const bool saved = m_settingsFile.Save(
         path, header, [this](const THolder<IDataOutputStream>& stream) { FireSaveData(stream); });
     if (!saved && engine != nullptr)
         engine->System_Log("Cant't Save Setting");
@@ -216,16 +216,20 @@ void CGameManager::SaveSettings()
 void CGameManager::LoadSettings()
 {
     const THolder<CGameProperties> properties = GetGameProperties();
-    std::optional<CSettingsFile::Loaded> loaded = CSettingsFile::Load(GetSaveFilePath(kSettingFileName));
-    if (!loaded) {
+    // The settings are in the property store before the game reads its
+    // block, as its handlers apply them; a file that turns out damaged is
+    // followed by the backup's values or the defaults.
+    const std::optional<CSettingsFile::Header> loaded = m_settingsFile.Load(
+        GetSaveFilePath(kSettingFileName),
+        [&](const CSettingsFile::Header& header, const THolder<IDataInputStream>& block) {
+            properties->SetInt("SoundVolume", header.soundVolume);
+            properties->SetInt("MusicVolume", header.musicVolume);
+            properties->SetInt("CustomCursor", header.customCursor);
+            properties->SetInt("FullScreen", header.fullScreen);
+            return FireLoadData(block);
+        });
+    if (!loaded)
         SetDefaultSettings();
-    } else {
-        properties->SetInt("SoundVolume", loaded->header.soundVolume);
-        properties->SetInt("MusicVolume", loaded->header.musicVolume);
-        properties->SetInt("CustomCursor", loaded->header.customCursor);
-        properties->SetInt("FullScreen", loaded->header.fullScreen);
-        FireLoadData(THolder<IDataInputStream>(loaded->gameBlock));
-    }
     m_settingsLoaded = true;
     if (IEngine* engine = m_renderer.Engine())
         engine->System_SetStateBool(ENG_STATE_WINDOWED, properties->GetInt("FullScreen") == 0);

@@ -21,6 +21,7 @@
 #include "framework/media/Music.h"
 #include "framework/ui/IScreen.h"
 #include "framework/ui/ScreenDelegates.h"
+#include "framework/ui/SettingsFile.h"
 
 namespace GF {
 
@@ -76,7 +77,8 @@ public:
     virtual void FireScreenCreated(const THolder<IScreen>& screen) = 0;
     virtual void FireScreenFinished(const THolder<IScreen>& screen) = 0;
     virtual void FireSaveData(const THolder<IDataOutputStream>& stream) = 0;
-    virtual void FireLoadData(const THolder<IDataInputStream>& stream) = 0;
+    // True when every load handler read its block.
+    virtual bool FireLoadData(const THolder<IDataInputStream>& stream) = 0;
     virtual void FireDefaultsApplied() = 0;
     virtual bool UpdateTopScreen(float dtMs) = 0;
     virtual bool AcceptAny(int value) = 0;
@@ -130,7 +132,7 @@ public:
     void FireScreenCreated(const THolder<IScreen>& screen) override { m_screenCreatedList.Fire(screen); }
     void FireScreenFinished(const THolder<IScreen>& screen) override { m_screenFinishedList.Fire(screen); }
     void FireSaveData(const THolder<IDataOutputStream>& stream) override;
-    void FireLoadData(const THolder<IDataInputStream>& stream) override;
+    bool FireLoadData(const THolder<IDataInputStream>& stream) override;
     void FireDefaultsApplied() override { m_defaultsAppliedList.Fire(); }
     bool UpdateTopScreen(float dtMs) override;
     bool AcceptAny(int) override { return true; }
@@ -176,6 +178,8 @@ private:
     THolder<CGameSound> m_sound;
     bool m_quitRequested = false;
     bool m_settingsLoaded = false;
+    // The save file, which remembers the good file it read or wrote.
+    CSettingsFile m_settingsFile;
     // While a finished screen is handled: the last screen ShowScreen has
     // activated, which is not activated a second time as the new top.
     bool m_finishing = false;

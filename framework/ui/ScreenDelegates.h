@@ -16,7 +16,9 @@ class IDataOutputStream;
 
 using ScreenDelegateList = TDelegateList<IDelegate1<void, THolder<IScreen>>>;
 using SaveDelegateList = TDelegateList<IDelegate1<void, THolder<IDataOutputStream>>>;
-using LoadDelegateList = TDelegateList<IDelegate1<void, THolder<IDataInputStream>>>;
+// A load handler reads its part of the game's block and answers whether it
+// read it completely; a false makes the save file count as damaged.
+using LoadDelegateList = TDelegateList<IDelegate1<bool, THolder<IDataInputStream>>>;
 using NotifyDelegateList = TDelegateList<IDelegate0<void>>;
 using CharDelegateList = TDelegateList<IDelegate1<void, char16_t>>;
 

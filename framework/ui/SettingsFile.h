@@ -1,8 +1,11 @@
 // GF::Eng::CSettingsFile: the save file "Setting". It opens with the
 // framework's four settings (big-endian int32: sound volume, music volume,
-// custom cursor, full screen) and goes on with the game's own block. Writes
-// are atomic and keep the previous file as "Setting.bak"; a file that cannot
-// be read is moved aside as "Setting.corrupt" and the backup is read instead.
+// custom cursor, full screen) and goes on with the game's own block. A file
+// counts as good only when both blocks read completely (the game's block by
+// its reader's verdict). Writes are atomic; a file that cannot be read is
+// moved aside as "Setting.corrupt" and the backup "Setting.bak" is read
+// instead. Only a file this object read as good or wrote itself becomes the
+// backup, so a damaged file never replaces the last good one.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +16,10 @@
 #include <vector>
 
 #include "framework/core/Holder.h"
+#include "framework/core/InputStream.h"
 #include "framework/core/MemoryInputStream.h"
 #include "framework/core/OutputStream.h"
+#include "platform/AtomicFile.h"
 
 namespace GF::Eng {
 
@@ -36,26 +41,45 @@ public:
         Header header;
         // The rest of the file: the game's block.
         THolder<CMemoryInputStream> gameBlock;
-        // True when the data came from the backup.
-        bool fromBackup = false;
     };
 
+    // Writes the game's block after the header.
+    using GameBlockWriter = std::function<void(const THolder<IDataOutputStream>&)>;
+    // Reads the game's block of a file whose header is `header`; false when
+    // the block is not complete or not understood (the file is then not good).
+    // It may be called once more, with the backup's block, after a false.
+    using GameBlockReader = std::function<bool(const Header& header, const THolder<IDataInputStream>& block)>;
+
     // The whole file: the header, then what writeGameBlock writes.
-    static std::vector<uint8_t> Build(const Header& header,
-                                      const std::function<void(const THolder<IDataOutputStream>&)>& writeGameBlock);
-
-    // Builds the file and replaces `file` atomically (the old one kept as
-    // .bak). False (logged) when it cannot be written.
-    static bool Save(const std::filesystem::path& file, const Header& header,
-                     const std::function<void(const THolder<IDataOutputStream>&)>& writeGameBlock);
-
-    // Reads `file`. Empty when there is none (a first start). A file that is
-    // unreadable, too large or shorter than its header is moved aside as
-    // .corrupt and the backup is tried; empty when that fails too.
-    static std::optional<Loaded> Load(const std::filesystem::path& file);
+    static std::vector<uint8_t> Build(const Header& header, const GameBlockWriter& writeGameBlock);
 
     // Parses the header of a whole file's bytes; empty when they are too few.
     static std::optional<Loaded> Parse(std::vector<uint8_t> bytes);
+
+    // Builds the file and replaces `file` atomically. The file under the
+    // name becomes the backup only when it is the one Load read as good or
+    // the last one Save wrote. False (logged) when it cannot be written.
+    bool Save(const std::filesystem::path& file, const Header& header, const GameBlockWriter& writeGameBlock);
+
+    // Reads `file` and hands its game block to readGameBlock. A file that is
+    // unreadable, too large, shorter than its header or whose game block is
+    // refused is moved aside as .corrupt; when `file` is missing or not good
+    // the backup is read instead and written back under the main name.
+    // Returns the header of the good file; empty when neither is good (a
+    // first start has neither).
+    std::optional<Header> Load(const std::filesystem::path& file, const GameBlockReader& readGameBlock);
+
+    // True when a file read as good or written by this object is under the
+    // name, as far as this object knows.
+    bool HasGoodFile() const { return m_good.has_value(); }
+
+private:
+    // The header when `bytes` are a good file; logs why not otherwise.
+    static std::optional<Header> ReadGood(std::vector<uint8_t> bytes, const std::filesystem::path& file,
+                                          const GameBlockReader& readGameBlock);
+
+    // The file last read as good or written, which may become the backup.
+    std::optional<FileIdentity> m_good;
 };
 
 }  // namespace GF::Eng

@@ -1,5 +1,7 @@
 #include "game/flow/Application.h"
 
+#include <algorithm>
+
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineRef.h"
 #include "framework/core/RefCount.h"
@@ -145,7 +147,7 @@ void CApplication::OnSaveData(GF::THolder<GF::IDataOutputStream> stream)
         stream->Write(m_gameBlock.data(), m_gameBlock.size());
 }
 
-void CApplication::OnLoadData(GF::THolder<GF::IDataInputStream> stream)
+bool CApplication::OnLoadData(GF::THolder<GF::IDataInputStream> stream)
 {
     // The settings file read the whole file into memory (bounded), so what
     // is left here is bounded too.
@@ -154,6 +156,16 @@ void CApplication::OnLoadData(GF::THolder<GF::IDataInputStream> stream)
     size_t got = 0;
     while ((got = stream->Read(chunk, sizeof chunk)) > 0)
         m_gameBlock.insert(m_gameBlock.end(), chunk, chunk + got);
+    // The block is kept whole, unread; what can be checked is that it is
+    // empty (a save made after a first start) or opens with the format
+    // version. Anything else is a damaged file.
+    if (m_gameBlock.empty())
+        return true;
+    static constexpr uint8_t kVersion[4] = {0x00, 0x00, 0x00, kSaveVersion};
+    if (m_gameBlock.size() >= sizeof kVersion && std::equal(kVersion, kVersion + 4, m_gameBlock.begin()))
+        return true;
+    m_gameBlock.clear();
+    return false;
 }
 
 GF::Eng::CApplication* CreateApplication(IEngine* engine)

@@ -28,16 +28,18 @@ public:
 
     // The texture group loaded completely before the first screen.
     static constexpr const char* kInterfaceGroup = "interfaces";
+    // Format version at the start of the game's block of the save file.
+    static constexpr uint8_t kSaveVersion = 0x23;
 
 private:
     void OnScreenFinished(GF::THolder<GF::IScreen> screen);
     void OnSaveData(GF::THolder<GF::IDataOutputStream> stream);
-    void OnLoadData(GF::THolder<GF::IDataInputStream> stream);
+    bool OnLoadData(GF::THolder<GF::IDataInputStream> stream);
     void RemoveHandlers();
 
     GF::THolder<GF::IDelegate1<void, GF::THolder<GF::IScreen>>> m_finished;
     GF::THolder<GF::IDelegate1<void, GF::THolder<GF::IDataOutputStream>>> m_save;
-    GF::THolder<GF::IDelegate1<void, GF::THolder<GF::IDataInputStream>>> m_load;
+    GF::THolder<GF::IDelegate1<bool, GF::THolder<GF::IDataInputStream>>> m_load;
     // The game's block of the save file (players, scores) as it was read:
     // written back unchanged, so that this form of the game never loses it.
     std::vector<uint8_t> m_gameBlock;

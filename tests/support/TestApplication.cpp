@@ -88,13 +88,21 @@ void TestApplication::OnSaveData(GF::THolder<GF::IDataOutputStream> stream)
     GF::WriteWString(*stream, saveBlock);
 }
 
-void TestApplication::OnLoadData(GF::THolder<GF::IDataInputStream> stream)
+bool TestApplication::OnLoadData(GF::THolder<GF::IDataInputStream> stream)
 {
+    ++loads;
     loadedBlock.clear();
-    if (!GF::ReadInt32BE(*stream, loadedVersion))
-        return;
-    if (loadedVersion == kSaveVersion)
-        GF::ReadWString(*stream, loadedBlock);
+    loadedVersion = -1;
+    // A block of another version, or one that ends early, is not read.
+    int32_t version = 0;
+    if (!GF::ReadInt32BE(*stream, version) || version != kSaveVersion)
+        return false;
+    std::u16string block;
+    if (!GF::ReadWString(*stream, block))
+        return false;
+    loadedVersion = version;
+    loadedBlock = block;
+    return true;
 }
 
 void TestApplication::OnDefaultsApplied()

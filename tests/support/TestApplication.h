@@ -50,6 +50,7 @@ public:
     int32_t loadedVersion = -1;
     std::u16string loadedBlock;
     int defaultsApplied = 0;
+    int loads = 0;
     int saves = 0;
     int exitRequests = 0;
     int initCalls = 0;
@@ -59,14 +60,14 @@ private:
     void OnScreenCreated(GF::THolder<GF::IScreen> screen);
     void OnScreenFinished(GF::THolder<GF::IScreen> screen);
     void OnSaveData(GF::THolder<GF::IDataOutputStream> stream);
-    void OnLoadData(GF::THolder<GF::IDataInputStream> stream);
+    bool OnLoadData(GF::THolder<GF::IDataInputStream> stream);
     void OnDefaultsApplied();
     void RemoveHandlers();
 
     GF::THolder<GF::IDelegate1<void, GF::THolder<GF::IScreen>>> m_created;
     GF::THolder<GF::IDelegate1<void, GF::THolder<GF::IScreen>>> m_finished;
     GF::THolder<GF::IDelegate1<void, GF::THolder<GF::IDataOutputStream>>> m_save;
-    GF::THolder<GF::IDelegate1<void, GF::THolder<GF::IDataInputStream>>> m_load;
+    GF::THolder<GF::IDelegate1<bool, GF::THolder<GF::IDataInputStream>>> m_load;
     GF::THolder<GF::IDelegate0<void>> m_defaults;
 };
 

@@ -2,7 +2,13 @@
 // save and load handlers.
 #include "framework/ui/SettingsFile.h"
 
+#include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <random>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "framework/core/DataEncoding.h"
 #include "tests/support/TestApplication.h"
@@ -143,14 +149,17 @@ TEST_F(SettingsTest, UnreadableFileFallsBackToTheBackupAndIsKeptAside)
 
         manager->LoadSettings();
         EXPECT_TRUE(std::filesystem::exists(File(".corrupt")));
-        if (!folder)
+        if (!folder) {
             EXPECT_EQ(Bytes(".corrupt"), c.main);
-        EXPECT_FALSE(std::filesystem::exists(File()));
+        }
         if (c.withBackup) {
+            // The backup is back under the main name.
+            EXPECT_EQ(Bytes(), ValidFile(30, 40, 1, 0, u"backup"));
             ExpectSettings(30, 40, 1, 0);
             EXPECT_EQ(app->loadedBlock, u"backup");
             EXPECT_EQ(app->defaultsApplied, 0);
         } else {
+            EXPECT_FALSE(std::filesystem::exists(File()));
             ExpectSettings(50, 50, 0, 1);
             EXPECT_EQ(app->defaultsApplied, 1);
         }
@@ -158,8 +167,96 @@ TEST_F(SettingsTest, UnreadableFileFallsBackToTheBackupAndIsKeptAside)
         // The next save writes a good file and leaves the backup as it was.
         manager->SaveSettings();
         EXPECT_GE(Bytes().size(), 16u);
-        if (c.withBackup)
+        if (c.withBackup) {
             EXPECT_EQ(Bytes(".bak"), ValidFile(30, 40, 1, 0, u"backup"));
+        }
+    }
+}
+
+TEST_F(SettingsTest, MissingFileIsReadFromTheBackupAndRestored)
+{
+    saveDir.WriteFile("Setting.bak", ValidFile(30, 40, 1, 0, u"backup"));
+    manager->LoadSettings();
+    ExpectSettings(30, 40, 1, 0);
+    EXPECT_EQ(app->loadedBlock, u"backup");
+    EXPECT_EQ(app->defaultsApplied, 0);
+    EXPECT_EQ(Bytes(), ValidFile(30, 40, 1, 0, u"backup"));
+    EXPECT_FALSE(std::filesystem::exists(File(".corrupt")));
+
+    // The save after it keeps the good state as the backup.
+    app->saveBlock = u"next";
+    manager->SaveSettings();
+    EXPECT_EQ(Bytes(".bak"), ValidFile(30, 40, 1, 0, u"backup"));
+}
+
+// Each start and save of the game in a process of its own, as the player
+// sees them: a start that is killed before its exit save must not cost the
+// players on the starts after it.
+TEST_F(SettingsTest, PlayersSurviveAStartKilledBeforeItsSave)
+{
+    saveDir.WriteFile("Setting", std::string("\0\0\0\x32\0", 5));
+    saveDir.WriteFile("Setting.bak", ValidFile(30, 40, 1, 0, u"Ann and Bob"));
+    auto runChild = [&](bool save) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            manager->LoadSettings();
+            if (!save)
+                raise(SIGKILL);
+            // The game writes back the players it read.
+            app->saveBlock = app->loadedBlock;
+            manager->SaveSettings();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return status;
+    };
+    const int killed = runChild(false);
+    ASSERT_TRUE(WIFSIGNALED(killed));
+    for (int round = 0; round < 2; ++round)
+        ASSERT_EQ(runChild(true), 0);
+
+    manager->LoadSettings();
+    EXPECT_EQ(app->loadedBlock, u"Ann and Bob");
+    EXPECT_EQ(app->defaultsApplied, 0);
+    EXPECT_EQ(Bytes(".bak").substr(16), Bytes().substr(16));
+}
+
+// A game killed (kill -9) at any moment of its start or of its saves: the
+// start after it always finds a complete good state, never the defaults.
+TEST_F(SettingsTest, KilledAtRandomMomentsAGoodStateIsAlwaysLeft)
+{
+    // Large enough that a kill often lands inside a write.
+    const std::u16string filler(32 * 1024, u'x');
+    app->saveBlock = u"start" + filler;
+    manager->LoadSettings();
+    manager->SaveSettings();
+    std::mt19937 random(13);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            manager->LoadSettings();
+            if (app->loadedBlock.empty())
+                _exit(3);  // the parent's check below says why
+            for (int save = 0;; ++save) {
+                app->saveBlock = u"round " + std::u16string(1, char16_t(u'A' + round % 26)) + filler;
+                manager->SaveSettings();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child found no good state, exit " << WEXITSTATUS(status);
+
+        app->defaultsApplied = 0;
+        app->loadedBlock.clear();
+        manager->LoadSettings();
+        ASSERT_EQ(app->defaultsApplied, 0);
+        ASSERT_GT(app->loadedBlock.size(), filler.size());
+        EXPECT_EQ(app->loadedBlock.substr(app->loadedBlock.size() - filler.size()), filler);
     }
 }
 
@@ -173,18 +270,78 @@ TEST_F(SettingsTest, ShortBackupGivesDefaults)
     EXPECT_EQ(Bytes(".bak"), "bad too");  // left for inspection
 }
 
-TEST_F(SettingsTest, ApplicationBlockOfAnotherVersionIsNotRead)
+TEST_F(SettingsTest, FileWhoseGameBlockDoesNotReadIsDamaged)
 {
-    const std::vector<uint8_t> bytes =
+    const std::string good = ValidFile(30, 40, 1, 0, u"backup");
+    const std::vector<uint8_t> otherVersion =
         GF::Eng::CSettingsFile::Build({1, 2, 3, 0}, [](const THolder<GF::IDataOutputStream>& out) {
             GF::WriteInt32BE(*out, 0x22);
             GF::WriteWString(*out, u"old format");
         });
-    saveDir.WriteFile("Setting", std::string(bytes.begin(), bytes.end()));
+    const std::string full = ValidFile(1, 2, 3, 0, u"a longer block of players");
+    struct Case {
+        const char* name;
+        std::string main;
+    };
+    const Case cases[] = {
+        {"zero-filled", std::string(64, '\0')},
+        {"header only", full.substr(0, 16)},
+        {"cut in the game's block", full.substr(0, full.size() - 3)},
+        {"another version", std::string(otherVersion.begin(), otherVersion.end())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(File(".corrupt"));
+        saveDir.WriteFile("Setting", c.main);
+        saveDir.WriteFile("Setting.bak", good);
+        app->defaultsApplied = 0;
+
+        manager->LoadSettings();
+        ExpectSettings(30, 40, 1, 0);
+        EXPECT_EQ(app->loadedBlock, u"backup");
+        EXPECT_EQ(app->defaultsApplied, 0);
+        EXPECT_EQ(Bytes(".corrupt"), c.main);
+        EXPECT_EQ(Bytes(), good);
+
+        // The save keeps the good state as its backup.
+        manager->SaveSettings();
+        EXPECT_EQ(Bytes(".bak"), good);
+    }
+}
+
+TEST_F(SettingsTest, OnlyAFileReadAsGoodOrWrittenHereBecomesTheBackup)
+{
+    const std::string good = ValidFile(30, 40, 1, 0, u"Ann");
+    saveDir.WriteFile("Setting", good);
     manager->LoadSettings();
-    ExpectSettings(1, 2, 3, 0);
-    EXPECT_EQ(app->loadedVersion, 0x22);
-    EXPECT_EQ(app->loadedBlock, u"");
+    ASSERT_EQ(app->loadedBlock, u"Ann");
+
+    // Damaged while the game runs (cut by another program, or zero-filled by
+    // a crash of the file system): the next save leaves the backup alone.
+    saveDir.WriteFile("Setting.bak", good);
+    saveDir.WriteFile("Setting", std::string(40, '\0'));
+    app->saveBlock = u"Ann and Bob";
+    manager->SaveSettings();
+    EXPECT_EQ(Bytes(".bak"), good);
+    const std::string written = Bytes();
+    EXPECT_EQ(written, ValidFile(30, 40, 1, 0, u"Ann and Bob"));
+
+    // What this process wrote is the backup of its next save.
+    app->saveBlock = u"Ann, Bob and Cy";
+    manager->SaveSettings();
+    EXPECT_EQ(Bytes(".bak"), written);
+
+    // Neither file good at start-up: the first save makes no backup, so the
+    // damaged backup stays for inspection; the second keeps the first.
+    saveDir.WriteFile("Setting", std::string(40, '\0'));
+    saveDir.WriteFile("Setting.bak", "bad");
+    manager->LoadSettings();
+    ASSERT_EQ(app->defaultsApplied, 1);
+    manager->SaveSettings();
+    EXPECT_EQ(Bytes(".bak"), "bad");
+    const std::string first = Bytes();
+    manager->SaveSettings();
+    EXPECT_EQ(Bytes(".bak"), first);
 }
 
 TEST_F(SettingsTest, FileThatCannotBeWrittenIsLogged)

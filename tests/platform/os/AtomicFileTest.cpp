@@ -28,6 +28,19 @@ std::string AsString(const std::vector<uint8_t>& v)
 
 class AtomicFileTest : public ::testing::Test {
 protected:
+    // Saves as the game does: the file it wrote last becomes the backup.
+    bool Save(const std::string& bytes)
+    {
+        FileIdentity written;
+        if (!AtomicReplaceFile(file, Bytes(bytes), haveLast ? &last : nullptr, &written))
+            return false;
+        last = written;
+        haveLast = true;
+        return true;
+    }
+
+    FileIdentity last;
+    bool haveLast = false;
     TempDir dir;
     LogCapture log;
     fs::path file = dir / "Setting";
@@ -37,7 +50,7 @@ protected:
 
 TEST_F(AtomicFileTest, FirstSaveWritesTheFileWithoutBackup)
 {
-    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("first")));
+    ASSERT_TRUE(Save("first"));
     EXPECT_EQ(TempDir::ReadFile(file), "first");
     EXPECT_FALSE(fs::exists(bak));
     EXPECT_FALSE(fs::exists(tmp));
@@ -47,37 +60,58 @@ TEST_F(AtomicFileTest, FirstSaveWritesTheFileWithoutBackup)
 
 TEST_F(AtomicFileTest, EachSaveKeepsThePreviousVersionAsBackup)
 {
-    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("one")));
-    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("two")));
+    ASSERT_TRUE(Save("one"));
+    ASSERT_TRUE(Save("two"));
     EXPECT_EQ(TempDir::ReadFile(file), "two");
     EXPECT_EQ(TempDir::ReadFile(bak), "one");
 
-    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("three, longer")));
+    ASSERT_TRUE(Save("three, longer"));
     EXPECT_EQ(TempDir::ReadFile(file), "three, longer");
     EXPECT_EQ(TempDir::ReadFile(bak), "two");
     EXPECT_FALSE(fs::exists(tmp));
 
     // An empty save is still a save.
-    ASSERT_TRUE(AtomicReplaceFile(file, {}));
+    ASSERT_TRUE(Save(""));
     EXPECT_EQ(TempDir::ReadFile(file), "");
     EXPECT_EQ(TempDir::ReadFile(bak), "three, longer");
+}
+
+TEST_F(AtomicFileTest, OnlyTheNamedFileBecomesTheBackup)
+{
+    ASSERT_TRUE(Save("one"));
+    ASSERT_TRUE(Save("two"));
+    // Rewritten by someone else, even in place and at the same size.
+    dir.WriteFile("Setting", "TWO");
+    ASSERT_TRUE(Save("three"));
+    EXPECT_EQ(TempDir::ReadFile(bak), "one");
+    EXPECT_EQ(TempDir::ReadFile(file), "three");
+
+    // Without a file to keep, nothing is kept.
+    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("four")));
+    EXPECT_EQ(TempDir::ReadFile(bak), "one");
+
+    // The identity a read reports is the one a save checks.
+    FileReadResult read = ReadWholeFile(file, 100);
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("five"), &read.identity));
+    EXPECT_EQ(TempDir::ReadFile(bak), "four");
 }
 
 TEST_F(AtomicFileTest, StaleTemporaryFromACrashIsOverwritten)
 {
     dir.WriteFile("Setting.tmp", "garbage from an interrupted save that is long");
-    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("new")));
+    ASSERT_TRUE(Save("new"));
     EXPECT_EQ(TempDir::ReadFile(file), "new");
     EXPECT_FALSE(fs::exists(tmp));
 }
 
 TEST_F(AtomicFileTest, LinkPlantedAsTemporaryIsReplacedNotFollowed)
 {
-    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("old")));
+    ASSERT_TRUE(Save("old"));
     const fs::path outside = dir.WriteFile("outside", "must stay");
     fs::create_symlink(outside, tmp);
     fs::create_symlink(outside, dir / "Setting.bak.tmp");
-    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("new")));
+    ASSERT_TRUE(Save("new"));
     EXPECT_EQ(TempDir::ReadFile(file), "new");
     EXPECT_EQ(TempDir::ReadFile(bak), "old");
     EXPECT_EQ(TempDir::ReadFile(outside), "must stay");
@@ -97,7 +131,7 @@ TEST_F(AtomicFileTest, FolderThatIsAFileFails)
 TEST_F(AtomicFileTest, TargetThatIsAFolderIsLeftAlone)
 {
     fs::create_directory(file);
-    EXPECT_FALSE(AtomicReplaceFile(file, Bytes("x")));
+    EXPECT_FALSE(Save("x"));
     EXPECT_TRUE(fs::is_directory(file));
     EXPECT_FALSE(fs::exists(tmp));
     EXPECT_FALSE(fs::exists(bak));
@@ -105,11 +139,11 @@ TEST_F(AtomicFileTest, TargetThatIsAFolderIsLeftAlone)
 
 TEST_F(AtomicFileTest, UnwritableTemporaryKeepsTheOldFile)
 {
-    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("old")));
-    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("current")));
+    ASSERT_TRUE(Save("old"));
+    ASSERT_TRUE(Save("current"));
     // A folder in the temporary's place makes the write fail, even for root.
     fs::create_directory(tmp);
-    EXPECT_FALSE(AtomicReplaceFile(file, Bytes("lost")));
+    EXPECT_FALSE(Save("lost"));
     EXPECT_EQ(TempDir::ReadFile(file), "current");
     EXPECT_EQ(TempDir::ReadFile(bak), "old");
 }
@@ -138,13 +172,13 @@ private:
 
 TEST_F(AtomicFileTest, WriteFailingPartWayKeepsOldFileAndBackup)
 {
-    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("old")));
-    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("current")));
+    ASSERT_TRUE(Save("old"));
+    ASSERT_TRUE(Save("current"));
     std::string big(64 * 1024, 'z');
     bool saved;
     {
         FileSizeLimit limit(4096);
-        saved = AtomicReplaceFile(file, Bytes(big));
+        saved = Save(big);
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(TempDir::ReadFile(file), "current");
