@@ -101,6 +101,9 @@ void FillResource(CResourceReader@ r)
     r.AddTexture("plate");
     r.AddTexture("dialog");
     r.AddTexture("dialog_large");
+    r.AddTexture("fx_dot");
+    r.AddTexture("fx_star");
+    r.AddTexture("fx_smoke");
 
     // Images: name, texture, x, y, width, height
     r.AddEngSpriteInfo("background", 0, 0.0f, 0.0f, 800.0f, 600.0f);

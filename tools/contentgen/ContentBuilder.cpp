@@ -2,8 +2,10 @@
 
 #include "imagecodec/core/Raster.h"
 
+#include "tools/contentgen/EffectBuilder.h"
 #include "tools/contentgen/FontBuilder.h"
 #include "tools/contentgen/Jp2Writer.h"
+#include "tools/contentgen/NamedSoundBuilder.h"
 #include "tools/contentgen/ParticleFile.h"
 #include "tools/contentgen/PngWriter.h"
 #include "tools/contentgen/ScriptManifest.h"
@@ -92,6 +94,36 @@ bool encodeAlphaMask(const Canvas& canvas, std::vector<uint8_t>& out, std::strin
     return true;
 }
 
+// The sounds played by name only: speech and ambient sounds.
+bool addNamedSounds(const fs::path& sourcePath, PackWriter& pack, std::string& error)
+{
+    JsonSource source;
+    std::vector<NamedSoundBuilder::Sound> sounds;
+    if (!source.load(sourcePath.string(), error) || !NamedSoundBuilder::build(source, sounds, error))
+        return false;
+    for (NamedSoundBuilder::Sound& sound : sounds) {
+        std::vector<uint8_t> ogg;
+        if (!SoundSynth::encodeVorbis(sound.samples, ogg, error) ||
+            !pack.add("Sound/" + sound.name + ".ogg", std::move(ogg), error))
+            return false;
+    }
+    return true;
+}
+
+// The game's particle effects, "Particle/<name>.fgp".
+bool addEffects(const fs::path& sourcePath, const std::vector<std::string>& textures, PackWriter& pack,
+                std::string& error)
+{
+    JsonSource source;
+    std::vector<EffectBuilder::Effect> effects;
+    if (!source.load(sourcePath.string(), error) || !EffectBuilder::build(source, textures, effects, error))
+        return false;
+    for (EffectBuilder::Effect& effect : effects)
+        if (!pack.add("Particle/" + effect.name + ".fgp", std::move(effect.bytes), error))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool ContentBuilder::generate(const Options& options, PackWriter& pack, std::string& error)
@@ -174,6 +206,10 @@ bool ContentBuilder::generate(const Options& options, PackWriter& pack, std::str
             !pack.add("Sound/" + name + ".ogg", std::move(ogg), error))
             return false;
     }
+
+    if (!addNamedSounds(src / "sound" / "sounds.json", pack, error) ||
+        !addEffects(src / "particles" / "effects.json", manifest.textures, pack, error))
+        return false;
 
     const std::vector<ParticleFile> systems = ParticleFile::samples();
     for (size_t i = 0; i < systems.size(); ++i)

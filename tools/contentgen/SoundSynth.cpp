@@ -74,6 +74,53 @@ std::vector<float> music()
     return s;
 }
 
+// Three quick falling chirps, twice, over a hush of leaves: birds on the map.
+std::vector<float> birds()
+{
+    std::vector<float> s(SoundSynth::kRate * 1800 / 1000, 0.0f);
+    uint32_t noise = 777;
+    for (size_t i = 0; i < s.size(); ++i) {
+        noise = noise * 1103515245u + 12345u;
+        s[i] = static_cast<float>(0.02 * (((noise >> 8) & 0xFFFF) / 32768.0 - 1.0));
+    }
+    const double starts[6] = {0.10, 0.22, 0.34, 0.95, 1.07, 1.19};
+    for (double start : starts) {
+        const int first = static_cast<int>(start * SoundSynth::kRate);
+        const int length = SoundSynth::kRate * 90 / 1000;
+        double phase = 0.0;
+        for (int i = 0; i < length && first + i < static_cast<int>(s.size()); ++i) {
+            const double t = static_cast<double>(i) / SoundSynth::kRate;
+            const double freq = 4200.0 - 14000.0 * t;  // a falling whistle
+            phase += 2.0 * kPi * freq / SoundSynth::kRate;
+            const double envelope = std::sin(kPi * i / length);
+            s[first + i] += static_cast<float>(0.35 * envelope * std::sin(phase));
+        }
+    }
+    return s;
+}
+
+// A dolphin's rising and falling whistle followed by a burst of clicks.
+std::vector<float> dolphin()
+{
+    std::vector<float> s(SoundSynth::kRate * 1400 / 1000, 0.0f);
+    const int whistle = SoundSynth::kRate * 700 / 1000;
+    double phase = 0.0;
+    for (int i = 0; i < whistle; ++i) {
+        const double u = static_cast<double>(i) / whistle;
+        const double freq = 6000.0 + 3500.0 * std::sin(kPi * u);
+        phase += 2.0 * kPi * freq / SoundSynth::kRate;
+        s[i] = static_cast<float>(0.3 * std::sin(kPi * u) * std::sin(phase));
+    }
+    for (int click = 0; click < 12; ++click) {
+        const int first = whistle + SoundSynth::kRate * 40 * click / 1000;
+        for (int i = 0; i < SoundSynth::kRate * 4 / 1000 && first + i < static_cast<int>(s.size()); ++i) {
+            const double t = static_cast<double>(i) / SoundSynth::kRate;
+            s[first + i] += static_cast<float>(0.4 * tone(3000.0, t, 900.0));
+        }
+    }
+    return s;
+}
+
 }  // namespace
 
 bool SoundSynth::synthesise(const std::string& name, std::vector<float>& samples)
@@ -86,6 +133,10 @@ bool SoundSynth::synthesise(const std::string& name, std::vector<float>& samples
         samples = ding();
     else if (name == "music_menu")
         samples = music();
+    else if (name == "map_birds")
+        samples = birds();
+    else if (name == "map_dolphin")
+        samples = dolphin();
     else
         return false;
     return true;

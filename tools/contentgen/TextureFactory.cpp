@@ -110,6 +110,30 @@ Canvas particles()
     return c;
 }
 
+// White point-sprite shapes of the game's particle effects; each effect
+// tints them with its particles' colours.
+Canvas effectDot()
+{
+    Canvas c(32, 32);
+    c.disc(16.0f, 16.0f, 15.0f, 11.0f, Rgba{255, 255, 255, 255});
+    return c;
+}
+
+Canvas effectStar()
+{
+    Canvas c(32, 32);
+    c.disc(16.0f, 16.0f, 15.0f, 15.0f, Rgba{255, 255, 255, 110});
+    c.star(16.0f, 16.0f, 15.0f, 6.0f, Rgba{255, 255, 255, 255});
+    return c;
+}
+
+Canvas effectSmoke()
+{
+    Canvas c(64, 64);
+    c.disc(32.0f, 32.0f, 31.0f, 30.0f, Rgba{255, 255, 255, 200});
+    return c;
+}
+
 Canvas plate()
 {
     Canvas c(128, 128);
@@ -142,6 +166,12 @@ std::optional<Canvas> TextureFactory::draw(const std::string& name)
         return dialog(420, 260, 0);
     if (name == "dialog_large")
         return dialog(460, 440, 78);
+    if (name == "fx_dot")
+        return effectDot();
+    if (name == "fx_star")
+        return effectStar();
+    if (name == "fx_smoke")
+        return effectSmoke();
     if (name == "particles")
         return particles();
     if (name == "plate")
