@@ -6,10 +6,10 @@
 
 #include "framework/core/EngineRef.h"
 #include "framework/resources/BlobReader.h"
-#include "framework/resources/ResourceLog.h"
+#include "framework/core/EngineLog.h"
 #include "platform/GameRand.h"
 
-using GF::Eng::ResourceLog;
+
 
 namespace {
 
@@ -67,13 +67,13 @@ int TableCount(int32_t declared, size_t entrySize, size_t bytesLeft, const char*
         return 0;
     int count = declared;
     if (count > CParticleManager::kMaxTableEntries) {
-        ResourceLog("Particle effect %s: %d %s, only %d are kept", name.c_str(), count, table,
+        GF::EngineLog("Particle effect %s: %d %s, only %d are kept", name.c_str(), count, table,
                     CParticleManager::kMaxTableEntries);
         count = CParticleManager::kMaxTableEntries;
     }
     const size_t fits = bytesLeft / entrySize;
     if (static_cast<size_t>(count) > fits) {
-        ResourceLog("Particle effect %s: the %s table runs past the end of the file, %zu of %d read", name.c_str(),
+        GF::EngineLog("Particle effect %s: the %s table runs past the end of the file, %zu of %d read", name.c_str(),
                     table, fits, count);
         count = static_cast<int>(fits);
     }
@@ -113,7 +113,7 @@ bool CParticleManager::Load(const std::string& path)
 bool CParticleManager::LoadFromMemory(const uint8_t* data, size_t size, const std::string& name)
 {
     if (data == nullptr || size < kHeaderSize) {
-        ResourceLog("Particle effect %s: %zu bytes, shorter than its header; the defaults stay", name.c_str(), size);
+        GF::EngineLog("Particle effect %s: %zu bytes, shorter than its header; the defaults stay", name.c_str(), size);
         return true;
     }
     Header header;
@@ -121,7 +121,7 @@ bool CParticleManager::LoadFromMemory(const uint8_t* data, size_t size, const st
     bool changed = false;
     SanitiseHeader(header, changed);
     if (changed)
-        ResourceLog("Particle effect %s: values that are not numbers were set to their defaults", name.c_str());
+        GF::EngineLog("Particle effect %s: values that are not numbers were set to their defaults", name.c_str());
 
     size_t offset = kHeaderSize;
     const int segments = TableCount(header.segmentCount, sizeof(Segment), size - offset, "segments", name);

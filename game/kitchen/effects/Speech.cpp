@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "framework/core/EngineRef.h"
+#include "framework/core/ProcessWide.h"
 #include "framework/media/GameSound.h"
 #include "framework/ui/GameManager.h"
 
@@ -10,16 +11,27 @@ namespace {
 
 using SpeechTable = std::unordered_map<std::string, std::vector<std::string>>;
 
+SpeechTable g_table;
+std::string g_currentMusic;
+
+void EmptySpeechState()
+{
+    g_table.clear();
+    g_currentMusic.clear();
+}
+
+// Empties the table and forgets the music at shutdown, with the other
+// process-wide objects.
+constinit GF::CReleaseStep g_release(EmptySpeechState);
+
 SpeechTable& Table()
 {
-    static SpeechTable table;
-    return table;
+    return g_table;
 }
 
 std::string& CurrentMusic()
 {
-    static std::string name;
-    return name;
+    return g_currentMusic;
 }
 
 GF::THolder<GF::Eng::CMusic> Music()
@@ -35,6 +47,7 @@ void InitSpeechTable()
     SpeechTable& table = Table();
     if (!table.empty())
         return;
+    g_release.Arm();
     table = {
         {"zacaz_complete",
          {"C_Speech_savory", "C_Speech_Delectable", "C_Speech_order", "C_Speech_tasty", "C_Speech_delicious",
