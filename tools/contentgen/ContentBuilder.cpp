@@ -97,6 +97,8 @@ bool encodeAlphaMask(const Canvas& canvas, std::vector<uint8_t>& out, std::strin
 // The sounds played by name only: speech and ambient sounds.
 bool addNamedSounds(const fs::path& sourcePath, PackWriter& pack, std::string& error)
 {
+    if (!fs::exists(sourcePath))
+        return true;  // a content folder without named sounds
     JsonSource source;
     std::vector<NamedSoundBuilder::Sound> sounds;
     if (!source.load(sourcePath.string(), error) || !NamedSoundBuilder::build(source, sounds, error))
@@ -114,6 +116,8 @@ bool addNamedSounds(const fs::path& sourcePath, PackWriter& pack, std::string& e
 bool addEffects(const fs::path& sourcePath, const std::vector<std::string>& textures, PackWriter& pack,
                 std::string& error)
 {
+    if (!fs::exists(sourcePath))
+        return true;  // a content folder without particle effects
     JsonSource source;
     std::vector<EffectBuilder::Effect> effects;
     if (!source.load(sourcePath.string(), error) || !EffectBuilder::build(source, textures, effects, error))

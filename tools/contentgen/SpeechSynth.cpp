@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 #include "tools/contentgen/SoundSynth.h"
 
@@ -44,6 +46,16 @@ bool Start(std::string& error)
 
 bool SpeechSynth::speak(const std::string& text, const Voice& voice, std::vector<float>& samples, std::string& error)
 {
+    // espeak-ng carries a little state from one phrase into the next, so the
+    // same phrase can come out slightly different later in a run. Each phrase
+    // is spoken once per process, in the source's order, which keeps every
+    // build of the content byte for byte the same.
+    static std::map<std::tuple<std::string, int, int, std::string>, std::vector<float>> spoken;
+    const auto key = std::make_tuple(voice.name, voice.pitch, voice.rate, text);
+    if (const auto it = spoken.find(key); it != spoken.end()) {
+        samples = it->second;
+        return true;
+    }
     if (!Start(error))
         return false;
     if (espeak_SetVoiceByName(voice.name.c_str()) != EE_OK) {
@@ -81,5 +93,6 @@ bool SpeechSynth::speak(const std::string& text, const Voice& voice, std::vector
         samples.push_back(static_cast<float>(*it) * gain);
     // A short tail of silence so the last syllable is not clipped by the decoder.
     samples.resize(samples.size() + SoundSynth::kRate / 20, 0.0f);
+    spoken[key] = samples;
     return true;
 }
