@@ -14,6 +14,7 @@
 #include "framework/animation/Animation.h"
 #include "framework/animation/AnimationData.h"
 #include "framework/animation/Drawable.h"
+#include "framework/animation/IDrawableObjectData.h"
 #include "framework/animation/ObjectAnimationAbstract.h"
 #include "framework/animation/ParamNames.h"
 #include "framework/animation/ParamTrack.h"
@@ -22,7 +23,6 @@
 #include "framework/animation/Scene.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/Holder.h"
-#include "framework/resources/DrawableObjectData.h"
 
 namespace GF {
 

@@ -8,7 +8,7 @@
 
 #include "framework/animation/ParamModifierInterface.h"
 #include "framework/core/Holder.h"
-#include "framework/resources/KeyLists.h"
+#include "framework/animation/KeyLists.h"
 
 namespace GF::Eng {
 

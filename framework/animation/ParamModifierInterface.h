@@ -4,7 +4,7 @@
 
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"
-#include "framework/resources/KeyLists.h"
+#include "framework/animation/KeyLists.h"
 
 namespace GF {
 

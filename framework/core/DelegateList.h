@@ -22,6 +22,8 @@ class TDelegateList;
 
 template <class R, class... Args>
 class TDelegateList<IDelegate<R, Args...>> {
+    struct State;
+
 public:
     using Delegate = IDelegate<R, Args...>;
     using Holder = THolder<Delegate>;
@@ -40,15 +42,52 @@ public:
     }
 
     // Erases the first entry equal to `delegate`; false when none is.
-    bool Remove(const Holder& delegate)
+    bool Remove(const Holder& delegate) { return m_state->Remove(delegate); }
+
+    // A delegate's place on a list that may go before the delegate's owner
+    // does: Disconnect (or the connection's end) removes the delegate when
+    // the list still exists and does nothing once it has gone.
+    class CConnection {
+    public:
+        CConnection() = default;
+        CConnection(const CConnection&) = delete;
+        CConnection& operator=(const CConnection&) = delete;
+        CConnection(CConnection&& other) noexcept = default;
+        CConnection& operator=(CConnection&& other) noexcept
+        {
+            if (this != &other) {
+                Disconnect();
+                m_state = std::move(other.m_state);
+                m_delegate = std::move(other.m_delegate);
+            }
+            return *this;
+        }
+        ~CConnection() { Disconnect(); }
+
+        void Disconnect()
+        {
+            if (const std::shared_ptr<State> state = m_state.lock(); state && m_delegate)
+                state->Remove(m_delegate);
+            m_state.reset();
+            m_delegate.Reset();
+        }
+
+    private:
+        friend class TDelegateList;
+        CConnection(const std::shared_ptr<State>& state, Holder delegate)
+            : m_state(state), m_delegate(std::move(delegate))
+        {
+        }
+
+        std::weak_ptr<State> m_state;
+        Holder m_delegate;
+    };
+
+    // Add, with the connection that removes the delegate again.
+    [[nodiscard]] CConnection Connect(const Holder& delegate)
     {
-        auto& entries = m_state->entries;
-        auto it = std::find_if(entries.begin(), entries.end(),
-                               [&](const Entry& e) { return e.delegate->Equals(delegate); });
-        if (it == entries.end())
-            return false;
-        entries.erase(it);
-        return true;
+        Add(delegate);
+        return CConnection(m_state, delegate);
     }
 
     bool Contains(const Holder& delegate) const
@@ -104,6 +143,16 @@ private:
     struct State {
         std::vector<Entry> entries;
         uint64_t nextSerial = 0;
+
+        bool Remove(const Holder& delegate)
+        {
+            auto it = std::find_if(entries.begin(), entries.end(),
+                                   [&](const Entry& e) { return e.delegate->Equals(delegate); });
+            if (it == entries.end())
+                return false;
+            entries.erase(it);
+            return true;
+        }
 
         bool IsListed(uint64_t serial) const
         {

@@ -9,7 +9,7 @@
 #include "framework/core/EngRect.h"
 #include "framework/core/Holder.h"
 #include "framework/core/Rect.h"
-#include "framework/resources/KeyLists.h"
+#include "framework/animation/KeyLists.h"
 
 namespace GF::Eng {
 

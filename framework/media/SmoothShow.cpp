@@ -4,33 +4,26 @@
 #include <cmath>
 
 #include "framework/core/CoreSingletons.h"
-#include "framework/ui/GameManager.h"
 
 namespace GF::Eng {
 
-CSmoothShow::CSmoothShow(IEngine* engine) : m_engine(engine)
+CSmoothShow::CSmoothShow(IEngine* engine, FocusGainList& focusGain) : m_engine(engine)
 {
-    if (m_engine != nullptr) {
-        m_engine->AddRef();
+    if (m_engine)
         m_engine->System_Log("CSmoothShow::CSmoothShow()");
-    }
-    m_focusDelegate = CreateDelegate(this, &CSmoothShow::Finish);
-    GetGameManager()->FocusGainList().Add(m_focusDelegate);
+    m_focusGain = focusGain.Connect(CreateDelegate(this, &CSmoothShow::Finish));
 }
 
 CSmoothShow::~CSmoothShow()
 {
-    // The manager may already be gone at exit; do not make a new one for this.
-    if (HasGameManager())
-        GetGameManager()->FocusGainList().Remove(m_focusDelegate);
-    if (m_engine != nullptr) {
+    // The list (the game manager's) may already be gone at exit.
+    m_focusGain.Disconnect();
+    if (m_engine) {
         m_engine->System_Log("CSmoothShow::~CSmoothShow()");
         if (m_target != 0)
             m_engine->Target_Free(m_target);
     }
     m_sprite.reset();
-    if (m_engine != nullptr)
-        m_engine->Release();
 }
 
 void CSmoothShow::Start(IScene* scene, float durationMs)
@@ -47,7 +40,7 @@ void CSmoothShow::Start(const std::function<void()>& drawSnapshot, float duratio
 {
     m_duration = durationMs;
     m_remaining = durationMs;
-    if (m_engine == nullptr)
+    if (!m_engine)
         return;
 
     // A second start replaces the earlier snapshot.
@@ -76,7 +69,7 @@ void CSmoothShow::Start(const std::function<void()>& drawSnapshot, float duratio
 
 void CSmoothShow::BeginScene()
 {
-    if (m_engine != nullptr)
+    if (m_engine)
         m_engine->Gfx_BeginScene(0);
 }
 

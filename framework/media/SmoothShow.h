@@ -2,7 +2,8 @@
 // outgoing screen's drawing, it keeps a snapshot of it in a render target and
 // lays it over the new screen with falling opacity until it is transparent;
 // then it reports finished. A focus gain ends the fade at once (the snapshot
-// may be lost with the display).
+// may be lost with the display): the fade listens on the focus-gain list it
+// is handed (the game manager's).
 #pragma once
 
 #include <functional>
@@ -10,6 +11,8 @@
 
 #include "framework/animation/Scene.h"
 #include "framework/core/Delegate.h"
+#include "framework/core/DelegateList.h"
+#include "framework/core/EngineRef.h"
 #include "framework/core/Holder.h"
 #include "framework/media/EngSprite.h"
 #include "framework/media/GfxEffect.h"
@@ -19,7 +22,10 @@ namespace GF::Eng {
 
 class CSmoothShow : public IGfxEffect {
 public:
-    explicit CSmoothShow(IEngine* engine);
+    using FocusGainList = TDelegateList<IDelegate0<void>>;
+
+    // Listens on `focusGain` until the fade goes (the list may go first).
+    CSmoothShow(IEngine* engine, FocusGainList& focusGain);
     ~CSmoothShow() override;
 
     // Renders the outgoing screen's scene into a render target of the
@@ -42,12 +48,12 @@ public:
     const engSprite* GetSprite() const { return m_sprite.get(); }
 
 private:
-    IEngine* m_engine;
+    CEngineRef m_engine;
     EngTarget m_target = 0;
     float m_duration = 0.0f;
     float m_remaining = 0.0f;
     std::unique_ptr<engSprite> m_sprite;
-    THolder<IDelegate0<void>> m_focusDelegate;
+    FocusGainList::CConnection m_focusGain;
 };
 
 }  // namespace GF::Eng

@@ -1,34 +1,13 @@
-// The description of a drawable (sprite or text sprite): substituted
-// animations, colour, blend, flip and placement keys, command substitutions
-// and parameter modifiers. Its two kinds differ only in their player and in
-// what their "IDResource" keys name (images or text descriptions).
+// GF::Eng::CDrawableObjectData: the description of a drawable (sprite or
+// text sprite) as the description script fills it; the players read it
+// through GF::IDrawableObjectData.
 #pragma once
 
-#include "framework/animation/ObjectData.h"
+#include "framework/animation/IDrawableObjectData.h"
 #include "framework/resources/ObjectData.h"
 #include "framework/resources/SubstAnimationDescription.h"
 
-namespace GF {
-
-class IDrawableObjectData : public IObjectData {
-public:
-    // The substitution at the index; empty outside the list.
-    virtual THolder<ISubstAnimationDescription> GetSubstAnimation(int index) = 0;
-    virtual int GetSubstAnimationCount() = 0;
-    virtual TKeyListHolder<ColorKey> GetColorKeys() = 0;
-    virtual TKeyListHolder<BlendKey> GetBlendKeys() = 0;
-    virtual TKeyListHolder<FlipKey> GetFlipKeys() = 0;
-    virtual TKeyListHolder<HotspotKey> GetHotspotKeys() = 0;
-    virtual TKeyListHolder<OffsetKey> GetOffsetKeys() = 0;
-    virtual TKeyListHolder<LayerKey> GetLayerKeys() = 0;
-    virtual TKeyListHolder<OpaqueKey> GetOpaqueKeys() = 0;
-    virtual TKeyListHolder<RotateKey> GetRotateKeys() = 0;
-    virtual TKeyListHolder<ScaleKey> GetScaleKeys() = 0;
-    virtual THolder<Eng::ParamModifierList> GetParamModifiers() = 0;
-    virtual THolder<CommandSubstList> GetCommandSubstAnimations() = 0;
-};
-
-namespace Eng {
+namespace GF::Eng {
 
 class CDrawableObjectData : public TObjectData<IDrawableObjectData> {
 public:
@@ -62,5 +41,4 @@ public:
     const THolder<ParamModifierList> m_modifiers = CreateContainerRef<std::vector<CParamModifierData>>();
 };
 
-}  // namespace Eng
-}  // namespace GF
+}  // namespace GF::Eng

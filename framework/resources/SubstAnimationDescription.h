@@ -1,20 +1,12 @@
-// Names an animation (module and animation name) that a drawable substitutes
-// into itself ("AddSubstAnimation").
+// GF::Eng::CSubstAnimationDescription: the description script's record of an
+// animation that a drawable substitutes into itself ("AddSubstAnimation").
 #pragma once
 
 #include <string>
 
-#include "framework/core/RefCount.h"
+#include "framework/animation/ISubstAnimationDescription.h"
 
-namespace GF {
-
-class ISubstAnimationDescription : public CRefCount {
-public:
-    virtual const std::string& GetModule() = 0;
-    virtual const std::string& GetAnimation() = 0;
-};
-
-namespace Eng {
+namespace GF::Eng {
 
 class CSubstAnimationDescription : public ISubstAnimationDescription {
 public:
@@ -31,5 +23,4 @@ private:
     const std::string m_animation;
 };
 
-}  // namespace Eng
-}  // namespace GF
+}  // namespace GF::Eng

@@ -2,17 +2,18 @@
 // and a recording effect and cursor.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/core/CoreSingletons.h"
+#include "framework/core/DelegateList.h"
+#include "framework/core/ProcessWide.h"
 #include "framework/media/CustomCursor.h"
 #include "framework/media/FrameRenderer.h"
 #include "framework/media/NoneEffect.h"
 #include "framework/media/Scene.h"
 #include "framework/media/SmoothShow.h"
-#include "framework/ui/Entry.h"
-#include "framework/ui/GameManager.h"
 #include "tests/support/ScopedEngine.h"
 
 namespace {
@@ -35,16 +36,19 @@ protected:
     ~TransitionTest() override
     {
         // Nothing may keep the engine once the test's engine goes.
-        ReleaseSingletons();
+        GF::ReleaseProcessWide();
     }
 
     // A fade of `durationMs` over a snapshot that draws one line.
     THolder<CSmoothShow> StartFade(float durationMs)
     {
-        THolder<CSmoothShow> fade(new CSmoothShow(&engine));
+        THolder<CSmoothShow> fade(new CSmoothShow(&engine, focusGain));
         fade->Start([this] { engine.Gfx_RenderLine(0, 0, 1, 1, 0xFFFFFFFF, 0.5f); }, durationMs);
         return fade;
     }
+    // The focus-gain list the fades listen on (the game manager's in the game).
+    CSmoothShow::FocusGainList focusGain;
+
     static int Alpha(const CSmoothShow& fade) { return static_cast<int>(fade.GetSprite()->GetColor(0) >> 24); }
 };
 
@@ -165,13 +169,13 @@ TEST_F(TransitionTest, FadeSnapshotsTheOutgoingScreenIntoATarget)
     fade.Reset();
     EXPECT_EQ(engine.LiveTargetCount(), 0u);
     EXPECT_TRUE(engine.ContainsLog("CSmoothShow::~CSmoothShow()"));
-    EXPECT_EQ(GF::GetGameManager()->FocusGainList().Size(), 0u);
+    EXPECT_EQ(focusGain.Size(), 0u);
 }
 
 TEST_F(TransitionTest, FadeStartedFromASceneRendersThatSceneIntoItsTarget)
 {
     THolder<GF::Eng::CScene> scene(new GF::Eng::CScene());
-    THolder<CSmoothShow> fade(new CSmoothShow(&engine));
+    THolder<CSmoothShow> fade(new CSmoothShow(&engine, focusGain));
     engine.ClearRecords();
     fade->Start(scene.Get(), 500);
     // The scene's render (its clipping reset) lands between the target's
@@ -258,7 +262,7 @@ TEST_F(TransitionTest, FocusGainEndsTheFade)
 {
     THolder<CSmoothShow> fade = StartFade(1000);
     fade->Update(20);
-    GF::GetGameManager()->FireFocusGain();
+    focusGain.Fire();
     EXPECT_TRUE(fade->IsFinished());
 }
 
@@ -278,6 +282,20 @@ TEST_F(TransitionTest, FadeDrawsItsSnapshotOverTheScreenWhileRunning)
     EXPECT_EQ(engine.Quads()[0].v[2].y, 600);
     EXPECT_EQ(engine.Quads()[0].v[0].col >> 24, 128u);  // round(0.5 * 255) = 127.5 -> 128
     EXPECT_TRUE(engine.Misuses().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TransitionTest, FadeOutlivesTheFocusListItListensOn)
+{
+    auto list = std::make_unique<CSmoothShow::FocusGainList>();
+    THolder<CSmoothShow> fade(new CSmoothShow(&engine, *list));
+    EXPECT_EQ(list->Size(), 1u);
+    list.reset();
+    fade.Reset();
+    EXPECT_TRUE(engine.ContainsLog("CSmoothShow::~CSmoothShow()"));
 }
 
 }  // namespace

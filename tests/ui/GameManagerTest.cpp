@@ -176,7 +176,7 @@ TEST_F(GameManagerTest, TransitionEffectsFrameTheDrawing)
     manager->ShowScreen("s", "", nullptr, nullptr);
     GF::GetGameProperties()->virtualWidth = 800;
     GF::GetGameProperties()->virtualHeight = 600;
-    THolder<GF::Eng::CSmoothShow> fade(new GF::Eng::CSmoothShow(&engine));
+    THolder<GF::Eng::CSmoothShow> fade(new GF::Eng::CSmoothShow(&engine, manager->FocusGainList()));
     fade->Start([] {}, 40);
     manager->SetTransitionEffect(fade);
     engine.ClearRecords();
