@@ -71,8 +71,8 @@ void LoadObjectDescripts()
     if (!ReadObjectDescripts(*reader, path.c_str(), read))
         return;
     // A later record of the same name replaces the earlier one.
-    for (GF::THolder<CObjectDescript>& descript : read)
-        Registry().Put(descript->name, std::move(descript));
+    for (const GF::THolder<CObjectDescript>& descript : read)
+        Registry().Put(descript->name, descript);
 }
 
 GF::THolder<CObjectDescript> GetObjectDescript(const std::string& name)
