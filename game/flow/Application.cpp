@@ -110,8 +110,6 @@ void CApplication::Shutdown()
 {
     GF::Eng::CApplication::Shutdown();
     RemoveHandlers();
-    ReleaseRecepts();
-    ReleaseObjectDescripts();
 }
 
 bool CApplication::Update(float dtMs)

@@ -206,12 +206,11 @@ TEST_F(LevelFileOnEngine, RestCellRow9OrRow10WithASpecialOrder)
 
 TEST_F(LevelFileOnEngine, MissingFileFailsAndStillSetsTheRestCell)
 {
-    const LogCapture log;
     LevelData level;
     EXPECT_FALSE(ReadLevelFile(BonusFilePath(3), level));
     EXPECT_EQ(level.restColumn, 8);
     EXPECT_EQ(level.restRow, 9);
-    EXPECT_TRUE(log.Contains("Binary\\bonus_3.bin"));
+    EXPECT_TRUE(engine.ContainsLog("Binary\\bonus_3.bin"));
 }
 
 TEST_F(LevelFileOnEngine, TestLevelRedirectsTheLevelAndItsFolder)
@@ -239,10 +238,9 @@ TEST_F(LevelFileOnEngine, TestLevelRedirectsTheLevelAndItsFolder)
 
 TEST_F(LevelFileOnEngine, OverlongTestLevelPathIsRefusedNotCut)
 {
-    const LogCapture log;
     GF::GetGameProperties()->SetString("TestLevelFromLevelEditor", std::u16string(kMaxTestLevelPath + 1, u'a'));
     EXPECT_EQ(LevelFilePath(4), "Binary\\level_4.bin");
-    EXPECT_TRUE(log.Contains("test level path"));
+    EXPECT_TRUE(engine.ContainsLog("test level path"));
 }
 
 TEST(LevelFile, TruncationAtEveryByteIsRefusedAndLeavesTheRecord)

@@ -166,10 +166,9 @@ TEST_F(ObjectRegistryTest, LoadsOnceEvenWhenTheTestLevelChanges)
 
 TEST_F(ObjectRegistryTest, MissingOrDamagedFileLeavesItEmptyAndTriesAgain)
 {
-    const LogCapture log;
     LoadObjectDescripts();
     EXPECT_TRUE(GetObjectDescripts().empty());
-    EXPECT_TRUE(log.Contains("Binary\\objects.obj"));
+    EXPECT_TRUE(engine.ContainsLog("Binary\\objects.obj"));
 
     std::vector<uint8_t> damaged = FileBytes({Record{"a"}, Record{"b"}});
     damaged.resize(damaged.size() - 1);

@@ -1,8 +1,8 @@
 #include "game/kitchen/files/KitchenFilePaths.h"
 
 #include "framework/core/CoreSingletons.h"
+#include "framework/core/EngineLog.h"
 #include "framework/core/TextConvert.h"
-#include "platform/Log.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::string TestLevelPath()
     std::string path = GF::Utf16ToUtf8(value);
     // A path cut to fit a buffer would name another file: refuse it whole.
     if (path.size() > kMaxTestLevelPath) {
-        LogLine("Kitchen files: the test level path is longer than %zu bytes; playing the numbered level",
+        GF::EngineLog("Kitchen files: the test level path is longer than %zu bytes; playing the numbered level",
                 kMaxTestLevelPath);
         return {};
     }

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "framework/core/DataEncoding.h"
+#include "framework/core/EngineLog.h"
 #include "framework/resources/BlobReader.h"
 #include "game/kitchen/files/RandomShuffle.h"
-#include "platform/Log.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr size_t kNoGroup = static_cast<size_t>(-1);
 
 bool Refuse(const char* fileName, const char* what)
 {
-    LogLine("Level file %s: %s; the level is not loaded", fileName, what);
+    GF::EngineLog("Level file %s: %s; the level is not loaded", fileName, what);
     return false;
 }
 
@@ -172,7 +172,7 @@ bool ReadLevelFile(const std::string& path, LevelData& level)
     bool ok = false;
     GF::THolder<GF::IBlobReader> reader = GF::CreateBlobReader();
     if (!reader->Open(path.c_str()))
-        LogLine("Level file %s cannot be loaded", path.c_str());
+        GF::EngineLog("Level file %s cannot be loaded", path.c_str());
     else
         ok = ReadLevelData(*reader, path.c_str(), level);
     SetRestCell(level);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "framework/core/DataEncoding.h"
-#include "platform/Log.h"
+#include "framework/core/EngineLog.h"
 
 CMask::CMask(int32_t width, int32_t height, int32_t originX, int32_t originY, std::vector<uint8_t> bytes)
     : m_bytes(std::move(bytes)), m_width(width), m_height(height), m_originX(originX), m_originY(originY)
@@ -24,13 +24,13 @@ bool CMask::Read(GF::CInputStream& in)
         !GF::ReadInt32LE(in, originY))
         return false;
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) {
-        LogLine("Object mask: size %d x %d is out of range", width, height);
+        GF::EngineLog("Object mask: size %d x %d is out of range", width, height);
         return false;
     }
     const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
     const size_t remaining = in.Remaining();
     if (remaining != GF::CInputStream::kUnknown && size > remaining) {
-        LogLine("Object mask: %d x %d bytes but only %zu left", width, height, remaining);
+        GF::EngineLog("Object mask: %d x %d bytes but only %zu left", width, height, remaining);
         return false;
     }
     std::vector<uint8_t> bytes(size);

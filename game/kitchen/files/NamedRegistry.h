@@ -1,5 +1,5 @@
 // TNamedRegistry<T>: the kitchen's registries of descriptions and recipes,
-// holders by name. Entries keep the order in which their names were first
+// holders by name, each one process-wide object. Entries keep the order in which their names were first
 // stored (the cooking book lists the descriptions in that order); storing
 // under a name that is already there replaces the entry in its place.
 #pragma once
@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "framework/core/Holder.h"
+#include "framework/core/RefCount.h"
 
 template <class T>
-class TNamedRegistry {
+class TNamedRegistry : public GF::CRefCount {
 public:
     bool Empty() const { return m_items.empty(); }
     size_t Size() const { return m_items.size(); }

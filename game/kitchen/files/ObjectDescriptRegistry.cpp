@@ -1,24 +1,20 @@
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 
-#include <memory>
-
 #include "framework/core/DataEncoding.h"
+#include "framework/core/EngineLog.h"
+#include "framework/core/ProcessWide.h"
 #include "framework/resources/BlobReader.h"
 #include "game/kitchen/files/KitchenFilePaths.h"
 #include "game/kitchen/files/NamedRegistry.h"
-#include "platform/Log.h"
 
 namespace {
 
-// Made on first use, dropped by ReleaseObjectDescripts: no static
-// construction or destruction order to depend on.
-std::unique_ptr<TNamedRegistry<CObjectDescript>> g_registry;
+// Made on first use and put on the process-wide release list.
+constinit GF::TProcessWide<TNamedRegistry<CObjectDescript>> g_registry;
 
 TNamedRegistry<CObjectDescript>& Registry()
 {
-    if (!g_registry)
-        g_registry = std::make_unique<TNamedRegistry<CObjectDescript>>();
-    return *g_registry;
+    return *g_registry.Get();
 }
 
 // The record word, an empty name, the kind byte, an empty display and
@@ -32,12 +28,12 @@ bool ReadObjectDescripts(GF::CInputStream& in, const char* fileName, std::vector
     out.clear();
     int32_t count = 0;
     if (!GF::ReadInt32LE(in, count)) {
-        LogLine("Object file %s: the data ends before the record count", fileName);
+        GF::EngineLog("Object file %s: the data ends before the record count", fileName);
         return false;
     }
     const size_t remaining = in.Remaining();
     if (count < 0 || (remaining != GF::CInputStream::kUnknown && static_cast<size_t>(count) > remaining / kMinRecordBytes)) {
-        LogLine("Object file %s: record count %d does not fit the data", fileName, count);
+        GF::EngineLog("Object file %s: record count %d does not fit the data", fileName, count);
         return false;
     }
     std::vector<GF::THolder<CObjectDescript>> read;
@@ -48,7 +44,7 @@ bool ReadObjectDescripts(GF::CInputStream& in, const char* fileName, std::vector
         if (GF::ReadInt32LE(in, word))
             descript = ReadObjectDescript(in);
         if (!descript) {
-            LogLine("Object file %s: record %d of %d is damaged", fileName, i, count);
+            GF::EngineLog("Object file %s: record %d of %d is damaged", fileName, i, count);
             return false;
         }
         read.push_back(std::move(descript));
@@ -64,7 +60,7 @@ void LoadObjectDescripts()
     const std::string path = KitchenFilePath("objects.obj");
     GF::THolder<GF::IBlobReader> reader = GF::CreateBlobReader();
     if (!reader->Open(path.c_str())) {
-        LogLine("Object file %s cannot be loaded", path.c_str());
+        GF::EngineLog("Object file %s cannot be loaded", path.c_str());
         return;
     }
     std::vector<GF::THolder<CObjectDescript>> read;
@@ -87,5 +83,5 @@ const std::vector<GF::THolder<CObjectDescript>>& GetObjectDescripts()
 
 void ReleaseObjectDescripts()
 {
-    g_registry.reset();
+    g_registry.Release();
 }

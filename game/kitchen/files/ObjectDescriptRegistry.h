@@ -1,6 +1,6 @@
 // The process-wide registry of kitchen object descriptions, loaded once from
 // "objects.obj" (in "Binary\" or beside a tested level) and looked up by
-// object name. Released by ReleaseObjectDescripts at shutdown.
+// object name. Released with the other process-wide objects at shutdown.
 #pragma once
 
 #include <string>
@@ -21,7 +21,7 @@ GF::THolder<CObjectDescript> GetObjectDescript(const std::string& name);
 // Every description, in the order their names first appeared in the file.
 const std::vector<GF::THolder<CObjectDescript>>& GetObjectDescripts();
 
-// Empties the registry (the shutdown, and tests).
+// Lets the registry go before the shutdown does (tests).
 void ReleaseObjectDescripts();
 
 // Reads a whole descriptions file: an int32 count, then that many records,

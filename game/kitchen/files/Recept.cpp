@@ -1,8 +1,8 @@
 #include "game/kitchen/files/Recept.h"
 
 #include "framework/core/DataEncoding.h"
+#include "framework/core/EngineLog.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
-#include "platform/Log.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ GF::THolder<CRecept> ReadRecept(GF::CInputStream& in)
     if (count > 0) {
         const size_t remaining = in.Remaining();
         if (remaining != GF::CInputStream::kUnknown && static_cast<size_t>(count) > remaining / kMinIngredientBytes) {
-            LogLine("Recipe %s: ingredient count %d does not fit the data", recept->name.c_str(), count);
+            GF::EngineLog("Recipe %s: ingredient count %d does not fit the data", recept->name.c_str(), count);
             return {};
         }
         recept->ingredients.resize(static_cast<size_t>(count));

@@ -1,23 +1,20 @@
 #include "game/kitchen/files/ReceptRegistry.h"
 
-#include <memory>
-
 #include "framework/core/DataEncoding.h"
+#include "framework/core/EngineLog.h"
+#include "framework/core/ProcessWide.h"
 #include "framework/resources/BlobReader.h"
 #include "game/kitchen/files/KitchenFilePaths.h"
 #include "game/kitchen/files/NamedRegistry.h"
-#include "platform/Log.h"
 
 namespace {
 
-// Made on first use, dropped by ReleaseRecepts.
-std::unique_ptr<TNamedRegistry<CRecept>> g_registry;
+// Made on first use and put on the process-wide release list.
+constinit GF::TProcessWide<TNamedRegistry<CRecept>> g_registry;
 
 TNamedRegistry<CRecept>& Registry()
 {
-    if (!g_registry)
-        g_registry = std::make_unique<TNamedRegistry<CRecept>>();
-    return *g_registry;
+    return *g_registry.Get();
 }
 
 // An empty name and texts, the three numbers and the ingredient count.
@@ -30,14 +27,14 @@ bool ReadRecepts(GF::CInputStream& in, const char* fileName, std::vector<GF::THo
     out.clear();
     int16_t count = 0;
     if (!GF::ReadInt16LE(in, count)) {
-        LogLine("Recipe file %s: the data ends before the recipe count", fileName);
+        GF::EngineLog("Recipe file %s: the data ends before the recipe count", fileName);
         return false;
     }
     if (count <= 0)
         return true;
     const size_t remaining = in.Remaining();
     if (remaining != GF::CInputStream::kUnknown && static_cast<size_t>(count) > remaining / kMinReceptBytes) {
-        LogLine("Recipe file %s: recipe count %d does not fit the data", fileName, count);
+        GF::EngineLog("Recipe file %s: recipe count %d does not fit the data", fileName, count);
         return false;
     }
     std::vector<GF::THolder<CRecept>> read;
@@ -45,7 +42,7 @@ bool ReadRecepts(GF::CInputStream& in, const char* fileName, std::vector<GF::THo
     for (int16_t i = 0; i < count; ++i) {
         GF::THolder<CRecept> recept = ReadRecept(in);
         if (!recept) {
-            LogLine("Recipe file %s: recipe %d of %d is damaged", fileName, i, count);
+            GF::EngineLog("Recipe file %s: recipe %d of %d is damaged", fileName, i, count);
             return false;
         }
         read.push_back(std::move(recept));
@@ -61,7 +58,7 @@ bool LoadRecepts()
     const std::string path = KitchenFilePath("recepts.bin");
     GF::THolder<GF::IBlobReader> reader = GF::CreateBlobReader();
     if (!reader->Open(path.c_str())) {
-        LogLine("Recipe file %s cannot be loaded", path.c_str());
+        GF::EngineLog("Recipe file %s cannot be loaded", path.c_str());
         return false;
     }
     std::vector<GF::THolder<CRecept>> read;
@@ -87,5 +84,5 @@ void RegisterRecept(const GF::THolder<CRecept>& recept)
 
 void ReleaseRecepts()
 {
-    g_registry.reset();
+    g_registry.Release();
 }

@@ -1,6 +1,6 @@
 // The process-wide registry of recipes, loaded once from "recepts.bin" (in
 // "Binary\" or beside a tested level) and looked up by recipe name; a bonus
-// level adds the recipe it builds. Released by ReleaseRecepts at shutdown.
+// level adds the recipe it builds. Released with the other process-wide objects at shutdown.
 #pragma once
 
 #include <string>
@@ -22,7 +22,7 @@ GF::THolder<CRecept> GetRecept(const std::string& name);
 // Stores the recipe under its name, replacing one of the same name.
 void RegisterRecept(const GF::THolder<CRecept>& recept);
 
-// Empties the registry (the shutdown, and tests).
+// Lets the registry go before the shutdown does (tests).
 void ReleaseRecepts();
 
 // Reads a whole recipe file: an int16 count (0 or less: none), then that
