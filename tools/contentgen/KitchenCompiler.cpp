@@ -377,6 +377,10 @@ bool KitchenCompiler::compileLevel(const std::string& fileName, const std::strin
 bool KitchenCompiler::compileAll(const std::string& contentDir, PackWriter& pack, std::string& error)
 {
     const fs::path kitchen = fs::path(contentDir) / "kitchen";
+    // A content tree without kitchen sources (a test's small one) has no
+    // kitchen files to build.
+    if (!fs::is_directory(kitchen))
+        return true;
     KitchenCompiler compiler((fs::path(contentDir) / "art").string());
     std::string text;
     if (!readSourceFile(kitchen / "objects.json", text, error) ||

@@ -64,7 +64,8 @@ public:
     // Each object's rendered picture, by object name, in source order.
     const std::vector<std::pair<std::string, Canvas>>& pictures() const { return m_pictures; }
 
-    // Everything under content/ into the pack.
+    // Everything under content/kitchen into the pack (nothing when the
+    // folder is missing).
     static bool compileAll(const std::string& contentDir, PackWriter& pack, std::string& error);
 
 private:
