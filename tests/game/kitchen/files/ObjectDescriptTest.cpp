@@ -7,7 +7,7 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/MemoryInputStream.h"
-#include "tests/kitchen/KitchenBytes.h"
+#include "tests/game/kitchen/files/KitchenBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedEngine.h"
 

@@ -4,7 +4,7 @@
 
 #include "framework/core/MemoryInputStream.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
-#include "tests/kitchen/KitchenBytes.h"
+#include "tests/game/kitchen/files/KitchenBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedEngine.h"
 
