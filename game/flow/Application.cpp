@@ -6,6 +6,8 @@
 #include "framework/core/EngineRef.h"
 #include "framework/core/RefCount.h"
 #include "framework/resources/ResourceCache.h"
+#include "game/kitchen/files/ObjectDescriptRegistry.h"
+#include "game/kitchen/files/ReceptRegistry.h"
 
 namespace {
 
@@ -91,6 +93,9 @@ bool CApplication::Init()
         return false;
     // Every interface texture is in the engine before the first screen.
     GF::Eng::CResourceCache::Instance()->LoadGroup(kInterfaceGroup);
+    // The kitchen's object descriptions and recipes, read once for the game.
+    LoadObjectDescripts();
+    LoadRecepts();
 
     m_gameManager->ScreenFinishedList().Add(m_finished);
     m_gameManager->SaveDataList().Add(m_save);

@@ -17,6 +17,17 @@ Rgba Canvas::at(int x, int y) const
     return {p[0], p[1], p[2], p[3]};
 }
 
+void Canvas::set(int x, int y, Rgba colour)
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return;
+    uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
+    p[0] = colour.r;
+    p[1] = colour.g;
+    p[2] = colour.b;
+    p[3] = colour.a;
+}
+
 void Canvas::fill(Rgba colour)
 {
     for (size_t i = 0; i < m_pixels.size(); i += 4) {

@@ -18,6 +18,8 @@ public:
     int height() const { return m_height; }
     const std::vector<uint8_t>& pixels() const { return m_pixels; }  // R, G, B, A per pixel
     Rgba at(int x, int y) const;
+    // Replaces one pixel (no blending); nothing outside the canvas.
+    void set(int x, int y, Rgba colour);
 
     void fill(Rgba colour);
     // Vertical gradient over the rectangle, from `top` on its first row to

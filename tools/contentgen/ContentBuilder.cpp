@@ -9,6 +9,9 @@
 #include "tools/contentgen/ParticleFile.h"
 #include "tools/contentgen/PngWriter.h"
 #include "tools/contentgen/ScriptManifest.h"
+#include "tools/contentgen/SourceFile.h"
+#include "tools/contentgen/SvgRenderer.h"
+#include "tools/contentgen/KitchenCompiler.h"
 #include "tools/contentgen/SoundSynth.h"
 #include "tools/contentgen/TextTableWriter.h"
 #include "tools/contentgen/TextureFactory.h"
@@ -22,26 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Source files are small text files; anything larger is a mistake.
-constexpr std::uintmax_t kMaxSourceBytes = 4u << 20;
-
-bool readFile(const fs::path& path, std::string& out, std::string& error)
-{
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kMaxSourceBytes) {
-        error = "cannot read " + path.string() + (ec ? ": " + ec.message() : ": too large");
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    return true;
-}
 
 struct FontSpec {
     const char* name;
@@ -134,7 +117,7 @@ bool ContentBuilder::generate(const Options& options, PackWriter& pack, std::str
 {
     const fs::path src = options.sourceDir;
     std::string script;
-    if (!readFile(src / "Animation" / "effects.as", script, error))
+    if (!readSourceFile(src / "Animation" / "effects.as", script, error))
         return false;
     ScriptManifest manifest;
     if (!ScriptManifest::parse(script, manifest, error)) {
@@ -150,7 +133,17 @@ bool ContentBuilder::generate(const Options& options, PackWriter& pack, std::str
     TextureFactory textures(labelFont);
     for (size_t i = 0; i < manifest.textures.size(); ++i) {
         const std::string& name = manifest.textures[i];
-        std::optional<Canvas> canvas = textures.draw(name);
+        // A texture drawn as SVG art (content/art/<name>.svg) is rendered
+        // from it; the first textures are still drawn by code.
+        std::optional<Canvas> canvas;
+        const fs::path art = src / "art" / (name + ".svg");
+        if (fs::exists(art)) {
+            std::string svg;
+            if (!readSourceFile(art, svg, error) || !(canvas = SvgRenderer::render("art/" + name + ".svg", svg, error)))
+                return false;
+        } else {
+            canvas = textures.draw(name);
+        }
         if (!canvas) {
             error = "no generator for texture \"" + name + "\"";
             return false;
@@ -222,13 +215,16 @@ bool ContentBuilder::generate(const Options& options, PackWriter& pack, std::str
 
     std::string textSource;
     std::vector<TextTableWriter::Entry> texts;
-    if (!readFile(src / "Binary" / "textdata.txt", textSource, error))
+    if (!readSourceFile(src / "Binary" / "textdata.txt", textSource, error))
         return false;
     if (!TextTableWriter::parse(textSource, texts, error)) {
         error = "textdata.txt: " + error;
         return false;
     }
     if (!pack.add("Binary/textdata.txt", TextTableWriter::serialise(texts), error))
+        return false;
+
+    if (!KitchenCompiler::compileAll(options.sourceDir, pack, error))
         return false;
 
     return pack.add("Animation/effects.as", std::vector<uint8_t>(script.begin(), script.end()), error);

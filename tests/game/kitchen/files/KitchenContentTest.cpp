@@ -1,0 +1,344 @@
+// The kitchen data of the sample content: the compiled sources read back
+// through the game's readers, the names the first restaurant's levels and
+// screens look up, and hit masks that agree with the rendered art.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "framework/core/MemoryInputStream.h"
+#include "game/kitchen/files/LevelFile.h"
+#include "game/kitchen/files/ObjectDescriptRegistry.h"
+#include "game/kitchen/files/ReceptRegistry.h"
+#include "tests/support/TestPaths.h"
+#include "tools/contentgen/Canvas.h"
+#include "tools/contentgen/KitchenCompiler.h"
+#include "tools/contentgen/PngWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> ReadBuilt(const std::string& name)
+{
+    std::ifstream in(fs::path(ContentDir()) / "Binary" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string ContentSource()
+{
+    return fs::path(PPP_TEST_DATA_DIR).parent_path().parent_path() / "content";
+}
+
+// The recipe keys the first restaurant's levels teach, and the ingredient
+// keys they introduce, as the recipe and ingredient tables name them.
+const std::vector<std::string> kRecipeKeys = {
+    "recepts.recepts_001", "recepts.recepts_003", "recepts.recepts_002", "recepts.recepts_023",
+    "recepts.recepts_025", "recepts.recepts_021", "recepts.recepts_020", "recepts.recepts_006",
+    "recepts.recepts_013", "recepts.recepts_022", "recepts.recepts_014", "recepts.recepts_005",
+    "recepts.recepts_024", "recepts.recepts_019"};
+const std::vector<std::string> kIngredientKeys = {
+    "meat.meat_133",          "other.other_012",        "spicery.spiceri_018",    "meat.meat_069",
+    "other.other_011",        "vegetables.vegetables_092", "vegetables.vegetables_112", "other.other_132b",
+    "other.other_122",        "spicery.spiceri_054",    "vegetables.vegetables_086", "spicery.spiceri_135",
+    "spicery.spiceri_134",    "vegetables.vegetables_052", "vegetables.vegetables_020", "vegetables.vegetables_079",
+    "other.other_060",        "meat.meat_015",          "vegetables.vegetables_075", "vegetables.vegetables_003",
+    "vegetables.vegetables_073", "vegetables.vegetables_046", "spicery.spiceri_100", "vegetables.vegetables_127",
+    "meat.meat_009",          "spicery.spiceri_033"};
+
+class BuiltKitchenContent : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::vector<uint8_t> objects = ReadBuilt("objects.obj");
+        GF::CMemoryInputStream objectsIn(objects.data(), objects.size());
+        ASSERT_TRUE(ReadObjectDescripts(objectsIn, "objects.obj", m_objects));
+        EXPECT_EQ(objectsIn.Remaining(), 0u);
+        for (const auto& d : m_objects)
+            m_objectByName[d->name] = d;
+
+        const std::vector<uint8_t> recepts = ReadBuilt("recepts.bin");
+        GF::CMemoryInputStream receptsIn(recepts.data(), recepts.size());
+        ASSERT_TRUE(ReadRecepts(receptsIn, "recepts.bin", m_recepts));
+        EXPECT_EQ(receptsIn.Remaining(), 0u);
+        for (const auto& r : m_recepts)
+            m_receptByName[r->name] = r;
+    }
+
+    std::vector<GF::THolder<CObjectDescript>> m_objects;
+    std::vector<GF::THolder<CRecept>> m_recepts;
+    std::map<std::string, GF::THolder<CObjectDescript>> m_objectByName;
+    std::map<std::string, GF::THolder<CRecept>> m_receptByName;
+};
+
+TEST_F(BuiltKitchenContent, HoldsEveryKeyOfTheFirstRestaurant)
+{
+    for (const std::string& key : kRecipeKeys)
+        EXPECT_TRUE(m_receptByName.count(key)) << key;
+    for (const std::string& key : kIngredientKeys) {
+        ASSERT_TRUE(m_objectByName.count("product_" + key)) << key;
+        const CObjectDescript& d = *m_objectByName["product_" + key];
+        EXPECT_EQ(d.deviceKind, CObjectDescript::kIngredientStore) << key;
+        EXPECT_FALSE(d.displayName.empty()) << key;
+    }
+    // Ingredients are told apart by their display names.
+    std::set<std::u16string> displays;
+    for (const auto& d : m_objects)
+        EXPECT_TRUE(displays.insert(d->displayName).second) << d->name;
+}
+
+TEST_F(BuiltKitchenContent, RecipesNameKnownObjectsAndDevicesWork)
+{
+    for (const auto& r : m_recepts) {
+        ASSERT_GT(r->IngredientCount(), 0u) << r->name;
+        bool device = false;
+        for (const ReceptIngredient& step : r->ingredients) {
+            ASSERT_TRUE(m_objectByName.count(step.objectName)) << r->name << ": " << step.objectName;
+            const bool isDevice = m_objectByName[step.objectName]->deviceKind != 0;
+            EXPECT_EQ(isDevice, step.workTime > 0) << r->name << ": " << step.objectName;
+            device = device || isDevice;
+        }
+        EXPECT_TRUE(device) << r->name << " is cooked somewhere";
+        EXPECT_EQ(r->text1.empty(), false) << r->name;
+    }
+}
+
+TEST_F(BuiltKitchenContent, LevelsOneToFiveOrderKnownRecipesFromPlacedObjects)
+{
+    for (int n = 1; n <= 5; ++n) {
+        const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
+        GF::CMemoryInputStream in(bytes.data(), bytes.size());
+        LevelData level;
+        ASSERT_TRUE(ReadLevelData(in, "level", level)) << n;
+        EXPECT_EQ(in.Remaining(), 0u) << n;
+        EXPECT_FALSE(level.orders.empty()) << n;
+        std::set<std::string> placed;
+        for (const ObjectRecord& o : level.objects) {
+            EXPECT_TRUE(m_objectByName.count(o.name)) << n << ": " << o.name;
+            placed.insert(o.name);
+        }
+        for (const OrderRecord& order : level.orders) {
+            ASSERT_TRUE(m_receptByName.count(order.recipe)) << n << ": " << order.recipe;
+            EXPECT_GE(order.customer, 1);
+            EXPECT_LE(order.customer, 20);
+            for (const ReceptIngredient& step : m_receptByName[order.recipe]->ingredients)
+                EXPECT_TRUE(placed.count(step.objectName)) << "level " << n << " lacks " << step.objectName;
+        }
+    }
+}
+
+// Every rendered object: the mask is solid exactly where the picture's
+// alpha reaches the threshold, its outline included, and the game's hit
+// rule sees the same pixels through the mask's origin.
+TEST(KitchenArt, MasksAgreeWithTheRenderedArt)
+{
+    KitchenCompiler compiler(ContentSource() + "/art");
+    std::string text, error;
+    {
+        std::ifstream in(ContentSource() + "/kitchen/objects.json");
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_TRUE(compiler.compileObjects("objects.json", text, error)) << error;
+    GF::CMemoryInputStream in(compiler.objectFile().data(), compiler.objectFile().size());
+    std::vector<GF::THolder<CObjectDescript>> read;
+    ASSERT_TRUE(ReadObjectDescripts(in, "objects.json", read));
+    ASSERT_EQ(read.size(), compiler.pictures().size());
+
+    int sheetWidth = 0, sheetHeight = 0;
+    for (size_t i = 0; i < read.size(); ++i) {
+        const Canvas& picture = compiler.pictures()[i].second;
+        const CMask& mask = *read[i]->mask;
+        ASSERT_EQ(mask.Width(), picture.width());
+        ASSERT_EQ(mask.Height(), picture.height());
+        int solid = 0, outline = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const Rgba px = picture.at(x, y);
+                const bool expected = px.a >= KitchenCompiler::kSolidAlpha;
+                // The pixel's corner in the object's coordinates (the hit
+                // rule cuts toward zero, so a corner names its pixel on
+                // both sides of the origin).
+                const auto lx = static_cast<float>(x + mask.OriginX());
+                const auto ly = static_cast<float>(y + mask.OriginY());
+                ASSERT_EQ(mask.Hit(lx, ly), expected) << read[i]->name << " at " << x << ", " << y;
+                solid += expected;
+                // The dark brown outline is part of the solid shape.
+                if (expected && px.r < 0x50 && px.g < 0x40 && px.b < 0x30)
+                    ++outline;
+            }
+        }
+        EXPECT_GT(solid, picture.width() * picture.height() / 8) << read[i]->name;
+        EXPECT_GT(outline, 0) << read[i]->name << " has an outline";
+        // The soft contact shadow is not something to click.
+        EXPECT_FALSE(mask.Hit(0.0f, mask.OriginY() + mask.Height() - 2.0f) &&
+                     picture.at(-mask.OriginX(), mask.Height() - 2).a < KitchenCompiler::kSolidAlpha);
+        sheetWidth += picture.width() + 8;
+        sheetHeight = std::max(sheetHeight, picture.height());
+    }
+
+    // PPP_ART_PREVIEW=path.png writes every object on one sheet, on the
+    // kitchen's cream, to look at.
+    if (const char* preview = std::getenv("PPP_ART_PREVIEW")) {
+        const int perRow = 10;
+        Canvas sheet(perRow * 168, static_cast<int>((read.size() + perRow - 1) / perRow) * 140);
+        sheet.fill({0xfa, 0xf0, 0xd7, 0xff});
+        for (size_t i = 0; i < read.size(); ++i) {
+            const Canvas& p = compiler.pictures()[i].second;
+            const int ox = static_cast<int>(i % perRow) * 168 + 4, oy = static_cast<int>(i / perRow) * 140 + 4;
+            for (int y = 0; y < p.height(); ++y)
+                for (int x = 0; x < p.width(); ++x) {
+                    const Rgba c = p.at(x, y);
+                    sheet.blend(ox + x, oy + y, {c.r, c.g, c.b, 255}, c.a / 255.0f);
+                }
+        }
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(PngWriter::encode(sheet, png, error)) << error;
+        std::ofstream(preview, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                       static_cast<std::streamsize>(png.size()));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kObjectsSource = R"([
+  {"name": "store", "kind": "store", "display": "Tomato", "art": "kitchen/tomato.svg"},
+  {"name": "pan", "kind": "standing_device", "display": "Pan", "sound": "fry", "art": "kitchen/stove.svg"}
+])";
+const char* const kRecipesSource = R"([
+  {"name": "dish", "texts": ["One", "Two", "Thr\u00e9e"], "special_price": 55, "values": [4, 5],
+   "steps": [{"object": "store"}, {"object": "pan", "effect": "steam", "display": "Fry", "work_ms": 2500}]}
+])";
+
+std::string LevelSource(const std::string& orders, const std::string& time = "60000",
+                        const std::string& thresholds = "[10, 20, 30]")
+{
+    std::string floor;
+    for (int row = 0; row < 16; ++row)
+        floor += std::string(row ? ",\n" : "") + (row == 2 ? "\"...#............\"" : "\"................\"");
+    return "{\n\"name\": \"Test\",\n\"time_ms\": " + time + ",\n\"thresholds\": " + thresholds +
+           ",\n\"floor_quad\": {\"top_left\": [1, 2], \"top_right\": [3, 4], \"bottom_left\": [5, 6], "
+           "\"bottom_right\": [7, 8]},\n\"floor\": [\n" + floor + "],\n\"orders\": [\n" + orders +
+           "\n],\n\"objects\": [\n{\"name\": \"pan\", \"x\": 10.5, \"y\": -3, \"angle\": 0.25, \"scale\": [2, 3], "
+           "\"layer\": 7, \"alpha\": 0.5},\n{\"name\": \"store\", \"x\": 1, \"y\": 2, \"layer\": 1}\n]\n}\n";
+}
+
+class KitchenSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(compiler.compileObjects("objects.json", kObjectsSource, error)) << error;
+        ASSERT_TRUE(compiler.compileRecipes("recipes.json", kRecipesSource, error)) << error;
+    }
+    KitchenCompiler compiler{ContentSource() + "/art"};
+};
+
+TEST_F(KitchenSourceTest, CompiledSourcesReadBackFieldForField)
+{
+    std::vector<GF::THolder<CObjectDescript>> objects;
+    GF::CMemoryInputStream objectsIn(compiler.objectFile().data(), compiler.objectFile().size());
+    ASSERT_TRUE(ReadObjectDescripts(objectsIn, "objects", objects));
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[1]->name, "pan");
+    EXPECT_EQ(objects[1]->deviceKind, CObjectDescript::kStandingDevice);
+    EXPECT_EQ(objects[1]->displayName, u"Pan");
+    EXPECT_EQ(objects[1]->soundName, "fry");
+    EXPECT_EQ(objects[0]->deviceKind, CObjectDescript::kIngredientStore);
+    EXPECT_EQ(objects[0]->mask->Width(), 64);
+    EXPECT_EQ(objects[0]->mask->OriginX(), -32);
+
+    std::vector<GF::THolder<CRecept>> recepts;
+    GF::CMemoryInputStream receptsIn(compiler.recipeFile().data(), compiler.recipeFile().size());
+    ASSERT_TRUE(ReadRecepts(receptsIn, "recipes", recepts));
+    ASSERT_EQ(recepts.size(), 1u);
+    const CRecept& r = *recepts[0];
+    EXPECT_EQ(r.name, "dish");
+    EXPECT_EQ(r.text3, u"Thr\u00e9e");
+    EXPECT_EQ(r.specialPrice, 55);
+    EXPECT_EQ(r.value2, 4);
+    EXPECT_EQ(r.value3, 5);
+    ASSERT_EQ(r.IngredientCount(), 2u);
+    EXPECT_EQ(r.Ingredient(0).displayName, u"Tomato");  // the object's name by default
+    EXPECT_EQ(r.Ingredient(0).workTime, 0);
+    EXPECT_EQ(r.Ingredient(1).effectName, "steam");
+    EXPECT_EQ(r.Ingredient(1).displayName, u"Fry");
+    EXPECT_EQ(r.Ingredient(1).workTime, 2500);
+    EXPECT_EQ(r.price, 10 + 6 + 8);
+
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(compiler.compileLevel(
+        "level_01.json",
+        LevelSource(R"({"recipe": "dish", "patience_open_s": 30, "patience_wait_s": 20, "customer": 4, "kind": "gold"},
+{"shuffle": [{"recipe": "dish", "patience_open_s": 1, "patience_wait_s": 2, "customer": 3, "kind": "special"}]})"),
+        bytes, error))
+        << error;
+    GF::CMemoryInputStream levelIn(bytes.data(), bytes.size());
+    LevelData level;
+    ASSERT_TRUE(ReadLevelData(levelIn, "level", level));
+    EXPECT_EQ(levelIn.Remaining(), 0u);
+    EXPECT_EQ(level.name, "Test");
+    EXPECT_EQ(level.time, 60000.0f);
+    EXPECT_EQ(level.threshold3, 30);
+    EXPECT_EQ(level.floorQuad, (std::array<float, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
+    // Row 2, column 3 is byte 3 * 16 + 2.
+    EXPECT_EQ(level.floorBlock[3 * 16 + 2], 1);
+    EXPECT_EQ(std::count(level.floorBlock.begin(), level.floorBlock.end(), 1), 1);
+    ASSERT_EQ(level.orders.size(), 2u);
+    EXPECT_EQ(level.orders[0].patienceA, 30);
+    EXPECT_EQ(level.orders[0].patienceB, 20);
+    EXPECT_EQ(level.orders[0].customer, 4);
+    EXPECT_EQ(level.orders[0].kind, 4);
+    EXPECT_EQ(level.orders[1].kind, 100);
+    EXPECT_TRUE(level.hasSpecialOrder);
+    ASSERT_EQ(level.objects.size(), 2u);
+    const ObjectRecord& o = level.objects[0];
+    EXPECT_EQ(o.name, "pan");
+    EXPECT_EQ(o.x, 10.5f);
+    EXPECT_EQ(o.y, -3.0f);
+    EXPECT_EQ(o.angle, 0.25f);
+    EXPECT_EQ(o.scaleX, 2.0f);
+    EXPECT_EQ(o.scaleY, 3.0f);
+    EXPECT_EQ(o.layer, 7);
+    EXPECT_EQ(o.alpha, 0.5f);
+    EXPECT_EQ(level.objects[1].scaleX, 1.0f);  // defaults
+    EXPECT_EQ(level.objects[1].alpha, 1.0f);
+}
+
+TEST_F(KitchenSourceTest, SourceErrorsNameFileLineAndField)
+{
+    const std::string order = R"({"recipe": "dish", "patience_open_s": 30, "patience_wait_s": 20, "customer": 4})";
+    const struct {
+        std::string source;
+        std::string expected;
+    } cases[] = {
+        {LevelSource(order + ",\n" + R"({"recipe": "nope", "patience_open_s": 30, "patience_wait_s": 20, "customer": 4})"),
+         "level_01.json:25: /orders/1/recipe: no recipe \"nope\""},
+        {LevelSource(R"({"recipe": "dish", "patience_open_s": 30, "patience_wait_s": 20, "customer": 21})"),
+         "level_01.json:24: /orders/0/customer: must lie in 1..20"},
+        {LevelSource(order, "0"), "level_01.json:3: /time_ms: must be above 0"},
+        {LevelSource(order, "60000", "[10, 10, 30]"), "level_01.json:4: /thresholds: must rise"},
+        {LevelSource(order) + "}", "level_01.json:31: "},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_FALSE(compiler.compileLevel("level_01.json", c.source, bytes, error));
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    }
+
+    KitchenCompiler fresh(ContentSource() + "/art");
+    std::string error;
+    EXPECT_FALSE(fresh.compileObjects("objects.json", "[\n{\"name\": \"a\", \"kind\": \"oven\", \"display\": \"A\", \"art\": \"x.svg\"}\n]", error));
+    EXPECT_EQ(error, "objects.json:2: /0/kind: must be \"store\", \"device\" or \"standing_device\"");
+    EXPECT_FALSE(compiler.compileRecipes("recipes.json", R"([{"name": "r", "texts": ["a", "b", "c"], "special_price": 1,
+  "steps": [{"object": "pan"}]}])", error));
+    EXPECT_EQ(error, "recipes.json:2: /0/steps/0/work_ms: a device step needs a work time of at least 1 ms");
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "game/kitchen/files/ObjectDescriptRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "framework/core/CoreSingletons.h"
+#include "framework/core/MemoryInputStream.h"
+#include "tests/game/kitchen/files/KitchenBytes.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEngine.h"
+
+namespace {
+
+struct Record {
+    std::string name;
+    uint8_t kind = 0;
+    std::u16string display = u"Tomato";
+    std::string sound;
+    int32_t width = 3;
+    int32_t height = 2;
+    int32_t originX = 0;
+    int32_t originY = 0;
+    std::vector<uint8_t> bytes = {0, 1, 0, 1, 0, 1};
+};
+
+void Append(KitchenBytes& b, const Record& r)
+{
+    b.I32(0x1234).Str(r.name).Byte(r.kind).WStr(r.display).Str(r.sound);
+    b.I32(r.width).I32(r.height).I32(r.originX).I32(r.originY).Raw(r.bytes);
+}
+
+std::vector<uint8_t> FileBytes(const std::vector<Record>& records)
+{
+    KitchenBytes b;
+    b.I32(static_cast<int32_t>(records.size()));
+    for (const Record& r : records)
+        Append(b, r);
+    return b.Bytes();
+}
+
+bool Read(const std::vector<uint8_t>& bytes, std::vector<GF::THolder<CObjectDescript>>& out)
+{
+    GF::CMemoryInputStream in(bytes.data(), bytes.size());
+    return ReadObjectDescripts(in, "objects_test.obj", out);
+}
+
+TEST(ObjectDescript, ReadsEveryField)
+{
+    Record device{"Devices.saucepan", 0xFF, u"Sauce\u00e9pan", "boil", 2, 3, -4, 5, {1, 0, 0, 1, 1, 1}};
+    std::vector<GF::THolder<CObjectDescript>> read;
+    ASSERT_TRUE(Read(FileBytes({device}), read));
+    ASSERT_EQ(read.size(), 1u);
+    const CObjectDescript& d = *read[0];
+    EXPECT_EQ(d.name, "Devices.saucepan");
+    EXPECT_EQ(d.deviceKind, -1);  // the kind is a signed byte
+    EXPECT_EQ(d.displayName, u"Sauce\u00e9pan");
+    EXPECT_EQ(d.soundName, "boil");
+    ASSERT_TRUE(d.mask);
+    EXPECT_EQ(d.mask->Width(), 2);
+    EXPECT_EQ(d.mask->Height(), 3);
+    EXPECT_EQ(d.mask->OriginX(), -4);
+    EXPECT_EQ(d.mask->OriginY(), 5);
+    EXPECT_EQ(d.mask->Bytes(), device.bytes);
+}
+
+TEST(ObjectDescript, DamagedFilesAreRefusedWithTheirName)
+{
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"negative count", KitchenBytes().I32(-1).Bytes()},
+        {"count past the data", [] { auto b = FileBytes({Record{"a"}}); b[0] = 0xFF; b[1] = 0xFF; b[2] = 0xFF; b[3] = 0x7F; return b; }()},
+        {"mask larger than its bytes", FileBytes({Record{"a", 0, u"A", "", 1000, 1000, 0, 0, {0}}})},
+        {"mask side too large", FileBytes({Record{"a", 0, u"A", "", CMask::kMaxSide + 1, 0, 0, 0, {}}})},
+        {"negative mask size", FileBytes({Record{"a", 0, u"A", "", -1, -6, 0, 0, {0, 0, 0, 0, 0, 0}}})},
+    };
+    for (const auto& c : cases) {
+        const LogCapture log;
+        std::vector<GF::THolder<CObjectDescript>> read;
+        EXPECT_FALSE(Read(c.bytes, read)) << c.what;
+        EXPECT_TRUE(read.empty()) << c.what;
+        EXPECT_TRUE(log.Contains("objects_test.obj")) << c.what;
+    }
+}
+
+TEST(ObjectDescript, TruncationAtEveryByteIsRefused)
+{
+    const std::vector<uint8_t> whole = FileBytes({Record{"a"}, Record{"b", 1, u"Stove", "fry"}});
+    for (size_t size = 0; size < whole.size(); ++size) {
+        std::vector<GF::THolder<CObjectDescript>> read;
+        const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_FALSE(Read(cut, read)) << size;
+    }
+}
+
+// A 3 x 3 mask with origin (10, 20): solid (0) everywhere except the
+// centre and the top-right corner.
+TEST(ObjectDescript, MaskHitRule)
+{
+    const CMask mask(3, 3, 10, 20, {0, 0, 1, 0, 1, 0, 0, 0, 0});
+    const struct {
+        float x, y;
+        bool hit;
+    } cases[] = {
+        {10, 20, true},     {11.9f, 20.5f, true}, {12, 20, false},  // top row, last column empty
+        {11, 21, false},    {12, 21, true},                         // centre empty, last column solid
+        {10, 22, true},     {12.99f, 22.99f, true},                 // the last row is tested too
+        {9.99f, 20, false}, {10, 19.99f, false},                    // left of and above the origin
+        {13, 21, false},    {11, 23, false},                        // past the last column and row
+        {std::numeric_limits<float>::quiet_NaN(), 21, false},
+        {1e30f, 21, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mask.Hit(c.x, c.y), c.hit) << c.x << ", " << c.y;
+    // Coordinates are cut toward zero: -0.5 is column 0.
+    const CMask origin(1, 1, 0, 0, {0});
+    EXPECT_TRUE(origin.Hit(-0.5f, -0.5f));
+    EXPECT_FALSE(origin.Hit(-1.0f, 0.0f));
+    // An empty mask never hits.
+    EXPECT_FALSE(CMask(0, 0, 0, 0, {}).Hit(0, 0));
+}
+
+class ObjectRegistryTest : public RecordingEngineTest {
+protected:
+    ObjectRegistryTest() { ReleaseObjectDescripts(); }
+    ~ObjectRegistryTest() override
+    {
+        ReleaseObjectDescripts();
+        GF::GetGameProperties()->SetString("TestLevelFromLevelEditor", u"");
+    }
+};
+
+TEST_F(ObjectRegistryTest, LaterRecordWinsAndKeepsTheFirstPlace)
+{
+    engine.AddFile("Binary\\objects.obj",
+                   FileBytes({Record{"a", 0, u"First"}, Record{"b"}, Record{"a", 0, u"Second"}}));
+    LoadObjectDescripts();
+    ASSERT_TRUE(GetObjectDescript("a"));
+    EXPECT_EQ(GetObjectDescript("a")->displayName, u"Second");
+    ASSERT_EQ(GetObjectDescripts().size(), 2u);
+    EXPECT_EQ(GetObjectDescripts()[0]->name, "a");
+    EXPECT_EQ(GetObjectDescripts()[1]->name, "b");
+    EXPECT_FALSE(GetObjectDescript("unknown"));
+}
+
+TEST_F(ObjectRegistryTest, LoadsOnceEvenWhenTheTestLevelChanges)
+{
+    engine.AddFile("Binary\\objects.obj", FileBytes({Record{"a"}}));
+    engine.AddFile("editor\\objects.obj", FileBytes({Record{"b"}}));
+    LoadObjectDescripts();
+    GF::GetGameProperties()->SetString("TestLevelFromLevelEditor", u"editor\\level.bin");
+    LoadObjectDescripts();
+    EXPECT_TRUE(GetObjectDescript("a"));
+    EXPECT_FALSE(GetObjectDescript("b"));
+
+    // After a release the redirect is followed.
+    ReleaseObjectDescripts();
+    LoadObjectDescripts();
+    EXPECT_FALSE(GetObjectDescript("a"));
+    EXPECT_TRUE(GetObjectDescript("b"));
+}
+
+TEST_F(ObjectRegistryTest, MissingOrDamagedFileLeavesItEmptyAndTriesAgain)
+{
+    LoadObjectDescripts();
+    EXPECT_TRUE(GetObjectDescripts().empty());
+    EXPECT_TRUE(engine.ContainsLog("Binary\\objects.obj"));
+
+    std::vector<uint8_t> damaged = FileBytes({Record{"a"}, Record{"b"}});
+    damaged.resize(damaged.size() - 1);
+    engine.AddFile("Binary\\objects.obj", damaged);
+    LoadObjectDescripts();
+    EXPECT_TRUE(GetObjectDescripts().empty());
+
+    engine.AddFile("Binary\\objects.obj", FileBytes({Record{"a"}, Record{"b"}}));
+    LoadObjectDescripts();
+    EXPECT_EQ(GetObjectDescripts().size(), 2u);
+}
+
+}  // namespace

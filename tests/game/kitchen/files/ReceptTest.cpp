@@ -1,0 +1,178 @@
+#include "game/kitchen/files/ReceptRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/core/MemoryInputStream.h"
+#include "game/kitchen/files/ObjectDescriptRegistry.h"
+#include "tests/game/kitchen/files/KitchenBytes.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEngine.h"
+
+namespace {
+
+struct Step {
+    std::string object;
+    int32_t workMs;
+};
+
+void Append(KitchenBytes& b, const std::string& name, const std::vector<Step>& steps, int16_t count = -1)
+{
+    b.Str(name).WStr(u"Dish " + std::u16string(name.begin(), name.end())).WStr(u"two").WStr(u"three");
+    b.I32(77).I32(2).I32(3).I16(count >= 0 ? count : static_cast<int16_t>(steps.size()));
+    for (const Step& s : steps)
+        b.Str(s.object).Str(s.workMs ? "steam" : "").WStr(u"Step").I32(s.workMs);
+}
+
+std::vector<uint8_t> FileBytes(const std::vector<std::pair<std::string, std::vector<Step>>>& recepts)
+{
+    KitchenBytes b;
+    b.I16(static_cast<int16_t>(recepts.size()));
+    for (const auto& [name, steps] : recepts)
+        Append(b, name, steps);
+    return b.Bytes();
+}
+
+bool Read(const std::vector<uint8_t>& bytes, std::vector<GF::THolder<CRecept>>& out)
+{
+    GF::CMemoryInputStream in(bytes.data(), bytes.size());
+    return ReadRecepts(in, "recepts_test.bin", out);
+}
+
+TEST(Recept, ReadsEveryFieldAndPricesTheSteps)
+{
+    std::vector<GF::THolder<CRecept>> read;
+    ASSERT_TRUE(Read(FileBytes({{"recepts.recepts_001", {{"a", 0}, {"Devices.saucepan", 4000}, {"b", 0}}}}), read));
+    ASSERT_EQ(read.size(), 1u);
+    const CRecept& r = *read[0];
+    EXPECT_EQ(r.name, "recepts.recepts_001");
+    EXPECT_EQ(r.text1, u"Dish recepts.recepts_001");
+    EXPECT_EQ(r.text2, u"two");
+    EXPECT_EQ(r.text3, u"three");
+    EXPECT_EQ(r.specialPrice, 77);
+    EXPECT_EQ(r.value2, 2);
+    EXPECT_EQ(r.value3, 3);
+    ASSERT_EQ(r.IngredientCount(), 3u);
+    EXPECT_EQ(r.Ingredient(1).objectName, "Devices.saucepan");
+    EXPECT_EQ(r.Ingredient(1).effectName, "steam");
+    EXPECT_EQ(r.Ingredient(1).displayName, u"Step");
+    EXPECT_EQ(r.Ingredient(1).workTime, 4000);
+    EXPECT_EQ(r.Ingredient(0).effectName, "");
+    EXPECT_EQ(r.price, 10 + 6 + 8 + 6);
+}
+
+TEST(Recept, PriceRule)
+{
+    const struct {
+        std::vector<Step> steps;
+        int32_t price;
+    } cases[] = {
+        {{}, 10},
+        {{{"a", 0}}, 16},
+        {{{"d", 1}}, 18},
+        {{{"d", -5}, {"a", 0}, {"b", 0}}, 10 + 8 + 6 + 6},  // any non-zero time is a device step
+    };
+    for (const auto& c : cases) {
+        std::vector<GF::THolder<CRecept>> read;
+        ASSERT_TRUE(Read(FileBytes({{"r", c.steps}}), read));
+        EXPECT_EQ(read[0]->price, c.price) << c.steps.size();
+    }
+}
+
+TEST(Recept, ZeroOrNegativeCountsMeanNone)
+{
+    KitchenBytes noRecipes;
+    noRecipes.I16(-3);
+    std::vector<GF::THolder<CRecept>> read;
+    EXPECT_TRUE(Read(noRecipes.Bytes(), read));
+    EXPECT_TRUE(read.empty());
+
+    KitchenBytes noSteps;
+    noSteps.I16(1);
+    Append(noSteps, "r", {}, -2);
+    ASSERT_TRUE(Read(noSteps.Bytes(), read));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->IngredientCount(), 0u);
+    EXPECT_EQ(read[0]->price, 10);
+}
+
+TEST(Recept, DamagedFilesAreRefusedWithTheirName)
+{
+    KitchenBytes stepsPastData;
+    stepsPastData.I16(1);
+    Append(stepsPastData, "r", {{"a", 0}}, 30000);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"count past the data", [] { auto b = FileBytes({{"r", {}}}); b[0] = 0xFF; b[1] = 0x7F; return b; }()},
+        {"ingredient count past the data", stepsPastData.Bytes()},
+    };
+    for (const auto& c : cases) {
+        const LogCapture log;
+        std::vector<GF::THolder<CRecept>> read;
+        EXPECT_FALSE(Read(c.bytes, read)) << c.what;
+        EXPECT_TRUE(read.empty()) << c.what;
+        EXPECT_TRUE(log.Contains("recepts_test.bin")) << c.what;
+    }
+
+    const std::vector<uint8_t> whole = FileBytes({{"r", {{"a", 0}, {"d", 9}}}, {"s", {{"b", 0}}}});
+    for (size_t size = 0; size < whole.size(); ++size) {
+        std::vector<GF::THolder<CRecept>> read;
+        EXPECT_FALSE(Read({whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)}, read)) << size;
+    }
+}
+
+class ReceptRegistryTest : public RecordingEngineTest {
+protected:
+    ReceptRegistryTest()
+    {
+        ReleaseRecepts();
+        ReleaseObjectDescripts();
+    }
+    ~ReceptRegistryTest() override
+    {
+        ReleaseRecepts();
+        ReleaseObjectDescripts();
+    }
+};
+
+TEST_F(ReceptRegistryTest, GetLoadsAnEmptyRegistryAndTheLaterRecipeWins)
+{
+    EXPECT_FALSE(GetRecept("r"));  // no file yet: nothing, and nothing kept
+    EXPECT_FALSE(LoadRecepts());
+
+    engine.AddFile("Binary\\recepts.bin", FileBytes({{"r", {{"a", 0}}}, {"s", {}}, {"r", {}}}));
+    const GF::THolder<CRecept> r = GetRecept("r");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->IngredientCount(), 0u);
+    EXPECT_TRUE(GetRecept("s"));
+    EXPECT_FALSE(GetRecept("unknown"));
+    EXPECT_TRUE(LoadRecepts());  // already loaded
+}
+
+TEST_F(ReceptRegistryTest, BonusRecipeReplacesOneOfTheSameName)
+{
+    KitchenBytes objects;
+    objects.I32(1).I32(0).Str("product_other.other_012").Byte(0).WStr(u"Flour").Str("").I32(0).I32(0).I32(0).I32(0);
+    engine.AddFile("Binary\\objects.obj", objects.Bytes());
+    engine.AddFile("Binary\\recepts.bin", FileBytes({{"bonus", {{"a", 0}}}}));
+    LoadObjectDescripts();
+    ASSERT_TRUE(LoadRecepts());
+
+    const GF::THolder<CRecept> bonus =
+        BuildLevelRecepts("bonus", u"Find them", {"product_other.other_012", "no_such_object"});
+    EXPECT_EQ(bonus->text1, u"Find them");
+    EXPECT_EQ(bonus->text2, u"");
+    ASSERT_EQ(bonus->IngredientCount(), 2u);
+    EXPECT_EQ(bonus->Ingredient(0).objectName, "product_other.other_012");
+    EXPECT_EQ(bonus->Ingredient(0).displayName, u"Flour");
+    EXPECT_EQ(bonus->Ingredient(1).displayName, u"Error");
+    EXPECT_EQ(bonus->Ingredient(1).workTime, 0);
+    EXPECT_EQ(bonus->price, 0);
+
+    RegisterRecept(bonus);
+    EXPECT_EQ(GetRecept("bonus"), bonus);
+}
+
+}  // namespace
