@@ -300,6 +300,29 @@ void CRaster::CopyInfo(const CRaster& src)
     info.numLayers = 0;
 }
 
+void CRaster::ResetDecodeInfo()
+{
+    InfoBlock fresh{};
+    fresh.effWidth = info.effWidth;
+    fresh.bits = info.bits;
+    fresh.ghost = info.ghost;
+    fresh.parent = info.parent;
+    fresh.numLayers = info.numLayers;
+    fresh.type = info.type;
+    fresh.escape = info.escape;
+    fresh.frame = info.frame;
+    fresh.jpegQuality = info.jpegQuality;
+    fresh.jpegScale = info.jpegScale;
+    std::memcpy(fresh.codecOptions, info.codecOptions, sizeof(fresh.codecOptions));
+    fresh.flags = info.flags;
+    fresh.enabled = info.enabled;
+    fresh.transIndex = -1;
+    fresh.alphaMax = 255;
+    info = fresh;
+    SetXDPI(96);
+    SetYDPI(96);
+}
+
 template <class LineAt>
 bool CRaster::CreateFromLines(uint32_t width, uint32_t height, uint32_t bitsperpixel, uint32_t bytesperline,
                               bool flip, LineAt lineAt)

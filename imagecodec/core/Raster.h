@@ -267,6 +267,12 @@ protected:
     void Startup(uint32_t imagetype);
     void Ghost(const CRaster* src);
     void CopyInfo(const CRaster& src);
+    // Before a decode: the info block's results of an earlier decode
+    // (transparency, frame count and delay, resolution, offsets, last error,
+    // ...) return to their defaults; the caller's settings for this decode
+    // (type, frame, escape, codec options, JPEG settings, flags, the enable
+    // switch) are kept. Buffer pointers are not touched.
+    void ResetDecodeInfo();
     void Bitfield2RGB(const uint8_t* src, uint16_t redmask, uint16_t greenmask, uint16_t bluemask,
                       uint8_t bpp);
     bool EncodeSafeCheck(CRasterFile* stream);

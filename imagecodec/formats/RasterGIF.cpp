@@ -296,6 +296,485 @@ void CRasterGIF::GetComment(char* buffer) const
 // ---------------------------------------------------------------------------
 // Decoding
 
+namespace {
+
+// Work limit of one decode, in frame pixels decoded and composed: a few
+// canvases for free, and beyond that as many pixels as the frames' data
+// can hold at best (an LZW code stands for at most 4096 pixels and takes at
+// least 12 bits once strings that long exist). A file of many large frames
+// with next to no data would otherwise cost frames x screen.
+constexpr uint64_t kWorkCanvases = 4;
+constexpr uint64_t kWorkPixelsPerByte = 4096;
+constexpr const char* kTextWork = "GIF: work limit exceeded (the frames cover far more pixels than the file holds)";
+constexpr const char* kTextMemory = "RASTER_MAX_MEMORY exceeded";
+
+bool SameTable(const CRasterGIF::tag_TabCol* a, const CRasterGIF::tag_TabCol* b)
+{
+    if (!a || !b)
+        return a == b;
+    return a->sogct == b->sogct &&
+           std::memcmp(a->paleta, b->paleta, sizeof(CRaster::rgb_color) * static_cast<size_t>(a->sogct)) == 0;
+}
+
+bool IsLoopApplication(const uint8_t* ident)
+{
+    return std::memcmp(ident, "NETSCAPE2.0", 11) == 0 || std::memcmp(ident, "ANIMEXTS1.0", 11) == 0;
+}
+
+} // namespace
+
+// The block structure after the screen descriptor and the global colour
+// table: extensions are taken in on the way, image descriptors and their
+// colour tables handed out one frame at a time. Decoding and frame counting
+// both walk the file with this class, so they agree on where every block
+// begins and where the file ends.
+class CRasterGIF::BlockWalker {
+public:
+    struct Frame {
+        tag_image desc{};
+        // Not empty and inside the screen; other frames are passed over.
+        bool inside = false;
+        // The graphic control block that precedes the frame (zero if none).
+        tag_gifgce gce{};
+        int32_t transIndex = -1;
+        int32_t disposal = 0;
+        // The colour table in force, or null when the file has none.
+        const tag_TabCol* table = nullptr;
+    };
+
+    BlockWalker(Reader& in, const tag_dscgif& screen, const tag_TabCol* global)
+        : m_in(in), m_screen(screen), m_global(global)
+    {
+    }
+
+    // Reads up to the next image descriptor and its local colour table; the
+    // reader is left at the frame's image data. False at the trailer, at
+    // the end of the input, at a damaged extension and at a truncated
+    // descriptor or table: the file ends there.
+    bool Next(Frame& frame);
+
+    // Passes over the image data of the frame just handed out.
+    void SkipImageData()
+    {
+        if (m_in.Get() >= 0)
+            m_in.SkipSubBlocks();
+    }
+
+    const char* Comment() const { return m_comment; }
+    int32_t Loops() const { return m_loops; }
+
+private:
+    bool Extension();
+
+    Reader& m_in;
+    const tag_dscgif& m_screen;
+    const tag_TabCol* m_global;
+    // The last local table read; frames without a table of their own use
+    // the global one, or this one in a file without a global table.
+    tag_TabCol m_local{};
+    bool m_haveLocal = false;
+    tag_gifgce m_gce{};
+    bool m_haveGce = false;
+    bool m_prevWasZero = true;
+    bool m_ended = false;
+    char m_comment[256] = {};
+    int32_t m_loops = 0;
+};
+
+bool CRasterGIF::BlockWalker::Next(Frame& frame)
+{
+    while (!m_ended) {
+        const int c = m_in.Get();
+        if (c < 0)
+            break;
+        // Stray bytes between blocks are passed over; a block starts at
+        // the first byte or after a zero.
+        if (!m_prevWasZero && c != 0)
+            continue;
+        if (c == '!') {
+            if (!Extension())
+                break;
+            continue;
+        }
+        if (c == ';')
+            break;
+        if (c != ',') {
+            m_prevWasZero = c == 0;
+            continue;
+        }
+
+        uint8_t d[9];
+        if (!m_in.Read(d, sizeof(d)))
+            break;
+        frame = Frame{};
+        frame.desc = tag_image{Le16(d), Le16(d + 2), Le16(d + 4), Le16(d + 6), d[8]};
+        const tag_image& desc = frame.desc;
+        frame.inside = desc.w > 0 && desc.h > 0 && desc.l + desc.w <= m_screen.scrwidth &&
+                       desc.t + desc.h <= m_screen.scrheight;
+        if (desc.pf & 0x80) {
+            const int entries = 2 << (desc.pf & 7);
+            if (frame.inside) {
+                if (!m_in.Read(reinterpret_cast<uint8_t*>(m_local.paleta), 3u * entries))
+                    break;
+                m_local.sogct = entries;
+                m_local.colres = entries;
+                m_haveLocal = true;
+                frame.table = &m_local;
+            } else if (!m_in.Skip(3u * entries)) {
+                break;
+            }
+        }
+        if (!frame.table)
+            frame.table = m_global ? m_global : m_haveLocal ? &m_local : nullptr;
+        // A graphic control block belongs to the one frame after it.
+        if (m_haveGce) {
+            frame.gce = m_gce;
+            frame.transIndex = (m_gce.flags & 1) ? m_gce.transpcolindex : -1;
+            frame.disposal = (m_gce.flags >> 2) & 7;
+            m_haveGce = false;
+        }
+        return true;
+    }
+    m_ended = true;
+    return false;
+}
+
+bool CRasterGIF::BlockWalker::Extension()
+{
+    const int label = m_in.Get();
+    if (label < 0)
+        return false;
+    switch (label) {
+    case 0xF9: {
+        const int size = m_in.Get();
+        uint8_t rec[4];
+        if (size != 4 || !m_in.Read(rec, sizeof(rec)))
+            return false;
+        m_gce = tag_gifgce{rec[0], Le16(rec + 1), rec[3]};
+        m_haveGce = true;
+        break;
+    }
+    case 0xFE: {
+        // The first sub-block is the comment; an empty one is the
+        // extension's terminator.
+        const int n = m_in.Get();
+        if (n < 0)
+            return false;
+        const bool ok = m_in.Read(reinterpret_cast<uint8_t*>(m_comment), static_cast<size_t>(n));
+        m_comment[ok ? n : 0] = '\0';
+        if (!ok)
+            return false;
+        if (n == 0)
+            return true;
+        break;
+    }
+    case 0xFF: {
+        uint8_t ident[11];
+        if (m_in.Get() != 11 || !m_in.Read(ident, sizeof(ident)))
+            return false;
+        const int n = m_in.Get();
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        uint8_t data[255];
+        if (!m_in.Read(data, static_cast<size_t>(n)))
+            return false;
+        // Only the animation loop block carries a loop count.
+        if (IsLoopApplication(ident) && n >= 3 && data[0] == 1)
+            m_loops = data[1] + 256 * data[2];
+        break;
+    }
+    case 0x01:
+        // A plain text block is drawn in place of a frame and takes the
+        // graphic control block before it.
+        m_haveGce = false;
+        break;
+    default:
+        break;
+    }
+    m_in.SkipSubBlocks();
+    return true;
+}
+
+// What composing a run of frames takes, gathered while counting.
+struct CRasterGIF::FrameSurvey {
+    struct Span {
+        int32_t frames = 0;
+        // Every frame is drawn with the first frame's colour table.
+        bool sameTables = true;
+        int32_t transparentFrames = 0;
+        // Every transparent frame has the first one's transparent index.
+        bool oneTransIndex = true;
+        int32_t transIndex = -1;
+        // Area of the frames' rectangles.
+        uint64_t pixels = 0;
+        // Input read from the first block to the end of the last frame.
+        uint64_t bytes = 0;
+
+        // The frames fit one palette: one colour table, and either no
+        // transparency or the same transparent index in every frame, so that
+        // this index never stands for an opaque pixel.
+        bool Paletted() const
+        {
+            return sameTables && (transparentFrames == 0 || (transparentFrames == frames && oneTransIndex));
+        }
+    };
+
+    int32_t count = 0;
+    tag_image first{};
+    // Frames 0 to the requested one, and all frames.
+    Span upToFrame;
+    Span all;
+};
+
+CRasterGIF::FrameSurvey CRasterGIF::get_num_frames(Reader& in, const tag_dscgif& screen, const tag_TabCol* global,
+                                                   int32_t frame)
+{
+    FrameSurvey survey;
+    FrameSurvey::Span span;
+    const int64_t start = in.Tell();
+    BlockWalker walk(in, screen, global);
+    BlockWalker::Frame f;
+    tag_TabCol firstTable{};
+    bool firstHasTable = false;
+    while (walk.Next(f)) {
+        walk.SkipImageData();
+        if (!f.inside)
+            continue;
+        if (span.frames == 0) {
+            survey.first = f.desc;
+            firstHasTable = f.table != nullptr;
+            if (f.table)
+                firstTable = *f.table;
+        } else if (!SameTable(f.table, firstHasTable ? &firstTable : nullptr)) {
+            span.sameTables = false;
+        }
+        if (f.transIndex >= 0) {
+            if (span.transparentFrames == 0)
+                span.transIndex = f.transIndex;
+            else if (f.transIndex != span.transIndex)
+                span.oneTransIndex = false;
+            ++span.transparentFrames;
+        }
+        ++span.frames;
+        span.pixels += static_cast<uint64_t>(f.desc.w) * f.desc.h;
+        span.bytes = static_cast<uint64_t>(in.Tell() - start);
+        if (survey.count == frame)
+            survey.upToFrame = span;
+        ++survey.count;
+    }
+    survey.all = span;
+    return survey;
+}
+
+// The picture the frames are composed on, as a viewer shows it: a frame
+// paints its opaque pixels in its own colours; before the next frame, its
+// disposal method restores its rectangle to the background (2) or to what
+// was there before it (3), or leaves it (0, 1).
+class CRasterGIF::Canvas {
+public:
+    enum class Kind {
+        // Palette image: every frame has the same colour table.
+        Palette,
+        // 24 bits (with an alpha plane when the file has transparency):
+        // the frames' colour tables differ.
+        TrueColour,
+        // A true-colour picture cut into tiles: every frame is pasted whole.
+        Tiles,
+    };
+
+    explicit Canvas(Kind kind) : m_kind(kind) {}
+
+    Kind GetKind() const { return m_kind; }
+    CRasterGIF& Image() { return m_image; }
+
+    // A palette canvas of the first frame's depth and palette, cleared to
+    // `background`.
+    void StartPalette(const CRasterGIF& first, uint32_t width, uint32_t height, uint8_t background)
+    {
+        if (!m_image.Create(width, height, first.GetBpp(), 2))
+            throw GifFailure{kTextMemory};
+        m_image.Clear(background);
+        m_image.SetPalette(first.GetPalette(), std::min(first.GetNumColors(), m_image.GetNumColors()));
+        m_bgIndex = background;
+    }
+
+    // A 24-bit canvas filled with the background colour, fully transparent
+    // when `transparent`.
+    void StartTrueColour(uint32_t width, uint32_t height, RGBQUAD background, bool transparent)
+    {
+        if (!m_image.Create(width, height, 24, 2))
+            throw GifFailure{kTextMemory};
+        m_bgColour = background;
+        m_bgColour.rgbReserved = 0;
+        if (transparent) {
+            if (!m_image.AlphaCreate())
+                throw GifFailure{kTextMemory};
+            std::memset(m_image.AlphaGetPointer(), 0, static_cast<size_t>(width) * height);
+        }
+        if (background.rgbBlue || background.rgbGreen || background.rgbRed)
+            FillColour(tag_image{0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0});
+    }
+
+    // Paints the frame (this decoder's image of it) at its place; pixels of
+    // its transparent index are left out, except on a tiled picture.
+    void Paint(const CRasterGIF& frame, const tag_image& desc, int32_t transIndex)
+    {
+        if (m_kind == Kind::Tiles)
+            transIndex = -1;
+        std::vector<uint8_t> line(desc.w);
+        const bool byteRows = m_image.GetBpp() == 8;
+        uint8_t lut[256][3] = {};
+        if (m_image.GetBpp() == 24) {
+            for (int i = 0; i < 256; ++i) {
+                const RGBQUAD c = frame.GetPaletteColor(static_cast<uint8_t>(i));
+                lut[i][0] = c.rgbBlue;
+                lut[i][1] = c.rgbGreen;
+                lut[i][2] = c.rgbRed;
+            }
+        }
+        for (int32_t r = 0; r < desc.h; ++r) {
+            FrameRow(frame, r, line.data());
+            const int32_t y = CanvasRow(desc, r);
+            if (m_image.GetBpp() == 24) {
+                uint8_t* dst = m_image.GetBits(static_cast<uint32_t>(y)) + 3 * static_cast<size_t>(desc.l);
+                uint8_t* a = m_image.AlphaIsValid() ? m_image.AlphaGetPointer(desc.l, y) : nullptr;
+                for (int32_t x = 0; x < desc.w; ++x) {
+                    const uint8_t p = line[static_cast<size_t>(x)];
+                    if (p == transIndex)
+                        continue;
+                    std::memcpy(dst + 3 * x, lut[p], 3);
+                    if (a)
+                        a[x] = 255;
+                }
+            } else if (byteRows) {
+                uint8_t* dst = m_image.GetBits(static_cast<uint32_t>(y)) + desc.l;
+                for (int32_t x = 0; x < desc.w; ++x) {
+                    const uint8_t p = line[static_cast<size_t>(x)];
+                    if (p != transIndex)
+                        dst[x] = p;
+                }
+            } else {
+                for (int32_t x = 0; x < desc.w; ++x) {
+                    const uint8_t p = line[static_cast<size_t>(x)];
+                    if (p != transIndex)
+                        m_image.SetPixelIndex(desc.l + x, y, p);
+                }
+            }
+        }
+    }
+
+    // Keeps what lies under the frame's rectangle, for disposal method 3.
+    void Save(const tag_image& desc)
+    {
+        m_saved.clear();
+        m_savedAlpha.clear();
+        const auto [x0, bytes] = RowBytes(desc);
+        m_saved.resize(bytes * desc.h);
+        for (int32_t r = 0; r < desc.h; ++r)
+            std::memcpy(m_saved.data() + bytes * r, m_image.GetBits(CanvasRow(desc, r)) + x0, bytes);
+        if (m_image.AlphaIsValid()) {
+            m_savedAlpha.resize(static_cast<size_t>(desc.w) * desc.h);
+            for (int32_t r = 0; r < desc.h; ++r)
+                std::memcpy(m_savedAlpha.data() + static_cast<size_t>(desc.w) * r,
+                            m_image.AlphaGetPointer(desc.l, CanvasRow(desc, r)), desc.w);
+        }
+    }
+
+    // Applies the frame's disposal method before the next frame.
+    void Dispose(const tag_image& desc, int32_t method)
+    {
+        if (m_kind == Kind::Tiles)
+            return;
+        if (method == 2) {
+            if (m_image.GetBpp() == 24)
+                FillColour(desc);
+            else
+                FillIndex(desc);
+        } else if (method == 3) {
+            const auto [x0, bytes] = RowBytes(desc);
+            if (m_saved.size() != bytes * desc.h)
+                return;
+            for (int32_t r = 0; r < desc.h; ++r)
+                std::memcpy(m_image.GetBits(CanvasRow(desc, r)) + x0, m_saved.data() + bytes * r, bytes);
+            if (m_image.AlphaIsValid() && m_savedAlpha.size() == static_cast<size_t>(desc.w) * desc.h) {
+                for (int32_t r = 0; r < desc.h; ++r)
+                    std::memcpy(m_image.AlphaGetPointer(desc.l, CanvasRow(desc, r)),
+                                m_savedAlpha.data() + static_cast<size_t>(desc.w) * r, desc.w);
+            }
+        }
+    }
+
+private:
+    // Canvas row (counted from the bottom) of frame row r (from the top).
+    uint32_t CanvasRow(const tag_image& desc, int32_t r) const
+    {
+        return m_image.GetHeight() - 1 - static_cast<uint32_t>(desc.t + r);
+    }
+
+    // First byte and byte count of the frame's columns in a canvas row;
+    // bytes shared with neighbouring pixels are included whole.
+    std::pair<size_t, size_t> RowBytes(const tag_image& desc) const
+    {
+        const uint64_t bpp = m_image.GetBpp();
+        const uint64_t x0 = desc.l * bpp / 8;
+        const uint64_t x1 = ((desc.l + desc.w) * bpp + 7) / 8;
+        return {static_cast<size_t>(x0), static_cast<size_t>(x1 - x0)};
+    }
+
+    // Frame row r (from the top) as one palette index per pixel.
+    static void FrameRow(const CRasterGIF& frame, int32_t r, uint8_t* out)
+    {
+        const int32_t w = static_cast<int32_t>(frame.GetWidth());
+        const uint8_t* src = frame.GetBits(frame.GetHeight() - 1 - static_cast<uint32_t>(r));
+        switch (frame.GetBpp()) {
+        case 8: std::memcpy(out, src, static_cast<size_t>(w)); break;
+        case 4:
+            for (int32_t x = 0; x < w; ++x)
+                out[x] = static_cast<uint8_t>((src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F);
+            break;
+        default:
+            for (int32_t x = 0; x < w; ++x)
+                out[x] = static_cast<uint8_t>((src[x >> 3] >> (7 - (x & 7))) & 1);
+            break;
+        }
+    }
+
+    void FillIndex(const tag_image& desc)
+    {
+        for (int32_t r = 0; r < desc.h; ++r) {
+            const uint32_t y = CanvasRow(desc, r);
+            if (m_image.GetBpp() == 8) {
+                std::memset(m_image.GetBits(y) + desc.l, m_bgIndex, desc.w);
+                continue;
+            }
+            for (int32_t x = 0; x < desc.w; ++x)
+                m_image.SetPixelIndex(desc.l + x, static_cast<int32_t>(y), m_bgIndex);
+        }
+    }
+
+    void FillColour(const tag_image& desc)
+    {
+        const uint8_t bgr[3] = {m_bgColour.rgbBlue, m_bgColour.rgbGreen, m_bgColour.rgbRed};
+        for (int32_t r = 0; r < desc.h; ++r) {
+            const uint32_t y = CanvasRow(desc, r);
+            uint8_t* dst = m_image.GetBits(y) + 3 * static_cast<size_t>(desc.l);
+            for (int32_t x = 0; x < desc.w; ++x)
+                std::memcpy(dst + 3 * x, bgr, 3);
+            if (m_image.AlphaIsValid())
+                std::memset(m_image.AlphaGetPointer(desc.l, static_cast<int32_t>(y)), 0, desc.w);
+        }
+    }
+
+    Kind m_kind;
+    CRasterGIF m_image;
+    uint8_t m_bgIndex = 0;
+    RGBQUAD m_bgColour{};
+    std::vector<uint8_t> m_saved;
+    std::vector<uint8_t> m_savedAlpha;
+};
+
 bool CRasterGIF::Decode(FILE* stream)
 {
     if (!stream)
@@ -323,8 +802,55 @@ bool CRasterGIF::Decode(CRasterFile* stream)
     return false;
 }
 
+void CRasterGIF::SwapPixels(CRasterGIF& other)
+{
+    std::swap(dib, other.dib);
+    std::swap(head, other.head);
+    std::swap(info.effWidth, other.info.effWidth);
+    std::swap(info.bits, other.info.bits);
+    std::swap(alpha, other.alpha);
+    std::swap(selection, other.selection);
+    std::swap(layers, other.layers);
+    std::swap(info.numLayers, other.info.numLayers);
+    info.nearestValid = false;
+    other.info.nearestValid = false;
+}
+
+void CRasterGIF::DecodeFrameImage(Reader& in, const tag_image& desc, const tag_TabCol* table, int32_t transIndex)
+{
+    const int entries = table ? table->sogct : 0;
+    if (!Create(desc.w, desc.h, static_cast<uint32_t>(TableBpp(entries)), 2))
+        throw GifFailure{kTextMemory};
+    if (table) {
+        rgb_color pal[256] = {};
+        std::copy(table->paleta, table->paleta + entries, pal);
+        if (transIndex != -1) {
+            for (int i = entries; i < 256; ++i)
+                pal[i] = rgb_color{255, 255, 255};
+            SetPalette(pal, 256);
+        } else {
+            SetPalette(pal, static_cast<uint32_t>(entries));
+        }
+    }
+    CImageIterator iter(this);
+    iter.StartAtTop();
+    m_interlaced = (desc.pf & 0x40) != 0;
+    m_iypos = 0;
+    m_istep = 8;
+    m_ipass = 0;
+    m_iheight = desc.h;
+    decoder(in, iter, desc.w);
+}
+
 bool CRasterGIF::DecodeFrames(CRasterFile* stream)
 {
+    // Nothing of an earlier decode carries over into this one.
+    ResetDecodeInfo();
+    m_gce = tag_gifgce{};
+    m_comment[0] = '\0';
+    m_loops = 0;
+    m_disposal = 0;
+
     Reader in(stream);
     uint8_t raw[13];
     if (!in.Read(raw, sizeof(raw)) || std::memcmp(raw, "GIF8", 4) != 0)
@@ -344,166 +870,102 @@ bool CRasterGIF::DecodeFrames(CRasterFile* stream)
         return true;
     }
 
-    tag_TabCol table{};
-    bool haveTable = false;
-    int trueColor = 0;
+    tag_TabCol globalTable{};
+    const tag_TabCol* global = nullptr;
     if (screen.pflds & 0x80) {
-        table.sogct = 2 << (screen.pflds & 7);
-        table.colres = table.sogct;
-        if (!in.Read(reinterpret_cast<uint8_t*>(table.paleta), 3u * table.sogct))
+        globalTable.sogct = 2 << (screen.pflds & 7);
+        globalTable.colres = globalTable.sogct;
+        if (!in.Read(reinterpret_cast<uint8_t*>(globalTable.paleta), 3u * globalTable.sogct))
             throw GifFailure{"GIF: truncated colour table"};
-        haveTable = true;
-    } else {
-        ++trueColor;
+        global = &globalTable;
     }
 
     const int64_t blocksStart = in.Tell();
-    info.numFrames = get_num_frames(in, screen);
+    const FrameSurvey survey = get_num_frames(in, screen, global, info.frame);
+    info.numFrames = survey.count;
     if (!in.Rewind(blocksStart))
         throw GifFailure{"GIF: cannot seek in the stream"};
-    if (info.numFrames == 0)
+    if (survey.count == 0)
         throw GifFailure{"GIF: no usable frame"};
-    if (info.frame < 0 || info.frame >= info.numFrames)
+    if (info.frame < 0 || info.frame >= survey.count)
         throw GifFailure{"GIF: frame out of range"};
-    if (info.numFrames == 1)
-        trueColor = 0;
 
-    std::unique_ptr<CRaster> trueCanvas;
-    int32_t firstTransIndex = -1;
-    int32_t prevDisposal = 0;
+    // A file without a global table whose first frame is smaller than the
+    // screen both ways is a true-colour picture cut into tiles (as this
+    // encoder writes one): all of its frames make the picture.
+    const bool tiles = !global && survey.count > 1 && survey.first.w != screen.scrwidth &&
+                       survey.first.h != screen.scrheight;
+    const int32_t target = tiles ? survey.count - 1 : info.frame;
+    const FrameSurvey::Span& span = tiles ? survey.all : survey.upToFrame;
+    const uint64_t canvasPixels = static_cast<uint64_t>(screen.scrwidth) * screen.scrheight;
+    if (span.pixels > kWorkCanvases * canvasPixels + kWorkPixelsPerByte * span.bytes)
+        throw GifFailure{kTextWork};
+
+    const Canvas::Kind kind = tiles             ? Canvas::Kind::Tiles
+                              : span.Paletted() ? Canvas::Kind::Palette
+                                                : Canvas::Kind::TrueColour;
+    const bool transparent = span.transparentFrames > 0;
+    Canvas canvas(kind);
+    bool ownCanvas = false;
+    BlockWalker walk(in, screen, global);
+    BlockWalker::Frame f;
+    BlockWalker::Frame shown;
     int32_t frameCounter = 0;
-    bool prevWasZero = true;
     bool decodedAny = false;
 
-    for (;;) {
-        const int c = in.Get();
-        if (c < 0)
-            break;
+    while (frameCounter <= target) {
         if (info.escape > 0)
             throw GifFailure{"GIF: decoding cancelled"};
-        if (!prevWasZero && c != 0)
-            continue;
-        if (c == '!') {
-            if (!DecodeExtension(in))
-                break;
-            continue;
-        }
-        if (c == ';')
+        if (!walk.Next(f))
             break;
-        if (c != ',') {
-            prevWasZero = c == 0;
+        if (!f.inside) {
+            walk.SkipImageData();
             continue;
         }
-
-        uint8_t d[9];
-        if (!in.Read(d, sizeof(d)))
-            break;
-        const tag_image desc{Le16(d), Le16(d + 2), Le16(d + 4), Le16(d + 6), d[8]};
-        const bool inside = desc.w > 0 && desc.h > 0 && desc.l + desc.w <= screen.scrwidth &&
-                            desc.t + desc.h <= screen.scrheight;
-        if (desc.pf & 0x80) {
-            const int entries = 2 << (desc.pf & 7);
-            if (inside) {
-                if (!in.Read(reinterpret_cast<uint8_t*>(table.paleta), 3u * entries))
-                    break;
-                table.sogct = entries;
-                haveTable = true;
-            } else if (!in.Skip(3u * entries)) {
-                break;
-            }
-        }
-        if (!inside) {
-            // A frame outside the screen is passed over with its data.
-            if (in.Get() < 0)
-                break;
-            in.SkipSubBlocks();
-            continue;
-        }
-
-        if (frameCounter == 0 && desc.w != screen.scrwidth && desc.h != screen.scrheight)
-            ++trueColor;
-        const int entries = haveTable ? table.sogct : 0;
-        const int bpp = TableBpp(entries);
-
-        // A first frame that covers the screen is its own canvas: a canvas
-        // would take every pixel of it, except the transparent ones, where
-        // it keeps its clear value, which is that same index.
-        const bool ownCanvas = trueColor < 2 && frameCounter == 0 && desc.l == 0 && desc.t == 0 &&
-                               desc.w == screen.scrwidth && desc.h == screen.scrheight &&
-                               (info.transIndex == -1 || info.transIndex == m_gce.transpcolindex);
-        if (frameCounter == 0)
-            firstTransIndex = info.transIndex;
-
-        // The picture composed so far, on which this frame is painted.
-        std::unique_ptr<CRasterGIF> canvas;
-        if (trueColor < 2 && !ownCanvas) {
-            canvas = std::make_unique<CRasterGIF>();
-            if (frameCounter == 0 || !IsValid()) {
-                canvas->CopyInfo(*this);
-                if (!canvas->Create(screen.scrwidth, screen.scrheight, static_cast<uint32_t>(bpp), 2))
-                    throw GifFailure{"RASTER_MAX_MEMORY exceeded"};
-                canvas->Clear(m_gce.transpcolindex);
-            } else {
-                canvas->Copy(*this);
-                if (!canvas->IsValid())
-                    throw GifFailure{"RASTER_MAX_MEMORY exceeded"};
-                if (prevDisposal == 2)
-                    canvas->Clear(static_cast<uint8_t>(firstTransIndex));
-            }
-        }
-
-        if (!Create(desc.w, desc.h, static_cast<uint32_t>(bpp), 2))
-            throw GifFailure{"RASTER_MAX_MEMORY exceeded"};
-        if (haveTable) {
-            rgb_color pal[256] = {};
-            std::copy(table.paleta, table.paleta + entries, pal);
-            if (info.transIndex != -1) {
-                for (int i = entries; i < 256; ++i)
-                    pal[i] = rgb_color{255, 255, 255};
-                SetPalette(pal, 256);
-            } else {
-                SetPalette(pal, static_cast<uint32_t>(entries));
-            }
-        }
-
-        CImageIterator iter(this);
-        iter.StartAtTop();
-        m_interlaced = (desc.pf & 0x40) != 0;
-        m_iypos = 0;
-        m_istep = 8;
-        m_ipass = 0;
-        m_iheight = desc.h;
-        decoder(in, iter, desc.w);
-
+        DecodeFrameImage(in, f.desc, f.table, f.transIndex);
         if (info.escape != 0)
             throw GifFailure{"GIF: decoding cancelled"};
+        decodedAny = true;
+        shown = f;
+        const bool last = frameCounter == target;
 
-        if (ownCanvas) {
-            info.transIndex = firstTransIndex;
-        } else if (trueColor < 2) {
-            GifMix(*canvas, desc);
-            canvas->info.transIndex = firstTransIndex;
-            canvas->SetPalette(GetPalette(), std::min(GetNumColors(), canvas->GetNumColors()));
-            Transfer(*canvas);
-        } else {
-            info.frame = info.numFrames - 1;
-            if (!trueCanvas) {
-                trueCanvas = std::make_unique<CRaster>();
-                if (!trueCanvas->Create(screen.scrwidth, screen.scrheight, 24, 2))
-                    throw GifFailure{"RASTER_MAX_MEMORY exceeded"};
+        if (frameCounter == 0) {
+            const bool coversScreen = f.desc.l == 0 && f.desc.t == 0 && f.desc.w == screen.scrwidth &&
+                                      f.desc.h == screen.scrheight;
+            if (kind == Canvas::Kind::Palette && last && coversScreen) {
+                // The first frame covers the screen and is all that is
+                // shown: it is the picture.
+                ownCanvas = true;
+                break;
             }
-            for (int32_t y = 0; y < desc.h; ++y) {
-                for (int32_t x = 0; x < desc.w; ++x) {
-                    trueCanvas->SetPixelColor(desc.l + x, screen.scrheight - desc.t - y - 1,
-                                              GetPixelColor(x, desc.h - 1 - y), false);
+            if (kind == Canvas::Kind::Palette) {
+                // A single frame's canvas keeps the clear value it always
+                // had (its graphic control block's index); an animation
+                // starts on its background.
+                uint8_t background = 0;
+                if (survey.count == 1)
+                    background = f.gce.transpcolindex;
+                else if (transparent)
+                    background = static_cast<uint8_t>(span.transIndex);
+                else if (f.table && screen.bcindx < f.table->sogct)
+                    background = screen.bcindx;
+                canvas.StartPalette(*this, screen.scrwidth, screen.scrheight, background);
+            } else {
+                RGBQUAD background{};
+                if (kind == Canvas::Kind::TrueColour && global && screen.bcindx < global->sogct) {
+                    const rgb_color& c = global->paleta[screen.bcindx];
+                    background = RGBQUAD{c.b, c.g, c.r, 0};
                 }
+                canvas.StartTrueColour(screen.scrwidth, screen.scrheight, background,
+                                       kind == Canvas::Kind::TrueColour && transparent);
             }
         }
-        decodedAny = true;
 
-        prevDisposal = (m_gce.flags >> 2) & 7;
-        if (frameCounter == info.frame)
-            break;
+        if (!last && f.disposal == 3)
+            canvas.Save(f.desc);
+        canvas.Paint(*this, f.desc, f.transIndex);
+        if (!last)
+            canvas.Dispose(f.desc, f.disposal);
         ++frameCounter;
     }
     in.Settle();
@@ -511,117 +973,36 @@ bool CRasterGIF::DecodeFrames(CRasterFile* stream)
     if (!decodedAny)
         throw GifFailure{"GIF: no usable frame"};
 
-    if (trueCanvas) {
-        InfoBlock settings = info;
-        RGBQUAD transColor = info.transColor;
-        const bool transparent = (m_gce.flags & 1) != 0;
-        if (transparent)
-            transColor = GetPaletteColor(static_cast<uint8_t>(info.transIndex));
-        Transfer(*trueCanvas);
-        // The 24-bit canvas takes the decoder's settings and counters.
-        const uint32_t effWidth = info.effWidth;
-        uint8_t* bits = info.bits;
-        info = settings;
-        info.effWidth = effWidth;
-        info.bits = bits;
-        if (transparent) {
-            info.transColor = transColor;
+    // The shown frame's own attributes; the comment and loop count as far
+    // as the file was read.
+    m_gce = shown.gce;
+    m_disposal = shown.disposal;
+    info.frameDelay = shown.gce.delaytime;
+    std::memcpy(m_comment, walk.Comment(), sizeof(m_comment));
+    m_loops = walk.Loops();
+    if (ownCanvas) {
+        info.transIndex = shown.transIndex;
+        return true;
+    }
+
+    // The last frame decoded is still this image: its palette gives a tiled
+    // picture's transparent colour.
+    const RGBQUAD lastTransColour =
+        shown.transIndex >= 0 ? GetPaletteColor(static_cast<uint8_t>(shown.transIndex)) : RGBQUAD{};
+    SwapPixels(canvas.Image());
+    switch (kind) {
+    case Canvas::Kind::Palette: info.transIndex = transparent ? span.transIndex : -1; break;
+    case Canvas::Kind::TrueColour: info.transIndex = -1; break;
+    case Canvas::Kind::Tiles:
+        // Transparent pixels of the tiles were pasted in their colour; that
+        // colour marks them.
+        if (shown.transIndex >= 0) {
+            info.transColor = lastTransColour;
             info.transIndex = 0;
         }
+        break;
     }
     return true;
-}
-
-bool CRasterGIF::DecodeExtension(Reader& in)
-{
-    const int label = in.Get();
-    if (label < 0)
-        return false;
-    bool ok = true;
-    if (label == 0xF9) {
-        const int size = in.Get();
-        uint8_t rec[4];
-        if (size < 0 || !in.Read(rec, sizeof(rec)))
-            return false;
-        m_gce.flags = rec[0];
-        m_gce.delaytime = Le16(rec + 1);
-        m_gce.transpcolindex = rec[3];
-        if (size != 4)
-            return false;
-        if (m_gce.flags & 1)
-            info.transIndex = m_gce.transpcolindex;
-        info.frameDelay = m_gce.delaytime;
-        m_disposal = (m_gce.flags >> 2) & 7;
-    } else if (label == 0xFE) {
-        const int size = in.Get();
-        if (size < 0)
-            return false;
-        ok = in.Read(reinterpret_cast<uint8_t*>(m_comment), static_cast<size_t>(size));
-        m_comment[ok ? size : 0] = '\0';
-    } else if (label == 0xFF) {
-        const int size = in.Get();
-        if (size != 11)
-            return false;
-        uint8_t ident[11];
-        if (!in.Read(ident, sizeof(ident)))
-            return false;
-        const int n = in.Get();
-        if (n < 0)
-            return false;
-        uint8_t data[255];
-        if (!in.Read(data, static_cast<size_t>(n)))
-            return false;
-        if (n > 2)
-            m_loops = data[1] + 256 * data[2];
-    }
-    if (ok)
-        in.SkipSubBlocks();
-    return ok;
-}
-
-int32_t CRasterGIF::get_num_frames(Reader& in, const tag_dscgif& screen)
-{
-    int32_t count = 0;
-    bool prevWasZero = true;
-    for (;;) {
-        const int c = in.Get();
-        if (c < 0)
-            break;
-        if (!prevWasZero && c != 0)
-            continue;
-        if (c == '!') {
-            // The same extensions that end the decode end the count, so that
-            // every counted frame can be decoded.
-            const int label = in.Get();
-            if (label < 0)
-                break;
-            if (label == 0xF9 || label == 0xFF) {
-                const int size = in.Get();
-                if (size != (label == 0xF9 ? 4 : 11) || !in.Skip(static_cast<size_t>(size)))
-                    break;
-            }
-            in.SkipSubBlocks();
-            continue;
-        }
-        if (c == ';')
-            break;
-        if (c != ',') {
-            prevWasZero = c == 0;
-            continue;
-        }
-        uint8_t d[9];
-        if (!in.Read(d, sizeof(d)))
-            break;
-        const uint16_t l = Le16(d), t = Le16(d + 2), w = Le16(d + 4), h = Le16(d + 6);
-        if ((d[8] & 0x80) && !in.Skip(3u * (2u << (d[8] & 7))))
-            break;
-        if (in.Get() < 0)
-            break;
-        in.SkipSubBlocks();
-        if (w > 0 && h > 0 && l + w <= screen.scrwidth && t + h <= screen.scrheight)
-            ++count;
-    }
-    return count;
 }
 
 namespace {
@@ -879,36 +1260,6 @@ int32_t CRasterGIF::out_line(CImageIterator& iter, uint8_t* pixels, int32_t line
         }
     }
     return 0;
-}
-
-void CRasterGIF::GifMix(CRaster& canvas, const tag_image& frame)
-{
-    const int32_t canvasH = static_cast<int32_t>(canvas.GetHeight());
-    const int32_t canvasW = static_cast<int32_t>(canvas.GetWidth());
-    const int32_t y0 = std::max(0, canvasH - frame.t - frame.h);
-    const int32_t xEnd = std::min(canvasW, frame.l + frame.w);
-    if (canvas.GetBpp() == 8 && GetBpp() == 8) {
-        // Byte-wide pixels on both sides: copy along the rows directly.
-        for (int32_t y = y0; y < canvasH - frame.t; ++y) {
-            const uint8_t* src = GetBits(static_cast<uint32_t>(y - y0));
-            uint8_t* dst = canvas.GetBits(static_cast<uint32_t>(y));
-            if (!src || !dst)
-                continue;
-            for (int32_t x = frame.l; x < xEnd; ++x) {
-                const uint8_t p = src[x - frame.l];
-                if (p != info.transIndex)
-                    dst[x] = p;
-            }
-        }
-        return;
-    }
-    for (int32_t y = y0; y < canvasH - frame.t; ++y) {
-        for (int32_t x = frame.l; x < xEnd; ++x) {
-            const uint8_t p = GetPixelIndex(x - frame.l, y - y0);
-            if (p != info.transIndex)
-                canvas.SetPixelIndex(x, y, p);
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------

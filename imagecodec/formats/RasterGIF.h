@@ -71,15 +71,18 @@ protected:
     class Reader;
     class CodeReader;
     class Writer;
+    class BlockWalker;
+    class Canvas;
+    struct FrameSurvey;
 
-    bool DecodeExtension(Reader& in);
-    // Number of frames inside the screen from the reader's position on.
-    int32_t get_num_frames(Reader& in, const tag_dscgif& screen);
+    // Counts the frames inside the screen from the reader's position on and
+    // sums up what composing the frames up to `frame` takes; the image data
+    // is passed over, not decoded.
+    FrameSurvey get_num_frames(Reader& in, const tag_dscgif& screen, const tag_TabCol* global, int32_t frame);
     // Decodes one frame's LZW data into this image; returns the count of
     // corrupt codes met (the frame's data ends at the first one).
     int32_t decoder(Reader& in, CImageIterator& iter, int32_t linewidth);
     int32_t out_line(CImageIterator& iter, uint8_t* pixels, int32_t linelen);
-    void GifMix(CRaster& canvas, const tag_image& frame);
 
     void EncodeHeader(Writer& out);
     void EncodeLoopExtension(Writer& out);
@@ -94,6 +97,12 @@ protected:
 
 private:
     bool DecodeFrames(CRasterFile* stream);
+    // Creates this image at the frame's size and depth with the palette of
+    // `table` and decodes the frame's data into it.
+    void DecodeFrameImage(Reader& in, const tag_image& desc, const tag_TabCol* table, int32_t transIndex);
+    // Exchanges the pixel buffers and planes of two images; the info blocks
+    // keep their settings.
+    void SwapPixels(CRasterGIF& other);
     bool EncodeFrames(CRasterFile* stream, CRaster** images, uint32_t count, bool localColorTables);
 
     tag_gifgce m_gce{};
