@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "imagecodec/formats/RasterGIF.h"
@@ -18,6 +19,13 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using RGBQUAD = CRaster::RGBQUAD;
 
+// An extension block: its label and its data sub-blocks (none: only the
+// terminator follows the label).
+struct Extension {
+    int label;
+    std::vector<Bytes> blocks;
+};
+
 // One frame for giflib to write: indices top row first.
 struct Frame {
     int left = 0, top = 0, width = 0, height = 0;
@@ -27,6 +35,8 @@ struct Frame {
     int disposal = 0;
     bool withGce = false;
     std::vector<uint8_t> pixels;
+    // Written before the frame's graphic control block.
+    std::vector<Extension> extensions = {};
 };
 
 int WriteToVector(GifFileType* gif, const GifByteType* data, int n)
@@ -42,7 +52,7 @@ ColorMapObject* MakeMap(const std::vector<GifColorType>& colors)
 }
 
 Bytes WriteWithGiflib(int screenW, int screenH, const std::vector<GifColorType>& globalMap,
-                      const std::vector<Frame>& frames)
+                      const std::vector<Frame>& frames, int background = 0)
 {
     Bytes out;
     int error = 0;
@@ -50,9 +60,15 @@ Bytes WriteWithGiflib(int screenW, int screenH, const std::vector<GifColorType>&
     EXPECT_NE(gif, nullptr);
     EGifSetGifVersion(gif, true);
     ColorMapObject* global = MakeMap(globalMap);
-    EXPECT_EQ(EGifPutScreenDesc(gif, screenW, screenH, 8, 0, global), GIF_OK);
+    EXPECT_EQ(EGifPutScreenDesc(gif, screenW, screenH, 8, background, global), GIF_OK);
     GifFreeMapObject(global);
     for (const Frame& f : frames) {
+        for (const Extension& e : f.extensions) {
+            EXPECT_EQ(EGifPutExtensionLeader(gif, e.label), GIF_OK);
+            for (const Bytes& b : e.blocks)
+                EXPECT_EQ(EGifPutExtensionBlock(gif, static_cast<int>(b.size()), b.data()), GIF_OK);
+            EXPECT_EQ(EGifPutExtensionTrailer(gif), GIF_OK);
+        }
         if (f.withGce || f.transparent >= 0) {
             GraphicsControlBlock gcb{f.disposal, false, 5, f.transparent};
             GifByteType ext[4];
@@ -60,6 +76,12 @@ Bytes WriteWithGiflib(int screenW, int screenH, const std::vector<GifColorType>&
             EXPECT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext), GIF_OK);
         }
         ColorMapObject* local = MakeMap(f.localMap);
+        // giflib forgets its copy of the previous frame's local table,
+        // without freeing it, when a frame has none.
+        if (!local && gif->Image.ColorMap) {
+            GifFreeMapObject(gif->Image.ColorMap);
+            gif->Image.ColorMap = nullptr;
+        }
         EXPECT_EQ(EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlace, local), GIF_OK);
         GifFreeMapObject(local);
         std::vector<int> order;
@@ -703,6 +725,403 @@ TEST(RasterGIFHostile, BadFilesFailCleanly)
         ASSERT_TRUE(DecodeGif(image, CraftedGif(2, 2, 2, 2, size, PackCodes({4, 1, 2, 3, 0, 5}, 3))));
         EXPECT_EQ(IndexFromTop(image, 0, 1), 0);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Animation: frames composed as GIF89a describes, checked against giflib's
+// frames composed the same way here.
+
+struct Rgba {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+using Picture = std::vector<Rgba>; // top row first
+
+// giflib's decode of `file`, frames 0 to `frame` composed: the canvas starts
+// at the background (transparent when one of these frames has a transparent
+// index, else the global table's background colour); each frame paints its
+// opaque pixels in its own table's colours; before the next frame, disposal
+// 2 restores the frame's rectangle to the background and 3 to what was
+// there before it.
+Picture ComposeWithGiflib(const Bytes& data, int frame)
+{
+    GifMemorySource st{&data};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&st, GifMemorySource::Read, &error);
+    EXPECT_NE(gif, nullptr);
+    if (!gif)
+        return {};
+    EXPECT_EQ(DGifSlurp(gif), GIF_OK);
+    const int w = gif->SWidth, h = gif->SHeight;
+    std::vector<GraphicsControlBlock> gcbs(size_t(gif->ImageCount));
+    bool transparent = false;
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        if (DGifSavedExtensionToGCB(gif, i, &gcbs[size_t(i)]) != GIF_OK)
+            gcbs[size_t(i)] = GraphicsControlBlock{0, false, 0, NO_TRANSPARENT_COLOR};
+        if (i <= frame && gcbs[size_t(i)].TransparentColor != NO_TRANSPARENT_COLOR)
+            transparent = true;
+    }
+    Rgba background{0, 0, 0, 255};
+    if (transparent) {
+        background = Rgba{};
+    } else if (gif->SColorMap && gif->SBackGroundColor < gif->SColorMap->ColorCount) {
+        const GifColorType c = gif->SColorMap->Colors[gif->SBackGroundColor];
+        background = Rgba{c.Red, c.Green, c.Blue, 255};
+    }
+    Picture canvas(size_t(w * h), background);
+    for (int i = 0; i <= frame && i < gif->ImageCount; ++i) {
+        const SavedImage& img = gif->SavedImages[i];
+        const GifImageDesc& d = img.ImageDesc;
+        const GraphicsControlBlock& gcb = gcbs[size_t(i)];
+        const Picture before = canvas;
+        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+        for (int y = 0; y < d.Height; ++y) {
+            for (int x = 0; x < d.Width; ++x) {
+                const int p = img.RasterBits[y * d.Width + x];
+                if (p == gcb.TransparentColor)
+                    continue;
+                const GifColorType c = map->Colors[p];
+                canvas[size_t((d.Top + y) * w + d.Left + x)] = Rgba{c.Red, c.Green, c.Blue, 255};
+            }
+        }
+        if (i == frame)
+            break;
+        for (int y = d.Top; y < d.Top + d.Height; ++y) {
+            for (int x = d.Left; x < d.Left + d.Width; ++x) {
+                if (gcb.DisposalMode == DISPOSE_BACKGROUND)
+                    canvas[size_t(y * w + x)] = background;
+                else if (gcb.DisposalMode == DISPOSE_PREVIOUS)
+                    canvas[size_t(y * w + x)] = before[size_t(y * w + x)];
+            }
+        }
+    }
+    DGifCloseFile(gif, &error);
+    return canvas;
+}
+
+// Our decoded image as colours with opacity, top row first.
+Picture OurPicture(const CRaster& image)
+{
+    const int w = int(image.GetWidth()), h = int(image.GetHeight());
+    Picture out;
+    for (int top = 0; top < h; ++top) {
+        const int y = h - 1 - top;
+        for (int x = 0; x < w; ++x) {
+            Rgba px;
+            if (image.GetBpp() <= 8) {
+                const uint8_t i = image.GetPixelIndex(x, y);
+                const RGBQUAD c = image.GetPaletteColor(i);
+                px = Rgba{c.rgbRed, c.rgbGreen, c.rgbBlue, uint8_t(i == image.GetTransIndex() ? 0 : 255)};
+            } else {
+                const RGBQUAD c = image.GetPixelColor(x, y, false);
+                px = Rgba{c.rgbRed, c.rgbGreen, c.rgbBlue, image.AlphaIsValid() ? image.AlphaGet(x, y) : uint8_t(255)};
+            }
+            out.push_back(px);
+        }
+    }
+    return out;
+}
+
+// Same opacity everywhere, same colour where opaque.
+testing::AssertionResult SamePicture(const Picture& ours, const Picture& want, int width)
+{
+    if (ours.size() != want.size())
+        return testing::AssertionFailure() << "size " << ours.size() << " != " << want.size();
+    for (size_t i = 0; i < ours.size(); ++i) {
+        const Rgba& a = ours[i];
+        const Rgba& b = want[i];
+        if (a.a != b.a || (b.a != 0 && (a.r != b.r || a.g != b.g || a.b != b.b)))
+            return testing::AssertionFailure()
+                   << "pixel " << i % size_t(width) << "," << i / size_t(width) << ": ours (" << int(a.r) << ","
+                   << int(a.g) << "," << int(a.b) << "," << int(a.a) << ") want (" << int(b.r) << "," << int(b.g)
+                   << "," << int(b.b) << "," << int(b.a) << ")";
+    }
+    return testing::AssertionSuccess();
+}
+
+Frame Rect(int left, int top, int width, int height, std::vector<uint8_t> pixels, int disposal = 0,
+           int transparent = -1)
+{
+    Frame f;
+    f.left = left;
+    f.top = top;
+    f.width = width;
+    f.height = height;
+    f.pixels = std::move(pixels);
+    f.disposal = disposal;
+    f.withGce = disposal != 0 || transparent >= 0;
+    f.transparent = transparent;
+    return f;
+}
+
+Bytes Text(const char* s)
+{
+    return Bytes(s, s + std::strlen(s));
+}
+
+std::vector<GifColorType> Colours(int n, int seed)
+{
+    std::mt19937 rng(static_cast<unsigned>(seed));
+    return RandomMap(n, rng);
+}
+
+const Extension kEmptyComment{0xFE, {}};
+const Extension kEmptyXmp{0xFF, {Text("XMP DataXMP")}};
+
+struct ComposeCase {
+    const char* name;
+    int width, height;
+    std::vector<GifColorType> global;
+    std::vector<Frame> frames;
+    int background;
+    uint32_t wantBpp; // of the last frame's picture
+};
+
+std::vector<ComposeCase> ComposeCases()
+{
+    std::mt19937 rng(21);
+    const auto map4 = Colours(4, 1);
+    const auto map2 = Colours(2, 2);
+    const auto map256 = Colours(256, 3);
+    const auto full = [&](int colours) { return RandomPixels(6, 5, colours, rng); };
+    std::vector<ComposeCase> cases;
+
+    Frame commented = Rect(0, 0, 6, 5, full(4));
+    commented.extensions = {kEmptyComment};
+    cases.push_back({"empty comment before the only frame", 6, 5, map4, {commented}, 0, 4});
+
+    std::vector<Frame> three = {Rect(0, 0, 6, 5, full(4)), Rect(1, 1, 3, 2, RandomPixels(3, 2, 4, rng)),
+                                Rect(2, 0, 4, 5, RandomPixels(4, 5, 4, rng))};
+    three[1].extensions = {kEmptyComment};
+    three[2].extensions = {kEmptyXmp, kEmptyComment};
+    cases.push_back({"empty comment and application data between frames", 6, 5, map4, three, 0, 4});
+
+    Frame xmpFirst = Rect(0, 0, 6, 5, full(4));
+    xmpFirst.extensions = {kEmptyXmp};
+    cases.push_back({"empty application data before the only frame", 6, 5, map4, {xmpFirst}, 0, 4});
+
+    for (int disposal : {2, 3}) {
+        for (int transparent : {-1, 3}) {
+            // The first frame covers the screen; the second is disposed of
+            // before the third, which overlaps it.
+            std::vector<Frame> frames = {
+                Rect(0, 0, 6, 5, full(3), 1, transparent),
+                Rect(1, 1, 3, 3, {0, 1, 2, 3, 3, 0, 1, 2, 0}, disposal, transparent),
+                Rect(2, 2, 4, 3, RandomPixels(4, 3, 4, rng), 0, transparent),
+            };
+            static std::string names[4];
+            std::string& name = names[(disposal - 2) * 2 + (transparent >= 0)];
+            name = "disposal " + std::to_string(disposal) + (transparent >= 0 ? " with" : " without") +
+                   " transparency";
+            cases.push_back({name.c_str(), 6, 5, map4, frames, 2, 4});
+        }
+    }
+
+    // Disposal 2 of a frame smaller than the screen as the first frame: the
+    // background shows around and after it.
+    cases.push_back({"first frame disposed to the background", 6, 5, map4,
+                     {Rect(1, 1, 2, 2, {1, 2, 3, 1}, 2), Rect(3, 2, 2, 2, {2, 2, 1, 1}, 3),
+                      Rect(0, 0, 2, 1, {3, 3})},
+                     1, 4});
+
+    // Transparency belongs to one frame: the second paints index 0 opaque.
+    cases.push_back({"transparent index of one frame only", 6, 5, map4,
+                     {Rect(0, 0, 6, 5, full(4), 1, 0), Rect(0, 0, 6, 5, full(4))}, 0, 24});
+
+    Frame localA = Rect(0, 0, 6, 5, full(4));
+    localA.localMap = Colours(4, 7);
+    Frame localB = Rect(2, 1, 3, 3, RandomPixels(3, 3, 4, rng), 0, 1);
+    localB.localMap = Colours(4, 8);
+    Frame globalAfter = Rect(0, 3, 2, 2, {0, 1, 2, 3});
+    cases.push_back({"two local tables, then the global one", 6, 5, map4, {localA, localB, globalAfter}, 0, 24});
+
+    Frame oneBit = Rect(0, 0, 6, 5, full(2), 1);
+    oneBit.localMap = map2;
+    Frame eightBit = Rect(1, 1, 4, 3, RandomPixels(4, 3, 256, rng), 0, 200);
+    eightBit.localMap = map256;
+    cases.push_back({"1-bit frame then 8-bit frame", 6, 5, {}, {oneBit, eightBit}, 0, 24});
+    return cases;
+}
+
+TEST(RasterGIFCompose, FramesLookAsGiflibComposesThem)
+{
+    for (const ComposeCase& c : ComposeCases()) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = WriteWithGiflib(c.width, c.height, c.global, c.frames, c.background);
+        // giflib reads the byte after an empty first sub-block as a length
+        // too, so its reference is the same file without the extensions,
+        // which hold no picture.
+        std::vector<Frame> bare = c.frames;
+        for (Frame& f : bare)
+            f.extensions.clear();
+        const Bytes reference = WriteWithGiflib(c.width, c.height, c.global, bare, c.background);
+        for (int frame = 0; frame < int(c.frames.size()); ++frame) {
+            SCOPED_TRACE(frame);
+            CRaster image;
+            image.SetFrame(frame);
+            ASSERT_TRUE(DecodeGif(image, file)) << image.GetLastError();
+            EXPECT_EQ(image.GetNumFrames(), int(c.frames.size()));
+            ASSERT_EQ(image.GetWidth(), uint32_t(c.width));
+            ASSERT_EQ(image.GetHeight(), uint32_t(c.height));
+            EXPECT_TRUE(SamePicture(OurPicture(image), ComposeWithGiflib(reference, frame), c.width));
+            if (frame == int(c.frames.size()) - 1) {
+                EXPECT_EQ(image.GetBpp(), c.wantBpp);
+            }
+        }
+    }
+}
+
+TEST(RasterGIFCompose, FrameDelayAndDisposalAreTheShownFrames)
+{
+    const auto map = Colours(4, 5);
+    Frame a = Rect(0, 0, 2, 2, {0, 1, 2, 3}, 2);
+    Frame b = Rect(0, 0, 2, 2, {3, 2, 1, 0});
+    a.extensions = {Extension{0xFE, {Text("first")}}};
+    b.extensions = {Extension{0xFE, {Text("second")}}};
+    const Bytes file = WriteWithGiflib(2, 2, map, {a, b});
+    CRasterGIF gif;
+    gif.SetFrame(1);
+    CRasterMemFile in(file.data(), uint32_t(file.size()));
+    ASSERT_TRUE(gif.Decode(&in));
+    EXPECT_EQ(gif.GetDisposalMethod(), 0);
+    EXPECT_EQ(gif.GetFrameDelay(), 0u);
+    char comment[256];
+    gif.GetComment(comment);
+    EXPECT_STREQ(comment, "second");
+    CRasterMemFile again(file.data(), uint32_t(file.size()));
+    gif.SetFrame(0);
+    ASSERT_TRUE(gif.Decode(&again));
+    EXPECT_EQ(gif.GetDisposalMethod(), 2);
+    EXPECT_EQ(gif.GetFrameDelay(), 5u);
+    gif.GetComment(comment);
+    EXPECT_STREQ(comment, "first");
+}
+
+TEST(RasterGIFCompose, LoopCountOnlyFromTheLoopBlock)
+{
+    struct Case {
+        const char* name;
+        Extension app;
+        int32_t loops;
+    };
+    const Case cases[] = {
+        {"netscape", {0xFF, {Text("NETSCAPE2.0"), {1, 7, 1}}}, 263},
+        {"animexts", {0xFF, {Text("ANIMEXTS1.0"), {1, 3, 0}}}, 3},
+        {"netscape buffering block", {0xFF, {Text("NETSCAPE2.0"), {2, 0, 16, 0, 0}}}, 0},
+        {"xmp", {0xFF, {Text("XMP DataXMP"), Text("<x:xmpmeta xmlns:x='adobe:ns:meta/'>")}}, 0},
+        {"icc", {0xFF, {Text("ICCRGBG1012"), {0, 0, 2, 0x30}}}, 0},
+        {"empty", kEmptyXmp, 0},
+    };
+    for (const Case& c : cases) {
+        Frame f = Rect(0, 0, 2, 2, {0, 1, 2, 3});
+        f.extensions = {c.app};
+        const Bytes file = WriteWithGiflib(2, 2, Colours(4, 6), {f});
+        CRasterGIF gif;
+        CRasterMemFile in(file.data(), uint32_t(file.size()));
+        ASSERT_TRUE(gif.Decode(&in)) << c.name;
+        EXPECT_EQ(gif.GetLoops(), c.loops) << c.name;
+        EXPECT_EQ(IndexFromTop(gif, 1, 1), 3) << c.name;
+    }
+}
+
+TEST(RasterGIFCompose, ReusedImageStartsFromACleanInfoBlock)
+{
+    const auto map = Colours(4, 9);
+    // Two frames with a transparent index, then a plain single frame.
+    const Bytes animated = WriteWithGiflib(4, 4, map,
+                                           {Rect(0, 0, 4, 4, std::vector<uint8_t>(16, 1), 1, 2),
+                                            Rect(1, 1, 2, 2, {2, 3, 3, 2}, 0, 2)});
+    const Bytes plain = WriteWithGiflib(4, 4, map, {Rect(0, 0, 4, 4, std::vector<uint8_t>(16, 2))});
+
+    CRaster image;
+    image.SetFrame(1);
+    ASSERT_TRUE(DecodeGif(image, animated));
+    EXPECT_EQ(image.GetTransIndex(), 2);
+    EXPECT_EQ(image.GetFrameDelay(), 5u);
+    image.SetFrame(0);
+    ASSERT_TRUE(DecodeGif(image, plain));
+    EXPECT_EQ(image.GetTransIndex(), -1);
+    EXPECT_EQ(image.GetNumFrames(), 1);
+    EXPECT_EQ(image.GetFrameDelay(), 0u);
+    EXPECT_EQ(OurPicture(image)[5].a, 255);
+
+    // A tiled true-colour picture decodes all of its frames without
+    // changing the frame the caller asked for.
+    CRaster tiles(40, 20, 24);
+    const Bytes tiled = GifBytes(tiles);
+    CRaster reused;
+    ASSERT_TRUE(DecodeGif(reused, tiled));
+    EXPECT_EQ(reused.GetFrame(), 0);
+    EXPECT_EQ(reused.GetBpp(), 24u);
+    ASSERT_TRUE(DecodeGif(reused, plain)) << reused.GetLastError();
+
+    // The codec object itself forgets the comment and loop count.
+    Frame withInfo = Rect(0, 0, 4, 4, std::vector<uint8_t>(16, 0));
+    withInfo.extensions = {Extension{0xFE, {Text("hello")}}, Extension{0xFF, {Text("NETSCAPE2.0"), {1, 4, 0}}}};
+    const Bytes commented = WriteWithGiflib(4, 4, map, {withInfo});
+    CRasterGIF gif;
+    CRasterMemFile first(commented.data(), uint32_t(commented.size()));
+    ASSERT_TRUE(gif.Decode(&first));
+    EXPECT_EQ(gif.GetLoops(), 4);
+    CRasterMemFile second(plain.data(), uint32_t(plain.size()));
+    ASSERT_TRUE(gif.Decode(&second));
+    EXPECT_EQ(gif.GetLoops(), 0);
+    char comment[256];
+    gif.GetComment(comment);
+    EXPECT_STREQ(comment, "");
+}
+
+// `count` frames of one pixel each, with no more data than the format
+// needs, on a screen of the given size.
+Bytes ManyTinyFrames(uint16_t screenW, uint16_t screenH, int count, uint16_t frameW, uint16_t frameH)
+{
+    Bytes f = {'G', 'I', 'F', '8', '9', 'a', uint8_t(screenW), uint8_t(screenW >> 8), uint8_t(screenH),
+               uint8_t(screenH >> 8), 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+    for (int i = 0; i < count; ++i) {
+        const auto l = uint16_t((i * 163) % (screenW - frameW + 1));
+        const auto t = uint16_t((i * 97) % (screenH - frameH + 1));
+        f.insert(f.end(), {',', uint8_t(l), uint8_t(l >> 8), uint8_t(t), uint8_t(t >> 8), uint8_t(frameW),
+                           uint8_t(frameW >> 8), uint8_t(frameH), uint8_t(frameH >> 8), 0, 2});
+        // clear, pixel 1, end
+        const Bytes codes = PackCodes({4, 1, 5}, 3);
+        f.push_back(uint8_t(codes.size()));
+        f.insert(f.end(), codes.begin(), codes.end());
+        f.push_back(0);
+    }
+    f.push_back(';');
+    return f;
+}
+
+TEST(RasterGIFCompose, ManyFramesCostTheirOwnRectangles)
+{
+    // 100 one-pixel frames on the largest screen: the last frame shows all
+    // of them on one canvas.
+    const Bytes file = ManyTinyFrames(16383, 16383, 100, 1, 1);
+    ASSERT_LT(file.size(), 3000u);
+    CRaster image;
+    image.SetFrame(99);
+    ASSERT_TRUE(DecodeGif(image, file)) << image.GetLastError();
+    EXPECT_EQ(image.GetNumFrames(), 100);
+    EXPECT_EQ(image.GetBpp(), 1u);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(IndexFromTop(image, (i * 163) % 16383, (i * 97) % 16383), 1) << i;
+    EXPECT_EQ(IndexFromTop(image, 1, 0), 0);
+}
+
+TEST(RasterGIFCompose, FramesFarLargerThanTheirDataHitTheWorkLimit)
+{
+    // Frames of a whole 2048 x 2048 screen, each with one pixel of data.
+    const Bytes file = ManyTinyFrames(2048, 2048, 200, 2048, 2048);
+    CRaster image;
+    image.SetFrame(199);
+    EXPECT_FALSE(DecodeGif(image, file));
+    EXPECT_STREQ(image.GetLastError(),
+                 "GIF: work limit exceeded (the frames cover far more pixels than the file holds)");
+    EXPECT_EQ(image.GetNumFrames(), 200);
+    // The first frames are within the limit.
+    CRaster early;
+    early.SetFrame(2);
+    ASSERT_TRUE(DecodeGif(early, file)) << early.GetLastError();
+    EXPECT_EQ(IndexFromTop(early, 0, 0), 1);
 }
 
 // ---------------------------------------------------------------------------
