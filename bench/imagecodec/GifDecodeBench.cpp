@@ -1,5 +1,8 @@
-// Decoding a large GIF with our decoder and with giflib in the same run; the
-// ratio of the two is reported as a counter of the comparison benchmark.
+// Decoding GIF files with our decoder and with giflib in the same run; the
+// ratio of the two is reported as a counter of the comparison benchmarks.
+// Two pictures: a photo-like one of many short runs, and a flat one of long
+// runs of few colours. A third case decodes the last frame of a small file
+// of many one-pixel frames on the largest screen.
 #include <benchmark/benchmark.h>
 
 #include <gif_lib.h>
@@ -16,34 +19,81 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A 2048 x 2048 picture of 256 colours with runs, written by our encoder.
-const Bytes& LargeGif()
+constexpr int kSide = 2048;
+
+Bytes EncodeOurs(CRaster& image)
+{
+    uint8_t* buffer = nullptr;
+    int32_t size = 0;
+    image.Encode(buffer, size, 2);
+    Bytes out(buffer, buffer + size);
+    CRaster::FreeMemory(buffer);
+    return out;
+}
+
+// A 2048 x 2048 picture of 256 colours with short runs, written by our
+// encoder.
+const Bytes& PhotoGif()
 {
     static const Bytes file = [] {
-        CRaster image(2048, 2048, 8);
+        CRaster image(kSide, kSide, 8);
         image.SetStdPalette();
         std::mt19937 rng(1);
         uint8_t v = 0;
-        for (int y = 0; y < 2048; ++y) {
-            for (int x = 0; x < 2048; ++x) {
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
                 if (rng() % 6 == 0)
                     v = static_cast<uint8_t>(rng());
                 image.SetPixelIndex(x, y, v);
             }
         }
-        uint8_t* buffer = nullptr;
-        int32_t size = 0;
-        image.Encode(buffer, size, 2);
-        Bytes out(buffer, buffer + size);
-        CRaster::FreeMemory(buffer);
-        return out;
+        return EncodeOurs(image);
     }();
     return file;
 }
 
-void DecodeOurs(const Bytes& file)
+// A 2048 x 2048 picture of 16 colours in large flat shapes (bands and
+// discs), as drawn art and masks are.
+const Bytes& FlatGif()
+{
+    static const Bytes file = [] {
+        CRaster image(kSide, kSide, 8);
+        image.SetStdPalette();
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                int v = (y / 160) % 4;
+                const int dx = x % 512 - 256, dy = y % 512 - 256;
+                if (dx * dx + dy * dy < 180 * 180)
+                    v = 4 + ((x / 512 + y / 512) % 12);
+                image.SetPixelIndex(x, y, static_cast<uint8_t>(v));
+            }
+        }
+        return EncodeOurs(image);
+    }();
+    return file;
+}
+
+// 100 frames of one pixel each on a 16383 x 16383 screen (about 3 KB).
+const Bytes& ManyFramesGif()
+{
+    static const Bytes file = [] {
+        Bytes f = {'G', 'I', 'F', '8', '9', 'a', 0xFF, 0x3F, 0xFF, 0x3F, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+        for (int i = 0; i < 100; ++i) {
+            const int l = (i * 163) % 16383, t = (i * 97) % 16383;
+            // clear (4), pixel 1, end (5) at 3 bits each
+            f.insert(f.end(), {',', uint8_t(l), uint8_t(l >> 8), uint8_t(t), uint8_t(t >> 8), 1, 0, 1, 0, 0, 2, 2,
+                               0x4C, 0x01, 0});
+        }
+        f.push_back(';');
+        return f;
+    }();
+    return file;
+}
+
+void DecodeOurs(const Bytes& file, int32_t frame = 0)
 {
     CRaster image;
+    image.SetFrame(frame);
     image.Decode(file.data(), static_cast<uint32_t>(file.size()), 2);
     benchmark::DoNotOptimize(image.GetBits());
 }
@@ -60,19 +110,19 @@ void DecodeGiflib(const Bytes& file)
 
 void BM_GifDecodeOurs(benchmark::State& state)
 {
-    const Bytes& file = LargeGif();
+    const Bytes& file = PhotoGif();
     for (auto _ : state)
         DecodeOurs(file);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2048 * 2048);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSide * kSide);
 }
 BENCHMARK(BM_GifDecodeOurs)->Unit(benchmark::kMillisecond);
 
 void BM_GifDecodeGiflib(benchmark::State& state)
 {
-    const Bytes& file = LargeGif();
+    const Bytes& file = PhotoGif();
     for (auto _ : state)
         DecodeGiflib(file);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2048 * 2048);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSide * kSide);
 }
 BENCHMARK(BM_GifDecodeGiflib)->Unit(benchmark::kMillisecond);
 
@@ -93,13 +143,12 @@ double MeanSeconds(Decoder decode, const Bytes& file, int runs)
 
 // Both decoders measured in the same run, each in a block of its own;
 // "ratio" is the mean of our times over the mean of giflib's.
-void BM_GifDecodeRatio(benchmark::State& state)
+void GifDecodeRatio(benchmark::State& state, const Bytes& file)
 {
     constexpr int kRuns = 4;
-    const Bytes& file = LargeGif();
     double ours = 0, theirs = 0;
     for (auto _ : state) {
-        ours += MeanSeconds(DecodeOurs, file, kRuns);
+        ours += MeanSeconds([](const Bytes& f) { DecodeOurs(f); }, file, kRuns);
         theirs += MeanSeconds(DecodeGiflib, file, kRuns);
     }
     const auto n = static_cast<double>(state.iterations());
@@ -107,6 +156,26 @@ void BM_GifDecodeRatio(benchmark::State& state)
     state.counters["giflib_ms"] = theirs / n * 1000;
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
 }
+
+void BM_GifDecodeRatio(benchmark::State& state)
+{
+    GifDecodeRatio(state, PhotoGif());
+}
 BENCHMARK(BM_GifDecodeRatio)->Unit(benchmark::kMillisecond);
+
+void BM_GifDecodeRatioFlat(benchmark::State& state)
+{
+    GifDecodeRatio(state, FlatGif());
+}
+BENCHMARK(BM_GifDecodeRatioFlat)->Unit(benchmark::kMillisecond);
+
+// Goal: well under a second, and far from frames x screen.
+void BM_GifDecodeLastOfManyFrames(benchmark::State& state)
+{
+    const Bytes& file = ManyFramesGif();
+    for (auto _ : state)
+        DecodeOurs(file, 99);
+}
+BENCHMARK(BM_GifDecodeLastOfManyFrames)->Unit(benchmark::kMillisecond);
 
 } // namespace
