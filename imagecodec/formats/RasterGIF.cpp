@@ -595,7 +595,9 @@ public:
     {
         if (!m_image.Create(width, height, first.GetBpp(), 2))
             throw GifFailure{kTextMemory};
-        m_image.Clear(background);
+        // A new image is all zero already.
+        if (background)
+            m_image.Clear(background);
         m_image.SetPalette(first.GetPalette(), std::min(first.GetNumColors(), m_image.GetNumColors()));
         m_bgIndex = background;
     }
