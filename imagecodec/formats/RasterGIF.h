@@ -1,6 +1,9 @@
 // CRasterGIF: the GIF format class (GIF87a and GIF89a). Its decoder has its
-// own LZW decompressor, interlacing and frame composition by disposal method;
-// its encoder writes plain codes, run lengths or LZW, true-colour pictures as
+// own LZW decompressor and interlacing, walks the block structure with one
+// parser for counting and decoding, and composes animation frames as GIF89a
+// describes (each frame in its own colours, disposal to the background or to
+// the previous picture), within a work limit set by the file's size; its
+// encoder writes plain codes, run lengths or LZW, true-colour pictures as
 // tiles with local palettes, and multi-frame files with a loop extension.
 #pragma once
 

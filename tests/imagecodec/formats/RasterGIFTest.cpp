@@ -916,6 +916,13 @@ std::vector<ComposeCase> ComposeCases()
         }
     }
 
+    // Packed 1-bit rows: disposal touches part of a byte.
+    cases.push_back({"disposal 3 and 2 on a 1-bit canvas", 11, 4, map2,
+                     {Rect(0, 0, 11, 4, RandomPixels(11, 4, 2, rng), 1),
+                      Rect(3, 1, 6, 2, {1, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1}, 3),
+                      Rect(1, 2, 9, 2, RandomPixels(9, 2, 2, rng), 2), Rect(0, 0, 2, 2, {1, 1, 0, 1})},
+                     1, 1});
+
     // Disposal 2 of a frame smaller than the screen as the first frame: the
     // background shows around and after it.
     cases.push_back({"first frame disposed to the background", 6, 5, map4,
@@ -933,6 +940,15 @@ std::vector<ComposeCase> ComposeCases()
     localB.localMap = Colours(4, 8);
     Frame globalAfter = Rect(0, 3, 2, 2, {0, 1, 2, 3});
     cases.push_back({"two local tables, then the global one", 6, 5, map4, {localA, localB, globalAfter}, 0, 24});
+
+    // Differing tables without transparency: disposal 2 restores the
+    // global background colour, 3 the picture before.
+    Frame localC = Rect(1, 0, 4, 3, RandomPixels(4, 3, 4, rng), 2);
+    localC.localMap = Colours(4, 10);
+    Frame localD = Rect(0, 2, 3, 3, RandomPixels(3, 3, 4, rng), 3);
+    localD.localMap = Colours(4, 11);
+    cases.push_back({"local tables disposed without transparency", 6, 5, map4,
+                     {Rect(0, 0, 6, 5, full(4), 1), localC, localD, Rect(2, 1, 2, 2, {3, 2, 1, 0})}, 3, 24});
 
     Frame oneBit = Rect(0, 0, 6, 5, full(2), 1);
     oneBit.localMap = map2;
