@@ -868,7 +868,7 @@ const Extension kEmptyComment{0xFE, {}};
 const Extension kEmptyXmp{0xFF, {Text("XMP DataXMP")}};
 
 struct ComposeCase {
-    const char* name;
+    std::string name;
     int width, height;
     std::vector<GifColorType> global;
     std::vector<Frame> frames;
@@ -908,11 +908,9 @@ std::vector<ComposeCase> ComposeCases()
                 Rect(1, 1, 3, 3, {0, 1, 2, 3, 3, 0, 1, 2, 0}, disposal, transparent),
                 Rect(2, 2, 4, 3, RandomPixels(4, 3, 4, rng), 0, transparent),
             };
-            static std::string names[4];
-            std::string& name = names[(disposal - 2) * 2 + (transparent >= 0)];
-            name = "disposal " + std::to_string(disposal) + (transparent >= 0 ? " with" : " without") +
-                   " transparency";
-            cases.push_back({name.c_str(), 6, 5, map4, frames, 2, 4});
+            cases.push_back({"disposal " + std::to_string(disposal) +
+                                 (transparent >= 0 ? " with transparency" : " without transparency"),
+                             6, 5, map4, frames, 2, 4});
         }
     }
 
