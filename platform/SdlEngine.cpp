@@ -849,7 +849,13 @@ bool SdlEngine::Gfx_BeginScene(EngTarget target)
         LogLine("Gfx_BeginScene: the engine is not initiated");
         return false;
     }
-    return renderer_.BeginScene(target);
+    // A frame of the screen is drawn straight into a window of the virtual
+    // size; a scaled or full-screen picture goes through the renderer's
+    // offscreen screen.
+    int w = 0, h = 0;
+    if (target == 0 && window_ && windowed_)
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+    return renderer_.BeginScene(target, w, h);
 }
 
 void SdlEngine::Gfx_EndScene()
@@ -861,6 +867,7 @@ void SdlEngine::Gfx_EndScene()
         SDL_GL_GetDrawableSize(window_, &w, &h);
         renderer_.Present(w, h);
         SDL_GL_SwapWindow(window_);
+        renderer_.Swapped();
     }
 }
 
