@@ -1,6 +1,7 @@
 #include "platform/SdlEngine.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FramePacer.h"
 #include "platform/KeyMap.h"
 #include "platform/Log.h"
 #include "platform/PngImage.h"
@@ -237,6 +238,7 @@ bool SdlEngine::System_Start()
         return false;
     }
     const uint64_t freq = SDL_GetPerformanceFrequency();
+    const FramePacer pacer;
     lastFrameCounter_ = SDL_GetPerformanceCounter();
     // Frames are counted for the scripted runs; the count stops at the
     // largest frame a script can name instead of overflowing in a long run.
@@ -269,17 +271,8 @@ bool SdlEngine::System_Start()
         if (automation_.MaxFrames() > 0 && frame + 1 >= automation_.MaxFrames())
             break;
 
-        if (automation_.FixedDeltaMs() == 0 && fps_ > 0) {
-            uint64_t period = freq / static_cast<uint64_t>(fps_);
-            uint64_t elapsed = SDL_GetPerformanceCounter() - frameStart;
-            if (elapsed < period) {
-                auto ms = static_cast<Uint32>((period - elapsed) * 1000 / freq);
-                if (ms > 0)
-                    SDL_Delay(ms);
-                while (SDL_GetPerformanceCounter() - frameStart < period) {
-                }
-            }
-        }
+        if (automation_.FixedDeltaMs() == 0 && fps_ > 0)
+            pacer.WaitUntil(frameStart + freq / static_cast<uint64_t>(fps_));
     }
     return true;
 }
