@@ -17,6 +17,7 @@
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate, glBlendFuncSeparate) \
     X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                 \
     X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                    \
+    X(PFNGLREADBUFFERPROC, ReadBuffer, glReadBuffer)                    \
     X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                 \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)        \
     X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                 \
@@ -61,6 +62,7 @@
     X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation, glGetUniformLocation) \
     X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                       \
     X(PFNGLUNIFORM2FPROC, Uniform2f, glUniform2f)                       \
+    X(PFNGLUNIFORM3FPROC, Uniform3f, glUniform3f)                       \
     X(PFNGLUNIFORM4FPROC, Uniform4f, glUniform4f)
 
 struct GlFunctions {

@@ -13,14 +13,14 @@ const char* kQuadVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aCol;
 layout(location = 2) in vec2 aUv;
-uniform vec2 uView;
+uniform vec3 uView;  // width, height, and -1 when rows run bottom-up
 uniform vec4 uXform;
 uniform vec2 uXlate;
 out vec4 vCol;
 out vec2 vUv;
 void main() {
     vec2 p = vec2(dot(uXform.xy, aPos.xy), dot(uXform.zw, aPos.xy)) + uXlate;
-    gl_Position = vec4(p.x * 2.0 / uView.x - 1.0, p.y * 2.0 / uView.y - 1.0, 0.0, 1.0);
+    gl_Position = vec4(p.x * 2.0 / uView.x - 1.0, uView.z * (p.y * 2.0 / uView.y - 1.0), 0.0, 1.0);
     vCol = aCol.bgra;  // packed ARGB arrives as bytes B, G, R, A
     vUv = aUv;
 }
@@ -30,14 +30,14 @@ const char* kPointVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in float aSize;
 layout(location = 2) in vec4 aCol;
-uniform vec2 uView;
+uniform vec3 uView;  // width, height, and -1 when rows run bottom-up
 uniform vec4 uXform;
 uniform vec2 uXlate;
 out vec4 vCol;
 out vec2 vUv;
 void main() {
     vec2 p = vec2(dot(uXform.xy, aPos), dot(uXform.zw, aPos)) + uXlate;
-    gl_Position = vec4(p.x * 2.0 / uView.x - 1.0, p.y * 2.0 / uView.y - 1.0, 0.0, 1.0);
+    gl_Position = vec4(p.x * 2.0 / uView.x - 1.0, uView.z * (p.y * 2.0 / uView.y - 1.0), 0.0, 1.0);
     gl_PointSize = max(aSize, 0.0);
     vCol = aCol.bgra;
     vUv = vec2(0.0);
@@ -166,7 +166,7 @@ bool GlRenderer::MakeFramebuffer(Framebuffer& fb, GLuint colour, int width, int 
     bool ok = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (ok) {
         gl_.Viewport(0, 0, width, height);
-        gl_.Disable(GL_SCISSOR_TEST);
+        DisableScissor();
         gl_.ClearColor(0, 0, 0, 0);
         gl_.Clear(GL_COLOR_BUFFER_BIT);
     }
@@ -249,9 +249,20 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
 
     gl_.Enable(GL_BLEND);
     gl_.Enable(GL_PROGRAM_POINT_SIZE);
-    // Sprite coordinate (0, 0) on the first framebuffer row, which is the
-    // top of the picture here.
-    gl_.PointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
+    // Both programs sample texture unit 0, the only one used.
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.UseProgram(quadProgram_);
+    gl_.Uniform1i(quadTex_, 0);
+    gl_.UseProgram(pointProgram_);
+    gl_.Uniform1i(pointTex_, 0);
+    GLint doubleBuffered = 0;
+    gl_.GetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
+    doubleBuffered_ = doubleBuffered != 0;
+    screenW_ = screenW;
+    screenH_ = screenH;
+    window_ = Framebuffer{0, 0, screenW, screenH, 0, true};
+    screenInWindow_ = false;
+    windowSwapped_ = false;
     gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
@@ -282,6 +293,8 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
         Shutdown();
         return false;
     }
+    // Set-up bound objects of its own; the first draw sets its state.
+    state_ = StateCache{};
     return true;
 }
 
@@ -324,6 +337,9 @@ void GlRenderer::Shutdown()
     prim_ = Prim::None;
     vertexCount_ = 0;
     ready_ = false;
+    screenInWindow_ = false;
+    windowSwapped_ = false;
+    state_ = StateCache{};
     gl_ = GlFunctions{};
 }
 
@@ -355,7 +371,7 @@ GLuint GlRenderer::GlTextureOf(EngTexture tex)
 const GlRenderer::Framebuffer* GlRenderer::CurrentFramebuffer() const
 {
     if (sceneTarget_ == 0)
-        return &screen_;
+        return ScreenFramebuffer();
     auto it = targets_.find(sceneTarget_);
     return it == targets_.end() ? nullptr : &it->second;
 }
@@ -369,31 +385,97 @@ void GlRenderer::BindSceneFramebuffer()
     gl_.Viewport(0, 0, fb->width, fb->height);
 }
 
+void GlRenderer::UseScissor(const Framebuffer* fb)
+{
+    if (!clipOn_ || !fb) {
+        DisableScissor();
+        return;
+    }
+    const GLint y = fb->bottomUp ? fb->height - (clipY_ + clipH_) : clipY_;
+    const GLint rect[4] = {clipX_, y, clipW_, clipH_};
+    if (state_.scissor != 1) {
+        gl_.Enable(GL_SCISSOR_TEST);
+        state_.scissor = 1;
+    } else if (std::equal(rect, rect + 4, state_.scissorRect)) {
+        return;
+    }
+    gl_.Scissor(rect[0], rect[1], rect[2], rect[3]);
+    std::copy(rect, rect + 4, state_.scissorRect);
+}
+
+void GlRenderer::DisableScissor()
+{
+    if (state_.scissor == 0)
+        return;
+    gl_.Disable(GL_SCISSOR_TEST);
+    state_.scissor = 0;
+}
+
+void GlRenderer::BindTexture2D(GLuint id)
+{
+    if (state_.texture == id)
+        return;
+    gl_.BindTexture(GL_TEXTURE_2D, id);
+    state_.texture = id;
+}
+
+void GlRenderer::ForgetTexture(GLuint id)
+{
+    // Deleting the bound texture binds none.
+    if (state_.texture == id)
+        state_.texture = kUnknown;
+}
+
 void GlRenderer::ApplyDrawState(GLuint program, int blend, EngTexture tex)
 {
     const Framebuffer* fb = CurrentFramebuffer();
     if (!fb)
         return;
-    bool points = program == pointProgram_;
-    gl_.UseProgram(program);
-    gl_.Uniform2f(points ? pointView_ : quadView_, static_cast<float>(fb->width), static_cast<float>(fb->height));
-    gl_.Uniform4f(points ? pointXform_ : quadXform_, xform_[0], xform_[1], xform_[2], xform_[3]);
-    gl_.Uniform2f(points ? pointXlate_ : quadXlate_, xlate_[0], xlate_[1]);
-    gl_.Uniform1i(points ? pointColorAdd_ : quadColorAdd_, (blend & BLEND_COLORADD) ? 1 : 0);
-    gl_.Uniform1i(points ? pointTex_ : quadTex_, 0);
-    gl_.ActiveTexture(GL_TEXTURE0);
-    gl_.BindTexture(GL_TEXTURE_2D, GlTextureOf(tex));
+    const bool points = program == pointProgram_;
+    if (state_.program != program) {
+        gl_.UseProgram(program);
+        state_.program = program;
+    }
+    ProgramState& ps = points ? state_.point : state_.quad;
+    const float view[3] = {static_cast<float>(fb->width), static_cast<float>(fb->height), fb->bottomUp ? -1.0f : 1.0f};
+    if (!ps.valid || !std::equal(view, view + 3, ps.view)) {
+        gl_.Uniform3f(points ? pointView_ : quadView_, view[0], view[1], view[2]);
+        std::copy(view, view + 3, ps.view);
+    }
+    if (!ps.valid || !std::equal(xform_, xform_ + 4, ps.xform)) {
+        gl_.Uniform4f(points ? pointXform_ : quadXform_, xform_[0], xform_[1], xform_[2], xform_[3]);
+        std::copy(xform_, xform_ + 4, ps.xform);
+    }
+    if (!ps.valid || !std::equal(xlate_, xlate_ + 2, ps.xlate)) {
+        gl_.Uniform2f(points ? pointXlate_ : quadXlate_, xlate_[0], xlate_[1]);
+        std::copy(xlate_, xlate_ + 2, ps.xlate);
+    }
+    const int colorAdd = (blend & BLEND_COLORADD) ? 1 : 0;
+    if (ps.colorAdd != colorAdd) {
+        gl_.Uniform1i(points ? pointColorAdd_ : quadColorAdd_, colorAdd);
+        ps.colorAdd = colorAdd;
+    }
+    ps.valid = true;
+    BindTexture2D(GlTextureOf(tex));
     // Colour blends by the source alpha; the framebuffer's alpha keeps
     // coverage so that render targets can be drawn again with their alpha.
-    if (blend & BLEND_ALPHABLEND)
-        gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    else
-        gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    if (clipOn_) {
-        gl_.Enable(GL_SCISSOR_TEST);
-        gl_.Scissor(clipX_, clipY_, clipW_, clipH_);
-    } else {
-        gl_.Disable(GL_SCISSOR_TEST);
+    const int alphaBlend = (blend & BLEND_ALPHABLEND) ? 1 : 0;
+    if (state_.blend != alphaBlend) {
+        if (alphaBlend)
+            gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else
+            gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        state_.blend = alphaBlend;
+    }
+    UseScissor(fb);
+    if (points) {
+        // Sprite coordinate (0, 0) on the top row of the picture: the first
+        // row of an offscreen framebuffer, the last of the window's.
+        const int origin = fb->bottomUp ? 1 : 0;
+        if (state_.spriteOrigin != origin) {
+            gl_.PointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, origin ? GL_UPPER_LEFT : GL_LOWER_LEFT);
+            state_.spriteOrigin = origin;
+        }
     }
 }
 
@@ -405,15 +487,13 @@ void GlRenderer::Flush()
     }
     if (prim_ == Prim::Points) {
         ApplyDrawState(pointProgram_, batchBlend_, batchTex_);
-        gl_.BindVertexArray(pointVao_);
-        gl_.BindBuffer(GL_ARRAY_BUFFER, pointVbo_);
+        BindVertices(pointVao_, pointVbo_);
         gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexCount_ * sizeof(EnginePointVertex)),
                           points_.data());
         gl_.DrawArrays(GL_POINTS, 0, vertexCount_);
     } else {
         ApplyDrawState(quadProgram_, batchBlend_, batchTex_);
-        gl_.BindVertexArray(quadVao_);
-        gl_.BindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        BindVertices(quadVao_, quadVbo_);
         gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexCount_ * sizeof(EngineVertex)),
                           vertices_.data());
         if (prim_ == Prim::Quads)
@@ -421,8 +501,19 @@ void GlRenderer::Flush()
         else
             gl_.DrawArrays(GL_LINES, 0, vertexCount_);
     }
-    gl_.BindVertexArray(0);
     vertexCount_ = 0;
+}
+
+void GlRenderer::BindVertices(GLuint vertexArray, GLuint buffer)
+{
+    if (state_.vertexArray != vertexArray) {
+        gl_.BindVertexArray(vertexArray);
+        state_.vertexArray = vertexArray;
+    }
+    if (state_.arrayBuffer != buffer) {
+        gl_.BindBuffer(GL_ARRAY_BUFFER, buffer);
+        state_.arrayBuffer = buffer;
+    }
 }
 
 void GlRenderer::SetBatchState(Prim prim, EngTexture tex, int blend)
@@ -441,7 +532,7 @@ void GlRenderer::SetBatchState(Prim prim, EngTexture tex, int blend)
     }
 }
 
-bool GlRenderer::BeginScene(EngTarget target)
+bool GlRenderer::BeginScene(EngTarget target, int windowW, int windowH)
 {
     if (!ready_)
         return false;
@@ -449,7 +540,7 @@ bool GlRenderer::BeginScene(EngTarget target)
         LogLine("Gfx_BeginScene: a scene is already begun");
         return false;
     }
-    const Framebuffer* fb = &screen_;
+    const Framebuffer* fb = nullptr;
     if (target != 0) {
         auto it = targets_.find(target);
         if (it == targets_.end()) {
@@ -457,6 +548,11 @@ bool GlRenderer::BeginScene(EngTarget target)
             return false;
         }
         fb = &it->second;
+    } else {
+        // Straight into the window when nothing needs scaling.
+        screenInWindow_ = windowW == screenW_ && windowH == screenH_;
+        windowSwapped_ = false;
+        fb = ScreenFramebuffer();
     }
     sceneTarget_ = target;
     inScene_ = true;
@@ -467,7 +563,7 @@ bool GlRenderer::BeginScene(EngTarget target)
     SetTransform(0, 0, 0, 0, 0, 1, 1);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fb->fbo);
     gl_.Viewport(0, 0, fb->width, fb->height);
-    gl_.Disable(GL_SCISSOR_TEST);
+    DisableScissor();
     // The screen starts opaque black; a target starts fully transparent.
     if (target == 0)
         gl_.ClearColor(0, 0, 0, 1);
@@ -501,12 +597,7 @@ void GlRenderer::Clear(uint32_t argb)
     Flush();
     auto channel = [argb](int shift) { return static_cast<float>((argb >> shift) & 0xFF) / 255.0f; };
     gl_.ClearColor(channel(16), channel(8), channel(0), channel(24));
-    if (clipOn_) {
-        gl_.Enable(GL_SCISSOR_TEST);
-        gl_.Scissor(clipX_, clipY_, clipW_, clipH_);
-    } else {
-        gl_.Disable(GL_SCISSOR_TEST);
-    }
+    UseScissor(CurrentFramebuffer());
     gl_.Clear(GL_COLOR_BUFFER_BIT);
 }
 
@@ -624,12 +715,12 @@ void GlRenderer::SetTransform(float x, float y, float dx, float dy, float rot, f
 
 void GlRenderer::Present(int drawW, int drawH)
 {
-    if (!ready_ || drawW <= 0 || drawH <= 0)
+    if (!ready_ || drawW <= 0 || drawH <= 0 || screenInWindow_)
         return;
     Rect r = Letterbox(drawW, drawH, screen_.width, screen_.height);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.Viewport(0, 0, drawW, drawH);
-    gl_.Disable(GL_SCISSOR_TEST);
+    DisableScissor();
     gl_.ClearColor(0, 0, 0, 1);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
@@ -640,34 +731,57 @@ void GlRenderer::Present(int drawW, int drawH)
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::Swapped()
+{
+    if (screenInWindow_ && !inScene_)
+        windowSwapped_ = true;
+}
+
+bool GlRenderer::ReadWindowRows(int width, int height, std::vector<uint32_t>& pixels)
+{
+    std::vector<uint32_t> raw(static_cast<size_t>(width) * height);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    // After a swap the last frame drawn into the window is the front buffer
+    // (a single-buffered window has only the one).
+    const bool front = screenInWindow_ && windowSwapped_ && doubleBuffered_;
+    if (front)
+        gl_.ReadBuffer(GL_FRONT);
+    gl_.ReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, raw.data());
+    if (front)
+        gl_.ReadBuffer(GL_BACK);
+    pixels.resize(raw.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&pixels[static_cast<size_t>(y) * width], &raw[static_cast<size_t>(height - 1 - y) * width],
+                    static_cast<size_t>(width) * 4);
+    return gl_.GetError() == GL_NO_ERROR;
+}
+
 bool GlRenderer::ReadScreen(std::vector<uint32_t>& pixels)
 {
     if (!ready_)
         return false;
     if (inScene_ && sceneTarget_ == 0)
         Flush();
-    pixels.assign(static_cast<size_t>(screen_.width) * screen_.height, 0);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
-    gl_.ReadPixels(0, 0, screen_.width, screen_.height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    bool ok = true;
+    if (screenInWindow_) {
+        ok = ReadWindowRows(window_.width, window_.height, pixels);
+    } else {
+        pixels.assign(static_cast<size_t>(screen_.width) * screen_.height, 0);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+        gl_.ReadPixels(0, 0, screen_.width, screen_.height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    }
     if (inScene_)
         BindSceneFramebuffer();
     else
         gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    return true;
+    return ok;
 }
 
 bool GlRenderer::ReadWindow(int width, int height, std::vector<uint32_t>& pixels)
 {
     if (!ready_ || width <= 0 || height <= 0)
         return false;
-    std::vector<uint32_t> raw(static_cast<size_t>(width) * height);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl_.ReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, raw.data());
-    pixels.resize(raw.size());
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&pixels[static_cast<size_t>(y) * width], &raw[static_cast<size_t>(height - 1 - y) * width],
-                    static_cast<size_t>(width) * 4);
-    return gl_.GetError() == GL_NO_ERROR;
+    return ReadWindowRows(width, height, pixels);
 }
 
 EngTarget GlRenderer::CreateTarget(int width, int height)
@@ -711,6 +825,7 @@ void GlRenderer::FreeTarget(EngTarget target)
     EngTexture tex = it->second.texture;
     targets_.erase(it);
     if (auto t = textures_.find(tex); t != textures_.end()) {
+        ForgetTexture(t->second.id);
         gl_.DeleteTextures(1, &t->second.id);
         textures_.erase(t);
     }
@@ -747,7 +862,7 @@ EngTexture GlRenderer::CreateTexture(int width, int height, const uint32_t* pixe
         pixels = zeros.data();
     }
     gl_.GenTextures(1, &t.id);
-    gl_.BindTexture(GL_TEXTURE_2D, t.id);
+    BindTexture2D(t.id);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -756,6 +871,7 @@ EngTexture GlRenderer::CreateTexture(int width, int height, const uint32_t* pixe
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (gl_.GetError() != GL_NO_ERROR) {
         LogLine("Texture_Create: OpenGL refused a %dx%d texture", width, height);
+        ForgetTexture(t.id);
         gl_.DeleteTextures(1, &t.id);
         return 0;
     }
@@ -780,6 +896,7 @@ void GlRenderer::FreeTexture(EngTexture tex)
         return;
     }
     FlushIfUses(tex);
+    ForgetTexture(t->id);
     gl_.DeleteTextures(1, &t->id);
     textures_.erase(tex);
 }
@@ -820,7 +937,7 @@ uint32_t* GlRenderer::LockTexture(EngTexture tex, bool readOnly, int left, int t
     // The buffer always holds the whole texture, so that the row stride is
     // the texture's width and the pointer addresses (left, top).
     t->lockBuffer.resize(static_cast<size_t>(t->width) * t->height);
-    gl_.BindTexture(GL_TEXTURE_2D, t->id);
+    BindTexture2D(t->id);
     gl_.PixelStorei(GL_PACK_ROW_LENGTH, 0);
     gl_.GetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, t->lockBuffer.data());
     t->locked = true;
@@ -843,7 +960,7 @@ void GlRenderer::UnlockTexture(EngTexture tex)
     }
     if (!t->lockReadOnly) {
         FlushIfUses(tex);
-        gl_.BindTexture(GL_TEXTURE_2D, t->id);
+        BindTexture2D(t->id);
         gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, t->width);
         gl_.TexSubImage2D(GL_TEXTURE_2D, 0, t->lockLeft, t->lockTop, t->lockWidth, t->lockHeight, GL_BGRA,
                           GL_UNSIGNED_BYTE,

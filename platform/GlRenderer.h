@@ -1,12 +1,20 @@
 // The engine's renderer on OpenGL 3.3 core: textures and render targets by
 // handle, one batched quad/line/point-sprite pipeline, clipping and the view
-// transform. The virtual screen is an offscreen framebuffer of the virtual
-// size that is scaled into the window when a frame is presented.
+// transform. When the window's drawable has the virtual size, the virtual
+// screen is drawn straight into the window; otherwise it is an offscreen
+// framebuffer of the virtual size that is scaled into the window when a
+// frame is presented.
 //
-// Every framebuffer of this renderer keeps row 0 at the top of the picture
-// (the projection maps virtual y = 0 to the first row), so textures, render
-// targets, read-backs and scissor rectangles all share one orientation; only
-// the final blit to the window flips.
+// Every offscreen framebuffer of this renderer keeps row 0 at the top of the
+// picture (the projection maps virtual y = 0 to the first row), so textures,
+// render targets, read-backs and scissor rectangles all share one
+// orientation; the window's rows run bottom-up, so drawing into it flips the
+// projection, the scissor and the point sprites, and its read-backs flip the
+// rows.
+//
+// The GL state that draws set (program, uniforms, texture, blend function,
+// scissor, vertex array, sprite origin) is cached; a flush sets only what
+// differs from the last one.
 #pragma once
 
 #include "platform/Engine.h"
@@ -38,12 +46,20 @@ public:
     void Shutdown();
     bool IsReady() const { return ready_; }
 
-    int ScreenWidth() const { return screen_.width; }
-    int ScreenHeight() const { return screen_.height; }
+    int ScreenWidth() const { return screenW_; }
+    int ScreenHeight() const { return screenH_; }
 
-    bool BeginScene(EngTarget target);
+    // windowW x windowH is the window's drawable at the start of a frame of
+    // the screen (target 0): the frame is drawn straight into the window when
+    // it has the virtual size.
+    bool BeginScene(EngTarget target, int windowW = 0, int windowH = 0);
     // Ends the scene; true when it was drawn on the screen.
     bool EndScene();
+    // The window's buffers were swapped: a frame drawn into the window is
+    // now in its front buffer.
+    void Swapped();
+    // True when the last frame of the screen was drawn into the window.
+    bool ScreenInWindow() const { return screenInWindow_; }
     bool InScene() const { return inScene_; }
     void Clear(uint32_t argb);
     void RenderLine(float x1, float y1, float x2, float y2, uint32_t color, float z);
@@ -55,6 +71,7 @@ public:
 
     // Copies the virtual screen into the default framebuffer of a window
     // whose drawable is drawW x drawH, keeping the aspect (black bars).
+    // Nothing to do for a frame drawn into the window.
     void Present(int drawW, int drawH);
     // The virtual screen, top row first, B, G, R, A bytes.
     bool ReadScreen(std::vector<uint32_t>& pixels);
@@ -98,6 +115,29 @@ private:
         int width = 0;
         int height = 0;
         EngTexture texture = 0;
+        // Rows run bottom-up (the window's own framebuffer).
+        bool bottomUp = false;
+    };
+    // The GL state last set by this renderer; kUnknown where it must be set
+    // again before use.
+    static constexpr GLuint kUnknown = ~GLuint{0};
+    struct ProgramState {
+        float view[3] = {0, 0, 0};
+        float xform[4] = {0, 0, 0, 0};
+        float xlate[2] = {0, 0};
+        int colorAdd = -1;
+        bool valid = false;
+    };
+    struct StateCache {
+        GLuint program = kUnknown;
+        GLuint vertexArray = kUnknown;
+        GLuint arrayBuffer = kUnknown;
+        GLuint texture = kUnknown;
+        int blend = -1;  // 1 alpha blend, 0 additive
+        int scissor = -1;  // 1 on, 0 off
+        GLint scissorRect[4] = {0, 0, 0, 0};
+        int spriteOrigin = -1;
+        ProgramState quad, point;
     };
 
     bool BuildPrograms(std::string* error);
@@ -112,6 +152,18 @@ private:
     // Binds the framebuffer of the scene in progress with its viewport.
     void BindSceneFramebuffer();
     void FlushIfUses(EngTexture tex);
+    // The state setters of the cache.
+    void UseScissor(const Framebuffer* fb);
+    void DisableScissor();
+    void BindTexture2D(GLuint id);
+    void BindVertices(GLuint vertexArray, GLuint buffer);
+    void ForgetTexture(GLuint id);
+    // The framebuffer that holds the virtual screen: the window's while the
+    // frames are drawn straight into it.
+    const Framebuffer* ScreenFramebuffer() const { return screenInWindow_ ? &window_ : &screen_; }
+    // Reads the window's framebuffer (bottom-up rows) into top-down pixels
+    // from the buffer that holds the last frame.
+    bool ReadWindowRows(int width, int height, std::vector<uint32_t>& pixels);
 
     GlFunctions gl_;
     bool ready_ = false;
@@ -125,6 +177,14 @@ private:
     GLuint white_ = 0;
 
     Framebuffer screen_;
+    Framebuffer window_;
+    int screenW_ = 0, screenH_ = 0;
+    bool doubleBuffered_ = false;
+    // The screen scene in progress, or the last one, was drawn into the
+    // window; after the swap that frame is in the front buffer.
+    bool screenInWindow_ = false;
+    bool windowSwapped_ = false;
+    StateCache state_;
     std::unordered_map<EngTexture, Texture> textures_;
     std::unordered_map<EngTarget, Framebuffer> targets_;
     uint32_t nextTexture_ = 1;

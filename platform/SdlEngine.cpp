@@ -1,6 +1,7 @@
 #include "platform/SdlEngine.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FramePacer.h"
 #include "platform/KeyMap.h"
 #include "platform/Log.h"
 #include "platform/PngImage.h"
@@ -237,6 +238,7 @@ bool SdlEngine::System_Start()
         return false;
     }
     const uint64_t freq = SDL_GetPerformanceFrequency();
+    const FramePacer pacer;
     lastFrameCounter_ = SDL_GetPerformanceCounter();
     // Frames are counted for the scripted runs; the count stops at the
     // largest frame a script can name instead of overflowing in a long run.
@@ -269,17 +271,8 @@ bool SdlEngine::System_Start()
         if (automation_.MaxFrames() > 0 && frame + 1 >= automation_.MaxFrames())
             break;
 
-        if (automation_.FixedDeltaMs() == 0 && fps_ > 0) {
-            uint64_t period = freq / static_cast<uint64_t>(fps_);
-            uint64_t elapsed = SDL_GetPerformanceCounter() - frameStart;
-            if (elapsed < period) {
-                auto ms = static_cast<Uint32>((period - elapsed) * 1000 / freq);
-                if (ms > 0)
-                    SDL_Delay(ms);
-                while (SDL_GetPerformanceCounter() - frameStart < period) {
-                }
-            }
-        }
+        if (automation_.FixedDeltaMs() == 0 && fps_ > 0)
+            pacer.WaitUntil(frameStart + freq / static_cast<uint64_t>(fps_));
     }
     return true;
 }
@@ -849,7 +842,13 @@ bool SdlEngine::Gfx_BeginScene(EngTarget target)
         LogLine("Gfx_BeginScene: the engine is not initiated");
         return false;
     }
-    return renderer_.BeginScene(target);
+    // A frame of the screen is drawn straight into a window of the virtual
+    // size; a scaled or full-screen picture goes through the renderer's
+    // offscreen screen.
+    int w = 0, h = 0;
+    if (target == 0 && window_ && windowed_)
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+    return renderer_.BeginScene(target, w, h);
 }
 
 void SdlEngine::Gfx_EndScene()
@@ -861,6 +860,7 @@ void SdlEngine::Gfx_EndScene()
         SDL_GL_GetDrawableSize(window_, &w, &h);
         renderer_.Present(w, h);
         SDL_GL_SwapWindow(window_);
+        renderer_.Swapped();
     }
 }
 

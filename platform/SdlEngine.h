@@ -98,6 +98,9 @@ public:
     // the window's back buffer after the virtual screen is scaled into it.
     bool ReadScreenPixels(std::vector<uint32_t>& pixels, int* width, int* height);
     bool ReadWindowPixels(std::vector<uint32_t>& pixels, int* width, int* height);
+    // True when the last frame of the screen was drawn straight into the
+    // window (its drawable has the virtual size) instead of being scaled.
+    bool ScreenDrawnIntoWindow() const { return renderer_.ScreenInWindow(); }
     // The data folder searched after the pack (PPP_DATA_DIR, else ".").
     static std::string DataDir();
 

@@ -1,5 +1,7 @@
-// Particle systems: one frame of ten systems of 500 live particles each,
-// stepped and drawn, over the recording engine.
+// Particle systems: one frame of ten systems of up to 500 particles each,
+// stepped (dying particles replaced by new ones, so emission runs every
+// frame) and drawn, over an engine that keeps no records: its quads and
+// random numbers cost what a real engine's calls cost the framework.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,14 +12,34 @@
 
 namespace {
 
-engParticleSystemInfo FullSystem(engSprite* sprite)
+// The recording engine with the calls that particles make answered without
+// keeping anything.
+class QuietEngine : public RecordingEngine {
+public:
+    void Gfx_RenderQuad(const EngineQuad* quad) override { m_quads += quad != nullptr; }
+    float Random_Float(float min, float max) override
+    {
+        m_seed = m_seed * 214013u + 2531011u;
+        return min + (max - min) * static_cast<float>((m_seed >> 16) & 0x7FFF) / 32767.0f;
+    }
+    int Random_Int(int min, int max) override { return min + static_cast<int>(Random_Float(0.0f, 1.0f) * float(max - min)); }
+    long long Quads() const { return m_quads; }
+
+private:
+    unsigned m_seed = 1;
+    long long m_quads = 0;
+};
+
+engParticleSystemInfo BusySystem(engSprite* sprite)
 {
     engParticleSystemInfo info;
     info.sprite = sprite;
-    info.nEmission = 25000;  // refills the pool every step
+    // About 700 births a second against lives of 0.5 to 1 s: the pool stays
+    // full and every step emits the particles that died.
+    info.nEmission = 700;
     info.fLifetime = -1.0f;
-    info.fParticleLifeMin = 1000.0f;
-    info.fParticleLifeMax = 1000.0f;
+    info.fParticleLifeMin = 0.5f;
+    info.fParticleLifeMax = 1.0f;
     info.fSpread = 6.2831855f;
     info.fSpeedMin = 0.5f;
     info.fSpeedMax = 2.0f;
@@ -37,27 +59,31 @@ engParticleSystemInfo FullSystem(engSprite* sprite)
 
 void BM_TenSystemsOf500(benchmark::State& state)
 {
-    RecordingEngine engine;
+    QuietEngine engine;
     ScopedEngine installed(engine);
     engSprite sprite(0, 0.0f, 0.0f, 16.0f, 16.0f);
     std::vector<std::unique_ptr<engParticleSystem>> systems;
     for (int i = 0; i < 10; ++i) {
-        systems.push_back(std::make_unique<engParticleSystem>(FullSystem(&sprite), 50.0f));
+        systems.push_back(std::make_unique<engParticleSystem>(BusySystem(&sprite), 50.0f));
         systems.back()->FireAt(80.0f * static_cast<float>(i), 300.0f);
-        systems.back()->Update(0.02f);
     }
+    // Two seconds of frames: the pools fill and deaths begin.
+    for (int frame = 0; frame < 100; ++frame)
+        for (auto& system : systems)
+            system->Update(0.02f);
+    const long long quadsBefore = engine.Quads();
     for (auto _ : state) {
         for (auto& system : systems) {
             system->Update(0.02f);
             system->Render();
         }
-        // The recording engine keeps every call; forget them each frame.
-        engine.ClearRecords();
     }
     int alive = 0;
     for (auto& system : systems)
         alive += system->GetParticlesAlive();
     state.counters["particles"] = alive;
+    state.counters["quads_per_frame"] =
+        state.iterations() ? double(engine.Quads() - quadsBefore) / double(state.iterations()) : 0.0;
 }
 BENCHMARK(BM_TenSystemsOf500)->Unit(benchmark::kMicrosecond);
 

@@ -1,15 +1,25 @@
-// Scene frame cost: 200 animations of 10 drawables each (2,000 drawables)
-// updated and rendered per frame on the recording engine. Each drawable
-// evaluates its tracks, composes its placement and draws one quad. The
-// "allocs_per_frame" counter shows that a steady frame allocates nothing;
-// the only allocation left is the recording engine keeping the frame-rate
-// log line, once every five seconds of frames.
+// Scene costs on the recording engine.
+//
+// SceneFrame2000Drawables: 200 animations of 10 drawables each (2,000
+// drawables) updated and rendered per frame. Each drawable evaluates its
+// tracks, composes its placement and draws one quad. The "allocs_per_frame"
+// counter shows that a steady frame allocates nothing; the only allocation
+// left is the recording engine keeping the frame-rate log line, once every
+// five seconds of frames.
+//
+// The list operations at 1,000 and 10,000 drawables (goal: each under 5 ms
+// at 10,000): SceneFirstSort, the first update after N drawables of mixed
+// layers were registered; SceneRemoveEach, every drawable removed one by one
+// in registration order; SceneReset, Reset of a scene whose drawables leave
+// it as they detach; SceneMassExpiry, the update in which N animations with
+// one drawable each end together.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/animation/DrawableAbstract.h"
@@ -160,5 +170,156 @@ void BM_SceneFrame2000Drawables(benchmark::State& state)
     engInstall(nullptr);
 }
 BENCHMARK(BM_SceneFrame2000Drawables)->Unit(benchmark::kMicrosecond);
+
+// A drawable that only has a layer, and leaves its scene when detached.
+class ListDrawable : public TRefCounted<IDrawable> {
+public:
+    explicit ListDrawable(int layer) : m_layer(layer) {}
+    bool QueryInterface(const int& id, void** out) override
+    {
+        if (id == IID_BASE)
+            return ProvideInterface<IBase>(this, out);
+        if (id == IID_DRAWABLE)
+            return ProvideInterface<IDrawable>(this, out);
+        *out = nullptr;
+        return false;
+    }
+    void Detach() override
+    {
+        if (THolder<IScene> scene = std::exchange(m_scene, {}))
+            scene->RemoveDrawable(THolder<IDrawable>(this));
+    }
+    void Draw() override {}
+    int GetLayer() override { return m_layer; }
+    TRect<int> GetBoundingRect() override { return {}; }
+    THolder<IScene> GetScene() override { return m_scene; }
+    bool IsVisible() override { return true; }
+    void SetScene(const THolder<IScene>& scene) override
+    {
+        m_scene = scene;
+        if (scene)
+            scene->RegisterDrawable(TSmartIPtr<IDrawable, IID_DRAWABLE>(static_cast<IDrawable*>(this)));
+    }
+    void SetVisible(bool) override {}
+
+private:
+    int m_layer;
+    THolder<IScene> m_scene;
+};
+
+// N drawables of scrambled layers (0 to 99) joined to a fresh scene.
+std::vector<THolder<ListDrawable>> Populate(const THolder<Eng::CScene>& scene, int n)
+{
+    std::vector<THolder<ListDrawable>> drawables;
+    drawables.reserve(static_cast<size_t>(n));
+    unsigned seed = 7;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 214013u + 2531011u;
+        drawables.emplace_back(new ListDrawable(static_cast<int>((seed >> 16) % 100)));
+        drawables.back()->SetScene(THolder<IScene>(scene.Get()));
+    }
+    return drawables;
+}
+
+void BM_SceneFirstSort(benchmark::State& state)
+{
+    RecordingEngine engine;
+    engInstall(&engine);
+    for (auto _ : state) {
+        state.PauseTiming();
+        THolder<Eng::CScene> scene(new Eng::CScene());
+        std::vector<THolder<ListDrawable>> drawables = Populate(scene, static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        scene->Update(16.0f);
+        state.PauseTiming();
+        scene->Reset();
+        drawables.clear();
+        scene = nullptr;
+        engine.ClearRecords();
+        state.ResumeTiming();
+    }
+    engInstall(nullptr);
+}
+BENCHMARK(BM_SceneFirstSort)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_SceneRemoveEach(benchmark::State& state)
+{
+    RecordingEngine engine;
+    engInstall(&engine);
+    for (auto _ : state) {
+        state.PauseTiming();
+        THolder<Eng::CScene> scene(new Eng::CScene());
+        std::vector<THolder<ListDrawable>> drawables = Populate(scene, static_cast<int>(state.range(0)));
+        scene->Update(16.0f);
+        state.ResumeTiming();
+        for (const THolder<ListDrawable>& d : drawables)
+            scene->RemoveDrawable(THolder<IDrawable>(d.Get()));
+        state.PauseTiming();
+        scene->Reset();
+        drawables.clear();
+        scene = nullptr;
+        state.ResumeTiming();
+    }
+    engInstall(nullptr);
+}
+BENCHMARK(BM_SceneRemoveEach)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_SceneReset(benchmark::State& state)
+{
+    RecordingEngine engine;
+    engInstall(&engine);
+    for (auto _ : state) {
+        state.PauseTiming();
+        THolder<Eng::CScene> scene(new Eng::CScene());
+        std::vector<THolder<ListDrawable>> drawables = Populate(scene, static_cast<int>(state.range(0)));
+        scene->Update(16.0f);
+        state.ResumeTiming();
+        scene->Reset();
+        state.PauseTiming();
+        drawables.clear();
+        scene = nullptr;
+        engine.ClearRecords();
+        state.ResumeTiming();
+    }
+    engInstall(nullptr);
+}
+BENCHMARK(BM_SceneReset)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_SceneMassExpiry(benchmark::State& state)
+{
+    RecordingEngine engine;
+    engInstall(&engine);
+    {
+        // One drawable whose animation plays once for 100 ms.
+        THolder<Eng::CAnimationData> data(new Eng::CAnimationData("spark"));
+        data->AddNamedPart(THolder<INamedPart>(new Eng::CNamedPart(0.0f, 100.0f, 1, "all")));
+        THolder<QuadData> part(new QuadData("0", &engine));
+        part->layer->Get() = {drawfakes::MakeKey<LayerKey>(1, PARAM_MODE_HOLD, 100.0f)};
+        data->AddObjectData(THolder<IObjectData>(static_cast<IObjectData*>(part.Get())));
+        Eng::CResource::Instance()->CreateModule("bench").Set("spark", THolder<IAnimationData>(data.Get()));
+    }
+    long long ended = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        THolder<Eng::CScene> scene(new Eng::CScene());
+        for (int64_t i = 0; i < state.range(0); ++i)
+            scene->CreateAndPlay("bench.spark", {0.0f, 0.0f}, "all", 1, 0.0f);
+        scene->Update(40.0f);
+        scene->Update(200.0f);  // every clock stands at its end
+        const int before = scene->GetAnimationCount();
+        state.ResumeTiming();
+        scene->Update(16.0f);  // every animation ends in this update
+        state.PauseTiming();
+        ended += before - scene->GetAnimationCount();
+        scene->Reset();
+        scene = nullptr;
+        engine.ClearRecords();
+        state.ResumeTiming();
+    }
+    state.counters["ended_per_update"] = state.iterations() ? double(ended) / double(state.iterations()) : 0.0;
+    Eng::CResource::Instance()->Clear();
+    engInstall(nullptr);
+}
+BENCHMARK(BM_SceneMassExpiry)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -39,6 +39,7 @@ public:
         m_current = Key{};
         m_current.value = m_start;
         m_keys = GF::CreateContainerRef<KeyList>();
+        m_hint = {};
     }
 
     // Shares the given key list (an empty holder binds a fresh empty list).
@@ -52,12 +53,19 @@ public:
     {
         const KeyList& keys = m_keys->Get();
         m_total = 0.0f;
+        m_hint = {};
+        // Resuming a search is exact only while span ends never go back.
+        m_ordered = true;
         if constexpr (AbsoluteTimes) {
             if (!keys.empty())
                 m_total = keys.back().duration;
+            for (size_t i = 1; i < keys.size(); ++i)
+                m_ordered = m_ordered && keys[i - 1].duration <= keys[i].duration;
         } else {
-            for (const Key& key : keys)
+            for (const Key& key : keys) {
                 m_total += key.duration;
+                m_ordered = m_ordered && key.duration >= 0.0f;
+            }
         }
     }
 
@@ -92,11 +100,15 @@ public:
         return m_changed;
     }
 
-    // The key playing at `time` and the start time of its span.
+    // The key playing at `time` and the start time of its span. The search
+    // resumes from the span found last when `time` has not gone back before
+    // it, which gives the same key and the same start (summed in the same
+    // order) as a walk from the first key.
     void FindSegment(float time, int& index, float& start) const
     {
         const KeyList& keys = m_keys->Get();
         const int last = static_cast<int>(keys.size()) - 1;
+        const bool resume = m_ordered && m_hint.count == keys.size() && m_hint.index >= 0;
         if constexpr (AbsoluteTimes) {
             start = 0.0f;
             if (time > m_total) {
@@ -104,23 +116,35 @@ public:
                 return;
             }
             index = -1;
-            for (int i = 0; i <= last; ++i) {
+            int i = 0;
+            if (resume && keys[static_cast<size_t>(m_hint.index)].duration <= time) {
+                index = m_hint.index;
+                i = m_hint.index + 1;
+            }
+            for (; i <= last; ++i) {
                 if (keys[static_cast<size_t>(i)].duration > time)
                     break;
                 index = i;
             }
+            m_hint = {index, 0.0f, keys.size()};
         } else {
             if (time > m_total) {
                 index = last;
                 start = m_total;
                 return;
             }
+            int i = 0;
             float spanStart = 0.0f;
-            for (int i = 0; i <= last; ++i) {
+            if (resume && time >= m_hint.start) {
+                i = m_hint.index;
+                spanStart = m_hint.start;
+            }
+            for (; i <= last; ++i) {
                 const float end = spanStart + keys[static_cast<size_t>(i)].duration;
                 if (time < end) {
                     index = i;
                     start = spanStart;
+                    m_hint = {i, spanStart, keys.size()};
                     return;
                 }
                 spanStart = end;
@@ -199,4 +223,13 @@ private:
     using Line = GF::DoLine<Key, float>;
     GF::THolder<Line> m_line;
     Value m_start;
+    // Where the last search ended, for the next one to resume from; the key
+    // count tells a list that has grown or shrunk since.
+    struct SearchHint {
+        int index = -1;
+        float start = 0.0f;
+        size_t count = 0;
+    };
+    mutable SearchHint m_hint;
+    bool m_ordered = true;
 };

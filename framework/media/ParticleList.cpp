@@ -47,15 +47,9 @@ CParticleList::~CParticleList()
     m_particles.clear();
 }
 
-bool CParticleList::Contains(const IParticle* particle) const
-{
-    return std::any_of(m_particles.begin(), m_particles.end(),
-                       [&](const ParticlePtr& p) { return p.Get() == particle; });
-}
-
 void CParticleList::RegisterParticle(const ParticlePtr& particle)
 {
-    if (!particle || Contains(particle.Get()))
+    if (!particle || !m_members.insert(particle.Get()).second)
         return;
     m_particles.push_back(particle);
 }
@@ -64,38 +58,46 @@ void CParticleList::Update(const float& dt)
 {
     if (!m_enabled)
         return;
-    // By index: a particle's update may register new particles or clear the
-    // list; the entries appended meanwhile are reached in this pass too, as
-    // they would be at the end of a linked list.
-    size_t i = 0;
-    while (i < m_particles.size()) {
-        ParticlePtr particle = m_particles[i];
-        if (!particle->HasNoAnimation()) {
-            ++i;
+    const uint64_t clears = m_clears;
+    ++m_updating;
+    // By index: a particle's update may register new particles; the entries
+    // appended meanwhile are reached in this pass too, as they would be at
+    // the end of a linked list. A dropped entry is only emptied, so the entry
+    // after it is examined next.
+    for (size_t i = 0; i < m_particles.size() && m_clears == clears; ++i) {
+        if (!m_particles[i])
             continue;
-        }
+        ParticlePtr particle = m_particles[i];
+        if (!particle->HasNoAnimation())
+            continue;
         if (!particle->IsAlive()) {
             LeaveScene(particle);
-            // Leaving the scene may have touched the list: find the entry
-            // again; the entry after it is examined next.
-            auto it = std::find(m_particles.begin(), m_particles.end(), particle);
-            if (it != m_particles.end()) {
-                i = static_cast<size_t>(it - m_particles.begin());
-                m_particles.erase(it);
-            }
+            if (m_clears != clears)
+                break;
+            m_members.erase(particle.Get());
+            m_particles[i].Reset();
+            m_hasDropped = true;
             continue;
         }
         if (TSmartIPtr<IObjectAnimation, IID_OBJECT_ANIMATION> object{particle.Get()})
             object->Update(dt);
-        ++i;
+    }
+    --m_updating;
+    if (m_hasDropped && m_updating == 0) {
+        m_hasDropped = false;
+        std::erase_if(m_particles, [](const ParticlePtr& p) { return !p; });
     }
 }
 
 void CParticleList::Clear()
 {
+    ++m_clears;
+    m_members.clear();
     std::vector<ParticlePtr> particles = std::exchange(m_particles, {});
-    for (const ParticlePtr& particle : particles)
-        LeaveScene(particle);
+    for (const ParticlePtr& particle : particles) {
+        if (particle)
+            LeaveScene(particle);
+    }
 }
 
 }  // namespace GF::Eng

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/animation/Particle.h"
@@ -36,12 +38,21 @@ public:
 
     void SetEnabled(bool enabled) { m_enabled = enabled; }
     bool IsEnabled() const { return m_enabled; }
-    size_t GetCount() const { return m_particles.size(); }
-    bool Contains(const IParticle* particle) const;
+    size_t GetCount() const { return m_members.size(); }
+    bool Contains(const IParticle* particle) const { return m_members.count(particle) != 0; }
 
 private:
     bool m_enabled = true;
+    // In registration order; an update empties the entries it drops and
+    // closes the gaps in one pass at its end.
     std::vector<ParticlePtr> m_particles;
+    // The particles listed, for the membership test of each registration.
+    std::unordered_set<const IParticle*> m_members;
+    // Counts the calls to Clear, so that an update notices one made by a
+    // particle it runs.
+    uint64_t m_clears = 0;
+    int m_updating = 0;
+    bool m_hasDropped = false;
 };
 
 }  // namespace GF::Eng

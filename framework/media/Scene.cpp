@@ -22,12 +22,6 @@ CScene::FrameStatistics& Statistics()
     return statistics;
 }
 
-template <class Ptr>
-int CountLive(const std::list<Ptr>& list)
-{
-    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const Ptr& p) { return bool(p); }));
-}
-
 }  // namespace
 
 class CScene::WalkGuard {
@@ -68,12 +62,12 @@ void CScene::ResetFrameStatistics()
 
 int CScene::GetAnimationCount() const
 {
-    return CountLive(m_animations);
+    return static_cast<int>(m_animationIndex.size());
 }
 
 int CScene::GetDrawableCount() const
 {
-    return CountLive(m_drawables);
+    return static_cast<int>(m_drawableIndex.size());
 }
 
 void CScene::SweepRemoved()
@@ -87,8 +81,10 @@ void CScene::SweepRemoved()
 
 void CScene::RegisterAnimation(const TAnimationPtr& animation)
 {
-    if (animation)
-        m_animations.push_back(animation);
+    if (!animation)
+        return;
+    m_animations.push_back(animation);
+    m_animationIndex.emplace(animation.Get(), std::prev(m_animations.end()));
 }
 
 void CScene::RegisterDrawable(const DrawablePtr& drawable)
@@ -96,41 +92,53 @@ void CScene::RegisterDrawable(const DrawablePtr& drawable)
     if (!drawable)
         return;
     m_drawables.push_back(drawable);
+    m_drawableIndex.emplace(drawable.Get(), std::prev(m_drawables.end()));
     m_sortNeeded = true;
+}
+
+namespace {
+
+// Takes every entry of `target` out of its list: at once when no walk is in
+// progress, else by emptying it for the sweep at the walk's end. Each entry
+// is released only once neither the index nor the list names it, as its
+// release may call back into the scene.
+template <class List, class Index>
+void RemoveEntries(List& list, Index& index, const typename Index::key_type target, bool walking, bool& hasRemoved)
+{
+    for (auto found = index.find(target); found != index.end(); found = index.find(target)) {
+        const typename List::iterator entry = found->second;
+        index.erase(found);
+        typename List::value_type held = std::move(*entry);
+        if (walking)
+            hasRemoved = true;
+        else
+            list.erase(entry);
+    }
+}
+
+}  // namespace
+
+void CScene::Unindex(AnimationList::iterator entry)
+{
+    auto [first, last] = m_animationIndex.equal_range(entry->Get());
+    for (auto it = first; it != last; ++it) {
+        if (it->second == entry) {
+            m_animationIndex.erase(it);
+            return;
+        }
+    }
 }
 
 void CScene::RemoveAnimation(const THolder<IAnimation>& animation)
 {
-    if (!animation)
-        return;
-    IAnimation* target = animation.Get();
-    if (m_walking > 0) {
-        for (TAnimationPtr& entry : m_animations) {
-            if (entry.Get() == target) {
-                entry.Reset();
-                m_hasRemoved = true;
-            }
-        }
-        return;
-    }
-    m_animations.remove_if([&](const TAnimationPtr& p) { return p.Get() == target; });
+    if (animation)
+        RemoveEntries(m_animations, m_animationIndex, animation.Get(), m_walking > 0, m_hasRemoved);
 }
 
 void CScene::RemoveDrawable(const THolder<IDrawable>& drawable)
 {
-    if (!drawable)
-        return;
-    IDrawable* target = drawable.Get();
-    if (m_walking > 0) {
-        for (DrawablePtr& entry : m_drawables) {
-            if (entry.Get() == target) {
-                entry.Reset();
-                m_hasRemoved = true;
-            }
-        }
-        return;
-    }
-    m_drawables.remove_if([&](const DrawablePtr& p) { return p.Get() == target; });
+    if (drawable)
+        RemoveEntries(m_drawables, m_drawableIndex, drawable.Get(), m_walking > 0, m_hasRemoved);
 }
 
 TAnimationPtr CScene::CreateAnimationObject(const std::string& name)
@@ -197,24 +205,25 @@ void CScene::Sort()
     SweepRemoved();
     if (m_drawables.empty())
         return;
-    // Insertion sort by layer: an entry moves toward the front only past
-    // entries of a strictly greater layer, so equal layers keep their order
-    // and an almost ordered list costs one pass.
-    auto it = std::next(m_drawables.begin());
-    while (it != m_drawables.end()) {
-        auto next = std::next(it);
+    // A stable sort by layer: equal layers keep their order, so among equal
+    // layers the drawable added first is drawn first. Each layer is asked
+    // once; a list already in order is left as it is after that one pass.
+    m_sortScratch.clear();
+    bool ordered = true;
+    for (auto it = m_drawables.begin(); it != m_drawables.end(); ++it) {
         const int layer = (*it)->GetLayer();
-        auto pos = it;
-        while (pos != m_drawables.begin()) {
-            auto before = std::prev(pos);
-            if (!((*before)->GetLayer() > layer))
-                break;
-            pos = before;
-        }
-        if (pos != it)
-            m_drawables.splice(pos, m_drawables, it);
-        it = next;
+        if (!m_sortScratch.empty() && m_sortScratch.back().first > layer)
+            ordered = false;
+        m_sortScratch.emplace_back(layer, it);
     }
+    if (!ordered) {
+        std::stable_sort(m_sortScratch.begin(), m_sortScratch.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Moving the nodes keeps every iterator, and so the index, valid.
+        for (const auto& entry : m_sortScratch)
+            m_drawables.splice(m_drawables.end(), m_drawables, entry.second);
+    }
+    m_sortScratch.clear();
 }
 
 bool CScene::Update(const float& dt)
@@ -237,6 +246,7 @@ bool CScene::Update(const float& dt)
             for (auto it = m_animations.begin(); it != m_animations.end(); ++it) {
                 if (!*it || !(*it)->IsDone())
                     continue;
+                Unindex(it);
                 TAnimationPtr animation = std::move(*it);
                 m_hasRemoved = true;
                 animation->ReleaseLinks();

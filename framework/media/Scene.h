@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "framework/animation/Animation.h"
 #include "framework/animation/Drawable.h"
@@ -19,6 +22,8 @@ namespace GF::Eng {
 class CScene : public IScene {
 public:
     using DrawablePtr = TSmartIPtr<IDrawable, IID_DRAWABLE>;
+    using DrawableList = std::list<DrawablePtr>;
+    using AnimationList = std::list<TAnimationPtr>;
 
     // Frames are counted over more than this many milliseconds before the
     // frame rate is computed and logged.
@@ -60,8 +65,8 @@ public:
     bool IsFirstUpdatePending() const { return m_firstUpdatePending; }
     // The lists in their current order (removed entries not yet swept are
     // empty pointers).
-    const std::list<DrawablePtr>& GetDrawables() const { return m_drawables; }
-    const std::list<TAnimationPtr>& GetAnimations() const { return m_animations; }
+    const DrawableList& GetDrawables() const { return m_drawables; }
+    const AnimationList& GetAnimations() const { return m_animations; }
 
     // The frame statistics shared by every scene.
     struct FrameStatistics {
@@ -77,13 +82,25 @@ private:
     // owner sweeps them out when the outermost walk ends.
     class WalkGuard;
 
+    // Where each object stands in its list, so that removing it costs the
+    // same however long the list is. An object listed twice has two entries.
+    using DrawableIndex = std::unordered_multimap<const IDrawable*, DrawableList::iterator>;
+    using AnimationIndex = std::unordered_multimap<const IAnimation*, AnimationList::iterator>;
+
     void CountFrame(float dt);
     void SweepRemoved();
+    // Takes an animation out of the index whose entry is being emptied.
+    void Unindex(AnimationList::iterator entry);
     THolder<IScene> Self() { return THolder<IScene>(this); }
 
     bool m_sortNeeded = true;
-    std::list<DrawablePtr> m_drawables;
-    std::list<TAnimationPtr> m_animations;
+    DrawableList m_drawables;
+    AnimationList m_animations;
+    DrawableIndex m_drawableIndex;
+    AnimationIndex m_animationIndex;
+    // Layers and entries of the drawables while they are sorted, kept to
+    // spare an allocation per sort.
+    std::vector<std::pair<int, DrawableList::iterator>> m_sortScratch;
     bool m_updateEnabled = true;
     bool m_renderEnabled = true;
     FrameListeners m_frameListeners;

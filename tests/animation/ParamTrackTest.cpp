@@ -171,6 +171,36 @@ TEST(ParamTrack, CommandSubstitutionForwardsAndBackwards)
     }
 }
 
+TEST(ParamTrack, ResumedSearchFindsWhatAWalkFromTheFirstKeyFinds)
+{
+    // A track that has searched before resumes where it stopped; a fresh
+    // track walks from the first key. Both must agree at every time, going
+    // forward, jumping back and past the end, with empty and negative spans.
+    const std::vector<std::vector<Param::Opaque::Key>> lists{
+        {{1, 0, 0.1f}, {2, 0, 0.2f}, {3, 0, 0.3f}, {4, 0, 0.7f}, {5, 0, 0.0f}, {6, 0, 1.1f}},
+        {{1, 0, 0}, {2, 0, 100}, {3, 0, 0}, {4, 0, 0}, {5, 0, 50}, {6, 0, 0}},
+        {{1, 0, 100}, {2, 0, -60}, {3, 0, 100}, {4, 0, 30}},
+    };
+    const float times[] = {0.0f, 0.1f, 0.3f, 0.31f, 0.6f, 1.3f, 2.4f, 0.2f, 0.6f, 40.0f,  100.0f,
+                           120.0f, 149.99f, 150.0f, 60.0f, 139.0f, 140.0f, 170.0f, 500.0f, 0.05f};
+    for (size_t l = 0; l < lists.size(); ++l) {
+        CParamTrack<Param::Opaque> resumed;
+        resumed.Bind(Keys<Param::Opaque>({}));
+        resumed.GetKeys()->Get() = lists[l];
+        resumed.RecalcDuration();
+        for (float t : times) {
+            CParamTrack<Param::Opaque> fresh;
+            fresh.Bind(resumed.GetKeys());
+            int freshIndex = -2, resumedIndex = -2;
+            float freshStart = -1, resumedStart = -1;
+            fresh.FindSegment(t, freshIndex, freshStart);
+            resumed.FindSegment(t, resumedIndex, resumedStart);
+            EXPECT_EQ(resumedIndex, freshIndex) << "list " << l << " at " << t;
+            EXPECT_EQ(resumedStart, freshStart) << "list " << l << " at " << t;
+        }
+    }
+}
+
 TEST(ParamTrack, CompactBeforeAppend)
 {
     using Track = CParamTrack<Param::Opaque>;

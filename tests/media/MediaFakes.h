@@ -109,7 +109,7 @@ public:
     int updates = 0;
     int sceneChanges = 0;
     THolder<IScene> scene;
-    void (*onUpdate)() = nullptr;
+    std::function<void()> onUpdate;
 };
 
 // Scenes and particles share process-wide state: the particle list (its

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "MediaFakes.h"
 #include "framework/media/ParticleList.h"
 #include "framework/media/Scene.h"
@@ -58,6 +60,41 @@ TEST_F(ParticleListTest, DeadParticlesLeaveTheirSceneAndTheNextOneStillRuns)
     EXPECT_FALSE(List().Contains(dead.Get()));
     EXPECT_TRUE(List().Contains(heldDead.Get()));  // still its animation's
     EXPECT_EQ(heldDead->sceneChanges, 0);
+}
+
+TEST_F(ParticleListTest, ManyDeadParticlesLeaveInOnePassKeepingTheOrderOfTheRest)
+{
+    // Every third particle is dead; one that comes back to life registers
+    // again while the pass runs and is updated at the end of the same pass.
+    std::vector<THolder<Particle>> all;
+    std::vector<int> order;
+    for (int i = 0; i < 30; ++i) {
+        all.push_back(Add(false, i % 3 != 0));
+        all.back()->onUpdate = [&order, i] { order.push_back(i); };
+    }
+    THolder<Particle> revived = all[3];
+    all[4]->onUpdate = [&] {
+        order.push_back(4);
+        revived->alive = true;
+        List().RegisterParticle(CParticleList::ParticlePtr(revived.Get()));
+    };
+    List().Update(10.0f);
+    std::vector<int> expected;
+    for (int i = 0; i < 30; ++i)
+        if (i % 3 != 0)
+            expected.push_back(i);
+    expected.push_back(3);
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(List().GetCount(), 21u);
+    EXPECT_TRUE(List().Contains(revived.Get()));
+    EXPECT_FALSE(List().Contains(all[0].Get()));
+    EXPECT_EQ(all[0]->sceneChanges, 1);
+
+    // The next pass sees the survivors in their order, the revived one last.
+    order.clear();
+    all[4]->onUpdate = [&order] { order.push_back(4); };
+    List().Update(10.0f);
+    EXPECT_EQ(order, expected);
 }
 
 TEST_F(ParticleListTest, DisabledListFreezesUntilEnabledOrCleared)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,63 @@ TEST_F(SceneTest, DrawablesAreSortedStablyByLayerWhenFlagged)
         EXPECT_FALSE(scene->IsSortNeeded());
         EXPECT_EQ(Order(), c.drawn);
     }
+}
+
+TEST_F(SceneTest, ManyDrawablesSortAsAStableSortByLayerAcrossRepeatedSorts)
+{
+    // Layers from a fixed scramble with many ties; after each change of the
+    // layers and a request, the order is that of a stable sort of the
+    // previous order.
+    std::vector<THolder<LayerDrawable>> keep;
+    std::vector<LayerDrawable*> expected;
+    unsigned state = 12345;
+    auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
+    for (int i = 0; i < 300; ++i) {
+        keep.push_back(AddDrawable(std::to_string(i), static_cast<int>(next() % 7) - 3));
+        expected.push_back(keep.back().Get());
+    }
+    for (int round = 0; round < 3; ++round) {
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const LayerDrawable* a, const LayerDrawable* b) { return a->layer < b->layer; });
+        scene->Update(16.0f);
+        std::vector<std::string> names;
+        for (const LayerDrawable* d : expected)
+            names.push_back(d->name);
+        EXPECT_EQ(Order(), names) << "round " << round;
+        for (int i = 0; i < 40; ++i)
+            keep[next() % keep.size()]->layer = static_cast<int>(next() % 7) - 3;
+        scene->RequestSort();
+    }
+}
+
+TEST_F(SceneTest, RemovingADrawableTakesEveryEntryOfItInsideAndOutsideAWalk)
+{
+    THolder<LayerDrawable> a = AddDrawable("A", 1);
+    THolder<LayerDrawable> b = AddDrawable("B", 1);
+    scene->RegisterDrawable(CScene::DrawablePtr(a.Get()));
+    THolder<LayerDrawable> c = AddDrawable("C", 1);
+    scene->RegisterDrawable(CScene::DrawablePtr(c.Get()));
+    scene->Update(16.0f);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"A", "B", "A", "C", "C"}));
+    EXPECT_EQ(scene->GetDrawableCount(), 5);
+
+    scene->RemoveDrawable(THolder<IDrawable>(a.Get()));
+    EXPECT_EQ(scene->GetDrawableCount(), 3);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"B", "C", "C"}));
+
+    // During a walk: both entries of C go, the one not yet drawn included.
+    b->onDraw = [&] { scene->RemoveDrawable(THolder<IDrawable>(c.Get())); };
+    EXPECT_EQ(Order(), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(scene->GetDrawableCount(), 1);
+    b->onDraw = nullptr;
+    // Removed entries come back when registered again, at the end.
+    scene->RegisterDrawable(CScene::DrawablePtr(c.Get()));
+    scene->RegisterDrawable(CScene::DrawablePtr(a.Get()));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"B", "C", "A"}));
+    scene->RemoveDrawable(THolder<IDrawable>(a.Get()));
+    scene->RemoveDrawable(THolder<IDrawable>(a.Get()));  // no entry left: nothing happens
+    EXPECT_EQ(Order(), (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(scene->GetDrawables().size(), 2u);
 }
 
 TEST_F(SceneTest, LayerChangesAreSortedOnlyAfterARequest)

@@ -395,6 +395,78 @@ TEST_F(SmallWindowTest, VirtualScreenScalesIntoSmallerWindow)
     EXPECT_TRUE(NearColour(at(100, 400), {0, 0, 255, 255}));
 }
 
+// One frame that exercises every orientation-dependent part of drawing:
+// textured quads, clipped clears and quads, lines, point sprites, a
+// transform, and a render target drawn back onto the screen.
+void DrawOrientationFrame(IEngine* engine, EngTexture quadrants, EngTarget target)
+{
+    ASSERT_TRUE(engine->Gfx_BeginScene(target));
+    EngineQuad inTarget = MakeQuad(10, 10, 80, 40, quadrants, BLEND_DEFAULT, 0xFFFFFFFF);
+    engine->Gfx_RenderQuad(&inTarget);
+    engine->Gfx_EndScene();
+
+    ASSERT_TRUE(engine->Gfx_BeginScene(0));
+    EngineQuad q = MakeQuad(100, 100, 80, 40, quadrants, BLEND_ALPHABLEND, 0xFFFFFFFF);
+    engine->Gfx_RenderQuad(&q);
+    engine->Gfx_SetClipping(300, 20, 50, 30);
+    engine->Gfx_Clear(0xFF336699);
+    EngineQuad clipped = MakeQuad(280, 0, 200, 200, 0, BLEND_DEFAULT, 0x80FF0000);
+    engine->Gfx_RenderQuad(&clipped);
+    engine->Gfx_SetClipping(0, 0, 0, 0);
+    engine->Gfx_RenderLine(10, 500, 300, 500, 0xFFFFFF00, 0.5f);
+    int max = 0;
+    auto* pts = static_cast<EnginePointVertex*>(
+        engine->Gfx_StartBatch(ENG_PRIM_POINTSPRITES, quadrants, BLEND_DEFAULT, &max));
+    ASSERT_NE(pts, nullptr);
+    pts[0] = {500, 100, 32, 0xFFFFFFFF};
+    pts[1] = {600, 100, 16, 0xFF00FFFF};
+    engine->Gfx_FinishBatch(2);
+    engine->Gfx_SetTransform(400, 300, 0, 0, 0.5f, 1.5f, 1.5f);
+    EngineQuad turned = MakeQuad(380, 290, 40, 20, quadrants, BLEND_DEFAULT | BLEND_COLORADD, 0xFF202020);
+    engine->Gfx_RenderQuad(&turned);
+    engine->Gfx_SetTransform(0, 0, 0, 0, 0, 0, 0);
+    EngineQuad fromTarget = MakeQuad(600, 400, 100, 60, engine->Target_GetTexture(target), BLEND_DEFAULT, 0xFFFFFFFF);
+    engine->Gfx_RenderQuad(&fromTarget);
+    engine->Gfx_EndScene();
+}
+
+TEST_F(OrientationTest, FrameDrawnIntoTheWindowEqualsTheScaledScreen)
+{
+    EngTexture tex = MakeQuadrants();
+    EngTarget target = engine_->Target_Create(100, 60, false);
+    ASSERT_NE(target, 0u);
+    auto* window = static_cast<SDL_Window*>(engine_->System_GetStateHwnd(ENG_STATE_HWND));
+    ASSERT_NE(window, nullptr);
+
+    DrawOrientationFrame(engine_, tex, target);
+    ASSERT_TRUE(sdl_->ScreenDrawnIntoWindow());
+    const std::vector<uint32_t> direct = Screen();
+    ExpectQuadrants(direct.data(), 800);
+    // The window shows exactly the virtual screen.
+    std::vector<uint32_t> shown;
+    int w = 0, h = 0;
+    ASSERT_TRUE(sdl_->ReadWindowPixels(shown, &w, &h));
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 600);
+    EXPECT_TRUE(shown == direct);
+
+    SDL_SetWindowSize(window, 1600, 1200);
+    DrawOrientationFrame(engine_, tex, target);
+    ASSERT_FALSE(sdl_->ScreenDrawnIntoWindow());
+    const std::vector<uint32_t> scaled = Screen();
+    ASSERT_EQ(scaled.size(), direct.size());
+    int differing = 0;
+    for (size_t i = 0; i < direct.size(); ++i) {
+        if (!NearColour(scaled[i], ChannelsOf(direct[i]), 1)) {
+            if (++differing <= 5)
+                ADD_FAILURE() << "pixel " << i % 800 << "," << i / 800 << ": " << NearColour(scaled[i], ChannelsOf(direct[i]), 1).message();
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    engine_->Target_Free(target);
+    engine_->Texture_Free(tex);
+}
+
 TEST(LetterboxTest, KeepsTheVirtualAspect)
 {
     struct Case {

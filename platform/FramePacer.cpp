@@ -1,0 +1,50 @@
+#include "platform/FramePacer.h"
+
+#include <SDL2/SDL.h>
+#include <sys/prctl.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace {
+
+constexpr int64_t kNsPerSecond = 1'000'000'000;
+// The timer slack while pacing, in nanoseconds.
+constexpr unsigned long kPacingSlackNs = 1'000;
+
+}  // namespace
+
+FramePacer::FramePacer() : m_frequency(SDL_GetPerformanceFrequency())
+{
+    const int previous = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    if (previous >= 0 && prctl(PR_SET_TIMERSLACK, kPacingSlackNs, 0, 0, 0) == 0)
+        m_previousSlack = previous;
+}
+
+FramePacer::~FramePacer()
+{
+    if (m_previousSlack >= 0)
+        prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(m_previousSlack), 0, 0, 0);
+}
+
+void FramePacer::WaitUntil(uint64_t deadline) const
+{
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (now >= deadline || m_frequency == 0)
+        return;
+    // The performance counter may run on another clock than the sleep: sleep
+    // for the remaining time measured from now on the monotonic clock.
+    const uint64_t ticks = deadline - now;
+    const auto remainingNs = static_cast<int64_t>(static_cast<double>(ticks) * kNsPerSecond / static_cast<double>(m_frequency));
+    if (remainingNs > kSpinNs) {
+        timespec wake{};
+        clock_gettime(CLOCK_MONOTONIC, &wake);
+        int64_t ns = wake.tv_nsec + (remainingNs - kSpinNs);
+        wake.tv_sec += static_cast<time_t>(ns / kNsPerSecond);
+        wake.tv_nsec = static_cast<long>(ns % kNsPerSecond);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+        }
+    }
+    while (SDL_GetPerformanceCounter() < deadline) {
+    }
+}
