@@ -31,6 +31,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/SaveFolder.h"
 
 namespace GF::Eng {
 
@@ -112,6 +113,87 @@ struct MethodDecl {
     const char* declaration;
     asSFuncPtr function;
 };
+
+// Texts joined with a separator that cannot occur in them, hashed.
+class TextHash {
+public:
+    void Add(std::string_view text)
+    {
+        m_text.append(text);
+        m_text.push_back('\0');
+    }
+    void Add(long long value) { Add(std::to_string(value)); }
+    void Add(const asIScriptFunction* function)
+    {
+        Add(function ? function->GetDeclaration(true, true, true) : "");
+    }
+    uint64_t Value() const { return CByteCodeFile::HashScript(m_text); }
+
+private:
+    std::string m_text;
+};
+
+// The script library as built: byte code of another version, or of the
+// same version built with other options, is not read.
+uint64_t LibraryHash()
+{
+    TextHash hash;
+    hash.Add(ANGELSCRIPT_VERSION);
+    hash.Add(asGetLibraryVersion());
+    hash.Add(asGetLibraryOptions());
+    hash.Add(static_cast<long long>(sizeof(void*)));
+    return hash.Value();
+}
+
+// Everything the application registered with the engine: byte code refers
+// to registered types and functions by their place, so byte code made
+// against another registration would call the wrong ones.
+uint64_t InterfaceHash(const asIScriptEngine* engine)
+{
+    TextHash hash;
+    for (asUINT t = 0; t < engine->GetObjectTypeCount(); ++t) {
+        const asITypeInfo* type = engine->GetObjectTypeByIndex(t);
+        hash.Add(type->GetNamespace());
+        hash.Add(type->GetName());
+        hash.Add(static_cast<long long>(type->GetFlags()));
+        hash.Add(static_cast<long long>(type->GetSize()));
+        for (asUINT i = 0; i < type->GetBehaviourCount(); ++i) {
+            asEBehaviours kind{};
+            const asIScriptFunction* function = type->GetBehaviourByIndex(i, &kind);
+            hash.Add(static_cast<long long>(kind));
+            hash.Add(function);
+        }
+        for (asUINT i = 0; i < type->GetFactoryCount(); ++i)
+            hash.Add(type->GetFactoryByIndex(i));
+        for (asUINT i = 0; i < type->GetMethodCount(); ++i)
+            hash.Add(type->GetMethodByIndex(i));
+        for (asUINT i = 0; i < type->GetPropertyCount(); ++i)
+            hash.Add(type->GetPropertyDeclaration(i, true));
+    }
+    for (asUINT i = 0; i < engine->GetGlobalFunctionCount(); ++i)
+        hash.Add(engine->GetGlobalFunctionByIndex(i));
+    for (asUINT i = 0; i < engine->GetGlobalPropertyCount(); ++i) {
+        const char* name = nullptr;
+        const char* nameSpace = nullptr;
+        int typeId = 0;
+        engine->GetGlobalPropertyByIndex(i, &name, &nameSpace, &typeId);
+        hash.Add(nameSpace ? nameSpace : "");
+        hash.Add(name ? name : "");
+        hash.Add(engine->GetTypeDeclaration(typeId, true));
+    }
+    for (asUINT e = 0; e < engine->GetEnumCount(); ++e) {
+        const asITypeInfo* type = engine->GetEnumByIndex(e);
+        hash.Add(type->GetName());
+        for (asUINT i = 0; i < type->GetEnumValueCount(); ++i) {
+            int value = 0;
+            hash.Add(type->GetEnumValueByIndex(i, &value));
+            hash.Add(value);
+        }
+    }
+    for (asUINT i = 0; i < engine->GetFuncdefCount(); ++i)
+        hash.Add(engine->GetFuncdefByIndex(i)->GetFuncdefSignature());
+    return hash.Value();
+}
 
 }  // namespace
 
@@ -222,17 +304,26 @@ bool CResourceReader::RegisterInterface()
         }
     }
     m_registered = ok;
+    if (ok)
+        m_interfaceHash = InterfaceHash(m_engine);
     return ok;
+}
+
+CByteCodeFile::Stamp CResourceReader::GetStamp(uint64_t scriptHash) const
+{
+    CByteCodeFile::Stamp stamp;
+    stamp.script = scriptHash;
+    stamp.library = LibraryHash();
+    stamp.interface = m_interfaceHash;
+    return stamp;
 }
 
 std::filesystem::path CResourceReader::GetByteCodePath() const
 {
     if (!m_byteCodePath.empty())
         return m_byteCodePath;
-    std::filesystem::path folder;
-    if (const char* data = std::getenv("PPP_DATA_DIR"); data && *data)
-        folder = data;
-    return folder / "Animation" / "effects.bs";
+    const std::optional<std::filesystem::path> cache = OpenCacheFolder();
+    return cache ? *cache / "effects.bs" : std::filesystem::path();
 }
 
 bool CResourceReader::BuildModule(std::string_view text)
@@ -258,7 +349,7 @@ std::optional<std::vector<uint8_t>> CResourceReader::SaveModule(uint64_t scriptH
         Log("CResourceReader: the byte code could not be saved");
         return std::nullopt;
     }
-    return CByteCodeFile::Wrap(out.Output(), scriptHash);
+    return CByteCodeFile::Wrap(out.Output(), GetStamp(scriptHash));
 }
 
 bool CResourceReader::LoadModule(std::span<const uint8_t> payload)
@@ -274,11 +365,26 @@ bool CResourceReader::LoadModule(std::span<const uint8_t> payload)
     return true;
 }
 
+bool CResourceReader::LoadGuarded(std::span<const uint8_t> file, uint64_t scriptHash, bool checkScript,
+                                  const char* what)
+{
+    const CByteCodeFile::Result unwrapped = CByteCodeFile::Unwrap(file, GetStamp(scriptHash), checkScript);
+    if (!unwrapped) {
+        Log("CResourceReader: %s refused (%s)", what, unwrapped.error);
+        return false;
+    }
+    if (!LoadModule(unwrapped.payload)) {
+        Log("CResourceReader: %s does not load", what);
+        return false;
+    }
+    return true;
+}
+
 bool CResourceReader::LoadByteCodeFile(std::span<const uint8_t> file)
 {
     if (!RegisterInterface())
         return false;
-    const CByteCodeFile::Result unwrapped = CByteCodeFile::Unwrap(file, false, 0);
+    const CByteCodeFile::Result unwrapped = CByteCodeFile::Unwrap(file, GetStamp(0), false);
     return unwrapped && LoadModule(unwrapped.payload);
 }
 
@@ -298,37 +404,40 @@ bool CResourceReader::Load()
                    : std::string_view();
     const uint64_t hash = CByteCodeFile::HashScript(text);
 
+    // Byte code installed with the game is part of the install, as the
+    // script is; without a script it is all there is.
     {
         CBlobReader byteCode;
-        if (byteCode.Open(kByteCodeName)) {
-            const CByteCodeFile::Result unwrapped = CByteCodeFile::Unwrap(byteCode.Bytes(), haveScript, hash);
-            if (!unwrapped)
-                Log("CResourceReader: %s refused (%s); compiling the script", kByteCodeName, unwrapped.error);
-            else if (LoadModule(unwrapped.payload)) {
-                m_loadSource = ESource::ByteCode;
-                return true;
-            } else {
-                Log("CResourceReader: %s does not load; compiling the script", kByteCodeName);
-            }
+        if (byteCode.Open(kByteCodeName) && LoadGuarded(byteCode.Bytes(), hash, haveScript, kByteCodeName)) {
+            m_loadSource = ESource::ByteCode;
+            return true;
         }
     }
-
     if (!haveScript) {
         Log("CResourceReader: no usable %s", kScriptName);
         return false;
     }
+
+    // The game's own byte code of this very script, from the user's cache.
+    const std::filesystem::path cached = GetByteCodePath();
+    if (!cached.empty()) {
+        FileReadResult file = ReadWholeFile(cached, kMaxByteCodeSize);
+        if (file && LoadGuarded(file.bytes, hash, true, cached.c_str())) {
+            m_loadSource = ESource::CachedByteCode;
+            return true;
+        }
+    }
+
     if (!BuildModule(text))
         return false;
     m_loadSource = ESource::Compiled;
 
     // Only byte code of a successful build is written, and atomically.
+    if (cached.empty())
+        return true;
     if (auto bytes = SaveModule(hash)) {
-        const std::filesystem::path path = GetByteCodePath();
-        std::error_code error;
-        if (path.has_parent_path())
-            std::filesystem::create_directories(path.parent_path(), error);
-        if (!AtomicReplaceFile(path, *bytes))
-            Log("CResourceReader: byte code not written to %s", path.string().c_str());
+        if (!AtomicReplaceFile(cached, *bytes))
+            Log("CResourceReader: byte code not written to %s", cached.c_str());
     }
     return true;
 }
