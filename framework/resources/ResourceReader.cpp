@@ -24,6 +24,7 @@
 #include "framework/resources/NamedPart.h"
 #include "framework/resources/ParticleObjectData.h"
 #include "framework/resources/Resource.h"
+#include "framework/resources/ScriptNesting.h"
 #include "framework/resources/SoundObjectData.h"
 #include "framework/resources/SpriteObjectData.h"
 #include "framework/resources/TextSpriteObjectData.h"
@@ -328,6 +329,16 @@ std::filesystem::path CResourceReader::GetByteCodePath() const
 
 bool CResourceReader::BuildModule(std::string_view text)
 {
+    // The library's compiler recurses with the script's nesting: a script
+    // nested deeper than any description needs is refused before it can
+    // exhaust the stack.
+    const ScriptNesting nesting = MeasureScriptNesting(text);
+    if (nesting.depth > kMaxNesting || nesting.conditionals > kMaxConditionals) {
+        Log("CResourceReader: the description script nests too deeply (%zu levels, %zu conditionals in one "
+            "statement; at most %zu and %zu)",
+            nesting.depth, nesting.conditionals, kMaxNesting, kMaxConditionals);
+        return false;
+    }
     asIScriptModule* module = m_engine->GetModule(kModuleName, asGM_ALWAYS_CREATE);
     if (!module)
         return false;

@@ -39,6 +39,10 @@ public:
     static constexpr const char* kByteCodeName = "Animation\\effects.bs";
     // Script files above this size are refused.
     static constexpr size_t kMaxScriptSize = 64u << 20;
+    // Scripts nested deeper (see ScriptNesting.h), or with more conditionals
+    // in one statement, are refused before they are compiled.
+    static constexpr size_t kMaxNesting = 256;
+    static constexpr size_t kMaxConditionals = 64;
     // Byte-code files above this size are refused.
     static constexpr size_t kMaxByteCodeSize = 256u << 20;
 
