@@ -3,6 +3,7 @@
 #include <angelscript/scriptstdstring.h>
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -91,11 +92,27 @@ ArgumentValue<T> Argument(asIScriptGeneric* generic, asUINT index)
 // One generic-convention entry per script method: the arguments are read
 // through the generic interface (see CopyScriptString) and the reader's
 // method is called with them.
-template <auto Method>
+// What one call adds to the run's budget besides its strings: a key or a
+// list entry, or a whole object (animation data, object data, module).
+constexpr size_t kEntryBytes = 64;
+constexpr size_t kObjectBytes = 2048;
+
+template <class T>
+size_t SizeOf(const T& value)
+{
+    if constexpr (std::is_same_v<T, std::string>)
+        return value.size();
+    else
+        return 0;
+}
+
+// Every call is first charged to the run's budget; once it is spent the
+// script stops with an exception instead of growing the registry further.
+template <auto Method, size_t Weight = kEntryBytes>
 struct Thunk;
 
-template <class... Args, void (CResourceReader::*Method)(Args...)>
-struct Thunk<Method> {
+template <class... Args, void (CResourceReader::*Method)(Args...), size_t Weight>
+struct Thunk<Method, Weight> {
     static void Call(asIScriptGeneric* generic)
     {
         auto* reader = static_cast<CResourceReader*>(generic->GetObject());
@@ -106,6 +123,12 @@ struct Thunk<Method> {
     static void Invoke(CResourceReader* reader, asIScriptGeneric* generic, std::index_sequence<I...>)
     {
         std::tuple<ArgumentValue<Args>...> values{Argument<Args>(generic, static_cast<asUINT>(I))...};
+        const size_t bytes = (Weight + ... + SizeOf(std::get<I>(values)));
+        if (!reader->Charge(bytes)) {
+            if (asIScriptContext* context = asGetActiveContext())
+                context->SetException("the description script's resource budget is spent");
+            return;
+        }
         (reader->*Method)(std::get<I>(values)...);
     }
 };
@@ -201,13 +224,19 @@ uint64_t InterfaceHash(const asIScriptEngine* engine)
 CResourceReader::CResourceReader(CResource* registry) : m_registry(registry)
 {
     m_engine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
-    if (!m_engine)
+    if (!m_engine) {
         Log("CResourceReader: the script engine could not be created");
-    else
+    } else {
         // Global variables are initialised by FillResource, under the same
         // statement budget as the script's run: an initialiser that never
         // ends would otherwise hang the build or the byte-code load.
         m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, false);
+        // Recursion ends with a stack-overflow exception instead of growing
+        // the context's stack without bound (each call runs few statements,
+        // so the statement budget alone trips far too late).
+        m_engine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, kMaxCallDepth);
+        m_engine->SetEngineProperty(asEP_MAX_STACK_SIZE, kMaxStackBytes);
+    }
     if (m_registry)
         m_textures = m_registry->GetTextureSink();
 }
@@ -261,14 +290,14 @@ bool CResourceReader::RegisterInterface()
         {"void AddSubstAnimation(string&in, string&in)", asFUNCTION(Thunk<&R::AddSubstAnimation>::Call)},
         {"void AddTextFile(string&in)", asFUNCTION(Thunk<&R::AddTextFile>::Call)},
         {"void AddTextInfo(string&in, int, int, int, int, int)", asFUNCTION(Thunk<&R::AddTextInfo>::Call)},
-        {"void AddTexture(string&in)", asFUNCTION(Thunk<&R::AddTexture>::Call)},
-        {"void CreateAnimationData(string&in)", asFUNCTION(Thunk<&R::CreateAnimationData>::Call)},
-        {"void CreateClippingObjectData(string&in)", asFUNCTION(Thunk<&R::CreateClippingObjectData>::Call)},
-        {"void CreateModule(string&in)", asFUNCTION(Thunk<&R::CreateModule>::Call)},
-        {"void CreateParticleSystem(string&in)", asFUNCTION(Thunk<&R::CreateParticleSystem>::Call)},
-        {"void CreateSoundObjectData(string&in)", asFUNCTION(Thunk<&R::CreateSoundObjectData>::Call)},
-        {"void CreateSpriteObjectData(string&in)", asFUNCTION(Thunk<&R::CreateSpriteObjectData>::Call)},
-        {"void CreateTextSpriteObjectData(string&in)", asFUNCTION(Thunk<&R::CreateTextSpriteObjectData>::Call)},
+        {"void AddTexture(string&in)", asFUNCTION((Thunk<&R::AddTexture, kObjectBytes>::Call))},
+        {"void CreateAnimationData(string&in)", asFUNCTION((Thunk<&R::CreateAnimationData, kObjectBytes>::Call))},
+        {"void CreateClippingObjectData(string&in)", asFUNCTION((Thunk<&R::CreateClippingObjectData, kObjectBytes>::Call))},
+        {"void CreateModule(string&in)", asFUNCTION((Thunk<&R::CreateModule, kObjectBytes>::Call))},
+        {"void CreateParticleSystem(string&in)", asFUNCTION((Thunk<&R::CreateParticleSystem, kObjectBytes>::Call))},
+        {"void CreateSoundObjectData(string&in)", asFUNCTION((Thunk<&R::CreateSoundObjectData, kObjectBytes>::Call))},
+        {"void CreateSpriteObjectData(string&in)", asFUNCTION((Thunk<&R::CreateSpriteObjectData, kObjectBytes>::Call))},
+        {"void CreateTextSpriteObjectData(string&in)", asFUNCTION((Thunk<&R::CreateTextSpriteObjectData, kObjectBytes>::Call))},
         {"void AddActionSound(int, int)", asFUNCTION(Thunk<&R::AddActionSound>::Call)},
         {"void AddColor(int, int, int, int, int, int)", asFUNCTION(Thunk<&R::AddColor>::Call)},
         {"void AddBlendMode(int, int)", asFUNCTION(Thunk<&R::AddBlendMode>::Call)},
@@ -308,6 +337,20 @@ bool CResourceReader::RegisterInterface()
     if (ok)
         m_interfaceHash = InterfaceHash(m_engine);
     return ok;
+}
+
+bool CResourceReader::Charge(size_t bytes)
+{
+    if (m_entries >= kMaxEntries || bytes > kMaxBytes - m_bytes) {
+        if (m_entries != SIZE_MAX)
+            Log("CResourceReader: the description script made more than %zu entries or %zu bytes; it is stopped",
+                kMaxEntries, kMaxBytes);
+        m_entries = SIZE_MAX;  // spent: logged once
+        return false;
+    }
+    ++m_entries;
+    m_bytes += bytes;
+    return true;
 }
 
 CByteCodeFile::Stamp CResourceReader::GetStamp(uint64_t scriptHash) const
@@ -467,6 +510,8 @@ bool CResourceReader::FillResource()
     if (!context)
         return false;
     m_lineBudget = 0;
+    m_entries = 0;
+    m_bytes = 0;
     context->SetLineCallback(asMETHOD(CResourceReader, LineCallback), this, asCALL_THISCALL);
     bool ok = module->ResetGlobalVars(context) >= 0;
     if (!ok)

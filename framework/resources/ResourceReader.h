@@ -43,6 +43,15 @@ public:
     // in one statement, are refused before they are compiled.
     static constexpr size_t kMaxNesting = 256;
     static constexpr size_t kMaxConditionals = 64;
+    // One run of the script makes at most this many entries (calls of its
+    // methods) and bytes (their strings and a fixed amount per entry); a
+    // script past either is stopped with an exception.
+    static constexpr size_t kMaxEntries = 1'000'000;
+    static constexpr size_t kMaxBytes = 256u << 20;
+    // Script calls nest at most this deep, and a context's stack grows to at
+    // most this size; past them the script stops with an exception.
+    static constexpr uint32_t kMaxCallDepth = 1000;
+    static constexpr uint32_t kMaxStackBytes = 4u << 20;
     // Byte-code files above this size are refused.
     static constexpr size_t kMaxByteCodeSize = 256u << 20;
 
@@ -74,6 +83,9 @@ public:
     // statement budget; then discards the module (a script runs once). False
     // when the function is missing, stops early or throws.
     bool FillResource();
+    // Counts one call of `bytes` against the run's budget (kMaxEntries,
+    // kMaxBytes); false (logged once) when it is spent.
+    bool Charge(size_t bytes);
     // The "/cr" tool: compiles source into guarded byte code at destination.
     // False on any failure, and then no destination file is written.
     static bool Compile(const std::string& source, const std::string& destination);
@@ -158,6 +170,8 @@ private:
     // Hash of every type and function registered (set by RegisterInterface).
     uint64_t m_interfaceHash = 0;
     uint64_t m_lineBudget = 0;
+    size_t m_entries = 0;
+    size_t m_bytes = 0;
 };
 
 }  // namespace GF::Eng

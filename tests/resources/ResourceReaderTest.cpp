@@ -373,3 +373,49 @@ TEST_F(ReaderMethods, DeeplyNestedScriptsAreRefusedBeforeCompiling)
         EXPECT_FALSE(std::filesystem::exists(dir / "nested-tool.bs"));
     }
 }
+
+// Scripts that would run on for ever, or fill memory, stop with an
+// exception: recursion at the call-depth limit, registering loops at the
+// run's budget of entries and bytes.
+TEST_F(ReaderMethods, RunawayScriptsStopWithinTheirLimits)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* log;
+        std::function<void(CResource&)> check;
+    };
+    const Case cases[] = {
+        {"recursion", "void F(int n) { F(n + 1); }\nvoid FillResource(CResourceReader@ r) { F(0); }",
+         "Stack overflow", nullptr},
+        {"recursion through two functions",
+         "void G(int n) { H(n); }\nvoid H(int n) { G(n + 1); }\nvoid FillResource(CResourceReader@ r) { G(0); }",
+         "Stack overflow", nullptr},
+        {"registering loop", "void FillResource(CResourceReader@ r) { for (;;) r.AddSoundInfo(\"s\"); }",
+         "more than",
+         [](CResource& r) { EXPECT_EQ(r.SoundNames().size(), CResourceReader::kMaxEntries); }},
+        {"registering long names",
+         "void FillResource(CResourceReader@ r) { string s = \"x\"; for (int i = 0; i < 20; ++i) s += s;\n"
+         "for (;;) r.AddFont(s); }",
+         "more than",
+         [](CResource& r) {
+             EXPECT_LT(r.Fonts().size(), 257u);
+             EXPECT_GT(r.Fonts().size(), 200u);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.ClearRecords();
+        engine.AddFile("Animation\\effects.as", c.text);
+        THolder<CResource> registry(new CResource());
+        THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+        reader->SetByteCodePath(dir / "runaway.bs");
+        std::filesystem::remove(dir / "runaway.bs");
+        ASSERT_TRUE(reader->Load());
+        EXPECT_FALSE(reader->FillResource());
+        EXPECT_TRUE(engine.ContainsLog(c.log));
+        if (c.check)
+            c.check(*registry);
+        registry->Clear();
+    }
+}
