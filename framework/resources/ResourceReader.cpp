@@ -536,28 +536,27 @@ bool CResourceReader::FillResource()
 
 bool CResourceReader::Compile(const std::string& source, const std::string& destination)
 {
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
+    // A regular file only, read without blocking (a FIFO named as the
+    // source would wait for ever) and within the size cap. The file's own
+    // bytes identify the script: the game hashes the file as it loads it,
+    // so byte code made here carries the hash of the same bytes whatever
+    // the file's line ends.
+    FileReadResult read = ReadWholeFile(source, kMaxScriptSize);
+    if (read.status == FileReadStatus::TooLarge) {
+        std::cout << "ERROR source file " << source << " is too large " << std::endl;
+        return false;
+    }
+    if (!read) {
         std::cout << "ERROR can't open source file " << source << " for read " << std::endl;
         return false;
     }
-    // The file's own bytes identify the script: the game hashes the file as
-    // it loads it, so byte code made here carries the hash of the same bytes
-    // whatever the file's line ends.
-    std::string file;
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        const auto count = static_cast<size_t>(in.gcount());
-        if (file.size() + count > kMaxScriptSize) {
-            std::cout << "ERROR source file " << source << " is too large " << std::endl;
-            return false;
-        }
-        file.append(chunk, count);
-    }
-    if (in.bad()) {
-        std::cout << "ERROR can't open source file " << source << " for read " << std::endl;
+    // Writing over the source would replace the script with its byte code.
+    std::error_code error;
+    if (std::filesystem::equivalent(source, destination, error)) {
+        std::cout << "ERROR destination file " << destination << " is the source file " << std::endl;
         return false;
     }
+    const std::string file(read.bytes.begin(), read.bytes.end());
     // The script is built from the file's lines, each ended with "\n" (a
     // carriage return before a line end is dropped, as a text read would).
     std::string text;

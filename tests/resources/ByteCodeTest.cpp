@@ -3,6 +3,10 @@
 // code, and the "/cr" compile tool.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -322,6 +326,37 @@ TEST(CompileTool, WritesGuardedByteCodeOnlyOnSuccess)
     const auto unwritable = dir / "no-such-folder" / "out.bs";
     EXPECT_FALSE(CResourceReader::Compile(source.string(), unwritable.string()));
     EXPECT_FALSE(std::filesystem::exists(unwritable));
+}
+
+// A FIFO as the source would block the tool for ever, and the source named
+// as the destination would be replaced by its byte code.
+TEST(CompileTool, RefusesAFifoSourceAndWritingOverTheSource)
+{
+    TempDir dir;
+    const auto source = dir.WriteFile("effects.as", kScript);
+    EXPECT_FALSE(CResourceReader::Compile(source.string(), source.string()));
+    EXPECT_EQ(TempDir::ReadFile(source), kScript);
+    const auto link = dir / "link.as";
+    std::filesystem::create_symlink(source, link);
+    EXPECT_FALSE(CResourceReader::Compile(source.string(), link.string()));
+    EXPECT_EQ(TempDir::ReadFile(source), kScript);
+    EXPECT_FALSE(std::filesystem::exists(dir / "effects.as.bak"));
+
+    const auto fifo = dir / "fifo.as";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // In a child with an alarm, so that a blocking open fails the test
+    // instead of hanging it.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        alarm(10);
+        _exit(CResourceReader::Compile(fifo.string(), (dir / "out.bs").string()) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the tool blocked on the FIFO";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.bs"));
 }
 
 class CompileToolAndGame : public ByteCodeLoad {};
