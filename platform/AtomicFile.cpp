@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -330,4 +331,9 @@ bool MoveAsideAsCorrupt(const fs::path& file)
     SyncFolder(file.parent_path());
     LogLine("Kept unreadable \"%s\" as \"%s\"", file.c_str(), corrupt.c_str());
     return true;
+}
+
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -58,3 +58,8 @@ bool MoveAsideAsCorrupt(const std::filesystem::path& file);
 
 // "<name><suffix>" next to `file`.
 std::filesystem::path SiblingWithSuffix(const std::filesystem::path& file, const char* suffix);
+
+// Makes a write past the file-size limit (ulimit -f) fail with EFBIG, which
+// the atomic save reports and survives, instead of SIGXFSZ ending the
+// process half-way through a save. Called once at start.
+void IgnoreFileSizeSignal();

@@ -216,6 +216,29 @@ TEST_F(AtomicFileTest, WriteFailingPartWayKeepsOldFileAndBackup)
     EXPECT_TRUE(log.Contains("can't write"));
 }
 
+// Under a file-size limit the kernel sends SIGXFSZ, which would end the
+// game in the middle of its save; ignored, the write fails and is reported.
+TEST_F(AtomicFileTest, FileSizeLimitFailsTheSaveInsteadOfKillingTheProcess)
+{
+    ASSERT_TRUE(Save("current"));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        IgnoreFileSizeSignal();
+        rlimit lower{};
+        getrlimit(RLIMIT_FSIZE, &lower);
+        lower.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &lower);
+        _exit(Save(std::string(64 * 1024, 'z')) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(TempDir::ReadFile(file), "current");
+}
+
 TEST_F(AtomicFileTest, ReadWholeFileStatuses)
 {
     dir.WriteFile("five", "12345");
