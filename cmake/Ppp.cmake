@@ -49,7 +49,10 @@ function(ppp_test name)
   target_compile_definitions(${name} PRIVATE
     PPP_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     PPP_CONTENT_BUILD_DIR="${PROJECT_BINARY_DIR}/content")
+  # The game's cache (compiled description scripts) stays in the build
+  # folder instead of the user's.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "PPP_CONTENT_DIR=${PROJECT_BINARY_DIR}/content")
+    PROPERTIES ENVIRONMENT "PPP_CONTENT_DIR=${PROJECT_BINARY_DIR}/content"
+      ENVIRONMENT_MODIFICATION "XDG_CACHE_HOME=set:${PROJECT_BINARY_DIR}/test-cache")
 endfunction()

@@ -3,7 +3,11 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <atomic>
+#include <ctime>
+#include <string>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -90,37 +94,81 @@ void SyncFolder(const fs::path& folder)
         LogLine("Atomic save: can't sync folder \"%s\": %s", folder.c_str(), std::strerror(errno));
 }
 
-// Creates `path` afresh for writing, owner-only. Whatever held the name
-// before (a stale file from a crash, or a symbolic link planted there) is
-// removed first, so the write can neither follow a link nor be refused by one.
-int CreateFresh(const fs::path& path)
+// Temporaries older than this are left over from a save that was killed
+// before it could rename or remove them.
+constexpr int64_t kStaleTemporarySeconds = 10 * 60;
+
+// "<target><suffix><pid>.<n>": a name of this process's own beside `target`.
+// Two writers of the same file (two copies of the game, or two tools writing
+// one cache file) never pick the same name; a name that is taken all the
+// same is refused by the exclusive creation and the next one is tried.
+fs::path TemporaryName(const fs::path& target, const char* suffix)
 {
-    unlink(path.c_str());  // a failure shows in the exclusive open below
-    int fd;
-    do {
-        fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+    static std::atomic<uint64_t> counter{0};
+    fs::path name = target;
+    name += suffix;
+    name += std::to_string(getpid()) + "." + std::to_string(counter.fetch_add(1));
+    return name;
 }
 
-// Keeps the current `file` as `bak`. The copy is made under "<bak>.tmp" (a
-// hard link, or a synced copy where links are not available) and renamed over
-// `bak`, so that a crash at any step leaves a complete backup under the name:
-// the previous one or the new one.
+// Creates a fresh temporary beside `target` for writing, owner-only, under a
+// name of its own (see TemporaryName); the exclusive open neither follows
+// nor reuses whatever another program put there.
+int CreateTemporary(const fs::path& target, fs::path& path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = TemporaryName(target, ".tmp.");
+        int fd;
+        do {
+            fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Removes temporaries of `file` (and of its backup) that a killed save left
+// behind. Only old ones: a young one may belong to a writer still at work.
+void RemoveStaleTemporaries(const fs::path& file)
+{
+    const std::string prefix = file.filename().string() + ".tmp.";
+    const std::string bakPrefix = file.filename().string() + ".bak.tmp.";
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    const int64_t now = static_cast<int64_t>(time(nullptr));
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0 && name.rfind(bakPrefix, 0) != 0)
+            continue;
+        struct stat st{};
+        if (lstat(it->path().c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+            continue;
+        if (now - static_cast<int64_t>(st.st_mtim.tv_sec) > kStaleTemporarySeconds)
+            unlink(it->path().c_str());
+    }
+}
+
+// Keeps the current `file` as `bak`. The copy is made under a temporary name
+// (a hard link, or a synced copy where links are not available) and renamed
+// over `bak`, so that a crash at any step leaves a complete backup under the
+// name: the previous one or the new one.
 bool BackUp(const fs::path& file, const fs::path& bak)
 {
-    const fs::path bakTmp = SiblingWithSuffix(bak, ".tmp");
-    if (unlink(bakTmp.c_str()) != 0 && errno != ENOENT) {
-        LogLine("Atomic save: can't remove \"%s\": %s", bakTmp.c_str(), std::strerror(errno));
-        return false;
+    fs::path bakTmp;
+    bool made = false;
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && !made && err == EEXIST; ++attempt) {
+        bakTmp = TemporaryName(bak, ".tmp.");
+        made = link(file.c_str(), bakTmp.c_str()) == 0;
+        err = errno;
     }
-    bool made = link(file.c_str(), bakTmp.c_str()) == 0;
-    int err = errno;
     // Some file systems have no hard links: copy the old file instead.
     if (!made && (err == EPERM || err == ENOTSUP || err == EXDEV || err == EMLINK)) {
         FileReadResult old = ReadWholeFile(file, kMaxBackupCopy);
         if (old) {
-            Fd out(CreateFresh(bakTmp));
+            Fd out(CreateTemporary(bak, bakTmp));
             made = out.valid() && WriteAll(out.get(), old.bytes.data(), old.bytes.size()) &&
                    FsyncRetry(out.get()) == 0;
             made = out.Close() && made;
@@ -129,9 +177,10 @@ bool BackUp(const fs::path& file, const fs::path& bak)
     }
     if (made && rename(bakTmp.c_str(), bak.c_str()) == 0)
         return true;
-    if (made)
+    if (made) {
         err = errno;
-    unlink(bakTmp.c_str());
+        unlink(bakTmp.c_str());
+    }
     LogLine("Atomic save: can't keep backup \"%s\": %s", bak.c_str(), std::strerror(err));
     return false;
 }
@@ -148,7 +197,7 @@ fs::path SiblingWithSuffix(const fs::path& file, const char* suffix)
 bool AtomicReplaceFile(const fs::path& file, std::span<const uint8_t> bytes, const FileIdentity* backUpIf,
                        FileIdentity* written)
 {
-    const fs::path tmp = SiblingWithSuffix(file, ".tmp");
+    fs::path tmp;
     const fs::path bak = SiblingWithSuffix(file, ".bak");
 
     struct stat st{};
@@ -170,14 +219,18 @@ bool AtomicReplaceFile(const fs::path& file, std::span<const uint8_t> bytes, con
     auto fail = [&](const char* what) {
         int err = errno;
         LogLine("Atomic save: %s \"%s\": %s", what, file.c_str(), std::strerror(err));
-        unlink(tmp.c_str());
+        if (!tmp.empty())
+            unlink(tmp.c_str());
         return false;
     };
 
+    RemoveStaleTemporaries(file);
     {
-        Fd out(CreateFresh(tmp));
-        if (!out.valid())
+        Fd out(CreateTemporary(file, tmp));
+        if (!out.valid()) {
+            tmp.clear();  // nothing of ours to remove
             return fail("can't create temporary file for");
+        }
         if (!WriteAll(out.get(), bytes.data(), bytes.size()))
             return fail("can't write");
         if (FsyncRetry(out.get()) != 0)
@@ -278,4 +331,9 @@ bool MoveAsideAsCorrupt(const fs::path& file)
     SyncFolder(file.parent_path());
     LogLine("Kept unreadable \"%s\" as \"%s\"", file.c_str(), corrupt.c_str());
     return true;
+}
+
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -1,5 +1,5 @@
-// Whole-file reads and writes for the save file: an atomic replace that keeps
-// the previous version as "<name>.bak", a size-capped read, and moving an
+// Whole-file reads and writes for the save file: an atomic replace that may
+// keep the previous version as "<name>.bak", a size-capped read, and moving an
 // unreadable file aside as "<name>.corrupt".
 #pragma once
 
@@ -22,9 +22,10 @@ struct FileIdentity {
 
 // Replaces `file` with `bytes` so that a crash or a full disk at any moment
 // leaves either the old or the new content under the name, never a mix:
-// the bytes go to "<name>.tmp" (synced), the tmp is renamed over the name
-// and the folder synced. On failure the old file is untouched, the tmp
-// removed and the reason logged.
+// the bytes go to a temporary of this write's own ("<name>.tmp.<pid>.<n>",
+// synced), which is renamed over the name, and the folder is synced. On
+// failure the old file is untouched, the temporary removed and the reason
+// logged. Temporaries that killed saves left behind are removed once old.
 // When `backUpIf` is given and the file now under the name is that very file
 // (a file known to be good), it is first kept as "<name>.bak" (a complete
 // copy, by hard link); any other file under the name is replaced without
@@ -57,3 +58,8 @@ bool MoveAsideAsCorrupt(const std::filesystem::path& file);
 
 // "<name><suffix>" next to `file`.
 std::filesystem::path SiblingWithSuffix(const std::filesystem::path& file, const char* suffix);
+
+// Makes a write past the file-size limit (ulimit -f) fail with EFBIG, which
+// the atomic save reports and survives, instead of SIGXFSZ ending the
+// process half-way through a save. Called once at start.
+void IgnoreFileSizeSignal();

@@ -77,6 +77,36 @@ std::optional<fs::path> SaveFolderLocation()
     return std::nullopt;
 }
 
+std::optional<fs::path> OpenCacheFolder()
+{
+    std::optional<fs::path> folder;
+    const char* xdg = NonEmptyEnv("XDG_CACHE_HOME");
+    if (xdg && xdg[0] == '/')
+        folder = fs::path(xdg) / kSaveFolderName;
+    else if (auto home = HomeFolder())
+        folder = *home / ".cache" / kSaveFolderName;
+    if (!folder) {
+        LogLine("Cache folder: neither XDG_CACHE_HOME nor a home folder is known");
+        return std::nullopt;
+    }
+    if (!MakeFolders(*folder))
+        return std::nullopt;
+    struct stat st{};
+    if (lstat(folder->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        LogLine("Cache folder: \"%s\" is not a folder", folder->c_str());
+        return std::nullopt;
+    }
+    if (st.st_uid != geteuid()) {
+        LogLine("Cache folder: \"%s\" belongs to another user", folder->c_str());
+        return std::nullopt;
+    }
+    if ((st.st_mode & 077) != 0 && chmod(folder->c_str(), 0700) != 0) {
+        LogLine("Cache folder: can't make \"%s\" private: %s", folder->c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    return folder;
+}
+
 std::optional<fs::path> OpenSaveFolder()
 {
     auto folder = SaveFolderLocation();

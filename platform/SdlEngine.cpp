@@ -5,6 +5,7 @@
 #include "platform/KeyMap.h"
 #include "platform/Log.h"
 #include "platform/PngImage.h"
+#include "platform/TerminationSignal.h"
 
 #include <SDL2/SDL.h>
 
@@ -159,6 +160,11 @@ bool SdlEngine::System_Initiate()
 
     if (screenWidth_ <= 0 || screenHeight_ <= 0)
         return fail("bad screen size " + std::to_string(screenWidth_) + "x" + std::to_string(screenHeight_));
+    // SDL would turn SIGTERM and SIGINT into a quit event, which is the
+    // window's close request and asks the player; the engine catches them
+    // itself and ends its loop without asking.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    InstallTerminationHandlers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         return fail(std::string("can't start the video system: ") + SDL_GetError());
     videoStarted_ = true;
@@ -260,6 +266,10 @@ bool SdlEngine::System_Start()
         ApplyScriptActions(frame, &quit);
         if (quit)
             break;
+        if (const int signal = TerminationRequested()) {
+            LogLine("Signal %d: the game ends without asking", signal);
+            break;
+        }
         // The frame callback sees the latest frame callbacks set (it may
         // change them).
         frameFunc = callbacks_[ENG_STATE_FRAMEFUNC];

@@ -63,6 +63,8 @@ void CompileScript(benchmark::State& state)
             state.SkipWithError("the sample script does not build");
         state.PauseTiming();
         engine.ClearRecords();
+        // Every start compiles: no byte code cached by the one before.
+        std::filesystem::remove(fixture.folder / "compiled.bs");
         state.ResumeTiming();
     }
 }

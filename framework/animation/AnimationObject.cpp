@@ -10,6 +10,7 @@
 #include "framework/animation/Sound.h"
 #include "framework/animation/TextSource.h"
 #include "framework/animation/TextSprite.h"
+#include "framework/core/EngineLog.h"
 
 namespace GF {
 
@@ -31,6 +32,33 @@ void Unite(TRect<int>& into, const TRect<int>& r)
     into.top = std::min(into.top, r.top);
     into.right = std::max(into.right, r.right);
     into.bottom = std::max(into.bottom, r.bottom);
+}
+
+// The descriptions whose objects are building their players on this thread,
+// outermost first: a substituted animation is built inside the drawable that
+// substitutes it, so a description found here again is a cycle.
+thread_local std::vector<const IAnimationData*> g_building;
+// Substituted animations made since the outermost build began.
+thread_local size_t g_substitutions = 0;
+
+// Keeps `data` on the chain while its object builds its players.
+class BuildingScope {
+public:
+    explicit BuildingScope(const IAnimationData* data)
+    {
+        if (g_building.empty())
+            g_substitutions = 0;
+        g_building.push_back(data);
+    }
+    ~BuildingScope() { g_building.pop_back(); }
+    BuildingScope(const BuildingScope&) = delete;
+    BuildingScope& operator=(const BuildingScope&) = delete;
+};
+
+const char* NameOf(IAnimationData* data)
+{
+    const char* name = data ? data->GetName() : nullptr;
+    return name ? name : "";
 }
 
 // v relative to the container's c: v / c, or v itself when c is 0 (the
@@ -309,6 +337,7 @@ void CAnimationObject::SetObjectData(const THolder<IAnimationData>& data)
     DetachAllChildren();
     m_objectData = data;
     if (m_objectData) {
+        const BuildingScope building(m_objectData.Get());
         const TAnimationPtr me(static_cast<IAnimation*>(this));
         const int count = m_objectData->GetObjectDataCount();
         for (int i = 0; i < count; ++i) {
@@ -325,6 +354,27 @@ void CAnimationObject::SetObjectData(const THolder<IAnimationData>& data)
     m_endTime = 0.0f;
     m_currentTime = 0.0f;
     m_finished = true;
+}
+
+bool CAnimationObject::MaySubstitute(IAnimationData* data)
+{
+    if (std::find(g_building.begin(), g_building.end(), data) != g_building.end()) {
+        EngineLog("Animation \"%s\" is substituted into itself; the substitution is skipped", NameOf(data));
+        return false;
+    }
+    if (g_building.size() >= kMaxSubstitutionDepth) {
+        EngineLog("Animation \"%s\" is substituted %zu levels deep; the substitution is skipped", NameOf(data),
+                  g_building.size());
+        return false;
+    }
+    if (!g_building.empty() && g_substitutions >= kMaxSubstitutions) {
+        EngineLog("Animation \"%s\": more than %zu substituted animations in one object; the substitution is "
+                  "skipped",
+                  NameOf(data), kMaxSubstitutions);
+        return false;
+    }
+    ++g_substitutions;
+    return true;
 }
 
 void CAnimationObject::ShowAfter(float delay, bool show)

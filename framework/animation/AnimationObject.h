@@ -24,8 +24,19 @@ public:
     using ChildPtr = TSmartIPtr<IObjectAnimation, IID_OBJECT_ANIMATION>;
     using ContainerPtr = TSmartIPtr<ISubstitutedContainer, IID_SUBSTITUTED_CONTAINER>;
 
+    // Substituted animations nest at most this deep, and one object (with
+    // everything substituted inside it) makes at most this many.
+    static constexpr size_t kMaxSubstitutionDepth = 16;
+    static constexpr size_t kMaxSubstitutions = 4096;
+
     CAnimationObject() = default;
     ~CAnimationObject() override;
+
+    // Asked by a drawable before it substitutes an animation of `data`
+    // while objects are being built: false (logged) when `data` is already
+    // being built further out (a description substituted into itself, or
+    // two into each other), or when the limits above are reached.
+    static bool MaySubstitute(IAnimationData* data);
 
     int AddRef() override { return CRefCount::AddRef(); }
     int Release() override { return CRefCount::Release(); }

@@ -241,6 +241,8 @@ void CDrawableAbstract::SetVisible(bool visible)
 
 THolder<IAnimation> CDrawableAbstract::Substitute(const THolder<IAnimationData>& data)
 {
+    if (!CAnimationObject::MaySubstitute(data.Get()))
+        return {};
     THolder<CAnimationObject> object = CreateAnimationObject(data);
     SubstPtr animation(object);
     m_substituted.push_back(animation);

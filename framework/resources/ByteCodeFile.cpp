@@ -32,6 +32,17 @@ uint32_t Crc32(std::span<const uint8_t> bytes)
     return static_cast<uint32_t>(crc);
 }
 
+void PutU64(std::vector<uint8_t>& out, uint64_t v)
+{
+    PutU32(out, static_cast<uint32_t>(v));
+    PutU32(out, static_cast<uint32_t>(v >> 32));
+}
+
+uint64_t GetU64(const uint8_t* p)
+{
+    return uint64_t(GetU32(p)) | uint64_t(GetU32(p + 4)) << 32;
+}
+
 }  // namespace
 
 uint64_t CByteCodeFile::HashScript(std::string_view text)
@@ -44,21 +55,21 @@ uint64_t CByteCodeFile::HashScript(std::string_view text)
     return h;
 }
 
-std::vector<uint8_t> CByteCodeFile::Wrap(std::span<const uint8_t> payload, uint64_t scriptHash)
+std::vector<uint8_t> CByteCodeFile::Wrap(std::span<const uint8_t> payload, const Stamp& stamp)
 {
     std::vector<uint8_t> out;
     out.reserve(kHeaderSize + payload.size());
     PutU32(out, kMagic);
     PutU32(out, static_cast<uint32_t>(payload.size()));
     PutU32(out, Crc32(payload));
-    PutU32(out, static_cast<uint32_t>(scriptHash));
-    PutU32(out, static_cast<uint32_t>(scriptHash >> 32));
+    PutU64(out, stamp.script);
+    PutU64(out, stamp.library);
+    PutU64(out, stamp.interface);
     out.insert(out.end(), payload.begin(), payload.end());
     return out;
 }
 
-CByteCodeFile::Result CByteCodeFile::Unwrap(std::span<const uint8_t> file, bool checkScript,
-                                             uint64_t scriptHash)
+CByteCodeFile::Result CByteCodeFile::Unwrap(std::span<const uint8_t> file, const Stamp& expected, bool checkScript)
 {
     Result result;
     if (file.size() < kHeaderSize) {
@@ -80,8 +91,15 @@ CByteCodeFile::Result CByteCodeFile::Unwrap(std::span<const uint8_t> file, bool 
         result.error = "byte code checksum does not match";
         return result;
     }
-    const uint64_t storedHash = uint64_t(GetU32(p + 12)) | uint64_t(GetU32(p + 16)) << 32;
-    if (checkScript && storedHash != scriptHash) {
+    if (GetU64(p + 20) != expected.library) {
+        result.error = "byte code was made by another build of the script library";
+        return result;
+    }
+    if (GetU64(p + 28) != expected.interface) {
+        result.error = "byte code was made for another script interface";
+        return result;
+    }
+    if (checkScript && GetU64(p + 12) != expected.script) {
         result.error = "byte code was made from another script";
         return result;
     }

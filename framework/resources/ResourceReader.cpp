@@ -3,6 +3,7 @@
 #include <angelscript/scriptstdstring.h>
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "framework/resources/NamedPart.h"
 #include "framework/resources/ParticleObjectData.h"
 #include "framework/resources/Resource.h"
+#include "framework/resources/ScriptNesting.h"
 #include "framework/resources/SoundObjectData.h"
 #include "framework/resources/SpriteObjectData.h"
 #include "framework/resources/TextSpriteObjectData.h"
@@ -31,6 +33,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/SaveFolder.h"
 
 namespace GF::Eng {
 
@@ -89,11 +92,27 @@ ArgumentValue<T> Argument(asIScriptGeneric* generic, asUINT index)
 // One generic-convention entry per script method: the arguments are read
 // through the generic interface (see CopyScriptString) and the reader's
 // method is called with them.
-template <auto Method>
+// What one call adds to the run's budget besides its strings: a key or a
+// list entry, or a whole object (animation data, object data, module).
+constexpr size_t kEntryBytes = 64;
+constexpr size_t kObjectBytes = 2048;
+
+template <class T>
+size_t SizeOf(const T& value)
+{
+    if constexpr (std::is_same_v<T, std::string>)
+        return value.size();
+    else
+        return 0;
+}
+
+// Every call is first charged to the run's budget; once it is spent the
+// script stops with an exception instead of growing the registry further.
+template <auto Method, size_t Weight = kEntryBytes>
 struct Thunk;
 
-template <class... Args, void (CResourceReader::*Method)(Args...)>
-struct Thunk<Method> {
+template <class... Args, void (CResourceReader::*Method)(Args...), size_t Weight>
+struct Thunk<Method, Weight> {
     static void Call(asIScriptGeneric* generic)
     {
         auto* reader = static_cast<CResourceReader*>(generic->GetObject());
@@ -104,6 +123,12 @@ struct Thunk<Method> {
     static void Invoke(CResourceReader* reader, asIScriptGeneric* generic, std::index_sequence<I...>)
     {
         std::tuple<ArgumentValue<Args>...> values{Argument<Args>(generic, static_cast<asUINT>(I))...};
+        const size_t bytes = (Weight + ... + SizeOf(std::get<I>(values)));
+        if (!reader->Charge(bytes)) {
+            if (asIScriptContext* context = asGetActiveContext())
+                context->SetException("the description script's resource budget is spent");
+            return;
+        }
         (reader->*Method)(std::get<I>(values)...);
     }
 };
@@ -113,18 +138,105 @@ struct MethodDecl {
     asSFuncPtr function;
 };
 
+// Texts joined with a separator that cannot occur in them, hashed.
+class TextHash {
+public:
+    void Add(std::string_view text)
+    {
+        m_text.append(text);
+        m_text.push_back('\0');
+    }
+    void Add(long long value) { Add(std::to_string(value)); }
+    void Add(const asIScriptFunction* function)
+    {
+        Add(function ? function->GetDeclaration(true, true, true) : "");
+    }
+    uint64_t Value() const { return CByteCodeFile::HashScript(m_text); }
+
+private:
+    std::string m_text;
+};
+
+// The script library as built: byte code of another version, or of the
+// same version built with other options, is not read.
+uint64_t LibraryHash()
+{
+    TextHash hash;
+    hash.Add(ANGELSCRIPT_VERSION);
+    hash.Add(asGetLibraryVersion());
+    hash.Add(asGetLibraryOptions());
+    hash.Add(static_cast<long long>(sizeof(void*)));
+    return hash.Value();
+}
+
+// Everything the application registered with the engine: byte code refers
+// to registered types and functions by their place, so byte code made
+// against another registration would call the wrong ones.
+uint64_t InterfaceHash(const asIScriptEngine* engine)
+{
+    TextHash hash;
+    for (asUINT t = 0; t < engine->GetObjectTypeCount(); ++t) {
+        const asITypeInfo* type = engine->GetObjectTypeByIndex(t);
+        hash.Add(type->GetNamespace());
+        hash.Add(type->GetName());
+        hash.Add(static_cast<long long>(type->GetFlags()));
+        hash.Add(static_cast<long long>(type->GetSize()));
+        for (asUINT i = 0; i < type->GetBehaviourCount(); ++i) {
+            asEBehaviours kind{};
+            const asIScriptFunction* function = type->GetBehaviourByIndex(i, &kind);
+            hash.Add(static_cast<long long>(kind));
+            hash.Add(function);
+        }
+        for (asUINT i = 0; i < type->GetFactoryCount(); ++i)
+            hash.Add(type->GetFactoryByIndex(i));
+        for (asUINT i = 0; i < type->GetMethodCount(); ++i)
+            hash.Add(type->GetMethodByIndex(i));
+        for (asUINT i = 0; i < type->GetPropertyCount(); ++i)
+            hash.Add(type->GetPropertyDeclaration(i, true));
+    }
+    for (asUINT i = 0; i < engine->GetGlobalFunctionCount(); ++i)
+        hash.Add(engine->GetGlobalFunctionByIndex(i));
+    for (asUINT i = 0; i < engine->GetGlobalPropertyCount(); ++i) {
+        const char* name = nullptr;
+        const char* nameSpace = nullptr;
+        int typeId = 0;
+        engine->GetGlobalPropertyByIndex(i, &name, &nameSpace, &typeId);
+        hash.Add(nameSpace ? nameSpace : "");
+        hash.Add(name ? name : "");
+        hash.Add(engine->GetTypeDeclaration(typeId, true));
+    }
+    for (asUINT e = 0; e < engine->GetEnumCount(); ++e) {
+        const asITypeInfo* type = engine->GetEnumByIndex(e);
+        hash.Add(type->GetName());
+        for (asUINT i = 0; i < type->GetEnumValueCount(); ++i) {
+            int value = 0;
+            hash.Add(type->GetEnumValueByIndex(i, &value));
+            hash.Add(value);
+        }
+    }
+    for (asUINT i = 0; i < engine->GetFuncdefCount(); ++i)
+        hash.Add(engine->GetFuncdefByIndex(i)->GetFuncdefSignature());
+    return hash.Value();
+}
+
 }  // namespace
 
 CResourceReader::CResourceReader(CResource* registry) : m_registry(registry)
 {
     m_engine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
-    if (!m_engine)
+    if (!m_engine) {
         Log("CResourceReader: the script engine could not be created");
-    else
+    } else {
         // Global variables are initialised by FillResource, under the same
         // statement budget as the script's run: an initialiser that never
         // ends would otherwise hang the build or the byte-code load.
         m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, false);
+        // Recursion ends with a stack-overflow exception instead of growing
+        // the context's stack without bound (each call runs few statements,
+        // so the statement budget alone trips far too late).
+        m_engine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, kMaxCallDepth);
+        m_engine->SetEngineProperty(asEP_MAX_STACK_SIZE, kMaxStackBytes);
+    }
     if (m_registry)
         m_textures = m_registry->GetTextureSink();
 }
@@ -178,14 +290,14 @@ bool CResourceReader::RegisterInterface()
         {"void AddSubstAnimation(string&in, string&in)", asFUNCTION(Thunk<&R::AddSubstAnimation>::Call)},
         {"void AddTextFile(string&in)", asFUNCTION(Thunk<&R::AddTextFile>::Call)},
         {"void AddTextInfo(string&in, int, int, int, int, int)", asFUNCTION(Thunk<&R::AddTextInfo>::Call)},
-        {"void AddTexture(string&in)", asFUNCTION(Thunk<&R::AddTexture>::Call)},
-        {"void CreateAnimationData(string&in)", asFUNCTION(Thunk<&R::CreateAnimationData>::Call)},
-        {"void CreateClippingObjectData(string&in)", asFUNCTION(Thunk<&R::CreateClippingObjectData>::Call)},
-        {"void CreateModule(string&in)", asFUNCTION(Thunk<&R::CreateModule>::Call)},
-        {"void CreateParticleSystem(string&in)", asFUNCTION(Thunk<&R::CreateParticleSystem>::Call)},
-        {"void CreateSoundObjectData(string&in)", asFUNCTION(Thunk<&R::CreateSoundObjectData>::Call)},
-        {"void CreateSpriteObjectData(string&in)", asFUNCTION(Thunk<&R::CreateSpriteObjectData>::Call)},
-        {"void CreateTextSpriteObjectData(string&in)", asFUNCTION(Thunk<&R::CreateTextSpriteObjectData>::Call)},
+        {"void AddTexture(string&in)", asFUNCTION((Thunk<&R::AddTexture, kObjectBytes>::Call))},
+        {"void CreateAnimationData(string&in)", asFUNCTION((Thunk<&R::CreateAnimationData, kObjectBytes>::Call))},
+        {"void CreateClippingObjectData(string&in)", asFUNCTION((Thunk<&R::CreateClippingObjectData, kObjectBytes>::Call))},
+        {"void CreateModule(string&in)", asFUNCTION((Thunk<&R::CreateModule, kObjectBytes>::Call))},
+        {"void CreateParticleSystem(string&in)", asFUNCTION((Thunk<&R::CreateParticleSystem, kObjectBytes>::Call))},
+        {"void CreateSoundObjectData(string&in)", asFUNCTION((Thunk<&R::CreateSoundObjectData, kObjectBytes>::Call))},
+        {"void CreateSpriteObjectData(string&in)", asFUNCTION((Thunk<&R::CreateSpriteObjectData, kObjectBytes>::Call))},
+        {"void CreateTextSpriteObjectData(string&in)", asFUNCTION((Thunk<&R::CreateTextSpriteObjectData, kObjectBytes>::Call))},
         {"void AddActionSound(int, int)", asFUNCTION(Thunk<&R::AddActionSound>::Call)},
         {"void AddColor(int, int, int, int, int, int)", asFUNCTION(Thunk<&R::AddColor>::Call)},
         {"void AddBlendMode(int, int)", asFUNCTION(Thunk<&R::AddBlendMode>::Call)},
@@ -222,21 +334,54 @@ bool CResourceReader::RegisterInterface()
         }
     }
     m_registered = ok;
+    if (ok)
+        m_interfaceHash = InterfaceHash(m_engine);
     return ok;
+}
+
+bool CResourceReader::Charge(size_t bytes)
+{
+    if (m_entries >= kMaxEntries || bytes > kMaxBytes - m_bytes) {
+        if (m_entries != SIZE_MAX)
+            Log("CResourceReader: the description script made more than %zu entries or %zu bytes; it is stopped",
+                kMaxEntries, kMaxBytes);
+        m_entries = SIZE_MAX;  // spent: logged once
+        return false;
+    }
+    ++m_entries;
+    m_bytes += bytes;
+    return true;
+}
+
+CByteCodeFile::Stamp CResourceReader::GetStamp(uint64_t scriptHash) const
+{
+    CByteCodeFile::Stamp stamp;
+    stamp.script = scriptHash;
+    stamp.library = LibraryHash();
+    stamp.interface = m_interfaceHash;
+    return stamp;
 }
 
 std::filesystem::path CResourceReader::GetByteCodePath() const
 {
     if (!m_byteCodePath.empty())
         return m_byteCodePath;
-    std::filesystem::path folder;
-    if (const char* data = std::getenv("PPP_DATA_DIR"); data && *data)
-        folder = data;
-    return folder / "Animation" / "effects.bs";
+    const std::optional<std::filesystem::path> cache = OpenCacheFolder();
+    return cache ? *cache / "effects.bs" : std::filesystem::path();
 }
 
 bool CResourceReader::BuildModule(std::string_view text)
 {
+    // The library's compiler recurses with the script's nesting: a script
+    // nested deeper than any description needs is refused before it can
+    // exhaust the stack.
+    const ScriptNesting nesting = MeasureScriptNesting(text);
+    if (nesting.depth > kMaxNesting || nesting.conditionals > kMaxConditionals) {
+        Log("CResourceReader: the description script nests too deeply (%zu levels, %zu conditionals in one "
+            "statement; at most %zu and %zu)",
+            nesting.depth, nesting.conditionals, kMaxNesting, kMaxConditionals);
+        return false;
+    }
     asIScriptModule* module = m_engine->GetModule(kModuleName, asGM_ALWAYS_CREATE);
     if (!module)
         return false;
@@ -258,7 +403,7 @@ std::optional<std::vector<uint8_t>> CResourceReader::SaveModule(uint64_t scriptH
         Log("CResourceReader: the byte code could not be saved");
         return std::nullopt;
     }
-    return CByteCodeFile::Wrap(out.Output(), scriptHash);
+    return CByteCodeFile::Wrap(out.Output(), GetStamp(scriptHash));
 }
 
 bool CResourceReader::LoadModule(std::span<const uint8_t> payload)
@@ -274,11 +419,26 @@ bool CResourceReader::LoadModule(std::span<const uint8_t> payload)
     return true;
 }
 
+bool CResourceReader::LoadGuarded(std::span<const uint8_t> file, uint64_t scriptHash, bool checkScript,
+                                  const char* what)
+{
+    const CByteCodeFile::Result unwrapped = CByteCodeFile::Unwrap(file, GetStamp(scriptHash), checkScript);
+    if (!unwrapped) {
+        Log("CResourceReader: %s refused (%s)", what, unwrapped.error);
+        return false;
+    }
+    if (!LoadModule(unwrapped.payload)) {
+        Log("CResourceReader: %s does not load", what);
+        return false;
+    }
+    return true;
+}
+
 bool CResourceReader::LoadByteCodeFile(std::span<const uint8_t> file)
 {
     if (!RegisterInterface())
         return false;
-    const CByteCodeFile::Result unwrapped = CByteCodeFile::Unwrap(file, false, 0);
+    const CByteCodeFile::Result unwrapped = CByteCodeFile::Unwrap(file, GetStamp(0), false);
     return unwrapped && LoadModule(unwrapped.payload);
 }
 
@@ -298,37 +458,40 @@ bool CResourceReader::Load()
                    : std::string_view();
     const uint64_t hash = CByteCodeFile::HashScript(text);
 
+    // Byte code installed with the game is part of the install, as the
+    // script is; without a script it is all there is.
     {
         CBlobReader byteCode;
-        if (byteCode.Open(kByteCodeName)) {
-            const CByteCodeFile::Result unwrapped = CByteCodeFile::Unwrap(byteCode.Bytes(), haveScript, hash);
-            if (!unwrapped)
-                Log("CResourceReader: %s refused (%s); compiling the script", kByteCodeName, unwrapped.error);
-            else if (LoadModule(unwrapped.payload)) {
-                m_loadSource = ESource::ByteCode;
-                return true;
-            } else {
-                Log("CResourceReader: %s does not load; compiling the script", kByteCodeName);
-            }
+        if (byteCode.Open(kByteCodeName) && LoadGuarded(byteCode.Bytes(), hash, haveScript, kByteCodeName)) {
+            m_loadSource = ESource::ByteCode;
+            return true;
         }
     }
-
     if (!haveScript) {
         Log("CResourceReader: no usable %s", kScriptName);
         return false;
     }
+
+    // The game's own byte code of this very script, from the user's cache.
+    const std::filesystem::path cached = GetByteCodePath();
+    if (!cached.empty()) {
+        FileReadResult file = ReadWholeFile(cached, kMaxByteCodeSize);
+        if (file && LoadGuarded(file.bytes, hash, true, cached.c_str())) {
+            m_loadSource = ESource::CachedByteCode;
+            return true;
+        }
+    }
+
     if (!BuildModule(text))
         return false;
     m_loadSource = ESource::Compiled;
 
     // Only byte code of a successful build is written, and atomically.
+    if (cached.empty())
+        return true;
     if (auto bytes = SaveModule(hash)) {
-        const std::filesystem::path path = GetByteCodePath();
-        std::error_code error;
-        if (path.has_parent_path())
-            std::filesystem::create_directories(path.parent_path(), error);
-        if (!AtomicReplaceFile(path, *bytes))
-            Log("CResourceReader: byte code not written to %s", path.string().c_str());
+        if (!AtomicReplaceFile(cached, *bytes))
+            Log("CResourceReader: byte code not written to %s", cached.c_str());
     }
     return true;
 }
@@ -347,6 +510,8 @@ bool CResourceReader::FillResource()
     if (!context)
         return false;
     m_lineBudget = 0;
+    m_entries = 0;
+    m_bytes = 0;
     context->SetLineCallback(asMETHOD(CResourceReader, LineCallback), this, asCALL_THISCALL);
     bool ok = module->ResetGlobalVars(context) >= 0;
     if (!ok)
@@ -371,28 +536,27 @@ bool CResourceReader::FillResource()
 
 bool CResourceReader::Compile(const std::string& source, const std::string& destination)
 {
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
+    // A regular file only, read without blocking (a FIFO named as the
+    // source would wait for ever) and within the size cap. The file's own
+    // bytes identify the script: the game hashes the file as it loads it,
+    // so byte code made here carries the hash of the same bytes whatever
+    // the file's line ends.
+    FileReadResult read = ReadWholeFile(source, kMaxScriptSize);
+    if (read.status == FileReadStatus::TooLarge) {
+        std::cout << "ERROR source file " << source << " is too large " << std::endl;
+        return false;
+    }
+    if (!read) {
         std::cout << "ERROR can't open source file " << source << " for read " << std::endl;
         return false;
     }
-    // The file's own bytes identify the script: the game hashes the file as
-    // it loads it, so byte code made here carries the hash of the same bytes
-    // whatever the file's line ends.
-    std::string file;
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        const auto count = static_cast<size_t>(in.gcount());
-        if (file.size() + count > kMaxScriptSize) {
-            std::cout << "ERROR source file " << source << " is too large " << std::endl;
-            return false;
-        }
-        file.append(chunk, count);
-    }
-    if (in.bad()) {
-        std::cout << "ERROR can't open source file " << source << " for read " << std::endl;
+    // Writing over the source would replace the script with its byte code.
+    std::error_code error;
+    if (std::filesystem::equivalent(source, destination, error)) {
+        std::cout << "ERROR destination file " << destination << " is the source file " << std::endl;
         return false;
     }
+    const std::string file(read.bytes.begin(), read.bytes.end());
     // The script is built from the file's lines, each ended with "\n" (a
     // carriage return before a line end is dropped, as a text read would).
     std::string text;

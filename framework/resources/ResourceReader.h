@@ -1,7 +1,9 @@
 // GF::Eng::CResourceReader runs the resource-description script: it
 // registers itself with the script engine as "CResourceReader" (35 methods),
-// obtains the module "animation" from guarded byte code or by compiling the
-// script (saving fresh byte code only after a successful build), and calls
+// obtains the module "animation" from guarded byte code (the byte code
+// installed with the game, else the game's own in the per-user cache folder)
+// or by compiling the script (saving fresh byte code to the cache only after
+// a successful build), and calls
 // the script's "void FillResource(CResourceReader@)", whose calls fill the
 // registry, the texture list and the object data being described. The same
 // class compiles a script file to byte code for the "/cr" tool.
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "framework/core/RefCount.h"
+#include "framework/resources/ByteCodeFile.h"
 
 namespace GF::Eng {
 
@@ -36,6 +39,21 @@ public:
     static constexpr const char* kByteCodeName = "Animation\\effects.bs";
     // Script files above this size are refused.
     static constexpr size_t kMaxScriptSize = 64u << 20;
+    // Scripts nested deeper (see ScriptNesting.h), or with more conditionals
+    // in one statement, are refused before they are compiled.
+    static constexpr size_t kMaxNesting = 256;
+    static constexpr size_t kMaxConditionals = 64;
+    // One run of the script makes at most this many entries (calls of its
+    // methods) and bytes (their strings and a fixed amount per entry); a
+    // script past either is stopped with an exception.
+    static constexpr size_t kMaxEntries = 1'000'000;
+    static constexpr size_t kMaxBytes = 256u << 20;
+    // Script calls nest at most this deep, and a context's stack grows to at
+    // most this size; past them the script stops with an exception.
+    static constexpr uint32_t kMaxCallDepth = 1000;
+    static constexpr uint32_t kMaxStackBytes = 4u << 20;
+    // Byte-code files above this size are refused.
+    static constexpr size_t kMaxByteCodeSize = 256u << 20;
 
     // registry: the registry to fill, or none (the compile tool).
     explicit CResourceReader(CResource* registry);
@@ -45,31 +63,41 @@ public:
     // 35 methods. False (logged) when the script engine refuses any of it.
     bool RegisterInterface();
     // Registers, then loads the module from byte code whose header, checksum
-    // and script hash check out, else compiles the script and saves its byte
-    // code. False when no module could be had.
+    // and stamp check out: first the byte code installed with the game
+    // (kByteCodeName through the engine), then the game's own in the cache
+    // (GetByteCodePath); else compiles the script and saves its byte code to
+    // the cache. Byte code is run only from these places, which only the
+    // install and the user can write: the script library's loader trusts
+    // its input, so the header guards against damage, not against malice.
+    // False when no module could be had.
     bool Load();
     // Registers, then loads the module from a guarded byte-code file (header,
-    // length and checksum checked; the script hash is not compared). False
-    // for anything that does not check out or load.
+    // length, checksum, library and interface checked; the script hash is
+    // not compared). False for anything that does not check out or load.
     bool LoadByteCodeFile(std::span<const uint8_t> file);
+    // The stamp of byte code made now from a script of hash scriptHash:
+    // this library build and the interface registered so far.
+    CByteCodeFile::Stamp GetStamp(uint64_t scriptHash) const;
     // Initialises the script's global variables and runs
     // "void FillResource(CResourceReader@)" with this reader, both within one
     // statement budget; then discards the module (a script runs once). False
     // when the function is missing, stops early or throws.
     bool FillResource();
+    // Counts one call of `bytes` against the run's budget (kMaxEntries,
+    // kMaxBytes); false (logged once) when it is spent.
+    bool Charge(size_t bytes);
     // The "/cr" tool: compiles source into guarded byte code at destination.
     // False on any failure, and then no destination file is written.
     static bool Compile(const std::string& source, const std::string& destination);
 
-    // Where Load saves byte code it compiled; by default
-    // "$PPP_DATA_DIR/Animation/effects.bs", or "Animation/effects.bs" in the
-    // working folder.
+    // Where Load keeps the byte code it compiled; by default "effects.bs" in
+    // the per-user cache folder (empty when there is no usable one).
     void SetByteCodePath(std::filesystem::path path) { m_byteCodePath = std::move(path); }
     std::filesystem::path GetByteCodePath() const;
     // Where "AddTexture" and the sprite groups go (by default the registry's).
     void SetTextureSink(ITextureSink* sink) { m_textures = sink; }
     // How the last Load got its module.
-    enum class ESource { None, ByteCode, Compiled };
+    enum class ESource { None, ByteCode, CachedByteCode, Compiled };
     ESource GetLoadSource() const { return m_loadSource; }
     // The script engine (tests and tools); null when creation failed.
     AngelScript::asIScriptEngine* GetScriptEngine() const { return m_engine; }
@@ -123,6 +151,8 @@ private:
     // The module's byte code wrapped in our header, or nothing.
     std::optional<std::vector<uint8_t>> SaveModule(uint64_t scriptHash);
     bool LoadModule(std::span<const uint8_t> payload);
+    // Loads the module from a guarded file; `what` names it in the log.
+    bool LoadGuarded(std::span<const uint8_t> file, uint64_t scriptHash, bool checkScript, const char* what);
     void ClearCurrentObjects();
 
     CResource* m_registry;
@@ -137,7 +167,11 @@ private:
     std::filesystem::path m_byteCodePath;
     ESource m_loadSource = ESource::None;
     bool m_registered = false;
+    // Hash of every type and function registered (set by RegisterInterface).
+    uint64_t m_interfaceHash = 0;
     uint64_t m_lineBudget = 0;
+    size_t m_entries = 0;
+    size_t m_bytes = 0;
 };
 
 }  // namespace GF::Eng

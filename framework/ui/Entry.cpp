@@ -9,6 +9,7 @@
 #include "framework/resources/ResourceReader.h"
 #include "framework/ui/CommandLine.h"
 #include "framework/ui/GameManager.h"
+#include "platform/AtomicFile.h"
 #include "platform/InstanceLock.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
@@ -264,6 +265,7 @@ void ReleaseSingletons()
 
 int RunProgram(int argc, char** argv)
 {
+    IgnoreFileSizeSignal();
     const CommandLine args(argc, argv);
     const CommandLine::Command command = args.Parse();
     switch (command.mode) {

@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the byte-code loader and to the blob reader. The
-// first byte picks the reader. The loader sees the rest as a whole byte-code
-// file: the script library's own reader is reached only through our header
-// checks, which is the point (that reader trusts its input).
+// first byte picks the reader. For the loader the rest is the payload of a
+// byte-code file whose header is made to match (checksum, library and
+// interface), so that the input reaches the script library's own reader and
+// the run of what it loaded. That reader trusts its input: what this finds
+// there is why the game runs byte code only from the install and from the
+// user's own cache folder.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> rest(data + 1, data + size);
     if (data[0] & 1) {
         THolder<CResourceReader> reader(new CResourceReader(nullptr));
-        reader->LoadByteCodeFile(rest);
+        if (!reader->RegisterInterface())
+            return 0;
+        if (reader->LoadByteCodeFile(CByteCodeFile::Wrap(rest, reader->GetStamp(0))))
+            reader->FillResource();
         return 0;
     }
     static RecordingEngine engine;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "DrawableFakes.h"
 #include "tests/support/ScopedEngine.h"
@@ -404,6 +407,100 @@ TEST_F(DrawableTest, RebindingReleasesSubstitutedAnimationsAndKeepsTheBlendSpan)
     EXPECT_EQ(d.GetBlendTrack().GetValue(), 3);  // not cleared, only bound anew
     EXPECT_EQ(d.GetPositionParam()->GetValue(), (TPoint<float>{0, 0}));
     EXPECT_EQ(d.GetName(), "other");
+}
+
+// Descriptions that substitute each other, made from a table of
+// "name -> substituted names".
+class SubstitutionGraph : public RecordingEngineTest {
+protected:
+    ~SubstitutionGraph() override
+    {
+        for (const THolder<CAnimationObject>& root : roots)
+            root->Dispose();
+    }
+
+    void Add(const std::string& name, const std::vector<std::string>& substituted)
+    {
+        fakes::AnimationData& description = registry.Add("fx", name);
+        description.AddPart("all", 0.0f, 1000.0f, 1);
+        THolder<DrawableData> drawable(new DrawableData(name + "Sprite"));
+        for (const std::string& other : substituted)
+            drawable->Substitute("fx", other);
+        description.objects.emplace_back(static_cast<IObjectData*>(drawable.Get()));
+    }
+
+    IAnimation* Build(const std::string& name)
+    {
+        roots.push_back(CreateAnimationObject(registry.entries.at({"fx", name})));
+        return roots.back().Get();
+    }
+
+    // The substituted animations below `animation`, all levels, and how
+    // many levels deep they go.
+    static void Walk(IAnimation* animation, int level, int& count, int& depth)
+    {
+        depth = std::max(depth, level);
+        auto* drawable = dynamic_cast<CDrawableAbstract*>(animation->ChildByIndex(0).Get());
+        if (!drawable)
+            return;
+        for (int i = 0; i < drawable->GetSubstAnimationCount(); ++i) {
+            ++count;
+            Walk(drawable->GetSubstAnimation(i).Get(), level + 1, count, depth);
+        }
+    }
+
+    drawfakes::Registry registry;
+    std::vector<THolder<CAnimationObject>> roots;
+};
+
+TEST_F(SubstitutionGraph, CyclesAndRunawayNestingAreCut)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::vector<std::string>>> graph;
+        int count;  // substituted animations below the root; -1: at most the limit
+        int depth;  // levels of them; -1: exactly the limit
+        const char* log;
+    };
+    std::vector<std::pair<std::string, std::vector<std::string>>> chain;
+    for (int i = 0; i < 40; ++i)
+        chain.push_back({"n" + std::to_string(i), {"n" + std::to_string(i + 1)}});
+    chain.push_back({"n40", {}});
+    auto fan = [&](const std::string& next) { return std::vector<std::string>(10, next); };
+    const Case cases[] = {
+        {"into itself", {{"a", {"a"}}}, 0, 0, "substituted into itself"},
+        {"two into each other", {{"a", {"b"}}, {"b", {"a"}}}, 1, 1, "substituted into itself"},
+        {"a longer cycle beside a good branch", {{"a", {"b", "c"}}, {"b", {"c"}}, {"c", {"b"}}}, 4, 2,
+         "substituted into itself"},
+        {"forty levels", chain, static_cast<int>(CAnimationObject::kMaxSubstitutionDepth) - 1, -1, "levels deep"},
+        {"ten of ten of ten of ten of ten", {{"a", fan("b")}, {"b", fan("c")}, {"c", fan("d")}, {"d", fan("e")},
+                                             {"e", {}}},
+         -1, 4, "more than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        registry.entries.clear();
+        for (const auto& [name, substituted] : c.graph)
+            Add(name, substituted);
+        IAnimation* root = Build(c.graph.front().first);
+        int count = 0;
+        int depth = 0;
+        Walk(root, 0, count, depth);
+        if (c.count >= 0)
+            EXPECT_EQ(count, c.count);
+        else
+            EXPECT_EQ(count, static_cast<int>(CAnimationObject::kMaxSubstitutions));
+        EXPECT_EQ(depth, c.depth >= 0 ? c.depth : static_cast<int>(CAnimationObject::kMaxSubstitutionDepth) - 1);
+        EXPECT_TRUE(engine.ContainsLog(c.log));
+    }
+    // Outside any build the limits do not linger: a new object is built whole.
+    registry.entries.clear();
+    Add("p", {"q"});
+    Add("q", {});
+    int count = 0;
+    int depth = 0;
+    Walk(Build("p"), 0, count, depth);
+    EXPECT_EQ(count, 1);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // code, and the "/cr" compile tool.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -12,6 +16,7 @@
 #include "framework/resources/Resource.h"
 #include "framework/resources/ResourceReader.h"
 #include "tests/support/ScopedEngine.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 using namespace GF;
@@ -61,19 +66,29 @@ Snapshot Take(CResource& r)
     return s;
 }
 
+// The stamp byte code of `script` made by this build carries.
+CByteCodeFile::Stamp StampOf(const std::string& script)
+{
+    THolder<CResourceReader> reader(new CResourceReader(nullptr));
+    EXPECT_TRUE(reader->RegisterInterface());
+    return reader->GetStamp(CByteCodeFile::HashScript(script));
+}
+
 }  // namespace
 
 TEST(ByteCodeFile, WrapUnwrapAndRefusals)
 {
     const std::vector<uint8_t> payload = {1, 2, 3, 4, 5, 6, 7, 8};
-    const uint64_t hash = CByteCodeFile::HashScript("script");
-    const auto good = CByteCodeFile::Wrap(payload, hash);
+    const CByteCodeFile::Stamp stamp{CByteCodeFile::HashScript("script"), 0x1111, 0x2222};
+    const auto good = CByteCodeFile::Wrap(payload, stamp);
     ASSERT_EQ(good.size(), CByteCodeFile::kHeaderSize + payload.size());
 
-    auto ok = CByteCodeFile::Unwrap(good, true, hash);
+    auto ok = CByteCodeFile::Unwrap(good, stamp, true);
     ASSERT_TRUE(ok);
     EXPECT_EQ(std::vector<uint8_t>(ok.payload.begin(), ok.payload.end()), payload);
-    EXPECT_TRUE(CByteCodeFile::Unwrap(good, false, 0)) << "without a script the hash is not compared";
+    CByteCodeFile::Stamp noScript = stamp;
+    noScript.script = 0;
+    EXPECT_TRUE(CByteCodeFile::Unwrap(good, noScript, false)) << "without a script the hash is not compared";
 
     struct Case {
         const char* what;
@@ -88,11 +103,19 @@ TEST(ByteCodeFile, WrapUnwrapAndRefusals)
         {"payload flipped", [](auto& b) { b.back() ^= 0x01; }},
         {"length field huge", [](auto& b) { b[7] = 0xFF; }},
         {"stale script", [](auto& b) { b[12] ^= 0x01; }},
+        {"another library build", [](auto& b) { b[20] ^= 0x01; }},
+        {"another interface", [](auto& b) { b[35] ^= 0x80; }},
     };
     for (const Case& c : cases) {
         auto bytes = good;
         c.damage(bytes);
-        EXPECT_FALSE(CByteCodeFile::Unwrap(bytes, true, hash)) << c.what;
+        EXPECT_FALSE(CByteCodeFile::Unwrap(bytes, stamp, true)) << c.what;
+    }
+    // Library and interface are compared even without a script.
+    for (size_t at : {20u, 28u}) {
+        auto bytes = good;
+        bytes[at] ^= 0x01;
+        EXPECT_FALSE(CByteCodeFile::Unwrap(bytes, noScript, false)) << at;
     }
 }
 
@@ -126,7 +149,8 @@ TEST(BinaryStreamHelp, CompilerStreamHasNothingToReadAndCollectsWrites)
 
 class ByteCodeLoad : public RecordingEngineTest {
 protected:
-    // Runs a reader over the engine's files into a fresh registry.
+    // Runs a reader over the engine's files into a fresh registry, with
+    // `dir` as its cache.
     CResourceReader::ESource Run(CResource& registry)
     {
         THolder<CResourceReader> reader(new CResourceReader(&registry));
@@ -152,16 +176,24 @@ TEST_F(ByteCodeLoad, RoundTripGivesTheSameRegistry)
     EXPECT_EQ(Run(*first), CResourceReader::ESource::Compiled);
     const auto byteCode = Written();
     ASSERT_FALSE(byteCode.empty());
-    ASSERT_TRUE(CByteCodeFile::Unwrap(byteCode, true, CByteCodeFile::HashScript(kScript)));
+    ASSERT_TRUE(CByteCodeFile::Unwrap(byteCode, StampOf(kScript), true));
 
-    engine.AddFile("Animation\\effects.bs", byteCode);
+    // The next start takes the cached byte code.
     THolder<CResource> second(new CResource());
-    EXPECT_EQ(Run(*second), CResourceReader::ESource::ByteCode);
+    EXPECT_EQ(Run(*second), CResourceReader::ESource::CachedByteCode);
     EXPECT_EQ(Take(*first), Take(*second));
-    EXPECT_EQ(Take(*second).animations, std::vector<std::string>{"title"});
+
+    // Byte code installed with the game comes first.
+    std::filesystem::remove(dir / "effects.bs");
+    engine.AddFile("Animation\\effects.bs", byteCode);
+    THolder<CResource> third(new CResource());
+    EXPECT_EQ(Run(*third), CResourceReader::ESource::ByteCode);
+    EXPECT_EQ(Take(*first), Take(*third));
+    EXPECT_EQ(Take(*third).animations, std::vector<std::string>{"title"});
+    EXPECT_FALSE(std::filesystem::exists(dir / "effects.bs")) << "nothing compiled, nothing cached";
 }
 
-TEST_F(ByteCodeLoad, DamagedOrStaleByteCodeFallsBackToCompiling)
+TEST_F(ByteCodeLoad, DamagedStaleOrForeignByteCodeFallsBackToCompiling)
 {
     engine.AddFile("Animation\\effects.as", kScript);
     {
@@ -170,6 +202,7 @@ TEST_F(ByteCodeLoad, DamagedOrStaleByteCodeFallsBackToCompiling)
     }
     const auto good = Written();
     ASSERT_GT(good.size(), CByteCodeFile::kHeaderSize + 16);
+    const std::vector<uint8_t> payload(good.begin() + CByteCodeFile::kHeaderSize, good.end());
 
     // Damage inside the payload with a header rewritten to match would reach
     // the library; these are the damages the header must catch.
@@ -180,15 +213,30 @@ TEST_F(ByteCodeLoad, DamagedOrStaleByteCodeFallsBackToCompiling)
     auto flipped = good;
     flipped[good.size() - 5] ^= 0x40;
     damaged.emplace_back("flipped", flipped);
-    damaged.emplace_back("raw library byte code", std::vector<uint8_t>(good.begin() + CByteCodeFile::kHeaderSize, good.end()));
+    damaged.emplace_back("raw library byte code", payload);
     damaged.emplace_back("garbage", std::vector<uint8_t>(300, 0xAB));
+    CByteCodeFile::Stamp other = StampOf(kScript);
+    other.library ^= 1;
+    damaged.emplace_back("another library build", CByteCodeFile::Wrap(payload, other));
+    other = StampOf(kScript);
+    other.interface ^= 1;
+    damaged.emplace_back("another interface", CByteCodeFile::Wrap(payload, other));
 
-    for (const auto& [what, bytes] : damaged) {
-        engine.AddFile("Animation\\effects.bs", bytes);
-        THolder<CResource> registry(new CResource());
-        EXPECT_EQ(Run(*registry), CResourceReader::ESource::Compiled) << what;
-        EXPECT_EQ(registry->GetModuleCount(), 1) << what;
-        EXPECT_EQ(Written(), good) << what << ": fresh byte code replaces the damaged one";
+    for (const bool installed : {true, false}) {
+        for (const auto& [what, bytes] : damaged) {
+            SCOPED_TRACE(std::string(what) + (installed ? " installed" : " cached"));
+            if (installed) {
+                std::filesystem::remove(dir / "effects.bs");
+                engine.AddFile("Animation\\effects.bs", bytes);
+            } else {
+                engine.RemoveFile("Animation\\effects.bs");
+                dir.WriteFile("effects.bs", std::string(bytes.begin(), bytes.end()));
+            }
+            THolder<CResource> registry(new CResource());
+            EXPECT_EQ(Run(*registry), CResourceReader::ESource::Compiled);
+            EXPECT_EQ(registry->GetModuleCount(), 1);
+            EXPECT_EQ(Written(), good) << "fresh byte code goes to the cache";
+        }
     }
 
     // The script changed since the byte code was made: the new script wins.
@@ -213,6 +261,45 @@ TEST_F(ByteCodeLoad, FailedBuildWritesNoByteCode)
     EXPECT_EQ(registry->GetModuleCount(), 0);
 }
 
+// The game's own byte code lives in the user's cache folder, private to the
+// user, never in the data folder.
+TEST_F(ByteCodeLoad, CompiledByteCodeIsCachedInThePrivateCacheFolder)
+{
+    engine.AddFile("Animation\\effects.as", kScript);
+    const std::filesystem::path cache = dir / "cache";
+    ScopedEnv xdg("XDG_CACHE_HOME", cache.string());
+    const std::filesystem::path folder = cache / "Pan Pan Pasta";
+    auto start = [&] {
+        THolder<CResource> registry(new CResource());
+        THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+        EXPECT_TRUE(reader->Load());
+        EXPECT_TRUE(reader->FillResource());
+        EXPECT_EQ(registry->GetModuleCount(), 1);
+        return reader->GetLoadSource();
+    };
+    EXPECT_EQ(start(), CResourceReader::ESource::Compiled);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "effects.bs"));
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    EXPECT_EQ(start(), CResourceReader::ESource::CachedByteCode);
+
+    // A folder the game made with wider rights is narrowed again.
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    EXPECT_EQ(start(), CResourceReader::ESource::CachedByteCode);
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+
+    // A link in the folder's place is not a cache: nothing is read or
+    // written through it.
+    std::filesystem::remove_all(folder);
+    const std::filesystem::path elsewhere = dir / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directory_symlink(elsewhere, folder);
+    EXPECT_EQ(start(), CResourceReader::ESource::Compiled);
+    EXPECT_EQ(start(), CResourceReader::ESource::Compiled);
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
 TEST(CompileTool, WritesGuardedByteCodeOnlyOnSuccess)
 {
     TempDir dir;
@@ -221,7 +308,7 @@ TEST(CompileTool, WritesGuardedByteCodeOnlyOnSuccess)
     ASSERT_TRUE(CResourceReader::Compile(source.string(), destination.string()));
     const auto bytes = Bytes(TempDir::ReadFile(destination));
     // Lines are joined with "\n", as the tool reads them.
-    EXPECT_TRUE(CByteCodeFile::Unwrap(bytes, true, CByteCodeFile::HashScript(kScript)));
+    EXPECT_TRUE(CByteCodeFile::Unwrap(bytes, StampOf(kScript), true));
 
     struct Case {
         const char* what;
@@ -239,6 +326,37 @@ TEST(CompileTool, WritesGuardedByteCodeOnlyOnSuccess)
     const auto unwritable = dir / "no-such-folder" / "out.bs";
     EXPECT_FALSE(CResourceReader::Compile(source.string(), unwritable.string()));
     EXPECT_FALSE(std::filesystem::exists(unwritable));
+}
+
+// A FIFO as the source would block the tool for ever, and the source named
+// as the destination would be replaced by its byte code.
+TEST(CompileTool, RefusesAFifoSourceAndWritingOverTheSource)
+{
+    TempDir dir;
+    const auto source = dir.WriteFile("effects.as", kScript);
+    EXPECT_FALSE(CResourceReader::Compile(source.string(), source.string()));
+    EXPECT_EQ(TempDir::ReadFile(source), kScript);
+    const auto link = dir / "link.as";
+    std::filesystem::create_symlink(source, link);
+    EXPECT_FALSE(CResourceReader::Compile(source.string(), link.string()));
+    EXPECT_EQ(TempDir::ReadFile(source), kScript);
+    EXPECT_FALSE(std::filesystem::exists(dir / "effects.as.bak"));
+
+    const auto fifo = dir / "fifo.as";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // In a child with an alarm, so that a blocking open fails the test
+    // instead of hanging it.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        alarm(10);
+        _exit(CResourceReader::Compile(fifo.string(), (dir / "out.bs").string()) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the tool blocked on the FIFO";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.bs"));
 }
 
 class CompileToolAndGame : public ByteCodeLoad {};

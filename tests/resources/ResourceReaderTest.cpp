@@ -16,6 +16,7 @@
 #include "framework/resources/ParticleObjectData.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/ResourceReader.h"
+#include "framework/resources/ScriptNesting.h"
 #include "framework/resources/SoundObjectData.h"
 #include "framework/resources/SpriteObjectData.h"
 #include "framework/resources/TextSpriteObjectData.h"
@@ -305,4 +306,116 @@ TEST_F(ReaderMethods, SampleContentScriptBuildsAndFills)
     EXPECT_GT(registry->GetModuleCount(), 0);
     EXPECT_FALSE(registry->Images().empty());
     EXPECT_FALSE(textures.names.empty());
+}
+
+TEST(ScriptNesting, CountsWhatRecursesAndSkipsCommentsAndStrings)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t depth;
+        size_t conditionals;
+    };
+    const Case cases[] = {
+        {"flat calls", "void F(CResourceReader@ r) { r.A(1); r.B(2); r.C(3); }", 4, 0},
+        {"brackets in comments and strings",
+         "void F() { // ((((((\n /* [[[[ */ string s = \"((((\\\"((\"; string t = \"\"\"(((\"\"\"; }", 3, 0},
+        {"for header semicolons", "void F() { for (int i = 0; i < 3; ++i) x = -i; }", 9, 0},
+        {"nested blocks", "void F() { { { { x = 1; } } } }", 6, 0},
+        {"else chain is one statement", "void F() { if (a) x; else if (b) x; else if (c) x; else x; y = 1; }", 11, 0},
+        {"conditionals", "void F() { x = a ? b : c ? d : e; y = a ? b : c; }", 5, 2},
+        {"statements reset", "void F() { x = 1; x = 1; x = 1; x = 1; x = 1; }", 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScriptNesting nesting = MeasureScriptNesting(c.text);
+        EXPECT_EQ(nesting.depth, c.depth);
+        EXPECT_EQ(nesting.conditionals, c.conditionals);
+    }
+}
+
+// Scripts that exhaust the compiler's stack (or, for conditionals, its time)
+// are refused before the compiler sees them, at start-up and in "/cr".
+TEST_F(ReaderMethods, DeeplyNestedScriptsAreRefusedBeforeCompiling)
+{
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    const std::string head = "void FillResource(CResourceReader@ r) { int x = 0; ";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"parentheses", head + "x = " + repeat("(", 30000) + "1" + repeat(")", 30000) + "; }"},
+        {"blocks", head + repeat("{", 30000) + "x = 1;" + repeat("}", 30000) + " }"},
+        {"nested ifs", head + repeat("if (x == 0) ", 30000) + "x = 1; }"},
+        {"else-if chain", head + "if (x == 0) x = 1; " + repeat("else if (x == 1) x = 2; ", 30000) + "}"},
+        {"assignments", head + repeat("x = ", 100000) + "1; }"},
+        {"unary minus", head + "x = " + repeat("- ", 100000) + "1; }"},
+        {"conditionals", head + "x = " + repeat("x == 0 ? 1 : ", 2000) + "1; }"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.ClearRecords();
+        engine.AddFile("Animation\\effects.as", c.text);
+        THolder<CResource> registry(new CResource());
+        THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+        reader->SetByteCodePath(dir / "nested.bs");
+        EXPECT_FALSE(reader->Load());
+        EXPECT_TRUE(engine.ContainsLog("nests too deeply"));
+
+        const auto source = dir.WriteFile("nested.as", c.text);
+        EXPECT_FALSE(CResourceReader::Compile(source.string(), (dir / "nested-tool.bs").string()));
+        EXPECT_FALSE(std::filesystem::exists(dir / "nested-tool.bs"));
+    }
+}
+
+// Scripts that would run on for ever, or fill memory, stop with an
+// exception: recursion at the call-depth limit, registering loops at the
+// run's budget of entries and bytes.
+TEST_F(ReaderMethods, RunawayScriptsStopWithinTheirLimits)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* log;
+        std::function<void(CResource&)> check;
+    };
+    const Case cases[] = {
+        {"recursion", "void F(int n) { F(n + 1); }\nvoid FillResource(CResourceReader@ r) { F(0); }",
+         "Stack overflow", nullptr},
+        {"recursion through two functions",
+         "void G(int n) { H(n); }\nvoid H(int n) { G(n + 1); }\nvoid FillResource(CResourceReader@ r) { G(0); }",
+         "Stack overflow", nullptr},
+        {"registering loop", "void FillResource(CResourceReader@ r) { for (;;) r.AddSoundInfo(\"s\"); }",
+         "more than",
+         [](CResource& r) { EXPECT_EQ(r.SoundNames().size(), CResourceReader::kMaxEntries); }},
+        {"registering long names",
+         "void FillResource(CResourceReader@ r) { string s = \"x\"; for (int i = 0; i < 20; ++i) s += s;\n"
+         "for (;;) r.AddFont(s); }",
+         "more than",
+         [](CResource& r) {
+             EXPECT_LT(r.Fonts().size(), 257u);
+             EXPECT_GT(r.Fonts().size(), 200u);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.ClearRecords();
+        engine.AddFile("Animation\\effects.as", c.text);
+        THolder<CResource> registry(new CResource());
+        THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+        reader->SetByteCodePath(dir / "runaway.bs");
+        std::filesystem::remove(dir / "runaway.bs");
+        ASSERT_TRUE(reader->Load());
+        EXPECT_FALSE(reader->FillResource());
+        EXPECT_TRUE(engine.ContainsLog(c.log));
+        if (c.check)
+            c.check(*registry);
+        registry->Clear();
+    }
 }

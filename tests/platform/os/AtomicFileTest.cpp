@@ -3,7 +3,9 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
@@ -26,6 +28,19 @@ std::string AsString(const std::vector<uint8_t>& v)
     return std::string(v.begin(), v.end());
 }
 
+// Everything in the folder but the file and its backup.
+std::vector<std::string> Leftovers(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "Setting" && name != "Setting.bak")
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 class AtomicFileTest : public ::testing::Test {
 protected:
     // Saves as the game does: the file it wrote last becomes the backup.
@@ -44,7 +59,6 @@ protected:
     TempDir dir;
     LogCapture log;
     fs::path file = dir / "Setting";
-    fs::path tmp = dir / "Setting.tmp";
     fs::path bak = dir / "Setting.bak";
 };
 
@@ -53,7 +67,7 @@ TEST_F(AtomicFileTest, FirstSaveWritesTheFileWithoutBackup)
     ASSERT_TRUE(Save("first"));
     EXPECT_EQ(TempDir::ReadFile(file), "first");
     EXPECT_FALSE(fs::exists(bak));
-    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_TRUE(Leftovers(dir.path()).empty());
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 }
@@ -68,7 +82,7 @@ TEST_F(AtomicFileTest, EachSaveKeepsThePreviousVersionAsBackup)
     ASSERT_TRUE(Save("three, longer"));
     EXPECT_EQ(TempDir::ReadFile(file), "three, longer");
     EXPECT_EQ(TempDir::ReadFile(bak), "two");
-    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_TRUE(Leftovers(dir.path()).empty());
 
     // An empty save is still a save.
     ASSERT_TRUE(Save(""));
@@ -97,27 +111,43 @@ TEST_F(AtomicFileTest, OnlyTheNamedFileBecomesTheBackup)
     EXPECT_EQ(TempDir::ReadFile(bak), "four");
 }
 
-TEST_F(AtomicFileTest, StaleTemporaryFromACrashIsOverwritten)
+TEST_F(AtomicFileTest, TemporariesOfKilledSavesAreRemovedOnceOld)
 {
-    dir.WriteFile("Setting.tmp", "garbage from an interrupted save that is long");
-    ASSERT_TRUE(Save("new"));
-    EXPECT_EQ(TempDir::ReadFile(file), "new");
-    EXPECT_FALSE(fs::exists(tmp));
+    const fs::path old1 = dir.WriteFile("Setting.tmp.999.0", "left by a killed save");
+    const fs::path old2 = dir.WriteFile("Setting.bak.tmp.999.1", "left by a killed save");
+    const fs::path young = dir.WriteFile("Setting.tmp.998.0", "another writer's");
+    const fs::path other = dir.WriteFile("Other.tmp.999.0", "not ours");
+    const timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
+    for (const fs::path& p : {old1, old2, other})
+        ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+
+    ASSERT_TRUE(Save("one"));
+    ASSERT_TRUE(Save("two"));
+    EXPECT_EQ(TempDir::ReadFile(file), "two");
+    EXPECT_EQ(TempDir::ReadFile(bak), "one");
+    EXPECT_EQ(Leftovers(dir.path()), (std::vector<std::string>{"Other.tmp.999.0", "Setting.tmp.998.0"}));
 }
 
-TEST_F(AtomicFileTest, LinkPlantedAsTemporaryIsReplacedNotFollowed)
+TEST_F(AtomicFileTest, LinksPlantedBesideTheFileAreNeitherFollowedNorReused)
 {
     ASSERT_TRUE(Save("old"));
     const fs::path outside = dir.WriteFile("outside", "must stay");
-    fs::create_symlink(outside, tmp);
-    fs::create_symlink(outside, dir / "Setting.bak.tmp");
+    // Where a guessing attacker would put them: the fixed names and this
+    // process's next names.
+    std::vector<fs::path> planted = {dir / "Setting.tmp", dir / "Setting.bak.tmp"};
+    for (int n = 0; n < 50; ++n) {
+        const std::string suffix = std::to_string(getpid()) + "." + std::to_string(n);
+        planted.push_back(dir / ("Setting.tmp." + suffix));
+        planted.push_back(dir / ("Setting.bak.tmp." + suffix));
+    }
+    for (const fs::path& p : planted)
+        fs::create_symlink(outside, p);
     ASSERT_TRUE(Save("new"));
     EXPECT_EQ(TempDir::ReadFile(file), "new");
     EXPECT_EQ(TempDir::ReadFile(bak), "old");
     EXPECT_EQ(TempDir::ReadFile(outside), "must stay");
     EXPECT_FALSE(fs::is_symlink(file));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "Setting.bak.tmp")));
+    EXPECT_FALSE(fs::is_symlink(bak));
 }
 
 TEST_F(AtomicFileTest, FolderThatIsAFileFails)
@@ -133,19 +163,18 @@ TEST_F(AtomicFileTest, TargetThatIsAFolderIsLeftAlone)
     fs::create_directory(file);
     EXPECT_FALSE(Save("x"));
     EXPECT_TRUE(fs::is_directory(file));
-    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_TRUE(Leftovers(dir.path()).empty());
     EXPECT_FALSE(fs::exists(bak));
 }
 
 TEST_F(AtomicFileTest, UnwritableTemporaryKeepsTheOldFile)
 {
-    ASSERT_TRUE(Save("old"));
-    ASSERT_TRUE(Save("current"));
-    // A folder in the temporary's place makes the write fail, even for root.
-    fs::create_directory(tmp);
+    // A name that leaves no room for the temporary's suffix makes the write
+    // fail, even for root.
+    file = dir.WriteFile(std::string(250, 's'), "current");
     EXPECT_FALSE(Save("lost"));
     EXPECT_EQ(TempDir::ReadFile(file), "current");
-    EXPECT_EQ(TempDir::ReadFile(bak), "old");
+    EXPECT_TRUE(log.Contains("can't create temporary file"));
 }
 
 // Lowers the file-size limit so that writes fail part-way, as on a full disk.
@@ -183,8 +212,31 @@ TEST_F(AtomicFileTest, WriteFailingPartWayKeepsOldFileAndBackup)
     EXPECT_FALSE(saved);
     EXPECT_EQ(TempDir::ReadFile(file), "current");
     EXPECT_EQ(TempDir::ReadFile(bak), "old");
-    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_TRUE(Leftovers(dir.path()).empty());
     EXPECT_TRUE(log.Contains("can't write"));
+}
+
+// Under a file-size limit the kernel sends SIGXFSZ, which would end the
+// game in the middle of its save; ignored, the write fails and is reported.
+TEST_F(AtomicFileTest, FileSizeLimitFailsTheSaveInsteadOfKillingTheProcess)
+{
+    ASSERT_TRUE(Save("current"));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        IgnoreFileSizeSignal();
+        rlimit lower{};
+        getrlimit(RLIMIT_FSIZE, &lower);
+        lower.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &lower);
+        _exit(Save(std::string(64 * 1024, 'z')) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(TempDir::ReadFile(file), "current");
 }
 
 TEST_F(AtomicFileTest, ReadWholeFileStatuses)

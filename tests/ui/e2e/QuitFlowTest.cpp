@@ -1,9 +1,15 @@
 // End to end on the real engine, headless: the window's close request shows
 // the confirm screen over the menu, "no" keeps the program running, a second
 // request answered "yes" ends it with exit code 0 and a written save file.
+// A termination signal ends it without asking, and it saves.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +73,58 @@ TEST(QuitFlowTest, CloseAsksNoKeepsRunningAndYesEndsWithASave)
     EXPECT_NE(beforeBytes, askingBytes);
     EXPECT_NE(afterBytes, askingBytes);
     EXPECT_TRUE(std::filesystem::exists(save / "Setting"));
+}
+
+// A logout or a system shutdown (SIGTERM), or Ctrl+C in a terminal
+// (SIGINT): the game saves and ends at once, without the quit question.
+TEST(QuitFlowTest, TerminationSignalsSaveAndEndWithoutAsking)
+{
+    const std::filesystem::path content = ContentDir();
+    if (!std::filesystem::exists(content / "resource.dat"))
+        GTEST_SKIP() << "no sample content in " << content;
+
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        TempDir dir;
+        const std::filesystem::path save = dir.path() / "save";
+        const std::filesystem::path log = dir.path() / "log.txt";
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("PPP_FIXED_DT_MS", "20", 1);
+            setenv("PPP_MAX_FRAMES", "10000000", 1);
+            setenv("PPP_SAVE_DIR", save.c_str(), 1);
+            setenv("PPP_DATA_DIR", content.c_str(), 1);
+            setenv("PPP_LOG", log.c_str(), 1);
+            execl(PPP_E2E_APP, PPP_E2E_APP, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Once the menu is up the game runs its frames.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ReadFile(log).find("Create screen \"MenuScreen\"") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        kill(pid, signal);
+
+        int status = 0;
+        pid_t done = 0;
+        while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (done == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            FAIL() << "the program did not end\n" << ReadFile(log);
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << ReadFile(log);
+        // 10: ended with no confirmed quit, so the question never decided.
+        EXPECT_EQ(WEXITSTATUS(status), 10) << ReadFile(log);
+        const std::string text = ReadFile(log);
+        EXPECT_EQ(text.find("confirm_screen"), std::string::npos) << text;
+        EXPECT_TRUE(std::filesystem::exists(save / "Setting"));
+    }
 }
 
 }  // namespace
