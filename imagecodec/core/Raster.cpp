@@ -14,6 +14,7 @@
 #include "imagecodec/formats/RasterPCX.h"
 #include "imagecodec/formats/RasterTGA.h"
 #include "imagecodec/formats/RasterWBMP.h"
+#include "imagecodec/formats/RasterWMF.h"
 #include "imagecodec/core/RasterIOFile.h"
 #include "imagecodec/core/RasterMemFile.h"
 
@@ -521,6 +522,10 @@ bool CRaster::Decode(CRasterFile* stream, uint32_t imagetype)
             CRasterWBMP codec;
             return run(codec, failure, false);
         }
+        case 10: {
+            CRasterWMF codec;
+            return run(codec, failure, false);
+        }
         default:
             // Formats whose codecs are not part of the library yet.
             std::strncpy(failure.text, kTextUnknownDecode, sizeof(failure.text) - 1);
@@ -635,6 +640,10 @@ bool CRaster::Encode(CRasterFile* stream, uint32_t imagetype)
         }
         case 9: {
             CRasterWBMP codec;
+            return run(codec);
+        }
+        case 10: {
+            CRasterWMF codec;
             return run(codec);
         }
         default:
