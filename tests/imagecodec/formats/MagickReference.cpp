@@ -65,7 +65,7 @@ Bytes Convert(const Bytes& input, const std::string& inputFormat, const std::vec
 Picture Decode(const Bytes& file, const std::string& format)
 {
     Picture picture;
-    const Bytes pam = Convert(file, format, {"-depth", "8"}, "pam");
+    const Bytes pam = Convert(file, format, {"-auto-orient", "-depth", "8"}, "pam");
     std::string header(pam.begin(), pam.begin() + std::min<size_t>(pam.size(), 256));
     const size_t end = header.find("ENDHDR\n");
     if (end == std::string::npos)

@@ -27,7 +27,8 @@ bool Available();
 // `convert [inputFormat:]in <options> outputFormat:out`; empty on failure.
 Bytes Convert(const Bytes& input, const std::string& inputFormat, const std::vector<std::string>& options,
               const std::string& outputFormat);
-// The file decoded by ImageMagick; width 0 on failure.
+// The file decoded by ImageMagick, turned upright where the format records
+// its rows' order (TGA); width 0 on failure.
 Picture Decode(const Bytes& file, const std::string& format);
 // A decoded image as RGBA, top row first (alpha 255 without an alpha plane).
 Picture FromImage(const CRaster& image);
