@@ -139,12 +139,19 @@ bool CRasterWMF::WmfToSvg(std::vector<uint8_t>& metafile, int64_t width, int64_t
     }
     bool ok = false;
     wmfD_Rect bbox{};
-    if (wmf_mem_open(api, metafile.data(), static_cast<long>(metafile.size())) == wmf_E_None &&
+    Placeable header{};
+    if (CheckPlaceableHeader(metafile.data(), metafile.size(), &header) &&
+        wmf_mem_open(api, metafile.data(), static_cast<long>(metafile.size())) == wmf_E_None &&
         wmf_scan(api, 0, &bbox) == wmf_E_None) {
         wmf_svg_t* device = WMF_SVG_GetData(api);
         device->out = wmf_stream_create(api, nullptr);
         device->Description = nullptr;
-        device->bbox = bbox;
+        // The page is the placeable header's box, in the library's device
+        // units of 1/72 inch from its top left corner; the scanned box only
+        // covers what is drawn.
+        device->bbox.TL = {0.0f, 0.0f};
+        device->bbox.BR = {static_cast<float>((static_cast<double>(header.right) - header.left) * 72.0 / header.inch),
+                           static_cast<float>((static_cast<double>(header.bottom) - header.top) * 72.0 / header.inch)};
         device->width = static_cast<unsigned int>(width);
         device->height = static_cast<unsigned int>(height);
         device->flags |= WMF_SVG_INLINE_IMAGES;
