@@ -121,10 +121,6 @@ void CRasterPCX::DecodeBody(CRasterFile* stream)
     if (h.encoding != 1)
         throw Failure{kTextEncoding};
 
-    // The resolution is taken as it stands; the header's pixels per metre
-    // stay as they were.
-    info.xDPI = h.hDpi;
-    info.yDPI = h.vDpi;
     const int32_t width = h.xMax - h.xMin + 1;
     const int32_t height = h.yMax - h.yMin + 1;
     const uint32_t planes = h.planes;
@@ -155,6 +151,8 @@ void CRasterPCX::DecodeBody(CRasterFile* stream)
         if (!Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), bpp, 8))
             throw Failure{kTextCorrupted};
     }
+    // The resolution is taken as it stands; the header's pixels per metre
+    // stay as they were.
     info.xDPI = h.hDpi;
     info.yDPI = h.vDpi;
     if (info.escape)
