@@ -7,24 +7,15 @@
 #include <random>
 
 #include "imagecodec/formats/RasterBMP.h"
-#include "tests/imagecodec/formats/MagickReference.h"
+#include "tests/imagecodec/formats/CodecTestFiles.h"
 #include "tests/support/FailingRasterStream.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& b, uint32_t v)
-{
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-
-void Put32(Bytes& b, uint32_t v)
-{
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
+using codectest::Bytes;
+using codectest::Put16;
+using codectest::Put32;
+using codectest::RandomBytes;
 
 // A bitmap file: file header (unless bare), 40-byte info header, then `extra`
 // (palette or masks) and the pixel data.
@@ -52,15 +43,6 @@ Bytes Bmp(int32_t width, int32_t height, uint16_t bits, uint32_t compression, co
     Put32(out, 0);
     out.insert(out.end(), extra.begin(), extra.end());
     out.insert(out.end(), data.begin(), data.end());
-    return out;
-}
-
-Bytes RandomBytes(size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    Bytes out(n);
-    for (auto& b : out)
-        b = uint8_t(rng());
     return out;
 }
 
@@ -231,11 +213,7 @@ TEST(RasterBMP, DamagedHeadersFailWithTheirText)
     Bytes hugeClaim = Bmp(60000, 60000, 24, 0, {}, RandomBytes(64, 2));
     Bytes badPlanes = Bmp(2, 2, 24, 0, {}, RandomBytes(16, 3));
     badPlanes[14] = 124; // a large header with a wrong image size
-    struct Case {
-        const char* name;
-        Bytes file;
-        const char* text;
-    } cases[] = {
+    codectest::ExpectFailures({
         {"too short", {'B', 'M', 0, 0}, "Not a BMP"},
         {"info size 20", shortHeader, "Error reading BMP info"},
         {"large header unchecked", badPlanes, "Error reading BMP info"},
@@ -245,43 +223,21 @@ TEST(RasterBMP, DamagedHeadersFailWithTheirText)
         {"pixels missing", hugeClaim, "corrupted BMP"},
         {"rle without end", Bmp(4, 4, 8, 1, GreyPalette(256), {0x02, 0x01}), "corrupted BMP"},
         {"zero width", Bmp(0, 4, 8, 0, GreyPalette(256), {}), "Error reading BMP info"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CRaster image;
-        EXPECT_FALSE(image.Decode(c.file.data(), uint32_t(c.file.size()), 1));
-        EXPECT_FALSE(image.IsValid());
-        EXPECT_STREQ(image.GetLastError(), c.text);
-    }
+    }, 1);
 }
 
 TEST(RasterBMP, RoundTripEveryDepth)
 {
-    std::mt19937 rng(11);
     for (uint32_t bpp : {1u, 4u, 8u, 24u}) {
         SCOPED_TRACE(bpp);
-        CRaster image(11, 7, bpp);
-        if (bpp < 24) {
-            for (uint32_t i = 0; i < image.GetNumColors(); ++i)
-                image.SetPaletteColor(uint8_t(i), uint8_t(rng()), uint8_t(rng()), uint8_t(rng()));
-        }
-        for (int y = 0; y < 7; ++y)
-            for (int x = 0; x < 11; ++x)
-                image.SetPixelColor(x, y, CRaster::RGBQUAD{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), 0});
+        CRaster image = codectest::RandomImage(11, 7, bpp, bpp);
         image.SetXDPI(150);
-        uint8_t* buffer = nullptr;
-        int32_t size = 0;
-        ASSERT_TRUE(image.Encode(buffer, size, 1)) << image.GetLastError();
-        const Bytes file(buffer, buffer + size);
-        CRaster::FreeMemory(buffer);
+        codectest::ExpectRoundTrip(image, 1, "BMP", false);
+        const Bytes file = codectest::Encoded(image, 1);
         CRaster back;
-        ASSERT_TRUE(back.Decode(file.data(), uint32_t(file.size()), 0));
+        ASSERT_TRUE(back.Decode(file.data(), uint32_t(file.size()), 1));
         EXPECT_EQ(back.GetBpp(), bpp);
         EXPECT_EQ(back.GetXDPI(), 150);
-        EXPECT_TRUE(magick::SamePixels(magick::FromImage(back), magick::FromImage(image), false));
-        if (magick::Available()) {
-            EXPECT_TRUE(magick::SamePixels(magick::FromImage(image), magick::Decode(file, "BMP"), false));
-        }
     }
 }
 

@@ -6,24 +6,15 @@
 #include <random>
 
 #include "imagecodec/formats/RasterICO.h"
-#include "tests/imagecodec/formats/MagickReference.h"
+#include "tests/imagecodec/formats/CodecTestFiles.h"
 #include "tests/support/FailingRasterStream.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& b, uint32_t v)
-{
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-
-void Put32(Bytes& b, uint32_t v)
-{
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
+using codectest::Bytes;
+using codectest::Put16;
+using codectest::Put32;
+using codectest::RandomBytes;
 
 struct IconImage {
     uint32_t width, height, bits;
@@ -193,54 +184,22 @@ TEST(RasterICO, DamagedIconsFail)
     manyEntries[4] = 0xFF;
     Bytes cursorDepth = Ico({RandomIcon(4, 4, 8, 5)});
     cursorDepth[22 + 14] = 16;
-    struct Case {
-        const char* name;
-        Bytes file;
-        const char* text;
-    } cases[] = {
+    codectest::ExpectFailures({
         {"not an icon", {0, 0, 3, 0, 1, 0}, ""},
         {"palette beyond its depth", Ico({tooManyColours}), ""},
         {"png entry", png, "PNG icon images are not supported"},
         {"offset past the end", farOffset, ""},
         {"more entries than bytes", manyEntries, ""},
         {"16-bit pixels", cursorDepth, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CRaster image;
-        EXPECT_FALSE(image.Decode(c.file.data(), uint32_t(c.file.size()), 5));
-        EXPECT_FALSE(image.IsValid());
-        EXPECT_STREQ(image.GetLastError(), c.text);
-    }
+    }, 5);
 }
 
 TEST(RasterICO, RoundTrip)
 {
-    std::mt19937 rng(7);
     for (uint32_t bpp : {1u, 4u, 8u, 24u, 32u}) {
         SCOPED_TRACE(bpp);
-        CRaster image(9, 5, bpp);
-        if (bpp < 24) {
-            for (uint32_t i = 0; i < image.GetNumColors(); ++i)
-                image.SetPaletteColor(uint8_t(i), uint8_t(rng()), uint8_t(rng()), uint8_t(rng()));
-        }
-        for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 9; ++x)
-                image.SetPixelColor(x, y, CRaster::RGBQUAD{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), 0});
-        if (bpp == 32) {
-            image.AlphaCreate();
-            for (int y = 0; y < 5; ++y)
-                for (int x = 0; x < 9; ++x)
-                    image.AlphaSet(x, y, uint8_t(1 + rng() % 255));
-        }
-        uint8_t* buffer = nullptr;
-        int32_t size = 0;
-        ASSERT_TRUE(image.Encode(buffer, size, 5)) << image.GetLastError();
-        const Bytes file(buffer, buffer + size);
-        CRaster::FreeMemory(buffer);
-        CRaster back;
-        ASSERT_TRUE(back.Decode(file.data(), uint32_t(file.size()), 5));
-        EXPECT_TRUE(magick::SamePixels(magick::FromImage(back), magick::FromImage(image), true));
+        CRaster image = codectest::RandomImage(9, 5, bpp, bpp);
+        codectest::ExpectRoundTrip(image, 5, nullptr, true);
     }
     CRaster wide(300, 20, 24);
     uint8_t* buffer = nullptr;

@@ -6,12 +6,15 @@
 #include <random>
 
 #include "imagecodec/formats/RasterPCX.h"
-#include "tests/imagecodec/formats/MagickReference.h"
+#include "tests/imagecodec/formats/CodecTestFiles.h"
 #include "tests/support/FailingRasterStream.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using codectest::Bytes;
+using codectest::Put16;
+using codectest::Put32;
+using codectest::RandomBytes;
 
 struct Pcx {
     uint8_t manufacturer = 10, encoding = 1, bits = 8, planes = 1;
@@ -45,15 +48,6 @@ Bytes Literal(const Bytes& raw)
         out.push_back(0xC1);
         out.push_back(b);
     }
-    return out;
-}
-
-Bytes RandomBytes(size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    Bytes out(n);
-    for (auto& b : out)
-        b = uint8_t(rng());
     return out;
 }
 
@@ -211,11 +205,7 @@ TEST(RasterPCX, DamagedFilesFailWithTheirText)
     noMark.trailer = Bytes(769, 0);
     Pcx huge = good;
     huge.width = 60000, huge.height = 60000, huge.bytesPerLine = 60000;
-    struct Case {
-        const char* name;
-        Bytes file;
-        const char* text;
-    } cases[] = {
+    codectest::ExpectFailures({
         {"short header", {10, 5, 1}, "Can't read PCX image"},
         {"manufacturer", notPcx.File(), "Error: Not a PCX file"},
         {"encoding", encoding.File(), "PCX file has unknown encoding scheme"},
@@ -224,48 +214,20 @@ TEST(RasterPCX, DamagedFilesFailWithTheirText)
         {"data missing", missing.File(), "corrupted PCX"},
         {"palette mark", noMark.File(), "bad color map signature"},
         {"far more data than the file", huge.File(), "corrupted PCX"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CRaster image;
-        EXPECT_FALSE(image.Decode(c.file.data(), uint32_t(c.file.size()), 8));
-        EXPECT_FALSE(image.IsValid());
-        EXPECT_STREQ(image.GetLastError(), c.text);
-    }
+    }, 8);
 }
 
 TEST(RasterPCX, RoundTrip)
 {
-    std::mt19937 rng(9);
     for (uint32_t bpp : {1u, 4u, 8u, 24u, 32u}) {
         SCOPED_TRACE(bpp);
-        CRaster image(13, 6, bpp);
+        CRaster image = codectest::RandomImage(13, 6, bpp, bpp);
         if (bpp == 1) {
             image.SetPaletteColor(0, 0, 0, 0);
             image.SetPaletteColor(1, 255, 255, 255);
-        } else if (bpp < 24) {
-            for (uint32_t i = 0; i < image.GetNumColors(); ++i)
-                image.SetPaletteColor(uint8_t(i), uint8_t(rng()), uint8_t(rng()), uint8_t(rng()));
         }
-        for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 13; ++x)
-                image.SetPixelColor(x, y, CRaster::RGBQUAD{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), 0});
-        if (bpp == 32) {
-            image.AlphaCreate();
-            for (int y = 0; y < 6; ++y)
-                for (int x = 0; x < 13; ++x)
-                    image.AlphaSet(x, y, uint8_t(rng()));
-        }
-        uint8_t* buffer = nullptr;
-        int32_t size = 0;
-        ASSERT_TRUE(image.Encode(buffer, size, 8)) << image.GetLastError();
-        const Bytes file(buffer, buffer + size);
-        CRaster::FreeMemory(buffer);
-        const CRaster back = Decoded(file);
-        EXPECT_TRUE(magick::SamePixels(magick::FromImage(back), magick::FromImage(image), true));
-        if (magick::Available() && bpp != 1) {
-            EXPECT_TRUE(magick::SamePixels(magick::FromImage(image), magick::Decode(file, "PCX"), bpp == 32));
-        }
+        // The reference shows set bits of 1-bit files black: not asked there.
+        codectest::ExpectRoundTrip(image, 8, bpp == 1 ? nullptr : "PCX", bpp == 32);
     }
     CRaster small(9, 9, 8);
     for (int64_t room : {0, 100, 128, 200}) {

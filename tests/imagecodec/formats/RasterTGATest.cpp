@@ -6,12 +6,15 @@
 #include <random>
 
 #include "imagecodec/formats/RasterTGA.h"
-#include "tests/imagecodec/formats/MagickReference.h"
+#include "tests/imagecodec/formats/CodecTestFiles.h"
 #include "tests/support/FailingRasterStream.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using codectest::Bytes;
+using codectest::Put16;
+using codectest::Put32;
+using codectest::RandomBytes;
 
 struct Tga {
     uint8_t imageType = 2;
@@ -33,15 +36,6 @@ struct Tga {
         return out;
     }
 };
-
-Bytes RandomBytes(size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    Bytes out(n);
-    for (auto& b : out)
-        b = uint8_t(rng());
-    return out;
-}
 
 magick::Picture Ours(const Bytes& file)
 {
@@ -189,11 +183,7 @@ TEST(RasterTGA, DamagedHeadersFailWithTheirText)
     huge.width = 60000, huge.height = 60000, huge.data = RandomBytes(30, 1);
     Tga shortRle;
     shortRle.imageType = 10, shortRle.width = 4, shortRle.height = 4, shortRle.data = {0x83, 1, 2, 3, 0x81};
-    struct Case {
-        const char* name;
-        Bytes file;
-        const char* text;
-    } cases[] = {
+    codectest::ExpectFailures({
         {"short header", {0, 0, 2, 0}, "Not a TGA"},
         {"image type 4", type4.File(), "Unknown TGA image type"},
         {"pixel depth 12", depth12.File(), "bad TGA header"},
@@ -201,44 +191,15 @@ TEST(RasterTGA, DamagedHeadersFailWithTheirText)
         {"map entries of 8 bits", mapEntry8.File(), "bad TGA header"},
         {"pixels missing", huge.File(), "corrupted TGA"},
         {"runs missing", shortRle.File(), "corrupted TGA"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CRaster image;
-        EXPECT_FALSE(image.Decode(c.file.data(), uint32_t(c.file.size()), 7));
-        EXPECT_FALSE(image.IsValid());
-        EXPECT_STREQ(image.GetLastError(), c.text);
-    }
+    }, 7);
 }
 
 TEST(RasterTGA, RoundTrip)
 {
-    std::mt19937 rng(3);
     for (uint32_t bpp : {8u, 24u, 32u}) {
         SCOPED_TRACE(bpp);
-        CRaster image(9, 5, bpp);
-        if (bpp == 8) {
-            for (uint32_t i = 0; i < 256; ++i)
-                image.SetPaletteColor(uint8_t(i), uint8_t(rng()), uint8_t(rng()), uint8_t(rng()));
-        }
-        for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 9; ++x)
-                image.SetPixelColor(x, y, CRaster::RGBQUAD{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), 0});
-        if (bpp == 32) {
-            image.AlphaCreate();
-            for (int y = 0; y < 5; ++y)
-                for (int x = 0; x < 9; ++x)
-                    image.AlphaSet(x, y, uint8_t(rng()));
-        }
-        uint8_t* buffer = nullptr;
-        int32_t size = 0;
-        ASSERT_TRUE(image.Encode(buffer, size, 7)) << image.GetLastError();
-        const Bytes file(buffer, buffer + size);
-        CRaster::FreeMemory(buffer);
-        EXPECT_TRUE(magick::SamePixels(Ours(file), magick::FromImage(image), true));
-        if (magick::Available()) {
-            EXPECT_TRUE(magick::SamePixels(magick::FromImage(image), magick::Decode(file, "TGA"), bpp == 32));
-        }
+        CRaster image = codectest::RandomImage(9, 5, bpp, bpp);
+        codectest::ExpectRoundTrip(image, 7, "TGA", bpp == 32);
     }
     CRaster four(3, 3, 4);
     uint8_t* buffer = nullptr;

@@ -3,39 +3,13 @@
 // or writes outside its buffers; detection takes the same prefixes.
 #include <gtest/gtest.h>
 
-#include <random>
 
-#include "imagecodec/core/Raster.h"
+#include "tests/imagecodec/formats/CodecTestFiles.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Encoded(CRaster& image, uint32_t type)
-{
-    uint8_t* buffer = nullptr;
-    int32_t size = 0;
-    EXPECT_TRUE(image.Encode(buffer, size, type)) << image.GetLastError();
-    Bytes out(buffer, buffer + size);
-    CRaster::FreeMemory(buffer);
-    return out;
-}
-
-CRaster Sample(uint32_t bpp, bool withAlpha)
-{
-    std::mt19937 rng(bpp);
-    CRaster image(7, 5, bpp);
-    for (uint32_t i = 0; i < image.GetNumColors(); ++i)
-        image.SetPaletteColor(uint8_t(i), uint8_t(rng()), uint8_t(rng()), uint8_t(rng()));
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 7; ++x)
-            image.SetPixelColor(x, y, CRaster::RGBQUAD{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), 0});
-    if (withAlpha) {
-        image.AlphaCreate();
-        image.AlphaSet(3, 3, 0);
-    }
-    return image;
-}
+using codectest::Bytes;
+using codectest::Encoded;
 
 TEST(RasterTruncation, EveryPrefixFailsCleanly)
 {
@@ -46,7 +20,8 @@ TEST(RasterTruncation, EveryPrefixFailsCleanly)
         // Bytes at the end that may be missing (the icon's AND mask).
         size_t optionalTail;
     };
-    CRaster palette8 = Sample(8, false), rgb = Sample(24, false), rgba = Sample(24, true), mono = Sample(1, false);
+    CRaster palette8 = codectest::RandomImage(7, 5, 8, 1), rgb = codectest::RandomImage(7, 5, 24, 2),
+            rgba = codectest::RandomImage(7, 5, 32, 3), mono = codectest::RandomImage(7, 5, 1, 4);
     // A 4 x 2 RLE8 bitmap: file header, info header, 2 colours, runs and a literal.
     Bytes rleBmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const uint32_t info[] = {40, 4, 2, 1 | (8 << 16), 1, 0, 0, 0, 2, 0};

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "imagecodec/formats/RasterWBMP.h"
-#include "tests/imagecodec/formats/MagickReference.h"
+#include "tests/imagecodec/formats/CodecTestFiles.h"
 #include "tests/support/FailingRasterStream.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using codectest::Bytes;
+using codectest::Put16;
+using codectest::Put32;
+using codectest::RandomBytes;
 
 TEST(RasterWBMP, DecodesLikeMagick)
 {
@@ -44,25 +47,14 @@ TEST(RasterWBMP, SingleByteHeader)
 
 TEST(RasterWBMP, DamagedHeadersFailWithTheirText)
 {
-    struct Case {
-        const char* name;
-        Bytes file;
-        const char* text;
-    } cases[] = {
+    codectest::ExpectFailures({
         {"short", {0, 0, 8}, "Not a WBMP"},
         {"type 1", {1, 0, 8, 1, 0}, "Unsupported WBMP type"},
         {"zero width", {0, 0, 0, 1}, "Corrupted WBMP"},
         {"six-byte integer", {0, 0, 0x81, 0x81, 0x81, 0x81, 0x81, 0x01, 1}, "Corrupted WBMP"},
         {"rows missing", {0, 0, 8, 3, 0xFF}, "Corrupted WBMP"},
         {"huge", {0, 0, 0x8F, 0xFF, 0xFF, 0x7F, 0x8F, 0xFF, 0xFF, 0x7F, 0}, "Corrupted WBMP"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CRaster image;
-        EXPECT_FALSE(image.Decode(c.file.data(), uint32_t(c.file.size()), 9));
-        EXPECT_FALSE(image.IsValid());
-        EXPECT_STREQ(image.GetLastError(), c.text);
-    }
+    }, 9);
 }
 
 TEST(RasterWBMP, RoundTrip)
@@ -72,17 +64,7 @@ TEST(RasterWBMP, RoundTrip)
         image.SetGrayPalette();
         for (uint32_t x = 0; x < width; x += 3)
             image.SetPixelIndex(int32_t(x), int32_t(x % 3), 1);
-        uint8_t* buffer = nullptr;
-        int32_t size = 0;
-        ASSERT_TRUE(image.Encode(buffer, size, 9)) << image.GetLastError();
-        const Bytes file(buffer, buffer + size);
-        CRaster::FreeMemory(buffer);
-        CRaster back;
-        ASSERT_TRUE(back.Decode(file.data(), uint32_t(file.size()), 9));
-        EXPECT_TRUE(magick::SamePixels(magick::FromImage(back), magick::FromImage(image), false));
-        if (magick::Available()) {
-            EXPECT_TRUE(magick::SamePixels(magick::FromImage(image), magick::Decode(file, "WBMP"), false));
-        }
+        codectest::ExpectRoundTrip(image, 9, "WBMP", false);
     }
     CRaster colour(4, 4, 24);
     uint8_t* buffer = nullptr;

@@ -4,23 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "imagecodec/core/RasterMemFile.h"
+#include "tests/imagecodec/formats/CodecTestFiles.h"
 #include "imagecodec/formats/RasterWMF.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& b, uint32_t v)
-{
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-
-void Put32(Bytes& b, uint32_t v)
-{
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
+using codectest::Bytes;
+using codectest::Put16;
+using codectest::Put32;
+using codectest::RandomBytes;
 
 // A placeable WMF of a box (left, top, right, bottom) in units of `inch` per
 // inch, drawing a red rectangle over its middle.
@@ -186,11 +178,7 @@ TEST(RasterWMF, HeaderChecks)
     recordsTooLong[22 + 6] = 0xFF;
     Bytes notEmf = Emf(10, 10);
     notEmf[40] = 'X';
-    struct Case {
-        const char* name;
-        Bytes file;
-        const char* text;
-    } cases[] = {
+    codectest::ExpectFailures({
         {"checksum", badChecksum, "corrupted WMF"},
         {"units per inch 0", inchZero, "corrupted WMF"},
         {"units per inch 2541", inchTooMany, "corrupted WMF"},
@@ -198,14 +186,7 @@ TEST(RasterWMF, HeaderChecks)
         {"emf signature", notEmf, "corrupted WMF"},
         {"empty box", Wmf(0, 0, 0, 500, 1000), "empty WMF"},
         {"empty bounds", Emf(0, 10), "empty WMF"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CRaster image;
-        EXPECT_FALSE(image.Decode(c.file.data(), uint32_t(c.file.size()), 10));
-        EXPECT_FALSE(image.IsValid());
-        EXPECT_STREQ(image.GetLastError(), c.text);
-    }
+    }, 10);
     // Every prefix of a small file fails cleanly.
     for (const Bytes& file : {Wmf(0, 0, 1000, 500, 1000), Emf(40, 20)}) {
         for (size_t n = 0; n + 1 < file.size(); ++n) {
