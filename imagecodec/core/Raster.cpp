@@ -8,7 +8,13 @@
 #include <cstring>
 #include <new>
 
+#include "imagecodec/formats/RasterBMP.h"
 #include "imagecodec/formats/RasterGIF.h"
+#include "imagecodec/formats/RasterICO.h"
+#include "imagecodec/formats/RasterPCX.h"
+#include "imagecodec/formats/RasterTGA.h"
+#include "imagecodec/formats/RasterWBMP.h"
+#include "imagecodec/formats/RasterWMF.h"
 #include "imagecodec/core/RasterIOFile.h"
 #include "imagecodec/core/RasterMemFile.h"
 
@@ -410,48 +416,49 @@ void CRaster::Clear(uint8_t value)
     std::memset(info.bits, value, head.biSizeImage);
 }
 
-void CRaster::Bitfield2RGB(const uint8_t* src, uint16_t redmask, uint16_t greenmask, uint16_t bluemask,
+void CRaster::Bitfield2RGB(const uint8_t* src, uint32_t redmask, uint32_t greenmask, uint32_t bluemask,
                            uint8_t bpp)
 {
-    if (!src || !dib || head.biBitCount != 24)
+    if (!src || !dib || head.biBitCount != 24 || (bpp != 16 && bpp != 32))
         return;
     const int64_t width = head.biWidth;
     const int64_t height = head.biHeight;
-    // Shift left by a signed amount (right for negative amounts).
-    const auto shift = [](uint32_t v, int amount) -> uint8_t {
-        if (amount >= 0)
-            return static_cast<uint8_t>(amount >= 32 ? 0 : v << amount);
-        return static_cast<uint8_t>(-amount >= 32 ? 0 : v >> -amount);
-    };
-    if (bpp == 16) {
-        const int r = __builtin_popcount(redmask);
-        const int g = __builtin_popcount(greenmask);
-        const int b = __builtin_popcount(bluemask);
-        const int64_t srcRow = ((width + 1) / 2) * 4;
-        for (int64_t y = height - 1; y >= 0; --y) {
-            for (int64_t x = width - 1; x >= 0; --x) {
-                const uint8_t* p = src + y * srcRow + 2 * x;
-                const uint32_t w = p[0] | (p[1] << 8);
-                uint8_t* d = info.bits + y * info.effWidth + 3 * x;
-                const uint8_t blue = shift(w & bluemask, 8 - r);
-                const uint8_t green = shift(w & greenmask, -(r + g - 8));
-                const uint8_t red = shift(w & redmask, -(r + g + b - 8));
-                d[0] = blue;
-                d[1] = green;
-                d[2] = red;
-            }
+    // Each channel is taken from wherever its mask lies in the word, moved
+    // down to bit 0 and then aligned to 8 bits (its top bit to bit 7).
+    struct Channel {
+        uint32_t mask;
+        int shift;
+        int bits;
+        uint8_t operator()(uint32_t w) const
+        {
+            if (!mask)
+                return 0;
+            const uint32_t v = (w & mask) >> shift;
+            return static_cast<uint8_t>(bits <= 8 ? v << (8 - bits) : v >> (bits - 8));
         }
-    } else if (bpp == 32) {
-        const int64_t srcRow = width * 4;
-        for (int64_t y = height - 1; y >= 0; --y) {
-            for (int64_t x = width - 1; x >= 0; --x) {
-                const uint8_t* p = src + y * srcRow + 4 * x;
-                uint8_t* d = info.bits + y * info.effWidth + 3 * x;
-                const uint8_t b0 = p[0], b1 = p[1], b2 = p[2];
-                d[0] = b0;
-                d[1] = b1;
-                d[2] = b2;
-            }
+    };
+    const auto channel = [](uint32_t mask) {
+        if (!mask)
+            return Channel{0, 0, 0};
+        const int shift = __builtin_ctz(mask);
+        return Channel{mask, shift, 32 - __builtin_clz(mask >> shift)};
+    };
+    const Channel red = channel(redmask), green = channel(greenmask), blue = channel(bluemask);
+    const int64_t bytes = bpp / 8;
+    const int64_t srcRow = bpp == 16 ? ((width + 1) / 2) * 4 : width * 4;
+    // From the last pixel to the first, so the source may share memory with
+    // the destination rows.
+    for (int64_t y = height - 1; y >= 0; --y) {
+        for (int64_t x = width - 1; x >= 0; --x) {
+            const uint8_t* p = src + y * srcRow + bytes * x;
+            const uint32_t w = bytes == 2 ? static_cast<uint32_t>(p[0] | (p[1] << 8))
+                                          : static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                                (static_cast<uint32_t>(p[2]) << 16) |
+                                                (static_cast<uint32_t>(p[3]) << 24);
+            uint8_t* d = info.bits + y * info.effWidth + 3 * x;
+            d[0] = blue(w);
+            d[1] = green(w);
+            d[2] = red(w);
         }
     }
 }
@@ -498,20 +505,49 @@ bool CRaster::Decode(CRasterFile* stream, uint32_t imagetype)
         int32_t numFrames = 0;
         bool keepFrames = false;
     };
+    // One format class's trial; `keepFrames` hands its frame count back on
+    // failure, for the formats that count frames.
+    const auto run = [&](auto& codec, Failure& failure, bool keepFrames) -> bool {
+        codec.CopyInfo(*this);
+        // A dimensions-only request (escape -1) succeeds without pixels.
+        if (RunDecoder(codec, stream) && (codec.IsValid() || codec.GetEscape() == -1)) {
+            Transfer(codec);
+            return true;
+        }
+        std::memcpy(failure.text, codec.GetLastError(), sizeof(failure.text));
+        failure.numFrames = codec.GetNumFrames();
+        failure.keepFrames = keepFrames;
+        return false;
+    };
     const auto trial = [&](uint32_t type, Failure& failure) -> bool {
         switch (type) {
+        case 1: {
+            CRasterBMP codec;
+            return run(codec, failure, false);
+        }
         case 2: {
             CRasterGIF codec;
-            codec.CopyInfo(*this);
-            // A dimensions-only request (escape -1) succeeds without pixels.
-            if (RunDecoder(codec, stream) && (codec.IsValid() || codec.GetEscape() == -1)) {
-                Transfer(codec);
-                return true;
-            }
-            std::memcpy(failure.text, codec.GetLastError(), sizeof(failure.text));
-            failure.numFrames = codec.GetNumFrames();
-            failure.keepFrames = true;
-            return false;
+            return run(codec, failure, true);
+        }
+        case 5: {
+            CRasterICO codec;
+            return run(codec, failure, true);
+        }
+        case 7: {
+            CRasterTGA codec;
+            return run(codec, failure, false);
+        }
+        case 8: {
+            CRasterPCX codec;
+            return run(codec, failure, false);
+        }
+        case 9: {
+            CRasterWBMP codec;
+            return run(codec, failure, false);
+        }
+        case 10: {
+            CRasterWMF codec;
+            return run(codec, failure, false);
         }
         default:
             // Formats whose codecs are not part of the library yet.
@@ -595,15 +631,43 @@ bool CRaster::EncodeSafeCheck(CRasterFile* stream)
 
 bool CRaster::Encode(CRasterFile* stream, uint32_t imagetype)
 {
+    // The format class encodes through a ghost of this image.
+    const auto run = [&](auto& codec) -> bool {
+        codec.Ghost(this);
+        if (codec.Encode(stream))
+            return true;
+        SetLastError(codec.GetLastError());
+        return false;
+    };
     try {
         switch (imagetype) {
+        case 1: {
+            CRasterBMP codec;
+            return run(codec);
+        }
         case 2: {
             CRasterGIF codec;
-            codec.Ghost(this);
-            if (codec.Encode(stream))
-                return true;
-            SetLastError(codec.GetLastError());
-            return false;
+            return run(codec);
+        }
+        case 5: {
+            CRasterICO codec;
+            return run(codec);
+        }
+        case 7: {
+            CRasterTGA codec;
+            return run(codec);
+        }
+        case 8: {
+            CRasterPCX codec;
+            return run(codec);
+        }
+        case 9: {
+            CRasterWBMP codec;
+            return run(codec);
+        }
+        case 10: {
+            CRasterWMF codec;
+            return run(codec);
         }
         default:
             SetLastError(kTextUnknownEncode);

@@ -273,7 +273,8 @@ protected:
     // (type, frame, escape, codec options, JPEG settings, flags, the enable
     // switch) are kept. Buffer pointers are not touched.
     void ResetDecodeInfo();
-    void Bitfield2RGB(const uint8_t* src, uint16_t redmask, uint16_t greenmask, uint16_t bluemask,
+    // 16 or 32-bit pixels under bit-field masks into this 24-bit image.
+    void Bitfield2RGB(const uint8_t* src, uint32_t redmask, uint32_t greenmask, uint32_t bluemask,
                       uint8_t bpp);
     bool EncodeSafeCheck(CRasterFile* stream);
     uint8_t BlindGetPixelIndex(int32_t x, int32_t y) const;

@@ -1,0 +1,212 @@
+// The metafile codec: a placeable WMF and an EMF built here, each a red
+// rectangle on the white background, decoded at the size rules; header
+// checks; writing refused.
+#include <gtest/gtest.h>
+
+#include "imagecodec/core/RasterMemFile.h"
+#include "tests/imagecodec/formats/CodecTestFiles.h"
+#include "imagecodec/formats/RasterWMF.h"
+
+namespace {
+
+using codectest::Bytes;
+using codectest::Put16;
+using codectest::Put32;
+using codectest::RandomBytes;
+
+// A placeable WMF of a box (left, top, right, bottom) in units of `inch` per
+// inch, drawing a red rectangle over its middle.
+Bytes Wmf(int16_t left, int16_t top, int16_t right, int16_t bottom, uint16_t inch)
+{
+    Bytes out;
+    Put32(out, 0x9AC6CDD7);
+    Put16(out, 0);
+    Put16(out, uint16_t(left));
+    Put16(out, uint16_t(top));
+    Put16(out, uint16_t(right));
+    Put16(out, uint16_t(bottom));
+    Put16(out, inch);
+    Put32(out, 0);
+    uint16_t checksum = 0;
+    for (size_t i = 0; i < 20; i += 2)
+        checksum ^= uint16_t(out[i] | (out[i + 1] << 8));
+    Put16(out, checksum);
+
+    Bytes records;
+    const auto record = [&](uint16_t function, std::initializer_list<uint16_t> params) {
+        Put32(records, uint32_t(3 + params.size()));
+        Put16(records, function);
+        for (uint16_t p : params)
+            Put16(records, p);
+    };
+    record(0x020B, {uint16_t(top), uint16_t(left)});                              // SetWindowOrg
+    record(0x020C, {uint16_t(bottom - top), uint16_t(right - left)});             // SetWindowExt
+    record(0x02FC, {0, 0x00FF, 0x0000, 0});                                        // CreateBrushIndirect red
+    record(0x012D, {0});                                                           // SelectObject
+    record(0x02FA, {5, 0, 0, 0, 0});                                               // CreatePenIndirect null
+    record(0x012D, {1});                                                           // SelectObject
+    const int16_t w = int16_t(right - left), h = int16_t(bottom - top);
+    record(0x041B, {uint16_t(top + 3 * h / 4), uint16_t(left + 3 * w / 4), uint16_t(top + h / 4),
+                    uint16_t(left + w / 4)}); // Rectangle bottom, right, top, left
+    record(0x0000, {});
+    Bytes header;
+    Put16(header, 1);
+    Put16(header, 9);
+    Put16(header, 0x0300);
+    Put32(header, uint32_t((18 + records.size()) / 2));
+    Put16(header, 2);
+    Put32(header, 6);
+    Put16(header, 0);
+    out.insert(out.end(), header.begin(), header.end());
+    out.insert(out.end(), records.begin(), records.end());
+    return out;
+}
+
+// An EMF whose bounds are (0, 0, right, bottom), a red rectangle over the
+// middle half.
+Bytes Emf(int32_t right, int32_t bottom)
+{
+    Bytes records;
+    const auto record = [&](uint32_t type, std::initializer_list<uint32_t> params) {
+        Put32(records, type);
+        Put32(records, uint32_t(8 + 4 * params.size()));
+        for (uint32_t p : params)
+            Put32(records, p);
+    };
+    record(39, {1, 0, 0x000000FF, 0});                                               // CreateBrushIndirect red
+    record(37, {1});                                                                 // SelectObject
+    record(37, {0x80000008});                                                        // SelectObject null pen
+    record(43, {uint32_t(right / 4), uint32_t(bottom / 4), uint32_t(3 * right / 4), uint32_t(3 * bottom / 4)});
+    record(14, {0, 16, 20});                                                         // EOF
+    Bytes out;
+    Put32(out, 1);
+    Put32(out, 88);
+    for (int32_t v : {0, 0, right, bottom}) // bounds
+        Put32(out, uint32_t(v));
+    for (int32_t v : {0, 0, right * 2646 / 100, bottom * 2646 / 100}) // frame in 0.01 mm at 96 dpi
+        Put32(out, uint32_t(v));
+    Put32(out, 0x464D4520);
+    Put32(out, 0x10000);
+    Put32(out, uint32_t(88 + records.size()));
+    Put32(out, 6);
+    Put16(out, 3);
+    Put16(out, 0);
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, 0);
+    for (uint32_t v : {1024u, 768u, 271u, 203u})
+        Put32(out, v);
+    out.insert(out.end(), records.begin(), records.end());
+    return out;
+}
+
+// Red in the middle, the white background at the corners (rows bottom-up).
+void ExpectRedBox(const CRaster& image)
+{
+    const int w = int(image.GetWidth()), h = int(image.GetHeight());
+    const CRaster::RGBQUAD middle = image.GetPixelColor(w / 2, h / 2);
+    EXPECT_GT(middle.rgbRed, 200);
+    EXPECT_LT(middle.rgbGreen, 60);
+    EXPECT_LT(middle.rgbBlue, 60);
+    for (auto [x, y] : {std::pair{1, 1}, std::pair{w - 2, h - 2}}) {
+        const CRaster::RGBQUAD corner = image.GetPixelColor(x, y);
+        EXPECT_EQ(corner.rgbRed, 255);
+        EXPECT_EQ(corner.rgbGreen, 255);
+        EXPECT_EQ(corner.rgbBlue, 255);
+    }
+}
+
+TEST(RasterWMF, PlaceableWmfRendersAtItsSize)
+{
+    // 1000 x 500 units at 1000 units per inch: 96 x 48 pixels.
+    const Bytes file = Wmf(0, 0, 1000, 500, 1000);
+    CRaster image;
+    ASSERT_TRUE(image.Decode(file.data(), uint32_t(file.size()), 0)) << image.GetLastError();
+    EXPECT_EQ(image.GetType(), 10u);
+    EXPECT_EQ(image.GetWidth(), 96u);
+    EXPECT_EQ(image.GetHeight(), 48u);
+    EXPECT_EQ(image.GetBpp(), 24u);
+    ExpectRedBox(image);
+}
+
+TEST(RasterWMF, EmfRendersAtItsBounds)
+{
+    const Bytes file = Emf(120, 60);
+    CRaster image;
+    ASSERT_TRUE(image.Decode(file.data(), uint32_t(file.size()), 10)) << image.GetLastError();
+    EXPECT_EQ(image.GetWidth(), 120u);
+    EXPECT_EQ(image.GetHeight(), 60u);
+    ExpectRedBox(image);
+}
+
+TEST(RasterWMF, SizeRules)
+{
+    // 8000 x 2000 pixels are drawn at 4000 x 1000.
+    const Bytes large = Wmf(0, 0, 8000, 2000, 96);
+    CRaster image;
+    ASSERT_TRUE(image.Decode(large.data(), uint32_t(large.size()), 10)) << image.GetLastError();
+    EXPECT_EQ(image.GetWidth(), 4000u);
+    EXPECT_EQ(image.GetHeight(), 1000u);
+    // A forced width keeps the metafile's own height.
+    CRasterWMF forced;
+    const Bytes file = Wmf(0, 0, 1000, 500, 1000);
+    CRasterMemFile stream(file.data(), uint32_t(file.size()));
+    ASSERT_TRUE(forced.Decode(&stream, 100, 0));
+    EXPECT_EQ(forced.GetWidth(), 100u);
+    EXPECT_EQ(forced.GetHeight(), 48u);
+    struct Case {
+        int64_t w, h, expectW, expectH;
+    } cases[] = {
+        {8000, 2000, 4000, 1000}, {2000, 8000, 1000, 4000}, {4000, 4000, 4000, 4000},
+        {32767LL * 2540, 3, 4000, 1}, {10, 100000, 1, 4000}, {5, 7, 5, 7},
+    };
+    for (const Case& c : cases) {
+        int64_t w = c.w, h = c.h;
+        CRasterWMF::FitMetafileSize(w, h);
+        EXPECT_EQ(w, c.expectW) << c.w << "x" << c.h;
+        EXPECT_EQ(h, c.expectH) << c.w << "x" << c.h;
+    }
+}
+
+TEST(RasterWMF, HeaderChecks)
+{
+    Bytes badChecksum = Wmf(0, 0, 1000, 500, 1000);
+    badChecksum[20] ^= 1;
+    Bytes inchZero = Wmf(0, 0, 1000, 500, 0);
+    Bytes inchTooMany = Wmf(0, 0, 1000, 500, 2541);
+    Bytes recordsTooLong = Wmf(0, 0, 1000, 500, 1000);
+    recordsTooLong[22 + 6] = 0xFF;
+    Bytes notEmf = Emf(10, 10);
+    notEmf[40] = 'X';
+    codectest::ExpectFailures({
+        {"checksum", badChecksum, "corrupted WMF"},
+        {"units per inch 0", inchZero, "corrupted WMF"},
+        {"units per inch 2541", inchTooMany, "corrupted WMF"},
+        {"records beyond the file", recordsTooLong, "corrupted WMF"},
+        {"emf signature", notEmf, "corrupted WMF"},
+        {"empty box", Wmf(0, 0, 0, 500, 1000), "empty WMF"},
+        {"empty bounds", Emf(0, 10), "empty WMF"},
+    }, 10);
+    // Every prefix of a small file fails cleanly.
+    for (const Bytes& file : {Wmf(0, 0, 1000, 500, 1000), Emf(40, 20)}) {
+        for (size_t n = 0; n + 1 < file.size(); ++n) {
+            const Bytes prefix(file.begin(), file.begin() + std::ptrdiff_t(n));
+            CRaster image;
+            image.Decode(prefix.data(), uint32_t(n), 10);
+        }
+    }
+}
+
+TEST(RasterWMF, WritingIsRefused)
+{
+    CRaster image(4, 4, 24);
+    uint8_t* buffer = nullptr;
+    int32_t size = 0;
+    EXPECT_FALSE(image.Encode(buffer, size, 10));
+    EXPECT_STREQ(image.GetLastError(), "Save WMF not supported");
+    CRaster other(4, 4, 24);
+    EXPECT_FALSE(other.Encode(static_cast<CRasterFile*>(nullptr), 10));
+    EXPECT_STREQ(other.GetLastError(), "");
+}
+
+} // namespace
