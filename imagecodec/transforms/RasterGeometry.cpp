@@ -31,6 +31,9 @@ bool CRaster::HandOver(CRaster& work, CRaster* dst)
 {
     if (!work.selection)
         work.SelectionResetBox();
+    // The progress and escape words are the caller's, live on this image.
+    work.info.progress = info.progress;
+    work.info.escape = info.escape;
     CRaster& target = dst ? *dst : *this;
     return target.Transfer(work);
 }

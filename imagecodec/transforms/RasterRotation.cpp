@@ -272,7 +272,11 @@ bool CRaster::CircleTransform(int type, int32_t rmax, float Koeff)
             const auto dy = static_cast<float>(ymid - y);
             const float r = std::sqrt(dx * dx + dy * dy);
             int32_t sx = -1, sy = -1;
-            if (r < fmax) {
+            if (type < 0) {
+                // Types below zero map nothing: the pixel stays.
+                sx = x;
+                sy = y;
+            } else if (r < fmax) {
                 float a = std::atan2(dy, dx);
                 float nr = r;
                 switch (type) {
@@ -287,12 +291,8 @@ bool CRaster::CircleTransform(int type, int32_t rmax, float Koeff)
                 } else if (type == 3) {
                     sx = TruncToInt(std::fabs(a * xmax / 6.2831852f));
                     sy = TruncToInt(std::fabs(ymax * r / fmax));
-                } else if (type > 3) {
-                    sx = x + (x % 32) - 16;
-                    sy = y;
                 } else {
-                    // Types below zero map nothing: the pixel stays.
-                    sx = x;
+                    sx = x + (x % 32) - 16;
                     sy = y;
                 }
             }
