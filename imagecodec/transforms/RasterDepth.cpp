@@ -1,11 +1,11 @@
 // Colour operations of CRaster that change how colours are stored: grey
 // conversion, negative, bit-depth reduction and increase, and dithering to
 // black and white.
+#include "imagecodec/core/Raster.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
-
-#include "imagecodec/core/Raster.h"
 
 using RGBQUAD = CRaster::RGBQUAD;
 

@@ -1,12 +1,12 @@
 // The exact geometric transforms of CRaster: flip, mirror, quarter and half
 // turns, crop, expand and thumbnail; and the working-image helpers that
 // every transform shares.
+#include "imagecodec/core/Raster.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-
-#include "imagecodec/core/Raster.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // Reading a CRaster between pixel centres and outside its edges: the
 // overflow methods, the interpolation kernels, point and area reads.
+#include "imagecodec/core/Raster.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "imagecodec/core/Raster.h"
 #include "imagecodec/transforms/RasterTransformSupport.h"
 #include "imagecodec/transforms/RasterRect2.h"
 

@@ -1,12 +1,13 @@
 // Resampling of CRaster: Resample (nearest pixel, bicubic B-spline, area
 // average or bilinear), Resample2 (any interpolation method, area average
 // when shrinking) and QIShrink (integer box filter).
+#include "imagecodec/core/Raster.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "imagecodec/core/Raster.h"
 #include "imagecodec/transforms/RasterRect2.h"
 #include "imagecodec/transforms/RasterTransformSupport.h"
 

@@ -2,10 +2,11 @@
 // pixel, or any interpolation method), cropping a rotated rectangle, skew
 // and the circle distortions. Every result pixel is mapped back into the
 // source, so the result has no holes.
+#include "imagecodec/core/Raster.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "imagecodec/core/Raster.h"
 #include "imagecodec/transforms/RasterPoint2.h"
 #include "imagecodec/transforms/RasterTransformSupport.h"
 
