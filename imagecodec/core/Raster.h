@@ -388,9 +388,26 @@ protected:
     // True when `bytes` may be allocated under the memory cap.
     static bool FitsMemory(uint64_t bytes);
     // Empties `work`, gives it this image's info block and creates it at the
-    // given size and depth with this image's type; false when it cannot be
-    // made (memory cap, memory exhausted).
-    bool CreateWorking(CRaster& work, uint32_t width, uint32_t height, uint32_t bpp) const;
+    // given size and depth with this image's type, this image's palette when
+    // the depth is the same and, with `withAlpha`, an alpha plane when this
+    // image has one; false when it cannot be made (memory cap, memory
+    // exhausted).
+    bool CreateWorking(CRaster& work, uint32_t width, uint32_t height, uint32_t bpp, bool withAlpha = false) const;
+    // A resampler's answer to an unchanged size: a whole copy into `dst`
+    // when one is given, else nothing to do.
+    bool CopyInto(CRaster* dst) const;
+    // Result pixel (x, y) of `work` takes this image's index or colour and
+    // alpha at (sx, sy), read with the pixel readers' rules outside.
+    void MovePixel(CRaster& work, int32_t x, int32_t y, int32_t sx, int32_t sy) const;
+    // Stores a result colour at a pixel known to be inside: the nearest
+    // entry or the colour bytes, and its alpha byte into the alpha plane.
+    void StoreColor(int32_t x, int32_t y, RGBQUAD c);
+    // Runs the in-place distortion `sourceOf(work, x, y, sx, sy)` over the
+    // selected pixels of a working copy (keeping selection and alpha) and
+    // hands the copy over; true from it moves source pixel (sx, sy) to
+    // (x, y), false leaves (x, y) to the callee.
+    template <class SourceOf>
+    bool DistortSelected(SourceOf sourceOf);
     // Hands a finished working image over into `dst`, or into this image.
     bool HandOver(CRaster& work, CRaster* dst);
     // The rows and columns the selection box spans, clamped to the image.

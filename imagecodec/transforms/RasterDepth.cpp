@@ -93,12 +93,16 @@ bool CRaster::GrayScale()
         return false;
     const int32_t width = head.biWidth;
     const int32_t height = head.biHeight;
-    if (head.biBitCount == 24) {
-        CRaster work;
+    // 24, 4 and 1 bits: an 8-bit grey image keeping selection and alpha.
+    CRaster work;
+    const auto makeGrey = [&] {
         if (!CreateWorking(work, GetWidth(), GetHeight(), 8))
             return false;
         work.SetGrayPalette();
-        if ((selection && !work.SelectionCopy(*this)) || (alpha && !work.AlphaCopy(*this)))
+        return !(selection && !work.SelectionCopy(*this)) && !(alpha && !work.AlphaCopy(*this));
+    };
+    if (head.biBitCount == 24) {
+        if (!makeGrey())
             return false;
         for (int32_t y = 0; y < height; ++y) {
             const uint8_t* src = GetBits(static_cast<uint32_t>(y));
@@ -128,11 +132,7 @@ bool CRaster::GrayScale()
         return true;
     }
 
-    CRaster work;
-    if (!CreateWorking(work, GetWidth(), GetHeight(), 8))
-        return false;
-    work.SetGrayPalette();
-    if ((selection && !work.SelectionCopy(*this)) || (alpha && !work.AlphaCopy(*this)))
+    if (!makeGrey())
         return false;
     for (int32_t y = 0; y < height; ++y) {
         uint8_t* out = work.GetBits(static_cast<uint32_t>(y));

@@ -19,12 +19,41 @@ constexpr int32_t kBlock = 64;
 // ---------------------------------------------------------------------------
 // Working images
 
-bool CRaster::CreateWorking(CRaster& work, uint32_t width, uint32_t height, uint32_t bpp) const
+bool CRaster::CreateWorking(CRaster& work, uint32_t width, uint32_t height, uint32_t bpp, bool withAlpha) const
 {
     if (!work.Destroy())
         return false;
     work.CopyInfo(*this);
-    return work.Create(width, height, bpp, info.type) != nullptr;
+    if (!work.Create(width, height, bpp, info.type))
+        return false;
+    if (work.head.biBitCount == head.biBitCount)
+        work.SetPalette(GetPalette(), GetNumColors());
+    return !(withAlpha && alpha) || work.AlphaCreate();
+}
+
+bool CRaster::CopyInto(CRaster* dst) const
+{
+    if (!dst || dst == this)
+        return true;
+    dst->Copy(*this);
+    return dst->IsValid();
+}
+
+void CRaster::StoreColor(int32_t x, int32_t y, RGBQUAD c)
+{
+    BlindSetPixelColor(x, y, c, false);
+    if (alpha)
+        alpha[PlaneIndex(x, y)] = c.rgbReserved;
+}
+
+void CRaster::MovePixel(CRaster& work, int32_t x, int32_t y, int32_t sx, int32_t sy) const
+{
+    if (head.biClrUsed)
+        work.SetPixelIndex(x, y, GetPixelIndex(sx, sy));
+    else
+        work.SetPixelColor(x, y, GetPixelColor(sx, sy, true), false);
+    if (work.alpha)
+        work.AlphaSet(x, y, AlphaGet(sx, sy));
 }
 
 bool CRaster::HandOver(CRaster& work, CRaster* dst)
@@ -184,10 +213,8 @@ bool CRaster::QuarterTurnInto(CRaster* dst, bool left)
     const int32_t newWidth = height;
     const int32_t newHeight = width;
     CRaster work;
-    if (!CreateWorking(work, static_cast<uint32_t>(newWidth), static_cast<uint32_t>(newHeight), head.biBitCount))
-        return false;
-    work.SetPalette(GetPalette(), std::min(GetNumColors(), 256u));
-    if (alpha && !work.AlphaCreate())
+    if (!CreateWorking(work, static_cast<uint32_t>(newWidth), static_cast<uint32_t>(newHeight), head.biBitCount,
+                       true))
         return false;
     const QuarterTurn turn{left, width, height};
 
@@ -244,10 +271,7 @@ bool CRaster::Rotate180(CRaster* dst)
     const int32_t width = head.biWidth;
     const int32_t height = head.biHeight;
     CRaster work;
-    if (!CreateWorking(work, GetWidth(), GetHeight(), head.biBitCount))
-        return false;
-    work.SetPalette(GetPalette(), std::min(GetNumColors(), 256u));
-    if (alpha && !work.AlphaCreate())
+    if (!CreateWorking(work, GetWidth(), GetHeight(), head.biBitCount, true))
         return false;
     for (int32_t y = 0; y < height; ++y) {
         info.progress = static_cast<int32_t>(100ll * y / height);
@@ -310,9 +334,6 @@ bool CRaster::Crop(int32_t left, int32_t top, int32_t right, int32_t bottom, CRa
     if (!CreateWorking(work, static_cast<uint32_t>(newWidth), static_cast<uint32_t>(endRow - startRow),
                        head.biBitCount))
         return false;
-    work.SetPalette(GetPalette(), GetNumColors());
-    work.info.transIndex = info.transIndex;
-    work.info.transColor = info.transColor;
 
     const uint32_t bpp = head.biBitCount;
     for (int32_t y = startRow; y < endRow; ++y) {
@@ -350,9 +371,6 @@ bool CRaster::Expand(int32_t left, int32_t top, int32_t right, int32_t bottom, R
     CRaster work;
     if (!CreateWorking(work, static_cast<uint32_t>(newWidth), static_cast<uint32_t>(newHeight), head.biBitCount))
         return false;
-    work.SetPalette(GetPalette(), GetNumColors());
-    work.info.transIndex = info.transIndex;
-    work.info.transColor = info.transColor;
     // The copy of the info block brought this image's alpha maximum and
     // nothing else of its alpha: the result has no plane.
 

@@ -56,12 +56,24 @@ Kernel KernelOf(CRaster::InterpolationMethod method)
     }
 }
 
-double Horner(const double* c, int n, double v)
+// num(v) / den(v), both polynomials given highest power first, evaluated
+// in double precision and rounded to single.
+template <size_t N>
+float Rational(const double (&num)[N], const double (&den)[N], double v)
 {
-    double r = c[0];
-    for (int i = 1; i < n; ++i)
-        r = r * v + c[i];
-    return r;
+    double n = num[0], d = den[0];
+    for (size_t i = 1; i < N; ++i) {
+        n = n * v + num[i];
+        d = d * v + den[i];
+    }
+    return static_cast<float>(n / d);
+}
+
+// (8 / x)^2, the variable of the large-argument approximations.
+double EightOverSquared(float x)
+{
+    const double y = 8.0 / x;
+    return y * y;
 }
 
 } // namespace
@@ -494,8 +506,7 @@ float CRaster::KernelBessel_J1(float x)
                                       6.092061398917522e16,
                                       1.185770712190321e19,
                                       1.1623987080032122e21};
-    const double x2 = static_cast<double>(x) * x;
-    return static_cast<float>(Horner(kNum, 9, x2) / Horner(kDen, 9, x2));
+    return Rational(kNum, kDen, static_cast<double>(x) * x);
 }
 
 float CRaster::KernelBessel_P1(float x)
@@ -504,9 +515,7 @@ float CRaster::KernelBessel_P1(float x)
                                       31353.963110915956, 62758.84524716128,  35224.66491336798};
     static constexpr double kDen[] = {1.0, 203.07751891347593, 4930.396490181089, 31240.406381904104,
                                       62694.34695935605, 35224.66491336798};
-    const double y = 8.0 / x;
-    const double y2 = y * y;
-    return static_cast<float>(Horner(kNum, 6, y2) / Horner(kDen, 6, y2));
+    return Rational(kNum, kDen, EightOverSquared(x));
 }
 
 float CRaster::KernelBessel_Q1(float x)
@@ -515,9 +524,7 @@ float CRaster::KernelBessel_Q1(float x)
                                       425.98730116544425,  721.0391804904475,  351.17519143035526};
     static constexpr double kDen[] = {1.0, 103.81875854621337, 1811.1867005523513, 9152.231701516992,
                                       15414.177339265098, 7491.737417180912};
-    const double y = 8.0 / x;
-    const double y2 = y * y;
-    return static_cast<float>(Horner(kNum, 6, y2) / Horner(kDen, 6, y2));
+    return Rational(kNum, kDen, EightOverSquared(x));
 }
 
 float CRaster::KernelBessel_Order1(float x)

@@ -93,20 +93,14 @@ bool CRaster::Resample(int32_t newx, int32_t newy, int mode, CRaster* dst)
         return false;
     const int32_t width = head.biWidth;
     const int32_t height = head.biHeight;
-    if (newx == width && newy == height) {
-        if (dst && dst != this) {
-            dst->Copy(*this);
-            return dst->IsValid();
-        }
-        return true;
-    }
+    if (newx == width && newy == height)
+        return CopyInto(dst);
     const float xScale = static_cast<float>(width) / static_cast<float>(newx);
     const float yScale = static_cast<float>(height) / static_cast<float>(newy);
 
     CRaster work;
     if (!CreateWorking(work, static_cast<uint32_t>(newx), static_cast<uint32_t>(newy), head.biBitCount))
         return false;
-    work.SetPalette(GetPalette(), std::min(GetNumColors(), 256u));
     const bool trueColour = head.biClrUsed == 0;
 
     if (mode == 1) {
@@ -330,21 +324,13 @@ bool CRaster::Resample2(int32_t newx, int32_t newy, InterpolationMethod method, 
         return false;
     const int32_t width = head.biWidth;
     const int32_t height = head.biHeight;
-    if (newx == width && newy == height) {
-        if (dst && dst != this) {
-            dst->Copy(*this);
-            return dst->IsValid();
-        }
-        return true;
-    }
+    if (newx == width && newy == height)
+        return CopyInto(dst);
     const float xScale = static_cast<float>(width) / static_cast<float>(newx);
     const float yScale = static_cast<float>(height) / static_cast<float>(newy);
 
     CRaster work;
-    if (!CreateWorking(work, static_cast<uint32_t>(newx), static_cast<uint32_t>(newy), head.biBitCount))
-        return false;
-    work.SetPalette(GetPalette(), std::min(GetNumColors(), 256u));
-    if (alpha && !work.AlphaCreate())
+    if (!CreateWorking(work, static_cast<uint32_t>(newx), static_cast<uint32_t>(newy), head.biBitCount, true))
         return false;
     const bool trueColour = head.biClrUsed == 0;
     const bool average = (xScale > 1 || yScale > 1) && !disableAveraging;
@@ -357,22 +343,11 @@ bool CRaster::Resample2(int32_t newx, int32_t newy, InterpolationMethod method, 
         if (!KeepGoing(y, newy))
             break;
         const float sy = (static_cast<float>(y) + 0.5f) * yScale - 0.5f;
-        uint8_t* out = work.GetBits(static_cast<uint32_t>(y));
         for (int32_t x = 0; x < newx; ++x) {
             const float sx = (static_cast<float>(x) + 0.5f) * xScale - 0.5f;
             const RGBQUAD c = average ? GetAreaColorInterpolated(sx, sy, xScale, yScale, method, ofMethod, nullptr)
                                       : GetPixelColorInterpolated(sx, sy, method, ofMethod, nullptr);
-            if (trueColour) {
-                out[3 * x] = c.rgbBlue;
-                out[3 * x + 1] = c.rgbGreen;
-                out[3 * x + 2] = c.rgbRed;
-                if (work.alpha)
-                    work.alpha[work.PlaneIndex(x, y)] = c.rgbReserved;
-            } else {
-                work.BlindSetPixelColor(x, y, c, true);
-                if (work.alpha)
-                    work.alpha[work.PlaneIndex(x, y)] = c.rgbReserved;
-            }
+            work.StoreColor(x, y, c);
         }
     }
     return HandOver(work, dst);
@@ -420,7 +395,6 @@ void CRaster::ResampleAreaDirect(CRaster& work, float xScale, float yScale, Over
             }
         }
         const float sy = (static_cast<float>(y) + 0.5f) * yScale - 0.5f;
-        uint8_t* out = work.GetBits(static_cast<uint32_t>(y));
         for (int32_t x = 0; x < newx; ++x) {
             const BoxTaps& cols = columns[static_cast<size_t>(x)];
             RGBQUAD c{};
@@ -442,11 +416,7 @@ void CRaster::ResampleAreaDirect(CRaster& work, float xScale, float yScale, Over
                 c = RGBQUAD{AverageChannel(sb, surface), AverageChannel(sg, surface), AverageChannel(sr, surface),
                             alpha ? AverageChannel(sa, surface) : uint8_t{0}};
             }
-            out[3 * x] = c.rgbBlue;
-            out[3 * x + 1] = c.rgbGreen;
-            out[3 * x + 2] = c.rgbRed;
-            if (work.alpha)
-                work.alpha[work.PlaneIndex(x, y)] = c.rgbReserved;
+            work.StoreColor(x, y, c);
         }
     }
 }
@@ -464,18 +434,10 @@ bool CRaster::QIShrink(int32_t newx, int32_t newy, CRaster* dst)
         SetLastError("QIShrink can't enlarge image");
         return false;
     }
-    if (newx == width && newy == height) {
-        if (dst && dst != this) {
-            dst->Copy(*this);
-            return dst->IsValid();
-        }
-        return true;
-    }
+    if (newx == width && newy == height)
+        return CopyInto(dst);
     CRaster work;
-    if (!CreateWorking(work, static_cast<uint32_t>(newx), static_cast<uint32_t>(newy), head.biBitCount))
-        return false;
-    work.SetPalette(GetPalette(), std::min(GetNumColors(), 256u));
-    if (alpha && !work.AlphaCreate())
+    if (!CreateWorking(work, static_cast<uint32_t>(newx), static_cast<uint32_t>(newy), head.biBitCount, true))
         return false;
 
     // Source column x adds to cell cellOf[x]: the integer steps of the
@@ -536,23 +498,12 @@ bool CRaster::QIShrink(int32_t newx, int32_t newy, CRaster* dst)
         if (accY < height)
             continue;
         accY -= height;
-        uint8_t* out = work.GetBits(static_cast<uint32_t>(r));
         for (int32_t c = 0; c < newx; ++c) {
             const uint64_t* cell = sums.data() + 4 * static_cast<size_t>(c);
             const auto n = static_cast<uint64_t>(std::max<int64_t>(1, counts[static_cast<size_t>(c)]));
             const RGBQUAD mean{static_cast<uint8_t>(cell[0] / n), static_cast<uint8_t>(cell[1] / n),
                                static_cast<uint8_t>(cell[2] / n), static_cast<uint8_t>(cell[3] / n)};
-            if (trueColour) {
-                out[3 * c] = mean.rgbBlue;
-                out[3 * c + 1] = mean.rgbGreen;
-                out[3 * c + 2] = mean.rgbRed;
-                if (work.alpha)
-                    work.alpha[work.PlaneIndex(c, r)] = mean.rgbReserved;
-            } else {
-                work.BlindSetPixelColor(c, r, mean, false);
-                if (work.alpha)
-                    work.alpha[work.PlaneIndex(c, r)] = mean.rgbReserved;
-            }
+            work.StoreColor(c, r, mean);
         }
         ++r;
         std::fill(sums.begin(), sums.end(), 0);

@@ -46,14 +46,10 @@ bool CRaster::Rotate(float angle, CRaster* dst)
         return false;
 
     CRaster work;
-    if (!CreateWorking(work, static_cast<uint32_t>(newWidth), static_cast<uint32_t>(newHeight), head.biBitCount))
+    if (!CreateWorking(work, static_cast<uint32_t>(newWidth), static_cast<uint32_t>(newHeight), head.biBitCount,
+                       true))
         return false;
-    work.SetPalette(GetPalette(), std::min(GetNumColors(), 256u));
-    if (alpha) {
-        if (!work.AlphaCreate())
-            return false;
-        work.AlphaClear();
-    }
+    work.AlphaClear();
     for (int64_t ny = 0; ny < newHeight; ++ny) {
         if (!KeepGoing(ny, newHeight))
             break;
@@ -62,14 +58,7 @@ bool CRaster::Rotate(float angle, CRaster* dst)
             const auto x = static_cast<double>(minX + nx);
             const int32_t oldX = TruncToInt(x * c + y * s - 0.5);
             const int32_t oldY = TruncToInt(y * c - x * s - 0.5);
-            const auto rx = static_cast<int32_t>(nx);
-            const auto ry = static_cast<int32_t>(ny);
-            if (head.biClrUsed)
-                work.SetPixelIndex(rx, ry, GetPixelIndex(oldX, oldY));
-            else
-                work.BlindSetPixelColor(rx, ry, GetPixelColor(oldX, oldY, true), false);
-            if (alpha)
-                work.alpha[work.PlaneIndex(rx, ry)] = AlphaGet(oldX, oldY);
+            MovePixel(work, static_cast<int32_t>(nx), static_cast<int32_t>(ny), oldX, oldY);
         }
     }
     return HandOver(work, dst);
@@ -100,13 +89,8 @@ bool CRaster::Rotate2(float angle, CRaster* dst, InterpolationMethod method, Ove
                 return RotateLeft(dst);
             if (p[3].Distance(0.5f - w, 0.5f - h) < 0.25f)
                 return Rotate180(dst);
-            if (p[3].Distance(p3) < 0.25f) {
-                if (dst && dst != this) {
-                    dst->Copy(*this);
-                    return dst->IsValid();
-                }
-                return true;
-            }
+            if (p[3].Distance(p3) < 0.25f)
+                return CopyInto(dst);
         }
     }
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
@@ -131,35 +115,20 @@ bool CRaster::Rotate2(float angle, CRaster* dst, InterpolationMethod method, Ove
     }
 
     CRaster work;
-    if (!CreateWorking(work, static_cast<uint32_t>(newWidth), static_cast<uint32_t>(newHeight), head.biBitCount))
-        return false;
-    work.SetPalette(GetPalette(), std::min(GetNumColors(), 256u));
-    if (alpha && !work.AlphaCreate())
+    if (!CreateWorking(work, static_cast<uint32_t>(newWidth), static_cast<uint32_t>(newHeight), head.biBitCount,
+                       true))
         return false;
     const RGBQUAD replacement = replColor ? *replColor : RGBQUAD{255, 255, 255, 0};
-    const bool trueColour = head.biClrUsed == 0;
 
     for (int32_t y = 0; y < newHeight; ++y) {
         if (!KeepGoing(y, newHeight))
             break;
         const float fy = static_cast<float>(y) + oy;
-        uint8_t* out = work.GetBits(static_cast<uint32_t>(y));
         for (int32_t x = 0; x < newWidth; ++x) {
             const float fx = static_cast<float>(x) + ox;
             const float sx = fx * c + fy * s + shiftX;
             const float sy = fy * c - fx * s + shiftY;
-            const RGBQUAD col = GetPixelColorInterpolated(sx, sy, method, ofMethod, &replacement);
-            if (trueColour) {
-                out[3 * x] = col.rgbBlue;
-                out[3 * x + 1] = col.rgbGreen;
-                out[3 * x + 2] = col.rgbRed;
-                if (work.alpha)
-                    work.alpha[work.PlaneIndex(x, y)] = col.rgbReserved;
-            } else {
-                work.BlindSetPixelColor(x, y, col, false);
-                if (work.alpha)
-                    work.alpha[work.PlaneIndex(x, y)] = col.rgbReserved;
-            }
+            work.StoreColor(x, y, GetPixelColorInterpolated(sx, sy, method, ofMethod, &replacement));
         }
     }
     return HandOver(work, dst);
@@ -200,13 +169,15 @@ bool CRaster::CropRotatedRectangle(int32_t topx, int32_t topy, int32_t width, in
     return HandOver(work, dst);
 }
 
-bool CRaster::Skew(float xgain, float ygain, int32_t xpivot, int32_t ypivot, bool enableInterpolation)
+template <class SourceOf>
+bool CRaster::DistortSelected(SourceOf sourceOf)
 {
     if (!dib)
         return false;
     // Unselected pixels stay as they are: with a selection the copy starts
     // with the pixels.
-    CRaster work(*this, selection != nullptr, true, true);
+    CRaster work;
+    work.Copy(*this, selection != nullptr, true, true);
     if (!work.IsValid() || (alpha && !work.alpha) || (selection && !work.selection))
         return false;
     int32_t left, bottom, right, top;
@@ -216,41 +187,38 @@ bool CRaster::Skew(float xgain, float ygain, int32_t xpivot, int32_t ypivot, boo
         if (!KeepGoing(y, height))
             break;
         for (int32_t x = left; x <= right; ++x) {
-            if (!SelectionIsInside(x, y))
-                continue;
-            const float nx = static_cast<float>(x) + xgain * (static_cast<float>(y) - static_cast<float>(ypivot));
-            const float ny = static_cast<float>(y) + ygain * (static_cast<float>(x) - static_cast<float>(xpivot));
-            if (enableInterpolation) {
-                work.BlindSetPixelColor(x, y, GetPixelColorInterpolated(nx, ny, Bilinear, OverflowBackground, nullptr),
-                                        true);
-                continue;
-            }
-            const int32_t sx = TruncToInt(nx);
-            const int32_t sy = TruncToInt(ny);
-            if (head.biClrUsed)
-                work.SetPixelIndex(x, y, GetPixelIndex(sx, sy));
-            else
-                work.BlindSetPixelColor(x, y, GetPixelColor(sx, sy, true), false);
-            if (work.alpha)
-                work.alpha[work.PlaneIndex(x, y)] = AlphaGet(sx, sy);
+            int32_t sx = x, sy = y;
+            if (SelectionIsInside(x, y) && sourceOf(work, x, y, sx, sy))
+                MovePixel(work, x, y, sx, sy);
         }
     }
     return HandOver(work, nullptr);
+}
+
+bool CRaster::Skew(float xgain, float ygain, int32_t xpivot, int32_t ypivot, bool enableInterpolation)
+{
+    return DistortSelected([&](CRaster& work, int32_t x, int32_t y, int32_t& sx, int32_t& sy) {
+        const float nx = static_cast<float>(x) + xgain * (static_cast<float>(y) - static_cast<float>(ypivot));
+        const float ny = static_cast<float>(y) + ygain * (static_cast<float>(x) - static_cast<float>(xpivot));
+        if (enableInterpolation) {
+            const RGBQUAD c = GetPixelColorInterpolated(nx, ny, Bilinear, OverflowBackground, nullptr);
+            work.BlindSetPixelColor(x, y, c, true);
+            return false;
+        }
+        sx = TruncToInt(nx);
+        sy = TruncToInt(ny);
+        return true;
+    });
 }
 
 bool CRaster::CircleTransform(int type, int32_t rmax, float Koeff)
 {
     if (!dib)
         return false;
-    CRaster work(*this, selection != nullptr, true, true);
-    if (!work.IsValid() || (alpha && !work.alpha) || (selection && !work.selection))
-        return false;
     int32_t left, bottom, right, top;
     SelectionArea(left, bottom, right, top);
-    const int32_t width = head.biWidth;
-    const int32_t height = head.biHeight;
-    const int32_t xmid = width / 2;
-    const int32_t ymid = height / 2;
+    const int32_t xmid = head.biWidth / 2;
+    const int32_t ymid = head.biHeight / 2;
     if (rmax == 0) {
         const auto dx = static_cast<float>(xmid - left);
         const auto dy = static_cast<float>(ymid - bottom);
@@ -260,50 +228,37 @@ bool CRaster::CircleTransform(int type, int32_t rmax, float Koeff)
         Koeff = 1.0f;
     const auto fmax = static_cast<float>(rmax);
     // The far edges of the area for the unrolled polar map.
-    const auto xmax = static_cast<float>(selection ? info.selectionBox.right : width);
-    const auto ymax = static_cast<float>(selection ? info.selectionBox.top : height);
+    const auto xmax = static_cast<float>(selection ? info.selectionBox.right : head.biWidth);
+    const auto ymax = static_cast<float>(selection ? info.selectionBox.top : head.biHeight);
 
-    for (int32_t y = bottom; y <= top; ++y) {
-        if (!KeepGoing(y, height))
-            break;
-        for (int32_t x = left; x <= right; ++x) {
-            if (!SelectionIsInside(x, y))
-                continue;
-            const auto dx = static_cast<float>(xmid - x);
-            const auto dy = static_cast<float>(ymid - y);
-            const float r = std::sqrt(dx * dx + dy * dy);
-            int32_t sx = -1, sy = -1;
-            if (type < 0) {
-                // Types below zero map nothing: the pixel stays.
-                sx = x;
-                sy = y;
-            } else if (r < fmax) {
-                float a = std::atan2(dy, dx);
-                float nr = r;
-                switch (type) {
-                case 0: nr = r * r / fmax; break;
-                case 1: nr = std::sqrt(fmax * r); break;
-                case 2: a += r / Koeff; break;
-                default: break;
-                }
-                if (type >= 0 && type <= 2) {
-                    sx = TruncToInt(nr * std::cos(a)) + xmid;
-                    sy = ymid - TruncToInt(nr * std::sin(a));
-                } else if (type == 3) {
-                    sx = TruncToInt(std::fabs(a * xmax / 6.2831852f));
-                    sy = TruncToInt(std::fabs(ymax * r / fmax));
-                } else {
-                    sx = x + (x % 32) - 16;
-                    sy = y;
-                }
-            }
-            if (head.biClrUsed)
-                work.SetPixelIndex(x, y, GetPixelIndex(sx, sy));
-            else
-                work.BlindSetPixelColor(x, y, GetPixelColor(sx, sy, true), false);
-            if (work.alpha)
-                work.alpha[work.PlaneIndex(x, y)] = AlphaGet(sx, sy);
+    return DistortSelected([&](CRaster&, int32_t x, int32_t y, int32_t& sx, int32_t& sy) {
+        // Types below zero map nothing: the pixel stays where it is.
+        if (type < 0)
+            return true;
+        const auto dx = static_cast<float>(xmid - x);
+        const auto dy = static_cast<float>(ymid - y);
+        const float r = std::sqrt(dx * dx + dy * dy);
+        if (r >= fmax) {
+            sx = -1;
+            sy = -1;
+            return true;
         }
-    }
-    return HandOver(work, nullptr);
+        float a = std::atan2(dy, dx);
+        float nr = r;
+        switch (type) {
+        case 0: nr = r * r / fmax; break;
+        case 1: nr = std::sqrt(fmax * r); break;
+        case 2: a += r / Koeff; break;
+        case 3:
+            sx = TruncToInt(std::fabs(a * xmax / 6.2831852f));
+            sy = TruncToInt(std::fabs(ymax * r / fmax));
+            return true;
+        default:
+            sx = x + (x % 32) - 16;
+            return true;
+        }
+        sx = TruncToInt(nr * std::cos(a)) + xmid;
+        sy = ymid - TruncToInt(nr * std::sin(a));
+        return true;
+    });
 }
