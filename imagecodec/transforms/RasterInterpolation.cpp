@@ -25,7 +25,10 @@ int32_t BlockStart(float v)
 
 uint8_t RoundChannel(float v)
 {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+    // Sums from non-finite points come out as 0.
+    if (!(v > 0.0f))
+        return 0;
+    return static_cast<uint8_t>(std::lround(std::min(v, 255.0f)));
 }
 
 // The kernel of a 4-tap interpolation method.
