@@ -263,6 +263,107 @@ public:
     uint8_t* GetAlphaPlane() const { return alpha; }
     uint8_t* GetSelectionPlane() const { return selection; }
 
+    // Transforms. Each builds its result in a working image and hands it
+    // over into `dst` when given, otherwise into this image; false leaves
+    // the image unchanged. Long ones publish `progress` and stop early,
+    // keeping the partial result, when `escape` is set.
+
+    // Exact geometry.
+    bool Flip();
+    bool Mirror();
+    bool RotateLeft(CRaster* dst = nullptr);
+    bool RotateRight(CRaster* dst = nullptr);
+    bool Rotate180(CRaster* dst = nullptr);
+    // Top-down rectangle; right and bottom exclusive.
+    bool Crop(int32_t left, int32_t top, int32_t right, int32_t bottom, CRaster* dst = nullptr);
+    bool Crop(const RECT& rect, CRaster* dst = nullptr);
+    bool Expand(int32_t left, int32_t top, int32_t right, int32_t bottom, RGBQUAD canvascolor,
+                CRaster* dst = nullptr);
+    bool Expand(int32_t newx, int32_t newy, RGBQUAD canvascolor, CRaster* dst = nullptr);
+    bool Thumbnail(int32_t newx, int32_t newy, RGBQUAD canvascolor, CRaster* dst = nullptr);
+
+    // Reading between pixel centres and outside the image.
+    enum InterpolationMethod : int32_t {
+        NearestNeighbour = 1,
+        Bilinear = 2,
+        BSpline = 3,
+        Bicubic = 4,
+        GeneralizedBicubic = 5,
+        Lanczos = 6,
+        Box = 7,
+        Hermite = 8,
+        Hamming = 9,
+        Sinc = 10,
+        Blackman = 11,
+        Bessel = 12,
+        Gaussian = 13,
+        Quadratic = 14,
+        Mitchell = 15,
+        CatmullRom = 16,
+    };
+    enum OverflowMethod : int32_t {
+        OverflowColor = 1,
+        OverflowBackground = 2,
+        OverflowTransparent = 3,
+        OverflowWrap = 4,
+        OverflowRepeat = 5,
+        OverflowMirror = 6,
+    };
+    RGBQUAD GetPixelColorInterpolated(float x, float y, InterpolationMethod method = Bilinear,
+                                      OverflowMethod ofMethod = OverflowBackground,
+                                      const RGBQUAD* rplColor = nullptr);
+    RGBQUAD GetAreaColorInterpolated(float xc, float yc, float w, float h, InterpolationMethod method,
+                                     OverflowMethod ofMethod = OverflowBackground, const RGBQUAD* rplColor = nullptr);
+    RGBQUAD GetPixelColorWithOverflow(int32_t x, int32_t y, OverflowMethod ofMethod = OverflowRepeat,
+                                      const RGBQUAD* rplColor = nullptr);
+    void OverflowCoordinates(int32_t& x, int32_t& y, OverflowMethod ofMethod) const;
+    void OverflowCoordinates(float& x, float& y, OverflowMethod ofMethod) const;
+    static float KernelBSpline(float x);
+    static float KernelLinear(float t);
+    static float KernelCubic(float t);
+    static float KernelGeneralizedCubic(float t, float a = -1);
+    static float KernelLanczosSinc(float t, float r = 3);
+    static float KernelBox(float x);
+    static float KernelHermite(float x);
+    static float KernelHamming(float x);
+    static float KernelSinc(float x);
+    static float KernelBlackman(float x);
+    static float KernelBessel_J1(float x);
+    static float KernelBessel_P1(float x);
+    static float KernelBessel_Q1(float x);
+    static float KernelBessel_Order1(float x);
+    static float KernelBessel(float x);
+    static float KernelGaussian(float x);
+    static float KernelQuadratic(float x);
+    static float KernelMitchell(float x);
+    static float KernelCatrom(float x);
+
+    // Resampling. Resample modes: 1 nearest pixel, 2 bicubic B-spline, any
+    // other the area average (shrinking 24 bits) or bilinear.
+    bool Resample(int32_t newx, int32_t newy, int mode = 1, CRaster* dst = nullptr);
+    bool Resample2(int32_t newx, int32_t newy, InterpolationMethod method = BSpline,
+                   OverflowMethod ofMethod = OverflowRepeat, CRaster* dst = nullptr, bool disableAveraging = false);
+    bool QIShrink(int32_t newx, int32_t newy, CRaster* dst = nullptr);
+
+    // Colour depth and dithering.
+    bool GrayScale();
+    bool Negative();
+    bool DecreaseBpp(uint32_t nbit, bool errordiffusion, const RGBQUAD* ppal = nullptr, uint32_t clrimportant = 0);
+    bool IncreaseBpp(uint32_t nbit);
+    bool Dither(int32_t method = 0);
+
+    // Free rotation and distortion; angles of Rotate and Rotate2 in degrees
+    // (positive turns clockwise as displayed).
+    bool Rotate(float angle, CRaster* dst = nullptr);
+    bool Rotate2(float angle, CRaster* dst = nullptr, InterpolationMethod method = Bilinear,
+                 OverflowMethod ofMethod = OverflowBackground, const RGBQUAD* replColor = nullptr,
+                 bool optimizeRightAngles = true, bool keepSize = false);
+    // Angle in radians.
+    bool CropRotatedRectangle(int32_t topx, int32_t topy, int32_t width, int32_t height, float angle,
+                              CRaster* dst = nullptr);
+    bool Skew(float xgain, float ygain, int32_t xpivot = 0, int32_t ypivot = 0, bool enableInterpolation = false);
+    bool CircleTransform(int type, int32_t rmax = 0, float Koeff = 1.0f);
+
 protected:
     void Startup(uint32_t imagetype);
     void Ghost(const CRaster* src);
@@ -293,6 +394,39 @@ protected:
     void SetLastError(const char* text);
     // True when `bytes` may be allocated under the memory cap.
     static bool FitsMemory(uint64_t bytes);
+    // Empties `work`, gives it this image's info block and creates it at the
+    // given size and depth with this image's type, this image's palette when
+    // the depth is the same and, with `withAlpha`, an alpha plane when this
+    // image has one; false when it cannot be made (memory cap, memory
+    // exhausted).
+    bool CreateWorking(CRaster& work, uint32_t width, uint32_t height, uint32_t bpp, bool withAlpha = false) const;
+    // A resampler's answer to an unchanged size: a whole copy into `dst`
+    // when one is given, else nothing to do.
+    bool CopyInto(CRaster* dst) const;
+    // Result pixel (x, y) of `work` takes this image's index or colour and
+    // alpha at (sx, sy), read with the pixel readers' rules outside.
+    void MovePixel(CRaster& work, int32_t x, int32_t y, int32_t sx, int32_t sy) const;
+    // Stores a result colour at a pixel known to be inside: the nearest
+    // entry or the colour bytes, and its alpha byte into the alpha plane.
+    void StoreColor(int32_t x, int32_t y, RGBQUAD c);
+    // Runs the in-place distortion `sourceOf(work, x, y, sx, sy)` over the
+    // selected pixels of a working copy (keeping selection and alpha) and
+    // hands the copy over; true from it moves source pixel (sx, sy) to
+    // (x, y), false leaves (x, y) to the callee.
+    template <class SourceOf>
+    bool DistortSelected(SourceOf sourceOf);
+    // Hands a finished working image over into `dst`, or into this image.
+    bool HandOver(CRaster& work, CRaster* dst);
+    // The rows and columns the selection box spans, clamped to the image.
+    void SelectionArea(int32_t& left, int32_t& bottom, int32_t& right, int32_t& top) const;
+    // True (and progress published) while the caller has not asked to stop.
+    bool KeepGoing(int64_t done, int64_t total);
+    void AddAveragingCont(RGBQUAD const& color, float surf, float& rr, float& gg, float& bb, float& aa);
+    // The 24-bit area average of Resample2 shrinking in both directions.
+    void ResampleAreaDirect(CRaster& work, float xScale, float yScale, OverflowMethod ofMethod);
+    bool QuarterTurnInto(CRaster* dst, bool left);
+    // The default Resample's area average (24 bits, shrinking both ways).
+    void ResampleAreaThousandths(CRaster& work, float xScale, float yScale);
     // A zeroed width x height plane, or null over the cap or out of memory.
     uint8_t* NewPlane() const;
     // Creates the image and fills it from source lines: lineAt(y) gives line y

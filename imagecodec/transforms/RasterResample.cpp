@@ -1,0 +1,513 @@
+// Resampling of CRaster: Resample (nearest pixel, bicubic B-spline, area
+// average or bilinear), Resample2 (any interpolation method, area average
+// when shrinking) and QIShrink (integer box filter).
+#include "imagecodec/core/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "imagecodec/transforms/RasterRect2.h"
+#include "imagecodec/transforms/RasterTransformSupport.h"
+
+using RGBQUAD = CRaster::RGBQUAD;
+using namespace RasterTransformSupport;
+
+namespace {
+
+uint8_t NearestByte(float v)
+{
+    return static_cast<uint8_t>(std::clamp(std::nearbyint(v), 0.0f, 255.0f));
+}
+
+// The 4 taps of one result column (or row) of the bicubic B-spline: the
+// source positions clamped into the image and their weights.
+struct SplineTaps {
+    int32_t at[4];
+    float weight[4];
+};
+
+std::vector<SplineTaps> SplineTable(int32_t count, float scale, int32_t size)
+{
+    std::vector<SplineTaps> table(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const float f = static_cast<float>(i) * scale - 0.5f;
+        const float fl = std::floor(f);
+        const int32_t base = TruncToInt(fl);
+        const float d = f - fl;
+        for (int k = 0; k < 4; ++k) {
+            table[static_cast<size_t>(i)].at[k] = std::clamp(base + k - 1, 0, size - 1);
+            table[static_cast<size_t>(i)].weight[k] = CRaster::KernelBSpline(static_cast<float>(k - 1) - d);
+        }
+    }
+    return table;
+}
+
+// One axis of a box filter over [i * scale, (i + 1) * scale) in pixel edges:
+// the source pixels with a non-zero share and their shares.
+struct BoxTaps {
+    int32_t first = 0;
+    std::vector<float> weight;
+    float extent = 0;    // the box's length, as the area's rectangle measures it
+    bool outside = false; // a share falls on a pixel outside the image
+};
+
+BoxTaps BoxAxis(int32_t i, float scale, int32_t size)
+{
+    BoxTaps taps;
+    const float centre = (static_cast<float>(i) + 0.5f) * scale - 0.5f;
+    const float lo = centre - scale / 2.0f;
+    const float hi = centre + scale / 2.0f;
+    taps.extent = hi - lo;
+    const int32_t i1 = TruncToInt(lo + 0.5f);
+    const int32_t i2 = TruncToInt(hi + 0.5f);
+    const auto share = [&](int32_t p) {
+        const float a = std::max(lo, static_cast<float>(p) - 0.5f);
+        const float b = std::min(hi, static_cast<float>(p) + 0.5f);
+        return b >= a ? b - a : 0.0f;
+    };
+    taps.first = i1;
+    for (int32_t p = i1; p <= i2; ++p)
+        taps.weight.push_back(p == i1 || p == i2 ? share(p) : 1.0f);
+    // Trailing and leading pixels with no share are not read at all.
+    while (!taps.weight.empty() && taps.weight.back() == 0.0f)
+        taps.weight.pop_back();
+    while (!taps.weight.empty() && taps.weight.front() == 0.0f) {
+        taps.weight.erase(taps.weight.begin());
+        ++taps.first;
+    }
+    const int64_t last = static_cast<int64_t>(taps.first) + static_cast<int64_t>(taps.weight.size()) - 1;
+    taps.outside = taps.first < 0 || last >= size;
+    return taps;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Resample
+
+bool CRaster::Resample(int32_t newx, int32_t newy, int mode, CRaster* dst)
+{
+    if (!dib || newx <= 0 || newy <= 0)
+        return false;
+    const int32_t width = head.biWidth;
+    const int32_t height = head.biHeight;
+    if (newx == width && newy == height)
+        return CopyInto(dst);
+    const float xScale = static_cast<float>(width) / static_cast<float>(newx);
+    const float yScale = static_cast<float>(height) / static_cast<float>(newy);
+
+    CRaster work;
+    if (!CreateWorking(work, static_cast<uint32_t>(newx), static_cast<uint32_t>(newy), head.biBitCount))
+        return false;
+    const bool trueColour = head.biClrUsed == 0;
+
+    if (mode == 1) {
+        std::vector<int32_t> column(static_cast<size_t>(newx));
+        for (int32_t x = 0; x < newx; ++x)
+            column[static_cast<size_t>(x)] = std::min(TruncToInt(static_cast<float>(x) * xScale), width - 1);
+        for (int32_t y = 0; y < newy; ++y) {
+            if (!KeepGoing(y, newy))
+                break;
+            const int32_t sy = std::min(TruncToInt(static_cast<float>(y) * yScale), height - 1);
+            const uint8_t* src = GetBits(static_cast<uint32_t>(sy));
+            uint8_t* out = work.GetBits(static_cast<uint32_t>(y));
+            for (int32_t x = 0; x < newx; ++x) {
+                const int32_t sx = column[static_cast<size_t>(x)];
+                if (trueColour)
+                    std::memcpy(out + 3 * x, src + 3 * sx, 3);
+                else
+                    // The same palette: the source's index is its own nearest entry.
+                    work.SetPixelIndex(x, y, BlindGetPixelIndex(sx, sy));
+            }
+        }
+        return HandOver(work, dst);
+    }
+
+    if (mode == 2) {
+        const std::vector<SplineTaps> columns = SplineTable(newx, xScale, width);
+        const std::vector<SplineTaps> rowTable = SplineTable(newy, yScale, height);
+        for (int32_t y = 0; y < newy; ++y) {
+            if (!KeepGoing(y, newy))
+                break;
+            const SplineTaps& rows = rowTable[static_cast<size_t>(y)];
+            uint8_t* out = work.GetBits(static_cast<uint32_t>(y));
+            for (int32_t x = 0; x < newx; ++x) {
+                const SplineTaps& cols = columns[static_cast<size_t>(x)];
+                float sb = 0, sg = 0, sr = 0;
+                for (int m = 0; m < 4; ++m) {
+                    for (int n = 0; n < 4; ++n) {
+                        const float w = rows.weight[m] * cols.weight[n];
+                        if (trueColour) {
+                            const uint8_t* p = BlindGetPixelPointer(cols.at[n], rows.at[m]);
+                            sb += p[0] * w;
+                            sg += p[1] * w;
+                            sr += p[2] * w;
+                        } else {
+                            const RGBQUAD c = GetPixelColor(cols.at[n], rows.at[m], true);
+                            sb += c.rgbBlue * w;
+                            sg += c.rgbGreen * w;
+                            sr += c.rgbRed * w;
+                        }
+                    }
+                }
+                if (trueColour) {
+                    out[3 * x] = NearestByte(sb);
+                    out[3 * x + 1] = NearestByte(sg);
+                    out[3 * x + 2] = NearestByte(sr);
+                } else {
+                    work.SetPixelColor(x, y, RGBQUAD{NearestByte(sb), NearestByte(sg), NearestByte(sr), 0});
+                }
+            }
+        }
+        return HandOver(work, dst);
+    }
+
+    if (newx < width && newy < height && head.biBitCount == 24) {
+        ResampleAreaThousandths(work, xScale, yScale);
+        return HandOver(work, dst);
+    }
+
+    // Bilinear.
+    struct Lerp {
+        int32_t i0, i1;
+        float d;
+    };
+    const auto lerpAt = [](int32_t i, float scale, int32_t size) {
+        const float f = static_cast<float>(i) * scale;
+        const int32_t i0 = std::min(TruncToInt(f), size - 1);
+        return Lerp{i0, std::min(i0 + 1, size - 1), f - static_cast<float>(i0)};
+    };
+    std::vector<Lerp> columns(static_cast<size_t>(newx));
+    for (int32_t x = 0; x < newx; ++x)
+        columns[static_cast<size_t>(x)] = lerpAt(x, xScale, width);
+    const auto read = [&](int32_t x, int32_t y) {
+        if (trueColour) {
+            const uint8_t* p = BlindGetPixelPointer(x, y);
+            return RGBQUAD{p[0], p[1], p[2], 0};
+        }
+        return GetPaletteColor(BlindGetPixelIndex(x, y));
+    };
+    for (int32_t y = 0; y < newy; ++y) {
+        if (!KeepGoing(y, newy))
+            break;
+        const Lerp row = lerpAt(y, yScale, height);
+        for (int32_t x = 0; x < newx; ++x) {
+            const Lerp& col = columns[static_cast<size_t>(x)];
+            const RGBQUAD c00 = read(col.i0, row.i0), c10 = read(col.i1, row.i0);
+            const RGBQUAD c01 = read(col.i0, row.i1), c11 = read(col.i1, row.i1);
+            const auto mix = [&](uint8_t RGBQUAD::*ch) {
+                const float left = c00.*ch * (1.0f - row.d) + c01.*ch * row.d;
+                const float right = c10.*ch * (1.0f - row.d) + c11.*ch * row.d;
+                return static_cast<uint8_t>(
+                    std::clamp(std::lround(left * (1.0f - col.d) + right * col.d), 0l, 255l));
+            };
+            work.BlindSetPixelColor(x, y, RGBQUAD{mix(&RGBQUAD::rgbBlue), mix(&RGBQUAD::rgbGreen),
+                                                  mix(&RGBQUAD::rgbRed), 0},
+                                    false);
+        }
+    }
+    return HandOver(work, dst);
+}
+
+// Area average of a 24-bit image shrinking in both directions, with weights
+// in thousandths. Each source pixel is read once; a pixel on a column
+// boundary gives (1000 - w) thousandths to its cell and w to the next, a row
+// on a row boundary likewise into the next row of cells. The sums are 64-bit
+// (a large shrink gathers far more than 2^31 / 255000 pixels into a cell),
+// and each boundary is worked out from its index rather than by adding the
+// scale up, so the last boundary falls exactly on the right and top edges.
+void CRaster::ResampleAreaThousandths(CRaster& work, float xScale, float yScale)
+{
+    const int32_t width = head.biWidth;
+    const int32_t height = head.biHeight;
+    const int32_t newx = work.head.biWidth;
+    const int32_t newy = work.head.biHeight;
+    const int64_t divisor = std::max<int64_t>(1, static_cast<int64_t>(xScale * yScale * 1000.0f));
+
+    // Column c of the result ends at source column xEnd(c): pixels before it
+    // lie wholly in c; the pixel at or after it is split.
+    const auto boundary = [](int64_t index, int32_t size, int32_t cells) {
+        return static_cast<double>((index + 1) * size) / cells - 1.0;
+    };
+    std::vector<int32_t> cellOf(static_cast<size_t>(width));
+    std::vector<int32_t> split(static_cast<size_t>(width), -1);
+    {
+        int32_t c = 0;
+        double xEnd = boundary(0, width, newx);
+        for (int32_t x = 0; x < width; ++x) {
+            cellOf[static_cast<size_t>(x)] = c;
+            if (x >= xEnd && c < newx) {
+                split[static_cast<size_t>(x)] = static_cast<int32_t>((x - xEnd) * 1000.0);
+                ++c;
+                xEnd = boundary(c, width, newx);
+            }
+        }
+    }
+
+    const size_t cells = 3 * static_cast<size_t>(newx) + 3;
+    std::vector<int64_t> current(cells, 0);
+    std::vector<int64_t> next(cells, 0);
+    const auto writeCell = [&](int32_t c, int32_t r) {
+        if (c >= newx || r >= newy)
+            return;
+        uint8_t* out = work.GetBits(static_cast<uint32_t>(r)) + 3 * static_cast<size_t>(c);
+        for (int k = 0; k < 3; ++k)
+            out[k] = static_cast<uint8_t>(std::min<int64_t>(255, current[3 * static_cast<size_t>(c) + k] / divisor));
+    };
+
+    int32_t r = 0;
+    double yEnd = boundary(0, height, newy);
+    for (int32_t y = 0; y < height; ++y) {
+        if (!KeepGoing(y, height))
+            break;
+        const uint8_t* src = GetBits(static_cast<uint32_t>(y));
+        if (y < yEnd) {
+            for (int32_t x = 0; x < width; ++x) {
+                const size_t c = 3 * static_cast<size_t>(cellOf[static_cast<size_t>(x)]);
+                const int64_t w = split[static_cast<size_t>(x)];
+                for (int k = 0; k < 3; ++k) {
+                    const int64_t v = src[3 * x + k];
+                    if (w < 0) {
+                        current[c + k] += 1000 * v;
+                    } else {
+                        current[c + k] += (1000 - w) * v;
+                        current[c + 3 + k] += w * v;
+                    }
+                }
+            }
+            continue;
+        }
+        const int64_t wy = static_cast<int64_t>((y - yEnd) * 1000.0);
+        int32_t written = 0;
+        for (int32_t x = 0; x < width; ++x) {
+            const int32_t cell = cellOf[static_cast<size_t>(x)];
+            const size_t c = 3 * static_cast<size_t>(cell);
+            const int64_t w = split[static_cast<size_t>(x)];
+            for (int k = 0; k < 3; ++k) {
+                const int64_t v = src[3 * x + k];
+                if (w < 0) {
+                    current[c + k] += (1000 - wy) * v;
+                    next[c + k] += wy * v;
+                } else {
+                    current[c + k] += v * (1000 - w) * (1000 - wy) / 1000;
+                    next[c + k] += v * (1000 - w) * wy / 1000;
+                    current[c + 3 + k] += v * w * (1000 - wy) / 1000;
+                    next[c + 3 + k] += v * w * wy / 1000;
+                }
+            }
+            if (w >= 0) {
+                writeCell(cell, r);
+                written = cell + 1;
+            }
+        }
+        for (int32_t c = written; c < newx; ++c)
+            writeCell(c, r);
+        std::swap(current, next);
+        std::fill(next.begin(), next.end(), 0);
+        ++r;
+        yEnd = boundary(r, height, newy);
+    }
+    if (r < newy && !info.escape)
+        for (int32_t c = 0; c < newx; ++c)
+            writeCell(c, r);
+}
+
+// ---------------------------------------------------------------------------
+// Resample2
+
+bool CRaster::Resample2(int32_t newx, int32_t newy, InterpolationMethod method, OverflowMethod ofMethod, CRaster* dst,
+                        bool disableAveraging)
+{
+    if (!dib || newx < 1 || newy < 1)
+        return false;
+    const int32_t width = head.biWidth;
+    const int32_t height = head.biHeight;
+    if (newx == width && newy == height)
+        return CopyInto(dst);
+    const float xScale = static_cast<float>(width) / static_cast<float>(newx);
+    const float yScale = static_cast<float>(height) / static_cast<float>(newy);
+
+    CRaster work;
+    if (!CreateWorking(work, static_cast<uint32_t>(newx), static_cast<uint32_t>(newy), head.biBitCount, true))
+        return false;
+    const bool trueColour = head.biClrUsed == 0;
+    const bool average = (xScale > 1 || yScale > 1) && !disableAveraging;
+
+    if (average && trueColour && xScale > 1 && yScale > 1) {
+        ResampleAreaDirect(work, xScale, yScale, ofMethod);
+        return HandOver(work, dst);
+    }
+    for (int32_t y = 0; y < newy; ++y) {
+        if (!KeepGoing(y, newy))
+            break;
+        const float sy = (static_cast<float>(y) + 0.5f) * yScale - 0.5f;
+        for (int32_t x = 0; x < newx; ++x) {
+            const float sx = (static_cast<float>(x) + 0.5f) * xScale - 0.5f;
+            const RGBQUAD c = average ? GetAreaColorInterpolated(sx, sy, xScale, yScale, method, ofMethod, nullptr)
+                                      : GetPixelColorInterpolated(sx, sy, method, ofMethod, nullptr);
+            work.StoreColor(x, y, c);
+        }
+    }
+    return HandOver(work, dst);
+}
+
+// The area average of Resample2 for a 24-bit image shrinking both ways. The
+// weight of a source pixel in a result pixel's area is its column's share
+// times its row's share, so the sum runs separably: the area's rows are
+// summed column by column, then each result pixel sums its columns. Result
+// pixels whose area reaches a pixel outside the image go through the
+// general reader and its overflow method.
+void CRaster::ResampleAreaDirect(CRaster& work, float xScale, float yScale, OverflowMethod ofMethod)
+{
+    const int32_t width = head.biWidth;
+    const int32_t height = head.biHeight;
+    const int32_t newx = work.head.biWidth;
+    const int32_t newy = work.head.biHeight;
+    std::vector<BoxTaps> columns;
+    columns.reserve(static_cast<size_t>(newx));
+    for (int32_t x = 0; x < newx; ++x)
+        columns.push_back(BoxAxis(x, xScale, width));
+
+    const size_t lineLength = 3 * static_cast<size_t>(width);
+    std::vector<float> line(lineLength);
+    std::vector<float> alphaLine(alpha ? static_cast<size_t>(width) : 0);
+    for (int32_t y = 0; y < newy; ++y) {
+        if (!KeepGoing(y, newy))
+            break;
+        const BoxTaps rows = BoxAxis(y, yScale, height);
+        std::fill(line.begin(), line.end(), 0.0f);
+        std::fill(alphaLine.begin(), alphaLine.end(), 0.0f);
+        if (!rows.outside) {
+            for (size_t j = 0; j < rows.weight.size(); ++j) {
+                const int32_t sy = rows.first + static_cast<int32_t>(j);
+                const float wy = rows.weight[j];
+                const uint8_t* src = GetBits(static_cast<uint32_t>(sy));
+                float* acc = line.data();
+                for (size_t k = 0; k < lineLength; ++k)
+                    acc[k] += static_cast<float>(src[k]) * wy;
+                if (alpha) {
+                    const uint8_t* a = alpha + PlaneIndex(0, sy);
+                    for (int32_t k = 0; k < width; ++k)
+                        alphaLine[static_cast<size_t>(k)] += static_cast<float>(a[k]) * wy;
+                }
+            }
+        }
+        const float sy = (static_cast<float>(y) + 0.5f) * yScale - 0.5f;
+        for (int32_t x = 0; x < newx; ++x) {
+            const BoxTaps& cols = columns[static_cast<size_t>(x)];
+            RGBQUAD c{};
+            if (rows.outside || cols.outside) {
+                const float sx = (static_cast<float>(x) + 0.5f) * xScale - 0.5f;
+                c = GetAreaColorInterpolated(sx, sy, xScale, yScale, Bilinear, ofMethod, nullptr);
+            } else {
+                float sb = 0, sg = 0, sr = 0, sa = 0;
+                const float* p = line.data() + 3 * static_cast<size_t>(cols.first);
+                for (size_t i = 0; i < cols.weight.size(); ++i) {
+                    const float wx = cols.weight[i];
+                    sb += p[3 * i] * wx;
+                    sg += p[3 * i + 1] * wx;
+                    sr += p[3 * i + 2] * wx;
+                    if (alpha)
+                        sa += alphaLine[static_cast<size_t>(cols.first) + i] * wx;
+                }
+                const float surface = rows.extent * cols.extent;
+                c = RGBQUAD{AverageChannel(sb, surface), AverageChannel(sg, surface), AverageChannel(sr, surface),
+                            alpha ? AverageChannel(sa, surface) : uint8_t{0}};
+            }
+            work.StoreColor(x, y, c);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// QIShrink
+
+bool CRaster::QIShrink(int32_t newx, int32_t newy, CRaster* dst)
+{
+    if (!dib || newx <= 0 || newy <= 0)
+        return false;
+    const int32_t width = head.biWidth;
+    const int32_t height = head.biHeight;
+    if (newx > width || newy > height) {
+        SetLastError("QIShrink can't enlarge image");
+        return false;
+    }
+    if (newx == width && newy == height)
+        return CopyInto(dst);
+    CRaster work;
+    if (!CreateWorking(work, static_cast<uint32_t>(newx), static_cast<uint32_t>(newy), head.biBitCount, true))
+        return false;
+
+    // Source column x adds to cell cellOf[x]: the integer steps of the
+    // accumulator, worked out once for every row.
+    std::vector<int32_t> cellOf(static_cast<size_t>(width));
+    std::vector<int64_t> perRow(static_cast<size_t>(newx), 0);
+    {
+        int64_t accX = 0;
+        int32_t c = 0;
+        for (int32_t x = 0; x < width; ++x) {
+            accX += newx;
+            cellOf[static_cast<size_t>(x)] = c;
+            ++perRow[static_cast<size_t>(c)];
+            if (accX >= width) {
+                c = std::min(c + 1, newx - 1);
+                accX -= width;
+            }
+        }
+    }
+    // Blue, green, red and alpha sums per cell; 64-bit, so no shrink of an
+    // image under the memory cap can overflow them.
+    std::vector<uint64_t> sums(4 * static_cast<size_t>(newx), 0);
+    std::vector<int64_t> counts(static_cast<size_t>(newx), 0);
+    const bool trueColour = head.biClrUsed == 0;
+
+    int64_t accY = 0;
+    int32_t r = 0;
+    for (int32_t y = 0; y < height && r < newy; ++y) {
+        if (!KeepGoing(y, height))
+            break;
+        accY += newy;
+        if (trueColour) {
+            const uint8_t* src = GetBits(static_cast<uint32_t>(y));
+            uint64_t* s = sums.data();
+            for (int32_t x = 0; x < width; ++x) {
+                uint64_t* cell = s + 4 * static_cast<size_t>(cellOf[static_cast<size_t>(x)]);
+                cell[0] += src[3 * x];
+                cell[1] += src[3 * x + 1];
+                cell[2] += src[3 * x + 2];
+            }
+            if (alpha) {
+                const uint8_t* a = alpha + PlaneIndex(0, y);
+                for (int32_t x = 0; x < width; ++x)
+                    s[4 * static_cast<size_t>(cellOf[static_cast<size_t>(x)]) + 3] += a[x];
+            }
+        } else {
+            for (int32_t x = 0; x < width; ++x) {
+                const RGBQUAD c = GetPixelColor(x, y, true);
+                uint64_t* cell = sums.data() + 4 * static_cast<size_t>(cellOf[static_cast<size_t>(x)]);
+                cell[0] += c.rgbBlue;
+                cell[1] += c.rgbGreen;
+                cell[2] += c.rgbRed;
+                cell[3] += c.rgbReserved;
+            }
+        }
+        for (int32_t c = 0; c < newx; ++c)
+            counts[static_cast<size_t>(c)] += perRow[static_cast<size_t>(c)];
+        if (accY < height)
+            continue;
+        accY -= height;
+        for (int32_t c = 0; c < newx; ++c) {
+            const uint64_t* cell = sums.data() + 4 * static_cast<size_t>(c);
+            const auto n = static_cast<uint64_t>(std::max<int64_t>(1, counts[static_cast<size_t>(c)]));
+            const RGBQUAD mean{static_cast<uint8_t>(cell[0] / n), static_cast<uint8_t>(cell[1] / n),
+                               static_cast<uint8_t>(cell[2] / n), static_cast<uint8_t>(cell[3] / n)};
+            work.StoreColor(c, r, mean);
+        }
+        ++r;
+        std::fill(sums.begin(), sums.end(), 0);
+        std::fill(counts.begin(), counts.end(), 0);
+    }
+    return HandOver(work, dst);
+}

@@ -1,0 +1,204 @@
+// Resample, Resample2 and QIShrink.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "imagecodec/core/Raster.h"
+#include "tests/imagecodec/transforms/TransformTestImages.h"
+
+namespace {
+
+using namespace TransformTestImages;
+
+TEST(RasterResample, SameSizeCopiesIntoDestinationOnly)
+{
+    CRaster image = RandomRgb(5, 4, 1);
+    ASSERT_TRUE(image.AlphaCreate());
+    const auto before = Pixels(image);
+    CRaster dst;
+    ASSERT_TRUE(image.Resample(5, 4, 0, &dst));
+    EXPECT_EQ(Pixels(dst), before);
+    EXPECT_TRUE(dst.AlphaIsValid());
+    ASSERT_TRUE(image.Resample(5, 4, 0));
+    EXPECT_EQ(Pixels(image), before);
+    EXPECT_TRUE(image.AlphaIsValid());
+    EXPECT_FALSE(image.Resample(0, 4, 0));
+    EXPECT_FALSE(image.Resample2(5, -1));
+}
+
+TEST(RasterResample, ModesOnSmallImages)
+{
+    CRaster source = MakeRgb(4, 4, [](int x, int y) { return uint32_t(0x0A0000 * x + 0x000A00 * y + 4 * x + 8 * y); });
+    CRaster nearest(source);
+    ASSERT_TRUE(nearest.Resample(2, 2, 1));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(Rgb(nearest.GetPixelColor(x, y)), Rgb(source.GetPixelColor(2 * x, 2 * y)));
+
+    // Mode 0 shrinking a 24-bit image: each result pixel is its block's mean.
+    CRaster area = RandomRgb(4, 4, 9);
+    CRaster shrunk(area);
+    ASSERT_TRUE(shrunk.Resample(2, 2, 0));
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            int sum[3] = {};
+            for (int j = 0; j < 2; ++j)
+                for (int i = 0; i < 2; ++i) {
+                    const auto c = area.GetPixelColor(2 * x + i, 2 * y + j);
+                    sum[0] += c.rgbBlue;
+                    sum[1] += c.rgbGreen;
+                    sum[2] += c.rgbRed;
+                }
+            const auto c = shrunk.GetPixelColor(x, y);
+            EXPECT_EQ(c.rgbBlue, sum[0] / 4);
+            EXPECT_EQ(c.rgbGreen, sum[1] / 4);
+            EXPECT_EQ(c.rgbRed, sum[2] / 4);
+        }
+    }
+
+    // Wider, same height: bilinear, not area averaging.
+    CRaster ramp = MakeRgb(32, 32, [](int x, int) { return uint32_t(8 * x); });
+    ASSERT_TRUE(ramp.Resample(64, 32, 0));
+    EXPECT_EQ(ramp.GetPixelColor(3, 5).rgbBlue, 12); // x = 1.5: between 8 and 16
+
+    // Bicubic B-spline of a flat image stays flat; of a palette image too.
+    CRaster flat = MakeRgb(9, 7, [](int, int) { return 0x4080C0u; });
+    ASSERT_TRUE(flat.Resample(20, 3, 2));
+    for (uint32_t v : Pixels(flat))
+        EXPECT_EQ(v, 0x4080C0u);
+    CRaster indexed = MakeIndexed(6, 6, 8, [](int, int) { return 17; });
+    const uint32_t colour = Rgb(indexed.GetPaletteColor(17));
+    ASSERT_TRUE(indexed.Resample(3, 9, 2));
+    EXPECT_EQ(Rgb(indexed.GetPixelColor(2, 8)), colour);
+}
+
+TEST(RasterResample, AlphaDroppedByResampleKeptByResample2)
+{
+    CRaster image = RandomRgb(8, 8, 2);
+    ASSERT_TRUE(image.AlphaCreate());
+    image.AlphaSet(uint8_t(90));
+    CRaster a(image), b(image);
+    ASSERT_TRUE(a.Resample(4, 4, 0));
+    EXPECT_FALSE(a.AlphaIsValid());
+    ASSERT_TRUE(b.Resample2(4, 4, CRaster::Bilinear));
+    ASSERT_TRUE(b.AlphaIsValid());
+    EXPECT_EQ(b.AlphaGet(3, 3), 90);
+}
+
+TEST(RasterResample, Resample2AveragesOrInterpolates)
+{
+    CRaster image = RandomRgb(40, 30, 4);
+    CRaster averaged(image);
+    ASSERT_TRUE(averaged.Resample2(13, 7, CRaster::Bicubic, CRaster::OverflowRepeat));
+    // The direct area sum agrees with the general area reader.
+    const float xs = 40.0f / 13, ys = 30.0f / 7;
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 13; ++x) {
+            const auto want = image.GetAreaColorInterpolated((x + 0.5f) * xs - 0.5f, (y + 0.5f) * ys - 0.5f, xs, ys,
+                                                             CRaster::Bicubic, CRaster::OverflowRepeat);
+            const auto got = averaged.GetPixelColor(x, y);
+            EXPECT_NEAR(got.rgbBlue, want.rgbBlue, 1);
+            EXPECT_NEAR(got.rgbGreen, want.rgbGreen, 1);
+            EXPECT_NEAR(got.rgbRed, want.rgbRed, 1);
+        }
+    }
+    // Averaging disabled: a point read at the source point.
+    CRaster point(image);
+    ASSERT_TRUE(point.Resample2(20, 15, CRaster::NearestNeighbour, CRaster::OverflowRepeat, nullptr, true));
+    EXPECT_EQ(Rgb(point.GetPixelColor(4, 6)), Rgb(image.GetPixelColor(9, 13)));
+    // Enlarging a palette image interpolates and writes the nearest entry.
+    CRaster indexed = MakeIndexed(4, 4, 8, [](int x, int y) { return x + 4 * y; });
+    ASSERT_TRUE(indexed.Resample2(8, 8, CRaster::NearestNeighbour));
+    EXPECT_EQ(indexed.GetPixelIndex(7, 7), 15);
+}
+
+TEST(RasterResample, QIShrinkBoxes)
+{
+    CRaster image = MakeRgb(4, 1, [](int x, int) { return uint32_t(10 * (x + 1)); });
+    CRaster half(image);
+    ASSERT_TRUE(half.QIShrink(2, 1));
+    EXPECT_EQ(half.GetPixelColor(0, 0).rgbBlue, 15);
+    EXPECT_EQ(half.GetPixelColor(1, 0).rgbBlue, 35);
+
+    CRaster tall = RandomRgb(5, 6, 8);
+    CRaster columns(tall);
+    ASSERT_TRUE(columns.QIShrink(5, 3));
+    for (int x = 0; x < 5; ++x) {
+        const auto a = tall.GetPixelColor(x, 0), b = tall.GetPixelColor(x, 1);
+        EXPECT_EQ(columns.GetPixelColor(x, 0).rgbRed, (a.rgbRed + b.rgbRed) / 2);
+    }
+
+    CRaster big(image);
+    EXPECT_FALSE(big.QIShrink(5, 1));
+    EXPECT_STREQ(big.GetLastError(), "QIShrink can't enlarge image");
+    EXPECT_EQ(big.GetWidth(), 4u);
+
+    // Palette image with alpha: colours averaged, the nearest entry written,
+    // alpha averaged into a plane of its own.
+    CRaster grey(4, 2, 8);
+    grey.SetGrayPalette();
+    for (int x = 0; x < 4; ++x) {
+        grey.SetPixelIndex(x, 0, uint8_t(20 * x));
+        grey.SetPixelIndex(x, 1, uint8_t(20 * x + 40));
+    }
+    ASSERT_TRUE(grey.AlphaCreate());
+    grey.AlphaSet(0, 0, 0);
+    ASSERT_TRUE(grey.QIShrink(2, 1));
+    EXPECT_EQ(grey.GetPixelIndex(0, 0), 30);
+    EXPECT_EQ(grey.GetPixelIndex(1, 0), 70);
+    EXPECT_EQ(grey.AlphaGet(0, 0), 191);
+}
+
+TEST(RasterResample, LargeAreasDoNotOverflow)
+{
+    // Resample's thousandths: 40000 pixels x 255 x 1000 passes 2^31.
+    CRaster white = MakeRgb(200, 200, [](int, int) { return 0xFFFFFFu; });
+    ASSERT_TRUE(white.Resample(1, 1, 0));
+    EXPECT_EQ(Rgb(white.GetPixelColor(0, 0)), 0xFFFFFFu);
+
+    // QIShrink's sums: more than 2^32 / 255 pixels in one cell.
+    CRaster huge(4200, 4100, 24);
+    std::memset(huge.GetBits(), 0xFF, size_t(huge.GetEffWidth()) * huge.GetHeight());
+    ASSERT_TRUE(huge.QIShrink(1, 1));
+    EXPECT_EQ(Rgb(huge.GetPixelColor(0, 0)), 0xFFFFFFu);
+}
+
+TEST(RasterResample, RightAndTopEdgesAreWritten)
+{
+    // Ratios whose steps do not add up exactly in single precision: every
+    // result pixel of a flat image, the last column and row included, keeps
+    // the colour.
+    const std::pair<int, int> sizes[][2] = {{{1000, 777}, {333, 259}}, {{997, 601}, {996, 600}}, {{301, 7}, {7, 3}}};
+    for (const auto& s : sizes) {
+        const auto [w, h] = s[0];
+        const auto [nw, nh] = s[1];
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " -> " + std::to_string(nw) + "x" + std::to_string(nh));
+        const CRaster flat = MakeRgb(w, h, [](int, int) { return 0xC8C8C8u; });
+        for (int op = 0; op < 3; ++op) {
+            CRaster image(flat);
+            ASSERT_TRUE(op == 0   ? image.Resample(nw, nh, 0)
+                        : op == 1 ? image.Resample2(nw, nh, CRaster::Bilinear, CRaster::OverflowRepeat)
+                                  : image.QIShrink(nw, nh));
+            ASSERT_EQ(int(image.GetWidth()), nw);
+            for (int y = 0; y < nh; ++y)
+                for (int x = 0; x < nw; ++x)
+                    ASSERT_NEAR(image.GetPixelColor(x, y).rgbGreen, 0xC8, 1) << "op " << op << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST(RasterResample, EscapeKeepsPartialResult)
+{
+    CRaster image = MakeRgb(64, 64, [](int, int) { return 0xFFFFFFu; });
+    image.SetEscape(1);
+    ASSERT_TRUE(image.QIShrink(8, 8));
+    EXPECT_EQ(image.GetWidth(), 8u);
+    EXPECT_EQ(Rgb(image.GetPixelColor(0, 0)), 0u); // nothing computed yet
+
+    CRaster done = MakeRgb(64, 64, [](int, int) { return 0xFFFFFFu; });
+    ASSERT_TRUE(done.Resample2(16, 16, CRaster::Bilinear));
+    EXPECT_EQ(done.GetProgress(), 93); // last row published: 100 * 15 / 16
+}
+
+} // namespace
