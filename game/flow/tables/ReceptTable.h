@@ -1,0 +1,21 @@
+// The recipe table: for each of the 50 levels, in level order, the recipe
+// picture keys that the player learns by winning that level for the first
+// time. Built in code at first use and kept for the rest of the run; the
+// level screen, the new-recipe notice and the cooking book read it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+using ReceptTable = std::vector<std::vector<std::string>>;
+
+// The table, built first when it is empty.
+const ReceptTable& GetReceptTable();
+// Appends the 50 groups; does nothing when the table is built already.
+void BuildReceptTable();
+// A new empty group at the end of the table.
+void AppendReceptTableRow();
+// A key at the end of the last group (a first group is made when none is).
+void AppendReceptKey(const std::string& key);
+// The keys that level `levelNumber` (1..50) introduces; empty outside the table.
+const std::vector<std::string>& ReceptsOfLevel(int levelNumber);
