@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/animation/AnimationData.h"
 #include "framework/animation/AnimationObject.h"
 #include "framework/animation/Drawable.h"
-#include "framework/animation/NamedPart.h"
+#include "framework/animation/IAnimationData.h"
+#include "framework/animation/INamedPart.h"
+#include "framework/animation/IObjectData.h"
+#include "framework/animation/IScene.h"
 #include "framework/animation/ObjectAnimationAbstract.h"
-#include "framework/animation/ObjectData.h"
-#include "framework/animation/Scene.h"
 #include "framework/animation/Sound.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/animation/TextSprite.h"
