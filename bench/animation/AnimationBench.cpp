@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/animation/AnimationData.h"
 #include "framework/animation/AnimationObject.h"
 #include "framework/animation/Drawable.h"
-#include "framework/animation/NamedPart.h"
+#include "framework/animation/IAnimationData.h"
+#include "framework/animation/INamedPart.h"
+#include "framework/animation/IObjectData.h"
 #include "framework/animation/ObjectAnimationAbstract.h"
-#include "framework/animation/ObjectData.h"
 #include "framework/animation/ParamTrack.h"
 #include "framework/animation/PropertiesTransform.h"
 

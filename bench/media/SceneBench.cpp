@@ -27,7 +27,7 @@
 #include "framework/resources/AnimationData.h"
 #include "framework/resources/NamedPart.h"
 #include "framework/resources/Resource.h"
-#include "tests/animation/DrawableFakes.h"
+#include "tests/support/DrawableFakes.h"
 #include "tests/support/RecordingEngine.h"
 
 namespace {

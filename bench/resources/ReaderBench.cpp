@@ -29,7 +29,7 @@ std::string ReadFile(const std::filesystem::path& path)
 // The script of the sample content, and a folder for the byte code.
 struct Fixture {
     Fixture()
-        : script(ReadFile(std::filesystem::path(PPP_SOURCE_DIR) / "content" / "Animation" / "effects.as")),
+        : script(ReadFile(std::filesystem::path(PPP_CONTENT_BUILT) / "Animation" / "effects.as")),
           folder(std::filesystem::temp_directory_path() / "ppp-reader-bench")
     {
         std::filesystem::create_directories(folder);

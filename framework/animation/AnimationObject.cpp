@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "framework/animation/Drawable.h"
-#include "framework/animation/NamedPart.h"
-#include "framework/animation/ObjectData.h"
-#include "framework/animation/Particle.h"
+#include "framework/animation/INamedPart.h"
+#include "framework/animation/IObjectData.h"
+#include "framework/animation/IParticle.h"
 #include "framework/animation/Sound.h"
 #include "framework/animation/TextSource.h"
 #include "framework/animation/TextSprite.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "framework/animation/Animation.h"
-#include "framework/animation/AnimationData.h"
+#include "framework/animation/IAnimationData.h"
+#include "framework/animation/IScene.h"
 #include "framework/animation/ObjectAnimation.h"
 #include "framework/animation/PropertiesTransform.h"
-#include "framework/animation/Scene.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "framework/animation/CurveInterface.h"
+#include "framework/animation/ICurve.h"
 #include "framework/animation/PropertiesTransform.h"
 
 namespace GF {

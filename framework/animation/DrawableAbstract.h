@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "framework/animation/Animation.h"
-#include "framework/animation/AnimationData.h"
 #include "framework/animation/Drawable.h"
+#include "framework/animation/IAnimationData.h"
 #include "framework/animation/IDrawableObjectData.h"
+#include "framework/animation/IPropertiesTransform.h"
+#include "framework/animation/IScene.h"
 #include "framework/animation/ObjectAnimationAbstract.h"
 #include "framework/animation/ParamNames.h"
 #include "framework/animation/ParamTrack.h"
 #include "framework/animation/PropertiesTransform.h"
-#include "framework/animation/PropertiesTransformInterface.h"
-#include "framework/animation/Scene.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/Holder.h"
 

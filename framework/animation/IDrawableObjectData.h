@@ -5,9 +5,9 @@
 // keys name (images or text descriptions).
 #pragma once
 
+#include "framework/animation/IObjectData.h"
 #include "framework/animation/ISubstAnimationDescription.h"
 #include "framework/animation/KeyLists.h"
-#include "framework/animation/ObjectData.h"
 
 namespace GF {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "framework/animation/Animation.h"
+#include "framework/animation/IObjectData.h"
 #include "framework/animation/ObjectAnimation.h"
-#include "framework/animation/ObjectData.h"
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "framework/animation/ParamModifierInterface.h"
-#include "framework/core/Holder.h"
+#include "framework/animation/IParamModifier.h"
 #include "framework/animation/KeyLists.h"
+#include "framework/core/Holder.h"
 
 namespace GF::Eng {
 

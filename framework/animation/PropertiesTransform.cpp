@@ -1,6 +1,6 @@
 #include "framework/animation/PropertiesTransform.h"
 
-#include "framework/animation/PropertiesTransformInterface.h"
+#include "framework/animation/IPropertiesTransform.h"
 #include "framework/core/MathUtil.h"
 
 namespace {

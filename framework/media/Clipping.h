@@ -5,13 +5,13 @@
 #pragma once
 
 #include "framework/animation/Drawable.h"
+#include "framework/animation/IParamModifier.h"
+#include "framework/animation/IPropertiesTransform.h"
+#include "framework/animation/IScene.h"
 #include "framework/animation/ObjectAnimationAbstract.h"
-#include "framework/animation/ParamModifierInterface.h"
 #include "framework/animation/ParamNames.h"
 #include "framework/animation/ParamTrack.h"
 #include "framework/animation/PropertiesTransform.h"
-#include "framework/animation/PropertiesTransformInterface.h"
-#include "framework/animation/Scene.h"
 #include "framework/core/Holder.h"
 #include "framework/core/Rect.h"
 #include "framework/resources/ClippingObjectData.h"

@@ -11,7 +11,7 @@
 
 #include "framework/core/Holder.h"
 #include "framework/media/ChangeMusic.h"
-#include "framework/media/MusicInterface.h"
+#include "framework/media/IMusic.h"
 #include "framework/resources/Snd.h"
 #include "platform/Engine.h"
 

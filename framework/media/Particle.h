@@ -7,14 +7,14 @@
 #pragma once
 
 #include "framework/animation/Drawable.h"
+#include "framework/animation/IParamModifier.h"
+#include "framework/animation/IParticle.h"
+#include "framework/animation/IPropertiesTransform.h"
+#include "framework/animation/IScene.h"
 #include "framework/animation/ObjectAnimationAbstract.h"
-#include "framework/animation/ParamModifierInterface.h"
 #include "framework/animation/ParamNames.h"
 #include "framework/animation/ParamTrack.h"
-#include "framework/animation/Particle.h"
 #include "framework/animation/PropertiesTransform.h"
-#include "framework/animation/PropertiesTransformInterface.h"
-#include "framework/animation/Scene.h"
 #include "framework/core/Holder.h"
 #include "framework/media/EngParticleSystem.h"
 #include "framework/resources/Image.h"

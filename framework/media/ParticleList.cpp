@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "framework/animation/Drawable.h"
+#include "framework/animation/IScene.h"
 #include "framework/animation/ObjectAnimation.h"
-#include "framework/animation/Scene.h"
 #include "framework/core/ProcessWide.h"
 
 namespace GF::Eng {

@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "framework/animation/Particle.h"
+#include "framework/animation/IParticle.h"
 #include "framework/core/Holder.h"
 
 namespace GF::Eng {

@@ -4,12 +4,12 @@
 // of an engine bounding box to a screen rectangle.
 #pragma once
 
-#include "framework/animation/ParamModifierInterface.h"
+#include "framework/animation/IParamModifier.h"
+#include "framework/animation/KeyLists.h"
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/EngRect.h"
 #include "framework/core/Holder.h"
 #include "framework/core/Rect.h"
-#include "framework/animation/KeyLists.h"
 
 namespace GF::Eng {
 

@@ -13,7 +13,7 @@
 
 #include "framework/animation/Animation.h"
 #include "framework/animation/Drawable.h"
-#include "framework/animation/Scene.h"
+#include "framework/animation/IScene.h"
 #include "framework/core/Holder.h"
 #include "framework/core/Point.h"
 

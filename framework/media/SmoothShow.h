@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "framework/animation/Scene.h"
+#include "framework/animation/IScene.h"
 #include "framework/core/Delegate.h"
 #include "framework/core/DelegateList.h"
 #include "framework/core/EngineRef.h"

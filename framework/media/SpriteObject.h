@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "framework/animation/DrawableAbstract.h"
-#include "framework/animation/ParamModifierInterface.h"
+#include "framework/animation/IParamModifier.h"
 #include "framework/core/Holder.h"
 #include "framework/core/Rect.h"
-#include "framework/media/SpriteInterface.h"
+#include "framework/media/ISprite.h"
 #include "framework/resources/EngSprite.h"
 #include "framework/resources/Image.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "framework/animation/DrawableAbstract.h"
-#include "framework/animation/ParamModifierInterface.h"
+#include "framework/animation/IParamModifier.h"
 #include "framework/animation/TextSprite.h"
 #include "framework/core/EngColor.h"
 #include "framework/core/Holder.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/animation/AnimationData.h"
-#include "framework/animation/NamedPart.h"
-#include "framework/animation/ObjectData.h"
+#include "framework/animation/IAnimationData.h"
+#include "framework/animation/INamedPart.h"
+#include "framework/animation/IObjectData.h"
 #include "framework/core/Holder.h"
 
 namespace GF::Eng {

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/animation/AnimationData.h"
+#include "framework/animation/IAnimationData.h"
 #include "framework/core/Holder.h"
 
 namespace GF::Eng {

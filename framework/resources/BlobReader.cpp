@@ -6,13 +6,11 @@ namespace GF {
 
 namespace Eng {
 
-CBlobReader::CBlobReader() : m_engine(engCreate(ENG_VERSION)) {}
+CBlobReader::CBlobReader() = default;
 
 CBlobReader::~CBlobReader()
 {
     Free();
-    if (m_engine)
-        m_engine->Release();
 }
 
 void CBlobReader::Free()

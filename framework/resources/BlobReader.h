@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "framework/core/EngineRef.h"
 #include "framework/core/Holder.h"
 #include "framework/core/InputStream.h"
 #include "framework/core/RefCount.h"
@@ -47,7 +48,7 @@ private:
     size_t m_size = 0;
     size_t m_position = 0;
     uint8_t* m_data = nullptr;
-    IEngine* m_engine = nullptr;
+    CEngineRef m_engine;
 };
 
 }  // namespace Eng

@@ -2,7 +2,7 @@
 // modifiers; its player is the clipping object.
 #pragma once
 
-#include "framework/animation/ObjectData.h"
+#include "framework/animation/IObjectData.h"
 #include "framework/resources/ObjectData.h"
 
 namespace GF {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "framework/animation/NamedPart.h"
+#include "framework/animation/INamedPart.h"
 
 namespace GF::Eng {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "framework/animation/IObjectData.h"
 #include "framework/animation/ObjectAnimation.h"
-#include "framework/animation/ObjectData.h"
 #include "framework/core/EngineLog.h"
 
 namespace GF::Eng {

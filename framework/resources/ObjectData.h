@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "framework/animation/ObjectData.h"
-#include "framework/core/Holder.h"
+#include "framework/animation/IObjectData.h"
 #include "framework/animation/KeyLists.h"
+#include "framework/core/Holder.h"
 
 namespace GF::Eng {
 

@@ -3,7 +3,7 @@
 // keys are particle-system ids.
 #pragma once
 
-#include "framework/animation/ObjectData.h"
+#include "framework/animation/IObjectData.h"
 #include "framework/resources/ObjectData.h"
 
 namespace GF {

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/animation/AnimationData.h"
+#include "framework/animation/IAnimationData.h"
 #include "framework/core/Holder.h"
 #include "framework/media/Font.h"
 #include "framework/resources/AnimationDataMap.h"

@@ -2,7 +2,7 @@
 // "ActionSound" and "ParamSound" keys trigger and shape the sounds.
 #pragma once
 
-#include "framework/animation/ObjectData.h"
+#include "framework/animation/IObjectData.h"
 #include "framework/resources/ObjectData.h"
 
 namespace GF {

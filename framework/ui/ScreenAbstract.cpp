@@ -4,9 +4,9 @@
 #include <limits>
 #include <utility>
 
-#include "framework/animation/AnimationData.h"
 #include "framework/animation/AnimationObject.h"
 #include "framework/animation/Drawable.h"
+#include "framework/animation/IAnimationData.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/animation/TextSprite.h"
 #include "framework/core/CoreSingletons.h"

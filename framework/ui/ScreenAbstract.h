@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/animation/Animation.h"
-#include "framework/animation/Scene.h"
+#include "framework/animation/IScene.h"
 #include "framework/core/Delegate.h"
 #include "framework/core/DelegateList.h"
 #include "framework/core/Holder.h"

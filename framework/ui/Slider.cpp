@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "framework/animation/AnimationData.h"
-#include "framework/animation/NamedPart.h"
+#include "framework/animation/IAnimationData.h"
+#include "framework/animation/INamedPart.h"
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/ui/ScreenAbstract.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "DrawableFakes.h"
 #include "framework/animation/Curve.h"
 #include "framework/animation/LineCalcStrategy.h"
+#include "tests/support/DrawableFakes.h"
 #include "tests/support/ScopedEngine.h"
 
 namespace {
@@ -48,7 +48,7 @@ public:
 // A scene that keeps its lists the way a screen's scene does: it updates its
 // animations, lets go of the done ones (ReleaseLinks, then out of the list),
 // and on Reset ends the links of everything it holds.
-class PlayingScene : public fakes::Scene {
+class PlayingScene : public RecordingScene {
 public:
     explicit PlayingScene(const std::map<std::string, THolder<IAnimationData>>& catalogue) : m_catalogue(catalogue)
     {

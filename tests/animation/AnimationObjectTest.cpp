@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "AnimationFakes.h"
-#include "DrawableFakes.h"
 #include "framework/animation/TextSource.h"
+#include "tests/support/AnimationFakes.h"
+#include "tests/support/DrawableFakes.h"
 #include "tests/support/ScopedEngine.h"
 
 namespace {
@@ -207,7 +207,7 @@ TEST_F(AnimationObjectTest, ShowAfterDelaysVisibilityWithoutMovingClock)
 
 TEST_F(AnimationObjectTest, StopAfterMakesDoneAndSceneLinks)
 {
-    THolder<fakes::Scene> scene(new fakes::Scene());
+    THolder<RecordingScene> scene(new RecordingScene());
     anim->SetScene(THolder<IScene>(scene.Get()));
     ASSERT_EQ(scene->animations.size(), 1u);
     EXPECT_EQ(Child("sprite")->scene.Get(), nullptr);
@@ -430,7 +430,7 @@ TEST_F(AnimationObjectTest, ReleaseLinksLeavesTheSceneUntoldDisposeTellsIt)
     for (const bool dispose : {false, true}) {
         SCOPED_TRACE(dispose);
         THolder<CAnimationObject> a = data->CreateAnimationObject();
-        THolder<fakes::Scene> scene(new fakes::Scene());
+        THolder<RecordingScene> scene(new RecordingScene());
         a->SetScene(THolder<IScene>(scene.Get()));
         a->SetContainer(CAnimationObject::ContainerPtr(box.Get()), true);
         THolder<IObjectAnimation> sprite = a->FindObjectByName("sprite");

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "AnimationFakes.h"
 #include "framework/animation/Curve.h"
 #include "framework/animation/LineCalcStrategy.h"
 #include "framework/animation/ParabolaCalcStrategy.h"
+#include "tests/support/AnimationFakes.h"
 
 namespace {
 

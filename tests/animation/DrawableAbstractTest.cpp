@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DrawableFakes.h"
+#include "tests/support/DrawableFakes.h"
 #include "tests/support/ScopedEngine.h"
 
 using namespace GF;
@@ -148,7 +148,7 @@ TEST_F(DrawableTest, LayerChangeAsksTheSceneToSortOnce)
 {
     data->layer->Get() = {MakeKey<LayerKey>(0, PARAM_MODE_HOLD, 100.0f), MakeKey<LayerKey>(7, PARAM_MODE_HOLD, 100.0f)};
     drawfakes::Drawable& d = Bind();
-    THolder<drawfakes::RecordingScene> scene(new drawfakes::RecordingScene());
+    THolder<RecordingScene> scene(new RecordingScene());
     d.SetScene(THolder<IScene>(scene.Get()));
     ASSERT_TRUE(animation->PlayByName("all", 1, false));
     Step(50.0f);
@@ -163,8 +163,8 @@ TEST_F(DrawableTest, LayerChangeAsksTheSceneToSortOnce)
 TEST_F(DrawableTest, SceneIsToldOnlyAboutVisibleChanges)
 {
     drawfakes::Drawable& d = Bind();
-    THolder<drawfakes::RecordingScene> a(new drawfakes::RecordingScene());
-    THolder<drawfakes::RecordingScene> b(new drawfakes::RecordingScene());
+    THolder<RecordingScene> a(new RecordingScene());
+    THolder<RecordingScene> b(new RecordingScene());
 
     d.SetVisible(false);  // no scene yet: nothing to tell
     d.SetScene(THolder<IScene>(a.Get()));
@@ -199,7 +199,7 @@ TEST_F(DrawableTest, SubstitutedAnimationsArePlacedInTheDrawableAndShareItsScene
     EXPECT_FALSE(sub->IsFinished());  // plays "all"
     EXPECT_EQ(registry.requests.back(), (std::pair<std::string, std::string>{"fx", "missing"}));
 
-    THolder<drawfakes::RecordingScene> scene(new drawfakes::RecordingScene());
+    THolder<RecordingScene> scene(new RecordingScene());
     animation->SetDrawablesScene(THolder<IScene>(scene.Get()));
     auto* starSprite = dynamic_cast<fakes::Player*>(sub->ChildByIndex(0).Get());
     ASSERT_NE(starSprite, nullptr);
@@ -211,7 +211,7 @@ TEST_F(DrawableTest, SubstitutedAnimationsArePlacedInTheDrawableAndShareItsScene
     EXPECT_TRUE(scene->animations.empty());
 
     // The drawable's own scene and visibility reach the substituted drawables.
-    THolder<drawfakes::RecordingScene> other(new drawfakes::RecordingScene());
+    THolder<RecordingScene> other(new RecordingScene());
     d.SetScene(THolder<IScene>(other.Get()));
     EXPECT_EQ(starSprite->scene.Get(), other.Get());
     d.SetVisible(false);
@@ -376,7 +376,7 @@ TEST_F(DrawableTest, DetachLeavesAnimationAndSceneButKeepsSubstitutedList)
     AddSubst("star");
     data->Substitute("fx", "star");
     drawfakes::Drawable& d = Bind();
-    THolder<drawfakes::RecordingScene> scene(new drawfakes::RecordingScene());
+    THolder<RecordingScene> scene(new RecordingScene());
     d.SetScene(THolder<IScene>(scene.Get()));
     THolder<IObjectAnimation> keep(static_cast<IObjectAnimation*>(&d));
 

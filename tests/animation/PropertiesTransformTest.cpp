@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "framework/animation/IPropertiesTransform.h"
 #include "framework/animation/PropertiesTransform.h"
-#include "framework/animation/PropertiesTransformInterface.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "framework/animation/Drawable.h"
+#include "framework/animation/IParticle.h"
+#include "framework/animation/IScene.h"
 #include "framework/animation/ObjectAnimationAbstract.h"
-#include "framework/animation/Particle.h"
-#include "framework/animation/Scene.h"
 #include "framework/core/Holder.h"
 #include "framework/media/ParticleList.h"
 #include "framework/media/Scene.h"

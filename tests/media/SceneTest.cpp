@@ -11,7 +11,7 @@
 #include "framework/resources/AnimationData.h"
 #include "framework/resources/NamedPart.h"
 #include "framework/resources/Resource.h"
-#include "tests/animation/DrawableFakes.h"
+#include "tests/support/DrawableFakes.h"
 
 using namespace GF;
 using GF::Eng::CScene;

@@ -289,9 +289,8 @@ TEST_F(ReaderMethods, GlobalVariablesRunUnderTheBudgetAndHoldNoReader)
 
 TEST_F(ReaderMethods, SampleContentScriptBuildsAndFills)
 {
-    // The sources of the sample content sit beside the tests' fixtures.
-    const std::filesystem::path source =
-        std::filesystem::path(TestDataDir()).parent_path().parent_path() / "content" / "Animation" / "effects.as";
+    // The script as the content builder joined it from its fragments.
+    const std::filesystem::path source = std::filesystem::path(ContentDir()) / "Animation" / "effects.as";
     std::ifstream in(source, std::ios::binary);
     ASSERT_TRUE(in) << "no sample content at " << source;
     std::stringstream text;

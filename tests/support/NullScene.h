@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "framework/animation/Scene.h"
+#include "framework/animation/IScene.h"
 
 class NullScene : public GF::IScene {
 public:

@@ -8,6 +8,7 @@
 #include "tools/contentgen/NamedSoundBuilder.h"
 #include "tools/contentgen/ParticleFile.h"
 #include "tools/contentgen/PngWriter.h"
+#include "tools/contentgen/ScriptFragments.h"
 #include "tools/contentgen/ScriptManifest.h"
 #include "tools/contentgen/SourceFile.h"
 #include "tools/contentgen/SvgRenderer.h"
@@ -116,12 +117,14 @@ bool addEffects(const fs::path& sourcePath, const std::vector<std::string>& text
 bool ContentBuilder::generate(const Options& options, PackWriter& pack, std::string& error)
 {
     const fs::path src = options.sourceDir;
-    std::string script;
-    if (!readSourceFile(src / "Animation" / "effects.as", script, error))
+    // The description script, joined from its fragments.
+    ScriptFragments fragments;
+    if (!fragments.load(src / "Animation", error))
         return false;
+    const std::string& script = fragments.script();
     ScriptManifest manifest;
     if (!ScriptManifest::parse(script, manifest, error)) {
-        error = "effects.as: " + error;
+        error = "effects.as: " + fragments.locate(error);
         return false;
     }
 

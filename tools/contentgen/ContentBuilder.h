@@ -1,5 +1,6 @@
-// Builds the sample content from the source folder (content/): reads the
-// description script's registrations, generates every texture, font, sound,
+// Builds the sample content from the source folder (content/): joins the
+// description script from its fragments (content/Animation/*.as) and reads
+// its registrations, generates every texture, font, sound,
 // particle system and the text table, and writes the resource pack
 // "resource.dat" plus loose copies into the output folder.
 #pragma once

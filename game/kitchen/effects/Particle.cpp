@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "framework/animation/ObjectData.h"
+#include "framework/animation/IObjectData.h"
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/resources/ResourceCache.h"
 

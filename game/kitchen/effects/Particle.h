@@ -9,10 +9,10 @@
 
 #include "framework/animation/Animation.h"
 #include "framework/animation/Drawable.h"
+#include "framework/animation/IObjectData.h"
+#include "framework/animation/IParticle.h"
+#include "framework/animation/IScene.h"
 #include "framework/animation/ObjectAnimation.h"
-#include "framework/animation/ObjectData.h"
-#include "framework/animation/Particle.h"
-#include "framework/animation/Scene.h"
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"
 #include "game/kitchen/effects/ParticleManager.h"

@@ -154,7 +154,8 @@ protected:
         int err = 0;
         zip = zip_open((*contentDir + "/resource.dat").c_str(), ZIP_RDONLY, &err);
         ASSERT_NE(zip, nullptr) << "no pack in " << *contentDir;
-        script = new std::string(readText(PPP_CONTENT_SOURCE "/Animation/effects.as"));
+        // The script as the builder joined it from its fragments.
+        script = new std::string(readText(*contentDir + "/Animation/effects.as"));
         recorder = new Recorder;
         scriptRan = runScript(*script, *recorder);
     }

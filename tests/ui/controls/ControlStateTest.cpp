@@ -50,7 +50,7 @@ protected:
         AddLayout("screen", layout.root);
         AddTexts({{"item_ok", u"OK"}});
         screen = THolder<CScreenAbstract>(new CScreenAbstract());
-        screen->Init("test.screen", new FakeScene(), nullptr);
+        screen->Init("test.screen", new RecordingScene(), nullptr);
         button = screen->CreateButton("ok");
         events.Watch(*button);
     }
@@ -229,7 +229,7 @@ TEST_F(ControlStateTest, ButtonUnderTheFirstSubLayoutAndButtonRect)
     Layout::AddChild(outer.root, "_frame", THolder<IAnimation>(sub.root));
     AddLayout("outer", outer.root);
     THolder<CScreenAbstract> other(new CScreenAbstract());
-    other->Init("test.outer", new FakeScene(), nullptr);
+    other->Init("test.outer", new RecordingScene(), nullptr);
     THolder<CButtonControl> deep = other->CreateButton("deep");
     EXPECT_EQ(deep->GetRect(), (TRect<int>{40, 40, 60, 60}));
     EXPECT_EQ(inner->Last(), "_up");

@@ -33,7 +33,7 @@ protected:
         }
         AddLayout("edit", layout.root);
         screen = THolder<CScreenAbstract>(new CScreenAbstract());
-        screen->Init("test.edit", new FakeScene(), nullptr);
+        screen->Init("test.edit", new RecordingScene(), nullptr);
         THolder<CEditControl> edit = screen->CreateEdit("name", maxLength);
         edit->GetTextDelegates().Add(CreateDelegate(this, &EditControlTest::OnText));
         return edit;
@@ -128,7 +128,7 @@ TEST_F(EditControlTest, WithoutFontNothingFitsAndTheCursorIsOff)
     layout.AddItem("bare", {0, 0, 100, 20});
     AddLayout("bare", layout.root);
     screen = THolder<CScreenAbstract>(new CScreenAbstract());
-    screen->Init("test.bare", new FakeScene(), nullptr);
+    screen->Init("test.bare", new RecordingScene(), nullptr);
     THolder<CEditControl> edit = screen->CreateEdit("bare", -1);
     EXPECT_FALSE(edit->IsCursorEnabled());
     manager->FireChar(u'a');

@@ -55,7 +55,7 @@ protected:
         slider = std::make_unique<SliderItem>(layout, "players_slider", false, TRect<int>{210, 0, 220, 90});
         AddLayout("list", layout.root);
         screen = THolder<CScreenAbstract>(new CScreenAbstract());
-        screen->Init("test.list", new FakeScene(), nullptr);
+        screen->Init("test.list", new RecordingScene(), nullptr);
         list = screen->CreateListBox("players", true);
         list->GetSelectionDelegates().Add(CreateDelegate(this, &ListBoxTest::OnSelection));
         list->GetScrollDelegates().Add(CreateDelegate(this, &ListBoxTest::OnScroll));
@@ -236,7 +236,7 @@ protected:
         }
         AddLayout("slider", layout.root);
         screen = THolder<CScreenAbstract>(new CScreenAbstract());
-        screen->Init("test.slider", new FakeScene(), nullptr);
+        screen->Init("test.slider", new RecordingScene(), nullptr);
         THolder<CSliderControl> s = screen->CreateSlider("vol", value, minimum, maximum, true);
         s->GetValueDelegates().Add(CreateDelegate(this, &SliderTest::OnValue));
         return s;
@@ -428,7 +428,7 @@ protected:
             items.push_back(layout.AddItem("level_radio_" + std::to_string(n), {n * 100, 10, n * 100 + 20, 30}));
         AddLayout("radio", layout.root);
         screen = THolder<CScreenAbstract>(new CScreenAbstract());
-        screen->Init("test.radio", new FakeScene(), nullptr);
+        screen->Init("test.radio", new RecordingScene(), nullptr);
         group = screen->CreateRadioGroup("level", -1);
         group->GetSelectionDelegates().Add(CreateDelegate(this, &RadioGroupTest::OnSelection));
         for (const auto& box : group->GetItems())

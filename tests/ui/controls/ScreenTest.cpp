@@ -28,7 +28,7 @@ protected:
         item = layout.AddItem("start", {10, 10, 50, 30});
         AddLayout("s", layout.root);
         screen = THolder<CScreenAbstract>(new CScreenAbstract());
-        scene = THolder<FakeScene>(new FakeScene());
+        scene = THolder<RecordingScene>(new RecordingScene());
         screen->Init("test.s", scene.Get(), nullptr);
     }
     // Activates and brings the screen to its idle phase.
@@ -42,7 +42,7 @@ protected:
 
     Layout layout;
     THolder<FakeAnim> item;
-    THolder<FakeScene> scene;
+    THolder<RecordingScene> scene;
     THolder<CScreenAbstract> screen;
 };
 
@@ -156,7 +156,7 @@ TEST_F(ScreenTest, RemoveBindingsKeepsTheOthersInOrder)
 TEST_F(ScreenTest, ScreenWithoutLayoutPassesItsPhasesAtOnce)
 {
     THolder<CScreenAbstract> bare(new CScreenAbstract());
-    bare->Init("test.none", new FakeScene(), nullptr);
+    bare->Init("test.none", new RecordingScene(), nullptr);
     EXPECT_FALSE(bare->GetRootObject());
     bare->AddBinding(kEsc, "show", false, CScreenAbstract::BindShowing);
     bare->AddBinding(kRet, "idle", false, CScreenAbstract::BindIdle | CScreenAbstract::HideOnClose);
@@ -178,7 +178,7 @@ TEST_F(ScreenTest, DestroyDetachesControlsAndEmptiesOrKeepsTheScene)
         Layout l;
         THolder<FakeAnim> it = l.AddItem("b", {0, 0, 1, 1});
         AddLayout("d", l.root);
-        THolder<FakeScene> sc(new FakeScene());
+        THolder<RecordingScene> sc(new RecordingScene());
         THolder<CScreenAbstract> s(new CScreenAbstract());
         s->Init("test.d", sc.Get(), nullptr);
         s->CreateButton("b");
@@ -206,7 +206,7 @@ TEST_F(ScreenTest, SetTitleFillsTheFramesTitlePartAndItsTextSprite)
     AddLayout("titled", outer.root);
     AddTexts({{"title_x", u"Who is cooking?"}});
     THolder<CScreenAbstract> s(new CScreenAbstract());
-    s->Init("test.titled", new FakeScene(), nullptr);
+    s->Init("test.titled", new RecordingScene(), nullptr);
     s->SetTitle("title_x");
     EXPECT_EQ(frame.root->texts["_title"], u"Who is cooking?");
     s->SetTitle("title_missing");
@@ -356,7 +356,7 @@ TEST_F(ConfirmFlowTest, ConfirmedButtonWithShowOnActivateReplaysShowingThenClose
 TEST_F(ConfirmFlowTest, ConfirmScreenWithoutLayoutAnswersYes)
 {
     THolder<CConfirmMenuScreen> bare(new CConfirmMenuScreen());
-    bare->Init("test.none", new FakeScene(), "confirm_quit");
+    bare->Init("test.none", new RecordingScene(), "confirm_quit");
     bare->SetTypeName("confirm_screen");
     bare->Activate();
     EXPECT_TRUE(bare->Update(16.0f));

@@ -1,6 +1,6 @@
 // Test doubles for the drawable base: drawable object data with every key
-// list, a concrete drawable, a scene that records registrations, and a
-// look-up of animation descriptions by module and name.
+// list, a concrete drawable and a look-up of animation descriptions by
+// module and name.
 #pragma once
 
 #include <map>
@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "AnimationFakes.h"
 #include "framework/animation/DrawableAbstract.h"
 #include "framework/resources/DrawableObjectData.h"
 #include "framework/resources/ObjectData.h"
+#include "tests/support/AnimationFakes.h"
 
 namespace drawfakes {
 
@@ -80,27 +80,6 @@ public:
     TKeyListHolder<ScaleKey> scale = CreateContainerRef<std::vector<ScaleKey>>();
     THolder<Eng::ParamModifierList> modifiers = CreateContainerRef<std::vector<Eng::CParamModifierData>>();
     THolder<CommandSubstList> commands = CreateContainerRef<std::vector<CCommandSubstAnimation>>();
-};
-
-// A scene that records what drawables tell it, as text ("+name", "-name",
-// "sort").
-class RecordingScene : public fakes::Scene {
-public:
-    void RegisterDrawable(const TSmartIPtr<IDrawable, IID_DRAWABLE>& d) override
-    {
-        drawables.push_back(d.Get());
-        log.push_back("+");
-    }
-    void RemoveDrawable(const THolder<IDrawable>& d) override
-    {
-        std::erase(drawables, d.Get());
-        log.push_back("-");
-    }
-    void RequestSort() override { ++sortRequests; }
-
-    std::vector<IDrawable*> drawables;
-    std::vector<std::string> log;
-    int sortRequests = 0;
 };
 
 // Descriptions by module and name, installed as the drawables' look-up for

@@ -1,22 +1,22 @@
-// Test doubles for animated objects: descriptions, named parts, object data
-// and players (drawable, text, sound), a container and a recording scene.
+// Fake animation data: descriptions, named parts, object data and players
+// (drawable, text, sound) and a container.
 #pragma once
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "framework/animation/AnimationData.h"
 #include "framework/animation/AnimationObject.h"
 #include "framework/animation/Drawable.h"
-#include "framework/animation/NamedPart.h"
+#include "framework/animation/IAnimationData.h"
+#include "framework/animation/INamedPart.h"
+#include "framework/animation/IObjectData.h"
+#include "framework/animation/IScene.h"
 #include "framework/animation/ObjectAnimationAbstract.h"
-#include "framework/animation/ObjectData.h"
-#include "framework/animation/Scene.h"
 #include "framework/animation/Sound.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/animation/TextSprite.h"
-#include "tests/support/NullScene.h"
+#include "tests/support/RecordingScene.h"
 
 namespace fakes {
 
@@ -207,20 +207,6 @@ public:
 
     CPropertiesTransform transform;
     std::vector<THolder<IAnimation>> substituted;
-};
-
-// A scene that keeps the animations registered with it and counts removals.
-class Scene : public NullScene {
-public:
-    void RegisterAnimation(const TAnimationPtr& a) override { animations.push_back(a.ToHolder()); }
-    void RemoveAnimation(const THolder<IAnimation>& a) override
-    {
-        std::erase(animations, a);
-        ++removals;
-    }
-
-    std::vector<THolder<IAnimation>> animations;
-    int removals = 0;
 };
 
 inline THolder<IObjectAnimation> ObjectData::CreateObjectAnimation()
