@@ -307,7 +307,8 @@ void CRasterTIF::DecodePage(TIFF* tif)
         info.yOffset = static_cast<int32_t>(std::clamp(static_cast<double>(posY), -2147483648.0, 2147483647.0));
 
     info.transIndex = -1;
-    if (rowsPerStrip > height) {
+    // Strips longer than the picture are cut to it (tiles have no strips).
+    if (rowsPerStrip > height && !TIFFIsTiled(tif)) {
         rowsPerStrip = height;
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
     }
@@ -336,13 +337,15 @@ void CRasterTIF::DecodePage(TIFF* tif)
     SetCodecOption(compression, 6);
 
     if (rgbPath) {
-        // Plain 8-bit RGB in one plane is read strip by strip straight into
-        // the rows; everything else goes through libtiff's RGBA reader.
+        // Plain 8-bit RGB in one plane is read band by band straight into
+        // the rows, its alpha kept as stored (libtiff's RGBA reader would
+        // multiply the colours by a straight alpha, and cannot read
+        // uncompressed tiles through client procedures); everything else
+        // goes through the RGBA reader.
         const bool plain = photometric == PHOTOMETRIC_RGB && bits == 8 && planar == PLANARCONFIG_CONTIG &&
-                           (samples == 3 || samples == 4) && !TIFFIsTiled(tif);
+                           (samples == 3 || samples == 4);
         if (plain) {
-            if (!ReadRgbStrips(tif, samples))
-                throw TiffFailure{"Corrupted TIFF file!"};
+            ReadBands(tif, samples, bits, photometric);
             Reorient(orientation);
         } else if (!ReadRgbaImage(tif, samples)) {
             throw TiffFailure{"Corrupted TIFF file!"};
@@ -394,43 +397,6 @@ void CRasterTIF::DecodePage(TIFF* tif)
 
     ReadBands(tif, samples, bits, photometric);
     Reorient(orientation);
-}
-
-bool CRasterTIF::ReadRgbStrips(TIFF* tif, uint32_t samples)
-{
-    const uint32_t width = GetWidth();
-    const uint32_t height = GetHeight();
-    const tmsize_t stripSize = TIFFStripSize(tif);
-    const uint64_t rowBytes = uint64_t{width} * samples;
-    uint32_t rowsPerStrip = height;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, height);
-    const uint64_t band = rowBytes * rowsPerStrip;
-    if (stripSize <= 0 || !FitsMemory(band))
-        return false;
-    std::vector<uint8_t> buffer(static_cast<size_t>(std::max<uint64_t>(band, static_cast<uint64_t>(stripSize))));
-    for (uint32_t row = 0; row < height; row += rowsPerStrip) {
-        if (info.escape)
-            throw TiffFailure{"Cancelled"};
-        const uint32_t rows = std::min(rowsPerStrip, height - row);
-        const tmsize_t want = static_cast<tmsize_t>(rowBytes * rows);
-        if (TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, row, 0), buffer.data(), want) < want)
-            return false;
-        for (uint32_t r = 0; r < rows; ++r) {
-            const uint32_t y = height - 1 - (row + r);
-            const uint8_t* src = buffer.data() + rowBytes * r;
-            uint8_t* dst = GetBits(y);
-            uint8_t* a = alpha ? AlphaGetPointer(0, static_cast<int32_t>(y)) : nullptr;
-            for (uint32_t x = 0; x < width; ++x, src += samples, dst += 3) {
-                dst[0] = src[2];
-                dst[1] = src[1];
-                dst[2] = src[0];
-                if (a)
-                    a[x] = src[3];
-            }
-        }
-    }
-    return true;
 }
 
 bool CRasterTIF::ReadRgbaImage(TIFF* tif, uint32_t samples)
@@ -496,14 +462,15 @@ void CRasterTIF::ReadBands(TIFF* tif, uint32_t samples, uint32_t bits, uint16_t 
     std::vector<uint8_t> band(static_cast<size_t>(bandBytes));
     std::vector<uint8_t> tile(tiled ? static_cast<size_t>(tileSize) : 0);
 
-    // Three or more samples a pixel outside the RGB photometrics are taken
-    // as CIE L*a*b*.
-    if (samples >= 3) {
+    // Three or more samples a pixel are RGB or, outside the RGB
+    // photometric, CIE L*a*b*.
+    const bool rgb = photometric == PHOTOMETRIC_RGB && bits == 8;
+    if (samples >= 3 && GetBpp() != 24) {
         if (!Create(width, height, 24, 6))
             throw TiffFailure{"CRasterTIF can't create image"};
-        if (samples == 4 && !AlphaCreate())
-            throw TiffFailure{"CRasterTIF can't create image"};
     }
+    if (samples == 4 && !AlphaCreate())
+        throw TiffFailure{"CRasterTIF can't create image"};
 
     for (uint32_t row = 0; row < height; row += rowsPerBand) {
         if (info.escape)
@@ -551,6 +518,15 @@ void CRasterTIF::ReadBands(TIFF* tif, uint32_t samples, uint32_t bits, uint16_t 
                     SetPixelIndex(static_cast<int32_t>(x), y, index);
                     if (a)
                         a[x] = Sample8(SampleAt(src, 2ull * x + 1, bits), bits);
+                }
+            } else if (rgb) {
+                uint8_t* a = samples == 4 ? AlphaGetPointer(0, y) : nullptr;
+                for (uint32_t x = 0; x < width; ++x, src += samples, dst += 3) {
+                    dst[0] = src[2];
+                    dst[1] = src[1];
+                    dst[2] = src[0];
+                    if (a)
+                        a[x] = src[3];
                 }
             } else {
                 uint8_t* a = AlphaGetPointer(0, y);

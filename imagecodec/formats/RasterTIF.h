@@ -48,7 +48,6 @@ protected:
 
 private:
     void DecodePage(tiff* tif);
-    bool ReadRgbStrips(tiff* tif, uint32_t samples);
     bool ReadRgbaImage(tiff* tif, uint32_t samples);
     void ReadBands(tiff* tif, uint32_t samples, uint32_t bits, uint16_t photometric);
     void Reorient(int orientation);
