@@ -216,6 +216,7 @@ void ReadPnm(const uint8_t* bytes, size_t size, CRasterJAS::Picture& picture)
     if (raw)
         in.Get();
     const int precision = BitsFor(maxValue);
+    const uint32_t full = (1u << precision) - 1;
     for (uint32_t c = 0; c < channels; ++c)
         AddOwned(picture, width, height, precision);
 
@@ -248,7 +249,12 @@ void ReadPnm(const uint8_t* bytes, size_t size, CRasterJAS::Picture& picture)
                 } else if (!in.Number(v)) {
                     throw JasFailure{"error: cannot load image data"};
                 }
-                picture.comps[c].own[size_t{y} * width + x] = static_cast<int32_t>(std::min(v, maxValue));
+                // A maximum short of the precision's full range is stretched
+                // to it, so that the maximum is white.
+                v = std::min(v, maxValue);
+                if (maxValue != full)
+                    v = static_cast<uint32_t>(uint64_t{v} * full / maxValue);
+                picture.comps[c].own[size_t{y} * width + x] = static_cast<int32_t>(v);
             }
         }
     }
