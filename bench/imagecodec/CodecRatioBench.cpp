@@ -304,21 +304,11 @@ void DecodeOpenJpeg(const Bytes& file)
     benchmark::DoNotOptimize(rows.pixels.data());
 }
 
-// Both decoders in the same run, each in a block of its own; "ratio" is the
-// mean of our times over the mean of the library's.
 template <class Theirs>
-void Ratio(benchmark::State& state, const Bytes& file, uint32_t type, Theirs theirsDecode, int runs)
+void Ratio(benchmark::State& state, const Bytes& file, uint32_t type, Theirs theirs, int runs)
 {
-    double ours = 0, theirs = 0;
-    const auto oursDecode = [type](const Bytes& f) { DecodeOurs(f, type); };
-    for (auto _ : state) {
-        ours += codecbench::MeanSeconds(oursDecode, file, runs);
-        theirs += codecbench::MeanSeconds(theirsDecode, file, runs);
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / n * 1000;
-    state.counters["library_ms"] = theirs / n * 1000;
-    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    const auto ours = [type](const Bytes& f) { DecodeOurs(f, type); };
+    codecbench::RunRatio(state, ours, theirs, file, runs, "library");
 }
 
 void BM_JpegDecodeRatio(benchmark::State& state)

@@ -126,20 +126,10 @@ void BM_GifDecodeGiflib(benchmark::State& state)
 }
 BENCHMARK(BM_GifDecodeGiflib)->Unit(benchmark::kMillisecond);
 
-// Both decoders measured in the same run, each in a block of its own;
-// "ratio" is the mean of our times over the mean of giflib's.
+// Both decoders in the same run; "ratio" is ours over giflib's.
 void GifDecodeRatio(benchmark::State& state, const Bytes& file)
 {
-    constexpr int kRuns = 4;
-    double ours = 0, theirs = 0;
-    for (auto _ : state) {
-        ours += codecbench::MeanSeconds([](const Bytes& f) { DecodeOurs(f); }, file, kRuns);
-        theirs += codecbench::MeanSeconds(DecodeGiflib, file, kRuns);
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / n * 1000;
-    state.counters["giflib_ms"] = theirs / n * 1000;
-    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    codecbench::RunRatio(state, [](const Bytes& f) { DecodeOurs(f); }, DecodeGiflib, file, 4, "giflib");
 }
 
 void BM_GifDecodeRatio(benchmark::State& state)

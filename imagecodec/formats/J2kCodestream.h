@@ -2,8 +2,9 @@
 // allocates a coding record for every tile and tile-component while it reads
 // the main header, before any size check of its own can run; a header that
 // promises a huge picture or tens of thousands of tiny tiles is refused here
-// from its bytes alone. Used by the image library's JPEG-2000 codec and the
-// engine's texture decoder.
+// from its bytes alone. Used by the image library's JPEG-2000 codec. (The
+// engine's texture decoder keeps the same check of its own: the platform
+// layer and the image library do not include each other.)
 #pragma once
 
 #include <cstddef>
