@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,12 @@ struct RoundTrip {
     uint32_t type;
     bool colour;
 };
+
+// Cases print as their names.
+void PrintTo(const RoundTrip& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class JasRoundTripTest : public testing::TestWithParam<RoundTrip> {};
 

@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "imagecodec/formats/RasterJPG.h"
@@ -120,6 +121,12 @@ struct DecodeCase {
     uint8_t scale;
     unsigned libDenom;
 };
+
+// Cases print as their names.
+void PrintTo(const DecodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class JpegDecodeTest : public testing::TestWithParam<DecodeCase> {};
 
@@ -247,6 +254,12 @@ struct EncodeCase {
     uint8_t quality;
     bool grey;
 };
+
+// Cases print as their names.
+void PrintTo(const EncodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class JpegEncodeTest : public testing::TestWithParam<EncodeCase> {};
 

@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "imagecodec/formats/RasterPNG.h"
@@ -24,6 +25,12 @@ struct PngSpec {
     std::vector<uint8_t> trans; // palette tRNS values
     bool background = false;    // write a bKGD chunk
 };
+
+// Cases print as their names.
+void PrintTo(const PngSpec& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 void Append(png_structp png, png_bytep data, png_size_t n)
 {

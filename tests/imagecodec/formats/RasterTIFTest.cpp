@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ostream>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ struct Page {
     uint16_t orientation = 1;
     uint16_t extra = 0; // extra-sample kind of the last sample, when there is one
 };
+
+// Cases print as their names.
+void PrintTo(const Page& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // Bytes of one stored row.
 size_t RowBytes(const Page& p)
