@@ -653,7 +653,9 @@ bool CRasterTIF::Encode(CRasterFile* stream, bool bAppend)
             return true;
         }
         // Everything must reach the stream before the file counts as written.
-        if (!TIFFWriteDirectory(m_tif) || !TIFFFlush(m_tif) || stream->Error() > 0)
+        // (The stream's own error flag is not asked: libtiff's look for an
+        // existing header reads from a file open only for writing.)
+        if (!TIFFWriteDirectory(m_tif) || !TIFFFlush(m_tif))
             return fail("Error saving TIFF file");
         CloseEncoder();
         return true;

@@ -459,6 +459,23 @@ TEST(TiffEncode, MultiPageFile)
     EXPECT_STREQ(any.GetLastError(), "Bad image pointer");
 }
 
+// Saving opens the file for writing only (libtiff then starts a new file,
+// the EXIF and JPEG-2000 writers never read back); every codec of this
+// library saves and loads through a real file.
+TEST(CodecFiles, SaveAndLoadThroughAFile)
+{
+    for (uint32_t type : {3u, 4u, 6u, 11u, 12u, 13u, 14u, 15u}) {
+        CRaster image;
+        codectest::FillGrey(image, 21, 13);
+        TempPath path;
+        ASSERT_TRUE(image.Save(path.c_str(), type)) << type << image.GetLastError();
+        CRaster back;
+        ASSERT_TRUE(back.Load(path.c_str(), type)) << type << back.GetLastError();
+        EXPECT_EQ(back.GetWidth(), 21u) << type;
+        EXPECT_EQ(back.GetType(), type);
+    }
+}
+
 TEST(TiffEncode, FailedWritesAreReported)
 {
     CRaster image;
