@@ -586,13 +586,27 @@ void CRasterJAS::FromPicture(const Picture& picture, uint32_t imagetype)
         const Component& r = picture.comps[0];
         const Component& g = picture.comps[1];
         const Component& b = picture.comps[2];
+        // Unsigned 8-bit planes, the common case, need no more than a clamp.
+        const bool plain = c0.precision == 8 && !r.sgnd && !g.sgnd && !b.sgnd;
+        const auto clamp8 = [](int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
         for (uint32_t y = 0; y < c0.height; ++y) {
             uint8_t* row = GetBits(c0.height - 1 - y);
             const size_t at = size_t{y} * c0.width;
+            const int32_t* pr = r.data + at;
+            const int32_t* pg = g.data + at;
+            const int32_t* pb = b.data + at;
+            if (plain) {
+                for (uint32_t x = 0; x < c0.width; ++x, row += 3) {
+                    row[0] = clamp8(pb[x]);
+                    row[1] = clamp8(pg[x]);
+                    row[2] = clamp8(pr[x]);
+                }
+                continue;
+            }
             for (uint32_t x = 0; x < c0.width; ++x, row += 3) {
-                row[0] = To8(b, b.data[at + x]);
-                row[1] = To8(g, g.data[at + x]);
-                row[2] = To8(r, r.data[at + x]);
+                row[0] = To8(b, pb[x]);
+                row[1] = To8(g, pg[x]);
+                row[2] = To8(r, pr[x]);
             }
         }
         return;
