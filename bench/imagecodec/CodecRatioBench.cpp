@@ -331,7 +331,7 @@ BENCHMARK(BM_TiffDecodeRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_J2kDecodeRatio(benchmark::State& state)
 {
-    Ratio(state, J2kFile(), 11, DecodeOpenJpeg, 3);
+    Ratio(state, J2kFile(), 11, DecodeOpenJpeg, 6);
 }
 BENCHMARK(BM_J2kDecodeRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
