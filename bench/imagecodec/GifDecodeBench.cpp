@@ -7,11 +7,11 @@
 
 #include <gif_lib.h>
 
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "bench/imagecodec/RatioTiming.h"
 #include "imagecodec/core/Raster.h"
 #include "tests/support/GifMemorySource.h"
 
@@ -126,35 +126,10 @@ void BM_GifDecodeGiflib(benchmark::State& state)
 }
 BENCHMARK(BM_GifDecodeGiflib)->Unit(benchmark::kMillisecond);
 
-// Mean time of `runs` decodes after one untimed decode. The untimed one lets
-// the heap settle for this decoder: right after the other decoder has freed
-// its blocks, the first allocation may page in fresh memory, which is a cost
-// of the switch, not of either decoder.
-template <class Decoder>
-double MeanSeconds(Decoder decode, const Bytes& file, int runs)
-{
-    decode(file);
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i)
-        decode(file);
-    const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(t1 - t0).count() / runs;
-}
-
-// Both decoders measured in the same run, each in a block of its own;
-// "ratio" is the mean of our times over the mean of giflib's.
+// Both decoders in the same run; "ratio" is ours over giflib's.
 void GifDecodeRatio(benchmark::State& state, const Bytes& file)
 {
-    constexpr int kRuns = 4;
-    double ours = 0, theirs = 0;
-    for (auto _ : state) {
-        ours += MeanSeconds([](const Bytes& f) { DecodeOurs(f); }, file, kRuns);
-        theirs += MeanSeconds(DecodeGiflib, file, kRuns);
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / n * 1000;
-    state.counters["giflib_ms"] = theirs / n * 1000;
-    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    codecbench::RunRatio(state, [](const Bytes& f) { DecodeOurs(f); }, DecodeGiflib, file, 4, "giflib");
 }
 
 void BM_GifDecodeRatio(benchmark::State& state)

@@ -11,8 +11,12 @@
 #include "imagecodec/formats/RasterBMP.h"
 #include "imagecodec/formats/RasterGIF.h"
 #include "imagecodec/formats/RasterICO.h"
+#include "imagecodec/formats/RasterJAS.h"
+#include "imagecodec/formats/RasterJPG.h"
 #include "imagecodec/formats/RasterPCX.h"
+#include "imagecodec/formats/RasterPNG.h"
 #include "imagecodec/formats/RasterTGA.h"
+#include "imagecodec/formats/RasterTIF.h"
 #include "imagecodec/formats/RasterWBMP.h"
 #include "imagecodec/formats/RasterWMF.h"
 #include "imagecodec/core/RasterIOFile.h"
@@ -549,6 +553,29 @@ bool CRaster::Decode(CRasterFile* stream, uint32_t imagetype)
             CRasterWMF codec;
             return run(codec, failure, false);
         }
+        case 3: {
+            CRasterJPG codec;
+            return run(codec, failure, false);
+        }
+        case 4: {
+            CRasterPNG codec;
+            return run(codec, failure, false);
+        }
+        case 6: {
+            CRasterTIF codec;
+            return run(codec, failure, true);
+        }
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: {
+            // The family recognises its formats from the data; detection
+            // asks it once and keeps the format it found.
+            CRasterJAS codec;
+            codec.SetFormat(imagetype == 0 ? 0 : type);
+            return run(codec, failure, false);
+        }
         default:
             // Formats whose codecs are not part of the library yet.
             std::strncpy(failure.text, kTextUnknownDecode, sizeof(failure.text) - 1);
@@ -669,6 +696,27 @@ bool CRaster::Encode(CRasterFile* stream, uint32_t imagetype)
             CRasterWMF codec;
             return run(codec);
         }
+        case 3: {
+            CRasterJPG codec;
+            return run(codec);
+        }
+        case 4: {
+            CRasterPNG codec;
+            return run(codec);
+        }
+        case 6: {
+            CRasterTIF codec;
+            return run(codec);
+        }
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: {
+            CRasterJAS codec;
+            codec.SetFormat(imagetype);
+            return run(codec);
+        }
         default:
             SetLastError(kTextUnknownEncode);
             return false;
@@ -686,6 +734,14 @@ bool CRaster::Encode(CRasterFile* stream, CRaster** images, uint32_t pagecount, 
             CRasterGIF codec;
             codec.Ghost(this);
             if (codec.Encode(stream, images, pagecount, false))
+                return true;
+            SetLastError(codec.GetLastError());
+            return false;
+        }
+        if (imagetype == 6) {
+            CRasterTIF codec;
+            codec.Ghost(this);
+            if (codec.Encode(stream, images, static_cast<int32_t>(std::min<uint32_t>(pagecount, INT32_MAX))))
                 return true;
             SetLastError(codec.GetLastError());
             return false;

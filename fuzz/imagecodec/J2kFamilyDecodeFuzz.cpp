@@ -1,0 +1,19 @@
+// Feeds arbitrary bytes to the JPEG-2000 family decoder (JP2, JPC, PGX, PNM,
+// Sun raster), choosing the frame from the first byte.
+#include <cstddef>
+#include <cstdint>
+
+#include "imagecodec/core/Raster.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CRaster::SetMaxMemory(8u << 20);
+    if (size < 1)
+        return 0;
+    CRaster image;
+    image.SetFrame(data[0] % 5);
+    image.Decode(data + 1, static_cast<uint32_t>(size - 1), 11);
+    if (image.IsValid())
+        (void)image.GetPixelGray(0, 0);
+    return 0;
+}

@@ -1,0 +1,270 @@
+// The JPEG-2000 family codec: JP2 and JPC files made losslessly by OpenJPEG
+// decoded by ours, our files decoded by OpenJPEG (through the engine's
+// decoder, which is OpenJPEG with a pixel conversion), PGX, PNM and Sun
+// raster read and written, MIF refused, damaged files of each.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "imagecodec/formats/RasterJAS.h"
+#include "platform/J2k.h"
+#include "tests/imagecodec/formats/CodecTestHelpers.h"
+#include "tests/support/J2kTestImage.h"
+
+namespace {
+
+using codectest::Bytes;
+
+J2kTestImage Planes(int w, int h, int components, int precision)
+{
+    J2kTestImage img;
+    img.width = w;
+    img.height = h;
+    img.components = components;
+    img.precision = precision;
+    const int max = (1 << precision) - 1;
+    for (int c = 0; c < components; ++c) {
+        std::vector<int> plane(static_cast<size_t>(w * h));
+        for (int i = 0; i < w * h; ++i)
+            plane[static_cast<size_t>(i)] = (i * (7 + c * 13) + (i / w) * 5) % (max + 1);
+        img.planes.push_back(plane);
+    }
+    return img;
+}
+
+TEST(JasDecode, ThreeComponentsBecomeTrueColour)
+{
+    const J2kTestImage src = Planes(23, 17, 3, 8);
+    for (bool jp2 : {true, false}) {
+        CRaster image;
+        ASSERT_TRUE(codectest::DecodeBytes(image, EncodeJ2k(src, jp2), jp2 ? 11 : 12)) << image.GetLastError();
+        EXPECT_EQ(image.GetType(), jp2 ? 11u : 12u);
+        ASSERT_EQ(image.GetBpp(), 24u);
+        for (int y = 0; y < 17; ++y) {
+            for (int x = 0; x < 23; ++x) {
+                const size_t i = static_cast<size_t>(y * 23 + x);
+                const CRaster::RGBQUAD c = image.GetPixelColor(x, 16 - y);
+                ASSERT_EQ(c.rgbRed, src.planes[0][i]);
+                ASSERT_EQ(c.rgbGreen, src.planes[1][i]);
+                ASSERT_EQ(c.rgbBlue, src.planes[2][i]);
+            }
+        }
+    }
+}
+
+// Other layouts give one component, the frame, as a grey image; samples of
+// more than 8 bits are scaled down, not cut to their low byte.
+TEST(JasDecode, OtherLayoutsGiveOneComponentAsFrame)
+{
+    const J2kTestImage four = Planes(9, 7, 4, 8);
+    const Bytes file = EncodeJ2k(four, false);
+    for (int frame : {0, 3}) {
+        CRaster image;
+        image.SetFrame(frame);
+        ASSERT_TRUE(codectest::DecodeBytes(image, file, 12)) << image.GetLastError();
+        EXPECT_EQ(image.GetNumFrames(), 4);
+        EXPECT_TRUE(image.IsGrayScale());
+        EXPECT_EQ(image.GetPixelIndex(2, 6), four.planes[static_cast<size_t>(frame)][2]);
+    }
+    CRaster missing;
+    missing.SetFrame(4);
+    EXPECT_FALSE(codectest::DecodeBytes(missing, file, 12));
+    EXPECT_STREQ(missing.GetLastError(), "wrong frame!");
+
+    const J2kTestImage deep = Planes(9, 7, 1, 12);
+    CRaster grey;
+    ASSERT_TRUE(codectest::DecodeBytes(grey, EncodeJ2k(deep, true), 11));
+    EXPECT_EQ(grey.GetBpp(), 8u);
+    for (int x = 0; x < 9; ++x)
+        EXPECT_EQ(grey.GetPixelIndex(x, 6), deep.planes[0][static_cast<size_t>(x)] >> 4);
+}
+
+// Our lossless file decoded by OpenJPEG gives the pixels back.
+TEST(JasEncode, JpegTwoThousandReadByOpenJpeg)
+{
+    CRaster colour;
+    codectest::FillColour(colour, 31, 22);
+    colour.SetJpegQuality(100);
+    for (uint32_t type : {11u, 12u}) {
+        const Bytes file = codectest::EncodeBytes(colour, type);
+        ASSERT_FALSE(file.empty()) << colour.GetLastError();
+        J2K_Handle h = J2K_OpenMemory(file.data(), file.size());
+        ASSERT_NE(h, nullptr) << type;
+        uint8_t* pixels = nullptr;
+        uint32_t size = 0;
+        int32_t pitch = 0;
+        ASSERT_EQ(J2K_Decode(h, &pixels, &size, nullptr, &pitch), J2K_OK);
+        for (int y = 0; y < 22; ++y) {
+            for (int x = 0; x < 31; ++x) {
+                const uint8_t* p = pixels + y * pitch + 4 * x;
+                const CRaster::RGBQUAD c = colour.GetPixelColor(x, 21 - y);
+                ASSERT_EQ(p[0], c.rgbBlue);
+                ASSERT_EQ(p[1], c.rgbGreen);
+                ASSERT_EQ(p[2], c.rgbRed);
+            }
+        }
+        J2K_Close(h);
+    }
+    EXPECT_EQ(CRasterJAS::EncodeOptions(75), "rate=0.750");
+
+    CRaster lossy;
+    codectest::FillColour(lossy, 64, 64);
+    lossy.SetJpegQuality(10);
+    const Bytes small = codectest::EncodeBytes(lossy, 12);
+    EXPECT_LT(small.size(), 64u * 64 * 3 / 5);
+}
+
+struct RoundTrip {
+    const char* name;
+    uint32_t type;
+    bool colour;
+};
+
+// Cases print as their names.
+void PrintTo(const RoundTrip& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class JasRoundTripTest : public testing::TestWithParam<RoundTrip> {};
+
+TEST_P(JasRoundTripTest, WritesAndReadsBackThePixels)
+{
+    const RoundTrip& r = GetParam();
+    CRaster image;
+    if (r.colour)
+        codectest::FillColour(image, 13, 9);
+    else
+        codectest::FillGrey(image, 13, 9);
+    image.SetJpegQuality(100);
+    const Bytes file = codectest::EncodeBytes(image, r.type);
+    ASSERT_FALSE(file.empty()) << image.GetLastError();
+    CRaster back;
+    ASSERT_TRUE(codectest::DecodeBytes(back, file, 0)) << back.GetLastError();
+    EXPECT_EQ(back.GetType(), r.type);
+    ASSERT_EQ(back.GetWidth(), 13u);
+    for (int32_t y = 0; y < 9; ++y) {
+        for (int32_t x = 0; x < 13; ++x) {
+            const CRaster::RGBQUAD a = image.GetPixelColor(x, y);
+            const CRaster::RGBQUAD b = back.GetPixelColor(x, y);
+            ASSERT_EQ(a.rgbRed, b.rgbRed) << x << "," << y;
+            ASSERT_EQ(a.rgbGreen, b.rgbGreen);
+            ASSERT_EQ(a.rgbBlue, b.rgbBlue);
+        }
+    }
+    for (const Bytes& bad : codectest::Damaged(file)) {
+        CRaster damaged;
+        if (!codectest::DecodeBytes(damaged, bad, r.type)) {
+            EXPECT_STRNE(damaged.GetLastError(), "");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JasRoundTripTest,
+                         testing::Values(RoundTrip{"jp2", 11, true}, RoundTrip{"jpcGrey", 12, false},
+                                         RoundTrip{"pgx", 13, false}, RoundTrip{"pnmColour", 14, true},
+                                         RoundTrip{"pnmGrey", 14, false}, RoundTrip{"rasColour", 15, true},
+                                         RoundTrip{"rasGrey", 15, false}),
+                         [](const auto& info) { return info.param.name; });
+
+Bytes Text(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
+
+TEST(JasDecode, HandWrittenPlainFiles)
+{
+    // Text grey maps with a comment: 4 bits stay a 4-bit grey image, other
+    // depths are scaled to 8 bits.
+    CRaster ascii;
+    ASSERT_TRUE(codectest::DecodeBytes(ascii, Text("P2\n# comment\n3 1\n15\n0 5 15\n"), 14)) << ascii.GetLastError();
+    EXPECT_EQ(ascii.GetBpp(), 4u);
+    EXPECT_EQ(ascii.GetPixelGray(1, 0), 5 * 17);
+    EXPECT_EQ(ascii.GetPixelGray(2, 0), 255);
+    CRaster seven;
+    ASSERT_TRUE(codectest::DecodeBytes(seven, Text("P2 2 1 100 50 100"), 14)) << seven.GetLastError();
+    EXPECT_EQ(seven.GetBpp(), 8u);
+    EXPECT_EQ(seven.GetPixelGray(0, 0), (50 * 127 / 100) * 255 / 127);
+    EXPECT_EQ(seven.GetPixelGray(1, 0), 255);
+
+    // 16-bit binary colour: the high byte survives, not the low one.
+    Bytes deep = Text("P6 1 1 65535\n");
+    deep.insert(deep.end(), {0x12, 0x34, 0xAB, 0xCD, 0x00, 0xFF});
+    CRaster colour;
+    ASSERT_TRUE(codectest::DecodeBytes(colour, deep, 14)) << colour.GetLastError();
+    EXPECT_EQ(colour.GetPixelColor(0, 0).rgbRed, 0x12);
+    EXPECT_EQ(colour.GetPixelColor(0, 0).rgbGreen, 0xAB);
+    EXPECT_EQ(colour.GetPixelColor(0, 0).rgbBlue, 0x00);
+
+    // Bitmaps: 1 is black.
+    for (const Bytes& pbm : {Text("P1 4 1 1 0 0 1"), [] {
+             Bytes b = Text("P4 4 1\n");
+             b.push_back(0x90);
+             return b;
+         }()}) {
+        CRaster bits;
+        ASSERT_TRUE(codectest::DecodeBytes(bits, pbm, 14)) << bits.GetLastError();
+        EXPECT_EQ(bits.GetBpp(), 1u);
+        EXPECT_EQ(bits.GetPixelGray(0, 0), 0);
+        EXPECT_EQ(bits.GetPixelGray(1, 0), 255);
+    }
+
+    // Sun raster of 8 bits with a colour map.
+    Bytes ras = {0x59, 0xA6, 0x6A, 0x95, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 8, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 6,
+                 10, 20, 30, 40, 50, 60, 1, 0};
+    CRaster mapped;
+    ASSERT_TRUE(codectest::DecodeBytes(mapped, ras, 15)) << mapped.GetLastError();
+    EXPECT_EQ(mapped.GetPixelColor(0, 0).rgbRed, 20);
+    EXPECT_EQ(mapped.GetPixelColor(0, 0).rgbGreen, 40);
+    EXPECT_EQ(mapped.GetPixelColor(0, 0).rgbBlue, 60);
+    EXPECT_EQ(mapped.GetPixelColor(1, 0).rgbRed, 10);
+
+    // Signed 12-bit PGX, little-endian.
+    Bytes pgx = Text("PG LM -12 2 1\n");
+    pgx.insert(pgx.end(), {0x00, 0x08, 0xFF, 0x07});
+    CRaster signedGrey;
+    ASSERT_TRUE(codectest::DecodeBytes(signedGrey, pgx, 13)) << signedGrey.GetLastError();
+    EXPECT_EQ(signedGrey.GetPixelIndex(0, 0), 0);   // -2048
+    EXPECT_EQ(signedGrey.GetPixelIndex(1, 0), 255); // 2047
+}
+
+TEST(JasDecode, RefusalsAndLimits)
+{
+    CRaster mif;
+    EXPECT_FALSE(codectest::DecodeBytes(mif, Text("MIF\ncomponent tlx=0 data=/etc/passwd\nend\n"), 11));
+    EXPECT_STREQ(mif.GetLastError(), "MIF files name other files to open and are not read");
+
+    CRaster unknown;
+    EXPECT_FALSE(codectest::DecodeBytes(unknown, Text("not an image at all"), 11));
+    EXPECT_STREQ(unknown.GetLastError(), "error: cannot load image data");
+
+    CRaster huge;
+    EXPECT_FALSE(codectest::DecodeBytes(huge, Text("P5 900000000 900000000 255\n"), 14));
+    EXPECT_STREQ(huge.GetLastError(), "RASTER_MAX_MEMORY exceeded");
+
+    CRaster shortData;
+    EXPECT_FALSE(codectest::DecodeBytes(shortData, Text("P5 4 4 255\nab"), 14));
+}
+
+TEST(JasEncode, Refusals)
+{
+    CRaster colour;
+    codectest::FillColour(colour, 4, 4);
+    EXPECT_TRUE(codectest::EncodeBytes(colour, 13).empty());
+    EXPECT_STREQ(colour.GetLastError(), "PGX can save only GrayScale images");
+
+    CRaster palette(4, 4, 8);
+    palette.SetPaletteColor(3, 1, 2, 3);
+    EXPECT_TRUE(codectest::EncodeBytes(palette, 11).empty());
+    EXPECT_STREQ(palette.GetLastError(), "JasPer can save only RGB or GrayScale images");
+
+    for (uint32_t type : {11u, 14u, 15u}) {
+        codectest::FailingFile file(20);
+        EXPECT_FALSE(colour.Encode(&file, type)) << type;
+    }
+}
+
+} // namespace
