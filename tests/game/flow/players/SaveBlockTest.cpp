@@ -65,7 +65,8 @@ TEST_F(SaveBlockTest, Version35LayoutIsReadAndWrittenByteForByte)
     }
     EXPECT_EQ(Snapshot(*players), want);
     // Bob's settings are in force...
-    ExpectRunning(12, 88, true, false);
+    const CPlayerSettings& bob = Distinct(2).settings;
+    ExpectRunning(bob.musicVolume, bob.soundVolume, bob.customCursor, bob.fullScreen);
     // ...so that the same bytes are written back.
     EXPECT_EQ(Write(35), file);
 }
@@ -122,10 +123,8 @@ TEST_F(SaveBlockTest, Version36KeepsEveryFieldAndIsGuardedByLengthAndChecksum)
     last.level = 1;
     last.gameFinished = true;
     players->AddPlayer(u"Bob");  // the first name added is current
-    properties->SetInt("MusicVolume", 12);
-    properties->SetInt("SoundVolume", 88);
-    properties->SetInt("CustomCursor", 1);
-    engine.System_SetStateBool(ENG_STATE_WINDOWED, true);
+    const CPlayerSettings& bob = Distinct(2).settings;
+    SetRunning(bob.musicVolume, bob.soundVolume, bob.customCursor, bob.fullScreen);
     players->CheckNewHighScore();
     const State before = Snapshot(*players);
 

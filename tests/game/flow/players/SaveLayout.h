@@ -153,7 +153,7 @@ inline std::vector<uint8_t> GameBlock(const std::vector<uint8_t>& playerBlock, i
 inline PlayerRecord Distinct(int seed)
 {
     PlayerRecord r;
-    r.settings = CPlayerSettings{10 + seed, 90 - seed, seed % 2 == 0, seed % 2 == 1};
+    r.settings = CPlayerSettings{(10 + seed) % 101, (90 + 3 * seed) % 101, seed % 2 == 0, seed % 2 == 1};
     r.cheapestItemPrice = 1000 + seed;
     r.quickOrderTotal = 2000 + seed;
     r.spareCounter = -3000 - seed;
@@ -162,7 +162,7 @@ inline PlayerRecord Distinct(int seed)
     r.completedOrderTotal = 6000 + seed;
     r.restaurant = 6;
     r.level = 1 + seed % 9;
-    r.levelNumber = 30 + seed;
+    r.levelNumber = 1 + (29 + seed) % PlayerRecord::kMaxLevelNumber;
     r.restaurantFinished = true;
     r.gameFinished = false;
     r.levelAdvanced = true;
