@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "game/kitchen/effects/CheatClass.h"
 #include "tests/game/flow/players/PlayersFixture.h"
 
 namespace {
@@ -344,6 +345,28 @@ TEST_F(PlayersTableTest, KitchenViewFollowsTheCurrentPlayer)
     ReleasePlayers();
     players.Reset();
     EXPECT_EQ(CurrentPlayer(), nullptr);
+}
+
+TEST_F(PlayersTableTest, CheatCodeChangesOnlyTheCurrentRecord)
+{
+    ScopedEnv devKeys("PPP_DEV_KEYS", "1");
+    players->AddPlayer(u"Ann");
+    players->AddPlayer(u"Bob");
+    PlayerRecord& ann = *players->FindPlayer(u"Ann");
+    ann.totalScore = 123;
+    for (const char16_t c : CCheatClass::kCode)
+        CCheatClass::Instance()->OnChar(c);
+    EXPECT_EQ(ann.restaurant, 7);
+    EXPECT_EQ(ann.level, 4);
+    EXPECT_EQ(ann.levelRank[45], 3);
+    EXPECT_EQ(ann.levelRank[46], 0);
+    EXPECT_EQ(ann.receptCount, 1000);
+    EXPECT_FALSE(ann.helpPending);
+    EXPECT_EQ(ann.trophyState[21], 2);
+    EXPECT_TRUE(ann.levelAdvanced);
+    EXPECT_EQ(ann.totalScore, 123);
+    EXPECT_EQ(ann.levelNumber, 1);
+    EXPECT_EQ(*players->FindPlayer(u"Bob"), PlayerRecord());
 }
 
 }  // namespace
