@@ -43,6 +43,22 @@ protected:
         return scores;
     }
     static std::vector<Player> TwoPlayers() { return {{u"Ann", Distinct(1)}, {u"Bob", Distinct(2)}}; }
+
+    // The block of one current player "Ann" whose record is `record`, as
+    // bytes of that version's layout.
+    static std::vector<uint8_t> AnnWithRecord(const std::vector<uint8_t>& record, int version)
+    {
+        Bytes b;
+        b.WStr(u"Ann");
+        b.Be32(1);
+        b.WStr(u"Ann");
+        b.Append(record);
+        for (const HighScoreEntry& e : CPlayers::DefaultHighScores()) {
+            b.Be32(e.score);
+            b.WStr(e.name);
+        }
+        return GameBlock(b.Data(), version);
+    }
 };
 
 TEST_F(SaveBlockTest, Version35LayoutIsReadAndWrittenByteForByte)
@@ -146,16 +162,7 @@ TEST_F(SaveBlockTest, RefusedBlocksLeaveTheTableAsItWas)
     auto blockWith = [&](int version, size_t offset, std::vector<uint8_t> bytes) {
         std::vector<uint8_t> record = Record(good, version);
         std::copy(bytes.begin(), bytes.end(), record.begin() + static_cast<std::ptrdiff_t>(offset));
-        Bytes b;
-        b.WStr(u"Ann");
-        b.Be32(1);
-        b.WStr(u"Ann");
-        b.Append(record);
-        for (const HighScoreEntry& e : CPlayers::DefaultHighScores()) {
-            b.Be32(e.score);
-            b.WStr(e.name);
-        }
-        return GameBlock(b.Data(), version);
+        return AnnWithRecord(record, version);
     };
     auto be32 = [](int32_t v) {
         Bytes b;
@@ -329,16 +336,7 @@ TEST_F(SaveBlockTest, AVolumeOutOfRangeInTheFileIsBroughtIntoRange)
     std::vector<uint8_t> record = Record(ann, 35);
     record[kMusicVolume] = 0x9C;  // -100
     record[kMusicVolume + 1] = 0x7F;  // 127
-    Bytes b;
-    b.WStr(u"Ann");
-    b.Be32(1);
-    b.WStr(u"Ann");
-    b.Append(record);
-    for (const HighScoreEntry& e : CPlayers::DefaultHighScores()) {
-        b.Be32(e.score);
-        b.WStr(e.name);
-    }
-    ASSERT_TRUE(Read(GameBlock(b.Data(), 35)));
+    ASSERT_TRUE(Read(AnnWithRecord(record, 35)));
     EXPECT_EQ(players->FindPlayer(u"Ann")->settings.musicVolume, 0);
     EXPECT_EQ(players->FindPlayer(u"Ann")->settings.soundVolume, 100);
 }

@@ -73,8 +73,25 @@ protected:
         players->CheckNewHighScore();
     }
 
+    // Two saves: the good file, which the tests keep as the backup, and a
+    // newer one with more players and progress.
+    void SaveTwice()
+    {
+        Play(1, 2);
+        manager->SaveSettings();
+        good = Snapshot(*players);
+        goodFile = Bytes();
+        Play(10, 3);
+        manager->SaveSettings();
+        newer = Snapshot(*players);
+        newerFile = Bytes();
+        ASSERT_NE(good, newer);
+    }
+
     std::unique_ptr<CApplication> app;
     GF::THolder<GF::Eng::CGameManager> manager;
+    State good, newer;
+    std::vector<uint8_t> goodFile, newerFile;
 };
 
 TEST_F(SaveFileTest, FirstStartHasNoPlayerAndTheGamesVolumes)
@@ -145,15 +162,7 @@ TEST_F(SaveFileTest, AVersion35FileIsReadAndWrittenBackAs36)
 // the whole file.
 TEST_F(SaveFileTest, TruncationFallsBackToTheBackup)
 {
-    Play(1, 2);
-    manager->SaveSettings();
-    const State good = Snapshot(*players);
-    const std::vector<uint8_t> goodFile = Bytes();
-    Play(10, 3);
-    manager->SaveSettings();
-    const State newer = Snapshot(*players);
-    const std::vector<uint8_t> newerFile = Bytes();
-    ASSERT_NE(good, newer);
+    SaveTwice();
 
     const std::vector<uint8_t> block(newerFile.begin() + 16, newerFile.end());
     Restart();
@@ -185,14 +194,7 @@ TEST_F(SaveFileTest, TruncationFallsBackToTheBackup)
 // no player either.
 TEST_F(SaveFileTest, RandomDamageFallsBackToTheBackup)
 {
-    Play(1, 2);
-    manager->SaveSettings();
-    const State good = Snapshot(*players);
-    const std::vector<uint8_t> goodFile = Bytes();
-    Play(10, 3);
-    manager->SaveSettings();
-    const State newer = Snapshot(*players);
-    const std::vector<uint8_t> newerFile = Bytes();
+    SaveTwice();
 
     std::mt19937 random(17);
     for (int round = 0; round < 120; ++round) {
