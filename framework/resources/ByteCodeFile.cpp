@@ -1,8 +1,6 @@
 #include "framework/resources/ByteCodeFile.h"
 
-#include <algorithm>
-
-#include <zlib.h>
+#include "framework/core/Crc32.h"
 
 namespace GF::Eng {
 
@@ -17,19 +15,6 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v)
 uint32_t GetU32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint32_t Crc32(std::span<const uint8_t> bytes)
-{
-    // zlib takes lengths as uInt: feed large blocks in pieces.
-    uLong crc = crc32(0L, Z_NULL, 0);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const size_t piece = std::min<size_t>(bytes.size() - done, 1u << 30);
-        crc = crc32(crc, bytes.data() + done, static_cast<uInt>(piece));
-        done += piece;
-    }
-    return static_cast<uint32_t>(crc);
 }
 
 void PutU64(std::vector<uint8_t>& out, uint64_t v)

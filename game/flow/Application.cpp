@@ -1,11 +1,11 @@
 #include "game/flow/Application.h"
 
-#include <algorithm>
-
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineRef.h"
 #include "framework/core/RefCount.h"
 #include "framework/resources/ResourceCache.h"
+#include "game/flow/players/Players.h"
+#include "game/flow/players/SaveBlock.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/files/ReceptRegistry.h"
 
@@ -71,6 +71,7 @@ CApplication::CApplication(IEngine* engine)
     m_finished = GF::CreateDelegate(this, &CApplication::OnScreenFinished);
     m_save = GF::CreateDelegate(this, &CApplication::OnSaveData);
     m_load = GF::CreateDelegate(this, &CApplication::OnLoadData);
+    m_defaults = GF::CreateDelegate(this, &CApplication::ApplyVolumes);
 }
 
 CApplication::~CApplication()
@@ -85,6 +86,7 @@ void CApplication::RemoveHandlers()
     m_gameManager->ScreenFinishedList().Remove(m_finished);
     m_gameManager->SaveDataList().Remove(m_save);
     m_gameManager->LoadDataList().Remove(m_load);
+    m_gameManager->DefaultsAppliedList().Remove(m_defaults);
 }
 
 bool CApplication::Init()
@@ -100,6 +102,7 @@ bool CApplication::Init()
     m_gameManager->ScreenFinishedList().Add(m_finished);
     m_gameManager->SaveDataList().Add(m_save);
     m_gameManager->LoadDataList().Add(m_load);
+    m_gameManager->DefaultsAppliedList().Add(m_defaults);
     m_gameManager->LoadSettings();
     m_gameManager->RegisterScreen("SplashScreen", [] { return GF::THolder<GF::IScreen>(new StartScreen()); });
     m_gameManager->ShowScreen("SplashScreen", "splash.splash_screen", nullptr, nullptr);
@@ -148,29 +151,23 @@ void CApplication::OnScreenFinished(GF::THolder<GF::IScreen> screen)
 
 void CApplication::OnSaveData(GF::THolder<GF::IDataOutputStream> stream)
 {
-    if (!m_gameBlock.empty())
-        stream->Write(m_gameBlock.data(), m_gameBlock.size());
+    WriteSaveBlock(*GetPlayers(), *stream);
 }
 
 bool CApplication::OnLoadData(GF::THolder<GF::IDataInputStream> stream)
 {
-    // The settings file read the whole file into memory (bounded), so what
-    // is left here is bounded too.
-    m_gameBlock.clear();
-    uint8_t chunk[4096];
-    size_t got = 0;
-    while ((got = stream->Read(chunk, sizeof chunk)) > 0)
-        m_gameBlock.insert(m_gameBlock.end(), chunk, chunk + got);
-    // The block is kept whole, unread; what can be checked is that it is
-    // empty (a save made after a first start) or opens with the format
-    // version. Anything else is a damaged file.
-    if (m_gameBlock.empty())
-        return true;
-    static constexpr uint8_t kVersion[4] = {0x00, 0x00, 0x00, kSaveVersion};
-    if (m_gameBlock.size() >= sizeof kVersion && std::equal(kVersion, kVersion + 4, m_gameBlock.begin()))
-        return true;
-    m_gameBlock.clear();
-    return false;
+    // A block that is refused leaves the players as they were and makes the
+    // framework try the backup, then the defaults (which apply the volumes).
+    return ReadSaveBlock(*GetPlayers(), *stream);
+}
+
+void CApplication::ApplyVolumes()
+{
+    const GF::THolder<GF::CGameProperties> properties = GF::GetGameProperties();
+    properties->SetInt("MusicVolume", 60);
+    properties->SetInt("SoundVolume", 100);
+    if (m_gameManager && m_gameManager->GetMusic())
+        m_gameManager->GetMusic()->ApplyVolume();
 }
 
 GF::Eng::CApplication* CreateApplication(IEngine* engine)

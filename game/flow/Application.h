@@ -1,12 +1,9 @@
 // CApplication: the game's application object on the framework's base. This
-// is its first form: it loads the interface textures and the settings, keeps
-// the game's block of the save file as it found it, shows a plain start
-// screen until the game's screens take over, and asks before the window
-// closes.
+// is its first form: it loads the interface textures and the settings, reads
+// and writes the game's block of the save file (the players table, through
+// SaveBlock.h), shows a plain start screen until the game's screens take
+// over, and asks before the window closes.
 #pragma once
-
-#include <cstdint>
-#include <vector>
 
 #include "framework/core/Delegate.h"
 #include "framework/core/Holder.h"
@@ -28,8 +25,9 @@ public:
 
     // The texture group loaded completely before the first screen.
     static constexpr const char* kInterfaceGroup = "interfaces";
-    // Format version at the start of the game's block of the save file.
-    static constexpr uint8_t kSaveVersion = 0x23;
+    // The volumes of a first start (no save file, or one that cannot be
+    // read): music 60, sound 100, whatever the framework's defaults.
+    void ApplyVolumes();
 
 private:
     void OnScreenFinished(GF::THolder<GF::IScreen> screen);
@@ -40,9 +38,7 @@ private:
     GF::THolder<GF::IDelegate1<void, GF::THolder<GF::IScreen>>> m_finished;
     GF::THolder<GF::IDelegate1<void, GF::THolder<GF::IDataOutputStream>>> m_save;
     GF::THolder<GF::IDelegate1<bool, GF::THolder<GF::IDataInputStream>>> m_load;
-    // The game's block of the save file (players, scores) as it was read:
-    // written back unchanged, so that this form of the game never loses it.
-    std::vector<uint8_t> m_gameBlock;
+    GF::THolder<GF::IDelegate0<void>> m_defaults;
     // True while the quit question opened by ExitRequest is on screen: only
     // its "yes" ends the game; other confirm screens belong to the screens
     // that asked them.

@@ -11,6 +11,8 @@ class ICurrentPlayer {
 public:
     // Number of in-game hints a record keeps a flag for.
     static constexpr int kHintCount = 18;
+    // Number of trophies a record keeps a state for.
+    static constexpr int kTrophyCount = 25;
 
     virtual ~ICurrentPlayer() = default;
 
@@ -28,9 +30,35 @@ public:
     virtual bool GetHintFlag(int index) const = 0;
     // Marks hint `index` as shown; nothing outside the range.
     virtual void ClearHintFlag(int index) = 0;
+
+    // The best rank (0 to 4) of level `index` (0 .. 49); nothing outside
+    // those ranges.
+    virtual void SetLevelRank(int index, int rank) = 0;
+    // Moves the progress to level `level` of restaurant `restaurant`;
+    // nothing unless the restaurant has that level.
+    virtual void SetProgress(int restaurant, int level) = 0;
+    // The number of recipes the player has learnt.
+    virtual void SetReceptCount(int count) = 0;
+    // Whether the in-game help opens when a level is started from the map.
+    virtual void SetHelpPending(bool pending) = 0;
+    // The state (0 not won, 1 won, 2 won and not yet shown) of trophy
+    // `index` (0 .. kTrophyCount - 1); nothing outside those ranges.
+    virtual void SetTrophyState(int index, int state) = 0;
+    // Whether the progress advanced since the map last showed it.
+    virtual void SetLevelAdvanced(bool advanced) = 0;
 };
 
 // Installs the players table's view of the current player; null removes it.
 void InstallCurrentPlayer(ICurrentPlayer* player);
 // The installed view; null while none is installed.
 ICurrentPlayer* CurrentPlayer();
+
+// What the kitchen keeps of the current record (the hint table's pending
+// flags) is refreshed by a hook, called with the installed view each time a
+// player becomes current (selected, or read from the save file).
+using CurrentPlayerHook = void (*)(const ICurrentPlayer& player);
+// Sets the hook (null: none); returns the one it replaces.
+CurrentPlayerHook SetCurrentPlayerHook(CurrentPlayerHook hook);
+// Called by the players table when a player has become current; runs the
+// hook when both a hook and a view are installed.
+void CurrentPlayerChanged();

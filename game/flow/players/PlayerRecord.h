@@ -1,0 +1,98 @@
+// PlayerRecord: one player's profile: the settings the player takes along,
+// the progress through the seven restaurants, the best result of every level
+// and bonus level, running totals, the trophy states, the hint flags, the
+// story dialogs still to show and a few one-time flags. It reads and writes
+// itself in the record layout of the game's block of the save file.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/core/InputStream.h"
+#include "framework/core/OutputStream.h"
+#include "game/flow/players/PlayerSettings.h"
+#include "game/kitchen/ICurrentPlayer.h"
+#include "game/kitchen/files/RestaurantLevels.h"
+
+// Versions of the game's block of the save file. 35 is the first layout;
+// 36 adds the level number and the after-level stories to each record
+// (which 35 loses over a restart) and guards the block with its length and
+// a checksum. Both are read; 36 is written.
+inline constexpr int32_t kSaveFormat35 = 35;
+inline constexpr int32_t kSaveFormat36 = 36;
+inline constexpr int32_t kSaveFormatCurrent = kSaveFormat36;
+
+struct PlayerRecord {
+    static constexpr int kBonusCount = 6;
+    static constexpr int kStoryCount = 51;
+    static constexpr int kHintCount = ICurrentPlayer::kHintCount;
+    static constexpr int kTrophyCount = ICurrentPlayer::kTrophyCount;
+    // Ranks a level can be won with ("rang"), 0 for not won.
+    static constexpr int kMaxRank = 4;
+    // Trophy states: 0 not won, 1 won, 2 won and not yet shown.
+    static constexpr int kMaxTrophyState = 2;
+    // Story ids of the story dialogs; -1 for none.
+    static constexpr int kNoStory = -1;
+    static constexpr int kMaxStoryId = 63;
+    // The level number runs one past the last level once the game is won
+    // (the game screen counts on after each won level).
+    static constexpr int kMaxLevelNumber = kLevelCount + 1;
+
+    // Bytes of a record in the save file, by format version.
+    static constexpr size_t kSize35 = 614;
+    static constexpr size_t kSize36 = kSize35 + 4 + kStoryCount;
+    // Record size of a format version; 0 for a version without records.
+    static constexpr size_t SizeOf(int32_t version)
+    {
+        return version == kSaveFormat35 ? kSize35 : version == kSaveFormat36 ? kSize36 : 0;
+    }
+
+    // A new player's record.
+    PlayerRecord();
+
+    // Every field to the defaults of a new player.
+    void Reset();
+
+    // Writes the record in the layout of `version` (35 or 36); false when the
+    // stream did not take every byte or the version is unknown.
+    bool Write(GF::COutputStream& out, int32_t version) const;
+    // Reads a record of `version` (35 or 36). Every range is checked; a
+    // record that ends early or holds a value the game never writes is
+    // refused (false, logged) and this record is left as it was. Fields a
+    // version does not hold keep their defaults.
+    bool Read(GF::CInputStream& in, int32_t version);
+
+    bool operator==(const PlayerRecord&) const = default;
+
+    CPlayerSettings settings;
+    int32_t cheapestItemPrice = 0;
+    int32_t quickOrderTotal = 0;
+    // Kept and saved; nothing changes it.
+    int32_t spareCounter = 0;
+    int32_t heartTotal = 0;
+    int32_t totalScore = 0;
+    int32_t completedOrderTotal = 0;
+    // The next level to play inside the current restaurant, 1-based.
+    int32_t level = 1;
+    // The global number of the level being played or about to be played.
+    int32_t levelNumber = 1;
+    int32_t restaurant = 1;
+    bool restaurantFinished = false;
+    bool gameFinished = false;
+    bool levelAdvanced = false;
+    std::array<int32_t, kBonusCount> bonusScore{};
+    std::array<int32_t, kLevelCount> levelRank{};
+    std::array<int32_t, kLevelCount> levelScore{};
+    std::array<int32_t, kLevelCount> levelHearts{};
+    bool introShown = false;
+    std::array<int32_t, kTrophyCount> trophyState{};
+    std::array<bool, kHintCount> hintFlags{};
+    // By level number - 1: the story to show before that level.
+    std::array<int32_t, kStoryCount> storyBefore{};
+    // By level number: the story to show after that level.
+    std::array<int32_t, kStoryCount> storyAfter{};
+    int32_t receptCount = 0;
+    bool helpPending = true;
+    bool mapIntroPending = true;
+};

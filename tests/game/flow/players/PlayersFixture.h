@@ -1,0 +1,74 @@
+// The fixture of the players tests: a recording engine, a fresh save folder,
+// a fresh players table, and every process-wide object released before the
+// engine goes. Also the hook that records what the kitchen is told when a
+// player becomes current.
+#pragma once
+
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "framework/core/CoreSingletons.h"
+#include "framework/core/ProcessWide.h"
+#include "game/flow/players/Players.h"
+#include "game/kitchen/ICurrentPlayer.h"
+#include "tests/support/ScopedEngine.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+
+class PlayersTest : public RecordingEngineTest {
+protected:
+    // What the kitchen was told at each change of player: the hint flags of
+    // the player that became current.
+    using HintFlags = std::array<bool, ICurrentPlayer::kHintCount>;
+    static inline std::vector<HintFlags> s_changes;
+
+    PlayersTest()
+    {
+        s_changes.clear();
+        m_previousHook = SetCurrentPlayerHook(&RecordChange);
+        players = GetPlayers();
+        properties = GF::GetGameProperties();
+    }
+    ~PlayersTest() override
+    {
+        SetCurrentPlayerHook(m_previousHook);
+        players.Reset();
+        properties.Reset();
+        GF::ReleaseProcessWide();
+    }
+
+    static void RecordChange(const ICurrentPlayer& player)
+    {
+        HintFlags flags{};
+        for (int i = 0; i < ICurrentPlayer::kHintCount; ++i)
+            flags[static_cast<size_t>(i)] = player.GetHintFlag(i);
+        s_changes.push_back(flags);
+    }
+
+    // The running settings, as the properties and the engine hold them.
+    void SetRunning(int music, int sound, bool cursor, bool fullScreen)
+    {
+        properties->SetInt("MusicVolume", music);
+        properties->SetInt("SoundVolume", sound);
+        properties->SetInt("CustomCursor", cursor ? 1 : 0);
+        engine.System_SetStateBool(ENG_STATE_WINDOWED, !fullScreen);
+    }
+    void ExpectRunning(int music, int sound, bool cursor, bool fullScreen)
+    {
+        EXPECT_EQ(properties->GetInt("MusicVolume"), music);
+        EXPECT_EQ(properties->GetInt("SoundVolume"), sound);
+        EXPECT_EQ(properties->GetInt("CustomCursor"), cursor ? 1 : 0);
+        EXPECT_EQ(properties->GetInt("FullScreen"), fullScreen ? 1 : 0);
+        EXPECT_EQ(engine.System_GetStateBool(ENG_STATE_WINDOWED), !fullScreen);
+    }
+
+    TempDir saveDir;
+    ScopedEnv saveEnv{"PPP_SAVE_DIR", saveDir.path().string()};
+    GF::THolder<CPlayers> players;
+    GF::THolder<GF::CGameProperties> properties;
+
+private:
+    CurrentPlayerHook m_previousHook = nullptr;
+};

@@ -1,0 +1,372 @@
+// The players table: the current player, settings that travel with the
+// player, progress, high scores, trophies, stories and bonus levels.
+#include "game/flow/players/Players.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "game/kitchen/effects/CheatClass.h"
+#include "tests/game/flow/players/PlayersFixture.h"
+
+namespace {
+
+using PlayersTableTest = PlayersTest;
+
+TEST_F(PlayersTableTest, FirstPlayerAddedBecomesCurrentAndLaterOnesDoNot)
+{
+    EXPECT_TRUE(players->GetPlayerTable().empty());
+    EXPECT_FALSE(players->HasPlayer());
+    EXPECT_TRUE(players->AddPlayer(u"Ann"));
+    EXPECT_EQ(players->GetCurrentName(), u"Ann");
+    EXPECT_TRUE(players->AddPlayer(u"Bob"));
+    EXPECT_EQ(players->GetCurrentName(), u"Ann");
+    // An existing name and an empty one change nothing.
+    players->GetCurrentPlayer().totalScore = 5;
+    EXPECT_FALSE(players->AddPlayer(u"Ann"));
+    EXPECT_FALSE(players->AddPlayer(u""));
+    EXPECT_EQ(players->GetPlayerTable().size(), 2u);
+    EXPECT_EQ(players->GetCurrentPlayer().totalScore, 5);
+    // The new-player screen hands it the name as typed: every unit, any case.
+    EXPECT_TRUE(players->AddPlayer(u"ann"));
+    EXPECT_TRUE(players->AddPlayer(u"Zo\u00eb \u4e2d"));
+    EXPECT_EQ(players->GetPlayerTable().size(), 4u);
+    EXPECT_NE(players->FindPlayer(u"Zo\u00eb \u4e2d"), nullptr);
+}
+
+TEST_F(PlayersTableTest, NamesLongerThanTheLimitAreNotKept)
+{
+    const std::u16string longest(CPlayers::kMaxNameLength, u'x');
+    EXPECT_TRUE(players->AddPlayer(longest));
+    const std::u16string tooLong(CPlayers::kMaxNameLength + 1, u'y');
+    EXPECT_FALSE(players->AddPlayer(tooLong));
+    players->SelectPlayer(tooLong);
+    EXPECT_EQ(players->GetCurrentName(), longest);
+    players->FindOrAddPlayer(tooLong).totalScore = 9;
+    EXPECT_EQ(players->GetPlayerTable().size(), 1u);
+}
+
+TEST_F(PlayersTableTest, EmptyTableGivesADefaultRecordWhoseChangesDoNotLast)
+{
+    // The current name may even be set (its player was removed).
+    players->AddPlayer(u"Ann");
+    players->RemovePlayer(u"Ann");
+    EXPECT_EQ(players->GetCurrentName(), u"Ann");
+    for (int round = 0; round < 2; ++round) {
+        PlayerRecord& record = players->GetCurrentPlayer();
+        EXPECT_EQ(record, PlayerRecord());
+        record.totalScore = 1234;
+        record.restaurant = 5;
+    }
+    EXPECT_TRUE(players->GetPlayerTable().empty());
+    EXPECT_FALSE(players->HasPlayer());
+    EXPECT_EQ(players->GetStoryBefore(), 0);
+    EXPECT_EQ(players->GetBonusKind(), 0);
+    EXPECT_FALSE(players->CheckNewHighScore());
+    players->AdvanceLevel();
+    players->UnlockTrophies();
+    EXPECT_FALSE(players->HasTrophyRoomNews());
+    EXPECT_FALSE(players->GetHintFlag(0));
+    players->ClearHintFlag(0);
+    players->SetLevelRank(0, 3);
+    EXPECT_TRUE(players->GetPlayerTable().empty());
+}
+
+TEST_F(PlayersTableTest, CurrentNameNotInTheTableSelectsTheFirstPlayer)
+{
+    players->AddPlayer(u"Cy");
+    players->AddPlayer(u"Bob");
+    players->SelectPlayer(u"Cy");
+    players->FindPlayer(u"Bob")->settings.musicVolume = 17;
+    players->RemovePlayer(u"Cy");
+    s_changes.clear();
+    SetRunning(90, 90, true, false);
+
+    PlayerRecord& record = players->GetCurrentPlayer();
+    EXPECT_EQ(&record, players->FindPlayer(u"Bob"));
+    EXPECT_EQ(players->GetCurrentName(), u"Bob");
+    // Bob's settings came into force; nothing was stored for the removed Cy.
+    EXPECT_EQ(properties->GetInt("MusicVolume"), 17);
+    EXPECT_EQ(s_changes.size(), 1u);
+
+    // Selecting a name the table does not hold does the same.
+    players->SelectPlayer(u"nobody");
+    EXPECT_EQ(players->GetCurrentName(), u"Bob");
+}
+
+TEST_F(PlayersTableTest, SettingsTravelWithThePlayerOnSelect)
+{
+    players->AddPlayer(u"Ann");
+    players->AddPlayer(u"Bob");
+    PlayerRecord& bob = *players->FindPlayer(u"Bob");
+    bob.settings = CPlayerSettings{20, 30, true, false};
+    bob.hintFlags[4] = false;
+
+    // Ann plays with her own settings, then Bob takes over.
+    SetRunning(70, 80, false, true);
+    s_changes.clear();
+    players->SelectPlayer(u"Bob");
+    EXPECT_EQ(players->FindPlayer(u"Ann")->settings, (CPlayerSettings{70, 80, false, true}));
+    ExpectRunning(20, 30, true, false);
+    ASSERT_EQ(s_changes.size(), 1u);
+    EXPECT_FALSE(s_changes[0][4]);
+    EXPECT_TRUE(s_changes[0][5]);
+
+    // Bob changes his volume and goes back to Ann: both keep theirs.
+    SetRunning(25, 35, true, false);
+    players->SelectPlayer(u"Ann");
+    EXPECT_EQ(bob.settings, (CPlayerSettings{25, 35, true, false}));
+    ExpectRunning(70, 80, false, true);
+    ASSERT_EQ(s_changes.size(), 2u);
+    EXPECT_TRUE(s_changes[1][4]);
+}
+
+TEST_F(PlayersTableTest, AdvanceLevelMovesThroughTheRestaurants)
+{
+    struct Case {
+        const char* name;
+        int restaurant, level;
+        bool gameFinished;
+        int wantRestaurant, wantLevel;
+        bool wantRestaurantFinished, wantGameFinished;
+    };
+    const Case cases[] = {
+        {"inside a restaurant", 1, 2, false, 1, 3, false, false},
+        {"last level of restaurant 1", 1, 5, false, 2, 1, true, false},
+        {"last level of restaurant 6", 6, 9, false, 7, 1, true, false},
+        {"last level of the game", 7, 7, false, 7, 1, true, true},
+        {"after the game", 7, 1, true, 7, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        players->RemovePlayer(u"Ann");
+        players->AddPlayer(u"Ann");
+        players->SelectPlayer(u"Ann");
+        PlayerRecord& record = players->GetCurrentPlayer();
+        record.restaurant = c.restaurant;
+        record.level = c.level;
+        record.gameFinished = c.gameFinished;
+        players->AdvanceLevel();
+        EXPECT_EQ(record.restaurant, c.wantRestaurant);
+        EXPECT_EQ(record.level, c.wantLevel);
+        EXPECT_EQ(record.restaurantFinished, c.wantRestaurantFinished);
+        EXPECT_EQ(record.gameFinished, c.wantGameFinished);
+        EXPECT_TRUE(record.levelAdvanced);
+    }
+}
+
+TEST_F(PlayersTableTest, FinishingTheGameChecksTheHighScoreOnce)
+{
+    players->AddPlayer(u"Ann");
+    PlayerRecord& record = players->GetCurrentPlayer();
+    record.restaurant = 7;
+    record.level = 7;
+    record.totalScore = 5000;
+    players->AdvanceLevel();
+    EXPECT_EQ(players->GetHighScores()[0], (HighScoreEntry{5000, u"Ann"}));
+    players->AdvanceLevel();
+    players->AdvanceLevel();
+    EXPECT_NE(players->GetHighScores()[1].name, u"Ann");
+}
+
+TEST_F(PlayersTableTest, DefaultHighScores)
+{
+    const CPlayers::HighScoreList want = {{
+        {1000, u"QUELLIRA"}, {900, u"TAV"}, {800, u"ZOBI"}, {700, u"PELIX"},
+        {600, u"DRUVO"}, {500, u"KEB"}, {400, u"MIRK"}, {300, u"OSTAVENE"},
+    }};
+    EXPECT_EQ(players->GetHighScores(), want);
+}
+
+TEST_F(PlayersTableTest, HighScoreEntersAboveAnEqualScoreAndTheLastDropsOut)
+{
+    struct Case {
+        int score;
+        int wantPlace;  // -1: not entered
+    };
+    const Case cases[] = {{1000, 0}, {1001, 0}, {650, 4}, {300, 7}, {299, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        ReleasePlayers();
+        GF::ReleaseCoreSingletons();
+        players = GetPlayers();
+        properties = GF::GetGameProperties();
+        players->AddPlayer(u"Ann");
+        players->GetCurrentPlayer().totalScore = c.score;
+        const bool entered = players->CheckNewHighScore();
+        const CPlayers::HighScoreList& list = players->GetHighScores();
+        if (c.wantPlace < 0) {
+            EXPECT_FALSE(entered);
+            EXPECT_EQ(list, CPlayers::DefaultHighScores());
+            EXPECT_EQ(properties->GetString("NewHighScoreName"), u"");
+            continue;
+        }
+        EXPECT_TRUE(entered);
+        EXPECT_EQ(list[static_cast<size_t>(c.wantPlace)], (HighScoreEntry{c.score, u"Ann"}));
+        EXPECT_EQ(properties->GetInt("NewHighScore"), c.score);
+        EXPECT_EQ(properties->GetString("NewHighScoreName"), u"Ann");
+        // Eight remain, in order; the one at the bottom went.
+        EXPECT_TRUE(std::is_sorted(list.begin(), list.end(),
+                                   [](const HighScoreEntry& a, const HighScoreEntry& b) { return a.score > b.score; }));
+        EXPECT_NE(list.back().name, u"OSTAVENE");
+    }
+}
+
+TEST_F(PlayersTableTest, TrophiesWonByTheProgress)
+{
+    struct Case {
+        const char* name;
+        int restaurant, level, threeStarLevels;
+        int trophy;  // -1: none
+    };
+    const Case cases[] = {
+        {"level 3 of restaurant 2", 2, 3, 0, 21},
+        {"level 3 of restaurant 3", 3, 3, 0, 22},
+        {"level 2 of restaurant 5", 5, 2, 0, 23},
+        {"ten levels with three stars", 1, 1, 10, 24},
+        {"nine levels with three stars", 1, 1, 9, -1},
+        {"level 3 of restaurant 1", 1, 3, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        players->RemovePlayer(u"Ann");
+        players->AddPlayer(u"Ann");
+        PlayerRecord& record = players->GetCurrentPlayer();
+        record.restaurant = c.restaurant;
+        record.level = c.level;
+        for (int i = 0; i < c.threeStarLevels; ++i)
+            record.levelRank[static_cast<size_t>(i * 2)] = 3;
+        players->UnlockTrophies();
+        for (int t = 0; t < PlayerRecord::kTrophyCount; ++t)
+            EXPECT_EQ(record.trophyState[static_cast<size_t>(t)], t == c.trophy ? 2 : 0) << "trophy " << t;
+    }
+    // A trophy already won keeps its state.
+    PlayerRecord& record = players->GetCurrentPlayer();
+    record.restaurant = 2;
+    record.level = 3;
+    record.trophyState[21] = 1;
+    players->UnlockTrophies();
+    EXPECT_EQ(record.trophyState[21], 1);
+}
+
+TEST_F(PlayersTableTest, TrophyRoomNews)
+{
+    players->AddPlayer(u"Ann");
+    PlayerRecord& record = players->GetCurrentPlayer();
+    record.cheapestItemPrice = 100;
+    record.totalScore = 100;
+    EXPECT_FALSE(players->HasTrophyRoomNews());  // still at the first level
+    record.level = 2;
+    EXPECT_TRUE(players->HasTrophyRoomNews());
+    record.totalScore = 99;
+    EXPECT_FALSE(players->HasTrophyRoomNews());
+    record.trophyState[7] = 2;
+    EXPECT_TRUE(players->HasTrophyRoomNews());
+}
+
+TEST_F(PlayersTableTest, StoriesAndBonusLevelsByLevelNumber)
+{
+    players->AddPlayer(u"Ann");
+    PlayerRecord& record = players->GetCurrentPlayer();
+    struct Case {
+        int levelNumber, storyBefore, storyAfter, bonusKind, bonusIndex;
+    };
+    const Case cases[] = {
+        {1, 0, -1, 0, -1},  {3, -1, -1, 0, -1}, {5, 36, -1, 1, 1},  {6, 3, -1, 0, -1},
+        {11, 37, -1, 2, 2}, {18, 38, -1, 1, 3}, {23, 39, -1, 3, 4}, {33, 40, -1, 2, 5},
+        {41, 41, -1, 3, 6}, {44, 27, 50, 0, -1}, {50, 61, 62, 0, -1}, {51, 63, -1, 0, -1},
+        // Out of the tables' range: no story, never a read outside them.
+        {0, -1, -1, 0, -1}, {52, -1, -1, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levelNumber);
+        record.levelNumber = c.levelNumber;
+        EXPECT_EQ(players->GetStoryBefore(), c.storyBefore);
+        EXPECT_EQ(players->GetStoryAfter(), c.storyAfter);
+        EXPECT_EQ(players->GetBonusKind(), c.bonusKind);
+        EXPECT_EQ(players->GetBonusLevelIndex(), c.bonusIndex);
+        EXPECT_EQ(CurrentPlayer()->GetBonusLevelIndex(), c.bonusIndex);
+        EXPECT_EQ(CurrentPlayer()->GetLevelNumber(), c.levelNumber);
+    }
+}
+
+TEST_F(PlayersTableTest, NewRecordDefaults)
+{
+    const PlayerRecord record;
+    EXPECT_EQ(record.settings, (CPlayerSettings{60, 100, false, true}));
+    EXPECT_EQ(record.restaurant, 1);
+    EXPECT_EQ(record.level, 1);
+    EXPECT_EQ(record.levelNumber, 1);
+    EXPECT_TRUE(record.helpPending);
+    EXPECT_TRUE(record.mapIntroPending);
+    for (int i = 0; i < kLevelCount; ++i) {
+        EXPECT_EQ(record.levelScore[static_cast<size_t>(i)], 0);
+        EXPECT_EQ(record.levelHearts[static_cast<size_t>(i)], 0);
+    }
+    for (const bool flag : record.hintFlags)
+        EXPECT_TRUE(flag);
+    // Stories before levels 3, 14, 16... and after the first 44 levels: none.
+    for (const int index : {2, 13, 15, 20, 25, 29, 31, 35, 37, 39, 42})
+        EXPECT_EQ(record.storyBefore[static_cast<size_t>(index)], -1) << index;
+    for (int i = 0; i < 44; ++i)
+        EXPECT_EQ(record.storyAfter[static_cast<size_t>(i)], -1) << i;
+}
+
+TEST_F(PlayersTableTest, KitchenViewFollowsTheCurrentPlayer)
+{
+    ASSERT_EQ(CurrentPlayer(), players.Get());
+    players->AddPlayer(u"Ann");
+    players->AddPlayer(u"Bob");
+    ICurrentPlayer& view = *CurrentPlayer();
+    EXPECT_TRUE(view.HasPlayer());
+    view.ClearHintFlag(3);
+    view.SetLevelRank(49, 4);
+    view.SetTrophyState(24, 2);
+    view.SetProgress(4, 8);
+    // Out of range: nothing.
+    view.ClearHintFlag(18);
+    view.SetLevelRank(50, 1);
+    view.SetLevelRank(0, 5);
+    view.SetTrophyState(25, 1);
+    view.SetTrophyState(0, 3);
+    view.SetProgress(1, 6);
+    view.SetProgress(8, 1);
+    const PlayerRecord& ann = *players->FindPlayer(u"Ann");
+    PlayerRecord want;
+    want.hintFlags[3] = false;
+    want.levelRank[49] = 4;
+    want.trophyState[24] = 2;
+    want.restaurant = 4;
+    want.level = 8;
+    EXPECT_EQ(ann, want);
+    EXPECT_FALSE(view.GetHintFlag(3));
+    EXPECT_FALSE(view.GetHintFlag(-1));
+    EXPECT_EQ(*players->FindPlayer(u"Bob"), PlayerRecord());
+
+    ReleasePlayers();
+    players.Reset();
+    EXPECT_EQ(CurrentPlayer(), nullptr);
+}
+
+TEST_F(PlayersTableTest, CheatCodeChangesOnlyTheCurrentRecord)
+{
+    ScopedEnv devKeys("PPP_DEV_KEYS", "1");
+    players->AddPlayer(u"Ann");
+    players->AddPlayer(u"Bob");
+    PlayerRecord& ann = *players->FindPlayer(u"Ann");
+    ann.totalScore = 123;
+    for (const char16_t c : CCheatClass::kCode)
+        CCheatClass::Instance()->OnChar(c);
+    EXPECT_EQ(ann.restaurant, 7);
+    EXPECT_EQ(ann.level, 4);
+    EXPECT_EQ(ann.levelRank[45], 3);
+    EXPECT_EQ(ann.levelRank[46], 0);
+    EXPECT_EQ(ann.receptCount, 1000);
+    EXPECT_FALSE(ann.helpPending);
+    EXPECT_EQ(ann.trophyState[21], 2);
+    EXPECT_TRUE(ann.levelAdvanced);
+    EXPECT_EQ(ann.totalScore, 123);
+    EXPECT_EQ(ann.levelNumber, 1);
+    EXPECT_EQ(*players->FindPlayer(u"Bob"), PlayerRecord());
+}
+
+}  // namespace

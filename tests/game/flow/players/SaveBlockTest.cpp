@@ -1,0 +1,344 @@
+// The game's block of the save file, byte for byte: the version-35 layout
+// read and written, version 36 read back field for field, and every refused
+// count, length, range and checksum leaving the table as it was.
+#include "game/flow/players/SaveBlock.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/core/MemoryInputStream.h"
+#include "framework/core/MemoryOutputStream.h"
+#include "tests/game/flow/players/PlayersFixture.h"
+#include "tests/game/flow/players/SaveLayout.h"
+
+namespace {
+
+using namespace save_layout;
+
+class SaveBlockTest : public PlayersTest {
+protected:
+    std::vector<uint8_t> Write(int version)
+    {
+        GF::CMemoryOutputStream out;
+        EXPECT_TRUE(WriteSaveBlock(*players, out, version));
+        return out.GetBytes();
+    }
+    bool Read(const std::vector<uint8_t>& bytes)
+    {
+        GF::CMemoryInputStream in(bytes);
+        return ReadSaveBlock(*players, in);
+    }
+    // A fresh table, as at start-up.
+    void Fresh()
+    {
+        ReleasePlayers();
+        players = GetPlayers();
+    }
+
+    // Two players (Bob current) and a changed high-score list.
+    static CPlayers::HighScoreList Scores()
+    {
+        CPlayers::HighScoreList scores = CPlayers::DefaultHighScores();
+        scores[2] = {850, u"Bob"};
+        scores[7] = {350, u""};
+        return scores;
+    }
+    static std::vector<Player> TwoPlayers() { return {{u"Ann", Distinct(1)}, {u"Bob", Distinct(2)}}; }
+
+    // The block of one current player "Ann" whose record is `record`, as
+    // bytes of that version's layout.
+    static std::vector<uint8_t> AnnWithRecord(const std::vector<uint8_t>& record, int version)
+    {
+        Bytes b;
+        b.WStr(u"Ann");
+        b.Be32(1);
+        b.WStr(u"Ann");
+        b.Append(record);
+        for (const HighScoreEntry& e : CPlayers::DefaultHighScores()) {
+            b.Be32(e.score);
+            b.WStr(e.name);
+        }
+        return GameBlock(b.Data(), version);
+    }
+};
+
+TEST_F(SaveBlockTest, Version35LayoutIsReadAndWrittenByteForByte)
+{
+    const std::vector<Player> written = TwoPlayers();
+    const std::vector<uint8_t> file = GameBlock(PlayerBlock(u"Bob", written, Scores(), 35), 35);
+    size_t scoreBytes = 0;
+    for (const HighScoreEntry& e : Scores())
+        scoreBytes += 4 + 1 + 2 * e.name.size();
+    ASSERT_EQ(file.size(), 4 + 7 + 4 + 2 * (7 + 614) + scoreBytes);
+    ASSERT_TRUE(Read(file));
+
+    State want{u"Bob", {}, Scores()};
+    for (const Player& p : written) {
+        PlayerRecord record = p.record;
+        // Not in the version-35 layout: the defaults after a load.
+        record.levelNumber = 1;
+        record.storyAfter = PlayerRecord().storyAfter;
+        want.players.emplace(p.name, record);
+    }
+    EXPECT_EQ(Snapshot(*players), want);
+    // Bob's settings are in force...
+    const CPlayerSettings& bob = Distinct(2).settings;
+    ExpectRunning(bob.musicVolume, bob.soundVolume, bob.customCursor, bob.fullScreen);
+    // ...so that the same bytes are written back.
+    EXPECT_EQ(Write(35), file);
+}
+
+TEST_F(SaveBlockTest, LayoutDetails)
+{
+    // No player: the empty name, the count 0 and the eight entries.
+    size_t scoreBytes = 0;
+    for (const HighScoreEntry& e : CPlayers::DefaultHighScores())
+        scoreBytes += 4 + 1 + 2 * e.name.size();
+    const std::vector<uint8_t> empty = Write(35);
+    EXPECT_EQ(empty.size(), 4 + 1 + 4 + scoreBytes);
+    EXPECT_EQ(std::vector<uint8_t>(empty.begin(), empty.begin() + 9),
+              (std::vector<uint8_t>{0, 0, 0, 0x23, 0, 0, 0, 0, 0}));
+
+    // One player "Ann": 7 + 614 bytes more, the name and a fresh record.
+    players->AddPlayer(u"Ann");
+    properties->SetInt("MusicVolume", 60);
+    properties->SetInt("SoundVolume", 100);
+    const std::vector<uint8_t> one = Write(35);
+    ASSERT_EQ(one.size(), empty.size() + 6 + 7 + 614);  // the current name too
+    const size_t name = 4 + 7 + 4;
+    EXPECT_EQ(std::vector<uint8_t>(one.begin() + name, one.begin() + name + 7),
+              (std::vector<uint8_t>{0x03, 0x00, 0x41, 0x00, 0x6E, 0x00, 0x6E}));
+    const size_t record = name + 7;
+    EXPECT_EQ(one[record + 0], 0x01);
+    EXPECT_EQ(one[record + 1], 0x01);
+    EXPECT_EQ(std::vector<uint8_t>(one.begin() + record + 42, one.begin() + record + 46),
+              (std::vector<uint8_t>{0x3C, 0x64, 0x00, 0x01}));
+    EXPECT_EQ(one[record + kStoriesBefore + 2], 0xFF);  // no story before level 3
+
+    players->GetCurrentPlayer().levelRank[0] = 3;
+    EXPECT_EQ(Write(35)[record + kLevels], 0x03);
+
+    // A name of 200 units has the length bytes C8 01.
+    Fresh();
+    players->AddPlayer(std::u16string(200, u'n'));
+    const std::vector<uint8_t> longName = Write(35);
+    EXPECT_EQ(longName[4], 0xC8);
+    EXPECT_EQ(longName[5], 0x01);
+    Fresh();
+    ASSERT_TRUE(Read(longName));
+    EXPECT_NE(players->FindPlayer(std::u16string(200, u'n')), nullptr);
+}
+
+TEST_F(SaveBlockTest, Version36KeepsEveryFieldAndIsGuardedByLengthAndChecksum)
+{
+    for (const Player& p : TwoPlayers())
+        players->FindOrAddPlayer(p.name) = p.record;
+    PlayerRecord& last = players->FindOrAddPlayer(u"Cy");
+    last = Distinct(3);
+    last.levelNumber = 51;  // the game won: one past the last level
+    last.restaurant = 7;
+    last.level = 1;
+    last.gameFinished = true;
+    players->AddPlayer(u"Bob");  // the first name added is current
+    const CPlayerSettings& bob = Distinct(2).settings;
+    SetRunning(bob.musicVolume, bob.soundVolume, bob.customCursor, bob.fullScreen);
+    players->CheckNewHighScore();
+    const State before = Snapshot(*players);
+
+    const std::vector<uint8_t> file = Write(36);
+    std::vector<Player> want;
+    for (const auto& [name, record] : before.players)
+        want.push_back({name, record});
+    EXPECT_EQ(file, GameBlock(PlayerBlock(before.current, want, before.scores, 36), 36));
+
+    Fresh();
+    ASSERT_TRUE(Read(file));
+    EXPECT_EQ(Snapshot(*players), before);
+}
+
+TEST_F(SaveBlockTest, RefusedBlocksLeaveTheTableAsItWas)
+{
+    // One player of each version, to change one field of.
+    const PlayerRecord good = Distinct(2);
+    auto blockWith = [&](int version, size_t offset, std::vector<uint8_t> bytes) {
+        std::vector<uint8_t> record = Record(good, version);
+        std::copy(bytes.begin(), bytes.end(), record.begin() + static_cast<std::ptrdiff_t>(offset));
+        return AnnWithRecord(record, version);
+    };
+    auto be32 = [](int32_t v) {
+        Bytes b;
+        b.Be32(v);
+        return b.Data();
+    };
+    auto framed = [](int version, const std::vector<uint8_t>& playerBlock) { return GameBlock(playerBlock, version); };
+    const std::vector<uint8_t> goodBlock36 = PlayerBlock(u"Ann", {{u"Ann", good}}, CPlayers::DefaultHighScores(), 36);
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+    };
+    std::vector<Case> cases = {
+        {"flag 2", blockWith(35, kMapIntro, {2})},
+        {"flag 0x80", blockWith(35, kFullScreen, {0x80})},
+        {"hint flag 0xFF", blockWith(35, kHints + 17, {0xFF})},
+        {"restaurant 0", blockWith(35, kRestaurant, be32(0))},
+        {"restaurant 8", blockWith(35, kRestaurant, be32(8))},
+        {"level 0", blockWith(35, kLevel, be32(0))},
+        {"level 10 of restaurant 6", blockWith(35, kLevel, be32(10))},
+        {"rank 5", blockWith(35, kLevels + 9 * 49, {5})},
+        {"rank -1", blockWith(35, kLevels, {0xFF})},
+        {"trophy state 3", blockWith(35, kTrophies + 24, {3})},
+        {"trophy state -1", blockWith(35, kTrophies, {0xFF})},
+        {"story 64", blockWith(35, kStoriesBefore + 50, {64})},
+        {"story -2", blockWith(35, kStoriesBefore, {0xFE})},
+        {"level number 0", blockWith(36, kLevelNumber, be32(0))},
+        {"level number 52", blockWith(36, kLevelNumber, be32(52))},
+        {"story after 64", blockWith(36, kStoriesAfter + 50, {64})},
+        {"version 34", framed(34, PlayerBlock(u"Ann", {{u"Ann", good}}, CPlayers::DefaultHighScores(), 35))},
+        {"version 37", framed(37, goodBlock36)},
+        {"version only", be32(36)},
+        {"nothing", {}},
+    };
+    auto withPlayers = [&](const std::u16string& current, int32_t count, const std::vector<std::u16string>& names) {
+        Bytes b;
+        b.WStr(current);
+        b.Be32(count);
+        for (const std::u16string& n : names) {
+            b.WStr(n);
+            b.Append(Record(good, 35));
+        }
+        for (const HighScoreEntry& e : CPlayers::DefaultHighScores()) {
+            b.Be32(e.score);
+            b.WStr(e.name);
+        }
+        return framed(35, b.Data());
+    };
+    const std::u16string tooLong(CPlayers::kMaxNameLength + 1, u'x');
+    cases.push_back({"player count -1", withPlayers(u"", -1, {})});
+    cases.push_back({"more players than the data holds", withPlayers(u"", 1000000, {u"Ann"})});
+    cases.push_back({"count larger than the players", withPlayers(u"", 2, {u"Ann"})});
+    cases.push_back({"empty player name", withPlayers(u"", 1, {u""})});
+    cases.push_back({"player name too long", withPlayers(u"", 1, {tooLong})});
+    cases.push_back({"current name too long", withPlayers(tooLong, 0, {})});
+    {
+        std::vector<uint8_t> file = withPlayers(u"", 0, {});
+        file.resize(file.size() - 3);
+        cases.push_back({"high scores cut", file});
+    }
+    {
+        std::vector<uint8_t> file = framed(36, goodBlock36);
+        file[40] ^= 0x10;
+        cases.push_back({"checksum does not match", file});
+    }
+    {
+        std::vector<uint8_t> longer = goodBlock36;
+        longer.push_back(0);
+        cases.push_back({"a byte after the players", framed(36, longer)});
+    }
+    {
+        std::vector<uint8_t> file = framed(36, goodBlock36);
+        file[4] = 0x7F;  // a length far beyond the data
+        cases.push_back({"length beyond the data", file});
+    }
+    {
+        std::vector<uint8_t> file = framed(36, goodBlock36);
+        file.pop_back();
+        cases.push_back({"checksum cut", file});
+    }
+
+    players->AddPlayer(u"Keep");
+    players->GetCurrentPlayer().totalScore = 77;
+    const State before = Snapshot(*players);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Read(c.file));
+        EXPECT_EQ(Snapshot(*players), before);
+    }
+    // The unchanged blocks of both versions read.
+    EXPECT_TRUE(Read(blockWith(35, kMapIntro, {good.mapIntroPending})));
+    EXPECT_TRUE(Read(blockWith(36, kMapIntro, {good.mapIntroPending})));
+}
+
+TEST_F(SaveBlockTest, TwoPlayersOfOneNameKeepTheFirst)
+{
+    const std::vector<Player> written = {{u"Ann", Distinct(1)}, {u"ann", Distinct(3)}, {u"Ann", Distinct(2)}};
+    ASSERT_TRUE(Read(GameBlock(PlayerBlock(u"Ann", written, CPlayers::DefaultHighScores(), 36), 36)));
+    ASSERT_EQ(players->GetPlayerTable().size(), 2u);
+    EXPECT_EQ(*players->FindPlayer(u"Ann"), Distinct(1));
+    EXPECT_EQ(*players->FindPlayer(u"ann"), Distinct(3));
+}
+
+TEST_F(SaveBlockTest, PlayersAlreadyInTheTableKeepTheirRecords)
+{
+    players->AddPlayer(u"Ann");
+    players->GetCurrentPlayer().totalScore = 7;
+    const std::vector<Player> written = {{u"Ann", Distinct(1)}, {u"Bob", Distinct(2)}};
+    ASSERT_TRUE(Read(GameBlock(PlayerBlock(u"Bob", written, Scores(), 36), 36)));
+    EXPECT_EQ(players->FindPlayer(u"Ann")->totalScore, 7);
+    EXPECT_EQ(*players->FindPlayer(u"Bob"), Distinct(2));
+    EXPECT_EQ(players->GetCurrentName(), u"Bob");
+    EXPECT_EQ(players->GetHighScores(), Scores());
+}
+
+TEST_F(SaveBlockTest, LoadingMakesTheCurrentPlayerCurrentInTheKitchen)
+{
+    PlayerRecord bob = Distinct(2);
+    bob.hintFlags.fill(false);
+    bob.hintFlags[9] = true;
+    SetRunning(1, 2, false, true);
+    ASSERT_TRUE(Read(GameBlock(PlayerBlock(u"Bob", {{u"Ann", Distinct(1)}, {u"Bob", bob}}, Scores(), 36), 36)));
+    ASSERT_EQ(s_changes.size(), 1u);
+    for (int i = 0; i < ICurrentPlayer::kHintCount; ++i)
+        EXPECT_EQ(s_changes[0][static_cast<size_t>(i)], i == 9) << i;
+    ExpectRunning(bob.settings.musicVolume, bob.settings.soundVolume, bob.settings.customCursor,
+                  bob.settings.fullScreen);
+
+    // No player in the file: nothing is told and the settings stay.
+    Fresh();
+    s_changes.clear();
+    ASSERT_TRUE(Read(GameBlock(PlayerBlock(u"", {}, Scores(), 36), 36)));
+    EXPECT_TRUE(s_changes.empty());
+    ExpectRunning(bob.settings.musicVolume, bob.settings.soundVolume, bob.settings.customCursor,
+                  bob.settings.fullScreen);
+}
+
+TEST_F(SaveBlockTest, ValuesOutOfRangeAreWrittenSoThatTheFileStillReads)
+{
+    players->AddPlayer(u"Ann");
+    PlayerRecord& record = players->GetCurrentPlayer();
+    record.restaurant = 9;
+    record.level = 0;
+    record.levelNumber = 60;
+    record.levelRank[3] = 7;
+    record.trophyState[4] = 5;
+    record.storyBefore[5] = 99;
+    record.storyAfter[6] = -5;
+    properties->SetInt("MusicVolume", 250);
+    properties->SetInt("SoundVolume", -3);
+    const std::vector<uint8_t> file = Write(36);
+
+    Fresh();
+    ASSERT_TRUE(Read(file));
+    const PlayerRecord& read = *players->FindPlayer(u"Ann");
+    EXPECT_EQ(read.restaurant, 7);
+    EXPECT_EQ(read.level, 1);
+    EXPECT_EQ(read.levelNumber, 51);
+    EXPECT_EQ(read.levelRank[3], 4);
+    EXPECT_EQ(read.trophyState[4], 2);
+    EXPECT_EQ(read.storyBefore[5], -1);
+    EXPECT_EQ(read.storyAfter[6], -1);
+    EXPECT_EQ(read.settings.musicVolume, 100);
+    EXPECT_EQ(read.settings.soundVolume, 0);
+}
+
+TEST_F(SaveBlockTest, AVolumeOutOfRangeInTheFileIsBroughtIntoRange)
+{
+    PlayerRecord ann = Distinct(1);
+    std::vector<uint8_t> record = Record(ann, 35);
+    record[kMusicVolume] = 0x9C;  // -100
+    record[kMusicVolume + 1] = 0x7F;  // 127
+    ASSERT_TRUE(Read(AnnWithRecord(record, 35)));
+    EXPECT_EQ(players->FindPlayer(u"Ann")->settings.musicVolume, 0);
+    EXPECT_EQ(players->FindPlayer(u"Ann")->settings.soundVolume, 100);
+}
+
+}  // namespace
