@@ -120,10 +120,12 @@ bool BuildOne(const JsonSource& source, const std::string& name, const json& def
                                           "colour_variation", "blink", "jitter", "size_jitter", "matrix", "bounce",
                                           "emitter", "half_size", "rotation", "segments", "bounce_lines", "guide"};
     for (const json* fields : {&defaults, &own})
-        for (const auto& [field, value] : fields->items())
+        for (const auto& entry : fields->items()) {
+            const std::string& field = entry.key();
             if (std::find_if(std::begin(kFields), std::end(kFields), [&](const char* f) { return field == f; }) ==
                 std::end(kFields))
                 r.fail(field, "is not a field of an effect");
+        }
     Header h;
     float pair[2];
     float colour[4];
