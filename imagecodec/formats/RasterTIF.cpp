@@ -547,59 +547,23 @@ void CRasterTIF::ReadBands(TIFF* tif, uint32_t samples, uint32_t bits, uint16_t 
 }
 
 // Turns the picture upright as the TIFF orientation says where its first
-// row and column lie.
+// row and column lie. Orientations 6 and 8 (the picture's top stored along
+// its left or right column) turn a quarter clockwise and anticlockwise.
 void CRasterTIF::Reorient(int orientation)
 {
-    if (orientation < 2 || orientation > 8)
-        return;
-    const auto w = static_cast<int32_t>(GetWidth());
-    const auto h = static_cast<int32_t>(GetHeight());
-    const bool transpose = orientation >= 5;
-    CRaster out(transpose ? static_cast<uint32_t>(h) : static_cast<uint32_t>(w),
-                transpose ? static_cast<uint32_t>(w) : static_cast<uint32_t>(h), GetBpp(), GetType());
-    if (!out.IsValid())
-        throw TiffFailure{"CRasterTIF can't create image"};
-    const auto ow = static_cast<int32_t>(out.GetWidth());
-    const auto oh = static_cast<int32_t>(out.GetHeight());
-    out.SetPalette(GetPalette(), GetNumColors());
-    if (alpha && !out.AlphaCreate())
-        throw TiffFailure{"CRasterTIF can't create image"};
-
-    // (r, c) count from the top-left corner of the displayed picture; the
-    // source pixel is found in the stored picture's top-down terms.
-    for (int32_t r = 0; r < oh; ++r) {
-        for (int32_t c = 0; c < ow; ++c) {
-            int32_t sr = r, sc = c;
-            switch (orientation) {
-            case 2: sc = w - 1 - c; break;
-            case 3: sr = h - 1 - r; sc = w - 1 - c; break;
-            case 4: sr = h - 1 - r; break;
-            case 5: sr = c; sc = r; break;
-            case 6: sr = h - 1 - c; sc = r; break;
-            case 7: sr = h - 1 - c; sc = w - 1 - r; break;
-            case 8: sr = c; sc = w - 1 - r; break;
-            default: break;
-            }
-            const int32_t sy = h - 1 - sr;
-            const int32_t dy = oh - 1 - r;
-            if (GetBpp() == 24) {
-                std::memcpy(out.GetBits(static_cast<uint32_t>(dy)) + 3 * c, GetBits(static_cast<uint32_t>(sy)) + 3 * sc, 3);
-            } else {
-                out.SetPixelIndex(c, dy, BlindGetPixelIndex(sc, sy));
-            }
-            if (alpha)
-                out.AlphaSet(c, dy, BlindAlphaGet(sc, sy));
-        }
+    bool ok = true;
+    switch (orientation) {
+    case 2: ok = Mirror(); break;
+    case 3: ok = Rotate180(); break;
+    case 4: ok = Flip(); break;
+    case 5: ok = RotateRight() && Mirror(); break;
+    case 6: ok = RotateRight(); break;
+    case 7: ok = RotateLeft() && Mirror(); break;
+    case 8: ok = RotateLeft(); break;
+    default: break;
     }
-    // The result keeps this page's attributes.
-    InfoBlock keep = info;
-    const BITMAPINFOHEADER keepHead = head;
-    Transfer(out);
-    keep.effWidth = info.effWidth;
-    keep.bits = info.bits;
-    info = keep;
-    head.biXPelsPerMeter = keepHead.biXPelsPerMeter;
-    head.biYPelsPerMeter = keepHead.biYPelsPerMeter;
+    if (!ok)
+        throw TiffFailure{"CRasterTIF can't create image"};
 }
 
 // ---------------------------------------------------------------------------

@@ -279,21 +279,36 @@ TEST(TiffDecode, PagesAndDimensionsOnly)
     EXPECT_EQ(dims.GetWidth(), 6u);
 }
 
-// Orientation 6 stores the picture's top along the left column: the decoded
-// image turns it upright.
+// Every orientation comes out upright. The stored rows are a b c / d e f;
+// each case gives the displayed picture's rows, top first.
 TEST(TiffDecode, OrientationTurnsThePictureUpright)
 {
-    Page p{"", 3, 2, 1, 8, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, false, ORIENTATION_RIGHTTOP};
-    const Bytes data = PageData(p); // stored rows: a b c / d e f
-    CRaster image;
-    ASSERT_TRUE(codectest::DecodeBytes(image, LibWrite({p}), 6));
-    ASSERT_EQ(image.GetWidth(), 2u);
-    ASSERT_EQ(image.GetHeight(), 3u);
-    // Displayed top row: d a; bottom row: f c.
-    EXPECT_EQ(image.GetPixelIndex(0, 2), data[3]);
-    EXPECT_EQ(image.GetPixelIndex(1, 2), data[0]);
-    EXPECT_EQ(image.GetPixelIndex(0, 0), data[5]);
-    EXPECT_EQ(image.GetPixelIndex(1, 0), data[2]);
+    struct Case {
+        uint16_t orientation;
+        const char* rows; // indices into the stored samples, rows split by '/'
+    } cases[] = {{1, "012/345"}, {2, "210/543"}, {3, "543/210"}, {4, "345/012"},
+                 {5, "03/14/25"}, {6, "30/41/52"}, {7, "52/41/30"}, {8, "25/14/03"}};
+    for (const Case& c : cases) {
+        Page p{"", 3, 2, 1, 8, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, false, c.orientation};
+        const Bytes data = PageData(p);
+        CRaster image;
+        ASSERT_TRUE(codectest::DecodeBytes(image, LibWrite({p}), 6)) << c.orientation;
+        std::vector<std::string> rows;
+        std::string text = c.rows;
+        for (size_t at = 0; at != std::string::npos;) {
+            const size_t slash = text.find('/', at);
+            rows.push_back(text.substr(at, slash == std::string::npos ? std::string::npos : slash - at));
+            at = slash == std::string::npos ? slash : slash + 1;
+        }
+        ASSERT_EQ(image.GetHeight(), rows.size()) << c.orientation;
+        ASSERT_EQ(image.GetWidth(), rows[0].size()) << c.orientation;
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t x = 0; x < rows[r].size(); ++x)
+                EXPECT_EQ(image.GetPixelIndex(static_cast<int32_t>(x), static_cast<int32_t>(rows.size() - 1 - r)),
+                          data[static_cast<size_t>(rows[r][x] - '0')])
+                    << c.orientation << " row " << r << " col " << x;
+        EXPECT_EQ(image.GetXDPI(), 254) << c.orientation;
+    }
 }
 
 TEST(TiffDecode, DamagedFilesFailCleanly)
