@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/imagecodec/RatioTiming.h"
 #include "imagecodec/core/Raster.h"
 
 namespace {
@@ -64,31 +65,10 @@ void DecodeStb(const Bytes& file)
     stbi_image_free(pixels);
 }
 
-// Mean time of `runs` decodes after one untimed decode, which lets the heap
-// settle for this decoder after the other one freed its blocks.
-template <class Decoder>
-double MeanSeconds(Decoder decode, int runs)
-{
-    decode();
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i)
-        decode();
-    const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(t1 - t0).count() / runs;
-}
-
 void Ratio(benchmark::State& state, const Bytes& file, uint32_t type)
 {
-    constexpr int kRuns = 3;
-    double ours = 0, theirs = 0;
-    for (auto _ : state) {
-        ours += MeanSeconds([&] { DecodeOurs(file, type); }, kRuns);
-        theirs += MeanSeconds([&] { DecodeStb(file); }, kRuns);
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / n * 1000;
-    state.counters["stb_ms"] = theirs / n * 1000;
-    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    codecbench::RunRatio(
+        state, [&] { DecodeOurs(file, type); }, [&] { DecodeStb(file); }, 3, "stb");
 }
 
 void BM_BmpDecodeRatio(benchmark::State& state)

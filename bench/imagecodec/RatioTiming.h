@@ -42,4 +42,13 @@ void RunRatio(benchmark::State& state, Ours ours, Theirs theirs, const Input& in
     state.counters["ratio"] = theirsTotal > 0 ? oursTotal / theirsTotal : 0;
 }
 
+// The same for two calls that take no input.
+template <class Ours, class Theirs>
+void RunRatio(benchmark::State& state, Ours ours, Theirs theirs, int runs, const std::string& libraryName)
+{
+    const int none = 0;
+    RunRatio(
+        state, [&](int) { ours(); }, [&](int) { theirs(); }, none, runs, libraryName);
+}
+
 } // namespace codecbench

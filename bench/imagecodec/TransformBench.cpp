@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/imagecodec/RatioTiming.h"
 #include "imagecodec/core/Raster.h"
 
 namespace {
@@ -51,29 +52,10 @@ const std::vector<uint8_t>& Packed()
     return bytes;
 }
 
-// Mean seconds of `runs` calls after one untimed call.
-double MeanSeconds(const std::function<void()>& run, int runs)
-{
-    run();
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i)
-        run();
-    const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(t1 - t0).count() / runs;
-}
-
 void Compare(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& theirs,
              int runs = 5)
 {
-    double a = 0, b = 0;
-    for (auto _ : state) {
-        a += MeanSeconds(ours, runs);
-        b += MeanSeconds(theirs, runs);
-    }
-    const auto n = double(state.iterations());
-    state.counters["ours_ms"] = a / n * 1000;
-    state.counters["theirs_ms"] = b / n * 1000;
-    state.counters["ratio"] = b > 0 ? a / b : 0;
+    codecbench::RunRatio(state, ours, theirs, runs, "theirs");
 }
 
 std::function<void()> OursResample2(CRaster::InterpolationMethod method)
