@@ -246,9 +246,10 @@ int CPlayers::GetBonusKind()
 
 bool CPlayers::Save(GF::COutputStream& out, int32_t version)
 {
-    // The file holds the settings in force.
-    if (!m_currentName.empty())
-        GetCurrentPlayer().settings.ReadFromProperties();
+    // The file holds the settings in force. (A current name whose player
+    // has gone has no record to keep them; saving selects no one.)
+    if (PlayerRecord* current = FindPlayer(m_currentName))
+        current->settings.ReadFromProperties();
     bool ok = GF::WriteWString(out, m_currentName);
     ok = ok && GF::WriteInt32BE(out, static_cast<int32_t>(m_players.size()));
     for (const auto& [name, record] : m_players) {
