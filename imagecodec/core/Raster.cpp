@@ -500,6 +500,73 @@ bool RunDecoder(Codec& codec, CRasterFile* stream)
 
 } // namespace
 
+namespace {
+
+// Calls `use` with a new codec object of format `type` and returns its
+// answer; the JPEG-2000 family is told `familyFormat` (0: find it from the
+// data). A format without a codec leaves `known` false and returns false.
+template <class Use>
+bool WithCodec(uint32_t type, uint32_t familyFormat, bool& known, Use&& use)
+{
+    known = true;
+    switch (type) {
+    case 1: {
+        CRasterBMP codec;
+        return use(codec);
+    }
+    case 2: {
+        CRasterGIF codec;
+        return use(codec);
+    }
+    case 3: {
+        CRasterJPG codec;
+        return use(codec);
+    }
+    case 4: {
+        CRasterPNG codec;
+        return use(codec);
+    }
+    case 5: {
+        CRasterICO codec;
+        return use(codec);
+    }
+    case 6: {
+        CRasterTIF codec;
+        return use(codec);
+    }
+    case 7: {
+        CRasterTGA codec;
+        return use(codec);
+    }
+    case 8: {
+        CRasterPCX codec;
+        return use(codec);
+    }
+    case 9: {
+        CRasterWBMP codec;
+        return use(codec);
+    }
+    case 10: {
+        CRasterWMF codec;
+        return use(codec);
+    }
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: {
+        CRasterJAS codec;
+        codec.SetFormat(familyFormat);
+        return use(codec);
+    }
+    default:
+        known = false;
+        return false;
+    }
+}
+
+}  // namespace
+
 bool CRaster::Decode(CRasterFile* stream, uint32_t imagetype)
 {
     // Each built format: a trial that leaves its result in `*this` on
@@ -524,63 +591,16 @@ bool CRaster::Decode(CRasterFile* stream, uint32_t imagetype)
         return false;
     };
     const auto trial = [&](uint32_t type, Failure& failure) -> bool {
-        switch (type) {
-        case 1: {
-            CRasterBMP codec;
-            return run(codec, failure, false);
-        }
-        case 2: {
-            CRasterGIF codec;
-            return run(codec, failure, true);
-        }
-        case 5: {
-            CRasterICO codec;
-            return run(codec, failure, true);
-        }
-        case 7: {
-            CRasterTGA codec;
-            return run(codec, failure, false);
-        }
-        case 8: {
-            CRasterPCX codec;
-            return run(codec, failure, false);
-        }
-        case 9: {
-            CRasterWBMP codec;
-            return run(codec, failure, false);
-        }
-        case 10: {
-            CRasterWMF codec;
-            return run(codec, failure, false);
-        }
-        case 3: {
-            CRasterJPG codec;
-            return run(codec, failure, false);
-        }
-        case 4: {
-            CRasterPNG codec;
-            return run(codec, failure, false);
-        }
-        case 6: {
-            CRasterTIF codec;
-            return run(codec, failure, true);
-        }
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15: {
-            // The family recognises its formats from the data; detection
-            // asks it once and keeps the format it found.
-            CRasterJAS codec;
-            codec.SetFormat(imagetype == 0 ? 0 : type);
-            return run(codec, failure, false);
-        }
-        default:
-            // Formats whose codecs are not part of the library yet.
+        // The formats that count frames hand their count back on failure.
+        const bool keepFrames = type == 2 || type == 5 || type == 6;
+        // The JPEG-2000 family recognises its formats from the data when
+        // detecting; detection asks it once and keeps the format it found.
+        bool known = false;
+        const bool decoded = WithCodec(type, imagetype == 0 ? 0 : type, known,
+                                       [&](auto& codec) { return run(codec, failure, keepFrames); });
+        if (!known)
             std::strncpy(failure.text, kTextUnknownDecode, sizeof(failure.text) - 1);
-            return false;
-        }
+        return decoded;
     };
 
     if (imagetype == 0) {
@@ -667,60 +687,11 @@ bool CRaster::Encode(CRasterFile* stream, uint32_t imagetype)
         return false;
     };
     try {
-        switch (imagetype) {
-        case 1: {
-            CRasterBMP codec;
-            return run(codec);
-        }
-        case 2: {
-            CRasterGIF codec;
-            return run(codec);
-        }
-        case 5: {
-            CRasterICO codec;
-            return run(codec);
-        }
-        case 7: {
-            CRasterTGA codec;
-            return run(codec);
-        }
-        case 8: {
-            CRasterPCX codec;
-            return run(codec);
-        }
-        case 9: {
-            CRasterWBMP codec;
-            return run(codec);
-        }
-        case 10: {
-            CRasterWMF codec;
-            return run(codec);
-        }
-        case 3: {
-            CRasterJPG codec;
-            return run(codec);
-        }
-        case 4: {
-            CRasterPNG codec;
-            return run(codec);
-        }
-        case 6: {
-            CRasterTIF codec;
-            return run(codec);
-        }
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15: {
-            CRasterJAS codec;
-            codec.SetFormat(imagetype);
-            return run(codec);
-        }
-        default:
+        bool known = false;
+        const bool encoded = WithCodec(imagetype, imagetype, known, run);
+        if (!known)
             SetLastError(kTextUnknownEncode);
-            return false;
-        }
+        return encoded;
     } catch (...) {
         SetLastError(kTextUnknownEncode);
         return false;
