@@ -166,7 +166,7 @@ bool BackUp(const fs::path& file, const fs::path& bak)
     }
     // Some file systems have no hard links: copy the old file instead.
     if (!made && (err == EPERM || err == ENOTSUP || err == EXDEV || err == EMLINK)) {
-        FileReadResult old = ReadWholeFile(file, kMaxBackupCopy);
+        FileReadResult old = ReadWholeFile(file, kMaxBackupCopy, FileLinks::Refuse);
         if (old) {
             Fd out(CreateTemporary(bak, bakTmp));
             made = out.valid() && WriteAll(out.get(), old.bytes.data(), old.bytes.size()) &&
@@ -255,15 +255,18 @@ bool AtomicReplaceFile(const fs::path& file, std::span<const uint8_t> bytes, con
     return true;
 }
 
-FileReadResult ReadWholeFile(const fs::path& file, std::size_t maxBytes)
+FileReadResult ReadWholeFile(const fs::path& file, std::size_t maxBytes, FileLinks links)
 {
     FileReadResult result;
     // Non-blocking open: a FIFO or device under the name must not stall the
     // game; anything but a regular file is refused below.
-    Fd in(open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const int noFollow = links == FileLinks::Refuse ? O_NOFOLLOW : 0;
+    Fd in(open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | noFollow));
     if (!in.valid()) {
         if (errno == ENOENT) {
             result.status = FileReadStatus::Missing;
+        } else if (errno == ELOOP && links == FileLinks::Refuse) {
+            LogLine("Can't read \"%s\": it is a link, which is not followed", file.c_str());
         } else {
             LogLine("Can't open \"%s\": %s", file.c_str(), std::strerror(errno));
         }

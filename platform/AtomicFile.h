@@ -49,8 +49,15 @@ struct FileReadResult {
     explicit operator bool() const { return status == FileReadStatus::Ok; }
 };
 
+// Whether a read goes through a link under the file's own name.
+enum class FileLinks {
+    Follow,
+    Refuse,  // a link is not read (Failed, logged), as the save never writes through one
+};
+
 // Reads a whole regular file of at most maxBytes bytes.
-FileReadResult ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
+FileReadResult ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes,
+                             FileLinks links = FileLinks::Follow);
 
 // Renames `file` to "<name>.corrupt" (replacing an older one) so that it is
 // kept for inspection but no longer read or overwritten.

@@ -1,5 +1,6 @@
 #include "platform/Automation.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -42,22 +43,6 @@ bool ParseCoord(std::string_view text, float* out)
         return false;
     *out = v;
     return true;
-}
-
-bool ReadSmallFile(const char* path, size_t limit, std::string& out)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), std::fclose);
-    if (!file)
-        return false;
-    out.clear();
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, file.get())) > 0) {
-        if (out.size() + n > limit)
-            return false;
-        out.append(buf, n);
-    }
-    return !std::ferror(file.get());
 }
 
 }  // namespace
@@ -315,11 +300,14 @@ void Automation::LoadFromEnvironment()
     intVar("PPP_SEED", INT32_MIN, UINT32_MAX, [this](long long n) { seed_ = static_cast<int>(static_cast<uint32_t>(n)); });
 
     if (const char* path = std::getenv("PPP_INPUT_SCRIPT"); path && *path) {
-        std::string text;
-        if (ReadSmallFile(path, kMaxScriptBytes, text))
-            ParseScript(text);
+        // Only a regular file, opened without blocking: a FIFO in its place
+        // would otherwise hold the start for ever.
+        const FileReadResult file = ReadWholeFile(path, kMaxScriptBytes);
+        if (file)
+            ParseScript(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
         else
-            LogLine("PPP_INPUT_SCRIPT: can't read %s (missing or larger than %zu bytes)", path, kMaxScriptBytes);
+            LogLine("PPP_INPUT_SCRIPT: can't read %s (missing, not a regular file or larger than %zu bytes)", path,
+                    kMaxScriptBytes);
     }
     if (const char* spec = std::getenv("PPP_SCREENSHOT"); spec && *spec)
         ParseScreenshots(spec);

@@ -613,10 +613,34 @@ void GlRenderer::RenderLine(float x1, float y1, float x2, float y2, uint32_t col
     vertices_[vertexCount_++] = EngineVertex{x2 + 0.5f, y2 + 0.5f, z, color, 0, 0};
 }
 
+bool GlRenderer::OutsideView(const EngineQuad& quad) const
+{
+    const Framebuffer* fb = CurrentFramebuffer();
+    if (!fb)
+        return false;
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        const EngineVertex& v = quad.v[i];
+        const float x = xform_[0] * v.x + xform_[1] * v.y + xlate_[0];
+        const float y = xform_[2] * v.x + xform_[3] * v.y + xlate_[1];
+        minX = i == 0 ? x : std::min(minX, x);
+        maxX = i == 0 ? x : std::max(maxX, x);
+        minY = i == 0 ? y : std::min(minY, y);
+        maxY = i == 0 ? y : std::max(maxY, y);
+    }
+    const float left = static_cast<float>(clipOn_ ? clipX_ : 0);
+    const float top = static_cast<float>(clipOn_ ? clipY_ : 0);
+    const float right = clipOn_ ? static_cast<float>(clipX_) + static_cast<float>(clipW_) : static_cast<float>(fb->width);
+    const float bottom = clipOn_ ? static_cast<float>(clipY_) + static_cast<float>(clipH_) : static_cast<float>(fb->height);
+    // Comparisons with a NaN are false: such a quad is left to the GL.
+    return maxX <= left || minX >= right || maxY <= top || minY >= bottom;
+}
+
 void GlRenderer::RenderQuad(const EngineQuad& quad)
 {
-    if (!inScene_)
+    if (!inScene_ || OutsideView(quad))
         return;
+    ++quadsQueued_;
     SetBatchState(Prim::Quads, quad.tex, quad.blend);
     if (vertexCount_ + 4 > static_cast<int>(vertices_.size()))
         Flush();

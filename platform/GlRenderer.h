@@ -63,7 +63,13 @@ public:
     bool InScene() const { return inScene_; }
     void Clear(uint32_t argb);
     void RenderLine(float x1, float y1, float x2, float y2, uint32_t color, float z);
+    // Queues a quad; one wholly outside the visible area (the clip
+    // rectangle, else the picture drawn into, after the view transform) is
+    // dropped, so that what cannot be seen (the hidden part of a long text)
+    // costs no drawing.
     void RenderQuad(const EngineQuad& quad);
+    // Quads queued for drawing since the renderer was made (for tests).
+    uint64_t QuadsQueued() const { return quadsQueued_; }
     void* StartBatch(int primType, EngTexture tex, int blend, int* maxPrim);
     void FinishBatch(int nprim);
     void SetClipping(int x, int y, int w, int h);
@@ -152,6 +158,8 @@ private:
     // Binds the framebuffer of the scene in progress with its viewport.
     void BindSceneFramebuffer();
     void FlushIfUses(EngTexture tex);
+    // True when the quad, transformed, lies wholly outside the visible area.
+    bool OutsideView(const EngineQuad& quad) const;
     // The state setters of the cache.
     void UseScissor(const Framebuffer* fb);
     void DisableScissor();
@@ -206,4 +214,5 @@ private:
     int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
     float xform_[4] = {1, 0, 0, 1};
     float xlate_[2] = {0, 0};
+    uint64_t quadsQueued_ = 0;
 };

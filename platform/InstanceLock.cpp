@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -29,11 +30,24 @@ InstanceLock::Result InstanceLock::Acquire(const std::filesystem::path& lockFile
 {
     Release();
     // Close-on-exec: a relaunched copy must be able to take the lock once
-    // this process is gone, not inherit it.
-    int fd = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // this process is gone, not inherit it. Reading is enough for flock, so
+    // a lock file on a read-only medium still serves; O_NONBLOCK keeps a FIFO
+    // in its place from stopping the start.
+    int fd = open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
-        LogLine("Instance lock: can't open \"%s\": %s", lockFile.c_str(), std::strerror(errno));
-        return Result::Failed;
+        const int err = errno;
+        LogLine("Instance lock: can't open \"%s\": %s", lockFile.c_str(), std::strerror(err));
+        // Something that is there but cannot be opened (a link, a folder, a
+        // socket, a file of another user) could never keep two copies apart;
+        // a file that cannot be created means the folder takes no saves.
+        struct stat info {};
+        return lstat(lockFile.c_str(), &info) == 0 ? Result::Unusable : Result::Failed;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        LogLine("Instance lock: \"%s\" is not a regular file", lockFile.c_str());
+        return Result::Unusable;
     }
     int rc;
     do {

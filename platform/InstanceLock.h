@@ -1,5 +1,8 @@
 // Keeps a second copy of the game from running on the same save folder: an
-// advisory lock (flock) on a lock file, held for the object's lifetime.
+// advisory lock (flock) on a lock file, held for the object's lifetime. Only
+// a regular file serves as the lock: a link, folder, FIFO or other thing in
+// its place, or a lock file that cannot be opened, is reported as Unusable,
+// since no two copies could be kept apart through it.
 #pragma once
 
 #include <filesystem>
@@ -9,7 +12,8 @@ public:
     enum class Result {
         Acquired,
         Busy,    // another holder (process or open file) has the lock
-        Failed,  // the lock file could not be opened (logged)
+        Unusable,  // something other than a usable regular file is in its place (logged)
+        Failed,    // the lock file could not be created (logged)
     };
 
     // Name of the lock file in the save folder.

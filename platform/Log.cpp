@@ -1,9 +1,12 @@
 #include "platform/Log.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -44,9 +47,22 @@ void LogLineV(const char* fmt, va_list args)
     if (path && *path) {
         // Opened per line: the log survives a crash and may be removed or
         // redirected between runs of the same process (tests do that).
-        if (FILE* f = std::fopen(path, "a")) {
-            std::fwrite(line.data(), 1, line.size(), f);
-            std::fclose(f);
+        // Non-blocking, so that a FIFO without a reader (or one that stops
+        // reading) never stalls the game: the line then goes to stderr, or
+        // is cut short, instead.
+        const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+        if (fd >= 0) {
+            size_t done = 0;
+            while (done < line.size()) {
+                const ssize_t n = write(fd, line.data() + done, line.size() - done);
+                if (n > 0)
+                    done += static_cast<size_t>(n);
+                else if (n < 0 && errno == EINTR)
+                    continue;
+                else
+                    break;
+            }
+            close(fd);
             return;
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/PngImage.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 #include <png.h>
@@ -164,12 +165,10 @@ bool PngImage::WriteFile(const std::string& path, const uint32_t* bgra, int widt
         LogLine("Can't encode PNG %s", path.c_str());
         return false;
     }
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
-        LogLine("Can't write PNG %s", path.c_str());
-        return false;
-    }
-    if (std::fclose(file.release()) != 0) {
+    // Written through a temporary of its own and renamed into place: a link
+    // under the name is refused rather than followed, a FIFO never blocks the
+    // frame, and a reader never sees half a picture.
+    if (!AtomicReplaceFile(path, bytes)) {
         LogLine("Can't write PNG %s", path.c_str());
         return false;
     }

@@ -21,6 +21,8 @@ public:
     // RGB (the fourth byte of each pixel is dropped).
     static bool Encode(const uint32_t* bgra, int width, int height, size_t stride, bool alpha,
                        std::vector<uint8_t>& out);
+    // Writes the encoded pixels to path as a new regular file (atomically; a
+    // link, folder or FIFO under the name is refused, not followed).
     static bool WriteFile(const std::string& path, const uint32_t* bgra, int width, int height,
                           size_t stride, bool alpha);
 

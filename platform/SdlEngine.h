@@ -101,6 +101,8 @@ public:
     // True when the last frame of the screen was drawn straight into the
     // window (its drawable has the virtual size) instead of being scaled.
     bool ScreenDrawnIntoWindow() const { return renderer_.ScreenInWindow(); }
+    // Quads that reached the GL (those outside the visible area do not).
+    uint64_t QuadsQueued() const { return renderer_.QuadsQueued(); }
     // The data folder searched after the pack (PPP_DATA_DIR, else ".").
     static std::string DataDir();
 

@@ -173,8 +173,13 @@ EngTexture CTexture::LoadJpeg2000(IEngine& engine) const
     J2KDecodeState state;
     {
         CResourceBlock file(engine, jp2Name);
-        if (!file.Data())
+        if (!file.Data()) {
+            // A PNG that was there but did not decode has been logged by the
+            // engine; this line names what is missing.
+            engine.System_Log("Texture %s not found (neither %s.png nor %s loads)", m_fileName.c_str(),
+                              m_fileName.c_str(), jp2Name.c_str());
             return 0;
+        }
         // The decoder keeps its own copy of the bytes.
         if (state.Decode(file.Data(), file.Size()) != J2K_OK || !state.Consistent()) {
             engine.System_Log("Can't load %s", jp2Name.c_str());
@@ -184,12 +189,18 @@ EngTexture CTexture::LoadJpeg2000(IEngine& engine) const
 
     {
         CRaster mask(0);
-        CResourceBlock maskFile(engine, MaskName(m_fileName));
-        if (maskFile.Data())
+        const std::string maskName = MaskName(m_fileName);
+        CResourceBlock maskFile(engine, maskName);
+        const bool found = maskFile.Data() != nullptr;
+        if (found)
             mask.Decode(maskFile.Data(), maskFile.Size(), kGifFormat);
         maskFile.Free();
+        // Without its mask the texture keeps the image's own alpha.
         if (mask.IsValid())
             ApplyMask(mask, state);
+        else
+            engine.System_Log("Texture %s: mask %s %s; the image's own alpha is used", m_fileName.c_str(),
+                              maskName.c_str(), found ? "does not decode" : "not found");
     }
 
     const EngTexture texture = engine.Texture_Create(state.width, state.height);

@@ -56,10 +56,19 @@ void CTextTable::AddEntry(std::u16string_view keyLine, std::u16string_view textL
     key.reserve(keyLine.size());
     for (char16_t c : keyLine)
         key += static_cast<char>(c & 0xFF);
+    // A line shorter than the prefix has an empty text.
+    std::u16string_view text = textLine.size() > kTextPrefix ? textLine.substr(kTextPrefix) : std::u16string_view();
+    if (text.size() > kMaxTextLength) {
+        size_t kept = kMaxTextLength;
+        // Not between the two halves of a surrogate pair.
+        if (text[kept - 1] >= 0xD800 && text[kept - 1] <= 0xDBFF)
+            --kept;
+        LogLine("Text table: text \"%s\" cut from %zu to %zu characters", key.c_str(), text.size(), kept);
+        text = text.substr(0, kept);
+    }
     // The first entry of a key wins; a later one still takes its number.
     m_index.emplace(std::move(key), static_cast<int32_t>(m_texts.size()));
-    // A line shorter than the prefix has an empty text.
-    m_texts.emplace_back(textLine.size() > kTextPrefix ? textLine.substr(kTextPrefix) : std::u16string_view());
+    m_texts.emplace_back(text);
 }
 
 void CTextTable::LoadTextData()

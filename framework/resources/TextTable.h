@@ -16,6 +16,11 @@ public:
     static constexpr const char* kFileName = "Binary\\textdata.txt";
     // Characters in front of every text that are not part of it.
     static constexpr size_t kTextPrefix = 8;
+    // Longest text kept, in 16-bit units: far more than any screen shows
+    // (a page of the cooking book is a few hundred). A longer one is cut
+    // (logged), so that a damaged or hostile file cannot make every frame
+    // lay out and draw a megabyte of glyphs.
+    static constexpr size_t kMaxTextLength = 4096;
 
     // Loads kFileName through the engine and adds its entries. A missing
     // file, an empty one or one without the little-endian BOM changes nothing.

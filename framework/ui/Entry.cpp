@@ -290,12 +290,25 @@ int RunProgram(int argc, char** argv)
     if (!CheckDisplay(engine.Get()))
         return 0;
 
-    // One copy of the game per save folder.
+    // One copy of the game per save folder. A lock file that cannot serve
+    // (a link, a folder or another user's file in its place) would let two
+    // copies share the save, so the game does not start until it is removed.
     InstanceLock lock;
     if (const std::optional<std::filesystem::path> folder = OpenSaveFolder()) {
-        if (lock.Acquire(*folder / InstanceLock::kFileName) == InstanceLock::Result::Busy) {
+        const std::filesystem::path lockFile = *folder / InstanceLock::kFileName;
+        switch (lock.Acquire(lockFile)) {
+        case InstanceLock::Result::Busy:
             ShowMessageBox(WindowTitle, "Pan Pan Pasta is already running.", MessageIcon::Information);
             return 0;
+        case InstanceLock::Result::Unusable: {
+            const std::string text = "Pan Pan Pasta cannot start: its lock file \"" + lockFile.string() +
+                                     "\" is not a regular file it can open. Remove it and start the game again.";
+            ShowMessageBox(WindowTitle, text.c_str(), MessageIcon::Error);
+            return 1;
+        }
+        case InstanceLock::Result::Acquired:
+        case InstanceLock::Result::Failed:
+            break;
         }
     }
 

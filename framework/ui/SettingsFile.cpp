@@ -70,7 +70,10 @@ std::optional<CSettingsFile::Header> CSettingsFile::Load(const std::filesystem::
     if (file.empty())
         return std::nullopt;
 
-    FileReadResult main = ReadWholeFile(file, kMaxFileSize);
+    // A link under either name is refused here as the save refuses to write
+    // through one: a file the game reads but never saves would lose every
+    // later change, so a link is moved aside like any unusable file.
+    FileReadResult main = ReadWholeFile(file, kMaxFileSize, FileLinks::Refuse);
     if (main) {
         const FileIdentity identity = main.identity;
         if (std::optional<Header> header = ReadGood(std::move(main.bytes), file, readGameBlock)) {
@@ -90,7 +93,7 @@ std::optional<CSettingsFile::Header> CSettingsFile::Load(const std::filesystem::
     // a start that ignored it would save defaults that the save after it
     // makes the backup, and the players would be gone from both files.
     const std::filesystem::path backup = SiblingWithSuffix(file, ".bak");
-    FileReadResult old = ReadWholeFile(backup, kMaxFileSize);
+    FileReadResult old = ReadWholeFile(backup, kMaxFileSize, FileLinks::Refuse);
     if (old) {
         std::vector<uint8_t> bytes = old.bytes;
         if (std::optional<Header> header = ReadGood(std::move(old.bytes), backup, readGameBlock)) {

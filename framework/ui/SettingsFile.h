@@ -2,9 +2,9 @@
 // framework's four settings (big-endian int32: sound volume, music volume,
 // custom cursor, full screen) and goes on with the game's own block. A file
 // counts as good only when both blocks read completely (the game's block by
-// its reader's verdict). Writes are atomic; a file that cannot be read is
-// moved aside as "Setting.corrupt" and the backup "Setting.bak" is read
-// instead. Only a file this object read as good or wrote itself becomes the
+// its reader's verdict). Writes are atomic; a file that cannot be read (a
+// link among them, since saves never write through one) is moved aside as
+// "Setting.corrupt" and the backup "Setting.bak" is read instead. Only a file this object read as good or wrote itself becomes the
 // backup, so a damaged file never replaces the last good one.
 #pragma once
 

@@ -112,6 +112,9 @@ TEST_F(FontTest, LoadReadsMetricsPagesAndGlyphs)
     EXPECT_EQ(font->GetPage(0)->GetFileName(), "Font\\3\\3_000");
     EXPECT_EQ(font->GetPage(1)->GetTexture(), 0u);
     EXPECT_EQ(font->GetPage(1)->GetFileName(), "Font\\3\\3_001");
+    // The missing page is named in the log, the present one is not.
+    EXPECT_TRUE(engine.ContainsLog("Texture Font\\3\\3_001 not found"));
+    EXPECT_FALSE(engine.ContainsLog("Font\\3\\3_000 not found"));
 
     // The later record of a code wins.
     const tagChar* a = font->GetGlyph(u'A');

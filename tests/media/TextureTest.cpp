@@ -137,10 +137,11 @@ TEST_F(TextureTest, MissingOrUnreadableMaskKeepsTheDecodedAlpha)
     const struct {
         const char* what;
         std::vector<uint8_t> mask;  // empty: no mask file
+        const char* logged;
     } cases[] = {
-        {"no mask", {}},
-        {"not a GIF", {'h', 'e', 'l', 'l', 'o'}},
-        {"cut GIF", std::vector<uint8_t>(gif.begin(), gif.begin() + 12)},
+        {"no mask", {}, "mask Texture\\m_4.gif not found"},
+        {"not a GIF", {'h', 'e', 'l', 'l', 'o'}, "mask Texture\\m_4.gif does not decode"},
+        {"cut GIF", std::vector<uint8_t>(gif.begin(), gif.begin() + 12), "mask Texture\\m_4.gif does not decode"},
     };
     for (const auto& c : cases) {
         engine.RemoveFile("Texture\\m_4.gif");
@@ -154,6 +155,8 @@ TEST_F(TextureTest, MissingOrUnreadableMaskKeepsTheDecodedAlpha)
         ASSERT_NE(texture->GetTexture(), 0u) << c.what;
         EXPECT_EQ(Pixels(texture->GetTexture()), Picture()) << c.what;
         EXPECT_FALSE(engine.ContainsLog("Can't load")) << c.what;
+        EXPECT_TRUE(engine.ContainsLog(c.logged)) << c.what;
+        EXPECT_EQ(engine.LogLines().size(), 1u) << c.what;
         EXPECT_EQ(engine.OutstandingResources(), 0u) << c.what;
     }
 }
@@ -190,13 +193,15 @@ TEST_F(TextureTest, UndecodableJpeg2000IsLoggedAndLeavesNoTexture)
     }
 }
 
-TEST_F(TextureTest, NoImageAtAllStaysUnloadedSilently)
+TEST_F(TextureTest, NoImageAtAllStaysUnloadedWithOneLineNamingTheFiles)
 {
     THolder<CTexture> texture(new CTexture("Texture\\99"));
     texture->Load();
     EXPECT_EQ(texture->GetTexture(), 0u);
     EXPECT_FALSE(texture->IsLoaded());
-    EXPECT_TRUE(engine.LogLines().empty());
+    ASSERT_EQ(engine.LogLines().size(), 1u);
+    EXPECT_TRUE(engine.ContainsLog("Texture\\99.png")) << engine.LogLines()[0];
+    EXPECT_TRUE(engine.ContainsLog("Texture\\99.jp2")) << engine.LogLines()[0];
     EXPECT_EQ(engine.CountCalls("Texture_Create"), 0);
 }
 

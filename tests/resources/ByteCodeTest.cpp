@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "framework/resources/BinaryStreamHelp.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/ResourceReader.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/ScopedEngine.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -344,18 +344,9 @@ TEST(CompileTool, RefusesAFifoSourceAndWritingOverTheSource)
 
     const auto fifo = dir / "fifo.as";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    // In a child with an alarm, so that a blocking open fails the test
-    // instead of hanging it.
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        alarm(10);
-        _exit(CResourceReader::Compile(fifo.string(), (dir / "out.bs").string()) ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "the tool blocked on the FIFO";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(RunInChild([&] { return CResourceReader::Compile(fifo.string(), (dir / "out.bs").string()) ? 1 : 0; }, 10),
+              0)
+        << "the tool blocked on the FIFO";
     EXPECT_FALSE(std::filesystem::exists(dir / "out.bs"));
 }
 

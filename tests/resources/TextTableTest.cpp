@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/resources/TextTable.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScopedEngine.h"
 
 namespace {
@@ -60,6 +61,37 @@ TEST(TextTable, ParsesKeyAndTextLines)
             ASSERT_NE(table.GetText(key), nullptr);
             EXPECT_EQ(table.GetText(key)[0], u'\0');
         }
+    }
+}
+
+// A megabyte of text would be laid out and drawn every frame; texts are cut
+// at the cap, never inside a surrogate pair, and the cut is logged.
+TEST(TextTable, LongTextsAreCutAtTheCap)
+{
+    constexpr size_t cap = CTextTable::kMaxTextLength;
+    const std::u16string pair = u"\U0001F35D";  // two units
+    const struct {
+        const char* name;
+        std::u16string text;
+        std::u16string kept;
+        bool logged;
+    } cases[] = {
+        {"at the cap", std::u16string(cap, u'a'), std::u16string(cap, u'a'), false},
+        {"one past", std::u16string(cap + 1, u'b'), std::u16string(cap, u'b'), true},
+        {"a megabyte", std::u16string(size_t{1} << 19, u'c'), std::u16string(cap, u'c'), true},
+        {"pair across the cap", std::u16string(cap - 1, u'd') + pair + u"e", std::u16string(cap - 1, u'd'), true},
+        {"pair ending at the cap", std::u16string(cap - 2, u'f') + pair + u"g", std::u16string(cap - 2, u'f') + pair,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        CTextTable table;
+        const auto bytes = Utf16Le(u"long\n12345678" + c.text + u"\nnext\n12345678short\n");
+        ASSERT_TRUE(table.Parse(bytes.data(), bytes.size()));
+        EXPECT_EQ(std::u16string(table.GetText("long")), c.kept);
+        EXPECT_EQ(std::u16string(table.GetText("next")), u"short");
+        EXPECT_EQ(log.Contains("Text table: text \"long\" cut"), c.logged);
     }
 }
 

@@ -391,4 +391,31 @@ TEST_F(RunProgramTest, SecondCopyOnTheSameSaveFolderExits)
     EXPECT_EQ(engine.CountCalls("System_Initiate"), 0);
 }
 
+// A link or a folder where the lock file belongs cannot keep a second copy
+// out, so the game refuses to start and says which file is in the way.
+TEST_F(RunProgramTest, UnusableLockFileRefusesToStart)
+{
+    ApplicationFactory = CreateShortApplication;
+    const std::filesystem::path lockFile = saveDir / InstanceLock::kFileName;
+    for (const bool asLink : {true, false}) {
+        SCOPED_TRACE(asLink ? "link" : "folder");
+        std::filesystem::remove_all(lockFile);
+        if (asLink)
+            std::filesystem::create_symlink(saveDir / "elsewhere", lockFile);
+        else
+            std::filesystem::create_directory(lockFile);
+        engine.ClearRecords();
+        logs.Clear();
+        EXPECT_EQ(Run({"game"}), 1);
+        EXPECT_TRUE(logs.Contains("cannot start: its lock file"));
+        EXPECT_TRUE(logs.Contains(lockFile.string()));
+        EXPECT_EQ(engine.CountCalls("System_Initiate"), 0);
+    }
+    // Once it is gone the game starts as usual.
+    std::filesystem::remove_all(lockFile);
+    engine.ClearRecords();
+    EXPECT_EQ(Run({"game"}), 0);
+    EXPECT_EQ(engine.CountCalls("System_Initiate"), 1);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "framework/core/DataEncoding.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestApplication.h"
 #include "tests/ui/UiFixture.h"
 
@@ -119,19 +120,27 @@ TEST_F(SettingsTest, NothingIsWrittenWhenTheSettingsWereNeverLoaded)
     EXPECT_EQ(Bytes(), ValidFile(7, 7, 1, 0, u"precious"));
 }
 
+// A link counts as unusable too: the save never writes through one, so a
+// linked file that was read would keep its state for ever while every later
+// change is lost.
 TEST_F(SettingsTest, UnreadableFileFallsBackToTheBackupAndIsKeptAside)
 {
+    enum class Kind { File, Folder, Link };
     struct Case {
         const char* name;
-        std::string main;  // empty: Setting is a folder (cannot be read)
+        Kind kind;
+        std::string main;  // the file's bytes, or the bytes the link leads to
         bool withBackup;
     };
     const Case cases[] = {
-        {"short", std::string("\0\0\0\x10\0\0", 6), true},
-        {"empty", std::string("x", 0), true},
-        {"short without backup", std::string("\0\0\0", 3), false},
-        {"folder", std::string(), true},
+        {"short", Kind::File, std::string("\0\0\0\x10\0\0", 6), true},
+        {"empty", Kind::File, std::string("x", 0), true},
+        {"short without backup", Kind::File, std::string("\0\0\0", 3), false},
+        {"folder", Kind::Folder, std::string(), true},
+        {"link to a good file", Kind::Link, ValidFile(9, 9, 0, 0, u"linked"), true},
+        {"link without backup", Kind::Link, ValidFile(9, 9, 0, 0, u"linked"), false},
     };
+    const std::filesystem::path outside = saveDir.path() / "elsewhere";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(File());
@@ -139,19 +148,27 @@ TEST_F(SettingsTest, UnreadableFileFallsBackToTheBackupAndIsKeptAside)
         std::filesystem::remove_all(File(".corrupt"));
         app->loadedBlock.clear();
         app->defaultsApplied = 0;
-        const bool folder = c.main.empty() && std::string(c.name) == "folder";
-        if (folder)
-            std::filesystem::create_directories(File() / "inside");
-        else
+        switch (c.kind) {
+        case Kind::File:
             saveDir.WriteFile("Setting", c.main);
+            break;
+        case Kind::Folder:
+            std::filesystem::create_directories(File() / "inside");
+            break;
+        case Kind::Link:
+            saveDir.WriteFile("elsewhere", c.main);
+            std::filesystem::create_symlink(outside, File());
+            break;
+        }
         if (c.withBackup)
             saveDir.WriteFile("Setting.bak", ValidFile(30, 40, 1, 0, u"backup"));
 
         manager->LoadSettings();
-        EXPECT_TRUE(std::filesystem::exists(File(".corrupt")));
-        if (!folder) {
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(File(".corrupt"))));
+        if (c.kind != Kind::Folder) {
             EXPECT_EQ(Bytes(".corrupt"), c.main);
         }
+        EXPECT_EQ(std::filesystem::is_symlink(File(".corrupt")), c.kind == Kind::Link);
         if (c.withBackup) {
             // The backup is back under the main name.
             EXPECT_EQ(Bytes(), ValidFile(30, 40, 1, 0, u"backup"));
@@ -159,7 +176,7 @@ TEST_F(SettingsTest, UnreadableFileFallsBackToTheBackupAndIsKeptAside)
             EXPECT_EQ(app->loadedBlock, u"backup");
             EXPECT_EQ(app->defaultsApplied, 0);
         } else {
-            EXPECT_FALSE(std::filesystem::exists(File()));
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(File())));
             ExpectSettings(50, 50, 0, 1);
             EXPECT_EQ(app->defaultsApplied, 1);
         }
@@ -167,10 +184,27 @@ TEST_F(SettingsTest, UnreadableFileFallsBackToTheBackupAndIsKeptAside)
         // The next save writes a good file and leaves the backup as it was.
         manager->SaveSettings();
         EXPECT_GE(Bytes().size(), 16u);
+        EXPECT_FALSE(std::filesystem::is_symlink(File()));
         if (c.withBackup) {
             EXPECT_EQ(Bytes(".bak"), ValidFile(30, 40, 1, 0, u"backup"));
         }
+        if (c.kind == Kind::Link) {
+            EXPECT_EQ(TempDir::ReadFile(outside), c.main);
+        }
     }
+}
+
+// A linked backup is not read either: the game starts from defaults rather
+// than from a file it could never keep up to date.
+TEST_F(SettingsTest, LinkedBackupIsNotRead)
+{
+    saveDir.WriteFile("elsewhere", ValidFile(9, 9, 0, 0, u"linked"));
+    std::filesystem::create_symlink(saveDir.path() / "elsewhere", File(".bak"));
+    const LogCapture log;
+    manager->LoadSettings();
+    ExpectSettings(50, 50, 0, 1);
+    EXPECT_EQ(app->defaultsApplied, 1);
+    EXPECT_TRUE(log.Contains("is a link"));
 }
 
 TEST_F(SettingsTest, MissingFileIsReadFromTheBackupAndRestored)

@@ -4,11 +4,14 @@
 
 #include "platform/Automation.h"
 #include "platform/PngImage.h"
+#include "tests/support/ChildRun.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -73,6 +76,87 @@ TEST(AutomationParse, ScreenshotList)
     EXPECT_EQ(a.Shots()[1].frame, 7);
     EXPECT_EQ(a.Shots()[1].path, "b dir/b.png");
     EXPECT_EQ(a.ShotsAt(7).size(), 1u);
+}
+
+// A FIFO named as the input script would hold the start until someone
+// writes to it; it is refused like any file that is not a regular one.
+TEST(AutomationFiles, FifoAsInputScriptIsRefusedWithoutWaiting)
+{
+    TempDir dir;
+    const std::filesystem::path fifo = dir / "input.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ScopedEnv script("PPP_INPUT_SCRIPT", fifo.string());
+    LogCapture log;
+    EXPECT_EQ(RunInChild([] {
+                  Automation a;
+                  a.LoadFromEnvironment();
+                  return a.ActionsAt(1).empty() ? 0 : 1;
+              }),
+              0)
+        << "blocked on the FIFO";
+    EXPECT_TRUE(log.Contains("PPP_INPUT_SCRIPT: can't read"));
+}
+
+// Screenshots are new regular files: whatever stands under the name that is
+// not a regular file (a link to another file, a FIFO, a folder) is refused
+// and left as it was, and a regular file is replaced by the picture.
+TEST(AutomationFiles, ScreenshotNeverFollowsLinksOrBlocks)
+{
+    const uint32_t pixels[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};
+    enum class Kind { Missing, Regular, Link, DanglingLink, Fifo, Folder };
+    const struct {
+        const char* name;
+        Kind kind;
+        bool written;
+    } cases[] = {
+        {"new file", Kind::Missing, true},   {"older shot", Kind::Regular, true},
+        {"link", Kind::Link, false},         {"dangling link", Kind::DanglingLink, false},
+        {"fifo", Kind::Fifo, false},         {"folder", Kind::Folder, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::filesystem::path shot = dir / "shot.png";
+        const std::filesystem::path target = dir.WriteFile("target", "must stay");
+        switch (c.kind) {
+        case Kind::Missing:
+            break;
+        case Kind::Regular:
+            dir.WriteFile("shot.png", "older");
+            break;
+        case Kind::Link:
+            std::filesystem::create_symlink(target, shot);
+            break;
+        case Kind::DanglingLink:
+            std::filesystem::create_symlink(dir / "made-through-link", shot);
+            break;
+        case Kind::Fifo:
+            ASSERT_EQ(mkfifo(shot.c_str(), 0600), 0);
+            break;
+        case Kind::Folder:
+            std::filesystem::create_directory(shot);
+            break;
+        }
+        LogCapture log;
+        const int result = RunInChild([&] { return PngImage::WriteFile(shot.string(), pixels, 2, 2, 8, true) ? 1 : 0; });
+        ASSERT_NE(result, -1) << "the write blocked or crashed";
+        EXPECT_EQ(result == 1, c.written);
+        EXPECT_EQ(TempDir::ReadFile(target), "must stay");
+        EXPECT_FALSE(std::filesystem::exists(dir / "made-through-link"));
+        if (c.written) {
+            const std::string bytes = TempDir::ReadFile(shot);
+            PngImage image;
+            ASSERT_TRUE(image.Decode(bytes.data(), bytes.size()));
+            EXPECT_EQ(image.Width(), 2);
+        } else {
+            EXPECT_TRUE(log.Contains("Can't write PNG"));
+        }
+        // Nothing but the shot, the target and what was planted is left.
+        size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            ++entries;
+        EXPECT_EQ(entries, 2u);
+    }
 }
 
 TEST(AutomationParse, Utf8DecodingIsStrict)

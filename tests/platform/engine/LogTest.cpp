@@ -1,10 +1,13 @@
 // The process log and the silent-driver fallback of the sound device.
 #include "platform/Audio.h"
 #include "platform/Log.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -24,6 +27,22 @@ TEST(ProcessLog, AppendsWholeLinesToTheLogFile)
     EXPECT_EQ(lines[2], longText + "|end");
     LogLine(nullptr);
     EXPECT_EQ(log.Lines().size(), 3u);
+}
+
+// A FIFO as the log with no one reading it must not stop the game at its
+// first log line; the line goes to stderr instead.
+TEST(ProcessLog, FifoWithoutReaderDoesNotBlock)
+{
+    TempDir dir;
+    const std::filesystem::path fifo = dir / "log";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ScopedEnv log("PPP_LOG", fifo.string());
+    EXPECT_EQ(RunInChild([] {
+                  LogLine("a line for no one");
+                  return 0;
+              }),
+              0)
+        << "the log blocked on the FIFO";
 }
 
 TEST(AudioDevice, UnknownDriverFallsBackToTheSilentOne)

@@ -302,6 +302,65 @@ TEST_F(RenderTest, TransformMovesScalesAndRotatesAroundItsCentre)
     EXPECT_TRUE(NearColour(ScreenAt(px, 605, 105), {0, 255, 0, 255}));
 }
 
+// Quads that cannot be seen (outside the screen, the clip rectangle or a
+// render target, after the view transform) never reach the GL; a quad with
+// any part inside still draws, whole.
+TEST_F(RenderTest, QuadsOutsideTheVisibleAreaAreDropped)
+{
+    struct Transform {
+        float x, y, dx, dy, rot, hscale, vscale;
+    };
+    const Transform none{0, 0, 0, 0, 0, 0, 0};
+    const struct {
+        const char* name;
+        bool clip;  // clip to (100, 100) 200 x 100
+        Transform transform;
+        float x, y;  // a 20 x 20 quad
+        bool drawn;
+    } cases[] = {
+        {"inside", false, none, 400, 300, true},
+        {"past the right edge", false, none, 800, 300, false},
+        {"above the top", false, none, 400, -20, false},
+        {"across the left edge", false, none, -10, 300, true},
+        {"inside the clip", true, none, 150, 150, true},
+        {"beside the clip", true, none, 350, 150, false},
+        {"across the clip's bottom", true, none, 150, 190, true},
+        {"moved into view", false, {0, 0, -900, 0, 0, 1, 1}, 1000, 300, true},
+        {"moved out of view", false, {0, 0, 900, 0, 0, 1, 1}, 400, 300, false},
+        {"turned into view", false, {400, 300, 0, 0, static_cast<float>(M_PI), 1, 1}, 700, 500, true},
+        {"turned out of view", false, {0, 0, 0, 0, static_cast<float>(M_PI), 1, 1}, 100, 100, false},
+        {"scaled into the clip", true, {0, 0, 0, 0, 0, 0.5f, 0.5f}, 300, 300, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+        engine_->Gfx_Clear(0);
+        if (c.clip)
+            engine_->Gfx_SetClipping(100, 100, 200, 100);
+        const Transform& t = c.transform;
+        engine_->Gfx_SetTransform(t.x, t.y, t.dx, t.dy, t.rot, t.hscale, t.vscale);
+        const uint64_t before = sdl_->QuadsQueued();
+        EngineQuad q = MakeQuad(c.x, c.y, 20, 20, 0, BLEND_DEFAULT, 0xFFFFFFFF);
+        engine_->Gfx_RenderQuad(&q);
+        EXPECT_EQ(sdl_->QuadsQueued() - before, c.drawn ? 1u : 0u);
+        engine_->Gfx_SetTransform(0, 0, 0, 0, 0, 0, 0);
+        engine_->Gfx_SetClipping(0, 0, 0, 0);
+        engine_->Gfx_EndScene();
+    }
+    // Inside a 64 x 64 render target its own size counts, not the screen's.
+    const EngTarget target = engine_->Target_Create(64, 64, false);
+    ASSERT_NE(target, 0u);
+    ASSERT_TRUE(engine_->Gfx_BeginScene(target));
+    const uint64_t before = sdl_->QuadsQueued();
+    EngineQuad inside = MakeQuad(50, 50, 20, 20, 0, BLEND_DEFAULT, 0xFFFFFFFF);
+    EngineQuad outside = MakeQuad(100, 50, 20, 20, 0, BLEND_DEFAULT, 0xFFFFFFFF);
+    engine_->Gfx_RenderQuad(&inside);
+    engine_->Gfx_RenderQuad(&outside);
+    EXPECT_EQ(sdl_->QuadsQueued() - before, 1u);
+    engine_->Gfx_EndScene();
+    engine_->Target_Free(target);
+}
+
 TEST_F(RenderTest, LinesAndQuadBatchesDraw)
 {
     EngTexture tex = MakeTexture(1, 1, {0xFF0000FF});

@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include "tests/support/ChildRun.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -285,18 +286,8 @@ TEST_F(AtomicFileTest, FifoUnderTheNameIsRefusedWithoutWaiting)
 {
     const fs::path fifo = dir / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    // In a child with an alarm, so that a blocking open fails the test
-    // instead of hanging it.
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        alarm(5);
-        _exit(ReadWholeFile(fifo, 100).status == FileReadStatus::Failed ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "the read blocked";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(RunInChild([&] { return ReadWholeFile(fifo, 100).status == FileReadStatus::Failed ? 0 : 1; }), 0)
+        << "the read blocked";
 }
 
 TEST_F(AtomicFileTest, CorruptFileIsMovedAside)

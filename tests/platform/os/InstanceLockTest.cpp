@@ -4,8 +4,12 @@
 #include "tests/support/TempDir.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,6 +125,72 @@ TEST_F(InstanceLockTest, MissingFolderFails)
     EXPECT_EQ(lock.Acquire(dir / "no-such-folder" / InstanceLock::kFileName), Result::Failed);
     EXPECT_FALSE(lock.IsHeld());
     EXPECT_TRUE(log.Contains("Instance lock"));
+}
+
+// Whatever stands in the lock file's place, two holders must never both get
+// the lock: an unusable lock is reported as such, not as taken or as a
+// failure the game could start past.
+TEST_F(InstanceLockTest, SomethingOtherThanARegularFileIsUnusable)
+{
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& lockFile, const std::filesystem::path& dir);
+    };
+    const Case cases[] = {
+        {"link to a file", [](const auto& lock, const auto& dir) {
+             std::ofstream(dir / "target") << "x";
+             std::filesystem::create_symlink(dir / "target", lock);
+         }},
+        {"dangling link", [](const auto& lock, const auto& dir) {
+             std::filesystem::create_symlink(dir / "nowhere", lock);
+         }},
+        {"folder", [](const auto& lock, const auto&) { std::filesystem::create_directory(lock); }},
+        {"fifo", [](const auto& lock, const auto&) { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); }},
+        {"socket", [](const auto& lock, const auto&) {
+             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+             ASSERT_GE(fd, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(lock.string().size(), sizeof(address.sun_path));
+             std::strcpy(address.sun_path, lock.c_str());
+             ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+             close(fd);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir here;
+        const std::filesystem::path lock = here / InstanceLock::kFileName;
+        c.make(lock, here.path());
+        LogCapture log;
+        InstanceLock first;
+        InstanceLock second;
+        EXPECT_EQ(first.Acquire(lock), Result::Unusable);
+        EXPECT_EQ(second.Acquire(lock), Result::Unusable);
+        EXPECT_FALSE(first.IsHeld());
+        EXPECT_FALSE(second.IsHeld());
+        EXPECT_TRUE(log.Contains("Instance lock"));
+    }
+}
+
+TEST_F(InstanceLockTest, LockFileThatCannotBeOpenedIsUnusable)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file modes do not bind the superuser";
+    std::ofstream(lockFile) << "";
+    ASSERT_EQ(chmod(lockFile.c_str(), 0), 0);
+    InstanceLock lock;
+    EXPECT_EQ(lock.Acquire(lockFile), Result::Unusable);
+}
+
+TEST_F(InstanceLockTest, ReadOnlyLockFileStillLocks)
+{
+    std::ofstream(lockFile) << "";
+    ASSERT_EQ(chmod(lockFile.c_str(), 0400), 0);
+    InstanceLock first;
+    ASSERT_EQ(first.Acquire(lockFile), Result::Acquired);
+    InstanceLock second;
+    EXPECT_EQ(second.Acquire(lockFile), Result::Busy);
 }
 
 }  // namespace
