@@ -139,19 +139,59 @@ GLuint GlRenderer::CompileProgram(const char* vs, const char* fs, std::string* e
 bool GlRenderer::BuildPrograms(std::string* error)
 {
     quadProgram_ = CompileProgram(kQuadVertex, kQuadFragment, error);
-    pointProgram_ = CompileProgram(kPointVertex, kPointFragment, error);
-    if (!quadProgram_ || !pointProgram_)
+    if (!quadProgram_)
         return false;
     quadView_ = gl_.GetUniformLocation(quadProgram_, "uView");
     quadXform_ = gl_.GetUniformLocation(quadProgram_, "uXform");
     quadXlate_ = gl_.GetUniformLocation(quadProgram_, "uXlate");
     quadColorAdd_ = gl_.GetUniformLocation(quadProgram_, "uColorAdd");
     quadTex_ = gl_.GetUniformLocation(quadProgram_, "uTex");
+    return true;
+}
+
+bool GlRenderer::EnsurePointProgram()
+{
+    if (pointProgram_)
+        return true;
+    if (pointProgramFailed_)
+        return false;
+    std::string error;
+    pointProgram_ = CompileProgram(kPointVertex, kPointFragment, &error);
+    if (!pointProgram_) {
+        // Said once: every later point batch is dropped the same way.
+        pointProgramFailed_ = true;
+        LogLine("Point sprites are off: %s", error.c_str());
+        return false;
+    }
     pointView_ = gl_.GetUniformLocation(pointProgram_, "uView");
     pointXform_ = gl_.GetUniformLocation(pointProgram_, "uXform");
     pointXlate_ = gl_.GetUniformLocation(pointProgram_, "uXlate");
     pointColorAdd_ = gl_.GetUniformLocation(pointProgram_, "uColorAdd");
     pointTex_ = gl_.GetUniformLocation(pointProgram_, "uTex");
+    gl_.UseProgram(pointProgram_);
+    gl_.Uniform1i(pointTex_, 0);
+    state_.program = pointProgram_;
+    state_.point = ProgramState{};
+    return true;
+}
+
+bool GlRenderer::EnsureScreen()
+{
+    if (screen_.fbo)
+        return true;
+    GLuint colour = 0;
+    gl_.GenTextures(1, &colour);
+    BindTexture2D(colour);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screenW_, screenH_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (!MakeFramebuffer(screen_, colour, screenW_, screenH_)) {
+        ForgetTexture(colour);
+        gl_.DeleteTextures(1, &colour);
+        screen_ = Framebuffer{};
+        LogLine("Can't create the offscreen virtual screen (%dx%d)", screenW_, screenH_);
+        return false;
+    }
     return true;
 }
 
@@ -249,12 +289,11 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
 
     gl_.Enable(GL_BLEND);
     gl_.Enable(GL_PROGRAM_POINT_SIZE);
-    // Both programs sample texture unit 0, the only one used.
+    // Both programs sample texture unit 0, the only one used. The point
+    // sprites' program is compiled when the first point batch is drawn.
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.UseProgram(quadProgram_);
     gl_.Uniform1i(quadTex_, 0);
-    gl_.UseProgram(pointProgram_);
-    gl_.Uniform1i(pointTex_, 0);
     GLint doubleBuffered = 0;
     gl_.GetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
     doubleBuffered_ = doubleBuffered != 0;
@@ -273,20 +312,9 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    // The offscreen screen is made by the first frame that needs it: a
+    // window of the virtual size never does.
     ready_ = true;
-    GLuint screenColour = 0;
-    gl_.GenTextures(1, &screenColour);
-    gl_.BindTexture(GL_TEXTURE_2D, screenColour);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screenW, screenH, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (!MakeFramebuffer(screen_, screenColour, screenW, screenH)) {
-        gl_.DeleteTextures(1, &screenColour);
-        if (error)
-            *error = "can't create the virtual screen framebuffer";
-        Shutdown();
-        return false;
-    }
     if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
         if (error)
             *error = "OpenGL error during set-up: " + std::to_string(e);
@@ -339,6 +367,7 @@ void GlRenderer::Shutdown()
     ready_ = false;
     screenInWindow_ = false;
     windowSwapped_ = false;
+    pointProgramFailed_ = false;
     state_ = StateCache{};
     gl_ = GlFunctions{};
 }
@@ -486,6 +515,10 @@ void GlRenderer::Flush()
         return;
     }
     if (prim_ == Prim::Points) {
+        if (!EnsurePointProgram()) {
+            vertexCount_ = 0;
+            return;
+        }
         ApplyDrawState(pointProgram_, batchBlend_, batchTex_);
         BindVertices(pointVao_, pointVbo_);
         gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexCount_ * sizeof(EnginePointVertex)),
@@ -552,6 +585,10 @@ bool GlRenderer::BeginScene(EngTarget target, int windowW, int windowH)
         // Straight into the window when nothing needs scaling.
         screenInWindow_ = windowW == screenW_ && windowH == screenH_;
         windowSwapped_ = false;
+        if (!screenInWindow_ && !EnsureScreen()) {
+            LogLine("Gfx_BeginScene: no virtual screen to draw on");
+            return false;
+        }
         fb = ScreenFramebuffer();
     }
     sceneTarget_ = target;
@@ -741,12 +778,15 @@ void GlRenderer::Present(int drawW, int drawH)
 {
     if (!ready_ || drawW <= 0 || drawH <= 0 || screenInWindow_)
         return;
-    Rect r = Letterbox(drawW, drawH, screen_.width, screen_.height);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.Viewport(0, 0, drawW, drawH);
     DisableScissor();
     gl_.ClearColor(0, 0, 0, 1);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
+    // No frame has been drawn offscreen yet: the window stays black.
+    if (!screen_.fbo)
+        return;
+    Rect r = Letterbox(drawW, drawH, screen_.width, screen_.height);
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
     // The window's rows run bottom-up: blit upside down.
     int top = drawH - r.y;
@@ -790,9 +830,12 @@ bool GlRenderer::ReadScreen(std::vector<uint32_t>& pixels)
     if (screenInWindow_) {
         ok = ReadWindowRows(window_.width, window_.height, pixels);
     } else {
-        pixels.assign(static_cast<size_t>(screen_.width) * screen_.height, 0);
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
-        gl_.ReadPixels(0, 0, screen_.width, screen_.height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        // Before the first frame the screen is transparent black.
+        pixels.assign(static_cast<size_t>(screenW_) * screenH_, 0);
+        if (screen_.fbo) {
+            gl_.BindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+            gl_.ReadPixels(0, 0, screen_.width, screen_.height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        }
     }
     if (inScene_)
         BindSceneFramebuffer();

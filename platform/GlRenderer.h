@@ -147,6 +147,11 @@ private:
     };
 
     bool BuildPrograms(std::string* error);
+    // The point sprites' program, compiled on first use; false (said once
+    // in the log) when the GL refuses it.
+    bool EnsurePointProgram();
+    // The offscreen virtual screen, made when a frame first needs it.
+    bool EnsureScreen();
     GLuint CompileProgram(const char* vs, const char* fs, std::string* error);
     bool MakeFramebuffer(Framebuffer& fb, GLuint colour, int width, int height);
     void Flush();
@@ -178,6 +183,7 @@ private:
     GLint maxTextureSize_ = 0;
 
     GLuint quadProgram_ = 0, pointProgram_ = 0;
+    bool pointProgramFailed_ = false;
     GLint quadView_ = -1, quadXform_ = -1, quadXlate_ = -1, quadColorAdd_ = -1, quadTex_ = -1;
     GLint pointView_ = -1, pointXform_ = -1, pointXlate_ = -1, pointColorAdd_ = -1, pointTex_ = -1;
     GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;

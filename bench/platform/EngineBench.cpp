@@ -15,16 +15,24 @@
 //                               32 x 32 textured quads: one batch, single
 //                               Gfx_RenderQuad calls, or a texture change
 //                               per quad (2,000 flushes)
+//   PlainGl_2000Quads_TextureChangePerQuad
+//                               the anchor drawing the same 2,000 quads with
+//                               one upload, texture bind and draw call each
 //   Engine_IdleFrame            one textured quad over the screen, as an
 //                               idle screen with its background draws
 //   PlainGl_IdleFrame           the anchor drawing the same quad
-//   Engine_FirstFrame           engCreate, System_Initiate, one frame,
-//                               System_Shutdown
+//   Engine_FirstFrame           engCreate, System_Initiate and one frame
+//                               (System_Shutdown runs untimed, and outside
+//                               the CPU columns)
 //   BareWindow_FirstFrame       an SDL window and GL context that clear and
-//                               swap once
+//                               swap once (closing untimed)
 //
 // Goals (ratios from one run): Engine_IdleFrame within 1.1x of
 // PlainGl_IdleFrame; Engine_FirstFrame within 1.5x of BareWindow_FirstFrame.
+// Engine_2000Quads_TextureChangePerQuad beside its anchor shows what the
+// engine's flushes add to the same GL calls. On a busy machine the wall
+// times of the start-up pair scatter widely; their main_cpu_ms ratio is the
+// steadier reading.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -50,10 +58,21 @@ double CpuMs(clockid_t clock)
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// Main-thread and process CPU over the timed loop, per iteration.
+// Main-thread and process CPU over the timed loop, per iteration. Where
+// the loop pauses its timer, Pause and Resume leave that part out here too.
 class CpuMeter {
 public:
     CpuMeter() : m_thread(CpuMs(CLOCK_THREAD_CPUTIME_ID)), m_process(CpuMs(CLOCK_PROCESS_CPUTIME_ID)) {}
+    void Pause()
+    {
+        m_pausedThread = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        m_pausedProcess = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    }
+    void Resume()
+    {
+        m_thread += CpuMs(CLOCK_THREAD_CPUTIME_ID) - m_pausedThread;
+        m_process += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - m_pausedProcess;
+    }
     void Report(benchmark::State& state) const
     {
         const double n = std::max<double>(static_cast<double>(state.iterations()), 1.0);
@@ -64,6 +83,8 @@ public:
 private:
     double m_thread;
     double m_process;
+    double m_pausedThread = 0;
+    double m_pausedProcess = 0;
 };
 
 // Waits for the current context's frame to be drawn. Looked up each time:
@@ -80,6 +101,17 @@ void HeadlessByDefault()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+// Where the benchmarks' 2,000 quads of 32 x 32 lie.
+float QuadX(int i)
+{
+    return static_cast<float>((i * 37) % 768);
+}
+
+float QuadY(int i)
+{
+    return static_cast<float>((i * 53) % 568);
 }
 
 EngTexture MakeChecker(IEngine* engine, uint32_t a, uint32_t b)
@@ -118,10 +150,8 @@ public:
             return;
         m_textures[0] = MakeChecker(m_engine, 0xC0FF8040u, 0x8040C0FFu);
         m_textures[1] = MakeChecker(m_engine, 0xC040FF80u, 0x80FF40C0u);
-        for (int i = 0; i < kQuads; ++i) {
-            const auto x = static_cast<float>((i * 37) % 768), y = static_cast<float>((i * 53) % 568);
-            m_quads.push_back(Quad(x, y, 32, 32, m_textures[0]));
-        }
+        for (int i = 0; i < kQuads; ++i)
+            m_quads.push_back(Quad(QuadX(i), QuadY(i), 32, 32, m_textures[0]));
     }
     ~EngineSession()
     {
@@ -214,6 +244,29 @@ void BM_Engine_2000Quads_TextureChangePerQuad(benchmark::State& state)
 }
 BENCHMARK(BM_Engine_2000Quads_TextureChangePerQuad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_PlainGl_2000Quads_TextureChangePerQuad(benchmark::State& state)
+{
+    HeadlessByDefault();
+    std::vector<float> xy;
+    for (int i = 0; i < kQuads; ++i) {
+        xy.push_back(QuadX(i));
+        xy.push_back(QuadY(i));
+    }
+    PlainGlWindow window;
+    if (!window.Open(kWidth, kHeight) || !window.PrepareSmallQuads(xy.data(), kQuads)) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    const CpuMeter cpu;
+    for (auto _ : state) {
+        window.FrameTextureChangePerQuad();
+        FinishFrame();
+    }
+    cpu.Report(state);
+    state.SetItemsProcessed(state.iterations() * kQuads);
+}
+BENCHMARK(BM_PlainGl_2000Quads_TextureChangePerQuad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_Engine_IdleFrame(benchmark::State& state)
 {
     EngineSession s;
@@ -254,7 +307,7 @@ BENCHMARK(BM_PlainGl_IdleFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_Engine_FirstFrame(benchmark::State& state)
 {
     HeadlessByDefault();
-    const CpuMeter cpu;
+    CpuMeter cpu;
     for (auto _ : state) {
         IEngine* engine = engCreate(ENG_VERSION);
         if (!engine || !engine->System_Initiate()) {
@@ -267,8 +320,10 @@ void BM_Engine_FirstFrame(benchmark::State& state)
         engine->Gfx_EndScene();
         FinishFrame();
         state.PauseTiming();
+        cpu.Pause();
         engine->System_Shutdown();
         engine->Release();
+        cpu.Resume();
         state.ResumeTiming();
     }
     cpu.Report(state);
@@ -278,7 +333,7 @@ BENCHMARK(BM_Engine_FirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 void BM_BareWindow_FirstFrame(benchmark::State& state)
 {
     HeadlessByDefault();
-    const CpuMeter cpu;
+    CpuMeter cpu;
     for (auto _ : state) {
         PlainGlWindow window;
         if (!window.Open(kWidth, kHeight)) {
@@ -288,7 +343,9 @@ void BM_BareWindow_FirstFrame(benchmark::State& state)
         window.Frame();
         FinishFrame();
         state.PauseTiming();
+        cpu.Pause();
         window.Close();
+        cpu.Resume();
         state.ResumeTiming();
     }
     cpu.Report(state);

@@ -1,5 +1,7 @@
 #include "PlainGlWindow.h"
 
+#include <cstddef>
+
 #include <SDL2/SDL.h>
 
 namespace {
@@ -20,6 +22,31 @@ uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
     fragColor = texture(uTex, vUv);
+}
+)";
+
+// The small quads: pixel positions into clip space, colour times texture.
+const char* kQuadsVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aCol;
+layout(location = 2) in vec2 aUv;
+uniform vec2 uSize;
+out vec4 vCol;
+out vec2 vUv;
+void main() {
+    gl_Position = vec4(aPos.x * 2.0 / uSize.x - 1.0, 1.0 - aPos.y * 2.0 / uSize.y, 0.0, 1.0);
+    vCol = aCol.bgra;
+    vUv = aUv;
+}
+)";
+
+const char* kQuadsFragment = R"(#version 330 core
+in vec4 vCol;
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUv) * vCol;
 }
 )";
 
@@ -53,7 +80,7 @@ bool PlainGlWindow::Open(int width, int height)
     return m_gl.Load(nullptr);
 }
 
-bool PlainGlWindow::PrepareQuad()
+GLuint PlainGlWindow::Link(const char* vertex, const char* fragment)
 {
     auto compile = [this](GLenum type, const char* source) {
         GLuint shader = m_gl.CreateShader(type);
@@ -61,17 +88,44 @@ bool PlainGlWindow::PrepareQuad()
         m_gl.CompileShader(shader);
         return shader;
     };
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertex);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment);
-    m_program = m_gl.CreateProgram();
-    m_gl.AttachShader(m_program, vs);
-    m_gl.AttachShader(m_program, fs);
-    m_gl.LinkProgram(m_program);
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+    GLuint program = m_gl.CreateProgram();
+    m_gl.AttachShader(program, vs);
+    m_gl.AttachShader(program, fs);
+    m_gl.LinkProgram(program);
     m_gl.DeleteShader(vs);
     m_gl.DeleteShader(fs);
     GLint linked = 0;
-    m_gl.GetProgramiv(m_program, GL_LINK_STATUS, &linked);
-    if (!linked)
+    m_gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        m_gl.DeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+GLuint PlainGlWindow::Checker(uint32_t a, uint32_t b)
+{
+    uint32_t pixels[32 * 32];
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            pixels[y * 32 + x] = ((x ^ y) & 4) ? a : b;
+    GLuint texture = 0;
+    m_gl.GenTextures(1, &texture);
+    m_gl.BindTexture(GL_TEXTURE_2D, texture);
+    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 32, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+bool PlainGlWindow::PrepareQuad()
+{
+    m_program = Link(kVertex, kFragment);
+    if (!m_program)
         return false;
 
     // Two triangles over the whole window: x, y, u, v.
@@ -86,17 +140,7 @@ bool PlainGlWindow::PrepareQuad()
     m_gl.EnableVertexAttribArray(1);
     m_gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
 
-    uint32_t pixels[32 * 32];
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            pixels[y * 32 + x] = ((x ^ y) & 4) ? 0xC0FF8040u : 0x8040C0FFu;
-    m_gl.GenTextures(1, &m_texture);
-    m_gl.BindTexture(GL_TEXTURE_2D, m_texture);
-    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 32, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
-    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    m_texture = Checker(0xC0FF8040u, 0x8040C0FFu);
     m_gl.UseProgram(m_program);
     m_gl.Uniform1i(m_gl.GetUniformLocation(m_program, "uTex"), 0);
     m_gl.Enable(GL_BLEND);
@@ -114,9 +158,73 @@ void PlainGlWindow::Frame()
     SDL_GL_SwapWindow(m_window);
 }
 
+bool PlainGlWindow::PrepareSmallQuads(const float* xy, int count)
+{
+    m_quadsProgram = Link(kQuadsVertex, kQuadsFragment);
+    if (!m_quadsProgram || count <= 0)
+        return false;
+    m_quadVertices.clear();
+    for (int i = 0; i < count; ++i) {
+        const float x = xy[2 * i], y = xy[2 * i + 1];
+        m_quadVertices.push_back({x, y, 0.5f, 0xFFFFFFFFu, 0, 0});
+        m_quadVertices.push_back({x + 32, y, 0.5f, 0xFFFFFFFFu, 1, 0});
+        m_quadVertices.push_back({x + 32, y + 32, 0.5f, 0xFFFFFFFFu, 1, 1});
+        m_quadVertices.push_back({x, y + 32, 0.5f, 0xFFFFFFFFu, 0, 1});
+    }
+    m_gl.GenVertexArrays(1, &m_quadsVao);
+    m_gl.BindVertexArray(m_quadsVao);
+    m_gl.GenBuffers(1, &m_quadsVbo);
+    m_gl.BindBuffer(GL_ARRAY_BUFFER, m_quadsVbo);
+    // Room for one quad: each is uploaded just before its draw.
+    m_gl.BufferData(GL_ARRAY_BUFFER, 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+    m_gl.EnableVertexAttribArray(0);
+    m_gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    m_gl.EnableVertexAttribArray(1);
+    m_gl.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                             reinterpret_cast<void*>(offsetof(Vertex, colour)));
+    m_gl.EnableVertexAttribArray(2);
+    m_gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    m_gl.GenBuffers(1, &m_quadsIbo);
+    m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadsIbo);
+    m_gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+    m_quadTextures[0] = Checker(0xC0FF8040u, 0x8040C0FFu);
+    m_quadTextures[1] = Checker(0xC040FF80u, 0x80FF40C0u);
+    m_gl.UseProgram(m_quadsProgram);
+    m_gl.Uniform1i(m_gl.GetUniformLocation(m_quadsProgram, "uTex"), 0);
+    m_gl.Uniform2f(m_gl.GetUniformLocation(m_quadsProgram, "uSize"), static_cast<float>(m_width),
+                   static_cast<float>(m_height));
+    m_gl.Enable(GL_BLEND);
+    m_gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m_gl.Viewport(0, 0, m_width, m_height);
+    return m_gl.GetError() == GL_NO_ERROR;
+}
+
+void PlainGlWindow::FrameTextureChangePerQuad()
+{
+    m_gl.ClearColor(0, 0, 0, 1);
+    m_gl.Clear(GL_COLOR_BUFFER_BIT);
+    const size_t quads = m_quadVertices.size() / 4;
+    for (size_t i = 0; i < quads; ++i) {
+        m_gl.BindTexture(GL_TEXTURE_2D, m_quadTextures[i % 2]);
+        m_gl.BufferSubData(GL_ARRAY_BUFFER, 0, 4 * sizeof(Vertex), &m_quadVertices[i * 4]);
+        m_gl.DrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    }
+    SDL_GL_SwapWindow(m_window);
+}
+
 void PlainGlWindow::Close()
 {
     if (m_context) {
+        if (m_quadsProgram)
+            m_gl.DeleteProgram(m_quadsProgram);
+        if (m_quadsVbo)
+            m_gl.DeleteBuffers(1, &m_quadsVbo);
+        if (m_quadsIbo)
+            m_gl.DeleteBuffers(1, &m_quadsIbo);
+        if (m_quadsVao)
+            m_gl.DeleteVertexArrays(1, &m_quadsVao);
+        m_gl.DeleteTextures(2, m_quadTextures);
         if (m_program)
             m_gl.DeleteProgram(m_program);
         if (m_vbo)
@@ -132,6 +240,9 @@ void PlainGlWindow::Close()
     if (m_videoStarted)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     m_program = m_vbo = m_vao = m_texture = 0;
+    m_quadsProgram = m_quadsVao = m_quadsVbo = m_quadsIbo = 0;
+    m_quadTextures[0] = m_quadTextures[1] = 0;
+    m_quadVertices.clear();
     m_context = nullptr;
     m_window = nullptr;
     m_videoStarted = false;

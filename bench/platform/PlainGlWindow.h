@@ -2,10 +2,13 @@
 // SDL2 + OpenGL 3.3 program with nothing of the engine in it: a window of
 // the virtual size, one shader, one textured quad drawn straight into the
 // window with alpha blending, and a swap. It loads its GL entry points the
-// same way as the engine, so both pay the same dispatch.
+// same way as the engine, so both pay the same dispatch. For the batching
+// benchmarks it also draws many small quads, one upload and one draw call
+// each, with a texture change between any two.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/GlFunctions.h"
 
@@ -24,9 +27,20 @@ public:
     bool PrepareQuad();
     // Clears, draws the quad over the whole window when prepared, swaps.
     void Frame();
+    // The small quads' shader (pixel positions, as the engine's vertices),
+    // buffers and two 32 x 32 textures; quads are x, y of 32 x 32 squares.
+    bool PrepareSmallQuads(const float* xy, int count);
+    // Clears, draws each small quad with its own upload and draw call,
+    // alternating the two textures, swaps.
+    void FrameTextureChangePerQuad();
     void Close();
 
 private:
+    // A linked program of the two stages, or 0.
+    GLuint Link(const char* vertex, const char* fragment);
+    // A 32 x 32 checker texture of the two colours.
+    GLuint Checker(uint32_t a, uint32_t b);
+
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     bool m_videoStarted = false;
@@ -37,4 +51,18 @@ private:
     GLuint m_vao = 0;
     GLuint m_vbo = 0;
     GLuint m_texture = 0;
+
+    // The small quads: the same vertex layout as the engine's (x, y, z,
+    // packed colour, u, v).
+    struct Vertex {
+        float x, y, z;
+        uint32_t colour;
+        float u, v;
+    };
+    std::vector<Vertex> m_quadVertices;
+    GLuint m_quadsProgram = 0;
+    GLuint m_quadsVao = 0;
+    GLuint m_quadsVbo = 0;
+    GLuint m_quadsIbo = 0;
+    GLuint m_quadTextures[2] = {0, 0};
 };

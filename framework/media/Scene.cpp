@@ -1,7 +1,8 @@
 #include "framework/media/Scene.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -60,85 +61,191 @@ void CScene::ResetFrameStatistics()
     Statistics() = FrameStatistics{};
 }
 
+size_t CScene::SlotIndex::Home(Key key) const
+{
+    // Fibonacci hashing of the address; its low bits are alignment.
+    const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key) >> 3);
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 20) & (m_cells.size() - 1);
+}
+
+void CScene::SlotIndex::Rebuild(size_t capacity)
+{
+    std::vector<Cell> old = std::exchange(m_cells, std::vector<Cell>(capacity));
+    m_size = 0;
+    m_erased = 0;
+    for (const Cell& cell : old) {
+        if (cell.key)
+            Insert(cell.key, cell.slot);
+    }
+}
+
+void CScene::SlotIndex::Insert(Key key, uint32_t slot)
+{
+    // At most half full, erased cells counted: runs stay short.
+    if (2 * (m_size + m_erased + 1) > m_cells.size()) {
+        size_t capacity = 16;
+        while (capacity < 4 * (m_size + 1))
+            capacity *= 2;
+        Rebuild(capacity);
+    }
+    const size_t mask = m_cells.size() - 1;
+    for (size_t i = Home(key);; i = (i + 1) & mask) {
+        Cell& cell = m_cells[i];
+        if (!cell.key) {
+            if (cell.slot == kErased)
+                --m_erased;
+            cell = {key, slot};
+            ++m_size;
+            return;
+        }
+    }
+}
+
+uint32_t CScene::SlotIndex::Find(Key key) const
+{
+    if (m_size == 0)
+        return kNone;
+    const size_t mask = m_cells.size() - 1;
+    for (size_t i = Home(key);; i = (i + 1) & mask) {
+        const Cell& cell = m_cells[i];
+        if (cell.key == key)
+            return cell.slot;
+        if (!cell.key && cell.slot == kNone)
+            return kNone;
+    }
+}
+
+void CScene::SlotIndex::Erase(Key key, uint32_t slot)
+{
+    if (m_size == 0)
+        return;
+    const size_t mask = m_cells.size() - 1;
+    for (size_t i = Home(key);; i = (i + 1) & mask) {
+        Cell& cell = m_cells[i];
+        if (cell.key == key && cell.slot == slot) {
+            cell = {nullptr, kErased};
+            --m_size;
+            ++m_erased;
+            return;
+        }
+        if (!cell.key && cell.slot == kNone)
+            return;
+    }
+}
+
+template <class Ptr>
+void CScene::TEntryList<Ptr>::Append(const Ptr& entry)
+{
+    uint32_t slot;
+    if (!m_free.empty()) {
+        slot = m_free.back();
+        m_free.pop_back();
+        m_slots[slot] = entry;
+    } else {
+        slot = static_cast<uint32_t>(m_slots.size());
+        m_slots.push_back(entry);
+        if (m_free.capacity() < m_slots.capacity())
+            m_free.reserve(m_slots.capacity());
+    }
+    m_order.push_back(slot);
+    m_index.Insert(entry.Get(), slot);
+}
+
+template <class Ptr>
+Ptr CScene::TEntryList<Ptr>::Take(uint32_t slot)
+{
+    Ptr& entry = m_slots[slot];
+    m_index.Erase(entry.Get(), slot);
+    ++m_emptied;
+    return std::move(entry);
+}
+
+template <class Ptr>
+void CScene::TEntryList<Ptr>::Sweep()
+{
+    if (m_emptied == 0)
+        return;
+    size_t kept = 0;
+    for (const uint32_t slot : m_order) {
+        if (m_slots[slot])
+            m_order[kept++] = slot;
+        else
+            m_free.push_back(slot);
+    }
+    m_order.resize(kept);
+    m_emptied = 0;
+}
+
+template <class Ptr>
+std::vector<Ptr> CScene::TEntryList<Ptr>::Entries() const
+{
+    std::vector<Ptr> entries;
+    entries.reserve(m_index.Size());
+    for (uint32_t slot : m_order) {
+        if (m_slots[slot])
+            entries.push_back(m_slots[slot]);
+    }
+    return entries;
+}
+
 int CScene::GetAnimationCount() const
 {
-    return static_cast<int>(m_animationIndex.size());
+    return m_animations.Count();
 }
 
 int CScene::GetDrawableCount() const
 {
-    return static_cast<int>(m_drawableIndex.size());
+    return m_drawables.Count();
 }
 
 void CScene::SweepRemoved()
 {
-    if (!m_hasRemoved)
-        return;
-    m_hasRemoved = false;
-    m_animations.remove_if([](const TAnimationPtr& p) { return !p; });
-    m_drawables.remove_if([](const DrawablePtr& p) { return !p; });
+    m_animations.Sweep();
+    m_drawables.Sweep();
 }
 
 void CScene::RegisterAnimation(const TAnimationPtr& animation)
 {
-    if (!animation)
-        return;
-    m_animations.push_back(animation);
-    m_animationIndex.emplace(animation.Get(), std::prev(m_animations.end()));
+    if (animation)
+        m_animations.Append(animation);
 }
 
 void CScene::RegisterDrawable(const DrawablePtr& drawable)
 {
     if (!drawable)
         return;
-    m_drawables.push_back(drawable);
-    m_drawableIndex.emplace(drawable.Get(), std::prev(m_drawables.end()));
+    m_drawables.Append(drawable);
     m_sortNeeded = true;
 }
 
 namespace {
 
-// Takes every entry of `target` out of its list: at once when no walk is in
-// progress, else by emptying it for the sweep at the walk's end. Each entry
-// is released only once neither the index nor the list names it, as its
-// release may call back into the scene.
-template <class List, class Index>
-void RemoveEntries(List& list, Index& index, const typename Index::key_type target, bool walking, bool& hasRemoved)
+// Takes every entry of `key` out of its list. Each entry is released only
+// once the list no longer names it, as its release may call back into the
+// scene. Outside a walk the emptied places are swept once they are as many
+// as the live ones, so that removing one by one stays linear.
+template <class List>
+void RemoveEntries(List& list, typename List::Key key, bool walking)
 {
-    for (auto found = index.find(target); found != index.end(); found = index.find(target)) {
-        const typename List::iterator entry = found->second;
-        index.erase(found);
-        typename List::value_type held = std::move(*entry);
-        if (walking)
-            hasRemoved = true;
-        else
-            list.erase(entry);
+    for (uint32_t slot = list.Find(key); slot != List::kNone; slot = list.Find(key)) {
+        const auto held = list.Take(slot);
     }
+    if (!walking && list.HasEmptied() && list.Places() > 2 * static_cast<size_t>(list.Count()))
+        list.Sweep();
 }
 
 }  // namespace
 
-void CScene::Unindex(AnimationList::iterator entry)
-{
-    auto [first, last] = m_animationIndex.equal_range(entry->Get());
-    for (auto it = first; it != last; ++it) {
-        if (it->second == entry) {
-            m_animationIndex.erase(it);
-            return;
-        }
-    }
-}
-
 void CScene::RemoveAnimation(const THolder<IAnimation>& animation)
 {
     if (animation)
-        RemoveEntries(m_animations, m_animationIndex, animation.Get(), m_walking > 0, m_hasRemoved);
+        RemoveEntries(m_animations, animation.Get(), m_walking > 0);
 }
 
 void CScene::RemoveDrawable(const THolder<IDrawable>& drawable)
 {
     if (drawable)
-        RemoveEntries(m_drawables, m_drawableIndex, drawable.Get(), m_walking > 0, m_hasRemoved);
+        RemoveEntries(m_drawables, drawable.Get(), m_walking > 0);
 }
 
 TAnimationPtr CScene::CreateAnimationObject(const std::string& name)
@@ -182,10 +289,12 @@ void CScene::Render()
 {
     if (m_renderEnabled) {
         WalkGuard walk(*this);
-        for (auto it = m_drawables.begin(); it != m_drawables.end(); ++it) {
-            if (!*it)
+        // Drawables registered during the walk are drawn at its end.
+        for (size_t place = 0; place < m_drawables.Places(); ++place) {
+            IDrawable* entry = m_drawables.Slot(m_drawables.SlotAt(place)).Get();
+            if (!entry)
                 continue;
-            DrawablePtr drawable = *it;
+            const THolder<IDrawable> drawable(entry);
             drawable->Draw();
         }
     }
@@ -202,26 +311,31 @@ void CScene::Sort()
         m_sortNeeded = true;
         return;
     }
-    SweepRemoved();
-    if (m_drawables.empty())
-        return;
+    m_drawables.Sweep();
     // A stable sort by layer: equal layers keep their order, so among equal
     // layers the drawable added first is drawn first. Each layer is asked
     // once; a list already in order is left as it is after that one pass.
+    std::vector<uint32_t>& order = m_drawables.Order();
     m_sortScratch.clear();
     bool ordered = true;
-    for (auto it = m_drawables.begin(); it != m_drawables.end(); ++it) {
-        const int layer = (*it)->GetLayer();
+    for (size_t place = 0; place < order.size(); ++place) {
+        const uint32_t slot = order[place];
+        IDrawable* drawable = m_drawables.Slot(slot).Get();
+        if (!drawable)
+            break;
+        const int layer = drawable->GetLayer();
         if (!m_sortScratch.empty() && m_sortScratch.back().first > layer)
             ordered = false;
-        m_sortScratch.emplace_back(layer, it);
+        m_sortScratch.emplace_back(layer, slot);
     }
-    if (!ordered) {
+    if (m_sortScratch.size() != order.size() || m_drawables.HasEmptied()) {
+        // Asking a layer changed the list: the next update sorts again.
+        m_sortNeeded = true;
+    } else if (!ordered) {
         std::stable_sort(m_sortScratch.begin(), m_sortScratch.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        // Moving the nodes keeps every iterator, and so the index, valid.
-        for (const auto& entry : m_sortScratch)
-            m_drawables.splice(m_drawables.end(), m_drawables, entry.second);
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = m_sortScratch[i].second;
     }
     m_sortScratch.clear();
 }
@@ -234,21 +348,22 @@ bool CScene::Update(const float& dt)
         CParticleList::Instance().Update(dt);
         {
             WalkGuard walk(*this);
-            for (auto it = m_animations.begin(); it != m_animations.end(); ++it) {
-                if (!*it)
+            for (size_t place = 0; place < m_animations.Places(); ++place) {
+                IAnimation* entry = m_animations.Slot(m_animations.SlotAt(place)).Get();
+                if (!entry)
                     continue;
-                TAnimationPtr animation = *it;
+                const THolder<IAnimation> animation(entry);
                 animation->Update(dt);
             }
         }
         {
             WalkGuard walk(*this);
-            for (auto it = m_animations.begin(); it != m_animations.end(); ++it) {
-                if (!*it || !(*it)->IsDone())
+            for (size_t place = 0; place < m_animations.Places(); ++place) {
+                const uint32_t slot = m_animations.SlotAt(place);
+                TAnimationPtr& entry = m_animations.Slot(slot);
+                if (!entry || !entry->IsDone())
                     continue;
-                Unindex(it);
-                TAnimationPtr animation = std::move(*it);
-                m_hasRemoved = true;
+                const TAnimationPtr animation = m_animations.Take(slot);
                 animation->ReleaseLinks();
             }
         }
@@ -285,43 +400,41 @@ void CScene::Reset()
     const THolder<IScene> self = Self();
     CParticleList::Instance().Clear();
     // Snapshots: releasing links and detaching call back into the lists.
-    const std::vector<TAnimationPtr> animations(m_animations.begin(), m_animations.end());
-    for (const TAnimationPtr& animation : animations) {
-        if (animation)
-            animation->ReleaseLinks();
-    }
-    const std::vector<DrawablePtr> drawables(m_drawables.begin(), m_drawables.end());
-    for (const DrawablePtr& drawable : drawables) {
-        if (drawable)
-            drawable->Detach();
-    }
+    for (const TAnimationPtr& animation : m_animations.Entries())
+        animation->ReleaseLinks();
+    for (const DrawablePtr& drawable : m_drawables.Entries())
+        drawable->Detach();
 }
 
 void CScene::PauseSounds()
 {
     WalkGuard walk(*this);
-    for (const TAnimationPtr& animation : m_animations) {
-        if (animation)
-            TAnimationPtr(animation)->PauseSounds();
+    for (size_t place = 0; place < m_animations.Places(); ++place) {
+        if (IAnimation* entry = m_animations.Slot(m_animations.SlotAt(place)).Get())
+            THolder<IAnimation>(entry)->PauseSounds();
     }
 }
 
 void CScene::ResumeSounds()
 {
     WalkGuard walk(*this);
-    for (const TAnimationPtr& animation : m_animations) {
-        if (animation)
-            TAnimationPtr(animation)->ResumeSounds();
+    for (size_t place = 0; place < m_animations.Places(); ++place) {
+        if (IAnimation* entry = m_animations.Slot(m_animations.SlotAt(place)).Get())
+            THolder<IAnimation>(entry)->ResumeSounds();
     }
 }
 
 void CScene::StopSounds()
 {
     WalkGuard walk(*this);
-    for (const TAnimationPtr& animation : m_animations) {
-        if (animation)
-            TAnimationPtr(animation)->StopSounds();
+    for (size_t place = 0; place < m_animations.Places(); ++place) {
+        if (IAnimation* entry = m_animations.Slot(m_animations.SlotAt(place)).Get())
+            THolder<IAnimation>(entry)->StopSounds();
     }
 }
+
+// The scene's two lists.
+template class CScene::TEntryList<CScene::DrawablePtr>;
+template class CScene::TEntryList<TAnimationPtr>;
 
 }  // namespace GF::Eng

@@ -5,9 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,8 +20,6 @@ namespace GF::Eng {
 class CScene : public IScene {
 public:
     using DrawablePtr = TSmartIPtr<IDrawable, IID_DRAWABLE>;
-    using DrawableList = std::list<DrawablePtr>;
-    using AnimationList = std::list<TAnimationPtr>;
 
     // Frames are counted over more than this many milliseconds before the
     // frame rate is computed and logged.
@@ -63,10 +59,9 @@ public:
     bool IsRenderEnabled() const { return m_renderEnabled; }
     bool IsSortNeeded() const { return m_sortNeeded; }
     bool IsFirstUpdatePending() const { return m_firstUpdatePending; }
-    // The lists in their current order (removed entries not yet swept are
-    // empty pointers).
-    const DrawableList& GetDrawables() const { return m_drawables; }
-    const AnimationList& GetAnimations() const { return m_animations; }
+    // The entries of the lists in their current order.
+    std::vector<DrawablePtr> GetDrawables() const { return m_drawables.Entries(); }
+    std::vector<TAnimationPtr> GetAnimations() const { return m_animations.Entries(); }
 
     // The frame statistics shared by every scene.
     struct FrameStatistics {
@@ -82,25 +77,86 @@ private:
     // owner sweeps them out when the outermost walk ends.
     class WalkGuard;
 
-    // Where each object stands in its list, so that removing it costs the
-    // same however long the list is. An object listed twice has two entries.
-    using DrawableIndex = std::unordered_multimap<const IDrawable*, DrawableList::iterator>;
-    using AnimationIndex = std::unordered_multimap<const IAnimation*, AnimationList::iterator>;
+    // Slots by object: an open-addressed table of (object, slot) pairs, so
+    // that finding and forgetting an entry reads one or two cache lines
+    // instead of chasing a node per entry. An object may have several.
+    class SlotIndex {
+    public:
+        using Key = const void*;
+        static constexpr uint32_t kNone = ~uint32_t{0};
+
+        size_t Size() const { return m_size; }
+        void Insert(Key key, uint32_t slot);
+        // A slot of the object, or kNone.
+        uint32_t Find(Key key) const;
+        void Erase(Key key, uint32_t slot);
+
+    private:
+        // An empty cell has no key and kNone; a cell whose pair was erased
+        // has no key and kErased, and keeps later pairs of its run findable.
+        static constexpr uint32_t kErased = kNone - 1;
+        struct Cell {
+            Key key = nullptr;
+            uint32_t slot = kNone;
+        };
+        size_t Home(Key key) const;
+        void Rebuild(size_t capacity);
+
+        std::vector<Cell> m_cells;
+        size_t m_size = 0;
+        size_t m_erased = 0;
+    };
+
+    // One list of the scene. Each entry lives in a slot that it keeps until
+    // it is removed; the order is a row of slot numbers, and an index finds
+    // the slots of an object, so that removing an object costs the same
+    // however long the list is, and a walk reads two compact arrays. An
+    // object listed twice has two entries.
+    template <class Ptr>
+    class TEntryList {
+    public:
+        using Key = SlotIndex::Key;
+        static constexpr uint32_t kNone = SlotIndex::kNone;
+
+        // Entries alive.
+        int Count() const { return static_cast<int>(m_index.Size()); }
+        // Places in the order, emptied entries included (until swept).
+        size_t Places() const { return m_order.size(); }
+        uint32_t SlotAt(size_t place) const { return m_order[place]; }
+        Ptr& Slot(uint32_t slot) { return m_slots[slot]; }
+        void Append(const Ptr& entry);
+        // Empties the entry in `slot` and hands its holder back; the slot is
+        // reused only after the next sweep.
+        Ptr Take(uint32_t slot);
+        // A slot of the object, or kNone.
+        uint32_t Find(Key key) const { return m_index.Find(key); }
+        bool HasEmptied() const { return m_emptied > 0; }
+        // Drops emptied entries from the order and frees their slots.
+        void Sweep();
+        // The order, for a sort to rearrange.
+        std::vector<uint32_t>& Order() { return m_order; }
+        std::vector<Ptr> Entries() const;
+
+    private:
+        std::vector<Ptr> m_slots;
+        std::vector<uint32_t> m_order;
+        // Slots to reuse; it has room for every slot, so that sweeping
+        // allocates nothing.
+        std::vector<uint32_t> m_free;
+        size_t m_emptied = 0;
+        SlotIndex m_index;
+    };
 
     void CountFrame(float dt);
     void SweepRemoved();
-    // Takes an animation out of the index whose entry is being emptied.
-    void Unindex(AnimationList::iterator entry);
     THolder<IScene> Self() { return THolder<IScene>(this); }
 
     bool m_sortNeeded = true;
-    DrawableList m_drawables;
-    AnimationList m_animations;
-    DrawableIndex m_drawableIndex;
-    AnimationIndex m_animationIndex;
-    // Layers and entries of the drawables while they are sorted, kept to
+    TEntryList<DrawablePtr> m_drawables;
+    TEntryList<TAnimationPtr> m_animations;
+    // Layers and slots of the drawables while they are sorted, kept to
     // spare an allocation per sort.
-    std::vector<std::pair<int, DrawableList::iterator>> m_sortScratch;
+    std::vector<std::pair<int, uint32_t>> m_sortScratch;
     bool m_updateEnabled = true;
     bool m_renderEnabled = true;
     FrameListeners m_frameListeners;
@@ -108,7 +164,6 @@ private:
     bool m_firstUpdatePending = true;
 
     int m_walking = 0;
-    bool m_hasRemoved = false;
 };
 
 }  // namespace GF::Eng

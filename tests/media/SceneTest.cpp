@@ -149,6 +149,63 @@ TEST_F(SceneTest, RemovingADrawableTakesEveryEntryOfItInsideAndOutsideAWalk)
     EXPECT_EQ(scene->GetDrawables().size(), 2u);
 }
 
+TEST_F(SceneTest, ChurnOfRegistrationsAndRemovalsKeepsOrderAndCountOfAPlainList)
+{
+    // Rounds of removals (some entries listed twice, some removed inside a
+    // walk, some outside) and new registrations, checked against a plain
+    // list after each round: entries that come in later, into places that
+    // others left, are drawn after every older one.
+    std::vector<THolder<LayerDrawable>> pool;
+    for (int i = 0; i < 400; ++i)
+        pool.emplace_back(new LayerDrawable(std::to_string(i), 0, &drawLog));
+    std::vector<LayerDrawable*> model;
+    auto add = [&](LayerDrawable* d) {
+        scene->RegisterDrawable(CScene::DrawablePtr(d));
+        model.push_back(d);
+    };
+    auto remove = [&](LayerDrawable* d) {
+        scene->RemoveDrawable(THolder<IDrawable>(d));
+        std::erase(model, d);
+    };
+    unsigned state = 777;
+    auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 12; ++round) {
+        for (int i = 0; i < 60; ++i) {
+            LayerDrawable* d = pool[next() % pool.size()].Get();
+            add(d);
+            if (i % 5 == 0)
+                add(d);
+        }
+        for (int i = 0; i < 40; ++i)
+            remove(pool[next() % pool.size()].Get());
+        // Removals from inside a walk.
+        std::vector<LayerDrawable*> victims;
+        for (int i = 0; i < 10; ++i)
+            victims.push_back(pool[next() % pool.size()].Get());
+        LayerDrawable* first = model.empty() ? nullptr : model.front();
+        if (first) {
+            first->onDraw = [&] {
+                for (LayerDrawable* v : victims)
+                    scene->RemoveDrawable(THolder<IDrawable>(v));
+            };
+            scene->Render();
+            first->onDraw = nullptr;
+            for (LayerDrawable* v : victims)
+                std::erase(model, v);
+        }
+        scene->Update(16.0f);
+        std::vector<std::string> names;
+        for (const LayerDrawable* d : model)
+            names.push_back(d->name);
+        ASSERT_EQ(Order(), names) << "round " << round;
+        ASSERT_EQ(scene->GetDrawableCount(), static_cast<int>(model.size())) << "round " << round;
+    }
+    for (const THolder<LayerDrawable>& d : pool)
+        scene->RemoveDrawable(THolder<IDrawable>(d.Get()));
+    EXPECT_EQ(scene->GetDrawableCount(), 0);
+    EXPECT_TRUE(Order().empty());
+}
+
 TEST_F(SceneTest, LayerChangesAreSortedOnlyAfterARequest)
 {
     THolder<LayerDrawable> a = AddDrawable("A", 1);
