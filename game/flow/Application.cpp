@@ -1,65 +1,65 @@
 #include "game/flow/Application.h"
 
 #include "framework/core/CoreSingletons.h"
-#include "framework/core/EngineRef.h"
-#include "framework/core/RefCount.h"
+#include "framework/core/EngineLog.h"
+#include "framework/media/SmoothShow.h"
 #include "framework/resources/ResourceCache.h"
+#include "framework/ui/ScreenAbstract.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/players/SaveBlock.h"
+#include "game/flow/screens/CookChangePlayerScreen.h"
+#include "game/flow/screens/CreditsScreen.h"
+#include "game/flow/screens/HighScoreScreen.h"
+#include "game/flow/screens/InGameMenuScreen.h"
+#include "game/flow/screens/MainMenuScreen.h"
+#include "game/flow/screens/PlaceholderScreen.h"
+#include "game/flow/screens/SplashScreen.h"
+#include "game/flow/tables/GlobalObjects.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/files/ReceptRegistry.h"
 
 namespace {
 
-// The framework's question screen, asked before the window closes.
-constexpr const char* kConfirmScreen = "confirm_screen";
+// Screens the flow opens, with the layouts it opens them with.
+constexpr const char* kMapType = "MapScreen";
+constexpr const char* kMapLayout = "ProgressMap.map";
+constexpr const char* kGameType = "GameScreen";
+constexpr const char* kGameLayout = "interfaces.interface";
+constexpr const char* kDialogType = "DialogScreen";
+constexpr const char* kDialogLayout = "dialog.dialog_screen";
+constexpr const char* kTrofyType = "TrofyScreen";
+constexpr const char* kTrofyLayout = "trofyroom.trofy";
+constexpr const char* kBookType = "CookingBookScreen";
+constexpr const char* kBookLayout = "cookingbook.cookingbook";
+constexpr const char* kHelpType = "HelpScreen";
+constexpr const char* kOptionsType = "InGameMenuScreen";
+constexpr const char* kOptionsLayout = "main_menu.options_screen";
+constexpr const char* kChangePlayerType = "CookChangePlayerScreen";
 
-// The plain screen shown at start: a calm gradient over the whole virtual
-// screen. Escape ends it (and with it the game).
-class StartScreen : public GF::TRefCounted<GF::IScreen> {
-public:
-    const std::string& GetTypeName() override { return m_type; }
-    void SetTypeName(const std::string& name) override { m_type = name; }
-    void Init(const std::string&, GF::IScene*, const char*) override {}
-    bool Update(float) override
-    {
-        if (GF::GetKeyset()->TakeState(GF::CKeyset::KEY_ESCAPE)) {
-            m_result = "quit";
-            return false;
-        }
-        return true;
-    }
-    void Activate() override {}
-    void Close() override {}
-    void Destroy() override {}
-    void Render() override
-    {
-        const GF::CEngineRef engine;
-        if (!engine)
-            return;
-        const GF::THolder<GF::CGameProperties> properties = GF::GetGameProperties();
-        const float w = static_cast<float>(properties->virtualWidth);
-        const float h = static_cast<float>(properties->virtualHeight);
-        EngineQuad quad{};
-        const uint32_t top = 0xFFF6E7C8;     // warm cream
-        const uint32_t bottom = 0xFFD9893B;  // sauce orange
-        quad.v[0] = {0, 0, 0.5f, top, 0, 0};
-        quad.v[1] = {w, 0, 0.5f, top, 1, 0};
-        quad.v[2] = {w, h, 0.5f, bottom, 1, 1};
-        quad.v[3] = {0, h, 0.5f, bottom, 0, 1};
-        quad.tex = 0;
-        quad.blend = BLEND_DEFAULT;
-        engine->Gfx_RenderQuad(&quad);
-    }
-    std::string& GetResult() override { return m_result; }
-    bool GetKeepScene() override { return m_keepScene; }
-    void SetKeepScene(bool keep) override { m_keepScene = keep; }
+// The scene of a screen of the framework's kind; empty for another.
+GF::THolder<GF::IScene> SceneOf(const GF::THolder<GF::IScreen>& screen)
+{
+    auto* base = dynamic_cast<GF::Eng::CScreenAbstract*>(screen.Get());
+    return base != nullptr ? base->GetScene() : GF::THolder<GF::IScene>();
+}
 
-private:
-    std::string m_type;
-    std::string m_result;
-    bool m_keepScene = false;
-};
+int GetSwitch(const char* key)
+{
+    return GF::GetGameProperties()->GetInt(key);
+}
+
+void SetSwitch(const char* key, int value)
+{
+    GF::GetGameProperties()->SetInt(key, value);
+}
+
+// Whether the level just won introduced recipes, so that the new-recipe
+// notice has something to show. The recipe table that knows it comes with
+// the screens around a level; until then no level introduces any.
+bool LevelIntroducedRecepts()
+{
+    return false;
+}
 
 }  // namespace
 
@@ -68,7 +68,9 @@ CApplication::CApplication(IEngine* engine)
     m_engine = engine;
     if (m_engine != nullptr)
         m_engine->System_SetStateString(ENG_STATE_ICON, "107");
+    m_created = GF::CreateDelegate(this, &CApplication::OnScreenCreated);
     m_finished = GF::CreateDelegate(this, &CApplication::OnScreenFinished);
+    m_confirmClosed = GF::CreateDelegate(this, &CApplication::OnConfirmScreenClosed);
     m_save = GF::CreateDelegate(this, &CApplication::OnSaveData);
     m_load = GF::CreateDelegate(this, &CApplication::OnLoadData);
     m_defaults = GF::CreateDelegate(this, &CApplication::ApplyVolumes);
@@ -76,16 +78,18 @@ CApplication::CApplication(IEngine* engine)
 
 CApplication::~CApplication()
 {
-    RemoveHandlers();
+    RemoveDelegates();
+    m_closeHandlers.clear();
 }
 
-void CApplication::RemoveHandlers()
+void CApplication::RemoveDelegates()
 {
     if (!m_gameManager)
         return;
+    m_gameManager->ScreenCreatedList().Remove(m_created);
     m_gameManager->ScreenFinishedList().Remove(m_finished);
-    m_gameManager->SaveDataList().Remove(m_save);
     m_gameManager->LoadDataList().Remove(m_load);
+    m_gameManager->SaveDataList().Remove(m_save);
     m_gameManager->DefaultsAppliedList().Remove(m_defaults);
 }
 
@@ -93,26 +97,102 @@ bool CApplication::Init()
 {
     if (!GF::Eng::CApplication::Init())
         return false;
-    // Every interface texture is in the engine before the first screen.
-    GF::Eng::CResourceCache::Instance()->LoadGroup(kInterfaceGroup);
+    // The game's own process-wide objects, made in their order so that the
+    // shutdown releases them in the reverse one.
+    MakeGlobalObjects();
+    LoadInterfaceTextures();
+    RegisterScreenHandlers();
+    RegisterDelegates();
+    m_gameManager->LoadSettings();
     // The kitchen's object descriptions and recipes, read once for the game.
     LoadObjectDescripts();
     LoadRecepts();
-
-    m_gameManager->ScreenFinishedList().Add(m_finished);
-    m_gameManager->SaveDataList().Add(m_save);
-    m_gameManager->LoadDataList().Add(m_load);
-    m_gameManager->DefaultsAppliedList().Add(m_defaults);
-    m_gameManager->LoadSettings();
-    m_gameManager->RegisterScreen("SplashScreen", [] { return GF::THolder<GF::IScreen>(new StartScreen()); });
-    m_gameManager->ShowScreen("SplashScreen", "splash.splash_screen", nullptr, nullptr);
+    RegisterScreens();
+    m_gameManager->CreateScreen(kSplashType, kSplashLayout, nullptr, nullptr);
+    if (const GF::THolder<GF::IScreen> splash = m_gameManager->FindScreen(kSplashType))
+        splash->Activate();
     return true;
+}
+
+void CApplication::LoadInterfaceTextures()
+{
+    // The cache counts every entry of the group once, loaded or failed, and
+    // each step moves on by one entry, so this ends after one step per
+    // texture whatever the files hold.
+    const GF::THolder<GF::Eng::CResourceCache> cache = GF::Eng::CResourceCache::Instance();
+    cache->LoadGroup(kInterfaceGroup);
+}
+
+void CApplication::RegisterScreenHandlers()
+{
+    using Handler = void (CApplication::*)(GF::THolder<GF::IScreen>);
+    static constexpr std::pair<const char*, Handler> kHandlers[] = {
+        {"TrofyScreen", &CApplication::OnTrofyScreenClosed},
+        {"MapScreen", &CApplication::OnMapScreenClosed},
+        {"GameScreen", &CApplication::OnGameScreenClosed},
+        {"CookingBookScreen", &CApplication::OnCookingBookScreenClosed},
+        {"StatisticScreen", &CApplication::OnStatisticScreenClosed},
+        {"InGameMenuScreen", &CApplication::OnInGameMenuScreenClosed},
+        {"MainMenuScreen", &CApplication::OnMainMenuScreenClosed},
+        {"SplashScreen", &CApplication::OnSplashScreenClosed},
+        {"DialogScreen", &CApplication::OnDialogScreenClosed},
+        {"LoseScreen", &CApplication::OnLoseScreenClosed},
+        {"FinalScreen", &CApplication::OnFinalScreenClosed},
+        {"HintScreen", &CApplication::OnHintScreenClosed},
+        {"HelpScreen", &CApplication::OnHelpScreenClosed},
+        {"NewReceptScreen", &CApplication::OnNewReceptScreenClosed},
+    };
+    for (const auto& [type, handler] : kHandlers)
+        m_closeHandlers[type] = GF::CreateDelegate(this, handler);
+}
+
+void CApplication::RegisterDelegates()
+{
+    m_gameManager->ScreenCreatedList().Add(m_created);
+    m_gameManager->ScreenFinishedList().Add(m_finished);
+    m_gameManager->LoadDataList().Add(m_load);
+    m_gameManager->SaveDataList().Add(m_save);
+    m_gameManager->DefaultsAppliedList().Add(m_defaults);
+}
+
+void CApplication::RegisterScreens()
+{
+    // Screens whose own classes come later stand in as placeholders.
+    static constexpr std::pair<const char*, GF::THolder<GF::IScreen> (*)()> kScreens[] = {
+        {"NewReceptScreen", &CreatePlaceholderScreen},
+        {"HelpScreen", &CreatePlaceholderScreen},
+        {"HintScreen", &CreatePlaceholderScreen},
+        {"NewArtefactScreen", &CreatePlaceholderScreen},
+        {"FinalScreen", &CreatePlaceholderScreen},
+        {"LoseScreen", &CreatePlaceholderScreen},
+        {"TrofyScreen", &CreatePlaceholderScreen},
+        {"MapScreen", &CreatePlaceholderScreen},
+        {"GameScreen", &CreatePlaceholderScreen},
+        {"CookingBookScreen", &CreatePlaceholderScreen},
+        {"StatisticScreen", &CreatePlaceholderScreen},
+        {"InGameMenuScreen", &CreateInGameMenuScreen},
+        {"MainMenuScreen", &CreateMainMenuScreen},
+        {"SplashScreen", &CreateSplashScreen},
+        {"DialogScreen", &CreatePlaceholderScreen},
+        {"HighScoreScreen", &CreateHighScoreScreen},
+        {"CookChangePlayerScreen", &CreateCookChangePlayerScreen},
+        {"CreditsScreen", &CreateCreditsScreen},
+        {"NewIngridientScreen", &CreatePlaceholderScreen},
+    };
+    for (const auto& [type, factory] : kScreens)
+        m_gameManager->RegisterScreen(type, factory);
+}
+
+GF::THolder<CApplication::ScreenHandler> CApplication::FindCloseHandler(const std::string& type) const
+{
+    auto it = m_closeHandlers.find(type);
+    return it == m_closeHandlers.end() ? GF::THolder<ScreenHandler>() : it->second;
 }
 
 void CApplication::Shutdown()
 {
     GF::Eng::CApplication::Shutdown();
-    RemoveHandlers();
+    RemoveDelegates();
 }
 
 bool CApplication::Update(float dtMs)
@@ -122,31 +202,293 @@ bool CApplication::Update(float dtMs)
 
 bool CApplication::ExitRequest()
 {
-    // The window stays open; the player's answer on the confirm screen
-    // decides (OnScreenFinished).
     if (!m_gameManager)
         return true;
-    const GF::THolder<GF::IScreen> top = m_gameManager->GetTopScreen();
-    if (m_askingQuit || (top && top->GetTypeName() == kConfirmScreen))
+    GF::THolder<GF::IScreen> top = m_gameManager->GetTopScreen();
+    if (!top)
+        return true;  // nothing to ask over: the game is ending anyway
+    if (top->GetTypeName() == kConfirmType)
         return false;  // a question is already on screen
-    m_askingQuit = true;
-    m_gameManager->ShowScreen(kConfirmScreen, "main_menu.confirm_screen", nullptr, "confirm_quit");
+    // The level stops its play before the question shows over it.
+    if (top->GetTypeName() == kGameType || top->GetTypeName() == kHelpType)
+        top->Close();
+    const GF::THolder<GF::IScene> scene = SceneOf(top);
+    m_gameManager->ShowScreen(kConfirmType, kConfirmLayout, scene.Get(), kQuitQuestion);
+    const GF::THolder<GF::IScreen> confirm = m_gameManager->GetTopScreen();
+    if (auto* question = dynamic_cast<GF::Eng::CScreenAbstract*>(confirm.Get());
+        question != nullptr && confirm->GetTypeName() == kConfirmType)
+        question->GetCloseDelegates().Add(m_confirmClosed);
     return false;
+}
+
+void CApplication::OnConfirmScreenClosed(GF::THolder<GF::IScreen> screen)
+{
+    if (screen && screen->GetResult() == "yes") {
+        // The next update finds no screen and the engine's loop ends.
+        m_gameManager->DestroyAllScreens();
+        return;
+    }
+    m_gameManager->DestroyScreen(kConfirmType);
+}
+
+void CApplication::ChangeScreen(const GF::THolder<GF::IScreen>& screen, const std::string& type,
+                                const std::string& layout, bool fade)
+{
+    if (fade) {
+        GF::THolder<GF::Eng::CSmoothShow> effect(
+            new GF::Eng::CSmoothShow(m_gameManager->Renderer().Engine(), m_gameManager->FocusGainList()));
+        const GF::THolder<GF::IScene> scene = SceneOf(screen);
+        effect->Start(scene.Get(), kFadeMs);
+        m_gameManager->SetTransitionEffect(effect);
+    }
+    m_gameManager->DestroyAllScreens();
+    m_gameManager->CreateScreen(type, layout, nullptr, nullptr);
+}
+
+void CApplication::Overlay(const GF::THolder<GF::IScreen>& screen, const std::string& type, const std::string& layout)
+{
+    const GF::THolder<GF::IScene> scene = SceneOf(screen);
+    m_gameManager->ShowScreen(type, layout, scene.Get(), nullptr);
+}
+
+void CApplication::OnScreenCreated(GF::THolder<GF::IScreen> screen)
+{
+    const GF::THolder<ScreenHandler> handler = FindCloseHandler(screen->GetTypeName());
+    if (!handler)
+        return;
+    if (auto* base = dynamic_cast<GF::Eng::CScreenAbstract*>(screen.Get()))
+        base->GetCloseDelegates().Add(handler);
 }
 
 void CApplication::OnScreenFinished(GF::THolder<GF::IScreen> screen)
 {
-    if (screen->GetTypeName() == kConfirmScreen) {
-        if (!m_askingQuit)
-            return;  // a question some screen asked: that screen handles it
-        m_askingQuit = false;
-        if (screen->GetResult() == "yes") {
-            // Quitting: the next update finds no screen and the loop ends.
-            m_gameManager->DestroyAllScreens();
-            return;
+    const std::string& result = screen->GetResult();
+    const std::string& type = screen->GetTypeName();
+    if (result == "back") {
+        if (type == kChangePlayerType) {
+            ChangeScreen(screen, kSplashType, kSplashLayout, true);
+        } else if (const GF::THolder<GF::IScreen> top = m_gameManager->GetTopScreen()) {
+            // Copied: the name goes with the screen.
+            const std::string topType = top->GetTypeName();
+            m_gameManager->DestroyScreen(topType);
+        }
+    } else if (result == "splash") {
+        ChangeScreen(screen, kSplashType, kSplashLayout, true);
+    }
+    if (type == kHelpType && result == "escape") {
+        if (GetSwitch("in_game_help") != 0) {
+            SetSwitch("in_game_help", 0);
+            SetSwitch("level_type", 0);
+            ChangeScreen(screen, kGameType, kGameLayout, true);
+        } else if (GetSwitch("in_game_option") != 0) {
+            SetSwitch("in_game_option", 0);
+            m_gameManager->DestroyScreen(kHelpType);
+        } else {
+            ChangeScreen(screen, kSplashType, kSplashLayout, true);
         }
     }
-    m_gameManager->DestroyScreen(screen->GetTypeName());
+}
+
+void CApplication::OnSplashScreenClosed(GF::THolder<GF::IScreen> screen)
+{
+    const std::string& result = screen->GetResult();
+    if (result == "escape") {
+        if (GetPlayers()->GetStoryBefore() == 0) {
+            SetSwitch("start_level_dialog", 0);
+            ChangeScreen(screen, kDialogType, kDialogLayout, true);
+        } else {
+            ChangeScreen(screen, kMapType, kMapLayout, true);
+        }
+    } else if (result == "menu") {
+        Overlay(screen, "MainMenuScreen", "main_menu.main_menu");
+    } else if (result == "quit") {
+        m_gameManager->DestroyAllScreens();
+    } else if (result == "help") {
+        SetSwitch("in_game_help", 0);
+        ChangeScreen(screen, kHelpType, "", true);
+    } else if (result == "change_player") {
+        Overlay(screen, kChangePlayerType, "main_menu.changeplayer_screen");
+    } else if (result == "high_scores") {
+        Overlay(screen, "HighScoreScreen", "main_menu.hightscore");
+    }
+}
+
+void CApplication::OnMainMenuScreenClosed(GF::THolder<GF::IScreen> screen)
+{
+    const std::string& result = screen->GetResult();
+    if (result == "options") {
+        SetSwitch("in_game_option", 0);
+        Overlay(screen, kOptionsType, kOptionsLayout);
+    } else if (result == "cooking_book") {
+        ChangeScreen(screen, kBookType, kBookLayout, false);
+    } else if (result == "credits") {
+        Overlay(screen, "CreditsScreen", "main_menu.credits_screen");
+    } else if (result == "help") {
+        SetSwitch("in_game_help", 0);
+        ChangeScreen(screen, kHelpType, "", true);
+    }
+}
+
+void CApplication::OnInGameMenuScreenClosed(GF::THolder<GF::IScreen> screen)
+{
+    SetSwitch("in_game_option", 0);
+    const std::string& result = screen->GetResult();
+    if (result == "main_menu")
+        ChangeScreen(screen, kSplashType, kSplashLayout, true);
+    else if (result == "replay")
+        ChangeScreen(screen, kGameType, kGameLayout, true);
+    else if (result == "map")
+        ChangeScreen(screen, kMapType, kMapLayout, true);
+}
+
+void CApplication::OnMapScreenClosed(GF::THolder<GF::IScreen> screen)
+{
+    const std::string& result = screen->GetResult();
+    if (result == "escape") {
+        const GF::THolder<CPlayers> players = GetPlayers();
+        if (players->GetCurrentPlayer().helpPending) {
+            SetSwitch("in_game_help", 1);
+            ChangeScreen(screen, kHelpType, "", true);
+        } else if (players->GetStoryAfter() != -1) {
+            SetSwitch("start_level_dialog", 1);
+            ChangeScreen(screen, kDialogType, kDialogLayout, true);
+        } else {
+            SetSwitch("level_type", 0);
+            ChangeScreen(screen, kGameType, kGameLayout, true);
+        }
+    } else if (result == "main_menu") {
+        ChangeScreen(screen, kSplashType, kSplashLayout, true);
+    } else if (result == "trofy_screen") {
+        ChangeScreen(screen, kTrofyType, kTrofyLayout, true);
+    } else if (result == "final") {
+        ChangeScreen(screen, "FinalScreen", "splash.final_screen", true);
+    }
+}
+
+void CApplication::OnGameScreenClosed(GF::THolder<GF::IScreen> screen)
+{
+    const std::string& result = screen->GetResult();
+    if (result == "map_screen") {
+        ChangeScreen(screen, kMapType, kMapLayout, true);
+    } else if (result == "trofy_screen") {
+        ChangeScreen(screen, kTrofyType, kTrofyLayout, true);
+    } else if (result == "menu") {
+        SetSwitch("in_game_option", 1);
+        Overlay(screen, kOptionsType, kOptionsLayout);
+    } else if (result == "help") {
+        SetSwitch("in_game_option", 1);
+        Overlay(screen, kHelpType, "");
+    } else if (result == "dialog") {
+        if (GetPlayers()->GetStoryBefore() != -1) {
+            SetSwitch("start_level_dialog", 0);
+            ChangeScreen(screen, kDialogType, kDialogLayout, true);
+        } else {
+            ChangeScreen(screen, kMapType, kMapLayout, true);
+        }
+    }
+}
+
+void CApplication::OnDialogScreenClosed(GF::THolder<GF::IScreen> screen)
+{
+    if (screen->GetResult() != "escape")
+        return;
+    const GF::THolder<CPlayers> players = GetPlayers();
+    if (GetSwitch("start_level_dialog") == 1) {
+        SetSwitch("level_type", 0);
+        ChangeScreen(screen, kGameType, kGameLayout, true);
+    } else if (const int kind = players->GetBonusKind(); kind != 0) {
+        SetSwitch("level_type", kind);
+        ChangeScreen(screen, kGameType, kGameLayout, true);
+    } else if (players->HasTrophyRoomNews()) {
+        ChangeScreen(screen, kTrofyType, kTrofyLayout, true);
+    } else {
+        ChangeScreen(screen, kMapType, kMapLayout, true);
+    }
+}
+
+void CApplication::OnStatisticScreenClosed(GF::THolder<GF::IScreen> screen)
+{
+    if (screen->GetResult() != "back")
+        return;
+    if (LevelIntroducedRecepts()) {
+        Overlay(screen, "NewReceptScreen", "main_menu.recept_screen");
+        // The common "back" has taken the statistics out already; this
+        // finds nothing more to remove.
+        m_gameManager->DestroyScreen(screen->GetTypeName());
+    } else {
+        StartLevelOrMap(screen);
+    }
+}
+
+void CApplication::OnNewReceptScreenClosed(GF::THolder<GF::IScreen> screen)
+{
+    StartLevelOrMap(screen);
+}
+
+void CApplication::StartLevelOrMap(GF::THolder<GF::IScreen> screen)
+{
+    const GF::THolder<CPlayers> players = GetPlayers();
+    const int kind = players->GetBonusKind();
+    if (players->GetStoryBefore() != -1) {
+        SetSwitch("start_level_dialog", 0);
+        ChangeScreen(screen, kDialogType, kDialogLayout, true);
+    } else if (kind != 0 && GetSwitch("level_type") == 0) {
+        // A bonus level follows an ordinary one at once.
+        SetSwitch("level_type", kind);
+        ChangeScreen(screen, kGameType, kGameLayout, true);
+    } else if (players->HasTrophyRoomNews()) {
+        ChangeScreen(screen, kTrofyType, kTrofyLayout, true);
+    } else {
+        ChangeScreen(screen, kMapType, kMapLayout, true);
+    }
+}
+
+void CApplication::OnLoseScreenClosed(GF::THolder<GF::IScreen> screen)
+{
+    const std::string& result = screen->GetResult();
+    if (result == "main_menu")
+        ChangeScreen(screen, kSplashType, kSplashLayout, true);
+    else if (result == "replay")
+        ChangeScreen(screen, kGameType, kGameLayout, true);
+}
+
+void CApplication::OnTrofyScreenClosed(GF::THolder<GF::IScreen> screen)
+{
+    const std::string& result = screen->GetResult();
+    if (result == "escape") {
+        ChangeScreen(screen, kMapType, kMapLayout, true);
+    } else if (result == "cooking_book") {
+        SetSwitch("in_game_book", 1);
+        ChangeScreen(screen, kBookType, kBookLayout, false);
+    }
+}
+
+void CApplication::OnCookingBookScreenClosed(GF::THolder<GF::IScreen> screen)
+{
+    if (GetSwitch("in_game_book") == 0) {
+        ChangeScreen(screen, kSplashType, kSplashLayout, false);
+    } else {
+        SetSwitch("in_game_book", 0);
+        ChangeScreen(screen, kTrofyType, kTrofyLayout, false);
+    }
+}
+
+void CApplication::OnFinalScreenClosed(GF::THolder<GF::IScreen> screen)
+{
+    if (screen->GetResult() == "escape")
+        ChangeScreen(screen, kSplashType, kSplashLayout, true);
+}
+
+void CApplication::OnHintScreenClosed(GF::THolder<GF::IScreen> screen)
+{
+    // The hint popup's own closing comes with the in-game hints.
+    if (screen->GetResult() == "escape")
+        m_gameManager->DestroyScreen(screen->GetTypeName());
+}
+
+void CApplication::OnHelpScreenClosed(GF::THolder<GF::IScreen>)
+{
+    // The help screen's results are handled by OnScreenFinished.
 }
 
 void CApplication::OnSaveData(GF::THolder<GF::IDataOutputStream> stream)
@@ -156,16 +498,23 @@ void CApplication::OnSaveData(GF::THolder<GF::IDataOutputStream> stream)
 
 bool CApplication::OnLoadData(GF::THolder<GF::IDataInputStream> stream)
 {
-    // A block that is refused leaves the players as they were and makes the
-    // framework try the backup, then the defaults (which apply the volumes).
+    // A save without a game block (written before there were players) is
+    // a good file with no players: the first start's volumes apply.
+    if (stream->Remaining() == 0) {
+        ApplyVolumes();
+        return true;
+    }
+    // A block of another version or a damaged one leaves the players as
+    // they were; the framework sets the file aside and reads the backup,
+    // or sets its defaults, which apply the first start's volumes.
     return ReadSaveBlock(*GetPlayers(), *stream);
 }
 
 void CApplication::ApplyVolumes()
 {
     const GF::THolder<GF::CGameProperties> properties = GF::GetGameProperties();
-    properties->SetInt("MusicVolume", 60);
-    properties->SetInt("SoundVolume", 100);
+    properties->SetInt("MusicVolume", kDefaultMusicVolume);
+    properties->SetInt("SoundVolume", kDefaultSoundVolume);
     if (m_gameManager && m_gameManager->GetMusic())
         m_gameManager->GetMusic()->ApplyVolume();
 }

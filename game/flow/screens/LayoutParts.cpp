@@ -1,5 +1,6 @@
 #include "game/flow/screens/LayoutParts.h"
 
+#include "framework/animation/Drawable.h"
 #include "framework/animation/SubstitutedContainer.h"
 
 GF::TAnimationPtr PlacedObject(const GF::TAnimationPtr& root, const std::string& name)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/animation/PropertiesTransform.h"
 #include "framework/core/Keyset.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
@@ -55,7 +56,7 @@ void CMainMenuScreen::MoveSelector(GF::THolder<GF::Eng::CBaseControl> control)
 {
     m_glideTime = 0.0f;
     if (m_selector) {
-        const GF::CPropertiesTransform& at = m_selector->GetTransform();
+        const CPropertiesTransform& at = m_selector->GetTransform();
         m_start = {at.x, at.y};
     }
     if (!control)
