@@ -41,6 +41,17 @@ const int IMG_SHADE = 21;
 const int IMG_LIST_FRAME = 22;
 const int IMG_DIALOG = 23;
 const int IMG_DIALOG_LARGE = 24;
+const int IMG_SPLASH_BACK = 25;
+const int IMG_TITLE = 26;
+const int IMG_DISH_0 = 27;  // nine dishes, 27 .. 35
+const int IMG_RAY = 36;
+const int IMG_CURSOR = 37;
+const int IMG_SELECTOR = 38;
+const int IMG_STRIP = 39;
+const int IMG_VOLUME_TRACK = 40;
+const int IMG_VOLUME_KNOB = 41;
+const int IMG_PLAYER_PLATE = 42;
+const int IMG_KOMIKS_1 = 43;  // four comic panels, 43 .. 46
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -54,6 +65,12 @@ const int SND_CLICK = 0;
 const int SND_OVER = 1;
 const int SND_DING = 2;
 const int SND_MUSIC = 3;
+const int SND_FACE_CLICK = 4;
+const int SND_FACE_OVER = 5;
+const int SND_FADE_IN = 6;
+const int SND_FADE_OUT = 7;
+const int SND_DOORBELL = 8;
+const int SND_MENU_MUSIC = 9;
 
 // Text layouts (AddTextInfo order)
 const int TXT_BUTTON = 0;
@@ -64,6 +81,17 @@ const int TXT_DEMO = 4;
 const int TXT_ROW = 5;
 const int TXT_LOGO = 6;
 const int TXT_TITLE_NEW = 7;
+const int TXT_TITLE_MENU = 8;
+const int TXT_TITLE_OPTIONS = 9;
+const int TXT_LABEL_MUSIC = 10;
+const int TXT_LABEL_SOUND = 11;
+const int TXT_TITLE_SCORES = 12;
+const int TXT_TITLE_CREDITS = 13;
+const int TXT_CREDITS = 14;
+const int TXT_EXIST = 15;
+const int TXT_PLAYER = 16;
+const int TXT_PLACEHOLDER = 17;
+const int TXT_SCORE_NUM = 18;
 
 // Particle systems ("Particle\n.psi")
 const int PSI_SPARKLE = 0;
@@ -77,6 +105,7 @@ const int PARTICLE_STOP = 2;
 // Text alignment flags: low nibble horizontal, high nibble vertical
 const int ALIGN_LEFT_MIDDLE = 0x40;
 const int ALIGN_CENTRE_MIDDLE = 0x41;
+const int ALIGN_RIGHT_MIDDLE = 0x42;
 
 // Layers of the screens: each screen's layout sits above the one it can be
 // shown over (main menu, then player choice, then name entry, then any
@@ -84,6 +113,12 @@ const int ALIGN_CENTRE_MIDDLE = 0x41;
 const int LAYER_PLAYERS = 40;
 const int LAYER_NEW_PLAYER = 60;
 const int LAYER_CONFIRM = 80;
+// The start menu lies under all of them; the menus over it share the
+// player choice's level, the options and notices over a menu the name
+// entry's.
+const int LAYER_SPLASH_MENU = 30;
+const int LAYER_MENU = LAYER_PLAYERS;
+const int LAYER_OVER_MENU = LAYER_NEW_PLAYER;
 
 // Colours of texts on the cream dialogs: a dark brown for reading, tomato
 // for titles, a soft brown for hints.
@@ -111,6 +146,11 @@ void FillResource(CResourceReader@ r)
     r.AddTexture("fx_dot");
     r.AddTexture("fx_star");
     r.AddTexture("fx_smoke");
+    r.AddTexture("splash_back");
+    r.AddTexture("title");
+    r.AddTexture("dishes");
+    r.AddTexture("splash_bits");
+    r.AddTexture("komiks");
 
     // Images: name, texture, x, y, width, height
     r.AddEngSpriteInfo("background", 0, 0.0f, 0.0f, 800.0f, 600.0f);
@@ -138,6 +178,28 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("list_frame", 1, 0.0f, 320.0f, 284.0f, 164.0f);
     r.AddEngSpriteInfo("dialog", 6, 0.0f, 0.0f, 444.0f, 284.0f);
     r.AddEngSpriteInfo("dialog_large", 7, 0.0f, 0.0f, 484.0f, 464.0f);
+    r.AddEngSpriteInfo("splash_back", 11, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("title", 12, 0.0f, 0.0f, 460.0f, 150.0f);
+    r.AddEngSpriteInfo("dish_0", 13, 0.0f, 0.0f, 128.0f, 128.0f);
+    r.AddEngSpriteInfo("dish_1", 13, 128.0f, 0.0f, 128.0f, 128.0f);
+    r.AddEngSpriteInfo("dish_2", 13, 256.0f, 0.0f, 128.0f, 128.0f);
+    r.AddEngSpriteInfo("dish_3", 13, 0.0f, 128.0f, 128.0f, 128.0f);
+    r.AddEngSpriteInfo("dish_4", 13, 128.0f, 128.0f, 128.0f, 128.0f);
+    r.AddEngSpriteInfo("dish_5", 13, 256.0f, 128.0f, 128.0f, 128.0f);
+    r.AddEngSpriteInfo("dish_6", 13, 0.0f, 256.0f, 128.0f, 128.0f);
+    r.AddEngSpriteInfo("dish_7", 13, 128.0f, 256.0f, 128.0f, 128.0f);
+    r.AddEngSpriteInfo("dish_8", 13, 256.0f, 256.0f, 128.0f, 128.0f);
+    r.AddEngSpriteInfo("ray", 14, 0.0f, 0.0f, 64.0f, 160.0f);
+    r.AddEngSpriteInfo("cursor", 14, 80.0f, 0.0f, 40.0f, 44.0f);
+    r.AddEngSpriteInfo("selector", 14, 128.0f, 0.0f, 256.0f, 68.0f);
+    r.AddEngSpriteInfo("strip", 14, 0.0f, 176.0f, 460.0f, 40.0f);
+    r.AddEngSpriteInfo("volume_track", 14, 0.0f, 232.0f, 224.0f, 20.0f);
+    r.AddEngSpriteInfo("volume_knob", 14, 240.0f, 228.0f, 32.0f, 32.0f);
+    r.AddEngSpriteInfo("player_plate", 14, 0.0f, 272.0f, 300.0f, 48.0f);
+    r.AddEngSpriteInfo("komiks_1", 15, 0.0f, 0.0f, 320.0f, 240.0f);
+    r.AddEngSpriteInfo("komiks_2", 15, 320.0f, 0.0f, 320.0f, 240.0f);
+    r.AddEngSpriteInfo("komiks_3", 15, 0.0f, 240.0f, 320.0f, 240.0f);
+    r.AddEngSpriteInfo("komiks_4", 15, 320.0f, 240.0f, 320.0f, 240.0f);
 
     // Fonts
     r.AddFont("main");
@@ -150,6 +212,12 @@ void FillResource(CResourceReader@ r)
     r.AddSoundInfo("mouse_over");
     r.AddSoundInfo("ding");
     r.AddSoundInfo("music_menu");
+    r.AddSoundInfo("face_click");
+    r.AddSoundInfo("face_mouseover");
+    r.AddSoundInfo("face_fadein");
+    r.AddSoundInfo("face_fadeout");
+    r.AddSoundInfo("doorbell");
+    r.AddSoundInfo("music_game_menu");
 
     // Text layouts: name, font, character spacing, line spacing, alignment, text number
     r.AddTextInfo("button_text", FONT_BUTTON, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
@@ -160,8 +228,23 @@ void FillResource(CResourceReader@ r)
     r.AddTextInfo("row_text", FONT_MAIN, 0, 0, ALIGN_LEFT_MIDDLE, 0);
     r.AddTextInfo("logo_text", FONT_TITLE, 2, 0, ALIGN_CENTRE_MIDDLE, 1);
     r.AddTextInfo("title_new", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 4);
+    r.AddTextInfo("title_menu", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 5);
+    r.AddTextInfo("title_options", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 6);
+    r.AddTextInfo("label_music", FONT_TEXT, 0, 0, ALIGN_LEFT_MIDDLE, 7);
+    r.AddTextInfo("label_sound", FONT_TEXT, 0, 0, ALIGN_LEFT_MIDDLE, 8);
+    r.AddTextInfo("title_scores", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 9);
+    r.AddTextInfo("title_credits", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 10);
+    r.AddTextInfo("credits", FONT_TEXT, 0, 6, ALIGN_CENTRE_MIDDLE, 11);
+    r.AddTextInfo("exist", FONT_TEXT, 0, 4, ALIGN_CENTRE_MIDDLE, 12);
+    r.AddTextInfo("player_name", FONT_BUTTON, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
+    r.AddTextInfo("placeholder", FONT_TEXT, 0, 6, ALIGN_CENTRE_MIDDLE, 0);
+    r.AddTextInfo("score_num", FONT_MAIN, 0, 0, ALIGN_RIGHT_MIDDLE, 0);
 
     Interfaces(r);
     MainMenu(r);
     MediaDemo(r);
+    Splash(r);
+    Dishes(r);
+    Cursor(r);
+    Placeholders(r);
 }

@@ -130,3 +130,26 @@ void ButtonItem(CResourceReader@ r, const string &in name, int up, int over, int
     r.AddColor(255, 255, 244, 226, HOLD, 100);
     r.AddColor(255, 118, 112, 106, HOLD, 100);
 }
+
+// A part holding an item of any module at (x, y), fading with its screen.
+void Place(CResourceReader@ r, const string &in part, const string &in module, const string &in item, int x, int y,
+           int layer)
+{
+    r.CreateSpriteObjectData(part);
+    r.AddSpriteIDResource(IMG_NONE, 1800);
+    r.AddOffset(x, y, HOLD, 1800);
+    r.AddLayer(layer, 1800);
+    FadeWithScreen(r, 255);
+    r.AddSubstAnimation(module, item);
+}
+
+// A dialog of the menus: the dimmed screen behind, a panel that grows in,
+// and a title line.
+void MenuDialog(CResourceReader@ r, int panel, int layer, int title, int titleY)
+{
+    ScreenParts(r);
+    Shade(r, layer);
+    FadingPanel(r, panel, layer + 1);
+    Label(r, "_title", title, 0, titleY, layer + 3, 1800, TITLE_R, TITLE_G, TITLE_B);
+    FadeWithScreen(r, 255);
+}

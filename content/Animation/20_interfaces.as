@@ -98,6 +98,27 @@ void Interfaces(CResourceReader@ r)
     r.AddNamedPart("all", 0, 100, 1);
     Sprite(r, "_thumb", IMG_SCROLL_THUMB, 14, 40, 0, 0, 0, 100);
 
+    // A volume slider: a horizontal track with a knob that runs from its
+    // left end to its right end over "all".
+    r.CreateAnimationData("volume_slider");
+    r.AddNamedPart("all", 0, 1000, 1);
+    r.AddNamedPart("_enabled", 0, 1000, 1);
+    r.AddNamedPart("_disabled", 0, 1000, 1);
+    Sprite(r, "_track", IMG_VOLUME_TRACK, 224, 20, 0, 0, 0, 1000);
+    r.CreateSpriteObjectData("_cursor");
+    r.AddSpriteIDResource(IMG_NONE, 1000);
+    r.AddOffset(-100, 0, LINEAR, 1000);
+    r.AddOffset(100, 0, HOLD, 0);
+    r.AddLayer(1, 1000);
+    r.AddSubstAnimation("interfaces", "volume_knob");
+
+    r.CreateAnimationData("volume_knob");
+    r.AddNamedPart("all", 0, 100, 1);
+    Sprite(r, "_knob", IMG_VOLUME_KNOB, 32, 32, 0, 0, 0, 100);
+
+    // Stands in for the level screen until the kitchen is built.
+    Placeholder(r, "interface", true);
+
     // A small show piece: a plate with a sprite, a text, a clipping area, a
     // particle system and a sound.
     r.CreateAnimationData("demo");

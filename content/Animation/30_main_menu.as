@@ -74,9 +74,24 @@ void MainMenu(CResourceReader@ r)
     r.AddSndIDResource(SND_CLICK, 1800);
     r.AddActionSound(1, 1800);
 
-    // Name entry for a new player: the frame first (its title is the
-    // screen's), the field, the two answers and the hint line.
-    r.CreateAnimationData("newplayer_screen");
+    // Name entry for a new player (the framework's screen, and the start
+    // menu's when there is no player yet).
+    NewPlayerLayout(r, "newplayer_screen");
+    NewPlayerLayout(r, "newplayer_1_screen");
+
+    // Player choice (the framework's screen, and the game's).
+    PlayerChoiceLayout(r, "change_player_screen");
+    PlayerChoiceLayout(r, "changeplayer_screen");
+
+    // The game's menus over the start menu, in this module.
+    FrontDoorMenus(r);
+}
+
+// Name entry for a new player: the frame first (its title is the screen's),
+// the field, the two answers and the hint line.
+void NewPlayerLayout(CResourceReader@ r, const string &in name)
+{
+    r.CreateAnimationData(name);
     ScreenParts(r);
     r.CreateSpriteObjectData("_frame");
     r.AddSpriteIDResource(IMG_NONE, 1800);
@@ -86,11 +101,14 @@ void MainMenu(CResourceReader@ r)
     ButtonPlace(r, "ok", "dialog_button", -95, 48, LAYER_NEW_PLAYER + 2, 1800);
     ButtonPlace(r, "cancel", "dialog_button", 95, 48, LAYER_NEW_PLAYER + 2, 1800);
     Label(r, "_hint", TXT_HINT, 0, 100, LAYER_NEW_PLAYER + 3, 1800, HINT_R, HINT_G, HINT_B);
+}
 
-    // Player choice: the frame with its title first (the screen's title goes
-    // into the first part), then the framed list with its scroll bar to
-    // the right of the rows, the buttons and the hint line.
-    r.CreateAnimationData("change_player_screen");
+// Player choice: the frame with its title first (the screen's title goes
+// into the first part), then the framed list with its scroll bar to the
+// right of the rows, the buttons and the hint line.
+void PlayerChoiceLayout(CResourceReader@ r, const string &in name)
+{
+    r.CreateAnimationData(name);
     ScreenParts(r);
     r.CreateSpriteObjectData("_frame");
     r.AddSpriteIDResource(IMG_NONE, 1800);
@@ -105,4 +123,3 @@ void MainMenu(CResourceReader@ r)
     ButtonPlace(r, "ok", "dialog_button", 0, 134, LAYER_PLAYERS + 3, 1800);
     Label(r, "_hint", TXT_HINT, 0, 186, LAYER_PLAYERS + 5, 1800, HINT_R, HINT_G, HINT_B);
 }
-

@@ -121,6 +121,82 @@ std::vector<float> dolphin()
     return s;
 }
 
+// A soft breath of filtered noise that swells (in) or fades (out): the
+// menus' fade sounds.
+std::vector<float> whoosh(bool in)
+{
+    std::vector<float> s(SoundSynth::kRate * 300 / 1000, 0.0f);
+    uint32_t noise = in ? 4242u : 2424u;
+    double low = 0.0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double u = static_cast<double>(i) / static_cast<double>(s.size());
+        noise = noise * 1103515245u + 12345u;
+        const double white = ((noise >> 8) & 0xFFFF) / 32768.0 - 1.0;
+        low += 0.08 * (white - low);  // a gentle low-pass keeps it soft
+        const double envelope = in ? std::sin(kPi * u) * u : std::sin(kPi * u) * (1.0 - u);
+        s[i] = static_cast<float>(1.6 * envelope * low + 0.08 * envelope * std::sin(2.0 * kPi * (in ? 660.0 : 440.0) * u * 0.3));
+    }
+    return s;
+}
+
+// Ding-dong: a door bell's two falling tones.
+std::vector<float> doorbell()
+{
+    std::vector<float> s(SoundSynth::kRate * 1400 / 1000, 0.0f);
+    const double notes[2] = {659.25, 523.25};
+    for (int n = 0; n < 2; ++n) {
+        const int first = n * SoundSynth::kRate * 450 / 1000;
+        for (size_t i = first; i < s.size(); ++i) {
+            const double t = static_cast<double>(i - first) / SoundSynth::kRate;
+            s[i] += static_cast<float>(0.4 * tone(notes[n], t, 3.0) + 0.12 * tone(notes[n] * 2.76, t, 7.0));
+        }
+    }
+    return s;
+}
+
+// The start menu's tune: an eight-bar waltz on a reedy, accordion-like
+// voice over an oom-pah-pah; every note ends before the loop point.
+std::vector<float> menuTune()
+{
+    const int beat = SoundSynth::kRate * 300 / 1000;  // a lively waltz, 300 ms a beat
+    const int bars = 8;
+    const int total = beat * 3 * bars;
+    std::vector<float> s(total, 0.0f);
+    // Melody, one note per beat (0 rests), in A minor turning to C major.
+    const double melody[24] = {659.25, 783.99, 880.00, 783.99, 659.25, 587.33, 523.25, 587.33, 659.25,
+                               587.33, 523.25, 493.88, 523.25, 659.25, 783.99, 880.00, 987.77, 1046.50,
+                               987.77, 880.00, 783.99, 659.25, 587.33, 523.25};
+    const double roots[8] = {110.00, 146.83, 130.81, 98.00, 110.00, 146.83, 98.00, 130.81};
+    auto reed = [](double freq, double t) {
+        const double w = 2.0 * kPi * freq * t;
+        return std::sin(w) + 0.5 * std::sin(2.0 * w) + 0.3 * std::sin(3.0 * w) + 0.15 * std::sin(5.0 * w);
+    };
+    for (int n = 0; n < 24; ++n) {
+        const int first = n * beat;
+        for (int i = 0; i < beat; ++i) {
+            const double t = static_cast<double>(i) / SoundSynth::kRate;
+            const double envelope = std::min(1.0, t * 60.0) * std::min(1.0, (beat - i) / (0.015 * SoundSynth::kRate));
+            const double f = melody[n] * (1.0 + 0.004 * std::sin(2.0 * kPi * 5.5 * t));
+            s[first + i] += static_cast<float>(0.09 * envelope * reed(f, t));
+        }
+    }
+    for (int bar = 0; bar < bars; ++bar) {
+        for (int b = 0; b < 3; ++b) {
+            const int first = (bar * 3 + b) * beat;
+            const double root = roots[bar];
+            const int length = beat * 2 / 3;
+            for (int i = 0; i < length; ++i) {
+                const double t = static_cast<double>(i) / SoundSynth::kRate;
+                const double envelope = std::exp(-t * 9.0) * std::min(1.0, (length - i) / (0.01 * SoundSynth::kRate));
+                const double v = b == 0 ? 0.25 * std::sin(2.0 * kPi * root * t)
+                                        : 0.08 * (reed(root * 2.0, t) + reed(root * 2.52, t));
+                s[first + i] += static_cast<float>(envelope * v);
+            }
+        }
+    }
+    return s;
+}
+
 }  // namespace
 
 bool SoundSynth::synthesise(const std::string& name, std::vector<float>& samples)
@@ -137,6 +213,18 @@ bool SoundSynth::synthesise(const std::string& name, std::vector<float>& samples
         samples = birds();
     else if (name == "map_dolphin")
         samples = dolphin();
+    else if (name == "face_click")
+        samples = click();
+    else if (name == "face_mouseover")
+        samples = hover();
+    else if (name == "face_fadein")
+        samples = whoosh(true);
+    else if (name == "face_fadeout")
+        samples = whoosh(false);
+    else if (name == "doorbell")
+        samples = doorbell();
+    else if (name == "music_game_menu")
+        samples = menuTune();
     else
         return false;
     return true;

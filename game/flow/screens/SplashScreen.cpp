@@ -134,8 +134,11 @@ void CSplashScreen::CreateMenu()
     };
     button("next", "next", false);
     m_next = FindControl("next");
-    if (m_next)
+    if (m_next) {
+        // Only the comic needs it; the start menu does not show it.
         m_next->SetEnabled(false);
+        m_next->SetVisible(false);
+    }
     button("play", "play", false);
     button("menu", "menu", false);
     button("quit", "quit", true);
@@ -211,6 +214,8 @@ void CSplashScreen::StartComic()
         m_comic = m_scene->CreateAnimationObject("splash.komiks");
     if (m_comic)
         m_comic->PlayByName("_part_1", 0, false);
+    if (m_next)
+        m_next->SetVisible(true);
     m_partTime = 0.0f;
     m_comicPart = 1;
     if (m_comic && GetRootObject())
