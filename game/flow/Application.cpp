@@ -15,6 +15,7 @@
 #include "game/flow/screens/PlaceholderScreen.h"
 #include "game/flow/screens/SplashScreen.h"
 #include "game/flow/tables/GlobalObjects.h"
+#include "game/flow/tables/ReceptTable.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/files/ReceptRegistry.h"
 
@@ -53,12 +54,12 @@ void SetSwitch(const char* key, int value)
     GF::GetGameProperties()->SetInt(key, value);
 }
 
-// Whether the level just won introduced recipes, so that the new-recipe
-// notice has something to show. The recipe table that knows it comes with
-// the screens around a level; until then no level introduces any.
+// Whether the level just won (its number left by the level screen for the
+// statistics) introduced recipes, so that the new-recipe notice has
+// something to show.
 bool LevelIntroducedRecepts()
 {
-    return false;
+    return !ReceptsOfLevel(GetSwitch("statistic_level_number")).empty();
 }
 
 }  // namespace
@@ -498,15 +499,9 @@ void CApplication::OnSaveData(GF::THolder<GF::IDataOutputStream> stream)
 
 bool CApplication::OnLoadData(GF::THolder<GF::IDataInputStream> stream)
 {
-    // A save without a game block (written before there were players) is
-    // a good file with no players: the first start's volumes apply.
-    if (stream->Remaining() == 0) {
-        ApplyVolumes();
-        return true;
-    }
-    // A block of another version or a damaged one leaves the players as
-    // they were; the framework sets the file aside and reads the backup,
-    // or sets its defaults, which apply the first start's volumes.
+    // A missing block, one of another version or a damaged one leaves the
+    // players as they were; the framework sets the file aside and reads the
+    // backup, or sets its defaults, which apply the first start's volumes.
     return ReadSaveBlock(*GetPlayers(), *stream);
 }
 

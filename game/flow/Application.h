@@ -62,9 +62,9 @@ public:
     void OnScreenCreated(GF::THolder<GF::IScreen> screen);
     void OnScreenFinished(GF::THolder<GF::IScreen> screen);
     void OnSaveData(GF::THolder<GF::IDataOutputStream> stream);
-    // True when the game's block was taken (or is absent: a save without
-    // players); false makes the framework set the file aside and try the
-    // backup, then the defaults.
+    // True when the game's block was taken; false (a missing block, another
+    // version, a damaged one) makes the framework set the file aside and try
+    // the backup, then the defaults.
     bool OnLoadData(GF::THolder<GF::IDataInputStream> stream);
     // Sets "MusicVolume" 60 and "SoundVolume" 100 and applies the music's.
     void ApplyVolumes();
