@@ -1,0 +1,324 @@
+// The game's screen flow through the game's application on the recording
+// engine: every row of the flow table (a screen finishing with a result
+// word, in the situation the row needs) gives the next screen type and
+// layout, laid over the finished one or in place of every screen; the quit
+// question; and every layout the flow and the front door's screens name
+// exists in the sample content.
+#include "game/flow/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/resources/Resource.h"
+#include "framework/ui/GameManager.h"
+#include "framework/ui/BaseControl.h"
+#include "framework/ui/ScreenAbstract.h"
+#include "tests/game/flow/players/PlayersFixture.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+// A screen that records the layout it was opened with and finishes with the
+// word it is given.
+class FlowScreen : public GF::Eng::CScreenAbstract {
+public:
+    void Init(const std::string& layout, GF::IScene* scene, const char* text) override
+    {
+        layoutName = layout;
+        CScreenAbstract::Init("", scene, text);
+    }
+    bool Update(float) override
+    {
+        if (finishWith.empty())
+            return true;
+        m_result = finishWith;
+        finishWith.clear();
+        return false;
+    }
+
+    std::string layoutName;
+    std::string finishWith;
+};
+
+constexpr const char* kTypes[] = {
+    "NewReceptScreen", "HelpScreen",       "HintScreen",        "NewArtefactScreen",      "FinalScreen",
+    "LoseScreen",      "TrofyScreen",      "MapScreen",         "GameScreen",             "CookingBookScreen",
+    "StatisticScreen", "InGameMenuScreen", "MainMenuScreen",    "SplashScreen",           "DialogScreen",
+    "HighScoreScreen", "CookChangePlayerScreen", "CreditsScreen", "NewIngridientScreen",
+};
+
+// The joined description script of the sample content.
+std::string SampleScript()
+{
+    return TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Animation" / "effects.as");
+}
+
+class FlowTest : public PlayersTest {
+protected:
+    FlowTest()
+    {
+        script = SampleScript();
+        if (!script.empty())
+            engine.AddFile("Animation\\effects.as", script);
+        app = std::make_unique<CApplication>(&engine);
+        EXPECT_TRUE(app->Init());
+        manager = GF::GetGameManager();
+        // The game's screens give way to recording ones; the application's
+        // handlers stay.
+        for (const char* type : kTypes)
+            manager->RegisterScreen(type, [] { return GF::THolder<GF::IScreen>(new FlowScreen()); });
+        manager->DestroyAllScreens();
+    }
+    ~FlowTest() override
+    {
+        if (manager)
+            manager->DestroyAllScreens();
+        app.reset();
+        manager.Reset();
+        GF::Eng::CResource::Instance()->Clear();
+    }
+
+    FlowScreen* Open(const std::string& type, bool over)
+    {
+        if (over)
+            manager->ShowScreen(type, "", nullptr, nullptr);
+        else
+            manager->CreateScreen(type, "", nullptr, nullptr);
+        return dynamic_cast<FlowScreen*>(manager->GetTopScreen().Get());
+    }
+    FlowScreen* Top() { return dynamic_cast<FlowScreen*>(manager->GetTopScreen().Get()); }
+
+public:
+    // A current player at level 1 with no stories, no bonus, no news.
+    PlayerRecord& Player()
+    {
+        players->AddPlayer(u"Anna");
+        PlayerRecord& record = players->GetCurrentPlayer();
+        record.helpPending = false;
+        record.storyBefore.fill(PlayerRecord::kNoStory);
+        record.storyAfter.fill(PlayerRecord::kNoStory);
+        record.cheapestItemPrice = 10000000;
+        return record;
+    }
+
+protected:
+    std::string script;
+    std::unique_ptr<CApplication> app;
+    GF::THolder<GF::Eng::CGameManager> manager;
+};
+
+struct FlowCase {
+    const char* name;
+    // The screens opened first, the last one finishing; "+" before a type
+    // lays it over the one before.
+    std::vector<std::string> screens;
+    const char* result;
+    std::function<void(FlowTest&)> setUp;
+    // The top screen afterwards ("" for none), its layout and the number of
+    // screens in the list.
+    const char* type;
+    const char* layout;
+    size_t count;
+    // A property and its value afterwards ("" for none).
+    const char* key = "";
+    int value = 0;
+};
+
+void Props(const char* key, int value)
+{
+    GF::GetGameProperties()->SetInt(key, value);
+}
+
+const std::vector<FlowCase>& Cases()
+{
+    auto player = [](FlowTest& t) { t.Player(); };
+    auto storyBefore = [](FlowTest& t) { t.Player().storyBefore[0] = 0; };
+    auto storyAfter = [](FlowTest& t) { t.Player().storyAfter[1] = 3; };
+    auto help = [](FlowTest& t) { t.Player().helpPending = true; };
+    auto bonus = [](FlowTest& t) { t.Player().levelNumber = 5; };
+    auto news = [](FlowTest& t) { t.Player().trophyState[3] = 2; };
+    static const std::vector<FlowCase> cases = {
+        {"SplashEscapeFirstStory", {"SplashScreen"}, "escape", storyBefore, "DialogScreen", "dialog.dialog_screen", 1,
+         "start_level_dialog", 0},
+        {"SplashEscapeMap", {"SplashScreen"}, "escape", player, "MapScreen", "ProgressMap.map", 1},
+        {"SplashMenu", {"SplashScreen"}, "menu", player, "MainMenuScreen", "main_menu.main_menu", 2},
+        {"SplashQuit", {"SplashScreen"}, "quit", player, "", "", 0},
+        {"SplashHelp", {"SplashScreen"}, "help", player, "HelpScreen", "", 1, "in_game_help", 0},
+        {"SplashChangePlayer", {"SplashScreen"}, "change_player", player, "CookChangePlayerScreen",
+         "main_menu.changeplayer_screen", 2},
+        {"SplashHighScores", {"SplashScreen"}, "high_scores", player, "HighScoreScreen", "main_menu.hightscore", 2},
+        {"MainMenuOptions", {"SplashScreen", "+MainMenuScreen"}, "options", player, "InGameMenuScreen",
+         "main_menu.options_screen", 3, "in_game_option", 0},
+        {"MainMenuBook", {"SplashScreen", "+MainMenuScreen"}, "cooking_book", player, "CookingBookScreen",
+         "cookingbook.cookingbook", 1},
+        {"MainMenuCredits", {"SplashScreen", "+MainMenuScreen"}, "credits", player, "CreditsScreen",
+         "main_menu.credits_screen", 3},
+        {"MainMenuHelp", {"SplashScreen", "+MainMenuScreen"}, "help", player, "HelpScreen", "", 1, "in_game_help", 0},
+        {"MainMenuBack", {"SplashScreen", "+MainMenuScreen"}, "back", player, "SplashScreen", "", 1},
+        {"OptionsBack", {"SplashScreen", "+MainMenuScreen", "+InGameMenuScreen"}, "back", player, "MainMenuScreen",
+         "", 2},
+        {"OptionsOk", {"SplashScreen", "+MainMenuScreen", "+InGameMenuScreen"}, "splash", player, "SplashScreen",
+         "splash.splash_screen", 1},
+        {"PauseMainMenu", {"GameScreen", "+InGameMenuScreen"}, "main_menu",
+         [](FlowTest& t) { t.Player(); Props("in_game_option", 1); }, "SplashScreen", "splash.splash_screen", 1,
+         "in_game_option", 0},
+        {"PauseReplay", {"GameScreen", "+InGameMenuScreen"}, "replay", player, "GameScreen", "interfaces.interface", 1},
+        {"PauseMap", {"GameScreen", "+InGameMenuScreen"}, "map", player, "MapScreen", "ProgressMap.map", 1},
+        {"MapEscapeHelp", {"MapScreen"}, "escape", help, "HelpScreen", "", 1, "in_game_help", 1},
+        {"MapEscapeStory", {"MapScreen"}, "escape", storyAfter, "DialogScreen", "dialog.dialog_screen", 1,
+         "start_level_dialog", 1},
+        {"MapEscapeLevel", {"MapScreen"}, "escape", [](FlowTest& t) { t.Player(); Props("level_type", 3); },
+         "GameScreen", "interfaces.interface", 1, "level_type", 0},
+        {"MapMainMenu", {"MapScreen"}, "main_menu", player, "SplashScreen", "splash.splash_screen", 1},
+        {"MapTrophies", {"MapScreen"}, "trofy_screen", player, "TrofyScreen", "trofyroom.trofy", 1},
+        {"MapFinal", {"MapScreen"}, "final", player, "FinalScreen", "splash.final_screen", 1},
+        {"GameMap", {"GameScreen"}, "map_screen", player, "MapScreen", "ProgressMap.map", 1},
+        {"GameTrophies", {"GameScreen"}, "trofy_screen", player, "TrofyScreen", "trofyroom.trofy", 1},
+        {"GameMenu", {"GameScreen"}, "menu", player, "InGameMenuScreen", "main_menu.options_screen", 2,
+         "in_game_option", 1},
+        {"GameHelp", {"GameScreen"}, "help", player, "HelpScreen", "", 2, "in_game_option", 1},
+        {"GameDialog", {"GameScreen"}, "dialog", storyBefore, "DialogScreen", "dialog.dialog_screen", 1},
+        {"GameDialogNone", {"GameScreen"}, "dialog", player, "MapScreen", "ProgressMap.map", 1},
+        {"DialogBeforeLevel", {"DialogScreen"}, "escape",
+         [](FlowTest& t) { t.Player(); Props("start_level_dialog", 1); Props("level_type", 2); }, "GameScreen",
+         "interfaces.interface", 1, "level_type", 0},
+        {"DialogBonus", {"DialogScreen"}, "escape", bonus, "GameScreen", "interfaces.interface", 1, "level_type", 1},
+        {"DialogTrophies", {"DialogScreen"}, "escape", news, "TrofyScreen", "trofyroom.trofy", 1},
+        {"DialogMap", {"DialogScreen"}, "escape", player, "MapScreen", "ProgressMap.map", 1},
+        {"StatisticStory", {"GameScreen", "+StatisticScreen"}, "back", storyBefore, "DialogScreen",
+         "dialog.dialog_screen", 1},
+        {"StatisticNewRecipes", {"GameScreen", "+StatisticScreen"}, "back",
+         [](FlowTest& t) { t.Player(); Props("statistic_level_number", 1); }, "NewReceptScreen",
+         "main_menu.recept_screen", 2},
+        {"StatisticBonusNext", {"GameScreen", "+StatisticScreen"}, "back", bonus, "GameScreen", "interfaces.interface",
+         1, "level_type", 1},
+        {"StatisticBonusAfterBonus", {"GameScreen", "+StatisticScreen"}, "back",
+         [](FlowTest& t) { t.Player().levelNumber = 5; Props("level_type", 1); }, "MapScreen", "ProgressMap.map", 1},
+        {"StatisticTrophies", {"GameScreen", "+StatisticScreen"}, "back", news, "TrofyScreen", "trofyroom.trofy", 1},
+        {"NewRecipeAnyWord", {"GameScreen", "+NewReceptScreen"}, "ok", player, "MapScreen", "ProgressMap.map", 1},
+        {"LoseMainMenu", {"LoseScreen"}, "main_menu", player, "SplashScreen", "splash.splash_screen", 1},
+        {"LoseReplay", {"LoseScreen"}, "replay", [](FlowTest& t) { t.Player(); Props("level_type", 2); },
+         "GameScreen", "interfaces.interface", 1, "level_type", 2},
+        {"TrophiesEscape", {"TrofyScreen"}, "escape", player, "MapScreen", "ProgressMap.map", 1},
+        {"TrophiesBook", {"TrofyScreen"}, "cooking_book", player, "CookingBookScreen", "cookingbook.cookingbook", 1,
+         "in_game_book", 1},
+        {"BookFromMenu", {"CookingBookScreen"}, "escape", player, "SplashScreen", "splash.splash_screen", 1},
+        {"BookFromTrophies", {"CookingBookScreen"}, "escape",
+         [](FlowTest& t) { t.Player(); Props("in_game_book", 1); }, "TrofyScreen", "trofyroom.trofy", 1,
+         "in_game_book", 0},
+        {"FinalEscape", {"FinalScreen"}, "escape", player, "SplashScreen", "splash.splash_screen", 1},
+        {"HintEscape", {"GameScreen", "+HintScreen"}, "escape", player, "GameScreen", "", 1},
+        {"HelpStartsLevel", {"HelpScreen"}, "escape", [](FlowTest& t) { t.Player(); Props("in_game_help", 1); },
+         "GameScreen", "interfaces.interface", 1, "in_game_help", 0},
+        {"HelpOverLevel", {"GameScreen", "+HelpScreen"}, "escape",
+         [](FlowTest& t) { t.Player(); Props("in_game_option", 1); }, "GameScreen", "", 1, "in_game_option", 0},
+        {"HelpFromMenu", {"HelpScreen"}, "escape", player, "SplashScreen", "splash.splash_screen", 1},
+        {"ChangePlayerBack", {"SplashScreen", "+CookChangePlayerScreen"}, "back", player, "SplashScreen",
+         "splash.splash_screen", 1},
+        {"HighScoresSplash", {"SplashScreen", "+HighScoreScreen"}, "splash", player, "SplashScreen",
+         "splash.splash_screen", 1},
+        {"CreditsBack", {"SplashScreen", "+MainMenuScreen", "+CreditsScreen"}, "back", player, "MainMenuScreen", "",
+         2},
+        {"UnknownWord", {"MapScreen"}, "nonsense", player, "MapScreen", "", 1},
+    };
+    return cases;
+}
+
+class FlowTableTest : public FlowTest, public testing::WithParamInterface<FlowCase> {};
+
+TEST_P(FlowTableTest, ResultWordOpensTheNextScreen)
+{
+    const FlowCase& c = GetParam();
+    c.setUp(*this);
+    FlowScreen* last = nullptr;
+    for (const std::string& entry : c.screens) {
+        const bool over = entry[0] == '+';
+        last = Open(over ? entry.substr(1) : entry, over);
+        ASSERT_NE(last, nullptr) << entry;
+    }
+    last->finishWith = c.result;
+    manager->UpdateTopScreen(16.0f);
+    ASSERT_EQ(manager->GetScreenCount(), c.count);
+    if (c.count == 0)
+        return;
+    ASSERT_NE(Top(), nullptr);
+    EXPECT_EQ(Top()->GetTypeName(), c.type);
+    if (c.layout[0] != '\0')
+        EXPECT_EQ(Top()->layoutName, c.layout);
+    if (c.key[0] != '\0')
+        EXPECT_EQ(GF::GetGameProperties()->GetInt(c.key), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FlowTableTest, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FlowTest, TheQuitQuestionIsAskedOnceAndOnlyYesEndsTheGame)
+{
+    manager->RegisterScreen("confirm_screen", [] { return GF::THolder<GF::IScreen>(new FlowScreen()); });
+    Open("SplashScreen", false);
+    EXPECT_FALSE(app->ExitRequest());
+    ASSERT_EQ(manager->GetScreenCount(), 2u);
+    EXPECT_EQ(Top()->GetTypeName(), "confirm_screen");
+    EXPECT_EQ(Top()->layoutName, "main_menu.confirm_screen");
+    EXPECT_FALSE(app->ExitRequest());  // asked already
+    EXPECT_EQ(manager->GetScreenCount(), 2u);
+
+    Top()->finishWith = "no";
+    manager->UpdateTopScreen(16.0f);
+    ASSERT_EQ(manager->GetScreenCount(), 1u);
+    EXPECT_EQ(Top()->GetTypeName(), "SplashScreen");
+
+    EXPECT_FALSE(app->ExitRequest());
+    Top()->finishWith = "yes";
+    EXPECT_FALSE(manager->UpdateTopScreen(16.0f));
+    EXPECT_EQ(manager->GetScreenCount(), 0u);
+}
+
+TEST_F(FlowTest, EveryTypeHasAFactoryAndTheFirstStartShowsTheSplashWithTheGamesVolumes)
+{
+    // A fresh application on the real registrations.
+    manager.Reset();
+    app.reset();
+    GF::ReleaseProcessWide();
+    engine.AddFile("Animation\\effects.as", script);
+    app = std::make_unique<CApplication>(&engine);
+    ASSERT_TRUE(app->Init());
+    manager = GF::GetGameManager();
+    ASSERT_EQ(manager->GetScreenCount(), 1u);
+    EXPECT_EQ(manager->GetTopScreen()->GetTypeName(), "SplashScreen");
+    EXPECT_EQ(GF::GetGameProperties()->GetInt("MusicVolume"), 60);
+    EXPECT_EQ(GF::GetGameProperties()->GetInt("SoundVolume"), 100);
+    for (const char* type : kTypes) {
+        const GF::THolder<GF::IScreen> screen = manager->CreateScreen(type, "", nullptr, nullptr);
+        EXPECT_TRUE(screen) << type;
+    }
+}
+
+// Every layout the flow and the front door's screens open, and every object
+// they create by name, is in the sample content: a missing quit question
+// would answer "yes" by itself.
+TEST_F(FlowTest, EveryNamedLayoutIsInTheContent)
+{
+    if (script.empty())
+        GTEST_SKIP() << "no sample content in " << ContentDir();
+    const GF::THolder<GF::Eng::CResource> resources = GF::Eng::CResource::Instance();
+    for (const char* name : {
+             "splash.splash_screen", "splash.logo", "splash.ray", "splash.komiks", "splash.final_screen",
+             "main_menu.main_menu", "main_menu.options_screen", "main_menu.hightscore", "main_menu.credits_screen",
+             "main_menu.exist_screen", "main_menu.changeplayer_screen", "main_menu.confirm_screen",
+             "main_menu.newplayer_1_screen", "main_menu.newplayer_screen", "main_menu.recept_screen",
+             "main_menu.poloska", "cursor.custom", "dialog.dialog_screen", "ProgressMap.map", "interfaces.interface",
+             "trofyroom.trofy", "cookingbook.cookingbook", "placeholder.HelpScreen", "placeholder.HintScreen",
+             "placeholder.NewIngridientScreen", "placeholder.NewArtefactScreen", "recepts.recepts_003",
+             "recepts_final.010", "recepts_restoran_3.026", "recepts_restoran_3.029", "recepts_restoran_3.035",
+             "recepts_restoran.rec_res_054", "recepts_restoran.rec_res_043", "recepts.recepts_022",
+             "recepts_final.007"}) {
+        EXPECT_TRUE(resources->GetAnimationData(name)) << name;
+    }
+}
+
+}  // namespace
