@@ -65,6 +65,8 @@ void CSliderControl::Init(const std::string& name, const THolder<CScreenAbstract
         return;
     m_item->PlayByNameNow("all", 0, false);
     m_thumb = ElementOfChild(m_item, "_cursor");
+    // The thumb stands where the start of "all" puts it before it is read.
+    m_item->UpdateTransform();
     m_trackStart = ThumbPosition();
     m_item->ShowFrame(m_item->GetEndTime());
     m_trackEnd = ThumbPosition();
@@ -112,9 +114,11 @@ void CSliderControl::LayOut()
     if (m_item) {
         m_item->SetVisible(true);
         m_item->PlayByNameNow("all", 0, false);
+        m_item->UpdateTransform();
         m_trackStart = ThumbPosition();
         m_item->ShowFrame(m_item->GetEndTime());
         m_trackEnd = ThumbPosition();
+        m_trackVector = m_trackEnd - m_trackStart;
     }
     SetValue(m_value, true);
 }

@@ -1,0 +1,143 @@
+// The game end to end on the real engine, headless: a first start shows the
+// splash screen, asks a new player's name before the menu ("Anna" typed),
+// opens the main menu and the options, where the music slider is dragged
+// and the kitchen cursor switched on; escape goes back, the window's close
+// request asks, "yes" ends the game with a save. A second start finds Anna
+// with her settings and opens the menu without asking for a name. The
+// screenshots of every screen are kept beside the test for a look.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+struct Header {
+    int32_t sound = -1;
+    int32_t music = -1;
+    int32_t cursor = -1;
+    int32_t fullScreen = -1;
+};
+
+Header ReadHeader(const std::string& file)
+{
+    Header header;
+    if (file.size() < 16)
+        return header;
+    auto at = [&](size_t i) {
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint8_t>(file[i])) << 24 |
+                                    static_cast<uint32_t>(static_cast<uint8_t>(file[i + 1])) << 16 |
+                                    static_cast<uint32_t>(static_cast<uint8_t>(file[i + 2])) << 8 |
+                                    static_cast<uint32_t>(static_cast<uint8_t>(file[i + 3])));
+    };
+    return {at(0), at(4), at(8), at(12)};
+}
+
+class FrontDoorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(std::filesystem::path(ContentDir()) / "resource.dat"))
+            GTEST_SKIP() << "no sample content in " << ContentDir();
+        std::filesystem::create_directories(kArtefacts);
+    }
+
+    // Runs the game with 20 ms frames and the input script; the screenshots
+    // of `shots` (frame, name) go to the artefact folder. Returns the log.
+    std::string Run(const std::string& name, const std::string& input, const std::vector<std::pair<int, std::string>>& shots)
+    {
+        const std::filesystem::path script = dir_.path() / (name + ".txt");
+        std::ofstream(script) << input;
+        std::string screenshots;
+        for (const auto& [frame, shot] : shots)
+            screenshots += (screenshots.empty() ? "" : ";") + std::to_string(frame) + ":" +
+                           (std::filesystem::path(kArtefacts) / (shot + ".png")).string();
+        const std::filesystem::path log = dir_.path() / (name + ".log");
+        const std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PPP_SEED=1"
+                                    " PPP_FIXED_DT_MS=20 PPP_MAX_FRAMES=1500"
+                                    " PPP_SAVE_DIR='" + (dir_.path() / "save").string() + "'"
+                                    " PPP_DATA_DIR='" + ContentDir() + "'"
+                                    " PPP_INPUT_SCRIPT='" + script.string() + "'"
+                                    " PPP_LOG='" + log.string() + "'"
+                                    " PPP_SCREENSHOT='" + screenshots + "' '" PPP_GAME_APP "'";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << TempDir::ReadFile(log);
+        for (const auto& [frame, shot] : shots)
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(kArtefacts) / (shot + ".png"))) << shot;
+        return TempDir::ReadFile(log);
+    }
+
+    std::string Save() const { return TempDir::ReadFile(dir_.path() / "save" / "Setting"); }
+
+    static constexpr const char* kArtefacts = PPP_ARTEFACT_DIR;
+    TempDir dir_;
+};
+
+bool Has(const std::string& log, const std::string& line)
+{
+    return log.find(line) != std::string::npos;
+}
+
+TEST_F(FrontDoorTest, NewPlayerOptionsAndQuitThenASecondStartFindsThePlayerWithHerSettings)
+{
+    // The intro logo runs about 160 frames; a phase of 400 ms lasts 20.
+    const std::string first = Run("first",
+                                  "frame 200 mouse 400 308\n"  // "Menu": no player yet, so the name first
+                                  "frame 205 key down 1\n"
+                                  "frame 207 key up 1\n"
+                                  "frame 260 text Anna\n"
+                                  "frame 270 key down 13\n"
+                                  "frame 272 key up 13\n"
+                                  "frame 360 mouse 400 246\n"  // "Options"
+                                  "frame 365 key down 1\n"
+                                  "frame 367 key up 1\n"
+                                  "frame 430 mouse 480 272\n"  // the music knob at 60, dragged to 30
+                                  "frame 435 key down 1\n"
+                                  "frame 440 mouse 450 272\n"
+                                  "frame 445 mouse 420 272\n"
+                                  "frame 450 key up 1\n"
+                                  "frame 470 mouse 250 220\n"  // the kitchen cursor on
+                                  "frame 475 key down 1\n"
+                                  "frame 477 key up 1\n"
+                                  "frame 500 key down 27\n"  // back to the main menu
+                                  "frame 502 key up 27\n"
+                                  "frame 560 close\n"
+                                  "frame 600 key down 13\n"  // "yes"
+                                  "frame 602 key up 13\n",
+                                  {{100, "intro"}, {195, "splash"}, {250, "new_player"}, {340, "main_menu"},
+                                   {420, "options"}, {490, "options_changed"}, {540, "main_menu_again"},
+                                   {590, "quit_question"}});
+    for (const char* screen : {"new_player_screen", "MainMenuScreen", "InGameMenuScreen", "confirm_screen"})
+        EXPECT_TRUE(Has(first, std::string("Create screen \"") + screen + "\"")) << screen;
+    const std::string firstSave = Save();
+    const Header header = ReadHeader(firstSave);
+    EXPECT_EQ(header.sound, 100);
+    EXPECT_EQ(header.music, 30);
+    EXPECT_EQ(header.cursor, 1);
+    EXPECT_NE(firstSave.find(std::string("\0A\0n\0n\0a", 8)), std::string::npos);
+
+    const std::string second = Run("second",
+                                   "frame 200 mouse 400 308\n"
+                                   "frame 205 key down 1\n"
+                                   "frame 207 key up 1\n"
+                                   "frame 260 close\n"
+                                   "frame 300 key down 13\n"
+                                   "frame 302 key up 13\n",
+                                   {{195, "splash_with_anna"}, {250, "main_menu_second"}});
+    EXPECT_FALSE(Has(second, "Create screen \"new_player_screen\""));
+    EXPECT_TRUE(Has(second, "Create screen \"MainMenuScreen\""));
+    const Header again = ReadHeader(Save());
+    EXPECT_EQ(again.music, 30);
+    EXPECT_EQ(again.cursor, 1);
+    EXPECT_NE(Save().find(std::string("\0A\0n\0n\0a", 8)), std::string::npos);
+}
+
+}  // namespace
