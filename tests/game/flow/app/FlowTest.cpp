@@ -17,6 +17,7 @@
 #include "framework/ui/GameManager.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/ScreenAbstract.h"
+#include "game/flow/screens/SplashScreen.h"
 #include "tests/game/flow/players/PlayersFixture.h"
 #include "tests/support/TestPaths.h"
 
@@ -278,9 +279,11 @@ TEST_F(FlowTest, TheQuitQuestionIsAskedOnceAndOnlyYesEndsTheGame)
     EXPECT_EQ(manager->GetScreenCount(), 0u);
 }
 
-TEST_F(FlowTest, EveryTypeHasAFactoryAndTheFirstStartShowsTheSplashWithTheGamesVolumes)
+// A fresh application on the game's own screens.
+void RestartWithGameScreens(FlowTest& t,
+                            std::unique_ptr<CApplication>& app, GF::THolder<GF::Eng::CGameManager>& manager,
+                            RecordingEngine& engine, const std::string& script)
 {
-    // A fresh application on the real registrations.
     manager.Reset();
     app.reset();
     GF::ReleaseProcessWide();
@@ -288,6 +291,12 @@ TEST_F(FlowTest, EveryTypeHasAFactoryAndTheFirstStartShowsTheSplashWithTheGamesV
     app = std::make_unique<CApplication>(&engine);
     ASSERT_TRUE(app->Init());
     manager = GF::GetGameManager();
+    (void)t;
+}
+
+TEST_F(FlowTest, EveryTypeHasAFactoryAndTheFirstStartShowsTheSplashWithTheGamesVolumes)
+{
+    RestartWithGameScreens(*this, app, manager, engine, script);
     ASSERT_EQ(manager->GetScreenCount(), 1u);
     EXPECT_EQ(manager->GetTopScreen()->GetTypeName(), "SplashScreen");
     EXPECT_EQ(GF::GetGameProperties()->GetInt("MusicVolume"), 60);
@@ -296,6 +305,41 @@ TEST_F(FlowTest, EveryTypeHasAFactoryAndTheFirstStartShowsTheSplashWithTheGamesV
         const GF::THolder<GF::IScreen> screen = manager->CreateScreen(type, "", nullptr, nullptr);
         EXPECT_TRUE(screen) << type;
     }
+}
+
+// Without a player every choice but "quit" waits for the new-player screen.
+// A name typed there lets the held choice through; a cancelled prompt drops
+// it and leaves the start menu, instead of asking again for ever.
+TEST_F(FlowTest, TheSplashHoldsAChoiceUntilAPlayerExistsAndACancelReturnsToTheMenu)
+{
+    CSplashScreen::SetLogoStarted(true);
+    RestartWithGameScreens(*this, app, manager, engine, script);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "named");
+        auto* splash = dynamic_cast<CSplashScreen*>(manager->GetTopScreen().Get());
+        ASSERT_NE(splash, nullptr);
+        splash->GetResult() = "menu";
+        splash->Close();
+        ASSERT_EQ(manager->GetTopScreen()->GetTypeName(), "new_player_screen");
+        EXPECT_EQ(splash->GetHeldResult(), "menu");
+
+        GF::GetGameProperties()->SetString("NewPlayerName", cancel ? u"" : u"Anna");
+        manager->DestroyScreen("new_player_screen");
+        splash->Activate();
+        for (int frame = 0; frame < 100; ++frame)
+            manager->Update(20.0f);
+        if (cancel) {
+            EXPECT_TRUE(GetPlayers()->GetCurrentName().empty());
+            EXPECT_TRUE(splash->GetHeldResult().empty());
+            ASSERT_EQ(manager->GetScreenCount(), 1u);
+            EXPECT_EQ(manager->GetTopScreen().Get(), splash);
+        } else {
+            EXPECT_EQ(GetPlayers()->GetCurrentName(), u"Anna");
+            ASSERT_EQ(manager->GetScreenCount(), 2u);
+            EXPECT_EQ(manager->GetTopScreen()->GetTypeName(), "MainMenuScreen");
+        }
+    }
+    CSplashScreen::SetLogoStarted(false);
 }
 
 // Every layout the flow and the front door's screens open, and every object
