@@ -400,11 +400,17 @@ void CApplication::OnDialogScreenClosed(GF::THolder<GF::IScreen> screen)
     } else if (const int kind = players->GetBonusKind(); kind != 0) {
         SetSwitch("level_type", kind);
         ChangeScreen(screen, kGameType, kGameLayout, true);
-    } else if (players->HasTrophyRoomNews()) {
-        ChangeScreen(screen, kTrofyType, kTrofyLayout, true);
     } else {
-        ChangeScreen(screen, kMapType, kMapLayout, true);
+        TrophiesOrMap(screen);
     }
+}
+
+void CApplication::TrophiesOrMap(const GF::THolder<GF::IScreen>& screen)
+{
+    if (GetPlayers()->HasTrophyRoomNews())
+        ChangeScreen(screen, kTrofyType, kTrofyLayout, true);
+    else
+        ChangeScreen(screen, kMapType, kMapLayout, true);
 }
 
 void CApplication::OnStatisticScreenClosed(GF::THolder<GF::IScreen> screen)
@@ -437,10 +443,8 @@ void CApplication::StartLevelOrMap(GF::THolder<GF::IScreen> screen)
         // A bonus level follows an ordinary one at once.
         SetSwitch("level_type", kind);
         ChangeScreen(screen, kGameType, kGameLayout, true);
-    } else if (players->HasTrophyRoomNews()) {
-        ChangeScreen(screen, kTrofyType, kTrofyLayout, true);
     } else {
-        ChangeScreen(screen, kMapType, kMapLayout, true);
+        TrophiesOrMap(screen);
     }
 }
 

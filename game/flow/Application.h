@@ -89,6 +89,8 @@ public:
     // After the statistics or the new-recipe notice: the story before the
     // next level, a bonus level, the trophy room or the map.
     void StartLevelOrMap(GF::THolder<GF::IScreen> screen);
+    // The trophy room when it has news for the player, else the map.
+    void TrophiesOrMap(const GF::THolder<GF::IScreen>& screen);
 
     // Steps of Init, in the order Init runs them.
     void LoadInterfaceTextures();
