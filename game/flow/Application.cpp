@@ -9,11 +9,16 @@
 #include "game/flow/players/SaveBlock.h"
 #include "game/flow/screens/CookChangePlayerScreen.h"
 #include "game/flow/screens/CreditsScreen.h"
+#include "game/flow/screens/FinalScreen.h"
 #include "game/flow/screens/HighScoreScreen.h"
 #include "game/flow/screens/InGameMenuScreen.h"
+#include "game/flow/screens/LoseScreen.h"
 #include "game/flow/screens/MainMenuScreen.h"
+#include "game/flow/screens/NewIngridientScreen.h"
+#include "game/flow/screens/NewReceptScreen.h"
 #include "game/flow/screens/PlaceholderScreen.h"
 #include "game/flow/screens/SplashScreen.h"
+#include "game/flow/screens/StatisticScreen.h"
 #include "game/flow/tables/GlobalObjects.h"
 #include "game/flow/tables/ReceptTable.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
@@ -52,14 +57,6 @@ int GetSwitch(const char* key)
 void SetSwitch(const char* key, int value)
 {
     GF::GetGameProperties()->SetInt(key, value);
-}
-
-// Whether the level just won (its number left by the level screen for the
-// statistics) introduced recipes, so that the new-recipe notice has
-// something to show.
-bool LevelIntroducedRecepts()
-{
-    return !ReceptsOfLevel(GetSwitch("statistic_level_number")).empty();
 }
 
 }  // namespace
@@ -160,17 +157,17 @@ void CApplication::RegisterScreens()
 {
     // Screens whose own classes come later stand in as placeholders.
     static constexpr std::pair<const char*, GF::THolder<GF::IScreen> (*)()> kScreens[] = {
-        {"NewReceptScreen", &CreatePlaceholderScreen},
+        {"NewReceptScreen", &CreateNewReceptScreen},
         {"HelpScreen", &CreatePlaceholderScreen},
         {"HintScreen", &CreatePlaceholderScreen},
         {"NewArtefactScreen", &CreatePlaceholderScreen},
-        {"FinalScreen", &CreatePlaceholderScreen},
-        {"LoseScreen", &CreatePlaceholderScreen},
+        {"FinalScreen", &CreateFinalScreen},
+        {"LoseScreen", &CreateLoseScreen},
         {"TrofyScreen", &CreatePlaceholderScreen},
         {"MapScreen", &CreatePlaceholderScreen},
         {"GameScreen", &CreatePlaceholderScreen},
         {"CookingBookScreen", &CreatePlaceholderScreen},
-        {"StatisticScreen", &CreatePlaceholderScreen},
+        {"StatisticScreen", &CreateStatisticScreen},
         {"InGameMenuScreen", &CreateInGameMenuScreen},
         {"MainMenuScreen", &CreateMainMenuScreen},
         {"SplashScreen", &CreateSplashScreen},
@@ -178,7 +175,7 @@ void CApplication::RegisterScreens()
         {"HighScoreScreen", &CreateHighScoreScreen},
         {"CookChangePlayerScreen", &CreateCookChangePlayerScreen},
         {"CreditsScreen", &CreateCreditsScreen},
-        {"NewIngridientScreen", &CreatePlaceholderScreen},
+        {"NewIngridientScreen", &CreateNewIngridientScreen},
     };
     for (const auto& [type, factory] : kScreens)
         m_gameManager->RegisterScreen(type, factory);
@@ -254,6 +251,10 @@ void CApplication::Overlay(const GF::THolder<GF::IScreen>& screen, const std::st
 
 void CApplication::OnScreenCreated(GF::THolder<GF::IScreen> screen)
 {
+    // What the player knows as a level starts, so that the notice after it
+    // announces only what the level taught.
+    if (screen->GetTypeName() == kGameType)
+        SetSwitch(kReceptCountAtStartKey, GetPlayers()->GetCurrentPlayer().receptCount);
     const GF::THolder<ScreenHandler> handler = FindCloseHandler(screen->GetTypeName());
     if (!handler)
         return;
@@ -417,7 +418,7 @@ void CApplication::OnStatisticScreenClosed(GF::THolder<GF::IScreen> screen)
 {
     if (screen->GetResult() != "back")
         return;
-    if (LevelIntroducedRecepts()) {
+    if (CountNewRecepts()) {
         Overlay(screen, "NewReceptScreen", "main_menu.recept_screen");
         // The common "back" has taken the statistics out already; this
         // finds nothing more to remove.

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "framework/core/ProcessWide.h"
+#include "game/flow/players/Players.h"
 
 namespace {
 
@@ -133,4 +134,9 @@ std::u16string BreakAtFirstSpace(const std::u16string& text)
     if (space != std::u16string::npos)
         result.replace(space, 1, u" \\n");
     return result;
+}
+
+std::string GetNewIngredientsLayout()
+{
+    return IngredientsLayoutForCount(IngredientsOfLevel(GetPlayers()->GetCurrentPlayer().levelNumber).size());
 }

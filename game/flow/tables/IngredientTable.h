@@ -26,3 +26,6 @@ std::string IngredientsLayoutForCount(size_t count);
 // The display name with its first space made a line break (" \n"), so that a
 // two-word name stands on two lines; later spaces stay.
 std::u16string BreakAtFirstSpace(const std::u16string& text);
+// The notice layout for the current player's level number; "" when that
+// level brings no new ingredient.
+std::string GetNewIngredientsLayout();

@@ -2,7 +2,9 @@
 
 #include <iterator>
 
+#include "framework/core/CoreSingletons.h"
 #include "framework/core/ProcessWide.h"
+#include "game/flow/players/Players.h"
 
 namespace {
 
@@ -111,4 +113,22 @@ const std::vector<std::string>& ReceptsOfLevel(int levelNumber)
     if (levelNumber < 1 || static_cast<size_t>(levelNumber) > table.size())
         return none;
     return table[static_cast<size_t>(levelNumber) - 1];
+}
+
+size_t NewReceptCount()
+{
+    return ReceptsOfLevel(GetPlayers()->GetCurrentPlayer().levelNumber - 1).size();
+}
+
+bool CountNewRecepts()
+{
+    BuildReceptTable();
+    const GF::THolder<GF::CGameProperties> properties = GF::GetGameProperties();
+    if (properties->GetInt("level_type") != 0)
+        return false;
+    const GF::THolder<CPlayers> players = GetPlayers();
+    const PlayerRecord& record = players->GetCurrentPlayer();
+    if (record.levelNumber != players->GetGlobalLevelNumber() || NewReceptCount() == 0)
+        return false;
+    return record.receptCount > properties->GetInt(kReceptCountAtStartKey);
 }

@@ -28,4 +28,33 @@ constexpr int GlobalLevelNumber(int restaurant, int level)
     return number;
 }
 
+// The restaurant (1 to 7) of global level number `levelNumber`: 0 for 0 or
+// less, 7 above the sixth restaurant's last level (43).
+constexpr int RestaurantOfLevel(int levelNumber)
+{
+    if (levelNumber <= 0)
+        return 0;
+    int last = 0;
+    for (int r = 1; r < kRestaurantCount; ++r) {
+        last += LevelsInRestaurant(r);
+        if (levelNumber <= last)
+            return r;
+    }
+    return kRestaurantCount;
+}
+
+// The number of the cook shown for a level ("main_menu.man_" + number): the
+// restaurant's, except in the seventh restaurant, where each level has its
+// own (1 to 7, the level's place in that restaurant).
+constexpr int CookOfLevel(int levelNumber)
+{
+    const int restaurant = RestaurantOfLevel(levelNumber);
+    if (restaurant < kRestaurantCount)
+        return restaurant;
+    return levelNumber - GlobalLevelNumber(kRestaurantCount, 0);
+}
+
+static_assert(RestaurantOfLevel(5) == 1 && RestaurantOfLevel(6) == 2 && RestaurantOfLevel(43) == 6);
+static_assert(CookOfLevel(44) == 1 && CookOfLevel(50) == 7 && CookOfLevel(12) == 3);
+
 static_assert(GlobalLevelNumber(kRestaurantCount, LevelsInRestaurant(kRestaurantCount)) == kLevelCount);

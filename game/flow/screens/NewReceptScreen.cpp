@@ -1,0 +1,29 @@
+#include "game/flow/screens/NewReceptScreen.h"
+
+#include <string>
+
+#include "framework/resources/TextTable.h"
+#include "game/flow/screens/ScreenSounds.h"
+#include "game/flow/tables/ReceptTable.h"
+
+GF::THolder<GF::IScreen> CreateNewReceptScreen()
+{
+    return GF::THolder<GF::IScreen>(new CNewReceptScreen());
+}
+
+void CNewReceptScreen::OnInit()
+{
+    PlayInterfaceSound("trophy_bonusitem");
+    CMenuScreenAbstract::OnInit();
+    AddControlBinding("ok", "back2", false, BindIdle | ShowOnActivate | HideOnClose);
+    AttachControlSounds(*this, "ok");
+    const size_t count = NewReceptCount();
+    const std::string number = std::to_string(count);
+    std::u16string text = ::GetText("new");
+    text += u' ';
+    text.append(number.begin(), number.end());
+    text += u' ';
+    text += ::GetText(count > 1 ? "recipes" : "recipe");
+    if (m_rootObject)
+        m_rootObject->SetPartText("_text", text);
+}

@@ -1,0 +1,263 @@
+#include "game/flow/screens/StatisticScreen.h"
+
+#include <algorithm>
+
+#include "framework/animation/SubstitutedContainer.h"
+#include "framework/core/CoreSingletons.h"
+#include "framework/core/EngineRef.h"
+#include "framework/core/Keyset.h"
+#include "framework/resources/TextTable.h"
+#include "framework/ui/GameManager.h"
+#include "game/flow/players/Players.h"
+#include "game/flow/screens/LayoutParts.h"
+#include "game/flow/screens/ScreenSounds.h"
+#include "game/kitchen/effects/Speech.h"
+#include "game/kitchen/files/RestaurantLevels.h"
+
+namespace {
+
+using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
+
+constexpr const char* kMusic = "music_game_menu";
+
+int Property(const char* key)
+{
+    return GF::GetGameProperties()->GetInt(key);
+}
+
+std::u16string Number(int value)
+{
+    const std::string text = std::to_string(value);
+    return std::u16string(text.begin(), text.end());
+}
+
+// The star of a rank: bronze, silver, and gold for the top two.
+const char* StarOf(int rank)
+{
+    switch (rank) {
+    case 2:
+        return "interfaces.star_sriblo_b";
+    case 3:
+    case 4:
+        return "interfaces.star_gold_b";
+    default:
+        return "interfaces.star_bronz_b";
+    }
+}
+
+GF::TAnimationPtr Child(const GF::TAnimationPtr& parent, const std::string& name)
+{
+    return parent ? GF::TAnimationPtr(parent->FindChildByName(name).Get()) : GF::TAnimationPtr();
+}
+
+}  // namespace
+
+GF::THolder<GF::IScreen> CreateStatisticScreen()
+{
+    return GF::THolder<GF::IScreen>(new CStatisticScreen());
+}
+
+CStatisticScreen::~CStatisticScreen()
+{
+    m_star.Reset();
+    m_panel.Reset();
+    m_cook.Reset();
+}
+
+void CStatisticScreen::OnInit()
+{
+    // The level underneath stands still while its results are shown.
+    const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
+    if (const GF::THolder<GF::IScreen> top = manager->GetTopScreen(); top && top->GetTypeName() == "GameScreen")
+        top->Close();
+    CMenuScreenAbstract::OnInit();
+    AddBinding(GF::CKeyset::KEY_RETURN, "ok", false, BindIdle);
+    AddControlBinding("ok", "ok", false, BindIdle);
+    AttachControlSounds(*this, "ok");
+    // A bonus level leaves its own results; the rank, level number, dishes
+    // and hearts of the properties belong to the last normal level.
+    m_bonus = Property("level_type") != 0;
+    SetUpPanel();
+    SetUpStar();
+}
+
+void CStatisticScreen::SetUpPanel()
+{
+    const GF::TAnimationPtr root = GetRootObject();
+    m_panel = Child(root, "_texts");
+    const int rank = std::max(Property("rang"), 1);
+    const int level = Property("statistic_level_number");
+    if (!m_bonus && root && root->FindChildByName("_pers_place") && m_scene) {
+        m_cook = m_scene->CreateAnimationObject("main_menu.man_" + std::to_string(CookOfLevel(level)));
+        if (m_cook) {
+            m_cook->SetContainer(ContainerPtr(root->FindChildByName("_pers_place").Get()), true);
+            m_cook->PlayByName("_idle", 0, false);
+        }
+    }
+    if (!m_panel)
+        return;
+    if (m_bonus) {
+        m_panel->SetPartText("_text", ::GetText("statistic_bonus"));
+    } else {
+        std::u16string line = ::GetText("statistic_" + std::to_string(rank));
+        line += Number(level);
+        line += u' ';
+        line += ::GetText("cmplete_text");
+        m_panel->SetPartText("_text", line);
+    }
+    for (const char* part : {"_many", "_heart", "_dishes"})
+        m_panel->SetPartText(part, u" ");
+    for (const char* place : {"_icon_progress", "_icon_many", "_icon_dishes", "_icon_heart"}) {
+        if (const GF::TAnimationPtr icon = PlacedObject(m_panel, place))
+            icon->ShowFrame(icon->GetEndTime());
+    }
+}
+
+void CStatisticScreen::SetUpStar()
+{
+    m_stepTime = 0.0f;
+    m_step = Step::Waiting;
+    const GF::TAnimationPtr progress = PlacedObject(m_panel, "_icon_progress");
+    if (!progress) {
+        Enter(Step::Money);
+        return;
+    }
+    progress->PlayByName("_show", 0, false);
+    if (!m_scene)
+        return;
+    m_star = m_scene->CreateAnimationObject(StarOf(std::max(Property("rang"), 1)));
+    if (!m_star)
+        return;
+    m_star->PlayByName("_show", 0, false);
+    if (const GF::TAnimationPtr root = GetRootObject())
+        m_star->SetContainer(ContainerPtr(root->FindChildByName("_star_place").Get()), true);
+}
+
+void CStatisticScreen::PlayIcon(const std::string& place)
+{
+    if (const GF::TAnimationPtr icon = PlacedObject(m_panel, place))
+        icon->PlayByName("_show", 0, false);
+}
+
+void CStatisticScreen::Enter(Step step)
+{
+    m_step = step;
+    m_stepTime = 0.0f;
+    switch (step) {
+    case Step::Money:
+        PlayIcon("_icon_many");
+        break;
+    case Step::Dishes:
+        PlayIcon("_icon_dishes");
+        break;
+    case Step::Hearts:
+        PlayIcon("_icon_heart");
+        break;
+    default:
+        break;
+    }
+}
+
+bool CStatisticScreen::Count(float dtMs, const std::string& part, int value)
+{
+    m_stepTime += dtMs;
+    const float f = m_skip ? 1.0f : std::min(m_stepTime / kCountMs, 1.0f);
+    if (m_panel)
+        m_panel->SetPartText(part, Number(static_cast<int>(static_cast<float>(value) * f)));
+    return f >= 1.0f;
+}
+
+void CStatisticScreen::RunStep(float dtMs)
+{
+    // A completed counter hands on in the same frame, so a skip completes
+    // every counter at once.
+    for (;;) {
+        switch (m_step) {
+        case Step::Waiting:
+            m_stepTime += dtMs;
+            if (m_stepTime <= kWaitMs && !m_skip)
+                return;
+            Enter(Step::Money);
+            dtMs = 0.0f;
+            break;
+        case Step::Money:
+            if (!Count(dtMs, "_many", Property("score")))
+                return;
+            Enter(Step::Dishes);
+            dtMs = 0.0f;
+            break;
+        case Step::Dishes:
+            if (!Count(dtMs, m_bonus ? "_time" : "_dishes",
+                       m_bonus ? Property("bonus_time_left") / 1000 : Property("zacaz_complete_count")))
+                return;
+            Enter(Step::Hearts);
+            dtMs = 0.0f;
+            break;
+        case Step::Hearts:
+            // This level's hearts (or a bonus level's count), from 0.
+            if (!Count(dtMs, m_bonus ? "_procent" : "_heart",
+                       m_bonus ? Property("bonus_procent") : Property("heart_count")))
+                return;
+            Enter(Step::Done);
+            return;
+        case Step::Done:
+            return;
+        }
+    }
+}
+
+void CStatisticScreen::RunFireworks(float dtMs)
+{
+    if (m_fireworkCountdown > 0.0f)
+        m_fireworkCountdown -= dtMs;
+    if (m_fireworkCountdown > 0.0f || m_fireworks == 0)
+        return;
+    --m_fireworks;
+    const GF::CEngineRef engine;
+    auto random = [&engine](int modulo) { return engine ? engine->Random_Int(0, modulo - 1) : modulo / 2; };
+    m_fireworkCountdown = 300.0f + static_cast<float>(random(400));
+    if (!m_scene)
+        return;
+    const GF::TAnimationPtr firework = m_scene->CreateAnimationObject("main_menu.firework");
+    if (!firework)
+        return;
+    const int x = 50 + random(700);
+    const int y = (x > 250 && x < 550) ? (random(2) == 0 ? 50 : 500) : 50 + random(550);
+    firework->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    firework->PlayByName("all", 1, true);
+    firework->HideWhenFinished();
+    PlayInterfaceSound("firecracks");
+}
+
+bool CStatisticScreen::IdleUpdate(float dtMs)
+{
+    if (!CFadeSoundMenuScreen::IdleUpdate(dtMs))
+        return false;
+    RunStep(dtMs);
+    RunFireworks(dtMs);
+    return true;
+}
+
+void CStatisticScreen::OnClose()
+{
+    if (m_result == "ok") {
+        if (m_step != Step::Done && !m_skip)
+            m_skip = true;
+        else
+            m_result = "back";
+    }
+    // With "ok" the screen stays on top and the counters complete in the
+    // next frame; only "back" reaches the flow.
+    if (m_result != "ok")
+        CFadeSoundMenuScreen::OnClose();
+    PlayMusic(kMusic);
+}
+
+void CStatisticScreen::OnDestroy()
+{
+    CFadeSoundMenuScreen::OnDestroy();
+    for (GF::TAnimationPtr* part : {&m_cook, &m_star}) {
+        if (*part)
+            (*part)->SetContainer(ContainerPtr(), false);
+    }
+}

@@ -1,0 +1,64 @@
+// CStatisticScreen ("StatisticScreen"): the results of a won level over the
+// level screen. After a normal level ("main_menu.statistic_screen"): the
+// restaurant's cook, a line with the rank and the level number, the rank's
+// star, and three counters (money, dishes, this level's hearts) that count
+// up one after the other for a second each. After a bonus level
+// ("main_menu.statistic_screen_bonus"): that level's money, the time left
+// ("bonus_time_left", shown in seconds) and its count ("bonus_procent");
+// nothing of the last normal level. Fireworks go off while it stands. "ok"
+// or return while the counters run completes them; once they are complete
+// it ends with "back". Reads the results from the property store, where the
+// level screen has just written them.
+#pragma once
+
+#include <string>
+
+#include "framework/animation/Animation.h"
+#include "framework/ui/IScreen.h"
+#include "game/flow/screens/FadeSoundMenuScreen.h"
+
+class CStatisticScreen : public CFadeSoundMenuScreen {
+public:
+    enum class Step { Waiting, Money, Dishes, Hearts, Done };
+
+    static constexpr float kWaitMs = 1000.0f;
+    static constexpr float kCountMs = 1000.0f;
+    static constexpr float kFirstFireworkMs = 300.0f;
+
+    ~CStatisticScreen() override;
+
+    void OnInit() override;
+    bool IdleUpdate(float dtMs) override;
+    void OnClose() override;
+    void OnDestroy() override;
+
+    Step GetStep() const { return m_step; }
+    bool IsBonus() const { return m_bonus; }
+    bool IsSkipping() const { return m_skip; }
+    const GF::TAnimationPtr& GetCook() const { return m_cook; }
+    const GF::TAnimationPtr& GetStar() const { return m_star; }
+    const GF::TAnimationPtr& GetPanel() const { return m_panel; }
+
+private:
+    void SetUpPanel();
+    void SetUpStar();
+    void Enter(Step step);
+    void RunStep(float dtMs);
+    // Counts `value` into the panel's text part `part`; true when complete.
+    bool Count(float dtMs, const std::string& part, int value);
+    void PlayIcon(const std::string& place);
+    void RunFireworks(float dtMs);
+
+    float m_fireworkCountdown = kFirstFireworkMs;
+    // Fireworks left: counted down from -1, so they never stop.
+    int m_fireworks = -1;
+    GF::TAnimationPtr m_cook;
+    Step m_step = Step::Done;
+    GF::TAnimationPtr m_panel;
+    float m_stepTime = 0.0f;
+    GF::TAnimationPtr m_star;
+    bool m_skip = false;
+    bool m_bonus = false;
+};
+
+GF::THolder<GF::IScreen> CreateStatisticScreen();
