@@ -52,6 +52,15 @@ const int IMG_VOLUME_TRACK = 40;
 const int IMG_VOLUME_KNOB = 41;
 const int IMG_PLAYER_PLATE = 42;
 const int IMG_KOMIKS_1 = 43;  // four comic panels, 43 .. 46
+const int IMG_MAN_1 = 47;  // seven cooks, 47 .. 53
+const int IMG_STAR_BRONZ = 54;
+const int IMG_STAR_SRIBLO = 55;
+const int IMG_STAR_GOLD = 56;
+const int IMG_ICON_PROGRESS = 57;
+const int IMG_ICON_MANY = 58;
+const int IMG_ICON_DISHES = 59;
+const int IMG_ICON_HEART = 60;
+const int IMG_FIREWORK = 61;
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -71,6 +80,8 @@ const int SND_FADE_IN = 6;
 const int SND_FADE_OUT = 7;
 const int SND_DOORBELL = 8;
 const int SND_MENU_MUSIC = 9;
+const int SND_FIRECRACKS = 10;
+const int SND_BONUS_ITEM = 11;
 
 // Text layouts (AddTextInfo order)
 const int TXT_BUTTON = 0;
@@ -92,6 +103,15 @@ const int TXT_EXIST = 15;
 const int TXT_PLAYER = 16;
 const int TXT_PLACEHOLDER = 17;
 const int TXT_SCORE_NUM = 18;
+const int TXT_TITLE_RESULTS = 19;
+const int TXT_CAPTION_FIRST = 20;
+const int TXT_CAPTION_MORE = 21;
+const int TXT_TITLE_LOST = 22;
+const int TXT_TITLE_RECIPES = 23;
+const int TXT_TITLE_BONUS = 24;
+const int TXT_FINAL_1 = 25;  // five parts of the ending, 25 .. 29
+const int TXT_INGREDIENT = 30;
+const int TXT_COUNTER = 31;
 
 // Particle systems ("Particle\n.psi")
 const int PSI_SPARKLE = 0;
@@ -151,6 +171,9 @@ void FillResource(CResourceReader@ r)
     r.AddTexture("dishes");
     r.AddTexture("splash_bits");
     r.AddTexture("komiks");
+    r.AddTexture("level_art");
+    r.AddTexture("recepts_art");
+    r.AddTexture("products_art");
 
     // Images: name, texture, x, y, width, height
     r.AddEngSpriteInfo("background", 0, 0.0f, 0.0f, 800.0f, 600.0f);
@@ -200,6 +223,62 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("komiks_2", 15, 320.0f, 0.0f, 320.0f, 240.0f);
     r.AddEngSpriteInfo("komiks_3", 15, 0.0f, 240.0f, 320.0f, 240.0f);
     r.AddEngSpriteInfo("komiks_4", 15, 320.0f, 240.0f, 320.0f, 240.0f);
+    // The screens around a level (81_level_pictures.as names them).
+    r.AddEngSpriteInfo("man_1", 16, 0.0f, 0.0f, 96.0f, 128.0f);
+    r.AddEngSpriteInfo("man_2", 16, 96.0f, 0.0f, 96.0f, 128.0f);
+    r.AddEngSpriteInfo("man_3", 16, 192.0f, 0.0f, 96.0f, 128.0f);
+    r.AddEngSpriteInfo("man_4", 16, 288.0f, 0.0f, 96.0f, 128.0f);
+    r.AddEngSpriteInfo("man_5", 16, 384.0f, 0.0f, 96.0f, 128.0f);
+    r.AddEngSpriteInfo("man_6", 16, 0.0f, 128.0f, 96.0f, 128.0f);
+    r.AddEngSpriteInfo("man_7", 16, 96.0f, 128.0f, 96.0f, 128.0f);
+    r.AddEngSpriteInfo("star_bronz", 16, 192.0f, 128.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("star_sriblo", 16, 256.0f, 128.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("star_gold", 16, 320.0f, 128.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("icon_progress", 16, 192.0f, 192.0f, 40.0f, 40.0f);
+    r.AddEngSpriteInfo("icon_many", 16, 232.0f, 192.0f, 40.0f, 40.0f);
+    r.AddEngSpriteInfo("icon_dishes", 16, 272.0f, 192.0f, 40.0f, 40.0f);
+    r.AddEngSpriteInfo("icon_heart", 16, 312.0f, 192.0f, 40.0f, 40.0f);
+    r.AddEngSpriteInfo("firework", 16, 384.0f, 128.0f, 96.0f, 96.0f);
+    r.AddEngSpriteInfo("recept_generic", 17, 0.0f, 0.0f, 96.0f, 96.0f);
+    r.AddEngSpriteInfo("recept_1", 17, 96.0f, 0.0f, 96.0f, 96.0f);
+    r.AddEngSpriteInfo("recept_2", 17, 192.0f, 0.0f, 96.0f, 96.0f);
+    r.AddEngSpriteInfo("recept_3", 17, 288.0f, 0.0f, 96.0f, 96.0f);
+    r.AddEngSpriteInfo("recept_4", 17, 384.0f, 0.0f, 96.0f, 96.0f);
+    r.AddEngSpriteInfo("recept_5", 17, 0.0f, 96.0f, 96.0f, 96.0f);
+    r.AddEngSpriteInfo("recept_6", 17, 96.0f, 96.0f, 96.0f, 96.0f);
+    r.AddEngSpriteInfo("recept_7", 17, 192.0f, 96.0f, 96.0f, 96.0f);
+    r.AddEngSpriteInfo("recept_8", 17, 288.0f, 96.0f, 96.0f, 96.0f);
+    r.AddEngSpriteInfo("recept_9", 17, 384.0f, 96.0f, 96.0f, 96.0f);
+    r.AddEngSpriteInfo("recept_10", 17, 0.0f, 192.0f, 96.0f, 96.0f);
+    r.AddEngSpriteInfo("recept_11", 17, 96.0f, 192.0f, 96.0f, 96.0f);
+    r.AddEngSpriteInfo("recept_12", 17, 192.0f, 192.0f, 96.0f, 96.0f);
+    r.AddEngSpriteInfo("product_generic", 18, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_1", 18, 64.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_2", 18, 128.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_3", 18, 192.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_4", 18, 256.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_5", 18, 320.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_6", 18, 384.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_7", 18, 448.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_8", 18, 0.0f, 64.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_9", 18, 64.0f, 64.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_10", 18, 128.0f, 64.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_11", 18, 192.0f, 64.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_12", 18, 256.0f, 64.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_13", 18, 320.0f, 64.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_14", 18, 384.0f, 64.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_15", 18, 448.0f, 64.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_16", 18, 0.0f, 128.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_17", 18, 64.0f, 128.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_18", 18, 128.0f, 128.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_19", 18, 192.0f, 128.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_20", 18, 256.0f, 128.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_21", 18, 320.0f, 128.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_22", 18, 384.0f, 128.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_23", 18, 448.0f, 128.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_24", 18, 0.0f, 192.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_25", 18, 64.0f, 192.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("product_26", 18, 128.0f, 192.0f, 64.0f, 64.0f);
 
     // Fonts
     r.AddFont("main");
@@ -218,6 +297,8 @@ void FillResource(CResourceReader@ r)
     r.AddSoundInfo("face_fadeout");
     r.AddSoundInfo("doorbell");
     r.AddSoundInfo("music_game_menu");
+    r.AddSoundInfo("firecracks");
+    r.AddSoundInfo("trophy_bonusitem");
 
     // Text layouts: name, font, character spacing, line spacing, alignment, text number
     r.AddTextInfo("button_text", FONT_BUTTON, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
@@ -239,12 +320,26 @@ void FillResource(CResourceReader@ r)
     r.AddTextInfo("player_name", FONT_BUTTON, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
     r.AddTextInfo("placeholder", FONT_TEXT, 0, 6, ALIGN_CENTRE_MIDDLE, 0);
     r.AddTextInfo("score_num", FONT_MAIN, 0, 0, ALIGN_RIGHT_MIDDLE, 0);
+    r.AddTextInfo("title_results", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 13);
+    r.AddTextInfo("caption_first", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 14);
+    r.AddTextInfo("caption_more", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 15);
+    r.AddTextInfo("title_lost", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 16);
+    r.AddTextInfo("title_recipes", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 17);
+    r.AddTextInfo("title_bonus", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 18);
+    r.AddTextInfo("final_1", FONT_TEXT, 0, 6, ALIGN_CENTRE_MIDDLE, 19);
+    r.AddTextInfo("final_2", FONT_TEXT, 0, 6, ALIGN_CENTRE_MIDDLE, 20);
+    r.AddTextInfo("final_3", FONT_TEXT, 0, 6, ALIGN_CENTRE_MIDDLE, 21);
+    r.AddTextInfo("final_4", FONT_TEXT, 0, 6, ALIGN_CENTRE_MIDDLE, 22);
+    r.AddTextInfo("final_5", FONT_TEXT, 0, 6, ALIGN_CENTRE_MIDDLE, 23);
+    r.AddTextInfo("ingredient_name", FONT_MAIN, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
+    r.AddTextInfo("counter", FONT_BUTTON, 0, 0, ALIGN_LEFT_MIDDLE, 0);
 
     Interfaces(r);
     MainMenu(r);
     MediaDemo(r);
     Splash(r);
-    Dishes(r);
+    LevelPictures(r);
     Cursor(r);
     Placeholders(r);
+    LevelScreens(r);
 }

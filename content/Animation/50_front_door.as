@@ -78,6 +78,4 @@ void FrontDoorMenus(CResourceReader@ r)
     FadeWithScreen(r, 255);
     ButtonPlace(r, "ok", "dialog_button", 0, 66, LAYER_OVER_MENU + 2, 1800);
 
-    // Stands in for the new-recipe notice.
-    Placeholder(r, "recept_screen", false);
 }

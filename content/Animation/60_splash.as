@@ -94,31 +94,6 @@ void Splash(CResourceReader@ r)
     Placeholder(r, "final_screen", true);
 }
 
-// A dish of the start menu's carousel.
-void Dish(CResourceReader@ r, const string &in name, int image)
-{
-    r.CreateAnimationData(name);
-    r.AddNamedPart("all", 0, 1000, -1);
-    Sprite(r, "_dish", image, 128, 128, 0, 0, 0, 1000);
-}
-
-void Dishes(CResourceReader@ r)
-{
-    r.CreateModule("recepts");
-    Dish(r, "recepts_003", IMG_DISH_0);
-    Dish(r, "recepts_022", IMG_DISH_0 + 7);
-    r.CreateModule("recepts_final");
-    Dish(r, "010", IMG_DISH_0 + 1);
-    Dish(r, "007", IMG_DISH_0 + 8);
-    r.CreateModule("recepts_restoran_3");
-    Dish(r, "026", IMG_DISH_0 + 2);
-    Dish(r, "029", IMG_DISH_0 + 3);
-    Dish(r, "035", IMG_DISH_0 + 4);
-    r.CreateModule("recepts_restoran");
-    Dish(r, "rec_res_043", IMG_DISH_0 + 6);
-    Dish(r, "rec_res_054", IMG_DISH_0 + 5);
-}
-
 // The kitchen cursor: a fork whose tip is the pointer.
 void Cursor(CResourceReader@ r)
 {

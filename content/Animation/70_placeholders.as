@@ -29,6 +29,5 @@ void Placeholders(CResourceReader@ r)
     r.CreateModule("placeholder");
     Placeholder(r, "HelpScreen", true);
     Placeholder(r, "HintScreen", false);
-    Placeholder(r, "NewIngridientScreen", false);
     Placeholder(r, "NewArtefactScreen", false);
 }

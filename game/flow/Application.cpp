@@ -239,6 +239,10 @@ void CApplication::ChangeScreen(const GF::THolder<GF::IScreen>& screen, const st
         effect->Start(scene.Get(), kFadeMs);
         m_gameManager->SetTransitionEffect(effect);
     }
+    // What the player knows as a level starts (every level starts here), so
+    // that the notice after it announces only what the level taught.
+    if (type == kGameType)
+        SetSwitch(kReceptCountAtStartKey, GetPlayers()->GetCurrentPlayer().receptCount);
     m_gameManager->DestroyAllScreens();
     m_gameManager->CreateScreen(type, layout, nullptr, nullptr);
 }
@@ -251,10 +255,6 @@ void CApplication::Overlay(const GF::THolder<GF::IScreen>& screen, const std::st
 
 void CApplication::OnScreenCreated(GF::THolder<GF::IScreen> screen)
 {
-    // What the player knows as a level starts, so that the notice after it
-    // announces only what the level taught.
-    if (screen->GetTypeName() == kGameType)
-        SetSwitch(kReceptCountAtStartKey, GetPlayers()->GetCurrentPlayer().receptCount);
     const GF::THolder<ScreenHandler> handler = FindCloseHandler(screen->GetTypeName());
     if (!handler)
         return;

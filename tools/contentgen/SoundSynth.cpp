@@ -225,6 +225,10 @@ bool SoundSynth::synthesise(const std::string& name, std::vector<float>& samples
         samples = doorbell();
     else if (name == "music_game_menu")
         samples = menuTune();
+    else if (name == "firecracks")
+        samples = click();
+    else if (name == "trophy_bonusitem")
+        samples = ding();
     else
         return false;
     return true;

@@ -45,11 +45,6 @@ const char* StarOf(int rank)
     }
 }
 
-GF::TAnimationPtr Child(const GF::TAnimationPtr& parent, const std::string& name)
-{
-    return parent ? GF::TAnimationPtr(parent->FindChildByName(name).Get()) : GF::TAnimationPtr();
-}
-
 }  // namespace
 
 GF::THolder<GF::IScreen> CreateStatisticScreen()
@@ -84,7 +79,7 @@ void CStatisticScreen::OnInit()
 void CStatisticScreen::SetUpPanel()
 {
     const GF::TAnimationPtr root = GetRootObject();
-    m_panel = Child(root, "_texts");
+    m_panel = PlacedObject(root, "_texts");
     const int rank = std::max(Property("rang"), 1);
     const int level = Property("statistic_level_number");
     if (!m_bonus && root && root->FindChildByName("_pers_place") && m_scene) {
@@ -98,14 +93,20 @@ void CStatisticScreen::SetUpPanel()
         return;
     if (m_bonus) {
         m_panel->SetPartText("_text", ::GetText("statistic_bonus"));
+        m_panel->SetPartText("_label_time", ::GetText("label_bonus_time"));
+        m_panel->SetPartText("_label_count", ::GetText("label_bonus_count"));
     } else {
         std::u16string line = ::GetText("statistic_" + std::to_string(rank));
+        // The text table trims its entries, so the space before the number
+        // is added here.
+        if (!line.empty() && line.back() != u' ')
+            line += u' ';
         line += Number(level);
         line += u' ';
         line += ::GetText("cmplete_text");
         m_panel->SetPartText("_text", line);
     }
-    for (const char* part : {"_many", "_heart", "_dishes"})
+    for (const char* part : {"_many", "_heart", "_dishes", "_time", "_procent"})
         m_panel->SetPartText(part, u" ");
     for (const char* place : {"_icon_progress", "_icon_many", "_icon_dishes", "_icon_heart"}) {
         if (const GF::TAnimationPtr icon = PlacedObject(m_panel, place))

@@ -134,6 +134,15 @@ void Props(const char* key, int value)
     GF::GetGameProperties()->SetInt(key, value);
 }
 
+void FirstWinOfLevel1(FlowTest& t)
+{
+    PlayerRecord& record = t.Player();
+    record.level = 2;
+    record.levelNumber = 2;
+    record.receptCount = 3;
+    Props("recept_count_at_start", 0);
+}
+
 const std::vector<FlowCase>& Cases()
 {
     auto player = [](FlowTest& t) { t.Player(); };
@@ -192,9 +201,18 @@ const std::vector<FlowCase>& Cases()
         {"DialogMap", {"DialogScreen"}, "escape", player, "MapScreen", "ProgressMap.map", 1},
         {"StatisticStory", {"GameScreen", "+StatisticScreen"}, "back", storyBefore, "DialogScreen",
          "dialog.dialog_screen", 1},
+        // Level 1 won for the first time: the record stands at level 2 and
+        // knows the level's three recipes, which it did not as the level
+        // started.
         {"StatisticNewRecipes", {"GameScreen", "+StatisticScreen"}, "back",
-         [](FlowTest& t) { t.Player(); Props("statistic_level_number", 1); }, "NewReceptScreen",
-         "main_menu.recept_screen", 2},
+         [](FlowTest& t) { FirstWinOfLevel1(t); }, "NewReceptScreen", "main_menu.recept_screen", 2},
+        // The same level won again: the record is where it was, and the
+        // recipes were known as the level started.
+        {"StatisticReplayNoRecipes", {"GameScreen", "+StatisticScreen"}, "back",
+         [](FlowTest& t) { FirstWinOfLevel1(t); Props("recept_count_at_start", 3); }, "MapScreen",
+         "ProgressMap.map", 1},
+        {"StatisticBonusNoRecipes", {"GameScreen", "+StatisticScreen"}, "back",
+         [](FlowTest& t) { FirstWinOfLevel1(t); Props("level_type", 1); }, "MapScreen", "ProgressMap.map", 1},
         {"StatisticBonusNext", {"GameScreen", "+StatisticScreen"}, "back", bonus, "GameScreen", "interfaces.interface",
          1, "level_type", 1},
         {"StatisticBonusAfterBonus", {"GameScreen", "+StatisticScreen"}, "back",
@@ -357,7 +375,12 @@ TEST_F(FlowTest, EveryNamedLayoutIsInTheContent)
              "main_menu.newplayer_1_screen", "main_menu.newplayer_screen", "main_menu.recept_screen",
              "main_menu.poloska", "cursor.custom", "dialog.dialog_screen", "ProgressMap.map", "interfaces.interface",
              "trofyroom.trofy", "cookingbook.cookingbook", "placeholder.HelpScreen", "placeholder.HintScreen",
-             "placeholder.NewIngridientScreen", "placeholder.NewArtefactScreen", "recepts.recepts_003",
+             "main_menu.statistic_screen", "main_menu.statistic_screen_bonus", "main_menu.lose_screen",
+             "main_menu.ingredients_screen_1", "main_menu.ingredients_screen_2", "main_menu.ingredients_screen_3",
+             "main_menu.element_ingr", "main_menu.firework", "main_menu.man_1", "main_menu.man_7",
+             "interfaces.star_bronz_b", "interfaces.star_sriblo_b", "interfaces.star_gold_b",
+             "product_meat.meat_133", "product_spicery.spiceri_114a", "recepts_restoran_6.011",
+             "placeholder.NewArtefactScreen", "recepts.recepts_003",
              "recepts_final.010", "recepts_restoran_3.026", "recepts_restoran_3.029", "recepts_restoran_3.035",
              "recepts_restoran.rec_res_054", "recepts_restoran.rec_res_043", "recepts.recepts_022",
              "recepts_final.007"}) {
