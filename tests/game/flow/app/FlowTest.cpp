@@ -17,7 +17,11 @@
 #include "framework/ui/GameManager.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/ScreenAbstract.h"
+#include "framework/animation/PropertiesTransform.h"
+#include "game/flow/screens/NewIngridientScreen.h"
 #include "game/flow/screens/SplashScreen.h"
+#include "game/flow/screens/StatisticScreen.h"
+#include "game/flow/tables/IngredientTable.h"
 #include "tests/game/flow/players/PlayersFixture.h"
 #include "tests/support/TestPaths.h"
 
@@ -386,6 +390,105 @@ TEST_F(FlowTest, EveryNamedLayoutIsInTheContent)
              "recepts_final.007"}) {
         EXPECT_TRUE(resources->GetAnimationData(name)) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The notice layout follows the current player's level: none for an empty
+// row, one line up to three ingredients, two up to six, three beyond.
+TEST_F(FlowTest, TheIngredientNoticeLayoutFollowsThePlayersLevel)
+{
+    PlayerRecord& record = Player();
+    const std::pair<int, const char*> cases[] = {
+        {11, ""}, {22, "main_menu.ingredients_screen_1"}, {2, "main_menu.ingredients_screen_1"},
+        {6, "main_menu.ingredients_screen_2"}, {5, "main_menu.ingredients_screen_2"},
+        {1, "main_menu.ingredients_screen_3"}, {12, "main_menu.ingredients_screen_3"},
+    };
+    for (const auto& [level, layout] : cases) {
+        record.levelNumber = level;
+        EXPECT_EQ(GetNewIngredientsLayout(), layout) << level;
+    }
+}
+
+// On the game's own screens: the notice of level 1 shows its seven
+// ingredients three to a line, centred and staggered; level 12's have no
+// kitchen objects in the sample content and are left out without a crash.
+TEST_F(FlowTest, TheIngredientNoticePlacesWhatItCanShowAndSkipsTheRest)
+{
+    if (script.empty())
+        GTEST_SKIP() << "no sample content in " << ContentDir();
+    const std::string objects =
+        TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Binary" / "objects.obj");
+    ASSERT_FALSE(objects.empty());
+    engine.AddFile("Binary\\objects.obj", objects);
+    RestartWithGameScreens(*this, app, manager, engine, script);
+    players = GetPlayers();  // the restart made a new players table
+    PlayerRecord& record = Player();
+    record.levelNumber = 1;
+    manager->ShowScreen("NewIngridientScreen", GetNewIngredientsLayout(), nullptr, nullptr);
+    auto* notice = dynamic_cast<CNewIngridientScreen*>(manager->GetTopScreen().Get());
+    ASSERT_NE(notice, nullptr);
+    ASSERT_EQ(notice->GetElements().size(), 7u);
+    // Three lines of three, two and... seven: 3 + 3 + 1, centred on "_place".
+    const CPropertiesTransform& first = notice->GetElements().front()->GetTransform();
+    const CPropertiesTransform& last = notice->GetElements().back()->GetTransform();
+    EXPECT_FLOAT_EQ(first.x - last.x, -105.0f);
+    EXPECT_FLOAT_EQ(last.y - first.y, 160.0f);
+    EXPECT_FLOAT_EQ(notice->GetDelays().back(), 2100.0f);
+    manager->DestroyAllScreens();
+
+    record.levelNumber = 12;
+    manager->ShowScreen("NewIngridientScreen", GetNewIngredientsLayout(), nullptr, nullptr);
+    notice = dynamic_cast<CNewIngridientScreen*>(manager->GetTopScreen().Get());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->GetElements().empty());
+}
+
+// The statistics count the money up over a second, and the first return
+// completes every counter; the second ends the screen with "back".
+TEST_F(FlowTest, TheStatisticsCountUpAndReturnCompletesThenLeaves)
+{
+    if (script.empty())
+        GTEST_SKIP() << "no sample content in " << ContentDir();
+    RestartWithGameScreens(*this, app, manager, engine, script);
+    players = GetPlayers();  // the restart made a new players table
+    Player();
+    Props("score", 2500);
+    Props("zacaz_complete_count", 7);
+    Props("heart_count", 12);
+    Props("rang", 2);
+    Props("statistic_level_number", 3);
+    manager->DestroyAllScreens();
+    manager->CreateScreen("StatisticScreen", "main_menu.statistic_screen", nullptr, nullptr);
+    // Held as the game manager holds a finishing screen: "back" changes the
+    // screens while the screen closes.
+    const GF::THolder<GF::IScreen> held = manager->GetTopScreen();
+    auto* stats = dynamic_cast<CStatisticScreen*>(held.Get());
+    ASSERT_NE(stats, nullptr);
+    stats->Activate();
+    for (int i = 0; i < 200 && stats->GetStep() == CStatisticScreen::Step::Waiting; ++i)
+        manager->UpdateTopScreen(10.0f);
+    ASSERT_EQ(stats->GetStep(), CStatisticScreen::Step::Money);
+    for (int i = 0; i < 50; ++i)
+        manager->UpdateTopScreen(10.0f);
+    const GF::TAnimationPtr panel = stats->GetPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(std::u16string(panel->GetPartText("_many")), u"1250");
+    ASSERT_TRUE(stats->GetCook());
+    ASSERT_TRUE(stats->GetStar());
+
+    stats->GetResult() = "ok";
+    stats->Close();
+    EXPECT_TRUE(stats->IsSkipping());
+    stats->OnActivate();
+    manager->UpdateTopScreen(10.0f);
+    EXPECT_EQ(stats->GetStep(), CStatisticScreen::Step::Done);
+    EXPECT_EQ(std::u16string(panel->GetPartText("_heart")), u"12");  // this level's hearts, from 0
+    stats->GetResult() = "ok";
+    stats->Close();
+    EXPECT_EQ(stats->GetResult(), "back");
 }
 
 }  // namespace
