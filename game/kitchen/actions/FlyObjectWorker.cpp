@@ -20,3 +20,15 @@ void CFlyObjectWorker::Update(float dt)
         ++it;
     }
 }
+
+void CFlyObjectWorker::FinishFlyObjects()
+{
+    while (!m_flyObjects.empty()) {
+        const GF::THolder<CFlyObject> flyObject = m_flyObjects.front();
+        m_flyObjects.pop_front();
+        if (flyObject->IsRunning()) {
+            flyObject->SetRunning(false);
+            flyObject->OnFinished();
+        }
+    }
+}

@@ -1,0 +1,26 @@
+// Helpers of the field for finding the parts of a layout: a named part is a
+// drawable of its animation; a place part holds the animation substituted
+// into it, which is what the field drives.
+#pragma once
+
+#include <string>
+
+#include "framework/animation/Animation.h"
+#include "framework/core/Holder.h"
+#include "framework/core/Point.h"
+
+namespace FieldParts {
+
+// The first animation substituted into the part `name` of `parent`; empty
+// when the parent, the part or its content is missing.
+GF::TAnimationPtr Content(const GF::TAnimationPtr& parent, const std::string& name);
+// The screen position of the part `name` of `parent`; false when missing.
+bool PartPosition(const GF::TAnimationPtr& parent, const std::string& name, GF::TPoint<float>& out);
+// The drawing layer of the part; 0 when missing.
+int PartLayer(const GF::TAnimationPtr& parent, const std::string& name);
+// Shows or hides the part; nothing when missing.
+void SetPartVisible(const GF::TAnimationPtr& parent, const std::string& name, bool visible);
+// Freezes the animation at its current frame (a later play starts it again).
+void Halt(const GF::TAnimationPtr& animation);
+
+}  // namespace FieldParts

@@ -1,0 +1,93 @@
+#include "game/kitchen/field/CookObject.h"
+
+#include "framework/animation/PropertiesTransform.h"
+#include "framework/core/EngineLog.h"
+#include "game/kitchen/files/ObjectDescriptRegistry.h"
+#include "game/kitchen/field/GameScene.h"
+
+GF::THolder<CCookObject> CreateCookObject(const ObjectRecord& record)
+{
+    GF::THolder<CCookObject> object(new CCookObject());
+    object->m_name = record.name;
+    object->m_descript = GetObjectDescript(record.name);
+    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    if (scene)
+        object->m_animation = scene->CreateAnimationObject(record.name);
+    if (!object->m_animation) {
+        GF::EngineLog("Kitchen object \"%s\" has no animation", record.name.c_str());
+        return object;
+    }
+    GF::IAnimation& animation = *object->m_animation;
+    if (!animation.PlayByName("_idle", 0, false))
+        animation.PlayByName("all", 0, false);
+    animation.SetPosition(record.x, record.y);
+    animation.SetScale(record.scaleX, record.scaleY);
+    animation.SetAngle(record.angle);
+    animation.SetAlpha(record.alpha);
+    animation.SetLayer(record.layer);
+    animation.Update(0.0f);
+    object->m_rect = animation.GetBoundingRect();
+    return object;
+}
+
+bool CCookObject::HasDescript() const
+{
+    if (m_descript && m_descript->mask)
+        return true;
+    if (!m_missingLogged) {
+        GF::EngineLog("Kitchen object \"%s\" has no description or hit mask; it is skipped", m_name.c_str());
+        m_missingLogged = true;
+    }
+    return false;
+}
+
+bool CCookObject::HitTest(const GF::TPoint<int>& point) const
+{
+    if (point.x < m_rect.left || point.x > m_rect.right || point.y < m_rect.top || point.y > m_rect.bottom)
+        return false;
+    if (!m_animation || !HasDescript())
+        return false;
+    const CPropertiesTransform& transform = m_animation->GetTransform();
+    if (transform.scaleX == 0.0f || transform.scaleY == 0.0f)
+        return false;
+    const GF::TPoint<float> local =
+        CPropertiesTransform::ToLocal(transform, static_cast<float>(point.x), static_cast<float>(point.y));
+    return m_descript->mask->Hit(local.x, local.y);
+}
+
+void CCookObject::SetActive(bool active)
+{
+    m_active = active;
+    if (m_animation)
+        m_animation->SetVisible(active);
+}
+
+void CCookObject::SetHighlight(bool on)
+{
+    if (!m_animation || !HasDescript() || on == m_highlighted)
+        return;
+    m_highlighted = on;
+    // "_highlight" and "_idle" are the object's looks with and without the
+    // glow; the device's state look comes back when the glow ends.
+    if (on)
+        m_animation->PlayByName("_highlight", 0, false);
+    else
+        SetDeviceState(m_deviceState);
+}
+
+void CCookObject::SetDeviceState(DeviceState state)
+{
+    m_deviceState = state;
+    m_usable = state != DeviceState::Working;
+    if (!m_animation)
+        return;
+    const char* part = state == DeviceState::Working ? "_work" : (state == DeviceState::Done ? "_done" : "_idle");
+    if (!m_animation->PlayByName(part, 0, false))
+        m_animation->PlayByName("_idle", 0, false);
+}
+
+void CCookObject::PlayWork()
+{
+    if (m_animation && !m_animation->PlayByName("_work", 1, false))
+        m_animation->PlayByName("_idle", 0, false);
+}

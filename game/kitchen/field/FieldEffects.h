@@ -1,0 +1,33 @@
+// CFieldEffects: the particle effects that the game field places on the game
+// scene (the money burst at the dollar, the award bursts, the kitchen's
+// fountain, fireplaces and night stars). The scene only draws an effect that
+// follows no animation, so the field updates its effects here every frame;
+// an effect whose lifetime has run out stops emitting and leaves the scene
+// once its last particle has died.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/animation/Scene.h"
+#include "framework/core/Holder.h"
+#include "game/kitchen/effects/Particle.h"
+
+class CFieldEffects {
+public:
+    // Makes the effect of file `path` (lifetime in seconds, −1 endless) at
+    // the screen point (x, y) on `layer`, adds it to `scene` and runs it.
+    // Returns the effect (a missing file gives an effect with the defaults,
+    // as the particle system does).
+    GF::THolder<CParticle> Place(const std::string& path, float lifetimeSec, float x, float y, int layer,
+                                 const GF::THolder<GF::IScene>& scene);
+    // One frame of every effect (dt in milliseconds); finished ones leave.
+    void Update(float dt);
+    // Takes every effect off its scene.
+    void Clear();
+
+    size_t Count() const { return m_effects.size(); }
+
+private:
+    std::vector<GF::THolder<CParticle>> m_effects;
+};

@@ -1,0 +1,60 @@
+// CFieldGeometry: the process-wide record of the current level's floor: the
+// floor quad (x, y of the top-left, top-right, bottom-left and bottom-right
+// corner), the 16 x 16 floor block (byte x * 16 + y: 0 free, 1 blocked) and
+// the cook's step time. The game field fills it when a level is loaded; the
+// floor helpers, the cook and the bonus field read it. It holds a copy of
+// the floor block, so that it never points into a field that has gone.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "framework/core/Holder.h"
+#include "framework/core/Point.h"
+#include "framework/core/RefCount.h"
+
+class CFieldGeometry : public GF::CRefCount {
+public:
+    static constexpr int kGridSize = 16;
+    static constexpr int kFloorBlockSize = kGridSize * kGridSize;
+    // Milliseconds the cook takes for one cell, straight or diagonal.
+    static constexpr float kStepTimeMs = 60.0f;
+
+    using Quad = std::array<float, 8>;
+    using FloorBlock = std::array<uint8_t, kFloorBlockSize>;
+
+    Quad quad{};
+    std::string name;
+    FloorBlock floor{};
+    float stepTime = kStepTimeMs;
+
+    // The byte of cell (x, y); 1 (blocked) outside the grid.
+    uint8_t Cell(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= kGridSize || y >= kGridSize)
+            return 1;
+        return floor[static_cast<size_t>(x * kGridSize + y)];
+    }
+};
+
+// The one geometry record, made on first use.
+GF::THolder<CFieldGeometry> GetFieldGeometry();
+
+// Floor helpers over a floor quad q (q0 top-left, q1 top-right, q2
+// bottom-left, q3 bottom-right).
+namespace FloorMath {
+
+// The point's place on the 16 x 16 grid. A quad without height or width at
+// the point gives (-1, -1): not on the floor.
+GF::TPoint<float> FloorToGrid(const CFieldGeometry::Quad& q, const GF::TPoint<float>& p);
+// True when both grid coordinates lie strictly between 0 and 16.
+bool IsOnFloor(const GF::TPoint<float>& grid);
+// The figure's scale at the point: 1.1 at the front edge, 1.1 times the
+// ratio of the two edge widths (seen through 0.3 + 0.7 x) at the back. A
+// degenerate quad gives 1.1.
+float FloorScale(const CFieldGeometry::Quad& q, const GF::TPoint<float>& p);
+// The screen point of a grid point (0..16 on both axes).
+GF::TPoint<float> GridToScreen(const CFieldGeometry::Quad& q, const GF::TPoint<float>& grid);
+
+}  // namespace FloorMath

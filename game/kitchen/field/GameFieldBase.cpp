@@ -1,0 +1,391 @@
+#include "game/kitchen/field/GameFieldBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/animation/PropertiesTransform.h"
+#include "framework/core/CoreSingletons.h"
+#include "framework/core/EngineLog.h"
+#include "framework/core/Mouse.h"
+#include "framework/core/ProcessWide.h"
+#include "framework/media/GameSound.h"
+#include "framework/ui/BaseControl.h"
+#include "framework/ui/ScreenAbstract.h"
+#include "game/kitchen/field/AnimationParts.h"
+#include "game/kitchen/field/GameScene.h"
+#include "game/kitchen/files/KitchenFilePaths.h"
+#include "game/kitchen/files/LevelFile.h"
+
+namespace {
+
+// The hint system's field: held from BuildInterface to DetachInterface.
+constinit GF::TProcessWide<CGameFieldBase> g_hintField;
+
+// Colours of the "_count" text by rank (packed RGB; alpha added).
+constexpr uint32_t kCountColours[3] = {0xffaa44, 0xffffff, 0xffff99};
+constexpr int kTopRank = 3;
+
+const char* const kRankParts[3] = {"_rang_1", "_rang_2", "_rang_3"};
+const char* const kStarNames[5] = {"", "interfaces.star_bronz_b", "interfaces.star_sriblo_b", "interfaces.star_gold_b",
+                                   "interfaces.star_kovpak_b"};
+
+// The money burst at the dollar: lifetime and how far below the dollar's
+// layer it sits.
+constexpr float kMoneyBurstSec = 0.3f;
+constexpr int kMoneyBurstBelow = 2;
+constexpr float kStarShowSec = 0.5f;
+constexpr float kCongratulationSec = 5.6f;
+
+}  // namespace
+
+CGameFieldBase::CGameFieldBase()
+{
+    m_arrivalListener = GF::CreateDelegate(this, &CGameFieldBase::OnFlyObjectArrived);
+}
+
+CGameFieldBase::~CGameFieldBase()
+{
+    m_effects.Clear();
+    m_wallClock.Clear();
+}
+
+GF::THolder<CGameFieldBase> CGameFieldBase::GetHintField()
+{
+    return g_hintField.Peek();
+}
+
+// --- Empty operations of the base ---
+
+void CGameFieldBase::ShowHintAfterWalk(int, GF::THolder<CCookObject>) {}
+GF::THolder<CCookObject> CGameFieldBase::FindObject(const std::string&, bool) { return {}; }
+void CGameFieldBase::StopPlay(bool) {}
+void CGameFieldBase::UseHint() {}
+void CGameFieldBase::OnDeliveryButton() {}
+void CGameFieldBase::UpdateRank() {}
+void CGameFieldBase::ShowStarAward() {}
+void CGameFieldBase::StartLevel() {}
+void CGameFieldBase::HandleObject(GF::THolder<CCookObject>) {}
+void CGameFieldBase::OnKeysetEvent(int) {}
+void CGameFieldBase::OnHover(const GF::TPoint<float>&) {}
+void CGameFieldBase::OnHoverEnd(const GF::TPoint<float>&) {}
+
+void CGameFieldBase::OnLevelComplete()
+{
+    m_levelOver = true;
+}
+
+// --- Frames ---
+
+void CGameFieldBase::Update(const float& dt)
+{
+    CFlyObjectWorker::Update(dt);
+    CActionWorker::Update(dt);
+    UpdateHover(dt);
+    UpdateMoneyCounter(dt);
+    m_effects.Update(dt);
+    UpdateClock(dt);
+}
+
+void CGameFieldBase::UpdateIdle(const float& dt)
+{
+    CFlyObjectWorker::Update(dt);
+    UpdateMoneyCounter(dt);
+    m_effects.Update(dt);
+    UpdateClock(dt);
+}
+
+void CGameFieldBase::UpdateMoneyCounter(float dt)
+{
+    const float money = static_cast<float>(m_money);
+    if (m_shownMoney == money)
+        return;
+    m_shownMoney += dt * kCounterSpeed;
+    if (m_shownMoney > money)
+        m_shownMoney = money;
+    ShowMoney();
+}
+
+void CGameFieldBase::ShowMoney()
+{
+    if (m_moneyCounter)
+        m_moneyCounter->SetNumber(static_cast<int32_t>(std::trunc(m_shownMoney)));
+}
+
+void CGameFieldBase::UpdateHover(float dt)
+{
+    const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
+    const GF::TPoint<float> point{static_cast<float>(mouse->GetX()), static_cast<float>(mouse->GetY())};
+    if (point.x == m_lastMouseX && point.y == m_lastMouseY) {
+        m_hoverTime += dt;
+        if (m_hoverTime > kHoverDelayMs && !m_hoverShown) {
+            m_hoverShown = true;
+            OnHover(point);
+        }
+        return;
+    }
+    if (m_hoverShown) {
+        m_hoverShown = false;
+        OnHoverEnd(point);
+    }
+    m_hoverTime = 0.0f;
+    m_lastMouseX = point.x;
+    m_lastMouseY = point.y;
+}
+
+// --- Money ---
+
+void CGameFieldBase::AddMoney(int amount)
+{
+    // Wrapping sum: money is never trapped on, however a level pays.
+    m_money = static_cast<int>(static_cast<unsigned>(m_money) + static_cast<unsigned>(amount));
+    const GF::TAnimationPtr dollar = FieldParts::Content(m_displayRoot, "_dollar");
+    if (!dollar)
+        return;
+    const CPropertiesTransform& at = dollar->GetTransform();
+    m_effects.Place("Particle\\many.fgp", kMoneyBurstSec, at.x, at.y, dollar->GetLayer() - kMoneyBurstBelow,
+                    GetSceneManager());
+    dollar->PlayByName("_blink", 0, false);
+}
+
+void CGameFieldBase::AddPayingFlyObject(const GF::THolder<CFlyObject>& flyObject, int amount)
+{
+    if (!flyObject)
+        return;
+    m_payments.emplace_back(flyObject.Get(), amount);
+    flyObject->GetFlyListeners().Add(m_arrivalListener);
+    AddFlyObject(flyObject);
+}
+
+void CGameFieldBase::OnFlyObjectArrived(GF::THolder<CFlyObject> flyObject)
+{
+    if (!flyObject)
+        return;
+    flyObject->ReleaseStrategies();
+    flyObject->ClearAnimations(true);
+    const auto it = std::find_if(m_payments.begin(), m_payments.end(),
+                                 [&](const auto& payment) { return payment.first == flyObject.Get(); });
+    if (it == m_payments.end())
+        return;
+    const int amount = it->second;
+    m_payments.erase(it);
+    AddMoney(amount);
+}
+
+void CGameFieldBase::OnDeliveryButtonClick(GF::THolder<GF::Eng::CBaseControl>, const GF::TPoint<int>&, int)
+{
+    OnDeliveryButton();
+}
+
+// --- Rank and awards ---
+
+void CGameFieldBase::SetRank(int rank)
+{
+    m_rank = rank;
+    if (rank == 0)
+        SetProgressTime(m_progressStart);
+    else if (rank > 2)
+        SetProgressTime(m_progressEnd);
+}
+
+int CGameFieldBase::RankForMoney(int money) const
+{
+    int rank = 0;
+    for (const int32_t threshold : {m_level.threshold1, m_level.threshold2, m_level.threshold3}) {
+        if (money < threshold)
+            break;
+        ++rank;
+    }
+    return rank;
+}
+
+void CGameFieldBase::UpdateRankDisplay()
+{
+    const int shown = std::clamp(m_rank, 0, kTopRank - 1);
+    if (GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE> count{
+            m_displayRoot ? m_displayRoot->FindChildByName("_count").Get() : nullptr}) {
+        if (m_rank >= kTopRank) {
+            count->SetText(u" ");
+        } else {
+            const int32_t thresholds[3] = {m_level.threshold1, m_level.threshold2, m_level.threshold3};
+            const std::string text = "$" + std::to_string(thresholds[shown]);
+            count->SetText(std::u16string(text.begin(), text.end()));
+            count->SetColor(0xff000000u | kCountColours[shown]);
+        }
+    }
+    if (m_rankDisplay) {
+        m_rankDisplay->PlayByName(kRankParts[shown], 0, false);
+        m_rankDisplay->Update(0.0f);
+    }
+}
+
+void CGameFieldBase::HideStarSigns()
+{
+    if (m_rankDisplay)
+        m_rankDisplay->SetVisible(true);
+    FieldParts::SetPartVisible(m_displayRoot, "_hide_star", false);
+    FieldParts::SetPartVisible(m_displayRoot, "_hide_star_2", false);
+}
+
+void CGameFieldBase::PlayStarAward(int variant)
+{
+    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    const int rank = std::clamp(m_rank, 1, 4);
+    if (m_awardText && !m_awardText->IsFinished())
+        m_awardText->SetSpeed(kAwardHurrySpeed);
+    m_awardText.Reset();
+
+    GF::Eng::CGameSound::Instance()->Play("goal" + std::to_string(std::min(rank, kTopRank)), 1, 0.0f, 0.0f);
+
+    const int textNumber = rank == 4 ? 1 : rank;
+    std::string textName = "interfaces.star_text_" + std::to_string(textNumber);
+    if (rank == 1 && variant == 1)
+        textName += "_b";
+    GF::TAnimationPtr text = scene ? scene->CreateAnimationObject(textName) : GF::TAnimationPtr();
+    if (text) {
+        text->SetPosition(kAwardX, kAwardY);
+        text->PlayByName("all", 1, true);
+        text->SetLayer(kAwardTextLayer);
+        text->Update(0.0f);
+    } else {
+        GF::EngineLog("The award text \"%s\" is missing", textName.c_str());
+    }
+    m_effects.Place("Particle\\star_show.fgp", kStarShowSec, kAwardBurstX, kAwardY, kAwardBurstLayer, scene);
+
+    if (m_awardStar)
+        m_awardStar->PlayByName("_hide", 1, true);
+    m_awardStar = scene ? scene->CreateAnimationObject(kStarNames[rank]) : GF::TAnimationPtr();
+    int starLayer = kAwardBurstLayer;
+    if (m_awardStar) {
+        m_awardStar->PlayByName("_show", 0, false);
+        GF::TPoint<float> place;
+        if (FieldParts::PartPosition(m_displayRoot, "_star_place", place))
+            m_awardStar->SetPosition(place.x, place.y);
+        m_awardStar->SetLayer(FieldParts::PartLayer(m_displayRoot, "_star_place"));
+        m_awardStar->Update(0.0f);
+        starLayer = m_awardStar->GetLayer();
+    }
+
+    if (text) {
+        m_clockPause = text->GetEndTime() - text->GetStartTime();
+        m_awardText = text;
+    }
+    m_effects.Place("Particle\\congr_" + std::to_string(rank) + ".fgp", kCongratulationSec, kAwardBurstX, kAwardY,
+                    starLayer - 1, scene);
+}
+
+// --- Level ---
+
+void CGameFieldBase::Reset()
+{
+    // Flights end first: a coin still in the air pays now, so that the money
+    // shown below is what the reset leaves, not what a late coin adds.
+    FinishFlyObjects();
+    m_payments.clear();
+    ClearActions();
+    m_clockPause = 0.0f;
+    m_money = 0;
+    m_shownMoney = 0.0f;
+    ShowMoney();
+    m_levelOver = false;
+    if (m_orderFlap)
+        m_orderFlap->SetVisible(false);
+    if (m_clockSegment)
+        m_clockSegment->PlayByName("_idle", 0, false);
+    m_levelNumber = 0;
+    ReadProgressTimes();
+    m_rank = 0;
+    SetProgressTime(m_progressStart);
+}
+
+void CGameFieldBase::ReadProgressTimes()
+{
+    if (!m_levelProgress)
+        return;
+    m_levelProgress->PlayByName("all", 0, false);
+    m_progressEnd = m_levelProgress->GetEndTime();
+    m_progressStart = m_levelProgress->GetStartTime();
+}
+
+void CGameFieldBase::SetProgressTime(float t)
+{
+    if (m_levelProgress)
+        m_levelProgress->ShowFrame(t);
+}
+
+bool CGameFieldBase::LoadLevel(int n)
+{
+    Reset();
+    LevelData level;
+    if (!ReadLevelFile(LevelFilePath(n), level))
+        return false;
+    m_level = std::move(level);
+    m_levelNumber = n;
+    const GF::THolder<CFieldGeometry> geometry = GetFieldGeometry();
+    geometry->quad = m_level.floorQuad;
+    geometry->floor = m_level.floorBlock;
+    geometry->name.clear();
+    return true;
+}
+
+void CGameFieldBase::DetachInterface()
+{
+    g_hintField.ReleaseIf(this);
+    Reset();
+}
+
+void CGameFieldBase::BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::CScreenAbstract* screen)
+{
+    g_hintField.Set(GF::THolder<CGameFieldBase>(this));
+    m_displayRoot = displayRoot;
+
+    const GF::TAnimationPtr score = FieldParts::Content(m_displayRoot, "_score");
+    m_moneyCounter = GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE>(
+        score ? score->FindChildByName("_score").Get() : nullptr);
+    ShowMoney();
+
+    m_hintChargeBar = FieldParts::Content(m_displayRoot, "_delivery_progres");
+    if (m_hintChargeBar) {
+        m_hintChargeBar->PlayByName("_idle", 0, false);
+        m_hintChargeLength = m_hintChargeBar->GetEndTime() - m_hintChargeBar->GetStartTime();
+        m_hintChargeBar->ShowFrame(0.0f);
+    }
+
+    m_hintButton = screen ? screen->FindControl("hint") : GF::THolder<GF::Eng::CBaseControl>();
+    if (m_hintButton)
+        m_hintButton->SetEnabled(false);
+
+    m_orderFlap = FieldParts::Content(m_displayRoot, "_flip");
+    const GF::TAnimationPtr clock = FieldParts::Content(m_displayRoot, "_clock");
+    m_clockHand = FieldParts::Content(clock, "_second");
+    m_clockSegment = FieldParts::Content(clock, "_segment");
+    if (const GF::TAnimationPtr dollar = FieldParts::Content(m_displayRoot, "_dollar"))
+        dollar->PlayByName("_idle", 0, false);
+    m_rankDisplay = FieldParts::Content(m_displayRoot, "_text_dish");
+    if (m_rankDisplay)
+        m_rankDisplay->PlayByName("_rang_1", 0, false);
+    m_levelProgress = FieldParts::Content(m_displayRoot, "level_progres");
+    if (m_levelProgress)
+        m_levelProgress->SetSpeed(0.5f);
+    m_levelProgressBlink = FieldParts::Content(m_levelProgress, "_blink");
+}
+
+void CGameFieldBase::PrepareScene(const GF::TAnimationPtr& kitchenRoot)
+{
+    m_plate = FieldParts::Content(kitchenRoot, "_plate");
+    if (m_plate) {
+        m_plate->PlayByName("_hide", 0, false);
+        m_plate->Update(0.0f);
+    }
+    SetupScene(kitchenRoot);
+    StartLevel();
+}
+
+void CGameFieldBase::StartWork(GF::THolder<CFlyObject> flyObject)
+{
+    if (m_plate && m_plate->IsFinished())
+        m_plate->PlayByName("_work", 0, false);
+    if (flyObject) {
+        flyObject->ReleaseStrategies();
+        flyObject->ClearAnimations(true);
+    }
+}

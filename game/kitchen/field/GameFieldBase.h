@@ -1,0 +1,238 @@
+// CGameFieldBase: the playing field of one level, shared by the restaurant
+// field and the bonus field. It owns the cook's action queue (its
+// CActionWorker base), the flying objects (its CFlyObjectWorker base), the
+// level record, the money (the level's score) with its counter, the rank
+// with its star awards, the level statistics, the particle effects it
+// places, the restaurant's wall clock and the head-up display objects that
+// show money, rank, hint charge and level time.
+//
+// The game screen drives it in this order: SetSceneManager (its scene),
+// BuildInterface (display root, screen), LoadLevel (number), PrepareScene
+// (kitchen root; starts the level), then Update every frame; it reads
+// IsLevelOver and the statistics, and ends with DetachInterface. The level
+// rules (orders, clicks, the end of the level) are the derived classes'; the
+// virtual operations that are empty here are theirs to fill.
+//
+// Depends on: the game scene (GameScene.h), the field geometry
+// (FieldGeometry.h), the level reader, the particle effects, the sound.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/animation/Animation.h"
+#include "framework/animation/TextSprite.h"
+#include "framework/core/Holder.h"
+#include "framework/core/Point.h"
+#include "framework/core/RefCount.h"
+#include "game/kitchen/actions/ActionWorker.h"
+#include "game/kitchen/actions/FlyObject.h"
+#include "game/kitchen/actions/FlyObjectWorker.h"
+#include "game/kitchen/field/CookObject.h"
+#include "game/kitchen/field/FieldEffects.h"
+#include "game/kitchen/field/FieldGeometry.h"
+#include "game/kitchen/field/WallClock.h"
+#include "game/kitchen/files/LevelData.h"
+
+namespace GF::Eng {
+class CBaseControl;
+class CScreenAbstract;
+}  // namespace GF::Eng
+
+class CGameFieldBase : public GF::CRefCount, public CActionWorker, public CFlyObjectWorker {
+public:
+    // Money the counter climbs per millisecond toward a gain.
+    static constexpr float kCounterSpeed = 0.2f;
+    // Milliseconds the pointer must stand still before OnHover.
+    static constexpr float kHoverDelayMs = 1000.0f;
+    // Where award texts and their bursts appear, and their layers.
+    static constexpr float kAwardX = 400.0f;
+    static constexpr float kAwardY = 300.0f;
+    static constexpr float kAwardBurstX = 350.0f;
+    static constexpr int kAwardTextLayer = 2022;
+    static constexpr int kAwardBurstLayer = 2020;
+    // Speed of an award text that a newer award pushes out.
+    static constexpr float kAwardHurrySpeed = 5.0f;
+
+    CGameFieldBase();
+    ~CGameFieldBase() override;
+
+    // --- Virtual operations (the derived classes' level rules) ---
+
+    // Shows hint `hint` for `object` once the cook's walk has ended (empty).
+    virtual void ShowHintAfterWalk(int hint, GF::THolder<CCookObject> object);
+    // Adds to the money (no bound; negative lowers it), bursts coins at the
+    // display's "_dollar" and lets it blink. The derived class then updates
+    // the rank (see RankForMoney).
+    virtual void AddMoney(int amount);
+    // The kitchen object of that name (only clickable ones when asked); the
+    // base has none.
+    virtual GF::THolder<CCookObject> FindObject(const std::string& name, bool clickableOnly);
+    // Lets the hint system go of this field, then Reset.
+    virtual void DetachInterface();
+    // Reset, then reads the level file of number n (the tested level while
+    // "TestLevelFromLevelEditor" is set) and publishes its floor in the
+    // field geometry. False (the field left reset) when the file cannot be
+    // read.
+    virtual bool LoadLevel(int n);
+    // Takes the kitchen's "_plate" as the delivery plate (plays "_hide"),
+    // sets up the wall clock from the kitchen root, then StartLevel.
+    virtual void PrepareScene(const GF::TAnimationPtr& kitchenRoot);
+    // Play suspended (true) or resumed (false); empty.
+    virtual void StopPlay(bool paused);
+    // A frame while the level does not run: flying objects, money counter,
+    // effects and wall clock.
+    virtual void UpdateIdle(const float& dt);
+    // A frame of play: flying objects, the action worker, the hover test,
+    // the money counter, effects and the wall clock.
+    virtual void Update(const float& dt);
+    // Keeps the display root, finds its objects (see the source for the
+    // names) and the screen's "hint" control (disabled), and makes this the
+    // hint system's field. `screen` may be null (no hint button).
+    virtual void BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::CScreenAbstract* screen);
+    virtual void UseHint();
+    virtual void OnDeliveryButton();
+    // Steps the rank after a money change; empty here.
+    virtual void UpdateRank();
+    // Shows the award of the current rank; empty here (PlayStarAward does
+    // the work for the derived classes).
+    virtual void ShowStarAward();
+    // Sets the level-over flag that the game screen reads.
+    virtual void OnLevelComplete();
+    virtual void StartLevel();
+    virtual void HandleObject(GF::THolder<CCookObject> object);
+    virtual void OnKeysetEvent(int key);
+    // A flying ingredient reached the plate: the plate plays "_work" when its
+    // last play has ended; the flight's objects leave the scene.
+    virtual void StartWork(GF::THolder<CFlyObject> flyObject);
+    // Back to the empty field: flights ended (their listeners run first),
+    // then money 0 shown, actions emptied, flap hidden, rank 0, level 0.
+    virtual void Reset();
+    // The pointer has stood still over `point` for a second; once per stand.
+    virtual void OnHover(const GF::TPoint<float>& point);
+    // The pointer moved after an OnHover.
+    virtual void OnHoverEnd(const GF::TPoint<float>& point);
+
+    // --- Money, rank and awards ---
+
+    int GetMoney() const { return m_money; }
+    // What the counter shows: climbs 0.2 per ms toward a gain, drops at once.
+    float GetShownMoney() const { return m_shownMoney; }
+    // Flies a coin (or any paying object) to the counter: it is added to the
+    // flying objects and pays `amount` when it arrives (OnFlyObjectArrived).
+    void AddPayingFlyObject(const GF::THolder<CFlyObject>& flyObject, int amount);
+    // The arrival listener of paying flights: their objects leave the scene
+    // and the amount goes to AddMoney.
+    void OnFlyObjectArrived(GF::THolder<CFlyObject> flyObject);
+    // The delivery button's click listener: calls OnDeliveryButton.
+    void OnDeliveryButtonClick(GF::THolder<GF::Eng::CBaseControl> control, const GF::TPoint<int>& point, int button);
+
+    int GetRank() const { return m_rank; }
+    // Stores the rank; 0 sets the level progress bar to its start, 3 and 4
+    // to its end.
+    void SetRank(int rank);
+    // The rank that `money` earns by the level's thresholds (0 to 3): every
+    // threshold passed counts, so one large payment can pass two. UpdateRank
+    // of the derived classes steps the rank up to it.
+    int RankForMoney(int money) const;
+    // "_count" shows the price of the next star in the rank's colour (a
+    // blank from rank 3); the rank display plays "_rang_1".."_rang_3".
+    void UpdateRankDisplay();
+    // Shows the rank display, hides "_hide_star" and "_hide_star_2".
+    void HideStarSigns();
+    // The award of the current rank: sound "goal<rank>", the award text
+    // "interfaces.star_text_<n>" ("_b" for variant 1 at rank 1) with its
+    // bursts, the new star object at "_star_place"; a running award text is
+    // hurried (speed 5). The level clock pauses for the text's length.
+    void PlayStarAward(int variant);
+    const GF::TAnimationPtr& GetAwardText() const { return m_awardText; }
+    const GF::TAnimationPtr& GetAwardStar() const { return m_awardStar; }
+    float GetClockPause() const { return m_clockPause; }
+
+    // --- Level, statistics, state ---
+
+    const LevelData& GetLevel() const { return m_level; }
+    int GetLevelNumber() const { return m_levelNumber; }
+    bool IsLevelOver() const { return m_levelOver; }
+    // The statistic of that key; a missing key reads 0 (and is added).
+    int& Statistic(const std::string& key) { return m_statistics[key]; }
+    const std::map<std::string, int>& GetStatistics() const { return m_statistics; }
+    bool IsHoverShown() const { return m_hoverShown; }
+
+    // --- Display and scene ---
+
+    const GF::TAnimationPtr& GetDisplayRoot() const { return m_displayRoot; }
+    const GF::TAnimationPtr& GetPlate() const { return m_plate; }
+    const GF::THolder<GF::Eng::CBaseControl>& GetHintButton() const { return m_hintButton; }
+    const GF::TAnimationPtr& GetHintChargeBar() const { return m_hintChargeBar; }
+    float GetHintChargeLength() const { return m_hintChargeLength; }
+    const GF::TAnimationPtr& GetOrderFlap() const { return m_orderFlap; }
+    const GF::TAnimationPtr& GetClockHand() const { return m_clockHand; }
+    const GF::TAnimationPtr& GetClockSegment() const { return m_clockSegment; }
+    const GF::TAnimationPtr& GetRankDisplay() const { return m_rankDisplay; }
+    const GF::TAnimationPtr& GetLevelProgress() const { return m_levelProgress; }
+    const GF::TAnimationPtr& GetLevelProgressBlink() const { return m_levelProgressBlink; }
+    float GetProgressStart() const { return m_progressStart; }
+    float GetProgressEnd() const { return m_progressEnd; }
+    // The effects the field placed (updated by Update and UpdateIdle).
+    CFieldEffects& GetEffects() { return m_effects; }
+
+    // --- Wall clock and restaurant scene ---
+
+    void SetupScene(const GF::TAnimationPtr& root) { m_wallClock.Setup(root, m_effects); }
+    void UpdateClock(float dt) { m_wallClock.Update(dt); }
+    // The night falls when the day's orders close.
+    void ShowNight() { m_wallClock.ShowNight(m_effects); }
+    const WallClock& GetWallClock() const { return m_wallClock; }
+
+    // The field the hint system works with (set by BuildInterface, cleared by
+    // DetachInterface); empty while none.
+    static GF::THolder<CGameFieldBase> GetHintField();
+
+protected:
+    // One frame of the money counter: climbs toward the money, drops at once.
+    void UpdateMoneyCounter(float dt);
+    // One frame of the hover test from the mouse's position.
+    void UpdateHover(float dt);
+    void ShowMoney();
+    // Plays "all" on the level progress bar and reads its start and end.
+    void ReadProgressTimes();
+    // Sets the level progress bar to time t.
+    void SetProgressTime(float t);
+
+    std::map<std::string, int> m_statistics;
+    GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE> m_moneyCounter;
+    int m_money = 0;
+    float m_shownMoney = 0.0f;
+    float m_hintChargeLength = 0.0f;
+    GF::THolder<GF::Eng::CBaseControl> m_hintButton;
+    GF::TAnimationPtr m_hintChargeBar;
+    GF::TAnimationPtr m_rankDisplay;
+    GF::TAnimationPtr m_orderFlap;
+    GF::TAnimationPtr m_clockHand;
+    GF::TAnimationPtr m_clockSegment;
+    GF::TAnimationPtr m_plate;
+    bool m_levelOver = false;
+    WallClock m_wallClock;
+    GF::TAnimationPtr m_displayRoot;
+    LevelData m_level;
+    bool m_hoverShown = false;
+    float m_lastMouseX = 0.0f;
+    float m_lastMouseY = 0.0f;
+    float m_hoverTime = 0.0f;
+    GF::TAnimationPtr m_levelProgress;
+    GF::TAnimationPtr m_levelProgressBlink;
+    int m_levelNumber = 0;
+    float m_progressEnd = 0.0f;
+    float m_progressStart = 0.0f;
+    int m_rank = 0;
+    GF::TAnimationPtr m_awardText;
+    GF::TAnimationPtr m_awardStar;
+    float m_clockPause = 0.0f;
+    CFieldEffects m_effects;
+    // Paying flights still in the air and what each carries.
+    std::vector<std::pair<const CFlyObject*, int>> m_payments;
+    GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_arrivalListener;
+};
