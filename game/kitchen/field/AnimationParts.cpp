@@ -51,6 +51,14 @@ void SetPartVisible(const GF::TAnimationPtr& parent, const std::string& name, bo
         part->SetVisible(visible);
 }
 
+void SetActive(const GF::TAnimationPtr& animation, bool active)
+{
+    if (!animation)
+        return;
+    animation->SetVisible(active);
+    animation->SetChildrenVisible(active);
+}
+
 void Halt(const GF::TAnimationPtr& animation)
 {
     if (animation)

@@ -20,6 +20,9 @@ bool PartPosition(const GF::TAnimationPtr& parent, const std::string& name, GF::
 int PartLayer(const GF::TAnimationPtr& parent, const std::string& name);
 // Shows or hides the part; nothing when missing.
 void SetPartVisible(const GF::TAnimationPtr& parent, const std::string& name, bool visible);
+// Activates or deactivates an animation: its clock and its drawables (a
+// deactivated animation is neither advanced nor drawn).
+void SetActive(const GF::TAnimationPtr& animation, bool active);
 // Freezes the animation at its current frame (a later play starts it again).
 void Halt(const GF::TAnimationPtr& animation);
 

@@ -2,8 +2,9 @@
 
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/EngineLog.h"
-#include "game/kitchen/files/ObjectDescriptRegistry.h"
+#include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/GameScene.h"
+#include "game/kitchen/files/ObjectDescriptRegistry.h"
 
 GF::THolder<CCookObject> CreateCookObject(const ObjectRecord& record)
 {
@@ -58,8 +59,7 @@ bool CCookObject::HitTest(const GF::TPoint<int>& point) const
 void CCookObject::SetActive(bool active)
 {
     m_active = active;
-    if (m_animation)
-        m_animation->SetVisible(active);
+    FieldParts::SetActive(m_animation, active);
 }
 
 void CCookObject::SetHighlight(bool on)

@@ -8,6 +8,7 @@
 #include "framework/core/EngineLog.h"
 #include "framework/media/GameSound.h"
 #include "game/kitchen/effects/Speech.h"
+#include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/GameScene.h"
 #include "platform/GameRand.h"
 
@@ -82,7 +83,7 @@ void CPers::CreateAnimations()
         animation->SetLayer(kLayer);
         PlayAll(animation);
         animation->Update(0.0f);
-        animation->SetVisible(false);
+        FieldParts::SetActive(animation, false);
         m_animations[static_cast<size_t>(i)] = animation;
     }
 }
@@ -281,12 +282,12 @@ void CPers::SetAnimation(int index)
         next->SetScale(from.scaleY, from.scaleY);
     }
     if (m_current)
-        m_current->SetVisible(false);
+        FieldParts::SetActive(m_current, false);
     m_current = next;
     if (!m_current)
         return;
     PlayAll(m_current);
-    m_current->SetVisible(true);
+    FieldParts::SetActive(m_current, true);
     m_current->Update(0.0f);
 }
 
