@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/animation/AnimationObject.h"
+#include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/CoreSingletons.h"
+#include "framework/core/Mouse.h"
 #include "framework/core/ProcessWide.h"
 #include "framework/media/CustomCursor.h"
 #include "framework/media/GameSound.h"
@@ -34,6 +37,12 @@
 namespace {
 
 using namespace GF;
+
+TAnimationPtr FindContent(const TAnimationPtr& parent, const std::string& name)
+{
+    TSmartIPtr<ISubstitutedContainer, IID_SUBSTITUTED_CONTAINER> part(parent->FindChildByName(name).Get());
+    return part ? TAnimationPtr(part->GetSubstAnimation(0)) : TAnimationPtr();
+}
 using namespace GF::Eng;
 
 class KitchenTextures : public ITextureSink {
@@ -238,10 +247,187 @@ TEST_F(KitchenRenderTest, PlateShowsAndNightFallsOverTheKitchen)
     m_field->ShowNight();
     Frames(120, 20.0f);
     RenderFrame("kitchen_night.png");
-    // The plate's white rim on the pass.
-    EXPECT_GT(Near(350, 560, 450, 590, 255, 255, 255), 200);
+    // The plate's white rim on the pass, under the night's dim.
+    EXPECT_GT(Near(350, 560, 450, 590, 180, 183, 194), 200);
     // The window shows the night sky instead of the day's blue.
     EXPECT_GT(Near(580, 50, 700, 90, 20, 30, 60), 1000);
+}
+
+// A field that counts its hover calls.
+class HoverField : public CGameFieldBase {
+public:
+    void OnHover(const TPoint<float>&) override { ++hovers; }
+    void OnHoverEnd(const TPoint<float>&) override { ++hoverEnds; }
+    int hovers = 0;
+    int hoverEnds = 0;
+};
+
+const char16_t* CountText(const TAnimationPtr& display)
+{
+    return display->GetPartText("_count");
+}
+
+TEST_F(KitchenRenderTest, MoneyCounterClimbsTwoHundredPerSecondAndDropsAtOnce)
+{
+    LoadKitchen(1);
+    m_field->AddMoney(1000);
+    const TAnimationPtr score = m_display->FindChildByName("_score") ? m_field->GetDisplayRoot() : TAnimationPtr();
+    ASSERT_TRUE(score);
+    for (int i = 0; i < 125; ++i)
+        m_field->Update(20.0f);  // 2.5 s
+    EXPECT_FLOAT_EQ(m_field->GetShownMoney(), 500.0f);
+    for (int i = 0; i < 125; ++i)
+        m_field->Update(20.0f);
+    EXPECT_FLOAT_EQ(m_field->GetShownMoney(), 1000.0f);
+    m_field->AddMoney(-400);
+    m_field->Update(20.0f);
+    EXPECT_FLOAT_EQ(m_field->GetShownMoney(), 600.0f);
+    EXPECT_EQ(m_field->GetMoney(), 600);
+}
+
+TEST_F(KitchenRenderTest, HoverFiresOncePerStandStill)
+{
+    THolder<HoverField> field(new HoverField());
+    field->BuildInterface(m_scene->CreateAnimationObject("interfaces.interface"), nullptr);
+    THolder<CMouse> mouse = GetMouse();
+    mouse->SetPosition(200.0f, 300.0f);
+    for (int i = 0; i < 10; ++i)
+        field->Update(100.0f);  // the first frame takes the position; 900 ms still
+    EXPECT_EQ(field->hovers, 0);
+    field->Update(100.0f);
+    field->Update(100.0f);
+    EXPECT_EQ(field->hovers, 1);
+    for (int i = 0; i < 30; ++i)
+        field->Update(100.0f);
+    EXPECT_EQ(field->hovers, 1);
+    mouse->SetPosition(210.0f, 300.0f);
+    field->Update(100.0f);
+    EXPECT_EQ(field->hoverEnds, 1);
+    for (int i = 0; i < 12; ++i)
+        field->Update(100.0f);
+    EXPECT_EQ(field->hovers, 2);
+    field->DetachInterface();
+}
+
+TEST_F(KitchenRenderTest, CountShowsTheNextPriceAndIsBlankFromRankThree)
+{
+    LoadKitchen(1);
+    const int32_t thresholds[3] = {m_field->GetLevel().threshold1, m_field->GetLevel().threshold2,
+                                   m_field->GetLevel().threshold3};
+    for (int rank = 0; rank <= 4; ++rank) {
+        m_field->SetRank(rank);
+        m_field->UpdateRankDisplay();
+        const std::u16string text = CountText(m_display);
+        if (rank >= 3) {
+            EXPECT_EQ(text, u" ") << rank;
+        } else {
+            const std::string expected = "$" + std::to_string(thresholds[rank]);
+            EXPECT_EQ(text, std::u16string(expected.begin(), expected.end())) << rank;
+        }
+    }
+    // Every threshold passed counts toward the rank.
+    EXPECT_EQ(m_field->RankForMoney(thresholds[0] - 1), 0);
+    EXPECT_EQ(m_field->RankForMoney(thresholds[0]), 1);
+    EXPECT_EQ(m_field->RankForMoney(thresholds[1] + 1), 2);
+    EXPECT_EQ(m_field->RankForMoney(thresholds[2] * 10), 3);
+}
+
+TEST_F(KitchenRenderTest, ANewAwardHurriesTheRunningAwardText)
+{
+    LoadKitchen(1);
+    m_field->SetRank(1);
+    m_field->PlayStarAward(0);
+    const TAnimationPtr first = m_field->GetAwardText();
+    ASSERT_TRUE(first) << "interfaces.star_text_1";
+    EXPECT_GT(m_field->GetClockPause(), 0.0f);
+    EXPECT_TRUE(m_field->GetAwardStar());
+    Frames(10, 20.0f);
+    ASSERT_FALSE(first->IsFinished());
+    m_field->SetRank(2);
+    m_field->PlayStarAward(0);
+    const auto* object = dynamic_cast<CAnimationObject*>(first.Get());
+    ASSERT_NE(object, nullptr);
+    EXPECT_FLOAT_EQ(object->GetSpeed(), 5.0f);
+    EXPECT_NE(m_field->GetAwardText().Get(), first.Get());
+    // The top award and the variant text exist too.
+    m_field->SetRank(4);
+    m_field->PlayStarAward(0);
+    EXPECT_TRUE(m_field->GetAwardStar());
+    m_field->SetRank(1);
+    m_field->PlayStarAward(1);
+    EXPECT_TRUE(m_field->GetAwardText());
+}
+
+TEST_F(KitchenRenderTest, ResetPaysCoinsInTheAirBeforeTheMoneyIsZeroed)
+{
+    LoadKitchen(1);
+    THolder<CFlyObject> coin = CreateFlyObject();
+    coin->SetDuration(1000.0f);
+    coin->SetLine({300.0f, 300.0f}, {150.0f, 26.0f});
+    m_field->AddPayingFlyObject(coin, 50);
+    Frames(5, 20.0f);
+    EXPECT_EQ(m_field->GetMoney(), 0);
+    m_field->Reset();
+    EXPECT_EQ(m_field->GetMoney(), 0);
+    EXPECT_FLOAT_EQ(m_field->GetShownMoney(), 0.0f);
+    EXPECT_FALSE(m_field->HasFlyObjects());
+    // A coin that lands pays its amount.
+    THolder<CFlyObject> second = CreateFlyObject();
+    second->SetDuration(100.0f);
+    second->SetLine({300.0f, 300.0f}, {150.0f, 26.0f});
+    m_field->AddPayingFlyObject(second, 30);
+    Frames(10, 20.0f);
+    EXPECT_EQ(m_field->GetMoney(), 30);
+}
+
+TEST_F(KitchenRenderTest, ObjectsAreHitOnTheirPicturesOnly)
+{
+    LoadKitchen(1);
+    int tested = 0;
+    for (const THolder<CCookObject>& object : m_objects) {
+        const TRect<int> rect = object->GetRect();
+        ASSERT_GT(rect.right - rect.left, 10) << object->GetName();
+        const TPoint<int> middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        // Corners of the pictures are clear; their middles are drawn (the
+        // tomato, garlic, eggs... and the devices' bodies).
+        EXPECT_FALSE(object->HitTest({rect.left, rect.top})) << object->GetName();
+        EXPECT_FALSE(object->HitTest({rect.left - 1, middle.y})) << object->GetName();
+        EXPECT_TRUE(object->HitTest(middle)) << object->GetName();
+        ++tested;
+    }
+    EXPECT_GE(tested, 9);
+    // An object without a description is skipped: no hit, no highlight.
+    ObjectRecord stray;
+    stray.name = "interfaces.hud_dollar";
+    stray.x = 100.0f;
+    stray.y = 100.0f;
+    stray.scaleX = stray.scaleY = 1.0f;
+    stray.alpha = 1.0f;
+    THolder<CCookObject> object = CreateCookObject(stray);
+    ASSERT_TRUE(object->GetAnimation());
+    EXPECT_FALSE(object->HitTest({100, 100}));
+    object->SetHighlight(true);
+    EXPECT_FALSE(object->IsHighlighted());
+}
+
+TEST_F(KitchenRenderTest, WallClockTurnsItsHandsAndReplaysTheSun)
+{
+    LoadKitchen(1);
+    const WallClock& clock = m_field->GetWallClock();
+    ASSERT_TRUE(clock.GetClock());
+    ASSERT_TRUE(clock.GetSun());
+    ASSERT_TRUE(clock.GetDark());
+    m_field->UpdateClock(0.0f);
+    const TAnimationPtr hour(FindContent(clock.GetClock(), "_hour"));
+    ASSERT_TRUE(hour);
+    const LocalClockTime now = CurrentLocalTime();
+    EXPECT_NEAR(hour->GetAngle(), WallClock::AnglesAt(now).hour, 0.01f);
+    // The first replay comes 15 s after set-up.
+    m_field->UpdateClock(14990.0f);
+    EXPECT_TRUE(clock.GetSun()->IsFinished());
+    m_field->UpdateClock(20.0f);
+    EXPECT_FALSE(clock.GetSun()->IsFinished());
+    EXPECT_FLOAT_EQ(clock.GetTimer(), 0.0f);
 }
 
 }  // namespace
