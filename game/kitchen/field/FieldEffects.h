@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/animation/Scene.h"
+#include "framework/animation/IScene.h"
 #include "framework/core/Holder.h"
 #include "game/kitchen/effects/Particle.h"
 

@@ -4,7 +4,7 @@
 // effects to it. Released with the other process-wide objects at shutdown.
 #pragma once
 
-#include "framework/animation/Scene.h"
+#include "framework/animation/IScene.h"
 #include "framework/core/Holder.h"
 
 // Holds the scene (adding a reference) and lets the previous one go; an empty

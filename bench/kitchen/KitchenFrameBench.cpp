@@ -1,0 +1,200 @@
+// One frame of a loaded kitchen on the recording engine: the first level of
+// the sample content with 30 kitchen objects, the cook walking to and fro
+// across the floor, the wall clock and the head-up display; the field, the
+// cook and the scene are updated and the scene rendered. Goal: below 0.2 ms
+// of CPU a frame. "allocs_per_frame" counts the allocations of one frame in
+// the middle of a walk, which must be none.
+//
+// The pack (PPP_CONTENT_DIR or the build's content folder) is read with
+// libzip and served by the recording engine.
+#include <benchmark/benchmark.h>
+
+#include <zip.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "framework/core/CoreSingletons.h"
+#include "framework/core/ProcessWide.h"
+#include "framework/media/GameSound.h"
+#include "framework/media/MediaPlayers.h"
+#include "framework/media/Scene.h"
+#include "framework/media/Texture.h"
+#include "framework/resources/Resource.h"
+#include "framework/resources/TextureSink.h"
+#include "game/kitchen/field/CookObject.h"
+#include "game/kitchen/field/GameFieldBase.h"
+#include "game/kitchen/field/GameScene.h"
+#include "game/kitchen/field/Pers.h"
+#include "game/kitchen/files/ObjectDescriptRegistry.h"
+#include "tests/support/ScopedEngine.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+
+}  // namespace
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace GF;
+using namespace GF::Eng;
+
+constexpr float kFrameMs = 16.0f;
+constexpr size_t kObjects = 30;
+
+// Every entry of the pack, served by the recording engine.
+bool ServePack(RecordingEngine& engine, const std::string& path)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0)
+            continue;
+        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        if (!file)
+            continue;
+        std::vector<uint8_t> bytes(static_cast<size_t>(stat.size));
+        const zip_int64_t read = zip_fread(file, bytes.data(), bytes.size());
+        zip_fclose(file);
+        if (read == static_cast<zip_int64_t>(bytes.size()))
+            engine.AddFile(stat.name, bytes);
+    }
+    zip_close(archive);
+    return true;
+}
+
+class BenchTextures : public ITextureSink {
+public:
+    int AddTexture(const std::string&, const std::string& fileName) override
+    {
+        m_textures.push_back(THolder<CTexture>(new CTexture(fileName)));
+        return static_cast<int>(m_textures.size()) - 1;
+    }
+    int GetTextureCount() const override { return static_cast<int>(m_textures.size()); }
+    void AddToGroup(const std::string&, int) override {}
+    EngTexture GetTexture(int index) override
+    {
+        if (index < 0 || static_cast<size_t>(index) >= m_textures.size())
+            return 0;
+        CTexture& texture = *m_textures[static_cast<size_t>(index)];
+        if (!texture.IsLoaded())
+            texture.Load();
+        return texture.GetTexture();
+    }
+    void Clear() { m_textures.clear(); }
+
+private:
+    std::vector<THolder<CTexture>> m_textures;
+};
+
+void BM_KitchenFrame(benchmark::State& state)
+{
+    RecordingEngine engine;
+    ScopedEngine installed(engine);
+    engine.SetUnknownTextureSize(64, 64);
+    const std::string pack = (std::filesystem::path(ContentDir()) / "resource.dat").string();
+    if (!ServePack(engine, pack)) {
+        state.SkipWithError("the sample content pack cannot be read");
+        return;
+    }
+    BenchTextures textures;
+    {
+        THolder<CGameProperties> properties = GetGameProperties();
+        properties->virtualWidth = 800;
+        properties->virtualHeight = 600;
+    }
+    InstallMediaPlayers();
+    CResource::Instance()->SetTextureSink(&textures);
+    CResource::Instance()->LoadAll();
+    THolder<CScene> scene(new CScene());
+    SetSceneManager(THolder<IScene>(scene));
+    LoadObjectDescripts();
+
+    THolder<CGameFieldBase> field(new CGameFieldBase());
+    TAnimationPtr display = scene->CreateAnimationObject("interfaces.interface");
+    TAnimationPtr kitchen = scene->CreateAnimationObject("restaurant_1.kitchen");
+    if (!display || !kitchen) {
+        state.SkipWithError("the kitchen's resources are missing");
+        return;
+    }
+    display->SetPosition(400.0f, 300.0f);
+    kitchen->SetPosition(400.0f, 300.0f);
+    field->BuildInterface(display, nullptr);
+    if (!field->LoadLevel(1)) {
+        state.SkipWithError("level 1 cannot be read");
+        return;
+    }
+    field->PrepareScene(kitchen);
+    std::vector<THolder<CCookObject>> objects;
+    const std::vector<ObjectRecord>& records = field->GetLevel().objects;
+    for (size_t i = 0; i < kObjects && !records.empty(); ++i) {
+        ObjectRecord record = records[i % records.size()];
+        record.x += static_cast<float>(i / records.size()) * 12.0f;
+        objects.push_back(CreateCookObject(record));
+    }
+    THolder<CPers> cook = CPers::Create();
+
+    bool right = true;
+    auto frame = [&] {
+        if (cook->GetState() != CPers::State::Walking) {
+            cook->WalkTo({right ? 14.5f : 1.5f, right ? 13.5f : 2.5f});
+            right = !right;
+        }
+        field->Update(kFrameMs);
+        cook->Update(kFrameMs);
+        scene->Update(kFrameMs);
+        scene->Render();
+    };
+    for (int warm = 0; warm < 200; ++warm)
+        frame();
+    for (auto _ : state)
+        frame();
+
+    // One frame in the middle of a walk.
+    cook->WalkTo({14.5f, 13.5f});
+    for (int i = 0; i < 5; ++i)
+        frame();
+    const long long before = g_allocations.load();
+    frame();
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before);
+
+    cook.Reset();
+    objects.clear();
+    field->DetachInterface();
+    field.Reset();
+    scene->Reset();
+    scene.Reset();
+    SetSceneManager(THolder<IScene>());
+    ReleaseObjectDescripts();
+    CGameSound::ReleaseInstance();
+    CResource::Instance()->Clear();
+    textures.Clear();
+    ReleaseProcessWide();
+    ReleaseCoreSingletons();
+}
+
+BENCHMARK(BM_KitchenFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
