@@ -23,14 +23,13 @@
 #include "framework/media/GameSound.h"
 #include "framework/media/MediaPlayers.h"
 #include "framework/media/Scene.h"
-#include "framework/media/Texture.h"
 #include "framework/resources/Resource.h"
-#include "framework/resources/TextureSink.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
+#include "tests/support/LoadedTextures.h"
 #include "tests/support/ScopedEngine.h"
 #include "tests/support/TestPaths.h"
 
@@ -85,30 +84,6 @@ bool ServePack(RecordingEngine& engine, const std::string& path)
     return true;
 }
 
-class BenchTextures : public ITextureSink {
-public:
-    int AddTexture(const std::string&, const std::string& fileName) override
-    {
-        m_textures.push_back(THolder<CTexture>(new CTexture(fileName)));
-        return static_cast<int>(m_textures.size()) - 1;
-    }
-    int GetTextureCount() const override { return static_cast<int>(m_textures.size()); }
-    void AddToGroup(const std::string&, int) override {}
-    EngTexture GetTexture(int index) override
-    {
-        if (index < 0 || static_cast<size_t>(index) >= m_textures.size())
-            return 0;
-        CTexture& texture = *m_textures[static_cast<size_t>(index)];
-        if (!texture.IsLoaded())
-            texture.Load();
-        return texture.GetTexture();
-    }
-    void Clear() { m_textures.clear(); }
-
-private:
-    std::vector<THolder<CTexture>> m_textures;
-};
-
 void BM_KitchenFrame(benchmark::State& state)
 {
     RecordingEngine engine;
@@ -119,7 +94,7 @@ void BM_KitchenFrame(benchmark::State& state)
         state.SkipWithError("the sample content pack cannot be read");
         return;
     }
-    BenchTextures textures;
+    LoadedTextures textures;
     {
         THolder<CGameProperties> properties = GetGameProperties();
         properties->virtualWidth = 800;

@@ -14,9 +14,8 @@
 #include "framework/media/Music.h"
 #include "framework/media/ParticleList.h"
 #include "framework/media/Scene.h"
-#include "framework/media/Texture.h"
 #include "framework/resources/Resource.h"
-#include "framework/resources/TextureSink.h"
+#include "tests/support/LoadedTextures.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
@@ -25,31 +24,6 @@ namespace {
 
 using namespace GF;
 using namespace GF::Eng;
-
-// Textures of the description script, loaded on first use.
-class DemoTextures : public ITextureSink {
-public:
-    int AddTexture(const std::string&, const std::string& fileName) override
-    {
-        m_textures.push_back(THolder<CTexture>(new CTexture(fileName)));
-        return static_cast<int>(m_textures.size()) - 1;
-    }
-    int GetTextureCount() const override { return static_cast<int>(m_textures.size()); }
-    void AddToGroup(const std::string&, int) override {}
-    EngTexture GetTexture(int index) override
-    {
-        if (index < 0 || static_cast<size_t>(index) >= m_textures.size())
-            return 0;
-        CTexture& texture = *m_textures[static_cast<size_t>(index)];
-        if (!texture.IsLoaded())
-            texture.Load();
-        return texture.GetTexture();
-    }
-    void Clear() { m_textures.clear(); }
-
-private:
-    std::vector<THolder<CTexture>> m_textures;
-};
 
 class DemoRenderTest : public ::testing::Test {
 protected:
@@ -135,7 +109,7 @@ protected:
     TempDir data_;
     ScopedEnv dataEnv_{"PPP_DATA_DIR", data_.path().string()};
     IEngine* engine_ = nullptr;
-    DemoTextures textures_;
+    LoadedTextures textures_;
     THolder<CScene> scene_{new CScene()};
     EngTarget target_ = 0;
     std::vector<uint32_t> pixels_;

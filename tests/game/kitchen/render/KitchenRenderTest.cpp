@@ -20,16 +20,15 @@
 #include "framework/media/Music.h"
 #include "framework/media/ParticleList.h"
 #include "framework/media/Scene.h"
-#include "framework/media/Texture.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/ResourceCache.h"
-#include "framework/resources/TextureSink.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "platform/PngImage.h"
+#include "tests/support/LoadedTextures.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
@@ -44,30 +43,6 @@ TAnimationPtr FindContent(const TAnimationPtr& parent, const std::string& name)
     return part ? TAnimationPtr(part->GetSubstAnimation(0)) : TAnimationPtr();
 }
 using namespace GF::Eng;
-
-class KitchenTextures : public ITextureSink {
-public:
-    int AddTexture(const std::string&, const std::string& fileName) override
-    {
-        m_textures.push_back(THolder<CTexture>(new CTexture(fileName)));
-        return static_cast<int>(m_textures.size()) - 1;
-    }
-    int GetTextureCount() const override { return static_cast<int>(m_textures.size()); }
-    void AddToGroup(const std::string&, int) override {}
-    EngTexture GetTexture(int index) override
-    {
-        if (index < 0 || static_cast<size_t>(index) >= m_textures.size())
-            return 0;
-        CTexture& texture = *m_textures[static_cast<size_t>(index)];
-        if (!texture.IsLoaded())
-            texture.Load();
-        return texture.GetTexture();
-    }
-    void Clear() { m_textures.clear(); }
-
-private:
-    std::vector<THolder<CTexture>> m_textures;
-};
 
 class KitchenRenderTest : public ::testing::Test {
 protected:
@@ -198,7 +173,7 @@ protected:
     TempDir m_shots;
     ScopedEnv m_dataEnv{"PPP_DATA_DIR", m_data.path().string()};
     IEngine* m_engine = nullptr;
-    KitchenTextures m_textures;
+    LoadedTextures m_textures;
     THolder<CScene> m_scene{new CScene()};
     THolder<CGameFieldBase> m_field;
     TAnimationPtr m_display;
