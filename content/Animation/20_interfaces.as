@@ -116,8 +116,8 @@ void Interfaces(CResourceReader@ r)
     r.AddNamedPart("all", 0, 100, 1);
     Sprite(r, "_knob", IMG_VOLUME_KNOB, 32, 32, 0, 0, 0, 100);
 
-    // Stands in for the level screen until the kitchen is built.
-    Placeholder(r, "interface", true);
+    // The level screen's layout, "interface", is the kitchen's display
+    // (50_kitchen.as).
 
     // A small show piece: a plate with a sprite, a text, a clipping area, a
     // particle system and a sound.

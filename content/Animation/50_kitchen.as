@@ -277,9 +277,13 @@ void KitchenDisplay(CResourceReader@ r)
 {
     r.CreateModule("interfaces");
 
+    // It is also the game screen's layout: the screen's three phases are
+    // named parts of the same still picture.
     r.CreateAnimationData("interface");
     r.AddNamedPart("all", 0, 1000, -1);
-    r.AddNamedPart("_idle", 0, 1000, -1);
+    r.AddNamedPart("_show", 0, 200, 1);
+    r.AddNamedPart("_idle", 200, 800, -1);
+    r.AddNamedPart("_hide", 800, 1000, 1);
     Picture(r, "_bar", IMG_K_HUD_BAR, 0, -270, 5000, 5000, LAYER_HUD, 1000);
     Place(r, "_dollar", "interfaces", "hud_dollar", -362, -276, LAYER_HUD + 3, 1000);
     Place(r, "_score", "interfaces", "hud_score", -260, -276, LAYER_HUD + 1, 1000);
