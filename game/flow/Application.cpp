@@ -14,11 +14,13 @@
 #include "game/flow/screens/InGameMenuScreen.h"
 #include "game/flow/screens/LoseScreen.h"
 #include "game/flow/screens/MainMenuScreen.h"
+#include "game/flow/screens/NewArtefactScreen.h"
 #include "game/flow/screens/NewIngridientScreen.h"
 #include "game/flow/screens/NewReceptScreen.h"
 #include "game/flow/screens/PlaceholderScreen.h"
 #include "game/flow/screens/SplashScreen.h"
 #include "game/flow/screens/StatisticScreen.h"
+#include "game/flow/screens/TrofyScreen.h"
 #include "game/flow/tables/GlobalObjects.h"
 #include "game/flow/tables/ReceptTable.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
@@ -160,10 +162,10 @@ void CApplication::RegisterScreens()
         {"NewReceptScreen", &CreateNewReceptScreen},
         {"HelpScreen", &CreatePlaceholderScreen},
         {"HintScreen", &CreatePlaceholderScreen},
-        {"NewArtefactScreen", &CreatePlaceholderScreen},
+        {"NewArtefactScreen", &CreateNewArtefactScreen},
         {"FinalScreen", &CreateFinalScreen},
         {"LoseScreen", &CreateLoseScreen},
-        {"TrofyScreen", &CreatePlaceholderScreen},
+        {"TrofyScreen", &CreateTrofyScreen},
         {"MapScreen", &CreatePlaceholderScreen},
         {"GameScreen", &CreatePlaceholderScreen},
         {"CookingBookScreen", &CreatePlaceholderScreen},
