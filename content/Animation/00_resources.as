@@ -131,6 +131,63 @@ const int IMG_K_NUTMEG = 167;
 const int IMG_K_SAUCEPAN = 168;
 const int IMG_K_STOVE = 169;
 const int IMG_K_GRIDDLE = 170;
+// The trophy room: the room, its floors and wall band, then the atlas.
+const int IMG_TROFY_ROOM = 171;
+const int IMG_TROFY_FLOOR_BAD = 172;
+const int IMG_TROFY_FLOOR = 173;
+const int IMG_TROFY_FLOOR_NEW = 174;
+const int IMG_TROFY_WALL_NEW = 175;
+const int IMG_TROFY_ICON_2 = 176;
+const int IMG_TROFY_ICON_3 = 177;
+const int IMG_TROFY_ICON_4 = 178;
+const int IMG_TROFY_ICON_5 = 179;
+const int IMG_TROFY_ICON_6 = 180;
+const int IMG_TROFY_ICON_7 = 181;
+const int IMG_TROFY_ICON_8 = 182;
+const int IMG_TROFY_ICON_9 = 183;
+const int IMG_TROFY_ICON_10 = 184;
+const int IMG_TROFY_ICON_11 = 185;
+const int IMG_TROFY_ICON_12 = 186;
+const int IMG_TROFY_ICON_13 = 187;
+const int IMG_TROFY_ICON_14 = 188;
+const int IMG_TROFY_ICON_15 = 189;
+const int IMG_TROFY_ICON_16 = 190;
+const int IMG_TROFY_ICON_17 = 191;
+const int IMG_TROFY_ICON_18 = 192;
+const int IMG_TROFY_ICON_19 = 193;
+const int IMG_TROFY_ICON_20 = 194;
+const int IMG_TROFY_LIGHTING = 195;
+const int IMG_TROFY_AVALIBLE = 196;
+const int IMG_TROFY_SOLD = 197;
+const int IMG_TROFY_ARROW_UP = 198;
+const int IMG_TROFY_ARROW_OVER = 199;
+const int IMG_TROFY_ARROW_DOWN = 200;
+const int IMG_TROFY_ARROW_OFF = 201;
+const int IMG_TROFY_COIN = 202;
+const int IMG_TROFY_GLAS_BAD = 203;
+const int IMG_TROFY_GLAS = 204;
+const int IMG_TROFY_BRA = 205;
+const int IMG_TROFY_BALOONS = 206;
+const int IMG_TROFY_TABLE_1 = 207;
+const int IMG_TROFY_TABLE_3 = 208;
+const int IMG_TROFY_TABLE_NEW = 209;
+const int IMG_TROFY_SERVIROVKA = 210;
+const int IMG_TROFY_CHAIR = 211;
+const int IMG_TROFY_CHAIR_NEW = 212;
+const int IMG_TROFY_BOTTLES = 213;
+const int IMG_TROFY_BAR_NEW = 214;
+const int IMG_TROFY_COVER = 215;
+const int IMG_TROFY_FONTAIN = 216;
+const int IMG_TROFY_BOTTLESBAR = 217;
+const int IMG_TROFY_GLASBAR = 218;
+const int IMG_TROFY_KOFFEEAUTOMAT = 219;
+const int IMG_TROFY_NEW_PANEL_BAR = 220;
+const int IMG_TROFY_CLOCK = 221;
+const int IMG_TROFY_TACHKA = 222;
+const int IMG_TROFY_PIANO = 223;
+const int IMG_TROFY_AFRODITA = 224;
+const int IMG_TROFY_SHELF_GLOW = 225;
+const int IMG_TROFY_NOTICE = 226;
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -152,6 +209,12 @@ const int SND_DOORBELL = 8;
 const int SND_MENU_MUSIC = 9;
 const int SND_FIRECRACKS = 10;
 const int SND_BONUS_ITEM = 11;
+const int SND_TROPHY_NEWITEM = 12;
+const int SND_TROPHY_PIANO = 13;
+const int SND_TROPHY_FOUNTAIN = 14;
+const int SND_TROPHY_CLOCK = 15;
+const int SND_BOOK_ENTER = 16;
+const int SND_BOOK_PAGES = 17;
 
 // Text layouts (AddTextInfo order)
 const int TXT_BUTTON = 0;
@@ -189,6 +252,14 @@ const int TXT_STAR_1 = 35;
 const int TXT_STAR_1_B = 36;
 const int TXT_STAR_2 = 37;
 const int TXT_STAR_3 = 38;
+const int TXT_MONEY = 39;
+const int TXT_TOOLTIP = 40;
+const int TXT_TROFY_TITLE = 41;
+const int TXT_TROFY_NEW = 42;
+const int TXT_TROFY_NOTICE_1 = 43;  // four notices, 43 .. 46
+const int TXT_TROFY_NOTICE_2 = 44;
+const int TXT_TROFY_NOTICE_3 = 45;
+const int TXT_TROFY_NOTICE_4 = 46;
 
 // Particle systems ("Particle\n.psi")
 const int PSI_SPARKLE = 0;
@@ -320,6 +391,9 @@ void FillResource(CResourceReader@ r)
     r.AddTexture("kitchen/saucepan");
     r.AddTexture("kitchen/stove");
     r.AddTexture("kitchen/griddle");
+    r.AddTexture("trofy_room");
+    r.AddTexture("trofy_floors");
+    r.AddTexture("trofyroom");
 
     // Images: name, texture, x, y, width, height
     r.AddEngSpriteInfo("background", 0, 0.0f, 0.0f, 800.0f, 600.0f);
@@ -494,6 +568,62 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("kitchen_saucepan", 85, 0.0f, 0.0f, 140.0f, 120.0f);
     r.AddEngSpriteInfo("kitchen_stove", 86, 0.0f, 0.0f, 160.0f, 130.0f);
     r.AddEngSpriteInfo("kitchen_griddle", 87, 0.0f, 0.0f, 150.0f, 100.0f);
+    r.AddEngSpriteInfo("trofy_room", 88, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("trofy_floor_bad", 89, 0.0f, 0.0f, 800.0f, 140.0f);
+    r.AddEngSpriteInfo("trofy_floor", 89, 0.0f, 140.0f, 800.0f, 140.0f);
+    r.AddEngSpriteInfo("trofy_floor_new", 89, 0.0f, 280.0f, 800.0f, 140.0f);
+    r.AddEngSpriteInfo("trofy_wall_new", 89, 0.0f, 420.0f, 800.0f, 90.0f);
+    r.AddEngSpriteInfo("trofy_icon_2", 90, 2.0f, 2.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_3", 90, 70.0f, 2.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_4", 90, 138.0f, 2.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_5", 90, 206.0f, 2.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_6", 90, 274.0f, 2.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_7", 90, 342.0f, 2.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_8", 90, 410.0f, 2.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_9", 90, 478.0f, 2.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_10", 90, 546.0f, 2.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_11", 90, 614.0f, 2.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_12", 90, 2.0f, 70.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_13", 90, 70.0f, 70.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_14", 90, 138.0f, 70.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_15", 90, 206.0f, 70.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_16", 90, 274.0f, 70.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_17", 90, 342.0f, 70.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_18", 90, 410.0f, 70.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_19", 90, 478.0f, 70.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_icon_20", 90, 546.0f, 70.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_lighting", 90, 0.0f, 140.0f, 90.0f, 90.0f);
+    r.AddEngSpriteInfo("trofy_avalible", 90, 100.0f, 150.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("trofy_sold", 90, 170.0f, 160.0f, 64.0f, 26.0f);
+    r.AddEngSpriteInfo("trofy_arrow_up", 90, 240.0f, 150.0f, 56.0f, 56.0f);
+    r.AddEngSpriteInfo("trofy_arrow_over", 90, 300.0f, 150.0f, 56.0f, 56.0f);
+    r.AddEngSpriteInfo("trofy_arrow_down", 90, 360.0f, 150.0f, 56.0f, 56.0f);
+    r.AddEngSpriteInfo("trofy_arrow_off", 90, 420.0f, 150.0f, 56.0f, 56.0f);
+    r.AddEngSpriteInfo("trofy_coin", 90, 480.0f, 150.0f, 40.0f, 40.0f);
+    r.AddEngSpriteInfo("trofy_glas_bad", 90, 0.0f, 240.0f, 150.0f, 170.0f);
+    r.AddEngSpriteInfo("trofy_glas", 90, 160.0f, 240.0f, 150.0f, 170.0f);
+    r.AddEngSpriteInfo("trofy_bra", 90, 320.0f, 240.0f, 140.0f, 110.0f);
+    r.AddEngSpriteInfo("trofy_baloons", 90, 470.0f, 240.0f, 140.0f, 170.0f);
+    r.AddEngSpriteInfo("trofy_table_1", 90, 620.0f, 240.0f, 180.0f, 100.0f);
+    r.AddEngSpriteInfo("trofy_table_3", 90, 810.0f, 240.0f, 200.0f, 110.0f);
+    r.AddEngSpriteInfo("trofy_table_new", 90, 0.0f, 420.0f, 240.0f, 120.0f);
+    r.AddEngSpriteInfo("trofy_servirovka", 90, 250.0f, 420.0f, 170.0f, 50.0f);
+    r.AddEngSpriteInfo("trofy_chair", 90, 430.0f, 420.0f, 300.0f, 110.0f);
+    r.AddEngSpriteInfo("trofy_chair_new", 90, 740.0f, 420.0f, 300.0f, 110.0f);
+    r.AddEngSpriteInfo("trofy_bottles", 90, 0.0f, 550.0f, 140.0f, 100.0f);
+    r.AddEngSpriteInfo("trofy_bar_new", 90, 150.0f, 550.0f, 200.0f, 120.0f);
+    r.AddEngSpriteInfo("trofy_cover", 90, 360.0f, 560.0f, 340.0f, 60.0f);
+    r.AddEngSpriteInfo("trofy_fontain", 90, 710.0f, 550.0f, 140.0f, 160.0f);
+    r.AddEngSpriteInfo("trofy_bottlesbar", 90, 860.0f, 550.0f, 70.0f, 80.0f);
+    r.AddEngSpriteInfo("trofy_glasbar", 90, 940.0f, 550.0f, 70.0f, 80.0f);
+    r.AddEngSpriteInfo("trofy_koffeeautomat", 90, 0.0f, 700.0f, 70.0f, 90.0f);
+    r.AddEngSpriteInfo("trofy_new_panel_bar", 90, 80.0f, 700.0f, 160.0f, 50.0f);
+    r.AddEngSpriteInfo("trofy_clock", 90, 250.0f, 700.0f, 70.0f, 70.0f);
+    r.AddEngSpriteInfo("trofy_tachka", 90, 330.0f, 700.0f, 130.0f, 90.0f);
+    r.AddEngSpriteInfo("trofy_piano", 90, 470.0f, 680.0f, 170.0f, 130.0f);
+    r.AddEngSpriteInfo("trofy_afrodita", 90, 650.0f, 640.0f, 80.0f, 200.0f);
+    r.AddEngSpriteInfo("trofy_shelf_glow", 90, 740.0f, 650.0f, 100.0f, 20.0f);
+    r.AddEngSpriteInfo("trofy_notice", 90, 0.0f, 830.0f, 360.0f, 190.0f);
 
     // Fonts
     r.AddFont("main");
@@ -514,6 +644,12 @@ void FillResource(CResourceReader@ r)
     r.AddSoundInfo("music_game_menu");
     r.AddSoundInfo("firecracks");
     r.AddSoundInfo("trophy_bonusitem");
+    r.AddSoundInfo("trophy_newitem");
+    r.AddSoundInfo("trophy_piano");
+    r.AddSoundInfo("trophy_fountain");
+    r.AddSoundInfo("trophy_clock");
+    r.AddSoundInfo("Book_enter");
+    r.AddSoundInfo("Book_pages");
 
     // Text layouts: name, font, character spacing, line spacing, alignment, text number
     r.AddTextInfo("button_text", FONT_BUTTON, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
@@ -555,6 +691,14 @@ void FillResource(CResourceReader@ r)
     r.AddTextInfo("star_text_1_b", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 123);
     r.AddTextInfo("star_text_2", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 124);
     r.AddTextInfo("star_text_3", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 125);
+    r.AddTextInfo("money", FONT_BUTTON, 0, 0, ALIGN_LEFT_MIDDLE, 0);
+    r.AddTextInfo("tooltip", FONT_BUTTON, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
+    r.AddTextInfo("trofy_title", FONT_TEXT, 0, 0, ALIGN_LEFT_MIDDLE, 126);
+    r.AddTextInfo("trofy_new", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 127);
+    r.AddTextInfo("trofy_notice_1", FONT_TEXT, 0, 4, ALIGN_CENTRE_MIDDLE, 128);
+    r.AddTextInfo("trofy_notice_2", FONT_TEXT, 0, 4, ALIGN_CENTRE_MIDDLE, 129);
+    r.AddTextInfo("trofy_notice_3", FONT_TEXT, 0, 4, ALIGN_CENTRE_MIDDLE, 130);
+    r.AddTextInfo("trofy_notice_4", FONT_TEXT, 0, 4, ALIGN_CENTRE_MIDDLE, 131);
 
     Interfaces(r);
     MainMenu(r);
@@ -565,4 +709,5 @@ void FillResource(CResourceReader@ r)
     Placeholders(r);
     LevelScreens(r);
     Kitchen(r);
+    TrofyRoom(r);
 }

@@ -21,13 +21,10 @@ void Placeholders(CResourceReader@ r)
     Placeholder(r, "map", true);
     r.CreateModule("dialog");
     Placeholder(r, "dialog_screen", true);
-    r.CreateModule("trofyroom");
-    Placeholder(r, "trofy", true);
     r.CreateModule("cookingbook");
     Placeholder(r, "cookingbook", true);
     // Screens opened without a layout of the flow's.
     r.CreateModule("placeholder");
     Placeholder(r, "HelpScreen", true);
     Placeholder(r, "HintScreen", false);
-    Placeholder(r, "NewArtefactScreen", false);
 }

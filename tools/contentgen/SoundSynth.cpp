@@ -197,6 +197,97 @@ std::vector<float> menuTune()
     return s;
 }
 
+// Deterministic white noise in -1..1 for the noisy sounds.
+struct Noise {
+    uint32_t state;
+    double Next()
+    {
+        state = state * 1103515245u + 12345u;
+        return ((state >> 8) & 0xFFFF) / 32768.0 - 1.0;
+    }
+};
+
+// Notes struck one after another, each a decaying bell-like tone.
+std::vector<float> arpeggio(const std::vector<double>& notes, int stepMs, double decay, double level)
+{
+    const int step = SoundSynth::kRate * stepMs / 1000;
+    const int total = step * static_cast<int>(notes.size()) + SoundSynth::kRate * 6 / 10;
+    std::vector<float> s(total, 0.0f);
+    for (size_t n = 0; n < notes.size(); ++n) {
+        const int first = step * static_cast<int>(n);
+        for (int i = first; i < total; ++i) {
+            const double t = static_cast<double>(i - first) / SoundSynth::kRate;
+            s[i] += static_cast<float>(level * (tone(notes[n], t, decay) + 0.3 * tone(notes[n] * 2.0, t, decay * 1.5)));
+        }
+    }
+    return s;
+}
+
+// Water falling into a basin: soft noise with a slow swell, loopable (the
+// swell completes whole cycles).
+std::vector<float> fountain()
+{
+    const int total = SoundSynth::kRate * 2;
+    std::vector<float> s(total, 0.0f);
+    Noise noise{777};
+    double low = 0.0;
+    for (int i = 0; i < total; ++i) {
+        const double t = static_cast<double>(i) / SoundSynth::kRate;
+        low += 0.25 * (noise.Next() - low);
+        const double swell = 0.75 + 0.25 * std::sin(2.0 * kPi * t);
+        s[i] = static_cast<float>(0.22 * swell * low);
+    }
+    return s;
+}
+
+// A wall clock: tick and tock a second apart, loopable.
+std::vector<float> clockTicks()
+{
+    const int total = SoundSynth::kRate * 2;
+    std::vector<float> s(total, 0.0f);
+    for (int beat = 0; beat < 2; ++beat) {
+        const int first = beat * SoundSynth::kRate;
+        const double freq = beat == 0 ? 2400.0 : 1900.0;
+        for (int i = 0; i < SoundSynth::kRate / 25; ++i) {
+            const double t = static_cast<double>(i) / SoundSynth::kRate;
+            s[first + i] += static_cast<float>(0.3 * tone(freq, t, 160.0));
+        }
+    }
+    return s;
+}
+
+// Fireworks: a few cracks of noise at uneven moments.
+std::vector<float> firecracks()
+{
+    const int total = SoundSynth::kRate * 9 / 10;
+    std::vector<float> s(total, 0.0f);
+    Noise noise{4242};
+    const double starts[] = {0.0, 0.12, 0.21, 0.38, 0.52};
+    for (double start : starts) {
+        const int first = static_cast<int>(start * SoundSynth::kRate);
+        for (int i = first; i < total; ++i) {
+            const double t = static_cast<double>(i - first) / SoundSynth::kRate;
+            s[i] += static_cast<float>(0.35 * std::exp(-t * 40.0) * noise.Next());
+        }
+    }
+    return s;
+}
+
+// A page of a heavy book turning: a papery swish.
+std::vector<float> pageTurn(double length, double level)
+{
+    const int total = static_cast<int>(SoundSynth::kRate * length);
+    std::vector<float> s(total, 0.0f);
+    Noise noise{9090};
+    double low = 0.0;
+    for (int i = 0; i < total; ++i) {
+        const double t = static_cast<double>(i) / total;
+        low += 0.5 * (noise.Next() - low);
+        s[i] = static_cast<float>(level * std::sin(kPi * t) * std::sin(kPi * t) * low);
+    }
+    return s;
+}
+
 }  // namespace
 
 bool SoundSynth::synthesise(const std::string& name, std::vector<float>& samples)
@@ -225,10 +316,22 @@ bool SoundSynth::synthesise(const std::string& name, std::vector<float>& samples
         samples = doorbell();
     else if (name == "music_game_menu")
         samples = menuTune();
-    else if (name == "firecracks")
-        samples = click();
     else if (name == "trophy_bonusitem")
-        samples = ding();
+        samples = arpeggio({1046.5, 1318.5, 1568.0, 2093.0}, 60, 6.0, 0.18);
+    else if (name == "trophy_newitem")
+        samples = arpeggio({523.25, 659.25, 783.99}, 90, 4.0, 0.22);
+    else if (name == "trophy_piano")
+        samples = arpeggio({261.63, 329.63, 392.0, 523.25, 392.0, 523.25}, 180, 2.5, 0.2);
+    else if (name == "trophy_fountain")
+        samples = fountain();
+    else if (name == "trophy_clock")
+        samples = clockTicks();
+    else if (name == "firecracks")
+        samples = firecracks();
+    else if (name == "Book_enter")
+        samples = pageTurn(0.6, 0.5);
+    else if (name == "Book_pages")
+        samples = pageTurn(0.35, 0.4);
     else
         return false;
     return true;
