@@ -384,7 +384,8 @@ TEST_F(FlowTest, EveryNamedLayoutIsInTheContent)
              "main_menu.element_ingr", "main_menu.firework", "main_menu.man_1", "main_menu.man_7",
              "interfaces.star_bronz_b", "interfaces.star_sriblo_b", "interfaces.star_gold_b",
              "product_meat.meat_133", "product_spicery.spiceri_114a", "recepts_restoran_6.011",
-             "placeholder.NewArtefactScreen", "recepts.recepts_003",
+             "trofyroom.trofi_1", "trofyroom.trofi_2", "trofyroom.trofi_3", "trofyroom.trofi_4",
+             "trofyroom.lighting", "trofyroom.avalible", "trofyroom.sold", "recepts.recepts_003",
              "recepts_final.010", "recepts_restoran_3.026", "recepts_restoran_3.029", "recepts_restoran_3.035",
              "recepts_restoran.rec_res_054", "recepts_restoran.rec_res_043", "recepts.recepts_022",
              "recepts_final.007"}) {

@@ -1,0 +1,191 @@
+// The trophy room through the game's application on the recording engine
+// with the sample content: buying with enough and with too little money,
+// the states and the room after a purchase and after an award has been
+// announced, the developer key's money, and the click that closes the
+// trophy-room hint, which must not buy.
+#include "game/flow/screens/TrofyScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+
+#include "framework/core/Keyset.h"
+#include "framework/resources/Resource.h"
+#include "framework/ui/GameManager.h"
+#include "game/flow/Application.h"
+#include "game/flow/tables/TutorialTable.h"
+#include "tests/game/flow/players/PlayersFixture.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+class TrofyScreenTest : public PlayersTest {
+protected:
+    TrofyScreenTest()
+    {
+        const std::string script =
+            TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Animation" / "effects.as");
+        if (!script.empty())
+            engine.AddFile("Animation\\effects.as", script);
+        app = std::make_unique<CApplication>(&engine);
+        EXPECT_TRUE(app->Init());
+        manager = GF::GetGameManager();
+        manager->DestroyAllScreens();
+        players->AddPlayer(u"Anna");
+        record = &players->GetCurrentPlayer();
+        record->helpPending = false;
+        // The trophy-room hint has been seen, unless a test wants it.
+        GetTutorialTable()->Find(CTrofyScreen::kHintIndex)->pending = false;
+    }
+    ~TrofyScreenTest() override
+    {
+        if (manager)
+            manager->DestroyAllScreens();
+        app.reset();
+        manager.Reset();
+        GF::Eng::CResource::Instance()->Clear();
+    }
+
+    CTrofyScreen* Open()
+    {
+        manager->CreateScreen("TrofyScreen", "trofyroom.trofy", nullptr, nullptr);
+        auto* screen = dynamic_cast<CTrofyScreen*>(manager->GetTopScreen().Get());
+        // Past the "_show" phase, into the idle one.
+        for (int i = 0; i < 30; ++i)
+            manager->Update(20.0f);
+        return screen;
+    }
+    bool InRoom(CTrofyScreen* screen, const std::string& key)
+    {
+        return screen->GetRoomAnimations().count(key) != 0;
+    }
+
+    std::unique_ptr<CApplication> app;
+    GF::THolder<GF::Eng::CGameManager> manager;
+    PlayerRecord* record = nullptr;
+};
+
+TEST_F(TrofyScreenTest, ANewPlayerSeesTheBareRoomAndOnlyTheTrophiesSheCanPay)
+{
+    record->totalScore = 600;
+    CTrofyScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    for (const char* key : {"trofyroom.glas_bad", "trofyroom.table_1", "trofyroom.floor_bad"})
+        EXPECT_TRUE(InRoom(screen, key)) << key;
+    EXPECT_EQ(screen->GetRoomAnimations().size(), 3u);
+    const auto& room = screen->GetRoom();
+    EXPECT_TRUE(room[1].lit);   // 100, no prerequisites
+    EXPECT_TRUE(room[2].lit);   // 550
+    EXPECT_FALSE(room[3].lit);  // 1550: too dear
+    EXPECT_FALSE(room[4].lit);  // needs 1, 2 and 3
+    EXPECT_EQ(record->cheapestItemPrice, 100);
+    EXPECT_EQ(record->trophyState[0], 1);
+}
+
+TEST_F(TrofyScreenTest, BuyingWithEnoughMoneyFurnishesTheRoomAndCountsTheMoneyDown)
+{
+    record->totalScore = 200;
+    CTrofyScreen* screen = Open();
+    screen->SelectTrophy(1);
+    // The preview already lays the new floor.
+    EXPECT_TRUE(InRoom(screen, "trofyroom.floor"));
+    EXPECT_FALSE(InRoom(screen, "trofyroom.floor_bad"));
+    ASSERT_TRUE(screen->BuySelected());
+    EXPECT_EQ(record->trophyState[1], 1);
+    EXPECT_EQ(record->totalScore, 100);
+    EXPECT_TRUE(screen->GetRoom()[1].sold);
+    EXPECT_FALSE(screen->GetRoom()[1].lit);
+    EXPECT_TRUE(InRoom(screen, "trofyroom.floor"));
+    EXPECT_EQ(record->cheapestItemPrice, 550);
+    // Bought twice: nothing more is paid.
+    EXPECT_FALSE(screen->BuySelected());
+    EXPECT_EQ(record->totalScore, 100);
+    EXPECT_FLOAT_EQ(screen->GetShownMoney(), 200.0f);
+    for (int i = 0; i < 60; ++i)
+        manager->Update(20.0f);
+    EXPECT_FLOAT_EQ(screen->GetShownMoney(), 100.0f);
+}
+
+TEST_F(TrofyScreenTest, TooLittleMoneyOrAMissingPrerequisiteBuysNothing)
+{
+    struct Case {
+        int trophy;
+        int money;
+    };
+    for (const Case c : {Case{1, 99}, Case{3, 1000}, Case{4, 100000}, Case{14, 100000}}) {
+        SCOPED_TRACE(c.trophy);
+        record->totalScore = c.money;
+        record->trophyState.fill(0);
+        CTrofyScreen* screen = Open();
+        screen->SelectTrophy(c.trophy);
+        EXPECT_FALSE(screen->GetRoom()[static_cast<size_t>(c.trophy)].lit);
+        EXPECT_FALSE(screen->BuySelected());
+        EXPECT_EQ(record->totalScore, c.money);
+        EXPECT_EQ(record->trophyState[static_cast<size_t>(c.trophy)], 0);
+        manager->DestroyAllScreens();
+    }
+}
+
+TEST_F(TrofyScreenTest, AnAwardedTrophyIsAnnouncedOneAtATimeAndThenOwned)
+{
+    record->trophyState[22] = 2;
+    record->trophyState[24] = 2;
+    record->levelAdvanced = true;
+    CTrofyScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(manager->GetTopScreen()->GetTypeName(), "NewArtefactScreen");
+    EXPECT_EQ(record->trophyState[22], 1);
+    EXPECT_EQ(record->trophyState[24], 2);
+    EXPECT_TRUE(InRoom(screen, "trofyroom.tachka"));
+    EXPECT_TRUE(screen->GetRoom()[22].sold);
+
+    // "ok" of the notice: the room is on top again and announces the next.
+    GF::GetKeyset()->OnKeyDown(GF::CKeyset::KEY_RETURN, true);
+    for (int i = 0; i < 40 && manager->GetTopScreen()->GetTypeName() == "NewArtefactScreen"; ++i)
+        manager->Update(20.0f);
+    GF::GetKeyset()->OnKeyUp(GF::CKeyset::KEY_RETURN, true);
+    for (int i = 0; i < 30; ++i)
+        manager->Update(20.0f);
+    EXPECT_EQ(record->trophyState[24], 1);
+    EXPECT_TRUE(InRoom(screen, "trofyroom.afrodita"));
+    EXPECT_TRUE(record->levelAdvanced);  // the map clears it, not the room
+}
+
+TEST(TrofyScreenMoney, TheDeveloperKeyMultipliesUpToTheCapAndNeverLowers)
+{
+    struct Case {
+        int32_t before;
+        int32_t after;
+    };
+    for (const Case c : {Case{0, 10}, Case{5, 50}, Case{200000, 1000000}, Case{99999, 999990},
+                         Case{2000000, 2000000}, Case{INT32_MAX, INT32_MAX}})
+        EXPECT_EQ(CTrofyScreen::DevKeyMoney(c.before), c.after) << c.before;
+}
+
+TEST_F(TrofyScreenTest, TheClickThatClosesTheTrophyRoomHintDoesNotBuy)
+{
+    record->totalScore = 500;
+    GetTutorialTable()->Find(CTrofyScreen::kHintIndex)->pending = true;
+    CTrofyScreen* screen = Open();
+    screen->SelectTrophy(1);
+    EXPECT_TRUE(screen->IsHintLocked());
+    manager->Update(20.0f);
+    ASSERT_EQ(manager->GetTopScreen()->GetTypeName(), "HintScreen");
+    EXPECT_FALSE(GetTutorialTable()->Find(CTrofyScreen::kHintIndex)->pending);
+    // The hint goes; the press that closed it reaches "buy".
+    manager->DestroyScreen("HintScreen");
+    screen->Activate();
+    EXPECT_FALSE(screen->IsHintLocked());
+    screen->OnBuy({}, {0, 0}, 1);
+    EXPECT_EQ(record->trophyState[1], 0);
+    EXPECT_EQ(record->totalScore, 500);
+    // A fresh press on "buy" is the player's.
+    screen->OnKeysetEvent(GF::CKeyset::KEY_LBUTTON);
+    screen->OnBuy({}, {0, 0}, 1);
+    EXPECT_EQ(record->trophyState[1], 1);
+    EXPECT_EQ(record->totalScore, 400);
+}
+
+}  // namespace
