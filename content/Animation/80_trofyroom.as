@@ -94,7 +94,7 @@ void TrofyRoom(CResourceReader@ r)
     TrofyPlace(r, "_element_place", 0, 216, 20);
     Sprite(r, "_coin", IMG_TROFY_COIN, 40, 40, -376, -272, 30, 1800);
     Label(r, "_many", TXT_MONEY, -350, -272, 30, 1800, INK_R, INK_G, INK_B);
-    Label(r, "_title", TXT_TROFY_TITLE, -300, -242, 30, 1800, TITLE_R, TITLE_G, TITLE_B);
+    Label(r, "_title", TXT_TROFY_TITLE, -250, -240, 30, 1800, TITLE_R, TITLE_G, TITLE_B);
     r.CreateTextSpriteObjectData("_tooltips");
     r.AddTextSpriteIDResource(TXT_TOOLTIP, 1800);
     r.AddOffset(0, 174, HOLD, 1800);
@@ -176,15 +176,14 @@ void TrofyRoom(CResourceReader@ r)
         r.AddNamedPart("_disabled", 400, 500, 1);
         r.AddNamedPart("all", 0, 500, 1);
         r.CreateSpriteObjectData("_bg");
-        r.AddSpriteIDResource(IMG_TROFY_ARROW_UP, 100);
-        r.AddSpriteIDResource(IMG_TROFY_ARROW_OVER, 100);
-        r.AddSpriteIDResource(IMG_TROFY_ARROW_DOWN, 100);
-        r.AddSpriteIDResource(IMG_TROFY_ARROW_UP, 100);
-        r.AddSpriteIDResource(IMG_TROFY_ARROW_OFF, 100);
+        const int first = side == 0 ? IMG_TROFY_ARROW_UP : IMG_TROFY_ARROW_R_UP;
+        r.AddSpriteIDResource(first, 100);
+        r.AddSpriteIDResource(first + 1, 100);
+        r.AddSpriteIDResource(first + 2, 100);
+        r.AddSpriteIDResource(first, 100);
+        r.AddSpriteIDResource(first + 3, 100);
         r.AddHotspot(5000, 5000, HOLD, 500);
         r.AddLayer(1, 500);
-        if (side == 1)
-            r.AddFlip(1, 500);
     }
 
     TrofyNotice(r, 1, IMG_TROFY_CLOCK, TXT_TROFY_NOTICE_1);

@@ -1,5 +1,7 @@
 #include "game/flow/Application.h"
 
+#include <cstdlib>
+
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineLog.h"
 #include "framework/media/SmoothShow.h"
@@ -25,6 +27,7 @@
 #include "game/flow/tables/ReceptTable.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/files/ReceptRegistry.h"
+#include "platform/DevKeys.h"
 
 namespace {
 
@@ -111,7 +114,27 @@ bool CApplication::Init()
     m_gameManager->CreateScreen(kSplashType, kSplashLayout, nullptr, nullptr);
     if (const GF::THolder<GF::IScreen> splash = m_gameManager->FindScreen(kSplashType))
         splash->Activate();
+    OpenDeveloperScreen();
     return true;
+}
+
+void CApplication::OpenDeveloperScreen()
+{
+    // With the developer keys on, PPP_DEV_SCREEN opens the trophy room or the
+    // cooking book straight away, for a look at screens the flow reaches only
+    // late in a game.
+    if (!DevKeysEnabled())
+        return;
+    const char* type = std::getenv("PPP_DEV_SCREEN");
+    if (type == nullptr)
+        return;
+    const std::string wanted = type;
+    if (wanted == kTrofyType)
+        m_gameManager->ShowScreen(kTrofyType, kTrofyLayout, nullptr, nullptr);
+    else if (wanted == kBookType)
+        m_gameManager->ShowScreen(kBookType, kBookLayout, nullptr, nullptr);
+    else
+        GF::EngineLog("PPP_DEV_SCREEN names no screen to open: %s", type);
 }
 
 void CApplication::LoadInterfaceTextures()

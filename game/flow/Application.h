@@ -96,6 +96,7 @@ public:
     void LoadInterfaceTextures();
     void RegisterScreenHandlers();
     void RegisterDelegates();
+    void OpenDeveloperScreen();
     void RegisterScreens();
 
     // The handler attached to new screens of `type`; empty for a type
