@@ -617,7 +617,7 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("trofy_table_new", 90, 0.0f, 420.0f, 240.0f, 120.0f);
     r.AddEngSpriteInfo("trofy_servirovka", 90, 250.0f, 420.0f, 170.0f, 50.0f);
     r.AddEngSpriteInfo("trofy_chair", 90, 430.0f, 420.0f, 300.0f, 110.0f);
-    r.AddEngSpriteInfo("trofy_chair_new", 90, 740.0f, 420.0f, 300.0f, 110.0f);
+    r.AddEngSpriteInfo("trofy_chair_new", 90, 370.0f, 850.0f, 300.0f, 110.0f);
     r.AddEngSpriteInfo("trofy_bottles", 90, 0.0f, 550.0f, 140.0f, 100.0f);
     r.AddEngSpriteInfo("trofy_bar_new", 90, 150.0f, 550.0f, 200.0f, 120.0f);
     r.AddEngSpriteInfo("trofy_cover", 90, 360.0f, 560.0f, 340.0f, 60.0f);

@@ -153,6 +153,18 @@ TEST_F(TrofyScreenTest, AnAwardedTrophyIsAnnouncedOneAtATimeAndThenOwned)
     EXPECT_TRUE(record->levelAdvanced);  // the map clears it, not the room
 }
 
+TEST_F(TrofyScreenTest, EveryIconAndDecorationOfTheCatalogueIsInTheContent)
+{
+    const GF::THolder<GF::Eng::CResource> resources = GF::Eng::CResource::Instance();
+    for (const TrophyCatalogueEntry& entry : GetTrophyCatalogue()) {
+        if (!entry.icon.empty())
+            EXPECT_TRUE(resources->GetAnimationData(entry.icon)) << entry.icon;
+        for (const auto* list : {&entry.added, &entry.replaced})
+            for (const TrophyDecoration& decoration : *list)
+                EXPECT_TRUE(resources->GetAnimationData(decoration.key)) << decoration.key;
+    }
+}
+
 TEST(TrofyScreenMoney, TheDeveloperKeyMultipliesUpToTheCapAndNeverLowers)
 {
     struct Case {
