@@ -2,7 +2,8 @@
 // shelf of trophy icons with "prev" and "next", "buy", the money and the
 // tool-tip; each decoration shows, idles and hides; the icons light and
 // darken; the labels laid over them; the glow over the selected trophy;
-// the four notices of the special trophies; the notices' fireworks.
+// the four notices of the special trophies (their fireworks are the level
+// screens' "main_menu.firework").
 
 // A decoration of the room: fades in ("_show"), stays ("_idle") and fades out ("_hide").
 void TrofyDecoration(CResourceReader@ r, const string &in name, int image, int x, int y, int layer)
@@ -190,73 +191,4 @@ void TrofyRoom(CResourceReader@ r)
     TrofyNotice(r, 2, IMG_TROFY_TACHKA, TXT_TROFY_NOTICE_2);
     TrofyNotice(r, 3, IMG_TROFY_PIANO, TXT_TROFY_NOTICE_3);
     TrofyNotice(r, 4, IMG_TROFY_AFRODITA, TXT_TROFY_NOTICE_4);
-
-    // Fireworks of the notices: eight stars flying apart and fading.
-    r.CreateModule("main_menu");
-    r.CreateAnimationData("firework");
-    r.AddNamedPart("all", 0, 900, 1);
-    r.CreateSpriteObjectData("_star_0");
-    r.AddSpriteIDResource(IMG_STAR, 900);
-    r.AddHotspot(5000, 5000, HOLD, 900);
-    r.AddLayer(300, 900);
-    r.AddOffset(0, 0, LINEAR, 900);
-    r.AddOffset(90, 0, HOLD, 0);
-    r.AddOpaque(255, LINEAR, 900);
-    r.AddOpaque(0, HOLD, 0);
-    r.CreateSpriteObjectData("_star_1");
-    r.AddSpriteIDResource(IMG_SPARK, 900);
-    r.AddHotspot(5000, 5000, HOLD, 900);
-    r.AddLayer(300, 900);
-    r.AddOffset(0, 0, LINEAR, 900);
-    r.AddOffset(63, 63, HOLD, 0);
-    r.AddOpaque(255, LINEAR, 900);
-    r.AddOpaque(0, HOLD, 0);
-    r.CreateSpriteObjectData("_star_2");
-    r.AddSpriteIDResource(IMG_STAR, 900);
-    r.AddHotspot(5000, 5000, HOLD, 900);
-    r.AddLayer(300, 900);
-    r.AddOffset(0, 0, LINEAR, 900);
-    r.AddOffset(0, 90, HOLD, 0);
-    r.AddOpaque(255, LINEAR, 900);
-    r.AddOpaque(0, HOLD, 0);
-    r.CreateSpriteObjectData("_star_3");
-    r.AddSpriteIDResource(IMG_SPARK, 900);
-    r.AddHotspot(5000, 5000, HOLD, 900);
-    r.AddLayer(300, 900);
-    r.AddOffset(0, 0, LINEAR, 900);
-    r.AddOffset(-63, 63, HOLD, 0);
-    r.AddOpaque(255, LINEAR, 900);
-    r.AddOpaque(0, HOLD, 0);
-    r.CreateSpriteObjectData("_star_4");
-    r.AddSpriteIDResource(IMG_STAR, 900);
-    r.AddHotspot(5000, 5000, HOLD, 900);
-    r.AddLayer(300, 900);
-    r.AddOffset(0, 0, LINEAR, 900);
-    r.AddOffset(-90, 0, HOLD, 0);
-    r.AddOpaque(255, LINEAR, 900);
-    r.AddOpaque(0, HOLD, 0);
-    r.CreateSpriteObjectData("_star_5");
-    r.AddSpriteIDResource(IMG_SPARK, 900);
-    r.AddHotspot(5000, 5000, HOLD, 900);
-    r.AddLayer(300, 900);
-    r.AddOffset(0, 0, LINEAR, 900);
-    r.AddOffset(-63, -63, HOLD, 0);
-    r.AddOpaque(255, LINEAR, 900);
-    r.AddOpaque(0, HOLD, 0);
-    r.CreateSpriteObjectData("_star_6");
-    r.AddSpriteIDResource(IMG_STAR, 900);
-    r.AddHotspot(5000, 5000, HOLD, 900);
-    r.AddLayer(300, 900);
-    r.AddOffset(0, 0, LINEAR, 900);
-    r.AddOffset(0, -90, HOLD, 0);
-    r.AddOpaque(255, LINEAR, 900);
-    r.AddOpaque(0, HOLD, 0);
-    r.CreateSpriteObjectData("_star_7");
-    r.AddSpriteIDResource(IMG_SPARK, 900);
-    r.AddHotspot(5000, 5000, HOLD, 900);
-    r.AddLayer(300, 900);
-    r.AddOffset(0, 0, LINEAR, 900);
-    r.AddOffset(63, -63, HOLD, 0);
-    r.AddOpaque(255, LINEAR, 900);
-    r.AddOpaque(0, HOLD, 0);
 }
