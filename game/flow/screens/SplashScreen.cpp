@@ -84,6 +84,8 @@ void CSplashScreen::OnInit()
             m_logo->SetPosition(400.0f, 300.0f);
             m_logo->SetLayer(30000);
             m_logo->PlayByName("all", 0, false);
+            // While the logo plays, "quit" only skips it: no question.
+            SetQuitConfirmation(false);
         }
     }
     PlaceDishes();
@@ -198,8 +200,16 @@ bool CSplashScreen::IdleUpdate(float dtMs)
         if (m_scene)
             m_scene->RemoveAnimation(GF::THolder<GF::IAnimation>(m_logo.Get()));
         m_logo.Reset();
+        SetQuitConfirmation(true);
     }
     return true;
+}
+
+void CSplashScreen::SetQuitConfirmation(bool confirm)
+{
+    for (MenuControlBinding& binding : m_controlBindings)
+        if (binding.controlName == "quit")
+            binding.confirm = confirm;
 }
 
 void CSplashScreen::StartComic()

@@ -59,6 +59,8 @@ private:
     void PlaceDishes();
     void TurnRays();
     void StartComic();
+    // Whether "quit" asks before it quits (not while the intro logo plays).
+    void SetQuitConfirmation(bool confirm);
     bool UpdateComic(float dtMs);
     void PlaySoundCues();
     void ShowPlayerName();

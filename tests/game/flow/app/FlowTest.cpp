@@ -364,6 +364,28 @@ TEST_F(FlowTest, TheSplashHoldsAChoiceUntilAPlayerExistsAndACancelReturnsToTheMe
     CSplashScreen::SetLogoStarted(false);
 }
 
+// While the intro logo plays, "quit" only skips the logo: it asks nothing.
+// Once the logo has gone, "quit" asks before it quits.
+TEST_F(FlowTest, QuitAsksOnlyOnceTheIntroLogoHasGone)
+{
+    CSplashScreen::SetLogoStarted(false);
+    RestartWithGameScreens(*this, app, manager, engine, script);
+    auto* splash = dynamic_cast<CSplashScreen*>(manager->GetTopScreen().Get());
+    ASSERT_NE(splash, nullptr);
+    const auto quitAsks = [&] {
+        for (const auto& binding : splash->GetControlBindings())
+            if (binding.controlName == "quit")
+                return binding.confirm;
+        ADD_FAILURE() << "no quit button";
+        return false;
+    };
+    EXPECT_FALSE(quitAsks());
+    for (int frame = 0; frame < 1000 && !quitAsks(); ++frame)
+        manager->Update(20.0f);
+    EXPECT_TRUE(quitAsks());
+    CSplashScreen::SetLogoStarted(false);
+}
+
 // Every layout the flow and the front door's screens open, and every object
 // they create by name, is in the sample content: a missing quit question
 // would answer "yes" by itself.
