@@ -120,9 +120,9 @@ void OrderCard(CResourceReader@ r)
     r.AddOpaque(0, HOLD, 0);
     Place(r, "_fon", "interfaces", "pers_fon", -45, 38, 1, 1700);
     EmptyPlace(r, "_pers_place", -45, 38, 2, 1700);
-    Label(r, "_recept_1", TXT_CARD_NAME, -10, 22, 3, 1700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
-    Label(r, "_recept_2", TXT_CARD_NAME, -10, 24, 3, 1700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
-    Label(r, "_recept_3", TXT_CARD_NAME, -10, 26, 3, 1700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
+    Label(r, "_recept_1", TXT_CARD_NAME, -13, 22, 3, 1700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
+    Label(r, "_recept_2", TXT_CARD_NAME, -13, 24, 3, 1700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
+    Label(r, "_recept_3", TXT_CARD_NAME, -13, 26, 3, 1700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
     EmptyPlace(r, "_status", -20, 54, 3, 1700);
     EmptyPlace(r, "_icon_fon", -64, 14, 8, 1700);
     Place(r, "_list", "interfaces", "zakaz_list", -2, 70, 1, 1700);
