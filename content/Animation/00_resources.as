@@ -192,6 +192,44 @@ const int IMG_TROFY_PIANO = 227;
 const int IMG_TROFY_AFRODITA = 228;
 const int IMG_TROFY_SHELF_GLOW = 229;
 const int IMG_TROFY_NOTICE = 230;
+// The order cards (content/art/kitchen): customers, card parts, step icons.
+const int IMG_K_PERS_01 = 231;
+const int IMG_K_PERS_02 = 232;
+const int IMG_K_PERS_03 = 233;
+const int IMG_K_PERS_04 = 234;
+const int IMG_K_PERS_05 = 235;
+const int IMG_K_PERS_06 = 236;
+const int IMG_K_PERS_07 = 237;
+const int IMG_K_PERS_08 = 238;
+const int IMG_K_PERS_09 = 239;
+const int IMG_K_PERS_10 = 240;
+const int IMG_K_PERS_11 = 241;
+const int IMG_K_PERS_12 = 242;
+const int IMG_K_PERS_13 = 243;
+const int IMG_K_PERS_14 = 244;
+const int IMG_K_PERS_15 = 245;
+const int IMG_K_PERS_16 = 246;
+const int IMG_K_PERS_17 = 247;
+const int IMG_K_PERS_18 = 248;
+const int IMG_K_PERS_19 = 249;
+const int IMG_K_PERS_20 = 250;
+const int IMG_K_CARD_HEAD = 251;
+const int IMG_K_CARD_GLOW = 252;
+const int IMG_K_CARD_GLOW_READY = 253;
+const int IMG_K_CARD_LIST = 254;
+const int IMG_K_SEG_GREEN = 255;
+const int IMG_K_SEG_SILVER = 256;
+const int IMG_K_SEG_GOLD = 257;
+const int IMG_K_FRAME_RING = 258;
+const int IMG_K_PERS_FON = 259;
+const int IMG_K_TAB = 260;
+const int IMG_K_STRIKE = 261;
+const int IMG_K_DELIVERY = 262;
+const int IMG_K_DELIVERY_OFF = 263;
+const int IMG_K_ICON_FON = 264;
+const int IMG_K_ICON_FILL = 265;
+const int IMG_K_BALLOON = 266;
+const int IMG_K_SIGN = 267;
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -199,6 +237,7 @@ const int FONT_MAIN = 0;
 const int FONT_TITLE = 1;
 const int FONT_BUTTON = 2;
 const int FONT_TEXT = 3;
+const int FONT_SMALL = 4;
 
 // Sounds (AddSoundInfo order)
 const int SND_CLICK = 0;
@@ -264,6 +303,13 @@ const int TXT_TROFY_NOTICE_1 = 43;  // four notices, 43 .. 46
 const int TXT_TROFY_NOTICE_2 = 44;
 const int TXT_TROFY_NOTICE_3 = 45;
 const int TXT_TROFY_NOTICE_4 = 46;
+const int TXT_CARD_NAME = 47;
+const int TXT_CARD_LINE = 48;
+const int TXT_CARD_TAB = 49;
+const int TXT_CARD_MONEY = 50;
+const int TXT_CARD_TIPS = 51;
+const int TXT_CARD_BUTTON = 52;
+const int TXT_BALLOON = 53;
 
 // Particle systems ("Particle\n.psi")
 const int PSI_SPARKLE = 0;
@@ -398,6 +444,43 @@ void FillResource(CResourceReader@ r)
     r.AddTexture("trofy_room");
     r.AddTexture("trofy_floors");
     r.AddTexture("trofyroom");
+    r.AddTexture("kitchen/pers_01");
+    r.AddTexture("kitchen/pers_02");
+    r.AddTexture("kitchen/pers_03");
+    r.AddTexture("kitchen/pers_04");
+    r.AddTexture("kitchen/pers_05");
+    r.AddTexture("kitchen/pers_06");
+    r.AddTexture("kitchen/pers_07");
+    r.AddTexture("kitchen/pers_08");
+    r.AddTexture("kitchen/pers_09");
+    r.AddTexture("kitchen/pers_10");
+    r.AddTexture("kitchen/pers_11");
+    r.AddTexture("kitchen/pers_12");
+    r.AddTexture("kitchen/pers_13");
+    r.AddTexture("kitchen/pers_14");
+    r.AddTexture("kitchen/pers_15");
+    r.AddTexture("kitchen/pers_16");
+    r.AddTexture("kitchen/pers_17");
+    r.AddTexture("kitchen/pers_18");
+    r.AddTexture("kitchen/pers_19");
+    r.AddTexture("kitchen/pers_20");
+    r.AddTexture("kitchen/card_head");
+    r.AddTexture("kitchen/card_glow");
+    r.AddTexture("kitchen/card_glow_ready");
+    r.AddTexture("kitchen/card_list");
+    r.AddTexture("kitchen/seg_green");
+    r.AddTexture("kitchen/seg_silver");
+    r.AddTexture("kitchen/seg_gold");
+    r.AddTexture("kitchen/frame_ring");
+    r.AddTexture("kitchen/pers_fon");
+    r.AddTexture("kitchen/tab");
+    r.AddTexture("kitchen/strike");
+    r.AddTexture("kitchen/delivery");
+    r.AddTexture("kitchen/delivery_off");
+    r.AddTexture("kitchen/icon_fon");
+    r.AddTexture("kitchen/icon_fill");
+    r.AddTexture("kitchen/balloon");
+    r.AddTexture("kitchen/sign");
 
     // Images: name, texture, x, y, width, height
     r.AddEngSpriteInfo("background", 0, 0.0f, 0.0f, 800.0f, 600.0f);
@@ -632,12 +715,50 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("trofy_afrodita", 90, 650.0f, 640.0f, 80.0f, 200.0f);
     r.AddEngSpriteInfo("trofy_shelf_glow", 90, 740.0f, 650.0f, 100.0f, 20.0f);
     r.AddEngSpriteInfo("trofy_notice", 90, 0.0f, 830.0f, 360.0f, 190.0f);
+    r.AddEngSpriteInfo("kitchen_pers_01", 91, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_02", 92, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_03", 93, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_04", 94, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_05", 95, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_06", 96, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_07", 97, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_08", 98, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_09", 99, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_10", 100, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_11", 101, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_12", 102, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_13", 103, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_14", 104, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_15", 105, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_16", 106, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_17", 107, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_18", 108, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_19", 109, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_20", 110, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_card_head", 111, 0.0f, 0.0f, 150.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_card_glow", 112, 0.0f, 0.0f, 150.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_card_glow_ready", 113, 0.0f, 0.0f, 150.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_card_list", 114, 0.0f, 0.0f, 150.0f, 192.0f);
+    r.AddEngSpriteInfo("kitchen_seg_green", 115, 0.0f, 0.0f, 12.0f, 10.0f);
+    r.AddEngSpriteInfo("kitchen_seg_silver", 116, 0.0f, 0.0f, 12.0f, 10.0f);
+    r.AddEngSpriteInfo("kitchen_seg_gold", 117, 0.0f, 0.0f, 12.0f, 10.0f);
+    r.AddEngSpriteInfo("kitchen_frame_ring", 118, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pers_fon", 119, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_tab", 120, 0.0f, 0.0f, 46.0f, 14.0f);
+    r.AddEngSpriteInfo("kitchen_strike", 121, 0.0f, 0.0f, 100.0f, 4.0f);
+    r.AddEngSpriteInfo("kitchen_delivery", 122, 0.0f, 0.0f, 100.0f, 24.0f);
+    r.AddEngSpriteInfo("kitchen_delivery_off", 123, 0.0f, 0.0f, 100.0f, 24.0f);
+    r.AddEngSpriteInfo("kitchen_icon_fon", 124, 0.0f, 0.0f, 40.0f, 40.0f);
+    r.AddEngSpriteInfo("kitchen_icon_fill", 125, 0.0f, 0.0f, 40.0f, 40.0f);
+    r.AddEngSpriteInfo("kitchen_balloon", 126, 0.0f, 0.0f, 180.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_sign", 127, 0.0f, 0.0f, 40.0f, 40.0f);
 
     // Fonts
     r.AddFont("main");
     r.AddFont("title");
     r.AddFont("button");
     r.AddFont("text");
+    r.AddFont("small");
 
     // Sounds
     r.AddSoundInfo("click_menu");
@@ -707,6 +828,13 @@ void FillResource(CResourceReader@ r)
     r.AddTextInfo("trofy_notice_2", FONT_TEXT, 0, 4, ALIGN_CENTRE_MIDDLE, 129);
     r.AddTextInfo("trofy_notice_3", FONT_TEXT, 0, 4, ALIGN_CENTRE_MIDDLE, 130);
     r.AddTextInfo("trofy_notice_4", FONT_TEXT, 0, 4, ALIGN_CENTRE_MIDDLE, 131);
+    r.AddTextInfo("card_name", FONT_SMALL, 0, 1, ALIGN_LEFT_MIDDLE, 0);
+    r.AddTextInfo("card_line", FONT_SMALL, 0, 0, ALIGN_LEFT_MIDDLE, 0);
+    r.AddTextInfo("card_tab", FONT_SMALL, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
+    r.AddTextInfo("card_money", FONT_BUTTON, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
+    r.AddTextInfo("card_tips", FONT_SMALL, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
+    r.AddTextInfo("card_button", FONT_SMALL, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
+    r.AddTextInfo("balloon_text", FONT_SMALL, 0, 2, ALIGN_CENTRE_MIDDLE, 0);
 
     Interfaces(r);
     MainMenu(r);
@@ -718,4 +846,5 @@ void FillResource(CResourceReader@ r)
     LevelScreens(r);
     Kitchen(r);
     TrofyRoom(r);
+    Orders(r);
 }

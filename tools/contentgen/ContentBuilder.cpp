@@ -38,6 +38,7 @@ const FontSpec kFonts[] = {
     {"title", "DejaVuSans-Bold.ttf", 28},
     {"button", "DejaVuSans-Bold.ttf", 20},
     {"text", "DejaVuSans.ttf", 22},
+    {"small", "DejaVuSansCondensed-Bold.ttf", 12},
 };
 
 const FontSpec* findFont(const std::string& name)

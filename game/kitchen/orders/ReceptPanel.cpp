@@ -1,0 +1,187 @@
+#include "game/kitchen/orders/ReceptPanel.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "framework/animation/PropertiesTransform.h"
+#include "framework/core/EngineLog.h"
+#include "game/kitchen/field/GameFieldBase.h"
+
+namespace {
+
+constexpr float kFlyAwayAngle = 1.5708f;
+
+}  // namespace
+
+CReceptPanel::CReceptPanel()
+{
+    m_flyAwayListener = GF::CreateDelegate(this, &CReceptPanel::OnFlyAwayFinished);
+}
+
+CReceptPanel::~CReceptPanel()
+{
+    Reset();
+}
+
+void CReceptPanel::Reset()
+{
+    for (const GF::THolder<CZacaz>& order : m_orders) {
+        if (const GF::TAnimationPtr card = order->GetCard())
+            card->Dispose();
+        order->Detach();
+    }
+    m_orders.clear();
+    m_selected.Reset();
+    m_goldOnPanel = m_silverOnPanel = m_specialOnPanel = false;
+    m_state = State::Idle;
+    m_stateTime = 0.0f;
+    m_field.Reset();
+}
+
+GF::THolder<CZacaz> CReceptPanel::AddZacaz(const OrderRecord& record, bool blink)
+{
+    GF::THolder<CZacaz> order = CreateZacaz(record, m_field);
+    if (!order)
+        return {};
+    m_goldOnPanel = m_goldOnPanel || record.kind == CZacaz::kKindGold;
+    m_silverOnPanel = m_silverOnPanel || record.kind == CZacaz::kKindSilver;
+    m_specialOnPanel = m_specialOnPanel || record.kind == CZacaz::kKindSpecial;
+    m_orders.push_back(order);
+    if (!m_selected)
+        Select(order);
+    if (blink && !order->IsOpen())
+        order->GetCard()->PlayByName("_blink", -1, false);
+    StartLayout();
+    return order;
+}
+
+void CReceptPanel::Select(const GF::THolder<CZacaz>& order)
+{
+    if (order.Get() == m_selected.Get())
+        return;
+    if (m_selected)
+        m_selected->Close();
+    m_selected = order;
+    if (m_selected)
+        m_selected->Open();
+    StartLayout();
+}
+
+GF::THolder<CZacaz> CReceptPanel::HitTest(float x, float y) const
+{
+    if (!(x > kHitLeft) || m_state != State::Idle)
+        return {};
+    for (const GF::THolder<CZacaz>& order : m_orders) {
+        const GF::TAnimationPtr card = order->GetCard();
+        if (!card)
+            continue;
+        const GF::TRect<int> rect = card->GetBoundingRect();
+        if (static_cast<float>(rect.left) < x && x < static_cast<float>(rect.right) &&
+            static_cast<float>(rect.top) < y && y < static_cast<float>(rect.bottom))
+            return order;
+    }
+    return {};
+}
+
+void CReceptPanel::RemoveZacaz(const GF::THolder<CZacaz>& order)
+{
+    const auto it = std::find_if(m_orders.begin(), m_orders.end(),
+                                 [&](const GF::THolder<CZacaz>& held) { return held.Get() == order.Get(); });
+    if (!order || it == m_orders.end())
+        return;
+    const GF::THolder<CZacaz> leaving = order;
+    switch (leaving->GetKind()) {
+    case CZacaz::kKindGold:
+        m_goldOnPanel = false;
+        break;
+    case CZacaz::kKindSilver:
+        m_silverOnPanel = false;
+        break;
+    case CZacaz::kKindSpecial:
+        m_specialOnPanel = false;
+        break;
+    default:
+        break;
+    }
+    leaving->Close();
+    m_orders.erase(it);
+    if (m_selected.Get() == leaving.Get()) {
+        m_selected.Reset();
+        if (!m_orders.empty())
+            Select(m_orders.front());
+    }
+
+    if (const GF::TAnimationPtr card = leaving->GetCard()) {
+        GF::THolder<CFlyObject> flight = CreateFlyObject();
+        flight->SetDuration(kFlyAwayMs);
+        flight->SetAngleLine(0.0f, kFlyAwayAngle);
+        const CPropertiesTransform& at = card->GetTransform();
+        const float gravity = (std::rand() % 2 == 0 ? 5.0f : 6.0f) / 10000.0f;
+        flight->SetFreeFall({at.x, at.y}, {kFlyAwayX, kFlyAwayY}, {0.0f, gravity});
+        flight->AttachAnimation(card);
+        flight->GetFlyListeners().Add(m_flyAwayListener);
+        if (m_field)
+            m_field->AddFlyObject(flight);
+        else
+            card->Dispose();
+    }
+    StartLayout();
+}
+
+void CReceptPanel::OnFlyAwayFinished(GF::THolder<CFlyObject> flight)
+{
+    if (!flight)
+        return;
+    flight->ReleaseStrategies();
+    flight->ClearAnimations(true);
+}
+
+void CReceptPanel::StartLayout()
+{
+    m_stateTime = 0.0f;
+    m_state = State::Layout;
+}
+
+void CReceptPanel::Update(float dt)
+{
+    if (m_state == State::Layout)
+        UpdateLayout(dt);
+    else
+        UpdateIdle(dt);
+}
+
+void CReceptPanel::UpdateLayout(float dt)
+{
+    m_stateTime += dt;
+    if (m_stateTime > kLayoutMs) {
+        m_stateTime = kLayoutMs;
+        m_state = State::Idle;
+        // The hint at the newest card (the hint system's, once it exists)
+        // would be asked for here.
+    }
+    const float step = m_stateTime == kLayoutMs ? 1.0f : std::min(1.0f, dt / (kLayoutMs - m_stateTime));
+    float y = kTopY;
+    for (const GF::THolder<CZacaz>& order : m_orders) {
+        if (const GF::TAnimationPtr card = order->GetCard()) {
+            const CPropertiesTransform& at = card->GetTransform();
+            card->SetPosition(at.x + step * (kCardX - at.x), at.y + step * (y - at.y));
+        }
+        y += order->IsOpen() ? kOpenHeight : kClosedHeight;
+    }
+}
+
+void CReceptPanel::UpdateIdle(float dt)
+{
+    const float scaled = dt * m_speedFactor;
+    for (auto it = m_orders.begin(); it != m_orders.end();) {
+        // The order may leave in this pass: the next one is taken first.
+        const GF::THolder<CZacaz> order = *it;
+        ++it;
+        order->Update(scaled);
+        if (!m_closing || order->GetPatience() > 0.0f || order->IsBeingServed())
+            continue;
+        order->DrainGraceTime(scaled);
+        if (order->GetGraceTime() <= 0.0f)
+            RemoveZacaz(order);
+    }
+}

@@ -1,0 +1,838 @@
+#include "game/kitchen/orders/Zacaz.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "framework/animation/Drawable.h"
+#include "framework/animation/ObjectAnimation.h"
+#include "framework/animation/PropertiesTransform.h"
+#include "framework/animation/TextSprite.h"
+#include "framework/core/EngineLog.h"
+#include "framework/resources/TextTable.h"
+#include "game/kitchen/ICurrentPlayer.h"
+#include "game/kitchen/actions/FlyObject.h"
+#include "game/kitchen/field/AnimationParts.h"
+#include "game/kitchen/field/CookObject.h"
+#include "game/kitchen/field/GameFieldBase.h"
+#include "game/kitchen/field/GameScene.h"
+#include "game/kitchen/files/ReceptRegistry.h"
+#include "game/kitchen/files/RestaurantLevels.h"
+#include "game/kitchen/orders/DeliveryButton.h"
+
+namespace {
+
+using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
+using DrawablePtr = GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE>;
+
+// Where a new card waits (off the screen's right edge) until the panel
+// moves it in, and its layer.
+constexpr float kCardStartX = 1000.0f;
+constexpr float kCardStartY = 400.0f;
+constexpr int kCardLayer = 2100;
+// Coins and tip segments fly above the cards.
+constexpr int kCoinLayer = 3000;
+constexpr float kCoinOffsetX = 15.0f;
+constexpr float kFlightMs = 1000.0f;
+constexpr float kTipDelayMs = 100.0f;
+constexpr float kScrollStep = 0.05f;
+// The delivery item sits a little lower than a line and indented.
+constexpr float kDeliveryGap = 7.0f;
+constexpr float kDeliveryX = 55.0f;
+// Lines whose top passes this far above the window's top are hidden.
+constexpr float kHideAbove = 22.5f;
+// The next-step icon: its scale and its distance from the line's text.
+constexpr float kNextIconScale = 0.6f;
+constexpr float kNextIconGap = 15.0f;
+constexpr float kNextIconMinX = 100.0f;
+constexpr float kNextIconY = -3.0f;
+// The serving code sets busy with this step, which has no icon.
+constexpr int kServingStep = 100;
+// Object names longer than this may end in a numbered variant.
+constexpr size_t kVariantNameLength = 24;
+constexpr size_t kIconNameStart = 8;
+
+int RandomBelow(int n)
+{
+    return n > 0 ? std::rand() % n : 0;
+}
+
+// Free-fall gravity of a flight to the counter: (5 .. 9) / 10000.
+GF::TPoint<float> CoinGravity()
+{
+    return {0.0f, static_cast<float>(5 + RandomBelow(5)) / 10000.0f};
+}
+
+GF::TPoint<float> Position(const GF::TAnimationPtr& animation)
+{
+    const CPropertiesTransform& at = animation->GetTransform();
+    return {at.x, at.y};
+}
+
+ContainerPtr Place(const GF::TAnimationPtr& parent, const std::string& name)
+{
+    return parent ? ContainerPtr(parent->FindChildByName(name).Get()) : ContainerPtr();
+}
+
+void SetPartTextColour(const GF::TAnimationPtr& line, uint32_t rgb)
+{
+    if (!line)
+        return;
+    if (GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE> text{line->FindChildByName("_text").Get()})
+        text->SetColor(0xFF000000u | rgb);
+}
+
+std::u16string Decimal(int32_t value)
+{
+    const std::string text = std::to_string(value);
+    return std::u16string(text.begin(), text.end());
+}
+
+// A patience time from the level file: 0 or less would divide by zero.
+int SanePatience(int32_t seconds)
+{
+    return seconds > 0 ? seconds : CZacaz::kShortestPatienceSeconds;
+}
+
+}  // namespace
+
+// --- Making an order ---
+
+GF::THolder<CZacaz> CreateZacaz(const OrderRecord& record, const GF::THolder<CGameFieldBase>& owner)
+{
+    GF::THolder<CRecept> recept = GetRecept(record.recipe);
+    if (!recept) {
+        GF::EngineLog("The order's recipe \"%s\" is not in the registry; the order is skipped", record.recipe.c_str());
+        return {};
+    }
+    GF::THolder<CZacaz> order(new CZacaz(record, recept, owner));
+    if (!order->GetCard()) {
+        GF::EngineLog("The order card \"interfaces.zakaz\" cannot be made; the order for \"%s\" is skipped",
+                      record.recipe.c_str());
+        return {};
+    }
+    return order;
+}
+
+CZacaz::CZacaz(const OrderRecord& record, const GF::THolder<CRecept>& recept, const GF::THolder<CGameFieldBase>& owner)
+    : m_kind(record.kind),
+      m_owner(owner),
+      m_openSeconds(SanePatience(record.patienceA)),
+      m_closedSeconds(SanePatience(record.patienceB)),
+      m_recept(recept),
+      m_customer(std::clamp<int32_t>(record.customer, 1, kCustomerCount))
+{
+    if (record.patienceA <= 0 || record.patienceB <= 0)
+        GF::EngineLog("The order for \"%s\" has a patience time of 0 or less; %d s is used", record.recipe.c_str(),
+                      kShortestPatienceSeconds);
+
+    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    m_card = scene ? scene->CreateAnimationObject("interfaces.zakaz") : GF::TAnimationPtr();
+    if (!m_card)
+        return;
+    m_card->SetLayer(kCardLayer);
+    m_card->SetAngle(0.0f);
+    m_card->SetPosition(kCardStartX, kCardStartY);
+    m_card->SetVisible(true);
+    m_card->PlayByName("_idle", 0, false);
+
+    m_list = FieldParts::Content(m_card, "_list");
+    SetDishName();
+    if (m_list) {
+        m_list->PlayFrom(0.0f);
+        FieldParts::SetActive(m_list, false);
+    }
+    m_paymentDisplay = FieldParts::Content(m_list, "_many");
+    m_itemPlace = Place(m_list, "_item_place");
+
+    m_noBar = m_kind == kKindBonus;
+    BuildBar();
+    m_stepCount = m_recept ? static_cast<int>(m_recept->IngredientCount()) : 0;
+    m_stepFlags.assign(static_cast<size_t>(m_stepCount), false);
+    SetCustomer(true);
+    m_card->Update(0.0f);
+}
+
+CZacaz::~CZacaz()
+{
+    // The card is not disposed here: a served or lost order's card may still
+    // be flying off, and the flight lets go of it.
+    Detach();
+}
+
+GF::THolder<CGameFieldBase> CZacaz::GetOwner() const
+{
+    return m_owner;
+}
+
+const ReceptIngredient& CZacaz::GetIngredient(int index) const
+{
+    return m_recept->Ingredient(static_cast<size_t>(index));
+}
+
+const char* CZacaz::DishNamePart(const std::u16string& name)
+{
+    int breaks = 0;
+    for (size_t i = 1; i + 2 < name.size(); ++i) {
+        if (name[i] == u'\\' && (name[i + 1] == u'n' || name[i + 1] == u'N'))
+            ++breaks;
+    }
+    if (breaks >= 2)
+        return "_recept_3";
+    return breaks == 1 ? "_recept_2" : "_recept_1";
+}
+
+void CZacaz::SetDishName()
+{
+    const std::u16string& name = m_recept->text1;
+    const std::string used = DishNamePart(name);
+    for (const char* part : {"_recept_1", "_recept_2", "_recept_3"}) {
+        const bool shown = used == part;
+        m_card->SetPartVisible(part, shown);
+        if (shown)
+            m_card->SetPartText(part, name);
+    }
+}
+
+void CZacaz::BuildBar()
+{
+    const char* barName = nullptr;
+    bool framed = false;
+    switch (m_kind) {
+    case kKindOrdinary:
+        barName = "interfaces.progres";
+        break;
+    case kKindSilver:
+        barName = "interfaces.progres_silver";
+        framed = true;
+        break;
+    case kKindGold:
+    case kKindSpecial:
+        barName = "interfaces.progres_gold";
+        framed = true;
+        break;
+    default:
+        break;
+    }
+    if (framed) {
+        if (const ContainerPtr place = Place(m_card, "_pers_place"))
+            m_frame = GF::TAnimationPtr(place->CreateSubstAnimation("interfaces.ramka_1"));
+    }
+    if (!barName)
+        return;
+    if (const ContainerPtr status = Place(m_card, "_status"))
+        m_bar = GF::TAnimationPtr(status->CreateSubstAnimation(barName));
+    if (!m_bar)
+        return;
+    m_segmentCount = m_bar->ChildCount();
+    m_shownSegments = m_segmentCount;
+    for (int i = 0; i < m_segmentCount; ++i) {
+        PlaySegment(i, "_idle", 0);
+        if (const DrawablePtr part = m_bar->ChildByIndex(i))
+            part->SetVisible(!m_noBar);
+    }
+}
+
+GF::TAnimationPtr CZacaz::Segment(int index) const
+{
+    if (!m_bar)
+        return {};
+    const ContainerPtr part(m_bar->ChildByIndex(index).Get());
+    return part ? GF::TAnimationPtr(part->GetSubstAnimation(0)) : GF::TAnimationPtr();
+}
+
+std::string CZacaz::SegmentName(int index) const
+{
+    if (!m_bar)
+        return {};
+    const GF::TSmartIPtr<GF::IObjectAnimation, GF::IID_OBJECT_ANIMATION> part(m_bar->ChildByIndex(index).Get());
+    return part ? part->GetName() : std::string();
+}
+
+void CZacaz::PlaySegment(int index, const std::string& part, int repeat)
+{
+    if (const GF::TAnimationPtr segment = Segment(index))
+        segment->PlayByName(part, repeat, false);
+}
+
+void CZacaz::SetCustomer(bool calm)
+{
+    m_calm = calm || m_kind == kKindSpecial;
+    const ContainerPtr place = Place(m_card, "_pers_place");
+    if (m_customerFigure) {
+        if (place && m_customerFigure->GetName())
+            place->RemoveSubstAnimation(m_customerFigure->GetName());
+        m_customerFigure->Dispose();
+        m_customerFigure.Reset();
+    }
+    m_portraitName = std::string("interfaces.pers_") + (m_calm ? "" : "negative_") + std::to_string(m_customer);
+    m_card->SetPartVisible("_fon", !m_calm);
+    if (!m_calm) {
+        if (const GF::TAnimationPtr fon = FieldParts::Content(m_card, "_fon"))
+            fon->PlayByName("_show", 0, false);
+    }
+    if (place)
+        m_customerFigure = GF::TAnimationPtr(place->CreateSubstAnimation(m_portraitName));
+    if (!m_customerFigure)
+        GF::EngineLog("The customer figure \"%s\" is missing", m_portraitName.c_str());
+}
+
+// --- Patience ---
+
+void CZacaz::Update(float dt)
+{
+    if (HasBar() && m_claimedSteps < m_stepCount + 1) {
+        const float seconds = static_cast<float>(m_open ? m_openSeconds : m_closedSeconds);
+        m_patience -= dt / (seconds * 1000.0f);
+        if (m_patience < 0.0f)
+            m_patience = 0.0f;
+        const int level = std::min(
+            static_cast<int>(std::trunc(static_cast<float>(m_segmentCount) * m_patience + 0.5f)), m_segmentCount);
+        if (level != m_shownSegments) {
+            PlaySegment(m_shownSegments - 1, "_hide", 0);
+            m_shownSegments = level;
+            if (level == 3) {
+                SetCustomer(false);
+                PlaySegment(level - 1, "_blink", 2);
+            } else if (level == 2) {
+                PlaySegment(level - 1, "_blink", 4);
+            } else if (level == 1) {
+                PlaySegment(level - 1, "_blink", -1);
+            }
+        }
+    }
+    if (!m_busy && m_stepsDone >= m_stepCount && m_deliveryButton && !m_detached)
+        m_deliveryButton->Update(dt);
+    if (m_scrollPending > 0.0f && m_open && m_card && m_card->IsFinished())
+        ScrollList(dt);
+}
+
+// --- Serving ---
+
+bool CZacaz::IsReadyToServe() const
+{
+    if (!(m_graceTime > 0.0f) || m_busy || !m_open || m_claimedSteps != m_stepCount)
+        return false;
+    return m_currentStep != m_stepCount - 1 || m_stepsDone == m_stepCount;
+}
+
+ZacazPayment CZacaz::ComputePayment(int levelNumber) const
+{
+    const float price = static_cast<float>(m_kind == kKindSpecial ? m_recept->specialPrice : m_recept->price);
+    const float rawTip = 0.2f * price * m_patience * static_cast<float>(m_segmentCount) / 7.0f;
+    int restaurant = 0;
+    for (int sum = 0; sum < levelNumber && restaurant < kRestaurantCount; ++restaurant)
+        sum += kRestaurantLevelCounts[static_cast<size_t>(restaurant)];
+    const float factor = 1.0f + 0.2f * static_cast<float>(restaurant);
+    ZacazPayment payment;
+    payment.base = 5 * static_cast<int32_t>(std::trunc(factor * price / 5.0f + 0.5f));
+    payment.tip = static_cast<int32_t>(std::trunc(factor * rawTip));
+    return payment;
+}
+
+ZacazPayment CZacaz::ComputePayment() const
+{
+    const ICurrentPlayer* player = CurrentPlayer();
+    return ComputePayment(player ? player->GetLevelNumber() : 1);
+}
+
+void CZacaz::ShowReceptPlace(const GF::TAnimationPtr& dish)
+{
+    const ContainerPtr place = Place(m_list, "_recept_place");
+    if (!dish || !place)
+        return;
+    if (m_dish)
+        m_dish->Dispose();
+    m_dish = dish;
+    m_dish->SetContainer(place, false);
+    m_dish->SetPosition(0.0f, 0.0f);
+    m_dish->SetVisible(true);
+}
+
+void CZacaz::ShowPayment(int32_t base, int32_t tip)
+{
+    m_paid = true;
+    if (!m_paymentDisplay) {
+        GF::EngineLog("The order card has no payment display; %d and %d are paid without it", base, tip);
+    } else {
+        std::u16string money = u"$" + Decimal(base);
+        m_paymentDisplay->SetPartText("_many", money);
+        std::u16string tips = u" ";
+        if (tip != 0)
+            tips = std::u16string(::GetText("tips_many")) + u" " + Decimal(tip);
+        m_paymentDisplay->SetPartText("_tips", tips);
+        FieldParts::SetActive(m_paymentDisplay, true);
+        m_paymentDisplay->PlayByName("_show", 0, false);
+        m_paymentDisplay->Update(10.0f);
+    }
+    // Whatever the card shows is paid: a tip that no bar part is left to
+    // carry rides on the last coin.
+    const bool tipParts = HasBar() && m_shownSegments > 0;
+    PayCoins(base, tipParts ? 0 : tip);
+    if (tipParts)
+        PayTip(tip);
+}
+
+void CZacaz::FlyToCounter(const GF::TAnimationPtr& object, int32_t amount, float delay, bool turn)
+{
+    GF::TPoint<float> target{0.0f, 0.0f};
+    if (!m_owner || !FieldParts::PartPosition(m_owner->GetDisplayRoot(), "_dollar", target))
+        GF::EngineLog("The money counter \"_dollar\" is missing; the payment flies to the corner");
+    GF::THolder<CFlyObject> flight = CreateFlyObject();
+    flight->SetDuration(kFlightMs + static_cast<float>(RandomBelow(1000)));
+    flight->SetDelay(delay);
+    flight->SetFreeFall(Position(object), target, CoinGravity());
+    if (turn) {
+        flight->SetAngleLine(0.0f, static_cast<float>(RandomBelow(10) - 5));
+        flight->SetScaleLine(1.0f, 0.5f);
+    }
+    flight->AttachAnimation(object);
+    if (m_owner)
+        m_owner->AddPayingFlyObject(flight, amount);
+}
+
+void CZacaz::PayCoins(int32_t base, int32_t extra)
+{
+    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    const GF::TPoint<float> start =
+        m_paymentDisplay ? Position(m_paymentDisplay) : (m_card ? Position(m_card) : GF::TPoint<float>{});
+    int32_t left = base;
+    for (int i = 0; i < kCoinCount; ++i) {
+        int32_t value = left > kCoinValue ? kCoinValue : left;
+        if (i == kCoinCount - 1)
+            value = left + extra;
+        left -= i == kCoinCount - 1 ? left : value;
+        GF::TAnimationPtr coin = scene ? scene->CreateAnimationObject("interfaces.gold_many") : GF::TAnimationPtr();
+        if (!coin) {
+            // Without a coin to fly the money still arrives.
+            if (m_owner)
+                m_owner->AddMoney(value);
+            continue;
+        }
+        coin->SetPosition(start.x - kCoinOffsetX, start.y);
+        coin->SetLayer(kCoinLayer);
+        coin->PlayByName("all", 10, false);
+        coin->Update(static_cast<float>(RandomBelow(1000)));
+        FlyToCounter(coin, value, 0.0f, false);
+    }
+}
+
+void CZacaz::PayTip(int32_t tip)
+{
+    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    int32_t left = tip;
+    for (int i = 0; i < m_shownSegments; ++i) {
+        const bool last = i == m_shownSegments - 1;
+        const int32_t value = last ? left : std::min(left, kCoinValue);
+        left -= value;
+        const ContainerPtr part(m_bar->ChildByIndex(i).Get());
+        const DrawablePtr drawable(m_bar->ChildByIndex(i).Get());
+        if (drawable)
+            drawable->SetVisible(false);
+        const std::string name = "interfaces." + SegmentName(i);
+        GF::TAnimationPtr copy = scene ? scene->CreateAnimationObject(name) : GF::TAnimationPtr();
+        if (!copy || !part) {
+            if (m_owner)
+                m_owner->AddMoney(value);
+            continue;
+        }
+        const CPropertiesTransform& at = part->GetTransform();
+        copy->SetPosition(at.x, at.y);
+        copy->SetLayer(drawable ? drawable->GetLayer() : kCoinLayer);
+        copy->PlayByName("_idle", 0, false);
+        copy->Update(0.0f);
+        FlyToCounter(copy, value, static_cast<float>(i + 1) * kTipDelayMs, true);
+    }
+}
+
+// --- Card ---
+
+void CZacaz::Open()
+{
+    if (m_open)
+        return;
+    m_open = true;
+    if (m_card)
+        m_card->PlayByName("_scrollup", 0, false);
+    FieldParts::SetActive(m_list, true);
+    if (m_paymentDisplay && !m_paid)
+        FieldParts::SetActive(m_paymentDisplay, false);
+    if (!IsListBuilt())
+        BuildList();
+    else
+        for (size_t i = 0; i < m_allLines.size(); ++i)
+            FieldParts::SetActive(m_allLines[i], LineShown(static_cast<int>(i)));
+    if (m_stepIcon && !m_busy) {
+        m_stepIcon->PlayByName("_hide", 1, true);
+        m_stepIcon.Reset();
+    }
+}
+
+void CZacaz::Close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (m_card)
+        m_card->PlayByName("_scrolldown", 0, false);
+}
+
+void CZacaz::Detach()
+{
+    m_detached = true;
+    for (GF::TAnimationPtr* object : {&m_nextStepIcon, &m_customerFigure, &m_dish, &m_stepIcon}) {
+        if (*object)
+            (*object)->Dispose();
+        object->Reset();
+    }
+    for (const GF::TAnimationPtr& line : m_allLines)
+        if (line)
+            line->Dispose();
+    m_allLines.clear();
+    m_stepLines.clear();
+    m_tabs.clear();
+    m_lineY.clear();
+    m_lineShown.clear();
+}
+
+// --- Steps ---
+
+bool CZacaz::IsStepFlagSet(int index) const
+{
+    return index >= 0 && index < m_stepCount && m_stepFlags[static_cast<size_t>(index)];
+}
+
+void CZacaz::SetStepClaimed(int index)
+{
+    if (index >= 0 && index < m_stepCount)
+        m_stepFlags[static_cast<size_t>(index)] = true;
+    ++m_claimedSteps;
+}
+
+bool CZacaz::Supplies(const CCookObject& object, int step) const
+{
+    return step >= 0 && step < m_stepCount && object.GetName() == GetIngredient(step).objectName;
+}
+
+bool CZacaz::LineShown(int index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < m_lineShown.size() && m_lineShown[static_cast<size_t>(index)];
+}
+
+bool CZacaz::StepLineShown(int step) const
+{
+    if (step < 0 || static_cast<size_t>(step) >= m_stepLineIndex.size())
+        return false;
+    return LineShown(m_stepLineIndex[static_cast<size_t>(step)]);
+}
+
+bool CZacaz::SupplierMatches(const CCookObject& object) const
+{
+    return m_currentStep < m_stepCount && Supplies(object, m_currentStep) && StepLineShown(m_currentStep) &&
+           !IsStepFlagSet(m_currentStep);
+}
+
+int CZacaz::StepForSupplier(const CCookObject& object) const
+{
+    if (m_claimedSteps == m_currentStep && !m_busy && SupplierMatches(object))
+        return m_currentStep;
+    return -1;
+}
+
+int CZacaz::NextStepForSupplier(const CCookObject& object) const
+{
+    if (m_stepsDone == m_currentStep && !m_busy && SupplierMatches(object))
+        return m_currentStep;
+    for (int j = 0; j < m_currentStep && j < m_stepCount; ++j) {
+        if (!IsStepFlagSet(j) && StepLineShown(j) && Supplies(object, j))
+            return j;
+    }
+    return -1;
+}
+
+int CZacaz::FindNextStep(bool includeCurrent) const
+{
+    const int last = std::min(includeCurrent ? m_currentStep : m_currentStep - 1, m_stepCount - 1);
+    for (int j = 0; j <= last; ++j) {
+        if (IsStepFlagSet(j))
+            continue;
+        if (j == m_currentStep) {
+            if (!m_busy && m_stepsDone == m_currentStep)
+                return j;
+        } else if (GetIngredient(j).workTime == 0) {
+            return j;
+        }
+    }
+    return -1;
+}
+
+void CZacaz::ColourLine(int step, uint32_t rgb)
+{
+    if (step >= 0 && static_cast<size_t>(step) < m_stepLines.size())
+        SetPartTextColour(m_stepLines[static_cast<size_t>(step)], rgb);
+}
+
+void CZacaz::SetStepDone(int index)
+{
+    if (index < 0 || index >= m_stepCount)
+        return;
+    m_stepFlags[static_cast<size_t>(index)] = true;
+    ++m_stepsDone;
+    if (GetIngredient(index).workTime == 0) {
+        if (m_stepsDone == m_currentStep && m_stepsDone < m_stepCount) {
+            StartStepIcon(m_currentStep);
+            ColourLine(m_currentStep, GetIngredient(m_currentStep).workTime == 0 ? kLineIngredient : kLineDevice);
+        }
+    } else {
+        m_currentStep = m_stepCount;
+        StrikeNextTab();
+        for (int j = index + 1; j < m_stepCount; ++j) {
+            if (GetIngredient(j).workTime != 0) {
+                m_currentStep = j;
+                if (j == index + 1) {
+                    StartStepIcon(j);
+                    ColourLine(j, kLineDevice);
+                }
+                break;
+            }
+            ColourLine(j, kLineIngredient);
+        }
+    }
+    if (m_stepsDone >= 4 || LineShown(static_cast<int>(m_allLines.size()) - 1))
+        RequestScroll();
+    if (m_stepsDone == m_stepCount) {
+        if (m_deliveryButton) {
+            m_deliveryButton->SetEnabled(true);
+            if (!m_allLines.empty() && m_allLines.back())
+                m_allLines.back()->PlayByName("_show_button", 0, false);
+            if (!m_open && m_claimedSteps <= m_stepCount && m_card)
+                m_card->PlayByName("_blink_2", -1, false);
+        }
+        StrikeNextTab();
+    }
+    if (static_cast<size_t>(index) < m_stepLines.size() && m_stepLines[static_cast<size_t>(index)])
+        m_stepLines[static_cast<size_t>(index)]->PlayByName("_stroke", 0, false);
+}
+
+std::string CZacaz::StepIconName(const std::string& objectName)
+{
+    std::string rest = objectName.size() > kIconNameStart ? objectName.substr(kIconNameStart) : std::string();
+    // Numbered variants of a device ("electric_stove_6") share one icon.
+    const size_t n = objectName.size();
+    if (n >= kVariantNameLength && objectName[n - 2] == '_' && objectName[n - 1] >= '0' && objectName[n - 1] <= '9')
+        rest.resize(rest.size() - 2);
+    return "icon_" + rest;
+}
+
+void CZacaz::ShowStepIcon(bool show, int step)
+{
+    if (m_busy == show)
+        return;
+    m_busy = show;
+    if (show) {
+        if (step < 0 || step == kServingStep || static_cast<size_t>(step) >= m_stepLines.size())
+            return;
+        if (m_stepIcon)
+            m_stepIcon->Dispose();
+        const ContainerPtr place = Place(m_card, "_icon_fon");
+        m_stepIcon = place ? GF::TAnimationPtr(place->CreateSubstAnimation("interfaces.icon_fon")) : GF::TAnimationPtr();
+        if (!m_stepIcon) {
+            GF::EngineLog("The step icon \"interfaces.icon_fon\" cannot be made");
+            return;
+        }
+        const std::string iconName = "interfaces." + StepIconName(GetIngredient(step).objectName);
+        const ContainerPtr iconPlace = Place(m_stepIcon, "_icon_place");
+        const GF::TAnimationPtr icon =
+            iconPlace ? GF::TAnimationPtr(iconPlace->CreateSubstAnimation(iconName)) : GF::TAnimationPtr();
+        if (icon)
+            icon->PlayByName("all", 0, false);
+        else
+            GF::EngineLog("The step icon \"%s\" is missing", iconName.c_str());
+        m_stepIcon->PlayByName("_show", 1, false);
+        // The icon fills over the device's work: it is held at the start of
+        // "_show" and advanced by AdvanceStepIcon.
+        m_iconFillLimit = m_stepIcon->GetEndTime();
+        const int32_t work = GetIngredient(step).workTime;
+        m_iconFillSpeed = work > 0 ? m_iconFillLimit / static_cast<float>(work) : m_iconFillLimit;
+        m_stepIcon->ShowFrame(m_stepIcon->GetStartTime());
+        return;
+    }
+    if (!m_stepIcon)
+        return;
+    if (m_open) {
+        m_stepIcon->PlayByName("_hide", 1, true);
+        m_stepIcon.Reset();
+    } else {
+        m_stepIcon->PlayByName("_blink", 1, false);
+    }
+}
+
+void CZacaz::AdvanceStepIcon(float dt)
+{
+    if (!m_stepIcon)
+        return;
+    const float time = std::min(m_stepIcon->GetCurrentTime() + dt * m_iconFillSpeed, m_iconFillLimit);
+    m_stepIcon->ShowFrame(time);
+}
+
+void CZacaz::StartStepIcon(int step)
+{
+    if (m_nextStepIcon) {
+        m_nextStepIcon->Dispose();
+        m_nextStepIcon.Reset();
+    }
+    if (step < 0 || static_cast<size_t>(step) >= m_stepLines.size())
+        return;
+    const GF::TAnimationPtr& line = m_stepLines[static_cast<size_t>(step)];
+    const ContainerPtr place = Place(line, "_next_place");
+    if (!place)
+        return;
+    const std::string name = "interfaces." + StepIconName(GetIngredient(step).objectName);
+    m_nextStepIcon = GF::TAnimationPtr(place->CreateSubstAnimation(name));
+    if (!m_nextStepIcon) {
+        GF::EngineLog("The step icon \"%s\" is missing", name.c_str());
+        return;
+    }
+    float textWidth = 0.0f;
+    if (const DrawablePtr text = line->FindChildByName("_text"))
+        textWidth = static_cast<float>(text->GetBoundingRect().Width());
+    m_nextStepIcon->SetScale(kNextIconScale, kNextIconScale);
+    m_nextStepIcon->SetPosition(std::max(textWidth + kNextIconGap, kNextIconMinX), kNextIconY);
+    m_nextStepIcon->PlayByName("all", 1, false);
+    m_nextStepIcon->Update(0.0f);
+}
+
+// --- The open card's list ---
+
+GF::TAnimationPtr CZacaz::MakeLine(const std::string& name, float x, float y)
+{
+    GF::TAnimationPtr line = m_itemPlace ? GF::TAnimationPtr(m_itemPlace->CreateSubstAnimation(name)) : GF::TAnimationPtr();
+    if (!line) {
+        GF::EngineLog("The list line \"%s\" cannot be made", name.c_str());
+        return {};
+    }
+    line->SetPosition(x, y - m_scrolled);
+    line->PlayByName("_idle", 0, false);
+    const bool shown = static_cast<int>(m_allLines.size()) < kVisibleLines;
+    m_allLines.push_back(line);
+    m_lineY.push_back(y);
+    m_lineShown.push_back(shown);
+    FieldParts::SetActive(line, shown);
+    line->Update(0.0f);
+    return line;
+}
+
+void CZacaz::ShowLine(int index, bool shown)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_allLines.size())
+        return;
+    m_lineShown[static_cast<size_t>(index)] = shown;
+    FieldParts::SetActive(m_allLines[static_cast<size_t>(index)], shown);
+}
+
+void CZacaz::BuildList()
+{
+    if (IsListBuilt() || !m_recept)
+        return;
+    m_currentStep = m_stepCount;
+    m_stepLines.assign(static_cast<size_t>(m_stepCount), GF::TAnimationPtr());
+    m_stepLineIndex.assign(static_cast<size_t>(m_stepCount), -1);
+    float y = 0.0f;
+    bool newGroup = true;
+    int tabNumber = 0;
+    for (int i = 0; i < m_stepCount; ++i) {
+        if (newGroup) {
+            newGroup = false;
+            if (GF::TAnimationPtr tab = MakeLine("interfaces.zakladka", 0.0f, y)) {
+                tab->SetPartText("_text", Decimal(++tabNumber));
+                m_tabs.push_back(tab);
+            }
+            y += kLineHeight;
+        }
+        const ReceptIngredient& step = GetIngredient(i);
+        const GF::TAnimationPtr line = MakeLine("interfaces.item", 0.0f, y);
+        if (line) {
+            line->SetPartText("_text", step.displayName);
+            m_stepLines[static_cast<size_t>(i)] = line;
+            m_stepLineIndex[static_cast<size_t>(i)] = static_cast<int>(m_allLines.size()) - 1;
+        }
+        y += kLineHeight;
+        if (step.workTime != 0) {
+            m_currentStep = std::min(m_currentStep, i);
+            newGroup = true;
+        }
+    }
+    for (int i = 0; i < m_stepCount; ++i)
+        ColourLine(i, i < m_currentStep ? kLineIngredient : kLineGrey);
+    if (m_noBar)
+        return;
+    const GF::TAnimationPtr delivery = MakeLine("interfaces.item_delivery", kDeliveryX, y + kDeliveryGap);
+    if (!delivery)
+        return;
+    m_deliveryButton = CreateDeliveryButton(delivery);
+    m_deliveryButton->SetEnabled(false);
+    if (m_owner)
+        m_deliveryButton->GetClickDelegates().Add(
+            GF::CreateDelegate(m_owner.Get(), &CGameFieldBase::OnDeliveryButtonClick));
+}
+
+void CZacaz::StrikeNextTab()
+{
+    if (static_cast<size_t>(m_tabsStruck) >= m_tabs.size())
+        return;
+    if (m_tabs[static_cast<size_t>(m_tabsStruck)])
+        m_tabs[static_cast<size_t>(m_tabsStruck)]->PlayByName("_stroke", 0, false);
+    ++m_tabsStruck;
+    RequestScroll();
+}
+
+void CZacaz::RequestScroll()
+{
+    const int count = static_cast<int>(m_allLines.size());
+    int k = m_firstVisibleLine - m_tabsStruck + 1;
+    if (m_firstVisibleLine + 1 == count - kVisibleLines)
+        ++k;
+    for (int j = 0; j < k && j < m_stepCount; ++j)
+        if (!m_stepFlags[static_cast<size_t>(j)])
+            return;
+    if (m_firstVisibleLine < count - (kVisibleLines - 1)) {
+        ++m_firstVisibleLine;
+        m_scrollPending = kScrollStep;
+    }
+}
+
+void CZacaz::ScrollList(float dt)
+{
+    if (m_allLines.empty()) {
+        m_scrollPending = 0.0f;
+        return;
+    }
+    const size_t last = std::min(static_cast<size_t>(m_firstVisibleLine + kVisibleLines - 1), m_allLines.size() - 1);
+    // Far enough once that line's bottom lies at the window's bottom.
+    const float target = m_lineY[last] + kLineHeight - kListWindow;
+    const float moved = m_scrolled + dt * kScrollStep;
+    if (moved >= target) {
+        m_scrolled = std::max(m_scrolled, target);
+        m_scrollPending = 0.0f;
+    } else {
+        m_scrolled = moved;
+    }
+    PlaceLines();
+}
+
+void CZacaz::PlaceLines()
+{
+    for (size_t i = 0; i < m_allLines.size(); ++i) {
+        const GF::TAnimationPtr& line = m_allLines[i];
+        if (!line)
+            continue;
+        const float top = m_lineY[i] - m_scrolled;
+        line->SetY(top);
+        if (m_lineShown[i] && top < -kHideAbove) {
+            ShowLine(static_cast<int>(i), false);
+        } else if (!m_lineShown[i] && top >= -kHideAbove && top + kLineHeight * 0.5f < kListWindow) {
+            ShowLine(static_cast<int>(i), true);
+            line->PlayByName("_show", 0, false);
+        }
+    }
+}

@@ -1,0 +1,339 @@
+// Customer orders and the order panel on the first level's kitchen, loaded
+// from the sample content on the real engine: patience, faces, payments and
+// their coins, the leave after the level's time, selection and layout, the
+// open card's list, damaged order records; and a rendered panel.
+#include <cmath>
+
+#include "game/kitchen/files/ReceptRegistry.h"
+#include "game/kitchen/orders/DeliveryButton.h"
+#include "game/kitchen/orders/OrderRelease.h"
+#include "game/kitchen/orders/ReceptPanel.h"
+#include "tests/game/kitchen/render/KitchenRenderFixture.h"
+
+namespace {
+
+using namespace GF;
+using kitchen_render::KitchenRenderTest;
+
+OrderRecord Record(const std::string& recipe, int open, int closed, int customer, int kind = 0)
+{
+    OrderRecord record;
+    record.recipe = recipe;
+    record.patienceA = open;
+    record.patienceB = closed;
+    record.customer = customer;
+    record.kind = kind;
+    return record;
+}
+
+// A recipe with these work times (0: an ingredient from its store).
+void RegisterTestRecept(const std::string& name, const std::vector<int>& workTimes)
+{
+    THolder<CRecept> recept(new CRecept());
+    recept->name = name;
+    recept->text1 = u"Test\\ndish";
+    const char* stores[] = {"product_other.other_012", "product_vegetables.vegetables_092",
+                            "product_vegetables.vegetables_112", "product_meat.meat_133"};
+    int i = 0;
+    for (const int work : workTimes) {
+        ReceptIngredient step;
+        step.objectName = work ? "Devices.saucepan" : stores[i++ % 4];
+        step.displayName = work ? u"Boil" : u"Tomato";
+        step.workTime = work;
+        recept->ingredients.push_back(step);
+    }
+    recept->price = ReceptPrice(recept->ingredients);
+    recept->specialPrice = 100;
+    RegisterRecept(recept);
+}
+
+class OrderPanelTest : public KitchenRenderTest {
+protected:
+    void SetUp() override
+    {
+        KitchenRenderTest::SetUp();
+        ASSERT_TRUE(LoadRecepts());
+        LoadKitchen(1);
+        m_panel.SetField(m_field);
+    }
+    void TearDown() override
+    {
+        m_panel.Reset();
+        ReleaseRecepts();
+        KitchenRenderTest::TearDown();
+    }
+    void PanelFrames(int count, float dt)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_panel.Update(dt);
+            Frames(1, dt);
+        }
+    }
+    CReceptPanel m_panel;
+};
+
+TEST_F(OrderPanelTest, PatienceDrainsByTheOpenAndTheClosedTime)
+{
+    const THolder<CZacaz> open = m_panel.AddZacaz(Record("recepts.recepts_001", 30, 60, 3), false);
+    const THolder<CZacaz> closed = m_panel.AddZacaz(Record("recepts.recepts_001", 30, 60, 4), false);
+    ASSERT_TRUE(open && closed);
+    EXPECT_TRUE(open->IsOpen());
+    EXPECT_FALSE(closed->IsOpen());
+    for (int i = 0; i < 150; ++i)
+        open->Update(100.0f), closed->Update(100.0f);
+    EXPECT_NEAR(open->GetPatience(), 0.5f, 1e-3f);
+    EXPECT_NEAR(closed->GetPatience(), 0.75f, 1e-3f);
+    // 7 parts at half patience show trunc(3.5 + 0.5) = 4; the customer is calm.
+    EXPECT_EQ(open->GetShownSegments(), 4);
+    EXPECT_TRUE(open->IsCalm());
+    // Switching the selection changes the rates at once.
+    m_panel.Select(closed);
+    for (int i = 0; i < 30; ++i)
+        open->Update(100.0f), closed->Update(100.0f);
+    EXPECT_NEAR(open->GetPatience(), 0.45f, 1e-3f);
+    EXPECT_NEAR(closed->GetPatience(), 0.65f, 1e-3f);
+    // Passing to 3 parts turns the customer negative.
+    for (int i = 0; i < 20; ++i)
+        open->Update(100.0f);
+    EXPECT_EQ(open->GetShownSegments(), 3);
+    EXPECT_FALSE(open->IsCalm());
+    EXPECT_EQ(open->GetPortraitName(), "interfaces.pers_negative_3");
+    for (int i = 0; i < 1000; ++i)
+        open->Update(100.0f);
+    EXPECT_EQ(open->GetPatience(), 0.0f);
+    EXPECT_EQ(open->GetShownSegments(), 0);
+}
+
+TEST_F(OrderPanelTest, KindsDecideBarFrameAndFace)
+{
+    const THolder<CZacaz> special = m_panel.AddZacaz(Record("recepts.recepts_001", 1, 1, 5, 100), false);
+    const THolder<CZacaz> gold = m_panel.AddZacaz(Record("recepts.recepts_001", 1, 1, 6, 4), false);
+    const THolder<CZacaz> bonus = m_panel.AddZacaz(Record("recepts.recepts_001", 1, 1, 7, 200), false);
+    ASSERT_TRUE(special && gold && bonus);
+    EXPECT_TRUE(m_panel.IsSpecialOnPanel());
+    EXPECT_TRUE(m_panel.IsGoldOnPanel());
+    EXPECT_TRUE(special->GetFrame() && gold->GetFrame());
+    EXPECT_EQ(special->GetSegmentCount(), 7);
+    for (int i = 0; i < 30; ++i)
+        special->Update(100.0f), bonus->Update(100.0f);
+    EXPECT_TRUE(special->IsCalm()) << "a special customer never turns negative";
+    EXPECT_EQ(special->GetPortraitName(), "interfaces.pers_5");
+    EXPECT_FALSE(bonus->HasBar());
+    EXPECT_EQ(bonus->GetPatience(), 1.0f) << "an order without a bar never loses patience";
+    bonus->Open();
+    EXPECT_FALSE(bonus->GetDeliveryButton()) << "the bonus order has no delivery item";
+    m_panel.RemoveZacaz(gold);
+    EXPECT_FALSE(m_panel.IsGoldOnPanel());
+}
+
+TEST_F(OrderPanelTest, PaymentFollowsPriceRestaurantAndPatience)
+{
+    RegisterTestRecept("test.thirty", {0, 0, 1000});  // 10 + 6 + 6 + 8
+    const THolder<CZacaz> order = m_panel.AddZacaz(Record("test.thirty", 30, 30, 1), false);
+    ASSERT_TRUE(order);
+    ASSERT_EQ(order->GetRecept()->price, 30);
+    struct Case {
+        int level;
+        int base;
+        int tip;
+    } cases[] = {{1, 35, 7}, {5, 35, 7}, {6, 40, 8}, {0, 30, 6}, {50, 70, 14}};
+    for (const Case& c : cases) {
+        const ZacazPayment pay = order->ComputePayment(c.level);
+        EXPECT_EQ(pay.base, c.base) << "level " << c.level;
+        EXPECT_EQ(pay.tip, c.tip) << "level " << c.level;
+    }
+    // Half the patience halves the tip's share of the price.
+    for (int i = 0; i < 150; ++i)
+        order->Update(100.0f);
+    EXPECT_EQ(order->ComputePayment(1).tip, 3);
+}
+
+TEST_F(OrderPanelTest, ServedOrderPaysShownAmountsExactlyOnce)
+{
+    const THolder<CZacaz> order = m_panel.AddZacaz(Record("recepts.recepts_001", 30, 30, 2), false);
+    ASSERT_TRUE(order);
+    PanelFrames(20, 20.0f);
+    const size_t before = m_field->FlyObjectCount();
+    order->ShowPayment(12, 7);
+    EXPECT_TRUE(order->IsPaid());
+    EXPECT_EQ(m_field->FlyObjectCount(), before + 15 + 7) << "15 coins and the 7 bar parts";
+    const TAnimationPtr display = order->GetPaymentDisplay();
+    ASSERT_TRUE(display);
+    EXPECT_EQ(std::u16string(display->GetPartText("_many")), u"$12");
+    EXPECT_EQ(std::u16string(display->GetPartText("_tips")), u"Tip 7");
+    EXPECT_EQ(m_field->GetMoney(), 0) << "money comes on arrival";
+    PanelFrames(150, 20.0f);
+    EXPECT_EQ(m_field->GetMoney(), 19);
+    EXPECT_FALSE(m_field->HasFlyObjects());
+    PanelFrames(50, 20.0f);
+    EXPECT_EQ(m_field->GetMoney(), 19);
+}
+
+TEST_F(OrderPanelTest, TipWithoutBarPartsRidesOnTheCoins)
+{
+    const THolder<CZacaz> order = m_panel.AddZacaz(Record("recepts.recepts_001", 1, 1, 2), false);
+    ASSERT_TRUE(order);
+    for (int i = 0; i < 20; ++i)
+        order->Update(100.0f);
+    ASSERT_EQ(order->GetShownSegments(), 0);
+    order->ShowPayment(40, 3);
+    PanelFrames(150, 20.0f);
+    EXPECT_EQ(m_field->GetMoney(), 43) << "a tip that is shown is paid";
+}
+
+TEST_F(OrderPanelTest, LostCustomerLeavesTenSecondsAfterTheLevelCloses)
+{
+    const THolder<CZacaz> order = m_panel.AddZacaz(Record("recepts.recepts_001", 1, 1, 8), false);
+    ASSERT_TRUE(order);
+    PanelFrames(100, 100.0f);  // patience gone long ago; the level still runs
+    EXPECT_EQ(order->GetPatience(), 0.0f);
+    EXPECT_EQ(m_panel.GetOrderCount(), 1u);
+    m_panel.SetClosing(true);
+    PanelFrames(99, 100.0f);
+    EXPECT_EQ(m_panel.GetOrderCount(), 1u);
+    PanelFrames(1, 100.0f);
+    EXPECT_EQ(m_panel.GetOrderCount(), 0u);
+    EXPECT_FALSE(m_panel.GetSelected());
+    // At speed factor 2 the grace time runs out in 5 s.
+    const THolder<CZacaz> second = m_panel.AddZacaz(Record("recepts.recepts_001", 1, 1, 9), false);
+    m_panel.SetSpeedFactor(2.0f);
+    PanelFrames(4, 100.0f);  // layout
+    PanelFrames(6, 100.0f);  // 1 s of patience at double speed
+    ASSERT_EQ(second->GetPatience(), 0.0f);
+    PanelFrames(48, 100.0f);
+    EXPECT_EQ(m_panel.GetOrderCount(), 1u);
+    PanelFrames(2, 100.0f);
+    EXPECT_EQ(m_panel.GetOrderCount(), 0u);
+}
+
+TEST_F(OrderPanelTest, SelectionOpensOneCardAndLaysOutTheColumn)
+{
+    const THolder<CZacaz> first = m_panel.AddZacaz(Record("recepts.recepts_001", 30, 30, 1), true);
+    const THolder<CZacaz> second = m_panel.AddZacaz(Record("recepts.recepts_002", 30, 30, 2), true);
+    const THolder<CZacaz> third = m_panel.AddZacaz(Record("recepts.recepts_003", 30, 30, 3), true);
+    EXPECT_EQ(m_panel.GetSelected().Get(), first.Get());
+    EXPECT_TRUE(first->IsOpen());
+    EXPECT_FALSE(second->IsOpen());
+    m_panel.Select(second);
+    EXPECT_FALSE(first->IsOpen());
+    EXPECT_TRUE(second->IsOpen());
+    EXPECT_EQ(m_panel.HitTest(700.0f, 100.0f).Get(), nullptr) << "no hits while the cards move";
+    PanelFrames(20, 20.0f);
+    EXPECT_TRUE(m_panel.IsIdle());
+    const float ys[] = {50.0f, 120.0f, 380.0f};
+    const CZacaz* orders[] = {first.Get(), second.Get(), third.Get()};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(orders[i]->GetCard()->GetTransform().x, 730.0f, 0.5f);
+        EXPECT_NEAR(orders[i]->GetCard()->GetTransform().y, ys[i], 0.5f);
+    }
+    EXPECT_EQ(m_panel.HitTest(730.0f, 420.0f).Get(), third.Get());
+    EXPECT_EQ(m_panel.HitTest(640.0f, 420.0f).Get(), nullptr);
+    // Removing the selected order selects the oldest one left.
+    m_panel.RemoveZacaz(second);
+    EXPECT_EQ(m_panel.GetSelected().Get(), first.Get());
+    EXPECT_TRUE(first->IsOpen());
+}
+
+TEST_F(OrderPanelTest, ListShowsGroupsAndStepsMoveThem)
+{
+    RegisterTestRecept("test.groups", {0, 0, 1000, 0, 1000});
+    const THolder<CZacaz> order = m_panel.AddZacaz(Record("test.groups", 30, 30, 1), false);
+    ASSERT_TRUE(order && order->IsListBuilt());
+    // Tab 1, three lines, tab 2, two lines, the delivery item.
+    EXPECT_EQ(order->GetAllLines().size(), 8u);
+    EXPECT_EQ(order->GetTabs().size(), 2u);
+    EXPECT_EQ(order->GetCurrentStep(), 2);
+    ASSERT_TRUE(order->GetDeliveryButton());
+    EXPECT_FALSE(order->GetDeliveryButton()->IsEnabled());
+    order->SetStepDone(7);
+    EXPECT_EQ(order->GetStepsDone(), 0) << "a step beyond the recipe changes nothing";
+    for (int step : {0, 1, 2}) {
+        order->SetStepClaimed(step);
+        order->SetStepDone(step);
+    }
+    EXPECT_EQ(order->GetTabsStruck(), 1);
+    EXPECT_EQ(order->GetCurrentStep(), 4);
+    for (int step : {3, 4}) {
+        order->SetStepClaimed(step);
+        order->SetStepDone(step);
+    }
+    EXPECT_TRUE(order->GetDeliveryButton()->IsEnabled());
+    EXPECT_TRUE(order->IsReadyToServe());
+    // The button follows its item while the list moves.
+    const TRect<int> item = order->GetAllLines().back()->GetBoundingRect();
+    order->Update(20.0f);
+    EXPECT_EQ(order->GetDeliveryButton()->GetRect().top, item.top);
+}
+
+TEST_F(OrderPanelTest, DamagedOrderRecordsAreSkippedOrMadeSane)
+{
+    struct Case {
+        OrderRecord record;
+        bool made;
+        int customer;
+    } cases[] = {
+        {Record("recepts.no_such_recipe", 30, 30, 1), false, 0},
+        {Record("", 30, 30, 1), false, 0},
+        {Record("recepts.recepts_001", 0, -5, 0), true, 1},
+        {Record("recepts.recepts_001", -1, 0, -3), true, 1},
+        {Record("recepts.recepts_001", 30, 30, 99), true, 20},
+        {Record("recepts.recepts_001", 30, 30, 4, 7), true, 4},
+    };
+    for (const Case& c : cases) {
+        const size_t before = m_panel.GetOrderCount();
+        const THolder<CZacaz> order = m_panel.AddZacaz(c.record, false);
+        EXPECT_EQ(static_cast<bool>(order), c.made) << c.record.recipe;
+        EXPECT_EQ(m_panel.GetOrderCount(), before + (c.made ? 1 : 0));
+        if (!order)
+            continue;
+        EXPECT_EQ(order->GetCustomer(), c.customer);
+        order->Update(500.0f);
+        EXPECT_TRUE(std::isfinite(order->GetPatience()));
+        EXPECT_GE(order->GetPatience(), 0.0f);
+    }
+}
+
+TEST(OrderRelease, CyclesAndReleasesTheSpecialOrderOnce)
+{
+    int index = 0;
+    bool special = false;
+    EXPECT_EQ(TakeNextOrder({}, index, special), nullptr);
+    const std::vector<OrderRecord> onlySpecial = {Record("a", 1, 1, 1, 100), Record("b", 1, 1, 1, 100)};
+    EXPECT_EQ(TakeNextOrder(onlySpecial, index, special), &onlySpecial[0]);
+    EXPECT_TRUE(special);
+    EXPECT_EQ(TakeNextOrder(onlySpecial, index, special), nullptr);
+    const std::vector<OrderRecord> mixed = {Record("a", 1, 1, 1), Record("s", 1, 1, 1, 100), Record("c", 1, 1, 1)};
+    index = 0;
+    special = true;
+    EXPECT_EQ(TakeNextOrder(mixed, index, special), &mixed[0]);
+    EXPECT_EQ(TakeNextOrder(mixed, index, special), &mixed[2]);
+    EXPECT_EQ(TakeNextOrder(mixed, index, special), &mixed[0]);
+}
+
+TEST(OrderNames, DishNamePartsAndStepIcons)
+{
+    EXPECT_STREQ(CZacaz::DishNamePart(u"Cacio e pepe"), "_recept_1");
+    EXPECT_STREQ(CZacaz::DishNamePart(u"Cacio\\ne pepe"), "_recept_2");
+    EXPECT_STREQ(CZacaz::DishNamePart(u"Ca\\ncio\\ne pepe"), "_recept_3");
+    EXPECT_STREQ(CZacaz::DishNamePart(u"Cacio e pe\\n"), "_recept_1");
+    EXPECT_STREQ(CZacaz::DishNamePart(u"\\nCacio"), "_recept_1");
+    EXPECT_EQ(CZacaz::StepIconName("product_other.other_012"), "icon_other.other_012");
+    EXPECT_EQ(CZacaz::StepIconName("Devices.electric_stove_6"), "icon_electric_stove");
+    EXPECT_EQ(CZacaz::StepIconName("product_vegetables.vegetables_092"), "icon_vegetables.vegetables_092");
+}
+
+TEST_F(OrderPanelTest, PanelOfThreeCardsOnTheKitchen)
+{
+    m_panel.AddZacaz(Record("recepts.recepts_001", 30, 60, 9), false);
+    m_panel.AddZacaz(Record("recepts.recepts_003", 30, 60, 16, 4), true);
+    m_panel.AddZacaz(Record("recepts.recepts_002", 30, 60, 3, 3), true);
+    PanelFrames(40, 20.0f);
+    RenderFrame("order_panel.png");
+    // The open card's cream head and its list paper, the column's closed
+    // cards below it.
+    EXPECT_GT(Near(690, 70, 790, 110, 250, 240, 215), 500) << "head of the open card";
+    EXPECT_GT(Near(690, 160, 790, 280, 255, 250, 240), 2000) << "list paper";
+    EXPECT_GT(Near(690, 330, 790, 370, 250, 240, 215), 500) << "second card";
+}
+
+}  // namespace
