@@ -12,7 +12,12 @@
 // layers were registered; SceneRemoveEach, every drawable removed one by one
 // in registration order; SceneReset, Reset of a scene whose drawables leave
 // it as they detach; SceneMassExpiry, the update in which N animations with
-// one drawable each end together.
+// one drawable each end together. In that update the scene's own list work
+// (finding and emptying entries, the sweep) is about a tenth of the
+// instructions; the rest is the update itself and the animations' and
+// drawables' teardown (releasing links, destructors, freeing), and at 10,000
+// the objects no longer stay in cache between the update and the release
+// pass, so the time per animation is about twice that at 1,000.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
