@@ -264,6 +264,7 @@ const int TXT_TROFY_NOTICE_1 = 43;  // four notices, 43 .. 46
 const int TXT_TROFY_NOTICE_2 = 44;
 const int TXT_TROFY_NOTICE_3 = 45;
 const int TXT_TROFY_NOTICE_4 = 46;
+const int TXT_TITLE_FINAL = 47;
 
 // Particle systems ("Particle\n.psi")
 const int PSI_SPARKLE = 0;
@@ -707,6 +708,7 @@ void FillResource(CResourceReader@ r)
     r.AddTextInfo("trofy_notice_2", FONT_TEXT, 0, 4, ALIGN_CENTRE_MIDDLE, 129);
     r.AddTextInfo("trofy_notice_3", FONT_TEXT, 0, 4, ALIGN_CENTRE_MIDDLE, 130);
     r.AddTextInfo("trofy_notice_4", FONT_TEXT, 0, 4, ALIGN_CENTRE_MIDDLE, 131);
+    r.AddTextInfo("title_final", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 155);
 
     Interfaces(r);
     MainMenu(r);
