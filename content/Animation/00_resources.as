@@ -310,6 +310,7 @@ const int TXT_CARD_MONEY = 50;
 const int TXT_CARD_TIPS = 51;
 const int TXT_CARD_BUTTON = 52;
 const int TXT_BALLOON = 53;
+const int TXT_TITLE_FINAL = 54;
 
 // Particle systems ("Particle\n.psi")
 const int PSI_SPARKLE = 0;
@@ -835,6 +836,7 @@ void FillResource(CResourceReader@ r)
     r.AddTextInfo("card_tips", FONT_SMALL, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
     r.AddTextInfo("card_button", FONT_SMALL, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
     r.AddTextInfo("balloon_text", FONT_SMALL, 0, 2, ALIGN_CENTRE_MIDDLE, 0);
+    r.AddTextInfo("title_final", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 157);
 
     Interfaces(r);
     MainMenu(r);

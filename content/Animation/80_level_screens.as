@@ -113,7 +113,9 @@ void LevelScreens(CResourceReader@ r)
     for (int size = 1; size <= 3; ++size)
     {
         r.CreateAnimationData("ingredients_screen_" + size);
-        MenuDialog(r, IMG_DIALOG_LARGE, LAYER_OVER_MENU, TXT_CAPTION_FIRST, -182);
+        ScreenParts(r);
+        Shade(r, LAYER_OVER_MENU);
+        FadingPanel(r, IMG_DIALOG_LARGE, LAYER_OVER_MENU + 1);
         Label(r, "caption_1", TXT_CAPTION_FIRST, 0, -182, LAYER_OVER_MENU + 4, 1800, TITLE_R, TITLE_G, TITLE_B);
         FadeWithScreen(r, 255);
         Label(r, "caption_2", TXT_CAPTION_MORE, 0, -182, LAYER_OVER_MENU + 4, 1800, TITLE_R, TITLE_G, TITLE_B);
@@ -129,35 +131,37 @@ void LevelScreens(CResourceReader@ r)
     r.AddOpaque(0, LINEAR, 300);
     r.AddOpaque(255, HOLD, 100);
 
-    // The ending: five pages of text with the seven cooks.
+    // The ending: five pages of text, 1500 ms apart so that a page has gone
+    // before the next one fades in; a cook joins the row with each page
+    // and stays.
     r.CreateModule("splash");
     r.CreateAnimationData("final_screen");
     r.AddNamedPart("_show", 0, 400, 1);
     r.AddNamedPart("_idle", 400, 500, 1);
     r.AddNamedPart("_hide", 500, 900, 1);
     for (int part = 1; part <= 5; ++part)
-        r.AddNamedPart("_part_" + part, 1000 * part, 1000 * part + 1200, 1);
-    r.AddNamedPart("all", 0, 6200, 1);
-    Sprite(r, "_background", IMG_SPLASH_BACK, 800, 600, 0, 0, 10, 6200);
-    Sprite(r, "_panel", IMG_DIALOG_LARGE, 484, 464, 0, 10, 11, 6200);
+        r.AddNamedPart("_part_" + part, 1500 * part, 1500 * part + 1200, 1);
+    r.AddNamedPart("all", 0, 8700, 1);
+    Sprite(r, "_background", IMG_SPLASH_BACK, 800, 600, 0, 0, 10, 8700);
+    Sprite(r, "_panel", IMG_DIALOG_LARGE, 484, 464, 0, 10, 11, 8700);
+    Label(r, "_title", TXT_TITLE_FINAL, 0, -182, 13, 8700, TITLE_R, TITLE_G, TITLE_B);
     for (int part = 1; part <= 5; ++part)
     {
-        Label(r, "_text_" + part, TXT_FINAL_1 + part - 1, 0, 0, 13, 6200, INK_R, INK_G, INK_B);
-        r.AddOpaque(0, HOLD, 1000 * part);
+        Label(r, "_text_" + part, TXT_FINAL_1 + part - 1, 0, 40, 13, 8700, INK_R, INK_G, INK_B);
+        r.AddOpaque(0, HOLD, 1500 * part);
         r.AddOpaque(0, LINEAR, 600);
         r.AddOpaque(255, HOLD, 600);
         r.AddOpaque(0, HOLD, 0);
-        Sprite(r, "_cook_" + part, IMG_MAN_1 + part - 1, 96, 128, -120 + (part - 1) * 60, -130, 12, 6200);
-        r.AddOpaque(0, HOLD, 1000 * part);
+        Sprite(r, "_cook_" + part, IMG_MAN_1 + part - 1, 96, 128, -160 + (part - 1) * 80, -62, 12, 8700);
+        r.AddOpaque(0, HOLD, 1500 * part);
         r.AddOpaque(0, LINEAR, 600);
-        r.AddOpaque(255, HOLD, 600);
-        r.AddOpaque(0, HOLD, 0);
+        r.AddOpaque(255, HOLD, 8700 - 1500 * part - 600);
     }
     // "next" stands through every part (the common places fade with the
     // first 1800 ms only).
     r.CreateSpriteObjectData("_item_next");
-    r.AddSpriteIDResource(IMG_NONE, 6200);
-    r.AddOffset(0, 180, HOLD, 6200);
-    r.AddLayer(14, 6200);
+    r.AddSpriteIDResource(IMG_NONE, 8700);
+    r.AddOffset(0, 180, HOLD, 8700);
+    r.AddLayer(14, 8700);
     r.AddSubstAnimation("interfaces", "dialog_button");
 }

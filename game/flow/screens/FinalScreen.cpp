@@ -32,6 +32,9 @@ void CFinalScreen::OnInit()
 void CFinalScreen::ShowNextPart()
 {
     ++m_part;
+    // Greyed while the new part plays, also through the screen's showing.
+    if (m_next)
+        m_next->SetEnabled(false);
     if (m_rootObject)
         m_rootObject->PlayByName("_part_" + std::to_string(m_part), 0, false);
 }

@@ -105,11 +105,11 @@ GF::TAnimationPtr CNewIngridientScreen::CreateElement(const std::string& key)
         picture->Update(0.0f);
         rect = picture->GetBoundingRect();
     }
-    // The picture stands on the name.
+    // The picture stands on the name: its bottom on the top of the name's
+    // text, whether the name takes one line or two.
     GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> text(element->FindChildByName("_text").Get());
     if (text) {
-        const GF::TRect<int> textRect = text->GetBoundingRect();
-        const float textY = static_cast<float>(textRect.top + textRect.bottom) / 2.0f;
+        const float textY = static_cast<float>(text->GetBoundingRect().top);
         const CPropertiesTransform& at = picture->GetTransform();
         picture->SetY(at.y + (textY - static_cast<float>(rect.bottom)));
     }

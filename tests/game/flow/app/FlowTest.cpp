@@ -18,10 +18,14 @@
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/ScreenAbstract.h"
 #include "framework/animation/PropertiesTransform.h"
+#include "framework/resources/TextTable.h"
+#include "game/flow/screens/FinalScreen.h"
+#include "game/flow/screens/LoseScreen.h"
 #include "game/flow/screens/NewIngridientScreen.h"
 #include "game/flow/screens/SplashScreen.h"
 #include "game/flow/screens/StatisticScreen.h"
 #include "game/flow/tables/IngredientTable.h"
+#include "game/kitchen/files/RestaurantLevels.h"
 #include "tests/game/flow/players/PlayersFixture.h"
 #include "tests/support/TestPaths.h"
 
@@ -512,6 +516,154 @@ TEST_F(FlowTest, TheStatisticsCountUpAndReturnCompletesThenLeaves)
     stats->GetResult() = "ok";
     stats->Close();
     EXPECT_EQ(stats->GetResult(), "back");
+}
+
+// Loads the text table from "key = text" pairs (kept exactly, trailing
+// spaces too), as the content builder writes them.
+void SetTexts(std::initializer_list<std::pair<const char*, std::u16string>> entries)
+{
+    std::u16string file;
+    for (const auto& [key, text] : entries) {
+        file += std::u16string(key, key + std::char_traits<char>::length(key)) + u"\n";
+        file += u"        " + text + u"\n";
+    }
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t c : file) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    GetTextTable().Clear();
+    ASSERT_TRUE(GetTextTable().Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+// The star and the line follow the rank (a missing rank counts as 1): the
+// bronze star for 1, silver for 2, gold for 3 and for the top award 4. The
+// line joins its entry, the level number and the closing entry with single
+// spaces, whether or not the entry ends with its own space.
+TEST_F(FlowTest, TheStatisticsStarAndLineFollowTheRank)
+{
+    if (script.empty())
+        GTEST_SKIP() << "no sample content in " << ContentDir();
+    RestartWithGameScreens(*this, app, manager, engine, script);
+    players = GetPlayers();
+    Player();
+    SetTexts({{"statistic_1", u"One star for level "}, {"statistic_2", u"Two stars for level"},
+              {"statistic_3", u"Three stars for level "}, {"statistic_4", u"Top marks for level"},
+              {"cmplete_text", u"complete!"}});
+    Props("statistic_level_number", 5);
+    const struct {
+        int rank;
+        const char* star;
+        const char16_t* line;
+    } cases[] = {
+        {0, "star_bronz_b", u"One star for level 5 complete!"},
+        {1, "star_bronz_b", u"One star for level 5 complete!"},
+        {2, "star_sriblo_b", u"Two stars for level 5 complete!"},
+        {3, "star_gold_b", u"Three stars for level 5 complete!"},
+        {4, "star_gold_b", u"Top marks for level 5 complete!"},
+    };
+    for (const auto& c : cases) {
+        Props("rang", c.rank);
+        manager->DestroyAllScreens();
+        manager->CreateScreen("StatisticScreen", "main_menu.statistic_screen", nullptr, nullptr);
+        auto* stats = dynamic_cast<CStatisticScreen*>(manager->GetTopScreen().Get());
+        ASSERT_NE(stats, nullptr);
+        ASSERT_TRUE(stats->GetStar()) << c.rank;
+        EXPECT_NE(std::string(stats->GetStar()->GetName()).find(c.star), std::string::npos)
+            << c.rank << " " << stats->GetStar()->GetName();
+        ASSERT_TRUE(stats->GetPanel());
+        EXPECT_EQ(std::u16string(stats->GetPanel()->GetPartText("_text")), c.line) << c.rank;
+    }
+    manager->DestroyAllScreens();
+    GetTextTable().Clear();
+}
+
+// The lose screen shows the cook of the level played (a replay of the first
+// restaurant's level 3 here) and one of the two texts of the restaurant the
+// player has reached, both over many losses; its buttons end it with their
+// words, which the flow answers with the start menu or the level again.
+TEST_F(FlowTest, TheLoseScreenShowsTheLevelsCookAndTheReachedRestaurantsTexts)
+{
+    if (script.empty())
+        GTEST_SKIP() << "no sample content in " << ContentDir();
+    RestartWithGameScreens(*this, app, manager, engine, script);
+    players = GetPlayers();
+    PlayerRecord& record = Player();
+    record.levelNumber = 3;
+    record.restaurant = 2;
+    SetTexts({{"lose_1_1", u"Nonna waits"}, {"lose_1_2", u"Try again"}, {"lose_2_1", u"The fish got away"},
+              {"lose_2_2", u"The sailors left hungry"}});
+    const std::u16string first = ::GetText("lose_2_1");
+    const std::u16string second = ::GetText("lose_2_2");
+    ASSERT_FALSE(first.empty());
+    ASSERT_NE(first, second);
+    bool seen[2] = {false, false};
+    for (const int random : {0, 1, 1, 0}) {
+        engine.QueueRandomInt(random);
+        manager->DestroyAllScreens();
+        manager->CreateScreen("LoseScreen", "main_menu.lose_screen", nullptr, nullptr);
+        auto* lose = dynamic_cast<CLoseScreen*>(manager->GetTopScreen().Get());
+        ASSERT_NE(lose, nullptr);
+        ASSERT_TRUE(lose->GetCook());
+        EXPECT_NE(std::string(lose->GetCook()->GetName()).find("man_" + std::to_string(CookOfLevel(3))),
+                  std::string::npos)
+            << lose->GetCook()->GetName();
+        const std::u16string text = lose->GetRootObject()->GetPartText("_text");
+        EXPECT_TRUE(text == first || text == second);
+        seen[text == first ? 0 : 1] = true;
+    }
+    EXPECT_TRUE(seen[0] && seen[1]);
+    GetTextTable().Clear();
+
+    for (const char* word : {"replay", "main_menu"}) {
+        manager->DestroyAllScreens();
+        manager->ShowScreen("LoseScreen", "main_menu.lose_screen", nullptr, nullptr);
+        const GF::THolder<GF::IScreen> held = manager->GetTopScreen();
+        held->GetResult() = word;
+        held->Close();
+        for (int i = 0; i < 200; ++i)
+            manager->UpdateTopScreen(20.0f);
+        ASSERT_TRUE(manager->GetTopScreen()) << word;
+        EXPECT_EQ(manager->GetTopScreen()->GetTypeName(),
+                  std::string(word) == "replay" ? "GameScreen" : "SplashScreen")
+            << word;
+    }
+    manager->DestroyAllScreens();
+}
+
+// The final screen plays its five pages one after the other: "next" is
+// enabled only once a page has played, each press shows the next page and
+// keeps the screen, and the press after the fifth ends it with "escape".
+TEST_F(FlowTest, TheFinalScreenPlaysFivePagesThenEnds)
+{
+    if (script.empty())
+        GTEST_SKIP() << "no sample content in " << ContentDir();
+    RestartWithGameScreens(*this, app, manager, engine, script);
+    players = GetPlayers();
+    Player();
+    manager->DestroyAllScreens();
+    manager->ShowScreen("FinalScreen", "splash.final_screen", nullptr, nullptr);
+    const GF::THolder<GF::IScreen> held = manager->GetTopScreen();
+    auto* final = dynamic_cast<CFinalScreen*>(held.Get());
+    ASSERT_NE(final, nullptr);
+    ASSERT_TRUE(final->GetNextButton());
+    for (int page = 1; page <= CFinalScreen::kPartCount; ++page) {
+        EXPECT_EQ(final->GetPart(), page);
+        manager->UpdateTopScreen(20.0f);
+        EXPECT_FALSE(final->GetNextButton()->IsEnabled()) << page;
+        for (int i = 0; i < 200 && !final->GetNextButton()->IsEnabled(); ++i)
+            manager->UpdateTopScreen(20.0f);
+        ASSERT_TRUE(final->GetNextButton()->IsEnabled()) << page;
+        final->GetResult() = "escape";
+        final->Close();
+        EXPECT_EQ(final->GetResult(), page < CFinalScreen::kPartCount ? "next" : "escape") << page;
+        if (page < CFinalScreen::kPartCount) {
+            EXPECT_EQ(manager->GetTopScreen().Get(), held.Get());
+            final->Activate();
+        }
+    }
+    EXPECT_EQ(final->GetPart(), CFinalScreen::kPartCount);
+    manager->DestroyAllScreens();
 }
 
 }  // namespace

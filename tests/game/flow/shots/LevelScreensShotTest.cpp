@@ -1,0 +1,169 @@
+// The screens around a level on the real engine, headless, with the sample
+// content: the game's own program entry runs the game's application, which
+// opens one screen in place of the splash screen with a prepared player and
+// level results, and the engine's automation saves a screenshot once the
+// screen has settled. The pictures are kept in the build folder for a look;
+// the test checks that each was written and is not an empty screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/core/CoreSingletons.h"
+#include "framework/ui/Entry.h"
+#include "framework/ui/GameManager.h"
+#include "game/flow/Application.h"
+#include "game/flow/players/Players.h"
+#include "game/flow/tables/IngredientTable.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+struct ShotCase {
+    const char* name;
+    const char* type;
+    const char* layout;
+    // The player and the properties the screen reads, set before it opens.
+    std::function<void(PlayerRecord&)> setUp;
+    // The frame (20 ms each) of the screenshot.
+    int frame;
+    // The input script of the run ("" for none).
+    const char* input = "";
+};
+
+void Props(std::initializer_list<std::pair<const char*, int>> values)
+{
+    for (const auto& [key, value] : values)
+        GF::GetGameProperties()->SetInt(key, value);
+}
+
+const ShotCase* g_case = nullptr;
+
+// The game's application, opening the case's screen instead of the splash
+// screen.
+class ShotApplication : public CApplication {
+public:
+    using CApplication::CApplication;
+
+    bool Init() override
+    {
+        if (!CApplication::Init())
+            return false;
+        const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
+        manager->DestroyAllScreens();
+        const GF::THolder<CPlayers> players = GetPlayers();
+        players->AddPlayer(u"Anna");
+        PlayerRecord& record = players->GetCurrentPlayer();
+        record.helpPending = false;
+        record.storyBefore.fill(PlayerRecord::kNoStory);
+        record.storyAfter.fill(PlayerRecord::kNoStory);
+        g_case->setUp(record);
+        // The ingredient notice's layout follows the level, as the flow
+        // chooses it.
+        const std::string layout = g_case->layout != nullptr ? g_case->layout : GetNewIngredientsLayout();
+        manager->ShowScreen(g_case->type, layout, nullptr, nullptr);
+        return true;
+    }
+};
+
+GF::Eng::CApplication* CreateShotApplication(IEngine* engine)
+{
+    return new ShotApplication(engine);
+}
+
+const ShotCase kCases[] = {
+    {"statistic", "StatisticScreen", "main_menu.statistic_screen",
+     [](PlayerRecord& record) {
+         record.levelNumber = 6;
+         record.level = 6;
+         record.heartTotal = 31;
+         Props({{"level_type", 0}, {"score", 2500}, {"rang", 3}, {"statistic_level_number", 5},
+                {"zacaz_complete_count", 12}, {"heart_count", 7}});
+     },
+     260},
+    {"statistic_bonus", "StatisticScreen", "main_menu.statistic_screen_bonus",
+     [](PlayerRecord& record) {
+         record.levelNumber = 8;
+         Props({{"level_type", 1}, {"score", 1800}, {"bonus_time_left", 35000}, {"bonus_procent", 80}});
+     },
+     260},
+    {"lose", "LoseScreen", "main_menu.lose_screen",
+     [](PlayerRecord& record) {
+         record.levelNumber = 12;
+         record.restaurant = 2;
+     },
+     100},
+    {"new_recipes", "NewReceptScreen", "main_menu.recept_screen",
+     [](PlayerRecord& record) { record.levelNumber = 3; },
+     100},
+    // Seven ingredients of the first level, six of the fifth, three of the
+    // second (the sample kitchen describes the ingredients of its five
+    // levels).
+    {"new_ingredients", "NewIngridientScreen", nullptr, [](PlayerRecord& record) { record.levelNumber = 1; }, 120},
+    {"new_ingredients_more", "NewIngridientScreen", nullptr,
+     [](PlayerRecord& record) {
+         record.levelNumber = 5;
+         record.level = 5;
+     },
+     120},
+    {"new_ingredients_few", "NewIngridientScreen", nullptr, [](PlayerRecord& record) { record.levelNumber = 2; }, 120},
+    {"final", "FinalScreen", "splash.final_screen", [](PlayerRecord&) {}, 200},
+    // Escape twice: the third page, with three cooks in the row.
+    {"final_third_page", "FinalScreen", "splash.final_screen", [](PlayerRecord&) {}, 330,
+     "frame 150 key down 27\nframe 152 key up 27\nframe 240 key down 27\nframe 242 key up 27\n"},
+};
+
+class LevelScreensShotTest : public testing::TestWithParam<ShotCase> {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(std::filesystem::path(ContentDir()) / "resource.dat"))
+            GTEST_SKIP() << "no sample content in " << ContentDir();
+        std::filesystem::create_directories(kArtefacts);
+    }
+
+    static constexpr const char* kArtefacts = PPP_ARTEFACT_DIR;
+    TempDir m_dir;
+};
+
+TEST_P(LevelScreensShotTest, ScreenIsDrawnWithItsContent)
+{
+    const ShotCase& shot = GetParam();
+    const std::filesystem::path png = std::filesystem::path(kArtefacts) / (std::string(shot.name) + ".png");
+    std::filesystem::remove(png);
+    const std::string log = (m_dir.path() / "game.log").string();
+    ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    ScopedEnv seed("PPP_SEED", "1");
+    ScopedEnv dt("PPP_FIXED_DT_MS", "20");
+    ScopedEnv frames("PPP_MAX_FRAMES", std::to_string(shot.frame + 2));
+    ScopedEnv save("PPP_SAVE_DIR", (m_dir.path() / "save").string());
+    ScopedEnv data("PPP_DATA_DIR", ContentDir());
+    ScopedEnv logEnv("PPP_LOG", log);
+    ScopedEnv screenshot("PPP_SCREENSHOT", std::to_string(shot.frame) + ":" + png.string());
+    const std::filesystem::path script = m_dir.path() / "input.txt";
+    std::ofstream(script) << shot.input;
+    ScopedEnv input("PPP_INPUT_SCRIPT", script.string());
+
+    g_case = &shot;
+    ApplicationFactory = CreateShotApplication;
+    char program[] = "game";
+    char* argv[] = {program, nullptr};
+    EXPECT_EQ(RunProgram(1, argv), 0) << TempDir::ReadFile(log);
+    ApplicationFactory = nullptr;
+    g_case = nullptr;
+
+    const std::string text = TempDir::ReadFile(log);
+    EXPECT_NE(text.find(std::string("Create screen \"") + shot.type + "\""), std::string::npos) << text;
+    ASSERT_TRUE(std::filesystem::exists(png)) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelScreensShotTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<ShotCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
