@@ -230,6 +230,19 @@ const int IMG_K_ICON_FON = 264;
 const int IMG_K_ICON_FILL = 265;
 const int IMG_K_BALLOON = 266;
 const int IMG_K_SIGN = 267;
+const int IMG_MAP = 268;
+const int IMG_MAP_STAR_BRONZE = 269;
+const int IMG_MAP_STAR_SILVER = 270;
+const int IMG_MAP_STAR_GOLD = 271;
+const int IMG_STAR_NEXT = 272;
+const int IMG_MEDAL = 273;
+const int IMG_RES_GLOW = 274;
+const int IMG_MAP_COOK = 275;
+const int IMG_RANK_BADGE = 276;
+const int IMG_MAP_HINT = 277;
+const int IMG_LEVEL_CARD = 278;
+const int IMG_REC_CARD = 279;
+const int IMG_DECORATION_1 = 280;  // six decorations, 280 .. 285
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -482,6 +495,8 @@ void FillResource(CResourceReader@ r)
     r.AddTexture("kitchen/icon_fill");
     r.AddTexture("kitchen/balloon");
     r.AddTexture("kitchen/sign");
+    r.AddTexture("progress_map");
+    r.AddTexture("map_bits");
 
     // Images: name, texture, x, y, width, height
     r.AddEngSpriteInfo("background", 0, 0.0f, 0.0f, 800.0f, 600.0f);
@@ -753,6 +768,24 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("kitchen_icon_fill", 125, 0.0f, 0.0f, 40.0f, 40.0f);
     r.AddEngSpriteInfo("kitchen_balloon", 126, 0.0f, 0.0f, 180.0f, 70.0f);
     r.AddEngSpriteInfo("kitchen_sign", 127, 0.0f, 0.0f, 40.0f, 40.0f);
+    r.AddEngSpriteInfo("progress_map", 128, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("map_star_bronze", 129, 0.0f, 0.0f, 32.0f, 32.0f);
+    r.AddEngSpriteInfo("map_star_silver", 129, 32.0f, 0.0f, 32.0f, 32.0f);
+    r.AddEngSpriteInfo("map_star_gold", 129, 64.0f, 0.0f, 32.0f, 32.0f);
+    r.AddEngSpriteInfo("star_next", 129, 96.0f, 0.0f, 32.0f, 32.0f);
+    r.AddEngSpriteInfo("medal", 129, 128.0f, 0.0f, 40.0f, 48.0f);
+    r.AddEngSpriteInfo("res_glow", 129, 176.0f, 0.0f, 140.0f, 100.0f);
+    r.AddEngSpriteInfo("map_cook", 129, 320.0f, 0.0f, 60.0f, 90.0f);
+    r.AddEngSpriteInfo("rank_badge", 129, 400.0f, 0.0f, 80.0f, 80.0f);
+    r.AddEngSpriteInfo("map_hint", 129, 0.0f, 128.0f, 200.0f, 70.0f);
+    r.AddEngSpriteInfo("level_card", 129, 208.0f, 128.0f, 150.0f, 40.0f);
+    r.AddEngSpriteInfo("rec_card", 129, 0.0f, 256.0f, 360.0f, 150.0f);
+    r.AddEngSpriteInfo("decoration_1", 129, 0.0f, 416.0f, 80.0f, 80.0f);
+    r.AddEngSpriteInfo("decoration_2", 129, 80.0f, 416.0f, 80.0f, 80.0f);
+    r.AddEngSpriteInfo("decoration_3", 129, 160.0f, 416.0f, 80.0f, 80.0f);
+    r.AddEngSpriteInfo("decoration_4", 129, 240.0f, 416.0f, 80.0f, 80.0f);
+    r.AddEngSpriteInfo("decoration_5", 129, 320.0f, 416.0f, 80.0f, 80.0f);
+    r.AddEngSpriteInfo("decoration_6", 129, 400.0f, 416.0f, 80.0f, 80.0f);
 
     // Fonts
     r.AddFont("main");
@@ -849,4 +882,5 @@ void FillResource(CResourceReader@ r)
     Kitchen(r);
     TrofyRoom(r);
     Orders(r);
+    ProgressMapContent(r);
 }

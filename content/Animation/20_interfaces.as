@@ -168,5 +168,9 @@ void Interfaces(CResourceReader@ r)
     r.AddParticleCommand(PARTICLE_FIRE, 2000);
     r.AddOffset(0, -30, HOLD, 2000);
     r.AddLayer(23, 2000);
-}
 
+    // The stars of won levels on the progress map, by rank.
+    MapFigure(r, "star_bronz", IMG_MAP_STAR_BRONZE, 0, 0, 50);
+    MapFigure(r, "star_sriblo", IMG_MAP_STAR_SILVER, 0, 0, 50);
+    MapFigure(r, "star_gold", IMG_STAR_GOLD, 0, 0, 50);
+}

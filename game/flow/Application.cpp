@@ -16,6 +16,7 @@
 #include "game/flow/screens/InGameMenuScreen.h"
 #include "game/flow/screens/LoseScreen.h"
 #include "game/flow/screens/MainMenuScreen.h"
+#include "game/flow/screens/MapScreen.h"
 #include "game/flow/screens/NewArtefactScreen.h"
 #include "game/flow/screens/NewIngridientScreen.h"
 #include "game/flow/screens/NewReceptScreen.h"
@@ -189,7 +190,7 @@ void CApplication::RegisterScreens()
         {"FinalScreen", &CreateFinalScreen},
         {"LoseScreen", &CreateLoseScreen},
         {"TrofyScreen", &CreateTrofyScreen},
-        {"MapScreen", &CreatePlaceholderScreen},
+        {"MapScreen", &CreateMapScreen},
         {"GameScreen", &CreatePlaceholderScreen},
         {"CookingBookScreen", &CreatePlaceholderScreen},
         {"StatisticScreen", &CreateStatisticScreen},

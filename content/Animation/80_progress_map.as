@@ -1,0 +1,187 @@
+// The progress map: the meadow with its seven restaurants and the path
+// between them, the restaurants' hover glows, the cook's figure, medals,
+// rank badges, the level stars, the hint balloons and the cards, and the
+// decorations a finished restaurant adds. Positions are relative to the
+// screen's centre; restaurant n stands at MapX(n), MapY(n).
+
+// A simple item: one image shown from time 0, with named parts.
+void MapSprite(CResourceReader@ r, const string &in part, int image, int x, int y, int layer, int duration)
+{
+    r.CreateSpriteObjectData(part);
+    r.AddSpriteIDResource(image, duration);
+    r.AddHotspot(5000, 5000, HOLD, duration);
+    r.AddOffset(x, y, HOLD, duration);
+    r.AddLayer(layer, duration);
+}
+
+// An item that fades in on "_enter" and "_show", fades out on "_hide",
+// bobs on "_blink" and grows on "_over".
+void MapFigure(CResourceReader@ r, const string &in name, int image, int x, int y, int layer)
+{
+    r.CreateAnimationData(name);
+    r.AddNamedPart("_enter", 0, 400, 1);
+    r.AddNamedPart("_show", 0, 400, 1);
+    r.AddNamedPart("_idle", 400, 1400, -1);
+    r.AddNamedPart("_hide", 1400, 1800, 1);
+    r.AddNamedPart("_blink", 1800, 2800, 1);
+    r.AddNamedPart("_over", 2800, 3000, 1);
+    r.AddNamedPart("all", 0, 400, 1);
+    MapSprite(r, "_image", image, x, y, layer, 3000);
+    r.AddOpaque(0, LINEAR, 400);
+    r.AddOpaque(255, HOLD, 1000);
+    r.AddOpaque(255, LINEAR, 400);
+    r.AddOpaque(0, HOLD, 0);
+    r.AddOpaque(255, HOLD, 1200);
+    r.AddZoom(70, 70, LINEAR, 400);
+    r.AddZoom(100, 100, HOLD, 1400);
+    r.AddZoom(100, 100, LINEAR, 500);
+    r.AddZoom(112, 112, LINEAR, 500);
+    r.AddZoom(100, 100, HOLD, 0);
+    r.AddZoom(125, 125, HOLD, 200);
+}
+
+// A card with a text line, growing in on "_show" and fading on "_hide".
+void MapCard(CResourceReader@ r, const string &in name, int image, int textY, int layer)
+{
+    r.CreateAnimationData(name);
+    r.AddNamedPart("_show", 0, 300, 1);
+    r.AddNamedPart("_hide", 300, 600, 1);
+    MapSprite(r, "_card", image, 0, 0, layer, 600);
+    r.AddOpaque(0, LINEAR, 300);
+    r.AddOpaque(255, LINEAR, 300);
+    r.AddOpaque(0, HOLD, 0);
+    r.AddZoom(80, 80, LINEAR, 300);
+    r.AddZoom(100, 100, HOLD, 300);
+    Label(r, "_text", TXT_HINT, 0, textY, layer + 1, 600, INK_R, INK_G, INK_B);
+    r.AddOpaque(0, LINEAR, 300);
+    r.AddOpaque(255, LINEAR, 300);
+    r.AddOpaque(0, HOLD, 0);
+}
+
+// The place of restaurant n: its hover glow ("_over" lit, "_leave" dark).
+void RestaurantButton(CResourceReader@ r, const string &in name, bool seventh)
+{
+    r.CreateAnimationData(name);
+    r.AddNamedPart("_leave", 0, 200, 1);
+    r.AddNamedPart("_over", 200, 400, 1);
+    r.AddNamedPart("all", 0, 400, 1);
+    MapSprite(r, "_glow", IMG_RES_GLOW, 0, 0, 0, 400);
+    r.AddOpaque(255, LINEAR, 200);
+    r.AddOpaque(0, LINEAR, 200);
+    r.AddOpaque(255, HOLD, 0);
+    if (seventh)
+    {
+        // The decorations of finished restaurants hang here, from the
+        // screen's centre (restaurant 7 stands at -7, -20).
+        r.CreateSpriteObjectData("_res_place");
+        r.AddSpriteIDResource(IMG_NONE, 400);
+        r.AddOffset(7, 20, HOLD, 400);
+        r.AddLayer(4, 400);
+    }
+}
+
+void ProgressMapContent(CResourceReader@ r)
+{
+    r.CreateModule("ProgressMap");
+
+    // Restaurant positions relative to the centre, index = restaurant.
+    const int[] rx = {0, -200, -305, 180, 215, -230, 295, -7};
+    const int[] ry = {0, -165, -10, 210, -170, 190, 0, -20};
+
+    r.CreateAnimationData("map");
+    ScreenParts(r);
+    Sprite(r, "_background", IMG_MAP, 800, 600, 0, 0, 0, 1800);
+    for (int n = 1; n <= 7; ++n)
+    {
+        Place(r, "_item_res_" + n, "ProgressMap", n == 7 ? "res_button_7" : "res_button", rx[n], ry[n], 2);
+        // The cook and the medal stand at the door of the restaurant.
+        r.CreateSpriteObjectData("_pers_place_" + n);
+        r.AddSpriteIDResource(IMG_NONE, 1800);
+        r.AddOffset(rx[n] + 40, ry[n] + 30, HOLD, 1800);
+        r.AddLayer(20, 1800);
+        r.CreateSpriteObjectData("_hint_" + n);
+        r.AddSpriteIDResource(IMG_NONE, 1800);
+        r.AddOffset(rx[n] < 200 ? rx[n] : rx[n] - 90, ry[n] > 150 ? ry[n] - 110 : ry[n] + 110, HOLD, 1800);
+        r.AddLayer(40, 1800);
+    }
+    // The rank badge and the money at the top left.
+    r.CreateSpriteObjectData("_rank_place");
+    r.AddSpriteIDResource(IMG_NONE, 1800);
+    r.AddOffset(-350, -250, HOLD, 1800);
+    r.AddLayer(30, 1800);
+    FadeWithScreen(r, 255);
+    Sprite(r, "_money_plate", IMG_PLAYER_PLATE, 300, 48, -10, -262, 29, 1800);
+    r.AddZoom(60, 100, HOLD, 1800);
+    FadeWithScreen(r, 255);
+    Label(r, "_many", TXT_BUTTON, -10, -262, 31, 1800, INK_R, INK_G, INK_B);
+    FadeWithScreen(r, 255);
+    Place(r, "_item_continue", "ProgressMap", "continue_glow", 290, 262, 44);
+    ButtonPlace(r, "continue", "button", 290, 262, 45, 1800);
+    ButtonPlace(r, "menu", "dialog_button", -310, 268, 45, 1800);
+    ButtonPlace(r, "trophy", "dialog_button", -140, 268, 45, 1800);
+
+    RestaurantButton(r, "res_button", false);
+    RestaurantButton(r, "res_button_7", true);
+
+    // The glow behind "continue", blinking until the cursor is on it.
+    r.CreateAnimationData("continue_glow");
+    r.AddNamedPart("_blink", 0, 1200, 3);
+    r.AddNamedPart("all", 0, 1200, 1);
+    MapSprite(r, "_glow", IMG_SELECTOR, 0, 0, 0, 1200);
+    r.AddOpaque(0, LINEAR, 600);
+    r.AddOpaque(255, LINEAR, 600);
+    r.AddOpaque(0, HOLD, 0);
+
+    MapFigure(r, "pers_left", IMG_MAP_COOK, 0, -30, 2);
+    MapFigure(r, "pers_right", IMG_MAP_COOK, 0, -30, 2);
+    MapFigure(r, "medal", IMG_MEDAL, -34, -10, 1);
+    MapFigure(r, "star_blink", IMG_STAR_NEXT, 0, 0, 50);
+    MapFigure(r, "star_gold_2", IMG_MAP_STAR_GOLD, 0, 0, 50);
+    for (int i = 1; i <= 7; ++i)
+        MapFigure(r, "map_icon_" + i, IMG_STAR_NEXT, 0, 0, 50);
+
+    // Rank badges: one star per restaurant reached, eight once the game is won.
+    for (int n = 1; n <= 8; ++n)
+    {
+        r.CreateAnimationData("rank_" + n);
+        r.AddNamedPart("all", 0, 1000, 1);
+        MapSprite(r, "_badge", IMG_RANK_BADGE, 0, 0, 0, 1000);
+        for (int s = 0; s < n; ++s)
+        {
+            const float a = 3.14159f * (0.15f + 0.7f * s / 7.0f);
+            MapSprite(r, "_star_" + s, IMG_MAP_STAR_GOLD, int(-46.0f * cos(a)), int(46.0f * sin(a)), 1, 1000);
+            r.AddZoom(55, 55, HOLD, 1000);
+        }
+    }
+
+    MapCard(r, "hint", IMG_MAP_HINT, -8, 0);
+    MapCard(r, "star_hint", IMG_LEVEL_CARD, 0, 0);
+
+    // The recommendation card of a finished restaurant: its best dish.
+    for (int n = 0; n <= 6; ++n)
+    {
+        r.CreateAnimationData("rec_" + n);
+        r.AddNamedPart("_show", 0, 400, 1);
+        r.AddNamedPart("_hide", 400, 800, 1);
+        MapSprite(r, "_card", IMG_REC_CARD, 0, 0, 20000, 800);
+        r.AddOpaque(0, LINEAR, 400);
+        r.AddOpaque(255, LINEAR, 400);
+        r.AddOpaque(0, HOLD, 0);
+        r.AddZoom(60, 60, LINEAR, 400);
+        r.AddZoom(100, 100, HOLD, 400);
+        MapSprite(r, "_dish", IMG_DISH_0 + n, 0, 0, 20001, 800);
+        r.AddOpaque(0, LINEAR, 400);
+        r.AddOpaque(255, LINEAR, 400);
+        r.AddOpaque(0, HOLD, 0);
+    }
+
+    // Decorations of finished restaurants 1 .. 6, hung from the centre.
+    const string[] decorations = {"houseColor", "house", "gazon", "klumba", "fontain", "baloons"};
+    for (int i = 0; i < 6; ++i)
+    {
+        r.CreateAnimationData(decorations[i]);
+        r.AddNamedPart("all", 0, 1000, 1);
+        r.AddNamedPart("_show", 0, 1000, 1);
+        MapSprite(r, "_decoration", IMG_DECORATION_1 + i, rx[i + 1] - 62, ry[i + 1] + 28, 0, 1000);
+    }
+}

@@ -1,0 +1,275 @@
+#include "game/flow/map/MapActions.h"
+
+#include <string>
+
+#include "framework/animation/Drawable.h"
+#include "framework/animation/PropertiesTransform.h"
+#include "framework/core/CoreSingletons.h"
+#include "framework/core/Keyset.h"
+#include "game/flow/players/Players.h"
+#include "game/flow/screens/MapScreen.h"
+#include "game/flow/screens/ScreenSounds.h"
+#include "game/kitchen/effects/Particle.h"
+
+namespace {
+
+constexpr float kFadeMs = 1000.0f;
+
+// Adds a one-second effect at (x, y) to `scene`.
+GF::THolder<CParticle> AddEffect(const char* file, float x, float y, const GF::THolder<GF::IScene>& scene)
+{
+    GF::THolder<CParticle> effect = CParticle::Create(file, 1.0f, true);
+    effect->SetPosition(x, y);
+    if (scene)
+        effect->SetScene(scene);
+    return effect;
+}
+
+void DetachObject(const GF::TAnimationPtr& object)
+{
+    if (GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> drawable{object.Get()})
+        drawable->Detach();
+}
+
+GF::TPoint<float> CentreOf(const GF::TAnimationPtr& object)
+{
+    const GF::TRect<int> r = object->GetBoundingRect();
+    return {static_cast<float>((r.left + r.right) / 2), static_cast<float>((r.top + r.bottom) / 2)};
+}
+
+class CMapWaitAction final : public CActionBase {
+public:
+    explicit CMapWaitAction(float ms) : m_remaining(ms) {}
+    void Start() override {}
+    void Update(const float& dt) override
+    {
+        m_remaining -= dt;
+        if (m_remaining <= 0.0f)
+            m_finished = true;
+    }
+
+private:
+    float m_remaining;
+};
+
+class CMapShowAction final : public CActionBase {
+public:
+    explicit CMapShowAction(const GF::TAnimationPtr& object) : m_object(object) {}
+    void Start() override
+    {
+        PlayInterfaceSound("map_upgrade");
+        m_elapsed = 0.0f;
+        if (!m_object) {
+            m_finished = true;
+            return;
+        }
+        m_object->Update(0.0f);
+        const GF::TPoint<float> centre = CentreOf(m_object);
+        AddEffect("Particle\\show_build.fgp", centre.x, centre.y, m_object->GetScene());
+    }
+    void Update(const float& dt) override
+    {
+        m_elapsed += dt;
+        float t = m_elapsed / kFadeMs;
+        if (t > 1.0f) {
+            t = 1.0f;
+            m_finished = true;
+        }
+        if (!m_object || m_object->IsDone()) {
+            m_finished = true;
+            return;
+        }
+        m_object->SetAlpha(t);
+    }
+
+private:
+    GF::TAnimationPtr m_object;
+    float m_elapsed = 0.0f;
+};
+
+class CMapMovePersAction final : public CActionBase {
+public:
+    void Start() override
+    {
+        PlayInterfaceSound("map_teleport");
+        m_elapsed = 0.0f;
+        const GF::THolder<CMapScreen> map = CMapScreen::Instance();
+        if (!map) {
+            m_finished = true;
+            return;
+        }
+        m_start = {-50.0f, -50.0f};
+        if (const GF::TAnimationPtr& old = map->GetPerson()) {
+            old->PlayByName("_hide", 0, true);
+            old->Update(0.0f);
+            m_start = {old->GetTransform().x, old->GetTransform().y};
+        }
+        m_person = map->PlacePerson(GetPlayers()->GetCurrentPlayer().restaurant);
+        map->SetPerson(m_person);
+        if (m_person) {
+            m_person->Update(0.0f);
+            m_end = {m_person->GetTransform().x, m_person->GetTransform().y};
+            // The figure shows when it has arrived.
+            m_person->SetAlpha(0.0f);
+        }
+        m_effect = AddEffect("Particle\\pers_move.fgp", m_start.x, m_start.y, map->GetScene());
+    }
+    void Update(const float& dt) override
+    {
+        m_elapsed += dt;
+        const float t = m_elapsed / kFadeMs;
+        if (t > 1.0f) {
+            if (const GF::THolder<CMapScreen> map = CMapScreen::Instance()) {
+                if (!map->GetDecorations().empty())
+                    map->GetDecorations().back()->PlayByName("_show", 0, false);
+                if (!map->GetMedals().empty())
+                    map->GetMedals().back()->PlayByName("_idle", -1, false);
+                if (m_person) {
+                    m_person->SetAlpha(1.0f);
+                    m_person->PlayByName("_show", 0, false);
+                }
+                m_finished = true;
+                map->GetProgressMap().ShowRestaurant(GetPlayers()->GetCurrentPlayer().restaurant - 1);
+            } else {
+                m_finished = true;
+            }
+        }
+        if (m_effect)
+            m_effect->SetPosition(m_start.x + (m_end.x - m_start.x) * t, m_start.y + (m_end.y - m_start.y) * t);
+    }
+
+private:
+    GF::TPoint<float> m_start{};
+    GF::TPoint<float> m_end{};
+    GF::THolder<CParticle> m_effect;
+    GF::TAnimationPtr m_person;
+    float m_elapsed = 0.0f;
+};
+
+class CMapShowRangAction final : public CActionBase {
+public:
+    void Start() override
+    {
+        PlayInterfaceSound("map_rank");
+        m_elapsed = 0.0f;
+        const GF::THolder<CMapScreen> map = CMapScreen::Instance();
+        if (!map) {
+            m_finished = true;
+            return;
+        }
+        m_previous = map->GetRank();
+        const GF::TAnimationPtr rank = map->PlaceRank(GetPlayers()->GetCurrentPlayer().restaurant);
+        if (rank)
+            rank->SetAlpha(0.0f);
+        map->SetRank(rank);
+        if (m_previous) {
+            m_previous->Update(0.0f);
+            const GF::TPoint<float> centre = CentreOf(m_previous);
+            AddEffect("Particle\\show_rang.fgp", centre.x, centre.y, m_previous->GetScene());
+        }
+    }
+    void Update(const float& dt) override
+    {
+        m_elapsed += dt;
+        float t = m_elapsed / kFadeMs;
+        if (t > 1.0f) {
+            t = 1.0f;
+            m_finished = true;
+            if (m_previous)
+                DetachObject(m_previous);
+        }
+        if (const GF::THolder<CMapScreen> map = CMapScreen::Instance())
+            if (map->GetRank())
+                map->GetRank()->SetAlpha(t);
+        if (m_previous)
+            m_previous->SetAlpha(1.0f - t);
+    }
+
+private:
+    GF::TAnimationPtr m_previous;
+    float m_elapsed = 0.0f;
+};
+
+class CMapShowRecomendAction final : public CActionBase {
+public:
+    void Start() override
+    {
+        m_hiding = false;
+        const GF::THolder<CMapScreen> map = CMapScreen::Instance();
+        const GF::THolder<GF::IScene> scene = map ? map->GetScene() : GF::THolder<GF::IScene>();
+        if (scene)
+            m_card = scene->CreateAnimationObject("ProgressMap.rec_" +
+                                                  std::to_string(GetPlayers()->GetCurrentPlayer().restaurant - 1));
+        if (!m_card) {
+            m_finished = true;
+            return;
+        }
+        m_card->SetPosition(400.0f, 300.0f);
+        m_card->PlayByName("_show", 1, false);
+    }
+    void Update(const float&) override
+    {
+        if (!m_card || !m_card->IsFinished())
+            return;
+        if (!m_hiding) {
+            if (GF::GetKeyset()->TakeState(GF::CKeyset::KEY_LBUTTON)) {
+                m_hiding = true;
+                m_card->PlayByName("_hide", 1, false);
+            }
+        } else {
+            DetachObject(m_card);
+            m_finished = true;
+        }
+    }
+
+private:
+    bool m_hiding = false;
+    GF::TAnimationPtr m_card;
+};
+
+class CMapCallAction final : public CActionBase {
+public:
+    explicit CMapCallAction(const GF::THolder<GF::IDelegate0<void>>& call) : m_call(call) {}
+    void Start() override {}
+    void Update(const float&) override
+    {
+        m_finished = true;
+        if (m_call)
+            m_call->Invoke();
+    }
+
+private:
+    GF::THolder<GF::IDelegate0<void>> m_call;
+};
+
+}  // namespace
+
+TActionPtr MakeMapWaitAction(float ms)
+{
+    return TActionPtr(new CMapWaitAction(ms));
+}
+
+TActionPtr MakeMapMovePersAction()
+{
+    return TActionPtr(new CMapMovePersAction());
+}
+
+TActionPtr MakeMapShowAction(const GF::TAnimationPtr& object)
+{
+    return TActionPtr(new CMapShowAction(object));
+}
+
+TActionPtr MakeMapShowRangAction()
+{
+    return TActionPtr(new CMapShowRangAction());
+}
+
+TActionPtr MakeMapShowRecomendAction()
+{
+    return TActionPtr(new CMapShowRecomendAction());
+}
+
+TActionPtr MakeMapCallAction(const GF::THolder<GF::IDelegate0<void>>& call)
+{
+    return TActionPtr(new CMapCallAction(call));
+}

@@ -1,0 +1,30 @@
+// The progress map's timed actions, queued in the map screen's action
+// worker to play the progress sequences: a wait, the figure moving to the
+// current restaurant, an upgraded building fading in, the rank badge
+// cross-fading to the current rank, a recommendation card that waits for a
+// click, and a call of a map screen's method as the last step. They reach
+// the map screen through CMapScreen::Instance while they run. Depends on
+// the action base, the animation interfaces, the particle effects and the
+// players table.
+#pragma once
+
+#include "framework/animation/Animation.h"
+#include "framework/core/Delegate.h"
+#include "game/kitchen/actions/ActionBase.h"
+
+// Waits `ms` milliseconds of frame time (0 or less: one update).
+TActionPtr MakeMapWaitAction(float ms);
+// Moves the map's figure (or one from off the map) to the current
+// restaurant's place in 1000 ms, then shows the newest decoration and the
+// figure and opens the current restaurant's icons.
+TActionPtr MakeMapMovePersAction();
+// Fades `object` (an upgraded building) in over 1000 ms.
+TActionPtr MakeMapShowAction(const GF::TAnimationPtr& object);
+// Places the current restaurant's rank badge and cross-fades the old one
+// out in 1000 ms.
+TActionPtr MakeMapShowRangAction();
+// Shows "ProgressMap.rec_" + (restaurant - 1) until a left click after it
+// has shown, then hides it.
+TActionPtr MakeMapShowRecomendAction();
+// Calls `call` once and finishes.
+TActionPtr MakeMapCallAction(const GF::THolder<GF::IDelegate0<void>>& call);

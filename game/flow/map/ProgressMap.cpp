@@ -1,0 +1,298 @@
+#include "game/flow/map/ProgressMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "framework/animation/Drawable.h"
+#include "framework/animation/PropertiesTransform.h"
+#include "framework/animation/SubstitutedContainer.h"
+#include "framework/core/CoreSingletons.h"
+#include "framework/core/Mouse.h"
+#include "framework/resources/TextTable.h"
+#include "game/flow/players/Players.h"
+#include "game/flow/screens/ScreenSounds.h"
+
+namespace {
+
+using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
+
+constexpr float kPi = 3.14159265f;
+
+// Icons by rank: the next level to play (0), then bronze, silver, gold.
+constexpr const char* kStarNames[4] = {"ProgressMap.star_blink", "interfaces.star_bronz", "interfaces.star_sriblo",
+                                       "interfaces.star_gold"};
+
+std::u16string Widen(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+std::u16string TextOf(const char* key)
+{
+    const char16_t* text = ::GetText(key);
+    return text != nullptr ? std::u16string(text) : std::u16string();
+}
+
+}  // namespace
+
+ProgressMap::~ProgressMap()
+{
+    m_hintCard.Reset();
+    for (auto& row : m_rows)
+        row.clear();
+    m_scene.Reset();
+    m_proxy.Reset();
+}
+
+const std::vector<ProgressMapItem>& ProgressMap::Row(int index) const
+{
+    static const std::vector<ProgressMapItem> kEmpty;
+    return index >= 0 && index < 7 ? m_rows[static_cast<size_t>(index)] : kEmpty;
+}
+
+void ProgressMap::Init(const GF::THolder<GF::IScene>& scene)
+{
+    for (auto& row : m_rows)
+        row.clear();
+    m_scene = scene;
+    const PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
+    if (record.levelAdvanced && !record.restaurantFinished && !record.gameFinished)
+        m_revealingRestaurant = record.restaurant;
+}
+
+void ProgressMap::Build(int restaurant, const GF::TAnimationPtr& place)
+{
+    if (restaurant < 1 || restaurant > 7 || !place || !m_scene)
+        return;
+    std::vector<ProgressMapItem>& row = m_rows[static_cast<size_t>(restaurant - 1)];
+    if (!row.empty())
+        return;
+    const PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
+    const CPropertiesTransform& at = place->GetTransform();
+    const float anchorX = at.x;
+    const float anchorY = at.y;
+    const ContainerPtr starPlace(place->FindChildByName("_star_place").Get());
+    const int first = GlobalLevelNumber(restaurant, 0);
+    const int count = LevelsInRestaurant(restaurant);
+    for (int i = 0; i < count; ++i) {
+        const int global = first + i + 1;
+        const int rank = record.levelRank[static_cast<size_t>(global - 1)];
+        const bool next = i + 1 == record.level && restaurant == record.restaurant && !record.gameFinished;
+        if (rank == 0 && !next)
+            continue;
+        std::string name;
+        if (restaurant == 7)
+            name = next ? "ProgressMap.map_icon_" + std::to_string(i + 1) : "ProgressMap.star_gold_2";
+        else
+            name = kStarNames[next ? 0 : std::min(std::max(rank, 1), 3)];
+        GF::TAnimationPtr icon = m_scene->CreateAnimationObject(name);
+        if (!icon)
+            continue;
+        if (starPlace)
+            icon->SetContainer(starPlace, true);
+        icon->SetPosition(anchorX, anchorY);
+        icon->PlayByName("_enter", 0, false);
+        if (next) {
+            // The next level's icon stays hidden: its restaurant's place
+            // blinks and stands for it in the hover test.
+            icon->SetVisible(false);
+            m_proxy = place;
+            place->PlayByName("_blink", 0, false);
+        }
+        icon->Update(0.0f);
+        row.push_back({icon, icon->GetBoundingRect(), global, anchorX, anchorY});
+    }
+    Layout(restaurant - 1, 0.0f);
+}
+
+void ProgressMap::Layout(int index, float t)
+{
+    if (index < 0 || index >= 7)
+        return;
+    std::vector<ProgressMapItem>& row = m_rows[static_cast<size_t>(index)];
+    const int n = static_cast<int>(row.size());
+    if (n == 0)
+        return;
+    const PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
+    const int k = index == record.restaurant - 1 && index != 6 ? n - 2 : n - 1;
+    float radius = 50.0f;
+    float step = kPi / 7.0f;
+    float phi0 = static_cast<float>(k) * step * 0.5f;
+    if (index == 6) {
+        radius = 120.0f;
+        step = -kPi / 10.0f;
+        phi0 = step * static_cast<float>(k) * 0.5f - kPi;
+    }
+    const bool revealing = index + 1 == m_revealingRestaurant;
+    const int growing = n - m_revealPasses;
+    for (int j = 0; j < n; ++j) {
+        const float angle = static_cast<float>(j) * step - phi0;
+        // Opening spreads the icons out of the anchor and closing draws
+        // them back; in a restaurant whose newest star grows, the earlier
+        // stars stand and only that star grows.
+        float r = radius * t;
+        float alpha = t;
+        if (revealing) {
+            r = j < growing ? radius : j == growing ? radius * t : 0.0f;
+            alpha = j <= growing ? 1.0f : 0.0f;
+        }
+        ProgressMapItem& item = row[static_cast<size_t>(j)];
+        if (!item.icon)
+            continue;
+        item.icon->SetPosition(item.anchorX + std::sin(angle) * r, item.anchorY + std::cos(angle) * r);
+        item.icon->SetAlpha(alpha);
+    }
+}
+
+void ProgressMap::ShowRestaurant(int index)
+{
+    if (m_revealPasses > 0 && m_opening) {
+        m_pendingRestaurant = index;
+        return;
+    }
+    if (index < 0 || index >= 7 || m_rows[static_cast<size_t>(index)].empty() || index == m_openRestaurant)
+        return;
+    if (m_hoveredIcon >= 0)
+        SetHovered(-1);
+    if (m_opening) {
+        Layout(m_openRestaurant, 1.0f);
+        Layout(m_closingRestaurant, 0.0f);
+    }
+    m_elapsed = 0.0f;
+    m_opening = true;
+    m_closingRestaurant = m_openRestaurant;
+    m_openRestaurant = index;
+}
+
+void ProgressMap::Update(float dtMs, bool hover)
+{
+    if (m_opening)
+        OpenStep(dtMs);
+    else if (hover)
+        HoverStep();
+}
+
+void ProgressMap::OpenStep(float dtMs)
+{
+    m_elapsed += dtMs;
+    float t = m_elapsed / kOpenMs;
+    if (t > 1.0f || m_revealingRestaurant < 0)
+        t = 1.0f;
+    Layout(m_openRestaurant, t);
+    Layout(m_closingRestaurant, 1.0f - t);
+    if (t < 1.0f)
+        return;
+    --m_revealPasses;
+    if (m_revealPasses >= 1) {
+        m_elapsed = 0.0f;
+        return;
+    }
+    m_revealPasses = 0;
+    if (m_revealingRestaurant >= 0) {
+        m_revealingRestaurant = -1;
+        PlayInterfaceSound("map_star");
+    }
+    m_opening = false;
+    if (m_pendingRestaurant >= 0) {
+        const int pending = m_pendingRestaurant;
+        m_pendingRestaurant = -1;
+        ShowRestaurant(pending);
+    }
+}
+
+void ProgressMap::HoverStep()
+{
+    if (m_openRestaurant < 0)
+        return;
+    const GF::TPoint<float> mouse = GF::GetMouse()->GetFloatPoint();
+    int hit = -1;
+    const std::vector<ProgressMapItem>& row = m_rows[static_cast<size_t>(m_openRestaurant)];
+    for (size_t j = 0; j < row.size() && hit < 0; ++j) {
+        const GF::TAnimationPtr& icon = row[j].icon;
+        if (!icon)
+            continue;
+        if (icon->IsVisible()) {
+            const CPropertiesTransform& at = icon->GetTransform();
+            const float dx = mouse.x - at.x;
+            const float dy = mouse.y - at.y;
+            if (dx * dx + dy * dy < 144.0f)
+                hit = static_cast<int>(j);
+        } else if (m_proxy) {
+            const CPropertiesTransform& at = m_proxy->GetTransform();
+            const float dx = mouse.x - at.x;
+            const float dy = mouse.y - at.y;
+            if (dx * dx + dy * dy < 676.0f)
+                hit = static_cast<int>(j);
+        }
+    }
+    if (hit != m_hoveredIcon)
+        SetHovered(hit);
+}
+
+GF::TAnimationPtr ProgressMap::GetLatestIcon() const
+{
+    for (int i = 6; i >= 0; --i) {
+        const std::vector<ProgressMapItem>& row = m_rows[static_cast<size_t>(i)];
+        if (row.size() > 1)
+            return row[row.size() - 2].icon;
+    }
+    return {};
+}
+
+void ProgressMap::ShowStarHint(int index)
+{
+    if (m_hintCard) {
+        if (!m_hintCard->IsFinished()) {
+            if (GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> drawable{m_hintCard.Get()})
+                drawable->Detach();
+        } else {
+            m_hintCard->PlayByName("_hide", 1, true);
+        }
+        m_hintCard.Reset();
+    }
+    if (m_openRestaurant < 0 || !m_scene)
+        return;
+    const std::vector<ProgressMapItem>& row = m_rows[static_cast<size_t>(m_openRestaurant)];
+    if (index < 0 || index >= static_cast<int>(row.size()))
+        return;
+    const ProgressMapItem& item = row[static_cast<size_t>(index)];
+    m_hintCard = m_scene->CreateAnimationObject("ProgressMap.star_hint");
+    if (!m_hintCard)
+        return;
+    m_hintCard->SetPosition(item.anchorX, item.anchorY + (m_openRestaurant == 6 ? -65.0f : 80.0f));
+    m_hintCard->SetLayer((item.icon ? item.icon->GetLayer() : 0) + 1002);
+    m_hintCard->Update(0.0f);
+    const GF::TRect<int> rect = m_hintCard->GetBoundingRect();
+    const CPropertiesTransform& at = m_hintCard->GetTransform();
+    if (rect.left < 0)
+        m_hintCard->SetX(at.x - static_cast<float>(rect.left));
+    else if (rect.right > 800)
+        m_hintCard->SetX(at.x - static_cast<float>(rect.right - 800));
+    const bool next = item.level == GetPlayers()->GetGlobalLevelNumber();
+    m_hintCard->SetPartText("_text", TextOf(next ? "play_level" : "replay_level") + u" " +
+                                         Widen(std::to_string(item.level)));
+    m_hintCard->PlayByName("_show", 0, false);
+}
+
+void ProgressMap::SetHovered(int index)
+{
+    ShowStarHint(index);
+    m_hoveredLevel = -1;
+    const std::vector<ProgressMapItem>& row = Row(m_openRestaurant);
+    auto target = [&](int i) -> GF::TAnimationPtr {
+        const GF::TAnimationPtr& icon = row[static_cast<size_t>(i)].icon;
+        return icon && !icon->IsVisible() && m_proxy ? m_proxy : icon;
+    };
+    if (m_hoveredIcon >= 0 && m_hoveredIcon < static_cast<int>(row.size()))
+        if (GF::TAnimationPtr icon = target(m_hoveredIcon))
+            icon->PlayByName(icon == m_proxy ? "_blink" : "_enter", 0, false);
+    m_hoveredIcon = index;
+    if (index >= 0 && index < static_cast<int>(row.size())) {
+        if (GF::TAnimationPtr icon = target(index))
+            icon->PlayByName("_over", 0, false);
+        m_hoveredLevel = row[static_cast<size_t>(index)].level;
+    } else {
+        m_hoveredIcon = -1;
+    }
+}

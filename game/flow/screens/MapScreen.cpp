@@ -1,0 +1,483 @@
+#include "game/flow/screens/MapScreen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "framework/animation/Drawable.h"
+#include "framework/animation/PropertiesTransform.h"
+#include "framework/core/CoreSingletons.h"
+#include "framework/core/EngineRef.h"
+#include "framework/core/Keyset.h"
+#include "framework/core/Mouse.h"
+#include "framework/core/ProcessWide.h"
+#include "framework/resources/TextTable.h"
+#include "framework/ui/GameManager.h"
+#include "game/flow/map/MapActions.h"
+#include "game/flow/players/Players.h"
+#include "game/flow/screens/LayoutParts.h"
+#include "game/flow/screens/ScreenSounds.h"
+#include "game/kitchen/effects/Particle.h"
+#include "game/kitchen/effects/Speech.h"
+
+namespace {
+
+using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
+
+constinit GF::TProcessWide<CMapScreen> g_mapScreen;
+
+// The figures by restaurant: the first three stand left of their place.
+const char* PersonKey(int restaurant)
+{
+    return restaurant <= 3 ? "ProgressMap.pers_left" : "ProgressMap.pers_right";
+}
+
+void Detach(const GF::TAnimationPtr& object)
+{
+    if (GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> drawable{object.Get()})
+        drawable->Detach();
+}
+
+std::u16string Widen(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+}  // namespace
+
+GF::THolder<GF::IScreen> CreateMapScreen()
+{
+    return GF::THolder<GF::IScreen>(new CMapScreen());
+}
+
+CMapScreen::CMapScreen()
+{
+    g_mapScreen.Set(GF::THolder<CMapScreen>(this));
+}
+
+CMapScreen::~CMapScreen()
+{
+    ClearActions();
+}
+
+GF::THolder<CMapScreen> CMapScreen::Instance()
+{
+    return g_mapScreen.Peek();
+}
+
+void CMapScreen::ReleaseInstance()
+{
+    g_mapScreen.Release();
+}
+
+int CMapScreen::AreaAt(int x, int y)
+{
+    for (size_t i = 0; i < kRestaurantAreas.size(); ++i) {
+        const GF::TRect<int>& area = kRestaurantAreas[i];
+        if (x >= area.left && x <= area.right && y >= area.top && y <= area.bottom)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CMapScreen::OnInit()
+{
+    PlayMusic(kMusic);
+    // The map saves on every set-up, before the sequences take the flags.
+    GF::GetGameManager()->SaveSettings();
+    CMenuScreenAbstract::OnInit();
+    m_keyListener = GF::CreateDelegate(this, &CMapScreen::OnKeysetEvent);
+    GF::GetKeyset()->DownListeners.Add(m_keyListener);
+    if (const GF::TAnimationPtr seventh = PlacedObject(GetRootObject(), "_item_res_7"))
+        m_decorationPlace = ContainerPtr(seventh->FindChildByName("_res_place").Get());
+    SetupButtons();
+    BuildMap();
+    const GF::THolder<CPlayers> players = GetPlayers();
+    PlayerRecord& record = players->GetCurrentPlayer();
+    record.levelNumber = GlobalLevelNumber(record.restaurant, record.level);
+}
+
+void CMapScreen::SetupButtons()
+{
+    const unsigned flags = BindIdle | ShowOnActivate | HideOnClose;
+    AddControlBinding("menu", "main_menu", false, flags);
+    AttachButtonSounds(*this, "menu");
+    AddControlBinding("continue", "escape", false, flags);
+    m_continue = FindControl("continue");
+    if (m_continue) {
+        m_continue->GetOverDelegates().Add(GF::CreateDelegate(this, &CMapScreen::OnContinueOver));
+        m_continue->GetLeaveDelegates().Add(GF::CreateDelegate(this, &CMapScreen::OnContinueLeave));
+    }
+    m_menu = FindControl("menu");
+    m_continueHighlight = PlacedObject(GetRootObject(), "_item_continue");
+    if (m_continueHighlight)
+        m_continueHighlight->PlayByName("_blink", 0, false);
+    AttachButtonSounds(*this, "continue");
+    AddControlBinding("trophy", "trofy_screen", false, flags);
+    AttachButtonSounds(*this, "trophy");
+    m_restaurantButtons.clear();
+    for (int n = 1; n <= 7; ++n) {
+        GF::TAnimationPtr button = PlacedObject(GetRootObject(), "_item_res_" + std::to_string(n));
+        if (button) {
+            button->PlayByName("_leave", 0, false);
+            button->PlayTo(button->GetEndTime());
+        }
+        m_restaurantButtons.push_back(button);
+    }
+}
+
+void CMapScreen::OnContinueOver(GF::THolder<GF::Eng::CBaseControl>)
+{
+    m_blinkRequest = false;
+}
+
+void CMapScreen::OnContinueLeave(GF::THolder<GF::Eng::CBaseControl>)
+{
+    m_blinkRequest = true;
+}
+
+GF::TAnimationPtr CMapScreen::PlaceOn(const std::string& name, int n)
+{
+    if (!m_scene)
+        return {};
+    GF::TAnimationPtr object = m_scene->CreateAnimationObject(name);
+    const GF::TAnimationPtr root = GetRootObject();
+    if (!object || !root)
+        return object;
+    root->Update(0.0f);
+    const ContainerPtr place(root->FindChildByName("_pers_place_" + std::to_string(n)).Get());
+    if (place) {
+        const CPropertiesTransform& at = place->GetTransform();
+        object->SetPosition(at.x, at.y);
+        object->SetLayer(at.layer);
+    }
+    object->Update(0.0f);
+    return object;
+}
+
+GF::TAnimationPtr CMapScreen::PlacePerson(int n)
+{
+    if (n < 1 || n > 7)
+        return {};
+    GF::TAnimationPtr person = PlaceOn(PersonKey(n), n);
+    if (!person)
+        return person;
+    // The figure's layer is above its place's medal.
+    person->SetLayer(person->GetLayer() + 2);
+    if (n == 7)
+        person->SetVisible(false);
+    m_map.Build(n, person);
+    return person;
+}
+
+GF::TAnimationPtr CMapScreen::PlaceRank(int n)
+{
+    if (GetPlayers()->GetCurrentPlayer().gameFinished)
+        ++n;
+    if (!m_scene)
+        return {};
+    GF::TAnimationPtr rank = m_scene->CreateAnimationObject("ProgressMap.rank_" + std::to_string(n));
+    if (rank && GetRootObject())
+        rank->SetContainer(ContainerPtr(GetRootObject()->FindChildByName("_rank_place").Get()), true);
+    return rank;
+}
+
+GF::TAnimationPtr CMapScreen::CreateMedal(int n)
+{
+    GF::TAnimationPtr medal = PlaceOn("ProgressMap.medal", n);
+    if (medal)
+        m_map.Build(n, medal);
+    return medal;
+}
+
+void CMapScreen::BuildMap()
+{
+    m_map.Init(m_scene);
+    const GF::THolder<CPlayers> players = GetPlayers();
+    PlayerRecord& record = players->GetCurrentPlayer();
+    if (const GF::TAnimationPtr root = GetRootObject())
+        root->SetPartText("_many", u"$" + Widen(std::to_string(record.totalScore)));
+    const int finished = std::min(std::max(record.restaurant - 1, 0), 6);
+    if (static_cast<int>(m_decorations.size()) > finished) {
+        for (const GF::TAnimationPtr& decoration : m_decorations)
+            Detach(decoration);
+        for (const GF::TAnimationPtr& medal : m_medals)
+            Detach(medal);
+        m_decorations.clear();
+        m_medals.clear();
+    }
+    for (int i = static_cast<int>(m_decorations.size()); i < finished && m_scene; ++i) {
+        GF::TAnimationPtr decoration = m_scene->CreateAnimationObject(kDecorationKeys[i]);
+        if (decoration) {
+            if (m_decorationPlace)
+                decoration->SetContainer(m_decorationPlace, true);
+            decoration->PlayByName("all", 0, false);
+        }
+        m_decorations.push_back(decoration);
+        GF::TAnimationPtr medal = CreateMedal(i + 1);
+        if (medal)
+            medal->PlayByName("_idle", -1, false);
+        m_medals.push_back(medal);
+    }
+    if (record.restaurantFinished) {
+        if (record.gameFinished)
+            PlayGameFinished();
+        else
+            PlayRestaurantFinished();
+        return;
+    }
+    if (record.mapIntroPending) {
+        PlayFirstVisit();
+    } else {
+        m_person = PlacePerson(record.restaurant);
+        if (m_person)
+            m_person->PlayByName("_enter", 0, false);
+    }
+    m_rank = PlaceRank(record.restaurant);
+    m_map.ShowRestaurant(record.restaurant - 1);
+    if (record.levelAdvanced)
+        ShowNewStar();
+}
+
+void CMapScreen::ShowNewStar()
+{
+    GetPlayers()->GetCurrentPlayer().levelAdvanced = false;
+    const GF::TAnimationPtr icon = m_map.GetLatestIcon();
+    if (!icon)
+        return;
+    m_map.SetRevealPasses(2);
+    icon->PlayByName("_show", 1, false);
+    icon->Update(0.0f);
+    icon->ShowAfter(500.0f, true);
+    GF::THolder<CParticle> effect = CParticle::Create("Particle\\star_map.fgp", 0.4f, true);
+    effect->SetPosition(icon->GetTransform().x, icon->GetTransform().y);
+    effect->SetLayer(icon->GetLayer() - 1);
+    effect->SetScene(m_scene);
+}
+
+void CMapScreen::EnableButtons(bool enabled)
+{
+    if (m_continue)
+        m_continue->SetEnabled(enabled);
+    if (m_menu)
+        m_menu->SetEnabled(enabled);
+}
+
+void CMapScreen::PlayFirstVisit()
+{
+    PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
+    record.mapIntroPending = false;
+    record.levelAdvanced = false;
+    EnableButtons(false);
+    AddAction(MakeMapWaitAction(1500.0f));
+    AddAction(MakeMapMovePersAction());
+    AddAction(MakeMapWaitAction(400.0f));
+    AddAction(MakeMapCallAction(GF::CreateDelegate(this, &CMapScreen::OnSequenceDone)));
+}
+
+void CMapScreen::PlayRestaurantFinished()
+{
+    PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
+    record.restaurantFinished = false;
+    record.levelAdvanced = false;
+    // A first visit that was never seen is over too: the figure moves anyway.
+    record.mapIntroPending = false;
+    EnableButtons(false);
+    const int finished = std::max(record.restaurant - 1, 1);
+    m_person = PlacePerson(finished);
+    if (m_person)
+        m_person->PlayByName("_enter", 0, false);
+    m_rank = PlaceRank(finished);
+    if (!m_medals.empty() && m_medals.back()) {
+        m_medals.back()->PlayByName("_hide", 0, false);
+        m_medals.back()->PlayTo(m_medals.back()->GetEndTime());
+    }
+    GF::TAnimationPtr decoration = m_decorations.empty() ? GF::TAnimationPtr() : m_decorations.back();
+    if (decoration)
+        decoration->SetAlpha(0.0f);
+    AddAction(MakeMapWaitAction(1500.0f));
+    if (decoration)
+        AddAction(MakeMapShowAction(decoration));
+    AddAction(MakeMapWaitAction(400.0f));
+    // The card of the restaurant just finished: the actions read the
+    // record's restaurant, which names the next one.
+    AddAction(MakeMapShowRecomendAction());
+    AddAction(MakeMapMovePersAction());
+    AddAction(MakeMapWaitAction(400.0f));
+    AddAction(MakeMapShowRangAction());
+    AddAction(MakeMapCallAction(GF::CreateDelegate(this, &CMapScreen::OnSequenceDone)));
+}
+
+void CMapScreen::PlayGameFinished()
+{
+    PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
+    EnableButtons(false);
+    record.restaurantFinished = false;
+    record.levelAdvanced = false;
+    record.mapIntroPending = false;
+    m_person = PlacePerson(7);
+    if (m_person)
+        m_person->PlayByName("_enter", 0, false);
+    m_rank = PlaceRank(6);
+    AddAction(MakeMapWaitAction(1500.0f));
+    AddAction(MakeMapShowRangAction());
+    AddAction(MakeMapWaitAction(4500.0f));
+    AddAction(MakeMapCallAction(GF::CreateDelegate(this, &CMapScreen::OnGameFinished)));
+    GF::THolder<CParticle> ring = CParticle::Create("Particle\\ring.fgp", 5.0f, true);
+    if (m_rank) {
+        m_rank->Update(0.0f);
+        ring->SetPosition(m_rank->GetTransform().x, m_rank->GetTransform().y - 90.0f);
+    }
+    ring->SetScene(m_scene);
+}
+
+void CMapScreen::OnSequenceDone()
+{
+    if (const GF::THolder<CMapScreen> map = Instance()) {
+        map->EnableButtons(true);
+        if (map->m_person)
+            map->m_person->PlayByName("_enter", 0, false);
+    }
+}
+
+void CMapScreen::OnGameFinished()
+{
+    m_result = "final";
+    m_finishRequest = true;
+}
+
+bool CMapScreen::IdleUpdate(float dtMs)
+{
+    if (!CMenuScreenAbstract::IdleUpdate(dtMs))
+        return false;
+    UpdateAmbience(dtMs);
+    CActionWorker::Update(dtMs);
+    UpdateHover();
+    // While a sequence runs the icons open and grow but take no hover.
+    m_map.Update(dtMs, IsQueueEmpty());
+    if (m_trophyRequest) {
+        m_trophyRequest = false;
+        m_result = "trofy_screen";
+        m_pendingResult = m_result;
+        return false;
+    }
+    if (m_replayRequest) {
+        m_replayRequest = false;
+        PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
+        const int level = m_map.GetHoveredLevel();
+        if (level >= 1 && level != GlobalLevelNumber(record.restaurant, record.level))
+            record.levelNumber = level;
+        m_result = "escape";
+        m_pendingResult = m_result;
+        return false;
+    }
+    if (m_blinkRequest && m_continueHighlight && m_continueHighlight->IsFinished()) {
+        m_blinkRequest = false;
+        m_continueHighlight->PlayByName("_blink", -1, false);
+    }
+    if (m_hoveredArea >= 0 && m_hintDelay >= 0.0f) {
+        m_hintDelay += dtMs;
+        if (m_hintDelay >= kHintDelayMs) {
+            m_map.ShowRestaurant(m_hoveredArea);
+            ShowHint(m_hoveredArea);
+            m_hintDelay = -1.0f;
+        }
+    }
+    if (m_finishRequest) {
+        m_result = "final";
+        m_pendingResult = m_result;
+        return false;
+    }
+    return true;
+}
+
+void CMapScreen::UpdateAmbience(float dtMs)
+{
+    const GF::CEngineRef engine;
+    if (engine && engine->Random_Float(0.0f, 1.0f) < dtMs * 0.05f / 1000.0f)
+        PlaySpeech("map_sound");
+}
+
+void CMapScreen::UpdateHover()
+{
+    if (!IsQueueEmpty())
+        return;
+    const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
+    const int area = AreaAt(mouse->GetX(), mouse->GetY());
+    if (area == m_hoveredArea)
+        return;
+    m_hoveredArea = area;
+    if (area < 0) {
+        m_map.ShowRestaurant(GetPlayers()->GetCurrentPlayer().restaurant - 1);
+        m_hintDelay = -1.0f;
+        ShowHint(-1);
+    } else {
+        m_hintDelay = 0.0f;
+    }
+}
+
+void CMapScreen::ShowHint(int index)
+{
+    if (index == m_hintedRestaurant)
+        return;
+    if (m_hintedRestaurant >= 0 && m_hintedRestaurant < static_cast<int>(m_restaurantButtons.size()))
+        if (const GF::TAnimationPtr& button = m_restaurantButtons[static_cast<size_t>(m_hintedRestaurant)])
+            button->PlayByName("_leave", 0, false);
+    m_hintedRestaurant = index;
+    if (m_hint) {
+        if (m_hint->IsFinished())
+            m_hint->PlayByName("_hide", 1, true);
+        else
+            Detach(m_hint);
+        m_hint.Reset();
+    }
+    if (index < 0 || !m_scene)
+        return;
+    if (index < static_cast<int>(m_restaurantButtons.size()))
+        if (const GF::TAnimationPtr& button = m_restaurantButtons[static_cast<size_t>(index)])
+            button->PlayByName("_over", 0, false);
+    PlayInterfaceSound("action_roll");
+    m_hint = m_scene->CreateAnimationObject("ProgressMap.hint");
+    if (!m_hint)
+        return;
+    const std::string key = "map_hint_" + std::to_string(index + 1);
+    const char16_t* text = ::GetText(key);
+    m_hint->SetPartText("_text", text != nullptr ? std::u16string(text) : std::u16string());
+    m_hint->PlayByName("_show", 0, false);
+    if (const GF::TAnimationPtr root = GetRootObject())
+        m_hint->SetContainer(ContainerPtr(root->FindChildByName("_hint_" + std::to_string(index + 1)).Get()), true);
+}
+
+void CMapScreen::OnKeysetEvent(int key)
+{
+    if (key != GF::CKeyset::KEY_LBUTTON)
+        return;
+    // While a sequence runs the map takes no clicks: a click may only move
+    // the recommendation card on.
+    if (!IsQueueEmpty() || !IsIdle())
+        return;
+    if (m_map.GetHoveredIcon() >= 0)
+        m_replayRequest = true;
+    else if (m_hoveredArea == 6)
+        m_trophyRequest = true;
+}
+
+void CMapScreen::OnActivate()
+{
+    CMenuScreenAbstract::OnActivate();
+}
+
+void CMapScreen::OnClose()
+{
+    if (!IsQueueEmpty())
+        m_result.clear();
+    CMenuScreenAbstract::OnClose();
+}
+
+void CMapScreen::OnDestroy()
+{
+    StopSpeech("map_sound");
+    if (m_keyListener)
+        GF::GetKeyset()->DownListeners.Remove(m_keyListener);
+    ClearActions();
+    CMenuScreenAbstract::OnDestroy();
+}

@@ -1,0 +1,123 @@
+// CMapScreen ("MapScreen", layout "ProgressMap.map"): the progress map
+// between levels. It shows the current player's money, rank badge, the
+// figure at the current restaurant, a medal and a decoration for every
+// finished restaurant and the level icons of one restaurant at a time
+// (ProgressMap). From it the player starts the next level ("continue",
+// result "escape"), replays a level by clicking its icon, opens the trophy
+// room (the seventh restaurant or "trophy", result "trofy_screen") or goes
+// to the menu ("main_menu"). After a won level it queues one progress
+// sequence of map actions in its own action worker (a new star, a finished
+// restaurant, the finished game, a first visit); while a sequence runs
+// hovers and clicks on the map are ignored and the buttons are disabled.
+// The newest map screen is reachable through Instance for the map actions.
+// Depends on the screen base, the action worker, the players table, the
+// map content and actions, speech and music.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "framework/animation/Animation.h"
+#include "framework/animation/SubstitutedContainer.h"
+#include "framework/core/Delegate.h"
+#include "framework/core/Rect.h"
+#include "framework/ui/IScreen.h"
+#include "framework/ui/MenuScreenAbstract.h"
+#include "game/flow/map/ProgressMap.h"
+#include "game/kitchen/actions/ActionWorker.h"
+
+class CMapScreen : public GF::Eng::CMenuScreenAbstract, public CActionWorker {
+public:
+    static constexpr const char* kMusic = "music_game_menu";
+    static constexpr float kHintDelayMs = 300.0f;
+    // The restaurants' areas on the map, bounds inclusive, index = restaurant - 1.
+    static constexpr std::array<GF::TRect<int>, 7> kRestaurantAreas = {{
+        {140, 38, 260, 200},
+        {20, 217, 170, 360},
+        {483, 410, 680, 585},
+        {520, 50, 710, 170},
+        {80, 372, 260, 537},
+        {616, 188, 775, 376},
+        {297, 208, 490, 353},
+    }};
+    static constexpr const char* kDecorationKeys[6] = {"ProgressMap.houseColor", "ProgressMap.house",
+                                                        "ProgressMap.gazon",      "ProgressMap.klumba",
+                                                        "ProgressMap.fontain",    "ProgressMap.baloons"};
+
+    CMapScreen();
+    ~CMapScreen() override;
+
+    // The newest map screen; empty before the first.
+    static GF::THolder<CMapScreen> Instance();
+    static void ReleaseInstance();
+
+    void OnInit() override;
+    void OnActivate() override;
+    void OnClose() override;
+    void OnDestroy() override;
+    bool IdleUpdate(float dtMs) override;
+    void OnKeysetEvent(int key);
+
+    // The area (0..6) holding the point; -1 for none.
+    static int AreaAt(int x, int y);
+
+    // The figure of restaurant n at "_pers_place_" + n (invisible at 7).
+    GF::TAnimationPtr PlacePerson(int n);
+    // The rank badge "ProgressMap.rank_" + n (n + 1 once the game is won).
+    GF::TAnimationPtr PlaceRank(int n);
+    GF::TAnimationPtr CreateMedal(int n);
+    void BuildMap();
+
+    // Used by the map actions.
+    const GF::TAnimationPtr& GetPerson() const { return m_person; }
+    void SetPerson(const GF::TAnimationPtr& person) { m_person = person; }
+    const GF::TAnimationPtr& GetRank() const { return m_rank; }
+    void SetRank(const GF::TAnimationPtr& rank) { m_rank = rank; }
+    const std::vector<GF::TAnimationPtr>& GetDecorations() const { return m_decorations; }
+    const std::vector<GF::TAnimationPtr>& GetMedals() const { return m_medals; }
+    ProgressMap& GetProgressMap() { return m_map; }
+    int GetHoveredArea() const { return m_hoveredArea; }
+    int GetHintedRestaurant() const { return m_hintedRestaurant; }
+    bool IsFinishRequested() const { return m_finishRequest; }
+
+    // The last steps of the sequences.
+    void OnSequenceDone();
+    void OnGameFinished();
+
+private:
+    void SetupButtons();
+    void ShowHint(int index);
+    void UpdateHover();
+    void UpdateAmbience(float dtMs);
+    void OnContinueOver(GF::THolder<GF::Eng::CBaseControl> control);
+    void OnContinueLeave(GF::THolder<GF::Eng::CBaseControl> control);
+    void ShowNewStar();
+    void PlayFirstVisit();
+    void PlayRestaurantFinished();
+    void PlayGameFinished();
+    void EnableButtons(bool enabled);
+    GF::TAnimationPtr PlaceOn(const std::string& name, int n);
+
+    ProgressMap m_map;
+    bool m_blinkRequest = false;
+    bool m_trophyRequest = false;
+    bool m_replayRequest = false;
+    float m_hintDelay = -1.0f;
+    int m_hoveredArea = -1;
+    int m_hintedRestaurant = -1;
+    GF::TAnimationPtr m_hint;
+    std::vector<GF::TAnimationPtr> m_medals;
+    GF::TAnimationPtr m_person;
+    GF::TAnimationPtr m_rank;
+    GF::TAnimationPtr m_continueHighlight;
+    std::vector<GF::TAnimationPtr> m_decorations;
+    std::vector<GF::TAnimationPtr> m_restaurantButtons;
+    GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER> m_decorationPlace;
+    GF::THolder<GF::Eng::CBaseControl> m_continue;
+    GF::THolder<GF::Eng::CBaseControl> m_menu;
+    bool m_finishRequest = false;
+    GF::THolder<GF::IDelegate1<void, int>> m_keyListener;
+};
+
+GF::THolder<GF::IScreen> CreateMapScreen();
