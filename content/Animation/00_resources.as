@@ -243,6 +243,8 @@ const int IMG_MAP_HINT = 277;
 const int IMG_LEVEL_CARD = 278;
 const int IMG_REC_CARD = 279;
 const int IMG_DECORATION_1 = 280;  // six decorations, 280 .. 285
+const int IMG_LILI = 286;
+const int IMG_JO = 287;
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -497,6 +499,7 @@ void FillResource(CResourceReader@ r)
     r.AddTexture("kitchen/sign");
     r.AddTexture("progress_map");
     r.AddTexture("map_bits");
+    r.AddTexture("story_people");
 
     // Images: name, texture, x, y, width, height
     r.AddEngSpriteInfo("background", 0, 0.0f, 0.0f, 800.0f, 600.0f);
@@ -786,6 +789,8 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("decoration_4", 129, 240.0f, 416.0f, 80.0f, 80.0f);
     r.AddEngSpriteInfo("decoration_5", 129, 320.0f, 416.0f, 80.0f, 80.0f);
     r.AddEngSpriteInfo("decoration_6", 129, 400.0f, 416.0f, 80.0f, 80.0f);
+    r.AddEngSpriteInfo("lili", 130, 0.0f, 0.0f, 200.0f, 320.0f);
+    r.AddEngSpriteInfo("jo", 130, 256.0f, 0.0f, 200.0f, 320.0f);
 
     // Fonts
     r.AddFont("main");
@@ -883,4 +888,5 @@ void FillResource(CResourceReader@ r)
     TrofyRoom(r);
     Orders(r);
     ProgressMapContent(r);
+    StoryDialogs(r);
 }

@@ -17,8 +17,6 @@ void Placeholder(CResourceReader@ r, const string &in name, bool full)
 
 void Placeholders(CResourceReader@ r)
 {
-    r.CreateModule("dialog");
-    Placeholder(r, "dialog_screen", true);
     r.CreateModule("cookingbook");
     Placeholder(r, "cookingbook", true);
     // Screens opened without a layout of the flow's.

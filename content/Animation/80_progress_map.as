@@ -4,6 +4,49 @@
 // decorations a finished restaurant adds. Positions are relative to the
 // screen's centre; restaurant n stands at MapX(n), MapY(n).
 
+// Restaurant positions relative to the centre, by restaurant 1 .. 7.
+int RestaurantX(int n)
+{
+    switch (n)
+    {
+    case 1: return -200;
+    case 2: return -305;
+    case 3: return 180;
+    case 4: return 215;
+    case 5: return -230;
+    case 6: return 295;
+    }
+    return -7;
+}
+
+int RestaurantY(int n)
+{
+    switch (n)
+    {
+    case 1: return -165;
+    case 2: return -10;
+    case 3: return 210;
+    case 4: return -170;
+    case 5: return 190;
+    case 6: return 0;
+    }
+    return -20;
+}
+
+// The decorations that finished restaurants 1 .. 6 add (index 0 .. 5).
+string DecorationName(int i)
+{
+    switch (i)
+    {
+    case 0: return "houseColor";
+    case 1: return "house";
+    case 2: return "gazon";
+    case 3: return "klumba";
+    case 4: return "fontain";
+    }
+    return "baloons";
+}
+
 // A simple item: one image shown from time 0, with named parts.
 void MapSprite(CResourceReader@ r, const string &in part, int image, int x, int y, int layer, int duration)
 {
@@ -84,24 +127,20 @@ void ProgressMapContent(CResourceReader@ r)
 {
     r.CreateModule("ProgressMap");
 
-    // Restaurant positions relative to the centre, index = restaurant.
-    const int[] rx = {0, -200, -305, 180, 215, -230, 295, -7};
-    const int[] ry = {0, -165, -10, 210, -170, 190, 0, -20};
-
     r.CreateAnimationData("map");
     ScreenParts(r);
     Sprite(r, "_background", IMG_MAP, 800, 600, 0, 0, 0, 1800);
     for (int n = 1; n <= 7; ++n)
     {
-        Place(r, "_item_res_" + n, "ProgressMap", n == 7 ? "res_button_7" : "res_button", rx[n], ry[n], 2);
+        Place(r, "_item_res_" + n, "ProgressMap", n == 7 ? "res_button_7" : "res_button", RestaurantX(n), RestaurantY(n), 2);
         // The cook and the medal stand at the door of the restaurant.
         r.CreateSpriteObjectData("_pers_place_" + n);
         r.AddSpriteIDResource(IMG_NONE, 1800);
-        r.AddOffset(rx[n] + 40, ry[n] + 30, HOLD, 1800);
+        r.AddOffset(RestaurantX(n) + 40, RestaurantY(n) + 30, HOLD, 1800);
         r.AddLayer(20, 1800);
         r.CreateSpriteObjectData("_hint_" + n);
         r.AddSpriteIDResource(IMG_NONE, 1800);
-        r.AddOffset(rx[n] < 200 ? rx[n] : rx[n] - 90, ry[n] > 150 ? ry[n] - 110 : ry[n] + 110, HOLD, 1800);
+        r.AddOffset(RestaurantX(n) < 200 ? RestaurantX(n) : RestaurantX(n) - 90, RestaurantY(n) > 150 ? RestaurantY(n) - 110 : RestaurantY(n) + 110, HOLD, 1800);
         r.AddLayer(40, 1800);
     }
     // The rank badge and the money at the top left.
@@ -148,8 +187,7 @@ void ProgressMapContent(CResourceReader@ r)
         MapSprite(r, "_badge", IMG_RANK_BADGE, 0, 0, 0, 1000);
         for (int s = 0; s < n; ++s)
         {
-            const float a = 3.14159f * (0.15f + 0.7f * s / 7.0f);
-            MapSprite(r, "_star_" + s, IMG_MAP_STAR_GOLD, int(-46.0f * cos(a)), int(46.0f * sin(a)), 1, 1000);
+            MapSprite(r, "_star_" + s, IMG_MAP_STAR_GOLD, 11 * s - 6 * (n - 1), 38, 1, 1000);
             r.AddZoom(55, 55, HOLD, 1000);
         }
     }
@@ -176,12 +214,11 @@ void ProgressMapContent(CResourceReader@ r)
     }
 
     // Decorations of finished restaurants 1 .. 6, hung from the centre.
-    const string[] decorations = {"houseColor", "house", "gazon", "klumba", "fontain", "baloons"};
     for (int i = 0; i < 6; ++i)
     {
-        r.CreateAnimationData(decorations[i]);
+        r.CreateAnimationData(DecorationName(i));
         r.AddNamedPart("all", 0, 1000, 1);
         r.AddNamedPart("_show", 0, 1000, 1);
-        MapSprite(r, "_decoration", IMG_DECORATION_1 + i, rx[i + 1] - 62, ry[i + 1] + 28, 0, 1000);
+        MapSprite(r, "_decoration", IMG_DECORATION_1 + i, RestaurantX(i + 1) - 62, RestaurantY(i + 1) + 28, 0, 1000);
     }
 }

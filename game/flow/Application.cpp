@@ -11,6 +11,7 @@
 #include "game/flow/players/SaveBlock.h"
 #include "game/flow/screens/CookChangePlayerScreen.h"
 #include "game/flow/screens/CreditsScreen.h"
+#include "game/flow/screens/DialogScreen.h"
 #include "game/flow/screens/FinalScreen.h"
 #include "game/flow/screens/HighScoreScreen.h"
 #include "game/flow/screens/InGameMenuScreen.h"
@@ -197,7 +198,7 @@ void CApplication::RegisterScreens()
         {"InGameMenuScreen", &CreateInGameMenuScreen},
         {"MainMenuScreen", &CreateMainMenuScreen},
         {"SplashScreen", &CreateSplashScreen},
-        {"DialogScreen", &CreatePlaceholderScreen},
+        {"DialogScreen", &CreateDialogScreen},
         {"HighScoreScreen", &CreateHighScoreScreen},
         {"CookChangePlayerScreen", &CreateCookChangePlayerScreen},
         {"CreditsScreen", &CreateCreditsScreen},

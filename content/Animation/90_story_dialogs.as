@@ -1,0 +1,113 @@
+// The story dialogs: the dialog screen (the text panel at the bottom, its
+// three buttons, the telephone, the border of a split backdrop and the two
+// speech pointers), the persons and the backdrops of the stories.
+
+// A person of the stories: comes in on "_show", leaves on "_hide", nods on
+// "_blink".
+void StoryPerson(CResourceReader@ r, const string &in name, int image)
+{
+    r.CreateAnimationData(name);
+    r.AddNamedPart("_show", 0, 400, 1);
+    r.AddNamedPart("_idle", 400, 1400, 1);
+    r.AddNamedPart("_hide", 1400, 1800, 1);
+    r.AddNamedPart("_blink", 1800, 2200, 1);
+    MapSprite(r, "_person", image, 0, -40, 2, 2200);
+    r.AddOpaque(0, LINEAR, 400);
+    r.AddOpaque(255, HOLD, 1000);
+    r.AddOpaque(255, LINEAR, 400);
+    r.AddOpaque(0, HOLD, 0);
+    r.AddOpaque(255, HOLD, 400);
+    r.AddZoom(100, 100, HOLD, 1800);
+    r.AddZoom(100, 96, LINEAR, 200);
+    r.AddZoom(100, 100, LINEAR, 200);
+}
+
+// A backdrop: a full-screen picture.
+void StoryBackdrop(CResourceReader@ r, const string &in name, int image)
+{
+    r.CreateAnimationData(name);
+    r.AddNamedPart("_idle", 0, 1000, 1);
+    r.AddNamedPart("_show", 0, 1000, 1);
+    MapSprite(r, "_picture", image, 0, 0, 0, 1000);
+}
+
+// A part shown on "_show" and hidden on "_hide".
+void StoryToggle(CResourceReader@ r, const string &in name, int image, int zoom, int opacity)
+{
+    r.CreateAnimationData(name);
+    r.AddNamedPart("_show", 0, 300, 1);
+    r.AddNamedPart("_hide", 300, 600, 1);
+    MapSprite(r, "_image", image, 0, 0, 0, 600);
+    r.AddOpaque(0, LINEAR, 300);
+    r.AddOpaque(opacity, LINEAR, 300);
+    r.AddOpaque(0, HOLD, 0);
+    r.AddZoom(zoom, zoom, HOLD, 600);
+}
+
+void StoryDialogs(CResourceReader@ r)
+{
+    r.CreateModule("dialog");
+    r.CreateAnimationData("dialog_screen");
+    ScreenParts(r);
+    r.CreateSpriteObjectData("_pers_place_left");
+    r.AddSpriteIDResource(IMG_NONE, 1800);
+    r.AddOffset(-220, 20, HOLD, 1800);
+    r.AddLayer(10, 1800);
+    r.CreateSpriteObjectData("_pers_place_right");
+    r.AddSpriteIDResource(IMG_NONE, 1800);
+    r.AddOffset(220, 20, HOLD, 1800);
+    r.AddLayer(10, 1800);
+    Sprite(r, "_panel", IMG_DIALOG, 444, 284, 0, 205, 40, 1800);
+    r.AddZoom(170, 60, HOLD, 1800);
+    FadeWithScreen(r, 240);
+    Label(r, "_text", TXT_PHRASE, 0, 190, 42, 1800, INK_R, INK_G, INK_B);
+    FadeWithScreen(r, 255);
+    Place(r, "_phone", "dialog", "phone", 0, -180, 41);
+    Place(r, "_border", "dialog", "border", 0, 0, 9);
+    Place(r, "_left_blender", "dialog", "pointer", -220, 140, 41);
+    Place(r, "_right_blender", "dialog", "pointer", 220, 140, 41);
+    ButtonPlace(r, "skip", "dialog_button", -270, 262, 45, 1800);
+    ButtonPlace(r, "ok", "dialog_button", 90, 262, 45, 1800);
+    ButtonPlace(r, "next", "dialog_button", 270, 262, 45, 1800);
+
+    StoryToggle(r, "phone", IMG_STAR_NEXT, 300, 255);
+    StoryToggle(r, "border", IMG_SHADE, 100, 200);
+    StoryToggle(r, "pointer", IMG_STAR_GOLD, 100, 255);
+
+    r.CreateAnimationData("blender_2");
+    r.AddNamedPart("all", 0, 400, 1);
+    MapSprite(r, "_whirl", IMG_SPARK, 0, 0, 50, 400);
+    r.AddZoom(100, 100, LINEAR, 400);
+    r.AddZoom(1200, 1200, HOLD, 0);
+
+    StoryPerson(r, "pers_lili", IMG_LILI);
+    StoryPerson(r, "pers_jo", IMG_JO);
+    // The other guests share the two figures until they have their own.
+    StoryPerson(r, "pers_andy", IMG_JO);
+    StoryPerson(r, "pers_enrique", IMG_JO);
+    StoryPerson(r, "pers_henry", IMG_JO);
+    StoryPerson(r, "pers_henry_2", IMG_JO);
+    StoryPerson(r, "pers_rakorshi", IMG_JO);
+    StoryPerson(r, "pers_akira", IMG_JO);
+    StoryPerson(r, "pers_vinsent", IMG_JO);
+    StoryBackdrop(r, "ded_back", IMG_SPLASH_BACK);
+
+    r.CreateModule("back_1");
+    StoryBackdrop(r, "background", IMG_SPLASH_BACK);
+    r.CreateModule("back_2");
+    StoryBackdrop(r, "background", IMG_MAP);
+    r.CreateModule("back_3");
+    StoryBackdrop(r, "background", IMG_SPLASH_BACK);
+    r.CreateModule("back_4");
+    StoryBackdrop(r, "bsckground", IMG_MAP);
+    r.CreateModule("back_5");
+    StoryBackdrop(r, "background", IMG_SPLASH_BACK);
+    r.CreateModule("back_6");
+    StoryBackdrop(r, "background", IMG_MAP);
+    r.CreateModule("back_7");
+    StoryBackdrop(r, "background", IMG_SPLASH_BACK);
+
+    // The trophy room behind the story dialogs, beside the room's own layout.
+    r.CreateModule("trofyroom");
+    StoryBackdrop(r, "trofy_dialog", IMG_SPLASH_BACK);
+}

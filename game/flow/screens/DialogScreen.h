@@ -1,0 +1,80 @@
+// CDialogScreen ("DialogScreen", layout "dialog.dialog_screen"): plays one
+// story of the story table: backdrops, two persons standing left (side 1)
+// and right (side 0), their lines typed letter by letter into "_text", the
+// telephone and the blender. "next" plays the next line, "ok" ends the
+// story after its last line, "skip" and Escape end it at once (result
+// "escape"). The story to play comes from the current player's record
+// (the before-level or, with "start_level_dialog" 1, the stage table) and
+// is cleared there, so that it plays once. Depends on the screen base, the
+// story table, the players table and the text table.
+#pragma once
+
+#include <string>
+
+#include "framework/animation/Animation.h"
+#include "framework/ui/IScreen.h"
+#include "framework/ui/MenuScreenAbstract.h"
+#include "game/flow/tables/StoryTable.h"
+
+class CDialogScreen : public GF::Eng::CMenuScreenAbstract {
+public:
+    static constexpr const char* kMusic = "music_game_menu";
+    static constexpr float kPhoneMs = 4000.0f;
+    static constexpr float kBlenderMs = 400.0f;
+    static constexpr float kLetterMs = 10.0f;
+
+    void OnInit() override;
+    void OnClose() override;
+    void OnDestroy() override;
+    bool Update(float dtMs) override;
+
+    // Plays the item at the play position; false when the story is over.
+    bool PlayNextItem();
+
+    // Inspection.
+    int GetStoryId() const { return m_storyId; }
+    size_t GetPosition() const { return m_position; }
+    const std::u16string& GetLine() const { return m_line; }
+    const std::u16string& GetShown() const { return m_shown; }
+    bool IsLastItem() const { return m_lastItem; }
+    const GF::TAnimationPtr& GetBackdrop() const { return m_backdrop; }
+    const GF::TAnimationPtr& GetPerson(bool side) const { return side ? m_leftPerson : m_rightPerson; }
+    float GetTimer() const { return m_timer; }
+
+    // The story id the record names for its level, cleared there; -1 for a
+    // bad level number or an id the table does not know.
+    static int TakeStoryId(bool stage);
+
+private:
+    void ShowBackground(const std::string& key, bool side);
+    void ShowText(const std::string& key, bool side);
+    void ShowPhone(bool side);
+    void ShowPerson(const std::string& key, bool side);
+    void ShowBlender();
+    void TypeNextLetter();
+    void Enable(const GF::THolder<GF::Eng::CBaseControl>& control, bool enabled);
+    GF::TAnimationPtr Part(const std::string& name) const;
+
+    CStoryTable m_table;
+    int m_storyId = -1;
+    size_t m_position = 0;
+    GF::TAnimationPtr m_backdrop;
+    GF::TAnimationPtr m_incoming;
+    std::string m_backdropName;
+    bool m_leftBlenderShown = false;
+    bool m_rightBlenderShown = false;
+    GF::TAnimationPtr m_leftPerson;
+    GF::TAnimationPtr m_rightPerson;
+    GF::THolder<GF::Eng::CBaseControl> m_next;
+    GF::THolder<GF::Eng::CBaseControl> m_skip;
+    GF::THolder<GF::Eng::CBaseControl> m_ok;
+    std::u16string m_line;
+    std::u16string m_shown;
+    float m_typing = 0.0f;
+    bool m_lineComplete = false;
+    float m_timer = 0.0f;
+    float m_blink = 6000.0f;
+    bool m_lastItem = false;
+};
+
+GF::THolder<GF::IScreen> CreateDialogScreen();
