@@ -154,7 +154,7 @@ void ProgressMapContent(CResourceReader@ r)
     FadeWithScreen(r, 255);
     Label(r, "_many", TXT_BUTTON, -10, -262, 31, 1800, INK_R, INK_G, INK_B);
     FadeWithScreen(r, 255);
-    Place(r, "_item_continue", "ProgressMap", "continue_glow", 290, 262, 44);
+    Place(r, "_continue_glow", "ProgressMap", "continue_glow", 290, 262, 44);
     ButtonPlace(r, "continue", "button", 290, 262, 45, 1800);
     ButtonPlace(r, "menu", "dialog_button", -310, 268, 45, 1800);
     ButtonPlace(r, "trophy", "dialog_button", -140, 268, 45, 1800);
@@ -162,7 +162,8 @@ void ProgressMapContent(CResourceReader@ r)
     RestaurantButton(r, "res_button", false);
     RestaurantButton(r, "res_button_7", true);
 
-    // The glow behind "continue", blinking until the cursor is on it.
+    // The glow behind "continue", blinking until the cursor is on it. Its
+    // name is not the button's item name, or the button would bind to it.
     r.CreateAnimationData("continue_glow");
     r.AddNamedPart("_blink", 0, 1200, 3);
     r.AddNamedPart("all", 0, 1200, 1);

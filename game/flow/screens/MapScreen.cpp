@@ -108,7 +108,7 @@ void CMapScreen::SetupButtons()
         m_continue->GetLeaveDelegates().Add(GF::CreateDelegate(this, &CMapScreen::OnContinueLeave));
     }
     m_menu = FindControl("menu");
-    m_continueHighlight = PlacedObject(GetRootObject(), "_item_continue");
+    m_continueHighlight = PlacedObject(GetRootObject(), "_continue_glow");
     if (m_continueHighlight)
         m_continueHighlight->PlayByName("_blink", 0, false);
     AttachButtonSounds(*this, "continue");

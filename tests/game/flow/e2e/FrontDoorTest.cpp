@@ -6,85 +6,14 @@
 // with her settings and opens the menu without asking for a name. The
 // screenshots of every screen are kept beside the test for a look.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
-#include "tests/support/TempDir.h"
-#include "tests/support/TestPaths.h"
+#include "tests/game/flow/e2e/GameRun.h"
 
 namespace {
 
-struct Header {
-    int32_t sound = -1;
-    int32_t music = -1;
-    int32_t cursor = -1;
-    int32_t fullScreen = -1;
-};
-
-Header ReadHeader(const std::string& file)
-{
-    Header header;
-    if (file.size() < 16)
-        return header;
-    auto at = [&](size_t i) {
-        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint8_t>(file[i])) << 24 |
-                                    static_cast<uint32_t>(static_cast<uint8_t>(file[i + 1])) << 16 |
-                                    static_cast<uint32_t>(static_cast<uint8_t>(file[i + 2])) << 8 |
-                                    static_cast<uint32_t>(static_cast<uint8_t>(file[i + 3])));
-    };
-    return {at(0), at(4), at(8), at(12)};
-}
-
-class FrontDoorTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::exists(std::filesystem::path(ContentDir()) / "resource.dat"))
-            GTEST_SKIP() << "no sample content in " << ContentDir();
-        std::filesystem::create_directories(kArtefacts);
-    }
-
-    // Runs the game with 20 ms frames and the input script; the screenshots
-    // of `shots` (frame, name) go to the artefact folder. Returns the log.
-    std::string Run(const std::string& name, const std::string& input, const std::vector<std::pair<int, std::string>>& shots)
-    {
-        const std::filesystem::path script = dir_.path() / (name + ".txt");
-        std::ofstream(script) << input;
-        std::string screenshots;
-        for (const auto& [frame, shot] : shots)
-            screenshots += (screenshots.empty() ? "" : ";") + std::to_string(frame) + ":" +
-                           (std::filesystem::path(kArtefacts) / (shot + ".png")).string();
-        const std::filesystem::path log = dir_.path() / (name + ".log");
-        const std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PPP_SEED=1"
-                                    " PPP_FIXED_DT_MS=20 PPP_MAX_FRAMES=1500"
-                                    " PPP_SAVE_DIR='" + (dir_.path() / "save").string() + "'"
-                                    " PPP_DATA_DIR='" + ContentDir() + "'"
-                                    " PPP_INPUT_SCRIPT='" + script.string() + "'"
-                                    " PPP_LOG='" + log.string() + "'"
-                                    " PPP_SCREENSHOT='" + screenshots + "' '" PPP_GAME_APP "'";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << TempDir::ReadFile(log);
-        for (const auto& [frame, shot] : shots)
-            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(kArtefacts) / (shot + ".png"))) << shot;
-        return TempDir::ReadFile(log);
-    }
-
-    std::string Save() const { return TempDir::ReadFile(dir_.path() / "save" / "Setting"); }
-
-    static constexpr const char* kArtefacts = PPP_ARTEFACT_DIR;
-    TempDir dir_;
-};
-
-bool Has(const std::string& log, const std::string& line)
-{
-    return log.find(line) != std::string::npos;
-}
+using FrontDoorTest = GameRunTest;
 
 TEST_F(FrontDoorTest, NewPlayerOptionsAndQuitThenASecondStartFindsThePlayerWithHerSettings)
 {
