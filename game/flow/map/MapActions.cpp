@@ -37,9 +37,10 @@ GF::TPoint<float> CentreOf(const GF::TAnimationPtr& object)
     return {static_cast<float>((r.left + r.right) / 2), static_cast<float>((r.top + r.bottom) / 2)};
 }
 
-class CMapWaitAction final : public CActionBase {
+class CMapWaitAction final : public CMapAction {
 public:
-    explicit CMapWaitAction(float ms) : m_remaining(ms) {}
+    std::string Describe() const override { return "wait " + std::to_string(static_cast<int>(m_ms)); }
+    explicit CMapWaitAction(float ms) : m_ms(ms), m_remaining(ms) {}
     void Start() override {}
     void Update(const float& dt) override
     {
@@ -49,11 +50,13 @@ public:
     }
 
 private:
+    float m_ms;
     float m_remaining;
 };
 
-class CMapShowAction final : public CActionBase {
+class CMapShowAction final : public CMapAction {
 public:
+    std::string Describe() const override { return "show"; }
     explicit CMapShowAction(const GF::TAnimationPtr& object) : m_object(object) {}
     void Start() override
     {
@@ -87,8 +90,9 @@ private:
     float m_elapsed = 0.0f;
 };
 
-class CMapMovePersAction final : public CActionBase {
+class CMapMovePersAction final : public CMapAction {
 public:
+    std::string Describe() const override { return "move"; }
     void Start() override
     {
         PlayInterfaceSound("map_teleport");
@@ -146,8 +150,9 @@ private:
     float m_elapsed = 0.0f;
 };
 
-class CMapShowRangAction final : public CActionBase {
+class CMapShowRangAction final : public CMapAction {
 public:
+    std::string Describe() const override { return "rank"; }
     void Start() override
     {
         PlayInterfaceSound("map_rank");
@@ -190,8 +195,9 @@ private:
     float m_elapsed = 0.0f;
 };
 
-class CMapShowRecomendAction final : public CActionBase {
+class CMapShowRecomendAction final : public CMapAction {
 public:
+    std::string Describe() const override { return "recommend"; }
     void Start() override
     {
         m_hiding = false;
@@ -227,8 +233,9 @@ private:
     GF::TAnimationPtr m_card;
 };
 
-class CMapCallAction final : public CActionBase {
+class CMapCallAction final : public CMapAction {
 public:
+    std::string Describe() const override { return "call"; }
     explicit CMapCallAction(const GF::THolder<GF::IDelegate0<void>>& call) : m_call(call) {}
     void Start() override {}
     void Update(const float&) override

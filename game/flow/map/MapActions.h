@@ -8,9 +8,18 @@
 // players table.
 #pragma once
 
+#include <string>
+
 #include "framework/animation/Animation.h"
 #include "framework/core/Delegate.h"
 #include "game/kitchen/actions/ActionBase.h"
+
+// The base of the map actions: each names itself ("wait 1500", "move",
+// "show", "rank", "recommend", "call"), so a sequence can be read back.
+class CMapAction : public CActionBase {
+public:
+    virtual std::string Describe() const = 0;
+};
 
 // Waits `ms` milliseconds of frame time (0 or less: one update).
 TActionPtr MakeMapWaitAction(float ms);

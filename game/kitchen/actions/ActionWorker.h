@@ -30,6 +30,8 @@ public:
     bool IsQueueEmpty() const { return m_queue.empty(); }
     size_t QueueSize() const { return m_queue.size(); }
     size_t ParallelCount() const { return m_parallel.size(); }
+    // The queue, its head first.
+    const std::list<TActionPtr>& GetQueue() const { return m_queue; }
     // Drops the queue, then the parallel list, without calling the actions.
     // Not to be called from inside Update.
     void ClearActions();
