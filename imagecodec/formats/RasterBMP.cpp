@@ -328,21 +328,22 @@ bool CRasterBMP::Encode(CRasterFile* stream)
 {
     if (EncodeSafeCheck(stream))
         return false;
-    try {
-        CRasterCodecStream out(stream, kTextWrite, kTextWrite);
-        const uint32_t paletteBytes = 4 * head.biClrUsed;
-        uint8_t fileHeader[kFileHeaderSize] = {};
-        CRasterCodecStream::PutLe16(fileHeader, kTypeBM);
-        CRasterCodecStream::PutLe32(fileHeader + 2, static_cast<uint32_t>(GetSize()) + kFileHeaderSize);
-        CRasterCodecStream::PutLe32(fileHeader + 10, kFileHeaderSize + head.biSize + paletteBytes);
-        std::memcpy(dib, &head, sizeof(head));
-        out.Write(fileHeader, sizeof(fileHeader));
-        out.Write(dib, static_cast<size_t>(GetSize()));
-    } catch (const Failure& failure) {
-        SetLastError(failure.text);
-        return false;
-    }
-    return true;
+    return RunCodecStep(
+        [&] {
+            CRasterCodecStream out(stream, kTextWrite, kTextWrite);
+            const uint32_t paletteBytes = 4 * head.biClrUsed;
+            uint8_t fileHeader[kFileHeaderSize] = {};
+            CRasterCodecStream::PutLe16(fileHeader, kTypeBM);
+            CRasterCodecStream::PutLe32(fileHeader + 2, static_cast<uint32_t>(GetSize()) + kFileHeaderSize);
+            CRasterCodecStream::PutLe32(fileHeader + 10, kFileHeaderSize + head.biSize + paletteBytes);
+            std::memcpy(dib, &head, sizeof(head));
+            out.Write(fileHeader, sizeof(fileHeader));
+            out.Write(dib, static_cast<size_t>(GetSize()));
+        },
+        [&](const char* text) {
+            SetLastError(text);
+        },
+        kTextWrite);
 }
 
 bool CRasterBMP::Encode(FILE* stream)

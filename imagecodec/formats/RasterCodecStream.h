@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 class CRasterFile;
 
@@ -68,3 +69,21 @@ private:
     const char* m_readFailure;
     const char* m_writeFailure;
 };
+
+// Runs one decoding or encoding body of a codec. A Failure it throws, or
+// running out of memory (reported as `outOfMemory`), goes to `fail` with its
+// text (null when the failure carries none), and the result is false; no
+// exception leaves the codec.
+template <class Body, class Fail>
+bool RunCodecStep(Body&& body, Fail&& fail, const char* outOfMemory)
+{
+    try {
+        body();
+        return true;
+    } catch (const CRasterCodecStream::Failure& failure) {
+        fail(failure.text);
+    } catch (const std::bad_alloc&) {
+        fail(outOfMemory);
+    }
+    return false;
+}

@@ -39,20 +39,18 @@ bool CRasterICO::Decode(CRasterFile* stream)
 {
     if (!stream)
         return false;
-    try {
-        DecodeBody(stream);
-    } catch (const Failure& failure) {
-        // Icon decoding fails without a text of its own, except where a
-        // text says more than "not an icon".
-        Destroy();
-        if (failure.text)
-            SetLastError(failure.text);
-        return false;
-    } catch (const std::bad_alloc&) {
-        Destroy();
-        return false;
-    }
-    return true;
+    return RunCodecStep(
+        [&] {
+            DecodeBody(stream);
+        },
+        [&](const char* text) {
+            // Icon decoding fails without a text of its own, except where a
+            // text says more than "not an icon".
+            Destroy();
+            if (text)
+                SetLastError(text);
+        },
+        nullptr);
 }
 
 bool CRasterICO::Decode(FILE* stream)
@@ -249,78 +247,79 @@ bool CRasterICO::Encode(CRasterFile* stream)
     }
     if (head.biBitCount < 9 && !GetPalette())
         return false;
-    try {
-        CRasterCodecStream out(stream, kTextWrite, kTextWrite);
-        const uint32_t bits = (head.biBitCount == 24 && alpha) ? 32 : head.biBitCount;
-        const uint32_t xorBytes = bits == 32 ? width * height * 4 : head.biSizeImage;
-        const uint32_t andRow = AndRowBytes(width);
-        const uint32_t andBytes = height * andRow;
-        const uint32_t paletteBytes = 4 * head.biClrUsed;
+    return RunCodecStep(
+        [&] {
+            CRasterCodecStream out(stream, kTextWrite, kTextWrite);
+            const uint32_t bits = (head.biBitCount == 24 && alpha) ? 32 : head.biBitCount;
+            const uint32_t xorBytes = bits == 32 ? width * height * 4 : head.biSizeImage;
+            const uint32_t andRow = AndRowBytes(width);
+            const uint32_t andBytes = height * andRow;
+            const uint32_t paletteBytes = 4 * head.biClrUsed;
 
-        out.PutU16(0);
-        out.PutU16(1);
-        out.PutU16(1);
-        uint8_t entry[kEntrySize] = {};
-        entry[0] = static_cast<uint8_t>(width);
-        entry[1] = static_cast<uint8_t>(height);
-        entry[2] = static_cast<uint8_t>(head.biClrUsed & 0xFF);
-        CRasterCodecStream::PutLe16(entry + 6, bits);
-        CRasterCodecStream::PutLe32(entry + 8, xorBytes + paletteBytes + 40 + andBytes);
-        CRasterCodecStream::PutLe32(entry + 12, kDirectorySize + kEntrySize);
-        out.Write(entry, sizeof(entry));
+            out.PutU16(0);
+            out.PutU16(1);
+            out.PutU16(1);
+            uint8_t entry[kEntrySize] = {};
+            entry[0] = static_cast<uint8_t>(width);
+            entry[1] = static_cast<uint8_t>(height);
+            entry[2] = static_cast<uint8_t>(head.biClrUsed & 0xFF);
+            CRasterCodecStream::PutLe16(entry + 6, bits);
+            CRasterCodecStream::PutLe32(entry + 8, xorBytes + paletteBytes + 40 + andBytes);
+            CRasterCodecStream::PutLe32(entry + 12, kDirectorySize + kEntrySize);
+            out.Write(entry, sizeof(entry));
 
-        BITMAPINFOHEADER bih{};
-        bih.biSize = 40;
-        bih.biWidth = static_cast<int32_t>(width);
-        bih.biHeight = static_cast<int32_t>(height * 2);
-        bih.biPlanes = 1;
-        bih.biBitCount = static_cast<uint16_t>(bits);
-        bih.biSizeImage = xorBytes;
-        out.Write(&bih, sizeof(bih));
-        if (paletteBytes)
-            out.Write(GetPalette(), paletteBytes);
+            BITMAPINFOHEADER bih{};
+            bih.biSize = 40;
+            bih.biWidth = static_cast<int32_t>(width);
+            bih.biHeight = static_cast<int32_t>(height * 2);
+            bih.biPlanes = 1;
+            bih.biBitCount = static_cast<uint16_t>(bits);
+            bih.biSizeImage = xorBytes;
+            out.Write(&bih, sizeof(bih));
+            if (paletteBytes)
+                out.Write(GetPalette(), paletteBytes);
 
-        if (bits == 32) {
-            std::vector<uint8_t> row(4ull * width);
+            if (bits == 32) {
+                std::vector<uint8_t> row(4ull * width);
+                for (uint32_t y = 0; y < height; ++y) {
+                    const uint8_t* src = GetBits(y);
+                    for (uint32_t x = 0; x < width; ++x) {
+                        row[4 * x] = src[3 * x];
+                        row[4 * x + 1] = src[3 * x + 1];
+                        row[4 * x + 2] = src[3 * x + 2];
+                        row[4 * x + 3] = alpha[PlaneIndex(static_cast<int32_t>(x), static_cast<int32_t>(y))];
+                    }
+                    out.Write(row.data(), row.size());
+                }
+            } else {
+                out.Write(info.bits, head.biSizeImage);
+            }
+
+            std::vector<uint8_t> mask(andBytes, 0);
+            const bool paletteAlpha = AlphaPaletteIsValid();
+            const bool transparent = info.transIndex != -1;
+            const RGBQUAD trans = GetTransColor();
             for (uint32_t y = 0; y < height; ++y) {
-                const uint8_t* src = GetBits(y);
                 for (uint32_t x = 0; x < width; ++x) {
-                    row[4 * x] = src[3 * x];
-                    row[4 * x + 1] = src[3 * x + 1];
-                    row[4 * x + 2] = src[3 * x + 2];
-                    row[4 * x + 3] = alpha[PlaneIndex(static_cast<int32_t>(x), static_cast<int32_t>(y))];
+                    const auto xi = static_cast<int32_t>(x);
+                    const auto yi = static_cast<int32_t>(y);
+                    bool set = alpha && alpha[PlaneIndex(xi, yi)] == 0;
+                    if (!set && paletteAlpha && GetPaletteColor(BlindGetPixelIndex(xi, yi)).rgbReserved == 0)
+                        set = true;
+                    if (!set && transparent) {
+                        const RGBQUAD c = GetPixelColor(xi, yi, false);
+                        set = c.rgbBlue == trans.rgbBlue && c.rgbGreen == trans.rgbGreen && c.rgbRed == trans.rgbRed;
+                    }
+                    if (set)
+                        mask[y * andRow + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
                 }
-                out.Write(row.data(), row.size());
             }
-        } else {
-            out.Write(info.bits, head.biSizeImage);
-        }
-
-        std::vector<uint8_t> mask(andBytes, 0);
-        const bool paletteAlpha = AlphaPaletteIsValid();
-        const bool transparent = info.transIndex != -1;
-        const RGBQUAD trans = GetTransColor();
-        for (uint32_t y = 0; y < height; ++y) {
-            for (uint32_t x = 0; x < width; ++x) {
-                const auto xi = static_cast<int32_t>(x);
-                const auto yi = static_cast<int32_t>(y);
-                bool set = alpha && alpha[PlaneIndex(xi, yi)] == 0;
-                if (!set && paletteAlpha && GetPaletteColor(BlindGetPixelIndex(xi, yi)).rgbReserved == 0)
-                    set = true;
-                if (!set && transparent) {
-                    const RGBQUAD c = GetPixelColor(xi, yi, false);
-                    set = c.rgbBlue == trans.rgbBlue && c.rgbGreen == trans.rgbGreen && c.rgbRed == trans.rgbRed;
-                }
-                if (set)
-                    mask[y * andRow + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-            }
-        }
-        out.Write(mask.data(), mask.size());
-    } catch (const Failure& failure) {
-        SetLastError(failure.text);
-        return false;
-    }
-    return true;
+            out.Write(mask.data(), mask.size());
+        },
+        [&](const char* text) {
+            SetLastError(text);
+        },
+        kTextWrite);
 }
 
 bool CRasterICO::Encode(FILE* stream)

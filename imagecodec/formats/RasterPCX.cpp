@@ -89,18 +89,15 @@ bool CRasterPCX::Decode(CRasterFile* stream)
 {
     if (!stream)
         return false;
-    try {
-        DecodeBody(stream);
-    } catch (const Failure& failure) {
-        Destroy();
-        SetLastError(failure.text);
-        return false;
-    } catch (const std::bad_alloc&) {
-        Destroy();
-        SetLastError(kTextCorrupted);
-        return false;
-    }
-    return true;
+    return RunCodecStep(
+        [&] {
+            DecodeBody(stream);
+        },
+        [&](const char* text) {
+            Destroy();
+            SetLastError(text);
+        },
+        kTextCorrupted);
 }
 
 bool CRasterPCX::Decode(FILE* stream)
@@ -280,16 +277,14 @@ bool CRasterPCX::Encode(CRasterFile* stream)
 {
     if (EncodeSafeCheck(stream))
         return false;
-    try {
-        EncodeBody(stream);
-    } catch (const Failure& failure) {
-        SetLastError(failure.text);
-        return false;
-    } catch (const std::bad_alloc&) {
-        SetLastError(kTextWrite);
-        return false;
-    }
-    return true;
+    return RunCodecStep(
+        [&] {
+            EncodeBody(stream);
+        },
+        [&](const char* text) {
+            SetLastError(text);
+        },
+        kTextWrite);
 }
 
 bool CRasterPCX::Encode(FILE* stream)

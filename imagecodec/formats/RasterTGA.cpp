@@ -46,14 +46,15 @@ bool CRasterTGA::Decode(CRasterFile* stream)
 {
     if (!stream)
         return false;
-    try {
-        DecodeBody(stream);
-    } catch (const Failure& failure) {
-        Destroy();
-        SetLastError(failure.text);
-        return false;
-    }
-    return true;
+    return RunCodecStep(
+        [&] {
+            DecodeBody(stream);
+        },
+        [&](const char* text) {
+            Destroy();
+            SetLastError(text);
+        },
+        kTextCorrupted);
 }
 
 bool CRasterTGA::Decode(FILE* stream)
@@ -216,52 +217,53 @@ bool CRasterTGA::Encode(CRasterFile* stream)
         SetLastError(kTextDepth);
         return false;
     }
-    try {
-        CRasterCodecStream out(stream, kTextWrite, kTextWrite);
-        const bool paletted = head.biBitCount == 8;
-        const bool withAlpha = !paletted && alpha;
-        TgaHeader h{};
-        h.colorMapType = GetPalette() ? 1 : 0;
-        h.imageType = paletted ? 1 : 2;
-        h.colorMapLength = paletted ? 256 : 0;
-        h.colorMapEntrySize = paletted ? 24 : 0;
-        h.width = static_cast<uint16_t>(GetWidth());
-        h.height = static_cast<uint16_t>(GetHeight());
-        h.pixelDepth = static_cast<uint8_t>(withAlpha ? 32 : head.biBitCount);
-        // The alpha channel's 8 bits are declared where there is one.
-        h.descriptor = withAlpha ? 8 : 0;
-        if (GetWidth() > 0xFFFF || GetHeight() > 0xFFFF)
-            throw Failure{kTextHeader};
-        out.Write(&h, sizeof(h));
-        if (paletted) {
-            const RGBQUAD* pal = GetPalette();
-            for (uint32_t i = 0; i < 256; ++i) {
-                const uint8_t e[3] = {pal[i].rgbBlue, pal[i].rgbGreen, pal[i].rgbRed};
-                out.Write(e, 3);
+    return RunCodecStep(
+        [&] {
+            CRasterCodecStream out(stream, kTextWrite, kTextWrite);
+            const bool paletted = head.biBitCount == 8;
+            const bool withAlpha = !paletted && alpha;
+            TgaHeader h{};
+            h.colorMapType = GetPalette() ? 1 : 0;
+            h.imageType = paletted ? 1 : 2;
+            h.colorMapLength = paletted ? 256 : 0;
+            h.colorMapEntrySize = paletted ? 24 : 0;
+            h.width = static_cast<uint16_t>(GetWidth());
+            h.height = static_cast<uint16_t>(GetHeight());
+            h.pixelDepth = static_cast<uint8_t>(withAlpha ? 32 : head.biBitCount);
+            // The alpha channel's 8 bits are declared where there is one.
+            h.descriptor = withAlpha ? 8 : 0;
+            if (GetWidth() > 0xFFFF || GetHeight() > 0xFFFF)
+                throw Failure{kTextHeader};
+            out.Write(&h, sizeof(h));
+            if (paletted) {
+                const RGBQUAD* pal = GetPalette();
+                for (uint32_t i = 0; i < 256; ++i) {
+                    const uint8_t e[3] = {pal[i].rgbBlue, pal[i].rgbGreen, pal[i].rgbRed};
+                    out.Write(e, 3);
+                }
             }
-        }
-        const uint32_t width = GetWidth();
-        std::vector<uint8_t> line(4ull * width);
-        for (uint32_t y = 0; y < GetHeight(); ++y) {
-            const uint8_t* src = GetBits(y);
-            if (!withAlpha) {
-                out.Write(src, static_cast<size_t>(width) * head.biBitCount / 8);
-                continue;
+            const uint32_t width = GetWidth();
+            std::vector<uint8_t> line(4ull * width);
+            for (uint32_t y = 0; y < GetHeight(); ++y) {
+                const uint8_t* src = GetBits(y);
+                if (!withAlpha) {
+                    out.Write(src, static_cast<size_t>(width) * head.biBitCount / 8);
+                    continue;
+                }
+                for (uint32_t x = 0; x < width; ++x) {
+                    line[4 * x] = src[3 * x];
+                    line[4 * x + 1] = src[3 * x + 1];
+                    line[4 * x + 2] = src[3 * x + 2];
+                    line[4 * x + 3] = static_cast<uint8_t>(
+                        alpha[PlaneIndex(static_cast<int32_t>(x), static_cast<int32_t>(y))] * info.alphaMax / 255);
+                }
+                out.Write(line.data(), line.size());
             }
-            for (uint32_t x = 0; x < width; ++x) {
-                line[4 * x] = src[3 * x];
-                line[4 * x + 1] = src[3 * x + 1];
-                line[4 * x + 2] = src[3 * x + 2];
-                line[4 * x + 3] = static_cast<uint8_t>(
-                    alpha[PlaneIndex(static_cast<int32_t>(x), static_cast<int32_t>(y))] * info.alphaMax / 255);
-            }
-            out.Write(line.data(), line.size());
-        }
-    } catch (const Failure& failure) {
-        SetLastError(failure.text);
-        return false;
-    }
-    return true;
+        },
+        [&](const char* text) {
+            SetLastError(text);
+        },
+        kTextWrite);
 }
 
 bool CRasterTGA::Encode(FILE* stream)

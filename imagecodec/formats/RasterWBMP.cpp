@@ -52,35 +52,36 @@ bool CRasterWBMP::Decode(CRasterFile* stream)
 {
     if (!stream)
         return false;
-    try {
-        CRasterCodecStream in(stream, kTextNotWbmp);
-        const uint32_t type = ReadMultiByte(in);
-        in.U8(); // fixed header byte
-        const uint32_t width = ReadMultiByte(in);
-        const uint32_t height = ReadMultiByte(in);
-        if (type != 0)
-            throw Failure{kTextType};
-        if (width == 0 || height == 0)
-            throw Failure{kTextCorrupted};
-        const uint32_t rowBytes = (width + 7) / 8;
-        in.SetReadFailure(kTextCorrupted);
-        in.Require(static_cast<int64_t>(rowBytes) * height);
-        if (!Create(width, height, 1, 9))
-            throw Failure{kTextCreate};
-        SetGrayPalette();
-        CImageIterator iter(this);
-        iter.StartAtTop();
-        std::vector<uint8_t> row(rowBytes);
-        for (uint32_t y = 0; y < height; ++y, iter.StepDown()) {
-            in.Read(row.data(), rowBytes);
-            iter.StoreRow(row.data(), static_cast<int32_t>(rowBytes));
-        }
-    } catch (const Failure& failure) {
-        Destroy();
-        SetLastError(failure.text);
-        return false;
-    }
-    return true;
+    return RunCodecStep(
+        [&] {
+            CRasterCodecStream in(stream, kTextNotWbmp);
+            const uint32_t type = ReadMultiByte(in);
+            in.U8(); // fixed header byte
+            const uint32_t width = ReadMultiByte(in);
+            const uint32_t height = ReadMultiByte(in);
+            if (type != 0)
+                throw Failure{kTextType};
+            if (width == 0 || height == 0)
+                throw Failure{kTextCorrupted};
+            const uint32_t rowBytes = (width + 7) / 8;
+            in.SetReadFailure(kTextCorrupted);
+            in.Require(static_cast<int64_t>(rowBytes) * height);
+            if (!Create(width, height, 1, 9))
+                throw Failure{kTextCreate};
+            SetGrayPalette();
+            CImageIterator iter(this);
+            iter.StartAtTop();
+            std::vector<uint8_t> row(rowBytes);
+            for (uint32_t y = 0; y < height; ++y, iter.StepDown()) {
+                in.Read(row.data(), rowBytes);
+                iter.StoreRow(row.data(), static_cast<int32_t>(rowBytes));
+            }
+        },
+        [&](const char* text) {
+            Destroy();
+            SetLastError(text);
+        },
+        kTextCorrupted);
 }
 
 bool CRasterWBMP::Decode(FILE* stream)
@@ -97,22 +98,23 @@ bool CRasterWBMP::Encode(CRasterFile* stream)
         SetLastError(kTextCannotSave);
         return false;
     }
-    try {
-        CRasterCodecStream out(stream, kTextWrite, kTextWrite);
-        out.PutU8(0);
-        out.PutU8(0);
-        WriteMultiByte(out, GetWidth());
-        WriteMultiByte(out, GetHeight());
-        const uint32_t rowBytes = (GetWidth() + 7) / 8;
-        CImageIterator iter(this);
-        iter.StartAtTop();
-        for (uint32_t y = 0; y < GetHeight(); ++y, iter.StepDown())
-            out.Write(iter.GetRow(), rowBytes);
-    } catch (const Failure& failure) {
-        SetLastError(failure.text);
-        return false;
-    }
-    return true;
+    return RunCodecStep(
+        [&] {
+            CRasterCodecStream out(stream, kTextWrite, kTextWrite);
+            out.PutU8(0);
+            out.PutU8(0);
+            WriteMultiByte(out, GetWidth());
+            WriteMultiByte(out, GetHeight());
+            const uint32_t rowBytes = (GetWidth() + 7) / 8;
+            CImageIterator iter(this);
+            iter.StartAtTop();
+            for (uint32_t y = 0; y < GetHeight(); ++y, iter.StepDown())
+                out.Write(iter.GetRow(), rowBytes);
+        },
+        [&](const char* text) {
+            SetLastError(text);
+        },
+        kTextWrite);
 }
 
 bool CRasterWBMP::Encode(FILE* stream)
