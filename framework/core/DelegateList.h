@@ -28,21 +28,30 @@ public:
     using Delegate = IDelegate<R, Args...>;
     using Holder = THolder<Delegate>;
 
-    TDelegateList() : m_state(std::make_shared<State>()) {}
+    // The storage is made by the first Add, so the many lists that never get
+    // a delegate (one per animated object) cost no allocation.
+    TDelegateList() = default;
     TDelegateList(const TDelegateList&) = delete;
     TDelegateList& operator=(const TDelegateList&) = delete;
     // A list destroyed while it fires leaves its firing loop nothing more to run.
-    ~TDelegateList() { m_state->entries.clear(); }
+    ~TDelegateList()
+    {
+        if (m_state)
+            m_state->entries.clear();
+    }
 
     // Appends a delegate; null is ignored.
     void Add(const Holder& delegate)
     {
-        if (delegate)
-            m_state->entries.push_back(Entry{delegate, m_state->nextSerial++});
+        if (!delegate)
+            return;
+        if (!m_state)
+            m_state = std::make_shared<State>();
+        m_state->entries.push_back(Entry{delegate, m_state->nextSerial++});
     }
 
     // Erases the first entry equal to `delegate`; false when none is.
-    bool Remove(const Holder& delegate) { return m_state->Remove(delegate); }
+    bool Remove(const Holder& delegate) { return m_state && m_state->Remove(delegate); }
 
     // A delegate's place on a list that may go before the delegate's owner
     // does: Disconnect (or the connection's end) removes the delegate when
@@ -92,20 +101,26 @@ public:
 
     bool Contains(const Holder& delegate) const
     {
+        if (!m_state)
+            return false;
         const auto& entries = m_state->entries;
         return std::any_of(entries.begin(), entries.end(),
                            [&](const Entry& e) { return e.delegate->Equals(delegate); });
     }
 
-    void Clear() { m_state->entries.clear(); }
-    size_t Size() const { return m_state->entries.size(); }
-    bool Empty() const { return m_state->entries.empty(); }
+    void Clear()
+    {
+        if (m_state)
+            m_state->entries.clear();
+    }
+    size_t Size() const { return m_state ? m_state->entries.size() : 0; }
+    bool Empty() const { return !m_state || m_state->entries.empty(); }
 
     // Invokes every delegate in list order with the same arguments (the
     // arguments are copies held for the whole firing).
     void Fire(Args... args) const
     {
-        if (m_state->entries.empty())
+        if (!m_state || m_state->entries.empty())
             return;
         // Keeps the storage and the delegates alive for the whole loop.
         std::shared_ptr<State> state = m_state;
@@ -122,7 +137,7 @@ public:
     bool FireWhileTrue(Args... args) const
         requires std::is_same_v<R, bool>
     {
-        if (m_state->entries.empty())
+        if (!m_state || m_state->entries.empty())
             return true;
         std::shared_ptr<State> state = m_state;
         const std::vector<Entry> snapshot = state->entries;
