@@ -12,6 +12,8 @@
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/ScreenAbstract.h"
 #include "game/kitchen/field/AnimationParts.h"
+#include "game/kitchen/field/FieldHints.h"
+#include "game/kitchen/field/Pers.h"
 #include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/files/KitchenFilePaths.h"
 #include "game/kitchen/files/LevelFile.h"
@@ -20,6 +22,9 @@ namespace {
 
 // The hint system's field: held from BuildInterface to DetachInterface.
 constinit GF::TProcessWide<CGameFieldBase> g_hintField;
+// The field of the level being played (not held: the field registers
+// itself while it lives).
+CGameFieldBase* g_currentField = nullptr;
 
 // Colours of the "_count" text by rank (packed RGB; alpha added).
 constexpr uint32_t kCountColours[3] = {0xffaa44, 0xffffff, 0xffff99};
@@ -41,10 +46,14 @@ constexpr float kCongratulationSec = 5.6f;
 CGameFieldBase::CGameFieldBase()
 {
     m_arrivalListener = GF::CreateDelegate(this, &CGameFieldBase::OnFlyObjectArrived);
+    m_startWorkListener = GF::CreateDelegate(this, &CGameFieldBase::StartWork);
+    g_currentField = this;
 }
 
 CGameFieldBase::~CGameFieldBase()
 {
+    if (g_currentField == this)
+        g_currentField = nullptr;
     m_effects.Clear();
     m_wallClock.Clear();
 }
@@ -68,6 +77,18 @@ void CGameFieldBase::HandleObject(GF::THolder<CCookObject>) {}
 void CGameFieldBase::OnKeysetEvent(int) {}
 void CGameFieldBase::OnHover(const GF::TPoint<float>&) {}
 void CGameFieldBase::OnHoverEnd(const GF::TPoint<float>&) {}
+void CGameFieldBase::OnZacazLost(const std::string&) {}
+CReceptPanel* CGameFieldBase::GetReceptPanel() { return nullptr; }
+
+void CGameFieldBase::ShowHintAt(int hint, const GF::TAnimationPtr& target)
+{
+    FieldHints::ShowHint(hint, target);
+}
+
+CGameFieldBase* CGameFieldBase::GetCurrentField()
+{
+    return g_currentField;
+}
 
 void CGameFieldBase::OnLevelComplete()
 {
@@ -282,6 +303,9 @@ void CGameFieldBase::Reset()
     FinishFlyObjects();
     m_payments.clear();
     ClearActions();
+    ReleaseKitchen();
+    m_servedValue = 0.0f;
+    m_servedIngredients = 0;
     m_clockPause = 0.0f;
     m_money = 0;
     m_shownMoney = 0.0f;
@@ -295,6 +319,20 @@ void CGameFieldBase::Reset()
     ReadProgressTimes();
     m_rank = 0;
     SetProgressTime(m_progressStart);
+}
+
+void CGameFieldBase::ReleaseKitchen()
+{
+    for (const GF::THolder<CCookObject>& object : m_kitchenObjects)
+        if (object->GetAnimation())
+            object->GetAnimation()->Dispose();
+    m_kitchenObjects.clear();
+    if (m_cook) {
+        for (int i = 0; i < CPers::kAnimationCount; ++i)
+            if (const GF::TAnimationPtr& animation = m_cook->GetAnimationObject(i))
+                animation->Dispose();
+        m_cook.Reset();
+    }
 }
 
 void CGameFieldBase::ReadProgressTimes()

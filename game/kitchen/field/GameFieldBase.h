@@ -40,6 +40,8 @@ namespace GF::Eng {
 class CBaseControl;
 class CScreenAbstract;
 }  // namespace GF::Eng
+class CPers;
+class CReceptPanel;
 
 class CGameFieldBase : public GF::CRefCount, public CActionWorker, public CFlyObjectWorker {
 public:
@@ -114,6 +116,35 @@ public:
     virtual void OnHover(const GF::TPoint<float>& point);
     // The pointer moved after an OnHover.
     virtual void OnHoverEnd(const GF::TPoint<float>& point);
+    // A customer left unserved; `recipe` names the dish (empty here).
+    virtual void OnZacazLost(const std::string& recipe);
+    // Shows in-game hint `hint` pointing at `target` (may be empty) through
+    // the hint system; nothing while the hint is not pending.
+    virtual void ShowHintAt(int hint, const GF::TAnimationPtr& target);
+    // The order panel of a field with customers; null here.
+    virtual CReceptPanel* GetReceptPanel();
+
+    // --- What the field actions reach ---
+
+    // The field of the level being played: the last one made that is still
+    // alive (a field registers itself when it is made and leaves when it is
+    // destroyed); null while none. The field actions reach the level
+    // through it.
+    static CGameFieldBase* GetCurrentField();
+    // The cook; empty until a level with a cook is loaded.
+    const GF::THolder<CPers>& GetCook() const { return m_cook; }
+    // The level's kitchen objects, in the level file's order.
+    const std::vector<GF::THolder<CCookObject>>& GetKitchenObjects() const { return m_kitchenObjects; }
+    // The fly-object completion listener of ingredient flights (StartWork).
+    const GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>>& GetStartWorkListener() const
+    {
+        return m_startWorkListener;
+    }
+    // Served orders' base amounts and ingredients, added by the serving.
+    void AddServedValue(float value) { m_servedValue += value; }
+    float GetServedValue() const { return m_servedValue; }
+    void AddServedIngredients(int count) { m_servedIngredients += count; }
+    int GetServedIngredients() const { return m_servedIngredients; }
 
     // --- Money, rank and awards ---
 
@@ -201,6 +232,8 @@ protected:
     void ReadProgressTimes();
     // Sets the level progress bar to time t.
     void SetProgressTime(float t);
+    // Takes the cook and the kitchen objects off the scene and lets them go.
+    void ReleaseKitchen();
 
     std::map<std::string, int> m_statistics;
     GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE> m_moneyCounter;
@@ -235,4 +268,11 @@ protected:
     // Paying flights still in the air and what each carries.
     std::vector<std::pair<const CFlyObject*, int>> m_payments;
     GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_arrivalListener;
+    GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_startWorkListener;
+    // The cook and the kitchen objects of the loaded level (the derived
+    // fields make them).
+    GF::THolder<CPers> m_cook;
+    std::vector<GF::THolder<CCookObject>> m_kitchenObjects;
+    float m_servedValue = 0.0f;
+    int m_servedIngredients = 0;
 };

@@ -270,6 +270,14 @@ void CPers::StopWalking()
     m_state = State::Idle;
 }
 
+void CPers::Stand(int index)
+{
+    if (m_animationIndex != index)
+        SetAnimation(index);
+    m_stateTime = 0.0f;
+    m_state = State::None;
+}
+
 void CPers::SetAnimation(int index)
 {
     m_animationIndex = index;

@@ -71,6 +71,9 @@ public:
     void WalkTo(const GF::TPoint<float>& target);
     // Ends a walk or a work pose: idle animation and state.
     void StopWalking();
+    // Stands still in pose `index` (working at a device, waiting): no walk,
+    // no idling, the idle time restarted.
+    void Stand(int index);
     // Shows animation `index` (the current one keeps playing when unchanged).
     void SetAnimation(int index);
     // Moves the figure to the grid point, scaled and raised for its depth.

@@ -5,7 +5,9 @@
 
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/EngineLog.h"
+#include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/GameFieldBase.h"
+#include "game/kitchen/files/Recept.h"
 
 namespace {
 
@@ -83,6 +85,12 @@ GF::THolder<CZacaz> CReceptPanel::HitTest(float x, float y) const
     return {};
 }
 
+bool CReceptPanel::Contains(const GF::THolder<CZacaz>& order) const
+{
+    return order && std::any_of(m_orders.begin(), m_orders.end(),
+                                [&](const GF::THolder<CZacaz>& held) { return held.Get() == order.Get(); });
+}
+
 void CReceptPanel::RemoveZacaz(const GF::THolder<CZacaz>& order)
 {
     const auto it = std::find_if(m_orders.begin(), m_orders.end(),
@@ -156,8 +164,10 @@ void CReceptPanel::UpdateLayout(float dt)
     if (m_stateTime > kLayoutMs) {
         m_stateTime = kLayoutMs;
         m_state = State::Idle;
-        // The hint at the newest card (the hint system's, once it exists)
-        // would be asked for here.
+        // The hint that explains a newly arrived customer, at the newest
+        // card.
+        if (m_orders.size() > 1 && m_field && m_orders.back()->GetCard())
+            m_field->ShowHintAt(FieldHints::kHintNewOrder, m_orders.back()->GetCard());
     }
     const float step = m_stateTime == kLayoutMs ? 1.0f : std::min(1.0f, dt / (kLayoutMs - m_stateTime));
     float y = kTopY;
@@ -181,7 +191,10 @@ void CReceptPanel::UpdateIdle(float dt)
         if (!m_closing || order->GetPatience() > 0.0f || order->IsBeingServed())
             continue;
         order->DrainGraceTime(scaled);
-        if (order->GetGraceTime() <= 0.0f)
+        if (order->GetGraceTime() <= 0.0f) {
+            if (m_field)
+                m_field->OnZacazLost(order->GetRecept() ? order->GetRecept()->name : std::string());
             RemoveZacaz(order);
+        }
     }
 }

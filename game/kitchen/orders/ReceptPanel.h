@@ -62,6 +62,8 @@ public:
     // closes, the new one opens. Nothing when it is selected already.
     void Select(const GF::THolder<CZacaz>& order);
     GF::THolder<CZacaz> GetSelected() const { return m_selected; }
+    // Whether the order is on the panel.
+    bool Contains(const GF::THolder<CZacaz>& order) const;
     // The order whose card lies under the point (strictly inside its
     // rectangle); empty left of kHitLeft or while the cards move.
     GF::THolder<CZacaz> HitTest(float x, float y) const;

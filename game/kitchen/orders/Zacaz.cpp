@@ -47,7 +47,6 @@ constexpr float kNextIconGap = 15.0f;
 constexpr float kNextIconMinX = 100.0f;
 constexpr float kNextIconY = -3.0f;
 // The serving code sets busy with this step, which has no icon.
-constexpr int kServingStep = 100;
 // Object names longer than this may end in a numbered variant.
 constexpr size_t kVariantNameLength = 24;
 constexpr size_t kIconNameStart = 8;

@@ -52,6 +52,8 @@ public:
     static constexpr int kKindGold = 4;
     static constexpr int kKindSpecial = 100;
     static constexpr int kKindBonus = 200;
+    // The step index the serving passes to ShowStepIcon (no icon).
+    static constexpr int kServingStep = 100;
 
     // Milliseconds a customer with no patience left waits once the level's
     // time is up (the order panel drains it).

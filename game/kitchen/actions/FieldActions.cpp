@@ -1,0 +1,689 @@
+#include "game/kitchen/actions/FieldActions.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "framework/animation/PropertiesTransform.h"
+#include "framework/core/EngineLog.h"
+#include "framework/media/GameSound.h"
+#include "framework/media/ISprite.h"
+#include "game/kitchen/ICurrentPlayer.h"
+#include "game/kitchen/effects/Particle.h"
+#include "game/kitchen/effects/Speech.h"
+#include "game/kitchen/field/AnimationParts.h"
+#include "game/kitchen/field/CookObject.h"
+#include "game/kitchen/field/FieldHints.h"
+#include "game/kitchen/field/GameFieldBase.h"
+#include "game/kitchen/field/GameScene.h"
+#include "game/kitchen/field/Pers.h"
+#include "game/kitchen/files/ReceptRegistry.h"
+#include "game/kitchen/orders/ReceptPanel.h"
+#include "game/kitchen/orders/Zacaz.h"
+
+namespace {
+
+using SpritePtr = GF::TSmartIPtr<GF::ISprite, GF::IID_SPRITE>;
+
+constexpr const char* kSignName = "interfaces.sign";
+// The sign lies this many layers above its object.
+constexpr int kSignAbove = 5;
+constexpr uint32_t kPlainColour = 0xFF000000u;
+constexpr uint32_t kGlowColour = 0xFF663333u;
+constexpr float kGlowSec = 2.5f;
+constexpr float kSoundRepeatMs = 1000.0f;
+constexpr float kTakenEffectSec = -1.0f;
+
+void PlaySound(const std::string& name, int repeats)
+{
+    GF::Eng::CGameSound::Instance()->Play(name, repeats, 0.0f, 0.0f);
+}
+
+GF::TPoint<float> Position(const GF::TAnimationPtr& animation)
+{
+    const CPropertiesTransform& at = animation->GetTransform();
+    return {at.x, at.y};
+}
+
+// The sprite of an animation's first child (its picture).
+SpritePtr FirstSprite(const GF::TAnimationPtr& animation)
+{
+    if (!animation || animation->ChildCount() == 0)
+        return {};
+    return SpritePtr(animation->ChildByIndex(0).Get());
+}
+
+void SetSpriteColour(const GF::TAnimationPtr& animation, uint32_t argb)
+{
+    if (const SpritePtr sprite = FirstSprite(animation))
+        sprite->SetColor(argb);
+}
+
+uint32_t Argb(float r, float g, float b, float a)
+{
+    const auto byte = [](float v) {
+        return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+
+// "interfaces.sign" over `at`, a few layers above `layer`, showing.
+GF::TAnimationPtr MakeSign(const GF::TAnimationPtr& at)
+{
+    const GF::THolder<GF::IScene> scene = at ? at->GetScene() : GF::THolder<GF::IScene>();
+    GF::TAnimationPtr sign = scene ? scene->CreateAnimationObject(kSignName) : GF::TAnimationPtr();
+    if (!sign)
+        return sign;
+    const GF::TPoint<float> p = Position(at);
+    sign->SetPosition(p.x, p.y);
+    sign->SetLayer(std::abs(at->GetLayer()) + kSignAbove);
+    sign->PlayByName("_show", 0, false);
+    scene->RequestSort();
+    return sign;
+}
+
+void HideSign(GF::TAnimationPtr& sign)
+{
+    if (!sign)
+        return;
+    sign->PlayByName("_hide", 1, true);
+    sign->HideWhenFinished();
+    sign.Reset();
+}
+
+}  // namespace
+
+namespace FieldActions {
+
+std::string StartSoundName(const std::string& deviceName, const std::string& soundName)
+{
+    return deviceName == kMicrowave ? soundName + "1" : soundName;
+}
+
+std::string DeviceEffectPath(const std::string& deviceName, const std::string& effect)
+{
+    if (effect.empty())
+        return {};
+    if (deviceName == kElectricStove7)
+        return "Particle\\oven_7.fgp";
+    return "Particle\\" + effect + ".fgp";
+}
+
+}  // namespace FieldActions
+
+// --- Walk ---
+
+CPersMoveAction::CPersMoveAction(const GF::THolder<CPers>& cook, float x, float y)
+    : m_x(static_cast<int>(x)), m_y(static_cast<int>(y)), m_cook(cook)
+{
+}
+
+void CPersMoveAction::Start()
+{
+    // The walk plays the walking sound itself.
+    if (m_cook)
+        m_cook->WalkTo({static_cast<float>(m_x), static_cast<float>(m_y)});
+}
+
+void CPersMoveAction::Update(const float&)
+{
+    if (!m_cook || m_cook->GetState() == CPers::State::Idle || m_cook->GetAnimationIndex() == CPers::kHide)
+        m_finished = true;
+}
+
+// --- Take an ingredient or start a device ---
+
+CGetObjectAction::CGetObjectAction(const GF::THolder<CCookObject>& object, const GF::THolder<CZacaz>& order, int slot)
+    : m_slot(slot), m_object(object), m_order(order)
+{
+    if (m_object)
+        m_sign = MakeSign(m_object->GetAnimation());
+}
+
+CGetObjectAction::~CGetObjectAction()
+{
+    // A queue cleared before the action ran leaves no sign behind.
+    if (m_sign)
+        m_sign->Dispose();
+}
+
+void CGetObjectAction::Start()
+{
+    HideSign(m_sign);
+    if (!m_object) {
+        m_finished = true;
+        return;
+    }
+    m_object->SetUsable(true);
+    const GF::THolder<CObjectDescript>& descript = m_object->GetDescript();
+    if (descript && descript->deviceKind != CObjectDescript::kIngredientStore) {
+        if (CGameFieldBase* field = CGameFieldBase::GetCurrentField())
+            field->AddParallelAction(CreateWorkObjectAction(m_object, m_order, m_slot));
+        m_finished = true;
+        return;
+    }
+    TakeIngredient();
+}
+
+void CGetObjectAction::TakeIngredient()
+{
+    PlaySpeech("get_ingridient");
+    PlaySound("action_itemway", 1);
+    m_object->SetActive(false);
+    const GF::TAnimationPtr& original = m_object->GetAnimation();
+    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
+    const GF::THolder<GF::IScene> scene = original ? original->GetScene() : GF::THolder<GF::IScene>();
+    const char* name = original ? original->GetName() : nullptr;
+    GF::TAnimationPtr copy = scene && name ? scene->CreateAnimationObject(name) : GF::TAnimationPtr();
+    if (!copy || !field)
+        return;
+    const GF::TPoint<float> from = Position(original);
+    copy->SetPosition(from.x, from.y);
+    const GF::TPoint<float> scale = original->GetScale();
+    copy->SetScale(scale.x, scale.y);
+    copy->SetAngle(original->GetAngle());
+    copy->SetLayer(FieldActions::kFlyingIngredientLayer);
+    copy->PlayByName("_idle", 0, false);
+    field->GetEffects().Place("Particle\\get_object.fgp", kTakenEffectSec, from.x, from.y,
+                              FieldActions::kFlyingIngredientLayer, scene);
+
+    // The ingredient flies to the device of the order's current step, or to
+    // the plate once no device step is left.
+    GF::TPoint<float> to = from;
+    bool aimed = false;
+    if (m_order && m_order->GetCurrentStep() < m_order->GetStepCount()) {
+        const std::string& target = m_order->GetIngredient(m_order->GetCurrentStep()).objectName;
+        if (const GF::THolder<CCookObject> device = field->FindObject(target, false)) {
+            if (device->GetAnimation()) {
+                to = Position(device->GetAnimation());
+                aimed = true;
+            }
+        }
+    }
+    if (!aimed && field->GetPlate())
+        to = Position(field->GetPlate());
+
+    m_flight = CreateFlyObject();
+    m_flight->SetDuration(FieldActions::kIngredientFlightMs);
+    m_flight->SetScaleLine(1.0f, 0.5f);
+    m_flight->SetAngleLine(0.0f, std::numbers::pi_v<float>);
+    m_flight->SetFreeFall(from, to, {0.0f, static_cast<float>(5 + std::rand() % 2) / 10000.0f});
+    m_flight->AttachAnimation(copy);
+    m_flight->GetFlyListeners().Add(field->GetStartWorkListener());
+    field->AddFlyObject(m_flight);
+}
+
+void CGetObjectAction::Update(const float&)
+{
+    if (m_flight && m_flight->IsRunning())
+        return;
+    m_finished = true;
+    m_flight.Reset();
+    if (m_order)
+        m_order->SetStepDone(m_slot);
+}
+
+// --- A device works ---
+
+CWorkObjectAction::CWorkObjectAction(const GF::THolder<CCookObject>& object, const GF::THolder<CZacaz>& order,
+                                     int slot)
+    : m_slot(slot), m_object(object), m_order(order)
+{
+}
+
+bool CWorkObjectAction::OrderGone() const
+{
+    if (!m_order || m_order->IsDetached())
+        return true;
+    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
+    CReceptPanel* panel = field ? field->GetReceptPanel() : nullptr;
+    return panel && !panel->Contains(m_order);
+}
+
+void CWorkObjectAction::Start()
+{
+    if (!m_object || !m_order || m_slot < 0 || m_slot >= m_order->GetStepCount()) {
+        m_finished = true;
+        return;
+    }
+    const GF::THolder<CObjectDescript>& descript = m_object->GetDescript();
+    const std::string sound = descript ? descript->soundName : std::string();
+    if (!sound.empty())
+        PlaySound(FieldActions::StartSoundName(m_object->GetName(), sound), 1);
+    m_soundTimer = 0.0f;
+    m_order->ShowStepIcon(true, m_slot);
+    m_object->SetDeviceState(CCookObject::DeviceState::Working);
+    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
+    if (descript && descript->deviceKind == CObjectDescript::kStandingDevice && field && field->GetCook())
+        field->GetCook()->Stand(CPers::kWork);
+    const ReceptIngredient& step = m_order->GetIngredient(m_slot);
+    m_duration = static_cast<float>(step.workTime);
+    const std::string effect = FieldActions::DeviceEffectPath(m_object->GetName(), step.effectName);
+    const GF::TAnimationPtr& animation = m_object->GetAnimation();
+    if (!effect.empty() && field && animation) {
+        const GF::TPoint<float> at = Position(animation);
+        m_effect = field->GetEffects().Place(effect, m_duration / 1000.0f, at.x, at.y,
+                                             FieldActions::kDeviceEffectLayer, animation->GetScene());
+    }
+}
+
+void CWorkObjectAction::Update(const float& dt)
+{
+    m_elapsed += dt;
+    m_soundTimer += dt;
+    const bool gone = OrderGone();
+    if (!gone)
+        m_order->AdvanceStepIcon(dt);
+    const GF::THolder<CObjectDescript>& descript = m_object->GetDescript();
+    const std::string sound = descript ? descript->soundName : std::string();
+    if (m_soundTimer > kSoundRepeatMs) {
+        m_soundTimer = 0.0f;
+        if (!sound.empty())
+            PlaySound(sound, 1);
+    }
+    if (!(m_elapsed > m_duration) && !gone)
+        return;
+    if (!sound.empty())
+        GF::Eng::CGameSound::Instance()->Stop(sound);
+    PlaySound("bell", 1);
+    m_finished = true;
+    m_object->SetDeviceState(CCookObject::DeviceState::Off);
+    m_object->SetUsable(true);
+    if (m_effect) {
+        m_effect->SetPlaying(false);
+        m_effect.Reset();
+    }
+    if (!gone) {
+        m_order->ShowStepIcon(false, m_slot);
+        m_order->SetStepDone(m_slot);
+    }
+    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
+    if (descript && descript->deviceKind == CObjectDescript::kStandingDevice && field && field->GetCook())
+        field->GetCook()->StopWalking();
+}
+
+// --- Serving ---
+
+CShowZacazAction::CShowZacazAction(const GF::THolder<CZacaz>& order) : m_order(order)
+{
+    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
+    if (field)
+        m_sign = MakeSign(field->GetPlate());
+    if (m_order) {
+        m_recept = m_order->GetRecept();
+        m_order->AddClaimedStep();
+        m_order->ShowStepIcon(true, CZacaz::kServingStep);
+    }
+}
+
+CShowZacazAction::~CShowZacazAction()
+{
+    if (m_sign)
+        m_sign->Dispose();
+}
+
+void CShowZacazAction::Start()
+{
+    FieldHints::Notify(FieldHints::Event::Served);
+    HideSign(m_sign);
+    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
+    if (!m_order || !field) {
+        m_finished = true;
+        return;
+    }
+    PlaySpeech("zacaz_complete");
+    PlaySound("action_done", 1);
+    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    if (m_recept && scene)
+        m_dish = scene->CreateAnimationObject(m_recept->name);
+    if (const GF::TAnimationPtr& plate = field->GetPlate()) {
+        plate->PlayByName("_open", 0, false);
+        if (m_dish) {
+            const GF::TPoint<float> at = Position(plate);
+            m_dish->SetPosition(at.x, at.y);
+            m_dish->SetLayer(plate->GetLayer() + 1);
+        }
+    }
+    if (m_dish) {
+        m_dish->PlayByName("all", 0, false);
+        m_dish->Update(0.2f);
+        m_dish->SetVisible(true);
+        scene->RequestSort();
+    }
+    m_timer = 0.0f;
+    m_firstFlight = true;
+    m_paying = false;
+}
+
+void CShowZacazAction::StartDishFlight()
+{
+    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
+    m_flight = CreateFlyObject();
+    m_flight->SetDuration(FieldActions::kDishFlightMs);
+    if (!m_dish || !field) {
+        // Nothing to fly: the flight ends on its first frame.
+        m_flight->SetDuration(0.0f);
+        if (field)
+            field->AddFlyObject(m_flight);
+        return;
+    }
+    m_flight->SetScaleLine(1.0f, 0.5f);
+    m_flight->SetAngleLine(0.0f, 2.0f * std::numbers::pi_v<float>);
+    const GF::TPoint<float> from = Position(m_dish);
+    GF::TPoint<float> to = from;
+    const GF::TAnimationPtr card = m_order->GetCard();
+    if (card && card->IsVisible()) {
+        if (const GF::TAnimationPtr list = m_order->GetList())
+            list->PlayByName("_hide", 0, false);
+        const GF::TAnimationPtr list = m_order->GetList();
+        if (!FieldParts::PartPosition(list, "_recept_place", to))
+            to = Position(card);
+        const int layer = FieldParts::PartLayer(list, "_recept_place");
+        if (layer > m_dish->GetLayer())
+            m_dish->SetLayer(layer);
+    }
+    const GF::TPoint<float> middle{0.5f * to.x + 0.5f * from.x, 0.75f * to.y + 0.25f * from.y};
+    m_flight->SetParabola(from, middle, to);
+    m_flight->AttachAnimation(m_dish);
+    field->AddFlyObject(m_flight);
+}
+
+void CShowZacazAction::Pay()
+{
+    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
+    if (!m_order || !m_recept)
+        return;
+    const ZacazPayment payment = m_order->ComputePayment();
+    int plain = 0;
+    for (const ReceptIngredient& step : m_recept->ingredients)
+        plain += step.workTime == 0;
+    if (field) {
+        field->AddServedValue(static_cast<float>(payment.base));
+        field->AddServedIngredients(plain);
+    }
+    m_order->ShowPayment(payment.base, payment.tip);
+    PlaySound("action_money", 1);
+}
+
+void CShowZacazAction::Update(const float& dt)
+{
+    m_timer += dt;
+    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
+    const GF::TAnimationPtr plate = field ? field->GetPlate() : GF::TAnimationPtr();
+    if (!m_flight && (!plate || plate->IsFinished())) {
+        StartDishFlight();
+        if (plate)
+            plate->PlayByName("_closed", 0, false);
+    }
+    if (!m_flight)
+        return;
+    if (m_flight->IsRunning()) {
+        if (!m_order->IsOpen() && m_firstFlight) {
+            m_firstFlight = false;
+            m_flight->SetScaleLine(1.0f, 0.0f);
+        }
+        return;
+    }
+    if (!m_paying) {
+        m_timer = 0.0f;
+        m_paying = true;
+        if (m_dish) {
+            m_flight->ClearAnimations(false);
+            m_dish->SetAlpha(1.0f);
+            m_dish->SetScale(1.0f, 1.0f);
+            m_dish->SetAngle(0.0f);
+            m_order->ShowReceptPlace(m_dish);
+        }
+        Pay();
+        return;
+    }
+    // The wait after paying runs at twice the frame time.
+    m_timer += dt;
+    if (m_timer > FieldActions::kServePayWait) {
+        if (CReceptPanel* panel = field ? field->GetReceptPanel() : nullptr)
+            panel->RemoveZacaz(m_order);
+        m_finished = true;
+    }
+}
+
+// --- Wait ---
+
+CWaitAction::CWaitAction(const GF::THolder<CPers>& cook, float time, int animation)
+    : m_cook(cook), m_timeLeft(time), m_animation(animation)
+{
+}
+
+void CWaitAction::Start()
+{
+    if (m_cook && m_animation != -1 && m_cook->GetAnimationIndex() != CPers::kWork)
+        m_cook->Stand(m_animation);
+}
+
+void CWaitAction::Update(const float& dt)
+{
+    m_timeLeft -= dt;
+    if (m_timeLeft > 0.0f)
+        return;
+    if (m_cook && m_animation != -1)
+        m_cook->StopWalking();
+    m_finished = true;
+}
+
+// --- Reveal ---
+
+void CShowObjectAction::Start()
+{
+    m_revealed.clear();
+    m_elapsed = 0.0f;
+    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
+    if (!field)
+        return;
+    for (const GF::THolder<CCookObject>& object : field->GetKitchenObjects()) {
+        const GF::TAnimationPtr& animation = object->GetAnimation();
+        if (!animation)
+            continue;
+        if (!object->IsActive()) {
+            m_revealed.push_back(animation);
+            SetSpriteColour(animation, 0u);
+            FieldParts::SetActive(animation, false);
+        } else {
+            object->SetActive(false);
+            object->SetActive(true);
+        }
+    }
+}
+
+void CShowObjectAction::Update(const float& dt)
+{
+    m_elapsed += dt;
+    float f = m_elapsed / FieldActions::kRevealMs;
+    if (f >= 1.0f) {
+        f = 1.0f;
+        if (CGameFieldBase* field = CGameFieldBase::GetCurrentField()) {
+            for (const GF::THolder<CCookObject>& object : field->GetKitchenObjects())
+                if (!object->IsActive())
+                    object->SetActive(true);
+        }
+        m_finished = true;
+    }
+    const float line = FieldActions::kRevealDepth * f;
+    for (const GF::TAnimationPtr& animation : m_revealed) {
+        const float d = std::clamp((line - Position(animation).y) / FieldActions::kRevealEdge, 0.0f, 1.0f);
+        if (d <= 0.5f) {
+            SetSpriteColour(animation, Argb(0.8f, 0.3f, 0.3f, 2.0f * d));
+        } else {
+            const float k = 2.0f - 2.0f * d;
+            SetSpriteColour(animation, Argb(0.8f * k, 0.3f * k, 0.3f * k, 1.0f));
+        }
+        FieldParts::SetActive(animation, true);
+    }
+}
+
+// --- Highlight of a hinted object ---
+
+CLightObjectAction::CLightObjectAction(const GF::TAnimationPtr& animation, const GF::THolder<CCookObject>& object,
+                                       float amplitude, float duration, bool glow)
+    : m_duration(duration), m_amplitude(amplitude), m_glow(glow), m_animation(animation), m_object(object)
+{
+}
+
+CLightObjectAction::~CLightObjectAction()
+{
+    if (m_effect)
+        m_effect->SetPlaying(false);
+}
+
+void CLightObjectAction::Start()
+{
+    if (!m_animation) {
+        m_finished = true;
+        return;
+    }
+    m_startScale = m_animation->GetScale();
+    if (!m_glow)
+        return;
+    SetSpriteColour(m_animation, kGlowColour);
+    if (CGameFieldBase* field = CGameFieldBase::GetCurrentField()) {
+        const GF::TPoint<float> at = Position(m_animation);
+        m_effect = field->GetEffects().Place("Particle\\hint.fgp", kGlowSec, at.x, at.y, FieldActions::kHintGlowLayer,
+                                             m_animation->GetScene());
+    }
+}
+
+void CLightObjectAction::End()
+{
+    if (m_effect) {
+        m_effect->SetPlaying(false);
+        m_effect.Reset();
+    }
+    if (m_glow)
+        SetSpriteColour(m_animation, kPlainColour);
+    m_animation->SetScale(m_startScale.x, m_startScale.y);
+    m_finished = true;
+}
+
+void CLightObjectAction::Update(const float& dt)
+{
+    m_elapsed += dt;
+    float f = m_duration > 0.0f ? m_elapsed / m_duration : 1.0f;
+    if (m_object && (!m_object->IsUsable() || !m_object->IsActive()))
+        f = 1.0f;
+    const float pulse = 1.0f + m_amplitude * std::sin(std::numbers::pi_v<float> * std::min(f, 1.0f));
+    m_animation->SetScale(m_startScale.x * pulse, m_startScale.y * pulse);
+    if (f >= 1.0f)
+        End();
+}
+
+// --- Wait for an animation ---
+
+CAnimationWaitAction::CAnimationWaitAction(const GF::TAnimationPtr& animation, const std::string& name, int parameter,
+                                           bool flag)
+    : m_animation(animation), m_name(name), m_parameter(parameter), m_flag(flag)
+{
+}
+
+void CAnimationWaitAction::Start()
+{
+    if (!m_animation) {
+        m_finished = true;
+        return;
+    }
+    FieldParts::SetActive(m_animation, true);
+    if (!m_name.empty())
+        m_animation->PlayByName(m_name, m_parameter, m_flag);
+}
+
+void CAnimationWaitAction::Update(const float&)
+{
+    if (m_animation->IsFinished())
+        m_finished = true;
+}
+
+// --- Calls and hints ---
+
+CExecuteAction::CExecuteAction(const GF::THolder<GF::IDelegate0<void>>& call)
+{
+    if (call)
+        m_calls.push_back(call);
+}
+
+void CExecuteAction::Start()
+{
+    for (const GF::THolder<GF::IDelegate0<void>>& call : m_calls)
+        call->Invoke();
+    m_finished = true;
+}
+
+void CExecuteAction::Update(const float&) {}
+
+CShowHintAction::CShowHintAction(int hint, const GF::TAnimationPtr& animation) : m_animation(animation), m_hint(hint)
+{
+}
+
+void CShowHintAction::Start()
+{
+    if (m_animation || FieldHints::IsHintPending(m_hint))
+        FieldHints::ShowHint(m_hint, m_animation);
+    m_finished = true;
+}
+
+void CShowHintAction::Update(const float&) {}
+
+// --- Factories ---
+
+TActionPtr CreatePersMoveAction(const GF::THolder<CPers>& cook, float x, float y)
+{
+    return TActionPtr(new CPersMoveAction(cook, x, y));
+}
+
+TActionPtr CreateGetObjectAction(const GF::THolder<CCookObject>& object, const GF::THolder<CZacaz>& order, int slot)
+{
+    return TActionPtr(new CGetObjectAction(object, order, slot));
+}
+
+TActionPtr CreateWorkObjectAction(const GF::THolder<CCookObject>& object, const GF::THolder<CZacaz>& order, int slot)
+{
+    return TActionPtr(new CWorkObjectAction(object, order, slot));
+}
+
+TActionPtr CreateShowZacazAction(const GF::THolder<CZacaz>& order)
+{
+    return TActionPtr(new CShowZacazAction(order));
+}
+
+TActionPtr CreateWaitAction(const GF::THolder<CPers>& cook, float time, int animation)
+{
+    return TActionPtr(new CWaitAction(cook, time, animation));
+}
+
+TActionPtr CreateShowObjectAction()
+{
+    return TActionPtr(new CShowObjectAction());
+}
+
+TActionPtr CreateLightObjectAction(const GF::TAnimationPtr& animation, float amplitude, float duration, bool glow)
+{
+    return TActionPtr(new CLightObjectAction(animation, GF::THolder<CCookObject>(), amplitude, duration, glow));
+}
+
+TActionPtr CreateLightObjectActionAt(const GF::THolder<CCookObject>& object, float amplitude, float duration, bool glow)
+{
+    return TActionPtr(new CLightObjectAction(object ? object->GetAnimation() : GF::TAnimationPtr(), object, amplitude,
+                                             duration, glow));
+}
+
+TActionPtr CreateAnimationWaitAction(const GF::TAnimationPtr& animation, const std::string& name, int parameter,
+                                     bool flag)
+{
+    return TActionPtr(new CAnimationWaitAction(animation, name, parameter, flag));
+}
+
+TActionPtr CreateExecuteAction(const GF::THolder<GF::IDelegate0<void>>& call)
+{
+    return TActionPtr(new CExecuteAction(call));
+}
+
+TActionPtr CreateShowHintAction(int hint, const GF::TAnimationPtr& animation)
+{
+    return TActionPtr(new CShowHintAction(hint, animation));
+}

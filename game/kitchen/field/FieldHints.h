@@ -1,0 +1,47 @@
+// FieldHints: the one place where the restaurant field and the level screen
+// reach the in-game hints and the tutorial balloons of the first levels. The
+// field tells it what the player did (an order selected, an object clicked,
+// a wrong click, a dish served, the hint button used) and asks it to show a
+// hint at an object; what is shown, and when, is the hint system's.
+//
+// Depends on: nothing of the field (the calls carry what they need).
+#pragma once
+
+#include <string>
+
+#include "framework/animation/Animation.h"
+
+namespace FieldHints {
+
+// Hint numbers the field asks for.
+inline constexpr int kHintNewOrder = 5;
+inline constexpr int kHintButton = 6;
+
+// What the player or the level did, for the tutorial balloons.
+enum class Event {
+    LevelLoaded,      // a level was loaded (arg: its number)
+    ReadyToServe,     // the selected order can be served (every frame)
+    OrderSelected,    // another order card was selected
+    ObjectTaken,      // a kitchen object was given to the cook
+    WrongClick,       // a click the order does not need (arg: 1 when a device)
+    Served,           // an order was served
+    HintUsed,         // the hint button was used
+    Hide,             // a key, a pause or the level's end hides the balloon
+    Reset,            // the field was reset
+};
+
+// Shows hint `hint` pointing at `target` (may be empty) when it is still
+// pending for the current player.
+void ShowHint(int hint, const GF::TAnimationPtr& target);
+// Whether hint `hint` is still to be shown.
+bool IsHintPending(int hint);
+// The hint that names kitchen object `objectName` is no longer needed.
+void ClearObjectHint(const std::string& objectName);
+// The tutorial balloons learn what happened.
+void Notify(Event event, int arg = 0);
+// One frame of the tutorial balloons.
+void Update(float dt);
+// The tutorial step the balloons wait on (-1 when none).
+int TutorialStep();
+
+}  // namespace FieldHints

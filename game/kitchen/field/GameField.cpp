@@ -1,0 +1,743 @@
+#include "game/kitchen/field/GameField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "framework/animation/PropertiesTransform.h"
+#include "framework/core/CoreSingletons.h"
+#include "framework/core/EngineLog.h"
+#include "framework/core/Keyset.h"
+#include "framework/core/Mouse.h"
+#include "framework/media/GameSound.h"
+#include "framework/ui/BaseControl.h"
+#include "game/kitchen/actions/FieldActions.h"
+#include "game/kitchen/effects/Speech.h"
+#include "game/kitchen/field/AnimationParts.h"
+#include "game/kitchen/field/FieldHints.h"
+#include "game/kitchen/field/GameScene.h"
+#include "game/kitchen/field/Pers.h"
+#include "game/kitchen/files/ObjectDescriptRegistry.h"
+#include "game/kitchen/files/RestaurantLevels.h"
+#include "game/kitchen/files/ReceptRegistry.h"
+#include "game/kitchen/orders/OrderRelease.h"
+#include "game/kitchen/orders/Zacaz.h"
+
+namespace {
+
+constexpr float kHighlightGrey = 0.3f;
+constexpr int kFogAbovePlate = 2;
+constexpr float kFogOffsetX = 50.0f;
+constexpr float kFogSec = 0.5f;
+constexpr float kHintIconSec = 2.2f;
+constexpr float kHintIconDx = 19.0f;
+constexpr float kHintIconDy = -7.0f;
+constexpr float kCongratulationSec = 2.0f;
+constexpr int kCompleteLayer = 2022;
+constexpr int kCompleteEffectLayer = kCompleteLayer + 4999;
+// The level number whose new customers blink until opened while the
+// tutorial has not explained them yet.
+constexpr int kOrderHintLevel = 2;
+
+void PlaySound(const char* name)
+{
+    GF::Eng::CGameSound::Instance()->Play(name, 1, 0.0f, 0.0f);
+}
+
+GF::TPoint<float> Position(const GF::TAnimationPtr& animation)
+{
+    const CPropertiesTransform& at = animation->GetTransform();
+    return {at.x, at.y};
+}
+
+}  // namespace
+
+CGameField::CGameField() = default;
+
+CGameField::~CGameField()
+{
+    m_panel.Reset();
+    if (m_balloon)
+        m_balloon->Dispose();
+}
+
+GF::THolder<CGameField> CreateGameField()
+{
+    return GF::THolder<CGameField>(new CGameField());
+}
+
+// --- Display and level ---
+
+void CGameField::BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::CScreenAbstract* screen)
+{
+    CGameFieldBase::BuildInterface(displayRoot, screen);
+    LoadObjectDescripts();
+    LoadRecepts();
+    m_orderStand = FieldParts::Content(displayRoot, "vertushka");
+    if (m_orderStand)
+        m_orderStand->PlayByName("_idle", 0, false);
+    m_panel.Reset();
+    m_panel.SetField(GF::THolder<CGameFieldBase>(this));
+}
+
+bool CGameField::LoadLevel(int n)
+{
+    if (!CGameFieldBase::LoadLevel(n))
+        return false;
+    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    for (const ObjectRecord& record : m_level.objects) {
+        GF::THolder<CCookObject> object = CreateCookObject(record);
+        // Hidden until the reveal sweep shows the kitchen.
+        object->SetActive(false);
+        m_kitchenObjects.push_back(object);
+    }
+    m_cook = CPers::Create();
+    if (m_cook)
+        m_cook->SetGridPosition({static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow)});
+    FieldHints::Notify(FieldHints::Event::LevelLoaded, n);
+    m_lastRestaurant = RestaurantOfLevel(n) == kRestaurantCount;
+    UpdateRank();
+    UpdateRankDisplay();
+    m_maxActiveOrders = n == 1 ? 1 : 3;
+    HideStarSigns();
+    return true;
+}
+
+void CGameField::StartLevel()
+{
+    if (m_lastRestaurant) {
+        m_rank = 2;
+        AddMoney(0);
+        SetProgressTime(m_progressStart);
+        UpdateRankDisplay();
+    }
+    AddAction(CreateShowObjectAction());
+    AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CGameField::ReleaseNextOrder)));
+    AddAction(CreateAnimationWaitAction(m_plate, "_show", 0, false));
+    AddAction(CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
+    m_inputState = InputState::Waiting;
+}
+
+void CGameField::Reset()
+{
+    CGameFieldBase::Reset();
+    m_idleTime = 0.0f;
+    m_elapsed = 0.0f;
+    m_ordersInTime = 0;
+    m_hintsUsed = 0;
+    m_hearts = 0;
+    m_quickOrders = 0;
+    m_ordersServed = 0;
+    m_orderTimer = 0.0f;
+    m_showTimer = 0.0f;
+    m_nextOrder = 0;
+    m_hintCharge = 0.0f;
+    m_plateFogTimer = 0.0f;
+    m_ordersClosed = false;
+    m_hurry = false;
+    m_paused = false;
+    m_lastRestaurant = false;
+    m_specialReleased = false;
+    m_hintButtonEnabled = false;
+    m_droppedClicks = 0;
+    m_releaseFailed = false;
+    m_clockSpeed = 1.0f;
+    m_highlighted.Reset();
+    m_fading.Reset();
+    m_levelComplete.Reset();
+    m_inputState = InputState::Waiting;
+    // The orders leave; the panel stays this field's.
+    m_panel.Reset();
+    m_panel.SetField(GF::THolder<CGameFieldBase>(this));
+    m_panel.SetClosing(false);
+    m_panel.SetSpeedFactor(1.0f);
+    UpdateRankDisplay();
+    m_rank = 0;
+    SetProgressTime(0.0f);
+}
+
+void CGameField::DetachInterface()
+{
+    CGameFieldBase::DetachInterface();
+    // The panel and its orders let go of the field.
+    m_panel.Reset();
+    ShowBalloon({0.0f, 0.0f}, std::u16string());
+    FieldHints::Notify(FieldHints::Event::Reset);
+}
+
+GF::THolder<CCookObject> CGameField::FindObject(const std::string& name, bool clickableOnly)
+{
+    for (const GF::THolder<CCookObject>& object : m_kitchenObjects) {
+        if (!object->GetDescript() || object->GetDescript()->name != name)
+            continue;
+        if (clickableOnly && !(object->IsUsable() && object->IsActive()))
+            continue;
+        return object;
+    }
+    return {};
+}
+
+// --- Frames ---
+
+void CGameField::Update(const float& dt)
+{
+    CGameFieldBase::Update(dt);
+    m_panel.Update(dt);
+    switch (m_inputState) {
+    case InputState::Waiting:
+        UpdateWaiting(dt);
+        break;
+    case InputState::Ready:
+        UpdateReady(dt);
+        break;
+    case InputState::LevelOver:
+        UpdateLevelOver(dt);
+        break;
+    }
+    if (m_cook)
+        m_cook->Update(dt);
+}
+
+void CGameField::UpdateIdle(const float& dt)
+{
+    CGameFieldBase::UpdateIdle(dt);
+    if (!m_panel.IsIdle())
+        m_panel.Update(dt);
+}
+
+void CGameField::UpdateWaiting(float)
+{
+    if (IsQueueEmpty())
+        m_inputState = InputState::Ready;
+}
+
+void CGameField::UpdateLevelOver(float)
+{
+    if (!IsQueueEmpty() || m_levelOver)
+        return;
+    StopPlay(true);
+    m_levelOver = true;
+}
+
+void CGameField::UpdateReady(float dt)
+{
+    const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
+    const GF::TPoint<float> point{static_cast<float>(mouse->GetX()), static_cast<float>(mouse->GetY())};
+    const GF::THolder<CZacaz> selected = m_panel.GetSelected();
+    if (selected && selected->IsReadyToServe() && (!m_plate || m_plate->IsFinished())) {
+        FieldHints::Notify(FieldHints::Event::ReadyToServe);
+        UpdatePlateFog(dt);
+    }
+    if (GF::GetKeyset()->TakeState(GF::CKeyset::KEY_LBUTTON))
+        OnClick(point);
+
+    UpdateLevelClock(dt);
+    if (m_inputState != InputState::Ready)
+        return;
+    m_showTimer += dt;
+    if (m_showTimer >= kShowObjectsMs) {
+        m_showTimer = 0.0f;
+        AddParallelAction(CreateShowObjectAction());
+    }
+    UpdateHintCharge(dt);
+    UpdateHighlight(dt);
+    FieldHints::Update(dt);
+}
+
+// --- Level clock and orders ---
+
+float CGameField::TimeFraction() const
+{
+    if (!(m_level.time > 0.0f))
+        return 1.0f;
+    return std::min(m_elapsed / m_level.time, 1.0f);
+}
+
+int CGameField::ActiveOrderCount() const
+{
+    int count = 0;
+    for (const GF::THolder<CZacaz>& order : m_panel.GetOrders())
+        count += !order->IsBeingServed();
+    return count;
+}
+
+void CGameField::UpdateLevelClock(float dt)
+{
+    if (!IsQueueEmpty()) {
+        m_idleTime = 0.0f;
+    } else {
+        m_idleTime += dt;
+        if (m_idleTime >= kIdleHintMs) {
+            if (FieldHints::TutorialStep() == FieldHints::kHintButton)
+                ShowHintIcon();
+            m_idleTime = 0.0f;
+        }
+    }
+    if (m_clockPause > 0.0f)
+        m_clockPause -= dt;
+    else
+        m_elapsed += m_clockSpeed * dt;
+    const float f = TimeFraction();
+    if (m_clockSegment && m_clockSegment->IsFinished() && f > kHurryFraction) {
+        m_hurry = true;
+        m_clockSegment->PlayByName("_blink", 0, false);
+    }
+    if (m_clockHand)
+        m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * f);
+    if (f < 1.0f) {
+        m_orderTimer += m_hurry ? dt * kHurryPace : dt;
+        // With no card waiting the next customer comes at once, unless the
+        // last release made no order (a recipe the game lacks): then the
+        // usual interval passes first, so a broken record is not retried
+        // every frame.
+        if ((ActiveOrderCount() == 0 && !m_releaseFailed) || m_orderTimer > kOrderIntervalMs)
+            ReleaseNextOrder();
+        return;
+    }
+    if (!m_ordersClosed)
+        CloseOrders();
+    // The end waits for the last customers, the panel, the coins and the
+    // last award; an order that can never be served still leaves once its
+    // customer's grace time is over.
+    const bool awardDone = !m_awardText || m_awardText->IsFinished();
+    if (m_panel.GetOrderCount() == 0 && m_panel.IsIdle() && !HasFlyObjects() && awardDone)
+        OnLevelComplete();
+}
+
+void CGameField::ReleaseNextOrder()
+{
+    if (ActiveOrderCount() >= m_maxActiveOrders)
+        return;
+    const OrderRecord* record = TakeNextOrder(m_level.orders, m_nextOrder, m_specialReleased);
+    if (!record)
+        return;
+    const bool blink = record->kind != CZacaz::kKindSpecial && m_levelNumber == kOrderHintLevel &&
+                       FieldHints::IsHintPending(FieldHints::kHintNewOrder);
+    m_orderTimer = 0.0f;
+    m_releaseFailed = !m_panel.AddZacaz(*record, blink);
+    if (m_releaseFailed)
+        return;
+    PlaySound("action_stand");
+    if (m_orderStand && m_orderStand->IsFinished())
+        m_orderStand->PlayByName("_rotate", 0, false);
+    m_orderTimer = 0.0f;
+}
+
+void CGameField::CloseOrders()
+{
+    m_panel.SetClosing(true);
+    if (m_rank == 3)
+        m_panel.SetSpeedFactor(2.0f);
+    m_ordersClosed = true;
+    if (m_orderFlap)
+        m_orderFlap->PlayByName("_closed", 0, false);
+    ShowNight();
+}
+
+// --- Money and rank ---
+
+void CGameField::AddMoney(int amount)
+{
+    CGameFieldBase::AddMoney(amount);
+    UpdateRank();
+    if (m_rank >= 3)
+        return;
+    if (m_levelProgressBlink && m_levelProgressBlink->IsFinished())
+        m_levelProgressBlink->PlayByName("_blink", 2, false);
+    const int lower[3] = {0, m_level.threshold1, m_level.threshold2};
+    const int upper[3] = {m_level.threshold1, m_level.threshold2, m_level.threshold3};
+    const int band = std::clamp(m_rank, 0, 2);
+    const float width = static_cast<float>(upper[band] - lower[band]);
+    float p = width > 0.0f ? static_cast<float>(m_money - lower[band]) / width : 1.0f;
+    p = std::clamp(p, 0.0f, 1.0f);
+    SetProgressTime(m_progressStart + (m_progressEnd - m_progressStart) * (static_cast<float>(m_rank) + p) / 3.0f);
+}
+
+void CGameField::UpdateRank()
+{
+    const int thresholds[3] = {m_level.threshold1, m_level.threshold2, m_level.threshold3};
+    if (m_rank >= 3 || m_money < thresholds[std::clamp(m_rank, 0, 2)])
+        return;
+    int next = m_rank + 1;
+    if (m_lastRestaurant && next < 3)
+        return;
+    if (m_lastRestaurant)
+        next = 4;
+    SetRank(next);
+    ShowStarAward();
+    UpdateRankDisplay();
+}
+
+void CGameField::ShowStarAward()
+{
+    PlayStarAward(0);
+}
+
+// --- The level's end ---
+
+void CGameField::WriteStatistics()
+{
+    Statistic("zacaz_count") = static_cast<int>(m_level.orders.size());
+    Statistic("score") = m_money;
+    Statistic("ingridient_count") = m_servedIngredients;
+    Statistic("zacaz_complete_count") = m_ordersServed;
+    Statistic("int_time_zacaz") = m_ordersInTime;
+    Statistic("zacaz_complete_cost") = static_cast<int>(m_servedValue);
+    Statistic("quick_zacaz_count") = m_quickOrders;
+    Statistic("heart_count") = m_hearts;
+    Statistic("rang") = m_rank;
+    Statistic("hint_count") = m_hintsUsed;
+}
+
+void CGameField::OnLevelComplete()
+{
+    if (m_inputState == InputState::LevelOver)
+        return;
+    if (m_lastRestaurant)
+        m_rank = m_rank >= 3 ? 4 : 0;
+    PlayMusic("music_game_menu");
+    ShowBalloon({0.0f, 0.0f}, std::u16string());
+    FieldHints::Notify(FieldHints::Event::Hide);
+    if (m_cook) {
+        m_cook->SetAnimation(CPers::kHide);
+        m_cook->SetState(CPers::State::None);
+    }
+    WriteStatistics();
+    PlaySpeech("level_complete");
+    if (m_rank > 0) {
+        PlaySound("map_stage");
+        const GF::THolder<GF::IScene> scene = GetSceneManager();
+        const std::string rank = std::to_string(m_rank);
+        m_levelComplete = scene ? scene->CreateAnimationObject("interfaces.level_complete_" + rank)
+                                : GF::TAnimationPtr();
+        if (m_levelComplete) {
+            m_levelComplete->SetPosition(kCompleteX, kCompleteY);
+            m_levelComplete->SetLayer(kCompleteLayer);
+            m_levelComplete->Update(0.0f);
+            AddAction(CreateAnimationWaitAction(m_levelComplete, "all", 0, false));
+        }
+        for (const float lifetime : {kCongratulationSec, 0.6f})
+            m_effects.Place("Particle\\congr_" + rank + ".fgp", lifetime, kCompleteX, kCompleteY,
+                            kCompleteEffectLayer, scene);
+    }
+    AddAction(CreateWaitAction(GF::THolder<CPers>(), kLevelEndWaitMs, -1));
+    m_inputState = InputState::LevelOver;
+}
+
+void CGameField::StopPlay(bool paused)
+{
+    m_paused = paused;
+    if (m_cook)
+        m_cook->Pause(paused);
+    FieldHints::Notify(FieldHints::Event::Hide);
+    if (m_hoverShown) {
+        ShowBalloon({0.0f, 0.0f}, std::u16string());
+        m_hoverShown = false;
+    }
+}
+
+void CGameField::OnKeysetEvent(int)
+{
+    if (!m_paused)
+        FieldHints::Notify(FieldHints::Event::Hide);
+}
+
+// --- Clicks ---
+
+bool CGameField::QueueRoom(size_t actions)
+{
+    if (QueueSize() + actions <= kMaxQueuedActions)
+        return true;
+    ++m_droppedClicks;
+    return false;
+}
+
+void CGameField::OnClick(const GF::TPoint<float>& point)
+{
+    const GF::THolder<CZacaz> selected = m_panel.GetSelected();
+    const GF::THolder<CZacaz> card = m_panel.HitTest(point);
+    if (card && card.Get() != selected.Get()) {
+        if (m_plate && m_plate->IsFinished())
+            m_plate->PlayByName("_swich", 0, false);
+        PlaySound("action_roll");
+        m_panel.Select(card);
+        FieldHints::Notify(FieldHints::Event::OrderSelected);
+        m_idleTime = 0.0f;
+        return;
+    }
+    if (card)
+        return;
+    if (m_plate) {
+        const GF::TRect<int> rect = m_plate->GetBoundingRect();
+        if (point.x >= static_cast<float>(rect.left) && point.x <= static_cast<float>(rect.right) &&
+            point.y >= static_cast<float>(rect.top) && point.y <= static_cast<float>(rect.bottom)) {
+            if (selected && selected->IsReadyToServe())
+                ServeZacaz(selected);
+            else
+                OnWrongClick(false);
+            return;
+        }
+    }
+    if (const GF::THolder<CCookObject> object = FindObjectAt(point)) {
+        OnObjectClick(object);
+        return;
+    }
+    const GF::TPoint<float> grid = FloorMath::FloorToGrid(GetFieldGeometry()->quad, point);
+    if (FloorMath::IsOnFloor(grid) && m_cook && QueueRoom(1))
+        AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
+}
+
+GF::THolder<CCookObject> CGameField::FindObjectAt(const GF::TPoint<float>& point) const
+{
+    const GF::TPoint<int> p{static_cast<int>(point.x), static_cast<int>(point.y)};
+    for (const GF::THolder<CCookObject>& object : m_kitchenObjects)
+        if (object->IsUsable() && object->IsActive() && object->HitTest(p))
+            return object;
+    return {};
+}
+
+void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
+{
+    if (!order || !QueueRoom(2))
+        return;
+    FieldHints::Notify(FieldHints::Event::Served);
+    m_plateFogTimer = kPlateFogMs;
+    const float patience = order->GetPatience();
+    m_quickOrders += patience >= kQuickPatience;
+    m_hearts += static_cast<int>(patience * static_cast<float>(kHeartsPerOrder));
+    ++m_ordersServed;
+    if (m_cook)
+        AddAction(CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn),
+                                       static_cast<float>(m_level.restRow)));
+    AddAction(CreateShowZacazAction(order));
+    m_ordersInTime += m_elapsed < m_level.time;
+}
+
+void CGameField::OnDeliveryButton()
+{
+    const GF::THolder<CZacaz> selected = m_panel.GetSelected();
+    if (m_inputState == InputState::Ready && selected && selected->IsReadyToServe())
+        ServeZacaz(selected);
+}
+
+void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
+{
+    const GF::THolder<CZacaz> order = m_panel.GetSelected();
+    if (!order || !object)
+        return;
+    const GF::THolder<CObjectDescript>& descript = object->GetDescript();
+    const bool device = descript && descript->deviceKind != CObjectDescript::kIngredientStore;
+    int step = order->NextStepForSupplier(*object);
+    if (step < 0 && device)
+        step = order->StepForSupplier(*object);
+    if (step < 0) {
+        OnWrongClick(device && order->SupplierMatches(*object));
+        return;
+    }
+    if (!QueueRoom(2))
+        return;
+    FieldHints::Notify(FieldHints::Event::ObjectTaken);
+    order->SetStepClaimed(step);
+    FieldHints::ClearObjectHint(object->GetName());
+    object->SetUsable(false);
+    if (m_cook && object->GetAnimation()) {
+        const CFieldGeometry& geometry = *GetFieldGeometry();
+        GF::TPoint<float> at = Position(object->GetAnimation());
+        at.y += 0.5f * m_cook->GetHeight() * FloorMath::FloorScale(geometry.quad, at);
+        GF::TPoint<float> grid = FloorMath::FloorToGrid(geometry.quad, at);
+        if (object->GetName() == FieldActions::kMixer)
+            grid.x -= kMixerStandOffset;
+        AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
+    }
+    AddAction(CreateGetObjectAction(object, order, step));
+}
+
+void CGameField::OnWrongClick(bool deviceMatches)
+{
+    if (!IsQueueEmpty())
+        return;
+    FieldHints::Notify(FieldHints::Event::WrongClick, deviceMatches ? 1 : 0);
+    PlaySpeech("bed_ingridient");
+    AddAction(CreateWaitAction(m_cook, kWrongClickWaitMs, CPers::kCancel));
+}
+
+// --- Hints, highlight, balloons ---
+
+void CGameField::ShowHintIcon()
+{
+    if (!m_hintChargeBar)
+        return;
+    const GF::TPoint<float> at = Position(m_hintChargeBar);
+    m_effects.Place("Particle\\hint_icon.fgp", kHintIconSec, at.x + kHintIconDx, at.y + kHintIconDy,
+                    m_hintChargeBar->GetLayer() + 2, GetSceneManager());
+}
+
+void CGameField::SetHintCharge(float charge)
+{
+    m_hintCharge = charge;
+    if (m_hintChargeBar)
+        m_hintChargeBar->ShowFrame(m_hintChargeBar->GetStartTime() +
+                                   std::min(m_hintChargeLength * charge / kHintChargeMs, m_hintChargeLength));
+}
+
+void CGameField::UpdateHintCharge(float dt)
+{
+    SetHintCharge(m_hintCharge + dt);
+    if (m_hintCharge < kHintChargeMs) {
+        if (m_hintButton && m_hintButtonEnabled)
+            m_hintButton->SetEnabled(false);
+        m_hintButtonEnabled = false;
+    } else if (!m_hintButtonEnabled) {
+        ShowHintIcon();
+        if (FieldHints::IsHintPending(FieldHints::kHintButton))
+            ShowHintAfterWalk(FieldHints::kHintButton, GF::THolder<CCookObject>());
+        m_hintButtonEnabled = true;
+        if (m_hintButton)
+            m_hintButton->SetEnabled(true);
+    }
+    if (m_idleTime > kReturnToRestMs && !CookAtRest()) {
+        m_idleTime = 0.0f;
+        WalkToRest();
+        FieldHints::Notify(FieldHints::Event::Hide);
+    }
+}
+
+bool CGameField::CookAtRest() const
+{
+    if (!m_cook)
+        return true;
+    const GF::TPoint<int> cell = m_cook->GetCell();
+    return cell.x == m_level.restColumn && cell.y == m_level.restRow;
+}
+
+void CGameField::WalkToRest()
+{
+    if (m_cook && QueueRoom(1))
+        AddAction(CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn),
+                                       static_cast<float>(m_level.restRow)));
+}
+
+void CGameField::ShowHintAfterWalk(int hint, GF::THolder<CCookObject> object)
+{
+    WalkToRest();
+    AddAction(CreateShowHintAction(hint, object ? object->GetAnimation() : GF::TAnimationPtr()));
+}
+
+GF::THolder<CZacaz> CGameField::ReadyOrder() const
+{
+    const GF::THolder<CZacaz> selected = m_panel.GetSelected();
+    return selected && selected->IsReadyToServe() ? selected : GF::THolder<CZacaz>();
+}
+
+void CGameField::UseHint()
+{
+    if (m_hintCharge < kHintChargeMs)
+        return;
+    ++m_hintsUsed;
+    FieldHints::Notify(FieldHints::Event::HintUsed);
+    const GF::THolder<CZacaz> selected = m_panel.GetSelected();
+    if (ReadyOrder()) {
+        SetHintCharge(0.0f);
+        AddParallelAction(CreateLightObjectAction(m_plate, kHintLightAmplitude, kHintLightMs, true));
+        return;
+    }
+    if (!selected)
+        return;
+    // The object the order needs next: a free ingredient, or the device of
+    // the current step once everything before it is done.
+    int step = selected->FindNextStep(true);
+    if (step < 0 && selected->GetCurrentStep() < selected->GetStepCount() && !selected->IsBusy() &&
+        selected->GetStepsDone() == selected->GetCurrentStep() && !selected->IsStepFlagSet(selected->GetCurrentStep()))
+        step = selected->GetCurrentStep();
+    if (step < 0)
+        return;
+    const GF::THolder<CCookObject> object = FindObject(selected->GetIngredient(step).objectName, true);
+    if (!object)
+        return;
+    SetHintCharge(0.0f);
+    AddParallelAction(CreateLightObjectActionAt(object, kHintLightAmplitude, kHintLightMs, true));
+}
+
+void CGameField::UpdateHighlight(float dt)
+{
+    const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
+    const GF::THolder<CCookObject> under =
+        FindObjectAt({static_cast<float>(mouse->GetX()), static_cast<float>(mouse->GetY())});
+    if (under.Get() != m_highlighted.Get()) {
+        if (m_fading)
+            m_fading->SetHighlight(false);
+        m_fading = m_highlighted;
+        m_fadeTime = m_highlightTime;
+        m_highlighted = under;
+        m_highlightTime = 0.0f;
+    }
+    if (m_highlighted) {
+        m_highlightTime = std::min(m_highlightTime + dt, kHighlightMs);
+        // The glow shows once the pointer has rested on the object a moment.
+        m_highlighted->SetHighlight(kHighlightGrey * m_highlightTime / kHighlightMs > kHighlightGrey * 0.5f);
+    }
+    if (m_fading) {
+        m_fadeTime -= dt;
+        if (m_fadeTime <= 0.0f) {
+            m_fading->SetHighlight(false);
+            m_fading.Reset();
+        }
+    }
+}
+
+void CGameField::UpdatePlateFog(float dt)
+{
+    m_plateFogTimer += dt;
+    if (m_plateFogTimer < kPlateFogMs || !m_plate)
+        return;
+    m_plateFogTimer = 0.0f;
+    const int draw = 1 + std::rand() % 4;
+    if (draw < 3)
+        return;
+    const GF::TPoint<float> at = Position(m_plate);
+    const float x = draw == 3 ? at.x + kFogOffsetX : at.x - kFogOffsetX;
+    m_effects.Place("Particle\\fog_plate.fgp", kFogSec, x, at.y, m_plate->GetLayer() + kFogAbovePlate,
+                    GetSceneManager());
+}
+
+void CGameField::ShowBalloon(const GF::TPoint<float>& point, const std::u16string& text)
+{
+    if (m_balloon) {
+        m_balloon->PlayByName("_hide", 1, true);
+        m_balloon->HideWhenFinished();
+        m_balloon.Reset();
+    }
+    if (text.empty())
+        return;
+    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    if (!scene)
+        return;
+    if (point.y <= kBalloonTopY)
+        m_balloon = scene->CreateAnimationObject("interfaces.balon_2");
+    if (!m_balloon)
+        m_balloon = scene->CreateAnimationObject("interfaces.balon");
+    if (!m_balloon)
+        return;
+    m_balloon->SetLayer(kBalloonLayer);
+    m_balloon->SetPosition(point.x, point.y);
+    m_balloon->PlayByName("_show", 0, false);
+    m_balloon->SetPartText("_text", text);
+    scene->RequestSort();
+}
+
+void CGameField::OnHover(const GF::TPoint<float>& point)
+{
+    if (m_inputState != InputState::Ready)
+        return;
+    const GF::THolder<CCookObject> object = FindObjectAt(point);
+    if (object && object->GetDescript() && !(m_cook && m_cook->HitTest(point))) {
+        ShowBalloon(point, object->GetDescript()->displayName);
+        return;
+    }
+    m_hoverShown = false;
+}
+
+void CGameField::OnHoverEnd(const GF::TPoint<float>& point)
+{
+    ShowBalloon(point, std::u16string());
+}

@@ -1,0 +1,198 @@
+// CGameField: the field of the restaurant levels. On top of the field base
+// it runs the level's rules: the level clock, the release of customer orders
+// into its order panel, the rank steps at the level's money thresholds, the
+// end of the level with its statistics, and the input states through which
+// the player's clicks reach the cook: a click on an order card selects it, a
+// click on the delivery plate serves the selected order, a click on a
+// kitchen object sends the cook to take an ingredient or start a device for
+// the selected order, and a click on the floor sends her walking. Around
+// that: the highlight of the object under the pointer, the balloon that
+// names a hovered object, the hint button with its charge, the cook's return
+// to her rest cell, the steam over a dish that is ready to serve.
+//
+// The game screen makes one per restaurant level (CreateGameField) and
+// drives it through the base's virtual operations. Its clicks become
+// actions appended behind the running ones on the cook's queue; a queue
+// that is full drops further clicks whole, so a burst of clicks cannot grow
+// it without bound or half-claim an order.
+//
+// Depends on: the field base, the field actions, the order panel and its
+// orders, the cook and kitchen objects, the hints (FieldHints).
+#pragma once
+
+#include <string>
+
+#include "framework/animation/Animation.h"
+#include "framework/core/Holder.h"
+#include "framework/core/Point.h"
+#include "game/kitchen/field/GameFieldBase.h"
+#include "game/kitchen/orders/ReceptPanel.h"
+
+class CZacaz;
+
+class CGameField : public CGameFieldBase {
+public:
+    // Milliseconds an order waits at most before the next one comes (while
+    // a card is free), and the slower pace in the level's last quarter.
+    static constexpr float kOrderIntervalMs = 5000.0f;
+    static constexpr float kHurryPace = 0.6f;
+    static constexpr float kHurryFraction = 0.75f;
+    // The hint button charges over this many milliseconds.
+    static constexpr float kHintChargeMs = 30000.0f;
+    // The kitchen is swept into view again every so often.
+    static constexpr float kShowObjectsMs = 15000.0f;
+    // The cook walks back to her rest cell after this long with nothing to do.
+    static constexpr float kReturnToRestMs = 1000.0f;
+    // With nothing to do for this long, the tutorial may point at the hint.
+    static constexpr float kIdleHintMs = 5000.0f;
+    static constexpr float kPlateFogMs = 1000.0f;
+    static constexpr float kWrongClickWaitMs = 1000.0f;
+    static constexpr float kHighlightMs = 200.0f;
+    // The level's end waits this long on the cook's queue.
+    static constexpr float kLevelEndWaitMs = 1500.0f;
+    // Hearts a customer gives with full patience.
+    static constexpr int kHeartsPerOrder = 7;
+    static constexpr float kQuickPatience = 0.5f;
+    // Balloons above this y are drawn below their point.
+    static constexpr float kBalloonTopY = 100.0f;
+    static constexpr int kBalloonLayer = 9995;
+    // Actions the cook's queue holds at most; a click that would pass it is
+    // dropped whole.
+    static constexpr size_t kMaxQueuedActions = 32;
+    // A click on the mixer sends the cook this many cells to its left.
+    static constexpr float kMixerStandOffset = 2.0f;
+    // The hint highlight: duration, amplitude.
+    static constexpr float kHintLightMs = 3000.0f;
+    static constexpr float kHintLightAmplitude = 0.2f;
+    // Where the level-complete picture appears.
+    static constexpr float kCompleteX = 350.0f;
+    static constexpr float kCompleteY = 300.0f;
+
+    enum class InputState { Waiting, Ready, LevelOver };
+
+    CGameField();
+    ~CGameField() override;
+
+    // --- Overrides ---
+
+    void ShowHintAfterWalk(int hint, GF::THolder<CCookObject> object) override;
+    void AddMoney(int amount) override;
+    GF::THolder<CCookObject> FindObject(const std::string& name, bool clickableOnly) override;
+    void DetachInterface() override;
+    bool LoadLevel(int n) override;
+    void StopPlay(bool paused) override;
+    void UpdateIdle(const float& dt) override;
+    void Update(const float& dt) override;
+    void BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::CScreenAbstract* screen) override;
+    void UseHint() override;
+    void OnDeliveryButton() override;
+    void UpdateRank() override;
+    void ShowStarAward() override;
+    void OnLevelComplete() override;
+    void StartLevel() override;
+    void OnKeysetEvent(int key) override;
+    void Reset() override;
+    void OnHover(const GF::TPoint<float>& point) override;
+    void OnHoverEnd(const GF::TPoint<float>& point) override;
+    CReceptPanel* GetReceptPanel() override { return &m_panel; }
+
+    // --- Level rules ---
+
+    // Releases the next order record into the panel while a card is free.
+    void ReleaseNextOrder();
+    // The level's time is up: the panel closes, the night falls.
+    void CloseOrders();
+
+    // --- Clicks ---
+
+    // What a left click at `point` does in the ready state.
+    void OnClick(const GF::TPoint<float>& point);
+    // The first clickable, active kitchen object whose hit test takes the
+    // point; empty when none.
+    GF::THolder<CCookObject> FindObjectAt(const GF::TPoint<float>& point) const;
+    void ServeZacaz(const GF::THolder<CZacaz>& order);
+    void OnObjectClick(const GF::THolder<CCookObject>& object);
+    void OnWrongClick(bool deviceMatches);
+    // Replaces the shown balloon by one with `text` at `point` (empty text:
+    // only hides the shown one).
+    void ShowBalloon(const GF::TPoint<float>& point, const std::u16string& text);
+
+    // --- State ---
+
+    InputState GetInputState() const { return m_inputState; }
+    CReceptPanel& GetPanel() { return m_panel; }
+    float GetElapsed() const { return m_elapsed; }
+    float GetOrderTimer() const { return m_orderTimer; }
+    float GetHintCharge() const { return m_hintCharge; }
+    int GetNextOrderIndex() const { return m_nextOrder; }
+    int GetMaxActiveOrders() const { return m_maxActiveOrders; }
+    int GetOrdersServed() const { return m_ordersServed; }
+    int GetQuickOrders() const { return m_quickOrders; }
+    int GetHearts() const { return m_hearts; }
+    int GetHintsUsed() const { return m_hintsUsed; }
+    int GetOrdersInTime() const { return m_ordersInTime; }
+    int GetDroppedClicks() const { return m_droppedClicks; }
+    bool IsHurry() const { return m_hurry; }
+    bool AreOrdersClosed() const { return m_ordersClosed; }
+    bool IsPaused() const { return m_paused; }
+    bool IsLastRestaurant() const { return m_lastRestaurant; }
+    bool IsSpecialReleased() const { return m_specialReleased; }
+    const GF::TAnimationPtr& GetBalloon() const { return m_balloon; }
+    const GF::THolder<CCookObject>& GetHighlighted() const { return m_highlighted; }
+    const GF::THolder<CCookObject>& GetFading() const { return m_fading; }
+    // Cards that count as active: on the panel and not yet served.
+    int ActiveOrderCount() const;
+    // The level time's share used so far (0 .. 1).
+    float TimeFraction() const;
+
+private:
+    void UpdateWaiting(float dt);
+    void UpdateReady(float dt);
+    void UpdateLevelOver(float dt);
+    void UpdateLevelClock(float dt);
+    void UpdateHintCharge(float dt);
+    void UpdateHighlight(float dt);
+    void UpdatePlateFog(float dt);
+    void ShowHintIcon();
+    void SetHintCharge(float charge);
+    bool QueueRoom(size_t actions);
+    void WalkToRest();
+    bool CookAtRest() const;
+    GF::THolder<CZacaz> ReadyOrder() const;
+    void WriteStatistics();
+
+    InputState m_inputState = InputState::Waiting;
+    int m_quickOrders = 0;
+    int m_nextOrder = 0;
+    float m_orderTimer = 0.0f;
+    CReceptPanel m_panel;
+    GF::TAnimationPtr m_orderStand;
+    GF::TAnimationPtr m_balloon;
+    int m_ordersServed = 0;
+    float m_elapsed = 0.0f;
+    float m_hintCharge = 0.0f;
+    float m_showTimer = 0.0f;
+    GF::THolder<CCookObject> m_highlighted;
+    GF::THolder<CCookObject> m_fading;
+    float m_highlightTime = 0.0f;
+    float m_fadeTime = 0.0f;
+    bool m_ordersClosed = false;
+    int m_hearts = 0;
+    float m_plateFogTimer = 0.0f;
+    int m_maxActiveOrders = 3;
+    bool m_hurry = false;
+    float m_clockSpeed = 1.0f;
+    float m_idleTime = 0.0f;
+    int m_hintsUsed = 0;
+    int m_ordersInTime = 0;
+    bool m_paused = false;
+    bool m_lastRestaurant = false;
+    bool m_specialReleased = false;
+    bool m_hintButtonEnabled = false;
+    int m_droppedClicks = 0;
+    bool m_releaseFailed = false;
+    GF::TAnimationPtr m_levelComplete;
+};
+
+// A new restaurant field (it becomes the current field).
+GF::THolder<CGameField> CreateGameField();
