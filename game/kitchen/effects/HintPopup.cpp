@@ -3,6 +3,7 @@
 #include "framework/core/EngineLog.h"
 #include "framework/core/ProcessWide.h"
 #include "framework/ui/GameManager.h"
+#include "framework/ui/ScreenAbstract.h"
 #include "game/kitchen/effects/HintTable.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/GameFieldBase.h"
@@ -99,7 +100,16 @@ bool ShowHintScreen(int index, const GF::THolder<GF::IScene>& owner)
     }
     table->UseUp(index);
     GetHintPopup()->SetShown(index, record->point, record->screen, record->device, record->next);
-    if (record->screen)
-        GF::GetGameManager()->ShowScreen(HintPopup::kScreenType, record->name, owner.Get(), nullptr);
+    if (!record->screen)
+        return true;
+    const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
+    // The page shares the scene of the screen it covers: only the top
+    // screen is drawn, and a page in a scene of its own would hide the
+    // screen it is about.
+    GF::THolder<GF::IScene> scene = owner;
+    if (!scene)
+        if (auto* top = dynamic_cast<GF::Eng::CScreenAbstract*>(manager->GetTopScreen().Get()))
+            scene = top->GetScene();
+    manager->ShowScreen(HintPopup::kScreenType, record->name, scene.Get(), nullptr);
     return true;
 }

@@ -92,8 +92,9 @@ bool ShowHint(int index, const GF::THolder<GF::IScene>& owner, const GF::TAnimat
 bool ShowHintIfPending(int index, const GF::THolder<GF::IScene>& owner, const GF::TRect<int>& rect);
 // Shows hint `index` whatever its pending flag: it is used up at once, the
 // popup takes its flags and chained hint, and the page "HintScreen" opens
-// over the current screen (in `owner`'s scene) with the record's layout when
-// the record's screen flag is set. A hint page already open is not covered
-// by another: the hint then stays pending and false is returned (as for an
-// index outside the table); true otherwise.
+// over the current screen (in `owner`'s scene, or the current screen's when
+// `owner` is empty) with the record's layout when the record's screen flag
+// is set. A hint page already open is not covered by another: the hint
+// then stays pending and false is returned (as for an index outside the
+// table); true otherwise.
 bool ShowHintScreen(int index, const GF::THolder<GF::IScene>& owner);

@@ -169,6 +169,14 @@ TEST_F(HintScreenTest, TheLevelStandsStillWhileThePageIsOpenAndRunsAgainAfterBac
     EXPECT_FALSE(players->GetHintFlag(6));
 }
 
+TEST_F(HintScreenTest, APageAskedForWithoutSceneSharesTheCoveredScreens)
+{
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(ShowHintIfPending(6, GF::THolder<GF::IScene>(), {0, 0, 0, 0}));
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(Page()->GetScene().Get(), scene.Get());
+}
+
 TEST_F(HintScreenTest, ADeviceHintClosesOnAClickOnItsTargetOnly)
 {
     ASSERT_NE(level, nullptr);
