@@ -245,6 +245,14 @@ const int IMG_REC_CARD = 279;
 const int IMG_DECORATION_1 = 280;  // six decorations, 280 .. 285
 const int IMG_LILI = 286;
 const int IMG_JO = 287;
+const int IMG_HINT_CARD = 288;
+const int IMG_HINT_ARROW = 289;
+const int IMG_HINT_BULB = 290;
+const int IMG_HINT_MICROWAVE = 291;
+const int IMG_HINT_MIXER = 292;
+const int IMG_BALOON_1 = 293;  // the cook's balloons of 1 to 3 lines
+const int IMG_BALOON_2 = 294;
+const int IMG_BALOON_3 = 295;
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -500,6 +508,7 @@ void FillResource(CResourceReader@ r)
     r.AddTexture("progress_map");
     r.AddTexture("map_bits");
     r.AddTexture("story_people");
+    r.AddTexture("tutorials");
 
     // Images: name, texture, x, y, width, height
     r.AddEngSpriteInfo("background", 0, 0.0f, 0.0f, 800.0f, 600.0f);
@@ -791,6 +800,14 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("decoration_6", 129, 400.0f, 416.0f, 80.0f, 80.0f);
     r.AddEngSpriteInfo("lili", 130, 0.0f, 0.0f, 200.0f, 320.0f);
     r.AddEngSpriteInfo("jo", 130, 256.0f, 0.0f, 200.0f, 320.0f);
+    r.AddEngSpriteInfo("hint_card", 131, 0.0f, 0.0f, 360.0f, 150.0f);
+    r.AddEngSpriteInfo("hint_arrow", 131, 368.0f, 0.0f, 48.0f, 64.0f);
+    r.AddEngSpriteInfo("hint_bulb", 131, 424.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("hint_microwave", 131, 368.0f, 72.0f, 112.0f, 80.0f);
+    r.AddEngSpriteInfo("hint_mixer", 131, 368.0f, 160.0f, 80.0f, 110.0f);
+    r.AddEngSpriteInfo("baloon_1", 131, 0.0f, 160.0f, 240.0f, 64.0f);
+    r.AddEngSpriteInfo("baloon_2", 131, 0.0f, 232.0f, 240.0f, 84.0f);
+    r.AddEngSpriteInfo("baloon_3", 131, 0.0f, 324.0f, 240.0f, 104.0f);
 
     // Fonts
     r.AddFont("main");
@@ -889,4 +906,5 @@ void FillResource(CResourceReader@ r)
     Orders(r);
     ProgressMapContent(r);
     StoryDialogs(r);
+    Tutorials(r);
 }

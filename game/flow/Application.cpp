@@ -14,6 +14,7 @@
 #include "game/flow/screens/DialogScreen.h"
 #include "game/flow/screens/FinalScreen.h"
 #include "game/flow/screens/HighScoreScreen.h"
+#include "game/flow/screens/HintScreen.h"
 #include "game/flow/screens/InGameMenuScreen.h"
 #include "game/flow/screens/LoseScreen.h"
 #include "game/flow/screens/MainMenuScreen.h"
@@ -27,6 +28,8 @@
 #include "game/flow/screens/TrofyScreen.h"
 #include "game/flow/tables/GlobalObjects.h"
 #include "game/flow/tables/ReceptTable.h"
+#include "game/kitchen/effects/HintPopup.h"
+#include "game/kitchen/effects/HintTable.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/files/ReceptRegistry.h"
 #include "platform/DevKeys.h"
@@ -135,8 +138,31 @@ void CApplication::OpenDeveloperScreen()
         m_gameManager->ShowScreen(kTrofyType, kTrofyLayout, nullptr, nullptr);
     else if (wanted == kBookType)
         m_gameManager->ShowScreen(kBookType, kBookLayout, nullptr, nullptr);
+    else if (wanted == HintPopup::kScreenType)
+        OpenDeveloperHint();
     else
         GF::EngineLog("PPP_DEV_SCREEN names no screen to open: %s", type);
+}
+
+void CApplication::OpenDeveloperHint()
+{
+    // The page of hint PPP_DEV_HINT (an index of the hint table, 5 when
+    // unset) over the start screen, whether or not the player has seen it.
+    int index = 5;
+    if (const char* text = std::getenv("PPP_DEV_HINT")) {
+        char* end = nullptr;
+        const long value = std::strtol(text, &end, 10);
+        index = end != text && *end == 0 && value >= 0 && value < HintTable::kCount ? static_cast<int>(value) : -1;
+    }
+    const HintRecord* record = GetHintTable()->Find(index);
+    if (record == nullptr || !record->screen) {
+        GF::EngineLog("PPP_DEV_HINT names no hint with a page");
+        return;
+    }
+    GF::THolder<GF::IScene> scene;
+    if (auto* top = dynamic_cast<GF::Eng::CScreenAbstract*>(m_gameManager->GetTopScreen().Get()))
+        scene = top->GetScene();
+    ShowHintScreen(index, scene);
 }
 
 void CApplication::LoadInterfaceTextures()
@@ -186,7 +212,7 @@ void CApplication::RegisterScreens()
     static constexpr std::pair<const char*, GF::THolder<GF::IScreen> (*)()> kScreens[] = {
         {"NewReceptScreen", &CreateNewReceptScreen},
         {"HelpScreen", &CreatePlaceholderScreen},
-        {"HintScreen", &CreatePlaceholderScreen},
+        {"HintScreen", &CreateHintScreen},
         {"NewArtefactScreen", &CreateNewArtefactScreen},
         {"FinalScreen", &CreateFinalScreen},
         {"LoseScreen", &CreateLoseScreen},
@@ -514,9 +540,14 @@ void CApplication::OnFinalScreenClosed(GF::THolder<GF::IScreen> screen)
 
 void CApplication::OnHintScreenClosed(GF::THolder<GF::IScreen> screen)
 {
-    // The hint popup's own closing comes with the in-game hints.
-    if (screen->GetResult() == "escape")
-        m_gameManager->DestroyScreen(screen->GetTypeName());
+    if (screen->GetResult() != "escape")
+        return;
+    // The scene goes with the page: the chained hint opens in it.
+    GF::THolder<GF::IScene> scene;
+    if (auto* page = dynamic_cast<GF::Eng::CScreenAbstract*>(screen.Get()))
+        scene = page->GetScene();
+    m_gameManager->DestroyScreen(screen->GetTypeName());
+    GetHintPopup()->Close(scene);
 }
 
 void CApplication::OnHelpScreenClosed(GF::THolder<GF::IScreen>)

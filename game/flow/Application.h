@@ -97,6 +97,7 @@ public:
     void RegisterScreenHandlers();
     void RegisterDelegates();
     void OpenDeveloperScreen();
+    void OpenDeveloperHint();
     void RegisterScreens();
 
     // The handler attached to new screens of `type`; empty for a type

@@ -16,6 +16,7 @@
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
+#include "game/kitchen/effects/HintPopup.h"
 #include "game/kitchen/effects/Particle.h"
 #include "game/kitchen/effects/Speech.h"
 
@@ -464,6 +465,9 @@ void CMapScreen::OnKeysetEvent(int key)
 void CMapScreen::OnActivate()
 {
     CMenuScreenAbstract::OnActivate();
+    // Past the third level of a restaurant the map's own hint is due once.
+    if (GetPlayers()->GetCurrentPlayer().level > kMapHintAfterLevel)
+        ShowHintIfPending(kMapHintIndex, m_scene, GF::TRect<int>{0, 0, 0, 0});
 }
 
 void CMapScreen::OnClose()

@@ -31,6 +31,10 @@ class CMapScreen : public GF::Eng::CMenuScreenAbstract, public CActionWorker {
 public:
     static constexpr const char* kMusic = "music_game_menu";
     static constexpr float kHintDelayMs = 300.0f;
+    // The map's in-game hint, due once the player is past this level of a
+    // restaurant.
+    static constexpr int kMapHintIndex = 13;
+    static constexpr int kMapHintAfterLevel = 3;
     // The restaurants' areas on the map, bounds inclusive, index = restaurant - 1.
     static constexpr std::array<GF::TRect<int>, 7> kRestaurantAreas = {{
         {140, 38, 260, 200},

@@ -16,7 +16,8 @@
 #include "framework/ui/GameManager.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
-#include "game/flow/tables/TutorialTable.h"
+#include "game/kitchen/effects/HintPopup.h"
+#include "game/kitchen/effects/HintTable.h"
 #include "game/kitchen/effects/Particle.h"
 #include "game/kitchen/effects/Speech.h"
 #include "platform/DevKeys.h"
@@ -264,8 +265,7 @@ void CTrofyScreen::SelectTrophy(int index)
     }
     if (item.lit) {
         TrofyRoom::RevealItem(item, m_rootObject.Get(), m_scene.Get(), m_roomAnimations, true);
-        const GF::THolder<CTutorialTable> tutorials = GetTutorialTable();
-        if (const TutorialRecord* hint = tutorials->Find(kHintIndex); hint != nullptr && hint->pending)
+        if (GetHintTable()->IsPending(kHintIndex))
             m_hintLock = true;
     }
     if (m_buy)
@@ -435,12 +435,10 @@ void CTrofyScreen::UpdateBrowsing()
     if (m_hintLock && !m_hintShown) {
         // The trophy-room hint, once: over this screen, above "buy".
         m_hintShown = true;
-        const GF::THolder<CTutorialTable> tutorials = GetTutorialTable();
-        if (TutorialRecord* hint = tutorials->Find(kHintIndex)) {
-            hint->pending = false;
-            GetPlayers()->ClearHintFlag(kHintIndex);
-            GF::GetGameManager()->ShowScreen("HintScreen", hint->name, m_scene.Get(), nullptr);
-        }
+        GF::TAnimationPtr buy;
+        if (const GF::TAnimationPtr root = GetRootObject())
+            buy = GF::TAnimationPtr(root->FindChildByName("buy").Get());
+        ShowHint(kHintIndex, m_scene, buy);
     }
     const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
     const int found = TrophyAt(mouse->GetX(), mouse->GetY());

@@ -1,6 +1,6 @@
 // The game's process-wide objects and the small tables written into the
 // program. MakeGlobalObjects makes the objects in the game's order (the
-// cheat listener, the players table, the tutorial table; the kitchen's
+// cheat listener, the players table, the hint table; the kitchen's
 // registries follow when the application loads them), so that the
 // framework's release list lets them go in the reverse order. The name
 // tables need no construction.

@@ -15,7 +15,7 @@
 #include "framework/resources/Resource.h"
 #include "framework/ui/GameManager.h"
 #include "game/flow/Application.h"
-#include "game/flow/tables/TutorialTable.h"
+#include "game/kitchen/effects/HintTable.h"
 #include "tests/game/flow/players/PlayersFixture.h"
 #include "tests/support/TestPaths.h"
 
@@ -37,7 +37,7 @@ protected:
         record = &players->GetCurrentPlayer();
         record->helpPending = false;
         // The trophy-room hint has been seen, unless a test wants it.
-        GetTutorialTable()->Find(CTrofyScreen::kHintIndex)->pending = false;
+        GetHintTable()->Find(CTrofyScreen::kHintIndex)->pending = false;
     }
     ~TrofyScreenTest() override
     {
@@ -179,13 +179,13 @@ TEST(TrofyScreenMoney, TheDeveloperKeyMultipliesUpToTheCapAndNeverLowers)
 TEST_F(TrofyScreenTest, TheClickThatClosesTheTrophyRoomHintDoesNotBuy)
 {
     record->totalScore = 500;
-    GetTutorialTable()->Find(CTrofyScreen::kHintIndex)->pending = true;
+    GetHintTable()->Find(CTrofyScreen::kHintIndex)->pending = true;
     CTrofyScreen* screen = Open();
     screen->SelectTrophy(1);
     EXPECT_TRUE(screen->IsHintLocked());
     manager->Update(20.0f);
     ASSERT_EQ(manager->GetTopScreen()->GetTypeName(), "HintScreen");
-    EXPECT_FALSE(GetTutorialTable()->Find(CTrofyScreen::kHintIndex)->pending);
+    EXPECT_FALSE(GetHintTable()->Find(CTrofyScreen::kHintIndex)->pending);
     // The hint goes; the press that closed it reaches "buy".
     manager->DestroyScreen("HintScreen");
     screen->Activate();

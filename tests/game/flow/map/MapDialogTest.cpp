@@ -155,6 +155,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "final"}),
     [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
+// The map's own hint is used up once the player is past the third level of
+// a restaurant, when the map comes on top; it opens no page.
+TEST_F(MapDialogTest, TheMapHintIsUsedUpPastTheThirdLevel)
+{
+    PlayerRecord& record = Player();
+    for (const int level : {1, 3, 4}) {
+        record.level = level;
+        manager->ShowScreen("MapScreen", "ProgressMap.map", nullptr, nullptr);
+        ASSERT_TRUE(manager->GetTopScreen());
+        EXPECT_EQ(manager->GetTopScreen()->GetTypeName(), "MapScreen");
+        EXPECT_EQ(record.hintFlags[CMapScreen::kMapHintIndex], level <= CMapScreen::kMapHintAfterLevel) << level;
+        manager->DestroyAllScreens();
+    }
+    EXPECT_FALSE(manager->FindScreen("HintScreen"));
+}
+
 // The story dialog plays the story the record names for the level, from the
 // table's first step with that id, and clears the entry; a bad index names
 // none.

@@ -1,0 +1,115 @@
+#include "game/kitchen/effects/HintPopup.h"
+
+#include "framework/core/EngineLog.h"
+#include "framework/core/ProcessWide.h"
+#include "framework/ui/GameManager.h"
+#include "framework/ui/ScreenAbstract.h"
+#include "game/kitchen/effects/HintTable.h"
+#include "game/kitchen/field/CookObject.h"
+#include "game/kitchen/field/GameFieldBase.h"
+
+namespace {
+
+constinit GF::TProcessWide<HintPopup> g_hintPopup;
+
+// Whether a hint page is open now (it is never covered by a second one).
+bool IsPageOpen()
+{
+    return GF::HasGameManager() && static_cast<bool>(GF::GetGameManager()->FindScreen(HintPopup::kScreenType));
+}
+
+}  // namespace
+
+GF::THolder<HintPopup> GetHintPopup()
+{
+    return g_hintPopup.Get();
+}
+
+GF::THolder<CGameFieldBase> HintPopup::GetField()
+{
+    return CGameFieldBase::GetHintField();
+}
+
+void HintPopup::SetTargets(const GF::TAnimationPtr& target, const GF::TRect<int>& rect)
+{
+    m_target = target;
+    m_secondTarget.Reset();
+    m_targetObject.Reset();
+    m_rect = rect;
+}
+
+void HintPopup::SetShown(int index, bool pointFlag, bool screenFlag, bool deviceFlag, int next)
+{
+    m_current = index;
+    m_pointFlag = pointFlag;
+    m_screenFlag = screenFlag;
+    m_deviceFlag = deviceFlag;
+    m_next = next;
+}
+
+void HintPopup::Close(const GF::THolder<GF::IScene>& owner)
+{
+    if (m_next == -1)
+        return;
+    const int next = m_next;
+    m_next = -1;
+    ShowHintIfPending(next, owner, GF::TRect<int>{0, 0, 0, 0});
+}
+
+void HintPopup::Reset()
+{
+    m_last = m_current;
+    m_target.Reset();
+    m_secondTarget.Reset();
+    m_targetObject.Reset();
+    m_rect = GF::TRect<int>{0, 0, 0, 0};
+    m_current = -1;
+}
+
+bool ShowHint(int index, const GF::THolder<GF::IScene>& owner, const GF::TAnimationPtr& animation)
+{
+    if (!GetHintTable()->IsPending(index) || IsPageOpen())
+        return false;
+    if (animation)
+        animation->Update(0.0f);
+    GetHintPopup()->SetTargets(animation, GF::TRect<int>{0, 0, 0, 0});
+    return ShowHintScreen(index, owner);
+}
+
+bool ShowHintIfPending(int index, const GF::THolder<GF::IScene>& owner, const GF::TRect<int>& rect)
+{
+    if (!GetHintTable()->IsPending(index) || IsPageOpen())
+        return false;
+    GetHintPopup()->SetTargets(GF::TAnimationPtr(), rect);
+    return ShowHintScreen(index, owner);
+}
+
+bool ShowHintScreen(int index, const GF::THolder<GF::IScene>& owner)
+{
+    const GF::THolder<HintTable> table = GetHintTable();
+    const HintRecord* record = table->Find(index);
+    if (record == nullptr) {
+        GF::EngineLog("No hint %d", index);
+        return false;
+    }
+    if (IsPageOpen()) {
+        // The page open now keeps the popup's state; this hint waits for
+        // its next chance.
+        GF::EngineLog("Hint %d waits: a hint page is open", index);
+        return false;
+    }
+    table->UseUp(index);
+    GetHintPopup()->SetShown(index, record->point, record->screen, record->device, record->next);
+    if (!record->screen)
+        return true;
+    const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
+    // The page shares the scene of the screen it covers: only the top
+    // screen is drawn, and a page in a scene of its own would hide the
+    // screen it is about.
+    GF::THolder<GF::IScene> scene = owner;
+    if (!scene)
+        if (auto* top = dynamic_cast<GF::Eng::CScreenAbstract*>(manager->GetTopScreen().Get()))
+            scene = top->GetScene();
+    manager->ShowScreen(HintPopup::kScreenType, record->name, scene.Get(), nullptr);
+    return true;
+}

@@ -1,0 +1,149 @@
+#include "game/kitchen/effects/Tutorial.h"
+
+#include "framework/core/Rect.h"
+#include "framework/resources/TextTable.h"
+#include "game/kitchen/effects/HintTable.h"
+#include "game/kitchen/field/GameFieldBase.h"
+#include "game/kitchen/field/Pers.h"
+
+Tutorial::Tutorial()
+{
+    Build();
+}
+
+Tutorial::~Tutorial()
+{
+    Detach();
+}
+
+void Tutorial::Build()
+{
+    m_steps = {
+        {{"tutorial_2"}, 1, true, -1.0f},
+        {{"tutorial_5"}, 3, false, -1.0f},
+        {{"tutorial_7"}, 6, false, -1.0f},
+        {{"lilu_phrase_2", "lilu_phrase_3", "lilu_phrase_4", "lilu_phrase_5", "lilu_phrase_6"}, 11, false, 1000.0f},
+        {{"lilu_phrase_7", "lilu_phrase_8", "lilu_phrase_9"}, 12, false, 800.0f},
+        {{"lilu_phrase_10"}, 13, false, 800.0f},
+        {{"lilu_phrase_11", "lilu_phrase_12"}, 2, false, 1000.0f},
+        {{"tutorial_3"}, 5, false, -1.0f},
+    };
+    m_counter = 0;
+}
+
+void Tutorial::Attach(const GF::THolder<CGameFieldBase>& field, const GF::THolder<CPers>& cook,
+                      const GF::THolder<GF::IScene>& scene)
+{
+    m_field = field;
+    m_cook = cook;
+    m_scene = scene;
+}
+
+void Tutorial::Detach()
+{
+    HideBalloon();
+    m_field.Reset();
+    m_cook.Reset();
+    m_scene.Reset();
+}
+
+int Tutorial::Update()
+{
+    if (m_balloon)
+        return kBalloonShown;
+    const GF::THolder<HintTable> hints = GetHintTable();
+    for (int step = 0; step < kStepCount; ++step) {
+        const TutorialStep& s = m_steps[static_cast<size_t>(step)];
+        if (s.armed && hints->IsPending(s.hint)) {
+            hints->UseUp(s.hint);
+            ShowBalloon(step);
+            return s.hint;
+        }
+    }
+    ShowBalloon(kStepChat);
+    return m_steps[kStepChat].hint;
+}
+
+void Tutorial::ArmStep()
+{
+    m_steps[kStepServe].armed = true;
+}
+
+void Tutorial::CompleteStep(int step)
+{
+    if (step < kStepFirstClick || step > kStepHintButton)
+        return;
+    GetHintTable()->UseUp(m_steps[static_cast<size_t>(step)].hint);
+}
+
+bool Tutorial::IsStepDue(int step) const
+{
+    if (step < 0 || step >= kStepCount)
+        return false;
+    return GetHintTable()->IsPending(m_steps[static_cast<size_t>(step)].hint);
+}
+
+void Tutorial::ShowStepBalloon(int step)
+{
+    if (step == kStepHintButton || step == kStepWrongClick || step == kStepWrongDevice)
+        ShowBalloon(step);
+}
+
+int Tutorial::CountLines(const std::u16string& text)
+{
+    // A break counts only strictly inside the text: after its first
+    // character and before its last two.
+    const std::u16string mark = u"\\n";
+    const auto inside = [&text](size_t at) { return at != std::u16string::npos && at > 0 && at + 2 < text.size(); };
+    const size_t first = text.find(mark);
+    if (!inside(first))
+        return 1;
+    return inside(text.find(mark, first + 1)) ? 3 : 2;
+}
+
+void Tutorial::ShowBalloon(int step)
+{
+    if (step < 0 || step >= kStepCount)
+        return;
+    HideBalloon();
+    const TutorialStep& s = m_steps[static_cast<size_t>(step)];
+    ++m_counter;
+    m_shownKey = s.texts[static_cast<size_t>(m_counter) % s.texts.size()];
+    const char16_t* found = ::GetText(m_shownKey);
+    const std::u16string text = found != nullptr ? std::u16string(found) : std::u16string();
+    m_balloonTime = s.time;
+    if (!m_scene)
+        return;
+    m_balloon = m_scene->CreateAnimationObject("tutorials.baloon_" + std::to_string(CountLines(text)));
+    if (!m_balloon)
+        return;
+    m_balloon->SetLayer(kBalloonLayer);
+    m_balloon->PlayByName("_show", 0, false);
+    m_balloon->SetPartText("_text", text);
+    if (m_cook) {
+        if (const GF::TAnimationPtr& figure = m_cook->GetAnimation()) {
+            const GF::TRect<int> rect = figure->GetBoundingRect();
+            m_balloon->SetPosition(static_cast<float>((rect.left + rect.right) / 2),
+                                   static_cast<float>(rect.top + kBalloonDrop));
+        }
+    }
+}
+
+void Tutorial::HideBalloon()
+{
+    if (!m_balloon)
+        return;
+    m_balloon->PlayByName("_hide", 1, true);
+    m_balloon.Reset();
+}
+
+void Tutorial::UpdateBalloonTime(float dt)
+{
+    if (m_balloonTime == -1.0f)
+        return;
+    m_balloonTime -= dt;
+    if (m_balloonTime <= 0.0f) {
+        m_balloonTime = -1.0f;
+        HideBalloon();
+    }
+}

@@ -1,0 +1,118 @@
+// Tutorial: the cook's speech balloons on the restaurant levels. A fixed
+// list of eight steps, each with its text keys, the hint of the hint table
+// whose pending flag says whether the step is still due (showing or
+// completing a teaching step uses that hint up), an armed flag and a time.
+// The restaurant field owns one, attaches it when it loads a level and fires
+// its triggers: the idle trigger (Update), the first click (ArmStep), the
+// steps done (CompleteStep), the notices shown directly (ShowStepBalloon),
+// and HideBalloon on the player's next action. A balloon is the animation
+// "tutorials.baloon_<lines>" (1 to 3 lines of text) placed over the cook.
+//
+// Depends on: the hint table, the text table, the cook figure (its
+// animation's bounding rectangle), the game scene.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/animation/Animation.h"
+#include "framework/animation/IScene.h"
+#include "framework/core/Holder.h"
+
+class CGameFieldBase;
+class CPers;
+
+struct TutorialStep {
+    // Text-table keys, at least one; the shared counter picks among them.
+    std::vector<std::string> texts;
+    // Hint table index: the step is due while that hint is pending.
+    int hint = -1;
+    // Only an armed step is shown by the idle trigger.
+    bool armed = false;
+    // Milliseconds the balloon stays (-1: until the next action).
+    float time = -1.0f;
+};
+
+class Tutorial {
+public:
+    // Step numbers the field's triggers use.
+    enum : int {
+        kStepFirstClick = 0,    // "tutorial_2": click a kitchen object
+        kStepServe = 1,         // "tutorial_5": serve the ready order
+        kStepHintButton = 2,    // "tutorial_7": the hint button
+        kStepPhrases = 3,
+        kStepWrongClick = 4,    // a wrong click, the object not needed
+        kStepWrongDevice = 5,   // a wrong click, the device not ready
+        kStepChat = 6,          // the cook chats while left idle
+        kStepOrderCard = 7,
+        kStepCount = 8,
+    };
+    // What the idle trigger returns while a balloon is shown.
+    static constexpr int kBalloonShown = -1;
+    // Layer of the balloons.
+    static constexpr int kBalloonLayer = 10000;
+    // How far below the top of the cook's rectangle a balloon is placed.
+    static constexpr int kBalloonDrop = 50;
+
+    // Builds the steps (Build).
+    Tutorial();
+    ~Tutorial();
+    Tutorial(const Tutorial&) = delete;
+    Tutorial& operator=(const Tutorial&) = delete;
+
+    // Fills the steps as a new field has them; the counter 0.
+    void Build();
+    // Keeps the field, the cook and the scene (each replaces the one
+    // before). Called when the restaurant field loads a level.
+    void Attach(const GF::THolder<CGameFieldBase>& field, const GF::THolder<CPers>& cook,
+                const GF::THolder<GF::IScene>& scene);
+    // Hides a shown balloon and lets the field, cook and scene go.
+    void Detach();
+
+    // The idle trigger, called when the cook has stood idle for a while:
+    // kBalloonShown while a balloon is up; else the first armed step whose
+    // hint is pending is shown (its hint used up) and its hint index is
+    // returned; else the cook's chat (step 6) is shown and step 6's hint
+    // index (2) returned, its hint neither read nor used up.
+    int Update();
+    // The first click of the level: the serve step becomes armed.
+    void ArmStep();
+    // Steps 0, 1 and 2 are done: their hint is used up. Other steps: nothing.
+    void CompleteStep(int step);
+    // Whether step `step`'s hint is still pending (the step is due); false
+    // for a step outside the list.
+    bool IsStepDue(int step) const;
+    // Shows the balloon of step 2, 4 or 5 whatever its hint; other steps:
+    // nothing.
+    void ShowStepBalloon(int step);
+    // Hides a shown balloon, then shows the next text of step `step` over
+    // the cook (nothing for a step outside the list or without a scene).
+    void ShowBalloon(int step);
+    // A shown balloon plays "_hide" and is let go.
+    void HideBalloon();
+    // Counts a shown balloon's time down by dt: at 0 it is hidden. Steps
+    // without a time (-1) stay until hidden.
+    void UpdateBalloonTime(float dt);
+
+    // Lines (1 to 3) a text takes: 2 when its first written line break (a
+    // backslash and the letter n) lies after the first character and before
+    // the last two, 3 when a second one after it does too.
+    static int CountLines(const std::u16string& text);
+
+    const std::vector<TutorialStep>& GetSteps() const { return m_steps; }
+    const GF::TAnimationPtr& GetBalloon() const { return m_balloon; }
+    float GetBalloonTime() const { return m_balloonTime; }
+    int GetCounter() const { return m_counter; }
+    // The text key of the balloon shown last; empty before the first.
+    const std::string& GetShownKey() const { return m_shownKey; }
+
+private:
+    GF::THolder<CGameFieldBase> m_field;
+    float m_balloonTime = -1.0f;
+    GF::THolder<CPers> m_cook;
+    GF::THolder<GF::IScene> m_scene;
+    std::vector<TutorialStep> m_steps;
+    GF::TAnimationPtr m_balloon;
+    int m_counter = 0;
+    std::string m_shownKey;
+};

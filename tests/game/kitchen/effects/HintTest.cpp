@@ -1,0 +1,439 @@
+// The in-game hints: the table's flags mirror the current player's (copied
+// in when a player becomes current, cleared in both when a hint is used up),
+// which record a clicked device clears, which hint shows when and only once,
+// the popup's state from a shown hint to its reset and the chained hint, and
+// the cook's balloon steps as the idle trigger, the first click and the
+// served order walk through them.
+#include "game/kitchen/effects/HintPopup.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "framework/animation/AnimationObject.h"
+#include "framework/core/ProcessWide.h"
+#include "framework/ui/BaseControl.h"
+#include "framework/ui/GameManager.h"
+#include "framework/ui/ScreenAbstract.h"
+#include "game/kitchen/ICurrentPlayer.h"
+#include "game/kitchen/effects/HintTable.h"
+#include "game/kitchen/effects/Tutorial.h"
+#include "tests/support/RecordingScene.h"
+#include "tests/support/ScopedEngine.h"
+
+namespace {
+
+// The current player's record as far as the hints reach it.
+class FakePlayer : public ICurrentPlayer {
+public:
+    FakePlayer() { flags.fill(true); }
+    bool HasPlayer() const override { return true; }
+    int GetLevelNumber() const override { return 1; }
+    int GetBonusLevelIndex() const override { return -1; }
+    bool GetHintFlag(int index) const override
+    {
+        return index >= 0 && index < kHintCount && flags[static_cast<size_t>(index)];
+    }
+    void ClearHintFlag(int index) override
+    {
+        if (index >= 0 && index < kHintCount)
+            flags[static_cast<size_t>(index)] = false;
+    }
+    void SetLevelRank(int, int) override {}
+    void SetProgress(int, int) override {}
+    void SetReceptCount(int) override {}
+    void SetHelpPending(bool) override {}
+    void SetTrophyState(int, int) override {}
+    void SetLevelAdvanced(bool) override {}
+
+    std::array<bool, kHintCount> flags{};
+};
+
+// A hint page that only keeps what it was opened with.
+class PageStub : public GF::Eng::CScreenAbstract {
+public:
+    void Init(const std::string& layout, GF::IScene* scene, const char* text) override
+    {
+        opened.push_back(layout);
+        openedIn = scene;
+        CScreenAbstract::Init("", scene, text);
+    }
+    bool Update(float) override { return true; }
+
+    static inline std::vector<std::string> opened;
+    static inline GF::IScene* openedIn = nullptr;
+};
+
+class HintTest : public RecordingEngineTest {
+protected:
+    HintTest()
+    {
+        PageStub::opened.clear();
+        PageStub::openedIn = nullptr;
+        InstallCurrentPlayer(&player);
+        manager = GF::GetGameManager();
+        manager->RegisterScreen(HintPopup::kScreenType,
+                                [] { return GF::THolder<GF::IScreen>(new PageStub()); });
+        table = GetHintTable();
+    }
+    ~HintTest() override
+    {
+        manager->DestroyAllScreens();
+        manager.Reset();
+        GF::ReleaseGameManager();
+        table.Reset();
+        InstallCurrentPlayer(nullptr);
+        GF::ReleaseProcessWide();
+    }
+    // The page was closed (as the flow does after "escape"): it goes, its
+    // end resets the popup, and the chained hint is offered.
+    void ClosePage()
+    {
+        manager->DestroyScreen(HintPopup::kScreenType);
+        GetHintPopup()->Reset();
+        GetHintPopup()->Close(scene);
+    }
+    std::vector<int> Pending() const
+    {
+        std::vector<int> pending;
+        for (int i = 0; i < HintTable::kCount; ++i)
+            if (table->IsPending(i))
+                pending.push_back(i);
+        return pending;
+    }
+
+    FakePlayer player;
+    GF::THolder<GF::Eng::CGameManager> manager;
+    GF::THolder<HintTable> table;
+    GF::THolder<GF::IScene> scene{new RecordingScene()};
+};
+
+TEST_F(HintTest, TheTableMirrorsThePlayerThatBecomesCurrent)
+{
+    // Made while a player is current, the table takes her flags at once
+    // (hint 0, not pending in a new game, is pending for a new player).
+    EXPECT_TRUE(table->IsPending(0));
+    EXPECT_EQ(Pending().size(), 18u);
+
+    FakePlayer other;
+    other.flags.fill(false);
+    other.flags[5] = true;
+    other.flags[17] = true;
+    InstallCurrentPlayer(&other);
+    CurrentPlayerChanged();
+    EXPECT_EQ(Pending(), (std::vector<int>{5, 17}));
+
+    // Used up: in the table and in the current record, and nothing else.
+    table->UseUp(5);
+    EXPECT_FALSE(other.flags[5]);
+    EXPECT_EQ(Pending(), (std::vector<int>{17}));
+    EXPECT_TRUE(player.flags[5]);
+    table->UseUp(-1);
+    table->UseUp(18);
+    EXPECT_EQ(Pending(), (std::vector<int>{17}));
+    EXPECT_FALSE(table->IsPending(18));
+
+    // Back to the first player: her flags again.
+    InstallCurrentPlayer(&player);
+    CurrentPlayerChanged();
+    EXPECT_EQ(Pending().size(), 18u);
+}
+
+TEST_F(HintTest, TheRecordsOfANewGame)
+{
+    const HintTable::Records records = HintTable::DefaultRecords();
+    std::vector<int> screenless;
+    for (int i = 0; i < HintTable::kCount; ++i) {
+        const HintRecord& r = records[static_cast<size_t>(i)];
+        EXPECT_EQ(r.pending, i != 0) << i;
+        EXPECT_TRUE(r.point) << i;
+        EXPECT_EQ(r.next, i == 10 ? 11 : -1) << i;
+        EXPECT_EQ(r.extra, i == 13 ? 0 : -1) << i;
+        EXPECT_EQ(r.device, !r.deviceName.empty()) << i;
+        if (!r.screen)
+            screenless.push_back(i);
+    }
+    EXPECT_EQ(screenless, (std::vector<int>{1, 4, 10, 11, 12, 13}));
+    // Index 14 names page 16 and index 15 page 15.
+    EXPECT_EQ(records[14].name, "tutorials.tutorial_16");
+    EXPECT_EQ(records[15].name, "tutorials.tutorial_15");
+    EXPECT_EQ(records[17].name, "tutorials.tutorial_18");
+}
+
+TEST_F(HintTest, AClickedDeviceClearsItsOwnHintForGood)
+{
+    struct Case {
+        const char* name;
+        int cleared;  // -1: none
+    };
+    const Case cases[] = {
+        {"Devices.microwave", 2},
+        {"Devices.saucepan", 14},
+        {"Devices.griddle", 15},
+        {"Devices.electric_stove", 16},
+        // The kitchen's stoves carry a number.
+        {"Devices.electric_stove_6", 16},
+        {"Devices.electric_stove_8", 16},
+        {"Devices.mixer", 17},
+        // An empty name is the first record without a device.
+        {"", 0},
+        {"Devices.electric_stove_", -1},
+        {"Devices.electric_stove_6b", -1},
+        {"Devices.electric_stoves", -1},
+        {"Devices.micro_wave", -1},
+        {"Devices.micro", -1},
+        {"vegetables.vegetables_092", -1},
+    };
+    for (const Case& c : cases) {
+        player.flags.fill(true);
+        CurrentPlayerChanged();
+        table->ClearHint(c.name);
+        std::vector<int> expected;
+        if (c.cleared >= 0)
+            expected.push_back(c.cleared);
+        std::vector<int> cleared;
+        for (int i = 0; i < HintTable::kCount; ++i)
+            if (!table->IsPending(i)) {
+                cleared.push_back(i);
+                EXPECT_FALSE(player.flags[static_cast<size_t>(i)]) << c.name;
+            }
+        EXPECT_EQ(cleared, expected) << c.name;
+    }
+    // Used before its hint came up, the microwave's hint never shows.
+    player.flags.fill(true);
+    CurrentPlayerChanged();
+    table->ClearHint("Devices.microwave");
+    EXPECT_FALSE(ShowHintIfPending(2, scene, {0, 0, 0, 0}));
+    EXPECT_TRUE(PageStub::opened.empty());
+}
+
+TEST_F(HintTest, AHintShowsOnceAtItsTargetAndIsUsedUpAtOnce)
+{
+    const GF::TAnimationPtr card(new GF::CAnimationObject());
+    ASSERT_TRUE(ShowHint(5, scene, card));
+    const GF::THolder<HintPopup> popup = GetHintPopup();
+    EXPECT_EQ(PageStub::opened, (std::vector<std::string>{"tutorials.tutorial_6"}));
+    EXPECT_EQ(PageStub::openedIn, scene.Get());
+    EXPECT_EQ(popup->GetCurrent(), 5);
+    EXPECT_EQ(popup->GetTarget().Get(), card.Get());
+    EXPECT_FALSE(popup->GetSecondTarget());
+    EXPECT_FALSE(popup->GetTargetObject());
+    EXPECT_EQ(popup->GetRect(), (GF::TRect<int>{0, 0, 0, 0}));
+    EXPECT_TRUE(popup->GetScreenFlag());
+    EXPECT_TRUE(popup->GetPointFlag());
+    EXPECT_FALSE(popup->GetDeviceFlag());
+    EXPECT_EQ(popup->GetNext(), -1);
+    // Used up in the player's record before the page has even closed.
+    EXPECT_FALSE(player.flags[5]);
+    EXPECT_FALSE(table->IsPending(5));
+
+    ClosePage();
+    EXPECT_EQ(popup->GetCurrent(), -1);
+    EXPECT_EQ(popup->GetLast(), 5);
+    EXPECT_FALSE(popup->GetTarget());
+    // Closing any hint but the chained one offers nothing.
+    EXPECT_EQ(PageStub::opened.size(), 1u);
+
+    // The same call again does nothing; also for a player read back from
+    // the save file with the flag as it was stored.
+    EXPECT_FALSE(ShowHint(5, scene, card));
+    CurrentPlayerChanged();
+    EXPECT_FALSE(ShowHint(5, scene, card));
+    EXPECT_FALSE(ShowHintIfPending(5, scene, {1, 2, 3, 4}));
+    EXPECT_EQ(PageStub::opened.size(), 1u);
+    EXPECT_EQ(popup->GetLast(), 5);
+}
+
+TEST_F(HintTest, AHintAtARectangleHasNoTargets)
+{
+    const GF::TAnimationPtr old(new GF::CAnimationObject());
+    ASSERT_TRUE(ShowHint(8, scene, old));
+    ClosePage();
+    ASSERT_TRUE(ShowHintIfPending(6, scene, {10, 20, 30, 40}));
+    const GF::THolder<HintPopup> popup = GetHintPopup();
+    EXPECT_FALSE(popup->GetTarget());
+    EXPECT_EQ(popup->GetRect(), (GF::TRect<int>{10, 20, 30, 40}));
+    EXPECT_EQ(PageStub::opened.back(), "tutorials.tutorial_7");
+}
+
+TEST_F(HintTest, AHintWithoutPageIsUsedUpAndOpensNothing)
+{
+    for (const int index : {1, 4, 12, 13}) {
+        ASSERT_TRUE(ShowHintIfPending(index, scene, {0, 0, 0, 0})) << index;
+        EXPECT_FALSE(player.flags[static_cast<size_t>(index)]) << index;
+        EXPECT_EQ(GetHintPopup()->GetCurrent(), index);
+    }
+    EXPECT_TRUE(PageStub::opened.empty());
+    EXPECT_FALSE(manager->FindScreen(HintPopup::kScreenType));
+}
+
+TEST_F(HintTest, ClosingHintTenOffersHintElevenOnce)
+{
+    ASSERT_TRUE(ShowHintIfPending(10, scene, {0, 0, 0, 0}));
+    EXPECT_EQ(GetHintPopup()->GetNext(), 11);
+    GetHintPopup()->Close(scene);
+    EXPECT_FALSE(player.flags[11]);
+    EXPECT_EQ(GetHintPopup()->GetCurrent(), 11);
+    EXPECT_EQ(GetHintPopup()->GetNext(), -1);
+
+    // Already seen, hint 11 is not offered again.
+    player.flags[10] = true;
+    CurrentPlayerChanged();
+    ASSERT_TRUE(ShowHintIfPending(10, scene, {0, 0, 0, 0}));
+    GetHintPopup()->Close(scene);
+    EXPECT_EQ(GetHintPopup()->GetCurrent(), 10);
+}
+
+TEST_F(HintTest, AHintAskedForWhileAPageIsOpenWaitsForItsNextChance)
+{
+    const GF::TAnimationPtr card(new GF::CAnimationObject());
+    ASSERT_TRUE(ShowHint(5, scene, card));
+    const GF::TAnimationPtr button(new GF::CAnimationObject());
+    EXPECT_FALSE(ShowHint(8, scene, button));
+    EXPECT_FALSE(ShowHintIfPending(6, scene, {1, 1, 2, 2}));
+    EXPECT_FALSE(ShowHintScreen(7, scene));
+    // The open page keeps its state; the others stay pending.
+    const GF::THolder<HintPopup> popup = GetHintPopup();
+    EXPECT_EQ(popup->GetCurrent(), 5);
+    EXPECT_EQ(popup->GetTarget().Get(), card.Get());
+    EXPECT_TRUE(player.flags[8] && player.flags[6] && player.flags[7]);
+    EXPECT_EQ(PageStub::opened.size(), 1u);
+
+    ClosePage();
+    EXPECT_TRUE(ShowHint(8, scene, button));
+    EXPECT_EQ(PageStub::opened.back(), "tutorials.tutorial_9");
+}
+
+TEST_F(HintTest, ShowingAnIndexOutsideTheTableDoesNothing)
+{
+    for (const int index : {-1, 18, 1000}) {
+        EXPECT_FALSE(ShowHintScreen(index, scene)) << index;
+        EXPECT_FALSE(ShowHintIfPending(index, scene, {0, 0, 0, 0})) << index;
+    }
+    EXPECT_EQ(GetHintPopup()->GetCurrent(), -1);
+    EXPECT_EQ(Pending().size(), 18u);
+}
+
+// --- The cook's balloon steps (no scene: the keys they would show) ---
+
+class TutorialTest : public HintTest {
+protected:
+    // The idle trigger, with the balloon it showed hidden again (the
+    // player's next action).
+    int Idle()
+    {
+        const int result = tutorial.Update();
+        shown.push_back(tutorial.GetShownKey());
+        tutorial.HideBalloon();
+        return result;
+    }
+
+    Tutorial tutorial;
+    std::vector<std::string> shown;
+};
+
+TEST_F(TutorialTest, ANewPlayerIsTaughtOnceThenTheCookChats)
+{
+    EXPECT_EQ(Idle(), 1);
+    EXPECT_FALSE(player.flags[1]);
+    EXPECT_EQ(Idle(), 2);
+    EXPECT_EQ(Idle(), 2);
+    EXPECT_EQ(Idle(), 2);
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"tutorial_2", "lilu_phrase_11", "lilu_phrase_12", "lilu_phrase_11"}));
+    // The chat neither reads nor uses up hint 2.
+    EXPECT_TRUE(player.flags[2]);
+
+    // The first click arms the serve step: taught once, then the chat.
+    tutorial.ArmStep();
+    EXPECT_EQ(Idle(), 3);
+    EXPECT_FALSE(player.flags[3]);
+    EXPECT_EQ(Idle(), 2);
+    EXPECT_EQ(shown[4], "tutorial_5");
+}
+
+TEST_F(TutorialTest, CompletedStepsAreNotTaughtAndUseTheirHintUp)
+{
+    tutorial.CompleteStep(Tutorial::kStepFirstClick);
+    tutorial.CompleteStep(Tutorial::kStepServe);
+    tutorial.CompleteStep(Tutorial::kStepHintButton);
+    EXPECT_FALSE(player.flags[1] || player.flags[3] || player.flags[6]);
+    EXPECT_FALSE(tutorial.IsStepDue(Tutorial::kStepHintButton));
+    // Other steps are not completed this way.
+    tutorial.CompleteStep(Tutorial::kStepWrongClick);
+    tutorial.CompleteStep(Tutorial::kStepChat);
+    tutorial.CompleteStep(-1);
+    tutorial.CompleteStep(8);
+    EXPECT_TRUE(player.flags[12] && player.flags[2]);
+    tutorial.ArmStep();
+    EXPECT_EQ(Idle(), 2);
+    EXPECT_EQ(shown, (std::vector<std::string>{"lilu_phrase_12"}));
+}
+
+TEST_F(TutorialTest, StepBalloonsShareTheCounterAndLeaveTheHintsAlone)
+{
+    tutorial.ShowStepBalloon(Tutorial::kStepWrongClick);
+    EXPECT_EQ(tutorial.GetShownKey(), "lilu_phrase_8");
+    EXPECT_EQ(tutorial.GetBalloonTime(), 800.0f);
+    tutorial.ShowStepBalloon(Tutorial::kStepWrongClick);
+    EXPECT_EQ(tutorial.GetShownKey(), "lilu_phrase_9");
+    tutorial.ShowStepBalloon(Tutorial::kStepWrongDevice);
+    EXPECT_EQ(tutorial.GetShownKey(), "lilu_phrase_10");
+    tutorial.ShowStepBalloon(Tutorial::kStepWrongClick);
+    EXPECT_EQ(tutorial.GetShownKey(), "lilu_phrase_8");
+    tutorial.ShowStepBalloon(Tutorial::kStepHintButton);
+    EXPECT_EQ(tutorial.GetShownKey(), "tutorial_7");
+    EXPECT_EQ(tutorial.GetBalloonTime(), -1.0f);
+    EXPECT_EQ(tutorial.GetCounter(), 5);
+    // Only steps 2, 4 and 5 are shown directly.
+    for (const int step : {0, 1, 3, 6, 7, -1, 8})
+        tutorial.ShowStepBalloon(step);
+    EXPECT_EQ(tutorial.GetCounter(), 5);
+    EXPECT_EQ(Pending().size(), 18u);
+}
+
+TEST_F(TutorialTest, ATimedBalloonCountsDown)
+{
+    tutorial.ShowStepBalloon(Tutorial::kStepWrongDevice);
+    tutorial.UpdateBalloonTime(500.0f);
+    EXPECT_EQ(tutorial.GetBalloonTime(), 300.0f);
+    tutorial.UpdateBalloonTime(300.0f);
+    EXPECT_EQ(tutorial.GetBalloonTime(), -1.0f);
+    // A balloon without a time stays.
+    tutorial.ShowStepBalloon(Tutorial::kStepHintButton);
+    tutorial.UpdateBalloonTime(100000.0f);
+    EXPECT_EQ(tutorial.GetBalloonTime(), -1.0f);
+}
+
+TEST(TutorialLines, ABreakCountsOnlyInsideTheText)
+{
+    struct Case {
+        std::u16string text;
+        int lines;
+    };
+    const Case cases[] = {
+        {u"", 1},
+        {u"\\n", 1},
+        {u"ab", 1},
+        {u"one line", 1},
+        {u"one\\ntwo", 2},
+        {u"one\\ntwo\\nthree", 3},
+        {u"a\\nb\\nc\\nd\\ne", 3},
+        // At the very start or within the last two characters: no break.
+        {u"\\nline", 1},
+        {u"line\\n", 1},
+        {u"lin\\nx", 2},
+        {u"line\\nx", 2},
+        {u"li\\nxy", 2},
+        // The second break must lie inside too.
+        {u"one\\ntwo\\n", 2},
+        // A break at the start hides the one after it.
+        {u"\\none\\ntwo", 1},
+        {u"x\\n\\ny", 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Tutorial::CountLines(c.text), c.lines) << std::string(c.text.begin(), c.text.end());
+}
+
+}  // namespace

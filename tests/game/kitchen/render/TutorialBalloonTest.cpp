@@ -1,0 +1,89 @@
+// The cook's balloons on the first level's kitchen from the sample content,
+// drawn on the real engine: the balloon of the right number of lines over
+// the cook with its text, the old balloon leaving when the next one comes,
+// and the bubble's pixels above her head.
+#include <algorithm>
+#include <string>
+
+#include "framework/animation/PropertiesTransform.h"
+#include "framework/resources/TextTable.h"
+#include "game/kitchen/ICurrentPlayer.h"
+#include "game/kitchen/effects/HintTable.h"
+#include "game/kitchen/effects/Tutorial.h"
+#include "tests/game/kitchen/render/KitchenRenderFixture.h"
+
+namespace {
+
+using namespace GF;
+using kitchen_render::KitchenRenderTest;
+
+class TutorialBalloonTest : public KitchenRenderTest {
+protected:
+    void SetUp() override
+    {
+        KitchenRenderTest::SetUp();
+        // A new player: every hint still to show.
+        for (HintRecord& record : GetHintTable()->GetRecords())
+            record.pending = true;
+        LoadKitchen(1);
+        m_tutorial.Attach(m_field, m_cook, THolder<IScene>(m_scene));
+    }
+    void TearDown() override
+    {
+        m_tutorial.Detach();
+        KitchenRenderTest::TearDown();
+    }
+    bool InScene(const TAnimationPtr& animation) const
+    {
+        const std::vector<TAnimationPtr> all = m_scene->GetAnimations();
+        return std::any_of(all.begin(), all.end(), [&](const TAnimationPtr& a) { return a.Get() == animation.Get(); });
+    }
+
+    Tutorial m_tutorial;
+};
+
+TEST_F(TutorialBalloonTest, TheFirstLessonStandsOverTheCookAndGoesWithTheNext)
+{
+    Frames(5, 20.0f);
+    ASSERT_EQ(m_tutorial.Update(), 1);
+    const TAnimationPtr first = m_tutorial.GetBalloon();
+    ASSERT_TRUE(first) << "tutorials.baloon_2";
+    // "tutorial_2" has one written break: the two-line balloon.
+    EXPECT_STREQ(first->GetName(), "baloon_2");
+    EXPECT_EQ(first->GetLayer(), Tutorial::kBalloonLayer);
+    const char16_t* text = ::GetText("tutorial_2");
+    ASSERT_NE(text, nullptr);
+    const char16_t* shown = first->GetPartText("_text");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(std::u16string(shown), std::u16string(text));
+    const TRect<int> cook = m_cook->GetAnimation()->GetBoundingRect();
+    EXPECT_EQ(first->GetTransform().x, static_cast<float>((cook.left + cook.right) / 2));
+    EXPECT_EQ(first->GetTransform().y, static_cast<float>(cook.top + Tutorial::kBalloonDrop));
+    // While it is up, the idle trigger shows nothing more.
+    EXPECT_EQ(m_tutorial.Update(), Tutorial::kBalloonShown);
+    EXPECT_EQ(m_tutorial.GetBalloon().Get(), first.Get());
+
+    Frames(20, 20.0f);
+    RenderFrame("tutorial_balloon.png");
+    // The white bubble above the cook's hat, her head clear below it.
+    const int cx = (cook.left + cook.right) / 2;
+    EXPECT_GT(Near(cx - 90, cook.top - 60, cx + 90, cook.top - 30, 255, 255, 255), 2000);
+
+    // The next balloon sends the first away ("_hide", then out of the
+    // scene).
+    m_tutorial.ShowStepBalloon(Tutorial::kStepWrongDevice);
+    const TAnimationPtr second = m_tutorial.GetBalloon();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second.Get(), first.Get());
+    EXPECT_STREQ(second->GetName(), "baloon_2");
+    Frames(30, 20.0f);
+    EXPECT_FALSE(InScene(first));
+    EXPECT_TRUE(InScene(second));
+    // Its 800 ms are counted down by the field's frames; then it goes too.
+    m_tutorial.UpdateBalloonTime(800.0f);
+    EXPECT_FALSE(m_tutorial.GetBalloon());
+    Frames(30, 20.0f);
+    EXPECT_FALSE(InScene(second));
+}
+
+}  // namespace
