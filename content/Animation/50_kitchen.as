@@ -436,6 +436,7 @@ void Kitchen(CResourceReader@ r)
     Restaurant1(r);
     KitchenDisplay(r);
     KitchenObjects(r);
+    KitchenObjectsMore(r);
 }
 
 // Every kitchen object of objects.json, drawn from its picture.
