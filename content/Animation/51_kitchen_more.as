@@ -1,7 +1,8 @@
 // The kitchen objects beyond the first restaurant (written by
 // scripts/make-kitchen-content): every ingredient the later levels bring,
 // drawn on the pantry sheet, and the devices of the later kitchens, with
-// their step icons. IMG_K_PANTRY_FIRST is in 00_resources.as.
+// their step icons; and the kitchens of restaurants 2 to 7. The ids
+// IMG_K_PANTRY_FIRST and IMG_K_RESTAURANT_2 are in 00_resources.as.
 
 void KitchenObjectsMore(CResourceReader@ r)
 {
@@ -169,4 +170,14 @@ void KitchenObjectsMore(CResourceReader@ r)
     StepIcon(r, "icon_spicery.spiceri_148", IMG_K_PANTRY_FIRST + 74);
     StepIcon(r, "icon_mixer", IMG_K_PANTRY_FIRST + 75);
     StepIcon(r, "icon_microwave", IMG_K_PANTRY_FIRST + 76);
+}
+
+void RestaurantsMore(CResourceReader@ r)
+{
+    Restaurant(r, "restaurant_2", IMG_K_RESTAURANT_2 + 0);
+    Restaurant(r, "restaurant_3", IMG_K_RESTAURANT_2 + 1);
+    Restaurant(r, "restaurant_4", IMG_K_RESTAURANT_2 + 2);
+    Restaurant(r, "restaurant_5", IMG_K_RESTAURANT_2 + 3);
+    Restaurant(r, "restaurant_6", IMG_K_RESTAURANT_2 + 4);
+    Restaurant(r, "restaurant_7", IMG_K_RESTAURANT_2 + 5);
 }
