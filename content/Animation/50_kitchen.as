@@ -122,19 +122,20 @@ void KitchenObject(CResourceReader@ r, const string &in name, int image, bool de
     r.AddZoom(100, 100, HOLD, 600);
 }
 
-// The first restaurant, a village trattoria: the room, its wall clock, the
-// sun in the window, the night that falls when the day's orders close, and
-// the delivery plate on the pass.
-void Restaurant1(CResourceReader@ r)
+// A restaurant's kitchen (module "restaurant_N"): the room drawn in the
+// background picture, its wall clock, the sun in the window, the night that
+// falls when the day's orders close, and the delivery plate on the pass.
+// Every kitchen is drawn on the same plan, so the parts sit alike.
+void Restaurant(CResourceReader@ r, const string &in module, int background)
 {
-    r.CreateModule("restaurant_1");
+    r.CreateModule(module);
 
     r.CreateAnimationData("kitchen");
     r.AddNamedPart("_idle", 0, 1000, -1);
     r.AddNamedPart("_night", 1000, 3000, 1);
     r.AddNamedPart("all", 0, 1000, -1);
-    Picture(r, "_background", IMG_K_RESTAURANT_1, 0, 0, 5000, 5000, 0, 3000);
-    Place(r, "_sun", "restaurant_1", "sun", 196, -232, 1, 3000);
+    Picture(r, "_background", background, 0, 0, 5000, 5000, 0, 3000);
+    Place(r, "_sun", module, "sun", 196, -232, 1, 3000);
     // The night sky over the window and the dimmed room.
     r.CreateSpriteObjectData("_night_sky");
     r.AddSpriteIDResource(IMG_K_NIGHT, 3000);
@@ -146,7 +147,7 @@ void Restaurant1(CResourceReader@ r)
     r.AddOpaque(0, HOLD, 1000);
     r.AddOpaque(0, LINEAR, 2000);
     r.AddOpaque(255, HOLD, 0);
-    Place(r, "_dark", "restaurant_1", "dark", 0, 0, 3, 3000);
+    Place(r, "_dark", module, "dark", 0, 0, 3, 3000);
     // The room dims as the night falls (in front of the furniture, behind
     // the cook and the display).
     r.CreateSpriteObjectData("_dim");
@@ -158,9 +159,9 @@ void Restaurant1(CResourceReader@ r)
     r.AddOpaque(0, HOLD, 1000);
     r.AddOpaque(0, LINEAR, 2000);
     r.AddOpaque(80, HOLD, 0);
-    Place(r, "_clock", "restaurant_1", "wall_clock", -70, -210, 4, 3000);
-    Place(r, "_plate", "restaurant_1", "plate", 0, 272, LAYER_PLATE, 3000);
-    Place(r, "_star_place", "restaurant_1", "empty", 242, -240, 3, 3000);
+    Place(r, "_clock", module, "wall_clock", -70, -210, 4, 3000);
+    Place(r, "_plate", module, "plate", 0, 272, LAYER_PLATE, 3000);
+    Place(r, "_star_place", module, "empty", 242, -240, 3, 3000);
 
     r.CreateAnimationData("empty");
     r.AddNamedPart("all", 0, 100, -1);
@@ -196,9 +197,9 @@ void Restaurant1(CResourceReader@ r)
     r.AddNamedPart("all", 0, 100, -1);
     r.AddNamedPart("_idle", 0, 100, -1);
     Picture(r, "_face", IMG_K_WALL_CLOCK, 0, 0, 4860, 4860, 0, 100);
-    Place(r, "_hour", "restaurant_1", "hand_hour", 0, 0, 1, 100);
-    Place(r, "_min", "restaurant_1", "hand_minute", 0, 0, 2, 100);
-    Place(r, "_second", "restaurant_1", "hand_second", 0, 0, 3, 100);
+    Place(r, "_hour", module, "hand_hour", 0, 0, 1, 100);
+    Place(r, "_min", module, "hand_minute", 0, 0, 2, 100);
+    Place(r, "_second", module, "hand_second", 0, 0, 3, 100);
     r.CreateAnimationData("hand_hour");
     r.AddNamedPart("all", 0, 100, -1);
     Picture(r, "_hand", IMG_K_CLOCK_HOUR, 0, 0, 5000, 9000, 0, 100);
@@ -433,9 +434,11 @@ void KitchenDisplay(CResourceReader@ r)
 void Kitchen(CResourceReader@ r)
 {
     Cook(r);
-    Restaurant1(r);
+    Restaurant(r, "restaurant_1", IMG_K_RESTAURANT_1);
+    RestaurantsMore(r);
     KitchenDisplay(r);
     KitchenObjects(r);
+    KitchenObjectsMore(r);
 }
 
 // Every kitchen object of objects.json, drawn from its picture.

@@ -202,6 +202,7 @@ bool KitchenCompiler::compileRecipes(const std::string& fileName, const std::str
         out.i32(static_cast<int32_t>(values[0]));
         out.i32(static_cast<int32_t>(values[1]));
         out.i16(static_cast<int16_t>(stepCount));
+        std::vector<std::string> objects;
         for (size_t s = 0; s < stepCount; ++s) {
             const std::string step = ptr + "/steps/" + std::to_string(s);
             std::string object, effect, display;
@@ -219,21 +220,30 @@ bool KitchenCompiler::compileRecipes(const std::string& fileName, const std::str
                 return src.fail(step + "/work_ms", "a device step needs a work time of at least 1 ms", error);
             if (kind->second == 0 && workMs != 0)
                 return src.fail(step + "/work_ms", "an ingredient from its store takes no work time", error);
+            if (m_effectsKnown && !effect.empty() && !m_effects.count(effect))
+                return src.fail(step + "/effect", "no particle effect \"" + effect + "\"", error);
             if (display.empty())
                 display = m_objectDisplay[object];
+            objects.push_back(object);
             out.str(object);
             out.str(effect);
             out.wstr(display);
             out.i32(static_cast<int32_t>(workMs));
         }
-        m_recipes[name] = true;
+        m_recipes[name] = std::move(objects);
     }
     m_recipeFile = out.take();
     return true;
 }
 
+void KitchenCompiler::knowEffects(std::set<std::string> effects)
+{
+    m_effects = std::move(effects);
+    m_effectsKnown = true;
+}
+
 bool KitchenCompiler::compileLevel(const std::string& fileName, const std::string& text, std::vector<uint8_t>& bytes,
-                                   std::string& error)
+                                   std::string& error, bool ordersNeedTheirObjects)
 {
     JsonSource src;
     if (!src.parse(fileName, text, error))
@@ -297,6 +307,7 @@ bool KitchenCompiler::compileLevel(const std::string& fileName, const std::strin
     // Orders, with a shuffle group written as an opening and a closing entry.
     std::vector<std::array<int32_t, 4>> entries;  // patience A, B, customer, kind
     std::vector<std::string> recipes;
+    std::vector<std::pair<std::string, std::string>> orderRecipes;  // pointer, recipe
     auto order = [&](const std::string& ptr) {
         std::string recipe, kind = "ordinary";
         int64_t open = 0, wait = 0, customer = 0;
@@ -315,6 +326,7 @@ bool KitchenCompiler::compileLevel(const std::string& fileName, const std::strin
         if (k == kKinds.end())
             return src.fail(ptr + "/kind", "must be \"ordinary\", \"silver\", \"gold\" or \"special\"", error);
         recipes.push_back(recipe);
+        orderRecipes.emplace_back(ptr + "/recipe", recipe);
         entries.push_back({static_cast<int32_t>(open), static_cast<int32_t>(wait), static_cast<int32_t>(customer),
                            k->second});
         return true;
@@ -350,6 +362,7 @@ bool KitchenCompiler::compileLevel(const std::string& fileName, const std::strin
     if (objectCount > std::numeric_limits<uint16_t>::max())
         return src.fail("/objects", "too many objects", error);
     out.i16(static_cast<int16_t>(static_cast<uint16_t>(objectCount)));
+    std::set<std::string> placed;
     for (size_t i = 0; i < objectCount; ++i) {
         const std::string ptr = "/objects/" + std::to_string(i);
         std::string object;
@@ -364,12 +377,20 @@ bool KitchenCompiler::compileLevel(const std::string& fileName, const std::strin
             return false;
         if (!m_objectKinds.count(object))
             return src.fail(ptr + "/name", "no kitchen object \"" + object + "\"", error);
+        placed.insert(object);
         out.str(object);
         for (double v : {x, y, angle, scale[0], scale[1]})
             out.f32(static_cast<float>(v));
         out.i32(static_cast<int32_t>(layer));
         out.f32(static_cast<float>(alpha));
     }
+    // Every order can be cooked in this kitchen.
+    if (ordersNeedTheirObjects)
+        for (const auto& [ptr, recipe] : orderRecipes)
+            for (const std::string& object : m_recipes[recipe])
+                if (!placed.count(object))
+                    return src.fail(ptr, "\"" + recipe + "\" takes \"" + object + "\", which the level does not place",
+                                    error);
     bytes = out.take();
     return true;
 }
@@ -382,6 +403,14 @@ bool KitchenCompiler::compileAll(const std::string& contentDir, PackWriter& pack
     if (!fs::is_directory(kitchen))
         return true;
     KitchenCompiler compiler((fs::path(contentDir) / "art").string());
+    std::set<std::string> effects;
+    static const std::regex kEffectEntry("Particle/(.+)\\.fgp");
+    for (const auto& [entryName, bytes] : pack.entries()) {
+        std::smatch match;
+        if (std::regex_match(entryName, match, kEffectEntry))
+            effects.insert(match[1].str());
+    }
+    compiler.knowEffects(std::move(effects));
     std::string text;
     if (!readSourceFile(kitchen / "objects.json", text, error) ||
         !compiler.compileObjects("kitchen/objects.json", text, error) ||
@@ -412,7 +441,8 @@ bool KitchenCompiler::compileAll(const std::string& contentDir, PackWriter& pack
             return false;
         }
         std::vector<uint8_t> bytes;
-        if (!readSourceFile(path, text, error) || !compiler.compileLevel("kitchen/levels/" + file, text, bytes, error))
+        if (!readSourceFile(path, text, error) ||
+            !compiler.compileLevel("kitchen/levels/" + file, text, bytes, error, match[1].str() == "level"))
             return false;
         if (!pack.add("Binary/" + match[1].str() + "_" + match[2].str() + ".bin", std::move(bytes), error))
             return false;

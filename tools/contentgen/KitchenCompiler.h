@@ -2,9 +2,10 @@
 // files the game reads: "Binary/objects.obj" (with each object's hit mask
 // taken from its rendered SVG art, content/art/), "Binary/recepts.bin" and
 // one "Binary/level_<n>.bin" or "Binary/bonus_<n>.bin" per level source.
-// Names are checked across the sources (a recipe step names a known object,
-// an order a known recipe, a placed object a known object), and a level
-// the game would refuse fails the build. Every error names the source file,
+// Names are checked across the sources (a recipe step names a known object
+// and, once the effects are known, a known particle effect; an order a known
+// recipe whose every object the level places; a placed object a known
+// object), and a level the game would refuse fails the build. Every error names the source file,
 // the line and the field.
 //
 // objects.json: [{"name", "kind": "store" | "device" | "standing_device",
@@ -29,6 +30,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,9 +57,14 @@ public:
     bool compileObjects(const std::string& fileName, const std::string& text, std::string& error);
     // After compileObjects.
     bool compileRecipes(const std::string& fileName, const std::string& text, std::string& error);
-    // After compileRecipes: one level file.
+    // After compileRecipes: one level file. A restaurant level must place
+    // every object its orders' recipes take; a bonus level (orders false)
+    // builds its own recipe from what it places.
     bool compileLevel(const std::string& fileName, const std::string& text, std::vector<uint8_t>& out,
-                      std::string& error);
+                      std::string& error, bool ordersNeedTheirObjects = true);
+    // The particle effects the pack holds; from then on a recipe step's
+    // effect must be one of them.
+    void knowEffects(std::set<std::string> effects);
 
     const std::vector<uint8_t>& objectFile() const { return m_objectFile; }
     const std::vector<uint8_t>& recipeFile() const { return m_recipeFile; }
@@ -66,13 +73,16 @@ public:
 
     // Everything under content/kitchen into the pack (nothing when the
     // folder is missing).
+    // Recipe steps may name only the effects already in the pack.
     static bool compileAll(const std::string& contentDir, PackWriter& pack, std::string& error);
 
 private:
     std::string m_artDir;
     std::map<std::string, int32_t> m_objectKinds;
     std::map<std::string, std::string> m_objectDisplay;
-    std::map<std::string, bool> m_recipes;
+    std::map<std::string, std::vector<std::string>> m_recipes;  // name -> the objects of its steps
+    std::set<std::string> m_effects;
+    bool m_effectsKnown = false;
     std::vector<uint8_t> m_objectFile;
     std::vector<uint8_t> m_recipeFile;
     std::vector<std::pair<std::string, Canvas>> m_pictures;

@@ -288,6 +288,229 @@ std::vector<float> pageTurn(double length, double level)
     return s;
 }
 
+// The restaurants' tunes: each its own key, metre, pace and voice, an
+// eight-bar melody drawn from its scale (the same every build), on a chord
+// pattern with its bass; every note ends before the loop point, so the tune
+// loops seamlessly.
+struct TuneStyle {
+    double tonic;          // the key's tonic, Hz
+    bool minor;
+    int beatsPerBar;       // 3 (waltz), 4 or 6 (barcarolle)
+    int beatMs;
+    bool mandolin;         // plucked and trembling, else a reed
+    uint32_t seed;
+    double swing;          // 0 straight, up to 0.3: the off-beat comes late
+};
+
+const TuneStyle kTuneStyles[6] = {
+    {440.00, false, 3, 320, false, 101, 0.0},   // the trattoria: an accordion waltz in A
+    {293.66, true, 6, 230, true, 202, 0.0},     // the harbour: a mandolin barcarolle in D minor
+    {349.23, false, 4, 260, false, 303, 0.25},  // the city bistro: a swung musette in F
+    {392.00, false, 3, 300, false, 404, 0.0},   // the mountain lodge: a landler in G
+    {523.25, false, 4, 240, true, 505, 0.0},    // the garden terrace: a bright mandolin in C
+    {466.16, false, 4, 340, false, 606, 0.1},   // the grand hotel: a slow, rich tune in B flat
+};
+
+double Reed(double freq, double t)
+{
+    const double w = 2.0 * kPi * freq * t;
+    return std::sin(w) + 0.5 * std::sin(2.0 * w) + 0.3 * std::sin(3.0 * w) + 0.15 * std::sin(5.0 * w);
+}
+
+double Pluck(double freq, double t)
+{
+    const double w = 2.0 * kPi * freq * t;
+    return (std::sin(w) + 0.4 * std::sin(2.0 * w) * std::exp(-t * 8.0) + 0.2 * std::sin(3.0 * w) * std::exp(-t * 14.0)) *
+           std::exp(-t * 5.0);
+}
+
+std::vector<float> restaurantTune(const TuneStyle& style)
+{
+    static const int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
+    static const int kMinor[7] = {0, 2, 3, 5, 7, 8, 10};
+    const int* scale = style.minor ? kMinor : kMajor;
+    auto pitch = [&](int degree) {  // scale degree, 0 the tonic, may be negative
+        const int octave = degree >= 0 ? degree / 7 : -((-degree + 6) / 7);
+        const int step = degree - octave * 7;
+        return style.tonic * std::pow(2.0, octave + scale[step] / 12.0);
+    };
+    const int bars = 8;
+    const int beat = SoundSynth::kRate * style.beatMs / 1000;
+    const int barLength = beat * style.beatsPerBar;
+    const int total = barLength * bars;
+    std::vector<float> s(total, 0.0f);
+    // Chords by bar, as scale degrees of their roots: I IV V I, I VI IV V-I.
+    const int chords[bars] = {0, 3, 4, 0, 0, 5, 3, 4};
+
+    // The melody: one note a beat (two in the quicker metres' second half),
+    // a walk over the scale that leans on the chord's notes; the phrase of
+    // bars 1-2 comes back in bars 5-6, and the tune comes home at the end.
+    Noise noise{style.seed};
+    std::vector<std::pair<int, int>> notes;  // (start sample, degree); -100 rests
+    int degree = 2;
+    std::vector<int> phrase;
+    for (int bar = 0; bar < bars; ++bar) {
+        for (int b = 0; b < style.beatsPerBar; ++b) {
+            const int index = bar * style.beatsPerBar + b;
+            int d;
+            if (bar >= 4 && bar < 6 && static_cast<size_t>(index - 4 * style.beatsPerBar) < phrase.size()) {
+                d = phrase[static_cast<size_t>(index - 4 * style.beatsPerBar)];
+            } else if (bar == bars - 1 && b == style.beatsPerBar - 1) {
+                d = 7;  // home
+            } else {
+                const double r = noise.Next();
+                const int move = r < -0.5 ? -2 : r < -0.1 ? -1 : r < 0.3 ? 1 : r < 0.7 ? 2 : 0;
+                d = std::clamp(degree + move, 0, 11);
+                if (b == 0)  // the bar starts on a note of its chord
+                    d = chords[bar] + ((d - chords[bar]) / 2) * 2 % 7;
+            }
+            degree = d;
+            if (bar < 2)
+                phrase.push_back(d);
+            const int offset = (b % 2 == 1) ? static_cast<int>(style.swing * beat) : 0;
+            notes.emplace_back(bar * barLength + b * beat + offset, d);
+        }
+    }
+    for (size_t n = 0; n < notes.size(); ++n) {
+        const int first = notes[n].first;
+        const int end = n + 1 < notes.size() ? notes[n + 1].first : total;
+        const double f0 = pitch(notes[n].second);
+        for (int i = first; i < end; ++i) {
+            const double t = static_cast<double>(i - first) / SoundSynth::kRate;
+            const double release = std::min(1.0, (end - i) / (0.015 * SoundSynth::kRate));
+            double v;
+            if (style.mandolin) {
+                // Tremolo: the string is struck again every eighth of a beat.
+                const double period = style.beatMs / 1000.0 / 4.0;
+                const double tt = std::fmod(t, period);
+                v = 0.16 * Pluck(f0, tt) * (t < period ? 1.0 : 0.7);
+            } else {
+                const double attack = std::min(1.0, t * 60.0);
+                const double f = f0 * (1.0 + 0.004 * std::sin(2.0 * kPi * 5.5 * t));
+                v = 0.08 * attack * Reed(f, t);
+            }
+            s[static_cast<size_t>(i)] += static_cast<float>(release * v);
+        }
+    }
+    // The accompaniment: the bass on the bar's first beat, the chord after.
+    for (int bar = 0; bar < bars; ++bar) {
+        const double root = pitch(chords[bar] - 14);
+        const double third = pitch(chords[bar] + 2 - 7), fifth = pitch(chords[bar] + 4 - 7);
+        for (int b = 0; b < style.beatsPerBar; ++b) {
+            const int first = bar * barLength + b * beat;
+            const int length = beat * 2 / 3;
+            const bool down = b == 0 || (style.beatsPerBar >= 4 && b == style.beatsPerBar / 2);
+            for (int i = 0; i < length; ++i) {
+                const double t = static_cast<double>(i) / SoundSynth::kRate;
+                const double envelope = std::exp(-t * 9.0) * std::min(1.0, (length - i) / (0.01 * SoundSynth::kRate));
+                const double v = down ? 0.22 * std::sin(2.0 * kPi * root * t)
+                                      : 0.05 * (Reed(third, t) + Reed(fifth, t));
+                s[static_cast<size_t>(first + i)] += static_cast<float>(envelope * v);
+            }
+        }
+    }
+    return s;
+}
+
+// A saucepan: bubbles rising at uneven moments over a low simmer.
+std::vector<float> boil()
+{
+    const int total = SoundSynth::kRate * 2;
+    std::vector<float> s(total, 0.0f);
+    Noise noise{3131};
+    double low = 0.0;
+    for (int i = 0; i < total; ++i) {
+        low += 0.05 * (noise.Next() - low);
+        s[static_cast<size_t>(i)] = static_cast<float>(0.25 * low);
+    }
+    for (int b = 0; b < 26; ++b) {
+        const int first = static_cast<int>((0.5 + 0.5 * noise.Next()) * (total - SoundSynth::kRate / 10));
+        const double freq = 300.0 + 250.0 * (noise.Next() + 1.0);
+        for (int i = 0; i < SoundSynth::kRate / 25 && first + i < total; ++i) {
+            const double t = static_cast<double>(i) / SoundSynth::kRate;
+            s[static_cast<size_t>(first + i)] += static_cast<float>(0.18 * tone(freq * (1.0 + 8.0 * t), t, 90.0));
+        }
+    }
+    return s;
+}
+
+// Frying: bright crackling noise; the griddle's sizzle is steadier.
+std::vector<float> fry(bool steady)
+{
+    const int total = SoundSynth::kRate * 2;
+    std::vector<float> s(total, 0.0f);
+    Noise noise{steady ? 5151u : 4141u};
+    double prev = 0.0;
+    for (int i = 0; i < total; ++i) {
+        const double white = noise.Next();
+        const double high = white - prev;  // a simple high-pass
+        prev = white;
+        const double t = static_cast<double>(i) / SoundSynth::kRate;
+        const double swell = steady ? 1.0 : 0.8 + 0.2 * std::sin(2.0 * kPi * 1.5 * t);
+        s[static_cast<size_t>(i)] = static_cast<float>(0.12 * swell * high);
+    }
+    if (!steady)
+        for (int c = 0; c < 40; ++c) {
+            const int first = static_cast<int>((0.5 + 0.5 * noise.Next()) * (total - 200));
+            for (int i = 0; i < 120; ++i)
+                s[static_cast<size_t>(first + i)] += static_cast<float>(0.3 * std::exp(-i / 20.0) * noise.Next());
+        }
+    return s;
+}
+
+// A mixer: a motor's hum with its whirr rising and falling.
+std::vector<float> mixer()
+{
+    const int total = SoundSynth::kRate * 2;
+    std::vector<float> s(total, 0.0f);
+    double phase = 0.0;
+    for (int i = 0; i < total; ++i) {
+        const double t = static_cast<double>(i) / SoundSynth::kRate;
+        const double freq = 180.0 + 40.0 * std::sin(2.0 * kPi * t);  // whole cycles: it loops
+        phase += 2.0 * kPi * freq / SoundSynth::kRate;
+        s[static_cast<size_t>(i)] =
+            static_cast<float>(0.12 * (std::sin(phase) + 0.5 * std::sin(2.0 * phase) + 0.3 * std::sin(3.0 * phase)));
+    }
+    return s;
+}
+
+// A microwave: a steady hum, then its bell.
+std::vector<float> microwave()
+{
+    const int total = SoundSynth::kRate * 2;
+    std::vector<float> s(total, 0.0f);
+    const int bell = total - SoundSynth::kRate / 2;
+    for (int i = 0; i < total; ++i) {
+        const double t = static_cast<double>(i) / SoundSynth::kRate;
+        const double hum = i < bell ? 0.1 * (std::sin(2.0 * kPi * 120.0 * t) + 0.4 * std::sin(2.0 * kPi * 240.0 * t)) : 0.0;
+        const double tb = static_cast<double>(i - bell) / SoundSynth::kRate;
+        const double ding = i >= bell ? 0.35 * tone(1975.5, tb, 7.0) + 0.1 * tone(3951.0, tb, 12.0) : 0.0;
+        s[static_cast<size_t>(i)] = static_cast<float>(hum + ding);
+    }
+    return s;
+}
+
+// An oven: a low roar of the flame and the tick of its warming walls.
+std::vector<float> bake()
+{
+    const int total = SoundSynth::kRate * 2;
+    std::vector<float> s(total, 0.0f);
+    Noise noise{6161};
+    double low = 0.0;
+    for (int i = 0; i < total; ++i) {
+        low += 0.02 * (noise.Next() - low);
+        s[static_cast<size_t>(i)] = static_cast<float>(0.6 * low);
+    }
+    for (int tick = 0; tick < 4; ++tick) {
+        const int first = tick * total / 4 + SoundSynth::kRate / 10;
+        for (int i = 0; i < SoundSynth::kRate / 40; ++i) {
+            const double t = static_cast<double>(i) / SoundSynth::kRate;
+            s[static_cast<size_t>(first + i)] += static_cast<float>(0.15 * tone(2600.0, t, 200.0));
+        }
+    }
+    return s;
+}
+
 }  // namespace
 
 bool SoundSynth::synthesise(const std::string& name, std::vector<float>& samples)
@@ -332,6 +555,20 @@ bool SoundSynth::synthesise(const std::string& name, std::vector<float>& samples
         samples = pageTurn(0.6, 0.5);
     else if (name == "Book_pages")
         samples = pageTurn(0.35, 0.4);
+    else if (name.size() == 7 && name.compare(0, 6, "music_") == 0 && name[6] >= '1' && name[6] <= '6')
+        samples = restaurantTune(kTuneStyles[name[6] - '1']);
+    else if (name == "boil")
+        samples = boil();
+    else if (name == "fry")
+        samples = fry(false);
+    else if (name == "sizzle")
+        samples = fry(true);
+    else if (name == "mix")
+        samples = mixer();
+    else if (name == "microwave")
+        samples = microwave();
+    else if (name == "bake")
+        samples = bake();
     else
         return false;
     return true;

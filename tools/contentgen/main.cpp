@@ -1,10 +1,31 @@
 // contentgen SOURCE_DIR OUTPUT_DIR [FONT_DIR]: builds the sample content pack.
+// contentgen --check SOURCE_DIR BUILT_DIR CODE_DIR [KNOWN_MISSING]: checks
+// the built content against the names the game's code looks up.
 #include "tools/contentgen/ContentBuilder.h"
+#include "tools/contentgen/ContentCheck.h"
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--check") == 0) {
+        if (argc < 5 || argc > 6) {
+            std::fprintf(stderr, "usage: contentgen --check SOURCE_DIR BUILT_DIR CODE_DIR [KNOWN_MISSING]\n");
+            return 2;
+        }
+        ContentCheck::Options options;
+        options.sourceDir = argv[2];
+        options.builtDir = argv[3];
+        options.codeDir = argv[4];
+        if (argc == 6)
+            options.knownMissing = argv[5];
+        options.builtNames = ContentCheck::GameBuiltNames();
+        std::string report;
+        const bool ok = ContentCheck::Run(options, report);
+        std::fputs(report.c_str(), stderr);
+        return ok ? 0 : 1;
+    }
     if (argc < 3 || argc > 4) {
         std::fprintf(stderr, "usage: contentgen SOURCE_DIR OUTPUT_DIR [FONT_DIR]\n");
         return 2;

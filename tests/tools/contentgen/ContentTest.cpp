@@ -5,9 +5,8 @@
 #include "platform/J2k.h"
 #include "tools/contentgen/ContentBuilder.h"
 #include "tools/contentgen/ScriptManifest.h"
+#include "tools/contentgen/ScriptRecorder.h"
 
-#include <angelscript.h>
-#include <angelscript/scriptstdstring.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zip.h>
@@ -23,122 +22,15 @@
 #include <optional>
 #include <set>
 
-using namespace AngelScript;
 
 namespace {
 
-// The reader's script interface, registered exactly as the game registers it
-// (without the final ';', which this library version refuses).
-const char* const kDeclarations[] = {
-    "void AddFont(string&in)",
-    "void AddEngSpriteInfo(string&in, int, float, float, float, float)",
-    "void AddNamedPart(string&in, int, int, int)",
-    "void AddSoundInfo(string&in)",
-    "void AddSubstAnimation(string&in, string&in)",
-    "void AddTextFile(string&in)",
-    "void AddTextInfo(string&in, int, int, int, int, int)",
-    "void AddTexture(string&in)",
-    "void CreateAnimationData(string&in)",
-    "void CreateClippingObjectData(string&in)",
-    "void CreateModule(string&in)",
-    "void CreateParticleSystem(string&in)",
-    "void CreateSoundObjectData(string&in)",
-    "void CreateSpriteObjectData(string&in)",
-    "void CreateTextSpriteObjectData(string&in)",
-    "void AddActionSound(int, int)",
-    "void AddColor(int, int, int, int, int, int)",
-    "void AddBlendMode(int, int)",
-    "void AddCommandSubstAnimation(string&in, int)",
-    "void AddFlip(int, int)",
-    "void AddHotspot(int, int, int, int)",
-    "void AddSpriteIDResource(int, int)",
-    "void AddTextSpriteIDResource(int, int)",
-    "void AddSndIDResource(int, int)",
-    "void AddLayer(int, int)",
-    "void AddOffset(int, int, int, int)",
-    "void AddOpaque(int, int, int)",
-    "void AddParamSound(int, int, int)",
-    "void AddParticleCommand(int, int)",
-    "void AddParticleID(int, int)",
-    "void AddParticleIDSprite(int, int)",
-    "void AddRotate(float, int, int)",
-    "void AddSkew(int, int, int, int)",
-    "void AddZoom(int, int, int, int)",
-    "void AddParamModifier(int, int, int, float, float, float fPeriodMin, float fPeriodMax)",
-};
-
-// One recorded call: the method and its arguments as text or numbers.
-struct Call {
-    std::string method;
-    std::vector<std::string> strings;
-    std::vector<double> numbers;
-};
-
-struct Recorder {
-    std::vector<Call> calls;
-    std::string messages;
-};
-
-void recordCall(asIScriptGeneric* gen)
-{
-    auto* rec = static_cast<Recorder*>(gen->GetObject());
-    Call call;
-    call.method = gen->GetFunction()->GetName();
-    for (int i = 0; i < gen->GetArgCount(); ++i) {
-        int typeId = 0;
-        gen->GetFunction()->GetParam(static_cast<asUINT>(i), &typeId);
-        if (typeId == asTYPEID_INT32)
-            call.numbers.push_back(static_cast<int>(gen->GetArgDWord(static_cast<asUINT>(i))));
-        else if (typeId == asTYPEID_FLOAT)
-            call.numbers.push_back(gen->GetArgFloat(static_cast<asUINT>(i)));
-        else
-            call.strings.push_back(*static_cast<const std::string*>(gen->GetArgAddress(static_cast<asUINT>(i))));
-    }
-    rec->calls.push_back(std::move(call));
-}
-
-void noCount(asIScriptGeneric*) {}
-
-void onMessage(const asSMessageInfo* msg, void* param)
-{
-    auto* rec = static_cast<Recorder*>(param);
-    rec->messages += std::string(msg->section) + ":" + std::to_string(msg->row) + ": " + msg->message + "\n";
-}
+using Call = ScriptRecorder::Call;
 
 std::string readText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs the script's FillResource against the recorder; false when it does
-// not build or run.
-bool runScript(const std::string& script, Recorder& rec)
-{
-    asIScriptEngine* engine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
-    if (!engine)
-        return false;
-    engine->SetMessageCallback(asFUNCTION(onMessage), &rec, asCALL_CDECL);
-    RegisterStdString(engine);
-    // Held by handle in the script, as the game's reader is; the recorder
-    // outlives the script, so the counts need do nothing.
-    engine->RegisterObjectType("CResourceReader", 0, asOBJ_REF);
-    bool ok = engine->RegisterObjectBehaviour("CResourceReader", asBEHAVE_ADDREF, "void f()", asFUNCTION(noCount), asCALL_GENERIC) >= 0 &&
-              engine->RegisterObjectBehaviour("CResourceReader", asBEHAVE_RELEASE, "void f()", asFUNCTION(noCount), asCALL_GENERIC) >= 0;
-    for (const char* decl : kDeclarations)
-        ok = ok && engine->RegisterObjectMethod("CResourceReader", decl, asFUNCTION(recordCall), asCALL_GENERIC) >= 0;
-    asIScriptModule* mod = engine->GetModule("animation", asGM_ALWAYS_CREATE);
-    ok = ok && mod->AddScriptSection("animation", script.data(), script.size()) >= 0 && mod->Build() >= 0;
-    asIScriptFunction* entry = ok ? mod->GetFunctionByDecl("void FillResource(CResourceReader@)") : nullptr;
-    if (entry) {
-        asIScriptContext* ctx = engine->CreateContext();
-        ok = ctx->Prepare(entry) >= 0 && ctx->SetArgObject(0, &rec) >= 0 && ctx->Execute() == asEXECUTION_FINISHED;
-        ctx->Release();
-    } else {
-        ok = false;
-    }
-    engine->ShutDownAndRelease();
-    return ok;
 }
 
 class SampleContent : public testing::Test {
@@ -156,8 +48,8 @@ protected:
         ASSERT_NE(zip, nullptr) << "no pack in " << *contentDir;
         // The script as the builder joined it from its fragments.
         script = new std::string(readText(*contentDir + "/Animation/effects.as"));
-        recorder = new Recorder;
-        scriptRan = runScript(*script, *recorder);
+        recorder = new ScriptRecorder;
+        scriptRan = recorder->Run(*script);
     }
     static void TearDownTestSuite()
     {
@@ -188,7 +80,7 @@ protected:
     static std::vector<const Call*> callsOf(const std::string& method)
     {
         std::vector<const Call*> out;
-        for (const Call& c : recorder->calls)
+        for (const Call& c : recorder->Calls())
             if (c.method == method)
                 out.push_back(&c);
         return out;
@@ -197,27 +89,27 @@ protected:
     static inline std::string* contentDir = nullptr;
     static inline zip_t* zip = nullptr;
     static inline std::string* script = nullptr;
-    static inline Recorder* recorder = nullptr;
+    static inline ScriptRecorder* recorder = nullptr;
     static inline bool scriptRan = false;
 };
 
 TEST_F(SampleContent, ScriptBuildsRunsAndCallsEveryReaderMethod)
 {
-    ASSERT_TRUE(scriptRan) << recorder->messages;
+    ASSERT_TRUE(scriptRan) << recorder->Messages();
     std::set<std::string> called;
-    for (const Call& c : recorder->calls)
+    for (const Call& c : recorder->Calls())
         called.insert(c.method);
-    for (const char* decl : kDeclarations) {
+    for (const char* decl : ScriptRecorder::Declarations()) {
         std::string name = std::strchr(decl, ' ') + 1;
         name = name.substr(0, name.find('('));
         EXPECT_TRUE(called.count(name)) << name << " is never called";
     }
-    EXPECT_EQ(called.size(), std::size(kDeclarations));
+    EXPECT_EQ(called.size(), ScriptRecorder::Declarations().size());
 }
 
 TEST_F(SampleContent, BuilderNumbersResourcesAsTheScriptRegistersThem)
 {
-    ASSERT_TRUE(scriptRan) << recorder->messages;
+    ASSERT_TRUE(scriptRan) << recorder->Messages();
     ScriptManifest manifest;
     std::string error;
     ASSERT_TRUE(ScriptManifest::parse(*script, manifest, error)) << error;
@@ -255,7 +147,7 @@ std::optional<std::pair<int, int>> imageSize(const std::vector<uint8_t>& bytes, 
 
 TEST_F(SampleContent, EveryRegisteredResourceIsInThePack)
 {
-    ASSERT_TRUE(scriptRan) << recorder->messages;
+    ASSERT_TRUE(scriptRan) << recorder->Messages();
     const auto textures = callsOf("AddTexture");
     std::vector<std::pair<int, int>> sizes;
     for (size_t i = 0; i < textures.size(); ++i) {
@@ -305,7 +197,7 @@ TEST_F(SampleContent, EveryRegisteredResourceIsInThePack)
 
 TEST_F(SampleContent, ScriptRefersOnlyToRegisteredNumbers)
 {
-    ASSERT_TRUE(scriptRan) << recorder->messages;
+    ASSERT_TRUE(scriptRan) << recorder->Messages();
     const double images = static_cast<double>(callsOf("AddEngSpriteInfo").size());
     const double fonts = static_cast<double>(callsOf("AddFont").size());
     const double sounds = static_cast<double>(callsOf("AddSoundInfo").size());
@@ -339,7 +231,7 @@ TEST_F(SampleContent, ScriptRefersOnlyToRegisteredNumbers)
     // Substituted animations exist in the module they name.
     std::map<std::string, std::set<std::string>> modules;
     std::string module;
-    for (const Call& c : recorder->calls) {
+    for (const Call& c : recorder->Calls()) {
         if (c.method == "CreateModule")
             module = c.strings[0];
         else if (c.method == "CreateAnimationData")
@@ -354,11 +246,11 @@ TEST_F(SampleContent, ScriptRefersOnlyToRegisteredNumbers)
 
 TEST_F(SampleContent, ScreenLayoutsHaveThePartsTheirScreensLookUp)
 {
-    ASSERT_TRUE(scriptRan) << recorder->messages;
+    ASSERT_TRUE(scriptRan) << recorder->Messages();
     // Children and named parts of each main_menu animation.
     std::map<std::string, std::set<std::string>> names;
     std::string module, current;
-    for (const Call& c : recorder->calls) {
+    for (const Call& c : recorder->Calls()) {
         if (c.method == "CreateModule")
             module = c.strings[0];
         else if (c.method == "CreateAnimationData")
@@ -418,7 +310,7 @@ protected:
         images = new std::vector<std::pair<double, double>>;
         std::string module, current;
         Part* part = nullptr;
-        for (const Call& c : recorder->calls) {
+        for (const Call& c : recorder->Calls()) {
             if (c.method == "AddEngSpriteInfo") {
                 images->emplace_back(c.numbers[3], c.numbers[4]);
             } else if (c.method == "CreateModule") {
@@ -495,7 +387,7 @@ protected:
 // inside its panel (the panel images carry a 12-pixel shadow margin).
 TEST_F(SampleLayouts, ControlsOfAScreenDoNotOverlapAndStayOnTheirDialog)
 {
-    ASSERT_TRUE(scriptRan) << recorder->messages;
+    ASSERT_TRUE(scriptRan) << recorder->Messages();
     const std::map<std::string, std::string> screens = {
         {"main_menu.main", ""},
         {"main_menu.confirm_screen", "main_menu.confirm_screen"},
@@ -533,7 +425,7 @@ TEST_F(SampleLayouts, ControlsOfAScreenDoNotOverlapAndStayOnTheirDialog)
 // (blend mode 2; mode 0 draws glyphs white) in a dark colour.
 TEST_F(SampleLayouts, TextsOnLightBackgroundsAreDark)
 {
-    ASSERT_TRUE(scriptRan) << recorder->messages;
+    ASSERT_TRUE(scriptRan) << recorder->Messages();
     for (const char* animation : {"main_menu.confirm_screen", "main_menu.newplayer_screen",
                                   "main_menu.change_player_screen", "main_menu.menu_frame",
                                   "main_menu.newplayer_frame", "interfaces.edit_field", "interfaces.list_row"}) {
@@ -600,7 +492,8 @@ TEST_F(SampleContent, JpegTwoThousandTextureTakesItsAlphaFromTheGifMask)
 TEST_F(SampleContent, PackIsSmallAndRebuildsToTheSameBytes)
 {
     const auto packSize = std::ifstream(*contentDir + "/resource.dat", std::ios::binary | std::ios::ate).tellg();
-    EXPECT_LT(packSize, 2 << 20);
+    // Fifty levels, seven kitchens and their music fit in a few megabytes.
+    EXPECT_LT(packSize, 4 << 20);
 
     ContentBuilder::Options options;
     options.sourceDir = PPP_CONTENT_SOURCE;

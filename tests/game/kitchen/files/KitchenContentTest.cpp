@@ -10,6 +10,8 @@
 #include <set>
 
 #include "framework/core/MemoryInputStream.h"
+#include "game/flow/tables/IngredientTable.h"
+#include "game/flow/tables/ReceptTable.h"
 #include "game/kitchen/files/LevelFile.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/files/ReceptRegistry.h"
@@ -106,9 +108,16 @@ TEST_F(BuiltKitchenContent, RecipesNameKnownObjectsAndDevicesWork)
     }
 }
 
-TEST_F(BuiltKitchenContent, LevelsOneToFiveOrderKnownRecipesFromPlacedObjects)
+// Every level of the seven restaurants: its orders name known recipes
+// cooked from the objects it places, and it places the ingredients the
+// ingredient table says it brings and orders the recipes it teaches.
+TEST_F(BuiltKitchenContent, EveryLevelCooksItsOrdersAndTeachesItsTableRows)
 {
-    for (int n = 1; n <= 5; ++n) {
+    const IngredientTable& ingredients = GetIngredientTable();
+    ASSERT_EQ(ingredients.size(), 50u);
+    std::set<std::string> everyIngredient;
+    int previousOrders = 0;
+    for (int n = 1; n <= 50; ++n) {
         const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
         GF::CMemoryInputStream in(bytes.data(), bytes.size());
         LevelData level;
@@ -120,14 +129,36 @@ TEST_F(BuiltKitchenContent, LevelsOneToFiveOrderKnownRecipesFromPlacedObjects)
             EXPECT_TRUE(m_objectByName.count(o.name)) << n << ": " << o.name;
             placed.insert(o.name);
         }
+        std::set<std::string> ordered;
         for (const OrderRecord& order : level.orders) {
             ASSERT_TRUE(m_receptByName.count(order.recipe)) << n << ": " << order.recipe;
+            ordered.insert(order.recipe);
             EXPECT_GE(order.customer, 1);
             EXPECT_LE(order.customer, 20);
             for (const ReceptIngredient& step : m_receptByName[order.recipe]->ingredients)
                 EXPECT_TRUE(placed.count(step.objectName)) << "level " << n << " lacks " << step.objectName;
         }
+        for (const std::string& key : ReceptsOfLevel(n))
+            EXPECT_TRUE(ordered.count(key)) << "level " << n << " teaches " << key << " but never orders it";
+        for (const std::string& key : ingredients[static_cast<size_t>(n - 1)]) {
+            EXPECT_TRUE(placed.count(key)) << "level " << n << " brings " << key << " but does not place it";
+            everyIngredient.insert(key);
+        }
+        // Within a restaurant the days grow busier.
+        const int orders = static_cast<int>(level.orders.size());
+        if (n != 6 && n != 11 && n != 19 && n != 27 && n != 35 && n != 44 && n > 1)
+            EXPECT_GE(orders, previousOrders) << "level " << n;
+        previousOrders = orders;
     }
+    EXPECT_EQ(everyIngredient.size(), 101u);
+    // Every recipe of the table is in the recipe file.
+    size_t keys = 0;
+    for (int n = 1; n <= 50; ++n)
+        for (const std::string& key : ReceptsOfLevel(n)) {
+            EXPECT_TRUE(m_receptByName.count(key)) << key;
+            ++keys;
+        }
+    EXPECT_EQ(keys, 122u);
 }
 
 // Every rendered object: the mask is solid exactly where the picture's
@@ -332,8 +363,31 @@ TEST_F(KitchenSourceTest, SourceErrorsNameFileLineAndField)
         EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
     }
 
-    KitchenCompiler fresh(ContentSource() + "/art");
+    // A restaurant level must place what its orders take; a bonus level
+    // builds its own recipe and is not held to its orders.
+    std::string withoutStore = LevelSource(order);
+    const std::string store = R"("name": "store", "x": 1)";
+    withoutStore.replace(withoutStore.find(store), store.size(), R"("name": "pan", "x": 1)");
+    {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_FALSE(compiler.compileLevel("level_01.json", withoutStore, bytes, error));
+        EXPECT_EQ(error, "level_01.json:24: /orders/0/recipe: \"dish\" takes \"store\", which the level does not place");
+        EXPECT_TRUE(compiler.compileLevel("bonus_1.json", withoutStore, bytes, error, false)) << error;
+    }
+
+    // Once the pack's effects are known, a step names one of them.
+    KitchenCompiler effects(ContentSource() + "/art");
     std::string error;
+    ASSERT_TRUE(effects.compileObjects("objects.json", kObjectsSource, error)) << error;
+    effects.knowEffects({"fog1"});
+    std::string recipes = kRecipesSource;
+    EXPECT_FALSE(effects.compileRecipes("recipes.json", recipes, error));
+    EXPECT_EQ(error, "recipes.json:3: /0/steps/1/effect: no particle effect \"steam\"");
+    recipes.replace(recipes.find("steam"), 5, "fog1");
+    EXPECT_TRUE(effects.compileRecipes("recipes.json", recipes, error)) << error;
+
+    KitchenCompiler fresh(ContentSource() + "/art");
     EXPECT_FALSE(fresh.compileObjects("objects.json", "[\n{\"name\": \"a\", \"kind\": \"oven\", \"display\": \"A\", \"art\": \"x.svg\"}\n]", error));
     EXPECT_EQ(error, "objects.json:2: /0/kind: must be \"store\", \"device\" or \"standing_device\"");
     EXPECT_FALSE(compiler.compileRecipes("recipes.json", R"([{"name": "r", "texts": ["a", "b", "c"], "special_price": 1,

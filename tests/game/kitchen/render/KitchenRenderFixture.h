@@ -110,8 +110,9 @@ protected:
         m_field = new CGameFieldBase();
         m_field->BuildInterface(m_display, nullptr);
         ASSERT_TRUE(m_field->LoadLevel(level));
-        m_kitchen = m_scene->CreateAnimationObject("restaurant_1.kitchen");
-        ASSERT_TRUE(m_kitchen) << "the first restaurant's kitchen";
+        // The level names its restaurant's kitchen.
+        m_kitchen = m_scene->CreateAnimationObject(m_field->GetLevel().name);
+        ASSERT_TRUE(m_kitchen) << "the kitchen \"" << m_field->GetLevel().name << "\" of level " << level;
         m_kitchen->SetPosition(400.0f, 300.0f);
         m_field->PrepareScene(m_kitchen);
         for (const ObjectRecord& record : m_field->GetLevel().objects)
@@ -151,7 +152,11 @@ protected:
                     p[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x)];
         m_engine->Texture_Unlock(tex);
         const char* shot = std::getenv("PPP_KITCHEN_SHOT");
-        const std::string path = shot && *shot ? std::string(shot) : (m_shots.path() / defaultShot).string();
+        // PPP_KITCHEN_SHOT names the file to keep, or, ending in '/', the
+        // folder that keeps every shot under its own name.
+        std::string path = (m_shots.path() / defaultShot).string();
+        if (shot && *shot)
+            path = std::string(shot).back() == '/' ? std::string(shot) + defaultShot : std::string(shot);
         EXPECT_TRUE(PngImage::WriteFile(path, m_pixels.data(), 800, 600, 800 * 4, false)) << path;
     }
     uint32_t Pixel(int x, int y) const { return m_pixels[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)]; }

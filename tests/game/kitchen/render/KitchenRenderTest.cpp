@@ -41,6 +41,37 @@ TEST_F(KitchenRenderTest, FirstLevelShowsKitchenObjectsCookAndDisplay)
     EXPECT_GT(Near(80, 12, 210, 40, 70, 36, 16), 20) << "digits of the money counter";
 }
 
+// Each restaurant's first level (and the last one) in its own kitchen:
+// every object it places is drawn, and the back wall has the restaurant's
+// colour.
+TEST_F(KitchenRenderTest, EveryRestaurantHasItsOwnKitchen)
+{
+    const struct {
+        int level;
+        int r, g, b;  // the upper back wall
+    } restaurants[] = {
+        {1, 0xf3, 0xdc, 0xae}, {6, 0xd6, 0xe8, 0xee}, {11, 0x5b, 0x8a, 0x6a}, {19, 0xb8, 0x7a, 0x46},
+        {27, 0xf8, 0xec, 0xc4}, {35, 0x9a, 0x3a, 0x4a}, {44, 0x3a, 0x46, 0x78}, {50, 0x3a, 0x46, 0x78},
+    };
+    for (const auto& r : restaurants) {
+        SCOPED_TRACE("level " + std::to_string(r.level));
+        m_objects.clear();
+        m_cook.Reset();
+        if (m_field)
+            m_field->DetachInterface();
+        m_field.Reset();
+        m_kitchen.Reset();
+        m_display.Reset();
+        m_scene->Reset();
+        LoadKitchen(r.level);
+        for (const THolder<CCookObject>& object : m_objects)
+            EXPECT_TRUE(object->GetAnimation()) << object->GetName();
+        Frames(2, 20.0f);
+        RenderFrame(("kitchen_level" + std::to_string(r.level) + ".png").c_str());
+        EXPECT_GT(Near(290, 140, 320, 170, r.r, r.g, r.b), 30 * 30 / 2);
+    }
+}
+
 TEST_F(KitchenRenderTest, PlateShowsAndNightFallsOverTheKitchen)
 {
     LoadKitchen(1);

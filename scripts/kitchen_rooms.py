@@ -1,0 +1,189 @@
+"""The kitchens of restaurants 2 to 7 (800 x 600), drawn on the first
+restaurant's plan so that the game's parts fit every one of them: the back
+wall with the window glass at (566..718, 44..152) where the sun crosses and
+the night sky falls, the clock's place at (330, 90), the back counter under
+the devices, the floor quad (170, 300) (630, 300) (710, 560) (90, 560), the
+side shelves for the stores and the pass with the delivery plate at the
+front. Each kitchen changes its walls, tiles, floor, the view from the
+window and a few props. Used by scripts/make-kitchen-content.
+"""
+
+INK = "#3b2417"
+QUAD = ((170, 300), (630, 300), (90, 560), (710, 560))  # top left, top right, bottom left, bottom right
+
+
+def lerp(a, b, t):
+    return a + (b - a) * t
+
+
+def floor_point(u, v):
+    (tlx, tly), (trx, _try), (blx, bly), (brx, _bry) = QUAD
+    left = lerp(tlx, blx, v)
+    right = lerp(trx, brx, v)
+    return lerp(left, right, u), lerp(tly, bly, v)
+
+
+def floor_tiles(a, b, cols=16, rows=16, pattern="checker"):
+    out = []
+    for r in range(rows):
+        for c in range(cols):
+            p = [floor_point(c / cols, r / rows), floor_point((c + 1) / cols, r / rows),
+                 floor_point((c + 1) / cols, (r + 1) / rows), floor_point(c / cols, (r + 1) / rows)]
+            if pattern == "checker":
+                fill = a if (r + c) % 2 == 0 else b
+            elif pattern == "planks":
+                fill = a if (r % 2 == 0) ^ ((c // 4 + r) % 3 == 0) else b
+            else:  # stone: irregular shades
+                fill = a if (r * 7 + c * 3) % 5 < 3 else b
+            out.append('<path d="M{:.1f} {:.1f} L{:.1f} {:.1f} L{:.1f} {:.1f} L{:.1f} {:.1f} Z" fill="{}"/>'.format(
+                *p[0], *p[1], *p[2], *p[3], fill))
+    return "".join(out)
+
+
+def wall_tiles(y0, rows, fill, line, w=38, h=18):
+    out = []
+    for r in range(rows):
+        offset = (w // 2) if r % 2 else 0
+        for c in range(-1, 800 // (w + 2) + 1):
+            x = c * (w + 2) + offset
+            out.append(f'<rect x="{x}" y="{y0 + r * (h + 2)}" width="{w}" height="{h}" fill="{fill}" stroke="{line}" stroke-width="1"/>')
+    return "".join(out)
+
+
+def window(frame, view, awning=None):
+    out = [f'<rect x="556" y="34" width="172" height="128" rx="6" fill="{frame}" stroke="{INK}" stroke-width="2"/>',
+           '<rect x="566" y="44" width="152" height="108" fill="#9fd0ee"/>',
+           view,
+           f'<rect x="638" y="44" width="8" height="108" fill="{frame}"/>',
+           f'<rect x="566" y="94" width="152" height="6" fill="{frame}"/>']
+    if awning:
+        a, b = awning
+        out.append(f'<path d="M548 30 Q642 6 736 30 L736 44 L548 44 Z" fill="{a}" stroke="{INK}" stroke-width="2"/>')
+        out.append(f'<path d="M560 30 v14 M584 24 v20 M608 20 v24 M632 18 v26 M656 18 v26 M680 20 v24 M704 24 v20 M724 28 v16" stroke="{b}" stroke-width="6"/>')
+    return "\n".join(out)
+
+
+def room(wall, wall_top, band, tiles, tile_line, trim, counter, counter_top, floor, floor_side, shelf, shelf_top,
+         pass_fill, pass_top, window_svg, props, pattern="checker"):
+    return "\n".join([
+        '<svg xmlns="http://www.w3.org/2000/svg" width="800" height="600" viewBox="0 0 800 600">',
+        f'<rect width="800" height="600" fill="{wall}"/>',
+        f'<rect width="800" height="180" fill="{wall_top}"/>',
+        f'<path d="M0 0 H800 V16 H0 Z" fill="{trim}"/>',
+        wall_tiles(176, 3, tiles, tile_line),
+        f'<rect x="0" y="232" width="800" height="8" fill="{band}"/>',
+        "<!-- window -->", window_svg,
+        "<!-- props -->", props,
+        "<!-- back counter -->",
+        f'<rect x="150" y="238" width="500" height="62" fill="{counter}" stroke="{INK}" stroke-width="2"/>',
+        f'<rect x="150" y="238" width="500" height="12" fill="{counter_top}"/>',
+        f'<path d="M176 262 h120 v30 h-120 Z M316 262 h168 v30 h-168 Z M504 262 h120 v30 h-120 Z" fill="{counter}" '
+        f'stroke="{INK}" stroke-width="1.5" opacity="0.8"/>',
+        "<!-- floor -->",
+        f'<path d="M170 300 L630 300 L710 560 L90 560 Z" fill="{floor[0]}"/>',
+        floor_tiles(floor[0], floor[1], pattern=pattern),
+        f'<path d="M170 300 L630 300 L710 560 L90 560 Z" fill="none" stroke="{trim}" stroke-width="2"/>',
+        f'<path d="M0 300 H170 L90 560 H0 Z" fill="{floor_side}"/>',
+        f'<path d="M800 300 H630 L710 560 H800 Z" fill="{floor_side}"/>',
+        "<!-- side shelves for the stores -->",
+        f'<path d="M8 268 H102 L96 600 H8 Z" fill="{shelf}" stroke="{INK}" stroke-width="2"/>',
+        f'<path d="M8 268 H102 V282 H8 Z" fill="{shelf_top}"/>',
+        f'<path d="M792 268 H698 L704 600 H792 Z" fill="{shelf}" stroke="{INK}" stroke-width="2"/>',
+        f'<path d="M792 268 H698 V282 H792 Z" fill="{shelf_top}"/>',
+        "<!-- front pass with the delivery plate's place -->",
+        f'<path d="M250 560 H550 L560 600 H240 Z" fill="{pass_fill}" stroke="{INK}" stroke-width="2"/>',
+        f'<rect x="250" y="556" width="300" height="10" fill="{pass_top}" stroke="{INK}" stroke-width="2"/>',
+        "</svg>", ""])
+
+
+def g(body):
+    return f'<g stroke="{INK}" stroke-width="2" stroke-linejoin="round" stroke-linecap="round">{body}</g>'
+
+
+def kitchens():
+    k = {}
+    # 2: the harbour osteria: sea-blue walls, a view of the sea and a boat,
+    # a net with a float and a life ring.
+    k[2] = room("#a9c9d8", "#d6e8ee", "#d6402f", "#ffffff", "#b8d0dc", "#2f5f80", "#6b7a8a", "#8a9aa8",
+                ("#c9a878", "#b08c5c"), "#9fb8c4", "#5a6a7a", "#7a8a9a", "#2f5f80", "#4d7ea8",
+                window("#ffffff", '<rect x="566" y="104" width="152" height="48" fill="#3f7fb0"/>'
+                       '<path d="M566 110 Q600 104 640 110 Q680 116 718 108" fill="none" stroke="#9fd0ee" stroke-width="2"/>'
+                       '<path d="M660 120 h36 l-6 10 h-26 Z" fill="#d6402f" stroke="#3b2417" stroke-width="1.5"/>'
+                       '<path d="M676 120 v-22 l14 18 Z" fill="#faf0d7" stroke="#3b2417" stroke-width="1.5"/>',
+                       ("#4d7ea8", "#ffffff")),
+                g('<path d="M40 30 Q130 120 240 30" fill="none" stroke="#96582a" stroke-width="3"/>'
+                  '<path d="M60 44 L100 96 M100 50 L130 100 M150 52 L150 104 M190 46 L170 98 M220 38 L190 90 '
+                  'M52 60 Q140 110 230 54 M70 80 Q140 118 210 74" fill="none" stroke="#c9b88a" stroke-width="1.5"/>'
+                  '<circle cx="140" cy="96" r="12" fill="#e8b83a"/>'
+                  '<circle cx="470" cy="80" r="30" fill="#faf0d7"/><circle cx="470" cy="80" r="18" fill="#a9c9d8"/>'
+                  '<path d="M448 60 L456 68 M492 60 L484 68 M448 100 L456 92 M492 100 L484 92" stroke="#d6402f" stroke-width="8"/>'),
+                pattern="planks")
+    # 3: the city bistro: deep green walls, black and white floor, roofs in
+    # the window, a chalk board and a shelf of bottles.
+    k[3] = room("#3f6a4f", "#5b8a6a", "#e8b83a", "#f4efe0", "#c8c4b0", "#2a3a30", "#5a3a2a", "#7a5038",
+                ("#f4f0e6", "#2e2e34"), "#4a5a50", "#5a3a2a", "#7a5038", "#2e2e34", "#5a5a64",
+                window("#2e2e34", '<path d="M566 152 V110 h24 v-14 h20 v22 h22 v-30 h26 v22 h18 v-12 h24 v20 h18 V152 Z" '
+                       'fill="#8a7a9a"/><path d="M574 118 h6 v6 h-6 Z M616 126 h6 v6 h-6 Z M664 104 h6 v6 h-6 Z" fill="#f8e19c"/>',
+                       ("#2e2e34", "#e8b83a")),
+                g('<rect x="60" y="40" width="150" height="100" rx="4" fill="#2e2e34" stroke-width="4"/>'
+                  '<path d="M80 64 h70 M80 84 h100 M80 104 h60 M80 124 h90" stroke="#f4efe0" stroke-width="3" opacity="0.8"/>'
+                  '<rect x="400" y="120" width="130" height="8" fill="#5a3a2a"/>'
+                  '<path d="M410 120 v-34 h10 v34 Z M432 120 v-42 h12 v42 Z M456 120 v-30 h10 v30 Z M480 120 v-40 h12 v40 Z M504 120 v-32 h10 v32 Z" '
+                  'fill="#7a8b3a"/><path d="M432 90 h12 M480 92 h12" stroke="#faf0d7" stroke-width="6"/>'))
+    # 4: the mountain lodge: log walls, a stone floor, snowy peaks in the
+    # window, a braid of garlic and crossed skis.
+    k[4] = room("#a0683a", "#b87a46", "#3c823c", "#d9c7a0", "#a89070", "#5a3418", "#6a4424", "#8a5a34",
+                ("#a8a49c", "#8e8a84"), "#7a5a3a", "#5a3418", "#7a4a24", "#3c823c", "#5a9a4a",
+                window("#5a3418", '<path d="M566 152 L600 96 L624 124 L660 70 L700 118 L718 104 V152 Z" fill="#7a8a9a"/>'
+                       '<path d="M650 86 L660 70 L672 88 Z M594 106 L600 96 L607 108 Z" fill="#ffffff"/>'
+                       '<path d="M566 152 L580 140 L592 152 Z M690 152 L704 136 L718 152 Z" fill="#2f6b45"/>'),
+                g("".join(f'<path d="M0 {y} H800" stroke="#7a4a24" stroke-width="2" opacity="0.7"/>' for y in (40, 70, 100, 130, 160))
+                  + '<path d="M140 20 V50" /><ellipse cx="140" cy="62" rx="12" ry="14" fill="#f4efe0"/>'
+                  '<ellipse cx="134" cy="84" rx="12" ry="14" fill="#f4efe0"/><ellipse cx="146" cy="104" rx="12" ry="14" fill="#f4efe0"/>'
+                  '<path d="M440 40 L520 150 M520 40 L440 150" stroke="#d6402f" stroke-width="8"/>'
+                  '<path d="M440 40 L520 150 M520 40 L440 150" stroke="#3b2417" stroke-width="1"/>'),
+                pattern="stone")
+    # 5: the garden terrace: pale yellow walls with a vine, terracotta
+    # floor, a garden of flowers in the window and a potted lemon tree.
+    k[5] = room("#f2e0a0", "#f8ecc4", "#7a8b3a", "#faf0d7", "#e0cfa8", "#7a8b3a", "#c87533", "#e08a4a",
+                ("#d08a5a", "#b8704a"), "#e8c890", "#96582a", "#b9763f", "#7a8b3a", "#9aab5a",
+                window("#7a8b3a", '<rect x="566" y="112" width="152" height="40" fill="#5a9a4a"/>'
+                       + "".join(f'<circle cx="{x}" cy="{y}" r="5" fill="{c}"/>' for x, y, c in
+                                 [(580, 120, "#d6402f"), (604, 130, "#e8b83a"), (628, 118, "#f4f0e6"), (660, 128, "#d6402f"),
+                                  (688, 120, "#e8b83a"), (706, 134, "#f08a96")]),
+                       ("#7a8b3a", "#faf0d7")),
+                g('<path d="M0 30 Q60 60 120 30 T240 30 T360 40" fill="none" stroke="#3c823c" stroke-width="4"/>'
+                  + "".join(f'<ellipse cx="{x}" cy="{y}" rx="9" ry="5" fill="#4a9a46" transform="rotate(-30 {x} {y})"/>'
+                            for x, y in [(30, 40), (80, 44), (130, 34), (180, 46), (230, 32), (290, 46), (340, 40)])
+                  + '<path d="M440 150 L452 110 H500 L512 150 Z" fill="#c87533"/>'
+                  '<path d="M476 110 V70" stroke="#6b4a2a" stroke-width="4"/><circle cx="476" cy="56" r="30" fill="#3c823c"/>'
+                  '<circle cx="464" cy="50" r="5" fill="#f2d03b"/><circle cx="488" cy="62" r="5" fill="#f2d03b"/><circle cx="478" cy="40" r="5" fill="#f2d03b"/>'
+                  .replace("M440 150 L452 110 H500 L512 150", "M164 150 L176 110 H224 L236 150")
+                  .replace('cx="476"', 'cx="200"').replace("M476 110", "M200 110")
+                  .replace('cx="464"', 'cx="188"').replace('cx="488"', 'cx="212"').replace('cx="478"', 'cx="202"')),
+                pattern="checker")
+    # 6: the grand hotel: burgundy walls with gold trim, a marble floor, a
+    # tall city view and a chandelier.
+    k[6] = room("#7a2a3a", "#9a3a4a", "#e8b83a", "#f4efe6", "#d8ccb8", "#e8b83a", "#4a2a30", "#6a3a40",
+                ("#ece6da", "#c8c0b4"), "#8a5a60", "#4a2a30", "#6a3a40", "#e8b83a", "#f2d06a",
+                window("#e8b83a", '<path d="M566 152 V100 h20 v-20 h16 v30 h20 v-40 h22 v50 h18 v-24 h24 v20 h16 v-10 h16 V152 Z" fill="#b0a8c0"/>'),
+                g('<path d="M0 150 H800" stroke="#e8b83a" stroke-width="4"/>'
+                  '<path d="M200 16 V40" /><path d="M160 40 H240 L228 60 H172 Z" fill="#e8b83a"/>'
+                  + "".join(f'<path d="M{x} 60 v14" /><circle cx="{x}" cy="80" r="5" fill="#fff1b0"/>' for x in (172, 186, 200, 214, 228))
+                  + '<rect x="410" y="50" width="100" height="80" fill="#e8b83a"/><rect x="420" y="60" width="80" height="60" fill="#4a6a8a"/>'
+                  '<path d="M420 110 Q450 80 470 100 Q486 88 500 100 V120 H420 Z" fill="#6a8a5a"/>'))
+    # 7: the gala kitchen: midnight blue with gold stars, a black and gold
+    # floor, garlands and a banner for the great night.
+    k[7] = room("#2a3460", "#3a4678", "#e8b83a", "#faf0d7", "#c8c0a8", "#e8b83a", "#2e2e34", "#4a4a54",
+                ("#2e2e34", "#c9a040"), "#3a3a48", "#2e2e34", "#4a4a54", "#e8b83a", "#f2d06a",
+                window("#e8b83a", '<path d="M566 152 V118 h30 v-10 h40 v14 h30 v-20 h30 v16 h22 V152 Z" fill="#5a6a9a"/>'
+                       '<path d="M590 60 l4 8 l8 2 l-8 2 l-4 8 l-4 -8 l-8 -2 l8 -2 Z M690 70 l3 6 l6 2 l-6 2 l-3 6 l-3 -6 l-6 -2 l6 -2 Z" fill="#fff1b0"/>',
+                       ("#8a3b8f", "#e8b83a")),
+                g('<path d="M0 40 Q100 80 200 40 Q300 80 400 40 Q500 80 540 44" fill="none" stroke="#e8b83a" stroke-width="2"/>'
+                  + "".join(f'<path d="M{x} {y} l6 14 l-12 0 Z" fill="{c}"/>' for x, y, c in
+                            [(40, 50, "#d6402f"), (100, 62, "#e8b83a"), (160, 54, "#4d7ea8"), (240, 52, "#d6402f"),
+                             (300, 62, "#e8b83a"), (360, 54, "#3c823c"), (440, 52, "#d6402f"), (500, 60, "#e8b83a")])
+                  + '<rect x="80" y="100" width="200" height="50" rx="6" fill="#d6402f"/>'
+                  + "".join(f'<path d="M{x} {y} l4 8 l8 2 l-8 2 l-4 8 l-4 -8 l-8 -2 l8 -2 Z" fill="#e8b83a"/>' for x, y in
+                            [(110, 113), (180, 113), (250, 113), (420, 120), (520, 100)])))
+    return k
