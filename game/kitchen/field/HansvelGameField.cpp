@@ -177,6 +177,7 @@ void CHansvelGameField::Reset()
     m_rank = 0;
     m_remaining = -1;
     m_total = 0;
+    m_goal = 0;
     m_step = nullptr;
     UpdateRank();
 }
@@ -196,11 +197,19 @@ bool CHansvelGameField::LoadLevel(int)
 bool CHansvelGameField::LoadBonusLevel(int index)
 {
     Reset();
-    m_objects.clear();
-    m_throwNames.clear();
     LevelData level;
     if (!ReadLevelFile(BonusFilePath(index), level))
         return false;
+    SetupLevel(std::move(level), index);
+    return true;
+}
+
+void CHansvelGameField::SetupLevel(LevelData level, int index)
+{
+    Reset();
+    m_objects.clear();
+    m_throwNames.clear();
+    m_emptyThrowLogged = false;
     m_level = std::move(level);
     m_bonusIndex = index;
     const GF::THolder<CFieldGeometry> geometry = GetFieldGeometry();
@@ -223,7 +232,6 @@ bool CHansvelGameField::LoadBonusLevel(int index)
         m_cook = CPers::Create();
     }
     HideStarSigns();
-    return true;
 }
 
 int CHansvelGameField::RankThreshold(int i) const
@@ -267,6 +275,7 @@ void CHansvelGameField::SetupSearch()
     order.kind = CZacaz::kKindBonus;
     m_panel.AddZacaz(order, false);
     UpdateRank();
+    m_goal = std::max(m_remaining, 0);
 }
 
 void CHansvelGameField::SetupCatch()
@@ -287,6 +296,7 @@ void CHansvelGameField::SetupCatch()
     m_total = top;
     m_remaining = top;
     UpdateRank();
+    m_goal = std::max(m_remaining, 0);
 }
 
 void CHansvelGameField::StartLevel()
@@ -314,13 +324,18 @@ void CHansvelGameField::QueuePlayAndWait(const GF::TAnimationPtr& animation, con
 {
     if (!animation)
         return;
+    // A part that loops by itself never finishes: one pass through it is
+    // the wait then.
+    auto left = std::make_shared<float>(0.0f);
     AddAction(MakeStep(
-        [animation, part, repeats] {
+        [animation, part, repeats, left] {
             animation->SetVisible(true);
             animation->PlayByName(part, repeats, repeats > 0);
+            *left = animation->GetEndTime() - animation->GetStartTime();
         },
-        [animation, hide](float) {
-            if (!animation->IsFinished())
+        [animation, hide, left](float dt) {
+            *left -= dt;
+            if (!animation->IsFinished() && *left > 0.0f)
                 return false;
             if (hide)
                 animation->Dispose();
@@ -732,8 +747,11 @@ void CHansvelGameField::OnLevelComplete()
     GF::Eng::CGameSound::Instance()->Play("action_money", 1, 0.0f, 0.0f);
     m_step = &CHansvelGameField::UpdateFinish;
     Statistic("bonus_time_left") = std::max(0, static_cast<int>(m_level.time - m_elapsed));
-    const int done = std::clamp(m_total - std::max(m_remaining, 0), 0, std::max(m_total, 0));
-    Statistic("bonus_procent") = m_total > 0 ? done * 100 / m_total : 0;
+    // The share of the things to find or catch that were, in per cent (the
+    // catch game's first step is counted before play and is not the
+    // player's).
+    const int done = std::clamp(m_goal - std::max(m_remaining, 0), 0, std::max(m_goal, 0));
+    Statistic("bonus_procent") = m_goal > 0 ? done * 100 / m_goal : 0;
 }
 
 void CHansvelGameField::UpdateFinish(const float& dt)
@@ -744,9 +762,11 @@ void CHansvelGameField::UpdateFinish(const float& dt)
     if (t < 1.0f) {
         if (m_clockHand)
             m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * t);
+        // One coin per interval of real time, the remainder kept, so that
+        // the frame rate does not change what is paid.
         m_coinTimer += dt;
-        if (m_coinTimer > kCoinIntervalMs) {
-            m_coinTimer = 0.0f;
+        if (m_coinTimer >= kCoinIntervalMs) {
+            m_coinTimer -= kCoinIntervalMs;
             GF::TPoint<float> from{kCentreX, 20.0f};
             if (m_clockHand)
                 FieldParts::PartPosition(FieldParts::Content(m_displayRoot, "_clock"), "_second", from);

@@ -93,6 +93,9 @@ public:
 
     // Loads bonus level `index` (1 to 6) directly.
     bool LoadBonusLevel(int index);
+    // Sets up the level from its record as bonus level `index`: the
+    // objects, the search order or the throws, the cook, the counter.
+    void SetupLevel(LevelData level, int index);
 
     // --- State, for the game screen and tests ---
     int GetKind() const { return m_kind; }
@@ -185,6 +188,8 @@ private:
     float m_fadeTime = 0.0f;
     int m_remaining = 0;
     int m_total = 0;
+    // What the player has to find or catch when play starts.
+    int m_goal = 0;
     bool m_emptyThrowLogged = false;
     GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_throwListener;
     GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_takenListener;
