@@ -4,6 +4,7 @@
 // the remaining time and the statistics; the hider, the throws' arcs, and
 // levels whose data would have broken the field.
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "framework/core/Keyset.h"
@@ -398,6 +399,71 @@ TEST_F(BonusLevelTest, OneClickCatchesEveryThrowUnderThePoint)
     for (int i = 0; i < 15; ++i)
         Frame();
     EXPECT_LT(a->GetFirstTarget() ? a->GetFirstTarget()->GetAlpha() : 0.0f, 0.5f);
+}
+
+// --- What the player sees ---
+
+// Each kind drawn in play; the pictures are kept in the build folder.
+TEST_F(BonusLevelTest, EachKindIsDrawnInPlay)
+{
+    const std::filesystem::path dir = PPP_ARTEFACT_DIR;
+    std::filesystem::create_directories(dir);
+    const struct {
+        int levelNumber;
+        int kind;
+        const char* shot;
+    } cases[] = {{5, CHansvelGameField::kSearch, "bonus_search.png"},
+                 {11, CHansvelGameField::kHiddenSearch, "bonus_hidden.png"},
+                 {23, CHansvelGameField::kCatch, "bonus_catch.png"},
+                 {41, CHansvelGameField::kCatch, "bonus_plates.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        GetMouse()->SetPosition(300.0f, 420.0f);
+        Start(c.levelNumber, c.kind);
+        ASSERT_TRUE(RunUntil([&] { return m_bonus->GetStep() != &CHansvelGameField::WaitForStart; }, 1000));
+        for (int i = 0; i < 60; ++i)
+            Frame();
+        {
+            ScopedEnv shot("PPP_KITCHEN_SHOT", (dir / c.shot).string());
+            RenderFrame(c.shot);
+        }
+        if (c.kind == CHansvelGameField::kHiddenSearch) {
+            // Dark far from the pointer, the kitchen's colours under it.
+            EXPECT_GT(Near(20, 560, 60, 590, 26, 15, 8), 1000);
+            EXPECT_LT(Near(290, 410, 310, 430, 26, 15, 8), 50);
+        }
+        m_field->DetachInterface();
+        m_bonus.Reset();
+        m_field.Reset();
+        m_scene->Reset();
+    }
+}
+
+// The end: the clock runs out at twenty-fold speed throwing coins, then the
+// bonus sum's banner; drawn while the banner shows.
+TEST_F(BonusLevelTest, EndPaysTheBonusSumUnderItsBanner)
+{
+    Start(5, CHansvelGameField::kSearch);
+    ASSERT_TRUE(RunToPlay());
+    for (int i = 0; i < 100; ++i)
+        Frame();
+    m_field->OnLevelComplete();
+    EXPECT_EQ(m_bonus->GetStep(), &CHansvelGameField::UpdateFinish);
+    ASSERT_TRUE(RunUntil([&] { return m_bonus->GetStep() == &CHansvelGameField::WaitForEnd; }, 5000));
+    const int paidOut = m_field->GetMoney();
+    EXPECT_GT(paidOut, 0);
+    ASSERT_TRUE(RunUntil([&] { return m_field->GetMoney() >= paidOut + m_bonus->GetBonusMoney(); }, 500));
+    EXPECT_EQ(m_field->GetMoney(), paidOut + 100);
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    const std::filesystem::path dir = PPP_ARTEFACT_DIR;
+    std::filesystem::create_directories(dir);
+    ScopedEnv shot("PPP_KITCHEN_SHOT", (dir / "bonus_end.png").string());
+    RenderFrame("bonus_end.png");
+    // The banner's title red in the middle of the screen.
+    EXPECT_GT(Near(330, 280, 470, 320, 176, 44, 28), 50);
+    ASSERT_TRUE(RunUntil([&] { return m_field->IsLevelOver(); }, 2000));
+    EXPECT_EQ(m_field->GetStatistics().at("score"), paidOut + 100);
 }
 
 // --- Level data that would break the field ---
