@@ -447,6 +447,7 @@ TEST_F(BonusLevelTest, EndPaysTheBonusSumUnderItsBanner)
     ASSERT_TRUE(RunToPlay());
     for (int i = 0; i < 100; ++i)
         Frame();
+    m_field->SetRank(2);
     m_field->OnLevelComplete();
     EXPECT_EQ(m_bonus->GetStep(), &CHansvelGameField::UpdateFinish);
     ASSERT_TRUE(RunUntil([&] { return m_bonus->GetStep() == &CHansvelGameField::WaitForEnd; }, 5000));
@@ -458,10 +459,20 @@ TEST_F(BonusLevelTest, EndPaysTheBonusSumUnderItsBanner)
         Frame();
     const std::filesystem::path dir = PPP_ARTEFACT_DIR;
     std::filesystem::create_directories(dir);
-    ScopedEnv shot("PPP_KITCHEN_SHOT", (dir / "bonus_end.png").string());
-    RenderFrame("bonus_end.png");
+    {
+        ScopedEnv shot("PPP_KITCHEN_SHOT", (dir / "bonus_end.png").string());
+        RenderFrame("bonus_end.png");
+    }
     // The banner's title red in the middle of the screen.
     EXPECT_GT(Near(330, 280, 470, 320, 176, 44, 28), 50);
+    // Then the congratulation of the rank reached, with its silver stars.
+    for (int i = 0; i < 150; ++i)
+        Frame();
+    {
+        ScopedEnv shot("PPP_KITCHEN_SHOT", (dir / "bonus_complete.png").string());
+        RenderFrame("bonus_complete.png");
+    }
+    EXPECT_GT(Near(330, 330, 470, 370, 176, 44, 28), 50);
     ASSERT_TRUE(RunUntil([&] { return m_field->IsLevelOver(); }, 2000));
     EXPECT_EQ(m_field->GetStatistics().at("score"), paidOut + 100);
 }
