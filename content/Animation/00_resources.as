@@ -253,6 +253,8 @@ const int IMG_HINT_MIXER = 292;
 const int IMG_BALOON_1 = 293;  // the cook's balloons of 1 to 3 lines
 const int IMG_BALOON_2 = 294;
 const int IMG_BALOON_3 = 295;
+const int IMG_BONUS_PLATE = 296;
+const int IMG_BONUS_HIDER = 297;
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -509,6 +511,8 @@ void FillResource(CResourceReader@ r)
     r.AddTexture("map_bits");
     r.AddTexture("story_people");
     r.AddTexture("tutorials");
+    r.AddTexture("kitchen/bonus_plate");
+    r.AddTexture("kitchen/bonus_hider");
 
     // Images: name, texture, x, y, width, height
     r.AddEngSpriteInfo("background", 0, 0.0f, 0.0f, 800.0f, 600.0f);
@@ -808,6 +812,8 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("baloon_1", 131, 0.0f, 160.0f, 240.0f, 64.0f);
     r.AddEngSpriteInfo("baloon_2", 131, 0.0f, 232.0f, 240.0f, 84.0f);
     r.AddEngSpriteInfo("baloon_3", 131, 0.0f, 324.0f, 240.0f, 104.0f);
+    r.AddEngSpriteInfo("bonus_plate", 132, 0.0f, 0.0f, 72.0f, 72.0f);
+    r.AddEngSpriteInfo("bonus_hider", 133, 0.0f, 0.0f, 800.0f, 600.0f);
 
     // Fonts
     r.AddFont("main");
@@ -907,4 +913,5 @@ void FillResource(CResourceReader@ r)
     ProgressMapContent(r);
     StoryDialogs(r);
     Tutorials(r);
+    BonusLevels(r);
 }

@@ -1,0 +1,99 @@
+// The bonus levels: the title that opens them, the lamp that hides the
+// kitchen in the search under a hider, the plate the last catch game throws,
+// the banner of the bonus sum and the congratulation of a won level. Resource ids are in 00_resources.as
+// (IMG_BONUS_*); BonusLevels(r) is called at the end of FillResource.
+
+void BonusLevels(CResourceReader@ r)
+{
+    // "Bonus round!" on the award banner: grows in, stays, fades away.
+    r.CreateModule("main_menu");
+    r.CreateAnimationData("bonus_text");
+    r.AddNamedPart("all", 0, 2200, 1);
+    Picture(r, "_banner", IMG_K_AWARD_BANNER, 0, 0, 5000, 5000, 0, 2200);
+    r.AddZoom(20, 20, LINEAR, 250);
+    r.AddZoom(120, 120, LINEAR, 150);
+    r.AddZoom(120, 120, HOLD, 1800);
+    r.AddOpaque(255, HOLD, 1800);
+    r.AddOpaque(255, LINEAR, 400);
+    r.AddOpaque(0, HOLD, 0);
+    Label(r, "_text", TXT_TITLE_BONUS, 0, 0, 3, 2200, TITLE_R, TITLE_G, TITLE_B);
+    r.AddOpaque(0, HOLD, 250);
+    r.AddOpaque(255, HOLD, 1550);
+    r.AddOpaque(255, LINEAR, 400);
+    r.AddOpaque(0, HOLD, 0);
+
+    // The bonus sum paid at the end; the game writes "$" and the sum into
+    // "_text".
+    r.CreateModule("interfaces");
+    r.CreateAnimationData("bonus_text");
+    r.AddNamedPart("all", 0, 1800, 1);
+    Picture(r, "_banner", IMG_K_AWARD_BANNER, 0, 0, 5000, 5000, 0, 1800);
+    r.AddZoom(20, 20, LINEAR, 200);
+    r.AddZoom(100, 100, HOLD, 1600);
+    r.AddOpaque(255, HOLD, 1400);
+    r.AddOpaque(255, LINEAR, 400);
+    r.AddOpaque(0, HOLD, 0);
+    Label(r, "_text", TXT_TITLE_BONUS, 0, 0, 3, 1800, TITLE_R, TITLE_G, TITLE_B);
+    r.AddOpaque(0, HOLD, 200);
+    r.AddOpaque(255, HOLD, 1200);
+    r.AddOpaque(255, LINEAR, 400);
+    r.AddOpaque(0, HOLD, 0);
+
+    // The congratulation at the end of a won level, by rank: "Well done!"
+    // on the banner between the stars earned.
+    LevelComplete(r, "level_complete_1", IMG_K_STAR_BRONZE, 1);
+    LevelComplete(r, "level_complete_2", IMG_K_STAR_SILVER, 2);
+    LevelComplete(r, "level_complete_3", IMG_K_STAR_GOLD, 3);
+
+    r.CreateModule("bonus");
+
+    // A dark room with one pool of lamp light around the pointer: the
+    // picture is drawn at half size and shown doubled, so that it covers the
+    // screen wherever the pointer stands.
+    r.CreateAnimationData("hider");
+    r.AddNamedPart("all", 0, 1000, -1);
+    Picture(r, "_lamp", IMG_BONUS_HIDER, 0, 0, 5000, 5000, 0, 1000);
+    r.AddZoom(200, 200, HOLD, 1000);
+
+    // The plate thrown in the last catch game; it spins a little.
+    r.CreateAnimationData("bonus_plate");
+    r.AddNamedPart("_idle", 0, 800, -1);
+    r.AddNamedPart("all", 0, 800, -1);
+    Picture(r, "_picture", IMG_BONUS_PLATE, 0, 0, 5000, 5000, 0, 800);
+    r.AddZoom(100, 100, LINEAR, 400);
+    r.AddZoom(92, 100, LINEAR, 400);
+    r.AddZoom(100, 100, HOLD, 0);
+}
+
+// Grows in, stays three seconds, fades; `stars` stars of the rank's colour
+// stand on the banner's ends.
+void LevelComplete(CResourceReader@ r, const string &in name, int star, int stars)
+{
+    r.CreateAnimationData(name);
+    r.AddNamedPart("all", 0, 3600, 1);
+    Picture(r, "_banner", IMG_K_AWARD_BANNER, 0, 0, 5000, 5000, 0, 3600);
+    r.AddZoom(20, 20, LINEAR, 250);
+    r.AddZoom(115, 115, LINEAR, 150);
+    r.AddZoom(110, 110, HOLD, 3200);
+    r.AddOpaque(255, HOLD, 3200);
+    r.AddOpaque(255, LINEAR, 400);
+    r.AddOpaque(0, HOLD, 0);
+    Label(r, "_text", TXT_TITLE_RESULTS, 0, 0, 3, 3600, TITLE_R, TITLE_G, TITLE_B);
+    r.AddOpaque(0, HOLD, 250);
+    r.AddOpaque(255, HOLD, 2950);
+    r.AddOpaque(255, LINEAR, 400);
+    r.AddOpaque(0, HOLD, 0);
+    for (int i = 0; i < stars; i++) {
+        const int x = -190 + i * 28;
+        Picture(r, "_star_left_" + i, star, x, -6, 5000, 5000, 4, 3600);
+        r.AddOpaque(0, HOLD, 400 + i * 150);
+        r.AddOpaque(255, HOLD, 2650 - i * 150);
+        r.AddOpaque(255, LINEAR, 400);
+        r.AddOpaque(0, HOLD, 0);
+        Picture(r, "_star_right_" + i, star, -x, -6, 5000, 5000, 4, 3600);
+        r.AddOpaque(0, HOLD, 400 + i * 150);
+        r.AddOpaque(255, HOLD, 2650 - i * 150);
+        r.AddOpaque(255, LINEAR, 400);
+        r.AddOpaque(0, HOLD, 0);
+    }
+}

@@ -1,0 +1,895 @@
+#include "game/kitchen/field/HansvelGameField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <unordered_set>
+#include <utility>
+
+#include "framework/core/CoreSingletons.h"
+#include "framework/core/EngineLog.h"
+#include "framework/media/GameSound.h"
+#include "framework/resources/TextTable.h"
+#include "game/kitchen/ICurrentPlayer.h"
+#include "game/kitchen/actions/ActionBase.h"
+#include "game/kitchen/effects/Particle.h"
+#include "game/kitchen/effects/Speech.h"
+#include "game/kitchen/field/AnimationParts.h"
+#include "game/kitchen/field/GameScene.h"
+#include "game/kitchen/files/KitchenFilePaths.h"
+#include "game/kitchen/files/LevelFile.h"
+#include "game/kitchen/files/ObjectDescriptRegistry.h"
+#include "game/kitchen/files/RandomShuffle.h"
+#include "game/kitchen/files/ReceptRegistry.h"
+#include "game/kitchen/files/RestaurantLevels.h"
+#include "platform/GameRand.h"
+
+namespace {
+
+// Customer figure of the search order and the bonus sum, by restaurant.
+constexpr int kSearchCustomer[kRestaurantCount] = {15, 14, 13, 12, 11, 10, 16};
+constexpr int kBonusMoney[kRestaurantCount] = {100, 200, 300, 400, 500, 600, 700};
+
+// The search order never runs out of patience.
+constexpr int32_t kEndlessPatience = 20000000;
+// The cook goes back to her rest cell after standing idle this long.
+constexpr float kRestAfterMs = 1000.0f;
+// The clock segment blinks in the last quarter of the level.
+constexpr float kBlinkFrom = 0.75f;
+// A taken object's flight to the plate.
+constexpr float kTakeFlightMs = 600.0f;
+// Where the congratulation and the bonus sum appear.
+constexpr float kCentreX = 400.0f;
+constexpr float kCentreY = 300.0f;
+constexpr float kCompleteY = 350.0f;
+constexpr int kCompleteLayer = 2022;
+constexpr int kCongratulationAbove = 4999;
+constexpr int kBonusMoneyLayer = 13000;
+constexpr float kScreenWidth = 800.0f;
+constexpr float kScreenHeight = 600.0f;
+
+// One step of the field's own queue: a start and a test for its end.
+class CStepAction final : public CActionBase {
+public:
+    CStepAction(std::function<void()> start, std::function<bool(float)> done)
+        : m_start(std::move(start)), m_done(std::move(done))
+    {
+    }
+    void Start() override
+    {
+        if (m_start)
+            m_start();
+        m_finished = !m_done || m_done(0.0f);
+    }
+    void Update(const float& dt) override { m_finished = m_done(dt); }
+
+private:
+    std::function<void()> m_start;
+    std::function<bool(float)> m_done;
+};
+
+TActionPtr MakeStep(std::function<void()> start, std::function<bool(float)> done)
+{
+    return TActionPtr(new CStepAction(std::move(start), std::move(done)));
+}
+
+int RestaurantIndex(int levelNumber)
+{
+    return std::clamp(RestaurantOfLevel(levelNumber), 1, kRestaurantCount) - 1;
+}
+
+int CurrentLevelNumber()
+{
+    const ICurrentPlayer* player = CurrentPlayer();
+    return player != nullptr ? player->GetLevelNumber() : 1;
+}
+
+bool IsDevice(const CCookObject& object)
+{
+    const GF::THolder<CObjectDescript>& descript = object.GetDescript();
+    return descript && descript->deviceKind != CObjectDescript::kIngredientStore;
+}
+
+std::u16string Capitals(std::u16string text)
+{
+    for (char16_t& c : text)
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - u'a' + u'A');
+    return text;
+}
+
+GF::TPoint<float> PositionOf(const GF::TAnimationPtr& animation)
+{
+    const CPropertiesTransform& at = animation->GetTransform();
+    return {at.x, at.y};
+}
+
+}  // namespace
+
+GF::THolder<CHansvelGameField> CHansvelGameField::Create(int kind)
+{
+    return GF::THolder<CHansvelGameField>(new CHansvelGameField(kind));
+}
+
+CHansvelGameField::CHansvelGameField(int kind) : m_kind(std::clamp(kind, int(kSearch), int(kCatch)))
+{
+    m_throwListener = GF::CreateDelegate(this, &CHansvelGameField::OnThrowLanded);
+    m_takenListener = GF::CreateDelegate(this, &CHansvelGameField::StartWork);
+}
+
+CHansvelGameField::~CHansvelGameField()
+{
+    m_fading.Reset();
+    m_hovered.Reset();
+    m_cook.Reset();
+    m_panel.Reset();
+    if (m_hider)
+        m_hider->Dispose();
+    m_hider.Reset();
+    m_catchable.clear();
+    m_throwNames.clear();
+    m_objects.clear();
+}
+
+// --- Set-up ---
+
+void CHansvelGameField::BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::CScreenAbstract* screen)
+{
+    CGameFieldBase::BuildInterface(displayRoot, screen);
+    m_panel.SetField(GF::THolder<CGameFieldBase>(this));
+    LoadObjectDescripts();
+    LoadRecepts();
+    if (m_kind == kHiddenSearch) {
+        if (const GF::THolder<GF::IScene> scene = GetSceneManager())
+            m_hider = scene->CreateAnimationObject(kHiderName);
+        if (m_hider) {
+            m_hider->SetLayer(kHiderLayer);
+            m_hider->SetAlpha(1.0f);
+            m_hider->PlayByName("all", 0, false);
+            MoveHider(MousePoint());
+        } else {
+            GF::EngineLog("The search's hider \"%s\" is missing", kHiderName);
+        }
+    }
+    if (m_levelProgress) {
+        m_levelProgress->PlayByName("all", 0, false);
+        m_levelProgress->ShowFrame(m_progressStart);
+    }
+}
+
+void CHansvelGameField::DetachInterface()
+{
+    CGameFieldBase::DetachInterface();
+    m_panel.Reset();
+}
+
+void CHansvelGameField::Reset()
+{
+    CGameFieldBase::Reset();
+    m_cook.Reset();
+    m_hovered.Reset();
+    m_fading.Reset();
+    m_catchable.clear();
+    m_elapsed = 0.0f;
+    m_coinTimer = 0.0f;
+    m_idleTime = 0.0f;
+    m_rank = 0;
+    m_remaining = -1;
+    m_total = 0;
+    m_goal = 0;
+    m_step = nullptr;
+    UpdateRank();
+}
+
+bool CHansvelGameField::LoadLevel(int)
+{
+    const ICurrentPlayer* player = CurrentPlayer();
+    const int index = player != nullptr ? player->GetBonusLevelIndex() : -1;
+    if (index < 1) {
+        Reset();
+        GF::EngineLog("Level number %d has no bonus level", CurrentLevelNumber());
+        return false;
+    }
+    return LoadBonusLevel(index);
+}
+
+bool CHansvelGameField::LoadBonusLevel(int index)
+{
+    Reset();
+    LevelData level;
+    if (!ReadLevelFile(BonusFilePath(index), level))
+        return false;
+    SetupLevel(std::move(level), index);
+    return true;
+}
+
+void CHansvelGameField::SetupLevel(LevelData level, int index)
+{
+    Reset();
+    m_objects.clear();
+    m_throwNames.clear();
+    m_emptyThrowLogged = false;
+    m_level = std::move(level);
+    m_bonusIndex = index;
+    const GF::THolder<CFieldGeometry> geometry = GetFieldGeometry();
+    geometry->quad = m_level.floorQuad;
+    geometry->floor = m_level.floorBlock;
+    geometry->name.clear();
+
+    for (const ObjectRecord& record : m_level.objects) {
+        GF::THolder<CCookObject> object = CreateCookObject(record);
+        if (!object)
+            continue;
+        object->SetActive(true);
+        object->SetUsable(true);
+        m_objects.push_back(std::move(object));
+    }
+    if (m_kind == kCatch) {
+        SetupCatch();
+    } else {
+        SetupSearch();
+        m_cook = CPers::Create();
+    }
+    HideStarSigns();
+}
+
+int CHansvelGameField::RankThreshold(int i) const
+{
+    const int32_t thresholds[3] = {m_level.threshold1, m_level.threshold2, m_level.threshold3};
+    if (i < 1 || i > 3 || thresholds[i - 1] <= 0)
+        return 0;
+    const int threshold = thresholds[i - 1];
+    return m_kind == kCatch ? threshold : std::min(threshold, m_total);
+}
+
+void CHansvelGameField::SetupSearch()
+{
+    std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
+    for (const GF::THolder<CCookObject>& object : m_objects)
+        if (!IsDevice(*object) && seen.insert(object->GetName()).second)
+            names.push_back(object->GetName());
+    RandomShuffle(names.begin(), names.end());
+    // The list holds as many names as the top threshold asks for, or all
+    // the level has when that is fewer: never an empty name that no object
+    // could ever answer.
+    int wanted = m_level.threshold3 > 0 ? m_level.threshold3 : std::max(m_level.threshold2, m_level.threshold1);
+    wanted = std::max(wanted, 0);
+    if (names.size() > static_cast<size_t>(wanted))
+        names.resize(static_cast<size_t>(wanted));
+    if (names.size() < static_cast<size_t>(wanted))
+        GF::EngineLog("Bonus level %d lists %zu objects to find of the %d it asks for", m_bonusIndex, names.size(),
+                      wanted);
+
+    const GF::THolder<CRecept> recept = BuildLevelRecepts(kReceptName, Capitals(::GetText("bonus_ispy")), names);
+    RegisterRecept(recept);
+    m_total = static_cast<int>(recept->ingredients.size());
+    m_remaining = m_total + 1;
+
+    OrderRecord order;
+    order.recipe = kReceptName;
+    order.patienceA = kEndlessPatience;
+    order.patienceB = kEndlessPatience;
+    order.customer = kSearchCustomer[RestaurantIndex(CurrentLevelNumber())];
+    order.kind = CZacaz::kKindBonus;
+    m_panel.AddZacaz(order, false);
+    UpdateRank();
+    m_goal = std::max(m_remaining, 0);
+}
+
+void CHansvelGameField::SetupCatch()
+{
+    if (m_bonusIndex == kPlateLevel) {
+        m_plateVariant = true;
+        m_throwNames = {kPlateName};
+    } else {
+        m_plateVariant = false;
+        for (const GF::THolder<CCookObject>& object : m_objects)
+            if (!IsDevice(*object))
+                m_throwNames.push_back(object->GetName());
+    }
+    RandomShuffle(m_throwNames.begin(), m_throwNames.end());
+    if (m_throwNames.empty())
+        GF::EngineLog("Bonus level %d has nothing to throw: no object that is not a device", m_bonusIndex);
+    const int top = RankThreshold(3) > 0 ? RankThreshold(3) : std::max(RankThreshold(2), RankThreshold(1));
+    m_total = top;
+    m_remaining = top;
+    UpdateRank();
+    m_goal = std::max(m_remaining, 0);
+}
+
+void CHansvelGameField::StartLevel()
+{
+    QueuePlayAndWait(m_plate, "_show", 0, false);
+    QueueWait(1000.0f);
+    GF::TAnimationPtr intro;
+    if (const GF::THolder<GF::IScene> scene = GetSceneManager())
+        intro = scene->CreateAnimationObject(kIntroName);
+    if (intro) {
+        intro->SetPosition(kCentreX, kCentreY);
+        intro->SetLayer(kIntroLayer);
+        QueuePlayAndWait(intro, "all", 1, true);
+    } else {
+        GF::EngineLog("The bonus level's title \"%s\" is missing", kIntroName);
+    }
+    QueuePlayAndWait(m_orderFlap, "_work", 0, false);
+    m_step = &CHansvelGameField::WaitForStart;
+}
+
+// --- Queue helpers ---
+
+void CHansvelGameField::QueuePlayAndWait(const GF::TAnimationPtr& animation, const std::string& part, int repeats,
+                                         bool hide)
+{
+    if (!animation)
+        return;
+    // A part that loops by itself never finishes: one pass through it is
+    // the wait then.
+    auto left = std::make_shared<float>(0.0f);
+    AddAction(MakeStep(
+        [animation, part, repeats, left] {
+            animation->SetVisible(true);
+            animation->PlayByName(part, repeats, repeats > 0);
+            *left = animation->GetEndTime() - animation->GetStartTime();
+        },
+        [animation, hide, left](float dt) {
+            *left -= dt;
+            if (!animation->IsFinished() && *left > 0.0f)
+                return false;
+            if (hide)
+                animation->Dispose();
+            return true;
+        }));
+}
+
+void CHansvelGameField::QueueWait(float ms)
+{
+    auto left = std::make_shared<float>(ms);
+    AddAction(MakeStep(nullptr, [left](float dt) {
+        *left -= dt;
+        return *left <= 0.0f;
+    }));
+}
+
+void CHansvelGameField::QueueCall(void (CHansvelGameField::*method)())
+{
+    AddAction(MakeStep([this, method] { (this->*method)(); }, nullptr));
+}
+
+// --- Frames ---
+
+void CHansvelGameField::Update(const float& dt)
+{
+    CGameFieldBase::Update(dt);
+    if (m_hider)
+        MoveHider(MousePoint());
+    m_panel.Update(dt);
+    if (m_step)
+        (this->*m_step)(dt);
+    if (m_cook)
+        m_cook->Update(dt);
+}
+
+void CHansvelGameField::WaitForStart(const float&)
+{
+    if (IsQueueEmpty())
+        m_step = m_kind == kCatch ? &CHansvelGameField::UpdateCatch : &CHansvelGameField::UpdateSearch;
+}
+
+GF::TPoint<float> CHansvelGameField::MousePoint() const
+{
+    const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
+    return {static_cast<float>(mouse->GetX()), static_cast<float>(mouse->GetY())};
+}
+
+bool CHansvelGameField::TakeClick() const
+{
+    return GF::GetKeyset()->TakeState(GF::CKeyset::KEY_LBUTTON);
+}
+
+void CHansvelGameField::MoveHider(const GF::TPoint<float>& point)
+{
+    if (m_hider)
+        m_hider->SetPosition(std::clamp(point.x, 0.0f, kScreenWidth), std::clamp(point.y, 0.0f, kScreenHeight));
+}
+
+// --- Search ---
+
+void CHansvelGameField::UpdateSearch(const float& dt)
+{
+    const GF::TPoint<float> point = MousePoint();
+    if (TakeClick()) {
+        const GF::THolder<CZacaz> selected = m_panel.GetSelected();
+        const GF::THolder<CZacaz> card = m_panel.HitTest(point);
+        if (card && card != selected) {
+            m_panel.Select(card);
+        } else if (const GF::THolder<CCookObject> object = FindObjectAt(point)) {
+            OnObjectClicked(object);
+        } else if (m_cook) {
+            const GF::TPoint<float> grid = FloorMath::FloorToGrid(GetFieldGeometry()->quad, point);
+            if (grid.x > 0.0f && grid.x < 16.0f && grid.y > 0.0f && grid.y < 16.0f) {
+                const GF::THolder<CPers> cook = m_cook;
+                AddAction(MakeStep([cook, grid] { cook->WalkTo(grid); },
+                                   [cook](float) { return cook->GetState() != CPers::State::Walking; }));
+            }
+        }
+    }
+    UpdateLit(dt);
+    UpdateLevelTime(dt);
+}
+
+GF::THolder<CCookObject> CHansvelGameField::FindObjectAt(const GF::TPoint<float>& point) const
+{
+    const GF::TPoint<int> at{static_cast<int>(point.x), static_cast<int>(point.y)};
+    for (const GF::THolder<CCookObject>& object : m_objects)
+        if (object->IsActive() && object->IsUsable() && object->HitTest(at))
+            return object;
+    return {};
+}
+
+void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
+{
+    const GF::THolder<CZacaz> order = m_panel.GetSelected();
+    if (!order || !object)
+        return;
+    int index = order->NextStepForSupplier(*object);
+    if (index == -1 && IsDevice(*object))
+        index = order->StepForSupplier(*object);
+    if (index == -1) {
+        if (IsQueueEmpty()) {
+            PlaySpeech("bed_ingridient");
+            const GF::THolder<CPers> cook = m_cook;
+            auto left = std::make_shared<float>(1000.0f);
+            AddAction(MakeStep(
+                [cook] {
+                    if (cook)
+                        cook->SetAnimation(CPers::kCancel);
+                },
+                [cook, left](float dt) {
+                    *left -= dt;
+                    if (*left > 0.0f)
+                        return false;
+                    if (cook)
+                        cook->SetAnimation(CPers::kIdle);
+                    return true;
+                }));
+        }
+        return;
+    }
+    order->SetStepClaimed(index);
+    object->SetUsable(false);
+    object->SetHighlight(false);
+
+    const GF::THolder<CPers> cook = m_cook;
+    if (cook && object->GetAnimation()) {
+        GF::TPoint<float> at = PositionOf(object->GetAnimation());
+        const CFieldGeometry::Quad& quad = GetFieldGeometry()->quad;
+        at.y += 0.5f * FloorMath::FloorScale(quad, at) * cook->GetHeight();
+        GF::TPoint<float> grid = FloorMath::FloorToGrid(quad, at);
+        if (object->GetDescript() && object->GetDescript()->name == "Devices.mixer")
+            grid.x -= 2.0f;
+        AddAction(MakeStep([cook, grid] { cook->WalkTo(grid); },
+                           [cook](float) { return cook->GetState() != CPers::State::Walking; }));
+    }
+    // The cook takes it: the object's likeness flies to the plate, where
+    // StartWork counts it.
+    const GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> listener = m_takenListener;
+    // The queue is the field's own, so its actions never outlive it.
+    CHansvelGameField* const self = this;
+    AddAction(MakeStep(
+        [self, object, order, index, cook, listener] {
+            order->SetStepDone(index);
+            if (cook)
+                cook->SetAnimation(CPers::kWork);
+            const GF::THolder<GF::IScene> scene = GetSceneManager();
+            GF::TAnimationPtr likeness = scene ? scene->CreateAnimationObject(object->GetName()) : GF::TAnimationPtr();
+            if (!likeness || !object->GetAnimation() || !self->GetPlate()) {
+                self->StartWork(GF::THolder<CFlyObject>());
+                return;
+            }
+            const GF::TPoint<float> from = PositionOf(object->GetAnimation());
+            const GF::TPoint<float> to = PositionOf(self->GetPlate());
+            likeness->SetPosition(from.x, from.y);
+            likeness->SetLayer(kThrowLayer);
+            likeness->PlayByName("_idle", 0, false);
+            GF::THolder<CFlyObject> flight = CreateFlyObject();
+            flight->AttachAnimation(likeness);
+            flight->SetDuration(kTakeFlightMs);
+            flight->SetParabola(from, {(from.x + to.x) * 0.5f, std::min(from.y, to.y) - 80.0f}, to);
+            flight->SetScaleLine(1.0f, 0.6f);
+            flight->GetFlyListeners().Add(listener);
+            flight->Update(0.0f);
+            self->AddFlyObject(flight);
+        },
+        [cook](float) {
+            if (cook)
+                cook->SetAnimation(CPers::kIdle);
+            return true;
+        }));
+}
+
+void CHansvelGameField::StartWork(GF::THolder<CFlyObject> flyObject)
+{
+    CGameFieldBase::StartWork(std::move(flyObject));
+    AddMoney(kFoundMoney);
+    UpdateRank();
+}
+
+void CHansvelGameField::UpdateLit(float dt)
+{
+    const GF::THolder<CCookObject> under = FindObjectAt(MousePoint());
+    if (under != m_hovered) {
+        if (m_fading)
+            m_fading->SetHighlight(false);
+        m_fading = m_hovered;
+        m_fadeTime = m_litTime;
+        m_hovered = under;
+        m_litTime = 0.0f;
+        if (m_hovered)
+            m_hovered->SetHighlight(true);
+    }
+    if (m_hovered)
+        m_litTime = std::min(m_litTime + dt, 200.0f);
+    if (m_fading) {
+        m_fadeTime -= dt;
+        if (m_fadeTime <= 0.0f) {
+            m_fading->SetHighlight(false);
+            m_fading.Reset();
+        }
+    }
+}
+
+// --- Catch game ---
+
+void CHansvelGameField::UpdateCatch(const float& dt)
+{
+    m_launchTimer -= dt;
+    if (m_launchTimer <= 0.0f) {
+        m_launchTimer = static_cast<float>(GameRand() % 700 + 700);
+        LaunchObject();
+    }
+    CatchObjects();
+    UpdateLevelTime(dt);
+}
+
+void CHansvelGameField::LaunchObject()
+{
+    if (m_throwNames.empty()) {
+        // Nothing to throw: the level runs out its time and ends as usual.
+        if (!m_emptyThrowLogged)
+            GF::EngineLog("Bonus level %d throws nothing: its level has no object to catch", m_bonusIndex);
+        m_emptyThrowLogged = true;
+        return;
+    }
+    GF::TPoint<float> start{-100.0f, static_cast<float>(GameRand() % 500)};
+    GF::TPoint<float> end{900.0f, static_cast<float>(GameRand() % 500)};
+    if (GameRand() % 2 == 0)
+        std::swap(start, end);
+
+    GF::THolder<CFlyObject> flight = CreateFlyObject();
+    const std::string& name = m_throwNames[static_cast<size_t>(GameRand()) % m_throwNames.size()];
+    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    GF::TAnimationPtr thrown = scene ? scene->CreateAnimationObject(name) : GF::TAnimationPtr();
+    if (!thrown) {
+        GF::EngineLog("The thrown object \"%s\" is missing", name.c_str());
+        return;
+    }
+    thrown->PlayByName("_idle", 0, false);
+    if (m_plateVariant) {
+        const float s = static_cast<float>(GameRand() % 100) / 200.0f + 0.5f;
+        thrown->SetScale(s, s);
+    }
+    thrown->SetLayer(kThrowLayer);
+    flight->AttachAnimation(thrown);
+    flight->SetDuration(static_cast<float>(GameRand() % 3000 + 2000));
+    flight->SetDelay(0.0f);
+    flight->SetAngleLine(0.0f, static_cast<float>(GameRand() % 20 - 10));
+    const float midX = static_cast<float>(GameRand() % 400 + 200);
+    const float midY = static_cast<float>(GameRand() % 300 + 50);
+    flight->SetParabola(start, {midX, midY}, end);
+    flight->GetFlyListeners().Add(m_throwListener);
+    flight->Update(0.0f);
+    if (m_remaining > 0 && m_catchable.size() < static_cast<size_t>(m_remaining)) {
+        AddFlyObject(flight);
+        m_catchable.push_back(flight);
+    } else {
+        flight->ClearAnimations(true);
+    }
+}
+
+void CHansvelGameField::OnThrowLanded(GF::THolder<CFlyObject> flyObject)
+{
+    if (!flyObject)
+        return;
+    flyObject->ReleaseStrategies();
+    flyObject->ClearAnimations(true);
+    m_catchable.remove(flyObject);
+}
+
+void CHansvelGameField::CatchObjects()
+{
+    if (TakeClick())
+        CatchObjectsAt(MousePoint());
+}
+
+void CHansvelGameField::CatchObjectsAt(const GF::TPoint<float>& point)
+{
+    std::vector<GF::THolder<CFlyObject>> caught;
+    for (const GF::THolder<CFlyObject>& flight : m_catchable) {
+        const GF::TAnimationPtr target = flight->GetFirstTarget();
+        if (!target)
+            continue;
+        const GF::TRect<int> r = target->GetBoundingRect();
+        if (static_cast<float>(r.left) <= point.x && point.x <= static_cast<float>(r.right) &&
+            static_cast<float>(r.top) <= point.y && point.y <= static_cast<float>(r.bottom))
+            caught.push_back(flight);
+    }
+    for (const GF::THolder<CFlyObject>& flight : caught) {
+        GF::Eng::CGameSound::Instance()->Play("face_click", 1, 0.0f, 0.0f);
+        m_catchable.remove(flight);
+        const GF::TAnimationPtr target = flight->GetFirstTarget();
+        const GF::TPoint<float> at = PositionOf(target);
+        const float angle = target->GetAngle();
+        flight->ResetTime();
+        flight->SetDuration(200.0f);
+        flight->SetAngleLine(angle, angle);
+        flight->SetAlphaLine(1.0f, 0.0f);
+        flight->SetLine(at, at);
+        ThrowCoins(kCatchCoins, at);
+        UpdateRank();
+    }
+}
+
+void CHansvelGameField::ThrowCoins(int count, const GF::TPoint<float>& from)
+{
+    const GF::TAnimationPtr dollar = FieldParts::Content(m_displayRoot, "_dollar");
+    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    if (!scene)
+        return;
+    const GF::TPoint<float> to = dollar ? PositionOf(dollar) : GF::TPoint<float>{100.0f, 20.0f};
+    for (int i = 0; i < count; ++i) {
+        GF::TAnimationPtr coin = scene->CreateAnimationObject("interfaces.gold_many");
+        if (!coin)
+            continue;
+        coin->PlayByName("all", 0, false);
+        coin->PlayFrom(static_cast<float>(GameRand() % 1000));
+        const GF::TPoint<float> at{from.x + static_cast<float>(GameRand() % 40 - 20),
+                                   from.y + static_cast<float>(GameRand() % 40 - 20)};
+        coin->SetPosition(at.x, at.y);
+        coin->SetLayer(kCoinLayer);
+        GF::THolder<CFlyObject> flight = CreateFlyObject();
+        flight->AttachAnimation(coin);
+        flight->SetDuration(static_cast<float>(GameRand() % 1000 + 1000));
+        flight->SetDelay(0.0f);
+        flight->SetFreeFall(at, to, {0.0f, static_cast<float>(GameRand() % 5 + 5) / 10000.0f});
+        AddPayingFlyObject(flight, kCoinValue);
+    }
+}
+
+// --- Counter, rank, clock ---
+
+void CHansvelGameField::UpdateRank()
+{
+    --m_remaining;
+    if (m_total > 0) {
+        CheckRankThresholds();
+        if (m_rank < 3) {
+            if (m_levelProgressBlink && m_levelProgressBlink->IsFinished())
+                m_levelProgressBlink->PlayByName("_blink", 2, false);
+            SetProgressTime(m_progressStart +
+                            (m_progressEnd - m_progressStart) * (static_cast<float>(m_rank) + RankFraction()) / 3.0f);
+        }
+    }
+    if (GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE> count{
+            m_displayRoot ? m_displayRoot->FindChildByName("_count").Get() : nullptr}) {
+        const std::string text = m_remaining > 0 ? std::to_string(m_remaining) : " ";
+        count->SetText(std::u16string(text.begin(), text.end()));
+        count->SetColor(0xffffffffu);
+    }
+}
+
+float CHansvelGameField::RankFraction() const
+{
+    const int progress = m_total - m_remaining;
+    const int from = m_rank == 0 ? 0 : RankThreshold(m_rank);
+    const int to = RankThreshold(m_rank + 1);
+    // A rank whose next threshold the level does not have stays at its
+    // start.
+    if (to <= 0 || to <= from)
+        return 0.0f;
+    return std::clamp(static_cast<float>(progress - from) / static_cast<float>(to - from), 0.0f, 1.0f);
+}
+
+void CHansvelGameField::CheckRankThresholds()
+{
+    if (m_rank >= 3)
+        return;
+    const int progress = m_total - m_remaining;
+    const int next = RankThreshold(m_rank + 1);
+    if (next <= 0 || progress < next)
+        return;
+    SetRank(m_rank + 1);
+    UpdateRankDisplay();
+    ShowStarAward();
+}
+
+void CHansvelGameField::UpdateLevelTime(float dt)
+{
+    if (IsQueueEmpty())
+        m_idleTime += dt;
+    else
+        m_idleTime = 0.0f;
+    if (m_cook && m_idleTime > kRestAfterMs &&
+        (m_cook->GetCell().x != m_level.restColumn || m_cook->GetCell().y != m_level.restRow)) {
+        m_idleTime = 0.0f;
+        const GF::THolder<CPers> cook = m_cook;
+        const GF::TPoint<float> rest{static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow)};
+        AddAction(MakeStep([cook, rest] { cook->WalkTo(rest); },
+                           [cook](float) { return cook->GetState() != CPers::State::Walking; }));
+    }
+    m_elapsed += dt;
+    const float t = m_level.time > 0.0f ? m_elapsed / m_level.time : 1.0f;
+    if (m_clockSegment && m_clockSegment->IsFinished() && t > kBlinkFrom)
+        m_clockSegment->PlayByName("_blink", 0, false);
+    if (m_clockHand)
+        m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * std::min(t, 1.0f));
+    if (t >= 1.0f || m_remaining <= 0)
+        OnLevelComplete();
+}
+
+void CHansvelGameField::OnLevelComplete()
+{
+    if (m_step == &CHansvelGameField::UpdateFinish || m_step == &CHansvelGameField::WaitForEnd || m_levelOver)
+        return;
+    Statistic("rang") = m_rank;
+    StopMusic();
+    GF::Eng::CGameSound::Instance()->Play("action_money", 1, 0.0f, 0.0f);
+    m_step = &CHansvelGameField::UpdateFinish;
+    Statistic("bonus_time_left") = std::max(0, static_cast<int>(m_level.time - m_elapsed));
+    // The share of the things to find or catch that were, in per cent (the
+    // catch game's first step is counted before play and is not the
+    // player's).
+    const int done = std::clamp(m_goal - std::max(m_remaining, 0), 0, std::max(m_goal, 0));
+    Statistic("bonus_procent") = m_goal > 0 ? done * 100 / m_goal : 0;
+}
+
+void CHansvelGameField::UpdateFinish(const float& dt)
+{
+    CatchObjects();
+    m_elapsed += dt * kPayoutSpeed;
+    const float t = m_level.time > 0.0f ? m_elapsed / m_level.time : 1.0f;
+    if (t < 1.0f) {
+        if (m_clockHand)
+            m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * t);
+        // One coin per interval of real time, the remainder kept, so that
+        // the frame rate does not change what is paid.
+        m_coinTimer += dt;
+        if (m_coinTimer >= kCoinIntervalMs) {
+            m_coinTimer -= kCoinIntervalMs;
+            GF::TPoint<float> from{kCentreX, 20.0f};
+            if (m_clockHand)
+                FieldParts::PartPosition(FieldParts::Content(m_displayRoot, "_clock"), "_second", from);
+            ThrowCoins(1, from);
+        }
+        return;
+    }
+    if (HasFlyObjects())
+        return;
+    m_step = &CHansvelGameField::WaitForEnd;
+    PlaySpeech("level_complete");
+    QueueWait(500.0f);
+    QueueCall(&CHansvelGameField::PayBonus);
+    // The bonus sum's banner is made when its turn comes.
+    CHansvelGameField* const self = this;
+    auto banner = std::make_shared<GF::TAnimationPtr>();
+    AddAction(MakeStep(
+        [self, banner] {
+            *banner = self->ShowBonusMoney();
+            if (*banner)
+                (*banner)->PlayByName("all", 1, true);
+        },
+        [banner](float) { return !*banner || (*banner)->IsFinished(); }));
+    QueuePlayAndWait(m_orderFlap, "_closed", 0, false);
+    QueueCall(&CHansvelGameField::CloseOrder);
+    QueueCall(&CHansvelGameField::ShowLevelComplete);
+}
+
+void CHansvelGameField::WaitForEnd(const float&)
+{
+    if (!HasFlyObjects() && IsQueueEmpty()) {
+        Statistic("score") = m_money;
+        m_levelOver = true;
+    }
+}
+
+// --- The end ---
+
+int CHansvelGameField::GetBonusMoney() const
+{
+    return kBonusMoney[RestaurantIndex(CurrentLevelNumber())];
+}
+
+void CHansvelGameField::PayBonus()
+{
+    AddMoney(GetBonusMoney());
+}
+
+GF::TAnimationPtr CHansvelGameField::ShowBonusMoney()
+{
+    GF::Eng::CGameSound::Instance()->Play("trophy_bonusitem", 1, 0.0f, 0.0f);
+    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    GF::TAnimationPtr banner = scene ? scene->CreateAnimationObject(kBonusMoneyName) : GF::TAnimationPtr();
+    if (!banner) {
+        GF::EngineLog("The bonus sum's banner \"%s\" is missing", kBonusMoneyName);
+        return {};
+    }
+    banner->SetPosition(kCentreX, kCentreY);
+    const std::string text = "$" + std::to_string(GetBonusMoney());
+    banner->SetPartText("_text", std::u16string(text.begin(), text.end()));
+    banner->SetLayer(kBonusMoneyLayer);
+    return banner;
+}
+
+void CHansvelGameField::CloseOrder()
+{
+    if (const GF::THolder<CZacaz> order = m_panel.GetSelected())
+        m_panel.RemoveZacaz(order);
+}
+
+void CHansvelGameField::ShowLevelComplete()
+{
+    PlaySpeech("level_complete");
+    if (m_rank <= 0)
+        return;
+    GF::Eng::CGameSound::Instance()->Play("map_stage", 1, 0.0f, 0.0f);
+    const std::string name = "interfaces.level_complete_" + std::to_string(m_rank);
+    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    GF::TAnimationPtr label = scene ? scene->CreateAnimationObject(name) : GF::TAnimationPtr();
+    int layer = kCompleteLayer;
+    if (label) {
+        label->SetPosition(kCentreX, kCompleteY);
+        label->SetLayer(kCompleteLayer);
+        label->Update(0.0f);
+        layer = label->GetLayer();
+        QueuePlayAndWait(label, "all", 1, false);
+    } else {
+        GF::EngineLog("The congratulation \"%s\" is missing", name.c_str());
+    }
+    const std::string effect = "Particle\\congr_" + std::to_string(m_rank) + ".fgp";
+    for (const float seconds : {2.0f, 0.6f})
+        m_effects.Place(effect, seconds, kCentreX, kCompleteY, layer + kCongratulationAbove, scene);
+}
+
+// --- Hint ---
+
+void CHansvelGameField::UseHint()
+{
+    if (m_hintWait < kHintWaitMs)
+        return;
+    const GF::THolder<CCookObject> target = FindHintTarget();
+    if (!target)
+        return;
+    m_hintWait = 0.0f;
+    if (m_hintChargeBar)
+        m_hintChargeBar->ShowFrame(0.0f);
+    target->SetHighlight(true);
+}
+
+GF::THolder<CCookObject> CHansvelGameField::FindHintTarget() const
+{
+    const GF::THolder<CZacaz> order = m_panel.GetSelected();
+    if (!order)
+        return {};
+    const int step = order->FindNextStep(true);
+    if (step < 0)
+        return {};
+    const GF::THolder<CObjectDescript> wanted = GetObjectDescript(order->GetIngredient(step).objectName);
+    if (!wanted)
+        return {};
+    for (const GF::THolder<CCookObject>& object : m_objects)
+        if (object->IsActive() && object->IsUsable() && object->GetDescript() &&
+            object->GetDescript()->displayName == wanted->displayName)
+            return object;
+    return {};
+}

@@ -1,0 +1,196 @@
+// CHansvelGameField: the playing field of the bonus levels. There are no
+// customers: the level is a search or a catch game with a counter of things
+// still to find or catch, and that counter (not the money) drives the rank
+// against the level's three thresholds.
+//
+//   kind 1  search: one order card lists kitchen objects; each listed object
+//           clicked in the kitchen is taken by the cook to the plate;
+//   kind 2  the same search under the "bonus.hider" overlay, which follows
+//           the mouse;
+//   kind 3  catch: objects fly across the kitchen on random arcs; a click
+//           catches every thrown object under the pointer.
+//
+// The level ends when its time has run out or the counter reached 0; the
+// rest of the level time is then paid out as coins (the clock runs on at
+// twenty-fold speed, one coin of 2 per 100 ms), a fixed bonus sum by
+// restaurant is paid, and the rank decides the congratulation. The
+// statistics hold "rang", "score", "bonus_time_left" (ms of level time left
+// when the level ended) and "bonus_procent" (the share of the count done, in
+// per cent).
+//
+// The game screen drives it as any field: BuildInterface, LoadLevel (the
+// bonus level of the current player's level number), PrepareScene (starts
+// the intro), Update every frame, then reads IsLevelOver and the statistics.
+//
+// Depends on: the field base, the order panel and its bonus order, the
+// recipe registry, the cook, the current player's bonus level index.
+#pragma once
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "framework/animation/Animation.h"
+#include "framework/core/Holder.h"
+#include "framework/core/Point.h"
+#include "game/kitchen/actions/FlyObject.h"
+#include "game/kitchen/field/CookObject.h"
+#include "game/kitchen/field/GameFieldBase.h"
+#include "game/kitchen/field/Pers.h"
+#include "game/kitchen/orders/ReceptPanel.h"
+
+class CHansvelGameField : public CGameFieldBase {
+public:
+    enum : int { kSearch = 1, kHiddenSearch = 2, kCatch = 3 };
+
+    // The bonus level whose catch game throws plates instead of the
+    // kitchen's objects.
+    static constexpr int kPlateLevel = 6;
+    static constexpr const char* kPlateName = "bonus.bonus_plate";
+    static constexpr const char* kHiderName = "bonus.hider";
+    static constexpr const char* kIntroName = "main_menu.bonus_text";
+    static constexpr const char* kBonusMoneyName = "interfaces.bonus_text";
+    static constexpr const char* kReceptName = "bonus_recept";
+    // Layers of the thrown objects, the hider, the intro text and coins.
+    static constexpr int kThrowLayer = 1975;
+    static constexpr int kHiderLayer = 1980;
+    static constexpr int kIntroLayer = 1990;
+    static constexpr int kCoinLayer = 3000;
+    // Pay-out: the clock's speed-up, the real time between two coins and
+    // what each coin pays.
+    static constexpr float kPayoutSpeed = 20.0f;
+    static constexpr float kCoinIntervalMs = 100.0f;
+    static constexpr int kCoinValue = 2;
+    // Coins a caught object throws.
+    static constexpr int kCatchCoins = 5;
+    // Money paid when a found object reaches the plate.
+    static constexpr int kFoundMoney = 20;
+    // The hint charges for this long.
+    static constexpr float kHintWaitMs = 30000.0f;
+
+    using Step = void (CHansvelGameField::*)(const float&);
+
+    static GF::THolder<CHansvelGameField> Create(int kind);
+    ~CHansvelGameField() override;
+
+    // --- The field's operations ---
+    void DetachInterface() override;
+    // Loads the bonus level of the current player's level number (the
+    // argument is not used); false when there is none or it cannot be read.
+    bool LoadLevel(int n) override;
+    void Update(const float& dt) override;
+    void BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::CScreenAbstract* screen) override;
+    void UseHint() override;
+    void OnDeliveryButton() override {}
+    void UpdateRank() override;
+    void ShowStarAward() override { PlayStarAward(1); }
+    void OnLevelComplete() override;
+    void StartLevel() override;
+    void StartWork(GF::THolder<CFlyObject> flyObject) override;
+    void Reset() override;
+    void OnHover(const GF::TPoint<float>&) override {}
+    void OnHoverEnd(const GF::TPoint<float>&) override {}
+
+    // Loads bonus level `index` (1 to 6) directly.
+    bool LoadBonusLevel(int index);
+    // Sets up the level from its record as bonus level `index`: the
+    // objects, the search order or the throws, the cook, the counter.
+    void SetupLevel(LevelData level, int index);
+
+    // --- State, for the game screen and tests ---
+    int GetKind() const { return m_kind; }
+    int GetBonusIndex() const { return m_bonusIndex; }
+    int GetRemaining() const { return m_remaining; }
+    int GetTotal() const { return m_total; }
+    float GetElapsed() const { return m_elapsed; }
+    bool IsPlateVariant() const { return m_plateVariant; }
+    Step GetStep() const { return m_step; }
+    const std::vector<GF::THolder<CCookObject>>& GetObjects() const { return m_objects; }
+    const std::vector<std::string>& GetThrowNames() const { return m_throwNames; }
+    const std::list<GF::THolder<CFlyObject>>& GetCatchable() const { return m_catchable; }
+    const GF::TAnimationPtr& GetHider() const { return m_hider; }
+    const GF::THolder<CPers>& GetCook() const { return m_cook; }
+    CReceptPanel& GetPanel() { return m_panel; }
+    const GF::THolder<CCookObject>& GetHovered() const { return m_hovered; }
+    // The money the bonus pays at the end, by restaurant.
+    int GetBonusMoney() const;
+    // The threshold `i` (1 to 3) as the rank uses it: a threshold of 0 or
+    // less is one the level does not have; in the search, none asks for more
+    // than the list holds.
+    int RankThreshold(int i) const;
+
+    // The steps, so that tests can tell which runs.
+    void WaitForStart(const float& dt);
+    void UpdateSearch(const float& dt);
+    void UpdateCatch(const float& dt);
+    void UpdateFinish(const float& dt);
+    void WaitForEnd(const float& dt);
+
+    // --- Catch game (public for tests) ---
+    // Throws one object on a random arc (nothing while as many are in the
+    // air as remain to be caught).
+    void LaunchObject();
+    // Catches every thrown object under the point (clicked).
+    void CatchObjectsAt(const GF::TPoint<float>& point);
+    // The completion listener of a throw.
+    void OnThrowLanded(GF::THolder<CFlyObject> flyObject);
+    // Search: the object under the point was clicked.
+    void OnObjectClicked(const GF::THolder<CCookObject>& object);
+    // The first active, usable object hit at the point.
+    GF::THolder<CCookObject> FindObjectAt(const GF::TPoint<float>& point) const;
+    // Places the hider at the point, kept inside the screen.
+    void MoveHider(const GF::TPoint<float>& point);
+    // Throws `count` coins from the point to the money counter, each paying
+    // kCoinValue on arrival.
+    void ThrowCoins(int count, const GF::TPoint<float>& from);
+
+private:
+    explicit CHansvelGameField(int kind);
+
+    void SetupSearch();
+    void SetupCatch();
+    void CheckRankThresholds();
+    // The progress bar's share between the thresholds of the current rank.
+    float RankFraction() const;
+    void UpdateLit(float dt);
+    void CatchObjects();
+    void UpdateLevelTime(float dt);
+    GF::THolder<CCookObject> FindHintTarget() const;
+    void PayBonus();
+    GF::TAnimationPtr ShowBonusMoney();
+    void CloseOrder();
+    void ShowLevelComplete();
+    // Queues a wait for `animation` playing `part`; nothing without one.
+    void QueuePlayAndWait(const GF::TAnimationPtr& animation, const std::string& part, int repeats, bool hide);
+    void QueueWait(float ms);
+    void QueueCall(void (CHansvelGameField::*method)());
+    GF::TPoint<float> MousePoint() const;
+    bool TakeClick() const;
+
+    float m_idleTime = 0.0f;
+    std::vector<GF::THolder<CCookObject>> m_objects;
+    bool m_plateVariant = false;
+    std::vector<std::string> m_throwNames;
+    float m_launchTimer = 0.0f;
+    std::list<GF::THolder<CFlyObject>> m_catchable;
+    GF::TAnimationPtr m_hider;
+    int m_kind = kSearch;
+    int m_bonusIndex = -1;
+    float m_coinTimer = 0.0f;
+    Step m_step = nullptr;
+    CReceptPanel m_panel;
+    GF::THolder<CPers> m_cook;
+    float m_elapsed = 0.0f;
+    GF::THolder<CCookObject> m_hovered;
+    GF::THolder<CCookObject> m_fading;
+    float m_hintWait = 0.0f;
+    float m_litTime = 0.0f;
+    float m_fadeTime = 0.0f;
+    int m_remaining = 0;
+    int m_total = 0;
+    // What the player has to find or catch when play starts.
+    int m_goal = 0;
+    bool m_emptyThrowLogged = false;
+    GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_throwListener;
+    GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_takenListener;
+};

@@ -1,0 +1,588 @@
+// The bonus levels on the sample content and the real engine: each kind
+// played to its end through the mouse and the left button as the player
+// gives them, the counter, the rank against the thresholds, the pay-out of
+// the remaining time and the statistics; the hider, the throws' arcs, and
+// levels whose data would have broken the field.
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "framework/core/Keyset.h"
+#include "game/flow/players/Players.h"
+#include "game/kitchen/field/HansvelGameField.h"
+#include "game/kitchen/files/ReceptRegistry.h"
+#include "platform/GameRand.h"
+#include "tests/game/kitchen/render/KitchenRenderFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+using namespace GF;
+using kitchen_render::KitchenRenderTest;
+
+constexpr float kFrameMs = 20.0f;
+
+std::u16string U16(int value)
+{
+    const std::string text = std::to_string(value);
+    return std::u16string(text.begin(), text.end());
+}
+
+class BonusLevelTest : public KitchenRenderTest {
+protected:
+    void TearDown() override
+    {
+        m_bonus.Reset();
+        ReleaseRecepts();
+        KitchenRenderTest::TearDown();
+    }
+
+    // A player at `levelNumber`, the level's display and kitchen, and the
+    // bonus field of `kind` built and started as the level screen does.
+    void Start(int levelNumber, int kind)
+    {
+        MakeField(levelNumber, kind);
+        ASSERT_TRUE(m_field->LoadLevel(levelNumber)) << "level number " << levelNumber;
+        Prepare();
+    }
+
+    void MakeField(int levelNumber, int kind)
+    {
+        GameSrand(7);
+        GetPlayers()->AddPlayer(u"Ann");
+        GetPlayers()->GetCurrentPlayer().levelNumber = levelNumber;
+        m_display = m_scene->CreateAnimationObject("interfaces.interface");
+        ASSERT_TRUE(m_display);
+        m_display->SetPosition(400.0f, 300.0f);
+        m_display->PlayByName("all", 0, false);
+        m_bonus = CHansvelGameField::Create(kind);
+        m_field = m_bonus;
+        m_field->BuildInterface(m_display, nullptr);
+    }
+
+    void Prepare()
+    {
+        m_kitchen = m_scene->CreateAnimationObject("restaurant_1.kitchen");
+        ASSERT_TRUE(m_kitchen);
+        m_kitchen->SetPosition(400.0f, 300.0f);
+        m_field->PrepareScene(m_kitchen);
+    }
+
+    void Frame()
+    {
+        m_field->Update(kFrameMs);
+        m_scene->Update(kFrameMs);
+    }
+
+    template <class Done>
+    bool RunUntil(Done done, int maxFrames)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done())
+                return true;
+            Frame();
+        }
+        return done();
+    }
+
+    bool RunToPlay()
+    {
+        return RunUntil(
+            [&] {
+                return m_bonus->GetStep() == &CHansvelGameField::UpdateSearch ||
+                       m_bonus->GetStep() == &CHansvelGameField::UpdateCatch;
+            },
+            1000);
+    }
+
+    static void Click(const TPoint<float>& at)
+    {
+        GetMouse()->SetPosition(at.x, at.y);
+        GetKeyset()->SetState(CKeyset::KEY_LBUTTON, 1);
+    }
+
+    std::u16string CountText() const
+    {
+        const char16_t* text = m_display->GetPartText("_count");
+        return text ? std::u16string(text) : std::u16string();
+    }
+
+    // The rank the thresholds give for what is done so far.
+    int RankFor(int done) const
+    {
+        int rank = 0;
+        for (int i = 1; i <= 3; ++i)
+            if (m_bonus->RankThreshold(i) > 0 && done >= m_bonus->RankThreshold(i))
+                rank = i;
+        return rank;
+    }
+
+    // A point on the object's picture where a click finds it (the middle
+    // of a thin picture may be empty).
+    TPoint<float> PointOn(const THolder<CCookObject>& object) const
+    {
+        const TRect<int> r = object->GetRect();
+        const TPoint<int> middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        for (int d = 0; d < 40; ++d)
+            for (const TPoint<int> p : {TPoint<int>{middle.x + d, middle.y}, TPoint<int>{middle.x - d, middle.y},
+                                        TPoint<int>{middle.x, middle.y + d}, TPoint<int>{middle.x, middle.y - d}}) {
+                const TPoint<float> at{static_cast<float>(p.x), static_cast<float>(p.y)};
+                if (m_bonus->FindObjectAt(at) == object)
+                    return at;
+            }
+        ADD_FAILURE() << object->GetName() << " cannot be clicked";
+        return {static_cast<float>(middle.x), static_cast<float>(middle.y)};
+    }
+
+    // Runs the end of the level (pay-out, bonus sum, congratulation) and
+    // checks the money against what was earned before it: one coin of 2 per
+    // 100 ms of real time at twenty-fold speed is one per second left.
+    // `elapsed` is the level time used when the level ended.
+    void FinishAndCheckPayout(int earnedBefore, float elapsed)
+    {
+        ASSERT_EQ(m_bonus->GetStep(), &CHansvelGameField::UpdateFinish);
+        const auto& stats = m_field->GetStatistics();
+        const int timeLeft = stats.at("bonus_time_left");
+        EXPECT_EQ(timeLeft, static_cast<int>(m_field->GetLevel().time - elapsed));
+        ASSERT_TRUE(RunUntil([&] { return m_field->IsLevelOver(); }, 20000));
+        const int score = m_field->GetStatistics().at("score");
+        EXPECT_EQ(score, m_field->GetMoney());
+        const int payout = score - earnedBefore - m_bonus->GetBonusMoney();
+        EXPECT_NEAR(payout, timeLeft / 1000, 2) << "time left " << timeLeft;
+        EXPECT_FALSE(m_field->HasFlyObjects());
+    }
+
+    // Stops a throw in the air at `at`.
+    void Hold(const THolder<CFlyObject>& flight, const TPoint<float>& at)
+    {
+        flight->ReleaseStrategies();
+        const TAnimationPtr target = flight->GetFirstTarget();
+        target->SetPosition(at.x, at.y);
+        target->Update(0.0f);
+    }
+
+    THolder<CHansvelGameField> m_bonus;
+};
+
+// --- Search ---
+
+struct SearchCase {
+    int levelNumber;
+    int kind;
+    int index;
+};
+
+class BonusSearchTest : public BonusLevelTest, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(BonusSearchTest, EveryListedObjectFoundEndsTheLevelAtTheTopRankAndPaysTheTimeLeft)
+{
+    const SearchCase c = GetParam();
+    Start(c.levelNumber, c.kind);
+    EXPECT_EQ(m_bonus->GetBonusIndex(), c.index);
+    ASSERT_TRUE(RunToPlay());
+    ASSERT_TRUE(m_bonus->GetCook());
+    EXPECT_EQ(m_bonus->GetHider().Get() != nullptr, c.kind == CHansvelGameField::kHiddenSearch);
+
+    const THolder<CRecept> recept = GetRecept(CHansvelGameField::kReceptName);
+    ASSERT_TRUE(recept);
+    const int total = m_bonus->GetTotal();
+    EXPECT_EQ(total, m_field->GetLevel().threshold3);
+    ASSERT_EQ(static_cast<int>(recept->ingredients.size()), total);
+    EXPECT_EQ(m_bonus->GetRemaining(), total);
+    EXPECT_EQ(CountText(), U16(total));
+    ASSERT_EQ(m_bonus->GetPanel().GetOrderCount(), 1u);
+    EXPECT_EQ(m_bonus->GetPanel().GetSelected()->GetKind(), CZacaz::kKindBonus);
+
+    std::set<std::string> listed;
+    for (const ReceptIngredient& step : recept->ingredients) {
+        EXPECT_FALSE(step.objectName.empty());
+        EXPECT_TRUE(listed.insert(step.objectName).second) << step.objectName << " listed twice";
+    }
+
+    // A wrong object (a device) changes nothing.
+    for (const THolder<CCookObject>& object : m_bonus->GetObjects()) {
+        if (!object->GetDescript() || object->GetDescript()->deviceKind == 0)
+            continue;
+        Click(PointOn(object));
+        Frame();
+        EXPECT_EQ(m_bonus->GetRemaining(), total);
+        break;
+    }
+    ASSERT_TRUE(RunUntil([&] { return m_field->IsQueueEmpty(); }, 200));
+
+    int found = 0;
+    for (const ReceptIngredient& step : recept->ingredients) {
+        THolder<CCookObject> target;
+        for (const THolder<CCookObject>& object : m_bonus->GetObjects())
+            if (object->GetName() == step.objectName)
+                target = object;
+        ASSERT_TRUE(target) << step.objectName;
+        Click(PointOn(target));
+        const int before = m_bonus->GetRemaining();
+        ASSERT_TRUE(RunUntil([&] { return m_bonus->GetRemaining() < before; }, 600)) << step.objectName;
+        ++found;
+        EXPECT_EQ(m_bonus->GetRemaining(), total - found);
+        EXPECT_EQ(m_field->GetRank(), RankFor(found)) << "after " << found;
+        EXPECT_FALSE(target->IsUsable());
+        if (found < total)
+            EXPECT_EQ(CountText(), U16(total - found));
+    }
+    // The last find ends the level in the same frame; the counter is blank.
+    const float elapsed = m_bonus->GetElapsed();
+    EXPECT_EQ(CountText(), u" ");
+    EXPECT_EQ(m_field->GetRank(), 3);
+    EXPECT_EQ(m_field->GetStatistics().at("rang"), 3);
+    EXPECT_EQ(m_field->GetStatistics().at("bonus_procent"), 100);
+    // 20 for every find, paid as it reaches the plate.
+    ASSERT_TRUE(RunUntil([&] { return m_field->GetMoney() >= found * CHansvelGameField::kFoundMoney; }, 100));
+    FinishAndCheckPayout(found * CHansvelGameField::kFoundMoney, elapsed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BonusSearchTest,
+                         ::testing::Values(SearchCase{5, CHansvelGameField::kSearch, 1},
+                                           SearchCase{11, CHansvelGameField::kHiddenSearch, 2},
+                                           SearchCase{18, CHansvelGameField::kSearch, 3},
+                                           SearchCase{33, CHansvelGameField::kHiddenSearch, 5}),
+                         [](const auto& info) { return "Bonus" + std::to_string(info.param.index); });
+
+TEST_F(BonusLevelTest, TimeRunningOutEndsTheSearchWithTheRankReachedAndNothingLeftToPay)
+{
+    Start(5, CHansvelGameField::kSearch);
+    ASSERT_TRUE(RunToPlay());
+    ASSERT_TRUE(RunUntil([&] { return m_bonus->GetStep() == &CHansvelGameField::UpdateFinish; }, 10000));
+    EXPECT_EQ(m_field->GetStatistics().at("rang"), 0);
+    EXPECT_EQ(m_field->GetStatistics().at("bonus_procent"), 0);
+    EXPECT_EQ(m_field->GetStatistics().at("bonus_time_left"), 0);
+    FinishAndCheckPayout(0, m_field->GetLevel().time);
+}
+
+TEST_F(BonusLevelTest, HiderFollowsTheMouseInsideTheScreen)
+{
+    Start(11, CHansvelGameField::kHiddenSearch);
+    const TAnimationPtr hider = m_bonus->GetHider();
+    ASSERT_TRUE(hider);
+    EXPECT_EQ(hider->GetLayer(), CHansvelGameField::kHiderLayer);
+    const struct {
+        float x, y, wantX, wantY;
+    } cases[] = {{123, 456, 123, 456}, {799, 1, 799, 1}, {-40, 300, 0, 300}, {900, 700, 800, 600}};
+    for (const auto& c : cases) {
+        GetMouse()->SetPosition(c.x, c.y);
+        Frame();
+        EXPECT_EQ(hider->GetTransform().x, c.wantX) << c.x << "," << c.y;
+        EXPECT_EQ(hider->GetTransform().y, c.wantY) << c.x << "," << c.y;
+    }
+}
+
+// --- Catch ---
+
+TEST_F(BonusLevelTest, CatchGameEndsAfterThresholdThreeLessOneCatches)
+{
+    Start(23, CHansvelGameField::kCatch);
+    EXPECT_EQ(m_bonus->GetBonusIndex(), 4);
+    EXPECT_FALSE(m_bonus->GetCook());
+    const int total = m_field->GetLevel().threshold3;
+    EXPECT_EQ(m_bonus->GetTotal(), total);
+    // The game starts with one step counted.
+    EXPECT_EQ(m_bonus->GetRemaining(), total - 1);
+    ASSERT_TRUE(RunToPlay());
+
+    int catches = 0;
+    const bool ended = RunUntil(
+        [&] {
+            if (m_bonus->GetStep() != &CHansvelGameField::UpdateCatch)
+                return true;
+            EXPECT_LE(m_bonus->GetCatchable().size(), static_cast<size_t>(std::max(m_bonus->GetRemaining(), 0)));
+            for (const THolder<CFlyObject>& flight : m_bonus->GetCatchable()) {
+                const TAnimationPtr target = flight->GetFirstTarget();
+                const TPoint<float> at{target->GetTransform().x, target->GetTransform().y};
+                if (at.x < 20.0f || at.x > 620.0f || at.y < 60.0f || at.y > 580.0f)
+                    continue;
+                const int before = m_bonus->GetRemaining();
+                Click(at);
+                Frame();
+                const int caught = before - m_bonus->GetRemaining();
+                EXPECT_GE(caught, 1);
+                catches += caught;
+                EXPECT_EQ(m_field->GetRank(), RankFor(total - m_bonus->GetRemaining()));
+                return m_bonus->GetStep() != &CHansvelGameField::UpdateCatch;
+            }
+            return false;
+        },
+        30000);
+    ASSERT_TRUE(ended);
+    const float elapsed = m_bonus->GetElapsed();
+    EXPECT_EQ(catches, total - 1);
+    EXPECT_EQ(m_field->GetRank(), 3);
+    EXPECT_EQ(m_field->GetStatistics().at("bonus_procent"), 100);
+    EXPECT_EQ(CountText(), u" ");
+    // Every catch throws five coins of 2; they land before the end.
+    FinishAndCheckPayout(catches * CHansvelGameField::kCatchCoins * CHansvelGameField::kCoinValue, elapsed);
+}
+
+TEST_F(BonusLevelTest, LastCatchGameThrowsPlatesOfRandomSize)
+{
+    Start(41, CHansvelGameField::kCatch);
+    EXPECT_EQ(m_bonus->GetBonusIndex(), 6);
+    EXPECT_TRUE(m_bonus->IsPlateVariant());
+    ASSERT_EQ(m_bonus->GetThrowNames(), std::vector<std::string>{CHansvelGameField::kPlateName});
+    ASSERT_TRUE(RunToPlay());
+    ASSERT_TRUE(RunUntil([&] { return m_bonus->GetCatchable().size() >= 3; }, 1000));
+    for (const THolder<CFlyObject>& flight : m_bonus->GetCatchable()) {
+        const TPoint<float> scale = flight->GetFirstTarget()->GetScale();
+        EXPECT_EQ(scale.x, scale.y);
+        EXPECT_GE(scale.x, 0.5f);
+        EXPECT_LE(scale.x, 0.995f);
+    }
+}
+
+TEST_F(BonusLevelTest, AThrowFliesOnOneParabolaFromOneSideOfTheScreenToTheOther)
+{
+    Start(23, CHansvelGameField::kCatch);
+    for (const uint32_t seed : {1u, 2u, 99u, 12345u}) {
+        GameSrand(seed);
+        const size_t before = m_bonus->GetCatchable().size();
+        m_bonus->LaunchObject();
+        ASSERT_EQ(m_bonus->GetCatchable().size(), before + 1);
+        const THolder<CFlyObject> flight = m_bonus->GetCatchable().back();
+        const TAnimationPtr target = flight->GetFirstTarget();
+        std::vector<TPoint<float>> path;
+        while (flight->IsRunning()) {
+            path.push_back({target->GetTransform().x, target->GetTransform().y});
+            flight->Update(50.0f);
+        }
+        path.push_back({target->GetTransform().x, target->GetTransform().y});
+        ASSERT_GE(path.size(), 5u);
+        const TPoint<float> start = path.front();
+        const TPoint<float> end = path.back();
+        EXPECT_TRUE((start.x == -100.0f && end.x == 900.0f) || (start.x == 900.0f && end.x == -100.0f)) << seed;
+        for (const TPoint<float>& p : {start, end}) {
+            EXPECT_GE(p.y, 0.0f);
+            EXPECT_LT(p.y, 500.0f);
+        }
+        // Every point lies on the parabola through the start, a point in the
+        // middle of the flight and the end (positions are whole pixels).
+        const TPoint<float> mid = path[path.size() / 2];
+        auto parabola = [&](float x) {
+            const float l0 = (x - mid.x) * (x - end.x) / ((start.x - mid.x) * (start.x - end.x));
+            const float l1 = (x - start.x) * (x - end.x) / ((mid.x - start.x) * (mid.x - end.x));
+            const float l2 = (x - start.x) * (x - mid.x) / ((end.x - start.x) * (end.x - mid.x));
+            return start.y * l0 + mid.y * l1 + end.y * l2;
+        };
+        for (const TPoint<float>& p : path)
+            EXPECT_NEAR(p.y, parabola(p.x), 1.5f) << "seed " << seed << " at x " << p.x;
+        // It landed: no longer catchable.
+        flight->OnFinished();
+        EXPECT_EQ(m_bonus->GetCatchable().size(), before);
+    }
+}
+
+TEST_F(BonusLevelTest, OneClickCatchesEveryThrowUnderThePoint)
+{
+    Start(23, CHansvelGameField::kCatch);
+    ASSERT_TRUE(RunToPlay());
+    GameSrand(5);
+    m_bonus->LaunchObject();
+    m_bonus->LaunchObject();
+    ASSERT_GE(m_bonus->GetCatchable().size(), 2u);
+    // Bring the last two to one place.
+    auto it = m_bonus->GetCatchable().rbegin();
+    const THolder<CFlyObject> a = *it++;
+    const THolder<CFlyObject> b = *it;
+    for (const THolder<CFlyObject>& f : {a, b})
+        Hold(f, {300.0f, 300.0f});
+    const int before = m_bonus->GetRemaining();
+    const size_t coinsBefore = m_field->FlyObjectCount();
+    m_bonus->CatchObjectsAt({300.0f, 300.0f});
+    EXPECT_EQ(m_bonus->GetRemaining(), before - 2);
+    EXPECT_EQ(m_field->FlyObjectCount(), coinsBefore + 2 * CHansvelGameField::kCatchCoins);
+    // Caught objects stop and fade out.
+    for (int i = 0; i < 15; ++i)
+        Frame();
+    EXPECT_LT(a->GetFirstTarget() ? a->GetFirstTarget()->GetAlpha() : 0.0f, 0.5f);
+}
+
+// --- What the player sees ---
+
+// Each kind drawn in play; the pictures are kept in the build folder.
+TEST_F(BonusLevelTest, EachKindIsDrawnInPlay)
+{
+    const std::filesystem::path dir = PPP_ARTEFACT_DIR;
+    std::filesystem::create_directories(dir);
+    const struct {
+        int levelNumber;
+        int kind;
+        const char* shot;
+    } cases[] = {{5, CHansvelGameField::kSearch, "bonus_search.png"},
+                 {11, CHansvelGameField::kHiddenSearch, "bonus_hidden.png"},
+                 {23, CHansvelGameField::kCatch, "bonus_catch.png"},
+                 {41, CHansvelGameField::kCatch, "bonus_plates.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        GetMouse()->SetPosition(300.0f, 420.0f);
+        Start(c.levelNumber, c.kind);
+        ASSERT_TRUE(RunUntil([&] { return m_bonus->GetStep() != &CHansvelGameField::WaitForStart; }, 1000));
+        for (int i = 0; i < 60; ++i)
+            Frame();
+        {
+            ScopedEnv shot("PPP_KITCHEN_SHOT", (dir / c.shot).string());
+            RenderFrame(c.shot);
+        }
+        if (c.kind == CHansvelGameField::kHiddenSearch) {
+            // Dark far from the pointer, the kitchen's colours under it.
+            EXPECT_GT(Near(20, 560, 60, 590, 26, 15, 8), 1000);
+            EXPECT_LT(Near(290, 410, 310, 430, 26, 15, 8), 50);
+        }
+        m_field->DetachInterface();
+        m_bonus.Reset();
+        m_field.Reset();
+        m_scene->Reset();
+    }
+}
+
+// The end: the clock runs out at twenty-fold speed throwing coins, then the
+// bonus sum's banner; drawn while the banner shows.
+TEST_F(BonusLevelTest, EndPaysTheBonusSumUnderItsBanner)
+{
+    Start(5, CHansvelGameField::kSearch);
+    ASSERT_TRUE(RunToPlay());
+    for (int i = 0; i < 100; ++i)
+        Frame();
+    m_field->SetRank(2);
+    m_field->OnLevelComplete();
+    EXPECT_EQ(m_bonus->GetStep(), &CHansvelGameField::UpdateFinish);
+    ASSERT_TRUE(RunUntil([&] { return m_bonus->GetStep() == &CHansvelGameField::WaitForEnd; }, 5000));
+    const int paidOut = m_field->GetMoney();
+    EXPECT_GT(paidOut, 0);
+    ASSERT_TRUE(RunUntil([&] { return m_field->GetMoney() >= paidOut + m_bonus->GetBonusMoney(); }, 500));
+    EXPECT_EQ(m_field->GetMoney(), paidOut + 100);
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    const std::filesystem::path dir = PPP_ARTEFACT_DIR;
+    std::filesystem::create_directories(dir);
+    {
+        ScopedEnv shot("PPP_KITCHEN_SHOT", (dir / "bonus_end.png").string());
+        RenderFrame("bonus_end.png");
+    }
+    // The banner's title red in the middle of the screen.
+    EXPECT_GT(Near(330, 280, 470, 320, 176, 44, 28), 50);
+    // Then the congratulation of the rank reached, with its silver stars.
+    for (int i = 0; i < 150; ++i)
+        Frame();
+    {
+        ScopedEnv shot("PPP_KITCHEN_SHOT", (dir / "bonus_complete.png").string());
+        RenderFrame("bonus_complete.png");
+    }
+    EXPECT_GT(Near(330, 330, 470, 370, 176, 44, 28), 50);
+    ASSERT_TRUE(RunUntil([&] { return m_field->IsLevelOver(); }, 2000));
+    EXPECT_EQ(m_field->GetStatistics().at("score"), paidOut + 100);
+}
+
+// --- Level data that would break the field ---
+
+LevelData SmallLevel(std::vector<std::string> names, int t1, int t2, int t3, float timeMs)
+{
+    LevelData level;
+    level.time = timeMs;
+    level.threshold1 = t1;
+    level.threshold2 = t2;
+    level.threshold3 = t3;
+    level.floorQuad = {170, 300, 630, 300, 90, 560, 710, 560};
+    level.restColumn = 8;
+    level.restRow = 9;
+    float x = 100.0f;
+    for (std::string& name : names) {
+        ObjectRecord object;
+        object.name = std::move(name);
+        object.x = x;
+        object.y = 400.0f;
+        object.scaleX = object.scaleY = 1.0f;
+        object.alpha = 1.0f;
+        object.layer = 140;
+        level.objects.push_back(object);
+        x += 90.0f;
+    }
+    return level;
+}
+
+TEST_F(BonusLevelTest, CatchLevelWithoutThirdThresholdCountsToItsSecondAndWritesFiniteResults)
+{
+    MakeField(23, CHansvelGameField::kCatch);
+    m_bonus->SetupLevel(SmallLevel({"product_vegetables.vegetables_092"}, 2, 4, 0, 60000.0f), 4);
+    Prepare();
+    EXPECT_EQ(m_bonus->RankThreshold(3), 0);
+    EXPECT_EQ(m_bonus->GetTotal(), 4);
+    ASSERT_TRUE(RunToPlay());
+    for (int i = 0; i < 3; ++i) {
+        for (const THolder<CFlyObject>& f : m_bonus->GetCatchable())
+            Hold(f, {600.0f, 100.0f});
+        if (m_bonus->GetCatchable().empty())
+            m_bonus->LaunchObject();
+        ASSERT_FALSE(m_bonus->GetCatchable().empty());
+        Hold(m_bonus->GetCatchable().front(), {300.0f, 300.0f});
+        m_bonus->CatchObjectsAt({300.0f, 300.0f});
+        Frame();
+        EXPECT_TRUE(std::isfinite(m_field->GetLevelProgress()->GetTransform().x));
+    }
+    EXPECT_EQ(m_field->GetRank(), 2);
+    ASSERT_EQ(m_bonus->GetStep(), &CHansvelGameField::UpdateFinish);
+    EXPECT_EQ(m_field->GetStatistics().at("rang"), 2);
+    EXPECT_EQ(m_field->GetStatistics().at("bonus_procent"), 100);
+    ASSERT_TRUE(RunUntil([&] { return m_field->IsLevelOver(); }, 20000));
+}
+
+TEST_F(BonusLevelTest, CatchLevelWithNothingToThrowSaysSoAndEndsWhenItsTimeIsUp)
+{
+    LogCapture log;
+    MakeField(23, CHansvelGameField::kCatch);
+    m_bonus->SetupLevel(SmallLevel({"Devices.saucepan", "Devices.griddle"}, 2, 4, 6, 3000.0f), 4);
+    Prepare();
+    EXPECT_TRUE(m_bonus->GetThrowNames().empty());
+    ASSERT_TRUE(RunToPlay());
+    ASSERT_TRUE(RunUntil([&] { return m_field->IsLevelOver(); }, 20000));
+    EXPECT_TRUE(log.Contains("throws nothing"));
+    EXPECT_EQ(m_field->GetStatistics().at("rang"), 0);
+    EXPECT_EQ(m_field->GetStatistics().at("bonus_procent"), 0);
+}
+
+TEST_F(BonusLevelTest, SearchWithFewerObjectsThanTheListWantsListsOnlyWhatIsThere)
+{
+    MakeField(5, CHansvelGameField::kSearch);
+    m_bonus->SetupLevel(SmallLevel({"product_vegetables.vegetables_092", "product_other.other_011",
+                                    "product_vegetables.vegetables_092", "Devices.saucepan",
+                                    "product_meat.meat_133"},
+                                   4, 7, 10, 60000.0f),
+                        1);
+    Prepare();
+    const THolder<CRecept> recept = GetRecept(CHansvelGameField::kReceptName);
+    ASSERT_TRUE(recept);
+    ASSERT_EQ(recept->ingredients.size(), 3u);
+    for (const ReceptIngredient& step : recept->ingredients)
+        EXPECT_FALSE(step.objectName.empty());
+    EXPECT_EQ(m_bonus->GetTotal(), 3);
+    EXPECT_EQ(m_bonus->RankThreshold(1), 3);
+    EXPECT_EQ(m_bonus->RankThreshold(3), 3);
+}
+
+// --- Which bonus level the player's level number stands for ---
+
+TEST_F(BonusLevelTest, EachBonusPlaceLoadsItsOwnFileOfItsKind)
+{
+    for (const CPlayers::BonusLevel& place : CPlayers::kBonusLevels) {
+        SCOPED_TRACE(place.levelNumber);
+        Start(place.levelNumber, place.kind);
+        EXPECT_EQ(m_bonus->GetBonusIndex(), place.index);
+        if (place.kind == CHansvelGameField::kCatch)
+            EXPECT_FALSE(m_bonus->GetThrowNames().empty());
+        else
+            EXPECT_EQ(m_bonus->GetTotal(), m_field->GetLevel().threshold3) << "enough objects to find";
+        m_field->DetachInterface();
+        m_bonus.Reset();
+        m_field.Reset();
+        m_scene->Reset();
+    }
+    // The level after a bonus place is an ordinary one: no bonus file.
+    MakeField(6, CHansvelGameField::kSearch);
+    EXPECT_FALSE(m_field->LoadLevel(6));
+}
+
+}  // namespace
