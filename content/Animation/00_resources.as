@@ -255,6 +255,11 @@ const int IMG_BALOON_2 = 294;
 const int IMG_BALOON_3 = 295;
 const int IMG_BONUS_PLATE = 296;
 const int IMG_BONUS_HIDER = 297;
+// make-kitchen-content {
+const int IMG_K_PANTRY_FIRST = 298;  // 75 ingredients, then 4 devices
+const int IMG_K_RESTAURANT_2 = 377;  // six kitchens, restaurants 2 .. 7
+const int IMG_K_BALLOON_BELOW = 383;
+// make-kitchen-content }
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -513,6 +518,21 @@ void FillResource(CResourceReader@ r)
     r.AddTexture("tutorials");
     r.AddTexture("kitchen/bonus_plate");
     r.AddTexture("kitchen/bonus_hider");
+    // make-kitchen-content {
+    // The pantry's ingredients, the later kitchens' devices and rooms.
+    r.AddTexture("kitchen/pantry");
+    r.AddTexture("kitchen/mixer");
+    r.AddTexture("kitchen/microwave");
+    r.AddTexture("kitchen/oven");
+    r.AddTexture("kitchen/range");
+    r.AddTexture("kitchen/restaurant_2");
+    r.AddTexture("kitchen/restaurant_3");
+    r.AddTexture("kitchen/restaurant_4");
+    r.AddTexture("kitchen/restaurant_5");
+    r.AddTexture("kitchen/restaurant_6");
+    r.AddTexture("kitchen/restaurant_7");
+    r.AddTexture("kitchen/balloon_below");
+    // make-kitchen-content }
 
     // Images: name, texture, x, y, width, height
     r.AddEngSpriteInfo("background", 0, 0.0f, 0.0f, 800.0f, 600.0f);
@@ -814,6 +834,94 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("baloon_3", 131, 0.0f, 324.0f, 240.0f, 104.0f);
     r.AddEngSpriteInfo("bonus_plate", 132, 0.0f, 0.0f, 72.0f, 72.0f);
     r.AddEngSpriteInfo("bonus_hider", 133, 0.0f, 0.0f, 800.0f, 600.0f);
+    // make-kitchen-content {
+    r.AddEngSpriteInfo("kitchen_lemon", 134, 0.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_thyme", 134, 68.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_bay_leaves", 134, 136.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_saffron", 134, 204.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_potato", 134, 272.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_veal", 134, 340.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_rice", 134, 408.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_butter", 134, 476.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_celery", 134, 544.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_sage", 134, 612.0f, 0.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_parsley", 134, 0.0f, 68.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_leek", 134, 68.0f, 68.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_fennel", 134, 136.0f, 68.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_capers", 134, 204.0f, 68.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_flour", 134, 272.0f, 68.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_lasagne", 134, 340.0f, 68.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_ham", 134, 408.0f, 68.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_artichoke", 134, 476.0f, 68.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_olives", 134, 544.0f, 68.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pumpkin", 134, 612.0f, 68.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_salami", 134, 0.0f, 136.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_broccoli", 134, 68.0f, 136.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_asparagus", 134, 136.0f, 136.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_cabbage", 134, 204.0f, 136.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pork_chop", 134, 272.0f, 136.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_radicchio", 134, 340.0f, 136.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_mint", 134, 408.0f, 136.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_white_wine", 134, 476.0f, 136.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_salmon", 134, 544.0f, 136.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_shrimp", 134, 612.0f, 136.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_red_wine", 134, 0.0f, 204.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_mozzarella", 134, 68.0f, 204.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_mussels", 134, 136.0f, 204.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_lamb", 134, 204.0f, 204.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_squid", 134, 272.0f, 204.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_duck", 134, 340.0f, 204.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_milk", 134, 408.0f, 204.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_cucumber", 134, 476.0f, 204.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_lettuce", 134, 544.0f, 204.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_tuna", 134, 612.0f, 204.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_red_onion", 134, 0.0f, 272.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_anchovies", 134, 68.0f, 272.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_corn", 134, 136.0f, 272.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_ricotta", 134, 204.0f, 272.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_beans", 134, 272.0f, 272.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_chickpeas", 134, 340.0f, 272.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_apple", 134, 408.0f, 272.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_honey", 134, 476.0f, 272.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pear", 134, 544.0f, 272.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_chestnuts", 134, 612.0f, 272.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_walnuts", 134, 0.0f, 340.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_cinnamon", 134, 68.0f, 340.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_blueberries", 134, 136.0f, 340.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_beetroot", 134, 204.0f, 340.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_turnip", 134, 272.0f, 340.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_porcini", 134, 340.0f, 340.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_juniper", 134, 408.0f, 340.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_cranberries", 134, 476.0f, 340.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_strawberries", 134, 544.0f, 340.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_peach", 134, 612.0f, 340.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_mascarpone", 134, 0.0f, 408.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_orange", 134, 68.0f, 408.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_figs", 134, 136.0f, 408.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_vanilla", 134, 204.0f, 408.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_cocoa", 134, 272.0f, 408.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_cherries", 134, 340.0f, 408.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_melon", 134, 408.0f, 408.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_truffle", 134, 476.0f, 408.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_lobster", 134, 544.0f, 408.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_beef_fillet", 134, 612.0f, 408.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_shallot", 134, 0.0f, 476.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_quail", 134, 68.0f, 476.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_raspberries", 134, 136.0f, 476.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_pistachios", 134, 204.0f, 476.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_gold_leaf", 134, 272.0f, 476.0f, 64.0f, 64.0f);
+    r.AddEngSpriteInfo("kitchen_mixer", 135, 0.0f, 0.0f, 120.0f, 110.0f);
+    r.AddEngSpriteInfo("kitchen_microwave", 136, 0.0f, 0.0f, 144.0f, 110.0f);
+    r.AddEngSpriteInfo("kitchen_oven", 137, 0.0f, 0.0f, 156.0f, 130.0f);
+    r.AddEngSpriteInfo("kitchen_range", 138, 0.0f, 0.0f, 160.0f, 130.0f);
+    r.AddEngSpriteInfo("kitchen_restaurant_2", 139, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("kitchen_restaurant_3", 140, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("kitchen_restaurant_4", 141, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("kitchen_restaurant_5", 142, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("kitchen_restaurant_6", 143, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("kitchen_restaurant_7", 144, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_below", 145, 0.0f, 0.0f, 180.0f, 70.0f);
+    // make-kitchen-content }
 
     // Fonts
     r.AddFont("main");

@@ -436,6 +436,7 @@ void Kitchen(CResourceReader@ r)
     Cook(r);
     Restaurant(r, "restaurant_1", IMG_K_RESTAURANT_1);
     RestaurantsMore(r);
+    BalloonBelow(r);
     KitchenDisplay(r);
     KitchenObjects(r);
     KitchenObjectsMore(r);

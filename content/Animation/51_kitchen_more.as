@@ -172,6 +172,28 @@ void KitchenObjectsMore(CResourceReader@ r)
     StepIcon(r, "icon_microwave", IMG_K_PANTRY_FIRST + 76);
 }
 
+// The balloon that names an object near the top of the kitchen hangs
+// below it, its tail pointing up.
+void BalloonBelow(CResourceReader@ r)
+{
+    r.CreateModule("interfaces");
+    r.CreateAnimationData("balon_2");
+    r.AddNamedPart("_show", 0, 300, 1);
+    r.AddNamedPart("_idle", 300, 400, -1);
+    r.AddNamedPart("_hide", 400, 700, 1);
+    r.AddNamedPart("all", 0, 300, 1);
+    Picture(r, "_balloon", IMG_K_BALLOON_BELOW, 0, 0, 5000, 5000, 0, 700);
+    r.AddOpaque(0, LINEAR, 300);
+    r.AddOpaque(255, HOLD, 100);
+    r.AddOpaque(255, LINEAR, 300);
+    r.AddOpaque(0, HOLD, 0);
+    Label(r, "_text", TXT_BALLOON, 0, 5, 1, 700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
+    r.AddOpaque(0, LINEAR, 300);
+    r.AddOpaque(255, HOLD, 100);
+    r.AddOpaque(255, LINEAR, 300);
+    r.AddOpaque(0, HOLD, 0);
+}
+
 void RestaurantsMore(CResourceReader@ r)
 {
     Restaurant(r, "restaurant_2", IMG_K_RESTAURANT_2 + 0);

@@ -25,6 +25,7 @@
 #include "game/flow/screens/SplashScreen.h"
 #include "game/flow/screens/StatisticScreen.h"
 #include "game/flow/tables/IngredientTable.h"
+#include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/files/RestaurantLevels.h"
 #include "tests/game/flow/players/PlayersFixture.h"
 #include "tests/support/TestPaths.h"
@@ -440,8 +441,9 @@ TEST_F(FlowTest, TheIngredientNoticeLayoutFollowsThePlayersLevel)
 }
 
 // On the game's own screens: the notice of level 1 shows its seven
-// ingredients three to a line, centred and staggered; level 12's have no
-// kitchen objects in the sample content and are left out without a crash.
+// ingredients three to a line, centred and staggered, level 12 its nine in
+// three full lines; keys without a kitchen object description are left out
+// without a crash.
 TEST_F(FlowTest, TheIngredientNoticePlacesWhatItCanShowAndSkipsTheRest)
 {
     if (script.empty())
@@ -449,13 +451,24 @@ TEST_F(FlowTest, TheIngredientNoticePlacesWhatItCanShowAndSkipsTheRest)
     const std::string objects =
         TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Binary" / "objects.obj");
     ASSERT_FALSE(objects.empty());
-    engine.AddFile("Binary\\objects.obj", objects);
+    // First a description file without a single record.
+    engine.AddFile("Binary\\objects.obj", std::string(4, '\0'));
     RestartWithGameScreens(*this, app, manager, engine, script);
     players = GetPlayers();  // the restart made a new players table
     PlayerRecord& record = Player();
-    record.levelNumber = 1;
+    record.levelNumber = 12;
     manager->ShowScreen("NewIngridientScreen", GetNewIngredientsLayout(), nullptr, nullptr);
     auto* notice = dynamic_cast<CNewIngridientScreen*>(manager->GetTopScreen().Get());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->GetElements().empty());
+    manager->DestroyAllScreens();
+
+    ReleaseObjectDescripts();
+    engine.AddFile("Binary\\objects.obj", objects);
+    LoadObjectDescripts();
+    record.levelNumber = 1;
+    manager->ShowScreen("NewIngridientScreen", GetNewIngredientsLayout(), nullptr, nullptr);
+    notice = dynamic_cast<CNewIngridientScreen*>(manager->GetTopScreen().Get());
     ASSERT_NE(notice, nullptr);
     ASSERT_EQ(notice->GetElements().size(), 7u);
     // Three lines of three, two and... seven: 3 + 3 + 1, centred on "_place".
@@ -470,7 +483,12 @@ TEST_F(FlowTest, TheIngredientNoticePlacesWhatItCanShowAndSkipsTheRest)
     manager->ShowScreen("NewIngridientScreen", GetNewIngredientsLayout(), nullptr, nullptr);
     notice = dynamic_cast<CNewIngridientScreen*>(manager->GetTopScreen().Get());
     ASSERT_NE(notice, nullptr);
-    EXPECT_TRUE(notice->GetElements().empty());
+    ASSERT_EQ(notice->GetElements().size(), 9u);
+    const CPropertiesTransform& a = notice->GetElements().front()->GetTransform();
+    const CPropertiesTransform& b = notice->GetElements().back()->GetTransform();
+    EXPECT_FLOAT_EQ(b.x - a.x, 210.0f);
+    EXPECT_FLOAT_EQ(b.y - a.y, 160.0f);
+    EXPECT_FLOAT_EQ(notice->GetDelays().back(), 2700.0f);
 }
 
 // The statistics count the money up over a second, and the first return
