@@ -76,11 +76,11 @@ void Notify(Event event, int arg)
         balloons.ShowStepBalloon(arg != 0 ? Tutorial::kStepWrongDevice : Tutorial::kStepWrongClick);
         break;
     case Event::Served:
-        // Told when the order is served and again when its dish is shown:
-        // the serving step is done, and the dish's balloon comes once.
+        // Told when the order is served and again when its dish is shown
+        // (the cook back at her place): the serving step is done, and the
+        // dish's balloon comes over the cook where she stands each time.
         balloons.CompleteStep(Tutorial::kStepServe);
-        if (!balloons.GetBalloon() || balloons.GetShownStep() != Tutorial::kStepHintButton)
-            balloons.ShowStepBalloon(Tutorial::kStepHintButton);
+        balloons.ShowStepBalloon(Tutorial::kStepHintButton);
         break;
     case Event::HintUsed:
         balloons.CompleteStep(Tutorial::kStepHintButton);
