@@ -19,8 +19,7 @@ class SampleAppTest : public PlayersTest {
 protected:
     SampleAppTest()
     {
-        const std::string script =
-            TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Animation" / "effects.as");
+        script = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Animation" / "effects.as");
         if (!script.empty())
             engine.AddFile("Animation\\effects.as", script);
         app = std::make_unique<CApplication>(&engine);
@@ -37,6 +36,8 @@ protected:
         GF::Eng::CResource::Instance()->Clear();
     }
 
+    // The joined description script (empty without the sample content).
+    std::string script;
     std::unique_ptr<CApplication> app;
     GF::THolder<GF::Eng::CGameManager> manager;
 };
