@@ -72,6 +72,9 @@ void CHintScreen::OnInit()
     m_keyListener = GF::CreateDelegate(this, &CHintScreen::OnKeysetEvent);
     GF::GetKeyset()->DownListeners.Add(m_keyListener);
 
+    // The hint's flags as the page reads them: a hint with a page stands on
+    // its place, a device's hint closes on a click on the device, and a hint
+    // that may point makes its target animation glow.
     const GF::THolder<HintPopup> popup = GetHintPopup();
     m_centre = popup->GetScreenFlag();
     m_clickCloses = popup->GetDeviceFlag();

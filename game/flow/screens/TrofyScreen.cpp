@@ -13,6 +13,7 @@
 #include "framework/core/Keyset.h"
 #include "framework/media/GameSound.h"
 #include "framework/resources/TextTable.h"
+#include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
@@ -436,8 +437,8 @@ void CTrofyScreen::UpdateBrowsing()
         // The trophy-room hint, once: over this screen, above "buy".
         m_hintShown = true;
         GF::TAnimationPtr buy;
-        if (const GF::TAnimationPtr root = GetRootObject())
-            buy = GF::TAnimationPtr(root->FindChildByName("buy").Get());
+        if (auto* button = dynamic_cast<GF::Eng::CButtonControl*>(m_buy.Get()))
+            button->GetAnimation(buy);
         ShowHint(kHintIndex, m_scene, buy);
     }
     const GF::THolder<GF::CMouse> mouse = GF::GetMouse();

@@ -29,6 +29,8 @@ void Tutorial::Build()
         {{"tutorial_3"}, 5, false, -1.0f},
     };
     m_counter = 0;
+    m_shownKey.clear();
+    m_shownStep = -1;
 }
 
 void Tutorial::Attach(const GF::THolder<CGameFieldBase>& field, const GF::THolder<CPers>& cook,
@@ -109,6 +111,7 @@ void Tutorial::ShowBalloon(int step)
     const TutorialStep& s = m_steps[static_cast<size_t>(step)];
     ++m_counter;
     m_shownKey = s.texts[static_cast<size_t>(m_counter) % s.texts.size()];
+    m_shownStep = step;
     const char16_t* found = ::GetText(m_shownKey);
     const std::u16string text = found != nullptr ? std::u16string(found) : std::u16string();
     m_balloonTime = s.time;

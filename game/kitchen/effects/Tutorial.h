@@ -103,8 +103,10 @@ public:
     const GF::TAnimationPtr& GetBalloon() const { return m_balloon; }
     float GetBalloonTime() const { return m_balloonTime; }
     int GetCounter() const { return m_counter; }
-    // The text key of the balloon shown last; empty before the first.
+    // The text key and the step of the balloon shown last; empty and -1
+    // before the first.
     const std::string& GetShownKey() const { return m_shownKey; }
+    int GetShownStep() const { return m_shownStep; }
 
 private:
     GF::THolder<CGameFieldBase> m_field;
@@ -115,4 +117,5 @@ private:
     GF::TAnimationPtr m_balloon;
     int m_counter = 0;
     std::string m_shownKey;
+    int m_shownStep = -1;
 };

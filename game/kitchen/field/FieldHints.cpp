@@ -1,23 +1,110 @@
 #include "game/kitchen/field/FieldHints.h"
 
-namespace FieldHints {
+#include "framework/core/ProcessWide.h"
+#include "framework/core/RefCount.h"
+#include "game/kitchen/effects/HintPopup.h"
+#include "game/kitchen/effects/HintTable.h"
+#include "game/kitchen/effects/Tutorial.h"
+#include "game/kitchen/field/GameFieldBase.h"
+#include "game/kitchen/field/GameScene.h"
+#include "game/kitchen/field/Pers.h"
 
-void ShowHint(int, const GF::TAnimationPtr&) {}
+namespace {
 
-bool IsHintPending(int)
+// The cook's balloons of the level being played: built afresh for each
+// level, as the field that owns them would be.
+class CFieldTutorial final : public GF::CRefCount {
+public:
+    Tutorial tutorial;
+};
+
+constinit GF::TProcessWide<CFieldTutorial> g_fieldTutorial;
+
+Tutorial& Balloons()
 {
-    return false;
+    return g_fieldTutorial.Get()->tutorial;
 }
 
-void ClearObjectHint(const std::string&) {}
+}  // namespace
 
-void Notify(Event, int) {}
+namespace FieldHints {
 
-void Update(float) {}
+void ShowHint(int hint, const GF::TAnimationPtr& target)
+{
+    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    if (target)
+        ::ShowHint(hint, scene, target);
+    else
+        ShowHintIfPending(hint, scene, GF::TRect<int>{0, 0, 0, 0});
+}
+
+bool IsHintPending(int hint)
+{
+    return GetHintTable()->IsPending(hint);
+}
+
+void ClearObjectHint(const std::string& objectName)
+{
+    GetHintTable()->ClearHint(objectName);
+}
+
+void Notify(Event event, int arg)
+{
+    Tutorial& balloons = Balloons();
+    switch (event) {
+    case Event::LevelLoaded: {
+        // The balloons do not keep the field (it owns them); the cook and the
+        // scene are what they are shown with.
+        balloons.Detach();
+        balloons.Build();
+        const CGameFieldBase* field = CGameFieldBase::GetCurrentField();
+        balloons.Attach(GF::THolder<CGameFieldBase>(), field != nullptr ? field->GetCook() : GF::THolder<CPers>(),
+                        GetSceneManager());
+        break;
+    }
+    case Event::ReadyToServe:
+        balloons.ArmStep();
+        break;
+    case Event::OrderSelected:
+        // The order hint (the newest card's) and its balloon step are done.
+        GetHintTable()->UseUp(balloons.GetSteps()[Tutorial::kStepOrderCard].hint);
+        break;
+    case Event::ObjectTaken:
+        balloons.CompleteStep(Tutorial::kStepFirstClick);
+        break;
+    case Event::WrongClick:
+        balloons.ShowStepBalloon(arg != 0 ? Tutorial::kStepWrongDevice : Tutorial::kStepWrongClick);
+        break;
+    case Event::Served:
+        // Told when the order is served and again when its dish is shown
+        // (the cook back at her place): the serving step is done, and the
+        // dish's balloon comes over the cook where she stands each time.
+        balloons.CompleteStep(Tutorial::kStepServe);
+        balloons.ShowStepBalloon(Tutorial::kStepHintButton);
+        break;
+    case Event::HintUsed:
+        balloons.CompleteStep(Tutorial::kStepHintButton);
+        break;
+    case Event::Hide:
+        balloons.HideBalloon();
+        break;
+    case Event::Reset:
+        balloons.Detach();
+        break;
+    }
+}
+
+void Update(float dt)
+{
+    Balloons().UpdateBalloonTime(dt);
+}
 
 int TutorialStep()
 {
-    return -1;
+    Tutorial& balloons = Balloons();
+    if (balloons.Update() == Tutorial::kBalloonShown)
+        return -1;
+    return balloons.GetShownStep();
 }
 
 }  // namespace FieldHints

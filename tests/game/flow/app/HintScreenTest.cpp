@@ -23,7 +23,7 @@
 #include "game/flow/Application.h"
 #include "game/kitchen/effects/HintPopup.h"
 #include "game/kitchen/effects/HintTable.h"
-#include "tests/game/flow/players/PlayersFixture.h"
+#include "tests/game/flow/app/SampleAppFixture.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -53,18 +53,10 @@ public:
     int frames = 0;
 };
 
-class HintScreenTest : public PlayersTest {
+class HintScreenTest : public SampleAppTest {
 protected:
     HintScreenTest()
     {
-        const std::string script =
-            TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Animation" / "effects.as");
-        if (!script.empty())
-            engine.AddFile("Animation\\effects.as", script);
-        app = std::make_unique<CApplication>(&engine);
-        EXPECT_TRUE(app->Init());
-        manager = GF::GetGameManager();
-        manager->DestroyAllScreens();
         manager->RegisterScreen("GameScreen", [] { return GF::THolder<GF::IScreen>(new LevelStub()); });
         players->AddPlayer(u"Anna");
         manager->ShowScreen("GameScreen", "", nullptr, nullptr);
@@ -75,15 +67,6 @@ protected:
             level->activations = 0;
         }
     }
-    ~HintScreenTest() override
-    {
-        if (manager)
-            manager->DestroyAllScreens();
-        app.reset();
-        manager.Reset();
-        GF::Eng::CResource::Instance()->Clear();
-    }
-
     CHintScreen* Page() { return dynamic_cast<CHintScreen*>(manager->GetTopScreen().Get()); }
     void Frames(int count)
     {
@@ -129,8 +112,6 @@ protected:
         return page->GetRootObject()->FindChildByName("_arrow")->IsVisible();
     }
 
-    std::unique_ptr<CApplication> app;
-    GF::THolder<GF::Eng::CGameManager> manager;
     LevelStub* level = nullptr;
     GF::THolder<GF::IScene> scene;
 };

@@ -16,38 +16,21 @@
 #include "framework/ui/GameManager.h"
 #include "game/flow/Application.h"
 #include "game/kitchen/effects/HintTable.h"
-#include "tests/game/flow/players/PlayersFixture.h"
+#include "tests/game/flow/app/SampleAppFixture.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
 
-class TrofyScreenTest : public PlayersTest {
+class TrofyScreenTest : public SampleAppTest {
 protected:
     TrofyScreenTest()
     {
-        const std::string script =
-            TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Animation" / "effects.as");
-        if (!script.empty())
-            engine.AddFile("Animation\\effects.as", script);
-        app = std::make_unique<CApplication>(&engine);
-        EXPECT_TRUE(app->Init());
-        manager = GF::GetGameManager();
-        manager->DestroyAllScreens();
         players->AddPlayer(u"Anna");
         record = &players->GetCurrentPlayer();
         record->helpPending = false;
         // The trophy-room hint has been seen, unless a test wants it.
         GetHintTable()->Find(CTrofyScreen::kHintIndex)->pending = false;
     }
-    ~TrofyScreenTest() override
-    {
-        if (manager)
-            manager->DestroyAllScreens();
-        app.reset();
-        manager.Reset();
-        GF::Eng::CResource::Instance()->Clear();
-    }
-
     CTrofyScreen* Open()
     {
         manager->CreateScreen("TrofyScreen", "trofyroom.trofy", nullptr, nullptr);
@@ -62,8 +45,6 @@ protected:
         return screen->GetRoomAnimations().count(key) != 0;
     }
 
-    std::unique_ptr<CApplication> app;
-    GF::THolder<GF::Eng::CGameManager> manager;
     PlayerRecord* record = nullptr;
 };
 

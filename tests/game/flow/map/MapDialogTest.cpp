@@ -20,31 +20,18 @@
 #include "game/flow/map/MapActions.h"
 #include "game/flow/screens/DialogScreen.h"
 #include "game/flow/screens/MapScreen.h"
-#include "tests/game/flow/players/PlayersFixture.h"
+#include "tests/game/flow/app/SampleAppFixture.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
 
-class MapDialogTest : public PlayersTest {
+class MapDialogTest : public SampleAppTest {
 protected:
-    MapDialogTest()
-    {
-        script = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Animation" / "effects.as");
-        if (!script.empty())
-            engine.AddFile("Animation\\effects.as", script);
-        app = std::make_unique<CApplication>(&engine);
-        EXPECT_TRUE(app->Init());
-        manager = GF::GetGameManager();
-        manager->DestroyAllScreens();
-    }
     ~MapDialogTest() override
     {
         if (manager)
             manager->DestroyAllScreens();
         CMapScreen::ReleaseInstance();
-        app.reset();
-        manager.Reset();
-        GF::Eng::CResource::Instance()->Clear();
     }
     void SetUp() override
     {
@@ -80,9 +67,6 @@ protected:
         return steps;
     }
 
-    std::string script;
-    std::unique_ptr<CApplication> app;
-    GF::THolder<GF::Eng::CGameManager> manager;
 };
 
 struct SequenceCase {

@@ -14,10 +14,13 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/ui/Entry.h"
+#include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
+#include "framework/ui/ScreenAbstract.h"
 #include "game/flow/Application.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/tables/IngredientTable.h"
+#include "game/kitchen/effects/HintPopup.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
@@ -34,6 +37,8 @@ struct ShotCase {
     int frame;
     // The input script of the run ("" for none).
     const char* input = "";
+    // Run once the screen is shown (a hint page over it, say); may be empty.
+    std::function<void(GF::Eng::CScreenAbstract&)> then;
 };
 
 void Props(std::initializer_list<std::pair<const char*, int>> values)
@@ -67,6 +72,9 @@ public:
         // chooses it.
         const std::string layout = g_case->layout != nullptr ? g_case->layout : GetNewIngredientsLayout();
         manager->ShowScreen(g_case->type, layout, nullptr, nullptr);
+        if (g_case->then)
+            if (auto* screen = dynamic_cast<GF::Eng::CScreenAbstract*>(manager->GetTopScreen().Get()))
+                g_case->then(*screen);
         return true;
     }
 };
@@ -116,6 +124,17 @@ const ShotCase kCases[] = {
     // Escape twice: the third page, with three cooks in the row.
     {"final_third_page", "FinalScreen", "splash.final_screen", [](PlayerRecord&) {}, 330,
      "frame 150 key down 27\nframe 152 key up 27\nframe 240 key down 27\nframe 242 key up 27\n"},
+    // The trophy-room hint over "buy", the button glowing; a hint pointed
+    // at a place on the right of the map (as at a new order card).
+    {"hint_trophy_buy", "TrofyScreen", "trofyroom.trofy", [](PlayerRecord&) {}, 150, "",
+     [](GF::Eng::CScreenAbstract& screen) {
+         GF::TAnimationPtr buy;
+         if (auto* button = dynamic_cast<GF::Eng::CButtonControl*>(screen.FindControl("buy").Get()))
+             button->GetAnimation(buy);
+         ShowHint(8, screen.GetScene(), buy);
+     }},
+    {"hint_at_the_right", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { record.mapIntroPending = false; },
+     150, "", [](GF::Eng::CScreenAbstract& screen) { ShowHintIfPending(5, screen.GetScene(), {690, 130, 790, 230}); }},
 };
 
 class LevelScreensShotTest : public testing::TestWithParam<ShotCase> {

@@ -19,6 +19,7 @@
 #include "game/kitchen/ICurrentPlayer.h"
 #include "game/kitchen/effects/HintTable.h"
 #include "game/kitchen/effects/Tutorial.h"
+#include "game/kitchen/field/FieldHints.h"
 #include "tests/support/RecordingScene.h"
 #include "tests/support/ScopedEngine.h"
 
@@ -313,6 +314,52 @@ TEST_F(HintTest, ShowingAnIndexOutsideTheTableDoesNothing)
     }
     EXPECT_EQ(GetHintPopup()->GetCurrent(), -1);
     EXPECT_EQ(Pending().size(), 18u);
+}
+
+// What the restaurant field tells the hints: the lessons it completes, the
+// order hint, the devices, the hints it shows and the idle trigger's step.
+TEST_F(HintTest, TheFieldsEventsReachTheHintsAndTheBalloons)
+{
+    using FieldHints::Event;
+    FieldHints::Notify(Event::LevelLoaded, 1);
+    // Idle: the first lesson (step 0), then the chat (step 6, the one at
+    // which the field lights the hint button).
+    EXPECT_EQ(FieldHints::TutorialStep(), Tutorial::kStepFirstClick);
+    EXPECT_FALSE(player.flags[1]);
+    EXPECT_EQ(FieldHints::TutorialStep(), Tutorial::kStepChat);
+    // A ready order arms the serving lesson.
+    FieldHints::Notify(Event::ReadyToServe);
+    EXPECT_EQ(FieldHints::TutorialStep(), Tutorial::kStepServe);
+    EXPECT_FALSE(player.flags[3]);
+
+    struct Case {
+        Event event;
+        int arg;
+        int usedUp;
+    };
+    for (const Case& c : {Case{Event::OrderSelected, 0, 5}, Case{Event::HintUsed, 0, 6}}) {
+        FieldHints::Notify(c.event, c.arg);
+        EXPECT_FALSE(player.flags[static_cast<size_t>(c.usedUp)]) << c.usedUp;
+        EXPECT_FALSE(FieldHints::IsHintPending(c.usedUp));
+    }
+    FieldHints::ClearObjectHint("Devices.electric_stove_6");
+    EXPECT_FALSE(player.flags[16]);
+    // Wrong clicks and served dishes show balloons but use nothing up.
+    FieldHints::Notify(Event::WrongClick, 0);
+    FieldHints::Notify(Event::WrongClick, 1);
+    FieldHints::Notify(Event::Served);
+    FieldHints::Notify(Event::Hide);
+    FieldHints::Notify(Event::Reset);
+    EXPECT_EQ(Pending(), (std::vector<int>{0, 2, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17}));
+
+    // The hint at a target (the newest order card) and one without.
+    const GF::TAnimationPtr card(new GF::CAnimationObject());
+    FieldHints::ShowHint(8, card);
+    EXPECT_EQ(GetHintPopup()->GetTarget().Get(), card.Get());
+    ClosePage();
+    FieldHints::ShowHint(9, GF::TAnimationPtr());
+    EXPECT_EQ(PageStub::opened, (std::vector<std::string>{"tutorials.tutorial_9", "tutorials.tutorial_10"}));
+    EXPECT_FALSE(player.flags[8] || player.flags[9]);
 }
 
 // --- The cook's balloon steps (no scene: the keys they would show) ---
