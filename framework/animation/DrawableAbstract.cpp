@@ -86,7 +86,6 @@ void CDrawableAbstract::SetObjectData(const THolder<IObjectData>& data)
 
 void CDrawableAbstract::BuildCommandKeys()
 {
-    std::vector<Param::CommandSubstAnimation::Key>& keys = m_commandSubst.GetKeys()->Get();
     const THolder<CommandSubstList> records = m_objectData->GetCommandSubstAnimations();
     const size_t count = records ? records->Get().size() : 0;
     for (size_t i = 0; i < count; ++i) {
@@ -111,7 +110,7 @@ void CDrawableAbstract::BuildCommandKeys()
         key.value.name = std::move(part);
         key.mode = PARAM_MODE_HOLD;
         key.duration = record.time;
-        keys.push_back(std::move(key));
+        m_commandSubst.EditKeys().push_back(std::move(key));
     }
     // The total is the last key's time; 0 without keys.
     m_commandSubst.RecalcDuration();
@@ -300,10 +299,11 @@ bool CDrawableAbstract::RemoveSubstAnimation(const std::string& name)
     THolder<IAnimation> found = FindSubstAnimation(name);
     if (!found)
         return false;
-    std::vector<Param::CommandSubstAnimation::Key>& keys = m_commandSubst.GetKeys()->Get();
-    std::erase_if(keys, [&](const Param::CommandSubstAnimation::Key& key) {
-        return key.value.animation.Get() == found.Get();
-    });
+    if (m_commandSubst.GetKeys()) {
+        std::erase_if(m_commandSubst.EditKeys(), [&](const Param::CommandSubstAnimation::Key& key) {
+            return key.value.animation.Get() == found.Get();
+        });
+    }
     ResyncCommandTrack();
     found->ReleaseLinks();
     std::erase_if(m_substituted, [&](const SubstPtr& animation) { return animation.Get() == found.Get(); });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -26,32 +27,33 @@ public:
     // Command-substitution keys carry absolute times instead of durations.
     static constexpr bool AbsoluteTimes = std::is_same_v<Name, GF::Param::CommandSubstAnimation>;
 
-    CParamTrack() : CParamTrack(Name::Start()) {}
-    explicit CParamTrack(const Value& start) : m_keys(GF::CreateContainerRef<KeyList>()), m_start(start)
-    {
-        m_current.value = m_start;
-    }
+    // A track starts without a key list: most tracks of most players never
+    // get keys, and each list is an allocation of its own. A list is bound
+    // from the object data or made on the first EditKeys.
+    CParamTrack() { m_current.value = Name::Start(); }
 
-    // Back to the starting value with a fresh, empty key list of its own.
+    // Back to the starting value without keys; a list shared before stays
+    // with its other holders.
     void Clear()
     {
         m_index = -1;
         m_current = Key{};
-        m_current.value = m_start;
-        m_keys = GF::CreateContainerRef<KeyList>();
+        m_current.value = Name::Start();
+        m_keys.Reset();
         m_hint = {};
     }
 
-    // Shares the given key list (an empty holder binds a fresh empty list).
+    // Shares the given key list (an empty holder leaves the track without
+    // keys, as Clear does).
     void Bind(const GF::THolder<KeyListRef>& keys)
     {
-        m_keys = keys ? keys : GF::CreateContainerRef<KeyList>();
+        m_keys = keys;
         RecalcDuration();
     }
 
     void RecalcDuration()
     {
-        const KeyList& keys = m_keys->Get();
+        const KeyList& keys = GetKeyList();
         m_total = 0.0f;
         m_hint = {};
         // Resuming a search is exact only while span ends never go back.
@@ -72,7 +74,7 @@ public:
     // Evaluates the track at `time` (ms); returns the changed flag.
     bool Update(float time)
     {
-        const KeyList& keys = m_keys->Get();
+        const KeyList& keys = GetKeyList();
         if (keys.empty())
             return false;
         int idx = -1;
@@ -91,9 +93,10 @@ public:
             const Value before = m_current.value;
             if (idx != m_index)
                 BeginSpan(keys, idx, next);
-            if (m_strategy) {
+            // A hold span keeps the value its key loaded.
+            if (m_span == Span::Line) {
                 const float local = time - start;
-                m_strategy->Apply(m_current.value, local);
+                m_line->Apply(m_current.value, local);
             }
             m_changed = !(m_current.value == before);
         }
@@ -106,7 +109,7 @@ public:
     // order) as a walk from the first key.
     void FindSegment(float time, int& index, float& start) const
     {
-        const KeyList& keys = m_keys->Get();
+        const KeyList& keys = GetKeyList();
         const int last = static_cast<int>(keys.size()) - 1;
         const bool resume = m_ordered && m_hint.count == keys.size() && m_hint.index >= 0;
         if constexpr (AbsoluteTimes) {
@@ -126,7 +129,7 @@ public:
                     break;
                 index = i;
             }
-            m_hint = {index, 0.0f, keys.size()};
+            m_hint = {index, 0.0f, static_cast<uint32_t>(keys.size())};
         } else {
             if (time > m_total) {
                 index = last;
@@ -144,7 +147,7 @@ public:
                 if (time < end) {
                     index = i;
                     start = spanStart;
-                    m_hint = {i, spanStart, keys.size()};
+                    m_hint = {i, spanStart, static_cast<uint32_t>(keys.size())};
                     return;
                 }
                 spanStart = end;
@@ -172,8 +175,31 @@ public:
     void SetChanged(bool changed) { m_changed = changed; }
     int GetIndex() const { return m_index; }
     float GetTotal() const { return m_total; }
+    // The bound list: empty until a list is bound or the keys are edited.
     const GF::THolder<KeyListRef>& GetKeys() const { return m_keys; }
-    const GF::THolder<Strategy>& GetStrategy() const { return m_strategy; }
+    // The keys played (none without a list).
+    const KeyList& GetKeyList() const { return m_keys ? m_keys->Get() : EmptyKeys(); }
+    // The list to change, made (and bound) on first use. Whoever changes the
+    // keys calls RecalcDuration afterwards.
+    KeyList& EditKeys()
+    {
+        if (!m_keys)
+            m_keys = GF::CreateContainerRef<KeyList>();
+        return m_keys->Get();
+    }
+    // The strategy of the current span (none before the first key or for a
+    // mode without one).
+    GF::THolder<Strategy> GetStrategy() const
+    {
+        switch (m_span) {
+        case Span::Hold:
+            return HoldStrategy();
+        case Span::Line:
+            return GF::THolder<Strategy>(m_line.Get());
+        default:
+            return {};
+        }
+    }
 
 private:
     void BeginSpan(const KeyList& keys, int idx, int next)
@@ -181,55 +207,67 @@ private:
         m_index = idx;
         if (idx < 0) {
             m_current = Key{};
-            m_current.value = m_start;
+            m_current.value = Name::Start();
         } else {
             m_current = keys[static_cast<size_t>(idx)];
         }
-        if (m_current.mode == GF::PARAM_MODE_HOLD)
-            m_strategy = HoldStrategy();
-        else if (m_current.mode == GF::PARAM_MODE_LINE && idx >= 0)
-            m_strategy = LineStrategy(keys[static_cast<size_t>(idx)], keys[static_cast<size_t>(next)]);
-        else
-            m_strategy.Reset();
+        if (m_current.mode == GF::PARAM_MODE_HOLD) {
+            m_span = Span::Hold;
+        } else if (m_current.mode == GF::PARAM_MODE_LINE && idx >= 0) {
+            AimLine(keys[static_cast<size_t>(idx)], keys[static_cast<size_t>(next)]);
+            m_span = Span::Line;
+        } else {
+            m_span = Span::None;
+        }
     }
 
-    // A line strategy for a new span. The track keeps its own and re-aims it,
-    // so that playing allocates nothing; a new one is made only while someone
-    // else still holds the previous one (through GetStrategy).
-    GF::THolder<Strategy> LineStrategy(const Key& from, const Key& to)
+    // Aims the line strategy at a new span. The track keeps its own and
+    // re-aims it, so that playing allocates nothing; a new one is made only
+    // while someone else still holds the previous one (through GetStrategy).
+    void AimLine(const Key& from, const Key& to)
     {
-        const int held = m_strategy.Get() == m_line.Get() ? 2 : 1;
-        if (m_line && m_line->GetRefCount() == held)
+        if (m_line && m_line->GetRefCount() == 1)
             m_line->Reset(from, to);
         else
             m_line = GF::THolder<Line>(new Line(from, to));
-        return GF::THolder<Strategy>(m_line);
     }
 
-    // The hold strategy has no state, so one shared instance serves every
-    // span of every track of this parameter.
+    static const KeyList& EmptyKeys()
+    {
+        static const KeyList empty;
+        return empty;
+    }
+
+    // The hold strategy has no state and does nothing, so the track only
+    // notes a hold span; GetStrategy hands out one shared instance.
     static const GF::THolder<Strategy>& HoldStrategy()
     {
         static const GF::THolder<Strategy> shared(new GF::DoNothing<Key, float>());
         return shared;
     }
 
-    bool m_changed = false;
+    // The members are ordered to leave no padding: a player has a track per
+    // parameter, and its size is what a frame with many players streams
+    // through the cache.
     GF::THolder<KeyListRef> m_keys;
-    int m_index = -1;
-    Key m_current{};
-    float m_total = 0.0f;
-    GF::THolder<Strategy> m_strategy;
     using Line = GF::DoLine<Key, float>;
     GF::THolder<Line> m_line;
-    Value m_start;
+    Key m_current{};
+    float m_total = 0.0f;
+    int m_index = -1;
     // Where the last search ended, for the next one to resume from; the key
-    // count tells a list that has grown or shrunk since.
+    // count tells a list that has grown or shrunk since (a list longer than
+    // the count can hold never matches it, and is walked from its start).
     struct SearchHint {
         int index = -1;
         float start = 0.0f;
-        size_t count = 0;
+        uint32_t count = 0;
     };
     mutable SearchHint m_hint;
+    bool m_changed = false;
     bool m_ordered = true;
+    // What plays the current span: nothing, the hold (the value stays) or
+    // m_line.
+    enum class Span : uint8_t { None, Hold, Line };
+    Span m_span = Span::None;
 };

@@ -101,14 +101,15 @@ void CScene::SlotIndex::Insert(Key key, uint32_t slot)
     }
 }
 
-uint32_t CScene::SlotIndex::Find(Key key) const
+template <class Live>
+uint32_t CScene::SlotIndex::Find(Key key, const Live& live) const
 {
     if (m_size == 0)
         return kNone;
     const size_t mask = m_cells.size() - 1;
     for (size_t i = Home(key);; i = (i + 1) & mask) {
         const Cell& cell = m_cells[i];
-        if (cell.key == key)
+        if (cell.key == key && live(cell.slot))
             return cell.slot;
         if (!cell.key && cell.slot == kNone)
             return kNone;
@@ -133,6 +134,12 @@ void CScene::SlotIndex::Erase(Key key, uint32_t slot)
     }
 }
 
+void CScene::SlotIndex::Prefetch(Key key) const
+{
+    if (!m_cells.empty())
+        __builtin_prefetch(&m_cells[Home(key)]);
+}
+
 template <class Ptr>
 void CScene::TEntryList<Ptr>::Append(const Ptr& entry)
 {
@@ -144,8 +151,10 @@ void CScene::TEntryList<Ptr>::Append(const Ptr& entry)
     } else {
         slot = static_cast<uint32_t>(m_slots.size());
         m_slots.push_back(entry);
-        if (m_free.capacity() < m_slots.capacity())
+        if (m_free.capacity() < m_slots.capacity()) {
             m_free.reserve(m_slots.capacity());
+            m_pending.reserve(m_slots.capacity());
+        }
     }
     m_order.push_back(slot);
     m_index.Insert(entry.Get(), slot);
@@ -155,7 +164,7 @@ template <class Ptr>
 Ptr CScene::TEntryList<Ptr>::Take(uint32_t slot)
 {
     Ptr& entry = m_slots[slot];
-    m_index.Erase(entry.Get(), slot);
+    m_pending.emplace_back(entry.Get(), slot);
     ++m_emptied;
     return std::move(entry);
 }
@@ -165,6 +174,16 @@ void CScene::TEntryList<Ptr>::Sweep()
 {
     if (m_emptied == 0)
         return;
+    // The loads of a few pairs ahead are started before each erase.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < m_pending.size() && i < kAhead; ++i)
+        m_index.Prefetch(m_pending[i].first);
+    for (size_t i = 0; i < m_pending.size(); ++i) {
+        if (i + kAhead < m_pending.size())
+            m_index.Prefetch(m_pending[i + kAhead].first);
+        m_index.Erase(m_pending[i].first, m_pending[i].second);
+    }
+    m_pending.clear();
     size_t kept = 0;
     for (const uint32_t slot : m_order) {
         if (m_slots[slot])
@@ -180,7 +199,7 @@ template <class Ptr>
 std::vector<Ptr> CScene::TEntryList<Ptr>::Entries() const
 {
     std::vector<Ptr> entries;
-    entries.reserve(m_index.Size());
+    entries.reserve(static_cast<size_t>(Count()));
     for (uint32_t slot : m_order) {
         if (m_slots[slot])
             entries.push_back(m_slots[slot]);

@@ -85,11 +85,16 @@ private:
         using Key = const void*;
         static constexpr uint32_t kNone = ~uint32_t{0};
 
+        // Pairs held, including those whose entry is gone but whose erase
+        // is still pending.
         size_t Size() const { return m_size; }
         void Insert(Key key, uint32_t slot);
-        // A slot of the object, or kNone.
-        uint32_t Find(Key key) const;
+        // A slot of the object for which `live(slot)` holds, or kNone.
+        template <class Live>
+        uint32_t Find(Key key, const Live& live) const;
         void Erase(Key key, uint32_t slot);
+        // Starts loading the cell where a search for the key begins.
+        void Prefetch(Key key) const;
 
     private:
         // An empty cell has no key and kNone; a cell whose pair was erased
@@ -119,7 +124,7 @@ private:
         static constexpr uint32_t kNone = SlotIndex::kNone;
 
         // Entries alive.
-        int Count() const { return static_cast<int>(m_index.Size()); }
+        int Count() const { return static_cast<int>(m_index.Size() - m_pending.size()); }
         // Places in the order, emptied entries included (until swept).
         size_t Places() const { return m_order.size(); }
         uint32_t SlotAt(size_t place) const { return m_order[place]; }
@@ -129,7 +134,10 @@ private:
         // reused only after the next sweep.
         Ptr Take(uint32_t slot);
         // A slot of the object, or kNone.
-        uint32_t Find(Key key) const { return m_index.Find(key); }
+        uint32_t Find(Key key) const
+        {
+            return m_index.Find(key, [this](uint32_t slot) { return m_slots[slot].Get() != nullptr; });
+        }
         bool HasEmptied() const { return m_emptied > 0; }
         // Drops emptied entries from the order and frees their slots.
         void Sweep();
@@ -143,6 +151,12 @@ private:
         // Slots to reuse; it has room for every slot, so that sweeping
         // allocates nothing.
         std::vector<uint32_t> m_free;
+        // Index pairs of emptied entries, erased together by the sweep: a
+        // lone erase is a cache miss that the work around it waits for,
+        // while a row of them overlaps. Until then a search skips them, as
+        // their slots are empty, and the slots are not reused. Room for
+        // every slot, like m_free.
+        std::vector<std::pair<Key, uint32_t>> m_pending;
         size_t m_emptied = 0;
         SlotIndex m_index;
     };

@@ -60,7 +60,7 @@ protected:
 
     const std::vector<Param::CommandSubstAnimation::Key>& CommandKeys()
     {
-        return drawable->GetCommandSubstTrack().GetKeys()->Get();
+        return drawable->GetCommandSubstTrack().GetKeyList();
     }
 
     int WarningCount() const

@@ -117,7 +117,72 @@ TEST(ParamTrack, ClearRestartsAndZeroDurationKeysAreSkipped)
     track.Clear();
     EXPECT_EQ(track.GetIndex(), -1);
     EXPECT_EQ(track.GetValue(), 0);
-    EXPECT_TRUE(track.GetKeys()->Get().empty());
+    EXPECT_TRUE(track.GetKeyList().empty());
+}
+
+TEST(ParamTrack, KeysEditedWithoutABoundListGoToAListOfTheTracksOwn)
+{
+    // Without a bound list the track plays nothing; the first edit makes a
+    // list that only this track holds, and Clear lets go of it again.
+    CParamTrack<Param::Opaque> track;
+    EXPECT_FALSE(track.GetKeys());
+    EXPECT_TRUE(track.GetKeyList().empty());
+    EXPECT_FALSE(track.Update(50));
+    track.EditKeys() = {{10, 0, 100}, {20, 0, 100}};
+    track.RecalcDuration();
+    ASSERT_TRUE(track.GetKeys());
+    EXPECT_EQ(track.GetKeys()->GetRefCount(), 1);
+    EXPECT_FLOAT_EQ(track.GetTotal(), 200);
+    EXPECT_TRUE(track.Update(150));
+    EXPECT_FLOAT_EQ(track.GetValue(), 20);
+    track.Clear();
+    EXPECT_FALSE(track.GetKeys());
+    EXPECT_FALSE(track.Update(150));
+    EXPECT_FLOAT_EQ(track.GetValue(), 1.0f);
+
+    // Bound to a shared list, an edit changes that list for every holder;
+    // Clear and an empty Bind leave it to the others untouched.
+    auto shared = Keys<Param::Opaque>({{5, 0, 100}});
+    CParamTrack<Param::Opaque> other;
+    track.Bind(shared);
+    other.Bind(shared);
+    track.EditKeys().push_back({6, 0, 100});
+    EXPECT_EQ(shared->Get().size(), 2u);
+    other.RecalcDuration();
+    other.Update(150);
+    EXPECT_FLOAT_EQ(other.GetValue(), 6);
+    track.Clear();
+    other.Bind(THolder<CParamTrack<Param::Opaque>::KeyListRef>());
+    EXPECT_FALSE(other.GetKeys());
+    EXPECT_EQ(shared->GetRefCount(), 1);
+    EXPECT_EQ(shared->Get().size(), 2u);
+}
+
+TEST(ParamTrack, StrategyFollowsTheSpanMode)
+{
+    // Hold spans share one strategy that leaves the value as the key set it;
+    // a line span has the track's own; a span of another mode has none.
+    CParamTrack<Param::Rotate> a;
+    CParamTrack<Param::Rotate> b;
+    a.Bind(Keys<Param::Rotate>({{1, 0, 100}, {2, 1, 100}, {4, 2, 100}, {8, 0, 100}}));
+    b.Bind(Keys<Param::Rotate>({{3, 0, 100}}));
+    EXPECT_FALSE(a.GetStrategy());
+    a.Update(50);
+    b.Update(50);
+    ASSERT_TRUE(a.GetStrategy());
+    EXPECT_EQ(a.GetStrategy().Get(), b.GetStrategy().Get());
+    float value = 9;
+    a.GetStrategy()->Apply(value, 30);
+    EXPECT_FLOAT_EQ(value, 9);
+    a.Update(150);
+    EXPECT_NE(a.GetStrategy().Get(), b.GetStrategy().Get());
+    EXPECT_FLOAT_EQ(a.GetValue(), 3);
+    a.Update(250);
+    EXPECT_FALSE(a.GetStrategy());
+    EXPECT_FLOAT_EQ(a.GetValue(), 4);
+    a.Update(350);
+    EXPECT_EQ(a.GetStrategy().Get(), b.GetStrategy().Get());
+    EXPECT_FLOAT_EQ(a.GetValue(), 8);
 }
 
 TEST(ParamTrack, SharesBoundListAndGoesBackWhenTimeRestarts)

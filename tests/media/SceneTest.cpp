@@ -149,6 +149,42 @@ TEST_F(SceneTest, RemovingADrawableTakesEveryEntryOfItInsideAndOutsideAWalk)
     EXPECT_EQ(scene->GetDrawables().size(), 2u);
 }
 
+TEST_F(SceneTest, DrawableRemovedAndRegisteredAgainInOneWalkIsFoundByItsNewEntries)
+{
+    // Inside one walk B leaves, comes back twice, leaves again (both new
+    // entries go) and comes back once: the list holds B once, at the end,
+    // and removing it afterwards empties the list of it.
+    THolder<LayerDrawable> a = AddDrawable("A", 1);
+    THolder<LayerDrawable> b = AddDrawable("B", 1);
+    THolder<LayerDrawable> c = AddDrawable("C", 1);
+    scene->Update(16.0f);
+    std::vector<int> counts;
+    a->onDraw = [&] {
+        const THolder<IDrawable> self(b.Get());
+        scene->RemoveDrawable(self);
+        counts.push_back(scene->GetDrawableCount());
+        scene->RegisterDrawable(CScene::DrawablePtr(b.Get()));
+        scene->RegisterDrawable(CScene::DrawablePtr(b.Get()));
+        counts.push_back(scene->GetDrawableCount());
+        scene->RemoveDrawable(self);
+        counts.push_back(scene->GetDrawableCount());
+        scene->RegisterDrawable(CScene::DrawablePtr(b.Get()));
+        counts.push_back(scene->GetDrawableCount());
+    };
+    EXPECT_EQ(Order(), (std::vector<std::string>{"A", "C", "B"}));
+    EXPECT_EQ(counts, (std::vector<int>{2, 4, 2, 3}));
+    a->onDraw = nullptr;
+    EXPECT_EQ(Order(), (std::vector<std::string>{"A", "C", "B"}));
+    EXPECT_EQ(b->GetRefCount(), 2);
+
+    scene->RemoveDrawable(THolder<IDrawable>(b.Get()));
+    EXPECT_EQ(scene->GetDrawableCount(), 2);
+    EXPECT_EQ(b->GetRefCount(), 1);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"A", "C"}));
+    scene->RegisterDrawable(CScene::DrawablePtr(b.Get()));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"A", "C", "B"}));
+}
+
 TEST_F(SceneTest, ChurnOfRegistrationsAndRemovalsKeepsOrderAndCountOfAPlainList)
 {
     // Rounds of removals (some entries listed twice, some removed inside a
