@@ -62,7 +62,10 @@ protected:
 
     void Prepare()
     {
-        m_kitchen = m_scene->CreateAnimationObject("restaurant_1.kitchen");
+        // The kitchen the level names, as the level screen shows it.
+        m_kitchen = m_scene->CreateAnimationObject(m_field->GetLevel().name);
+        if (!m_kitchen)
+            m_kitchen = m_scene->CreateAnimationObject("restaurant_1.kitchen");
         ASSERT_TRUE(m_kitchen);
         m_kitchen->SetPosition(400.0f, 300.0f);
         m_field->PrepareScene(m_kitchen);
