@@ -394,7 +394,9 @@ void KitchenDisplay(CResourceReader@ r)
 
     // The order flap: out of sight while orders come, "Closed" at the end.
     r.CreateAnimationData("order_flap");
-    r.AddNamedPart("_work", 0, 100, -1);
+    // "_work" (open for orders) plays once and holds, so that a level's
+    // start can wait for it.
+    r.AddNamedPart("_work", 0, 100, 1);
     r.AddNamedPart("_closed", 100, 500, 1);
     r.AddNamedPart("all", 0, 100, -1);
     Picture(r, "_board", IMG_K_HUD_FLAP, 0, 0, 5000, 5000, 0, 500);

@@ -551,6 +551,10 @@ bool SoundSynth::synthesise(const std::string& name, std::vector<float>& samples
         samples = clockTicks();
     else if (name == "firecracks")
         samples = firecracks();
+    else if (name == "action_money")  // coins jingling into the till
+        samples = arpeggio({1568.0, 2093.0, 2637.0, 2093.0}, 45, 9.0, 0.18);
+    else if (name == "map_stage")  // a short fanfare for a stage won
+        samples = arpeggio({523.25, 659.25, 783.99, 1046.5}, 140, 3.0, 0.22);
     else if (name == "Book_enter")
         samples = pageTurn(0.6, 0.5);
     else if (name == "Book_pages")

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <numbers>
 #include <unordered_set>
 #include <utility>
@@ -12,10 +11,11 @@
 #include "framework/media/GameSound.h"
 #include "framework/resources/TextTable.h"
 #include "game/kitchen/ICurrentPlayer.h"
-#include "game/kitchen/actions/ActionBase.h"
+#include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/effects/Particle.h"
 #include "game/kitchen/effects/Speech.h"
 #include "game/kitchen/field/AnimationParts.h"
+#include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/files/KitchenFilePaths.h"
 #include "game/kitchen/files/LevelFile.h"
@@ -48,31 +48,6 @@ constexpr int kCongratulationAbove = 4999;
 constexpr int kBonusMoneyLayer = 13000;
 constexpr float kScreenWidth = 800.0f;
 constexpr float kScreenHeight = 600.0f;
-
-// One step of the field's own queue: a start and a test for its end.
-class CStepAction final : public CActionBase {
-public:
-    CStepAction(std::function<void()> start, std::function<bool(float)> done)
-        : m_start(std::move(start)), m_done(std::move(done))
-    {
-    }
-    void Start() override
-    {
-        if (m_start)
-            m_start();
-        m_finished = !m_done || m_done(0.0f);
-    }
-    void Update(const float& dt) override { m_finished = m_done(dt); }
-
-private:
-    std::function<void()> m_start;
-    std::function<bool(float)> m_done;
-};
-
-TActionPtr MakeStep(std::function<void()> start, std::function<bool(float)> done)
-{
-    return TActionPtr(new CStepAction(std::move(start), std::move(done)));
-}
 
 int RestaurantIndex(int levelNumber)
 {
@@ -115,21 +90,18 @@ GF::THolder<CHansvelGameField> CHansvelGameField::Create(int kind)
 CHansvelGameField::CHansvelGameField(int kind) : m_kind(std::clamp(kind, int(kSearch), int(kCatch)))
 {
     m_throwListener = GF::CreateDelegate(this, &CHansvelGameField::OnThrowLanded);
-    m_takenListener = GF::CreateDelegate(this, &CHansvelGameField::StartWork);
 }
 
 CHansvelGameField::~CHansvelGameField()
 {
     m_fading.Reset();
     m_hovered.Reset();
-    m_cook.Reset();
     m_panel.Reset();
     if (m_hider)
         m_hider->Dispose();
     m_hider.Reset();
     m_catchable.clear();
     m_throwNames.clear();
-    m_objects.clear();
 }
 
 // --- Set-up ---
@@ -167,7 +139,6 @@ void CHansvelGameField::DetachInterface()
 void CHansvelGameField::Reset()
 {
     CGameFieldBase::Reset();
-    m_cook.Reset();
     m_hovered.Reset();
     m_fading.Reset();
     m_catchable.clear();
@@ -207,7 +178,6 @@ bool CHansvelGameField::LoadBonusLevel(int index)
 void CHansvelGameField::SetupLevel(LevelData level, int index)
 {
     Reset();
-    m_objects.clear();
     m_throwNames.clear();
     m_emptyThrowLogged = false;
     m_level = std::move(level);
@@ -223,7 +193,7 @@ void CHansvelGameField::SetupLevel(LevelData level, int index)
             continue;
         object->SetActive(true);
         object->SetUsable(true);
-        m_objects.push_back(std::move(object));
+        m_kitchenObjects.push_back(std::move(object));
     }
     if (m_kind == kCatch) {
         SetupCatch();
@@ -247,7 +217,7 @@ void CHansvelGameField::SetupSearch()
 {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
-    for (const GF::THolder<CCookObject>& object : m_objects)
+    for (const GF::THolder<CCookObject>& object : m_kitchenObjects)
         if (!IsDevice(*object) && seen.insert(object->GetName()).second)
             names.push_back(object->GetName());
     RandomShuffle(names.begin(), names.end());
@@ -285,7 +255,7 @@ void CHansvelGameField::SetupCatch()
         m_throwNames = {kPlateName};
     } else {
         m_plateVariant = false;
-        for (const GF::THolder<CCookObject>& object : m_objects)
+        for (const GF::THolder<CCookObject>& object : m_kitchenObjects)
             if (!IsDevice(*object))
                 m_throwNames.push_back(object->GetName());
     }
@@ -301,60 +271,25 @@ void CHansvelGameField::SetupCatch()
 
 void CHansvelGameField::StartLevel()
 {
-    QueuePlayAndWait(m_plate, "_show", 0, false);
-    QueueWait(1000.0f);
+    AddAction(CreateAnimationWaitAction(m_plate, "_show", 0, false));
+    AddAction(CreateWaitAction(GF::THolder<CPers>(), 1000.0f, -1));
     GF::TAnimationPtr intro;
     if (const GF::THolder<GF::IScene> scene = GetSceneManager())
         intro = scene->CreateAnimationObject(kIntroName);
     if (intro) {
         intro->SetPosition(kCentreX, kCentreY);
         intro->SetLayer(kIntroLayer);
-        QueuePlayAndWait(intro, "all", 1, true);
+        AddAction(CreateAnimationWaitAction(intro, "all", 1, true));
     } else {
         GF::EngineLog("The bonus level's title \"%s\" is missing", kIntroName);
     }
-    QueuePlayAndWait(m_orderFlap, "_work", 0, false);
+    AddAction(CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
     m_step = &CHansvelGameField::WaitForStart;
 }
 
-// --- Queue helpers ---
-
-void CHansvelGameField::QueuePlayAndWait(const GF::TAnimationPtr& animation, const std::string& part, int repeats,
-                                         bool hide)
+CReceptPanel* CHansvelGameField::GetReceptPanel()
 {
-    if (!animation)
-        return;
-    // A part that loops by itself never finishes: one pass through it is
-    // the wait then.
-    auto left = std::make_shared<float>(0.0f);
-    AddAction(MakeStep(
-        [animation, part, repeats, left] {
-            animation->SetVisible(true);
-            animation->PlayByName(part, repeats, repeats > 0);
-            *left = animation->GetEndTime() - animation->GetStartTime();
-        },
-        [animation, hide, left](float dt) {
-            *left -= dt;
-            if (!animation->IsFinished() && *left > 0.0f)
-                return false;
-            if (hide)
-                animation->Dispose();
-            return true;
-        }));
-}
-
-void CHansvelGameField::QueueWait(float ms)
-{
-    auto left = std::make_shared<float>(ms);
-    AddAction(MakeStep(nullptr, [left](float dt) {
-        *left -= dt;
-        return *left <= 0.0f;
-    }));
-}
-
-void CHansvelGameField::QueueCall(void (CHansvelGameField::*method)())
-{
-    AddAction(MakeStep([this, method] { (this->*method)(); }, nullptr));
+    return &m_panel;
 }
 
 // --- Frames ---
@@ -408,11 +343,8 @@ void CHansvelGameField::UpdateSearch(const float& dt)
             OnObjectClicked(object);
         } else if (m_cook) {
             const GF::TPoint<float> grid = FloorMath::FloorToGrid(GetFieldGeometry()->quad, point);
-            if (grid.x > 0.0f && grid.x < 16.0f && grid.y > 0.0f && grid.y < 16.0f) {
-                const GF::THolder<CPers> cook = m_cook;
-                AddAction(MakeStep([cook, grid] { cook->WalkTo(grid); },
-                                   [cook](float) { return cook->GetState() != CPers::State::Walking; }));
-            }
+            if (grid.x > 0.0f && grid.x < 16.0f && grid.y > 0.0f && grid.y < 16.0f)
+                AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
         }
     }
     UpdateLit(dt);
@@ -422,7 +354,7 @@ void CHansvelGameField::UpdateSearch(const float& dt)
 GF::THolder<CCookObject> CHansvelGameField::FindObjectAt(const GF::TPoint<float>& point) const
 {
     const GF::TPoint<int> at{static_cast<int>(point.x), static_cast<int>(point.y)};
-    for (const GF::THolder<CCookObject>& object : m_objects)
+    for (const GF::THolder<CCookObject>& object : m_kitchenObjects)
         if (object->IsActive() && object->IsUsable() && object->HitTest(at))
             return object;
     return {};
@@ -439,74 +371,24 @@ void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
     if (index == -1) {
         if (IsQueueEmpty()) {
             PlaySpeech("bed_ingridient");
-            const GF::THolder<CPers> cook = m_cook;
-            auto left = std::make_shared<float>(1000.0f);
-            AddAction(MakeStep(
-                [cook] {
-                    if (cook)
-                        cook->SetAnimation(CPers::kCancel);
-                },
-                [cook, left](float dt) {
-                    *left -= dt;
-                    if (*left > 0.0f)
-                        return false;
-                    if (cook)
-                        cook->SetAnimation(CPers::kIdle);
-                    return true;
-                }));
+            AddAction(CreateWaitAction(m_cook, 1000.0f, CPers::kCancel));
         }
         return;
     }
     order->SetStepClaimed(index);
+    FieldHints::ClearObjectHint(object->GetName());
     object->SetUsable(false);
-    object->SetHighlight(false);
-
-    const GF::THolder<CPers> cook = m_cook;
-    if (cook && object->GetAnimation()) {
+    if (m_cook && object->GetAnimation()) {
         GF::TPoint<float> at = PositionOf(object->GetAnimation());
         const CFieldGeometry::Quad& quad = GetFieldGeometry()->quad;
-        at.y += 0.5f * FloorMath::FloorScale(quad, at) * cook->GetHeight();
+        at.y += 0.5f * FloorMath::FloorScale(quad, at) * m_cook->GetHeight();
         GF::TPoint<float> grid = FloorMath::FloorToGrid(quad, at);
-        if (object->GetDescript() && object->GetDescript()->name == "Devices.mixer")
+        if (object->GetName() == FieldActions::kMixer)
             grid.x -= 2.0f;
-        AddAction(MakeStep([cook, grid] { cook->WalkTo(grid); },
-                           [cook](float) { return cook->GetState() != CPers::State::Walking; }));
+        AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
     }
-    // The cook takes it: the object's likeness flies to the plate, where
-    // StartWork counts it.
-    const GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> listener = m_takenListener;
-    // The queue is the field's own, so its actions never outlive it.
-    CHansvelGameField* const self = this;
-    AddAction(MakeStep(
-        [self, object, order, index, cook, listener] {
-            order->SetStepDone(index);
-            if (cook)
-                cook->SetAnimation(CPers::kWork);
-            const GF::THolder<GF::IScene> scene = GetSceneManager();
-            GF::TAnimationPtr likeness = scene ? scene->CreateAnimationObject(object->GetName()) : GF::TAnimationPtr();
-            if (!likeness || !object->GetAnimation() || !self->GetPlate()) {
-                self->StartWork(GF::THolder<CFlyObject>());
-                return;
-            }
-            const GF::TPoint<float> from = PositionOf(object->GetAnimation());
-            const GF::TPoint<float> to = PositionOf(self->GetPlate());
-            likeness->SetPosition(from.x, from.y);
-            likeness->SetLayer(kThrowLayer);
-            likeness->PlayByName("_idle", 0, false);
-            GF::THolder<CFlyObject> flight = CreateFlyObject();
-            flight->AttachAnimation(likeness);
-            flight->SetDuration(kTakeFlightMs);
-            flight->SetParabola(from, {(from.x + to.x) * 0.5f, std::min(from.y, to.y) - 80.0f}, to);
-            flight->SetScaleLine(1.0f, 0.6f);
-            flight->GetFlyListeners().Add(listener);
-            flight->Update(0.0f);
-            self->AddFlyObject(flight);
-        },
-        [cook](float) {
-            if (cook)
-                cook->SetAnimation(CPers::kIdle);
-            return true;
-        }));
+    // The taken object flies to the plate, where StartWork counts it.
+    AddAction(CreateGetObjectAction(object, order, index));
 }
 
 void CHansvelGameField::StartWork(GF::THolder<CFlyObject> flyObject)
@@ -723,10 +605,8 @@ void CHansvelGameField::UpdateLevelTime(float dt)
     if (m_cook && m_idleTime > kRestAfterMs &&
         (m_cook->GetCell().x != m_level.restColumn || m_cook->GetCell().y != m_level.restRow)) {
         m_idleTime = 0.0f;
-        const GF::THolder<CPers> cook = m_cook;
-        const GF::TPoint<float> rest{static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow)};
-        AddAction(MakeStep([cook, rest] { cook->WalkTo(rest); },
-                           [cook](float) { return cook->GetState() != CPers::State::Walking; }));
+        AddAction(CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn),
+                                       static_cast<float>(m_level.restRow)));
     }
     m_elapsed += dt;
     const float t = m_level.time > 0.0f ? m_elapsed / m_level.time : 1.0f;
@@ -778,21 +658,12 @@ void CHansvelGameField::UpdateFinish(const float& dt)
         return;
     m_step = &CHansvelGameField::WaitForEnd;
     PlaySpeech("level_complete");
-    QueueWait(500.0f);
-    QueueCall(&CHansvelGameField::PayBonus);
-    // The bonus sum's banner is made when its turn comes.
-    CHansvelGameField* const self = this;
-    auto banner = std::make_shared<GF::TAnimationPtr>();
-    AddAction(MakeStep(
-        [self, banner] {
-            *banner = self->ShowBonusMoney();
-            if (*banner)
-                (*banner)->PlayByName("all", 1, true);
-        },
-        [banner](float) { return !*banner || (*banner)->IsFinished(); }));
-    QueuePlayAndWait(m_orderFlap, "_closed", 0, false);
-    QueueCall(&CHansvelGameField::CloseOrder);
-    QueueCall(&CHansvelGameField::ShowLevelComplete);
+    AddAction(CreateWaitAction(GF::THolder<CPers>(), 500.0f, -1));
+    AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CHansvelGameField::PayBonus)));
+    AddAction(CreateAnimationWaitAction(ShowBonusMoney(), "all", 1, true));
+    AddAction(CreateAnimationWaitAction(m_orderFlap, "_closed", 0, false));
+    AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CHansvelGameField::CloseOrder)));
+    AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CHansvelGameField::ShowLevelComplete)));
 }
 
 void CHansvelGameField::WaitForEnd(const float&)
@@ -852,7 +723,7 @@ void CHansvelGameField::ShowLevelComplete()
         label->SetLayer(kCompleteLayer);
         label->Update(0.0f);
         layer = label->GetLayer();
-        QueuePlayAndWait(label, "all", 1, false);
+        AddAction(CreateAnimationWaitAction(label, "all", 1, true));
     } else {
         GF::EngineLog("The congratulation \"%s\" is missing", name.c_str());
     }
@@ -873,7 +744,7 @@ void CHansvelGameField::UseHint()
     m_hintWait = 0.0f;
     if (m_hintChargeBar)
         m_hintChargeBar->ShowFrame(0.0f);
-    target->SetHighlight(true);
+    AddParallelAction(CreateLightObjectAction(target->GetAnimation(), 0.2f, 3000.0f, true));
 }
 
 GF::THolder<CCookObject> CHansvelGameField::FindHintTarget() const
@@ -887,7 +758,7 @@ GF::THolder<CCookObject> CHansvelGameField::FindHintTarget() const
     const GF::THolder<CObjectDescript> wanted = GetObjectDescript(order->GetIngredient(step).objectName);
     if (!wanted)
         return {};
-    for (const GF::THolder<CCookObject>& object : m_objects)
+    for (const GF::THolder<CCookObject>& object : m_kitchenObjects)
         if (object->IsActive() && object->IsUsable() && object->GetDescript() &&
             object->GetDescript()->displayName == wanted->displayName)
             return object;

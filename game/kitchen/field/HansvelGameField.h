@@ -90,6 +90,7 @@ public:
     void Reset() override;
     void OnHover(const GF::TPoint<float>&) override {}
     void OnHoverEnd(const GF::TPoint<float>&) override {}
+    CReceptPanel* GetReceptPanel() override;
 
     // Loads bonus level `index` (1 to 6) directly.
     bool LoadBonusLevel(int index);
@@ -105,11 +106,9 @@ public:
     float GetElapsed() const { return m_elapsed; }
     bool IsPlateVariant() const { return m_plateVariant; }
     Step GetStep() const { return m_step; }
-    const std::vector<GF::THolder<CCookObject>>& GetObjects() const { return m_objects; }
     const std::vector<std::string>& GetThrowNames() const { return m_throwNames; }
     const std::list<GF::THolder<CFlyObject>>& GetCatchable() const { return m_catchable; }
     const GF::TAnimationPtr& GetHider() const { return m_hider; }
-    const GF::THolder<CPers>& GetCook() const { return m_cook; }
     CReceptPanel& GetPanel() { return m_panel; }
     const GF::THolder<CCookObject>& GetHovered() const { return m_hovered; }
     // The money the bonus pays at the end, by restaurant.
@@ -160,15 +159,10 @@ private:
     GF::TAnimationPtr ShowBonusMoney();
     void CloseOrder();
     void ShowLevelComplete();
-    // Queues a wait for `animation` playing `part`; nothing without one.
-    void QueuePlayAndWait(const GF::TAnimationPtr& animation, const std::string& part, int repeats, bool hide);
-    void QueueWait(float ms);
-    void QueueCall(void (CHansvelGameField::*method)());
     GF::TPoint<float> MousePoint() const;
     bool TakeClick() const;
 
     float m_idleTime = 0.0f;
-    std::vector<GF::THolder<CCookObject>> m_objects;
     bool m_plateVariant = false;
     std::vector<std::string> m_throwNames;
     float m_launchTimer = 0.0f;
@@ -179,7 +173,6 @@ private:
     float m_coinTimer = 0.0f;
     Step m_step = nullptr;
     CReceptPanel m_panel;
-    GF::THolder<CPers> m_cook;
     float m_elapsed = 0.0f;
     GF::THolder<CCookObject> m_hovered;
     GF::THolder<CCookObject> m_fading;
@@ -192,5 +185,4 @@ private:
     int m_goal = 0;
     bool m_emptyThrowLogged = false;
     GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_throwListener;
-    GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_takenListener;
 };

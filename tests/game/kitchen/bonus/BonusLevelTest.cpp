@@ -62,7 +62,10 @@ protected:
 
     void Prepare()
     {
-        m_kitchen = m_scene->CreateAnimationObject("restaurant_1.kitchen");
+        // The kitchen the level names, as the level screen shows it.
+        m_kitchen = m_scene->CreateAnimationObject(m_field->GetLevel().name);
+        if (!m_kitchen)
+            m_kitchen = m_scene->CreateAnimationObject("restaurant_1.kitchen");
         ASSERT_TRUE(m_kitchen);
         m_kitchen->SetPosition(400.0f, 300.0f);
         m_field->PrepareScene(m_kitchen);
@@ -200,7 +203,7 @@ TEST_P(BonusSearchTest, EveryListedObjectFoundEndsTheLevelAtTheTopRankAndPaysThe
     }
 
     // A wrong object (a device) changes nothing.
-    for (const THolder<CCookObject>& object : m_bonus->GetObjects()) {
+    for (const THolder<CCookObject>& object : m_bonus->GetKitchenObjects()) {
         if (!object->GetDescript() || object->GetDescript()->deviceKind == 0)
             continue;
         Click(PointOn(object));
@@ -213,7 +216,7 @@ TEST_P(BonusSearchTest, EveryListedObjectFoundEndsTheLevelAtTheTopRankAndPaysThe
     int found = 0;
     for (const ReceptIngredient& step : recept->ingredients) {
         THolder<CCookObject> target;
-        for (const THolder<CCookObject>& object : m_bonus->GetObjects())
+        for (const THolder<CCookObject>& object : m_bonus->GetKitchenObjects())
             if (object->GetName() == step.objectName)
                 target = object;
         ASSERT_TRUE(target) << step.objectName;
@@ -223,7 +226,7 @@ TEST_P(BonusSearchTest, EveryListedObjectFoundEndsTheLevelAtTheTopRankAndPaysThe
         ++found;
         EXPECT_EQ(m_bonus->GetRemaining(), total - found);
         EXPECT_EQ(m_field->GetRank(), RankFor(found)) << "after " << found;
-        EXPECT_FALSE(target->IsUsable());
+        EXPECT_FALSE(target->IsActive()) << "a found object leaves the kitchen";
         if (found < total)
             EXPECT_EQ(CountText(), U16(total - found));
     }
