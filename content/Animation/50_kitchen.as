@@ -210,23 +210,34 @@ void Restaurant(CResourceReader@ r, const string &in module, int background)
     r.AddNamedPart("all", 0, 100, -1);
     Picture(r, "_hand", IMG_K_CLOCK_SECOND, 0, 0, 5000, 8600, 0, 100);
 
-    // The delivery plate: hidden, shown, and the dish while it is worked on.
+    // The delivery plate: hidden, shown, and the dish while it is worked on;
+    // opened when the dish is served (the food leaves it), closed again, and
+    // a little hop when another order is chosen.
     r.CreateAnimationData("plate");
     r.AddNamedPart("_hide", 0, 300, 1);
     r.AddNamedPart("_show", 300, 600, 1);
     r.AddNamedPart("_work", 600, 1400, 1);
+    r.AddNamedPart("_open", 1400, 1700, 1);
+    r.AddNamedPart("_closed", 1700, 1800, 1);
+    r.AddNamedPart("_swich", 1800, 2100, 1);
     r.AddNamedPart("all", 300, 600, 1);
-    Picture(r, "_plate", IMG_K_PASS_PLATE, 0, 0, 5000, 5000, 0, 1400);
+    Picture(r, "_plate", IMG_K_PASS_PLATE, 0, 0, 5000, 5000, 0, 2100);
     r.AddOpaque(255, LINEAR, 300);
     r.AddOpaque(0, LINEAR, 300);
-    r.AddOpaque(255, HOLD, 800);
-    Picture(r, "_food", IMG_K_PLATE_FOOD, 0, -4, 5000, 5000, 1, 1400);
+    r.AddOpaque(255, HOLD, 1500);
+    r.AddZoom(100, 100, HOLD, 1800);
+    r.AddZoom(100, 100, LINEAR, 150);
+    r.AddZoom(108, 92, LINEAR, 150);
+    r.AddZoom(100, 100, HOLD, 0);
+    Picture(r, "_food", IMG_K_PLATE_FOOD, 0, -4, 5000, 5000, 1, 2100);
     r.AddOpaque(0, HOLD, 600);
     r.AddOpaque(0, LINEAR, 300);
     r.AddOpaque(255, HOLD, 500);
+    r.AddOpaque(255, LINEAR, 300);
+    r.AddOpaque(0, HOLD, 400);
     r.AddZoom(100, 100, HOLD, 600);
     r.AddZoom(60, 60, LINEAR, 300);
-    r.AddZoom(100, 100, HOLD, 500);
+    r.AddZoom(100, 100, HOLD, 1200);
 }
 
 // An award star: grows in ("_show"), stays ("_idle"), fades ("_hide").
@@ -303,7 +314,15 @@ void KitchenDisplay(CResourceReader@ r)
     Place(r, "_clock", "interfaces", "level_clock", 358, -276, LAYER_HUD + 1, 1000);
     Place(r, "_flip", "interfaces", "order_flap", 0, -222, LAYER_HUD + 8, 1000);
     Place(r, "_delivery_progres", "interfaces", "hint_charge", 310, 282, LAYER_HUD + 1, 1000);
-    Picture(r, "vertushka", IMG_K_VERTUSHKA, 232, 282, 5000, 5000, LAYER_HUD + 2, 1000);
+    Place(r, "vertushka", "interfaces", "order_stand", 232, 282, LAYER_HUD + 2, 1000);
+
+    // The order stand: still, and one turn when a customer arrives.
+    r.CreateAnimationData("order_stand");
+    r.AddNamedPart("_idle", 0, 100, -1);
+    r.AddNamedPart("_rotate", 100, 1100, 1);
+    r.AddNamedPart("all", 0, 100, -1);
+    Picture(r, "_stand", IMG_K_VERTUSHKA, 0, 0, 5000, 5000, 0, 1100);
+    r.AddRotate(0.0f, HOLD, 100);
     r.AddRotate(0.0f, LINEAR, 1000);
     r.AddRotate(360.0f, HOLD, 0);
 
