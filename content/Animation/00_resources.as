@@ -341,6 +341,7 @@ const int TXT_CARD_TIPS = 51;
 const int TXT_CARD_BUTTON = 52;
 const int TXT_BALLOON = 53;
 const int TXT_TITLE_FINAL = 54;
+const int TXT_TITLE_PAUSE = 55;
 
 // Particle systems ("Particle\n.psi")
 const int PSI_SPARKLE = 0;
@@ -1006,6 +1007,7 @@ void FillResource(CResourceReader@ r)
     r.AddTextInfo("card_button", FONT_SMALL, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
     r.AddTextInfo("balloon_text", FONT_SMALL, 0, 2, ALIGN_CENTRE_MIDDLE, 0);
     r.AddTextInfo("title_final", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 157);
+    r.AddTextInfo("title_pause", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 235);
 
     Interfaces(r);
     MainMenu(r);

@@ -122,6 +122,16 @@ void KitchenObject(CResourceReader@ r, const string &in name, int image, bool de
     r.AddZoom(100, 100, HOLD, 600);
 }
 
+// A button of the level screen: a dialog button placed into the display.
+void HudButton(CResourceReader@ r, const string &in control, int x, int y)
+{
+    r.CreateSpriteObjectData("_item_" + control);
+    r.AddSpriteIDResource(IMG_NONE, 1000);
+    r.AddOffset(x, y, HOLD, 1000);
+    r.AddLayer(LAYER_HUD + 10, 1000);
+    r.AddSubstAnimation("interfaces", "dialog_button");
+}
+
 // A restaurant's kitchen (module "restaurant_N"): the room drawn in the
 // background picture, its wall clock, the sun in the window, the night that
 // falls when the day's orders close, and the delivery plate on the pass.
@@ -315,6 +325,24 @@ void KitchenDisplay(CResourceReader@ r)
     Place(r, "_flip", "interfaces", "order_flap", 0, -222, LAYER_HUD + 8, 1000);
     Place(r, "_delivery_progres", "interfaces", "hint_charge", 310, 282, LAYER_HUD + 1, 1000);
     Place(r, "vertushka", "interfaces", "order_stand", 232, 282, LAYER_HUD + 2, 1000);
+    // The level screen's buttons along the bottom edge.
+    HudButton(r, "menu", -318, 274);
+    HudButton(r, "help", -168, 274);
+    HudButton(r, "hint", 140, 274);
+
+    // The picture the level screen leaves on the window while the window
+    // has no focus: the kitchen dimmed, with a word.
+    r.CreateAnimationData("pause_screen");
+    r.AddNamedPart("_show", 0, 100, 1);
+    r.AddNamedPart("all", 0, 100, 1);
+    r.CreateSpriteObjectData("_shade");
+    r.AddSpriteIDResource(IMG_SHADE, 100);
+    r.AddHotspot(5000, 5000, HOLD, 100);
+    r.AddZoom(10000, 7500, HOLD, 100);
+    r.AddLayer(0, 100);
+    r.AddBlendMode(2, 100);
+    r.AddOpaque(160, HOLD, 100);
+    Label(r, "_text", TXT_TITLE_PAUSE, 0, 0, 1, 100, 255, 244, 226);
 
     // The order stand: still, and one turn when a customer arrives.
     r.CreateAnimationData("order_stand");
