@@ -177,7 +177,7 @@ void CGameScreen::Show()
     m_newLevel = false;
     const std::string layout = GetNewIngredientsLayout();
     if (!layout.empty())
-        GF::GetGameManager()->ShowScreen(kIngredientsType, layout, m_scene.Get(), nullptr);
+        ShowOverlay(kIngredientsType, layout);
 }
 
 void CGameScreen::OnActivate()
@@ -187,9 +187,29 @@ void CGameScreen::OnActivate()
         m_field->StopPlay(false);
 }
 
+void CGameScreen::ShowOverlay(const char* type, const std::string& layout)
+{
+    GF::GetGameManager()->ShowScreen(type, layout, m_scene.Get(), nullptr);
+    LiftOverlay();
+}
+
+void CGameScreen::LiftOverlay()
+{
+    const GF::THolder<GF::IScreen> top = GF::GetGameManager()->GetTopScreen();
+    auto* screen = dynamic_cast<GF::Eng::CScreenAbstract*>(top.Get());
+    if (!screen || screen == this || screen->GetScene().Get() != m_scene.Get())
+        return;
+    if (const GF::TAnimationPtr root = screen->GetRootObject(); root && root->GetLayer() < kOverlayLayer) {
+        root->SetLayer(kOverlayLayer);
+        if (m_scene)
+            m_scene->RequestSort();
+    }
+}
+
 void CGameScreen::OnClose()
 {
     CMenuScreenAbstract::OnClose();
+    LiftOverlay();
     if (m_field)
         m_field->StopPlay(true);
 }
@@ -238,7 +258,7 @@ void CGameScreen::UpdatePlaying(float dt)
 void CGameScreen::OnLevelLost()
 {
     m_playing = false;
-    GF::GetGameManager()->ShowScreen(kLoseType, kLoseLayout, m_scene.Get(), nullptr);
+    ShowOverlay(kLoseType, kLoseLayout);
 }
 
 void CGameScreen::OnLevelWon()
@@ -261,7 +281,7 @@ void CGameScreen::OnLevelWon()
         properties->SetInt("score", score);
         properties->SetInt("bonus_time_left", m_field->Statistic("bonus_time_left"));
         properties->SetInt("bonus_procent", m_field->Statistic("bonus_procent"));
-        GF::GetGameManager()->ShowScreen(kStatisticType, kBonusStatisticLayout, m_scene.Get(), nullptr);
+        ShowOverlay(kStatisticType, kBonusStatisticLayout);
         players->UnlockTrophies();
         return;
     }
@@ -304,7 +324,7 @@ void CGameScreen::OnLevelWon()
         m_finished = true;
         return;
     }
-    GF::GetGameManager()->ShowScreen(kStatisticType, kStatisticLayout, m_scene.Get(), nullptr);
+    ShowOverlay(kStatisticType, kStatisticLayout);
 }
 
 void CGameScreen::OnKeysetEvent(int key)
