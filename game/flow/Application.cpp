@@ -153,7 +153,9 @@ bool CApplication::StartLevelAtOnce()
     record.mapIntroPending = false;
     SetSwitch("level_type", 0);
     GF::EngineLog("PPP_START_LEVEL: level %d", number);
-    m_gameManager->ShowScreen(kGameType, kGameLayout, nullptr, nullptr);
+    m_gameManager->CreateScreen(kGameType, kGameLayout, nullptr, nullptr);
+    if (const GF::THolder<GF::IScreen> game = m_gameManager->FindScreen(kGameType))
+        game->Activate();
     return true;
 }
 

@@ -225,6 +225,9 @@ void CGameScreen::OnDestroy()
     const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
     manager->FocusGainList().Remove(m_focusGain);
     manager->FocusLostList().Remove(m_focusLost);
+    // The game layer lets go of this screen's scene.
+    if (GetSceneManager().Get() == m_scene.Get())
+        SetSceneManager(GF::THolder<GF::IScene>());
     CMenuScreenAbstract::OnDestroy();
 }
 

@@ -77,13 +77,13 @@ void CGameField::BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::C
     if (m_orderStand)
         m_orderStand->PlayByName("_idle", 0, false);
     m_panel.Reset();
-    m_panel.SetField(GF::THolder<CGameFieldBase>(this));
 }
 
 bool CGameField::LoadLevel(int n)
 {
     if (!CGameFieldBase::LoadLevel(n))
         return false;
+    m_panel.SetField(GF::THolder<CGameFieldBase>(this));
     const GF::THolder<GF::IScene> scene = GetSceneManager();
     for (const ObjectRecord& record : m_level.objects) {
         GF::THolder<CCookObject> object = CreateCookObject(record);
@@ -146,9 +146,9 @@ void CGameField::Reset()
     m_fading.Reset();
     m_levelComplete.Reset();
     m_inputState = InputState::Waiting;
-    // The orders leave; the panel stays this field's.
+    // The orders leave and the panel lets the field go (they hold each
+    // other while a level is loaded).
     m_panel.Reset();
-    m_panel.SetField(GF::THolder<CGameFieldBase>(this));
     m_panel.SetClosing(false);
     m_panel.SetSpeedFactor(1.0f);
     UpdateRankDisplay();
