@@ -506,6 +506,11 @@ std::vector<float> bake()
         for (int i = 0; i < SoundSynth::kRate / 40; ++i) {
             const double t = static_cast<double>(i) / SoundSynth::kRate;
             s[static_cast<size_t>(first + i)] += static_cast<float>(0.15 * tone(2600.0, t, 200.0));
+        }
+    }
+    return s;
+}
+
 // The cook's steps on the tiles: two soft thumps, a loop while she walks.
 std::vector<float> steps()
 {
@@ -605,6 +610,8 @@ bool SoundSynth::synthesise(const std::string& name, std::vector<float>& samples
         samples = click();
     else if (name == "action_stand")
         samples = doorbell();
+    else if (name == "microwave1")  // the microwave's door and its start beeps
+        samples = arpeggio({1760.0, 1760.0}, 140, 14.0, 0.15);
     else
         return false;
     return true;

@@ -17,6 +17,7 @@
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/GameField.h"
 #include "game/kitchen/field/GameScene.h"
+#include "game/kitchen/field/HansvelGameField.h"
 #include "game/kitchen/files/RestaurantLevels.h"
 #include "platform/DevKeys.h"
 
@@ -39,8 +40,6 @@ constexpr int kDevOrders = 5;
 constexpr int kDevQuickOrders = 2;
 constexpr int kDevHearts = 40;
 constexpr int kDevRank = 2;
-
-CGameScreen::FieldFactory g_bonusFieldFactory = nullptr;
 
 int& LevelSlot(std::array<int32_t, kLevelCount>& values, int levelNumber)
 {
@@ -65,21 +64,12 @@ CGameScreen::~CGameScreen()
     m_pauseOverlay.Reset();
 }
 
-void CGameScreen::SetBonusFieldFactory(FieldFactory factory)
-{
-    g_bonusFieldFactory = factory;
-}
-
 GF::THolder<CGameFieldBase> CGameScreen::CreateField(int levelType)
 {
     if (levelType == kNormalLevel)
         return GF::THolder<CGameFieldBase>(CreateGameField());
-    if (levelType >= 1 && levelType <= kLastBonusKind) {
-        if (g_bonusFieldFactory)
-            return g_bonusFieldFactory(levelType);
-        GF::EngineLog("The bonus level of kind %d has no field in this build; the level ends", levelType);
-        return {};
-    }
+    if (levelType >= 1 && levelType <= kLastBonusKind)
+        return GF::THolder<CGameFieldBase>(CHansvelGameField::Create(levelType));
     GF::EngineLog("Unknown level type %d; the level ends", levelType);
     return {};
 }

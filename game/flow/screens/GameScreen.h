@@ -39,8 +39,6 @@ public:
     // Money and record totals the winning developer key gives.
     static constexpr int kDevMoney = 200;
 
-    using FieldFactory = GF::THolder<CGameFieldBase> (*)(int kind);
-
     ~CGameScreen() override;
 
     void OnInit() override;
@@ -56,10 +54,8 @@ public:
     void OnHintClick(GF::THolder<GF::Eng::CBaseControl> control, const GF::TPoint<int>& point, int button);
 
     // The field of a level type: the restaurant field for 0, the bonus
-    // field (when one is installed) for 1 to 3; empty otherwise.
+    // field of that kind for 1 to 3; empty (logged) otherwise.
     static GF::THolder<CGameFieldBase> CreateField(int levelType);
-    // Installs the maker of the bonus field (null: none).
-    static void SetBonusFieldFactory(FieldFactory factory);
 
     const GF::THolder<CGameFieldBase>& GetField() const { return m_field; }
     const GF::TAnimationPtr& GetBackground() const { return m_background; }
