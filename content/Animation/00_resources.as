@@ -341,6 +341,8 @@ const int TXT_CARD_TIPS = 51;
 const int TXT_CARD_BUTTON = 52;
 const int TXT_BALLOON = 53;
 const int TXT_TITLE_FINAL = 54;
+const int TXT_TITLE_PAUSE = 55;
+const int TXT_LEVEL_COMPLETE = 56;
 
 // Particle systems ("Particle\n.psi")
 const int PSI_SPARKLE = 0;
@@ -1006,6 +1008,8 @@ void FillResource(CResourceReader@ r)
     r.AddTextInfo("card_button", FONT_SMALL, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
     r.AddTextInfo("balloon_text", FONT_SMALL, 0, 2, ALIGN_CENTRE_MIDDLE, 0);
     r.AddTextInfo("title_final", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 157);
+    r.AddTextInfo("title_pause", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 235);
+    r.AddTextInfo("level_complete", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 238);
 
     Interfaces(r);
     MainMenu(r);

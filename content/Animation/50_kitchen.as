@@ -122,6 +122,16 @@ void KitchenObject(CResourceReader@ r, const string &in name, int image, bool de
     r.AddZoom(100, 100, HOLD, 600);
 }
 
+// A button of the level screen: a dialog button placed into the display.
+void HudButton(CResourceReader@ r, const string &in control, int x, int y)
+{
+    r.CreateSpriteObjectData("_item_" + control);
+    r.AddSpriteIDResource(IMG_NONE, 1000);
+    r.AddOffset(x, y, HOLD, 1000);
+    r.AddLayer(LAYER_HUD + 10, 1000);
+    r.AddSubstAnimation("interfaces", "dialog_button");
+}
+
 // A restaurant's kitchen (module "restaurant_N"): the room drawn in the
 // background picture, its wall clock, the sun in the window, the night that
 // falls when the day's orders close, and the delivery plate on the pass.
@@ -210,23 +220,34 @@ void Restaurant(CResourceReader@ r, const string &in module, int background)
     r.AddNamedPart("all", 0, 100, -1);
     Picture(r, "_hand", IMG_K_CLOCK_SECOND, 0, 0, 5000, 8600, 0, 100);
 
-    // The delivery plate: hidden, shown, and the dish while it is worked on.
+    // The delivery plate: hidden, shown, and the dish while it is worked on;
+    // opened when the dish is served (the food leaves it), closed again, and
+    // a little hop when another order is chosen.
     r.CreateAnimationData("plate");
     r.AddNamedPart("_hide", 0, 300, 1);
     r.AddNamedPart("_show", 300, 600, 1);
     r.AddNamedPart("_work", 600, 1400, 1);
+    r.AddNamedPart("_open", 1400, 1700, 1);
+    r.AddNamedPart("_closed", 1700, 1800, 1);
+    r.AddNamedPart("_swich", 1800, 2100, 1);
     r.AddNamedPart("all", 300, 600, 1);
-    Picture(r, "_plate", IMG_K_PASS_PLATE, 0, 0, 5000, 5000, 0, 1400);
+    Picture(r, "_plate", IMG_K_PASS_PLATE, 0, 0, 5000, 5000, 0, 2100);
     r.AddOpaque(255, LINEAR, 300);
     r.AddOpaque(0, LINEAR, 300);
-    r.AddOpaque(255, HOLD, 800);
-    Picture(r, "_food", IMG_K_PLATE_FOOD, 0, -4, 5000, 5000, 1, 1400);
+    r.AddOpaque(255, HOLD, 1500);
+    r.AddZoom(100, 100, HOLD, 1800);
+    r.AddZoom(100, 100, LINEAR, 150);
+    r.AddZoom(108, 92, LINEAR, 150);
+    r.AddZoom(100, 100, HOLD, 0);
+    Picture(r, "_food", IMG_K_PLATE_FOOD, 0, -4, 5000, 5000, 1, 2100);
     r.AddOpaque(0, HOLD, 600);
     r.AddOpaque(0, LINEAR, 300);
     r.AddOpaque(255, HOLD, 500);
+    r.AddOpaque(255, LINEAR, 300);
+    r.AddOpaque(0, HOLD, 400);
     r.AddZoom(100, 100, HOLD, 600);
     r.AddZoom(60, 60, LINEAR, 300);
-    r.AddZoom(100, 100, HOLD, 500);
+    r.AddZoom(100, 100, HOLD, 1200);
 }
 
 // An award star: grows in ("_show"), stays ("_idle"), fades ("_hide").
@@ -303,7 +324,33 @@ void KitchenDisplay(CResourceReader@ r)
     Place(r, "_clock", "interfaces", "level_clock", 358, -276, LAYER_HUD + 1, 1000);
     Place(r, "_flip", "interfaces", "order_flap", 0, -222, LAYER_HUD + 8, 1000);
     Place(r, "_delivery_progres", "interfaces", "hint_charge", 310, 282, LAYER_HUD + 1, 1000);
-    Picture(r, "vertushka", IMG_K_VERTUSHKA, 232, 282, 5000, 5000, LAYER_HUD + 2, 1000);
+    Place(r, "vertushka", "interfaces", "order_stand", 232, 282, LAYER_HUD + 2, 1000);
+    // The level screen's buttons along the bottom edge.
+    HudButton(r, "menu", -318, 274);
+    HudButton(r, "help", -168, 274);
+    HudButton(r, "hint", 140, 274);
+
+    // The picture the level screen leaves on the window while the window
+    // has no focus: the kitchen dimmed, with a word.
+    r.CreateAnimationData("pause_screen");
+    r.AddNamedPart("_show", 0, 100, 1);
+    r.AddNamedPart("all", 0, 100, 1);
+    r.CreateSpriteObjectData("_shade");
+    r.AddSpriteIDResource(IMG_SHADE, 100);
+    r.AddHotspot(5000, 5000, HOLD, 100);
+    r.AddZoom(10000, 7500, HOLD, 100);
+    r.AddLayer(0, 100);
+    r.AddBlendMode(2, 100);
+    r.AddOpaque(160, HOLD, 100);
+    Label(r, "_text", TXT_TITLE_PAUSE, 0, 0, 1, 100, 255, 244, 226);
+
+    // The order stand: still, and one turn when a customer arrives.
+    r.CreateAnimationData("order_stand");
+    r.AddNamedPart("_idle", 0, 100, -1);
+    r.AddNamedPart("_rotate", 100, 1100, 1);
+    r.AddNamedPart("all", 0, 100, -1);
+    Picture(r, "_stand", IMG_K_VERTUSHKA, 0, 0, 5000, 5000, 0, 1100);
+    r.AddRotate(0.0f, HOLD, 100);
     r.AddRotate(0.0f, LINEAR, 1000);
     r.AddRotate(360.0f, HOLD, 0);
 
@@ -431,6 +478,11 @@ void KitchenDisplay(CResourceReader@ r)
     AwardText(r, "star_text_1_b", TXT_STAR_1_B, IMG_K_STAR_BRONZE);
     AwardText(r, "star_text_2", TXT_STAR_2, IMG_K_STAR_SILVER);
     AwardText(r, "star_text_3", TXT_STAR_3, IMG_K_STAR_GOLD);
+    // The banner of a level won, by its rank.
+    AwardText(r, "level_complete_1", TXT_LEVEL_COMPLETE, IMG_K_STAR_BRONZE);
+    AwardText(r, "level_complete_2", TXT_LEVEL_COMPLETE, IMG_K_STAR_SILVER);
+    AwardText(r, "level_complete_3", TXT_LEVEL_COMPLETE, IMG_K_STAR_GOLD);
+    AwardText(r, "level_complete_4", TXT_LEVEL_COMPLETE, IMG_K_STAR_GOLD);
 }
 
 void Kitchen(CResourceReader@ r)

@@ -13,6 +13,7 @@
 #include "game/flow/screens/CreditsScreen.h"
 #include "game/flow/screens/DialogScreen.h"
 #include "game/flow/screens/FinalScreen.h"
+#include "game/flow/screens/GameScreen.h"
 #include "game/flow/screens/HighScoreScreen.h"
 #include "game/flow/screens/HintScreen.h"
 #include "game/flow/screens/InGameMenuScreen.h"
@@ -32,6 +33,7 @@
 #include "game/kitchen/effects/HintTable.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/files/ReceptRegistry.h"
+#include "game/kitchen/files/RestaurantLevels.h"
 #include "platform/DevKeys.h"
 
 namespace {
@@ -116,10 +118,44 @@ bool CApplication::Init()
     LoadObjectDescripts();
     LoadRecepts();
     RegisterScreens();
+    if (StartLevelAtOnce())
+        return true;
     m_gameManager->CreateScreen(kSplashType, kSplashLayout, nullptr, nullptr);
     if (const GF::THolder<GF::IScreen> splash = m_gameManager->FindScreen(kSplashType))
         splash->Activate();
     OpenDeveloperScreen();
+    return true;
+}
+
+bool CApplication::StartLevelAtOnce()
+{
+    // PPP_START_LEVEL=N (tests and replays) plays level N straight away with
+    // a scratch player, skipping the front door.
+    const char* value = std::getenv("PPP_START_LEVEL");
+    if (value == nullptr || *value == '\0')
+        return false;
+    char* end = nullptr;
+    const long level = std::strtol(value, &end, 10);
+    if (*end != '\0' || level < 1 || level > kLevelCount) {
+        GF::EngineLog("PPP_START_LEVEL is not a level number from 1 to %d: %s", kLevelCount, value);
+        return false;
+    }
+    const GF::THolder<CPlayers> players = GetPlayers();
+    const std::u16string name = u"Scratch cook";
+    players->AddPlayer(name);
+    players->SelectPlayer(name);
+    PlayerRecord& record = players->GetCurrentPlayer();
+    const int number = static_cast<int>(level);
+    record.restaurant = RestaurantOfLevel(number);
+    record.level = number - GlobalLevelNumber(record.restaurant, 0);
+    record.levelNumber = number;
+    record.helpPending = false;
+    record.mapIntroPending = false;
+    SetSwitch("level_type", 0);
+    GF::EngineLog("PPP_START_LEVEL: level %d", number);
+    m_gameManager->CreateScreen(kGameType, kGameLayout, nullptr, nullptr);
+    if (const GF::THolder<GF::IScreen> game = m_gameManager->FindScreen(kGameType))
+        game->Activate();
     return true;
 }
 
@@ -218,7 +254,7 @@ void CApplication::RegisterScreens()
         {"LoseScreen", &CreateLoseScreen},
         {"TrofyScreen", &CreateTrofyScreen},
         {"MapScreen", &CreateMapScreen},
-        {"GameScreen", &CreatePlaceholderScreen},
+        {"GameScreen", &CreateGameScreen},
         {"CookingBookScreen", &CreatePlaceholderScreen},
         {"StatisticScreen", &CreateStatisticScreen},
         {"InGameMenuScreen", &CreateInGameMenuScreen},

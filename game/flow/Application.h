@@ -98,6 +98,9 @@ public:
     void RegisterDelegates();
     void OpenDeveloperScreen();
     void OpenDeveloperHint();
+    // Opens the level screen of PPP_START_LEVEL at start-up; false when the
+    // variable is not set (or names no level).
+    bool StartLevelAtOnce();
     void RegisterScreens();
 
     // The handler attached to new screens of `type`; empty for a type

@@ -511,6 +511,23 @@ std::vector<float> bake()
     return s;
 }
 
+// The cook's steps on the tiles: two soft thumps, a loop while she walks.
+std::vector<float> steps()
+{
+    std::vector<float> s(SoundSynth::kRate * 360 / 1000, 0.0f);
+    uint32_t noise = 4242;
+    for (const double start : {0.0, 0.18}) {
+        const size_t first = static_cast<size_t>(start * SoundSynth::kRate);
+        for (size_t i = first; i < s.size() && i < first + SoundSynth::kRate / 20; ++i) {
+            const double t = static_cast<double>(i - first) / SoundSynth::kRate;
+            noise = noise * 1103515245u + 12345u;
+            const double white = ((noise >> 8) & 0xFFFF) / 32768.0 - 1.0;
+            s[i] += static_cast<float>(0.25 * white * std::exp(-t * 90.0) + 0.3 * tone(110.0, t, 60.0));
+        }
+    }
+    return s;
+}
+
 }  // namespace
 
 bool SoundSynth::synthesise(const std::string& name, std::vector<float>& samples)
@@ -573,6 +590,28 @@ bool SoundSynth::synthesise(const std::string& name, std::vector<float>& samples
         samples = microwave();
     else if (name == "bake")
         samples = bake();
+    // The kitchen: the cook's steps, the stars of a level, the devices and
+    // the serving.
+    else if (name == "action_move")
+        samples = steps();
+    else if (name == "goal1")
+        samples = arpeggio({523.25, 659.25, 783.99}, 90, 4.0, 0.22);
+    else if (name == "goal2")
+        samples = arpeggio({523.25, 659.25, 783.99, 1046.5}, 90, 4.0, 0.22);
+    else if (name == "goal3")
+        samples = arpeggio({523.25, 659.25, 783.99, 1046.5, 1318.5, 1568.0}, 80, 3.5, 0.22);
+    else if (name == "bell")
+        samples = ding();
+    else if (name == "action_done")
+        samples = arpeggio({783.99, 1046.5}, 70, 6.0, 0.2);
+    else if (name == "action_itemway")
+        samples = whoosh(true);
+    else if (name == "action_roll")
+        samples = click();
+    else if (name == "action_stand")
+        samples = doorbell();
+    else if (name == "microwave1")  // the microwave's door and its start beeps
+        samples = arpeggio({1760.0, 1760.0}, 140, 14.0, 0.15);
     else
         return false;
     return true;

@@ -32,7 +32,8 @@ constexpr uint32_t kPlainColour = 0xFF000000u;
 constexpr uint32_t kGlowColour = 0xFF663333u;
 constexpr float kGlowSec = 2.5f;
 constexpr float kSoundRepeatMs = 1000.0f;
-constexpr float kTakenEffectSec = -1.0f;
+// The sparkle where an ingredient is taken lasts a moment.
+constexpr float kTakenEffectSec = 0.5f;
 
 void PlaySound(const std::string& name, int repeats)
 {

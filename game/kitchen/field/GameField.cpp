@@ -77,13 +77,13 @@ void CGameField::BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::C
     if (m_orderStand)
         m_orderStand->PlayByName("_idle", 0, false);
     m_panel.Reset();
-    m_panel.SetField(GF::THolder<CGameFieldBase>(this));
 }
 
 bool CGameField::LoadLevel(int n)
 {
     if (!CGameFieldBase::LoadLevel(n))
         return false;
+    m_panel.SetField(GF::THolder<CGameFieldBase>(this));
     const GF::THolder<GF::IScene> scene = GetSceneManager();
     for (const ObjectRecord& record : m_level.objects) {
         GF::THolder<CCookObject> object = CreateCookObject(record);
@@ -91,9 +91,9 @@ bool CGameField::LoadLevel(int n)
         object->SetActive(false);
         m_kitchenObjects.push_back(object);
     }
+    // She comes in at the back and walks to her rest cell once the level
+    // is ready.
     m_cook = CPers::Create();
-    if (m_cook)
-        m_cook->SetGridPosition({static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow)});
     FieldHints::Notify(FieldHints::Event::LevelLoaded, n);
     m_lastRestaurant = RestaurantOfLevel(n) == kRestaurantCount;
     UpdateRank();
@@ -146,9 +146,9 @@ void CGameField::Reset()
     m_fading.Reset();
     m_levelComplete.Reset();
     m_inputState = InputState::Waiting;
-    // The orders leave; the panel stays this field's.
+    // The orders leave and the panel lets the field go (they hold each
+    // other while a level is loaded).
     m_panel.Reset();
-    m_panel.SetField(GF::THolder<CGameFieldBase>(this));
     m_panel.SetClosing(false);
     m_panel.SetSpeedFactor(1.0f);
     UpdateRankDisplay();
@@ -278,9 +278,13 @@ void CGameField::UpdateLevelClock(float dt)
     else
         m_elapsed += m_clockSpeed * dt;
     const float f = TimeFraction();
-    if (m_clockSegment && m_clockSegment->IsFinished() && f > kHurryFraction) {
+    // The last quarter: orders come more slowly and the clock blinks (its
+    // idle look loops, so the blink starts at once and again whenever a
+    // blink has ended).
+    if (f > kHurryFraction && (!m_hurry || (m_clockSegment && m_clockSegment->IsFinished()))) {
         m_hurry = true;
-        m_clockSegment->PlayByName("_blink", 0, false);
+        if (m_clockSegment)
+            m_clockSegment->PlayByName("_blink", 0, false);
     }
     if (m_clockHand)
         m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * f);
@@ -465,8 +469,6 @@ void CGameField::OnClick(const GF::TPoint<float>& point)
         m_idleTime = 0.0f;
         return;
     }
-    if (card)
-        return;
     if (m_plate) {
         const GF::TRect<int> rect = m_plate->GetBoundingRect();
         if (point.x >= static_cast<float>(rect.left) && point.x <= static_cast<float>(rect.right) &&

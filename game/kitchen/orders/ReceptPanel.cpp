@@ -32,6 +32,9 @@ void CReceptPanel::Reset()
             card->Dispose();
         order->Detach();
     }
+    for (const auto& entry : m_leaving)
+        entry.second->Detach();
+    m_leaving.clear();
     m_orders.clear();
     m_selected.Reset();
     m_goldOnPanel = m_silverOnPanel = m_specialOnPanel = false;
@@ -128,10 +131,15 @@ void CReceptPanel::RemoveZacaz(const GF::THolder<CZacaz>& order)
         flight->SetFreeFall({at.x, at.y}, {kFlyAwayX, kFlyAwayY}, {0.0f, gravity});
         flight->AttachAnimation(card);
         flight->GetFlyListeners().Add(m_flyAwayListener);
-        if (m_field)
+        if (m_field) {
             m_field->AddFlyObject(flight);
-        else
+            m_leaving.emplace_back(flight.Get(), leaving);
+        } else {
             card->Dispose();
+            leaving->Detach();
+        }
+    } else {
+        leaving->Detach();
     }
     StartLayout();
 }
@@ -142,6 +150,14 @@ void CReceptPanel::OnFlyAwayFinished(GF::THolder<CFlyObject> flight)
         return;
     flight->ReleaseStrategies();
     flight->ClearAnimations(true);
+    // The card is gone: so are its lines, icons, customer and dish.
+    const auto it = std::find_if(m_leaving.begin(), m_leaving.end(),
+                                 [&](const auto& entry) { return entry.first == flight.Get(); });
+    if (it == m_leaving.end())
+        return;
+    const GF::THolder<CZacaz> order = it->second;
+    m_leaving.erase(it);
+    order->Detach();
 }
 
 void CReceptPanel::StartLayout()

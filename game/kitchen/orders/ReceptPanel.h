@@ -13,6 +13,8 @@
 #pragma once
 
 #include <list>
+#include <utility>
+#include <vector>
 
 #include "framework/core/Delegate.h"
 #include "framework/core/Holder.h"
@@ -113,5 +115,8 @@ private:
     State m_state = State::Idle;
     GF::THolder<CZacaz> m_selected;
     std::list<GF::THolder<CZacaz>> m_orders;
+    // Orders whose cards are flying off, by their flight; detached when it
+    // lands.
+    std::vector<std::pair<const CFlyObject*, GF::THolder<CZacaz>>> m_leaving;
     GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_flyAwayListener;
 };

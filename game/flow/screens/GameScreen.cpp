@@ -1,0 +1,369 @@
+#include "game/flow/screens/GameScreen.h"
+
+#include <algorithm>
+
+#include "framework/core/CoreSingletons.h"
+#include "framework/core/EngineLog.h"
+#include "framework/core/EngineRef.h"
+#include "framework/core/GameProperties.h"
+#include "framework/core/Keyset.h"
+#include "framework/ui/Button.h"
+#include "framework/ui/GameManager.h"
+#include "game/flow/players/Players.h"
+#include "game/flow/screens/ScreenSounds.h"
+#include "game/flow/tables/IngredientTable.h"
+#include "game/flow/tables/ReceptTable.h"
+#include "game/kitchen/effects/Speech.h"
+#include "game/kitchen/field/AnimationParts.h"
+#include "game/kitchen/field/GameField.h"
+#include "game/kitchen/field/GameScene.h"
+#include "game/kitchen/field/HansvelGameField.h"
+#include "game/kitchen/files/RestaurantLevels.h"
+#include "platform/DevKeys.h"
+
+namespace {
+
+constexpr const char* kLoseType = "LoseScreen";
+constexpr const char* kLoseLayout = "main_menu.lose_screen";
+constexpr const char* kStatisticType = "StatisticScreen";
+constexpr const char* kStatisticLayout = "main_menu.statistic_screen";
+constexpr const char* kBonusStatisticLayout = "main_menu.statistic_screen_bonus";
+constexpr const char* kIngredientsType = "NewIngridientScreen";
+constexpr const char* kPauseName = "interfaces.pause_screen";
+// The binding flags of the screen's buttons: acted on while idle, shown
+// again when the screen is activated, hidden when it closes.
+constexpr unsigned kBindingFlags = GF::Eng::CScreenAbstract::BindIdle | GF::Eng::CScreenAbstract::ShowOnActivate |
+                                   GF::Eng::CScreenAbstract::HideOnClose;
+constexpr int kEscapeKey = GF::CKeyset::KEY_ESCAPE;
+// What the winning developer key adds to the record's totals.
+constexpr int kDevOrders = 5;
+constexpr int kDevQuickOrders = 2;
+constexpr int kDevHearts = 40;
+constexpr int kDevRank = 2;
+
+int& LevelSlot(std::array<int32_t, kLevelCount>& values, int levelNumber)
+{
+    static int32_t none = 0;
+    none = 0;
+    if (levelNumber < 1 || levelNumber > kLevelCount)
+        return none;
+    return values[static_cast<size_t>(levelNumber - 1)];
+}
+
+}  // namespace
+
+GF::THolder<GF::IScreen> CreateGameScreen()
+{
+    return GF::THolder<GF::IScreen>(new CGameScreen());
+}
+
+CGameScreen::~CGameScreen()
+{
+    m_field.Reset();
+    m_background.Reset();
+    m_pauseOverlay.Reset();
+}
+
+GF::THolder<CGameFieldBase> CGameScreen::CreateField(int levelType)
+{
+    if (levelType == kNormalLevel)
+        return GF::THolder<CGameFieldBase>(CreateGameField());
+    if (levelType >= 1 && levelType <= kLastBonusKind)
+        return GF::THolder<CGameFieldBase>(CHansvelGameField::Create(levelType));
+    GF::EngineLog("Unknown level type %d; the level ends", levelType);
+    return {};
+}
+
+void CGameScreen::OnInit()
+{
+    CMenuScreenAbstract::OnInit();
+    if (m_scene) {
+        m_pauseOverlay = m_scene->CreateAnimationObject(kPauseName);
+        if (m_pauseOverlay) {
+            m_pauseOverlay->SetLayer(kPauseLayer);
+            m_pauseOverlay->SetPosition(400.0f, 300.0f);
+            m_pauseOverlay->PlayByName("_show", 0, false);
+            m_pauseOverlay->ShowFrame(m_pauseOverlay->GetEndTime());
+            FieldParts::SetActive(m_pauseOverlay, false);
+        }
+    }
+    m_keyListener = GF::CreateDelegate(this, &CGameScreen::OnKeysetEvent);
+    GF::GetKeyset()->DownListeners.Add(m_keyListener);
+    if (const GF::THolder<GF::Eng::CButtonControl> hint = CreateButton("hint")) {
+        m_hintClick = GF::CreateDelegate(this, &CGameScreen::OnHintClick);
+        hint->GetClickDelegates().Add(m_hintClick);
+        AttachButtonSounds(*this, "hint");
+    }
+    AddControlBinding("menu", "menu", false, kBindingFlags);
+    AddControlBinding("help", "help", false, kBindingFlags);
+    AttachControlSounds(*this, "menu");
+    AttachControlSounds(*this, "help");
+    AddBinding(kEscapeKey, "menu", false, kBindingFlags);
+
+    m_levelType = GF::GetGameProperties()->GetInt("level_type");
+    const GF::THolder<CPlayers> players = GetPlayers();
+    const PlayerRecord& record = players->GetCurrentPlayer();
+    m_levelNumber = record.levelNumber;
+    m_replay = m_levelNumber != GlobalLevelNumber(record.restaurant, record.level);
+    m_field = CreateField(m_levelType);
+    m_newLevel = m_levelType == kNormalLevel && !m_replay;
+    SetSceneManager(m_scene);
+    if (m_field)
+        m_field->BuildInterface(GetRootObject(), this);
+    StartLevel();
+    const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
+    m_focusGain = GF::CreateDelegate(this, &CGameScreen::OnFocusGain);
+    m_focusLost = GF::CreateDelegate(this, &CGameScreen::OnFocusLost);
+    manager->FocusGainList().Add(m_focusGain);
+    manager->FocusLostList().Add(m_focusLost);
+}
+
+void CGameScreen::StartLevel()
+{
+    if (!m_field) {
+        // Nothing to play: the screen goes back to the map.
+        m_result = "map_screen";
+        m_finished = true;
+        return;
+    }
+    const GF::THolder<CPlayers> players = GetPlayers();
+    if (m_levelNumber <= 0) {
+        const PlayerRecord& record = players->GetCurrentPlayer();
+        m_levelNumber = GlobalLevelNumber(record.restaurant, record.level);
+    }
+    if (!m_field->LoadLevel(m_levelNumber)) {
+        // The player's progress is kept; the level that cannot be read is
+        // reported and the screen goes back to the map.
+        GF::EngineLog("Level %d cannot be loaded; back to the map", m_levelNumber);
+        m_result = "map_screen";
+        m_finished = true;
+        return;
+    }
+    const int restaurant = RestaurantOfLevel(m_levelNumber);
+    const std::string kitchen = "restaurant_" + std::to_string(std::clamp(restaurant, 1, kRestaurantCount)) + ".kitchen";
+    m_background = m_scene ? m_scene->CreateAnimationObject(kitchen) : GF::TAnimationPtr();
+    if (!m_background && m_scene)
+        m_background = m_scene->CreateAnimationObject("restaurant_1.kitchen");
+    if (!m_background) {
+        GF::EngineLog("The kitchen \"%s\" is missing; the level starts without it", kitchen.c_str());
+        return;
+    }
+    const int music = restaurant == kRestaurantCount ? m_levelNumber - GlobalLevelNumber(kRestaurantCount, 0)
+                                                     : restaurant;
+    if (music < kRestaurantCount)
+        PlayMusic("music_" + std::to_string(music));
+    const GF::THolder<GF::CGameProperties> properties = GF::GetGameProperties();
+    m_background->SetPosition(static_cast<float>(properties->virtualWidth) / 2.0f,
+                              static_cast<float>(properties->virtualHeight) / 2.0f);
+    m_background->PlayByName("all", 0, false);
+    m_field->PrepareScene(m_background);
+}
+
+void CGameScreen::Show()
+{
+    CMenuScreenAbstract::Show();
+    if (!m_newLevel)
+        return;
+    m_newLevel = false;
+    const std::string layout = GetNewIngredientsLayout();
+    if (!layout.empty())
+        ShowOverlay(kIngredientsType, layout);
+}
+
+void CGameScreen::OnActivate()
+{
+    CMenuScreenAbstract::OnActivate();
+    if (m_field && m_playing)
+        m_field->StopPlay(false);
+}
+
+void CGameScreen::ShowOverlay(const char* type, const std::string& layout)
+{
+    GF::GetGameManager()->ShowScreen(type, layout, m_scene.Get(), nullptr);
+    LiftOverlay();
+}
+
+void CGameScreen::LiftOverlay()
+{
+    const GF::THolder<GF::IScreen> top = GF::GetGameManager()->GetTopScreen();
+    auto* screen = dynamic_cast<GF::Eng::CScreenAbstract*>(top.Get());
+    if (!screen || screen == this || screen->GetScene().Get() != m_scene.Get())
+        return;
+    if (const GF::TAnimationPtr root = screen->GetRootObject(); root && root->GetLayer() < kOverlayLayer) {
+        root->SetLayer(kOverlayLayer);
+        if (m_scene)
+            m_scene->RequestSort();
+    }
+}
+
+void CGameScreen::OnClose()
+{
+    CMenuScreenAbstract::OnClose();
+    LiftOverlay();
+    if (m_field)
+        m_field->StopPlay(true);
+}
+
+void CGameScreen::OnDestroy()
+{
+    GF::GetKeyset()->DownListeners.Remove(m_keyListener);
+    m_background.Reset();
+    if (m_field) {
+        m_field->DetachInterface();
+        m_field.Reset();
+    }
+    const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
+    manager->FocusGainList().Remove(m_focusGain);
+    manager->FocusLostList().Remove(m_focusLost);
+    // The game layer lets go of this screen's scene.
+    if (GetSceneManager().Get() == m_scene.Get())
+        SetSceneManager(GF::THolder<GF::IScene>());
+    CMenuScreenAbstract::OnDestroy();
+}
+
+bool CGameScreen::IdleUpdate(float dtMs)
+{
+    if (!CMenuScreenAbstract::IdleUpdate(dtMs))
+        return false;
+    if (m_playing)
+        UpdatePlaying(dtMs);
+    return !m_finished;
+}
+
+void CGameScreen::UpdatePlaying(float dt)
+{
+    if (!m_field)
+        return;
+    m_field->Update(dt);
+    if (!m_field->IsLevelOver())
+        return;
+    // The results in the log, for replays and tests.
+    std::string line;
+    for (const auto& [key, value] : m_field->GetStatistics())
+        line += " " + key + "=" + std::to_string(value);
+    GF::EngineLog("Level %d over:%s", m_levelNumber, line.c_str());
+    if (m_field->Statistic("rang") > 0)
+        OnLevelWon();
+    else
+        OnLevelLost();
+}
+
+void CGameScreen::OnLevelLost()
+{
+    m_playing = false;
+    ShowOverlay(kLoseType, kLoseLayout);
+}
+
+void CGameScreen::OnLevelWon()
+{
+    m_playing = false;
+    const GF::THolder<CPlayers> players = GetPlayers();
+    PlayerRecord& record = players->GetCurrentPlayer();
+    const GF::THolder<GF::CGameProperties> properties = GF::GetGameProperties();
+    const int hearts = m_field->Statistic("heart_count");
+    const int score = m_field->Statistic("score");
+    if (m_levelType != kNormalLevel) {
+        const int bonus = players->GetBonusLevelIndex();
+        if (bonus >= 1 && bonus <= static_cast<int>(record.bonusScore.size())) {
+            int32_t& best = record.bonusScore[static_cast<size_t>(bonus - 1)];
+            if (score > best) {
+                record.totalScore += score - best;
+                best = score;
+            }
+        }
+        properties->SetInt("score", score);
+        properties->SetInt("bonus_time_left", m_field->Statistic("bonus_time_left"));
+        properties->SetInt("bonus_procent", m_field->Statistic("bonus_procent"));
+        ShowOverlay(kStatisticType, kBonusStatisticLayout);
+        players->UnlockTrophies();
+        return;
+    }
+    const int rank = m_field->Statistic("rang");
+    ++record.levelNumber;
+    properties->SetInt("score", score);
+    for (const char* key :
+         {"ingridient_count", "zacaz_complete_count", "zacaz_complete_cost", "quick_zacaz_count", "int_time_zacaz"})
+        properties->SetInt(key, m_field->Statistic(key));
+    properties->SetInt("heart_count", hearts);
+    properties->SetInt("rang", rank);
+    properties->SetInt("statistic_level_number", m_levelNumber);
+    m_resultsTaken = true;
+    int& bestRank = LevelSlot(record.levelRank, m_levelNumber);
+    bestRank = std::max(bestRank, rank);
+    int& storedScore = LevelSlot(record.levelScore, m_levelNumber);
+    int& storedHearts = LevelSlot(record.levelHearts, m_levelNumber);
+    if (!m_replay) {
+        storedHearts = hearts;
+        storedScore = score;
+        record.totalScore += score;
+        players->AdvanceLevel();
+        record.completedOrderTotal += m_field->Statistic("zacaz_complete_count");
+        record.quickOrderTotal += m_field->Statistic("quick_zacaz_count");
+        record.heartTotal += hearts;
+        record.receptCount += static_cast<int32_t>(ReceptsOfLevel(m_levelNumber).size());
+    } else {
+        if (score > storedScore) {
+            record.totalScore += score - storedScore;
+            storedScore = score;
+        }
+        if (hearts > storedHearts) {
+            record.heartTotal += hearts - storedHearts;
+            storedHearts = hearts;
+        }
+    }
+    players->UnlockTrophies();
+    if (m_levelNumber > GlobalLevelNumber(kRestaurantCount, 0)) {
+        m_result = "dialog";
+        m_finished = true;
+        return;
+    }
+    ShowOverlay(kStatisticType, kStatisticLayout);
+}
+
+void CGameScreen::OnKeysetEvent(int key)
+{
+    if (m_field)
+        m_field->OnKeysetEvent(key);
+    // The developer keys end or win the level at once; a player's keys
+    // never do.
+    if (m_resultsTaken || !m_field || !m_playing || !DevKeysEnabled())
+        return;
+    if (key == kWinKey) {
+        const GF::THolder<CPlayers> players = GetPlayers();
+        PlayerRecord& record = players->GetCurrentPlayer();
+        record.totalScore += kDevMoney;
+        if (m_levelType == kNormalLevel && !m_replay) {
+            int& bestRank = LevelSlot(record.levelRank, m_levelNumber);
+            bestRank = kDevRank;
+            record.completedOrderTotal += kDevOrders;
+            record.quickOrderTotal += kDevQuickOrders;
+            record.heartTotal += kDevHearts;
+        }
+        OnLevelWon();
+    } else if (key == kFinishKey) {
+        m_field->OnLevelComplete();
+    }
+}
+
+void CGameScreen::OnFocusGain() {}
+
+void CGameScreen::OnFocusLost()
+{
+    if (!m_pauseOverlay || !m_scene)
+        return;
+    FieldParts::SetActive(m_pauseOverlay, true);
+    m_scene->Update(0.0f);
+    const GF::CEngineRef engine;
+    if (engine && engine->Gfx_BeginScene(0)) {
+        m_scene->Render();
+        engine->Gfx_EndScene();
+    }
+    FieldParts::SetActive(m_pauseOverlay, false);
+    m_scene->Update(0.0f);
+}
+
+void CGameScreen::OnHintClick(GF::THolder<GF::Eng::CBaseControl>, const GF::TPoint<int>&, int)
+{
+    if (m_field)
+        m_field->UseHint();
+}

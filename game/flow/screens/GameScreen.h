@@ -1,0 +1,93 @@
+// CGameScreen ("GameScreen", layout "interfaces.interface"): the screen on
+// which a level is played. It makes the field of the level's kind (the
+// property "level_type": 0 a restaurant level, 1 to 3 a bonus level), gives
+// the field its scene and its display, loads the level with its kitchen and
+// the restaurant's music, and drives the field every frame. When the field
+// reports the level over, the screen hands the results to the property
+// store and the current player's record and opens the statistics screen
+// (or, with no star, the lose screen) over itself; after a won level of the
+// seventh restaurant it ends with "dialog" instead.
+//
+// While another screen covers it (options, help) the field is paused; when
+// the window loses the focus the screen leaves a pause picture on it. Its
+// buttons: "menu" and Escape end it with "menu", "help" with "help", "hint"
+// uses the field's hint. With the developer keys on (PPP_DEV_KEYS=1) the
+// digit 9 ends the level at once and the digit 1 wins it.
+#pragma once
+
+#include <string>
+
+#include "framework/animation/Animation.h"
+#include "framework/core/Delegate.h"
+#include "framework/ui/IScreen.h"
+#include "framework/ui/MenuScreenAbstract.h"
+
+class CGameFieldBase;
+
+class CGameScreen : public GF::Eng::CMenuScreenAbstract {
+public:
+    // The developer keys: finish the level, win it.
+    static constexpr int kFinishKey = 14;
+    static constexpr int kWinKey = 6;
+    static constexpr int kPauseLayer = 10000;
+    // Screens laid over the level (options, help, notices, statistics)
+    // draw above the kitchen, its effects and its display.
+    static constexpr int kOverlayLayer = 20000;
+    // The level types ("level_type") the screen knows.
+    static constexpr int kNormalLevel = 0;
+    static constexpr int kLastBonusKind = 3;
+    // Money and record totals the winning developer key gives.
+    static constexpr int kDevMoney = 200;
+
+    ~CGameScreen() override;
+
+    void OnInit() override;
+    void Show() override;
+    void OnActivate() override;
+    void OnClose() override;
+    void OnDestroy() override;
+    bool IdleUpdate(float dtMs) override;
+
+    void OnKeysetEvent(int key);
+    void OnFocusGain();
+    void OnFocusLost();
+    void OnHintClick(GF::THolder<GF::Eng::CBaseControl> control, const GF::TPoint<int>& point, int button);
+
+    // The field of a level type: the restaurant field for 0, the bonus
+    // field of that kind for 1 to 3; empty (logged) otherwise.
+    static GF::THolder<CGameFieldBase> CreateField(int levelType);
+
+    const GF::THolder<CGameFieldBase>& GetField() const { return m_field; }
+    const GF::TAnimationPtr& GetBackground() const { return m_background; }
+    const GF::TAnimationPtr& GetPauseOverlay() const { return m_pauseOverlay; }
+    int GetLevelNumber() const { return m_levelNumber; }
+    int GetLevelType() const { return m_levelType; }
+    bool IsReplay() const { return m_replay; }
+    bool AreResultsTaken() const { return m_resultsTaken; }
+    bool IsPlaying() const { return m_playing; }
+
+private:
+    void UpdatePlaying(float dt);
+    void OnLevelWon();
+    void OnLevelLost();
+    void StartLevel();
+    void ShowOverlay(const char* type, const std::string& layout);
+    void LiftOverlay();
+
+    bool m_newLevel = false;
+    bool m_finished = false;
+    int m_levelNumber = 0;
+    bool m_replay = false;
+    GF::TAnimationPtr m_pauseOverlay;
+    int m_levelType = 0;
+    bool m_resultsTaken = false;
+    bool m_playing = true;
+    GF::TAnimationPtr m_background;
+    GF::THolder<CGameFieldBase> m_field;
+    GF::THolder<GF::IDelegate1<void, int>> m_keyListener;
+    GF::THolder<GF::IDelegate0<void>> m_focusGain;
+    GF::THolder<GF::IDelegate0<void>> m_focusLost;
+    GF::THolder<GF::IDelegate3<void, GF::THolder<GF::Eng::CBaseControl>, const GF::TPoint<int>&, int>> m_hintClick;
+};
+
+GF::THolder<GF::IScreen> CreateGameScreen();

@@ -1,0 +1,142 @@
+// The first level played to its end by clicks in the real game, headless:
+// PPP_START_LEVEL opens the level with a scratch player, an input script
+// clicks the kitchen's stores, its devices and the delivery plate in a
+// steady round (a click the order does not need yet changes nothing), and
+// the level ends when its time is up and the last customer is served. The
+// results are read from the log; a second run with the same seed and script
+// gives the same results.
+#include <map>
+#include <sstream>
+
+#include "tests/game/flow/e2e/GameRun.h"
+
+namespace {
+
+using LevelPlayTest = GameRunTest;
+
+constexpr int kFrameMs = 50;
+constexpr int kMaxFrames = 4200;
+
+int Frames(int ms)
+{
+    return ms / kFrameMs;
+}
+
+// A click as a player makes it: the pointer comes, the button goes down and
+// up a moment later.
+void Click(std::string& script, int frame, int x, int y)
+{
+    script += "frame " + std::to_string(frame) + " mouse " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    script += "frame " + std::to_string(frame + 2) + " key down 1\n";
+    script += "frame " + std::to_string(frame + 3) + " key up 1\n";
+}
+
+std::string LevelOneScript()
+{
+    std::string script;
+    // The notice of the level's first ingredients: its "OK".
+    Click(script, Frames(4000), 400, 476);
+    // The first level's stores and devices (where its level file puts them):
+    // what comes before a device step, the devices, what comes after.
+    const int before[][2] = {{100, 230}, {600, 215}, {200, 215}, {55, 380}};
+    const int devices[][2] = {{325, 200}, {475, 200}};
+    const int after[][2] = {{55, 310}, {55, 380}, {55, 450}, {55, 520}};
+    for (int start = Frames(6000); start < kMaxFrames - Frames(14000); start += Frames(13600)) {
+        int frame = start;
+        for (const auto& p : before)
+            Click(script, frame += Frames(240), p[0], p[1]);
+        frame = start + Frames(1600);
+        for (const auto& p : devices)
+            Click(script, frame += Frames(240), p[0], p[1]);
+        frame = start + Frames(8000);
+        for (const auto& p : after)
+            Click(script, frame += Frames(240), p[0], p[1]);
+        // The delivery plate.
+        Click(script, start + Frames(12000), 400, 572);
+    }
+    return script;
+}
+
+// The statistics of the log's "Level N over:" line.
+std::map<std::string, int> Statistics(const std::string& log)
+{
+    std::map<std::string, int> values;
+    const size_t at = log.find("Level 1 over:");
+    if (at == std::string::npos)
+        return values;
+    std::istringstream line(log.substr(at + 13, log.find('\n', at) - at - 13));
+    std::string pair;
+    while (line >> pair) {
+        const size_t eq = pair.find('=');
+        if (eq != std::string::npos)
+            values[pair.substr(0, eq)] = std::stoi(pair.substr(eq + 1));
+    }
+    return values;
+}
+
+TEST_F(LevelPlayTest, LevelOnePlayedByClicksEndsWithItsStatisticsAndReplaysTheSame)
+{
+    const std::string env = "PPP_START_LEVEL=1 PPP_FIXED_DT_MS=" + std::to_string(kFrameMs);
+    const std::string script = LevelOneScript();
+    const std::string log = Run("level_one", script,
+                                {{Frames(40000), "level_one_middle"}, {kMaxFrames - 5, "level_one_end"}}, kMaxFrames,
+                                env);
+    ASSERT_TRUE(Has(log, "PPP_START_LEVEL: level 1")) << log;
+    ASSERT_TRUE(Has(log, "Level 1 over:")) << log;
+    const std::map<std::string, int> stats = Statistics(log);
+    for (const char* key : {"zacaz_count", "score", "ingridient_count", "zacaz_complete_count", "int_time_zacaz",
+                            "zacaz_complete_cost", "quick_zacaz_count", "heart_count", "rang", "hint_count"})
+        EXPECT_EQ(stats.count(key), 1u) << key;
+    // Level 1 has eleven order records (two shuffled groups among them).
+    EXPECT_EQ(stats.at("zacaz_count"), 11);
+    // Orders were served and paid: at least three dishes, the money of the
+    // thresholds 150 / 300 / 450 decides the stars.
+    const int served = stats.at("zacaz_complete_count");
+    const int score = stats.at("score");
+    EXPECT_GE(served, 3);
+    EXPECT_GE(stats.at("zacaz_complete_cost"), 35 * served);
+    EXPECT_GE(score, stats.at("zacaz_complete_cost"));
+    const int rank = stats.at("rang");
+    EXPECT_EQ(rank, score >= 450 ? 3 : score >= 300 ? 2 : score >= 150 ? 1 : 0);
+    EXPECT_GE(rank, 1);
+    EXPECT_LE(stats.at("int_time_zacaz"), served);
+    EXPECT_EQ(stats.at("hint_count"), 0);
+    // A won level opens the statistics over the level.
+    EXPECT_TRUE(Has(log, "Create screen \"StatisticScreen\""));
+
+    // The same seed and the same clicks give the same level.
+    const std::string again = Run("level_one_again", script, {}, kMaxFrames, env);
+    EXPECT_EQ(Statistics(again), stats);
+}
+
+}  // namespace
+
+namespace {
+
+// The level screen's developer keys: 9 ends the level at once (no star: the
+// lose screen), 1 wins it (the statistics); without PPP_DEV_KEYS=1 neither
+// does anything.
+TEST_F(LevelPlayTest, TheDeveloperKeysWorkOnlyWithTheDeveloperKeysOn)
+{
+    std::string notice;
+    Click(notice, 80, 400, 476);
+    const std::string finish = notice + "frame 200 key down 57\nframe 202 key up 57\n";
+    const std::string win = notice + "frame 200 key down 49\nframe 202 key up 49\n";
+
+    const std::string off = Run("dev_keys_off", finish + "frame 260 key down 49\nframe 262 key up 49\n", {}, 400,
+                                "PPP_START_LEVEL=1");
+    EXPECT_FALSE(Has(off, "Level 1 over:"));
+    EXPECT_FALSE(Has(off, "Create screen \"LoseScreen\""));
+    EXPECT_FALSE(Has(off, "Create screen \"StatisticScreen\""));
+
+    const std::string ended = Run("dev_keys_finish", finish, {}, 400, "PPP_START_LEVEL=1 PPP_DEV_KEYS=1");
+    EXPECT_TRUE(Has(ended, "Level 1 over:"));
+    EXPECT_TRUE(Has(ended, " rang=0 "));
+    EXPECT_TRUE(Has(ended, "Create screen \"LoseScreen\""));
+
+    const std::string won = Run("dev_keys_win", win, {}, 400, "PPP_START_LEVEL=1 PPP_DEV_KEYS=1");
+    EXPECT_TRUE(Has(won, "Create screen \"StatisticScreen\""));
+    EXPECT_FALSE(Has(won, "Create screen \"LoseScreen\""));
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+// The field actions on the first level's kitchen: how each one starts, what
+// its updates do and when it ends.
+#include "framework/media/GameSound.h"
+#include "game/kitchen/field/Pers.h"
+#include "tests/game/kitchen/play/PlayFixture.h"
+
+namespace {
+
+using namespace GF;
+using kitchen_play::PlayTest;
+
+bool Played(const char* sound)
+{
+    // The sound player keeps a list for every name asked for, whether the
+    // content has the sound or not.
+    return Eng::CGameSound::Instance()->Find(sound) != nullptr;
+}
+
+OrderRecord Record(const std::string& recipe)
+{
+    OrderRecord record;
+    record.recipe = recipe;
+    record.patienceA = 50;
+    record.patienceB = 40;
+    record.customer = 3;
+    return record;
+}
+
+class FieldActionsTest : public PlayTest {
+protected:
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        StartPlaying();
+        // The cook has walked to her rest cell and stands there.
+        const LevelData& level = m_game->GetLevel();
+        ASSERT_TRUE(PlayUntil([&] {
+            const THolder<CPers>& cook = m_game->GetCook();
+            return m_game->IsQueueEmpty() && cook->GetState() == CPers::State::Idle &&
+                   cook->GetCell() == TPoint<int>{level.restColumn, level.restRow};
+        }));
+    }
+    // Runs one action the way the worker does: Start, then Update frames
+    // until it finishes; returns the number of updates.
+    int RunAction(CActionBase& action, float dt = 20.0f, int limit = 1000)
+    {
+        action.Start();
+        int updates = 0;
+        while (!action.IsFinished() && updates < limit) {
+            action.Update(dt);
+            ++updates;
+            m_game->CFlyObjectWorker::Update(dt);
+            if (m_game->GetCook())
+                m_game->GetCook()->Update(dt);
+            m_scene->Update(dt);
+        }
+        return updates;
+    }
+};
+
+TEST(FieldActionNames, DevicesAreNamedAsTheContentNamesThem)
+{
+    struct Case {
+        const char* device;
+        const char* sound;
+        const char* effect;
+        std::string startSound;
+        std::string effectPath;
+    };
+    const Case cases[] = {
+        {"Devices.microwave", "micro", "steam", "micro1", "Particle\\steam.fgp"},
+        {"Devices.micro_wave", "micro", "steam", "micro", "Particle\\steam.fgp"},
+        {"Devices.saucepan", "boil", "", "boil", ""},
+        {"Devices.electric_stove_7", "fry", "steam", "fry", "Particle\\oven_7.fgp"},
+        {"Devices.electric_stove_6", "fry", "fire", "fry", "Particle\\fire.fgp"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FieldActions::StartSoundName(c.device, c.sound), c.startSound) << c.device;
+        EXPECT_EQ(FieldActions::DeviceEffectPath(c.device, c.effect), c.effectPath) << c.device;
+    }
+}
+
+TEST_F(FieldActionsTest, AWalkToTheCooksOwnCellEndsInItsFirstUpdate)
+{
+    const THolder<CPers> cook = m_game->GetCook();
+    ASSERT_TRUE(cook);
+    const TPoint<int> cell = cook->GetCell();
+    CPersMoveAction move(cook, static_cast<float>(cell.x) + 0.9f, static_cast<float>(cell.y) + 0.4f);
+    EXPECT_EQ(move.GetX(), cell.x);
+    EXPECT_EQ(move.GetY(), cell.y);
+    EXPECT_EQ(RunAction(move), 1);
+    EXPECT_EQ(cook->GetCell(), cell);
+}
+
+TEST_F(FieldActionsTest, AWalkReachesItsCellAndAHiddenCookDoesNotWalk)
+{
+    const THolder<CPers> cook = m_game->GetCook();
+    ASSERT_TRUE(cook);
+    CPersMoveAction move(cook, 3.0f, 12.0f);
+    move.Start();
+    EXPECT_EQ(cook->GetState(), CPers::State::Walking);
+    for (int i = 0; i < 400 && !move.IsFinished(); ++i) {
+        cook->Update(20.0f);
+        move.Update(20.0f);
+    }
+    EXPECT_TRUE(move.IsFinished());
+    EXPECT_EQ(cook->GetCell(), (TPoint<int>{3, 12}));
+
+    cook->SetAnimation(CPers::kHide);
+    CPersMoveAction hidden(cook, 10.0f, 10.0f);
+    EXPECT_EQ(RunAction(hidden), 1);
+    EXPECT_EQ(cook->GetCell(), (TPoint<int>{3, 12}));
+}
+
+TEST_F(FieldActionsTest, AWaitHoldsTheCooksPoseForItsTime)
+{
+    const THolder<CPers> cook = m_game->GetCook();
+    CWaitAction none(cook, 0.0f, -1);
+    EXPECT_EQ(RunAction(none), 1);
+
+    CWaitAction wait(cook, 1000.0f, CPers::kCancel);
+    wait.Start();
+    EXPECT_EQ(cook->GetAnimationIndex(), CPers::kCancel);
+    EXPECT_EQ(cook->GetState(), CPers::State::None);
+    for (int i = 0; i < 49; ++i)
+        wait.Update(20.0f);
+    EXPECT_FALSE(wait.IsFinished());
+    wait.Update(20.0f);
+    EXPECT_TRUE(wait.IsFinished());
+    EXPECT_EQ(cook->GetAnimationIndex(), CPers::kIdle);
+    EXPECT_EQ(cook->GetState(), CPers::State::Idle);
+}
+
+TEST_F(FieldActionsTest, TheRevealSweepEndsAfterTwoSecondsWithEveryObjectShown)
+{
+    for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
+        object->SetActive(false);
+    CShowObjectAction reveal;
+    reveal.Start();
+    EXPECT_EQ(reveal.RevealCount(), m_game->GetKitchenObjects().size());
+    for (int i = 0; i < 99; ++i)
+        reveal.Update(20.0f);
+    EXPECT_FALSE(reveal.IsFinished());
+    reveal.Update(20.0f);
+    EXPECT_TRUE(reveal.IsFinished());
+    for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
+        EXPECT_TRUE(object->IsActive()) << object->GetName();
+}
+
+TEST_F(FieldActionsTest, AnAnimationWaitEndsWithItsPartAndAMissingOneAtOnce)
+{
+    CAnimationWaitAction missing(TAnimationPtr(), "_show", 0, false);
+    missing.Start();
+    EXPECT_TRUE(missing.IsFinished());
+
+    const TAnimationPtr sign = m_scene->CreateAnimationObject("interfaces.sign");
+    ASSERT_TRUE(sign);
+    CAnimationWaitAction wait(sign, "_show", 0, false);
+    const int updates = RunAction(wait);
+    // "_show" lasts 300 ms.
+    EXPECT_GE(updates, 14);
+    EXPECT_LE(updates, 17);
+
+    CAnimationWaitAction unknownPart(sign, "_no_such_part", 0, false);
+    EXPECT_LE(RunAction(unknownPart), 1);
+}
+
+TEST_F(FieldActionsTest, AnExecuteFiresItsDelegateOnceAsItStarts)
+{
+    struct Counter {
+        int calls = 0;
+        void Call() { ++calls; }
+    } counter;
+    CExecuteAction call(CreateDelegate(&counter, &Counter::Call));
+    call.Start();
+    EXPECT_TRUE(call.IsFinished());
+    EXPECT_EQ(counter.calls, 1);
+    CExecuteAction empty{THolder<IDelegate0<void>>()};
+    empty.Start();
+    EXPECT_TRUE(empty.IsFinished());
+}
+
+TEST_F(FieldActionsTest, AHighlightPulsesAndGivesTheScaleBack)
+{
+    const THolder<CCookObject> tomato = Object("product_vegetables.vegetables_092");
+    const TPoint<float> scale = tomato->GetAnimation()->GetScale();
+    CLightObjectAction light(tomato->GetAnimation(), tomato, 0.2f, 3000.0f, true);
+    light.Start();
+    for (int i = 0; i < 75; ++i)
+        light.Update(20.0f);
+    EXPECT_NEAR(tomato->GetAnimation()->GetScale().x, scale.x * 1.2f, 0.01f);
+    EXPECT_FALSE(light.IsFinished());
+    // The object is taken: the pulse ends at once.
+    tomato->SetUsable(false);
+    light.Update(20.0f);
+    EXPECT_TRUE(light.IsFinished());
+    EXPECT_FLOAT_EQ(tomato->GetAnimation()->GetScale().x, scale.x);
+}
+
+TEST_F(FieldActionsTest, ATakenIngredientFliesAndIsDoneWhenItLands)
+{
+    const THolder<CZacaz> order = m_game->GetPanel().AddZacaz(Record("recepts.recepts_001"), false);
+    ASSERT_TRUE(order);
+    m_game->GetPanel().Select(order);
+    Play(20);
+    const THolder<CCookObject> pasta = Object("product_other.other_012");
+    ASSERT_EQ(order->NextStepForSupplier(*pasta), 0);
+    order->SetStepClaimed(0);
+    CGetObjectAction take(pasta, order, 0);
+    EXPECT_TRUE(take.GetSign());
+    take.Start();
+    EXPECT_FALSE(take.GetSign());
+    EXPECT_FALSE(pasta->IsActive());
+    ASSERT_TRUE(take.GetFlight());
+    EXPECT_TRUE(Played("action_itemway"));
+    const size_t flights = m_game->FlyObjectCount();
+    EXPECT_GE(flights, 1u);
+    for (int i = 0; i < 24; ++i) {
+        take.Update(20.0f);
+        m_game->CFlyObjectWorker::Update(20.0f);
+    }
+    EXPECT_FALSE(take.IsFinished());
+    EXPECT_EQ(order->GetStepsDone(), 0);
+    for (int i = 0; i < 4 && !take.IsFinished(); ++i) {
+        m_game->CFlyObjectWorker::Update(20.0f);
+        take.Update(20.0f);
+    }
+    EXPECT_TRUE(take.IsFinished());
+    EXPECT_EQ(order->GetStepsDone(), 1);
+    EXPECT_TRUE(order->IsStepFlagSet(0));
+}
+
+TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
+{
+    const THolder<CZacaz> order = m_game->GetPanel().AddZacaz(Record("recepts.recepts_003"), false);
+    ASSERT_TRUE(order);
+    m_game->GetPanel().Select(order);
+    Play(20);
+    // Step 1 of the carbonara: the saucepan, 4000 ms.
+    order->SetStepClaimed(0);
+    order->SetStepDone(0);
+    const THolder<CCookObject> pan = Object("Devices.saucepan");
+    order->SetStepClaimed(1);
+    CGetObjectAction get(pan, order, 1);
+    const size_t parallel = m_game->ParallelCount();
+    get.Start();
+    EXPECT_TRUE(get.IsFinished());
+    ASSERT_EQ(m_game->ParallelCount(), parallel + 1);
+
+    CWorkObjectAction work(pan, order, 1);
+    work.Start();
+    EXPECT_FLOAT_EQ(work.GetDuration(), 4000.0f);
+    EXPECT_FALSE(pan->IsUsable());
+    EXPECT_TRUE(order->IsBusy());
+    EXPECT_EQ(m_game->GetCook()->GetAnimationIndex(), CPers::kWork);
+    for (int i = 0; i < 200; ++i)
+        work.Update(20.0f);
+    EXPECT_FALSE(work.IsFinished());
+    EXPECT_FALSE(Played("bell"));
+    work.Update(20.0f);
+    EXPECT_TRUE(work.IsFinished());
+    EXPECT_TRUE(Played("bell"));
+    EXPECT_TRUE(pan->IsUsable());
+    EXPECT_FALSE(order->IsBusy());
+    EXPECT_TRUE(order->IsStepFlagSet(1));
+    EXPECT_EQ(order->GetStepsDone(), 2);
+    EXPECT_EQ(m_game->GetCook()->GetState(), CPers::State::Idle);
+}
+
+TEST_F(FieldActionsTest, ADeviceStopsForAnOrderThatIsGoneAndGivesItNothing)
+{
+    const THolder<CZacaz> order = m_game->GetPanel().AddZacaz(Record("recepts.recepts_003"), false);
+    ASSERT_TRUE(order);
+    order->SetStepClaimed(0);
+    order->SetStepDone(0);
+    order->SetStepClaimed(1);
+    const THolder<CCookObject> pan = Object("Devices.saucepan");
+    CWorkObjectAction work(pan, order, 1);
+    work.Start();
+    work.Update(20.0f);
+    EXPECT_FALSE(work.IsFinished());
+    // The customer leaves (lost, or the panel is emptied).
+    m_game->GetPanel().RemoveZacaz(order);
+    work.Update(20.0f);
+    EXPECT_TRUE(work.IsFinished());
+    EXPECT_TRUE(pan->IsUsable());
+    EXPECT_EQ(order->GetStepsDone(), 1);
+}
+
+TEST_F(FieldActionsTest, ADeviceStepOfNoTimeEndsInItsFirstUpdate)
+{
+    THolder<CRecept> recept(new CRecept());
+    recept->name = "recepts.test_quick";
+    recept->text1 = u"Quick";
+    ReceptIngredient step;
+    step.objectName = "Devices.saucepan";
+    step.displayName = u"Boil";
+    step.workTime = 0;
+    recept->ingredients.push_back(step);
+    recept->price = ReceptPrice(recept->ingredients);
+    RegisterRecept(recept);
+    const THolder<CZacaz> order = m_game->GetPanel().AddZacaz(Record("recepts.test_quick"), false);
+    ASSERT_TRUE(order);
+    CWorkObjectAction work(Object("Devices.saucepan"), order, 0);
+    EXPECT_EQ(RunAction(work), 1);
+    EXPECT_TRUE(Played("bell"));
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// The restaurant field on the first level's kitchen: its input states, the
+// clicks of a player (cards, plate, objects, floor), the order release, the
+// hint charge, serving and paying, and the level's end with its statistics.
+#include "framework/core/EngineLog.h"
+#include "framework/media/GameSound.h"
+#include "game/kitchen/field/Pers.h"
+#include "game/kitchen/orders/ReceptPanel.h"
+#include "tests/game/kitchen/play/PlayFixture.h"
+
+namespace {
+
+using namespace GF;
+using kitchen_play::PlayTest;
+
+using GameFieldTest = PlayTest;
+
+TEST_F(GameFieldTest, TheLevelStartsWaitingAndIsReadyOnceTheOpeningIsOver)
+{
+    StartField();
+    EXPECT_EQ(m_game->GetInputState(), CGameField::InputState::Waiting);
+    for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
+        EXPECT_FALSE(object->IsActive()) << object->GetName();
+    // A click while waiting is not read.
+    GF::GetMouse()->SetPosition(400.0f, 450.0f);
+    GF::GetKeyset()->SetState(GF::CKeyset::KEY_LBUTTON, 1);
+    Play(1);
+    EXPECT_EQ(m_game->GetElapsed(), 0.0f);
+    ASSERT_TRUE(PlayUntil([&] { return m_game->GetInputState() == CGameField::InputState::Ready; }));
+    for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
+        EXPECT_TRUE(object->IsActive()) << object->GetName();
+    // The first customer came with the opening.
+    EXPECT_EQ(m_game->GetPanel().GetOrderCount(), 1u);
+    EXPECT_TRUE(m_game->GetPanel().GetSelected());
+}
+
+TEST_F(GameFieldTest, LevelOneNeverShowsMoreThanOneCustomer)
+{
+    StartPlaying(1);
+    EXPECT_EQ(m_game->GetMaxActiveOrders(), 1);
+    Play(600);
+    EXPECT_EQ(m_game->GetPanel().GetOrderCount(), 1u);
+}
+
+TEST_F(GameFieldTest, OtherLevelsReleaseUpToThreeAndStretchTheIntervalInTheLastQuarter)
+{
+    StartPlaying(2);
+    EXPECT_EQ(m_game->GetMaxActiveOrders(), 3);
+    ASSERT_TRUE(PlayUntil([&] { return m_game->GetPanel().GetOrderCount() == 3; }, 1000));
+    Play(600);
+    EXPECT_EQ(m_game->GetPanel().GetOrderCount(), 3u);
+
+    // In the last quarter the timer runs at 0.6 of the frame time.
+    const float time = m_game->GetLevel().time;
+    while (m_game->GetElapsed() < 0.76f * time)
+        m_game->Update(1000.0f);
+    ASSERT_TRUE(m_game->IsHurry() || PlayUntil([&] { return m_game->IsHurry(); }, 200));
+    const float before = m_game->GetOrderTimer();
+    Play(10);
+    EXPECT_NEAR(m_game->GetOrderTimer() - before, 10 * 20.0f * CGameField::kHurryPace, 0.01f);
+}
+
+TEST_F(GameFieldTest, AClickOnTheFloorWalksTheCookAndTheGridEdgeIsNotFloor)
+{
+    StartPlaying();
+    const CFieldGeometry::Quad& quad = GetFieldGeometry()->quad;
+    // The floor's front-left corner maps to the grid's edge.
+    Click({quad[4], quad[5]});
+    EXPECT_TRUE(m_game->IsQueueEmpty());
+    const TPoint<float> p = FloorMath::GridToScreen(quad, {3.5f, 12.5f});
+    Click(p);
+    ASSERT_FALSE(m_game->IsQueueEmpty());
+    ASSERT_TRUE(PlayUntil([&] { return m_game->IsQueueEmpty(); }));
+    EXPECT_EQ(m_game->GetCook()->GetCell(), (TPoint<int>{3, 12}));
+}
+
+TEST_F(GameFieldTest, AClickStormIsCappedAndTheSurplusIsDroppedWhole)
+{
+    StartPlaying();
+    const CFieldGeometry::Quad& quad = GetFieldGeometry()->quad;
+    const TPoint<float> far = FloorMath::GridToScreen(quad, {2.5f, 13.5f});
+    const TPoint<float> near = FloorMath::GridToScreen(quad, {13.5f, 3.5f});
+    for (int i = 0; i < 500; ++i)
+        m_game->OnClick(i % 2 ? far : near);
+    EXPECT_EQ(m_game->QueueSize(), CGameField::kMaxQueuedActions);
+    EXPECT_EQ(m_game->GetDroppedClicks(), 500 - static_cast<int>(CGameField::kMaxQueuedActions));
+    // An object click on the full queue claims nothing.
+    const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
+    ASSERT_TRUE(order);
+    const THolder<CCookObject> pasta = Object("product_other.other_012");
+    m_game->OnClick(PointOn(pasta));
+    EXPECT_EQ(order->GetClaimedSteps(), 0);
+    EXPECT_TRUE(pasta->IsUsable());
+    EXPECT_EQ(m_game->QueueSize(), CGameField::kMaxQueuedActions);
+}
+
+TEST_F(GameFieldTest, TheSameClickWorksWhileTheCookIsBusy)
+{
+    StartPlaying();
+    const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
+    ASSERT_TRUE(order);
+    const CFieldGeometry::Quad& quad = GetFieldGeometry()->quad;
+    Click(FloorMath::GridToScreen(quad, {2.5f, 13.5f}));
+    ASSERT_FALSE(m_game->IsQueueEmpty());
+    // The ingredient click is appended behind the walk.
+    Click(PointOn(Object("product_other.other_012")));
+    EXPECT_EQ(order->GetClaimedSteps(), 1);
+    EXPECT_EQ(m_game->QueueSize(), 3u);
+}
+
+TEST_F(GameFieldTest, AWrongClickWaitsForAnEmptyQueueAndTheCookShakesHerHead)
+{
+    StartPlaying();
+    // The plate without a ready order, on its rectangle's edge.
+    const TRect<int> plate = m_game->GetPlate()->GetBoundingRect();
+    Click({static_cast<float>(plate.left), static_cast<float>(plate.top)});
+    ASSERT_EQ(m_game->QueueSize(), 1u);
+    EXPECT_EQ(m_game->GetCook()->GetAnimationIndex(), CPers::kCancel);
+    // Not again while the queue runs.
+    Click(PlatePoint());
+    EXPECT_EQ(m_game->QueueSize(), 1u);
+    ASSERT_TRUE(PlayUntil([&] { return m_game->IsQueueEmpty(); }));
+    // An object the order does not need yet: the saucepan before its
+    // ingredients.
+    Click(PointOn(Object("Devices.saucepan")));
+    EXPECT_EQ(m_game->QueueSize(), 1u);
+    EXPECT_EQ(m_game->GetPanel().GetSelected()->GetClaimedSteps(), 0);
+}
+
+TEST_F(GameFieldTest, ServingAnOrderPaysItsBaseAndTipWhenTheCoinsLand)
+{
+    StartPlaying();
+    const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
+    ASSERT_TRUE(order);
+    ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
+    const float patience = order->GetPatience();
+    ASSERT_TRUE(PlayUntil([&] { return order->IsPaid(); }));
+    const ZacazPayment payment = order->ComputePayment(1);
+    EXPECT_GT(payment.base, 0);
+    ASSERT_TRUE(PlayUntil([&] { return !m_game->GetPanel().Contains(order) && !m_game->HasFlyObjects(); }));
+    EXPECT_EQ(m_game->GetMoney(), payment.base + payment.tip);
+    EXPECT_EQ(m_game->GetOrdersServed(), 1);
+    EXPECT_EQ(m_game->GetHearts(), static_cast<int>(patience * 7.0f));
+    EXPECT_EQ(m_game->GetQuickOrders(), patience >= 0.5f ? 1 : 0);
+    EXPECT_FLOAT_EQ(m_game->GetServedValue(), static_cast<float>(payment.base));
+    // Four of the five steps are ingredients.
+    EXPECT_EQ(m_game->GetServedIngredients(), 4);
+    // The next customer comes once the card is free.
+    ASSERT_TRUE(PlayUntil([&] { return m_game->GetPanel().GetOrderCount() == 1; }, 50));
+}
+
+TEST_F(GameFieldTest, TheHintChargesForThirtySecondsAndPointsAtWhatTheOrderNeeds)
+{
+    StartPlaying();
+    // A hint before the charge does nothing.
+    m_game->UseHint();
+    EXPECT_EQ(m_game->GetHintsUsed(), 0);
+    const size_t parallel = m_game->ParallelCount();
+    while (m_game->GetHintCharge() + 20.0f < CGameField::kHintChargeMs)
+        Play(1);
+    m_game->UseHint();
+    EXPECT_EQ(m_game->GetHintsUsed(), 0);
+    Play(1);
+    ASSERT_GE(m_game->GetHintCharge(), CGameField::kHintChargeMs);
+    m_game->UseHint();
+    EXPECT_EQ(m_game->GetHintsUsed(), 1);
+    EXPECT_EQ(m_game->GetHintCharge(), 0.0f);
+    EXPECT_GE(m_game->ParallelCount(), parallel + 1);
+    // The second use right after finds the charge empty.
+    m_game->UseHint();
+    EXPECT_EQ(m_game->GetHintsUsed(), 1);
+}
+
+TEST_F(GameFieldTest, AHintWithNothingToPointAtCountsAndKeepsTheCharge)
+{
+    StartPlaying();
+    m_game->GetPanel().Select(THolder<CZacaz>());
+    while (m_game->GetHintCharge() < CGameField::kHintChargeMs)
+        Play(1);
+    m_game->UseHint();
+    EXPECT_EQ(m_game->GetHintsUsed(), 1);
+    EXPECT_GE(m_game->GetHintCharge(), CGameField::kHintChargeMs);
+}
+
+TEST_F(GameFieldTest, TheLevelEndsWhenTimeIsUpAndTheLastCustomerHasLeft)
+{
+    StartPlaying();
+    const float time = m_game->GetLevel().time;
+    while (m_game->GetElapsed() < time)
+        m_game->Update(500.0f);
+    Play(1);
+    EXPECT_TRUE(m_game->AreOrdersClosed());
+    EXPECT_TRUE(m_game->GetPanel().IsClosing());
+    // The customer still waits: her patience drains, then 10 s of grace.
+    EXPECT_FALSE(m_game->IsLevelOver());
+    ASSERT_TRUE(PlayUntil([&] { return m_game->GetInputState() == CGameField::InputState::LevelOver; }, 5000, 50.0f));
+    EXPECT_FALSE(m_game->IsLevelOver());
+    ASSERT_TRUE(PlayUntil([&] { return m_game->IsLevelOver(); }, 100));
+    EXPECT_TRUE(m_game->IsPaused());
+    const std::map<std::string, int>& stats = m_game->GetStatistics();
+    for (const char* key : {"zacaz_count", "score", "ingridient_count", "zacaz_complete_count", "int_time_zacaz",
+                            "zacaz_complete_cost", "quick_zacaz_count", "heart_count", "rang", "hint_count"})
+        EXPECT_EQ(stats.count(key), 1u) << key;
+    EXPECT_EQ(stats.at("zacaz_count"), static_cast<int>(m_game->GetLevel().orders.size()));
+    EXPECT_EQ(stats.at("score"), 0);
+    EXPECT_EQ(stats.at("rang"), 0);
+}
+
+TEST_F(GameFieldTest, ALevelWhoseOrdersCanNeverBeMadeStillEnds)
+{
+    StartPlaying();
+    // From now on no recipe of the level is known (a level made for dishes
+    // the game lacks): no further customer can be made.
+    ReleaseRecepts();
+    THolder<CRecept> other(new CRecept());
+    other->name = "recepts.not_in_this_level";
+    RegisterRecept(other);
+    ASSERT_TRUE(m_game->GetPanel().GetSelected());
+    // The first customer waits for a dish whose steps are never clicked.
+    while (m_game->GetElapsed() < m_game->GetLevel().time)
+        m_game->Update(500.0f);
+    ASSERT_TRUE(PlayUntil([&] { return m_game->IsLevelOver(); }, 5000, 50.0f));
+    EXPECT_EQ(m_game->GetStatistics().at("zacaz_complete_count"), 0);
+}
+
+TEST_F(GameFieldTest, HoverNamesTheObjectInABalloonAndMovingHidesIt)
+{
+    StartPlaying();
+    const TPoint<float> p = PointOn(Object("product_vegetables.vegetables_092"));
+    GF::GetMouse()->SetPosition(p.x, p.y);
+    Play(60);
+    ASSERT_TRUE(m_game->GetBalloon());
+    EXPECT_TRUE(m_game->GetHighlighted());
+    GF::GetMouse()->SetPosition(p.x + 200.0f, p.y + 100.0f);
+    Play(2);
+    EXPECT_FALSE(m_game->GetBalloon());
+}
+
+TEST_F(GameFieldTest, ResetEmptiesTheFieldAndTheNextLevelStartsClean)
+{
+    StartPlaying();
+    Play(100);
+    ASSERT_GT(m_game->GetElapsed(), 0.0f);
+    ASSERT_TRUE(m_game->LoadLevel(2));
+    EXPECT_EQ(m_game->GetElapsed(), 0.0f);
+    EXPECT_EQ(m_game->GetPanel().GetOrderCount(), 0u);
+    EXPECT_EQ(m_game->GetKitchenObjects().size(), m_game->GetLevel().objects.size());
+    EXPECT_TRUE(m_game->GetCook());
+    EXPECT_EQ(m_game->GetMaxActiveOrders(), 3);
+}
+
+}  // namespace

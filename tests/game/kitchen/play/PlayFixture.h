@@ -1,0 +1,147 @@
+// The fixture of the tests that play the first level's kitchen on the real
+// engine (offscreen video, silent sound) through a restaurant field made as
+// the game screen makes it: its display, its kitchen, frames of the field
+// and the scene, and clicks where the player would click.
+#pragma once
+
+#include "framework/core/Keyset.h"
+#include "game/kitchen/actions/FieldActions.h"
+#include "game/kitchen/field/GameField.h"
+#include "game/kitchen/files/ReceptRegistry.h"
+#include "game/kitchen/orders/Zacaz.h"
+#include "tests/game/kitchen/render/KitchenRenderFixture.h"
+
+namespace kitchen_play {
+
+using namespace GF;
+
+class PlayTest : public kitchen_render::KitchenRenderTest {
+protected:
+    void SetUp() override
+    {
+        KitchenRenderTest::SetUp();
+        ASSERT_TRUE(LoadRecepts());
+    }
+
+    void TearDown() override
+    {
+        if (m_game) {
+            m_game->DetachInterface();
+            m_game.Reset();
+        }
+        GF::GetKeyset()->ClearAll();
+        ReleaseRecepts();
+        KitchenRenderTest::TearDown();
+    }
+
+    // The level's display and kitchen as the game screen sets them up; the
+    // level starts (its opening actions are queued).
+    void StartField(int level = 1)
+    {
+        m_display = m_scene->CreateAnimationObject("interfaces.interface");
+        ASSERT_TRUE(m_display);
+        m_display->SetPosition(400.0f, 300.0f);
+        m_display->PlayByName("all", 0, false);
+        m_game = CreateGameField();
+        m_game->BuildInterface(m_display, nullptr);
+        ASSERT_TRUE(m_game->LoadLevel(level));
+        m_kitchen = m_scene->CreateAnimationObject("restaurant_1.kitchen");
+        ASSERT_TRUE(m_kitchen);
+        m_kitchen->SetPosition(400.0f, 300.0f);
+        m_game->PrepareScene(m_kitchen);
+    }
+
+    void Play(int count, float dt = 20.0f)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_game->Update(dt);
+            m_scene->Update(dt);
+        }
+    }
+
+    // Frames until the condition holds (at most `limit`); whether it held.
+    template <class F>
+    bool PlayUntil(F condition, int limit = 3000, float dt = 20.0f)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (condition())
+                return true;
+            Play(1, dt);
+        }
+        return condition();
+    }
+
+    // Past the opening (the reveal, the first customer, the plate): ready.
+    void StartPlaying(int level = 1)
+    {
+        StartField(level);
+        ASSERT_TRUE(PlayUntil([&] { return m_game->GetInputState() == CGameField::InputState::Ready; }));
+    }
+
+    // A left click at the point, read by the next frame.
+    void Click(const TPoint<float>& p)
+    {
+        GF::GetMouse()->SetPosition(p.x, p.y);
+        GF::GetKeyset()->SetState(GF::CKeyset::KEY_LBUTTON, 1);
+        Play(1);
+    }
+
+    // A point where the click reaches the object (its mask, no other object
+    // in front of it in the field's order).
+    TPoint<float> PointOn(const THolder<CCookObject>& object) const
+    {
+        const TRect<int> r = object->GetRect();
+        for (int y = (r.top + r.bottom) / 2, step = 0; step < (r.bottom - r.top); ++step) {
+            const int yy = y + ((step & 1) ? -(step / 2) : step / 2);
+            for (int x = r.left; x <= r.right; ++x) {
+                const TPoint<float> p{static_cast<float>(x), static_cast<float>(yy)};
+                if (m_game->FindObjectAt(p).Get() == object.Get())
+                    return p;
+            }
+        }
+        ADD_FAILURE() << "no point reaches " << object->GetName();
+        return {0.0f, 0.0f};
+    }
+
+    THolder<CCookObject> Object(const std::string& name) const
+    {
+        for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
+            if (object->GetName() == name)
+                return object;
+        ADD_FAILURE() << "no kitchen object " << name;
+        return {};
+    }
+
+    TPoint<float> PlatePoint() const
+    {
+        const TRect<int> r = m_game->GetPlate()->GetBoundingRect();
+        return {static_cast<float>(r.left + r.right) / 2.0f, static_cast<float>(r.top + r.bottom) / 2.0f};
+    }
+
+    // Clicks the selected order's steps in recipe order, each once its
+    // object can be clicked for it, then serves it at the plate.
+    void CookSelectedOrder()
+    {
+        const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
+        ASSERT_TRUE(order);
+        for (int step = 0; step < order->GetStepCount(); ++step) {
+            const THolder<CCookObject> object = Object(order->GetIngredient(step).objectName);
+            ASSERT_TRUE(object);
+            ASSERT_TRUE(PlayUntil([&] {
+                return object->IsUsable() && object->IsActive() &&
+                       (order->NextStepForSupplier(*object) == step || order->StepForSupplier(*object) == step);
+            })) << "step " << step << " of " << order->GetRecept()->name;
+            const int claimed = order->GetClaimedSteps();
+            Click(PointOn(object));
+            ASSERT_EQ(order->GetClaimedSteps(), claimed + 1) << "step " << step;
+        }
+        ASSERT_TRUE(PlayUntil([&] { return order->IsReadyToServe(); }));
+        ASSERT_TRUE(PlayUntil([&] { return m_game->GetPlate()->IsFinished(); }));
+        Click(PlatePoint());
+        ASSERT_TRUE(order->IsBeingServed());
+    }
+
+    THolder<CGameField> m_game;
+};
+
+}  // namespace kitchen_play
