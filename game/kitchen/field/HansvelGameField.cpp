@@ -622,11 +622,16 @@ void CHansvelGameField::OnLevelComplete()
 {
     if (m_step == &CHansvelGameField::UpdateFinish || m_step == &CHansvelGameField::WaitForEnd || m_levelOver)
         return;
-    Statistic("rang") = m_rank;
     StopMusic();
     GF::Eng::CGameSound::Instance()->Play("action_money", 1, 0.0f, 0.0f);
     m_step = &CHansvelGameField::UpdateFinish;
     Statistic("bonus_time_left") = std::max(0, static_cast<int>(m_level.time - m_elapsed));
+    WriteCount();
+}
+
+void CHansvelGameField::WriteCount()
+{
+    Statistic("rang") = m_rank;
     // The share of the things to find or catch that were, in per cent (the
     // catch game's first step is counted before play and is not the
     // player's).
@@ -669,6 +674,9 @@ void CHansvelGameField::UpdateFinish(const float& dt)
 void CHansvelGameField::WaitForEnd(const float&)
 {
     if (!HasFlyObjects() && IsQueueEmpty()) {
+        // Throws caught while the time was paid out count too: the rank and
+        // the count written are the ones the congratulation showed.
+        WriteCount();
         Statistic("score") = m_money;
         m_levelOver = true;
     }

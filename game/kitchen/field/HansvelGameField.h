@@ -154,6 +154,8 @@ private:
     void UpdateLit(float dt);
     void CatchObjects();
     void UpdateLevelTime(float dt);
+    // Writes the statistics "rang" and "bonus_procent".
+    void WriteCount();
     GF::THolder<CCookObject> FindHintTarget() const;
     void PayBonus();
     GF::TAnimationPtr ShowBonusMoney();

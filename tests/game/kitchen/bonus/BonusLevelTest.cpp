@@ -566,6 +566,28 @@ TEST_F(BonusLevelTest, SearchWithFewerObjectsThanTheListWantsListsOnlyWhatIsTher
     EXPECT_EQ(m_bonus->RankThreshold(3), 3);
 }
 
+// A throw caught while the time is paid out still counts: the rank it
+// brings is the one the level reports.
+TEST_F(BonusLevelTest, ACatchDuringThePayOutCountsInTheResults)
+{
+    MakeField(23, CHansvelGameField::kCatch);
+    m_bonus->SetupLevel(SmallLevel({"product_vegetables.vegetables_092"}, 2, 4, 6, 60000.0f), 4);
+    Prepare();
+    ASSERT_TRUE(RunToPlay());
+    m_field->OnLevelComplete();
+    EXPECT_EQ(m_field->GetStatistics().at("rang"), 0);
+    // Progress is 1 of the first threshold's 2 (one step counted at the
+    // start); one catch now reaches it.
+    m_bonus->LaunchObject();
+    ASSERT_FALSE(m_bonus->GetCatchable().empty());
+    Hold(m_bonus->GetCatchable().front(), {300.0f, 300.0f});
+    m_bonus->CatchObjectsAt({300.0f, 300.0f});
+    EXPECT_EQ(m_field->GetRank(), 1);
+    ASSERT_TRUE(RunUntil([&] { return m_field->IsLevelOver(); }, 20000));
+    EXPECT_EQ(m_field->GetStatistics().at("rang"), 1);
+    EXPECT_EQ(m_field->GetStatistics().at("bonus_procent"), 20);
+}
+
 // --- Which bonus level the player's level number stands for ---
 
 TEST_F(BonusLevelTest, EachBonusPlaceLoadsItsOwnFileOfItsKind)
