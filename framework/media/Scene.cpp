@@ -61,13 +61,6 @@ void CScene::ResetFrameStatistics()
     Statistics() = FrameStatistics{};
 }
 
-size_t CScene::SlotIndex::Home(Key key) const
-{
-    // Fibonacci hashing of the address; its low bits are alignment.
-    const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key) >> 3);
-    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 20) & (m_cells.size() - 1);
-}
-
 void CScene::SlotIndex::Rebuild(size_t capacity)
 {
     std::vector<Cell> old = std::exchange(m_cells, std::vector<Cell>(capacity));
@@ -134,12 +127,6 @@ void CScene::SlotIndex::Erase(Key key, uint32_t slot)
     }
 }
 
-void CScene::SlotIndex::Prefetch(Key key) const
-{
-    if (!m_cells.empty())
-        __builtin_prefetch(&m_cells[Home(key)]);
-}
-
 template <class Ptr>
 void CScene::TEntryList<Ptr>::Append(const Ptr& entry)
 {
@@ -162,6 +149,19 @@ void CScene::TEntryList<Ptr>::Append(const Ptr& entry)
 
 template <class Ptr>
 Ptr CScene::TEntryList<Ptr>::Take(uint32_t slot)
+{
+    if (slot + 1 < m_slots.size()) {
+        if (const auto* next = m_slots[slot + 1].Get())
+            m_index.Prefetch(next);
+    }
+    Ptr& entry = m_slots[slot];
+    m_index.Erase(entry.Get(), slot);
+    ++m_emptied;
+    return std::move(entry);
+}
+
+template <class Ptr>
+Ptr CScene::TEntryList<Ptr>::TakeWalked(uint32_t slot)
 {
     Ptr& entry = m_slots[slot];
     m_pending.emplace_back(entry.Get(), slot);
@@ -382,7 +382,7 @@ bool CScene::Update(const float& dt)
                 TAnimationPtr& entry = m_animations.Slot(slot);
                 if (!entry || !entry->IsDone())
                     continue;
-                const TAnimationPtr animation = m_animations.Take(slot);
+                const TAnimationPtr animation = m_animations.TakeWalked(slot);
                 animation->ReleaseLinks();
             }
         }

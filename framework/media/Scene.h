@@ -93,8 +93,14 @@ private:
         template <class Live>
         uint32_t Find(Key key, const Live& live) const;
         void Erase(Key key, uint32_t slot);
-        // Starts loading the cell where a search for the key begins.
-        void Prefetch(Key key) const;
+        // Starts loading the cell where a search for the key begins. Called
+        // only from functions with other effects: a call to a function whose
+        // only effect is a prefetch may be dropped as doing nothing.
+        void Prefetch(Key key) const
+        {
+            if (!m_cells.empty())
+                __builtin_prefetch(&m_cells[Home(key)]);
+        }
 
     private:
         // An empty cell has no key and kNone; a cell whose pair was erased
@@ -104,7 +110,12 @@ private:
             Key key = nullptr;
             uint32_t slot = kNone;
         };
-        size_t Home(Key key) const;
+        size_t Home(Key key) const
+        {
+            // Fibonacci hashing of the address; its low bits are alignment.
+            const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key) >> 3);
+            return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 20) & (m_cells.size() - 1);
+        }
         void Rebuild(size_t capacity);
 
         std::vector<Cell> m_cells;
@@ -131,8 +142,16 @@ private:
         Ptr& Slot(uint32_t slot) { return m_slots[slot]; }
         void Append(const Ptr& entry);
         // Empties the entry in `slot` and hands its holder back; the slot is
-        // reused only after the next sweep.
+        // reused only after the next sweep. Take forgets the entry's index
+        // pair at once, for a caller that has just found the slot through
+        // the index (the pair is in cache), and starts loading the index cell
+        // of the entry in the next slot: entries often leave in the order
+        // they came (effects that end together), and new slots are handed
+        // out in that order, so that entry is often the next one looked up.
+        // TakeWalked leaves the pair to the sweep, for a walk that came to
+        // the slot by its place.
         Ptr Take(uint32_t slot);
+        Ptr TakeWalked(uint32_t slot);
         // A slot of the object, or kNone.
         uint32_t Find(Key key) const
         {
@@ -151,11 +170,11 @@ private:
         // Slots to reuse; it has room for every slot, so that sweeping
         // allocates nothing.
         std::vector<uint32_t> m_free;
-        // Index pairs of emptied entries, erased together by the sweep: a
-        // lone erase is a cache miss that the work around it waits for,
-        // while a row of them overlaps. Until then a search skips them, as
-        // their slots are empty, and the slots are not reused. Room for
-        // every slot, like m_free.
+        // Index pairs of entries emptied by TakeWalked, erased together by
+        // the sweep: a lone erase is a cache miss that the work around it
+        // waits for, while a row of them overlaps. Until then a search skips
+        // them, as their slots are empty, and the slots are not reused. Room
+        // for every slot, like m_free.
         std::vector<std::pair<Key, uint32_t>> m_pending;
         size_t m_emptied = 0;
         SlotIndex m_index;
