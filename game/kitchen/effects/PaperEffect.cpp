@@ -134,8 +134,11 @@ bool CPaperEffect::CaptureWithMasks(const GF::TAnimationPtr& rightPage, const GF
         EngTexture mask;
         EngTexture& texture;
         int number;
+        bool mirrored;
     };
-    for (const Side& side : {Side{rightPage, rightMask, m_front, 1}, Side{leftPage, leftMask, m_back, 2}}) {
+    // The back is seen through the sheet: its page is mirrored.
+    for (const Side& side :
+         {Side{rightPage, rightMask, m_front, 1, false}, Side{leftPage, leftMask, m_back, 2, true}}) {
         if (!side.page)
             continue;
         if (!EnsureTexture(side.texture, side.number))
@@ -145,7 +148,7 @@ bool CPaperEffect::CaptureWithMasks(const GF::TAnimationPtr& rightPage, const GF
         m_pageHeight = bounds.bottom - bounds.top;
         side.page->Update(0.0f);
         GF::EngineLog("CPaperEffect:ctart writing texture %d", side.number);
-        if (!RenderPageToTexture(side.mask, side.texture, side.page)) {
+        if (!RenderPageToTexture(side.mask, side.texture, side.page, side.mirrored)) {
             GF::EngineLog("CPaperEffect:[ERR]writing texture %d error", side.number);
             return false;
         }
@@ -163,7 +166,8 @@ bool CPaperEffect::CaptureWithMasks(const GF::TAnimationPtr& rightPage, const GF
     return true;
 }
 
-bool CPaperEffect::RenderPageToTexture(EngTexture mask, EngTexture destination, const GF::TAnimationPtr& page)
+bool CPaperEffect::RenderPageToTexture(EngTexture mask, EngTexture destination, const GF::TAnimationPtr& page,
+                                       bool mirrored)
 {
     if (!m_engine)
         return false;
@@ -205,12 +209,17 @@ bool CPaperEffect::RenderPageToTexture(EngTexture mask, EngTexture destination, 
                 const int sourceStride = m_engine->Texture_GetWidth(drawn, false);
                 const int rows = std::min(height, m_engine->Texture_GetHeight(drawn, false));
                 const int columns = std::min(width, sourceStride);
+                // A mirrored page turns about the middle of its columns 1 ..
+                // page width, where the page was laid out.
+                const int turn = std::clamp(m_pageWidth + 1, 0, columns - 1);
                 for (int y = 0; y < rows; ++y) {
                     const uint32_t* from = source + static_cast<size_t>(y) * sourceStride;
                     const uint32_t* cut = alpha + static_cast<size_t>(y) * width;
                     uint32_t* to = out + static_cast<size_t>(y) * width;
-                    for (int x = 0; x < columns; ++x)
-                        to[x] = (from[x] & 0x00FFFFFFu) | (cut[x] & 0xFF000000u);
+                    for (int x = 0; x < columns; ++x) {
+                        const int read = mirrored && x >= 1 && x < turn ? turn - x : x;
+                        to[x] = (from[read] & 0x00FFFFFFu) | (cut[x] & 0xFF000000u);
+                    }
                 }
                 ok = true;
                 m_engine->Texture_Unlock(destination);

@@ -6,7 +6,9 @@
 // Texture_Lock (the page's alpha comes from a mask texture); the sheet is
 // drawn as a 16 x 16 distortion mesh whose nodes are laid over a cylinder
 // when the progress changes. A drawable of the scene; depends on the engine,
-// the animation interfaces and the resource cache (the masks).
+// the animation interfaces and the resource cache (the masks). The page
+// drawn on the back is mirrored as it is read back, since it is seen
+// through the sheet.
 #pragma once
 
 #include <cstdint>
@@ -77,9 +79,9 @@ private:
     // Creates the side's texture when it has none; false (logged) on failure.
     bool EnsureTexture(EngTexture& texture, int side);
     // Draws `page` into a render target and copies it into `destination`
-    // with the alpha of `mask`; false (logged) on any failure, leaving
-    // `destination` as it was.
-    bool RenderPageToTexture(EngTexture mask, EngTexture destination, const GF::TAnimationPtr& page);
+    // with the alpha of `mask`, mirrored left to right when asked; false
+    // (logged) on any failure, leaving `destination` as it was.
+    bool RenderPageToTexture(EngTexture mask, EngTexture destination, const GF::TAnimationPtr& page, bool mirrored);
 
     GF::TRect<int> m_rect;
     float m_sin = 0.0f;
