@@ -8,6 +8,7 @@
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/EngineLog.h"
 #include "framework/resources/ResourceCache.h"
+#include "game/kitchen/effects/SceneDrawable.h"
 
 namespace {
 
@@ -315,13 +316,7 @@ void CPaperEffect::Draw()
 
 void CPaperEffect::SetScene(const GF::THolder<GF::IScene>& scene)
 {
-    const GF::THolder<GF::IScene> incoming = scene;
-    const GF::THolder<GF::IDrawable> self(static_cast<GF::IDrawable*>(this));
-    if (m_scene && m_visible)
-        m_scene->RemoveDrawable(self);
-    m_scene = incoming;
-    if (m_scene && m_visible)
-        m_scene->RegisterDrawable(DrawablePtr(static_cast<GF::IDrawable*>(this)));
+    MoveDrawableToScene(*this, m_scene, scene, m_visible);
 }
 
 void CPaperEffect::SetVisible(bool visible)
@@ -329,11 +324,5 @@ void CPaperEffect::SetVisible(bool visible)
     if (visible == m_visible)
         return;
     m_visible = visible;
-    if (!m_scene)
-        return;
-    const GF::THolder<GF::IScene> scene = m_scene;
-    if (visible)
-        scene->RegisterDrawable(DrawablePtr(static_cast<GF::IDrawable*>(this)));
-    else
-        scene->RemoveDrawable(GF::THolder<GF::IDrawable>(static_cast<GF::IDrawable*>(this)));
+    ShowDrawableInScene(*this, m_scene, visible);
 }

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,7 @@
 #include "game/flow/tables/ReceptTable.h"
 #include "game/kitchen/files/ReceptRegistry.h"
 #include "game/kitchen/files/RestaurantLevels.h"
-#include "tests/game/flow/players/PlayersFixture.h"
-#include "tests/support/TestPaths.h"
+#include "tests/game/flow/app/SampleAppFixture.h"
 
 namespace {
 
@@ -181,42 +179,26 @@ TEST(CookingBookPages, IngredientsShareThePagesInRowsAtMostFortyEightApart)
     EXPECT_EQ(CookingBook::ChapterHintNumber(7), 8);
 }
 
-class CookingBookScreenTest : public PlayersTest {
+class CookingBookScreenTest : public SampleAppTest {
 protected:
     CookingBookScreenTest()
     {
-        const std::string script =
-            TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Animation" / "effects.as");
-        if (!script.empty())
-            engine.AddFile("Animation\\effects.as", script);
-        app = std::make_unique<CApplication>(&engine);
-        EXPECT_TRUE(app->Init());
-        manager = GF::GetGameManager();
-        manager->DestroyAllScreens();
         players->AddPlayer(u"Anna");
         record = &players->GetCurrentPlayer();
         record->helpPending = false;
     }
-    ~CookingBookScreenTest() override
-    {
-        if (manager)
-            manager->DestroyAllScreens();
-        app.reset();
-        manager.Reset();
-        GF::Eng::CResource::Instance()->Clear();
-    }
 
+    void Run(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            manager->Update(20.0f);
+    }
     CCookingBookScreen* Open()
     {
         manager->CreateScreen("CookingBookScreen", "cookingbook.cookingbook", nullptr, nullptr);
         auto* screen = dynamic_cast<CCookingBookScreen*>(manager->GetTopScreen().Get());
         Run(30);
         return screen;
-    }
-    void Run(int frames)
-    {
-        for (int i = 0; i < frames; ++i)
-            manager->Update(20.0f);
     }
     // Turns on with "next" and lets the turn end.
     void Next(CCookingBookScreen* screen)
@@ -225,8 +207,6 @@ protected:
         Run(52);
     }
 
-    std::unique_ptr<CApplication> app;
-    GF::THolder<GF::Eng::CGameManager> manager;
     PlayerRecord* record = nullptr;
 };
 
