@@ -80,12 +80,13 @@ struct Builder {
     GF::THolder<GF::IScene> scene;
 };
 
-// Left page places of the plain mode; both pages turned with the book.
+// The pages' places when shown directly: where the page-turn sheets lie
+// them, turned with the book.
 inline constexpr float kPlainLeftX = 292.0f;
-inline constexpr float kPlainLeftY = 353.0f;
-inline constexpr float kPlainRightX = 585.0f;
-inline constexpr float kPlainRightY = 291.0f;
-inline constexpr float kPlainAngle = -0.2094395f;
+inline constexpr float kPlainLeftY = 352.0f;
+inline constexpr float kPlainRightX = 584.0f;
+inline constexpr float kPlainRightY = 292.0f;
+inline constexpr float kPlainAngle = -0.2024582f;
 inline constexpr int kPlainLayer = 7;
 
 // Ingredient columns (page pixels from the page's top-left corner).

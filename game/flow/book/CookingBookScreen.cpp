@@ -213,20 +213,21 @@ void CCookingBookScreen::NextSpread()
     if (m_direction == 0.0f && m_current < m_plan.SpreadCount()) {
         PlayInterfaceSound(kTurnSound);
         ++m_current;
-        if (!m_fallback) {
+        if (m_fallback) {
+            ShowPlain();
+        } else {
             std::swap(m_right, m_turning);
             m_right->SetVisible(true);
+            // A failed capture shows the new spread directly.
             ShowSpread(m_right, m_current + 1, m_current);
-        }
-        if (!m_fallback) {
-            m_right->Render(0.0f);
-            m_right->SetLayer(kSheetLayer);
-            m_turning->SetLayer(kTurningLayer);
-            m_scene->RequestSort();
-            m_direction = 1.0f;
-            m_turnTime = kForwardStartMs;
-        } else {
-            ShowPlain();
+            if (!m_fallback) {
+                m_right->Render(0.0f);
+                m_right->SetLayer(kSheetLayer);
+                m_turning->SetLayer(kTurningLayer);
+                m_scene->RequestSort();
+                m_direction = 1.0f;
+                m_turnTime = kForwardStartMs;
+            }
         }
     }
     UpdateTabs();
@@ -238,20 +239,20 @@ void CCookingBookScreen::PrevSpread()
     if (m_direction == 0.0f && m_current > 1) {
         PlayInterfaceSound(kTurnSound);
         --m_current;
-        if (!m_fallback) {
+        if (m_fallback) {
+            ShowPlain();
+        } else {
             std::swap(m_left, m_turning);
             m_left->SetVisible(true);
             ShowSpread(m_left, m_current, m_current - 1);
-        }
-        if (!m_fallback) {
-            m_left->Render(1.0f);
-            m_left->SetLayer(kSheetLayer);
-            m_turning->SetLayer(kTurningLayer);
-            m_scene->RequestSort();
-            m_direction = -1.0f;
-            m_turnTime = 0.0f;
-        } else {
-            ShowPlain();
+            if (!m_fallback) {
+                m_left->Render(1.0f);
+                m_left->SetLayer(kSheetLayer);
+                m_turning->SetLayer(kTurningLayer);
+                m_scene->RequestSort();
+                m_direction = -1.0f;
+                m_turnTime = 0.0f;
+            }
         }
     }
     UpdateTabs();
