@@ -209,10 +209,6 @@ void CookingBookContent(CResourceReader@ r)
     r.AddNamedPart("all", 0, 1000, -1);
     Label(r, "_text", TXT_CARD_LINE, 0, 0, 3, 1000, INK_R, INK_G, INK_B);
 
-    // The stove every electric stove of a recipe is drawn as.
-    r.CreateModule("Devices");
-    KitchenObject(r, "electric_stove_8", IMG_K_STOVE, true);
-
     // The hint of the items tab, beside the map's hint card.
     r.CreateModule("ProgressMap");
     MapCard(r, "hint_2", IMG_MAP_HINT, -8, 0);

@@ -16,7 +16,7 @@
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/flow/tables/ReceptTable.h"
-#include "game/flow/tables/TutorialTable.h"
+#include "game/kitchen/effects/HintTable.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/files/ReceptRegistry.h"
 
@@ -65,9 +65,7 @@ int CCookingBookScreen::MaskTexture(const char* name)
 void CCookingBookScreen::OnInit()
 {
     // The book's hint has been seen once the book is open.
-    if (TutorialRecord* hint = GetTutorialTable()->Find(kHintIndex))
-        hint->pending = false;
-    GetPlayers()->ClearHintFlag(kHintIndex);
+    GetHintTable()->UseUp(kHintIndex);
     if (GF::GetGameProperties()->GetInt("CustomCursor") != 0)
         GF::Eng::CCustomCursor::Instance()->SetCursor(CPlayerSettings::kCursorAnimation);
     LoadObjectDescripts();
