@@ -239,7 +239,8 @@ float RowStep(const Column& column, int count)
 
 std::string IngredientObject(const std::string& name)
 {
-    if (name.rfind("Devices.electric", 0) == 0)
+    // The kitchen's electric stoves are "Devices.electric_stove_6" .. _8.
+    if (name.rfind("Devices.electric_", 0) == 0)
         return kStove;
     return name;
 }
