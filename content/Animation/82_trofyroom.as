@@ -103,7 +103,8 @@ void TrofyRoom(CResourceReader@ r)
     TrofyPlace(r, "_element_place", 0, 216, 20);
     Sprite(r, "_coin", IMG_TROFY_COIN, 40, 40, -376, -272, 30, 1800);
     Label(r, "_many", TXT_MONEY, -350, -272, 30, 1800, INK_R, INK_G, INK_B);
-    Label(r, "_title", TXT_TROFY_TITLE, -250, -240, 30, 1800, TITLE_R, TITLE_G, TITLE_B);
+    // On the top line, between the money and the buttons.
+    Label(r, "_title", TXT_TROFY_TITLE, -220, -271, 30, 1800, TITLE_R, TITLE_G, TITLE_B);
     r.CreateTextSpriteObjectData("_tooltips");
     r.AddTextSpriteIDResource(TXT_TOOLTIP, 1800);
     r.AddOffset(0, 174, HOLD, 1800);
