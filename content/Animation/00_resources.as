@@ -260,6 +260,16 @@ const int IMG_K_PANTRY_FIRST = 298;  // 75 ingredients, then 4 devices
 const int IMG_K_RESTAURANT_2 = 377;  // six kitchens, restaurants 2 .. 7
 const int IMG_K_BALLOON_BELOW = 383;
 // make-kitchen-content }
+// The cooking book: the table, the page outline, then the atlas.
+const int IMG_BOOK_TABLE = 384;
+const int IMG_BOOK_MASK_RIGHT = 385;
+const int IMG_BOOK_MASK_LEFT = 386;
+const int IMG_BOOK_PAGE_LEFT = 387;
+const int IMG_BOOK_PAGE_RIGHT = 388;
+const int IMG_BOOK_TAB = 389;
+const int IMG_BOOK_FRAME = 390;
+const int IMG_BOOK_BADGE = 391;
+const int IMG_BOOK_ZNAK = 392;
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -535,6 +545,9 @@ void FillResource(CResourceReader@ r)
     r.AddTexture("kitchen/restaurant_7");
     r.AddTexture("kitchen/balloon_below");
     // make-kitchen-content }
+    r.AddTexture("cookingbook");
+    r.AddTexture("book_table");
+    r.AddTexture("book_mask");
 
     // Images: name, texture, x, y, width, height
     r.AddEngSpriteInfo("background", 0, 0.0f, 0.0f, 800.0f, 600.0f);
@@ -924,6 +937,15 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("kitchen_restaurant_7", 144, 0.0f, 0.0f, 800.0f, 600.0f);
     r.AddEngSpriteInfo("kitchen_balloon_below", 145, 0.0f, 0.0f, 180.0f, 70.0f);
     // make-kitchen-content }
+    r.AddEngSpriteInfo("book_table", 147, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("book_mask_right", 148, 0.0f, 0.0f, 512.0f, 512.0f);
+    r.AddEngSpriteInfo("book_mask_left", 148, 0.0f, 0.0f, 512.0f, 512.0f);
+    r.AddEngSpriteInfo("book_page_left", 146, 0.0f, 0.0f, 298.0f, 485.0f);
+    r.AddEngSpriteInfo("book_page_right", 146, 304.0f, 0.0f, 298.0f, 485.0f);
+    r.AddEngSpriteInfo("book_tab", 146, 608.0f, 0.0f, 40.0f, 52.0f);
+    r.AddEngSpriteInfo("book_frame", 146, 660.0f, 0.0f, 200.0f, 250.0f);
+    r.AddEngSpriteInfo("book_badge", 146, 660.0f, 260.0f, 220.0f, 220.0f);
+    r.AddEngSpriteInfo("book_znak", 146, 608.0f, 500.0f, 160.0f, 160.0f);
 
     // Fonts
     r.AddFont("main");
@@ -1026,4 +1048,5 @@ void FillResource(CResourceReader@ r)
     StoryDialogs(r);
     Tutorials(r);
     BonusLevels(r);
+    CookingBookContent(r);
 }

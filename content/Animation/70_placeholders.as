@@ -17,8 +17,6 @@ void Placeholder(CResourceReader@ r, const string &in name, bool full)
 
 void Placeholders(CResourceReader@ r)
 {
-    r.CreateModule("cookingbook");
-    Placeholder(r, "cookingbook", true);
     // Screens opened without a layout of the flow's.
     r.CreateModule("placeholder");
     Placeholder(r, "HelpScreen", true);

@@ -58,15 +58,23 @@ void TrofyNotice(CResourceReader@ r, int n, int image, int text)
     r.CreateAnimationData("trofi_" + n);
     ScreenParts(r);
     Shade(r, 200);
-    FadingPanel(r, IMG_TROFY_NOTICE, 201);
-    r.AddZoom(150, 150, HOLD, 1800);
+    // The card at one and a half times its size, growing in like the
+    // menus' panels: room for the title, the trophy, two lines and "ok".
+    r.CreateSpriteObjectData("_panel");
+    r.AddSpriteIDResource(IMG_TROFY_NOTICE, 1800);
+    r.AddHotspot(5000, 5000, HOLD, 1800);
+    r.AddOffset(0, 0, HOLD, 1800);
+    r.AddLayer(201, 1800);
+    FadeWithScreen(r, 255);
+    r.AddZoom(135, 135, LINEAR, 400);
+    r.AddZoom(150, 150, HOLD, 1400);
     Label(r, "_title", TXT_TROFY_NEW, 0, -112, 203, 1800, TITLE_R, TITLE_G, TITLE_B);
     FadeWithScreen(r, 255);
-    Sprite(r, "_trophy", image, 0, 0, 0, -20, 202, 1800);
+    Sprite(r, "_trophy", image, 0, 0, 0, -32, 202, 1800);
     FadeWithScreen(r, 255);
     r.AddZoom(60, 60, LINEAR, 400);
-    r.AddZoom(130, 130, HOLD, 1400);
-    Label(r, "_text", text, 0, 70, 203, 1800, INK_R, INK_G, INK_B);
+    r.AddZoom(115, 115, HOLD, 1400);
+    Label(r, "_text", text, 0, 50, 203, 1800, INK_R, INK_G, INK_B);
     FadeWithScreen(r, 255);
     ButtonPlace(r, "ok", "dialog_button", 0, 118, 203, 1800);
 }
@@ -95,7 +103,8 @@ void TrofyRoom(CResourceReader@ r)
     TrofyPlace(r, "_element_place", 0, 216, 20);
     Sprite(r, "_coin", IMG_TROFY_COIN, 40, 40, -376, -272, 30, 1800);
     Label(r, "_many", TXT_MONEY, -350, -272, 30, 1800, INK_R, INK_G, INK_B);
-    Label(r, "_title", TXT_TROFY_TITLE, -250, -240, 30, 1800, TITLE_R, TITLE_G, TITLE_B);
+    // On the top line, between the money and the buttons.
+    Label(r, "_title", TXT_TROFY_TITLE, -220, -271, 30, 1800, TITLE_R, TITLE_G, TITLE_B);
     r.CreateTextSpriteObjectData("_tooltips");
     r.AddTextSpriteIDResource(TXT_TOOLTIP, 1800);
     r.AddOffset(0, 174, HOLD, 1800);

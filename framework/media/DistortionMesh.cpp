@@ -91,6 +91,18 @@ void DistortionMesh::Render(float x, float y)
                 m_quad.v[k].x += x;
                 m_quad.v[k].y += y;
             }
+            if (m_cull != CULL_NONE) {
+                // Twice the signed area: positive when the corners run
+                // clockwise on a screen whose y axis points down.
+                float area = 0.0f;
+                for (int k = 0; k < 4; ++k) {
+                    const EngineVertex& a = m_quad.v[k];
+                    const EngineVertex& b = m_quad.v[(k + 1) % 4];
+                    area += a.x * b.y - b.x * a.y;
+                }
+                if ((m_cull == CULL_CW && area > 0.0f) || (m_cull == CULL_CCW && area < 0.0f))
+                    continue;
+            }
             m_engine->Gfx_RenderQuad(&m_quad);
         }
     }

@@ -1,5 +1,7 @@
 // A grid of textured quads whose nodes can be moved and tinted one by one;
 // drawn as one engine quad per cell (the cooking book bends its pages with it).
+// Cells can be left out by the way their corners turn on screen, so that a
+// sheet folded over itself shows one texture on each side.
 #pragma once
 
 #include <vector>
@@ -11,6 +13,11 @@ class DistortionMesh {
 public:
     // Where a displacement is measured from.
     enum { DISP_NODE = 0, DISP_TOPLEFT = 1, DISP_CENTER = 2 };
+    // Which cells Render leaves out: none, those whose corners (top-left,
+    // top-right, bottom-right, bottom-left) run clockwise on screen (y
+    // down; an unbent grid), or those that run counter-clockwise (cells
+    // turned over).
+    enum { CULL_NONE = 0, CULL_CW = 1, CULL_CCW = 2 };
 
     DistortionMesh(int columns, int rows);
 
@@ -20,6 +27,8 @@ public:
     void SetTexture(EngTexture tex) { m_quad.tex = tex; }
     void SetTextureRect(float x, float y, float w, float h);
     void SetBlendMode(int blend) { m_quad.blend = blend; }
+    void SetCullMode(int mode) { m_cull = mode; }
+    int GetCullMode() const { return m_cull; }
     void SetZ(int col, int row, float z);
     void SetColor(int col, int row, uint32_t color);
     void SetDisplacement(int col, int row, float dx, float dy, int ref);
@@ -45,4 +54,5 @@ private:
     float m_cellh = 0.0f;
     float m_tx = 0.0f, m_ty = 0.0f, m_width = 0.0f, m_height = 0.0f;
     EngineQuad m_quad{};
+    int m_cull = CULL_NONE;
 };

@@ -7,6 +7,7 @@
 #include "framework/media/SmoothShow.h"
 #include "framework/resources/ResourceCache.h"
 #include "framework/ui/ScreenAbstract.h"
+#include "game/flow/book/CookingBookScreen.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/players/SaveBlock.h"
 #include "game/flow/screens/CookChangePlayerScreen.h"
@@ -255,7 +256,7 @@ void CApplication::RegisterScreens()
         {"TrofyScreen", &CreateTrofyScreen},
         {"MapScreen", &CreateMapScreen},
         {"GameScreen", &CreateGameScreen},
-        {"CookingBookScreen", &CreatePlaceholderScreen},
+        {"CookingBookScreen", &CreateCookingBookScreen},
         {"StatisticScreen", &CreateStatisticScreen},
         {"InGameMenuScreen", &CreateInGameMenuScreen},
         {"MainMenuScreen", &CreateMainMenuScreen},

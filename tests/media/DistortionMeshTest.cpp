@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "tests/support/ScopedEngine.h"
 
@@ -81,6 +82,32 @@ TEST_F(DistortionMeshTest, RenderDrawsOneQuadPerCellInNodeOrder)
     // Without a texture the coordinates are fractions of the rectangle.
     EXPECT_FLOAT_EQ(engine.Quads()[3].v[2].tx, 1.0f);
     EXPECT_FLOAT_EQ(engine.Quads()[3].v[2].ty, 1.0f);
+}
+
+TEST_F(DistortionMeshTest, CullingLeavesOutTheCellsTurnedTheOtherWay)
+{
+    // Two cells side by side; the right one is folded over onto the left
+    // one (its corners mirrored), so it runs counter-clockwise on screen.
+    DistortionMesh mesh(3, 2);
+    mesh.SetTextureRect(0, 0, 100, 50);
+    mesh.SetDisplacement(2, 0, 0, 0, DistortionMesh::DISP_TOPLEFT);
+    mesh.SetDisplacement(2, 1, 0, 50, DistortionMesh::DISP_TOPLEFT);
+    struct Case {
+        int cull;
+        std::vector<float> firstCornerX;  // of each quad drawn
+    };
+    for (const Case& c : {Case{DistortionMesh::CULL_NONE, {0, 50}}, Case{DistortionMesh::CULL_CCW, {0}},
+                          Case{DistortionMesh::CULL_CW, {50}}}) {
+        SCOPED_TRACE(c.cull);
+        engine.ClearRecords();
+        mesh.SetCullMode(c.cull);
+        engine.Gfx_BeginScene(0);
+        mesh.Render(0, 0);
+        engine.Gfx_EndScene();
+        ASSERT_EQ(engine.Quads().size(), c.firstCornerX.size());
+        for (size_t i = 0; i < c.firstCornerX.size(); ++i)
+            EXPECT_FLOAT_EQ(engine.Quads()[i].v[0].x, c.firstCornerX[i]);
+    }
 }
 
 TEST_F(DistortionMeshTest, DisplacementReferencesAreInverses)

@@ -5,6 +5,7 @@
 #include "framework/animation/IObjectData.h"
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/resources/ResourceCache.h"
+#include "game/kitchen/effects/SceneDrawable.h"
 
 namespace {
 
@@ -144,12 +145,7 @@ bool CParticle::Update(const float& dt)
 
 void CParticle::SetScene(const GF::THolder<GF::IScene>& scene)
 {
-    GF::THolder<GF::IScene> incoming = scene;
-    if (m_scene && m_visible)
-        m_scene->RemoveDrawable(GF::THolder<GF::IDrawable>(static_cast<GF::IDrawable*>(this)));
-    m_scene = incoming;
-    if (m_scene && m_visible)
-        m_scene->RegisterDrawable(GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE>(static_cast<GF::IDrawable*>(this)));
+    MoveDrawableToScene(*this, m_scene, scene, m_visible);
 }
 
 void CParticle::SetVisible(bool visible)
@@ -157,11 +153,5 @@ void CParticle::SetVisible(bool visible)
     if (visible == m_visible)
         return;
     m_visible = visible;
-    if (!m_scene)
-        return;
-    const GF::THolder<GF::IScene> scene = m_scene;
-    if (visible)
-        scene->RegisterDrawable(GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE>(static_cast<GF::IDrawable*>(this)));
-    else
-        scene->RemoveDrawable(GF::THolder<GF::IDrawable>(static_cast<GF::IDrawable*>(this)));
+    ShowDrawableInScene(*this, m_scene, visible);
 }

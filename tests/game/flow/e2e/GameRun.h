@@ -83,6 +83,15 @@ protected:
     TempDir dir_;
 };
 
+// A left click at (x, y) in the input script: the cursor moves there at
+// `frame`, the button goes down five frames later and up two after that.
+inline std::string Click(int frame, int x, int y)
+{
+    return "frame " + std::to_string(frame) + " mouse " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+           "frame " + std::to_string(frame + 5) + " key down 1\n" + "frame " + std::to_string(frame + 7) +
+           " key up 1\n";
+}
+
 inline bool Has(const std::string& log, const std::string& line)
 {
     return log.find(line) != std::string::npos;

@@ -13,13 +13,6 @@ namespace {
 
 using MapStoryTest = GameRunTest;
 
-std::string Click(int frame, int x, int y)
-{
-    return "frame " + std::to_string(frame) + " mouse " + std::to_string(x) + " " + std::to_string(y) + "\n" +
-           "frame " + std::to_string(frame + 5) + " key down 1\n" + "frame " + std::to_string(frame + 7) +
-           " key up 1\n";
-}
-
 TEST_F(MapStoryTest, FirstPlayRunsTheComicLevelOnesStoryAndTheMapWhoseContinueLeadsOn)
 {
     std::string input = Click(200, 400, 248) +  // "Play": no player yet, so the name first

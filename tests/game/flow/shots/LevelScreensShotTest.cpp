@@ -1,9 +1,10 @@
-// The screens around a level on the real engine, headless, with the sample
-// content: the game's own program entry runs the game's application, which
-// opens one screen in place of the splash screen with a prepared player and
-// level results, and the engine's automation saves a screenshot once the
-// screen has settled. The pictures are kept in the build folder for a look;
-// the test checks that each was written and is not an empty screen.
+// The screens around a level, the trophy room and the cooking book on the
+// real engine, headless, with the sample content: the game's own program
+// entry runs the game's application, which opens one screen in place of the
+// splash screen with a prepared player and level results, and the engine's
+// automation saves a screenshot once the screen has settled (or at a chosen
+// moment of an input script). The pictures are kept in the build folder for
+// a look; the test checks that each was written and is not an empty screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,6 +47,19 @@ void Props(std::initializer_list<std::pair<const char*, int>> values)
     for (const auto& [key, value] : values)
         GF::GetGameProperties()->SetInt(key, value);
 }
+
+// Owns the first `count` trophies and has money left for more.
+void Furnish(PlayerRecord& record, int count)
+{
+    for (int i = 1; i <= count; ++i)
+        record.trophyState[static_cast<size_t>(i)] = 1;
+    record.totalScore = 20000;
+}
+
+// "next" of the cooking book, once and twice.
+constexpr const char* kNextAt70 = "frame 70 mouse 745 555\nframe 75 key down 1\nframe 77 key up 1\n";
+constexpr const char* kNextTwice = "frame 70 mouse 745 555\nframe 75 key down 1\nframe 77 key up 1\n"
+                                   "frame 130 key down 1\nframe 132 key up 1\nframe 140 mouse 600 300\n";
 
 const ShotCase* g_case = nullptr;
 
@@ -135,6 +149,29 @@ const ShotCase kCases[] = {
      }},
     {"hint_at_the_right", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { record.mapIntroPending = false; },
      150, "", [](GF::Eng::CScreenAbstract& screen) { ShowHintIfPending(5, screen.GetScene(), {690, 130, 790, 230}); }},
+    // A room furnished with the first eight trophies, with money for more.
+    {"trophy_room_furnished", "TrofyScreen", "trofyroom.trofy", [](PlayerRecord& record) { Furnish(record, 8); },
+     120},
+    // The notice of a special trophy won in the last level, over the room.
+    {"trophy_notice", "TrofyScreen", "trofyroom.trofy",
+     [](PlayerRecord& record) {
+         Furnish(record, 5);
+         record.trophyState[22] = 2;
+         record.levelAdvanced = true;
+     },
+     90},
+    // The cooking book of a player who knows three recipes: the first
+    // chapter's title, a page turning, the first recipe, and the items
+    // reached through the last tab.
+    {"book_title", "CookingBookScreen", "cookingbook.cookingbook", [](PlayerRecord& record) { record.receptCount = 3; },
+     60},
+    {"book_turning", "CookingBookScreen", "cookingbook.cookingbook",
+     [](PlayerRecord& record) { record.receptCount = 3; }, 95, kNextAt70},
+    {"book_recipe", "CookingBookScreen", "cookingbook.cookingbook",
+     [](PlayerRecord& record) { record.receptCount = 3; }, 190, kNextTwice},
+    {"book_items", "CookingBookScreen", "cookingbook.cookingbook",
+     [](PlayerRecord& record) { record.receptCount = 3; }, 150,
+     "frame 70 mouse 790 450\nframe 75 key down 1\nframe 77 key up 1\nframe 90 mouse 600 300\n"},
 };
 
 class LevelScreensShotTest : public testing::TestWithParam<ShotCase> {
