@@ -12,12 +12,13 @@
 // layers were registered; SceneRemoveEach, every drawable removed one by one
 // in registration order; SceneReset, Reset of a scene whose drawables leave
 // it as they detach; SceneMassExpiry, the update in which N animations with
-// one drawable each end together. In that update the scene's own list work
-// (finding and emptying entries, the sweep) is about a tenth of the
-// instructions; the rest is the update itself and the animations' and
-// drawables' teardown (releasing links, destructors, freeing), and at 10,000
-// the objects no longer stay in cache between the update and the release
-// pass, so the time per animation is about twice that at 1,000.
+// one drawable each end together. Most of that update is the update pass
+// itself and the animations' and drawables' teardown (releasing links,
+// destructors, freeing); the scene's own list work (finding and emptying
+// entries, the sweep) is a small part. At 10,000 the objects no longer stay
+// in cache between the update pass and the release pass, so each animation
+// costs more than at 1,000: the size of a drawable (its parameter tracks)
+// and the cache misses of the index look-ups are what that time follows.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
