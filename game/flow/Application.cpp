@@ -15,6 +15,7 @@
 #include "game/flow/screens/DialogScreen.h"
 #include "game/flow/screens/FinalScreen.h"
 #include "game/flow/screens/GameScreen.h"
+#include "game/flow/screens/HelpScreen.h"
 #include "game/flow/screens/HighScoreScreen.h"
 #include "game/flow/screens/HintScreen.h"
 #include "game/flow/screens/InGameMenuScreen.h"
@@ -248,7 +249,7 @@ void CApplication::RegisterScreens()
     // Screens whose own classes come later stand in as placeholders.
     static constexpr std::pair<const char*, GF::THolder<GF::IScreen> (*)()> kScreens[] = {
         {"NewReceptScreen", &CreateNewReceptScreen},
-        {"HelpScreen", &CreatePlaceholderScreen},
+        {"HelpScreen", &CreateHelpScreen},
         {"HintScreen", &CreateHintScreen},
         {"NewArtefactScreen", &CreateNewArtefactScreen},
         {"FinalScreen", &CreateFinalScreen},
