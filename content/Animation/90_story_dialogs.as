@@ -71,7 +71,16 @@ void StoryDialogs(CResourceReader@ r)
     ButtonPlace(r, "next", "dialog_button", 270, 262, 45, 1800);
 
     StoryToggle(r, "phone", IMG_STAR_NEXT, 300, 255);
-    StoryToggle(r, "border", IMG_SHADE, 100, 200);
+    // The border between the halves of a split backdrop: a dark seam down
+    // the middle of the screen.
+    r.CreateAnimationData("border");
+    r.AddNamedPart("_show", 0, 300, 1);
+    r.AddNamedPart("_hide", 300, 600, 1);
+    MapSprite(r, "_seam", IMG_SHADE, 0, 0, 0, 600);
+    r.AddOpaque(0, LINEAR, 300);
+    r.AddOpaque(230, LINEAR, 300);
+    r.AddOpaque(0, HOLD, 0);
+    r.AddZoom(80, 7600, HOLD, 600);
     StoryToggle(r, "pointer", IMG_STAR_GOLD, 100, 255);
 
     r.CreateAnimationData("blender_2");
@@ -82,32 +91,24 @@ void StoryDialogs(CResourceReader@ r)
 
     StoryPerson(r, "pers_lili", IMG_LILI);
     StoryPerson(r, "pers_jo", IMG_JO);
-    // The other guests share the two figures until they have their own.
-    StoryPerson(r, "pers_andy", IMG_JO);
-    StoryPerson(r, "pers_enrique", IMG_JO);
-    StoryPerson(r, "pers_henry", IMG_JO);
-    StoryPerson(r, "pers_henry_2", IMG_JO);
-    StoryPerson(r, "pers_rakorshi", IMG_JO);
-    StoryPerson(r, "pers_akira", IMG_JO);
-    StoryPerson(r, "pers_vinsent", IMG_JO);
-    StoryBackdrop(r, "ded_back", IMG_SPLASH_BACK);
+    StoryPerson(r, "pers_andy", IMG_PERS_ANDY);
+    StoryPerson(r, "pers_enrique", IMG_PERS_ENRIQUE);
+    StoryPerson(r, "pers_henry", IMG_PERS_HENRY);
+    StoryPerson(r, "pers_henry_2", IMG_PERS_HENRY_2);
+    StoryPerson(r, "pers_rakorshi", IMG_PERS_RAKORSHI);
+    StoryPerson(r, "pers_akira", IMG_PERS_AKIRA);
+    StoryPerson(r, "pers_vinsent", IMG_PERS_VINSENT);
+    // Grandpa Henry's living room, where he takes Lili's calls.
+    StoryBackdrop(r, "ded_back", IMG_STORY_DED_BACK);
 
-    r.CreateModule("back_1");
-    StoryBackdrop(r, "background", IMG_SPLASH_BACK);
-    r.CreateModule("back_2");
-    StoryBackdrop(r, "background", IMG_MAP);
-    r.CreateModule("back_3");
-    StoryBackdrop(r, "background", IMG_SPLASH_BACK);
-    r.CreateModule("back_4");
-    StoryBackdrop(r, "bsckground", IMG_MAP);
-    r.CreateModule("back_5");
-    StoryBackdrop(r, "background", IMG_SPLASH_BACK);
-    r.CreateModule("back_6");
-    StoryBackdrop(r, "background", IMG_MAP);
-    r.CreateModule("back_7");
-    StoryBackdrop(r, "background", IMG_SPLASH_BACK);
+    // The seven restaurants, each backdrop in its module.
+    for (int i = 1; i <= 7; ++i) {
+        r.CreateModule("back_" + i);
+        StoryBackdrop(r, i == 4 ? "bsckground" : "background", IMG_STORY_BACK_1 + i - 1);
+    }
 
-    // The trophy room behind the story dialogs, beside the room's own layout.
+    // Lili's own room (the trophy room) behind the story dialogs, beside
+    // the room's own layout.
     r.CreateModule("trofyroom");
-    StoryBackdrop(r, "trofy_dialog", IMG_SPLASH_BACK);
+    StoryBackdrop(r, "trofy_dialog", IMG_TROFY_ROOM);
 }

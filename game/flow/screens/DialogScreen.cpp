@@ -17,15 +17,6 @@ namespace {
 
 using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
 
-// Backdrops lie under the layout and the persons.
-constexpr int kBackdropLayer = -5;
-
-void Detach(const GF::TAnimationPtr& object)
-{
-    if (GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> drawable{object.Get()})
-        drawable->Detach();
-}
-
 }  // namespace
 
 GF::THolder<GF::IScreen> CreateDialogScreen()
@@ -65,6 +56,9 @@ void CDialogScreen::OnInit()
     PlayMusic(kMusic);
     m_lastItem = false;
     CMenuScreenAbstract::OnInit();
+    m_back = CreateClipedBack();
+    if (m_scene)
+        m_scene->RegisterDrawable(GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE>(static_cast<GF::IDrawable*>(m_back.Get())));
     const unsigned flags = BindIdle | ShowOnActivate | HideOnClose;
     AddControlBinding("ok", "continue", false, flags);
     AddControlBinding("skip", "escape", false, flags);
@@ -128,7 +122,11 @@ bool CDialogScreen::PlayNextItem()
 
 void CDialogScreen::ShowBackground(const std::string& key, bool side)
 {
-    if (!side) {
+    if (side) {
+        if (m_back)
+            m_back->SetMainBackground(key);
+        m_backdropName = key;
+    } else {
         if (const GF::TAnimationPtr border = Part("_border")) {
             if (key == m_backdropName) {
                 border->PlayByName("_hide", 0, false);
@@ -137,20 +135,9 @@ void CDialogScreen::ShowBackground(const std::string& key, bool side)
                 border->PlayByName("_show", 0, false);
             }
         }
+        if (m_back)
+            m_back->SetRightBackground(key);
     }
-    GF::TAnimationPtr backdrop = m_scene ? m_scene->CreateAnimationObject(key) : GF::TAnimationPtr();
-    if (backdrop) {
-        if (m_backdrop)
-            Detach(m_backdrop);
-        m_backdrop = backdrop;
-        m_backdrop->PlayByName("_idle", 0, false);
-        m_backdrop->SetPosition(400.0f, 300.0f);
-        m_backdrop->SetLayer(kBackdropLayer);
-        if (!side)
-            m_backdrop->PlayByName("_show", 0, false);
-    }
-    if (side)
-        m_backdropName = key;
     PlayNextItem();
 }
 

@@ -1,5 +1,6 @@
 // CDialogScreen ("DialogScreen", layout "dialog.dialog_screen"): plays one
-// story of the story table: backdrops, two persons standing left (side 1)
+// story of the story table: backdrops (the whole screen, or split into a
+// left and a right half, CClipedBack), two persons standing left (side 1)
 // and right (side 0), their lines typed letter by letter into "_text", the
 // telephone and the blender. "next" plays the next line, "ok" ends the
 // story after its last line, "skip" and Escape end it at once (result
@@ -14,6 +15,7 @@
 #include "framework/animation/Animation.h"
 #include "framework/ui/IScreen.h"
 #include "framework/ui/MenuScreenAbstract.h"
+#include "game/flow/screens/ClipedBack.h"
 #include "game/flow/tables/StoryTable.h"
 
 class CDialogScreen : public GF::Eng::CMenuScreenAbstract {
@@ -37,7 +39,9 @@ public:
     const std::u16string& GetLine() const { return m_line; }
     const std::u16string& GetShown() const { return m_shown; }
     bool IsLastItem() const { return m_lastItem; }
-    const GF::TAnimationPtr& GetBackdrop() const { return m_backdrop; }
+    // The backdrop of the whole screen, or of its left half once split.
+    GF::TAnimationPtr GetBackdrop() const { return m_back ? m_back->GetMainBackground() : GF::TAnimationPtr(); }
+    const GF::THolder<CClipedBack>& GetBack() const { return m_back; }
     const GF::TAnimationPtr& GetPerson(bool side) const { return side ? m_leftPerson : m_rightPerson; }
     float GetTimer() const { return m_timer; }
 
@@ -58,8 +62,7 @@ private:
     CStoryTable m_table;
     int m_storyId = -1;
     size_t m_position = 0;
-    GF::TAnimationPtr m_backdrop;
-    GF::TAnimationPtr m_incoming;
+    GF::THolder<CClipedBack> m_back;
     std::string m_backdropName;
     bool m_leftBlenderShown = false;
     bool m_rightBlenderShown = false;
