@@ -31,19 +31,6 @@ void StoryBackdrop(CResourceReader@ r, const string &in name, int image)
     MapSprite(r, "_picture", image, 0, 0, 0, 1000);
 }
 
-// A part shown on "_show" and hidden on "_hide".
-void StoryToggle(CResourceReader@ r, const string &in name, int image, int zoom, int opacity)
-{
-    r.CreateAnimationData(name);
-    r.AddNamedPart("_show", 0, 300, 1);
-    r.AddNamedPart("_hide", 300, 600, 1);
-    MapSprite(r, "_image", image, 0, 0, 0, 600);
-    r.AddOpaque(0, LINEAR, 300);
-    r.AddOpaque(opacity, LINEAR, 300);
-    r.AddOpaque(0, HOLD, 0);
-    r.AddZoom(zoom, zoom, HOLD, 600);
-}
-
 void StoryDialogs(CResourceReader@ r)
 {
     r.CreateModule("dialog");
@@ -64,13 +51,28 @@ void StoryDialogs(CResourceReader@ r)
     FadeWithScreen(r, 255);
     Place(r, "_phone", "dialog", "phone", 0, -180, 41);
     Place(r, "_border", "dialog", "border", 0, 0, 9);
-    Place(r, "_left_blender", "dialog", "pointer", -220, 140, 41);
-    Place(r, "_right_blender", "dialog", "pointer", 220, 140, 41);
+    // The shades that dim the person who is silent while the other speaks.
+    Place(r, "_left_blender", "dialog", "pers_shade", -220, -20, 30);
+    Place(r, "_right_blender", "dialog", "pers_shade", 220, -20, 30);
     ButtonPlace(r, "skip", "dialog_button", -270, 262, 45, 1800);
     ButtonPlace(r, "ok", "dialog_button", 90, 262, 45, 1800);
     ButtonPlace(r, "next", "dialog_button", 270, 262, 45, 1800);
 
-    StoryToggle(r, "phone", IMG_STAR_NEXT, 300, 255);
+    // The telephone rings for four seconds, shaking, and is gone at the
+    // end of its ring.
+    r.CreateAnimationData("phone");
+    r.AddNamedPart("_show", 0, 4000, 1);
+    r.AddNamedPart("_hide", 4000, 4300, 1);
+    MapSprite(r, "_image", IMG_STORY_PHONE, 0, 0, 0, 4300);
+    r.AddOpaque(0, LINEAR, 300);
+    r.AddOpaque(255, HOLD, 3400);
+    r.AddOpaque(255, LINEAR, 300);
+    r.AddOpaque(0, HOLD, 300);
+    for (int i = 0; i < 8; ++i) {
+        r.AddZoom(100, 100, LINEAR, 200);
+        r.AddZoom(110, 92, LINEAR, 200);
+    }
+    r.AddZoom(100, 100, HOLD, 1100);
     // The border between the halves of a split backdrop: a dark seam down
     // the middle of the screen.
     r.CreateAnimationData("border");
@@ -81,7 +83,14 @@ void StoryDialogs(CResourceReader@ r)
     r.AddOpaque(230, LINEAR, 300);
     r.AddOpaque(0, HOLD, 0);
     r.AddZoom(80, 7600, HOLD, 600);
-    StoryToggle(r, "pointer", IMG_STAR_GOLD, 100, 255);
+    r.CreateAnimationData("pers_shade");
+    r.AddNamedPart("_show", 0, 300, 1);
+    r.AddNamedPart("_hide", 300, 600, 1);
+    MapSprite(r, "_shade", IMG_SHADE, 0, 0, 0, 600);
+    r.AddOpaque(0, LINEAR, 300);
+    r.AddOpaque(80, LINEAR, 300);
+    r.AddOpaque(0, HOLD, 0);
+    r.AddZoom(2800, 4200, HOLD, 600);
 
     r.CreateAnimationData("blender_2");
     r.AddNamedPart("all", 0, 400, 1);

@@ -19,7 +19,7 @@ void HelpPicture(CResourceReader@ r, const string &in name, int image, int x, in
 void HelpTexts(CResourceReader@ r, int duration)
 {
     Label(r, "_title", TXT_TITLE, 0, -212, 20, duration, TITLE_R, TITLE_G, TITLE_B);
-    Label(r, "_text", TXT_PHRASE, 0, 136, 20, duration, INK_R, INK_G, INK_B);
+    Label(r, "_text", TXT_PHRASE, 0, 106, 20, duration, INK_R, INK_G, INK_B);
 }
 
 void HelpPageStart(CResourceReader@ r, const string &in name, int duration)
@@ -62,12 +62,15 @@ void Help(CResourceReader@ r)
     // the board's shelf.
     r.CreateAnimationData("help_screen");
     ScreenParts(r);
+    // The kitchen wall behind the board when the help is a screen of its
+    // own; over a running level the screen hides it and the level shows.
+    Sprite(r, "_backdrop", IMG_SPLASH_BACK, 800, 600, 0, 0, -1, 1800);
     Shade(r, 0);
     Sprite(r, "_board", IMG_HELP_BOARD, 720, 520, 0, 0, 1, 1800);
     FadeWithScreen(r, 255);
     r.CreateSpriteObjectData("_help_place");
     r.AddSpriteIDResource(IMG_NONE, 1800);
-    r.AddOffset(0, 0, HOLD, 1800);
+    r.AddOffset(0, -5, HOLD, 1800);
     r.AddLayer(5, 1800);
     FadeWithScreen(r, 255);
     Place(r, "_item_prev", "help", "help_prev", -240, 200, 30);
@@ -87,23 +90,23 @@ void Help(CResourceReader@ r)
 
     // 2: the order card and its steps.
     HelpPageStart(r, "help_2", 4000);
-    HelpPicture(r, "_card_head", IMG_K_CARD_HEAD, -120, -132, 5, 100, 4000);
-    HelpPicture(r, "_card_list", IMG_K_CARD_LIST, -120, -4, 4, 100, 4000);
-    HelpPicture(r, "_step_1", IMG_K_SPAGHETTI, -160, -60, 6, 60, 4000);
-    HelpPicture(r, "_step_2", IMG_K_TOMATO, -160, -14, 6, 60, 4000);
-    HelpPicture(r, "_step_3", IMG_K_BASIL, -160, 32, 6, 60, 4000);
+    HelpPicture(r, "_card_head", IMG_K_CARD_HEAD, -120, -130, 5, 85, 4000);
+    HelpPicture(r, "_card_list", IMG_K_CARD_LIST, -120, -20, 4, 85, 4000);
+    HelpPicture(r, "_step_1", IMG_K_SPAGHETTI, -155, -70, 6, 55, 4000);
+    HelpPicture(r, "_step_2", IMG_K_TOMATO, -155, -30, 6, 55, 4000);
+    HelpPicture(r, "_step_3", IMG_K_BASIL, -155, 10, 6, 55, 4000);
     HelpPicture(r, "_cook", IMG_K_LILY_TAKE, 150, -40, 5, 130, 4000);
     // The cursor points at the card, then at each step in turn.
     r.CreateSpriteObjectData("_pointer");
     r.AddSpriteIDResource(IMG_CURSOR, 4000);
     r.AddHotspot(1000, 1000, HOLD, 4000);
     r.AddOffset(-60, -130, HOLD, 800);
-    r.AddOffset(-100, -60, LINEAR, 400);
-    r.AddOffset(-100, -60, HOLD, 600);
-    r.AddOffset(-100, -14, LINEAR, 300);
-    r.AddOffset(-100, -14, HOLD, 600);
-    r.AddOffset(-100, 32, LINEAR, 300);
-    r.AddOffset(-100, 32, HOLD, 600);
+    r.AddOffset(-100, -70, LINEAR, 400);
+    r.AddOffset(-100, -70, HOLD, 600);
+    r.AddOffset(-100, -30, LINEAR, 300);
+    r.AddOffset(-100, -30, HOLD, 600);
+    r.AddOffset(-100, 10, LINEAR, 300);
+    r.AddOffset(-100, 10, HOLD, 600);
     r.AddOffset(-60, -130, LINEAR, 400);
     r.AddLayer(10, 4000);
 
@@ -116,12 +119,12 @@ void Help(CResourceReader@ r)
     r.CreateSpriteObjectData("_cook");
     r.AddSpriteIDResource(IMG_K_LILY_SIDE_A, 6000);
     r.AddHotspot(5000, 5000, HOLD, 6000);
-    r.AddOffset(-210, 0, HOLD, 600);
-    r.AddOffset(-70, 0, LINEAR, 1200);
-    r.AddOffset(-70, 0, HOLD, 600);
-    r.AddOffset(70, 0, LINEAR, 1200);
-    r.AddOffset(70, 0, HOLD, 600);
-    r.AddOffset(-210, 0, LINEAR, 1800);
+    r.AddOffset(-210, -5, HOLD, 600);
+    r.AddOffset(-70, -5, LINEAR, 1200);
+    r.AddOffset(-70, -5, HOLD, 600);
+    r.AddOffset(70, -5, LINEAR, 1200);
+    r.AddOffset(70, -5, HOLD, 600);
+    r.AddOffset(-210, -5, LINEAR, 1800);
     r.AddLayer(6, 6000);
     HelpRiser(r, "_taken_1", IMG_K_SPAGHETTI, -70, -40, 7, 60, 1800, 2400, 6000);
     HelpRiser(r, "_taken_2", IMG_K_BASIL, 70, -40, 7, 60, 3600, 4200, 6000);
@@ -141,15 +144,23 @@ void Help(CResourceReader@ r)
     // stove in turn; steam rises from each while she works at it (the
     // places "_griddle", "_saucepan" and "_stove" are where it rises).
     HelpPageStart(r, "help_5", 24500);
-    HelpPicture(r, "_saucepan_picture", IMG_K_SAUCEPAN, -220, -80, 4, 100, 24500);
-    HelpPicture(r, "_griddle_picture", IMG_K_GRIDDLE, 0, -70, 4, 100, 24500);
-    HelpPicture(r, "_stove_picture", IMG_K_STOVE, 220, -85, 4, 100, 24500);
+    // A darker niche behind the devices, so that the light steam shows.
+    r.CreateSpriteObjectData("_niche");
+    r.AddSpriteIDResource(IMG_SHADE, 24500);
+    r.AddHotspot(5000, 5000, HOLD, 24500);
+    r.AddOffset(0, -92, HOLD, 24500);
+    r.AddLayer(2, 24500);
+    r.AddZoom(7600, 2000, HOLD, 24500);
+    r.AddOpaque(90, HOLD, 24500);
+    HelpPicture(r, "_saucepan_picture", IMG_K_SAUCEPAN, -220, -100, 4, 100, 24500);
+    HelpPicture(r, "_griddle_picture", IMG_K_GRIDDLE, 0, -90, 4, 100, 24500);
+    HelpPicture(r, "_stove_picture", IMG_K_STOVE, 220, -105, 4, 100, 24500);
     for (int i = 0; i < 3; ++i) {
         const string name = i == 0 ? "_saucepan" : (i == 1 ? "_griddle" : "_stove");
         const int x = i == 0 ? -220 : (i == 1 ? 0 : 220);
         r.CreateSpriteObjectData(name);
         r.AddSpriteIDResource(IMG_NONE, 24500);
-        r.AddOffset(x, -130, HOLD, 24500);
+        r.AddOffset(x, -150, HOLD, 24500);
         r.AddLayer(8, 24500);
     }
     r.CreateSpriteObjectData("_cook");
@@ -161,18 +172,18 @@ void Help(CResourceReader@ r)
     r.AddSpriteIDResource(IMG_K_LILY_WORK, 3700);
     r.AddSpriteIDResource(IMG_K_LILY_SIDE_A, 1000);
     r.AddHotspot(5000, 5000, HOLD, 24500);
-    r.AddOffset(-320, 20, HOLD, 5000);
-    r.AddOffset(0, 20, LINEAR, 2000);
-    r.AddOffset(0, 20, HOLD, 5000);
-    r.AddOffset(-220, 20, LINEAR, 1500);
-    r.AddOffset(-220, 20, HOLD, 4500);
-    r.AddOffset(220, 20, LINEAR, 1800);
-    r.AddOffset(220, 20, HOLD, 3700);
-    r.AddOffset(-320, 20, LINEAR, 1000);
+    r.AddOffset(-320, -5, HOLD, 5000);
+    r.AddOffset(0, -5, LINEAR, 2000);
+    r.AddOffset(0, -5, HOLD, 5000);
+    r.AddOffset(-220, -5, LINEAR, 1500);
+    r.AddOffset(-220, -5, HOLD, 4500);
+    r.AddOffset(220, -5, LINEAR, 1800);
+    r.AddOffset(220, -5, HOLD, 3700);
+    r.AddOffset(-320, -5, LINEAR, 1000);
     r.AddLayer(6, 24500);
-    HelpRiser(r, "_done_griddle", IMG_STAR_GOLD, 0, -120, 9, 70, 10900, 11900, 24500);
-    HelpRiser(r, "_done_saucepan", IMG_STAR_GOLD, -220, -130, 9, 70, 16700, 17700, 24500);
-    HelpRiser(r, "_done_stove", IMG_STAR_GOLD, 220, -135, 9, 70, 22700, 23500, 24500);
+    HelpRiser(r, "_done_griddle", IMG_STAR_GOLD, 0, -140, 9, 70, 10900, 11900, 24500);
+    HelpRiser(r, "_done_saucepan", IMG_STAR_GOLD, -220, -150, 9, 70, 16700, 17700, 24500);
+    HelpRiser(r, "_done_stove", IMG_STAR_GOLD, 220, -155, 9, 70, 22700, 23500, 24500);
 
     // 6: stars and the way over the map.
     HelpPageStart(r, "help_6", 4000);

@@ -9,6 +9,7 @@
 #include "framework/core/Delegate.h"
 #include "framework/core/EngineLog.h"
 #include "framework/media/ParticleList.h"
+#include "framework/resources/TextTable.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
 
@@ -64,11 +65,16 @@ void CHelpScreen::ShowNextPage()
         return;
     }
     m_frame->SetLayer(kFrameLayer);
+    // Over a running level the level stays in sight behind the board.
+    if (GF::GetGameProperties()->GetInt("in_game_option") != 0)
+        m_frame->SetPartVisible("_backdrop", false);
     if (const ContainerPtr place = PartOf(m_frame, "_help_place"))
         m_content = GF::TAnimationPtr(place->CreateSubstAnimation("help", "help_" + std::to_string(m_page)));
     if (m_content) {
-        m_content->SetPartTextByKey("_title", "help_title_" + std::to_string(m_page));
-        m_content->SetPartTextByKey("_text", "help_text_" + std::to_string(m_page));
+        for (const char* part : {"title", "text"}) {
+            const char16_t* text = ::GetText("help_" + std::string(part) + "_" + std::to_string(m_page));
+            m_content->SetPartText(std::string("_") + part, text != nullptr ? text : u"");
+        }
     }
     m_frame->PlayByName("_show", 0, false);
     m_frame->SetPosition(400.0f, 300.0f);
@@ -152,7 +158,13 @@ void CHelpScreen::UpdateDeviceFog()
         if (!place)
             continue;
         item.object = CParticle::Create(item.effect, -1.0f, false);
-        item.object->SetPosition(place->GetTransform().x, place->GetTransform().y);
+        const float x = place->GetTransform().x;
+        const float y = place->GetTransform().y;
+        // The page's scene runs the effect as one of its own, keeping it
+        // at the part.
+        item.object->SetFollowOffset(x - m_content->GetTransform().x, y - m_content->GetTransform().y);
+        item.object->SetPosition(x, y);
+        item.object->SetAnimation(m_content);
         item.object->SetScene(m_scene);
         item.object->SetLayer(part->GetLayer() + 10);
     }

@@ -4,7 +4,9 @@
 // first level. Each page is a frame ("help.help_screen") built in the scene
 // with the page's content ("help.help_" + page) in its "_help_place" and the
 // three buttons, which move from frame to frame; the content's "_title" and
-// "_text" take the texts "help_title_" + page and "help_text_" + page. On the
+// "_text" take the texts "help_title_" + page and "help_text_" + page. Over a
+// running level the frame's "_backdrop" is hidden, so the level shows
+// through. On the
 // device page steam rises over the saucepan, the griddle and the stove at set
 // times of the page's animation. Opening the help clears the player's
 // first-play help flag. Depends on the screen base, the delivery button, the

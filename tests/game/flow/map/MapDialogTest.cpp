@@ -19,6 +19,7 @@
 #include "game/flow/Application.h"
 #include "game/flow/map/MapActions.h"
 #include "game/flow/screens/DialogScreen.h"
+#include "game/flow/screens/HelpScreen.h"
 #include "game/flow/screens/MapScreen.h"
 #include "tests/game/flow/app/SampleAppFixture.h"
 #include "tests/support/TestPaths.h"
@@ -247,6 +248,165 @@ TEST_F(MapDialogTest, NextPlaysTheLinesInOrderAndSkipEndsTheStory)
             EXPECT_EQ(shown, lines);
         manager->DestroyAllScreens();
     }
+}
+
+}  // namespace
+
+namespace {
+
+class HelpScreenTest : public MapDialogTest {
+protected:
+    CHelpScreen* OpenHelp(int inGameHelp, int inGameOption)
+    {
+        Player().helpPending = true;
+        GF::GetGameProperties()->SetInt("in_game_help", inGameHelp);
+        GF::GetGameProperties()->SetInt("in_game_option", inGameOption);
+        CHelpScreen* help = Open<CHelpScreen>("HelpScreen", "");
+        if (help != nullptr)
+            help->Activate();
+        return help;
+    }
+    static std::string ContentName(const CHelpScreen& help)
+    {
+        return help.GetContent() ? help.GetContent()->GetName() : "";
+    }
+    // The name of the item the button stands on.
+    static std::string ItemOf(const GF::THolder<CDeliveryButton>& button)
+    {
+        return button && button->GetItem() ? button->GetItem()->GetName() : "";
+    }
+};
+
+// Six pages from the start menu, five over a level or before the first one;
+// whichever, opening the help clears the first-play help flag.
+TEST_F(HelpScreenTest, PageCountFollowsWhereTheHelpWasOpenedAndTheFlagIsCleared)
+{
+    struct Case {
+        int inGameHelp;
+        int inGameOption;
+        int pages;
+    };
+    for (const Case& c : {Case{0, 0, 6}, Case{1, 0, 5}, Case{0, 1, 5}, Case{1, 1, 5}}) {
+        SCOPED_TRACE(std::to_string(c.inGameHelp) + "/" + std::to_string(c.inGameOption));
+        CHelpScreen* help = OpenHelp(c.inGameHelp, c.inGameOption);
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->GetPageCount(), c.pages);
+        EXPECT_EQ(help->GetPage(), 1);
+        EXPECT_FALSE(players->GetCurrentPlayer().helpPending);
+        manager->DestroyAllScreens();
+    }
+}
+
+// "next" leafs page by page, with the next button on the first page's own
+// place; "skip" is greyed on the last page, "back" on the first; "back" on
+// page 2 shows page 1 again; "next" on the last page ends the help.
+TEST_F(HelpScreenTest, NextAndBackLeafThroughThePagesAndTheLastNextEndsTheHelp)
+{
+    CHelpScreen* help = OpenHelp(0, 0);
+    ASSERT_NE(help, nullptr);
+    const GF::THolder<GF::IScreen> keep(help);
+    const GF::THolder<CDeliveryButton> next = help->GetNext();
+    ASSERT_TRUE(next && help->GetSkip() && help->GetPrev());
+    for (int page = 1; page <= 6; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(help->GetPage(), page);
+        EXPECT_EQ(ContentName(*help), "help_" + std::to_string(page));
+        EXPECT_EQ(ItemOf(next), page == 1 ? "help_next_2" : "help_next");
+        EXPECT_EQ(help->GetNext(), next);  // the same button, moved
+        EXPECT_TRUE(next->IsEnabled());
+        EXPECT_EQ(help->GetSkip()->IsEnabled(), page < 6);
+        EXPECT_EQ(help->GetPrev()->IsEnabled(), page > 1);
+        // Texts of the page's own, not the layouts' placeholders.
+        const char16_t* title = help->GetContent()->GetPartText("_title");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(std::u16string(title), std::u16string(::GetText("help_title_" + std::to_string(page))));
+        if (page == 2) {
+            help->OnPrevClick({}, {}, 0);
+            EXPECT_EQ(help->GetPage(), 1);
+            EXPECT_EQ(ItemOf(help->GetNext()), "help_next_2");
+            help->OnNextClick({}, {}, 0);
+        }
+        EXPECT_FALSE(help->IsFinished());
+        manager->Update(20.0f);
+        help->OnNextClick({}, {}, 0);
+    }
+    EXPECT_TRUE(help->IsFinished());
+    EXPECT_EQ(help->GetResult(), "escape");
+    manager->Update(20.0f);
+    EXPECT_NE(manager->GetTopScreen().Get(), help);
+}
+
+TEST_F(HelpScreenTest, SkipEndsTheHelpWithEscapeAndTheFlowReturnsToTheLevel)
+{
+    // Over a running level: "escape" takes only the help away.
+    manager->CreateScreen("GameScreen", "interfaces.interface", nullptr, nullptr);
+    const GF::THolder<GF::IScreen> game = manager->GetTopScreen();
+    Player();
+    GF::GetGameProperties()->SetInt("in_game_option", 1);
+    manager->ShowScreen("HelpScreen", "", nullptr, nullptr);
+    auto* help = dynamic_cast<CHelpScreen*>(manager->GetTopScreen().Get());
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->GetPageCount(), 5);
+    manager->Update(20.0f);
+    help->OnSkipClick({}, {}, 0);
+    EXPECT_TRUE(help->IsFinished());
+    manager->Update(20.0f);
+    ASSERT_TRUE(manager->GetTopScreen());
+    EXPECT_EQ(manager->GetTopScreen(), game);
+    EXPECT_EQ(GF::GetGameProperties()->GetInt("in_game_option"), 0);
+}
+
+// On the device page the steam rises at the griddle, the saucepan and the
+// stove while the page's scene is at their moments, and is gone after them
+// and once the page is left.
+TEST_F(HelpScreenTest, SteamRisesAtTheDevicesAtTheirMomentsOfThePageOnly)
+{
+    CHelpScreen* help = OpenHelp(0, 0);
+    ASSERT_NE(help, nullptr);
+    const GF::THolder<GF::IScreen> keep(help);
+    ASSERT_EQ(help->GetFog().size(), 3u);
+    const std::vector<std::string> parts = {help->GetFog()[0].part, help->GetFog()[1].part, help->GetFog()[2].part};
+    EXPECT_EQ(parts, (std::vector<std::string>{"_saucepan", "_griddle", "_stove"}));
+    // Page 4 shows no steam whatever its time.
+    for (int i = 0; i < 3; ++i)
+        help->OnNextClick({}, {}, 0);
+    for (int frame = 0; frame < 60; ++frame)
+        manager->Update(200.0f);
+    for (const CHelpScreen::HelpItem& item : help->GetFog())
+        EXPECT_FALSE(item.object) << item.part;
+    help->OnNextClick({}, {}, 0);
+    ASSERT_EQ(help->GetPage(), 5);
+    std::vector<std::vector<bool>> seen(3);
+    std::vector<float> times;
+    for (int frame = 0; frame < 1200; ++frame) {
+        manager->Update(20.0f);
+        const float t = help->GetContent()->GetCurrentTime();
+        for (size_t i = 0; i < 3; ++i) {
+            const CHelpScreen::HelpItem& item = help->GetFog()[i];
+            const bool running = static_cast<bool>(item.object);
+            // One frame of slack at each end: the check runs before the
+            // page's clock moves on.
+            if (t >= item.start + 20.0f && t < item.start + item.duration - 20.0f)
+                EXPECT_TRUE(running) << item.part << " at " << t;
+            if (t < item.start - 20.0f || t > item.start + item.duration + 20.0f)
+                EXPECT_FALSE(running) << item.part << " at " << t;
+            if (running) {
+                EXPECT_EQ(item.object->GetScene(), help->GetScene());
+                // Drawn over the page it rises from, above its device.
+                EXPECT_GT(item.object->GetEmitterY(), 100.0f) << item.part;
+                EXPECT_LT(item.object->GetEmitterY(), 200.0f) << item.part;
+                EXPECT_GT(item.object->GetLayer(), help->GetContent()->GetLayer()) << item.part;
+            }
+        }
+        if (t > 21500.0f)
+            break;
+    }
+    // The stove's steam is up; leaving the page takes it away.
+    ASSERT_TRUE(help->GetFog()[2].object);
+    help->OnNextClick({}, {}, 0);
+    manager->Update(20.0f);
+    for (const CHelpScreen::HelpItem& item : help->GetFog())
+        EXPECT_FALSE(item.object) << item.part;
 }
 
 }  // namespace
