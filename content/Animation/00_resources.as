@@ -283,6 +283,7 @@ const int IMG_PERS_VINSENT = 400;
 const int IMG_STORY_BACK_1 = 401;  // seven restaurants, 401 .. 407
 const int IMG_STORY_DED_BACK = 408;
 const int IMG_STORY_PHONE = 409;
+const int IMG_STORY_SHADE = 410;
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -986,6 +987,7 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("story_back_7", 158, 0.0f, 0.0f, 800.0f, 600.0f);
     r.AddEngSpriteInfo("story_ded_back", 159, 0.0f, 0.0f, 800.0f, 600.0f);
     r.AddEngSpriteInfo("story_phone", 151, 768.0f, 352.0f, 200.0f, 170.0f);
+    r.AddEngSpriteInfo("story_shade", 151, 0.0f, 704.0f, 240.0f, 320.0f);
 
     // Fonts
     r.AddFont("main");

@@ -86,11 +86,11 @@ void StoryDialogs(CResourceReader@ r)
     r.CreateAnimationData("pers_shade");
     r.AddNamedPart("_show", 0, 300, 1);
     r.AddNamedPart("_hide", 300, 600, 1);
-    MapSprite(r, "_shade", IMG_SHADE, 0, 0, 0, 600);
+    MapSprite(r, "_shade", IMG_STORY_SHADE, 0, 0, 0, 600);
     r.AddOpaque(0, LINEAR, 300);
-    r.AddOpaque(80, LINEAR, 300);
+    r.AddOpaque(200, LINEAR, 300);
     r.AddOpaque(0, HOLD, 0);
-    r.AddZoom(2800, 4200, HOLD, 600);
+    r.AddZoom(110, 110, HOLD, 600);
 
     r.CreateAnimationData("blender_2");
     r.AddNamedPart("all", 0, 400, 1);

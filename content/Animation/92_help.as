@@ -187,7 +187,7 @@ void Help(CResourceReader@ r)
 
     // 6: stars and the way over the map.
     HelpPageStart(r, "help_6", 4000);
-    HelpPicture(r, "_map", IMG_MAP, 150, -50, 4, 36, 4000);
+    HelpPicture(r, "_map", IMG_MAP, 130, -50, 4, 33, 4000);
     HelpPicture(r, "_star_1", IMG_K_STAR_BRONZE, -250, -60, 5, 140, 4000);
     HelpPicture(r, "_star_2", IMG_K_STAR_SILVER, -170, -60, 5, 140, 4000);
     HelpPicture(r, "_star_3", IMG_K_STAR_GOLD, -90, -60, 5, 160, 4000);

@@ -6,7 +6,9 @@
 // index showing none) and its page order with "next" and "skip".
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,10 @@
 #include "framework/ui/GameManager.h"
 #include "game/flow/Application.h"
 #include "game/flow/map/MapActions.h"
+#include "game/flow/screens/ClipedBack.h"
 #include "game/flow/screens/DialogScreen.h"
 #include "game/flow/screens/HelpScreen.h"
+#include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/MapScreen.h"
 #include "tests/game/flow/app/SampleAppFixture.h"
 #include "tests/support/TestPaths.h"
@@ -28,6 +32,16 @@ namespace {
 
 class MapDialogTest : public SampleAppTest {
 protected:
+    MapDialogTest()
+    {
+        // The game's texts, for the lines and pages shown.
+        const std::string texts = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Binary" / "textdata.txt");
+        if (!texts.empty()) {
+            engine.AddFile("Binary\\textdata.txt", texts);
+            GetTextTable().Clear();
+            LoadTextData();
+        }
+    }
     ~MapDialogTest() override
     {
         if (manager)
@@ -407,6 +421,199 @@ TEST_F(HelpScreenTest, SteamRisesAtTheDevicesAtTheirMomentsOfThePageOnly)
     manager->Update(20.0f);
     for (const CHelpScreen::HelpItem& item : help->GetFog())
         EXPECT_FALSE(item.object) << item.part;
+}
+
+}  // namespace
+
+namespace {
+
+using StoryContentTest = MapDialogTest;
+
+// Every story of the table plays with the sample content: each backdrop and
+// person it names is there, each person is one of the story's nine, each
+// line has a text, and whoever speaks a line stands on that line's side.
+TEST_F(StoryContentTest, EveryStoryHasItsTextsBackdropsAndAKnownPersonForEachLine)
+{
+    const std::set<std::string> persons = {"dialog.pers_lili",    "dialog.pers_jo",       "dialog.pers_andy",
+                                           "dialog.pers_enrique", "dialog.pers_henry",    "dialog.pers_rakorshi",
+                                           "dialog.pers_akira",   "dialog.pers_vinsent",  "dialog.pers_henry_2"};
+    const GF::THolder<GF::Eng::CResource> resources = GF::Eng::CResource::Instance();
+    CStoryTable table;
+    table.BuildStoryTable();
+    const std::vector<StoryItem>& items = table.Items();
+    std::set<int> stories;
+    std::string left;
+    std::string right;
+    size_t lines = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const StoryItem& item = items[i];
+        SCOPED_TRACE("story " + std::to_string(item.storyId) + " item " + std::to_string(i) + " " + item.key);
+        if (stories.insert(item.storyId).second)
+            left = right = "";
+        switch (item.kind) {
+        case StoryItem::Background:
+            EXPECT_TRUE(resources->GetAnimationData(item.key));
+            break;
+        case StoryItem::Person:
+            (item.side ? left : right) = item.key;
+            if (!item.key.empty()) {
+                EXPECT_TRUE(persons.count(item.key));
+                EXPECT_TRUE(resources->GetAnimationData(item.key));
+            }
+            break;
+        case StoryItem::Text: {
+            ++lines;
+            const char16_t* text = ::GetText(item.key);
+            EXPECT_TRUE(text != nullptr && text[0] != u'\0');
+            EXPECT_FALSE((item.side ? left : right).empty()) << "nobody on the speaker's side";
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    EXPECT_EQ(stories.size(), 47u);
+    EXPECT_GT(lines, 200u);
+    for (const char* shared : {"dialog.dialog_screen", "dialog.blender_2", "dialog.phone", "dialog.border",
+                               "dialog.pers_shade"})
+        EXPECT_TRUE(resources->GetAnimationData(shared)) << shared;
+}
+
+// The story after the last level: the record keeps story 63 before level
+// 51, and the dialog opened after level 50 is won plays it (the grand
+// finale with Grandpa) and clears it.
+TEST_F(StoryContentTest, TheFinaleAfterTheLastLevelIsStorySixtyThree)
+{
+    PlayerRecord& record = Player();
+    record.Reset();
+    record.helpPending = false;
+    EXPECT_EQ(record.storyBefore[50], 63);
+    record.levelNumber = 51;
+    GF::GetGameProperties()->SetInt("start_level_dialog", 0);
+    EXPECT_EQ(players->GetStoryBefore(), 63);
+    CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetStoryId(), 63);
+    EXPECT_EQ(record.storyBefore[50], PlayerRecord::kNoStory);
+    ASSERT_TRUE(dialog->GetPerson(false));
+    EXPECT_STREQ(dialog->GetPerson(false)->GetName(), "pers_henry_2");
+    EXPECT_EQ(dialog->GetLine(), std::u16string(::GetText("final_5")));
+}
+
+class ClipedBackTest : public MapDialogTest {
+protected:
+    // Draws one frame of `delta` seconds; the clipping rectangles it set.
+    std::vector<RecordingEngine::Clip> Frame(CClipedBack& back, float delta)
+    {
+        engine.SetDefaultDelta(delta);
+        engine.ClearRecords();
+        back.Draw();
+        return engine.Clips();
+    }
+    static std::vector<std::array<int, 4>> Rects(const std::vector<RecordingEngine::Clip>& clips)
+    {
+        std::vector<std::array<int, 4>> rects;
+        for (const RecordingEngine::Clip& c : clips)
+            if (rects.empty() || rects.back() != std::array<int, 4>{c.x, c.y, c.w, c.h})
+                rects.push_back({c.x, c.y, c.w, c.h});
+        return rects;
+    }
+    using Rect = std::array<int, 4>;
+    static constexpr Rect kNone{0, 0, 0, 0};
+    static constexpr Rect kLeft{0, 0, 400, 600};
+    static constexpr Rect kRight{400, 0, 400, 600};
+};
+
+TEST_F(ClipedBackTest, OneBackdropFillsTheScreenTwoSplitItAndANewRightHalfFadesInForHalfASecond)
+{
+    const GF::THolder<CClipedBack> back = CreateClipedBack();
+    // Nothing set: nothing drawn.
+    EXPECT_EQ(Rects(Frame(*back, 0.02f)), (std::vector<Rect>{kNone}));
+    // A right half without a main backdrop is kept but not drawn, and no
+    // change-over starts.
+    back->SetRightBackground("back_2.background");
+    EXPECT_FALSE(back->IsChanging());
+    ASSERT_TRUE(back->GetRightBackground());
+    Frame(*back, 0.02f);
+    EXPECT_TRUE(engine.Quads().empty());
+
+    back->SetMainBackground("back_1.background");
+    ASSERT_TRUE(back->GetMainBackground());
+    EXPECT_EQ(Rects(Frame(*back, 0.02f)), (std::vector<Rect>{kLeft, kNone, kRight, kNone}));
+    EXPECT_FALSE(engine.Quads().empty());
+
+    // A new right half: the main backdrop over the whole screen, the old and
+    // the new right halves clipped, the new one fading in, until the frame
+    // times add up to more than half a second.
+    const GF::TAnimationPtr old = back->GetRightBackground();
+    back->SetRightBackground("dialog.ded_back");
+    EXPECT_TRUE(back->IsChanging());
+    const GF::TAnimationPtr incoming = back->GetRightBackground();
+    ASSERT_TRUE(incoming);
+    EXPECT_NE(incoming, old);
+    int frames = 0;
+    while (back->IsChanging() && frames < 100) {
+        const std::vector<Rect> rects = Rects(Frame(*back, 0.1f));
+        ++frames;
+        if (back->IsChanging()) {
+            EXPECT_EQ(rects, (std::vector<Rect>{kNone, kRight, kNone, kRight, kNone}));
+            EXPECT_NEAR(incoming->GetAlpha(), back->GetChangeTime() * 2.0f, 1e-4f);
+        } else {
+            // The frame that ends it draws the split with the new half.
+            EXPECT_EQ(rects, (std::vector<Rect>{kLeft, kNone, kRight, kNone}));
+        }
+    }
+    EXPECT_EQ(frames, 6);  // 0.5 s is not yet more than half a second
+    EXPECT_EQ(back->GetRightBackground(), incoming);
+    EXPECT_FLOAT_EQ(incoming->GetAlpha(), 1.0f);
+
+    // Hidden, it draws nothing and a change-over does not move on.
+    back->SetRightBackground("back_3.background");
+    back->SetVisible(false);
+    EXPECT_TRUE(Frame(*back, 0.3f).empty());
+    EXPECT_FLOAT_EQ(back->GetChangeTime(), 0.0f);
+    back->SetVisible(true);
+    Frame(*back, 0.3f);
+    EXPECT_TRUE(back->IsChanging());
+}
+
+// The dialog sets its backdrops on the split background: those set at once
+// fill the screen, the others come in as the right half, with the border
+// shown only while the right half differs from the whole screen's.
+TEST_F(ClipedBackTest, TheDialogSplitsItsBackdropForACallAndShowsTheBorder)
+{
+    PlayerRecord& record = Player();
+    record.levelNumber = 17;
+    record.storyBefore[16] = 12;
+    GF::GetGameProperties()->SetInt("start_level_dialog", 0);
+    CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+    ASSERT_NE(dialog, nullptr);
+    const GF::THolder<GF::IScreen> keep(dialog);
+    ASSERT_TRUE(dialog->GetBack());
+    EXPECT_STREQ(dialog->GetBack()->GetMainBackground()->GetName(), "background");
+    const GF::TAnimationPtr border = PlacedObject(dialog->GetRootObject(), "_border");
+    ASSERT_TRUE(border);
+    // The border's "_show" runs from 0 to 300 ms of its time line, "_hide"
+    // after it: the same backdrop on both halves keeps it hidden.
+    EXPECT_GE(border->GetStartTime(), 300.0f);
+    // The line before the call, then the call: the right half becomes
+    // Grandpa's room with the border shown.
+    for (int frame = 0; frame < 600 && dialog->GetStoryId() == 12; ++frame) {
+        const GF::TAnimationPtr right = dialog->GetBack()->GetRightBackground();
+        if (right && std::string(right->GetObjectData() ? right->GetName() : "") == "ded_back")
+            break;
+        if (dialog->FindControl("next")->IsEnabled()) {
+            dialog->GetResult() = "continue";
+            dialog->Close();
+        }
+        manager->Update(20.0f);
+    }
+    const GF::TAnimationPtr right = dialog->GetBack()->GetRightBackground();
+    ASSERT_TRUE(right);
+    EXPECT_STREQ(right->GetName(), "ded_back");
+    EXPECT_TRUE(border->IsVisible());
+    EXPECT_LT(border->GetStartTime(), 300.0f);
+    EXPECT_STREQ(dialog->GetPerson(false)->GetName(), "pers_henry");
 }
 
 }  // namespace
