@@ -617,3 +617,37 @@ TEST_F(ClipedBackTest, TheDialogSplitsItsBackdropForACallAndShowsTheBorder)
 }
 
 }  // namespace
+
+namespace {
+
+// After the game is finished the progress rests on level 44; the map offers
+// it, like every other level, as a replay.
+TEST_F(MapDialogTest, AfterTheGameIsFinishedTheLastRestaurantsLevelsAreOfferedAsReplays)
+{
+    PlayerRecord& record = Player();
+    record.restaurant = 7;
+    record.level = 1;
+    record.gameFinished = true;
+    record.levelRank.fill(3);
+    CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+    ASSERT_NE(map, nullptr);
+    const GF::THolder<GF::IScreen> keep(map);
+    for (int frame = 0; frame < 100; ++frame)
+        manager->Update(20.0f);
+    ProgressMap& content = map->GetProgressMap();
+    ASSERT_EQ(content.GetOpenRestaurant(), 6);
+    const std::vector<ProgressMapItem>& row = content.Row(6);
+    ASSERT_FALSE(row.empty());
+    const std::u16string replay = ::GetText("replay_level");
+    for (size_t i = 0; i < row.size(); ++i) {
+        SCOPED_TRACE(row[i].level);
+        content.SetHovered(static_cast<int>(i));
+        ASSERT_TRUE(content.GetHintCard());
+        const char16_t* text = content.GetHintCard()->GetPartText("_text");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::u16string(text).substr(0, replay.size()), replay);
+    }
+    EXPECT_EQ(row.front().level, 44);
+}
+
+}  // namespace
