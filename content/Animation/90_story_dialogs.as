@@ -47,7 +47,7 @@ void StoryDialogs(CResourceReader@ r)
     Sprite(r, "_panel", IMG_DIALOG, 444, 284, 0, 205, 40, 1800);
     r.AddZoom(170, 60, HOLD, 1800);
     FadeWithScreen(r, 240);
-    Label(r, "_text", TXT_PHRASE, 0, 190, 42, 1800, INK_R, INK_G, INK_B);
+    Label(r, "_text", TXT_PHRASE, 0, 172, 42, 1800, INK_R, INK_G, INK_B);
     FadeWithScreen(r, 255);
     Place(r, "_phone", "dialog", "phone", 0, -180, 41);
     Place(r, "_border", "dialog", "border", 0, 0, 9);
