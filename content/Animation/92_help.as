@@ -84,9 +84,10 @@ void Help(CResourceReader@ r)
     HelpPicture(r, "_guest_1", IMG_K_PERS_03, 40, -110, 5, 110, 4000);
     HelpPicture(r, "_guest_2", IMG_K_PERS_07, 130, -110, 5, 110, 4000);
     HelpPicture(r, "_guest_3", IMG_K_PERS_12, 220, -110, 5, 110, 4000);
-    HelpPicture(r, "_card", IMG_K_CARD_HEAD, 130, -22, 5, 100, 4000);
-    HelpPicture(r, "_dish", IMG_K_PLATE_FOOD, 130, 40, 5, 130, 4000);
-    HelpRiser(r, "_coin", IMG_TROFY_COIN, 200, 40, 6, 80, 1200, 3200, 4000);
+    // A guest's wish in a balloon, and the coin it brings.
+    HelpPicture(r, "_wish", IMG_K_BALLOON, 130, -20, 5, 90, 4000);
+    HelpPicture(r, "_dish", IMG_K_PLATE_FOOD, 130, -24, 6, 110, 4000);
+    HelpRiser(r, "_coin", IMG_TROFY_COIN, 130, 40, 6, 80, 1200, 3200, 4000);
 
     // 2: the order card and its steps.
     HelpPageStart(r, "help_2", 4000);
