@@ -117,7 +117,8 @@ void StoryDialogs(CResourceReader@ r)
     }
 
     // Lili's own room (the trophy room) behind the story dialogs, beside
-    // the room's own layout.
+    // the room's own layout, with its containers for the trophies she owns.
     r.CreateModule("trofyroom");
     StoryBackdrop(r, "trofy_dialog", IMG_TROFY_ROOM);
+    TrofyRoomPlaces(r);
 }

@@ -11,6 +11,7 @@
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
+#include "game/flow/tables/TrophyCatalogue.h"
 #include "game/kitchen/effects/Speech.h"
 
 namespace {
@@ -123,8 +124,11 @@ bool CDialogScreen::PlayNextItem()
 void CDialogScreen::ShowBackground(const std::string& key, bool side)
 {
     if (side) {
-        if (m_back)
+        if (m_back) {
             m_back->SetMainBackground(key);
+            if (key == kTrophyBackdrop)
+                FillTrophyBackdrop(m_back->GetMainBackground());
+        }
         m_backdropName = key;
     } else {
         if (const GF::TAnimationPtr border = Part("_border")) {
@@ -135,10 +139,29 @@ void CDialogScreen::ShowBackground(const std::string& key, bool side)
                 border->PlayByName("_show", 0, false);
             }
         }
-        if (m_back)
+        if (m_back) {
             m_back->SetRightBackground(key);
+            if (key == kTrophyBackdrop)
+                FillTrophyBackdrop(m_back->GetRightBackground());
+        }
     }
     PlayNextItem();
+}
+
+void CDialogScreen::FillTrophyBackdrop(const GF::TAnimationPtr& backdrop)
+{
+    if (!backdrop)
+        return;
+    // Lili's room as the player has furnished it: the decorations of the
+    // trophies owned, each in its container of the room.
+    const DecorationMap decorations = OwnedRoomDecorations(GetPlayers()->GetCurrentPlayer().trophyState);
+    for (const auto& [key, container] : decorations) {
+        const ContainerPtr place(backdrop->FindChildByName(container).Get());
+        if (!place)
+            continue;
+        if (const GF::THolder<GF::IAnimation> decoration = place->CreateSubstAnimation(key))
+            decoration->PlayByName("_idle", 0, false);
+    }
 }
 
 void CDialogScreen::ShowText(const std::string& key, bool side)

@@ -7,7 +7,7 @@
 // "escape"). The story to play comes from the current player's record
 // (the before-level or, with "start_level_dialog" 1, the stage table) and
 // is cleared there, so that it plays once. Depends on the screen base, the
-// story table, the players table and the text table.
+// story table, the players table, the trophy catalogue and the text table.
 #pragma once
 
 #include <string>
@@ -24,6 +24,8 @@ public:
     static constexpr float kPhoneMs = 4000.0f;
     static constexpr float kBlenderMs = 400.0f;
     static constexpr float kLetterMs = 10.0f;
+    // The backdrop of Lili's own room, furnished with the player's trophies.
+    static constexpr const char* kTrophyBackdrop = "trofyroom.trofy_dialog";
 
     void OnInit() override;
     void OnClose() override;
@@ -55,6 +57,7 @@ private:
     void ShowPhone(bool side);
     void ShowPerson(const std::string& key, bool side);
     void ShowBlender();
+    void FillTrophyBackdrop(const GF::TAnimationPtr& backdrop);
     void TypeNextLetter();
     void Enable(const GF::THolder<GF::Eng::CBaseControl>& control, bool enabled);
     GF::TAnimationPtr Part(const std::string& name) const;

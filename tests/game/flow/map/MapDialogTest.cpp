@@ -500,6 +500,32 @@ TEST_F(StoryContentTest, TheFinaleAfterTheLastLevelIsStorySixtyThree)
     EXPECT_EQ(dialog->GetLine(), std::u16string(::GetText("final_5")));
 }
 
+// Lili's own room behind the first story is furnished as the player's
+// trophy room: the decorations of the trophies owned stand in their places.
+TEST_F(StoryContentTest, LilisRoomShowsTheTrophiesThePlayerOwns)
+{
+    for (const bool floorOwned : {false, true}) {
+        SCOPED_TRACE(floorOwned);
+        PlayerRecord& record = Player();
+        record.levelNumber = 1;
+        record.storyBefore[0] = 0;
+        record.trophyState.fill(0);
+        record.trophyState[1] = floorOwned ? 1 : 0;
+        GF::GetGameProperties()->SetInt("start_level_dialog", 0);
+        CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+        ASSERT_NE(dialog, nullptr);
+        const GF::TAnimationPtr room = dialog->GetBackdrop();
+        ASSERT_TRUE(room);
+        EXPECT_STREQ(room->GetName(), "trofy_dialog");
+        const GF::TAnimationPtr floor = PlacedObject(room, "_floor");
+        ASSERT_TRUE(floor);
+        EXPECT_STREQ(floor->GetName(), floorOwned ? "floor" : "floor_bad");
+        EXPECT_TRUE(PlacedObject(room, "_table"));
+        EXPECT_FALSE(PlacedObject(room, "_piano"));
+        manager->DestroyAllScreens();
+    }
+}
+
 class ClipedBackTest : public MapDialogTest {
 protected:
     // Draws one frame of `delta` seconds; the clipping rectangles it set.
