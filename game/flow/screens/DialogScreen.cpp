@@ -173,6 +173,11 @@ void CDialogScreen::ShowText(const std::string& key, bool side)
     m_line = text != nullptr ? std::u16string(text) : std::u16string();
     m_shown.clear();
     m_lineComplete = false;
+    // A pen scratches while the line is written out.
+    const GF::THolder<GF::Eng::CGameSound> sound = GF::Eng::CGameSound::Instance();
+    sound->Stop(kTypeSound);
+    if (!m_line.empty())
+        sound->Play(kTypeSound, -1, 0.0f, 0.0f);
     if (m_leftPerson && m_rightPerson) {
         const GF::TAnimationPtr hide = Part(side ? "_left_blender" : "_right_blender");
         const GF::TAnimationPtr show = Part(side ? "_right_blender" : "_left_blender");
@@ -261,8 +266,10 @@ void CDialogScreen::TypeNextLetter()
             Enable(m_next, true);
             Enable(m_skip, true);
         }
-        GF::Eng::CGameSound::Instance()->Stop("story_type");
     }
+    // The pen falls silent once the line stands, whatever the buttons do.
+    if (!m_lineComplete)
+        GF::Eng::CGameSound::Instance()->Stop(kTypeSound);
     m_lineComplete = true;
 }
 

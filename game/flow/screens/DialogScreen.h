@@ -21,6 +21,8 @@
 class CDialogScreen : public GF::Eng::CMenuScreenAbstract {
 public:
     static constexpr const char* kMusic = "music_game_menu";
+    // Loops while a line is typed.
+    static constexpr const char* kTypeSound = "story_type";
     static constexpr float kPhoneMs = 4000.0f;
     static constexpr float kBlenderMs = 400.0f;
     static constexpr float kLetterMs = 10.0f;

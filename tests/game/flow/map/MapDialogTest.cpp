@@ -14,6 +14,7 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Keyset.h"
+#include "framework/media/GameSound.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/BaseControl.h"
@@ -524,6 +525,40 @@ TEST_F(StoryContentTest, LilisRoomShowsTheTrophiesThePlayerOwns)
         EXPECT_FALSE(PlacedObject(room, "_piano"));
         manager->DestroyAllScreens();
     }
+}
+
+// A pen scratches while a line is typed and stops as soon as the line
+// stands; the dialog's end stops every sound.
+TEST_F(StoryContentTest, ThePenScratchesWhileALineIsTypedOnly)
+{
+    const std::string ogg = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Sound" / "story_type.ogg");
+    ASSERT_FALSE(ogg.empty());
+    engine.AddFile("Sound\\story_type.ogg", ogg);
+    PlayerRecord& record = Player();
+    record.levelNumber = 2;
+    record.storyBefore[1] = 1;
+    GF::GetGameProperties()->SetInt("start_level_dialog", 0);
+    CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+    ASSERT_NE(dialog, nullptr);
+    const GF::THolder<GF::IScreen> keep(dialog);
+    const GF::THolder<GF::Eng::CGameSound> sound = GF::Eng::CGameSound::Instance();
+    auto plays = [&sound] {
+        const GF::Eng::CGameSound::SoundDataList* list = sound->Find(CDialogScreen::kTypeSound);
+        return list != nullptr ? list->Get().size() : size_t{0};
+    };
+    ASSERT_FALSE(dialog->GetLine().empty());
+    EXPECT_EQ(plays(), 1u);
+    manager->Update(20.0f);
+    EXPECT_NE(dialog->GetShown(), dialog->GetLine());
+    EXPECT_EQ(plays(), 1u);
+    for (int frame = 0; frame < 500 && dialog->GetShown() != dialog->GetLine(); ++frame)
+        manager->Update(20.0f);
+    manager->Update(20.0f);
+    EXPECT_EQ(plays(), 0u);
+    // The next line starts it again, once.
+    dialog->GetResult() = "continue";
+    dialog->Close();
+    EXPECT_EQ(plays(), 1u);
 }
 
 class ClipedBackTest : public MapDialogTest {
