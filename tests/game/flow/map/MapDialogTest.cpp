@@ -712,3 +712,27 @@ TEST_F(MapDialogTest, AfterTheGameIsFinishedTheLastRestaurantsLevelsAreOfferedAs
 }
 
 }  // namespace
+
+namespace {
+
+// The map runs its particle effects itself (the scene draws an effect that
+// follows no animation but does not run it): the new star's burst plays and
+// leaves once its particles are gone.
+TEST_F(MapDialogTest, TheNewStarsBurstRunsAndLeaves)
+{
+    PlayerRecord& record = Player();
+    record.restaurant = 1;
+    record.level = 3;
+    record.levelRank[0] = 3;
+    record.levelRank[1] = 2;
+    record.levelAdvanced = true;
+    CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+    ASSERT_NE(map, nullptr);
+    const GF::THolder<GF::IScreen> keep(map);
+    EXPECT_EQ(map->GetEffects().Count(), 1u);
+    for (int frame = 0; frame < 250 && map->GetEffects().Count() > 0; ++frame)
+        manager->Update(20.0f);
+    EXPECT_EQ(map->GetEffects().Count(), 0u);
+}
+
+}  // namespace
