@@ -23,6 +23,7 @@
 #include "game/flow/map/MapActions.h"
 #include "game/flow/screens/ClipedBack.h"
 #include "game/flow/screens/DialogScreen.h"
+#include "game/flow/screens/GameScreen.h"
 #include "game/flow/screens/HelpScreen.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/MapScreen.h"
@@ -733,6 +734,30 @@ TEST_F(MapDialogTest, TheNewStarsBurstRunsAndLeaves)
     for (int frame = 0; frame < 250 && map->GetEffects().Count() > 0; ++frame)
         manager->Update(20.0f);
     EXPECT_EQ(map->GetEffects().Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The level screen plays level 44 of a finished game as a replay (its best
+// results may improve, its first win is not paid again); before the game is
+// finished the same level, next in the progress, is a first play.
+TEST_F(MapDialogTest, TheLevelScreenPlaysTheLastRestaurantsLevelsAsReplaysOnceTheGameIsFinished)
+{
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished);
+        PlayerRecord& record = Player();
+        record.restaurant = 7;
+        record.level = 1;
+        record.levelNumber = 44;
+        record.gameFinished = finished;
+        GF::GetGameProperties()->SetInt("level_type", 0);
+        CGameScreen* level = Open<CGameScreen>("GameScreen", "interfaces.interface");
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->IsReplay(), finished);
+        manager->DestroyAllScreens();
+    }
 }
 
 }  // namespace
