@@ -354,8 +354,10 @@ TEST_F(HelpScreenTest, NextAndBackLeafThroughThePagesAndTheLastNextEndsTheHelp)
 
 TEST_F(HelpScreenTest, SkipEndsTheHelpWithEscapeAndTheFlowReturnsToTheLevel)
 {
-    // Over a running level: "escape" takes only the help away.
-    manager->CreateScreen("GameScreen", "interfaces.interface", nullptr, nullptr);
+    // Over a running level ("in_game_option" set): "escape" takes only the
+    // help away. The start screen stands in for the level beneath, which
+    // needs the level files.
+    manager->CreateScreen("SplashScreen", "splash.splash_screen", nullptr, nullptr);
     const GF::THolder<GF::IScreen> game = manager->GetTopScreen();
     Player();
     GF::GetGameProperties()->SetInt("in_game_option", 1);
