@@ -270,6 +270,20 @@ const int IMG_BOOK_TAB = 389;
 const int IMG_BOOK_FRAME = 390;
 const int IMG_BOOK_BADGE = 391;
 const int IMG_BOOK_ZNAK = 392;
+// The help pages' board, the story persons beyond Lili and Jo (texture
+// "story_people_2"), and the story backdrops.
+const int IMG_HELP_BOARD = 393;
+const int IMG_PERS_ANDY = 394;
+const int IMG_PERS_ENRIQUE = 395;
+const int IMG_PERS_HENRY = 396;
+const int IMG_PERS_HENRY_2 = 397;
+const int IMG_PERS_RAKORSHI = 398;
+const int IMG_PERS_AKIRA = 399;
+const int IMG_PERS_VINSENT = 400;
+const int IMG_STORY_BACK_1 = 401;  // seven restaurants, 401 .. 407
+const int IMG_STORY_DED_BACK = 408;
+const int IMG_STORY_PHONE = 409;
+const int IMG_STORY_SHADE = 410;
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -548,6 +562,16 @@ void FillResource(CResourceReader@ r)
     r.AddTexture("cookingbook");
     r.AddTexture("book_table");
     r.AddTexture("book_mask");
+    r.AddTexture("help_board");
+    r.AddTexture("story_people_2");
+    r.AddTexture("story_back_1");
+    r.AddTexture("story_back_2");
+    r.AddTexture("story_back_3");
+    r.AddTexture("story_back_4");
+    r.AddTexture("story_back_5");
+    r.AddTexture("story_back_6");
+    r.AddTexture("story_back_7");
+    r.AddTexture("story_ded_back");
 
     // Images: name, texture, x, y, width, height
     r.AddEngSpriteInfo("background", 0, 0.0f, 0.0f, 800.0f, 600.0f);
@@ -946,6 +970,24 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("book_frame", 146, 660.0f, 0.0f, 200.0f, 250.0f);
     r.AddEngSpriteInfo("book_badge", 146, 660.0f, 260.0f, 220.0f, 220.0f);
     r.AddEngSpriteInfo("book_znak", 146, 608.0f, 500.0f, 160.0f, 160.0f);
+    r.AddEngSpriteInfo("help_board", 149, 0.0f, 0.0f, 720.0f, 520.0f);
+    r.AddEngSpriteInfo("pers_andy", 150, 0.0f, 0.0f, 200.0f, 320.0f);
+    r.AddEngSpriteInfo("pers_enrique", 150, 256.0f, 0.0f, 200.0f, 320.0f);
+    r.AddEngSpriteInfo("pers_henry", 150, 512.0f, 0.0f, 200.0f, 320.0f);
+    r.AddEngSpriteInfo("pers_henry_2", 150, 768.0f, 0.0f, 200.0f, 320.0f);
+    r.AddEngSpriteInfo("pers_rakorshi", 150, 0.0f, 352.0f, 200.0f, 320.0f);
+    r.AddEngSpriteInfo("pers_akira", 150, 256.0f, 352.0f, 200.0f, 320.0f);
+    r.AddEngSpriteInfo("pers_vinsent", 150, 512.0f, 352.0f, 200.0f, 320.0f);
+    r.AddEngSpriteInfo("story_back_1", 151, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("story_back_2", 152, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("story_back_3", 153, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("story_back_4", 154, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("story_back_5", 155, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("story_back_6", 156, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("story_back_7", 157, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("story_ded_back", 158, 0.0f, 0.0f, 800.0f, 600.0f);
+    r.AddEngSpriteInfo("story_phone", 150, 768.0f, 352.0f, 200.0f, 170.0f);
+    r.AddEngSpriteInfo("story_shade", 150, 0.0f, 704.0f, 240.0f, 320.0f);
 
     // Fonts
     r.AddFont("main");
@@ -1049,4 +1091,5 @@ void FillResource(CResourceReader@ r)
     Tutorials(r);
     BonusLevels(r);
     CookingBookContent(r);
+    Help(r);
 }

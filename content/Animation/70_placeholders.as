@@ -19,6 +19,5 @@ void Placeholders(CResourceReader@ r)
 {
     // Screens opened without a layout of the flow's.
     r.CreateModule("placeholder");
-    Placeholder(r, "HelpScreen", true);
     Placeholder(r, "HintScreen", false);
 }

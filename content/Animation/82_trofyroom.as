@@ -26,6 +26,27 @@ void TrofyPlace(CResourceReader@ r, const string &in name, int x, int y, int lay
     r.AddLayer(layer, 1800);
 }
 
+// The room's containers for its decorations (also in the room behind the
+// story dialogs).
+void TrofyRoomPlaces(CResourceReader@ r)
+{
+    TrofyPlace(r, "_floor", 0, 95, 1);
+    TrofyPlace(r, "_wall", 0, -15, 1);
+    TrofyPlace(r, "_glas", -250, -150, 1);
+    TrofyPlace(r, "_table", 0, 118, 1);
+    TrofyPlace(r, "_chair", 0, 112, 1);
+    TrofyPlace(r, "_bottles", 250, -190, 1);
+    TrofyPlace(r, "_bar", 250, 100, 1);
+    TrofyPlace(r, "_new_panel_bar", 250, -100, 1);
+    TrofyPlace(r, "_automat", 250, 7, 1);
+    TrofyPlace(r, "_cover", 0, 150, 1);
+    TrofyPlace(r, "_fontain", -325, 85, 1);
+    TrofyPlace(r, "_clock", 110, -200, 1);
+    TrofyPlace(r, "_tachka", -170, 140, 1);
+    TrofyPlace(r, "_piano", -150, 40, 1);
+    TrofyPlace(r, "_afrodita", 365, 70, 1);
+}
+
 // A shelf icon: "_light" in full colour, "_dark" dimmed; its first part
 // holds the "avalible" and "sold" labels.
 void TrofyIcon(CResourceReader@ r, const string &in name, int image)
@@ -85,21 +106,7 @@ void TrofyRoom(CResourceReader@ r)
     r.CreateAnimationData("trofy");
     ScreenParts(r);
     Sprite(r, "_background", IMG_TROFY_ROOM, 800, 600, 0, 0, 0, 1800);
-    TrofyPlace(r, "_floor", 0, 95, 1);
-    TrofyPlace(r, "_wall", 0, -15, 1);
-    TrofyPlace(r, "_glas", -250, -150, 1);
-    TrofyPlace(r, "_table", 0, 118, 1);
-    TrofyPlace(r, "_chair", 0, 112, 1);
-    TrofyPlace(r, "_bottles", 250, -190, 1);
-    TrofyPlace(r, "_bar", 250, 100, 1);
-    TrofyPlace(r, "_new_panel_bar", 250, -100, 1);
-    TrofyPlace(r, "_automat", 250, 7, 1);
-    TrofyPlace(r, "_cover", 0, 150, 1);
-    TrofyPlace(r, "_fontain", -325, 85, 1);
-    TrofyPlace(r, "_clock", 110, -200, 1);
-    TrofyPlace(r, "_tachka", -170, 140, 1);
-    TrofyPlace(r, "_piano", -150, 40, 1);
-    TrofyPlace(r, "_afrodita", 365, 70, 1);
+    TrofyRoomPlaces(r);
     TrofyPlace(r, "_element_place", 0, 216, 20);
     Sprite(r, "_coin", IMG_TROFY_COIN, 40, 40, -376, -272, 30, 1800);
     Label(r, "_many", TXT_MONEY, -350, -272, 30, 1800, INK_R, INK_G, INK_B);

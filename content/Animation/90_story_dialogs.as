@@ -31,19 +31,6 @@ void StoryBackdrop(CResourceReader@ r, const string &in name, int image)
     MapSprite(r, "_picture", image, 0, 0, 0, 1000);
 }
 
-// A part shown on "_show" and hidden on "_hide".
-void StoryToggle(CResourceReader@ r, const string &in name, int image, int zoom, int opacity)
-{
-    r.CreateAnimationData(name);
-    r.AddNamedPart("_show", 0, 300, 1);
-    r.AddNamedPart("_hide", 300, 600, 1);
-    MapSprite(r, "_image", image, 0, 0, 0, 600);
-    r.AddOpaque(0, LINEAR, 300);
-    r.AddOpaque(opacity, LINEAR, 300);
-    r.AddOpaque(0, HOLD, 0);
-    r.AddZoom(zoom, zoom, HOLD, 600);
-}
-
 void StoryDialogs(CResourceReader@ r)
 {
     r.CreateModule("dialog");
@@ -60,19 +47,50 @@ void StoryDialogs(CResourceReader@ r)
     Sprite(r, "_panel", IMG_DIALOG, 444, 284, 0, 205, 40, 1800);
     r.AddZoom(170, 60, HOLD, 1800);
     FadeWithScreen(r, 240);
-    Label(r, "_text", TXT_PHRASE, 0, 190, 42, 1800, INK_R, INK_G, INK_B);
+    Label(r, "_text", TXT_PHRASE, 0, 172, 42, 1800, INK_R, INK_G, INK_B);
     FadeWithScreen(r, 255);
     Place(r, "_phone", "dialog", "phone", 0, -180, 41);
     Place(r, "_border", "dialog", "border", 0, 0, 9);
-    Place(r, "_left_blender", "dialog", "pointer", -220, 140, 41);
-    Place(r, "_right_blender", "dialog", "pointer", 220, 140, 41);
+    // The shades that dim the person who is silent while the other speaks.
+    Place(r, "_left_blender", "dialog", "pers_shade", -220, -20, 30);
+    Place(r, "_right_blender", "dialog", "pers_shade", 220, -20, 30);
     ButtonPlace(r, "skip", "dialog_button", -270, 262, 45, 1800);
     ButtonPlace(r, "ok", "dialog_button", 90, 262, 45, 1800);
     ButtonPlace(r, "next", "dialog_button", 270, 262, 45, 1800);
 
-    StoryToggle(r, "phone", IMG_STAR_NEXT, 300, 255);
-    StoryToggle(r, "border", IMG_SHADE, 100, 200);
-    StoryToggle(r, "pointer", IMG_STAR_GOLD, 100, 255);
+    // The telephone rings for four seconds, shaking, and is gone at the
+    // end of its ring.
+    r.CreateAnimationData("phone");
+    r.AddNamedPart("_show", 0, 4000, 1);
+    r.AddNamedPart("_hide", 4000, 4300, 1);
+    MapSprite(r, "_image", IMG_STORY_PHONE, 0, 0, 0, 4300);
+    r.AddOpaque(0, LINEAR, 300);
+    r.AddOpaque(255, HOLD, 3400);
+    r.AddOpaque(255, LINEAR, 300);
+    r.AddOpaque(0, HOLD, 300);
+    for (int i = 0; i < 8; ++i) {
+        r.AddZoom(100, 100, LINEAR, 200);
+        r.AddZoom(110, 92, LINEAR, 200);
+    }
+    r.AddZoom(100, 100, HOLD, 1100);
+    // The border between the halves of a split backdrop: a dark seam down
+    // the middle of the screen.
+    r.CreateAnimationData("border");
+    r.AddNamedPart("_show", 0, 300, 1);
+    r.AddNamedPart("_hide", 300, 600, 1);
+    MapSprite(r, "_seam", IMG_SHADE, 0, 0, 0, 600);
+    r.AddOpaque(0, LINEAR, 300);
+    r.AddOpaque(230, LINEAR, 300);
+    r.AddOpaque(0, HOLD, 0);
+    r.AddZoom(80, 7600, HOLD, 600);
+    r.CreateAnimationData("pers_shade");
+    r.AddNamedPart("_show", 0, 300, 1);
+    r.AddNamedPart("_hide", 300, 600, 1);
+    MapSprite(r, "_shade", IMG_STORY_SHADE, 0, 0, 0, 600);
+    r.AddOpaque(0, LINEAR, 300);
+    r.AddOpaque(200, LINEAR, 300);
+    r.AddOpaque(0, HOLD, 0);
+    r.AddZoom(110, 110, HOLD, 600);
 
     r.CreateAnimationData("blender_2");
     r.AddNamedPart("all", 0, 400, 1);
@@ -82,32 +100,25 @@ void StoryDialogs(CResourceReader@ r)
 
     StoryPerson(r, "pers_lili", IMG_LILI);
     StoryPerson(r, "pers_jo", IMG_JO);
-    // The other guests share the two figures until they have their own.
-    StoryPerson(r, "pers_andy", IMG_JO);
-    StoryPerson(r, "pers_enrique", IMG_JO);
-    StoryPerson(r, "pers_henry", IMG_JO);
-    StoryPerson(r, "pers_henry_2", IMG_JO);
-    StoryPerson(r, "pers_rakorshi", IMG_JO);
-    StoryPerson(r, "pers_akira", IMG_JO);
-    StoryPerson(r, "pers_vinsent", IMG_JO);
-    StoryBackdrop(r, "ded_back", IMG_SPLASH_BACK);
+    StoryPerson(r, "pers_andy", IMG_PERS_ANDY);
+    StoryPerson(r, "pers_enrique", IMG_PERS_ENRIQUE);
+    StoryPerson(r, "pers_henry", IMG_PERS_HENRY);
+    StoryPerson(r, "pers_henry_2", IMG_PERS_HENRY_2);
+    StoryPerson(r, "pers_rakorshi", IMG_PERS_RAKORSHI);
+    StoryPerson(r, "pers_akira", IMG_PERS_AKIRA);
+    StoryPerson(r, "pers_vinsent", IMG_PERS_VINSENT);
+    // Grandpa Henry's living room, where he takes Lili's calls.
+    StoryBackdrop(r, "ded_back", IMG_STORY_DED_BACK);
 
-    r.CreateModule("back_1");
-    StoryBackdrop(r, "background", IMG_SPLASH_BACK);
-    r.CreateModule("back_2");
-    StoryBackdrop(r, "background", IMG_MAP);
-    r.CreateModule("back_3");
-    StoryBackdrop(r, "background", IMG_SPLASH_BACK);
-    r.CreateModule("back_4");
-    StoryBackdrop(r, "bsckground", IMG_MAP);
-    r.CreateModule("back_5");
-    StoryBackdrop(r, "background", IMG_SPLASH_BACK);
-    r.CreateModule("back_6");
-    StoryBackdrop(r, "background", IMG_MAP);
-    r.CreateModule("back_7");
-    StoryBackdrop(r, "background", IMG_SPLASH_BACK);
+    // The seven restaurants, each backdrop in its module.
+    for (int i = 1; i <= 7; ++i) {
+        r.CreateModule("back_" + i);
+        StoryBackdrop(r, i == 4 ? "bsckground" : "background", IMG_STORY_BACK_1 + i - 1);
+    }
 
-    // The trophy room behind the story dialogs, beside the room's own layout.
+    // Lili's own room (the trophy room) behind the story dialogs, beside
+    // the room's own layout, with its containers for the trophies she owns.
     r.CreateModule("trofyroom");
-    StoryBackdrop(r, "trofy_dialog", IMG_SPLASH_BACK);
+    StoryBackdrop(r, "trofy_dialog", IMG_TROFY_ROOM);
+    TrofyRoomPlaces(r);
 }

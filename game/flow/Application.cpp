@@ -15,6 +15,7 @@
 #include "game/flow/screens/DialogScreen.h"
 #include "game/flow/screens/FinalScreen.h"
 #include "game/flow/screens/GameScreen.h"
+#include "game/flow/screens/HelpScreen.h"
 #include "game/flow/screens/HighScoreScreen.h"
 #include "game/flow/screens/HintScreen.h"
 #include "game/flow/screens/InGameMenuScreen.h"
@@ -162,9 +163,9 @@ bool CApplication::StartLevelAtOnce()
 
 void CApplication::OpenDeveloperScreen()
 {
-    // With the developer keys on, PPP_DEV_SCREEN opens the trophy room or the
-    // cooking book straight away, for a look at screens the flow reaches only
-    // late in a game.
+    // With the developer keys on, PPP_DEV_SCREEN opens the trophy room, the
+    // cooking book, a hint's page, the help or a story straight away, for a
+    // look at screens the flow reaches only late in a game.
     if (!DevKeysEnabled())
         return;
     const char* type = std::getenv("PPP_DEV_SCREEN");
@@ -177,8 +178,38 @@ void CApplication::OpenDeveloperScreen()
         m_gameManager->ShowScreen(kBookType, kBookLayout, nullptr, nullptr);
     else if (wanted == HintPopup::kScreenType)
         OpenDeveloperHint();
+    else if (wanted == kHelpType)
+        m_gameManager->ShowScreen(kHelpType, "", nullptr, nullptr);
+    else if (wanted == kDialogType)
+        OpenDeveloperStory();
     else
         GF::EngineLog("PPP_DEV_SCREEN names no screen to open: %s", type);
+}
+
+void CApplication::OpenDeveloperStory()
+{
+    // Story PPP_DEV_STORY (0 when unset) before the current player's level;
+    // a player is made when there is none, as the dialog plays the story of
+    // a player's record.
+    int story = 0;
+    if (const char* text = std::getenv("PPP_DEV_STORY")) {
+        char* end = nullptr;
+        const long value = std::strtol(text, &end, 10);
+        story = end != text && *end == 0 && value >= 0 && value <= PlayerRecord::kMaxStoryId ? static_cast<int>(value)
+                                                                                             : -1;
+    }
+    if (story < 0) {
+        GF::EngineLog("PPP_DEV_STORY names no story");
+        return;
+    }
+    const GF::THolder<CPlayers> players = GetPlayers();
+    if (players->GetPlayerTable().empty())
+        players->AddPlayer(u"Lili");
+    PlayerRecord& record = players->GetCurrentPlayer();
+    record.levelNumber = 1;
+    record.storyBefore[0] = story;
+    SetSwitch("start_level_dialog", 0);
+    m_gameManager->ShowScreen(kDialogType, kDialogLayout, nullptr, nullptr);
 }
 
 void CApplication::OpenDeveloperHint()
@@ -248,7 +279,7 @@ void CApplication::RegisterScreens()
     // Screens whose own classes come later stand in as placeholders.
     static constexpr std::pair<const char*, GF::THolder<GF::IScreen> (*)()> kScreens[] = {
         {"NewReceptScreen", &CreateNewReceptScreen},
-        {"HelpScreen", &CreatePlaceholderScreen},
+        {"HelpScreen", &CreateHelpScreen},
         {"HintScreen", &CreateHintScreen},
         {"NewArtefactScreen", &CreateNewArtefactScreen},
         {"FinalScreen", &CreateFinalScreen},

@@ -98,6 +98,7 @@ public:
     void RegisterDelegates();
     void OpenDeveloperScreen();
     void OpenDeveloperHint();
+    void OpenDeveloperStory();
     // Opens the level screen of PPP_START_LEVEL at start-up; false when the
     // variable is not set (or names no level).
     bool StartLevelAtOnce();

@@ -528,6 +528,53 @@ std::vector<float> steps()
     return s;
 }
 
+// A telephone: two bursts of a trembling two-tone bell.
+std::vector<float> telephone()
+{
+    const int total = SoundSynth::kRate * 2;
+    std::vector<float> s(total, 0.0f);
+    const int burst = SoundSynth::kRate * 2 / 5;
+    for (const int first : {0, SoundSynth::kRate * 3 / 5}) {
+        for (int i = 0; i < burst; ++i) {
+            const double t = static_cast<double>(i) / SoundSynth::kRate;
+            // The clapper strikes twenty times a second.
+            const double strike = std::fmod(t, 0.05);
+            const double v = 0.16 * (tone(1300.0, strike, 30.0) + tone(1650.0, strike, 30.0));
+            s[static_cast<size_t>(first + i)] += static_cast<float>(v);
+        }
+    }
+    return s;
+}
+
+// Typing: soft ticks of a pen on paper.
+std::vector<float> typing()
+{
+    const int total = SoundSynth::kRate / 2;
+    std::vector<float> s(total, 0.0f);
+    Noise noise{7171};
+    for (int k = 0; k < 6; ++k) {
+        const int first = k * total / 6;
+        for (int i = 0; i < SoundSynth::kRate / 100; ++i)
+            s[static_cast<size_t>(first + i)] += static_cast<float>(0.12 * std::exp(-i / 40.0) * noise.Next());
+    }
+    return s;
+}
+
+// A short glide from one pitch to another (the figure's jump on the map).
+std::vector<float> glide(double from, double to, double seconds, double level)
+{
+    const int total = static_cast<int>(SoundSynth::kRate * seconds);
+    std::vector<float> s(total, 0.0f);
+    double phase = 0.0;
+    for (int i = 0; i < total; ++i) {
+        const double x = static_cast<double>(i) / total;
+        phase += 2.0 * kPi * (from + (to - from) * x) / SoundSynth::kRate;
+        const double envelope = std::sin(kPi * x);
+        s[static_cast<size_t>(i)] = static_cast<float>(level * envelope * std::sin(phase));
+    }
+    return s;
+}
+
 }  // namespace
 
 bool SoundSynth::synthesise(const std::string& name, std::vector<float>& samples)
@@ -590,6 +637,23 @@ bool SoundSynth::synthesise(const std::string& name, std::vector<float>& samples
         samples = microwave();
     else if (name == "bake")
         samples = bake();
+    // The story dialogs and the map.
+    else if (name == "story_phone")
+        samples = telephone();
+    else if (name == "story_fadein")
+        samples = whoosh(true);
+    else if (name == "story_fadeout")
+        samples = whoosh(false);
+    else if (name == "story_type")
+        samples = typing();
+    else if (name == "map_teleport")
+        samples = glide(300.0, 1200.0, 0.6, 0.18);
+    else if (name == "map_star")
+        samples = arpeggio({1318.5, 1568.0, 2093.0}, 70, 5.0, 0.2);
+    else if (name == "map_upgrade")
+        samples = arpeggio({523.25, 659.25, 783.99, 1046.5}, 110, 3.5, 0.22);
+    else if (name == "map_rank")
+        samples = arpeggio({392.0, 523.25, 659.25, 783.99, 1046.5}, 130, 3.0, 0.22);
     // The kitchen: the cook's steps, the stars of a level, the devices and
     // the serving.
     else if (name == "action_move")

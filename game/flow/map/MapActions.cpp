@@ -15,14 +15,14 @@ namespace {
 
 constexpr float kFadeMs = 1000.0f;
 
-// Adds a one-second effect at (x, y) to `scene`.
+// Adds a one-second effect at (x, y) to `scene`, run by the map; none
+// without a map.
 GF::THolder<CParticle> AddEffect(const char* file, float x, float y, const GF::THolder<GF::IScene>& scene)
 {
-    GF::THolder<CParticle> effect = CParticle::Create(file, 1.0f, true);
-    effect->SetPosition(x, y);
-    if (scene)
-        effect->SetScene(scene);
-    return effect;
+    const GF::THolder<CMapScreen> map = CMapScreen::Instance();
+    if (!map)
+        return {};
+    return map->GetEffects().Place(file, 1.0f, x, y, CParticle::kDefaultLayer, scene);
 }
 
 void DetachObject(const GF::TAnimationPtr& object)

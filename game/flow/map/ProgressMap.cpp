@@ -269,8 +269,8 @@ void ProgressMap::ShowStarHint(int index)
         m_hintCard->SetX(at.x - static_cast<float>(rect.left));
     else if (rect.right > 800)
         m_hintCard->SetX(at.x - static_cast<float>(rect.right - 800));
-    const bool next = item.level == GetPlayers()->GetGlobalLevelNumber();
-    m_hintCard->SetPartText("_text", TextOf(next ? "play_level" : "replay_level") + u" " +
+    const bool replay = GetPlayers()->IsReplay(item.level);
+    m_hintCard->SetPartText("_text", TextOf(replay ? "replay_level" : "play_level") + u" " +
                                          Widen(std::to_string(item.level)));
     m_hintCard->PlayByName("_show", 0, false);
 }

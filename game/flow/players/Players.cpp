@@ -219,6 +219,11 @@ int CPlayers::GetGlobalLevelNumber()
     return GlobalLevelNumber(record.restaurant, record.level);
 }
 
+bool CPlayers::IsReplay(int levelNumber)
+{
+    return GetCurrentPlayer().gameFinished || levelNumber != GetGlobalLevelNumber();
+}
+
 int CPlayers::GetStoryBefore()
 {
     const PlayerRecord& record = GetCurrentPlayer();

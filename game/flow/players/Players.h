@@ -99,6 +99,12 @@ public:
     // can be bought and the player is past the first level.
     bool HasTrophyRoomNews();
     int GetGlobalLevelNumber();
+    // Whether playing level `levelNumber` now is a replay, which only
+    // improves the level's best results: any level but the next one to
+    // play, and every level once the game is finished (the progress then
+    // rests on the first level of the last restaurant, which has been won
+    // like all the others).
+    bool IsReplay(int levelNumber);
     // The story before / after the current level number; -1 for none.
     int GetStoryBefore();
     int GetStoryAfter();

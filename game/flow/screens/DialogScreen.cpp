@@ -11,20 +11,12 @@
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
+#include "game/flow/tables/TrophyCatalogue.h"
 #include "game/kitchen/effects/Speech.h"
 
 namespace {
 
 using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
-
-// Backdrops lie under the layout and the persons.
-constexpr int kBackdropLayer = -5;
-
-void Detach(const GF::TAnimationPtr& object)
-{
-    if (GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> drawable{object.Get()})
-        drawable->Detach();
-}
 
 }  // namespace
 
@@ -65,6 +57,9 @@ void CDialogScreen::OnInit()
     PlayMusic(kMusic);
     m_lastItem = false;
     CMenuScreenAbstract::OnInit();
+    m_back = CreateClipedBack();
+    if (m_scene)
+        m_scene->RegisterDrawable(GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE>(static_cast<GF::IDrawable*>(m_back.Get())));
     const unsigned flags = BindIdle | ShowOnActivate | HideOnClose;
     AddControlBinding("ok", "continue", false, flags);
     AddControlBinding("skip", "escape", false, flags);
@@ -128,7 +123,14 @@ bool CDialogScreen::PlayNextItem()
 
 void CDialogScreen::ShowBackground(const std::string& key, bool side)
 {
-    if (!side) {
+    if (side) {
+        if (m_back) {
+            m_back->SetMainBackground(key);
+            if (key == kTrophyBackdrop)
+                FillTrophyBackdrop(m_back->GetMainBackground());
+        }
+        m_backdropName = key;
+    } else {
         if (const GF::TAnimationPtr border = Part("_border")) {
             if (key == m_backdropName) {
                 border->PlayByName("_hide", 0, false);
@@ -137,21 +139,29 @@ void CDialogScreen::ShowBackground(const std::string& key, bool side)
                 border->PlayByName("_show", 0, false);
             }
         }
+        if (m_back) {
+            m_back->SetRightBackground(key);
+            if (key == kTrophyBackdrop)
+                FillTrophyBackdrop(m_back->GetRightBackground());
+        }
     }
-    GF::TAnimationPtr backdrop = m_scene ? m_scene->CreateAnimationObject(key) : GF::TAnimationPtr();
-    if (backdrop) {
-        if (m_backdrop)
-            Detach(m_backdrop);
-        m_backdrop = backdrop;
-        m_backdrop->PlayByName("_idle", 0, false);
-        m_backdrop->SetPosition(400.0f, 300.0f);
-        m_backdrop->SetLayer(kBackdropLayer);
-        if (!side)
-            m_backdrop->PlayByName("_show", 0, false);
-    }
-    if (side)
-        m_backdropName = key;
     PlayNextItem();
+}
+
+void CDialogScreen::FillTrophyBackdrop(const GF::TAnimationPtr& backdrop)
+{
+    if (!backdrop)
+        return;
+    // Lili's room as the player has furnished it: the decorations of the
+    // trophies owned, each in its container of the room.
+    const DecorationMap decorations = OwnedRoomDecorations(GetPlayers()->GetCurrentPlayer().trophyState);
+    for (const auto& [key, container] : decorations) {
+        const ContainerPtr place(backdrop->FindChildByName(container).Get());
+        if (!place)
+            continue;
+        if (const GF::THolder<GF::IAnimation> decoration = place->CreateSubstAnimation(key))
+            decoration->PlayByName("_idle", 0, false);
+    }
 }
 
 void CDialogScreen::ShowText(const std::string& key, bool side)
@@ -163,6 +173,11 @@ void CDialogScreen::ShowText(const std::string& key, bool side)
     m_line = text != nullptr ? std::u16string(text) : std::u16string();
     m_shown.clear();
     m_lineComplete = false;
+    // A pen scratches while the line is written out.
+    const GF::THolder<GF::Eng::CGameSound> sound = GF::Eng::CGameSound::Instance();
+    sound->Stop(kTypeSound);
+    if (!m_line.empty())
+        sound->Play(kTypeSound, -1, 0.0f, 0.0f);
     if (m_leftPerson && m_rightPerson) {
         const GF::TAnimationPtr hide = Part(side ? "_left_blender" : "_right_blender");
         const GF::TAnimationPtr show = Part(side ? "_right_blender" : "_left_blender");
@@ -251,8 +266,10 @@ void CDialogScreen::TypeNextLetter()
             Enable(m_next, true);
             Enable(m_skip, true);
         }
-        GF::Eng::CGameSound::Instance()->Stop("story_type");
     }
+    // The pen falls silent once the line stands, whatever the buttons do.
+    if (!m_lineComplete)
+        GF::Eng::CGameSound::Instance()->Stop(kTypeSound);
     m_lineComplete = true;
 }
 

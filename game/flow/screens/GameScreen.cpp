@@ -104,7 +104,9 @@ void CGameScreen::OnInit()
     const GF::THolder<CPlayers> players = GetPlayers();
     const PlayerRecord& record = players->GetCurrentPlayer();
     m_levelNumber = record.levelNumber;
-    m_replay = m_levelNumber != GlobalLevelNumber(record.restaurant, record.level);
+    // Once the game is finished every level is a replay, the one where the
+    // progress rests included: it only improves the best results.
+    m_replay = players->IsReplay(m_levelNumber);
     m_field = CreateField(m_levelType);
     m_newLevel = m_levelType == kNormalLevel && !m_replay;
     SetSceneManager(m_scene);

@@ -249,10 +249,8 @@ void CMapScreen::ShowNewStar()
     icon->PlayByName("_show", 1, false);
     icon->Update(0.0f);
     icon->ShowAfter(500.0f, true);
-    GF::THolder<CParticle> effect = CParticle::Create("Particle\\star_map.fgp", 0.4f, true);
-    effect->SetPosition(icon->GetTransform().x, icon->GetTransform().y);
-    effect->SetLayer(icon->GetLayer() - 1);
-    effect->SetScene(m_scene);
+    m_effects.Place("Particle\\star_map.fgp", 0.4f, icon->GetTransform().x, icon->GetTransform().y, icon->GetLayer() - 1,
+                    m_scene);
 }
 
 void CMapScreen::EnableButtons(bool enabled)
@@ -323,12 +321,12 @@ void CMapScreen::PlayGameFinished()
     AddAction(MakeMapShowRangAction());
     AddAction(MakeMapWaitAction(4500.0f));
     AddAction(MakeMapCallAction(GF::CreateDelegate(this, &CMapScreen::OnGameFinished)));
-    GF::THolder<CParticle> ring = CParticle::Create("Particle\\ring.fgp", 5.0f, true);
+    GF::TPoint<float> at{};
     if (m_rank) {
         m_rank->Update(0.0f);
-        ring->SetPosition(m_rank->GetTransform().x, m_rank->GetTransform().y - 90.0f);
+        at = {m_rank->GetTransform().x, m_rank->GetTransform().y - 90.0f};
     }
-    ring->SetScene(m_scene);
+    m_effects.Place("Particle\\ring.fgp", 5.0f, at.x, at.y, CParticle::kDefaultLayer, m_scene);
 }
 
 void CMapScreen::OnSequenceDone()
@@ -352,6 +350,7 @@ bool CMapScreen::IdleUpdate(float dtMs)
         return false;
     UpdateAmbience(dtMs);
     CActionWorker::Update(dtMs);
+    m_effects.Update(dtMs);
     UpdateHover();
     // While a sequence runs the icons open and grow but take no hover.
     m_map.Update(dtMs, IsQueueEmpty());
@@ -483,5 +482,6 @@ void CMapScreen::OnDestroy()
     if (m_keyListener)
         GF::GetKeyset()->DownListeners.Remove(m_keyListener);
     ClearActions();
+    m_effects.Clear();
     CMenuScreenAbstract::OnDestroy();
 }

@@ -25,6 +25,7 @@
 #include "framework/ui/IScreen.h"
 #include "framework/ui/MenuScreenAbstract.h"
 #include "game/flow/map/ProgressMap.h"
+#include "game/kitchen/field/FieldEffects.h"
 #include "game/kitchen/actions/ActionWorker.h"
 
 class CMapScreen : public GF::Eng::CMenuScreenAbstract, public CActionWorker {
@@ -81,6 +82,10 @@ public:
     const std::vector<GF::TAnimationPtr>& GetDecorations() const { return m_decorations; }
     const std::vector<GF::TAnimationPtr>& GetMedals() const { return m_medals; }
     ProgressMap& GetProgressMap() { return m_map; }
+    // The map's particle effects (the new star, the ring of the finished
+    // game, the actions' bursts): the map runs them each frame, as no
+    // animation does.
+    CFieldEffects& GetEffects() { return m_effects; }
     int GetHoveredArea() const { return m_hoveredArea; }
     int GetHintedRestaurant() const { return m_hintedRestaurant; }
     bool IsFinishRequested() const { return m_finishRequest; }
@@ -121,6 +126,7 @@ private:
     GF::THolder<GF::Eng::CBaseControl> m_continue;
     GF::THolder<GF::Eng::CBaseControl> m_menu;
     bool m_finishRequest = false;
+    CFieldEffects m_effects;
     GF::THolder<GF::IDelegate1<void, int>> m_keyListener;
 };
 

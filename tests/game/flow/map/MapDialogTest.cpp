@@ -6,19 +6,26 @@
 // index showing none) and its page order with "next" and "skip".
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Keyset.h"
+#include "framework/media/GameSound.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/GameManager.h"
 #include "game/flow/Application.h"
 #include "game/flow/map/MapActions.h"
+#include "game/flow/screens/ClipedBack.h"
 #include "game/flow/screens/DialogScreen.h"
+#include "game/flow/screens/GameScreen.h"
+#include "game/flow/screens/HelpScreen.h"
+#include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/MapScreen.h"
 #include "tests/game/flow/app/SampleAppFixture.h"
 #include "tests/support/TestPaths.h"
@@ -27,6 +34,16 @@ namespace {
 
 class MapDialogTest : public SampleAppTest {
 protected:
+    MapDialogTest()
+    {
+        // The game's texts, for the lines and pages shown.
+        const std::string texts = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Binary" / "textdata.txt");
+        if (!texts.empty()) {
+            engine.AddFile("Binary\\textdata.txt", texts);
+            GetTextTable().Clear();
+            LoadTextData();
+        }
+    }
     ~MapDialogTest() override
     {
         if (manager)
@@ -245,6 +262,502 @@ TEST_F(MapDialogTest, NextPlaysTheLinesInOrderAndSkipEndsTheStory)
             EXPECT_EQ(shown, std::vector<size_t>(lines.begin(), lines.begin() + 2));
         else
             EXPECT_EQ(shown, lines);
+        manager->DestroyAllScreens();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class HelpScreenTest : public MapDialogTest {
+protected:
+    CHelpScreen* OpenHelp(int inGameHelp, int inGameOption)
+    {
+        Player().helpPending = true;
+        GF::GetGameProperties()->SetInt("in_game_help", inGameHelp);
+        GF::GetGameProperties()->SetInt("in_game_option", inGameOption);
+        CHelpScreen* help = Open<CHelpScreen>("HelpScreen", "");
+        if (help != nullptr)
+            help->Activate();
+        return help;
+    }
+    static std::string ContentName(const CHelpScreen& help)
+    {
+        return help.GetContent() ? help.GetContent()->GetName() : "";
+    }
+    // The name of the item the button stands on.
+    static std::string ItemOf(const GF::THolder<CDeliveryButton>& button)
+    {
+        return button && button->GetItem() ? button->GetItem()->GetName() : "";
+    }
+};
+
+// Six pages from the start menu, five over a level or before the first one;
+// whichever, opening the help clears the first-play help flag.
+TEST_F(HelpScreenTest, PageCountFollowsWhereTheHelpWasOpenedAndTheFlagIsCleared)
+{
+    struct Case {
+        int inGameHelp;
+        int inGameOption;
+        int pages;
+    };
+    for (const Case& c : {Case{0, 0, 6}, Case{1, 0, 5}, Case{0, 1, 5}, Case{1, 1, 5}}) {
+        SCOPED_TRACE(std::to_string(c.inGameHelp) + "/" + std::to_string(c.inGameOption));
+        CHelpScreen* help = OpenHelp(c.inGameHelp, c.inGameOption);
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->GetPageCount(), c.pages);
+        EXPECT_EQ(help->GetPage(), 1);
+        EXPECT_FALSE(players->GetCurrentPlayer().helpPending);
+        manager->DestroyAllScreens();
+    }
+}
+
+// "next" leafs page by page, with the next button on the first page's own
+// place; "skip" is greyed on the last page, "back" on the first; "back" on
+// page 2 shows page 1 again; "next" on the last page ends the help.
+TEST_F(HelpScreenTest, NextAndBackLeafThroughThePagesAndTheLastNextEndsTheHelp)
+{
+    CHelpScreen* help = OpenHelp(0, 0);
+    ASSERT_NE(help, nullptr);
+    const GF::THolder<GF::IScreen> keep(help);
+    const GF::THolder<CDeliveryButton> next = help->GetNext();
+    ASSERT_TRUE(next && help->GetSkip() && help->GetPrev());
+    for (int page = 1; page <= 6; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(help->GetPage(), page);
+        EXPECT_EQ(ContentName(*help), "help_" + std::to_string(page));
+        EXPECT_EQ(ItemOf(next), page == 1 ? "help_next_2" : "help_next");
+        EXPECT_EQ(help->GetNext(), next);  // the same button, moved
+        EXPECT_TRUE(next->IsEnabled());
+        EXPECT_EQ(help->GetSkip()->IsEnabled(), page < 6);
+        EXPECT_EQ(help->GetPrev()->IsEnabled(), page > 1);
+        // Texts of the page's own, not the layouts' placeholders.
+        const char16_t* title = help->GetContent()->GetPartText("_title");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(std::u16string(title), std::u16string(::GetText("help_title_" + std::to_string(page))));
+        if (page == 2) {
+            help->OnPrevClick({}, {}, 0);
+            EXPECT_EQ(help->GetPage(), 1);
+            EXPECT_EQ(ItemOf(help->GetNext()), "help_next_2");
+            help->OnNextClick({}, {}, 0);
+        }
+        EXPECT_FALSE(help->IsFinished());
+        manager->Update(20.0f);
+        help->OnNextClick({}, {}, 0);
+    }
+    EXPECT_TRUE(help->IsFinished());
+    EXPECT_EQ(help->GetResult(), "escape");
+    manager->Update(20.0f);
+    EXPECT_NE(manager->GetTopScreen().Get(), help);
+}
+
+TEST_F(HelpScreenTest, SkipEndsTheHelpWithEscapeAndTheFlowReturnsToTheLevel)
+{
+    // Over a running level ("in_game_option" set): "escape" takes only the
+    // help away. The start screen stands in for the level beneath, which
+    // needs the level files.
+    manager->CreateScreen("SplashScreen", "splash.splash_screen", nullptr, nullptr);
+    const GF::THolder<GF::IScreen> game = manager->GetTopScreen();
+    Player();
+    GF::GetGameProperties()->SetInt("in_game_option", 1);
+    manager->ShowScreen("HelpScreen", "", nullptr, nullptr);
+    auto* help = dynamic_cast<CHelpScreen*>(manager->GetTopScreen().Get());
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->GetPageCount(), 5);
+    manager->Update(20.0f);
+    help->OnSkipClick({}, {}, 0);
+    EXPECT_TRUE(help->IsFinished());
+    manager->Update(20.0f);
+    ASSERT_TRUE(manager->GetTopScreen());
+    EXPECT_EQ(manager->GetTopScreen(), game);
+    EXPECT_EQ(GF::GetGameProperties()->GetInt("in_game_option"), 0);
+}
+
+// On the device page the steam rises at the griddle, the saucepan and the
+// stove while the page's scene is at their moments, and is gone after them
+// and once the page is left.
+TEST_F(HelpScreenTest, SteamRisesAtTheDevicesAtTheirMomentsOfThePageOnly)
+{
+    CHelpScreen* help = OpenHelp(0, 0);
+    ASSERT_NE(help, nullptr);
+    const GF::THolder<GF::IScreen> keep(help);
+    ASSERT_EQ(help->GetFog().size(), 3u);
+    const std::vector<std::string> parts = {help->GetFog()[0].part, help->GetFog()[1].part, help->GetFog()[2].part};
+    EXPECT_EQ(parts, (std::vector<std::string>{"_saucepan", "_griddle", "_stove"}));
+    // Page 4 shows no steam whatever its time.
+    for (int i = 0; i < 3; ++i)
+        help->OnNextClick({}, {}, 0);
+    for (int frame = 0; frame < 60; ++frame)
+        manager->Update(200.0f);
+    for (const CHelpScreen::HelpItem& item : help->GetFog())
+        EXPECT_FALSE(item.object) << item.part;
+    help->OnNextClick({}, {}, 0);
+    ASSERT_EQ(help->GetPage(), 5);
+    std::vector<std::vector<bool>> seen(3);
+    std::vector<float> times;
+    for (int frame = 0; frame < 1200; ++frame) {
+        manager->Update(20.0f);
+        const float t = help->GetContent()->GetCurrentTime();
+        for (size_t i = 0; i < 3; ++i) {
+            const CHelpScreen::HelpItem& item = help->GetFog()[i];
+            const bool running = static_cast<bool>(item.object);
+            // One frame of slack at each end: the check runs before the
+            // page's clock moves on.
+            if (t >= item.start + 20.0f && t < item.start + item.duration - 20.0f)
+                EXPECT_TRUE(running) << item.part << " at " << t;
+            if (t < item.start - 20.0f || t > item.start + item.duration + 20.0f)
+                EXPECT_FALSE(running) << item.part << " at " << t;
+            if (running) {
+                EXPECT_EQ(item.object->GetScene(), help->GetScene());
+                // Drawn over the page it rises from, above its device.
+                EXPECT_GT(item.object->GetEmitterY(), 100.0f) << item.part;
+                EXPECT_LT(item.object->GetEmitterY(), 200.0f) << item.part;
+                EXPECT_GT(item.object->GetLayer(), help->GetContent()->GetLayer()) << item.part;
+            }
+        }
+        if (t > 21500.0f)
+            break;
+    }
+    // The stove's steam is up; leaving the page takes it away.
+    ASSERT_TRUE(help->GetFog()[2].object);
+    help->OnNextClick({}, {}, 0);
+    manager->Update(20.0f);
+    for (const CHelpScreen::HelpItem& item : help->GetFog())
+        EXPECT_FALSE(item.object) << item.part;
+}
+
+}  // namespace
+
+namespace {
+
+using StoryContentTest = MapDialogTest;
+
+// Every story of the table plays with the sample content: each backdrop and
+// person it names is there, each person is one of the story's nine, each
+// line has a text, and whoever speaks a line stands on that line's side.
+TEST_F(StoryContentTest, EveryStoryHasItsTextsBackdropsAndAKnownPersonForEachLine)
+{
+    const std::set<std::string> persons = {"dialog.pers_lili",    "dialog.pers_jo",       "dialog.pers_andy",
+                                           "dialog.pers_enrique", "dialog.pers_henry",    "dialog.pers_rakorshi",
+                                           "dialog.pers_akira",   "dialog.pers_vinsent",  "dialog.pers_henry_2"};
+    const GF::THolder<GF::Eng::CResource> resources = GF::Eng::CResource::Instance();
+    CStoryTable table;
+    table.BuildStoryTable();
+    const std::vector<StoryItem>& items = table.Items();
+    std::set<int> stories;
+    std::string left;
+    std::string right;
+    size_t lines = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const StoryItem& item = items[i];
+        SCOPED_TRACE("story " + std::to_string(item.storyId) + " item " + std::to_string(i) + " " + item.key);
+        if (stories.insert(item.storyId).second)
+            left = right = "";
+        switch (item.kind) {
+        case StoryItem::Background:
+            EXPECT_TRUE(resources->GetAnimationData(item.key));
+            break;
+        case StoryItem::Person:
+            (item.side ? left : right) = item.key;
+            if (!item.key.empty()) {
+                EXPECT_TRUE(persons.count(item.key));
+                EXPECT_TRUE(resources->GetAnimationData(item.key));
+            }
+            break;
+        case StoryItem::Text: {
+            ++lines;
+            const char16_t* text = ::GetText(item.key);
+            EXPECT_TRUE(text != nullptr && text[0] != u'\0');
+            EXPECT_FALSE((item.side ? left : right).empty()) << "nobody on the speaker's side";
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    EXPECT_EQ(stories.size(), 47u);
+    EXPECT_GT(lines, 200u);
+    for (const char* shared : {"dialog.dialog_screen", "dialog.blender_2", "dialog.phone", "dialog.border",
+                               "dialog.pers_shade"})
+        EXPECT_TRUE(resources->GetAnimationData(shared)) << shared;
+}
+
+// The story after the last level: the record keeps story 63 before level
+// 51, and the dialog opened after level 50 is won plays it (the grand
+// finale with Grandpa) and clears it.
+TEST_F(StoryContentTest, TheFinaleAfterTheLastLevelIsStorySixtyThree)
+{
+    PlayerRecord& record = Player();
+    record.Reset();
+    record.helpPending = false;
+    EXPECT_EQ(record.storyBefore[50], 63);
+    record.levelNumber = 51;
+    GF::GetGameProperties()->SetInt("start_level_dialog", 0);
+    EXPECT_EQ(players->GetStoryBefore(), 63);
+    CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetStoryId(), 63);
+    EXPECT_EQ(record.storyBefore[50], PlayerRecord::kNoStory);
+    ASSERT_TRUE(dialog->GetPerson(false));
+    EXPECT_STREQ(dialog->GetPerson(false)->GetName(), "pers_henry_2");
+    EXPECT_EQ(dialog->GetLine(), std::u16string(::GetText("final_5")));
+}
+
+// Lili's own room behind the first story is furnished as the player's
+// trophy room: the decorations of the trophies owned stand in their places.
+TEST_F(StoryContentTest, LilisRoomShowsTheTrophiesThePlayerOwns)
+{
+    for (const bool floorOwned : {false, true}) {
+        SCOPED_TRACE(floorOwned);
+        PlayerRecord& record = Player();
+        record.levelNumber = 1;
+        record.storyBefore[0] = 0;
+        record.trophyState.fill(0);
+        record.trophyState[1] = floorOwned ? 1 : 0;
+        GF::GetGameProperties()->SetInt("start_level_dialog", 0);
+        CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+        ASSERT_NE(dialog, nullptr);
+        const GF::TAnimationPtr room = dialog->GetBackdrop();
+        ASSERT_TRUE(room);
+        EXPECT_STREQ(room->GetName(), "trofy_dialog");
+        const GF::TAnimationPtr floor = PlacedObject(room, "_floor");
+        ASSERT_TRUE(floor);
+        EXPECT_STREQ(floor->GetName(), floorOwned ? "floor" : "floor_bad");
+        EXPECT_TRUE(PlacedObject(room, "_table"));
+        EXPECT_FALSE(PlacedObject(room, "_piano"));
+        manager->DestroyAllScreens();
+    }
+}
+
+// A pen scratches while a line is typed and stops as soon as the line
+// stands; the dialog's end stops every sound.
+TEST_F(StoryContentTest, ThePenScratchesWhileALineIsTypedOnly)
+{
+    const std::string ogg = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Sound" / "story_type.ogg");
+    ASSERT_FALSE(ogg.empty());
+    engine.AddFile("Sound\\story_type.ogg", ogg);
+    PlayerRecord& record = Player();
+    record.levelNumber = 2;
+    record.storyBefore[1] = 1;
+    GF::GetGameProperties()->SetInt("start_level_dialog", 0);
+    CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+    ASSERT_NE(dialog, nullptr);
+    const GF::THolder<GF::IScreen> keep(dialog);
+    const GF::THolder<GF::Eng::CGameSound> sound = GF::Eng::CGameSound::Instance();
+    auto plays = [&sound] {
+        const GF::Eng::CGameSound::SoundDataList* list = sound->Find(CDialogScreen::kTypeSound);
+        return list != nullptr ? list->Get().size() : size_t{0};
+    };
+    ASSERT_FALSE(dialog->GetLine().empty());
+    EXPECT_EQ(plays(), 1u);
+    manager->Update(20.0f);
+    EXPECT_NE(dialog->GetShown(), dialog->GetLine());
+    EXPECT_EQ(plays(), 1u);
+    for (int frame = 0; frame < 500 && dialog->GetShown() != dialog->GetLine(); ++frame)
+        manager->Update(20.0f);
+    manager->Update(20.0f);
+    EXPECT_EQ(plays(), 0u);
+    // The next line starts it again, once.
+    dialog->GetResult() = "continue";
+    dialog->Close();
+    EXPECT_EQ(plays(), 1u);
+}
+
+class ClipedBackTest : public MapDialogTest {
+protected:
+    // Draws one frame of `delta` seconds; the clipping rectangles it set.
+    std::vector<RecordingEngine::Clip> Frame(CClipedBack& back, float delta)
+    {
+        engine.SetDefaultDelta(delta);
+        engine.ClearRecords();
+        back.Draw();
+        return engine.Clips();
+    }
+    static std::vector<std::array<int, 4>> Rects(const std::vector<RecordingEngine::Clip>& clips)
+    {
+        std::vector<std::array<int, 4>> rects;
+        for (const RecordingEngine::Clip& c : clips)
+            if (rects.empty() || rects.back() != std::array<int, 4>{c.x, c.y, c.w, c.h})
+                rects.push_back({c.x, c.y, c.w, c.h});
+        return rects;
+    }
+    using Rect = std::array<int, 4>;
+    static constexpr Rect kNone{0, 0, 0, 0};
+    static constexpr Rect kLeft{0, 0, 400, 600};
+    static constexpr Rect kRight{400, 0, 400, 600};
+};
+
+TEST_F(ClipedBackTest, OneBackdropFillsTheScreenTwoSplitItAndANewRightHalfFadesInForHalfASecond)
+{
+    const GF::THolder<CClipedBack> back = CreateClipedBack();
+    // Nothing set: nothing drawn.
+    EXPECT_EQ(Rects(Frame(*back, 0.02f)), (std::vector<Rect>{kNone}));
+    // A right half without a main backdrop is kept but not drawn, and no
+    // change-over starts.
+    back->SetRightBackground("back_2.background");
+    EXPECT_FALSE(back->IsChanging());
+    ASSERT_TRUE(back->GetRightBackground());
+    Frame(*back, 0.02f);
+    EXPECT_TRUE(engine.Quads().empty());
+
+    back->SetMainBackground("back_1.background");
+    ASSERT_TRUE(back->GetMainBackground());
+    EXPECT_EQ(Rects(Frame(*back, 0.02f)), (std::vector<Rect>{kLeft, kNone, kRight, kNone}));
+    EXPECT_FALSE(engine.Quads().empty());
+
+    // A new right half: the main backdrop over the whole screen, the old and
+    // the new right halves clipped, the new one fading in, until the frame
+    // times add up to more than half a second.
+    const GF::TAnimationPtr old = back->GetRightBackground();
+    back->SetRightBackground("dialog.ded_back");
+    EXPECT_TRUE(back->IsChanging());
+    const GF::TAnimationPtr incoming = back->GetRightBackground();
+    ASSERT_TRUE(incoming);
+    EXPECT_NE(incoming, old);
+    int frames = 0;
+    while (back->IsChanging() && frames < 100) {
+        const std::vector<Rect> rects = Rects(Frame(*back, 0.1f));
+        ++frames;
+        if (back->IsChanging()) {
+            EXPECT_EQ(rects, (std::vector<Rect>{kNone, kRight, kNone, kRight, kNone}));
+            EXPECT_NEAR(incoming->GetAlpha(), back->GetChangeTime() * 2.0f, 1e-4f);
+        } else {
+            // The frame that ends it draws the split with the new half.
+            EXPECT_EQ(rects, (std::vector<Rect>{kLeft, kNone, kRight, kNone}));
+        }
+    }
+    EXPECT_EQ(frames, 6);  // 0.5 s is not yet more than half a second
+    EXPECT_EQ(back->GetRightBackground(), incoming);
+    EXPECT_FLOAT_EQ(incoming->GetAlpha(), 1.0f);
+
+    // Hidden, it draws nothing and a change-over does not move on.
+    back->SetRightBackground("back_3.background");
+    back->SetVisible(false);
+    EXPECT_TRUE(Frame(*back, 0.3f).empty());
+    EXPECT_FLOAT_EQ(back->GetChangeTime(), 0.0f);
+    back->SetVisible(true);
+    Frame(*back, 0.3f);
+    EXPECT_TRUE(back->IsChanging());
+}
+
+// The dialog sets its backdrops on the split background: those set at once
+// fill the screen, the others come in as the right half, with the border
+// shown only while the right half differs from the whole screen's.
+TEST_F(ClipedBackTest, TheDialogSplitsItsBackdropForACallAndShowsTheBorder)
+{
+    PlayerRecord& record = Player();
+    record.levelNumber = 17;
+    record.storyBefore[16] = 12;
+    GF::GetGameProperties()->SetInt("start_level_dialog", 0);
+    CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+    ASSERT_NE(dialog, nullptr);
+    const GF::THolder<GF::IScreen> keep(dialog);
+    ASSERT_TRUE(dialog->GetBack());
+    EXPECT_STREQ(dialog->GetBack()->GetMainBackground()->GetName(), "background");
+    const GF::TAnimationPtr border = PlacedObject(dialog->GetRootObject(), "_border");
+    ASSERT_TRUE(border);
+    // The border's "_show" runs from 0 to 300 ms of its time line, "_hide"
+    // after it: the same backdrop on both halves keeps it hidden.
+    EXPECT_GE(border->GetStartTime(), 300.0f);
+    // The line before the call, then the call: the right half becomes
+    // Grandpa's room with the border shown.
+    for (int frame = 0; frame < 600 && dialog->GetStoryId() == 12; ++frame) {
+        const GF::TAnimationPtr right = dialog->GetBack()->GetRightBackground();
+        if (right && std::string(right->GetObjectData() ? right->GetName() : "") == "ded_back")
+            break;
+        if (dialog->FindControl("next")->IsEnabled()) {
+            dialog->GetResult() = "continue";
+            dialog->Close();
+        }
+        manager->Update(20.0f);
+    }
+    const GF::TAnimationPtr right = dialog->GetBack()->GetRightBackground();
+    ASSERT_TRUE(right);
+    EXPECT_STREQ(right->GetName(), "ded_back");
+    EXPECT_TRUE(border->IsVisible());
+    EXPECT_LT(border->GetStartTime(), 300.0f);
+    EXPECT_STREQ(dialog->GetPerson(false)->GetName(), "pers_henry");
+}
+
+}  // namespace
+
+namespace {
+
+// After the game is finished the progress rests on level 44; the map offers
+// it, like every other level, as a replay.
+TEST_F(MapDialogTest, AfterTheGameIsFinishedTheLastRestaurantsLevelsAreOfferedAsReplays)
+{
+    PlayerRecord& record = Player();
+    record.restaurant = 7;
+    record.level = 1;
+    record.gameFinished = true;
+    record.levelRank.fill(3);
+    CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+    ASSERT_NE(map, nullptr);
+    const GF::THolder<GF::IScreen> keep(map);
+    for (int frame = 0; frame < 100; ++frame)
+        manager->Update(20.0f);
+    ProgressMap& content = map->GetProgressMap();
+    ASSERT_EQ(content.GetOpenRestaurant(), 6);
+    const std::vector<ProgressMapItem>& row = content.Row(6);
+    ASSERT_FALSE(row.empty());
+    const std::u16string replay = ::GetText("replay_level");
+    for (size_t i = 0; i < row.size(); ++i) {
+        SCOPED_TRACE(row[i].level);
+        content.SetHovered(static_cast<int>(i));
+        ASSERT_TRUE(content.GetHintCard());
+        const char16_t* text = content.GetHintCard()->GetPartText("_text");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::u16string(text).substr(0, replay.size()), replay);
+    }
+    EXPECT_EQ(row.front().level, 44);
+}
+
+}  // namespace
+
+namespace {
+
+// The map runs its particle effects itself (the scene draws an effect that
+// follows no animation but does not run it): the new star's burst plays and
+// leaves once its particles are gone.
+TEST_F(MapDialogTest, TheNewStarsBurstRunsAndLeaves)
+{
+    PlayerRecord& record = Player();
+    record.restaurant = 1;
+    record.level = 3;
+    record.levelRank[0] = 3;
+    record.levelRank[1] = 2;
+    record.levelAdvanced = true;
+    CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+    ASSERT_NE(map, nullptr);
+    const GF::THolder<GF::IScreen> keep(map);
+    EXPECT_EQ(map->GetEffects().Count(), 1u);
+    for (int frame = 0; frame < 250 && map->GetEffects().Count() > 0; ++frame)
+        manager->Update(20.0f);
+    EXPECT_EQ(map->GetEffects().Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The level screen plays level 44 of a finished game as a replay (its best
+// results may improve, its first win is not paid again); before the game is
+// finished the same level, next in the progress, is a first play.
+TEST_F(MapDialogTest, TheLevelScreenPlaysTheLastRestaurantsLevelsAsReplaysOnceTheGameIsFinished)
+{
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished);
+        PlayerRecord& record = Player();
+        record.restaurant = 7;
+        record.level = 1;
+        record.levelNumber = 44;
+        record.gameFinished = finished;
+        GF::GetGameProperties()->SetInt("level_type", 0);
+        CGameScreen* level = Open<CGameScreen>("GameScreen", "interfaces.interface");
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->IsReplay(), finished);
         manager->DestroyAllScreens();
     }
 }

@@ -168,6 +168,42 @@ TEST_F(PlayersTableTest, FinishingTheGameChecksTheHighScoreOnce)
     EXPECT_NE(players->GetHighScores()[1].name, u"Ann");
 }
 
+// A level is played for the first time only when it is the next one of the
+// progress and the game is not finished. Once it is, the progress rests on
+// the first level of the last restaurant, level 44, which has been won like
+// every other: playing it again is a replay (it may only improve the best
+// results), not a first win paid again.
+TEST_F(PlayersTableTest, LevelsAreReplaysOnceTheGameIsFinishedTheLastRestaurantsFirstIncluded)
+{
+    players->AddPlayer(u"Ann");
+    PlayerRecord& record = players->GetCurrentPlayer();
+    struct Case {
+        int restaurant;
+        int level;
+        bool finished;
+        int levelNumber;
+        bool replay;
+    };
+    for (const Case& c : {Case{1, 1, false, 1, false}, Case{1, 3, false, 3, false}, Case{1, 3, false, 2, true},
+                          Case{2, 1, false, 6, false}, Case{7, 7, false, 50, false}, Case{7, 7, false, 44, true}}) {
+        SCOPED_TRACE(std::to_string(c.levelNumber));
+        record.restaurant = c.restaurant;
+        record.level = c.level;
+        record.gameFinished = c.finished;
+        EXPECT_EQ(players->IsReplay(c.levelNumber), c.replay);
+    }
+    // Winning level 50 finishes the game; level 44, where the progress now
+    // rests, and level 50 are replays from then on.
+    record.restaurant = 7;
+    record.level = 7;
+    record.gameFinished = false;
+    players->AdvanceLevel();
+    ASSERT_TRUE(record.gameFinished);
+    EXPECT_EQ(players->GetGlobalLevelNumber(), 44);
+    for (const int level : {44, 45, 50, 1})
+        EXPECT_TRUE(players->IsReplay(level)) << level;
+}
+
 TEST_F(PlayersTableTest, DefaultHighScores)
 {
     const CPlayers::HighScoreList want = {{

@@ -172,6 +172,40 @@ const ShotCase kCases[] = {
     {"book_items", "CookingBookScreen", "cookingbook.cookingbook",
      [](PlayerRecord& record) { record.receptCount = 3; }, 150,
      "frame 70 mouse 790 450\nframe 75 key down 1\nframe 77 key up 1\nframe 90 mouse 600 300\n"},
+    // The help from the start menu: its first page, the order page, the
+    // device page with the cook at the griddle in its steam, and the last
+    // page ("next" at the right of the board's shelf).
+    {"help_1", "HelpScreen", "", [](PlayerRecord&) { Props({{"in_game_help", 0}, {"in_game_option", 0}}); }, 60},
+    {"help_2", "HelpScreen", "", [](PlayerRecord&) { Props({{"in_game_help", 0}, {"in_game_option", 0}}); }, 110,
+     "frame 40 mouse 640 500\nframe 45 key down 1\nframe 47 key up 1\n"},
+    {"help_5", "HelpScreen", "", [](PlayerRecord&) { Props({{"in_game_help", 0}, {"in_game_option", 0}}); }, 560,
+     "frame 40 mouse 640 500\nframe 45 key down 1\nframe 47 key up 1\nframe 60 mouse 640 500\nframe 65 key down 1\nframe 67 key up 1\nframe 80 mouse 640 500\nframe 85 key down 1\nframe 87 key up 1\nframe 100 mouse 640 500\nframe 105 key down 1\nframe 107 key up 1\n"},
+    {"help_6", "HelpScreen", "", [](PlayerRecord&) { Props({{"in_game_help", 0}, {"in_game_option", 0}}); }, 200,
+     "frame 40 mouse 640 500\nframe 45 key down 1\nframe 47 key up 1\nframe 60 mouse 640 500\nframe 65 key down 1\nframe 67 key up 1\nframe 80 mouse 640 500\nframe 85 key down 1\nframe 87 key up 1\nframe 100 mouse 640 500\nframe 105 key down 1\nframe 107 key up 1\nframe 120 mouse 640 500\nframe 125 key down 1\nframe 127 key up 1\n"},
+    // Story dialogs: the first line of the harbour's first story, and
+    // Grandpa's call after the ring, the screen split between the bistro and
+    // his living room ("next" at the bottom right).
+    {"story_3", "DialogScreen", "dialog.dialog_screen",
+     [](PlayerRecord& record) {
+         record.levelNumber = 6;
+         record.storyBefore[5] = 3;
+         Props({{"start_level_dialog", 0}});
+     },
+     100},
+    {"story_12_call", "DialogScreen", "dialog.dialog_screen",
+     [](PlayerRecord& record) {
+         record.levelNumber = 17;
+         record.storyBefore[16] = 12;
+         Props({{"start_level_dialog", 0}});
+     },
+     420, "frame 120 mouse 670 562\nframe 125 key down 1\nframe 127 key up 1\n"},
+    {"story_62_gala", "DialogScreen", "dialog.dialog_screen",
+     [](PlayerRecord& record) {
+         record.levelNumber = 50;
+         record.storyAfter[50] = 62;
+         Props({{"start_level_dialog", 1}});
+     },
+     160},
 };
 
 class LevelScreensShotTest : public testing::TestWithParam<ShotCase> {
