@@ -36,6 +36,10 @@ std::string LevelOneScript()
     std::string script;
     // The notice of the level's first ingredients: its "OK".
     Click(script, Frames(4000), 400, 476);
+    // The page of the hint button that comes once its charge is full: its
+    // "Got it!" (a click there while no page is open walks the cook).
+    for (const int ms : {36000, 40000, 44000})
+        Click(script, Frames(ms), 490, 383);
     // The first level's stores and devices (where its level file puts them):
     // what comes before a device step, the devices, what comes after.
     const int before[][2] = {{100, 230}, {600, 215}, {200, 215}, {55, 380}};
@@ -51,8 +55,10 @@ std::string LevelOneScript()
         frame = start + Frames(8000);
         for (const auto& p : after)
             Click(script, frame += Frames(240), p[0], p[1]);
-        // The delivery plate.
-        Click(script, start + Frames(12000), 400, 572);
+        // The delivery plate, or every other time the card's delivery
+        // button.
+        const bool plate = (start / Frames(13600)) % 2 == 0;
+        Click(script, start + Frames(12000), plate ? 400 : 720, plate ? 572 : 255);
     }
     return script;
 }
@@ -101,6 +107,8 @@ TEST_F(LevelPlayTest, LevelOnePlayedByClicksEndsWithItsStatisticsAndReplaysTheSa
     EXPECT_GE(rank, 1);
     EXPECT_LE(stats.at("int_time_zacaz"), served);
     EXPECT_EQ(stats.at("hint_count"), 0);
+    // Some dishes went out through the card's delivery button.
+    EXPECT_TRUE(Has(log, "Order served from its card's delivery button"));
     // A won level opens the statistics over the level.
     EXPECT_TRUE(Has(log, "Create screen \"StatisticScreen\""));
 
