@@ -36,10 +36,6 @@ std::string LevelOneScript()
     std::string script;
     // The notice of the level's first ingredients: its "OK".
     Click(script, Frames(4000), 400, 476);
-    // The page of the hint button that comes once its charge is full: its
-    // "Got it!" (a click there while no page is open walks the cook).
-    for (const int ms : {36000, 40000, 44000})
-        Click(script, Frames(ms), 490, 383);
     // The first level's stores and devices (where its level file puts them):
     // what comes before a device step, the devices, what comes after.
     const int before[][2] = {{100, 230}, {600, 215}, {200, 215}, {55, 380}};
