@@ -6,18 +6,23 @@
 // updated and the scene rendered.
 //
 //   BusyLevel_Recording   on the recording engine: CPU per frame, goal below
-//                         0.5 ms. "allocs_field" and "allocs_scene" count
+//                         0.5 ms (about 140 us measured on a loaded
+//                         machine). "allocs_field" and "allocs_scene" count
 //                         the allocations of the two updates of one steady
-//                         frame, which must be none.
+//                         frame: the field's are none; the scene's few come
+//                         from the working devices' looping animations,
+//                         whose parameter tracks make a strategy at each new
+//                         span.
 //   BusyLevel_RealEngine  the same on the real engine, headless (offscreen
 //                         video), a frame drawn and presented; to read next
-//                         to bench_engine's Engine_2000Quads figures.
+//                         to bench_engine's Engine_2000Quads figures (about
+//                         25 ms real and 1.3 ms CPU a frame here, against
+//                         35 ms and 1.1 ms for the 2,000 quads in one batch,
+//                         measured side by side).
 //
 // The pack (PPP_CONTENT_DIR or the build's content folder) is read with
 // libzip for the recording engine and attached for the real one.
 #include <benchmark/benchmark.h>
-
-#include <zip.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -41,6 +46,7 @@
 #include "game/kitchen/orders/Zacaz.h"
 #include "tests/support/LoadedTextures.h"
 #include "tests/support/ScopedEngine.h"
+#include "tests/support/ServePack.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -70,30 +76,6 @@ constexpr float kFrameMs = 16.0f;
 constexpr int kCoins = 15;
 // Frames measured: about a minute of the level's time, well inside it.
 constexpr int kIterations = 3000;
-
-bool ServePack(RecordingEngine& engine, const std::string& path)
-{
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (!archive)
-        return false;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t stat;
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0)
-            continue;
-        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        if (!file)
-            continue;
-        std::vector<uint8_t> bytes(static_cast<size_t>(stat.size));
-        const zip_int64_t read = zip_fread(file, bytes.data(), bytes.size());
-        zip_fclose(file);
-        if (read == static_cast<zip_int64_t>(bytes.size()))
-            engine.AddFile(stat.name, bytes);
-    }
-    zip_close(archive);
-    return true;
-}
 
 std::string PackPath()
 {
@@ -165,15 +147,19 @@ public:
         }
         if (m_field->ParallelCount() >= 2)
             return;
-        const char* devices[] = {"Devices.saucepan", "Devices.electric_stove_6"};
-        int slot = 0;
+        // Each order's first device step, on its own device, for the
+        // step's work time (seconds).
         for (const THolder<CZacaz>& order : m_field->GetPanel().GetOrders()) {
-            if (m_field->ParallelCount() >= 2 || slot >= 2)
+            if (m_field->ParallelCount() >= 2)
                 break;
-            const THolder<CCookObject> device = m_field->FindObject(devices[slot++], false);
-            if (!device || order->GetStepCount() == 0)
-                continue;
-            m_field->AddParallelAction(CreateWorkObjectAction(device, order, order->GetStepCount() - 1));
+            for (int step = 0; step < order->GetStepCount(); ++step) {
+                const ReceptIngredient& ingredient = order->GetIngredient(step);
+                const THolder<CCookObject> device = m_field->FindObject(ingredient.objectName, false);
+                if (ingredient.workTime == 0 || !device || !device->IsUsable())
+                    continue;
+                m_field->AddParallelAction(CreateWorkObjectAction(device, order, step));
+                break;
+            }
         }
     }
 

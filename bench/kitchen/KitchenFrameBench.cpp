@@ -11,8 +11,6 @@
 // libzip and served by the recording engine.
 #include <benchmark/benchmark.h>
 
-#include <zip.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +31,7 @@
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "tests/support/LoadedTextures.h"
 #include "tests/support/ScopedEngine.h"
+#include "tests/support/ServePack.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -60,31 +59,6 @@ using namespace GF::Eng;
 
 constexpr float kFrameMs = 16.0f;
 constexpr size_t kObjects = 30;
-
-// Every entry of the pack, served by the recording engine.
-bool ServePack(RecordingEngine& engine, const std::string& path)
-{
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (!archive)
-        return false;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t stat;
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0)
-            continue;
-        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        if (!file)
-            continue;
-        std::vector<uint8_t> bytes(static_cast<size_t>(stat.size));
-        const zip_int64_t read = zip_fread(file, bytes.data(), bytes.size());
-        zip_fclose(file);
-        if (read == static_cast<zip_int64_t>(bytes.size()))
-            engine.AddFile(stat.name, bytes);
-    }
-    zip_close(archive);
-    return true;
-}
 
 void BM_KitchenFrame(benchmark::State& state)
 {

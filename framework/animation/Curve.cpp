@@ -107,9 +107,11 @@ bool CCurve::Update(const float& dt)
     }
     if (m_state.changed == 0)
         return true;
-    // Snapshot: an animation's listeners may clear or extend this list.
-    const std::vector<TAnimationPtr> animations = m_animations;
-    for (const TAnimationPtr& animation : animations) {
+    // By index, each animation held while it is set: an animation's
+    // listeners may clear or extend this list. No copy of the list is made,
+    // so a running curve allocates nothing in its frames.
+    for (size_t i = 0; i < m_animations.size(); ++i) {
+        const TAnimationPtr animation = m_animations[i];
         if (m_state.changed & CPropertiesTransform::ChangedPosition)
             animation->SetPosition(m_state.x, m_state.y);
         if (m_state.changed & CPropertiesTransform::ChangedAlpha)

@@ -33,6 +33,7 @@
 #include "game/flow/tables/ReceptTable.h"
 #include "game/kitchen/effects/HintPopup.h"
 #include "game/kitchen/effects/HintTable.h"
+#include "game/kitchen/ICurrentPlayer.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/files/ReceptRegistry.h"
 #include "game/kitchen/files/RestaurantLevels.h"
@@ -153,6 +154,9 @@ bool CApplication::StartLevelAtOnce()
     record.levelNumber = number;
     record.helpPending = false;
     record.mapIntroPending = false;
+    // A replay plays the level alone: no hint page stops it.
+    record.hintFlags.fill(false);
+    CurrentPlayerChanged();
     SetSwitch("level_type", 0);
     GF::EngineLog("PPP_START_LEVEL: level %d", number);
     m_gameManager->CreateScreen(kGameType, kGameLayout, nullptr, nullptr);

@@ -518,8 +518,10 @@ void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
 void CGameField::OnDeliveryButton()
 {
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
-    if (m_inputState == InputState::Ready && selected && selected->IsReadyToServe())
+    if (m_inputState == InputState::Ready && selected && selected->IsReadyToServe()) {
+        GF::EngineLog("Order served from its card's delivery button");
         ServeZacaz(selected);
+    }
 }
 
 void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)

@@ -640,7 +640,12 @@ TEST_F(FlowTest, TheLoseScreenShowsTheLevelsCookAndTheReachedRestaurantsTexts)
         const GF::THolder<GF::IScreen> held = manager->GetTopScreen();
         held->GetResult() = word;
         held->Close();
-        for (int i = 0; i < 200; ++i)
+        // The screen that follows the lose screen (this kitchen-less test
+        // has no level files, so the level screen would go on to the map
+        // once it finds its level missing).
+        for (int i = 0; i < 200 && manager->GetTopScreen() &&
+                        manager->GetTopScreen()->GetTypeName() == "LoseScreen";
+             ++i)
             manager->UpdateTopScreen(20.0f);
         ASSERT_TRUE(manager->GetTopScreen()) << word;
         EXPECT_EQ(manager->GetTopScreen()->GetTypeName(),

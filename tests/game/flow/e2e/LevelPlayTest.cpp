@@ -51,8 +51,10 @@ std::string LevelOneScript()
         frame = start + Frames(8000);
         for (const auto& p : after)
             Click(script, frame += Frames(240), p[0], p[1]);
-        // The delivery plate.
-        Click(script, start + Frames(12000), 400, 572);
+        // The delivery plate, or every other time the card's delivery
+        // button.
+        const bool plate = (start / Frames(13600)) % 2 == 0;
+        Click(script, start + Frames(12000), plate ? 400 : 720, plate ? 572 : 255);
     }
     return script;
 }
@@ -101,6 +103,8 @@ TEST_F(LevelPlayTest, LevelOnePlayedByClicksEndsWithItsStatisticsAndReplaysTheSa
     EXPECT_GE(rank, 1);
     EXPECT_LE(stats.at("int_time_zacaz"), served);
     EXPECT_EQ(stats.at("hint_count"), 0);
+    // Some dishes went out through the card's delivery button.
+    EXPECT_TRUE(Has(log, "Order served from its card's delivery button"));
     // A won level opens the statistics over the level.
     EXPECT_TRUE(Has(log, "Create screen \"StatisticScreen\""));
 

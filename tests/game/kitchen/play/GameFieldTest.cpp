@@ -133,7 +133,15 @@ TEST_F(GameFieldTest, ServingAnOrderPaysItsBaseAndTipWhenTheCoinsLand)
     ASSERT_TRUE(order);
     ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
     const float patience = order->GetPatience();
+    // The serving action: a sign over the plate until it starts, then the
+    // dish flies to the card and stays in its recipe place once paid.
+    const TActionPtr held = m_game->GetQueue().back();
+    const auto* serving = dynamic_cast<const CShowZacazAction*>(held.Get());
+    ASSERT_NE(serving, nullptr);
     ASSERT_TRUE(PlayUntil([&] { return order->IsPaid(); }));
+    ASSERT_TRUE(serving->GetDish());
+    EXPECT_TRUE(serving->GetDish()->GetContainer());
+    EXPECT_TRUE(serving->IsPaying());
     const ZacazPayment payment = order->ComputePayment(1);
     EXPECT_GT(payment.base, 0);
     ASSERT_TRUE(PlayUntil([&] { return !m_game->GetPanel().Contains(order) && !m_game->HasFlyObjects(); }));
