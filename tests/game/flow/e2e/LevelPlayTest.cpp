@@ -89,8 +89,7 @@ namespace {
 // does anything.
 TEST_F(LevelPlayTest, TheDeveloperKeysWorkOnlyWithTheDeveloperKeysOn)
 {
-    std::string notice;
-    Click(notice, 80, 400, 476);
+    const std::string notice = Click(80, 400, 476);
     const std::string finish = notice + "frame 200 key down 57\nframe 202 key up 57\n";
     const std::string win = notice + "frame 200 key down 49\nframe 202 key up 49\n";
 
