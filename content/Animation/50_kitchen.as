@@ -285,7 +285,9 @@ void AwardText(CResourceReader@ r, const string &in name, int layout, int image)
     r.AddOpaque(255, HOLD, 1850);
     r.AddOpaque(255, LINEAR, 400);
     r.AddOpaque(0, HOLD, 0);
-    Label(r, "_text", layout, 20, 0, 3, 2500, TITLE_R, TITLE_G, TITLE_B);
+    // The longest award line fits between the star and the banner's end.
+    Label(r, "_text", layout, 22, 0, 3, 2500, TITLE_R, TITLE_G, TITLE_B);
+    r.AddZoom(72, 72, HOLD, 2500);
     r.AddOpaque(0, HOLD, 250);
     r.AddOpaque(255, HOLD, 1850);
     r.AddOpaque(255, LINEAR, 400);

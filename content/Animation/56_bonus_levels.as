@@ -1,6 +1,6 @@
 // The bonus levels: the title that opens them, the lamp that hides the
-// kitchen in the search under a hider, the plate the last catch game throws,
-// the banner of the bonus sum and the congratulation of a won level. Resource ids are in 00_resources.as
+// kitchen in the search under a hider, the plate the last catch game throws
+// and the banner of the bonus sum. Resource ids are in 00_resources.as
 // (IMG_BONUS_*); BonusLevels(r) is called at the end of FillResource.
 
 void BonusLevels(CResourceReader@ r)
@@ -39,12 +39,6 @@ void BonusLevels(CResourceReader@ r)
     r.AddOpaque(255, LINEAR, 400);
     r.AddOpaque(0, HOLD, 0);
 
-    // The congratulation at the end of a won level, by rank: "Well done!"
-    // on the banner between the stars earned.
-    LevelComplete(r, "level_complete_1", IMG_K_STAR_BRONZE, 1);
-    LevelComplete(r, "level_complete_2", IMG_K_STAR_SILVER, 2);
-    LevelComplete(r, "level_complete_3", IMG_K_STAR_GOLD, 3);
-
     r.CreateModule("bonus");
 
     // A dark room with one pool of lamp light around the pointer: the
@@ -65,35 +59,3 @@ void BonusLevels(CResourceReader@ r)
     r.AddZoom(100, 100, HOLD, 0);
 }
 
-// Grows in, stays three seconds, fades; `stars` stars of the rank's colour
-// stand on the banner's ends.
-void LevelComplete(CResourceReader@ r, const string &in name, int star, int stars)
-{
-    r.CreateAnimationData(name);
-    r.AddNamedPart("all", 0, 3600, 1);
-    Picture(r, "_banner", IMG_K_AWARD_BANNER, 0, 0, 5000, 5000, 0, 3600);
-    r.AddZoom(20, 20, LINEAR, 250);
-    r.AddZoom(115, 115, LINEAR, 150);
-    r.AddZoom(110, 110, HOLD, 3200);
-    r.AddOpaque(255, HOLD, 3200);
-    r.AddOpaque(255, LINEAR, 400);
-    r.AddOpaque(0, HOLD, 0);
-    Label(r, "_text", TXT_TITLE_RESULTS, 0, 0, 3, 3600, TITLE_R, TITLE_G, TITLE_B);
-    r.AddOpaque(0, HOLD, 250);
-    r.AddOpaque(255, HOLD, 2950);
-    r.AddOpaque(255, LINEAR, 400);
-    r.AddOpaque(0, HOLD, 0);
-    for (int i = 0; i < stars; i++) {
-        const int x = -190 + i * 28;
-        Picture(r, "_star_left_" + i, star, x, -6, 5000, 5000, 4, 3600);
-        r.AddOpaque(0, HOLD, 400 + i * 150);
-        r.AddOpaque(255, HOLD, 2650 - i * 150);
-        r.AddOpaque(255, LINEAR, 400);
-        r.AddOpaque(0, HOLD, 0);
-        Picture(r, "_star_right_" + i, star, -x, -6, 5000, 5000, 4, 3600);
-        r.AddOpaque(0, HOLD, 400 + i * 150);
-        r.AddOpaque(255, HOLD, 2650 - i * 150);
-        r.AddOpaque(255, LINEAR, 400);
-        r.AddOpaque(0, HOLD, 0);
-    }
-}

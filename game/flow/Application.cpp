@@ -133,15 +133,33 @@ bool CApplication::Init()
 bool CApplication::StartLevelAtOnce()
 {
     // PPP_START_LEVEL=N (tests and replays) plays level N straight away with
-    // a scratch player, skipping the front door.
-    const char* value = std::getenv("PPP_START_LEVEL");
-    if (value == nullptr || *value == '\0')
-        return false;
-    char* end = nullptr;
-    const long level = std::strtol(value, &end, 10);
-    if (*end != '\0' || level < 1 || level > kLevelCount) {
-        GF::EngineLog("PPP_START_LEVEL is not a level number from 1 to %d: %s", kLevelCount, value);
-        return false;
+    // a scratch player, skipping the front door; PPP_START_BONUS=N (1 to 6)
+    // plays bonus level N at the level number it follows.
+    int bonusKind = 0;
+    long level = 0;
+    if (const char* bonus = std::getenv("PPP_START_BONUS"); bonus != nullptr && *bonus != '\0') {
+        char* end = nullptr;
+        const long index = std::strtol(bonus, &end, 10);
+        for (const CPlayers::BonusLevel& place : CPlayers::kBonusLevels)
+            if (*end == '\0' && place.index == index) {
+                level = place.levelNumber;
+                bonusKind = place.kind;
+            }
+        if (bonusKind == 0) {
+            GF::EngineLog("PPP_START_BONUS is not a bonus level from 1 to %zu: %s", CPlayers::kBonusLevels.size(),
+                          bonus);
+            return false;
+        }
+    } else {
+        const char* value = std::getenv("PPP_START_LEVEL");
+        if (value == nullptr || *value == '\0')
+            return false;
+        char* end = nullptr;
+        level = std::strtol(value, &end, 10);
+        if (*end != '\0' || level < 1 || level > kLevelCount) {
+            GF::EngineLog("PPP_START_LEVEL is not a level number from 1 to %d: %s", kLevelCount, value);
+            return false;
+        }
     }
     const GF::THolder<CPlayers> players = GetPlayers();
     const std::u16string name = u"Scratch cook";
@@ -157,8 +175,8 @@ bool CApplication::StartLevelAtOnce()
     // A replay plays the level alone: no hint page stops it.
     record.hintFlags.fill(false);
     CurrentPlayerChanged();
-    SetSwitch("level_type", 0);
-    GF::EngineLog("PPP_START_LEVEL: level %d", number);
+    SetSwitch("level_type", bonusKind);
+    GF::EngineLog("PPP_START_LEVEL: level %d, level type %d", number, bonusKind);
     m_gameManager->CreateScreen(kGameType, kGameLayout, nullptr, nullptr);
     if (const GF::THolder<GF::IScreen> game = m_gameManager->FindScreen(kGameType))
         game->Activate();

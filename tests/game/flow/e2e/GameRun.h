@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,6 +92,26 @@ inline std::string Click(int frame, int x, int y)
     return "frame " + std::to_string(frame) + " mouse " + std::to_string(x) + " " + std::to_string(y) + "\n" +
            "frame " + std::to_string(frame + 5) + " key down 1\n" + "frame " + std::to_string(frame + 7) +
            " key up 1\n";
+}
+
+// The statistics of the log's "Level N over:" line (key=value pairs); empty
+// when the log has none.
+inline std::map<std::string, int> LevelStatistics(const std::string& log, int level)
+{
+    std::map<std::string, int> values;
+    const std::string head = "Level " + std::to_string(level) + " over:";
+    const size_t at = log.find(head);
+    if (at == std::string::npos)
+        return values;
+    const size_t from = at + head.size();
+    std::istringstream line(log.substr(from, log.find('\n', at) - from));
+    std::string pair;
+    while (line >> pair) {
+        const size_t eq = pair.find('=');
+        if (eq != std::string::npos)
+            values[pair.substr(0, eq)] = std::stoi(pair.substr(eq + 1));
+    }
+    return values;
 }
 
 inline bool Has(const std::string& log, const std::string& line)

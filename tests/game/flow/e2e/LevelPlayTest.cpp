@@ -5,9 +5,6 @@
 // the level ends when its time is up and the last customer is served. The
 // results are read from the log; a second run with the same seed and script
 // gives the same results.
-#include <map>
-#include <sstream>
-
 #include "tests/game/flow/e2e/GameRun.h"
 
 namespace {
@@ -22,20 +19,11 @@ int Frames(int ms)
     return ms / kFrameMs;
 }
 
-// A click as a player makes it: the pointer comes, the button goes down and
-// up a moment later.
-void Click(std::string& script, int frame, int x, int y)
-{
-    script += "frame " + std::to_string(frame) + " mouse " + std::to_string(x) + " " + std::to_string(y) + "\n";
-    script += "frame " + std::to_string(frame + 2) + " key down 1\n";
-    script += "frame " + std::to_string(frame + 3) + " key up 1\n";
-}
-
 std::string LevelOneScript()
 {
     std::string script;
     // The notice of the level's first ingredients: its "OK".
-    Click(script, Frames(4000), 400, 476);
+    script += Click(Frames(4000), 400, 476);
     // The first level's stores and devices (where its level file puts them):
     // what comes before a device step, the devices, what comes after.
     const int before[][2] = {{100, 230}, {600, 215}, {200, 215}, {55, 380}};
@@ -44,36 +32,19 @@ std::string LevelOneScript()
     for (int start = Frames(6000); start < kMaxFrames - Frames(14000); start += Frames(13600)) {
         int frame = start;
         for (const auto& p : before)
-            Click(script, frame += Frames(240), p[0], p[1]);
+            script += Click(frame += Frames(240), p[0], p[1]);
         frame = start + Frames(1600);
         for (const auto& p : devices)
-            Click(script, frame += Frames(240), p[0], p[1]);
+            script += Click(frame += Frames(240), p[0], p[1]);
         frame = start + Frames(8000);
         for (const auto& p : after)
-            Click(script, frame += Frames(240), p[0], p[1]);
+            script += Click(frame += Frames(240), p[0], p[1]);
         // The delivery plate, or every other time the card's delivery
         // button.
         const bool plate = (start / Frames(13600)) % 2 == 0;
-        Click(script, start + Frames(12000), plate ? 400 : 720, plate ? 572 : 255);
+        script += Click(start + Frames(12000), plate ? 400 : 720, plate ? 572 : 255);
     }
     return script;
-}
-
-// The statistics of the log's "Level N over:" line.
-std::map<std::string, int> Statistics(const std::string& log)
-{
-    std::map<std::string, int> values;
-    const size_t at = log.find("Level 1 over:");
-    if (at == std::string::npos)
-        return values;
-    std::istringstream line(log.substr(at + 13, log.find('\n', at) - at - 13));
-    std::string pair;
-    while (line >> pair) {
-        const size_t eq = pair.find('=');
-        if (eq != std::string::npos)
-            values[pair.substr(0, eq)] = std::stoi(pair.substr(eq + 1));
-    }
-    return values;
 }
 
 TEST_F(LevelPlayTest, LevelOnePlayedByClicksEndsWithItsStatisticsAndReplaysTheSame)
@@ -85,7 +56,7 @@ TEST_F(LevelPlayTest, LevelOnePlayedByClicksEndsWithItsStatisticsAndReplaysTheSa
                                 env);
     ASSERT_TRUE(Has(log, "PPP_START_LEVEL: level 1")) << log;
     ASSERT_TRUE(Has(log, "Level 1 over:")) << log;
-    const std::map<std::string, int> stats = Statistics(log);
+    const std::map<std::string, int> stats = LevelStatistics(log, 1);
     for (const char* key : {"zacaz_count", "score", "ingridient_count", "zacaz_complete_count", "int_time_zacaz",
                             "zacaz_complete_cost", "quick_zacaz_count", "heart_count", "rang", "hint_count"})
         EXPECT_EQ(stats.count(key), 1u) << key;
@@ -110,7 +81,7 @@ TEST_F(LevelPlayTest, LevelOnePlayedByClicksEndsWithItsStatisticsAndReplaysTheSa
 
     // The same seed and the same clicks give the same level.
     const std::string again = Run("level_one_again", script, {}, kMaxFrames, env);
-    EXPECT_EQ(Statistics(again), stats);
+    EXPECT_EQ(LevelStatistics(again, 1), stats);
 }
 
 }  // namespace
@@ -122,8 +93,7 @@ namespace {
 // does anything.
 TEST_F(LevelPlayTest, TheDeveloperKeysWorkOnlyWithTheDeveloperKeysOn)
 {
-    std::string notice;
-    Click(notice, 80, 400, 476);
+    const std::string notice = Click(80, 400, 476);
     const std::string finish = notice + "frame 200 key down 57\nframe 202 key up 57\n";
     const std::string win = notice + "frame 200 key down 49\nframe 202 key up 49\n";
 
