@@ -493,6 +493,7 @@ void Kitchen(CResourceReader@ r)
     Restaurant(r, "restaurant_1", IMG_K_RESTAURANT_1);
     RestaurantsMore(r);
     BalloonBelow(r);
+    RecipePicturesMore(r);
     KitchenDisplay(r);
     KitchenObjects(r);
     KitchenObjectsMore(r);

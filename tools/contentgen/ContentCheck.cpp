@@ -103,7 +103,7 @@ std::set<std::string> ReadList(const std::string& path, std::string& error)
 bool IsSoundContext(const std::string& line)
 {
     static const std::regex kContext(
-        R"(CGameSound|PlayMusic\s*\(|PlayInterfaceSound\s*\(|\bk\w*(Sound|Music)\w*\s*=)");
+        R"(CGameSound|PlayMusic\s*\(|PlaySound\s*\(|PlayInterfaceSound\s*\(|\bk\w*(Sound|Music)\w*\s*=)");
     return std::regex_search(line, kContext);
 }
 

@@ -1,0 +1,195 @@
+// The level checker: a simple greedy cook plays restaurant levels of the
+// sample content on the real engine, headless, with a fixed seed; she must
+// reach silver at least, and gold, which alone wins there, on the last
+// restaurant.
+// She works the selected order's steps as soon as the kitchen allows, serves
+// it when it is ready, and otherwise turns to the waiting order with the
+// least patience left, as a player clicking through would.
+//
+// By default a level of each restaurant is played; PPP_LEVEL_CHECK=all plays
+// all fifty (PPP_LEVEL_CHECK=12,13 the levels named) and prints the table
+// level -> money, thresholds and rank that the thresholds are tuned by.
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/flow/players/Players.h"
+#include "game/kitchen/field/GameField.h"
+#include "game/kitchen/files/ReceptRegistry.h"
+#include "game/kitchen/orders/Zacaz.h"
+#include "platform/GameRand.h"
+#include "tests/game/kitchen/render/KitchenRenderFixture.h"
+
+namespace {
+
+using namespace GF;
+using kitchen_render::KitchenRenderTest;
+
+constexpr float kFrameMs = 40.0f;
+constexpr int kLastRestaurantFirstLevel = 44;
+
+struct Result {
+    int level = 0;
+    int money = 0;
+    int thresholds[3] = {};
+    int rank = 0;
+    int served = 0;
+    int orders = 0;
+};
+
+class LevelChecker : public KitchenRenderTest {
+protected:
+    void TearDown() override
+    {
+        m_game.Reset();
+        ReleaseRecepts();
+        KitchenRenderTest::TearDown();
+    }
+
+    // Plays level `n` to its end and gives what the cook earned.
+    Result Play(int n)
+    {
+        Result result;
+        result.level = n;
+        GameSrand(7);
+        m_served.clear();
+        GetPlayers()->FindOrAddPlayer(u"Checker");
+        GetPlayers()->GetCurrentPlayer().levelNumber = n;
+        m_display = m_scene->CreateAnimationObject("interfaces.interface");
+        EXPECT_TRUE(m_display);
+        if (!m_display)
+            return result;
+        m_display->SetPosition(400.0f, 300.0f);
+        m_display->PlayByName("all", 0, false);
+        m_game = CreateGameField();
+        m_field = m_game;
+        m_field->BuildInterface(m_display, nullptr);
+        EXPECT_TRUE(m_field->LoadLevel(n)) << "level " << n;
+        m_kitchen = m_scene->CreateAnimationObject(m_field->GetLevel().name);
+        EXPECT_TRUE(m_kitchen) << m_field->GetLevel().name;
+        if (!m_kitchen)
+            return result;
+        m_kitchen->SetPosition(400.0f, 300.0f);
+        m_field->PrepareScene(m_kitchen);
+
+        // The level's time, the end of the day and the last customers.
+        const int maxFrames = static_cast<int>((m_field->GetLevel().time + 180000.0f) / kFrameMs);
+        for (int frame = 0; frame < maxFrames && !m_field->IsLevelOver(); ++frame) {
+            if (m_game->GetInputState() == CGameField::InputState::Ready && m_game->IsQueueEmpty())
+                Act();
+            m_field->Update(kFrameMs);
+            m_scene->Update(kFrameMs);
+        }
+        EXPECT_TRUE(m_field->IsLevelOver()) << "level " << n << " does not end";
+        result.money = m_field->GetMoney();
+        result.thresholds[0] = m_field->GetLevel().threshold1;
+        result.thresholds[1] = m_field->GetLevel().threshold2;
+        result.thresholds[2] = m_field->GetLevel().threshold3;
+        result.rank = m_field->Statistic("rang");
+        result.served = m_game->GetOrdersServed();
+        result.orders = static_cast<int>(m_field->GetLevel().orders.size());
+
+        m_field->DetachInterface();
+        m_field.Reset();
+        m_game.Reset();
+        m_kitchen.Reset();
+        m_display.Reset();
+        m_scene->Reset();
+        return result;
+    }
+
+    // One decision of the cook, taken when she has nothing queued.
+    void Act()
+    {
+        CReceptPanel& panel = m_game->GetPanel();
+        THolder<CZacaz> selected = panel.GetSelected();
+        if (selected && selected->IsReadyToServe() && m_served.insert(selected.Get()).second) {
+            m_game->ServeZacaz(selected);
+            return;
+        }
+        if (selected && TakeNextStep(selected))
+            return;
+        if (selected && selected->IsBusy())
+            return;  // a device works on it; wait for it
+        // Another order: the one with the least patience that can go on.
+        THolder<CZacaz> best;
+        for (const THolder<CZacaz>& order : panel.GetOrders()) {
+            if (order.Get() == selected.Get() || order->IsDetached() || m_served.count(order.Get()) ||
+                order->GetClaimedSteps() >= order->GetStepCount())
+                continue;
+            if (!best || order->GetPatience() < best->GetPatience())
+                best = order;
+        }
+        if (best)
+            panel.Select(best);
+    }
+
+    // Sends the cook for the next step of the order that the kitchen can
+    // give now; false when there is none.
+    bool TakeNextStep(const THolder<CZacaz>& order)
+    {
+        for (const THolder<CCookObject>& object : m_field->GetKitchenObjects()) {
+            if (!object->IsUsable() || !object->IsActive())
+                continue;
+            const bool device = object->GetDescript() &&
+                                object->GetDescript()->deviceKind != CObjectDescript::kIngredientStore;
+            int step = order->NextStepForSupplier(*object);
+            if (step < 0 && device)
+                step = order->StepForSupplier(*object);
+            if (step >= 0) {
+                m_game->OnObjectClick(object);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The levels to play: PPP_LEVEL_CHECK, or one of each restaurant.
+    static std::vector<int> Levels()
+    {
+        const char* env = std::getenv("PPP_LEVEL_CHECK");
+        const std::string spec = env ? env : "";
+        std::vector<int> levels;
+        if (spec == "all") {
+            for (int n = 1; n <= 50; ++n)
+                levels.push_back(n);
+        } else if (!spec.empty()) {
+            std::stringstream in(spec);
+            for (std::string item; std::getline(in, item, ',');)
+                levels.push_back(std::atoi(item.c_str()));
+        } else {
+            levels = {1, 12, 50};
+        }
+        return levels;
+    }
+
+    THolder<CGameField> m_game;
+    std::set<const CZacaz*> m_served;
+};
+
+TEST_F(LevelChecker, EveryLevelCanBeWonAndTheLastRestaurantsGoldReached)
+{
+    std::vector<Result> results;
+    for (int n : Levels()) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        results.push_back(Play(n));
+        const Result& r = results.back();
+        std::fprintf(stderr, "level %d: %d money, rank %d\n", n, r.money, r.rank);
+        // The last restaurant is won with gold only (its rank is then 4).
+        if (n >= kLastRestaurantFirstLevel)
+            EXPECT_EQ(r.rank, 4) << "gold is out of reach on level " << n << ": " << r.money << " of "
+                                 << r.thresholds[2];
+        else
+            EXPECT_GE(r.rank, 2) << "level " << n << " is not won with silver: " << r.money << " of "
+                                 << r.thresholds[1];
+    }
+    std::printf("level  money  bronze silver   gold  rank  served\n");
+    for (const Result& r : results)
+        std::printf("%5d %6d %7d %6d %6d %5d  %d/%d\n", r.level, r.money, r.thresholds[0], r.thresholds[1],
+                    r.thresholds[2], r.rank, r.served, r.orders);
+}
+
+}  // namespace
