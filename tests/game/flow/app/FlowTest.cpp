@@ -634,6 +634,10 @@ TEST_F(FlowTest, TheLoseScreenShowsTheLevelsCookAndTheReachedRestaurantsTexts)
     EXPECT_TRUE(seen[0] && seen[1]);
     GetTextTable().Clear();
 
+    // The level to replay, which the level screen reads (without it the
+    // screen goes back to the map).
+    engine.AddFile("Binary\\level_3.bin",
+                   TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Binary" / "level_3.bin"));
     for (const char* word : {"replay", "main_menu"}) {
         manager->DestroyAllScreens();
         manager->ShowScreen("LoseScreen", "main_menu.lose_screen", nullptr, nullptr);
