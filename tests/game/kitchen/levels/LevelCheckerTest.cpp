@@ -1,12 +1,12 @@
 // The level checker: a simple greedy cook plays restaurant levels of the
 // sample content on the real engine, headless, with a fixed seed; she must
-// reach silver at least, and gold, which alone wins there, on the last
-// restaurant.
+// reach gold (which alone wins the last restaurant's levels), and not with
+// double its money.
 // She works the selected order's steps as soon as the kitchen allows, serves
 // it when it is ready, and otherwise turns to the waiting order with the
 // least patience left, as a player clicking through would.
 //
-// By default a level of each restaurant is played; PPP_LEVEL_CHECK=all plays
+// By default three levels are played; PPP_LEVEL_CHECK=all plays
 // all fifty (PPP_LEVEL_CHECK=12,13 the levels named) and prints the table
 // level -> money, thresholds and rank that the thresholds are tuned by.
 #include <cstdio>
@@ -147,17 +147,18 @@ protected:
         return false;
     }
 
-    // The levels to play: PPP_LEVEL_CHECK, or one of each restaurant.
+    // The levels to play: PPP_LEVEL_CHECK, or the first, a busy one of the
+    // third restaurant and the last.
     static std::vector<int> Levels()
     {
         const char* env = std::getenv("PPP_LEVEL_CHECK");
-        const std::string spec = env ? env : "";
+        const std::string wanted = env ? env : "";
         std::vector<int> levels;
-        if (spec == "all") {
+        if (wanted == "all") {
             for (int n = 1; n <= 50; ++n)
                 levels.push_back(n);
-        } else if (!spec.empty()) {
-            std::stringstream in(spec);
+        } else if (!wanted.empty()) {
+            std::stringstream in(wanted);
             for (std::string item; std::getline(in, item, ',');)
                 levels.push_back(std::atoi(item.c_str()));
         } else {
@@ -170,7 +171,7 @@ protected:
     std::set<const CZacaz*> m_served;
 };
 
-TEST_F(LevelChecker, EveryLevelCanBeWonAndTheLastRestaurantsGoldReached)
+TEST_F(LevelChecker, GreedyCookReachesGoldButNotTwice)
 {
     std::vector<Result> results;
     for (int n : Levels()) {
@@ -178,13 +179,12 @@ TEST_F(LevelChecker, EveryLevelCanBeWonAndTheLastRestaurantsGoldReached)
         results.push_back(Play(n));
         const Result& r = results.back();
         std::fprintf(stderr, "level %d: %d money, rank %d\n", n, r.money, r.rank);
-        // The last restaurant is won with gold only (its rank is then 4).
-        if (n >= kLastRestaurantFirstLevel)
-            EXPECT_EQ(r.rank, 4) << "gold is out of reach on level " << n << ": " << r.money << " of "
-                                 << r.thresholds[2];
-        else
-            EXPECT_GE(r.rank, 2) << "level " << n << " is not won with silver: " << r.money << " of "
-                                 << r.thresholds[1];
+        // She reaches gold (the last restaurant is won with gold only, and
+        // its rank is then 4), but not with double its money: the
+        // thresholds ask something of a player.
+        EXPECT_EQ(r.rank, n >= kLastRestaurantFirstLevel ? 4 : 3)
+            << "gold is out of reach on level " << n << ": " << r.money << " of " << r.thresholds[2];
+        EXPECT_LT(r.money, 2 * r.thresholds[2]) << "level " << n << " is won too easily";
     }
     std::printf("level  money  bronze silver   gold  rank  served\n");
     for (const Result& r : results)
