@@ -24,25 +24,21 @@ std::string LevelOneScript()
     std::string script;
     // The notice of the level's first ingredients: its "OK".
     script += Click(Frames(4000), 400, 476);
-    // The first level's stores and devices (where its level file puts them):
-    // what comes before a device step, the devices, what comes after.
-    const int before[][2] = {{100, 230}, {600, 215}, {200, 215}, {55, 380}};
-    const int devices[][2] = {{325, 200}, {475, 200}};
-    const int after[][2] = {{55, 310}, {55, 380}, {55, 450}, {55, 520}};
-    for (int start = Frames(6000); start < kMaxFrames - Frames(14000); start += Frames(13600)) {
-        int frame = start;
-        for (const auto& p : before)
-            script += Click(frame += Frames(240), p[0], p[1]);
-        frame = start + Frames(1600);
-        for (const auto& p : devices)
-            script += Click(frame += Frames(240), p[0], p[1]);
-        frame = start + Frames(8000);
-        for (const auto& p : after)
-            script += Click(frame += Frames(240), p[0], p[1]);
-        // The delivery plate, or every other time the card's delivery
-        // button.
-        const bool plate = (start / Frames(13600)) % 2 == 0;
-        script += Click(start + Frames(12000), plate ? 400 : 720, plate ? 572 : 255);
+    // The first level's stores and devices (where its level file puts them),
+    // clicked over and over in a steady round: what comes before a device
+    // step, the devices, what comes after, then the delivery plate or, every
+    // other round, the card's delivery button. A click the open orders do not
+    // need changes nothing, so the round does not depend on when customers
+    // arrive or how long the cook takes.
+    const int round[][2] = {{100, 230}, {600, 215}, {200, 215}, {55, 380}, {325, 200}, {475, 200},
+                            {55, 310},  {55, 380},  {55, 450},  {55, 520}, {400, 572}};
+    int n = 0;
+    for (int frame = Frames(6000); frame < kMaxFrames - Frames(3000); ++n) {
+        for (const auto& p : round) {
+            const bool button = p[1] == 572 && n % 2 == 1;
+            script += Click(frame, button ? 720 : p[0], button ? 255 : p[1]);
+            frame += Frames(600);
+        }
     }
     return script;
 }
