@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingNew.h"
 #include "framework/animation/AnimationObject.h"
 #include "framework/animation/Drawable.h"
 #include "framework/animation/IAnimationData.h"
@@ -17,23 +18,6 @@
 #include "framework/animation/ObjectAnimationAbstract.h"
 #include "framework/animation/ParamTrack.h"
 #include "framework/animation/PropertiesTransform.h"
-
-// Every allocation of the process is counted, so the benchmark can report
-// how many one frame of updates makes once the animations are running.
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size != 0 ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -168,7 +152,7 @@ void BM_UpdateThousandAnimations(benchmark::State& state)
     // One frame first, so that whatever a first update sets up is in place.
     for (auto& animation : animations)
         animation->Update(dt);
-    const long allocationsBefore = g_allocations.load();
+    const long allocationsBefore = bench::g_allocations.load();
     for (auto _ : state) {
         for (auto& animation : animations)
             animation->Update(dt);
@@ -177,7 +161,7 @@ void BM_UpdateThousandAnimations(benchmark::State& state)
     // parameter track begins still makes its own interpolation strategy,
     // which this counter shows (about ten per animation and pass).
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::g_allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * 1000);
     for (auto& animation : animations)
         animation->Dispose();

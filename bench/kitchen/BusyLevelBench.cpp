@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingNew.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/ProcessWide.h"
 #include "framework/media/GameSound.h"
@@ -48,24 +49,6 @@
 #include "tests/support/ScopedEngine.h"
 #include "tests/support/ServePack.h"
 #include "tests/support/TestPaths.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -177,12 +160,12 @@ public:
     {
         for (int i = 0; i < 5; ++i)
             Frame();
-        long long before = g_allocations.load();
+        long long before = bench::g_allocations.load();
         m_field->Update(kFrameMs);
-        state.counters["allocs_field"] = static_cast<double>(g_allocations.load() - before);
-        before = g_allocations.load();
+        state.counters["allocs_field"] = static_cast<double>(bench::g_allocations.load() - before);
+        before = bench::g_allocations.load();
         m_scene->Update(kFrameMs);
-        state.counters["allocs_scene"] = static_cast<double>(g_allocations.load() - before);
+        state.counters["allocs_scene"] = static_cast<double>(bench::g_allocations.load() - before);
         state.counters["orders"] = static_cast<double>(m_field->GetPanel().GetOrderCount());
         state.counters["working"] = static_cast<double>(m_field->ParallelCount());
         state.counters["flights"] = static_cast<double>(m_field->FlyObjectCount());

@@ -10,24 +10,9 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/CountingNew.h"
 #include "game/kitchen/effects/ParticleManager.h"
 #include "tests/support/ScopedEngine.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -54,10 +39,10 @@ void BM_TwentyEffectsOf1000(benchmark::State& state)
     for (int warm = 0; warm < 10; ++warm)
         for (auto& effect : effects)
             effect->UpdateParticles(0.016f);
-    const long before = g_allocations.load();
+    const long before = bench::g_allocations.load();
     for (auto& effect : effects)
         effect->UpdateParticles(0.016f);
-    state.counters["allocs_per_update"] = static_cast<double>(g_allocations.load() - before);
+    state.counters["allocs_per_update"] = static_cast<double>(bench::g_allocations.load() - before);
 
     engine.Gfx_BeginScene(0);
     engine.ClearRecords();

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/CountingNew.h"
 #include "framework/animation/DrawableAbstract.h"
 #include "framework/media/Scene.h"
 #include "framework/resources/AnimationData.h"
@@ -35,34 +36,6 @@
 #include "framework/resources/Resource.h"
 #include "tests/support/DrawableFakes.h"
 #include "tests/support/RecordingEngine.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// The replaced pair below counts every allocation of the process; GCC cannot
-// see that the two match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -153,13 +126,13 @@ void BM_SceneFrame2000Drawables(benchmark::State& state)
     long long frames = 0;
     long long updateAllocations = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load();
+        const long long before = bench::g_allocations.load();
         scene->Update(dt);
-        const long long afterUpdate = g_allocations.load();
+        const long long afterUpdate = bench::g_allocations.load();
         engine.Gfx_BeginScene(0);
         scene->Render();
         engine.Gfx_EndScene();
-        allocations += g_allocations.load() - before;
+        allocations += bench::g_allocations.load() - before;
         updateAllocations += afterUpdate - before;
         ++frames;
         state.PauseTiming();
