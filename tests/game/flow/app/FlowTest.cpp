@@ -275,10 +275,12 @@ TEST_P(FlowTableTest, ResultWordOpensTheNextScreen)
         return;
     ASSERT_NE(Top(), nullptr);
     EXPECT_EQ(Top()->GetTypeName(), c.type);
-    if (c.layout[0] != '\0')
+    if (c.layout[0] != '\0') {
         EXPECT_EQ(Top()->layoutName, c.layout);
-    if (c.key[0] != '\0')
+    }
+    if (c.key[0] != '\0') {
         EXPECT_EQ(GF::GetGameProperties()->GetInt(c.key), c.value);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FlowTableTest, testing::ValuesIn(Cases()),

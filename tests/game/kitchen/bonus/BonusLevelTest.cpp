@@ -227,8 +227,9 @@ TEST_P(BonusSearchTest, EveryListedObjectFoundEndsTheLevelAtTheTopRankAndPaysThe
         EXPECT_EQ(m_bonus->GetRemaining(), total - found);
         EXPECT_EQ(m_field->GetRank(), RankFor(found)) << "after " << found;
         EXPECT_FALSE(target->IsActive()) << "a found object leaves the kitchen";
-        if (found < total)
+        if (found < total) {
             EXPECT_EQ(CountText(), U16(total - found));
+        }
     }
     // The last find ends the level in the same frame; the counter is blank.
     const float elapsed = m_bonus->GetElapsed();
