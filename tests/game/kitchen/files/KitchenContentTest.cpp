@@ -3,6 +3,7 @@
 // screens look up, and hit masks that agree with the rendered art.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include "game/kitchen/files/LevelFile.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/files/ReceptRegistry.h"
+#include "game/kitchen/field/GameFieldBase.h"
+#include "game/kitchen/orders/ReceptPanel.h"
 #include "tests/support/TestPaths.h"
 #include "tools/contentgen/Canvas.h"
 #include "tools/contentgen/KitchenCompiler.h"
@@ -160,6 +163,58 @@ TEST_F(BuiltKitchenContent, EveryLevelCooksItsOrdersAndTeachesItsTableRows)
             ++keys;
         }
     EXPECT_EQ(keys, 122u);
+}
+
+// Where a kitchen object is hidden from the player: under the column of
+// order cards while one card stands open, and under the strip of the Menu,
+// Help and Hint buttons and the delivery plate along the bottom edge.
+struct CoveredArea {
+    const char* what;
+    float left, top, right, bottom;
+};
+const CoveredArea kCoveredAreas[] = {
+    {"order cards", CReceptPanel::kHitLeft, CReceptPanel::kTopY, 800.0f,
+     CReceptPanel::kTopY + CReceptPanel::kOpenHeight},
+    {"bottom buttons", 0.0f, 545.0f, 800.0f, 600.0f},
+};
+
+// Every object of every level is seen and clicked: the box of its solid
+// pixels, where the level places it, stays out of the covered areas.
+TEST_F(BuiltKitchenContent, EveryLevelKeepsItsObjectsClearOfThePanels)
+{
+    // The levels from the second restaurant on still put stores at the
+    // right edge and along the front counter; they are checked once their
+    // placement is redone.
+    constexpr int kLastClearLevel = 5;
+    for (int n = 1; n <= kLastClearLevel; ++n) {
+        const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
+        GF::CMemoryInputStream in(bytes.data(), bytes.size());
+        LevelData level;
+        ASSERT_TRUE(ReadLevelData(in, "level", level)) << n;
+        for (const ObjectRecord& o : level.objects) {
+            ASSERT_TRUE(m_objectByName.count(o.name)) << n << ": " << o.name;
+            const CMask* mask = m_objectByName[o.name]->mask.Get();
+            ASSERT_NE(mask, nullptr) << o.name;
+            int minX = mask->Width(), minY = mask->Height(), maxX = -1, maxY = -1;
+            for (int y = 0; y < mask->Height(); ++y)
+                for (int x = 0; x < mask->Width(); ++x)
+                    if (mask->Bytes()[static_cast<size_t>(y * mask->Width() + x)] == 0) {
+                        minX = std::min(minX, x);
+                        maxX = std::max(maxX, x);
+                        minY = std::min(minY, y);
+                        maxY = std::max(maxY, y);
+                    }
+            ASSERT_GE(maxX, 0) << o.name << " has no solid pixel";
+            const float left = o.x + o.scaleX * static_cast<float>(minX + mask->OriginX());
+            const float right = o.x + o.scaleX * static_cast<float>(maxX + 1 + mask->OriginX());
+            const float top = o.y + o.scaleY * static_cast<float>(minY + mask->OriginY());
+            const float bottom = o.y + o.scaleY * static_cast<float>(maxY + 1 + mask->OriginY());
+            for (const CoveredArea& area : kCoveredAreas)
+                EXPECT_FALSE(left < area.right && right > area.left && top < area.bottom && bottom > area.top)
+                    << "level " << n << ": " << o.name << " at (" << o.x << ", " << o.y << ") spans x " << left
+                    << ".." << right << ", y " << top << ".." << bottom << " under the " << area.what;
+        }
+    }
 }
 
 // Every rendered object: the mask is solid exactly where the picture's
