@@ -83,11 +83,14 @@ TEST_F(PlayThroughTest, NewPlayerWinsLevelOneQuitsAndIsFoundWhereSheWasTheSameEv
     const std::string save = Save();
     EXPECT_NE(save.find(std::string("\0A\0n\0n\0a", 8)), std::string::npos);
 
-    // Started again: no name asked, and quitting leaves her save unchanged.
+    // Started again: no name asked, "Play" opens her map (level 1's star and
+    // her money on it, see the screenshot), and quitting leaves her save
+    // unchanged.
     const std::string again = Run("play_through_again",
                                   Click(80, 400, 248) + "frame 200 close\nframe 240 key down 13\nframe 242 key up 13\n",
                                   {{70, "pt_splash_again"}, {190, "pt_back_again"}}, 400, kFrameTime);
     EXPECT_FALSE(Has(again, "Create screen \"new_player_screen\""));
+    EXPECT_TRUE(Has(again, "Create screen \"MapScreen\"")) << again;  // "Play" leads straight to her map
     EXPECT_EQ(Save(), save);
 
     // The same seed and clicks from a fresh start leave the same save.
