@@ -854,7 +854,7 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("res_glow", 129, 176.0f, 0.0f, 140.0f, 100.0f);
     r.AddEngSpriteInfo("map_cook", 129, 320.0f, 0.0f, 60.0f, 90.0f);
     r.AddEngSpriteInfo("rank_badge", 129, 400.0f, 0.0f, 80.0f, 80.0f);
-    r.AddEngSpriteInfo("map_hint", 129, 0.0f, 128.0f, 200.0f, 70.0f);
+    r.AddEngSpriteInfo("map_hint", 129, 0.0f, 170.0f, 256.0f, 84.0f);
     r.AddEngSpriteInfo("level_card", 129, 208.0f, 128.0f, 150.0f, 40.0f);
     r.AddEngSpriteInfo("rec_card", 129, 0.0f, 256.0f, 360.0f, 150.0f);
     r.AddEngSpriteInfo("decoration_1", 129, 0.0f, 416.0f, 80.0f, 80.0f);
