@@ -280,11 +280,12 @@ const int IMG_STORY_DED_BACK = 322;
 const int IMG_STORY_PHONE = 323;
 const int IMG_STORY_SHADE = 324;
 const int IMG_CATCH_GLOW = 325;
+const int IMG_BOOK_OWNER_1 = 326;  // the seven owners in the book, 326 .. 332
 // make-kitchen-content {
-const int IMG_K_PANTRY_FIRST = 326;  // 75 ingredients, then 4 devices
-const int IMG_K_RESTAURANT_2 = 405;  // six kitchens, restaurants 2 .. 7
-const int IMG_K_BALLOON_BELOW = 411;
-const int IMG_K_RECEPT_FIRST = 412;  // 101 recipe pictures
+const int IMG_K_PANTRY_FIRST = 333;  // 75 ingredients, then 4 devices
+const int IMG_K_RESTAURANT_2 = 412;  // six kitchens, restaurants 2 .. 7
+const int IMG_K_BALLOON_BELOW = 418;
+const int IMG_K_RECEPT_FIRST = 419;  // 101 recipe pictures
 // make-kitchen-content }
 const int IMG_NONE = -1;
 
@@ -905,6 +906,16 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("story_phone", 138, 768.0f, 352.0f, 200.0f, 170.0f);
     r.AddEngSpriteInfo("story_shade", 138, 0.0f, 704.0f, 240.0f, 320.0f);
     r.AddEngSpriteInfo("catch_glow", 147, 0.0f, 0.0f, 96.0f, 96.0f);
+    // The restaurants' owners in the cooking book, head and shoulders of the
+    // story people: Jo, Andy O'Neel, Enrique Gonzales, Rakorshi, Akira,
+    // Vincent and Lili.
+    r.AddEngSpriteInfo("book_owner_jo", 130, 256.0f, 53.0f, 200.0f, 267.0f);
+    r.AddEngSpriteInfo("book_owner_andy", 138, 0.0f, 53.0f, 200.0f, 267.0f);
+    r.AddEngSpriteInfo("book_owner_enrique", 138, 256.0f, 53.0f, 200.0f, 267.0f);
+    r.AddEngSpriteInfo("book_owner_rakorshi", 138, 0.0f, 385.0f, 200.0f, 267.0f);
+    r.AddEngSpriteInfo("book_owner_akira", 138, 256.0f, 400.0f, 200.0f, 267.0f);
+    r.AddEngSpriteInfo("book_owner_vincent", 138, 512.0f, 405.0f, 200.0f, 267.0f);
+    r.AddEngSpriteInfo("book_owner_lili", 130, 0.0f, 12.0f, 200.0f, 267.0f);
     // make-kitchen-content {
     r.AddEngSpriteInfo("kitchen_lemon", 148, 0.0f, 0.0f, 64.0f, 64.0f);
     r.AddEngSpriteInfo("kitchen_thyme", 148, 68.0f, 0.0f, 64.0f, 64.0f);
