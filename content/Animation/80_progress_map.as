@@ -203,7 +203,7 @@ void ProgressMapContent(CResourceReader@ r)
     }
 
     // Two lines of text (every card has two), centred on the card.
-    MapCard(r, "hint", IMG_MAP_HINT, -18, 0);
+    MapCard(r, "hint", IMG_MAP_HINT, -14, 0);
     MapCard(r, "star_hint", IMG_LEVEL_CARD, 0, 0);
 
     // The recommendation card of a finished restaurant: its best dish.

@@ -212,5 +212,5 @@ void CookingBookContent(CResourceReader@ r)
 
     // The hint of the items tab, beside the map's hint card.
     r.CreateModule("ProgressMap");
-    MapCard(r, "hint_2", IMG_MAP_HINT, -18, 0);
+    MapCard(r, "hint_2", IMG_MAP_HINT, -14, 0);
 }
