@@ -41,6 +41,20 @@ protected:
                    cook->GetCell() == TPoint<int>{level.restColumn, level.restRow};
         }));
     }
+    // A selected carbonara order whose first step is done and whose second,
+    // the saucepan's, is claimed; empty when it cannot be made.
+    THolder<CZacaz> CarbonaraAtItsSaucepan()
+    {
+        const THolder<CZacaz> order = m_game->GetPanel().AddZacaz(Record("recepts.recepts_003"), false);
+        if (!order)
+            return order;
+        m_game->GetPanel().Select(order);
+        Play(20);
+        order->SetStepClaimed(0);
+        order->SetStepDone(0);
+        order->SetStepClaimed(1);
+        return order;
+    }
     // Runs one action the way the worker does: Start, then Update frames
     // until it finishes; returns the number of updates.
     int RunAction(CActionBase& action, float dt = 20.0f, int limit = 1000)
@@ -233,15 +247,10 @@ TEST_F(FieldActionsTest, ATakenIngredientFliesAndIsDoneWhenItLands)
 
 TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
 {
-    const THolder<CZacaz> order = m_game->GetPanel().AddZacaz(Record("recepts.recepts_003"), false);
-    ASSERT_TRUE(order);
-    m_game->GetPanel().Select(order);
-    Play(20);
     // Step 1 of the carbonara: the saucepan, 4000 ms.
-    order->SetStepClaimed(0);
-    order->SetStepDone(0);
+    const THolder<CZacaz> order = CarbonaraAtItsSaucepan();
+    ASSERT_TRUE(order);
     const THolder<CCookObject> pan = Object("Devices.saucepan");
-    order->SetStepClaimed(1);
     CGetObjectAction get(pan, order, 1);
     const size_t parallel = m_game->ParallelCount();
     get.Start();
@@ -270,13 +279,8 @@ TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
 
 TEST_F(FieldActionsTest, TheBusyStepsDiscHangsBesideThePortraitAndGoesWithItsPicture)
 {
-    const THolder<CZacaz> order = m_game->GetPanel().AddZacaz(Record("recepts.recepts_003"), false);
+    const THolder<CZacaz> order = CarbonaraAtItsSaucepan();
     ASSERT_TRUE(order);
-    m_game->GetPanel().Select(order);
-    Play(20);
-    order->SetStepClaimed(0);
-    order->SetStepDone(0);
-    order->SetStepClaimed(1);
     CWorkObjectAction work(Object("Devices.saucepan"), order, 1);
     work.Start();
     m_scene->Update(20.0f);
