@@ -124,7 +124,9 @@ void OrderCard(CResourceReader@ r)
     Label(r, "_recept_2", TXT_CARD_NAME, -13, 24, 3, 1700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
     Label(r, "_recept_3", TXT_CARD_NAME, -13, 26, 3, 1700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
     EmptyPlace(r, "_status", -20, 54, 3, 1700);
-    EmptyPlace(r, "_icon_fon", -64, 14, 8, 1700);
+    // The busy step's disc hangs on the card's left edge, beside the
+    // customer's portrait.
+    EmptyPlace(r, "_icon_fon", -96, 36, 8, 1700);
     Place(r, "_list", "interfaces", "zakaz_list", -2, 70, 1, 1700);
 
     // The open card's list: its window of lines, the dish once served and

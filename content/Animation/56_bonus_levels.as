@@ -1,6 +1,6 @@
 // The bonus levels: the title that opens them, the lamp that hides the
-// kitchen in the search under a hider, the plate the last catch game throws
-// and the banner of the bonus sum. Resource ids are in 00_resources.as
+// kitchen in the search under a hider, the glow around a thrown object, the
+// plate the last catch game throws and the banner of the bonus sum. Resource ids are in 00_resources.as
 // (IMG_BONUS_*); BonusLevels(r) is called at the end of FillResource.
 
 void BonusLevels(CResourceReader@ r)
@@ -48,6 +48,20 @@ void BonusLevels(CResourceReader@ r)
     r.AddNamedPart("all", 0, 1000, -1);
     Picture(r, "_lamp", IMG_BONUS_HIDER, 0, 0, 5000, 5000, 0, 1000);
     r.AddZoom(200, 200, HOLD, 1000);
+
+    // The glow around a thrown object of a catch game, so it reads as one to
+    // catch and not as one standing in the kitchen: a warm halo with
+    // sparkles that breathes while the object flies.
+    r.CreateAnimationData("catch_glow");
+    r.AddNamedPart("_idle", 0, 600, -1);
+    r.AddNamedPart("all", 0, 600, -1);
+    Picture(r, "_glow", IMG_CATCH_GLOW, 0, 0, 5000, 5000, 0, 600);
+    r.AddZoom(90, 90, LINEAR, 300);
+    r.AddZoom(112, 112, LINEAR, 300);
+    r.AddZoom(90, 90, HOLD, 0);
+    r.AddOpaque(235, LINEAR, 300);
+    r.AddOpaque(170, LINEAR, 300);
+    r.AddOpaque(235, HOLD, 0);
 
     // The plate thrown in the last catch game; it spins a little.
     r.CreateAnimationData("bonus_plate");

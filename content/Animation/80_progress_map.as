@@ -19,6 +19,15 @@ int RestaurantX(int n)
     return -7;
 }
 
+// Where restaurant n's hint card stands across: under the restaurant, or
+// left of it at the right edge, and never past the map's edges (the card is
+// 256 wide).
+int HintX(int n)
+{
+    const int x = RestaurantX(n) < 200 ? RestaurantX(n) : RestaurantX(n) - 90;
+    return x < -266 ? -266 : (x > 266 ? 266 : x);
+}
+
 int RestaurantY(int n)
 {
     switch (n)
@@ -140,7 +149,7 @@ void ProgressMapContent(CResourceReader@ r)
         r.AddLayer(20, 1800);
         r.CreateSpriteObjectData("_hint_" + n);
         r.AddSpriteIDResource(IMG_NONE, 1800);
-        r.AddOffset(RestaurantX(n) < 200 ? RestaurantX(n) : RestaurantX(n) - 90, RestaurantY(n) > 150 ? RestaurantY(n) - 110 : RestaurantY(n) + 110, HOLD, 1800);
+        r.AddOffset(HintX(n), RestaurantY(n) > 150 ? RestaurantY(n) - 110 : RestaurantY(n) + 110, HOLD, 1800);
         r.AddLayer(40, 1800);
     }
     // The rank badge and the money at the top left.
@@ -193,7 +202,8 @@ void ProgressMapContent(CResourceReader@ r)
         }
     }
 
-    MapCard(r, "hint", IMG_MAP_HINT, -8, 0);
+    // Two lines of text (every card has two), centred on the card.
+    MapCard(r, "hint", IMG_MAP_HINT, -14, 0);
     MapCard(r, "star_hint", IMG_LEVEL_CARD, 0, 0);
 
     // The recommendation card of a finished restaurant: its best dish.

@@ -66,14 +66,15 @@ void BookPage(CResourceReader@ r, const string &in name, bool left)
     BookLabel(r, "_number", TXT_CARD_TAB, 0, 222, 3, HINT_R, HINT_G, HINT_B);
 }
 
-// The owner of a chapter in an oval frame.
+// The owner of a chapter in an oval frame: head and shoulders (200 x 267)
+// shown at 144 x 192.
 void BookPortrait(CResourceReader@ r, const string &in name, int image)
 {
     r.CreateAnimationData(name);
     r.AddNamedPart("all", 0, 1000, -1);
     Sprite(r, "_frame", IMG_BOOK_FRAME, 200, 250, 0, 0, 1, 1000);
-    Sprite(r, "_owner", image, 96, 128, 0, 4, 2, 1000);
-    r.AddZoom(150, 150, HOLD, 1000);
+    Sprite(r, "_owner", image, 200, 267, 0, 4, 2, 1000);
+    r.AddZoom(72, 72, HOLD, 1000);
 }
 
 // A restaurant's badge in its colour, with its name beneath.
@@ -188,13 +189,13 @@ void CookingBookContent(CResourceReader@ r)
     }
 
     // What is put on the pages.
-    BookPortrait(r, "joe", IMG_MAN_1);
-    BookPortrait(r, "oneel", IMG_MAN_1 + 1);
-    BookPortrait(r, "gonzales", IMG_MAN_1 + 2);
-    BookPortrait(r, "rakorshi", IMG_MAN_1 + 3);
-    BookPortrait(r, "akira", IMG_MAN_1 + 4);
-    BookPortrait(r, "vincent", IMG_MAN_1 + 5);
-    BookPortrait(r, "lili", IMG_MAN_1 + 6);
+    BookPortrait(r, "joe", IMG_BOOK_OWNER_1);
+    BookPortrait(r, "oneel", IMG_BOOK_OWNER_1 + 1);
+    BookPortrait(r, "gonzales", IMG_BOOK_OWNER_1 + 2);
+    BookPortrait(r, "rakorshi", IMG_BOOK_OWNER_1 + 3);
+    BookPortrait(r, "akira", IMG_BOOK_OWNER_1 + 4);
+    BookPortrait(r, "vincent", IMG_BOOK_OWNER_1 + 5);
+    BookPortrait(r, "lili", IMG_BOOK_OWNER_1 + 6);
     BookBadge(r, "joe_logo", 214, 64, 47);
     BookBadge(r, "oneel_logo", 77, 126, 168);
     BookBadge(r, "gonzales_logo", 200, 117, 51);
@@ -211,5 +212,5 @@ void CookingBookContent(CResourceReader@ r)
 
     // The hint of the items tab, beside the map's hint card.
     r.CreateModule("ProgressMap");
-    MapCard(r, "hint_2", IMG_MAP_HINT, -8, 0);
+    MapCard(r, "hint_2", IMG_MAP_HINT, -14, 0);
 }

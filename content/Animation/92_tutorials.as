@@ -11,11 +11,13 @@
 const int LAYER_HINT_PAGE = 13000;
 const int HINT_INK_R = 70, HINT_INK_G = 36, HINT_INK_B = 16;
 
-// Where a page's card stands from the pointed place: above it, to its left
-// or below it (the pointer turns to face the place).
+// Where a page's card stands from the pointed place: above it, to its left,
+// below it, or below it and to its left for a place in the top right corner
+// (the pointer turns to face the place).
 const int HINT_ABOVE = 0;
 const int HINT_LEFT = 1;
 const int HINT_BELOW = 2;
+const int HINT_BELOW_LEFT = 3;
 
 void HintPage(CResourceReader@ r, int n, int picture, int zoom, int side)
 {
@@ -30,10 +32,12 @@ void HintPage(CResourceReader@ r, int n, int picture, int zoom, int side)
         angle = -90;
         ax = -8;
         ay = 0;
-    } else if (side == HINT_BELOW) {
+    } else if (side == HINT_BELOW || side == HINT_BELOW_LEFT) {
         dy = 130;
         angle = 180;
         ay = 6;
+        if (side == HINT_BELOW_LEFT)
+            dx = -150;
     }
     r.CreateAnimationData("tutorial_" + n);
     ScreenParts(r);
@@ -113,24 +117,28 @@ void CookBalloon(CResourceReader@ r, int lines, int image, int textY)
 void Tutorials(CResourceReader@ r)
 {
     r.CreateModule("tutorials");
-    HintPage(r, 1, IMG_K_LILY_FRONT, 70, HINT_ABOVE);
+    // Each page's card stands where it leaves its place in sight: beside
+    // the order cards on the right, below the devices of the back counter
+    // and the star bar at the top, below and left of the level's clock in
+    // the top right corner, above the plate and the buttons.
+    HintPage(r, 1, IMG_K_LILY_FRONT, 70, HINT_LEFT);
     HintPage(r, 2, IMG_K_TOMATO, 120, HINT_ABOVE);
-    HintPage(r, 3, IMG_HINT_MICROWAVE, 90, HINT_ABOVE);
+    HintPage(r, 3, IMG_HINT_MICROWAVE, 90, HINT_BELOW);
     HintPage(r, 4, IMG_K_PLATE_FOOD, 120, HINT_ABOVE);
     HintPage(r, 5, IMG_K_HUD_DOLLAR, 170, HINT_ABOVE);
     HintPage(r, 6, IMG_K_PERS_05, 130, HINT_LEFT);
     HintPage(r, 7, IMG_HINT_BULB, 130, HINT_ABOVE);
-    HintPage(r, 8, IMG_K_STAR_GOLD, 170, HINT_ABOVE);
+    HintPage(r, 8, IMG_K_STAR_GOLD, 170, HINT_BELOW);
     HintPage(r, 9, IMG_TROFY_ICON_2, 130, HINT_ABOVE);
-    HintPage(r, 10, IMG_K_WALL_CLOCK, 120, HINT_ABOVE);
+    HintPage(r, 10, IMG_K_WALL_CLOCK, 120, HINT_BELOW_LEFT);
     HintPage(r, 11, IMG_ICON_HEART, 190, HINT_ABOVE);
     HintPage(r, 12, IMG_K_BALLOON, 55, HINT_ABOVE);
     HintPage(r, 13, IMG_K_LILY_CANCEL, 70, HINT_ABOVE);
     HintPage(r, 14, IMG_MEDAL, 170, HINT_ABOVE);
-    HintPage(r, 15, IMG_K_GRIDDLE, 70, HINT_ABOVE);
-    HintPage(r, 16, IMG_K_SAUCEPAN, 72, HINT_ABOVE);
-    HintPage(r, 17, IMG_K_STOVE, 64, HINT_ABOVE);
-    HintPage(r, 18, IMG_HINT_MIXER, 90, HINT_ABOVE);
+    HintPage(r, 15, IMG_K_GRIDDLE, 70, HINT_BELOW);
+    HintPage(r, 16, IMG_K_SAUCEPAN, 72, HINT_BELOW);
+    HintPage(r, 17, IMG_K_STOVE, 64, HINT_BELOW);
+    HintPage(r, 18, IMG_HINT_MIXER, 90, HINT_BELOW);
     CookBalloon(r, 1, IMG_BALOON_1, -108);
     CookBalloon(r, 2, IMG_BALOON_2, -118);
     CookBalloon(r, 3, IMG_BALOON_3, -128);

@@ -172,8 +172,13 @@ bool CApplication::StartLevelAtOnce()
     record.levelNumber = number;
     record.helpPending = false;
     record.mapIntroPending = false;
-    // A replay plays the level alone: no hint page stops it.
+    // A replay plays the level alone: no hint page stops it, except the
+    // developer's hint PPP_DEV_HINT (with the developer keys on), kept for a
+    // look at that page where the level shows it.
     record.hintFlags.fill(false);
+    if (DevKeysEnabled() && std::getenv("PPP_DEV_HINT") != nullptr)
+        if (const int hint = DeveloperHintIndex(); hint >= 0)
+            record.hintFlags[static_cast<size_t>(hint)] = true;
     CurrentPlayerChanged();
     SetSwitch("level_type", bonusKind);
     GF::EngineLog("PPP_START_LEVEL: level %d, level type %d", number, bonusKind);
@@ -234,16 +239,23 @@ void CApplication::OpenDeveloperStory()
     m_gameManager->ShowScreen(kDialogType, kDialogLayout, nullptr, nullptr);
 }
 
+int CApplication::DeveloperHintIndex()
+{
+    // PPP_DEV_HINT: an index of the hint table, 5 when unset, -1 when it
+    // names none.
+    const char* text = std::getenv("PPP_DEV_HINT");
+    if (text == nullptr)
+        return 5;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end != text && *end == 0 && value >= 0 && value < HintTable::kCount ? static_cast<int>(value) : -1;
+}
+
 void CApplication::OpenDeveloperHint()
 {
     // The page of hint PPP_DEV_HINT (an index of the hint table, 5 when
     // unset) over the start screen, whether or not the player has seen it.
-    int index = 5;
-    if (const char* text = std::getenv("PPP_DEV_HINT")) {
-        char* end = nullptr;
-        const long value = std::strtol(text, &end, 10);
-        index = end != text && *end == 0 && value >= 0 && value < HintTable::kCount ? static_cast<int>(value) : -1;
-    }
+    const int index = DeveloperHintIndex();
     const HintRecord* record = GetHintTable()->Find(index);
     if (record == nullptr || !record->screen) {
         GF::EngineLog("PPP_DEV_HINT names no hint with a page");

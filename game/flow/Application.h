@@ -98,6 +98,8 @@ public:
     void RegisterDelegates();
     void OpenDeveloperScreen();
     void OpenDeveloperHint();
+    // The hint PPP_DEV_HINT names (5 when unset, -1 when it names none).
+    static int DeveloperHintIndex();
     void OpenDeveloperStory();
     // Opens the level screen of PPP_START_LEVEL at start-up; false when the
     // variable is not set (or names no level).

@@ -1,5 +1,7 @@
 #include "game/kitchen/field/FieldHints.h"
 
+#include <cstddef>
+
 #include "framework/core/ProcessWide.h"
 #include "framework/core/RefCount.h"
 #include "game/kitchen/effects/HintPopup.h"
@@ -29,18 +31,28 @@ Tutorial& Balloons()
 
 namespace FieldHints {
 
-void ShowHint(int hint, const GF::TAnimationPtr& target)
+bool ShowHint(int hint, const GF::TAnimationPtr& target)
 {
     const GF::THolder<GF::IScene> scene = GetSceneManager();
     if (target)
-        ::ShowHint(hint, scene, target);
-    else
-        ShowHintIfPending(hint, scene, GF::TRect<int>{0, 0, 0, 0});
+        return ::ShowHint(hint, scene, target);
+    return ShowHintIfPending(hint, scene, GF::TRect<int>{0, 0, 0, 0});
 }
 
 bool IsHintPending(int hint)
 {
     return GetHintTable()->IsPending(hint);
+}
+
+int PendingDeviceHint(const std::string& objectName)
+{
+    const GF::THolder<HintTable> table = GetHintTable();
+    for (int i = 0; i < HintTable::kCount; ++i) {
+        const HintRecord& record = table->GetRecords()[static_cast<size_t>(i)];
+        if (record.pending && !record.deviceName.empty() && HintTable::DeviceMatches(record.deviceName, objectName))
+            return i;
+    }
+    return -1;
 }
 
 void ClearObjectHint(const std::string& objectName)

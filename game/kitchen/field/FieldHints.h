@@ -14,8 +14,12 @@
 namespace FieldHints {
 
 // Hint numbers the field asks for.
+inline constexpr int kHintWelcome = 0;
+inline constexpr int kHintReadyToServe = 3;
 inline constexpr int kHintNewOrder = 5;
 inline constexpr int kHintButton = 6;
+inline constexpr int kHintStars = 7;
+inline constexpr int kHintClosing = 9;
 
 // What the player or the level did, for the tutorial balloons.
 enum class Event {
@@ -31,10 +35,14 @@ enum class Event {
 };
 
 // Shows hint `hint` pointing at `target` (may be empty) when it is still
-// pending for the current player.
-void ShowHint(int hint, const GF::TAnimationPtr& target);
+// pending for the current player and no other hint page is open; true when
+// it was shown.
+bool ShowHint(int hint, const GF::TAnimationPtr& target);
 // Whether hint `hint` is still to be shown.
 bool IsHintPending(int hint);
+// The pending hint that explains the kitchen device `objectName` (a
+// numbered stove counts as the stove); -1 when none.
+int PendingDeviceHint(const std::string& objectName);
 // The hint that names kitchen object `objectName` is no longer needed.
 void ClearObjectHint(const std::string& objectName);
 // The tutorial balloons learn what happened.

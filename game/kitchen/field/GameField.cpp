@@ -11,6 +11,7 @@
 #include "framework/core/Mouse.h"
 #include "framework/media/GameSound.h"
 #include "framework/ui/BaseControl.h"
+#include "framework/ui/Button.h"
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/effects/Speech.h"
 #include "game/kitchen/field/AnimationParts.h"
@@ -234,6 +235,7 @@ void CGameField::UpdateReady(float dt)
     UpdateLevelClock(dt);
     if (m_inputState != InputState::Ready)
         return;
+    OfferHints();
     m_showTimer += dt;
     if (m_showTimer >= kShowObjectsMs) {
         m_showTimer = 0.0f;
@@ -594,7 +596,7 @@ void CGameField::UpdateHintCharge(float dt)
     } else if (!m_hintButtonEnabled) {
         ShowHintIcon();
         if (FieldHints::IsHintPending(FieldHints::kHintButton))
-            ShowHintAfterWalk(FieldHints::kHintButton, GF::THolder<CCookObject>());
+            ShowHintAfterWalkAt(FieldHints::kHintButton, HintButtonAnimation());
         m_hintButtonEnabled = true;
         if (m_hintButton)
             m_hintButton->SetEnabled(true);
@@ -623,8 +625,47 @@ void CGameField::WalkToRest()
 
 void CGameField::ShowHintAfterWalk(int hint, GF::THolder<CCookObject> object)
 {
+    ShowHintAfterWalkAt(hint, object ? object->GetAnimation() : GF::TAnimationPtr());
+}
+
+void CGameField::ShowHintAfterWalkAt(int hint, const GF::TAnimationPtr& target)
+{
     WalkToRest();
-    AddAction(CreateShowHintAction(hint, object ? object->GetAnimation() : GF::TAnimationPtr()));
+    AddAction(CreateShowHintAction(hint, target));
+}
+
+GF::TAnimationPtr CGameField::HintButtonAnimation() const
+{
+    GF::TAnimationPtr animation;
+    if (auto* button = dynamic_cast<GF::Eng::CButtonControl*>(m_hintButton.Get()))
+        button->GetAnimation(animation);
+    return animation;
+}
+
+void CGameField::OfferHints()
+{
+    // Each page waits for its moment, and for the page before it to be
+    // closed: one page is open at a time and the level stands still beneath
+    // it, so a page that could not open now is offered again next frame.
+    // Those whose moment has not come, or that the player has seen, cost a
+    // look at their pending flag.
+    if (FieldHints::IsHintPending(FieldHints::kHintWelcome) && m_panel.IsIdle() && !m_panel.GetOrders().empty())
+        FieldHints::ShowHint(FieldHints::kHintWelcome, m_panel.GetOrders().front()->GetCard());
+    // A device's page the first time a kitchen with it opens (using the
+    // device before that uses the page up).
+    for (const GF::THolder<CCookObject>& object : m_kitchenObjects) {
+        if (!object->IsActive() || !object->GetAnimation())
+            continue;
+        const int hint = FieldHints::PendingDeviceHint(object->GetName());
+        if (hint >= 0)
+            FieldHints::ShowHint(hint, object->GetAnimation());
+    }
+    if (FieldHints::IsHintPending(FieldHints::kHintReadyToServe) && ReadyOrder())
+        FieldHints::ShowHint(FieldHints::kHintReadyToServe, m_plate);
+    if (FieldHints::IsHintPending(FieldHints::kHintStars) && m_money > 0)
+        FieldHints::ShowHint(FieldHints::kHintStars, m_levelProgress);
+    if (FieldHints::IsHintPending(FieldHints::kHintClosing) && m_ordersClosed)
+        FieldHints::ShowHint(FieldHints::kHintClosing, m_clockSegment);
 }
 
 GF::THolder<CZacaz> CGameField::ReadyOrder() const

@@ -160,6 +160,16 @@ private:
     bool CookAtRest() const;
     GF::THolder<CZacaz> ReadyOrder() const;
     void WriteStatistics();
+    // The cook walks to her rest cell, then hint `hint` shows at `target`
+    // (may be empty).
+    void ShowHintAfterWalkAt(int hint, const GF::TAnimationPtr& target);
+    // The animation of the game screen's hint button; empty when none.
+    GF::TAnimationPtr HintButtonAnimation() const;
+    // Offers the pages about the kitchen whose moment has come: the welcome
+    // at the first order card, each device of the kitchen, the plate once
+    // an order is ready, the star bar once money comes in, the clock once
+    // the orders close.
+    void OfferHints();
 
     InputState m_inputState = InputState::Waiting;
     int m_quickOrders = 0;

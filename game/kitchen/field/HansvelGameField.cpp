@@ -464,6 +464,14 @@ void CHansvelGameField::LaunchObject()
     }
     thrown->SetLayer(kThrowLayer);
     flight->AttachAnimation(thrown);
+    // A halo under it flies along (the object stays the flight's first
+    // target, the one a click catches), so a thrown object reads as one to
+    // catch and not as one standing in the kitchen.
+    if (GF::TAnimationPtr glow = scene->CreateAnimationObject(kCatchGlow)) {
+        glow->PlayByName("_idle", 0, false);
+        glow->SetLayer(kThrowLayer - 1);
+        flight->AttachAnimation(glow);
+    }
     flight->SetDuration(static_cast<float>(GameRand() % 3000 + 2000));
     flight->SetDelay(0.0f);
     flight->SetAngleLine(0.0f, static_cast<float>(GameRand() % 20 - 10));

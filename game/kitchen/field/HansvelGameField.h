@@ -53,6 +53,8 @@ public:
     static constexpr const char* kReceptName = "bonus_recept";
     // Layers of the thrown objects, the hider, the intro text and coins.
     static constexpr int kThrowLayer = 1975;
+    // The halo that flies under a thrown object.
+    static constexpr const char* kCatchGlow = "bonus.catch_glow";
     static constexpr int kHiderLayer = 1980;
     static constexpr int kIntroLayer = 1990;
     static constexpr int kCoinLayer = 3000;

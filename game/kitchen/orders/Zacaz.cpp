@@ -46,10 +46,27 @@ constexpr float kNextIconScale = 0.6f;
 constexpr float kNextIconGap = 15.0f;
 constexpr float kNextIconMinX = 100.0f;
 constexpr float kNextIconY = -3.0f;
+// The largest side of a step icon: the busy step's over its disc, the
+// next step's in its line. A device's picture is several times an
+// ingredient's, and is scaled down to fit.
+constexpr float kBusyIconSize = 32.0f;
+constexpr float kNextIconSize = 22.0f;
 // The serving code sets busy with this step, which has no icon.
 // Object names longer than this may end in a numbered variant.
 constexpr size_t kVariantNameLength = 24;
 constexpr size_t kIconNameStart = 8;
+
+// Gives `icon` the scale `scale`, smaller when its larger side would pass
+// `size` pixels.
+void FitIcon(const GF::TAnimationPtr& icon, float scale, float size)
+{
+    icon->SetScale(scale, scale);
+    icon->Update(0.0f);
+    const GF::TRect<int> box = icon->GetBoundingRect();
+    const float side = static_cast<float>(std::max(box.Width(), box.Height()));
+    if (side > size)
+        icon->SetScale(scale * size / side, scale * size / side);
+}
 
 int RandomBelow(int n)
 {
@@ -461,10 +478,8 @@ void CZacaz::Open()
     else
         for (size_t i = 0; i < m_allLines.size(); ++i)
             FieldParts::SetActive(m_allLines[i], LineShown(static_cast<int>(i)));
-    if (m_stepIcon && !m_busy) {
-        m_stepIcon->PlayByName("_hide", 1, true);
-        m_stepIcon.Reset();
-    }
+    if (m_stepIcon && !m_busy)
+        HideStepIcon();
 }
 
 void CZacaz::Close()
@@ -479,7 +494,7 @@ void CZacaz::Close()
 void CZacaz::Detach()
 {
     m_detached = true;
-    for (GF::TAnimationPtr* object : {&m_nextStepIcon, &m_customerFigure, &m_dish, &m_stepIcon}) {
+    for (GF::TAnimationPtr* object : {&m_nextStepIcon, &m_customerFigure, &m_dish, &m_stepPicture, &m_stepIcon}) {
         if (*object)
             (*object)->Dispose();
         object->Reset();
@@ -643,9 +658,11 @@ void CZacaz::ShowStepIcon(bool show, int step)
         const ContainerPtr iconPlace = Place(m_stepIcon, "_icon_place");
         const GF::TAnimationPtr icon =
             iconPlace ? GF::TAnimationPtr(iconPlace->CreateSubstAnimation(iconName)) : GF::TAnimationPtr();
-        if (icon)
+        m_stepPicture = icon;
+        if (icon) {
             icon->PlayByName("all", 0, false);
-        else
+            FitIcon(icon, 1.0f, kBusyIconSize);
+        } else
             GF::EngineLog("The step icon \"%s\" is missing", iconName.c_str());
         m_stepIcon->PlayByName("_show", 1, false);
         // The icon fills over the device's work: it is held at the start of
@@ -659,11 +676,21 @@ void CZacaz::ShowStepIcon(bool show, int step)
     if (!m_stepIcon)
         return;
     if (m_open) {
-        m_stepIcon->PlayByName("_hide", 1, true);
-        m_stepIcon.Reset();
+        HideStepIcon();
     } else {
         m_stepIcon->PlayByName("_blink", 1, false);
     }
+}
+
+void CZacaz::HideStepIcon()
+{
+    // The disc fades out; the step's picture, which its fade does not
+    // reach, goes at once.
+    m_stepIcon->PlayByName("_hide", 1, true);
+    m_stepIcon.Reset();
+    if (m_stepPicture)
+        m_stepPicture->Dispose();
+    m_stepPicture.Reset();
 }
 
 void CZacaz::AdvanceStepIcon(float dt)
@@ -695,10 +722,9 @@ void CZacaz::StartStepIcon(int step)
     float textWidth = 0.0f;
     if (const DrawablePtr text = line->FindChildByName("_text"))
         textWidth = static_cast<float>(text->GetBoundingRect().Width());
-    m_nextStepIcon->SetScale(kNextIconScale, kNextIconScale);
     m_nextStepIcon->SetPosition(std::max(textWidth + kNextIconGap, kNextIconMinX), kNextIconY);
     m_nextStepIcon->PlayByName("all", 1, false);
-    m_nextStepIcon->Update(0.0f);
+    FitIcon(m_nextStepIcon, kNextIconScale, kNextIconSize);
 }
 
 // --- The open card's list ---

@@ -220,6 +220,8 @@ public:
     static const char* DishNamePart(const std::u16string& name);
 
 private:
+    // The busy step's disc fades out and its picture goes.
+    void HideStepIcon();
     void BuildBar();
     void SetCustomer(bool calm);
     void SetDishName();
@@ -274,6 +276,8 @@ private:
     GF::TAnimationPtr m_paymentDisplay;
     GF::TAnimationPtr m_dish;
     GF::TAnimationPtr m_stepIcon;
+    // The step's picture on the busy disc (a part of m_stepIcon).
+    GF::TAnimationPtr m_stepPicture;
     GF::TAnimationPtr m_frame;
     GF::THolder<CDeliveryButton> m_deliveryButton;
     float m_scrollPending = 0.0f;

@@ -20,10 +20,11 @@ namespace {
 using PlayThroughTest = GameRunTest;
 
 constexpr const char* kFrameTime = "PPP_FIXED_DT_MS=50";
-// The level opens at about this frame (50 ms frames).
+// The level opens at about this frame (50 ms frames); its hint pages stop
+// its clock while they are open.
 constexpr int kLevelStart = 660;
-constexpr int kLevelLength = 4200;
-constexpr int kMaxFrames = 5600;
+constexpr int kLevelLength = 4800;
+constexpr int kMaxFrames = 6200;
 
 std::string PlayThroughScript()
 {
@@ -38,9 +39,14 @@ std::string PlayThroughScript()
     script += Click(630, 400, 500);  // the help's "Skip"
     script += Click(kLevelStart + 80, 400, 476);  // the first ingredients' notice: "OK"
     // The kitchen's stores, devices and delivery in a steady round, with the
-    // two hint pages' "Got it!" (a click on the floor when no page is up).
-    const int round[][2] = {{100, 230}, {600, 215}, {200, 215}, {55, 380}, {325, 200}, {475, 200}, {55, 310},
-                            {55, 380},  {55, 450},  {55, 520},  {400, 572}, {570, 432}, {492, 384}};
+    // hint pages' "Got it!" where each page stands (a click on the floor or
+    // the counter when no page is up): the new order's, the centred one's,
+    // the welcome's at the first card, the ready plate's, the star bar's,
+    // the hint button's and the closing clock's. The devices' pages close
+    // on the clicks on the devices.
+    const int round[][2] = {{100, 230}, {600, 215}, {200, 215}, {55, 380},  {325, 200}, {475, 200},
+                            {55, 310},  {55, 380},  {55, 450},  {55, 520},  {400, 572}, {570, 432},
+                            {492, 384}, {570, 266}, {492, 526}, {560, 245}, {632, 528}, {688, 236}};
     int n = 0;
     for (int frame = kLevelStart + 120; frame < kLevelStart + kLevelLength - 60; ++n) {
         for (const auto& p : round) {
@@ -49,13 +55,13 @@ std::string PlayThroughScript()
             frame += 12;
         }
     }
-    script += Click(4900, 400, 476);  // the statistics' "OK"
-    script += Click(5000, 400, 378);  // the new recipe's "OK"
-    script += Click(5150, 130, 562);  // level 2's story: "Skip"
-    script += Click(5250, 710, 34);   // the trophy room's "Map"
-    script += "frame 5480 close\n"
-              "frame 5520 key down 13\n"  // "yes"
-              "frame 5522 key up 13\n";
+    script += Click(5500, 400, 476);  // the statistics' "OK"
+    script += Click(5600, 400, 378);  // the new recipe's "OK"
+    script += Click(5750, 130, 562);  // level 2's story: "Skip"
+    script += Click(5850, 710, 34);   // the trophy room's "Map"
+    script += "frame 6080 close\n"
+              "frame 6120 key down 13\n"  // "yes"
+              "frame 6122 key up 13\n";
     return script;
 }
 
@@ -65,9 +71,9 @@ TEST_F(PlayThroughTest, NewPlayerWinsLevelOneQuitsAndIsFoundWhereSheWasTheSameEv
     const std::string log = Run("play_through", script,
                                 {{70, "pt_splash"}, {100, "pt_new_player"}, {200, "pt_comic"}, {340, "pt_story"},
                                  {540, "pt_map_restaurant_1"}, {620, "pt_help"}, {700, "pt_new_ingredients"},
-                                 {2500, "pt_level_one"}, {4850, "pt_statistics"}, {4960, "pt_new_recipe"},
-                                 {5100, "pt_story_level_two"}, {5200, "pt_trophy_room"},
-                                 {5440, "pt_map_progress"}, {5510, "pt_quit_question"}},
+                                 {2500, "pt_level_one"}, {5450, "pt_statistics"}, {5560, "pt_new_recipe"},
+                                 {5700, "pt_story_level_two"}, {5800, "pt_trophy_room"},
+                                 {6040, "pt_map_progress"}, {6110, "pt_quit_question"}},
                                 kMaxFrames, kFrameTime);
     size_t at = 0;
     for (const char* screen : {"new_player_screen", "DialogScreen", "MapScreen", "HelpScreen", "GameScreen",

@@ -149,6 +149,12 @@ const ShotCase kCases[] = {
      }},
     {"hint_at_the_right", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { record.mapIntroPending = false; },
      150, "", [](GF::Eng::CScreenAbstract& screen) { ShowHintIfPending(5, screen.GetScene(), {690, 130, 790, 230}); }},
+    // The map's card of a restaurant under the pointer: the harbour's at the
+    // map's left edge, the gala kitchen's with the longest lines.
+    {"map_hint_harbour", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { record.mapIntroPending = false; },
+     150, "frame 100 mouse 95 290\n"},
+    {"map_hint_gala", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { record.mapIntroPending = false; },
+     150, "frame 100 mouse 393 280\n"},
     // A room furnished with the first eight trophies, with money for more.
     {"trophy_room_furnished", "TrofyScreen", "trofyroom.trofy", [](PlayerRecord& record) { Furnish(record, 8); },
      120},

@@ -339,7 +339,19 @@ TEST_F(BonusLevelTest, LastCatchGameThrowsPlatesOfRandomSize)
     }
 }
 
-TEST_F(BonusLevelTest, AThrowFliesOnOneParabolaFromOneSideOfTheScreenToTheOther)
+// The halos of thrown objects in the scene now.
+std::vector<TAnimationPtr> GlowsIn(const THolder<GF::Eng::CScene>& scene)
+{
+    std::vector<TAnimationPtr> glows;
+    for (const TAnimationPtr& animation : scene->GetAnimations()) {
+        const char* name = animation->GetName();
+        if (name != nullptr && std::string(name) == "catch_glow" && animation->GetScene())
+            glows.push_back(animation);
+    }
+    return glows;
+}
+
+TEST_F(BonusLevelTest, AThrowFliesWithItsHaloOnOneParabolaFromOneSideOfTheScreenToTheOther)
 {
     Start(23, CHansvelGameField::kCatch);
     for (const uint32_t seed : {1u, 2u, 99u, 12345u}) {
@@ -349,9 +361,17 @@ TEST_F(BonusLevelTest, AThrowFliesOnOneParabolaFromOneSideOfTheScreenToTheOther)
         ASSERT_EQ(m_bonus->GetCatchable().size(), before + 1);
         const THolder<CFlyObject> flight = m_bonus->GetCatchable().back();
         const TAnimationPtr target = flight->GetFirstTarget();
+        // A halo flies with it, beneath it; the object stays what a click
+        // catches (the flight's first target).
+        const std::vector<TAnimationPtr> glows = GlowsIn(m_scene);
+        ASSERT_EQ(glows.size(), 1u) << seed;
+        EXPECT_EQ(flight->AnimationCount(), 2u);
+        EXPECT_LT(glows[0]->GetLayer(), target->GetLayer());
         std::vector<TPoint<float>> path;
         while (flight->IsRunning()) {
             path.push_back({target->GetTransform().x, target->GetTransform().y});
+            EXPECT_EQ(glows[0]->GetTransform().x, path.back().x);
+            EXPECT_EQ(glows[0]->GetTransform().y, path.back().y);
             flight->Update(50.0f);
         }
         path.push_back({target->GetTransform().x, target->GetTransform().y});
@@ -374,9 +394,10 @@ TEST_F(BonusLevelTest, AThrowFliesOnOneParabolaFromOneSideOfTheScreenToTheOther)
         };
         for (const TPoint<float>& p : path)
             EXPECT_NEAR(p.y, parabola(p.x), 1.5f) << "seed " << seed << " at x " << p.x;
-        // It landed: no longer catchable.
+        // It landed: no longer catchable, and its halo is gone with it.
         flight->OnFinished();
         EXPECT_EQ(m_bonus->GetCatchable().size(), before);
+        EXPECT_TRUE(GlowsIn(m_scene).empty()) << seed;
     }
 }
 

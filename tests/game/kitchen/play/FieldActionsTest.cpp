@@ -1,6 +1,7 @@
 // The field actions on the first level's kitchen: how each one starts, what
 // its updates do and when it ends.
 #include "framework/media/GameSound.h"
+#include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/Pers.h"
 #include "tests/game/kitchen/play/PlayFixture.h"
 
@@ -39,6 +40,20 @@ protected:
             return m_game->IsQueueEmpty() && cook->GetState() == CPers::State::Idle &&
                    cook->GetCell() == TPoint<int>{level.restColumn, level.restRow};
         }));
+    }
+    // A selected carbonara order whose first step is done and whose second,
+    // the saucepan's, is claimed; empty when it cannot be made.
+    THolder<CZacaz> CarbonaraAtItsSaucepan()
+    {
+        const THolder<CZacaz> order = m_game->GetPanel().AddZacaz(Record("recepts.recepts_003"), false);
+        if (!order)
+            return order;
+        m_game->GetPanel().Select(order);
+        Play(20);
+        order->SetStepClaimed(0);
+        order->SetStepDone(0);
+        order->SetStepClaimed(1);
+        return order;
     }
     // Runs one action the way the worker does: Start, then Update frames
     // until it finishes; returns the number of updates.
@@ -232,15 +247,10 @@ TEST_F(FieldActionsTest, ATakenIngredientFliesAndIsDoneWhenItLands)
 
 TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
 {
-    const THolder<CZacaz> order = m_game->GetPanel().AddZacaz(Record("recepts.recepts_003"), false);
-    ASSERT_TRUE(order);
-    m_game->GetPanel().Select(order);
-    Play(20);
     // Step 1 of the carbonara: the saucepan, 4000 ms.
-    order->SetStepClaimed(0);
-    order->SetStepDone(0);
+    const THolder<CZacaz> order = CarbonaraAtItsSaucepan();
+    ASSERT_TRUE(order);
     const THolder<CCookObject> pan = Object("Devices.saucepan");
-    order->SetStepClaimed(1);
     CGetObjectAction get(pan, order, 1);
     const size_t parallel = m_game->ParallelCount();
     get.Start();
@@ -265,6 +275,37 @@ TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
     EXPECT_TRUE(order->IsStepFlagSet(1));
     EXPECT_EQ(order->GetStepsDone(), 2);
     EXPECT_EQ(m_game->GetCook()->GetState(), CPers::State::Idle);
+}
+
+TEST_F(FieldActionsTest, TheBusyStepsDiscHangsBesideThePortraitAndGoesWithItsPicture)
+{
+    const THolder<CZacaz> order = CarbonaraAtItsSaucepan();
+    ASSERT_TRUE(order);
+    CWorkObjectAction work(Object("Devices.saucepan"), order, 1);
+    work.Start();
+    m_scene->Update(20.0f);
+    const TAnimationPtr disc = order->GetStepIcon();
+    ASSERT_TRUE(disc);
+    // The saucepan's picture, several times an ingredient's, fits on the
+    // disc, and the disc leaves the customer's face in sight.
+    const TRect<int> box = disc->GetBoundingRect();
+    EXPECT_LE(box.Width(), 44);
+    EXPECT_LE(box.Height(), 44);
+    const TAnimationPtr portrait = FieldParts::Content(order->GetCard(), "_pers_place");
+    ASSERT_TRUE(portrait);
+    const TRect<int> face = portrait->GetBoundingRect();
+    EXPECT_LE(box.right, face.left + 12);
+    // The step's picture stands on the disc while the device works (a
+    // picture let go keeps no drawables).
+    auto picture = [&] {
+        const TAnimationPtr shown = FieldParts::Content(disc, "_icon_place");
+        return shown && shown->IsVisible() && shown->ChildCount() > 0;
+    };
+    EXPECT_TRUE(picture());
+    // Done: the disc fades and its picture does not stay behind.
+    RunAction(work);
+    Play(30);
+    EXPECT_FALSE(picture());
 }
 
 TEST_F(FieldActionsTest, ADeviceStopsForAnOrderThatIsGoneAndGivesItNothing)

@@ -1,0 +1,196 @@
+// The hint pages a restaurant level opens by itself, as a player meets them:
+// the welcome at the first order card, a page for each device of the kitchen
+// at the device, the plate once the first dish is ready, the star bar once
+// money comes in and the clock once the orders close; one page at a time,
+// the next once the open one is closed, each once per player.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/ui/BaseControl.h"
+#include "framework/ui/GameManager.h"
+#include "framework/ui/ScreenAbstract.h"
+#include "game/flow/players/Players.h"
+#include "game/kitchen/effects/HintPopup.h"
+#include "game/kitchen/effects/HintTable.h"
+#include "game/kitchen/field/FieldHints.h"
+#include "tests/game/kitchen/play/PlayFixture.h"
+
+namespace {
+
+using namespace GF;
+using kitchen_play::PlayTest;
+
+// A hint page that stays open until the test closes it.
+class PageStub : public GF::Eng::CScreenAbstract {
+public:
+    bool Update(float) override { return true; }
+};
+
+class FieldHintsPlayTest : public PlayTest {
+protected:
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        m_manager = GF::GetGameManager();
+        m_manager->RegisterScreen(HintPopup::kScreenType, [] { return GF::THolder<GF::IScreen>(new PageStub()); });
+        GetPlayers()->AddPlayer(u"Ann");
+    }
+
+    void TearDown() override
+    {
+        ClosePage();
+        PlayTest::TearDown();
+    }
+
+    bool PageOpen() const { return static_cast<bool>(m_manager->FindScreen(HintPopup::kScreenType)); }
+
+    // The open page's hint and target; the page is closed.
+    struct Page {
+        int hint = -1;
+        TAnimationPtr target;
+    };
+    Page TakePage()
+    {
+        const THolder<HintPopup> popup = GetHintPopup();
+        Page page{popup->GetCurrent(), popup->GetTarget()};
+        ClosePage();
+        return page;
+    }
+    void ClosePage()
+    {
+        if (!PageOpen())
+            return;
+        m_manager->DestroyScreen(HintPopup::kScreenType);
+        GetHintPopup()->Reset();
+    }
+    // The pages that open over `frames` frames, each closed at once.
+    std::vector<int> PagesOver(int frames)
+    {
+        std::vector<int> hints;
+        for (int i = 0; i < frames; ++i) {
+            Play(1);
+            if (PageOpen())
+                hints.push_back(TakePage().hint);
+        }
+        return hints;
+    }
+    // A new player who has seen every hint but `keep`.
+    static void SeenAllBut(std::initializer_list<int> keep)
+    {
+        static int players = 0;
+        const std::u16string name = u"Cook " + std::u16string(1, static_cast<char16_t>(u'A' + players++));
+        GetPlayers()->AddPlayer(name);
+        GetPlayers()->SelectPlayer(name);
+        for (int i = 0; i < HintTable::kCount; ++i)
+            if (std::find(keep.begin(), keep.end(), i) == keep.end())
+                GetHintTable()->UseUp(i);
+    }
+
+    THolder<GF::Eng::CGameManager> m_manager;
+};
+
+TEST_F(FieldHintsPlayTest, ANewPlayersFirstLevelOpensEachPageAtItsMomentOneAtATime)
+{
+    StartPlaying(1);
+    // The kitchen is open: the welcome at the first card, then, one per
+    // closed page, the saucepan's and the stove's at their devices.
+    ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 100));
+    Page page = TakePage();
+    EXPECT_EQ(page.hint, FieldHints::kHintWelcome);
+    ASSERT_TRUE(m_game->GetPanel().GetSelected());
+    EXPECT_EQ(page.target.Get(), m_game->GetPanel().GetSelected()->GetCard().Get());
+    const std::pair<const char*, int> devices[] = {{"Devices.saucepan", 14}, {"Devices.electric_stove_6", 16}};
+    for (const auto& [device, hint] : devices) {
+        ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 5)) << device;
+        page = TakePage();
+        EXPECT_EQ(page.hint, hint) << device;
+        EXPECT_EQ(page.target.Get(), Object(device)->GetAnimation().Get()) << device;
+    }
+    EXPECT_FALSE(GetHintTable()->IsPending(14));
+    EXPECT_FALSE(GetHintTable()->IsPending(16));
+    EXPECT_FALSE(GetPlayers()->GetHintFlag(14));
+    // Nothing more until something happens.
+    EXPECT_TRUE(PagesOver(50).empty());
+
+    // The order cooked: the plate's page while it waits to be served (a
+    // page that opened meanwhile, the hint button's, is closed first).
+    const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
+    for (int step = 0; step < order->GetStepCount(); ++step) {
+        const THolder<CCookObject> object = Object(order->GetIngredient(step).objectName);
+        ASSERT_TRUE(PlayUntil([&] {
+            ClosePage();
+            return object->IsUsable() && object->IsActive() &&
+                   (order->NextStepForSupplier(*object) == step || order->StepForSupplier(*object) == step);
+        }));
+        Click(PointOn(object));
+    }
+    ASSERT_TRUE(PlayUntil([&] {
+        if (PageOpen() && GetHintPopup()->GetCurrent() != FieldHints::kHintReadyToServe)
+            ClosePage();
+        return PageOpen();
+    }));
+    page = TakePage();
+    EXPECT_EQ(page.hint, FieldHints::kHintReadyToServe);
+    EXPECT_EQ(page.target.Get(), m_game->GetPlate().Get());
+    ASSERT_TRUE(PlayUntil([&] { return m_game->GetPlate()->IsFinished(); }));
+    Click(PlatePoint());
+    ASSERT_TRUE(order->IsBeingServed());
+
+    // Paid: the star bar's page.
+    ASSERT_TRUE(PlayUntil([&] {
+        if (PageOpen() && GetHintPopup()->GetCurrent() != FieldHints::kHintStars)
+            ClosePage();
+        return PageOpen();
+    }));
+    EXPECT_GT(m_game->GetMoney(), 0);
+    page = TakePage();
+    EXPECT_EQ(page.hint, FieldHints::kHintStars);
+    EXPECT_EQ(page.target.Get(), m_game->GetLevelProgress().Get());
+
+    // The day ends: the clock's page once the orders close.
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            if (PageOpen() && GetHintPopup()->GetCurrent() != FieldHints::kHintClosing)
+                ClosePage();
+            return PageOpen();
+        },
+        3000, 100.0f));
+    EXPECT_TRUE(m_game->AreOrdersClosed());
+    page = TakePage();
+    EXPECT_EQ(page.hint, FieldHints::kHintClosing);
+    EXPECT_EQ(page.target.Get(), m_game->GetClockSegment().Get());
+    for (const int hint : {0, 3, 7, 9})
+        EXPECT_FALSE(GetPlayers()->GetHintFlag(hint)) << hint;
+}
+
+TEST_F(FieldHintsPlayTest, EachDevicesPageOpensAtItOnceAndNotWhenUsedBefore)
+{
+    struct Case {
+        int level;
+        const char* device;
+        int hint;
+    };
+    for (const Case& c : {Case{6, "Devices.griddle", 15}, Case{6, "Devices.mixer", 17},
+                          Case{12, "Devices.microwave", 2}}) {
+        SCOPED_TRACE(c.device);
+        SeenAllBut({c.hint});
+        StartPlaying(c.level);
+        ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 100));
+        const Page page = TakePage();
+        EXPECT_EQ(page.hint, c.hint);
+        EXPECT_EQ(page.target.Get(), Object(c.device)->GetAnimation().Get());
+        EXPECT_TRUE(PagesOver(100).empty());
+        m_game->DetachInterface();
+        m_game.Reset();
+    }
+
+    // A player who has used the griddle already never gets its page.
+    SeenAllBut({15});
+    GetHintTable()->ClearHint("Devices.griddle");
+    StartPlaying(6);
+    EXPECT_TRUE(PagesOver(100).empty());
+}
+
+}  // namespace
