@@ -404,10 +404,12 @@ TEST_F(HelpScreenTest, SteamRisesAtTheDevicesAtTheirMomentsOfThePageOnly)
             const bool running = static_cast<bool>(item.object);
             // One frame of slack at each end: the check runs before the
             // page's clock moves on.
-            if (t >= item.start + 20.0f && t < item.start + item.duration - 20.0f)
+            if (t >= item.start + 20.0f && t < item.start + item.duration - 20.0f) {
                 EXPECT_TRUE(running) << item.part << " at " << t;
-            if (t < item.start - 20.0f || t > item.start + item.duration + 20.0f)
+            }
+            if (t < item.start - 20.0f || t > item.start + item.duration + 20.0f) {
                 EXPECT_FALSE(running) << item.part << " at " << t;
+            }
             if (running) {
                 EXPECT_EQ(item.object->GetScene(), help->GetScene());
                 // Drawn over the page it rises from, above its device.
