@@ -99,7 +99,7 @@ bool CGameField::LoadLevel(int n)
     m_lastRestaurant = RestaurantOfLevel(n) == kRestaurantCount;
     UpdateRank();
     UpdateRankDisplay();
-    m_maxActiveOrders = n == 1 ? 1 : 3;
+    m_maxActiveOrders = n == 1 ? 1 : kMaxActiveOrders;
     HideStarSigns();
     return true;
 }

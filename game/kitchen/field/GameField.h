@@ -37,6 +37,8 @@ public:
     static constexpr float kOrderIntervalMs = 5000.0f;
     static constexpr float kHurryPace = 0.6f;
     static constexpr float kHurryFraction = 0.75f;
+    // How many customers wait at once (one on the first level).
+    static constexpr int kMaxActiveOrders = 3;
     // The hint button charges over this many milliseconds.
     static constexpr float kHintChargeMs = 30000.0f;
     // The kitchen is swept into view again every so often.
@@ -189,7 +191,7 @@ private:
     bool m_ordersClosed = false;
     int m_hearts = 0;
     float m_plateFogTimer = 0.0f;
-    int m_maxActiveOrders = 3;
+    int m_maxActiveOrders = kMaxActiveOrders;
     bool m_hurry = false;
     float m_clockSpeed = 1.0f;
     float m_idleTime = 0.0f;

@@ -16,6 +16,7 @@
 #include "game/kitchen/files/LevelFile.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/files/ReceptRegistry.h"
+#include "game/kitchen/field/GameField.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "tests/support/TestPaths.h"
@@ -166,15 +167,17 @@ TEST_F(BuiltKitchenContent, EveryLevelCooksItsOrdersAndTeachesItsTableRows)
 }
 
 // Where a kitchen object is hidden from the player: under the column of
-// order cards while one card stands open, and under the strip of the Menu,
-// Help and Hint buttons and the delivery plate along the bottom edge.
+// order cards while the most customers wait (one card open, the others
+// closed below it), and under the strip of the Menu, Help and Hint buttons
+// and the delivery plate along the bottom edge.
 struct CoveredArea {
     const char* what;
     float left, top, right, bottom;
 };
 const CoveredArea kCoveredAreas[] = {
     {"order cards", CReceptPanel::kHitLeft, CReceptPanel::kTopY, 800.0f,
-     CReceptPanel::kTopY + CReceptPanel::kOpenHeight},
+     CReceptPanel::kTopY + CReceptPanel::kOpenHeight +
+         static_cast<float>(CGameField::kMaxActiveOrders - 1) * CReceptPanel::kClosedHeight},
     {"bottom buttons", 0.0f, 545.0f, 800.0f, 600.0f},
 };
 
@@ -182,11 +185,7 @@ const CoveredArea kCoveredAreas[] = {
 // pixels, where the level places it, stays out of the covered areas.
 TEST_F(BuiltKitchenContent, EveryLevelKeepsItsObjectsClearOfThePanels)
 {
-    // The levels from the second restaurant on still put stores at the
-    // right edge and along the front counter; they are checked once their
-    // placement is redone.
-    constexpr int kLastClearLevel = 5;
-    for (int n = 1; n <= kLastClearLevel; ++n) {
+    for (int n = 1; n <= 50; ++n) {
         const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
         GF::CMemoryInputStream in(bytes.data(), bytes.size());
         LevelData level;
