@@ -57,6 +57,10 @@ public:
     static constexpr float kQuickPatience = 0.5f;
     // Balloons above this y are drawn below their point.
     static constexpr float kBalloonTopY = 100.0f;
+    // A balloon is centred on its point, this wide; near the screen's edges
+    // it moves in so that the whole name shows.
+    static constexpr float kBalloonWidth = 180.0f;
+    static constexpr float kScreenWidth = 800.0f;
     static constexpr int kBalloonLayer = 9995;
     // Actions the cook's queue holds at most; a click that would pass it is
     // dropped whole.
