@@ -150,7 +150,7 @@ TEST_F(BuiltKitchenContent, EveryLevelCooksItsOrdersAndTeachesItsTableRows)
         }
         // Within a restaurant the days grow busier.
         const int orders = static_cast<int>(level.orders.size());
-        if (n != 6 && n != 11 && n != 19 && n != 27 && n != 35 && n != 44 && n > 1) {
+        if (n != 6 && n != 12 && n != 19 && n != 27 && n != 35 && n != 44 && n > 1) {
             EXPECT_GE(orders, previousOrders) << "level " << n;
         }
         previousOrders = orders;
