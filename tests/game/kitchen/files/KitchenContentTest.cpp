@@ -16,6 +16,7 @@
 #include "game/kitchen/files/LevelFile.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/files/ReceptRegistry.h"
+#include "game/kitchen/files/RestaurantLevels.h"
 #include "game/kitchen/field/GameField.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/orders/ReceptPanel.h"
@@ -128,6 +129,9 @@ TEST_F(BuiltKitchenContent, EveryLevelCooksItsOrdersAndTeachesItsTableRows)
         ASSERT_TRUE(ReadLevelData(in, "level", level)) << n;
         EXPECT_EQ(in.Remaining(), 0u) << n;
         EXPECT_FALSE(level.orders.empty()) << n;
+        // The level is set in the kitchen of the restaurant the game counts
+        // it to.
+        EXPECT_EQ(level.name, "restaurant_" + std::to_string(RestaurantOfLevel(n)) + ".kitchen") << n;
         std::set<std::string> placed;
         for (const ObjectRecord& o : level.objects) {
             EXPECT_TRUE(m_objectByName.count(o.name)) << n << ": " << o.name;
