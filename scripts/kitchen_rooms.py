@@ -2,10 +2,12 @@
 restaurant's plan so that the game's parts fit every one of them: the back
 wall with the window glass at (566..718, 44..152) where the sun crosses and
 the night sky falls, the clock's place at (330, 90), the back counter under
-the devices, the floor quad (170, 300) (630, 300) (710, 560) (90, 560), the
-side shelves for the stores and the pass with the delivery plate at the
-front. Each kitchen changes its walls, tiles, floor, the view from the
-window and a few props. Used by scripts/make-kitchen-content.
+the devices (from x 104), the floor quad (170, 300) (630, 300) (710, 560)
+(90, 560), the side cabinets and the wall shelves for the stores (the places
+are in scripts/make-kitchen-content) and the pass with the delivery plate at
+the front. The props keep to the wall between the clock and the window,
+above its shelf, so that no store hides them. Each kitchen changes its walls,
+tiles, floor, the view from the window and a few props. Used by scripts/make-kitchen-content.
 """
 
 INK = "#3b2417"
@@ -74,11 +76,15 @@ def room(wall, wall_top, band, tiles, tile_line, trim, counter, counter_top, flo
         f'<rect x="0" y="232" width="800" height="8" fill="{band}"/>',
         "<!-- window -->", window_svg,
         "<!-- props -->", props,
+        "<!-- wall shelves for the stores: two left of the clock, one between the clock and the window -->",
+        wall_shelf(12, 97, 284, shelf, shelf_top),
+        wall_shelf(12, 148, 284, shelf, shelf_top),
+        wall_shelf(368, 148, 186, shelf, shelf_top),
         "<!-- back counter -->",
-        f'<rect x="150" y="238" width="500" height="62" fill="{counter}" stroke="{INK}" stroke-width="2"/>',
-        f'<rect x="150" y="238" width="500" height="12" fill="{counter_top}"/>',
-        f'<path d="M176 262 h120 v30 h-120 Z M316 262 h168 v30 h-168 Z M504 262 h120 v30 h-120 Z" fill="{counter}" '
-        f'stroke="{INK}" stroke-width="1.5" opacity="0.8"/>',
+        f'<rect x="104" y="238" width="546" height="62" fill="{counter}" stroke="{INK}" stroke-width="2"/>',
+        f'<rect x="104" y="238" width="546" height="12" fill="{counter_top}"/>',
+        f'<path d="M116 262 h44 v30 h-44 Z M176 262 h120 v30 h-120 Z M316 262 h168 v30 h-168 Z M504 262 h120 v30 h-120 Z" '
+        f'fill="{counter}" stroke="{INK}" stroke-width="1.5" opacity="0.8"/>',
         "<!-- floor -->",
         f'<path d="M170 300 L630 300 L710 560 L90 560 Z" fill="{floor[0]}"/>',
         floor_tiles(floor[0], floor[1], pattern=pattern),
@@ -96,6 +102,15 @@ def room(wall, wall_top, band, tiles, tile_line, trim, counter, counter_top, flo
         "</svg>", ""])
 
 
+def wall_shelf(x, y, width, board, top):
+    """A board on two brackets; stores stand on its top edge at y."""
+    return "".join([
+        f'<path d="M{x + 14} {y + 8} v16 l18 -16 Z M{x + width - 14} {y + 8} v16 l-18 -16 Z" fill="{board}" '
+        f'stroke="{INK}" stroke-width="2" stroke-linejoin="round"/>',
+        f'<rect x="{x}" y="{y}" width="{width}" height="8" rx="2" fill="{top}" stroke="{INK}" stroke-width="2"/>',
+        f'<path d="M{x + 3} {y + 8} H{x + width - 3}" stroke="{board}" stroke-width="2"/>'])
+
+
 def g(body):
     return f'<g stroke="{INK}" stroke-width="2" stroke-linejoin="round" stroke-linecap="round">{body}</g>'
 
@@ -111,25 +126,21 @@ def kitchens():
                        '<path d="M660 120 h36 l-6 10 h-26 Z" fill="#d6402f" stroke="#3b2417" stroke-width="1.5"/>'
                        '<path d="M676 120 v-22 l14 18 Z" fill="#faf0d7" stroke="#3b2417" stroke-width="1.5"/>',
                        ("#4d7ea8", "#ffffff")),
-                g('<path d="M40 30 Q130 120 240 30" fill="none" stroke="#96582a" stroke-width="3"/>'
-                  '<path d="M60 44 L100 96 M100 50 L130 100 M150 52 L150 104 M190 46 L170 98 M220 38 L190 90 '
-                  'M52 60 Q140 110 230 54 M70 80 Q140 118 210 74" fill="none" stroke="#c9b88a" stroke-width="1.5"/>'
-                  '<circle cx="140" cy="96" r="12" fill="#e8b83a"/>'
-                  '<circle cx="470" cy="80" r="30" fill="#faf0d7"/><circle cx="470" cy="80" r="18" fill="#a9c9d8"/>'
-                  '<path d="M448 60 L456 68 M492 60 L484 68 M448 100 L456 92 M492 100 L484 92" stroke="#d6402f" stroke-width="8"/>'),
+                g('<path d="M461 16 v22" stroke="#96582a" stroke-width="3"/>'
+                  '<circle cx="461" cy="66" r="28" fill="#faf0d7"/><circle cx="461" cy="66" r="16" fill="#a9c9d8"/>'
+                  '<path d="M441 46 L449 54 M481 46 L473 54 M441 86 L449 78 M481 86 L473 78" stroke="#d6402f" stroke-width="8"/>'
+                  '<path d="M396 30 Q400 60 392 92 M526 30 Q522 60 530 92" fill="none" stroke="#c9b88a" stroke-width="2"/>'
+                  '<circle cx="392" cy="92" r="5" fill="#e8b83a"/><circle cx="530" cy="92" r="5" fill="#e8b83a"/>'),
                 pattern="planks")
     # 3: the city bistro: deep green walls, black and white floor, roofs in
-    # the window, a chalk board and a shelf of bottles.
+    # the window and a chalk board.
     k[3] = room("#3f6a4f", "#5b8a6a", "#e8b83a", "#f4efe0", "#c8c4b0", "#2a3a30", "#5a3a2a", "#7a5038",
                 ("#f4f0e6", "#2e2e34"), "#4a5a50", "#5a3a2a", "#7a5038", "#2e2e34", "#5a5a64",
                 window("#2e2e34", '<path d="M566 152 V110 h24 v-14 h20 v22 h22 v-30 h26 v22 h18 v-12 h24 v20 h18 V152 Z" '
                        'fill="#8a7a9a"/><path d="M574 118 h6 v6 h-6 Z M616 126 h6 v6 h-6 Z M664 104 h6 v6 h-6 Z" fill="#f8e19c"/>',
                        ("#2e2e34", "#e8b83a")),
-                g('<rect x="60" y="40" width="150" height="100" rx="4" fill="#2e2e34" stroke-width="4"/>'
-                  '<path d="M80 64 h70 M80 84 h100 M80 104 h60 M80 124 h90" stroke="#f4efe0" stroke-width="3" opacity="0.8"/>'
-                  '<rect x="400" y="120" width="130" height="8" fill="#5a3a2a"/>'
-                  '<path d="M410 120 v-34 h10 v34 Z M432 120 v-42 h12 v42 Z M456 120 v-30 h10 v30 Z M480 120 v-40 h12 v40 Z M504 120 v-32 h10 v32 Z" '
-                  'fill="#7a8b3a"/><path d="M432 90 h12 M480 92 h12" stroke="#faf0d7" stroke-width="6"/>'))
+                g('<rect x="384" y="44" width="154" height="50" rx="4" fill="#2e2e34" stroke-width="4"/>'
+                  '<path d="M398 58 h60 M398 70 h96 M398 82 h50 M478 58 h44" stroke="#f4efe0" stroke-width="3" opacity="0.8"/>'))
     # 4: the mountain lodge: log walls, a stone floor, snowy peaks in the
     # window, a braid of garlic and crossed skis.
     k[4] = room("#a0683a", "#b87a46", "#3c823c", "#d9c7a0", "#a89070", "#5a3418", "#6a4424", "#8a5a34",
@@ -138,13 +149,13 @@ def kitchens():
                        '<path d="M650 86 L660 70 L672 88 Z M594 106 L600 96 L607 108 Z" fill="#ffffff"/>'
                        '<path d="M566 152 L580 140 L592 152 Z M690 152 L704 136 L718 152 Z" fill="#2f6b45"/>'),
                 g("".join(f'<path d="M0 {y} H800" stroke="#7a4a24" stroke-width="2" opacity="0.7"/>' for y in (40, 70, 100, 130, 160))
-                  + '<path d="M140 20 V50" /><ellipse cx="140" cy="62" rx="12" ry="14" fill="#f4efe0"/>'
-                  '<ellipse cx="134" cy="84" rx="12" ry="14" fill="#f4efe0"/><ellipse cx="146" cy="104" rx="12" ry="14" fill="#f4efe0"/>'
-                  '<path d="M440 40 L520 150 M520 40 L440 150" stroke="#d6402f" stroke-width="8"/>'
-                  '<path d="M440 40 L520 150 M520 40 L440 150" stroke="#3b2417" stroke-width="1"/>'),
+                  + '<path d="M534 16 V36" /><ellipse cx="534" cy="46" rx="10" ry="12" fill="#f4efe0"/>'
+                  '<ellipse cx="529" cy="66" rx="10" ry="12" fill="#f4efe0"/><ellipse cx="539" cy="84" rx="10" ry="12" fill="#f4efe0"/>'
+                  '<path d="M404 40 L494 96 M494 40 L404 96" stroke="#d6402f" stroke-width="8"/>'
+                  '<path d="M404 40 L494 96 M494 40 L404 96" stroke="#3b2417" stroke-width="1"/>'),
                 pattern="stone")
     # 5: the garden terrace: pale yellow walls with a vine, terracotta
-    # floor, a garden of flowers in the window and a potted lemon tree.
+    # floor, a garden of flowers in the window and a hanging basket of flowers.
     k[5] = room("#f2e0a0", "#f8ecc4", "#7a8b3a", "#faf0d7", "#e0cfa8", "#7a8b3a", "#c87533", "#e08a4a",
                 ("#d08a5a", "#b8704a"), "#e8c890", "#96582a", "#b9763f", "#7a8b3a", "#9aab5a",
                 window("#7a8b3a", '<rect x="566" y="112" width="152" height="40" fill="#5a9a4a"/>'
@@ -152,38 +163,32 @@ def kitchens():
                                  [(580, 120, "#d6402f"), (604, 130, "#e8b83a"), (628, 118, "#f4f0e6"), (660, 128, "#d6402f"),
                                   (688, 120, "#e8b83a"), (706, 134, "#f08a96")]),
                        ("#7a8b3a", "#faf0d7")),
-                g('<path d="M0 30 Q60 60 120 30 T240 30 T360 40" fill="none" stroke="#3c823c" stroke-width="4"/>'
+                g('<path d="M0 30 Q60 60 120 30 T240 30 T360 40 T480 34 T556 40" fill="none" stroke="#3c823c" stroke-width="4"/>'
                   + "".join(f'<ellipse cx="{x}" cy="{y}" rx="9" ry="5" fill="#4a9a46" transform="rotate(-30 {x} {y})"/>'
-                            for x, y in [(30, 40), (80, 44), (130, 34), (180, 46), (230, 32), (290, 46), (340, 40)])
-                  + '<path d="M440 150 L452 110 H500 L512 150 Z" fill="#c87533"/>'
-                  '<path d="M476 110 V70" stroke="#6b4a2a" stroke-width="4"/><circle cx="476" cy="56" r="30" fill="#3c823c"/>'
-                  '<circle cx="464" cy="50" r="5" fill="#f2d03b"/><circle cx="488" cy="62" r="5" fill="#f2d03b"/><circle cx="478" cy="40" r="5" fill="#f2d03b"/>'
-                  .replace("M440 150 L452 110 H500 L512 150", "M164 150 L176 110 H224 L236 150")
-                  .replace('cx="476"', 'cx="200"').replace("M476 110", "M200 110")
-                  .replace('cx="464"', 'cx="188"').replace('cx="488"', 'cx="212"').replace('cx="478"', 'cx="202"')),
+                            for x, y in [(30, 40), (80, 44), (130, 34), (180, 46), (230, 32), (290, 46), (340, 40),
+                                         (400, 44), (460, 30), (520, 42)])
+                  + '<path d="M461 36 V58 M441 58 L461 36 L481 58" fill="none" stroke="#6b4a2a" stroke-width="2"/>'
+                  '<path d="M436 58 H486 Q484 84 461 86 Q438 84 436 58 Z" fill="#c87533"/>'
+                  '<circle cx="446" cy="56" r="7" fill="#d6402f"/><circle cx="462" cy="52" r="7" fill="#e8b83a"/>'
+                  '<circle cx="477" cy="56" r="7" fill="#f08a96"/>'
+                  '<path d="M444 86 q-4 8 0 14 M478 86 q4 8 0 14" fill="none" stroke="#3c823c" stroke-width="3"/>'),
                 pattern="checker")
     # 6: the grand hotel: burgundy walls with gold trim, a marble floor, a
     # tall city view and a chandelier.
     k[6] = room("#7a2a3a", "#9a3a4a", "#e8b83a", "#f4efe6", "#d8ccb8", "#e8b83a", "#4a2a30", "#6a3a40",
                 ("#ece6da", "#c8c0b4"), "#8a5a60", "#4a2a30", "#6a3a40", "#e8b83a", "#f2d06a",
                 window("#e8b83a", '<path d="M566 152 V100 h20 v-20 h16 v30 h20 v-40 h22 v50 h18 v-24 h24 v20 h16 v-10 h16 V152 Z" fill="#b0a8c0"/>'),
-                g('<path d="M0 150 H800" stroke="#e8b83a" stroke-width="4"/>'
-                  '<path d="M200 16 V40" /><path d="M160 40 H240 L228 60 H172 Z" fill="#e8b83a"/>'
-                  + "".join(f'<path d="M{x} 60 v14" /><circle cx="{x}" cy="80" r="5" fill="#fff1b0"/>' for x in (172, 186, 200, 214, 228))
-                  + '<rect x="410" y="50" width="100" height="80" fill="#e8b83a"/><rect x="420" y="60" width="80" height="60" fill="#4a6a8a"/>'
-                  '<path d="M420 110 Q450 80 470 100 Q486 88 500 100 V120 H420 Z" fill="#6a8a5a"/>'))
+                g('<path d="M0 172 H800" stroke="#e8b83a" stroke-width="4"/>'
+                  '<path d="M461 16 V40" /><path d="M421 40 H501 L489 60 H433 Z" fill="#e8b83a"/>'
+                  + "".join(f'<path d="M{x} 60 v14" /><circle cx="{x}" cy="80" r="5" fill="#fff1b0"/>' for x in (433, 447, 461, 475, 489))))
     # 7: the gala kitchen: midnight blue with gold stars, a black and gold
-    # floor, garlands and a banner for the great night.
+    # floor, a banner and stars for the great night.
     k[7] = room("#2a3460", "#3a4678", "#e8b83a", "#faf0d7", "#c8c0a8", "#e8b83a", "#2e2e34", "#4a4a54",
                 ("#2e2e34", "#c9a040"), "#3a3a48", "#2e2e34", "#4a4a54", "#e8b83a", "#f2d06a",
                 window("#e8b83a", '<path d="M566 152 V118 h30 v-10 h40 v14 h30 v-20 h30 v16 h22 V152 Z" fill="#5a6a9a"/>'
                        '<path d="M590 60 l4 8 l8 2 l-8 2 l-4 8 l-4 -8 l-8 -2 l8 -2 Z M690 70 l3 6 l6 2 l-6 2 l-3 6 l-3 -6 l-6 -2 l6 -2 Z" fill="#fff1b0"/>',
                        ("#8a3b8f", "#e8b83a")),
-                g('<path d="M0 40 Q100 80 200 40 Q300 80 400 40 Q500 80 540 44" fill="none" stroke="#e8b83a" stroke-width="2"/>'
-                  + "".join(f'<path d="M{x} {y} l6 14 l-12 0 Z" fill="{c}"/>' for x, y, c in
-                            [(40, 50, "#d6402f"), (100, 62, "#e8b83a"), (160, 54, "#4d7ea8"), (240, 52, "#d6402f"),
-                             (300, 62, "#e8b83a"), (360, 54, "#3c823c"), (440, 52, "#d6402f"), (500, 60, "#e8b83a")])
-                  + '<rect x="80" y="100" width="200" height="50" rx="6" fill="#d6402f"/>'
+                g('<rect x="380" y="46" width="162" height="46" rx="6" fill="#d6402f"/>'
                   + "".join(f'<path d="M{x} {y} l4 8 l8 2 l-8 2 l-4 8 l-4 -8 l-8 -2 l8 -2 Z" fill="#e8b83a"/>' for x, y in
-                            [(110, 113), (180, 113), (250, 113), (420, 120), (520, 100)])))
+                            [(404, 59), (461, 59), (518, 59), (330, 140), (598, 186)])))
     return k

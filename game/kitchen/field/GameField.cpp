@@ -99,7 +99,7 @@ bool CGameField::LoadLevel(int n)
     m_lastRestaurant = RestaurantOfLevel(n) == kRestaurantCount;
     UpdateRank();
     UpdateRankDisplay();
-    m_maxActiveOrders = n == 1 ? 1 : 3;
+    m_maxActiveOrders = n == 1 ? 1 : kMaxActiveOrders;
     HideStarSigns();
     return true;
 }
@@ -764,7 +764,8 @@ void CGameField::ShowBalloon(const GF::TPoint<float>& point, const std::u16strin
     if (!m_balloon)
         return;
     m_balloon->SetLayer(kBalloonLayer);
-    m_balloon->SetPosition(point.x, point.y);
+    const float x = std::clamp(point.x, 0.5f * kBalloonWidth, kScreenWidth - 0.5f * kBalloonWidth);
+    m_balloon->SetPosition(x, point.y);
     m_balloon->PlayByName("_show", 0, false);
     m_balloon->SetPartText("_text", text);
     scene->RequestSort();

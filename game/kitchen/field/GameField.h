@@ -37,6 +37,8 @@ public:
     static constexpr float kOrderIntervalMs = 5000.0f;
     static constexpr float kHurryPace = 0.6f;
     static constexpr float kHurryFraction = 0.75f;
+    // How many customers wait at once (one on the first level).
+    static constexpr int kMaxActiveOrders = 3;
     // The hint button charges over this many milliseconds.
     static constexpr float kHintChargeMs = 30000.0f;
     // The kitchen is swept into view again every so often.
@@ -55,6 +57,10 @@ public:
     static constexpr float kQuickPatience = 0.5f;
     // Balloons above this y are drawn below their point.
     static constexpr float kBalloonTopY = 100.0f;
+    // A balloon is centred on its point, this wide; near the screen's edges
+    // it moves in so that the whole name shows.
+    static constexpr float kBalloonWidth = 180.0f;
+    static constexpr float kScreenWidth = 800.0f;
     static constexpr int kBalloonLayer = 9995;
     // Actions the cook's queue holds at most; a click that would pass it is
     // dropped whole.
@@ -189,7 +195,7 @@ private:
     bool m_ordersClosed = false;
     int m_hearts = 0;
     float m_plateFogTimer = 0.0f;
-    int m_maxActiveOrders = 3;
+    int m_maxActiveOrders = kMaxActiveOrders;
     bool m_hurry = false;
     float m_clockSpeed = 1.0f;
     float m_idleTime = 0.0f;

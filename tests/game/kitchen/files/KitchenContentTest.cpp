@@ -16,6 +16,8 @@
 #include "game/kitchen/files/LevelFile.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/files/ReceptRegistry.h"
+#include "game/kitchen/files/RestaurantLevels.h"
+#include "game/kitchen/field/GameField.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "tests/support/TestPaths.h"
@@ -127,6 +129,9 @@ TEST_F(BuiltKitchenContent, EveryLevelCooksItsOrdersAndTeachesItsTableRows)
         ASSERT_TRUE(ReadLevelData(in, "level", level)) << n;
         EXPECT_EQ(in.Remaining(), 0u) << n;
         EXPECT_FALSE(level.orders.empty()) << n;
+        // The level is set in the kitchen of the restaurant the game counts
+        // it to.
+        EXPECT_EQ(level.name, "restaurant_" + std::to_string(RestaurantOfLevel(n)) + ".kitchen") << n;
         std::set<std::string> placed;
         for (const ObjectRecord& o : level.objects) {
             EXPECT_TRUE(m_objectByName.count(o.name)) << n << ": " << o.name;
@@ -149,7 +154,7 @@ TEST_F(BuiltKitchenContent, EveryLevelCooksItsOrdersAndTeachesItsTableRows)
         }
         // Within a restaurant the days grow busier.
         const int orders = static_cast<int>(level.orders.size());
-        if (n != 6 && n != 11 && n != 19 && n != 27 && n != 35 && n != 44 && n > 1) {
+        if (n != 6 && n != 12 && n != 19 && n != 27 && n != 35 && n != 44 && n > 1) {
             EXPECT_GE(orders, previousOrders) << "level " << n;
         }
         previousOrders = orders;
@@ -166,15 +171,17 @@ TEST_F(BuiltKitchenContent, EveryLevelCooksItsOrdersAndTeachesItsTableRows)
 }
 
 // Where a kitchen object is hidden from the player: under the column of
-// order cards while one card stands open, and under the strip of the Menu,
-// Help and Hint buttons and the delivery plate along the bottom edge.
+// order cards while the most customers wait (one card open, the others
+// closed below it), and under the strip of the Menu, Help and Hint buttons
+// and the delivery plate along the bottom edge.
 struct CoveredArea {
     const char* what;
     float left, top, right, bottom;
 };
 const CoveredArea kCoveredAreas[] = {
     {"order cards", CReceptPanel::kHitLeft, CReceptPanel::kTopY, 800.0f,
-     CReceptPanel::kTopY + CReceptPanel::kOpenHeight},
+     CReceptPanel::kTopY + CReceptPanel::kOpenHeight +
+         static_cast<float>(CGameField::kMaxActiveOrders - 1) * CReceptPanel::kClosedHeight},
     {"bottom buttons", 0.0f, 545.0f, 800.0f, 600.0f},
 };
 
@@ -182,11 +189,7 @@ const CoveredArea kCoveredAreas[] = {
 // pixels, where the level places it, stays out of the covered areas.
 TEST_F(BuiltKitchenContent, EveryLevelKeepsItsObjectsClearOfThePanels)
 {
-    // The levels from the second restaurant on still put stores at the
-    // right edge and along the front counter; they are checked once their
-    // placement is redone.
-    constexpr int kLastClearLevel = 5;
-    for (int n = 1; n <= kLastClearLevel; ++n) {
+    for (int n = 1; n <= 50; ++n) {
         const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
         GF::CMemoryInputStream in(bytes.data(), bytes.size());
         LevelData level;

@@ -243,6 +243,30 @@ TEST_F(GameFieldTest, HoverNamesTheObjectInABalloonAndMovingHidesIt)
     EXPECT_FALSE(m_game->GetBalloon());
 }
 
+// A store at the right edge (the oil on the right cabinet of level 2): the
+// balloon that names it stays on the screen.
+TEST_F(GameFieldTest, ABalloonAtTheScreensEdgeStaysOnTheScreen)
+{
+    StartPlaying(2);
+    const THolder<CCookObject> oil = Object("product_other.other_122");
+    ASSERT_TRUE(oil);
+    const TPoint<float> p = PointOn(oil);
+    const TRect<int> r = oil->GetRect();
+    TPoint<float> right = p;
+    for (int x = r.right; x > static_cast<int>(p.x); --x)
+        if (m_game->FindObjectAt({static_cast<float>(x), p.y}).Get() == oil.Get()) {
+            right.x = static_cast<float>(x);
+            break;
+        }
+    ASSERT_GT(right.x + 0.5f * CGameField::kBalloonWidth, CGameField::kScreenWidth);
+    GF::GetMouse()->SetPosition(right.x, right.y);
+    Play(60);
+    ASSERT_TRUE(m_game->GetBalloon());
+    const CPropertiesTransform& at = m_game->GetBalloon()->GetTransform();
+    EXPECT_FLOAT_EQ(at.x + 0.5f * CGameField::kBalloonWidth, CGameField::kScreenWidth);
+    EXPECT_FLOAT_EQ(at.y, right.y);
+}
+
 TEST_F(GameFieldTest, ResetEmptiesTheFieldAndTheNextLevelStartsClean)
 {
     StartPlaying();
