@@ -8,6 +8,7 @@
 #include "framework/resources/TextTable.h"
 #include "framework/resources/TextureSink.h"
 #include "platform/Engine.h"
+#include "platform/ProcessClock.h"
 
 namespace GF::Eng {
 
@@ -164,10 +165,15 @@ const char16_t* CResource::GetText(const std::string& key)
 bool CResource::LoadAll()
 {
     THolder<CResourceReader> reader(new CResourceReader(this));
-    if (reader->Load())
+    if (reader->Load()) {
+        LogProcessTime(reader->GetLoadSource() == CResourceReader::ESource::Compiled
+                           ? "description script compiled"
+                           : "description script loaded from byte code");
         reader->FillResource();
+    }
     reader.Reset();
     GetTextTable().LoadTextData();
+    LogProcessTime("resource descriptions and texts ready");
     return true;
 }
 

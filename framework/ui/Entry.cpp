@@ -13,6 +13,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
+#include "platform/ProcessClock.h"
 #include "platform/Relaunch.h"
 #include "platform/SaveFolder.h"
 
@@ -281,6 +282,7 @@ int RunProgram(int argc, char** argv)
 
     RememberLaunchArguments(argc, argv);
     ProgramPath = args.ProgramPath();
+    LogProcessTime("the game starts");
 
     GF::CEngineRef engine;
     if (!engine) {
@@ -355,14 +357,18 @@ int RunProgram(int argc, char** argv)
         ResetInputState();
         FillKeyMap();
         engine->Resource_AttachPack("resource.dat", nullptr);
+        LogProcessTime("resource pack opened");
 
         if (ApplicationFactory != nullptr)
             Application.reset(ApplicationFactory(engine.Get()));
         if (!Application) {
             LogLine("No application object; nothing to run");
         } else {
-            if (Application->Init())
+            if (Application->Init()) {
+                LogProcessTime("first screen made");
                 engine->System_Start();
+            }
+            LogProcessTime("frame loop ended");
             Application->Shutdown();
         }
     }
@@ -373,6 +379,7 @@ int RunProgram(int argc, char** argv)
     engine->System_Shutdown();
     engine.Reset();
     lock.Release();
+    LogProcessTime("shut down");
 
     if (RelaunchRequested())
         RelaunchNow();

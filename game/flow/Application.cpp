@@ -38,6 +38,7 @@
 #include "game/kitchen/files/ReceptRegistry.h"
 #include "game/kitchen/files/RestaurantLevels.h"
 #include "platform/DevKeys.h"
+#include "platform/ProcessClock.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ bool CApplication::Init()
     // The kitchen's object descriptions and recipes, read once for the game.
     LoadObjectDescripts();
     LoadRecepts();
+    LogProcessTime("game tables read");
     RegisterScreens();
     if (StartLevelAtOnce())
         return true;
