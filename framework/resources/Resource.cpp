@@ -25,10 +25,17 @@ THolder<CResource> CResource::Instance()
     return GetResource();
 }
 
+CResource::~CResource()
+{
+    WaitForLoad();
+}
+
 void CResource::Clear()
 {
     // Keep this object alive while the process-wide holder lets go of it.
     THolder<CResource> self(this);
+    WaitForLoad();
+    m_loadPending = false;
     m_loadedFonts.clear();
     m_images.clear();
     m_fonts.clear();
@@ -164,6 +171,39 @@ const char16_t* CResource::GetText(const std::string& key)
 
 bool CResource::LoadAll()
 {
+    if (m_loadPending) {
+        WaitForLoad();
+        m_loadPending = false;
+        return true;
+    }
+    LoadDescriptions();
+    return true;
+}
+
+void CResource::StartLoadAll()
+{
+    if (m_loadPending)
+        return;
+    m_loadPending = true;
+    // The texture cache and the text table are made here, on the caller's
+    // thread, like every other process-wide object.
+    GetTextureSink();
+    GetTextTable();
+    m_loader = std::thread([this] {
+        LoadDescriptions();
+        // The script library keeps memory per thread.
+        AngelScript::asThreadCleanup();
+    });
+}
+
+void CResource::WaitForLoad()
+{
+    if (m_loader.joinable())
+        m_loader.join();
+}
+
+void CResource::LoadDescriptions()
+{
     THolder<CResourceReader> reader(new CResourceReader(this));
     if (reader->Load()) {
         LogProcessTime(reader->GetLoadSource() == CResourceReader::ESource::Compiled
@@ -174,7 +214,6 @@ bool CResource::LoadAll()
     reader.Reset();
     GetTextTable().LoadTextData();
     LogProcessTime("resource descriptions and texts ready");
-    return true;
 }
 
 void CResource::UnloadTextures()
