@@ -63,9 +63,14 @@ private:
     std::filesystem::path m_path;
 };
 
-// Runs `args` (the program first) with this process's environment plus
-// `extra` ("NAME=value"), output thrown away; true when it exits with 0.
-bool Run(const std::vector<std::string>& args, const std::vector<std::string>& extra)
+// The fd on which a timed run's log reaches the benchmark.
+constexpr int kLogFd = 3;
+
+// Starts `args` (the program first) with this process's environment plus
+// `extra` ("NAME=value", taking precedence), its output thrown away; with
+// `logPipe` >= 0 that pipe end becomes the child's kLogFd. The child's pid,
+// or -1.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra, int logPipe)
 {
     std::vector<std::string> env = extra;
     for (char** e = environ; *e != nullptr; ++e)
@@ -79,18 +84,30 @@ bool Run(const std::vector<std::string>& args, const std::vector<std::string>& e
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     const pid_t child = fork();
-    if (child < 0)
-        return false;
     if (child == 0) {
-        if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr)
+        // dup2 onto the same fd would keep its close-on-exec flag.
+        if ((logPipe == kLogFd && fcntl(kLogFd, F_SETFD, 0) != 0) ||
+            (logPipe >= 0 && logPipe != kLogFd && dup2(logPipe, kLogFd) != kLogFd) ||
+            std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr)
             _exit(126);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    return child;
+}
+
+// True when the child ends with 0.
+bool EndedCleanly(pid_t child)
+{
     int status = 0;
-    if (waitpid(child, &status, 0) != child)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs `args` to its end; true when it exits with 0.
+bool Run(const std::vector<std::string>& args, const std::vector<std::string>& extra)
+{
+    const pid_t child = Spawn(args, extra, -1);
+    return child > 0 && EndedCleanly(child);
 }
 
 // The times of one timed run, in ms from the fork; negative when not seen.
@@ -105,38 +122,18 @@ struct RunTimes {
 RunTimes RunTimed(const std::vector<std::string>& args, std::vector<std::string> extra)
 {
     using Clock = std::chrono::steady_clock;
-    constexpr int kLogFd = 3;
     RunTimes times;
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
         return times;
     extra.insert(extra.begin(), "PPP_LOG=/dev/fd/" + std::to_string(kLogFd));
-    std::vector<std::string> env = extra;
-    for (char** e = environ; *e != nullptr; ++e)
-        env.emplace_back(*e);
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
     const Clock::time_point start = Clock::now();
-    const pid_t child = fork();
+    const pid_t child = Spawn(args, extra, pipeFds[1]);
+    close(pipeFds[1]);
     if (child < 0) {
         close(pipeFds[0]);
-        close(pipeFds[1]);
         return times;
     }
-    if (child == 0) {
-        if (dup2(pipeFds[1], kLogFd) != kLogFd || std::freopen("/dev/null", "w", stdout) == nullptr ||
-            std::freopen("/dev/null", "w", stderr) == nullptr)
-            _exit(126);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
     const std::string marker = "first frame shown\n";
     std::string log;
     char buffer[4096];
@@ -151,8 +148,7 @@ RunTimes RunTimed(const std::vector<std::string>& args, std::vector<std::string>
             times.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
     close(pipeFds[0]);
-    int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    if (EndedCleanly(child))
         times.processMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     return times;
 }
