@@ -172,6 +172,16 @@ void TimeRuns(benchmark::State& state, const std::vector<std::string>& args, con
 
 const std::vector<std::string> kHeadless = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
 
+// XDG_CACHE_HOME in the scratch folder, made beforehand: Mesa keeps no
+// shader cache in a cache home that does not exist yet.
+std::string CacheHome(const ScratchDir& dir)
+{
+    const std::filesystem::path cache = dir.Path() / "cache";
+    std::error_code ignored;
+    std::filesystem::create_directories(cache, ignored);
+    return "XDG_CACHE_HOME=" + cache.string();
+}
+
 void BM_Game_StartToFirstSplashFrame(benchmark::State& state)
 {
     const ScratchDir dir;
@@ -179,7 +189,7 @@ void BM_Game_StartToFirstSplashFrame(benchmark::State& state)
     env.push_back("PPP_MAX_FRAMES=1");
     env.push_back("PPP_DATA_DIR=" PPP_CONTENT_BUILD_DIR);
     env.push_back("PPP_SAVE_DIR=" + (dir.Path() / "save").string());
-    env.push_back("XDG_CACHE_HOME=" + (dir.Path() / "cache").string());
+    env.push_back(CacheHome(dir));
     // The first start compiles the description script and keeps its byte
     // code in the cache folder; the timed starts load it from there.
     std::vector<std::string> first = env;
@@ -204,7 +214,7 @@ void BM_BareWindowQuad_Process(benchmark::State& state)
     // the game's is.
     const ScratchDir dir;
     std::vector<std::string> env = kHeadless;
-    env.push_back("XDG_CACHE_HOME=" + (dir.Path() / "cache").string());
+    env.push_back(CacheHome(dir));
     if (!Run({PPP_BARE_WINDOW_EXE, "quad"}, env)) {
         state.SkipWithError("the bare window did not draw");
         return;
