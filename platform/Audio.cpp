@@ -6,7 +6,6 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -37,8 +36,11 @@ bool Audio::Open()
         return true;
     if (!OpenDevice()) {
         LogLine("Can't open the sound device (%s); using the silent driver", SDL_GetError());
-        // SDL reads the driver name when the audio subsystem starts.
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // SDL reads the driver name when the audio subsystem starts. It is
+        // given as an overriding hint, not by changing the environment: the
+        // resource descriptions load on another thread meanwhile, and setenv
+        // is not safe beside a getenv running elsewhere.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!OpenDevice()) {
             LogLine("Can't open the silent sound driver either (%s); sound is off", SDL_GetError());
             return false;

@@ -185,6 +185,9 @@ bool GlRenderer::EnsureScreen()
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screenW_, screenH_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Present samples it up to its edges.
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (!MakeFramebuffer(screen_, colour, screenW_, screenH_)) {
         ForgetTexture(colour);
         gl_.DeleteTextures(1, &colour);
@@ -786,13 +789,39 @@ void GlRenderer::Present(int drawW, int drawH)
     // No frame has been drawn offscreen yet: the window stays black.
     if (!screen_.fbo)
         return;
-    Rect r = Letterbox(drawW, drawH, screen_.width, screen_.height);
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
-    // The window's rows run bottom-up: blit upside down.
-    int top = drawH - r.y;
-    gl_.BlitFramebuffer(0, 0, screen_.width, screen_.height, r.x, top, r.x + r.w, top - r.h, GL_COLOR_BUFFER_BIT,
-                        GL_LINEAR);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The virtual screen is drawn as one textured quad by the quad program,
+    // filtered linearly, without blending. A framebuffer blit would do the
+    // same, but a software GL builds its blit shaders afresh in every
+    // process (the quad program's are kept in the shader cache), which costs
+    // the first frame tens of milliseconds.
+    const Rect r = Letterbox(drawW, drawH, screen_.width, screen_.height);
+    const float left = static_cast<float>(r.x);
+    const float top = static_cast<float>(r.y);
+    const float right = static_cast<float>(r.x + r.w);
+    const float bottom = static_cast<float>(r.y + r.h);
+    constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    const EngineVertex corners[4] = {
+        {left, top, 0, kWhite, 0, 0},
+        {right, top, 0, kWhite, 1, 0},
+        {right, bottom, 0, kWhite, 1, 1},
+        {left, bottom, 0, kWhite, 0, 1},
+    };
+    if (state_.program != quadProgram_) {
+        gl_.UseProgram(quadProgram_);
+        state_.program = quadProgram_;
+    }
+    // The window's rows run bottom-up.
+    gl_.Uniform3f(quadView_, static_cast<float>(drawW), static_cast<float>(drawH), -1.0f);
+    gl_.Uniform4f(quadXform_, 1, 0, 0, 1);
+    gl_.Uniform2f(quadXlate_, 0, 0);
+    gl_.Uniform1i(quadColorAdd_, 0);
+    state_.quad = ProgramState{};
+    BindTexture2D(screen_.colour);
+    BindVertices(quadVao_, quadVbo_);
+    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof corners), corners);
+    gl_.Disable(GL_BLEND);
+    gl_.DrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    gl_.Enable(GL_BLEND);
 }
 
 void GlRenderer::Swapped()

@@ -5,6 +5,7 @@
 #include "platform/KeyMap.h"
 #include "platform/Log.h"
 #include "platform/PngImage.h"
+#include "platform/ProcessClock.h"
 #include "platform/TerminationSignal.h"
 
 #include <SDL2/SDL.h>
@@ -188,6 +189,7 @@ bool SdlEngine::System_Initiate()
         return fail(std::string("can't create an OpenGL 3.3 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(window_, glContext_);
     SDL_GL_SetSwapInterval(0);  // the frame cap paces the loop
+    LogProcessTime("window and OpenGL context made");
     std::string glError;
     if (!renderer_.Init(screenWidth_, screenHeight_, &glError))
         return fail("can't set up rendering: " + glError);
@@ -197,6 +199,7 @@ bool SdlEngine::System_Initiate()
 
     SDL_ShowCursor(hideMouse_ ? SDL_DISABLE : SDL_ENABLE);
     SDL_StartTextInput();
+    LogProcessTime("engine started");
     events_.reserve(256);
     keys_.fill(false);
     initCounter_ = lastFrameCounter_ = SDL_GetPerformanceCounter();
@@ -277,6 +280,8 @@ bool SdlEngine::System_Start()
             break;
         if (!initiated_)
             break;  // the frame shut the engine down: nothing is left to run
+        if (frame == 0)
+            LogProcessTime("first frame shown");
         TakeScreenshots(frame);
         if (automation_.MaxFrames() > 0 && frame + 1 >= automation_.MaxFrames())
             break;

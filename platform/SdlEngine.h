@@ -15,6 +15,7 @@
 #include "platform/ResourcePack.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -124,7 +125,9 @@ private:
     void TakeScreenshots(int frame);
     void ApplyWindowed();
 
-    int refs_ = 1;
+    // Atomic: the resource descriptions load on a thread of their own while
+    // the window opens, and take references as they go.
+    std::atomic<int> refs_{1};
     bool initiated_ = false;
     bool videoStarted_ = false;
     std::string error_;

@@ -1,14 +1,24 @@
 // A whole process that opens a bare SDL window with a GL context of the
 // game's size, clears and swaps once, and exits: the anchor that the game's
-// start-up benchmark runs beside the game itself.
-#include "bench/platform/PlainGlWindow.h"
+// start-up benchmark runs beside the game itself. With the argument "quad"
+// it also compiles a shader and draws one textured, alpha-blended quad over
+// the window before the swap: the software renderer's cost of a first draw.
+// Like the game, it logs "first frame shown" once the frame is swapped.
+#include <cstring>
 
-int main()
+#include "bench/platform/PlainGlWindow.h"
+#include "platform/ProcessClock.h"
+
+int main(int argc, char** argv)
 {
+    const bool quad = argc > 1 && std::strcmp(argv[1], "quad") == 0;
     PlainGlWindow window;
     if (!window.Open(800, 600))
         return 1;
+    if (quad && !window.PrepareQuad())
+        return 1;
     window.Frame();
+    LogProcessTime("first frame shown");
     window.Close();
     return 0;
 }

@@ -1,26 +1,36 @@
-// Start-up as a player meets it, measured as whole processes (fork, exec,
+// Start-up as a player meets it, measured on whole processes (fork, exec,
 // wait), headless (SDL_VIDEODRIVER=offscreen, SDL_AUDIODRIVER=dummy: Mesa's
-// software renderer):
+// software renderer). Each process logs "first frame shown" once its first
+// frame is swapped; its log goes to a pipe the benchmark reads, so the time
+// from the fork to that line is the time to the first frame. The time is
+// that; counter process_ms is the whole process, exit included.
 //
 //   Game_StartToFirstSplashFrame  the game with the built pack, its byte code
 //                                 already in the cache folder (one untimed
 //                                 run writes it), drawing the first frame of
 //                                 the splash screen (PPP_MAX_FRAMES=1) and
-//                                 exiting; the exit is part of the time
+//                                 exiting
 //   BareWindow_Process            a process that opens an SDL window and GL
 //                                 context of the same size, clears, swaps
 //                                 once and exits
+//   BareWindowQuad_Process        the same with one shader compiled and one
+//                                 textured, blended quad drawn: what the
+//                                 software renderer charges for a first draw
 //   ContentBuild                  contentgen building the whole pack into a
 //                                 scratch folder; counter pack_bytes is the
 //                                 size of the built resource.dat
 //
 // Goal: Game_StartToFirstSplashFrame under 150 ms on the development
-// machine, read beside BareWindow_Process of the same run.
+// machine, read beside the bare windows of the same run.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -53,9 +63,14 @@ private:
     std::filesystem::path m_path;
 };
 
-// Runs `args` (the program first) with this process's environment plus
-// `extra` ("NAME=value"), output thrown away; true when it exits with 0.
-bool Run(const std::vector<std::string>& args, const std::vector<std::string>& extra)
+// The fd on which a timed run's log reaches the benchmark.
+constexpr int kLogFd = 3;
+
+// Starts `args` (the program first) with this process's environment plus
+// `extra` ("NAME=value", taking precedence), its output thrown away; with
+// `logPipe` >= 0 that pipe end becomes the child's kLogFd. The child's pid,
+// or -1.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra, int logPipe)
 {
     std::vector<std::string> env = extra;
     for (char** e = environ; *e != nullptr; ++e)
@@ -69,21 +84,103 @@ bool Run(const std::vector<std::string>& args, const std::vector<std::string>& e
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     const pid_t child = fork();
-    if (child < 0)
-        return false;
     if (child == 0) {
-        if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr)
+        // dup2 onto the same fd would keep its close-on-exec flag.
+        if ((logPipe == kLogFd && fcntl(kLogFd, F_SETFD, 0) != 0) ||
+            (logPipe >= 0 && logPipe != kLogFd && dup2(logPipe, kLogFd) != kLogFd) ||
+            std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr)
             _exit(126);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    return child;
+}
+
+// True when the child ends with 0.
+bool EndedCleanly(pid_t child)
+{
     int status = 0;
-    if (waitpid(child, &status, 0) != child)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs `args` to its end; true when it exits with 0.
+bool Run(const std::vector<std::string>& args, const std::vector<std::string>& extra)
+{
+    const pid_t child = Spawn(args, extra, -1);
+    return child > 0 && EndedCleanly(child);
+}
+
+// The times of one timed run, in ms from the fork; negative when not seen.
+struct RunTimes {
+    double firstFrameMs = -1.0;
+    double processMs = -1.0;
+};
+
+// Runs `args` like Run, its log (PPP_LOG) going to a pipe read here: the
+// time at which the line "first frame shown" arrives, and the time at which
+// the process has ended with 0.
+RunTimes RunTimed(const std::vector<std::string>& args, std::vector<std::string> extra)
+{
+    using Clock = std::chrono::steady_clock;
+    RunTimes times;
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        return times;
+    extra.insert(extra.begin(), "PPP_LOG=/dev/fd/" + std::to_string(kLogFd));
+    const Clock::time_point start = Clock::now();
+    const pid_t child = Spawn(args, extra, pipeFds[1]);
+    close(pipeFds[1]);
+    if (child < 0) {
+        close(pipeFds[0]);
+        return times;
+    }
+    const std::string marker = "first frame shown\n";
+    std::string log;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        log.append(buffer, static_cast<size_t>(n));
+        if (times.firstFrameMs < 0.0 && log.find(marker) != std::string::npos)
+            times.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    close(pipeFds[0]);
+    if (EndedCleanly(child))
+        times.processMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return times;
+}
+
+// Times runs of `args` until the benchmark has enough: the iteration's time
+// is the time to the first frame, counter process_ms the whole process's.
+void TimeRuns(benchmark::State& state, const std::vector<std::string>& args, const std::vector<std::string>& env)
+{
+    double processMs = 0.0;
+    for (auto _ : state) {
+        const RunTimes times = RunTimed(args, env);
+        if (times.firstFrameMs < 0.0 || times.processMs < 0.0) {
+            state.SkipWithError("the process did not show a first frame and end cleanly");
+            return;
+        }
+        state.SetIterationTime(times.firstFrameMs / 1000.0);
+        processMs += times.processMs;
+    }
+    state.counters["process_ms"] = benchmark::Counter(processMs, benchmark::Counter::kAvgIterations);
 }
 
 const std::vector<std::string> kHeadless = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+
+// XDG_CACHE_HOME in the scratch folder, made beforehand: Mesa keeps no
+// shader cache in a cache home that does not exist yet.
+std::string CacheHome(const ScratchDir& dir)
+{
+    const std::filesystem::path cache = dir.Path() / "cache";
+    std::error_code ignored;
+    std::filesystem::create_directories(cache, ignored);
+    return "XDG_CACHE_HOME=" + cache.string();
+}
 
 void BM_Game_StartToFirstSplashFrame(benchmark::State& state)
 {
@@ -92,27 +189,39 @@ void BM_Game_StartToFirstSplashFrame(benchmark::State& state)
     env.push_back("PPP_MAX_FRAMES=1");
     env.push_back("PPP_DATA_DIR=" PPP_CONTENT_BUILD_DIR);
     env.push_back("PPP_SAVE_DIR=" + (dir.Path() / "save").string());
-    env.push_back("PPP_LOG=" + (dir.Path() / "log.txt").string());
-    env.push_back("XDG_CACHE_HOME=" + (dir.Path() / "cache").string());
+    env.push_back(CacheHome(dir));
     // The first start compiles the description script and keeps its byte
     // code in the cache folder; the timed starts load it from there.
-    if (!Run({PPP_GAME_EXE}, env)) {
+    std::vector<std::string> first = env;
+    first.push_back("PPP_LOG=" + (dir.Path() / "log.txt").string());
+    if (!Run({PPP_GAME_EXE}, first)) {
         state.SkipWithError("the game did not start");
         return;
     }
-    for (auto _ : state)
-        if (!Run({PPP_GAME_EXE}, env))
-            state.SkipWithError("the game did not start");
+    TimeRuns(state, {PPP_GAME_EXE}, env);
 }
-BENCHMARK(BM_Game_StartToFirstSplashFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Game_StartToFirstSplashFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 void BM_BareWindow_Process(benchmark::State& state)
 {
-    for (auto _ : state)
-        if (!Run({PPP_BARE_WINDOW_EXE}, kHeadless))
-            state.SkipWithError("the bare window did not open");
+    TimeRuns(state, {PPP_BARE_WINDOW_EXE}, kHeadless);
 }
-BENCHMARK(BM_BareWindow_Process)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BareWindow_Process)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+void BM_BareWindowQuad_Process(benchmark::State& state)
+{
+    // The shader cache in a scratch folder, warmed by one untimed run, as
+    // the game's is.
+    const ScratchDir dir;
+    std::vector<std::string> env = kHeadless;
+    env.push_back(CacheHome(dir));
+    if (!Run({PPP_BARE_WINDOW_EXE, "quad"}, env)) {
+        state.SkipWithError("the bare window did not draw");
+        return;
+    }
+    TimeRuns(state, {PPP_BARE_WINDOW_EXE, "quad"}, env);
+}
+BENCHMARK(BM_BareWindowQuad_Process)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 void BM_ContentBuild(benchmark::State& state)
 {

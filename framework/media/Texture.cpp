@@ -4,15 +4,13 @@
 #include <cstring>
 
 #include "framework/core/EngineRef.h"
-#include "imagecodec/core/Raster.h"
+#include "imagecodec/core/RasterMemFile.h"
+#include "imagecodec/formats/RasterGIF.h"
 #include "platform/J2k.h"
 
 namespace GF::Eng {
 
 namespace {
-
-// GIF is format 2 of the image library's decode dispatch.
-constexpr uint32_t kGifFormat = 2;
 
 using GF::CEngineRef;
 
@@ -188,15 +186,21 @@ EngTexture CTexture::LoadJpeg2000(IEngine& engine) const
     }
 
     {
-        CRaster mask(0);
+        // The mask is a GIF: its format class decodes it directly, which
+        // keeps the image library's other codecs (and the libraries behind
+        // them) out of the game.
+        CRasterGIF mask;
         const std::string maskName = MaskName(m_fileName);
         CResourceBlock maskFile(engine, maskName);
         const bool found = maskFile.Data() != nullptr;
-        if (found)
-            mask.Decode(maskFile.Data(), maskFile.Size(), kGifFormat);
+        bool decoded = false;
+        if (found) {
+            CRasterMemFile stream(maskFile.Data(), maskFile.Size());
+            decoded = mask.Decode(&stream) && mask.IsValid();
+        }
         maskFile.Free();
         // Without its mask the texture keeps the image's own alpha.
-        if (mask.IsValid())
+        if (decoded)
             ApplyMask(mask, state);
         else
             engine.System_Log("Texture %s: mask %s %s; the image's own alpha is used", m_fileName.c_str(),

@@ -8,6 +8,7 @@
 #include "framework/resources/TextTable.h"
 #include "framework/resources/TextureSink.h"
 #include "platform/Engine.h"
+#include "platform/ProcessClock.h"
 
 namespace GF::Eng {
 
@@ -24,10 +25,17 @@ THolder<CResource> CResource::Instance()
     return GetResource();
 }
 
+CResource::~CResource()
+{
+    WaitForLoad();
+}
+
 void CResource::Clear()
 {
     // Keep this object alive while the process-wide holder lets go of it.
     THolder<CResource> self(this);
+    WaitForLoad();
+    m_loadPending = false;
     m_loadedFonts.clear();
     m_images.clear();
     m_fonts.clear();
@@ -163,12 +171,49 @@ const char16_t* CResource::GetText(const std::string& key)
 
 bool CResource::LoadAll()
 {
+    if (m_loadPending) {
+        WaitForLoad();
+        m_loadPending = false;
+        return true;
+    }
+    LoadDescriptions();
+    return true;
+}
+
+void CResource::StartLoadAll()
+{
+    if (m_loadPending)
+        return;
+    m_loadPending = true;
+    // The texture cache and the text table are made here, on the caller's
+    // thread, like every other process-wide object.
+    GetTextureSink();
+    GetTextTable();
+    m_loader = std::thread([this] {
+        LoadDescriptions();
+        // The script library keeps memory per thread.
+        AngelScript::asThreadCleanup();
+    });
+}
+
+void CResource::WaitForLoad()
+{
+    if (m_loader.joinable())
+        m_loader.join();
+}
+
+void CResource::LoadDescriptions()
+{
     THolder<CResourceReader> reader(new CResourceReader(this));
-    if (reader->Load())
+    if (reader->Load()) {
+        LogProcessTime(reader->GetLoadSource() == CResourceReader::ESource::Compiled
+                           ? "description script compiled"
+                           : "description script loaded from byte code");
         reader->FillResource();
+    }
     reader.Reset();
     GetTextTable().LoadTextData();
-    return true;
+    LogProcessTime("resource descriptions and texts ready");
 }
 
 void CResource::UnloadTextures()

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -72,8 +73,18 @@ public:
     const char16_t* GetText(const std::string& key) override;
     THolder<ITextDescrition> GetTextDescription(int id) override;
     // Runs the description script (byte code or source) and loads the text
-    // table; always true: a failed script leaves the registry empty.
+    // table; always true: a failed script leaves the registry empty. The
+    // first call after StartLoadAll takes that load (waiting for it) instead.
     bool LoadAll() override;
+    // Begins LoadAll's work on a thread of its own, so that it runs while
+    // the engine opens its window (the work needs the resource pack, not the
+    // window). Until WaitForLoad (or LoadAll) returns, nothing but that
+    // thread may use the registry, the texture cache, the text table, the
+    // engine's resources or the process-wide objects. Nothing happens while
+    // a load is pending.
+    void StartLoadAll();
+    // Waits for a load StartLoadAll began; at once when none is running.
+    void WaitForLoad();
     void UnloadTextures() override;
     int GetModuleCount() override { return static_cast<int>(m_modules.size()); }
     const std::string& GetModuleName(int index) override;
@@ -102,7 +113,15 @@ public:
     void SetTextureSink(ITextureSink* sink) { m_textures = sink; }
     ITextureSink* GetTextureSink() const;
 
+    ~CResource() override;
+
 private:
+    // LoadAll's work: the script, then the text table.
+    void LoadDescriptions();
+
+    std::thread m_loader;
+    // A load StartLoadAll began that LoadAll has not taken yet.
+    bool m_loadPending = false;
     std::vector<THolder<CEngSpriteInfo>> m_images;
     std::vector<FontEntry> m_fonts;
     std::vector<THolder<ITextDescrition>> m_textDescriptions;

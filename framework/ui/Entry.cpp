@@ -6,6 +6,7 @@
 #include "framework/core/EngineRef.h"
 #include "framework/core/ProcessWide.h"
 #include "framework/core/TextConvert.h"
+#include "framework/resources/Resource.h"
 #include "framework/resources/ResourceReader.h"
 #include "framework/ui/CommandLine.h"
 #include "framework/ui/GameManager.h"
@@ -13,6 +14,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
+#include "platform/ProcessClock.h"
 #include "platform/Relaunch.h"
 #include "platform/SaveFolder.h"
 
@@ -281,6 +283,7 @@ int RunProgram(int argc, char** argv)
 
     RememberLaunchArguments(argc, argv);
     ProgramPath = args.ProgramPath();
+    LogProcessTime("the game starts");
 
     GF::CEngineRef engine;
     if (!engine) {
@@ -347,22 +350,34 @@ int RunProgram(int argc, char** argv)
     engine->System_SetStateInt(ENG_STATE_FPS, FramePeriodMs > 0 ? 1000 / FramePeriodMs : 0);
     engine->System_SetStateBool(ENG_STATE_HIDEMOUSE, false);
 
-    if (!engine->System_Initiate()) {
+    // The resource descriptions need the pack but not the window: they load
+    // on a thread of their own while the engine opens the window and its
+    // GL context (which waits mostly on loading the driver); the load is
+    // done before anything else runs, and the application's Init takes it.
+    engine->Resource_AttachPack("resource.dat", nullptr);
+    LogProcessTime("resource pack opened");
+    GF::Eng::CResource::Instance()->StartLoadAll();
+    const bool initiated = engine->System_Initiate();
+    GF::Eng::CResource::Instance()->WaitForLoad();
+
+    if (!initiated) {
         const char* error = engine->System_GetErrorMessage();
         ShowMessageBox(WindowTitle, error != nullptr ? error : "The engine cannot start", MessageIcon::Error);
     } else {
         FocusGainFunc();
         ResetInputState();
         FillKeyMap();
-        engine->Resource_AttachPack("resource.dat", nullptr);
 
         if (ApplicationFactory != nullptr)
             Application.reset(ApplicationFactory(engine.Get()));
         if (!Application) {
             LogLine("No application object; nothing to run");
         } else {
-            if (Application->Init())
+            if (Application->Init()) {
+                LogProcessTime("first screen made");
                 engine->System_Start();
+            }
+            LogProcessTime("frame loop ended");
             Application->Shutdown();
         }
     }
@@ -373,6 +388,7 @@ int RunProgram(int argc, char** argv)
     engine->System_Shutdown();
     engine.Reset();
     lock.Release();
+    LogProcessTime("shut down");
 
     if (RelaunchRequested())
         RelaunchNow();

@@ -38,6 +38,7 @@
 #include "game/kitchen/files/ReceptRegistry.h"
 #include "game/kitchen/files/RestaurantLevels.h"
 #include "platform/DevKeys.h"
+#include "platform/ProcessClock.h"
 
 namespace {
 
@@ -113,13 +114,14 @@ bool CApplication::Init()
     // The game's own process-wide objects, made in their order so that the
     // shutdown releases them in the reverse one.
     MakeGlobalObjects();
-    LoadInterfaceTextures();
+    RequestInterfaceTextures();
     RegisterScreenHandlers();
     RegisterDelegates();
     m_gameManager->LoadSettings();
     // The kitchen's object descriptions and recipes, read once for the game.
     LoadObjectDescripts();
     LoadRecepts();
+    LogProcessTime("game tables read");
     RegisterScreens();
     if (StartLevelAtOnce())
         return true;
@@ -267,13 +269,29 @@ void CApplication::OpenDeveloperHint()
     ShowHintScreen(index, scene);
 }
 
-void CApplication::LoadInterfaceTextures()
+void CApplication::RequestInterfaceTextures()
 {
+    // The first screen draws few of the group's textures; waiting for all
+    // of them would hold its first frame back. They load one after each
+    // frame instead, and a texture drawn before its turn loads when it is
+    // drawn.
+    const GF::THolder<GF::Eng::CResourceCache> cache = GF::Eng::CResourceCache::Instance();
+    cache->RequestGroup(kInterfaceGroup);
+    cache->StartRequested();
+    m_interfaceTexturesPending = true;
+}
+
+void CApplication::LoadInterfaceTextureStep()
+{
+    if (!m_interfaceTexturesPending)
+        return;
     // The cache counts every entry of the group once, loaded or failed, and
-    // each step moves on by one entry, so this ends after one step per
+    // each step moves on by one entry, so the steps end after one per
     // texture whatever the files hold.
     const GF::THolder<GF::Eng::CResourceCache> cache = GF::Eng::CResourceCache::Instance();
-    cache->LoadGroup(kInterfaceGroup);
+    if (cache->GetProgress() < 1.0f)
+        cache->LoadNext();
+    m_interfaceTexturesPending = cache->GetProgress() < 1.0f;
 }
 
 void CApplication::RegisterScreenHandlers()
@@ -350,7 +368,12 @@ void CApplication::Shutdown()
 
 bool CApplication::Update(float dtMs)
 {
-    return GF::Eng::CApplication::Update(dtMs);
+    if (!GF::Eng::CApplication::Update(dtMs))
+        return false;
+    // After the frame has been drawn: the texture is on screen the frame it
+    // is first needed either way.
+    LoadInterfaceTextureStep();
+    return true;
 }
 
 bool CApplication::ExitRequest()

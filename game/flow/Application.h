@@ -1,5 +1,6 @@
 // CApplication: the game's application object on the framework's base. It
-// loads the "interfaces" textures before the first screen, registers the
+// loads the "interfaces" textures one after each frame from the first on
+// (those a screen draws sooner load when it draws them), registers the
 // game's nineteen screen types, wires its handlers into the game manager's
 // lists, reads and writes the game's block of the save file (the players
 // table), and owns the screen flow: when a screen finishes, its result word
@@ -25,7 +26,7 @@ class CApplication : public GF::Eng::CApplication {
 public:
     using ScreenHandler = GF::IDelegate1<void, GF::THolder<GF::IScreen>>;
 
-    // The texture group loaded completely before the first screen.
+    // The texture group loaded ahead of use, one texture after each frame.
     static constexpr const char* kInterfaceGroup = "interfaces";
     // The first screen and the start the flow returns to.
     static constexpr const char* kSplashType = "SplashScreen";
@@ -46,6 +47,7 @@ public:
 
     bool Init() override;
     void Shutdown() override;
+    // The frame, then one step of the interface textures' loading.
     bool Update(float dtMs) override;
     // The window asks to close: never at once; the quit question is laid
     // over the top screen (once).
@@ -93,7 +95,7 @@ public:
     void TrophiesOrMap(const GF::THolder<GF::IScreen>& screen);
 
     // Steps of Init, in the order Init runs them.
-    void LoadInterfaceTextures();
+    void RequestInterfaceTextures();
     void RegisterScreenHandlers();
     void RegisterDelegates();
     void OpenDeveloperScreen();
@@ -110,9 +112,13 @@ public:
     // without one.
     GF::THolder<ScreenHandler> FindCloseHandler(const std::string& type) const;
 
+    // Loads the next texture of the interface group, if any is left.
+    void LoadInterfaceTextureStep();
+
 private:
     void RemoveDelegates();
 
+    bool m_interfaceTexturesPending = false;
     std::unordered_map<std::string, GF::THolder<ScreenHandler>> m_closeHandlers;
     GF::THolder<ScreenHandler> m_created;
     GF::THolder<ScreenHandler> m_finished;

@@ -1,6 +1,7 @@
 // The process log and the silent-driver fallback of the sound device.
 #include "platform/Audio.h"
 #include "platform/Log.h"
+#include "platform/ProcessClock.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedEnv.h"
@@ -9,9 +10,34 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
+
+// The start-up's timed lines: "At N ms: what", N counted from the process's
+// start (so above zero in a process that has run a while) and never going
+// back between lines.
+TEST(ProcessLog, TimedLinesCountMillisecondsSinceTheProcessStarted)
+{
+    LogCapture log;
+    const double before = MillisecondsSinceProcessStart();
+    EXPECT_GT(before, 0.0);
+    LogProcessTime("first phase");
+    LogProcessTime("second phase");
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    double times[2] = {-1.0, -1.0};
+    char what[2][32] = {};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(std::sscanf(lines[static_cast<size_t>(i)].c_str(), "At %lf ms: %31[^\n]", &times[i], what[i]), 2)
+            << lines[static_cast<size_t>(i)];
+    EXPECT_STREQ(what[0], "first phase");
+    EXPECT_STREQ(what[1], "second phase");
+    EXPECT_GE(times[0], before - 0.05);  // printed to a tenth of a millisecond
+    EXPECT_GE(times[1], times[0]);
+    EXPECT_GE(MillisecondsSinceProcessStart(), times[1] - 0.05);
+}
 
 TEST(ProcessLog, AppendsWholeLinesToTheLogFile)
 {

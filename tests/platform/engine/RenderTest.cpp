@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -524,6 +525,78 @@ TEST_F(OrientationTest, FrameDrawnIntoTheWindowEqualsTheScaledScreen)
     EXPECT_EQ(differing, 0);
     engine_->Target_Free(target);
     engine_->Texture_Free(tex);
+}
+
+// The virtual screen shown in windows of other sizes: black bars outside
+// the picture of the virtual aspect, and inside it each window pixel the
+// screen's linear (bilinear) sample at the pixel's centre, to a step or two.
+// The headless driver keeps the window's surface at its first size, so the
+// windows here are no larger than that.
+TEST_F(SmallWindowTest, WindowsOfOtherSizesShowTheScreenFilteredLinearlyBetweenBlackBars)
+{
+    auto* window = static_cast<SDL_Window*>(engine_->System_GetStateHwnd(ENG_STATE_HWND));
+    ASSERT_NE(window, nullptr);
+    // Detail everywhere: a small texture of varied colours stretched over
+    // the screen.
+    std::vector<uint32_t> texels(16 * 12);
+    uint32_t seed = 1;
+    for (uint32_t& texel : texels) {
+        seed = seed * 1664525u + 1013904223u;
+        texel = 0xFF000000u | (seed >> 8);
+    }
+    const EngTexture tex = MakeTexture(16, 12, texels);
+    const int sw = engine_->System_GetStateInt(ENG_STATE_SCREENWIDTH);
+    const int sh = engine_->System_GetStateInt(ENG_STATE_SCREENHEIGHT);
+
+    struct Case {
+        int w, h;
+    } cases[] = {{640, 480}, {800, 450}, {700, 600}, {333, 250}};
+    for (const Case& c : cases) {
+        SDL_SetWindowSize(window, c.w, c.h);
+        ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+        const EngineQuad picture = MakeQuad(0, 0, static_cast<float>(sw), static_cast<float>(sh), tex,
+                                            BLEND_DEFAULT, 0xFFFFFFFF);
+        engine_->Gfx_RenderQuad(&picture);
+        engine_->Gfx_EndScene();
+        ASSERT_FALSE(sdl_->ScreenDrawnIntoWindow()) << c.w << "x" << c.h;
+        const std::vector<uint32_t> screen = Screen();
+        std::vector<uint32_t> shown;
+        int w = 0, h = 0;
+        ASSERT_TRUE(sdl_->ReadWindowPixels(shown, &w, &h));
+        ASSERT_EQ(w, c.w);
+        ASSERT_EQ(h, c.h);
+
+        const GlRenderer::Rect r = GlRenderer::Letterbox(w, h, sw, sh);
+        // One channel of the screen's bilinear sample at window pixel (x, y).
+        auto sample = [&](int x, int y, int shift) {
+            const double u = std::clamp((x + 0.5 - r.x) * sw / r.w - 0.5, 0.0, sw - 1.0);
+            const double v = std::clamp((y + 0.5 - r.y) * sh / r.h - 0.5, 0.0, sh - 1.0);
+            const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
+            const int x1 = std::min(x0 + 1, sw - 1), y1 = std::min(y0 + 1, sh - 1);
+            const double fx = u - x0, fy = v - y0;
+            auto at = [&](int px, int py) {
+                return static_cast<double>((screen[static_cast<size_t>(py) * sw + px] >> shift) & 0xFF);
+            };
+            return (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) + (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
+        };
+        int outside = 0;
+        int inside = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const uint32_t pixel = shown[static_cast<size_t>(y) * w + x];
+                if (x < r.x || x >= r.x + r.w || y < r.y || y >= r.y + r.h) {
+                    outside += (pixel & 0xFFFFFF) != 0;
+                    continue;
+                }
+                const Rgba expected{static_cast<int>(std::lround(sample(x, y, 16))),
+                                    static_cast<int>(std::lround(sample(x, y, 8))),
+                                    static_cast<int>(std::lround(sample(x, y, 0))), -1};
+                inside += !NearColour(pixel, expected, 2);
+            }
+        }
+        EXPECT_EQ(outside, 0) << c.w << "x" << c.h << ": bar pixels that are not black";
+        EXPECT_EQ(inside, 0) << c.w << "x" << c.h << ": picture pixels off the linear sample";
+    }
 }
 
 TEST(LetterboxTest, KeepsTheVirtualAspect)
