@@ -109,8 +109,9 @@ TEST(CookingBookPlan, ANewPlayersBookHasSevenTitleSpreadsAndEveryRecipeLocked)
     for (int spread = 1; spread <= plan.SpreadCount(); ++spread) {
         if (plan.KindOf(spread) == PageKind::Title)
             ++titles;
-        if (plan.KindOf(spread) == PageKind::Recipe)
+        if (plan.KindOf(spread) == PageKind::Recipe) {
             EXPECT_TRUE(plan.EntryOf(spread).empty()) << spread;
+        }
     }
     EXPECT_EQ(titles, 7);
     EXPECT_EQ(plan.chapterStarts[0], 1);

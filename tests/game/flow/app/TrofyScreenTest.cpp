@@ -138,8 +138,9 @@ TEST_F(TrofyScreenTest, EveryIconAndDecorationOfTheCatalogueIsInTheContent)
 {
     const GF::THolder<GF::Eng::CResource> resources = GF::Eng::CResource::Instance();
     for (const TrophyCatalogueEntry& entry : GetTrophyCatalogue()) {
-        if (!entry.icon.empty())
+        if (!entry.icon.empty()) {
             EXPECT_TRUE(resources->GetAnimationData(entry.icon)) << entry.icon;
+        }
         for (const auto* list : {&entry.added, &entry.replaced})
             for (const TrophyDecoration& decoration : *list)
                 EXPECT_TRUE(resources->GetAnimationData(decoration.key)) << decoration.key;

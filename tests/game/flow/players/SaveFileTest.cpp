@@ -255,9 +255,11 @@ TEST_F(SaveFileTest, KilledWhileSavingWholePlayersAreAlwaysLeft)
         ASSERT_EQ(players->GetPlayerTable().size(), playerCount);
         ASSERT_EQ(players->GetCurrentName(), start.current);
         // The players the children did not touch are as they were.
-        for (const auto& [name, record] : players->GetPlayerTable())
-            if (name != start.current)
+        for (const auto& [name, record] : players->GetPlayerTable()) {
+            if (name != start.current) {
                 ASSERT_EQ(record, start.players.at(name)) << "a player changed";
+            }
+        }
     }
 }
 

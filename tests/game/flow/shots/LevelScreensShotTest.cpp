@@ -39,7 +39,7 @@ struct ShotCase {
     // The input script of the run ("" for none).
     const char* input = "";
     // Run once the screen is shown (a hint page over it, say); may be empty.
-    std::function<void(GF::Eng::CScreenAbstract&)> then;
+    std::function<void(GF::Eng::CScreenAbstract&)> then = {};
 };
 
 void Props(std::initializer_list<std::pair<const char*, int>> values)
