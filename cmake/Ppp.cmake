@@ -26,11 +26,12 @@ function(ppp_library name)
   endif()
 endfunction()
 
-# ppp_test(NAME [DIR folders...] [LIBS targets...]): one GoogleTest executable
-# of every .cpp in the current folder (or in the DIR folders below it), its
-# tests registered with ctest one by one.
+# ppp_test(NAME [DIR folders...] [LIBS targets...] [LABELS labels...]): one
+# GoogleTest executable of every .cpp in the current folder (or in the DIR
+# folders below it), its tests registered with ctest one by one and labelled
+# (`ctest -L gameplay` runs the tests that play the game).
 function(ppp_test name)
-  cmake_parse_arguments(ARG "" "" "DIR;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIR;LIBS;LABELS" ${ARGN})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_DIR)
     list(TRANSFORM ARG_DIR PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE dirs)
@@ -49,10 +50,14 @@ function(ppp_test name)
   target_compile_definitions(${name} PRIVATE
     PPP_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     PPP_CONTENT_BUILD_DIR="${PROJECT_BINARY_DIR}/content")
+  set(labels)
+  if(ARG_LABELS)
+    set(labels LABELS "${ARG_LABELS}")
+  endif()
   # The game's cache (compiled description scripts) stays in the build
   # folder instead of the user's.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "PPP_CONTENT_DIR=${PROJECT_BINARY_DIR}/content"
+    PROPERTIES ${labels} ENVIRONMENT "PPP_CONTENT_DIR=${PROJECT_BINARY_DIR}/content"
       ENVIRONMENT_MODIFICATION "XDG_CACHE_HOME=set:${PROJECT_BINARY_DIR}/test-cache")
 endfunction()

@@ -1,13 +1,23 @@
 #include "tools/contentgen/NamedSoundBuilder.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "tools/contentgen/SoundSynth.h"
 #include "tools/contentgen/SpeechSynth.h"
+#include "tools/contentgen/WavFile.h"
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 namespace {
+
+// Beside the recordings: what each was spoken from.
+constexpr const char* kTakesFile = "takes.json";
+// A phrase is a few seconds; anything far larger is not a recording of one.
+constexpr uintmax_t kMaxRecordingBytes = 4u << 20;
 
 bool ReadVoices(const JsonSource& source, std::map<std::string, SpeechSynth::Voice>& voices, std::string& error)
 {
@@ -41,46 +51,121 @@ bool ReadVoices(const JsonSource& source, std::map<std::string, SpeechSynth::Voi
     return true;
 }
 
-}  // namespace
+// One spoken phrase of the source: its name, words and resolved voice.
+struct Phrase {
+    std::string name;
+    std::string text;
+    SpeechSynth::Voice voice;
+};
 
-bool NamedSoundBuilder::build(const JsonSource& source, std::vector<Sound>& out, std::string& error)
+bool ReadPhrases(const JsonSource& source, std::vector<Phrase>& phrases, std::string& error)
 {
     std::map<std::string, SpeechSynth::Voice> voices;
     if (!ReadVoices(source, voices, error))
         return false;
     const json& root = source.root();
-    out.clear();
-
-    if (root.contains("speech")) {
-        if (!root["speech"].is_object()) {
-            error = source.fault("speech", "must be an object of sound names");
+    phrases.clear();
+    if (!root.contains("speech"))
+        return true;
+    if (!root["speech"].is_object()) {
+        error = source.fault("speech", "must be an object of sound names");
+        return false;
+    }
+    for (const auto& [name, value] : root["speech"].items()) {
+        const std::string field = "speech." + name;
+        if (!value.is_object() || !value.contains("text") || !value["text"].is_string() ||
+            value["text"].get<std::string>().empty()) {
+            error = source.fault(field + ".text", "must be the words to speak");
             return false;
         }
-        for (const auto& [name, value] : root["speech"].items()) {
-            const std::string field = "speech." + name;
-            if (!value.is_object() || !value.contains("text") || !value["text"].is_string() ||
-                value["text"].get<std::string>().empty()) {
-                error = source.fault(field + ".text", "must be the words to speak");
-                return false;
-            }
-            const std::string voiceName = value.contains("voice") && value["voice"].is_string()
-                                              ? value["voice"].get<std::string>()
-                                              : std::string();
-            const auto voice = voices.find(voiceName);
-            if (voice == voices.end()) {
-                error = source.fault(field + ".voice", "must name one of the voices");
-                return false;
-            }
-            Sound sound{name, {}};
-            std::string reason;
-            if (!SpeechSynth::speak(value["text"].get<std::string>(), voice->second, sound.samples, reason)) {
-                error = source.fault(field, reason);
-                return false;
-            }
-            out.push_back(std::move(sound));
+        const std::string voiceName =
+            value.contains("voice") && value["voice"].is_string() ? value["voice"].get<std::string>() : std::string();
+        const auto voice = voices.find(voiceName);
+        if (voice == voices.end()) {
+            error = source.fault(field + ".voice", "must name one of the voices");
+            return false;
         }
+        phrases.push_back({name, value["text"].get<std::string>(), voice->second});
     }
+    return true;
+}
 
+// What a recording was spoken from, as kept beside it: re-recorded only when
+// this changes.
+json Take(const Phrase& phrase)
+{
+    return json{{"voice", phrase.voice.name}, {"pitch", phrase.voice.pitch}, {"rate", phrase.voice.rate},
+                {"text", phrase.text}};
+}
+
+fs::path RecordingsDir(const JsonSource& source) { return fs::path(source.path()).parent_path() / "speech"; }
+
+bool ReadTakes(const fs::path& dir, json& takes, std::string& error)
+{
+    takes = json::object();
+    const fs::path path = dir / kTakesFile;
+    if (!fs::exists(path))
+        return true;
+    JsonSource file;
+    if (!file.load(path.string(), error))
+        return false;
+    if (!file.root().is_object()) {
+        error = path.string() + ": must be an object of sound names";
+        return false;
+    }
+    takes = file.root();
+    return true;
+}
+
+bool ReadBytes(const fs::path& path, std::vector<uint8_t>& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool LoadRecording(const JsonSource& source, const json& takes, const Phrase& phrase, std::vector<float>& samples,
+                   std::string& error)
+{
+    const fs::path dir = RecordingsDir(source);
+    const fs::path path = dir / (phrase.name + ".wav");
+    const std::string field = "speech." + phrase.name;
+    if (!takes.contains(phrase.name) || takes[phrase.name] != Take(phrase)) {
+        error = source.fault(field, "has no recording of its current words and voice in " + dir.string() +
+                                        " (record it with scripts/record-speech)");
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!ReadBytes(path, bytes) || bytes.size() > kMaxRecordingBytes ||
+        !WavFile::Decode(bytes, SoundSynth::kRate, samples, reason)) {
+        error = source.fault(field, "cannot read the recording " + path.string() +
+                                        (reason.empty() ? std::string() : ": " + reason));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool NamedSoundBuilder::build(const JsonSource& source, std::vector<Sound>& out, std::string& error)
+{
+    std::vector<Phrase> phrases;
+    if (!ReadPhrases(source, phrases, error))
+        return false;
+    json takes;
+    if (!phrases.empty() && !ReadTakes(RecordingsDir(source), takes, error))
+        return false;
+    const json& root = source.root();
+    out.clear();
+    for (const Phrase& phrase : phrases) {
+        Sound sound{phrase.name, {}};
+        if (!LoadRecording(source, takes, phrase, sound.samples, error))
+            return false;
+        out.push_back(std::move(sound));
+    }
     if (root.contains("synthesised")) {
         const json& list = root["synthesised"];
         if (!list.is_array()) {
@@ -96,5 +181,51 @@ bool NamedSoundBuilder::build(const JsonSource& source, std::vector<Sound>& out,
             out.push_back(std::move(sound));
         }
     }
+    return true;
+}
+
+bool NamedSoundBuilder::recordSpeech(const JsonSource& source, std::string& report, std::string& error)
+{
+    std::vector<Phrase> phrases;
+    if (!ReadPhrases(source, phrases, error))
+        return false;
+    const fs::path dir = RecordingsDir(source);
+    json takes;
+    if (!ReadTakes(dir, takes, error))
+        return false;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        error = "cannot create " + dir.string() + ": " + ec.message();
+        return false;
+    }
+    json kept = json::object();
+    for (const Phrase& phrase : phrases) {
+        const fs::path path = dir / (phrase.name + ".wav");
+        if (takes.contains(phrase.name) && takes[phrase.name] == Take(phrase) && fs::exists(path)) {
+            kept[phrase.name] = takes[phrase.name];
+            continue;
+        }
+        std::vector<float> samples;
+        std::string reason;
+        if (!SpeechSynth::speak(phrase.text, phrase.voice, samples, reason)) {
+            error = source.fault("speech." + phrase.name, reason);
+            return false;
+        }
+        const std::vector<uint8_t> wav = WavFile::Encode(samples, SoundSynth::kRate);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
+                                                    static_cast<std::streamsize>(wav.size()));
+        if (!fs::exists(path) || fs::file_size(path) != wav.size()) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+        kept[phrase.name] = Take(phrase);
+        report += "recorded " + path.string() + "\n";
+    }
+    // Recordings of phrases the source no longer has.
+    for (const auto& [name, take] : takes.items())
+        if (!kept.contains(name) && fs::remove(dir / (name + ".wav"), ec))
+            report += "removed " + (dir / (name + ".wav")).string() + "\n";
+    std::ofstream(dir / kTakesFile) << kept.dump(2) << "\n";
     return true;
 }

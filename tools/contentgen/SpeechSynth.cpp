@@ -47,9 +47,10 @@ bool Start(std::string& error)
 bool SpeechSynth::speak(const std::string& text, const Voice& voice, std::vector<float>& samples, std::string& error)
 {
     // espeak-ng carries a little state from one phrase into the next, so the
-    // same phrase can come out slightly different later in a run. Each phrase
-    // is spoken once per process, in the source's order, which keeps every
-    // build of the content byte for byte the same.
+    // same phrase can come out slightly different later in a run: each phrase
+    // is spoken once per process. Its output is not the same on every machine
+    // either, which is why the content keeps recordings instead of speaking
+    // at build time.
     static std::map<std::tuple<std::string, int, int, std::string>, std::vector<float>> spoken;
     const auto key = std::make_tuple(voice.name, voice.pitch, voice.rate, text);
     if (const auto it = spoken.find(key); it != spoken.end()) {

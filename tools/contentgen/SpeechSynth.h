@@ -1,6 +1,6 @@
 // Speaks short phrases with espeak-ng into mono samples at the content's
-// sound rate, so the game's speech sounds are real spoken words made at
-// build time.
+// sound rate, so the game's speech sounds are real spoken words; used to
+// record them (contentgen --record-speech), not by the content build.
 #pragma once
 
 #include <string>
