@@ -63,6 +63,7 @@ void Audio::Close()
     streams_.clear();
     channels_.clear();
     owner_.clear();
+    stepped_ = false;
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -108,7 +109,7 @@ void Audio::Free(uint32_t stream)
     for (auto ch = channels_.begin(); ch != channels_.end();) {
         if (ch->second.stream == stream) {
             int mix = ch->second.mixChannel;
-            if (owner_[static_cast<size_t>(mix)] == ch->first) {
+            if (mix >= 0 && owner_[static_cast<size_t>(mix)] == ch->first) {
                 Mix_HaltChannel(mix);
                 owner_[static_cast<size_t>(mix)] = 0;
             }
@@ -152,6 +153,8 @@ uint32_t Audio::Play(uint32_t stream, bool loop, int volume)
             LogLine("Stream_Play: unknown stream %u", stream);
         return 0;
     }
+    if (stepped_)
+        return PlayStepped(stream, loop);
     int mix = FreeMixChannel();
     if (mix < 0) {
         LogLine("Stream_Play: no free sound channel");
@@ -168,9 +171,63 @@ uint32_t Audio::Play(uint32_t stream, bool loop, int volume)
     return handle;
 }
 
+uint32_t Audio::PlayStepped(uint32_t stream, bool loop)
+{
+    // As many sounds at once as the mixer gives channels.
+    if (channels_.size() >= kMaxChannels) {
+        LogLine("Stream_Play: no free sound channel");
+        return 0;
+    }
+    uint32_t handle = nextChannel_++;
+    channels_[handle] = ChannelRef{-1, stream, Length(stream), loop, false};
+    return handle;
+}
+
+void Audio::SetSteppedClock(bool stepped)
+{
+    if (stepped == stepped_)
+        return;
+    // What plays on one clock does not go on on the other.
+    StopAll();
+    stepped_ = stepped;
+}
+
+void Audio::Advance(double seconds)
+{
+    if (!stepped_ || !(seconds > 0.0))
+        return;
+    for (auto it = channels_.begin(); it != channels_.end();) {
+        ChannelRef& ref = it->second;
+        if (!ref.loop && !ref.paused) {
+            ref.remaining -= seconds;
+            if (ref.remaining <= 0.0) {
+                it = channels_.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+}
+
+double Audio::Length(uint32_t stream) const
+{
+    auto it = streams_.find(stream);
+    if (it == streams_.end() || !it->second)
+        return 0.0;
+    int frequency = 0;
+    uint16_t format = 0;
+    int channels = 0;
+    if (!Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0)
+        return 0.0;
+    const int bytesPerFrame = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    if (bytesPerFrame <= 0)
+        return 0.0;
+    return static_cast<double>(it->second->alen / static_cast<uint32_t>(bytesPerFrame)) / frequency;
+}
+
 int Audio::MixChannelOf(uint32_t channel)
 {
-    if (!open_)
+    if (!open_ || stepped_)
         return -1;
     auto it = channels_.find(channel);
     if (it == channels_.end())
@@ -190,6 +247,11 @@ void Audio::SetVolume(uint32_t channel, int volume)
 
 void Audio::Pause(uint32_t channel)
 {
+    if (stepped_) {
+        if (auto it = channels_.find(channel); it != channels_.end())
+            it->second.paused = true;
+        return;
+    }
     int mix = MixChannelOf(channel);
     if (mix >= 0)
         Mix_Pause(mix);
@@ -197,6 +259,11 @@ void Audio::Pause(uint32_t channel)
 
 void Audio::Resume(uint32_t channel)
 {
+    if (stepped_) {
+        if (auto it = channels_.find(channel); it != channels_.end())
+            it->second.paused = false;
+        return;
+    }
     int mix = MixChannelOf(channel);
     if (mix >= 0)
         Mix_Resume(mix);
@@ -204,6 +271,10 @@ void Audio::Resume(uint32_t channel)
 
 void Audio::Stop(uint32_t channel)
 {
+    if (stepped_) {
+        channels_.erase(channel);
+        return;
+    }
     int mix = MixChannelOf(channel);
     if (mix < 0)
         return;
@@ -223,6 +294,8 @@ void Audio::StopAll()
 
 bool Audio::IsPlaying(uint32_t channel)
 {
+    if (stepped_)
+        return open_ && channels_.count(channel) != 0;
     int mix = MixChannelOf(channel);
     return mix >= 0 && Mix_Playing(mix) != 0;
 }

@@ -148,6 +148,12 @@ public:
 
     virtual float Timer_GetDelta() = 0;  // seconds since the previous frame
     virtual float Timer_GetTime() = 0;   // seconds since System_Initiate
+    // One frame of the fixed clock for headless runs that step the game
+    // themselves instead of System_Start (tests): with PPP_FIXED_DT_MS set
+    // when the engine was initiated, the frame time becomes `seconds`, and
+    // the engine's time and its sound channels advance by it, as a frame of
+    // System_Start does. Refused (logged) on the real clock.
+    virtual void Timer_Step(float seconds) = 0;
 
     // Sound
     virtual EngStream Stream_Load(const char* name, uint32_t size) = 0;

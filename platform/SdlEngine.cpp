@@ -196,6 +196,10 @@ bool SdlEngine::System_Initiate()
 
     if (!audio_.Open())
         LogLine("Sound is off");
+    // A fixed frame time runs the frames as fast as the machine goes: the
+    // sound channels then keep the frames' clock, so that nothing the game
+    // waits for hangs on the machine's speed.
+    audio_.SetSteppedClock(automation_.FixedDeltaMs() > 0);
 
     SDL_ShowCursor(hideMouse_ ? SDL_DISABLE : SDL_ENABLE);
     SDL_StartTextInput();
@@ -256,6 +260,7 @@ bool SdlEngine::System_Start()
         if (automation_.FixedDeltaMs() > 0) {
             delta_ = static_cast<float>(automation_.FixedDeltaMs()) / 1000.0f;
             fixedTime_ += automation_.FixedDeltaMs() / 1000.0;
+            audio_.Advance(automation_.FixedDeltaMs() / 1000.0);
         } else {
             delta_ = static_cast<float>(static_cast<double>(frameStart - lastFrameCounter_) / static_cast<double>(freq));
         }
@@ -580,6 +585,21 @@ float SdlEngine::Random_Float(float min, float max)
 float SdlEngine::Timer_GetDelta()
 {
     return delta_;
+}
+
+void SdlEngine::Timer_Step(float seconds)
+{
+    if (!initiated_ || automation_.FixedDeltaMs() == 0) {
+        LogLine("Timer_Step: the engine runs on the real clock (PPP_FIXED_DT_MS was not set when it started)");
+        return;
+    }
+    if (!(seconds >= 0.0f) || seconds > 60.0f) {
+        LogLine("Timer_Step: a frame of %g seconds refused", static_cast<double>(seconds));
+        return;
+    }
+    delta_ = seconds;
+    fixedTime_ += seconds;
+    audio_.Advance(seconds);
 }
 
 float SdlEngine::Timer_GetTime()

@@ -57,6 +57,7 @@ public:
 
     float Timer_GetDelta() override;
     float Timer_GetTime() override;
+    void Timer_Step(float seconds) override;
 
     EngStream Stream_Load(const char* name, uint32_t size) override;
     void Stream_Free(EngStream stream) override;

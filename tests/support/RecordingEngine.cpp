@@ -269,6 +269,13 @@ float RecordingEngine::Timer_GetTime()
     return static_cast<float>(time_);
 }
 
+void RecordingEngine::Timer_Step(float seconds)
+{
+    Record("Timer_Step");
+    delta_ = seconds;
+    time_ += seconds;
+}
+
 // ---- Sound ---------------------------------------------------------------------
 
 EngStream RecordingEngine::Stream_Load(const char* name, uint32_t size)

@@ -1,7 +1,5 @@
 #include "game/flow/screens/DialogScreen.h"
 
-#include <cstdlib>
-
 #include "framework/animation/Drawable.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/CoreSingletons.h"
@@ -13,6 +11,7 @@
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/flow/tables/TrophyCatalogue.h"
 #include "game/kitchen/effects/Speech.h"
+#include "platform/GameRand.h"
 
 namespace {
 
@@ -277,9 +276,9 @@ bool CDialogScreen::Update(float dtMs)
 {
     m_blink -= dtMs;
     if (m_blink <= 0.0f) {
-        m_blink = 6000.0f + static_cast<float>(std::rand() % 3000);
+        m_blink = 6000.0f + static_cast<float>(GameRand() % 3000);
         if (m_leftPerson && m_leftPerson->IsFinished())
-            m_leftPerson->PlayByName("_blink", 1 + std::rand() % 2, false);
+            m_leftPerson->PlayByName("_blink", 1 + GameRand() % 2, false);
     }
     if (m_timer > 0.0f) {
         m_timer -= dtMs;

@@ -1,9 +1,8 @@
 #include "game/flow/screens/NewArtefactScreen.h"
 
-#include <cstdlib>
-
 #include "framework/core/Keyset.h"
 #include "framework/media/GameSound.h"
+#include "platform/GameRand.h"
 
 GF::THolder<GF::IScreen> CreateNewArtefactScreen()
 {
@@ -46,8 +45,8 @@ void CNewArtefactScreen::LaunchFirework()
     if (m_scene) {
         if (GF::TAnimationPtr firework = m_scene->CreateAnimationObject(kFirework)) {
             firework->PlayByName("all", 1, true);
-            const int first = std::rand();
-            const int second = std::rand();
+            const int first = GameRand();
+            const int second = GameRand();
             firework->SetPosition(FireworkPosition(first, second, second));
             firework->SetLayer(1000);
         }

@@ -20,6 +20,7 @@
 #include "game/kitchen/files/ReceptRegistry.h"
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "game/kitchen/orders/Zacaz.h"
+#include "platform/GameRand.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ void CGetObjectAction::TakeIngredient()
     m_flight->SetDuration(FieldActions::kIngredientFlightMs);
     m_flight->SetScaleLine(1.0f, 0.5f);
     m_flight->SetAngleLine(0.0f, std::numbers::pi_v<float>);
-    m_flight->SetFreeFall(from, to, {0.0f, static_cast<float>(5 + std::rand() % 2) / 10000.0f});
+    m_flight->SetFreeFall(from, to, {0.0f, static_cast<float>(5 + GameRand() % 2) / 10000.0f});
     m_flight->AttachAnimation(copy);
     m_flight->GetFlyListeners().Add(field->GetStartWorkListener());
     field->AddFlyObject(m_flight);

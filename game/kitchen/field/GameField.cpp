@@ -23,6 +23,7 @@
 #include "game/kitchen/files/ReceptRegistry.h"
 #include "game/kitchen/orders/OrderRelease.h"
 #include "game/kitchen/orders/Zacaz.h"
+#include "platform/GameRand.h"
 
 namespace {
 
@@ -736,7 +737,7 @@ void CGameField::UpdatePlateFog(float dt)
     if (m_plateFogTimer < kPlateFogMs || !m_plate)
         return;
     m_plateFogTimer = 0.0f;
-    const int draw = 1 + std::rand() % 4;
+    const int draw = 1 + GameRand() % 4;
     if (draw < 3)
         return;
     const GF::TPoint<float> at = Position(m_plate);

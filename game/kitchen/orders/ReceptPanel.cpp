@@ -1,13 +1,13 @@
 #include "game/kitchen/orders/ReceptPanel.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/EngineLog.h"
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/files/Recept.h"
+#include "platform/GameRand.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ void CReceptPanel::RemoveZacaz(const GF::THolder<CZacaz>& order)
         flight->SetDuration(kFlyAwayMs);
         flight->SetAngleLine(0.0f, kFlyAwayAngle);
         const CPropertiesTransform& at = card->GetTransform();
-        const float gravity = (std::rand() % 2 == 0 ? 5.0f : 6.0f) / 10000.0f;
+        const float gravity = (GameRand() % 2 == 0 ? 5.0f : 6.0f) / 10000.0f;
         flight->SetFreeFall({at.x, at.y}, {kFlyAwayX, kFlyAwayY}, {0.0f, gravity});
         flight->AttachAnimation(card);
         flight->GetFlyListeners().Add(m_flyAwayListener);

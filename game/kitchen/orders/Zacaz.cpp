@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "framework/animation/Drawable.h"
 #include "framework/animation/ObjectAnimation.h"
@@ -19,6 +18,7 @@
 #include "game/kitchen/files/ReceptRegistry.h"
 #include "game/kitchen/files/RestaurantLevels.h"
 #include "game/kitchen/orders/DeliveryButton.h"
+#include "platform/GameRand.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void FitIcon(const GF::TAnimationPtr& icon, float scale, float size)
 
 int RandomBelow(int n)
 {
-    return n > 0 ? std::rand() % n : 0;
+    return n > 0 ? GameRand() % n : 0;
 }
 
 // Free-fall gravity of a flight to the counter: (5 .. 9) / 10000.

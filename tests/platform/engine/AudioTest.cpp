@@ -197,3 +197,58 @@ TEST(AudioVolume, EngineVolumeIsClampedAndScaledToMixer)
 }
 
 }  // namespace
+
+namespace {
+
+// With a fixed frame time the channels keep the engine's clock: a sound
+// ends when the frames have added up its length, however long the frames
+// take on the machine; a paused sound waits, a loop goes on, and the engine
+// on the real clock refuses a step.
+class SteppedAudioTest : public AudioTest {
+protected:
+    ScopedEnv fixed_{"PPP_FIXED_DT_MS", "40"};
+};
+
+TEST_F(SteppedAudioTest, SoundsLastTheirLengthInSteppedTimeNotInRealTime)
+{
+    EngStream s = LoadWav(200);
+    ASSERT_NE(s, 0u);
+    EngChannel once = engine_->Stream_Play(s, false, 100);
+    EngChannel loop = engine_->Stream_Play(s, true, 100);
+    EngChannel paused = engine_->Stream_Play(s, false, 100);
+    ASSERT_NE(once, 0u);
+    engine_->Channel_Pause(paused);
+    // Real time alone ends nothing.
+    SDL_Delay(400);
+    EXPECT_TRUE(engine_->Channel_IsPlaying(once));
+    // 160 ms of frames: still playing; 240 ms: over.
+    for (int i = 0; i < 4; ++i)
+        engine_->Timer_Step(0.04f);
+    EXPECT_FLOAT_EQ(engine_->Timer_GetDelta(), 0.04f);
+    EXPECT_NEAR(engine_->Timer_GetTime(), 0.16f, 1e-5f);
+    EXPECT_TRUE(engine_->Channel_IsPlaying(once));
+    engine_->Timer_Step(0.04f);
+    engine_->Timer_Step(0.04f);
+    EXPECT_FALSE(engine_->Channel_IsPlaying(once));
+    EXPECT_TRUE(engine_->Channel_IsPlaying(loop)) << "a loop outlives its sound";
+    EXPECT_TRUE(engine_->Channel_IsPlaying(paused)) << "a paused sound waits";
+    // Resumed, the paused sound plays its whole length from where it was.
+    engine_->Channel_Resume(paused);
+    for (int i = 0; i < 4; ++i)
+        engine_->Timer_Step(0.04f);
+    EXPECT_TRUE(engine_->Channel_IsPlaying(paused));
+    engine_->Timer_Step(0.05f);
+    EXPECT_FALSE(engine_->Channel_IsPlaying(paused));
+    engine_->Channel_Stop(loop);
+    EXPECT_FALSE(engine_->Channel_IsPlaying(loop));
+}
+
+TEST_F(AudioTest, TheRealClockRefusesAStep)
+{
+    LogCapture log;
+    engine_->Timer_Step(0.04f);
+    EXPECT_TRUE(log.Contains("Timer_Step: the engine runs on the real clock"));
+    EXPECT_NE(engine_->Timer_GetDelta(), 0.04f);
+}
+
+}  // namespace

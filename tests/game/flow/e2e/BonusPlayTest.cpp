@@ -5,36 +5,17 @@
 // the last listed object reaches the plate; the rest of its time is paid out
 // and the results are read from the log.
 #include "tests/game/flow/e2e/GameRun.h"
+#include "tests/game/flow/e2e/PlayScripts.h"
 
 namespace {
 
 using BonusPlayTest = GameRunTest;
 
-constexpr int kFrameMs = 50;
+using play_scripts::Frames;
+using play_scripts::kFrameMs;
+using play_scripts::SearchScript;
+
 constexpr int kMaxFrames = 1500;
-
-int Frames(int ms)
-{
-    return ms / kFrameMs;
-}
-
-// Where the bonus levels put their stores (the level sources' order), after
-// the two devices.
-constexpr int kSpots[][2] = {{100, 230}, {180, 235}, {260, 240}, {560, 240}, {620, 235}, {55, 310}, {55, 380},
-                             {55, 450},  {55, 520},  {150, 330}, {230, 420}, {140, 500}, {330, 360}, {470, 360},
-                             {400, 470}, {560, 440}, {600, 520}, {300, 540}, {480, 560}, {200, 575}};
-
-std::string SearchScript(int stores)
-{
-    std::string script;
-    // After the title: every store once, then again a little lower and
-    // higher (a thin picture may be empty in its middle).
-    int frame = Frames(5000);
-    for (const int dy : {0, 8, -8})
-        for (int i = 0; i < stores; ++i)
-            script += Click(frame += Frames(300), kSpots[i][0], kSpots[i][1] + dy);
-    return script;
-}
 
 struct SearchRun {
     int bonus;

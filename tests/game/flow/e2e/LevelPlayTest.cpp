@@ -6,47 +6,22 @@
 // results are read from the log; a second run with the same seed and script
 // gives the same results.
 #include "tests/game/flow/e2e/GameRun.h"
+#include "tests/game/flow/e2e/PlayScripts.h"
 
 namespace {
 
 using LevelPlayTest = GameRunTest;
 
-constexpr int kFrameMs = 50;
+using play_scripts::Frames;
+using play_scripts::kFrameMs;
+using play_scripts::LevelOneScript;
+
 constexpr int kMaxFrames = 4200;
-
-int Frames(int ms)
-{
-    return ms / kFrameMs;
-}
-
-std::string LevelOneScript()
-{
-    std::string script;
-    // The notice of the level's first ingredients: its "OK".
-    script += Click(Frames(4000), 400, 476);
-    // The first level's stores and devices (where its level file puts them),
-    // clicked over and over in a steady round: what comes before a device
-    // step, the devices, what comes after, then the delivery plate or, every
-    // other round, the card's delivery button. A click the open orders do not
-    // need changes nothing, so the round does not depend on when customers
-    // arrive or how long the cook takes.
-    const int round[][2] = {{100, 230}, {600, 215}, {200, 215}, {55, 380}, {325, 200}, {475, 200},
-                            {55, 310},  {55, 380},  {55, 450},  {55, 520}, {400, 572}};
-    int n = 0;
-    for (int frame = Frames(6000); frame < kMaxFrames - Frames(3000); ++n) {
-        for (const auto& p : round) {
-            const bool button = p[1] == 572 && n % 2 == 1;
-            script += Click(frame, button ? 720 : p[0], button ? 255 : p[1]);
-            frame += Frames(600);
-        }
-    }
-    return script;
-}
 
 TEST_F(LevelPlayTest, LevelOnePlayedByClicksEndsWithItsStatisticsAndReplaysTheSame)
 {
     const std::string env = "PPP_START_LEVEL=1 PPP_FIXED_DT_MS=" + std::to_string(kFrameMs);
-    const std::string script = LevelOneScript();
+    const std::string script = LevelOneScript(kMaxFrames);
     const std::string log = Run("level_one", script,
                                 {{Frames(40000), "level_one_middle"}, {kMaxFrames - 5, "level_one_end"}}, kMaxFrames,
                                 env);

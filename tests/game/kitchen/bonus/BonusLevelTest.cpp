@@ -73,6 +73,7 @@ protected:
 
     void Frame()
     {
+        Step(kFrameMs);
         m_field->Update(kFrameMs);
         m_scene->Update(kFrameMs);
     }

@@ -9,9 +9,9 @@
 // By default three levels are played; PPP_LEVEL_CHECK=all plays
 // all fifty (PPP_LEVEL_CHECK=12,13 the levels named) and prints the table
 // level -> money, thresholds and rank that the thresholds are tuned by.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,7 +54,9 @@ protected:
     {
         Result result;
         result.level = n;
+        // Each level's row is the same whichever levels are played before it.
         GameSrand(7);
+        m_engine->Random_Seed(7);
         m_served.clear();
         GetPlayers()->FindOrAddPlayer(u"Checker");
         GetPlayers()->GetCurrentPlayer().levelNumber = n;
@@ -80,6 +82,7 @@ protected:
         for (int frame = 0; frame < maxFrames && !m_field->IsLevelOver(); ++frame) {
             if (m_game->GetInputState() == CGameField::InputState::Ready && m_game->IsQueueEmpty())
                 Act();
+            Step(kFrameMs);
             m_field->Update(kFrameMs);
             m_scene->Update(kFrameMs);
         }
@@ -92,6 +95,7 @@ protected:
         result.served = m_game->GetOrdersServed();
         result.orders = static_cast<int>(m_field->GetLevel().orders.size());
 
+        m_served.clear();
         m_field->DetachInterface();
         m_field.Reset();
         m_game.Reset();
@@ -106,7 +110,8 @@ protected:
     {
         CReceptPanel& panel = m_game->GetPanel();
         THolder<CZacaz> selected = panel.GetSelected();
-        if (selected && selected->IsReadyToServe() && m_served.insert(selected.Get()).second) {
+        if (selected && selected->IsReadyToServe() && !Served(selected)) {
+            m_served.push_back(selected);
             m_game->ServeZacaz(selected);
             return;
         }
@@ -117,7 +122,7 @@ protected:
         // Another order: the one with the least patience that can go on.
         THolder<CZacaz> best;
         for (const THolder<CZacaz>& order : panel.GetOrders()) {
-            if (order.Get() == selected.Get() || order->IsDetached() || m_served.count(order.Get()) ||
+            if (order.Get() == selected.Get() || order->IsDetached() || Served(order) ||
                 order->GetClaimedSteps() >= order->GetStepCount())
                 continue;
             if (!best || order->GetPatience() < best->GetPatience())
@@ -167,8 +172,17 @@ protected:
         return levels;
     }
 
+    // Whether the cook has served the order. The served orders are held
+    // here, not only their addresses: a freed order's address may come back
+    // with a new order, which must not count as served.
+    bool Served(const THolder<CZacaz>& order) const
+    {
+        return std::any_of(m_served.begin(), m_served.end(),
+                           [&](const THolder<CZacaz>& served) { return served.Get() == order.Get(); });
+    }
+
     THolder<CGameField> m_game;
-    std::set<const CZacaz*> m_served;
+    std::vector<THolder<CZacaz>> m_served;
 };
 
 TEST_F(LevelChecker, GreedyCookReachesGoldButNotTwice)

@@ -62,6 +62,7 @@ protected:
         action.Start();
         int updates = 0;
         while (!action.IsFinished() && updates < limit) {
+            Step(dt);
             action.Update(dt);
             ++updates;
             m_game->CFlyObjectWorker::Update(dt);

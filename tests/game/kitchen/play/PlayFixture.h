@@ -54,6 +54,7 @@ protected:
     void Play(int count, float dt = 20.0f)
     {
         for (int i = 0; i < count; ++i) {
+            Step(dt);
             m_game->Update(dt);
             m_scene->Update(dt);
         }

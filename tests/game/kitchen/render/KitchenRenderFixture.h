@@ -2,7 +2,10 @@
 // (offscreen video, silent sound): the first level's kitchen as the game
 // screen sets it up, frames of the field and the scene, and a rendered frame
 // read back as pixels and saved as a PNG (PPP_KITCHEN_SHOT names the file)
-// for a person to look at.
+// for a person to look at. The engine runs on its fixed clock, as a scripted
+// game run does: each frame steps it (Step) by the time the field and the
+// scene are given, so that effects, sounds and the engine's frame time keep
+// one clock whatever the machine's speed, and its random numbers are seeded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -122,9 +125,13 @@ protected:
         m_field->UpdateRankDisplay();
     }
 
+    // The engine's frame of `dtMs` milliseconds, before the game's.
+    void Step(float dtMs) { m_engine->Timer_Step(dtMs / 1000.0f); }
+
     void Frames(int count, float dt)
     {
         for (int i = 0; i < count; ++i) {
+            Step(dt);
             m_field->Update(dt);
             if (m_cook)
                 m_cook->Update(dt);
@@ -177,6 +184,10 @@ protected:
 
     ScopedEnv m_video{"SDL_VIDEODRIVER", "offscreen"};
     ScopedEnv m_audio{"SDL_AUDIODRIVER", "dummy"};
+    // The fixed clock (Step gives each frame its own time) and the seed of
+    // the engine's random numbers.
+    ScopedEnv m_fixedClock{"PPP_FIXED_DT_MS", "40"};
+    ScopedEnv m_seed{"PPP_SEED", "7"};
     TempDir m_data;
     TempDir m_shots;
     ScopedEnv m_dataEnv{"PPP_DATA_DIR", m_data.path().string()};
