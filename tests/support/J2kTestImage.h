@@ -12,6 +12,10 @@ struct J2kTestImage {
     int components = 0;
     int precision = 8;
     bool sgnd = false;
+    // Above 1: the second and third components hold one sample every
+    // chromaStep points across and down (planes of ceil(size / step)), and
+    // the three are luma and chroma (sYCC).
+    int chromaStep = 1;
     std::vector<std::vector<int>> planes;
 };
 
