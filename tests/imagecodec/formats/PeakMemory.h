@@ -78,6 +78,7 @@ inline uint64_t PeakHeapDuring(const std::function<void()>& call)
 #else
 
 // Bytes: the child's peak resident size above what it had when it started.
+// The call runs in the child: what it changes is not seen by the caller.
 inline uint64_t PeakHeapDuring(const std::function<void()>& call)
 {
     int fds[2];

@@ -208,8 +208,10 @@ TEST(RasterWMF, HostileSizesFailWithinAFewMegabytes)
     ASSERT_LT(good.size(), 140u);
     const auto withLe32 = [&](size_t at, uint32_t v) {
         Bytes b = good;
-        for (int i = 0; i < 4; ++i)
-            b[at + size_t(i)] = uint8_t(v >> (8 * i));
+        if (at + 4 <= b.size()) {
+            for (size_t i = 0; i < 4; ++i)
+                b.at(at + i) = uint8_t(v >> (8 * i));
+        }
         return b;
     };
     struct Case {
