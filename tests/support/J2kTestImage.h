@@ -12,11 +12,11 @@ struct J2kTestImage {
     int components = 0;
     int precision = 8;
     bool sgnd = false;
+    std::vector<std::vector<int>> planes;
     // Above 1: the second and third components hold one sample every
     // chromaStep points across and down (planes of ceil(size / step)), and
     // the three are luma and chroma (sYCC).
     int chromaStep = 1;
-    std::vector<std::vector<int>> planes;
 };
 
 // Encodes the image losslessly as a JP2 file (jp2) or a bare codestream.
