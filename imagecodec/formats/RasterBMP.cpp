@@ -28,6 +28,8 @@ constexpr const char* kTextCancelled = "Cancelled";
 constexpr const char* kTextCompression = "unknown compression";
 constexpr const char* kTextNoMemory = "can't allocate memory";
 constexpr const char* kTextUnsupported = "compression type not supported";
+// Depths other than 1, 4, 8, 16, 24 and 32 bits (2 and 64 exist in the wild).
+constexpr const char* kTextBitCount = "BMP bit count not supported";
 // Pixel data that ends before the picture does.
 constexpr const char* kTextCorrupted = "corrupted BMP";
 constexpr const char* kTextWrite = "BMP write error";
@@ -155,6 +157,10 @@ void CRasterBMP::DecodeBody(CRasterFile* stream)
 
     const uint32_t bitCount = bih.biBitCount;
     const uint32_t compression = bih.biCompression;
+    // Only the depths read below: any other would make an empty picture
+    // that looked decoded.
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+        throw Failure{kTextBitCount};
     const bool rle = bitCount <= 8 && (compression == kRLE8 || compression == kRLE4);
     // Uncompressed pixel data must be there before the image is made, so a
     // damaged header cannot make the decoder allocate for a picture the file

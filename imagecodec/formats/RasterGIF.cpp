@@ -18,6 +18,8 @@ constexpr int kMaxCodeBits = 12;
 constexpr int kMaxCodes = 1 << kMaxCodeBits;
 constexpr int kHashSize = 5003;
 constexpr const char* kTextWrite = "Write Error in GIF file";
+// LZW minimum code sizes outside 2..9: no picture can be made of the data.
+constexpr const char* kTextCodeSize = "GIF: LZW minimum code size not supported";
 
 // Failures inside the codec travel as a text to the public entry.
 struct GifFailure {
@@ -1088,9 +1090,9 @@ int32_t CRasterGIF::decoder(Reader& in, CImageIterator& iter, int32_t linewidth)
     if (size < 0)
         return badCodes;
     if (size < 2 || size > 9) {
-        // Not a code size this decoder can follow: the frame has no pixels.
-        in.SkipSubBlocks();
-        return badCodes;
+        // Not a code size this decoder can follow: the frame would have no
+        // pixels, so the file is refused rather than shown wrong.
+        throw GifFailure{kTextCodeSize};
     }
     if (linewidth <= 0)
         return badCodes;

@@ -22,10 +22,19 @@ struct CRasterJAS::Component {
     bool sgnd = false;
     const int32_t* data = nullptr; // width x height, top row first
     std::vector<int32_t> own;      // the samples when the codec read them itself
+    // JPEG-2000: one sample every dx by dy points of the picture's grid,
+    // the first at grid point (x0 * dx, y0 * dy).
+    uint32_t dx = 1, dy = 1;
+    uint32_t x0 = 0, y0 = 0;
 };
 
 struct CRasterJAS::Picture {
     std::vector<Component> comps;
+    // JPEG-2000: the picture's area on the grid (0 width: the first
+    // component's size), and colours stored as luma and chroma.
+    uint32_t x0 = 0, y0 = 0, width = 0, height = 0;
+    bool ycc = false;
+    bool cmyk = false;
 };
 
 namespace {
@@ -408,7 +417,23 @@ ImagePtr ReadJpeg2000(const std::vector<uint8_t>& bytes, bool jp2, CRasterJAS::P
         out.precision = static_cast<int>(comp.prec);
         out.sgnd = comp.sgnd != 0;
         out.data = comp.data;
+        out.dx = comp.dx;
+        out.dy = comp.dy;
+        out.x0 = comp.x0;
+        out.y0 = comp.y0;
     }
+    picture.x0 = image->x0;
+    picture.y0 = image->y0;
+    picture.width = image->x1 > image->x0 ? image->x1 - image->x0 : 0;
+    picture.height = image->y1 > image->y0 ? image->y1 - image->y0 : 0;
+    // Luma and chroma: said by the file, or (a code stream says nothing)
+    // three components whose second and third are subsampled, as
+    // OpenJPEG's own tools take them.
+    picture.ycc = image->color_space == OPJ_CLRSPC_SYCC ||
+                  ((image->color_space == OPJ_CLRSPC_UNSPECIFIED || image->color_space == OPJ_CLRSPC_UNKNOWN) &&
+                   image->numcomps >= 3 && image->comps[0].dx == 1 && image->comps[0].dy == 1 &&
+                   (image->comps[1].dx > 1 || image->comps[1].dy > 1));
+    picture.cmyk = image->color_space == OPJ_CLRSPC_CMYK || image->color_space == OPJ_CLRSPC_EYCC;
     return image;
 }
 
@@ -572,12 +597,102 @@ bool CRasterJAS::Decode(CRasterFile* stream, uint32_t imagetype)
     return false;
 }
 
+namespace {
+
+// The component's sample at picture point (x, y): nearest neighbour of a
+// subsampled component, the edge sample past its last one.
+int32_t SampleAtPoint(const CRasterJAS::Component& c, const CRasterJAS::Picture& picture, uint32_t x, uint32_t y)
+{
+    const uint64_t gx = (uint64_t{picture.x0} + x) / c.dx;
+    const uint64_t gy = (uint64_t{picture.y0} + y) / c.dy;
+    const uint64_t cx = std::min<uint64_t>(gx > c.x0 ? gx - c.x0 : 0, c.width - 1);
+    const uint64_t cy = std::min<uint64_t>(gy > c.y0 ? gy - c.y0 : 0, c.height - 1);
+    return c.data[cy * c.width + cx];
+}
+
+// A value of `precision` bits at 8 bits.
+uint8_t Scale8(uint32_t v, int precision)
+{
+    if (precision == 8)
+        return static_cast<uint8_t>(v);
+    if (precision > 8)
+        return static_cast<uint8_t>(v >> (precision - 8));
+    return static_cast<uint8_t>(v * 255 / ((1u << precision) - 1));
+}
+
+} // namespace
+
+// True when the components are a colour picture: three (or four, the fourth
+// being alpha) of one precision that each cover the picture's grid, every
+// point of it reached when subsampled ones are upsampled.
+bool CRasterJAS::IsColourLayout(const Picture& picture)
+{
+    const auto n = picture.comps.size();
+    if ((n != 3 && n != 4) || picture.cmyk)
+        return false;
+    const Component& c0 = picture.comps[0];
+    const uint64_t width = picture.width ? picture.width : c0.width;
+    const uint64_t height = picture.height ? picture.height : c0.height;
+    for (size_t i = 0; i < n; ++i) {
+        const Component& c = picture.comps[i];
+        if (i < 3 && c.precision != c0.precision)
+            return false;
+        if (c.dx == 0 || c.dy == 0 || uint64_t{c.width} * c.dx + c.dx < width || uint64_t{c.height} * c.dy + c.dy < height ||
+            (c.dx == 1 && c.width < width) || (c.dy == 1 && c.height < height))
+            return false;
+    }
+    return true;
+}
+
 void CRasterJAS::FromPicture(const Picture& picture, uint32_t imagetype)
 {
     const auto n = static_cast<uint32_t>(picture.comps.size());
     if (n == 0 || n > kMaxComponents)
         throw JasFailure{"error: too much components"};
     const Component& c0 = picture.comps[0];
+    const bool full = std::all_of(picture.comps.begin(), picture.comps.end(), [&](const Component& c) {
+        return c.dx == 1 && c.dy == 1 && c.width == c0.width && c.height == c0.height;
+    });
+    if (IsColourLayout(picture) && (n == 4 || picture.ycc || !full)) {
+        // Subsampled, luma and chroma, or with alpha: every point taken
+        // from its components one at a time.
+        const uint32_t width = picture.width ? picture.width : c0.width;
+        const uint32_t height = picture.height ? picture.height : c0.height;
+        if (!Create(width, height, 24, imagetype))
+            throw JasFailure{"Can't allocate memory"};
+        if (n == 4 && !AlphaCreate())
+            throw JasFailure{"Can't allocate memory"};
+        const int precision = c0.precision;
+        const int32_t top = (1 << precision) - 1;
+        const auto offset = static_cast<float>(1 << (precision - 1));
+        for (uint32_t y = 0; y < height; ++y) {
+            uint8_t* row = GetBits(height - 1 - y);
+            uint8_t* a = n == 4 ? AlphaGetPointer(0, static_cast<int32_t>(height - 1 - y)) : nullptr;
+            for (uint32_t x = 0; x < width; ++x, row += 3) {
+                uint32_t v[3];
+                for (int c = 0; c < 3; ++c)
+                    v[c] = Unsigned(picture.comps[c], SampleAtPoint(picture.comps[c], picture, x, y));
+                if (picture.ycc) {
+                    // sYCC to RGB, with the integer steps of OpenJPEG's tools.
+                    const auto yv = static_cast<int32_t>(v[0]);
+                    const float cb = static_cast<float>(v[1]) - offset;
+                    const float cr = static_cast<float>(v[2]) - offset;
+                    v[0] = static_cast<uint32_t>(std::clamp(yv + static_cast<int32_t>(1.402f * cr), 0, top));
+                    v[1] = static_cast<uint32_t>(
+                        std::clamp(yv - static_cast<int32_t>(0.344f * cb + 0.714f * cr), 0, top));
+                    v[2] = static_cast<uint32_t>(std::clamp(yv + static_cast<int32_t>(1.772f * cb), 0, top));
+                }
+                row[0] = Scale8(v[2], precision);
+                row[1] = Scale8(v[1], precision);
+                row[2] = Scale8(v[0], precision);
+                if (a) {
+                    const Component& ac = picture.comps[3];
+                    a[x] = Scale8(Unsigned(ac, SampleAtPoint(ac, picture, x, y)), ac.precision);
+                }
+            }
+        }
+        return;
+    }
     if (n == 3 && picture.comps[1].width == c0.width && picture.comps[2].width == c0.width &&
         picture.comps[1].height == c0.height && picture.comps[2].height == c0.height &&
         picture.comps[1].precision == c0.precision && picture.comps[2].precision == c0.precision) {

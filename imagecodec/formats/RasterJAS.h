@@ -1,9 +1,10 @@
 // CRasterJAS: the JPEG-2000 family and the plain formats that go with it:
 // JP2 and JPC (JPEG-2000 code streams) through OpenJPEG, PGX, PNM and Sun
 // raster read and written here. Decoding recognises the format from the
-// file's first bytes; three equal components become a 24-bit image, any
-// other layout one component (the frame) as a grey image. MIF files, which
-// name other files to open, are refused.
+// file's first bytes; three colour components become a 24-bit image
+// (subsampled ones upsampled, luma and chroma turned into RGB), a fourth its
+// alpha plane; any other layout gives one component (the frame) as a grey
+// image. MIF files, which name other files to open, are refused.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,7 @@ public:
     struct Picture;
 
 private:
+    static bool IsColourLayout(const Picture& picture);
     void FromPicture(const Picture& picture, uint32_t imagetype);
     void ToPicture(Picture& picture) const;
 

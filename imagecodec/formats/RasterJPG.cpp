@@ -345,6 +345,10 @@ bool CRasterJPG::DecodeBody(DecodeState& st)
             SetPalette(n, cinfo.colormap[0], cinfo.colormap[1], cinfo.colormap[2]);
         else
             SetPalette(n, cinfo.colormap[0]);
+        // An 8-bit image keeps 256 entries; the ones the quantiser used
+        // lead and are the important colours (nearest-colour matching
+        // looks at them only).
+        SetClrImportant(n);
     }
 
     const uint32_t height = cinfo.output_height;

@@ -55,11 +55,70 @@ void EncodeError(png_structp png, png_const_charp)
 
 void QuietWarning(png_structp, png_const_charp) {}
 
+// libpng's own blocks while one file is read: their total is held under the
+// image library's memory cap, whatever the file's chunks claim. Each block
+// keeps its size in front of it.
+struct PngMemory {
+    uint64_t live = 0;
+    uint64_t limit = 0;
+};
+
+constexpr size_t kBlockHeader = alignof(std::max_align_t);
+
+png_voidp CappedMalloc(png_structp png, png_alloc_size_t size)
+{
+    auto* memory = static_cast<PngMemory*>(png_get_mem_ptr(png));
+    if (!memory || size > memory->limit || memory->live + size > memory->limit)
+        return nullptr;
+    auto* block = static_cast<uint8_t*>(std::malloc(size + kBlockHeader));
+    if (!block)
+        return nullptr;
+    std::memcpy(block, &size, sizeof(size));
+    memory->live += size;
+    return block + kBlockHeader;
+}
+
+void CappedFree(png_structp png, png_voidp ptr)
+{
+    if (!ptr)
+        return;
+    uint8_t* block = static_cast<uint8_t*>(ptr) - kBlockHeader;
+    png_alloc_size_t size = 0;
+    std::memcpy(&size, block, sizeof(size));
+    if (auto* memory = static_cast<PngMemory*>(png_get_mem_ptr(png)))
+        memory->live -= std::min<uint64_t>(size, memory->live);
+    std::free(block);
+}
+
+// Ancillary chunks the decoder has no use for: libpng passes over them
+// without reading them into memory.
+constexpr png_byte kSkippedChunks[] = {
+    'i', 'C', 'C', 'P', '\0', 'i', 'T', 'X', 't', '\0', 't', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0',
+    's', 'P', 'L', 'T', '\0', 'h', 'I', 'S', 'T', '\0', 't', 'I', 'M', 'E', '\0', 'p', 'C', 'A', 'L', '\0',
+    's', 'C', 'A', 'L', '\0', 'o', 'F', 'F', 's', '\0', 'e', 'X', 'I', 'f', '\0', 's', 'T', 'E', 'R', '\0',
+};
+
+// Limits of libpng's own checks, from the image library's memory cap: no
+// chunk kept in memory larger than the cap, a few hundred ancillary chunks
+// at most, and no side longer than a row of one byte a pixel could be under
+// the cap (nor than libpng's own default limit).
+void LimitLibpng(png_structp png)
+{
+    const uint64_t cap = std::max<uint64_t>(CRaster::GetMaxMemory(), 1);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks,
+                                static_cast<int>(sizeof(kSkippedChunks) / 5));
+    png_set_chunk_malloc_max(png, static_cast<png_alloc_size_t>(cap));
+    png_set_chunk_cache_max(png, 256);
+    const auto side = static_cast<png_uint_32>(std::min<uint64_t>(cap, PNG_USER_WIDTH_MAX));
+    png_set_user_limits(png, side, side);
+}
+
 } // namespace
 
 // libpng's structures and the buffers of one call; they live outside the
 // function that holds the recovery point so the jump skips no destructor.
 struct CRasterPNG::DecodeState {
+    PngMemory memory;
     png_structp png = nullptr;
     png_infop info = nullptr;
     uint8_t* row = nullptr;
@@ -104,7 +163,9 @@ bool CRasterPNG::Decode(CRasterFile* stream)
         return false;
     }
     DecodeState st;
-    st.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, info.lastError, DecodeError, nullptr);
+    st.memory.limit = std::max<uint64_t>(GetMaxMemory(), 1u << 20);
+    st.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, info.lastError, DecodeError, nullptr, &st.memory,
+                                      CappedMalloc, CappedFree);
     if (!st.png) {
         SetLastError(kTextCreate);
         return false;
@@ -115,6 +176,7 @@ bool CRasterPNG::Decode(CRasterFile* stream)
         return false;
     }
     png_set_read_fn(st.png, stream, ReadData);
+    LimitLibpng(st.png);
     const bool ok = DecodeBody(st);
     if (!ok)
         Destroy();
@@ -137,9 +199,16 @@ bool CRasterPNG::DecodeBody(DecodeState& st)
     const int channels = png_get_channels(png, pinfo);
     const int pixelDepth = bitDepth * channels;
 
+    // Transparency beyond a palette's: an alpha channel, or a grey or colour
+    // key in tRNS. Such a picture keeps it in an alpha plane; only pictures
+    // without it are composited over their background.
+    const bool hasKey = (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_RGB) &&
+                        png_get_valid(png, pinfo, PNG_INFO_tRNS) != 0;
+    const bool withAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || hasKey;
+
     png_color_16p background = nullptr;
     const bool hasBackground = png_get_bKGD(png, pinfo, &background) != 0 && background;
-    if (pixelDepth != 32) {
+    if (!withAlpha) {
         if (hasBackground) {
             png_set_background(png, background, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
         } else {
@@ -149,15 +218,26 @@ bool CRasterPNG::DecodeBody(DecodeState& st)
         }
     } else if (hasBackground) {
         // The picture keeps its alpha; the background colour is kept as the
-        // image's transparent colour (it has no use for it otherwise).
-        RGBQUAD c{static_cast<uint8_t>(background->blue), static_cast<uint8_t>(background->green),
-                  static_cast<uint8_t>(background->red), 0};
+        // image's transparent colour (what dropping the alpha blends over).
+        const bool grey = (colorType & PNG_COLOR_MASK_COLOR) == 0;
+        const auto to8 = [&](png_uint_16 v) {
+            if (bitDepth == 16)
+                return static_cast<uint8_t>(v >> 8);
+            if (bitDepth < 8)
+                return static_cast<uint8_t>(std::min<uint32_t>(v, (1u << bitDepth) - 1) * 255 / ((1u << bitDepth) - 1));
+            return static_cast<uint8_t>(v);
+        };
+        const RGBQUAD c = grey ? RGBQUAD{to8(background->gray), to8(background->gray), to8(background->gray), 0}
+                               : RGBQUAD{to8(background->blue), to8(background->green), to8(background->red), 0};
         SetTransColor(c);
     }
     if (bitDepth == 16)
         png_set_strip_16(png);
 
-    uint32_t bpp = pixelDepth > 16 ? 24 : pixelDepth == 16 ? 8 : static_cast<uint32_t>(pixelDepth);
+    uint32_t bpp = withAlpha         ? 24
+                   : pixelDepth > 16  ? 24
+                   : pixelDepth == 16 ? 8
+                                      : static_cast<uint32_t>(pixelDepth);
     if (!Create(width, height, bpp, 4))
         png_longjmp(png, 1);
 
@@ -178,7 +258,7 @@ bool CRasterPNG::DecodeBody(DecodeState& st)
     if (png_get_PLTE(png, pinfo, &palette, &numPalette) && palette) {
         static_assert(sizeof(png_color) == sizeof(rgb_color));
         SetPalette(reinterpret_cast<const rgb_color*>(palette), static_cast<uint32_t>(numPalette));
-    } else if (bitDepth == 2) {
+    } else if (bitDepth == 2 && !withAlpha) {
         SetPaletteColor(0, 0, 0, 0);
         SetPaletteColor(1, 0x55, 0x55, 0x55);
         SetPaletteColor(2, 0xAA, 0xAA, 0xAA);
@@ -203,20 +283,20 @@ bool CRasterPNG::DecodeBody(DecodeState& st)
         }
     }
 
-    const bool withAlpha = colorType == PNG_COLOR_TYPE_RGB_ALPHA ||
-                           (colorType == PNG_COLOR_TYPE_GRAY_ALPHA && pixelDepth == 32);
     if (withAlpha) {
-        if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        // Rows of blue, green, red and alpha at 8 bits: low depths expanded,
+        // a key turned into an alpha channel (0 where it matches), grey
+        // widened to colour.
+        png_set_expand(png);
+        if ((colorType & PNG_COLOR_MASK_COLOR) == 0)
             png_set_gray_to_rgb(png);
-            png_set_expand(png);
-        }
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
         if (!AlphaCreate()) {
             SetLastError("RASTER_MAX_MEMORY exceeded");
             png_longjmp(png, 1);
         }
+        png_set_bgr(png);
     }
-    if (colorType & PNG_COLOR_MASK_COLOR)
+    if (!withAlpha && (colorType & PNG_COLOR_MASK_COLOR))
         png_set_bgr(png);
 
     if (GetEscape())
@@ -267,7 +347,7 @@ bool CRasterPNG::DecodeBody(DecodeState& st)
                     a[x] = st.row[4 * x + 3];
                 }
             }
-            if (bitDepth == 2 && pass == passes - 1)
+            if (bitDepth == 2 && !withAlpha && pass == passes - 1)
                 Expand2to4bpp(dibRow, width);
         }
     }

@@ -1,8 +1,9 @@
 // CRasterPNG: the PNG format class on libpng. Decoding gives 1, 4, 8 or
-// 24-bit images (2-bit files widened to 4 bits, 16-bit samples reduced to 8,
-// pictures without a full alpha channel composited over their background),
-// with the palette's transparency or an alpha plane; encoding writes the
-// palette, transparency, resolution and, on request, Adam7 interlacing.
+// 24-bit images (2-bit files widened to 4 bits, 16-bit samples reduced to 8)
+// with the palette's transparency, or, for grey and colour pictures with an
+// alpha channel or a tRNS key, 24 bits with an alpha plane; libpng's own
+// memory is held under the image library's cap. Encoding writes the palette,
+// transparency, resolution and, on request, Adam7 interlacing.
 #pragma once
 
 #include <cstdint>

@@ -147,6 +147,13 @@ uint8_t Sample8(uint32_t v, uint32_t bits)
     return static_cast<uint8_t>(v * 255 / ((1u << bits) - 1));
 }
 
+// A 16-bit colour or alpha sample to 8 bits, rounded as libtiff's RGBA
+// reader rounds it (grey samples keep the high byte).
+uint8_t Colour8(uint32_t v, uint32_t bits)
+{
+    return bits == 16 ? static_cast<uint8_t>((v * 255 + 32767) / 65535) : Sample8(v, bits);
+}
+
 // CIE L*a*b* bytes to sRGB.
 void LabToRgb(uint8_t l, int8_t a, int8_t b, uint8_t rgb[3])
 {
@@ -161,6 +168,105 @@ void LabToRgb(uint8_t l, int8_t a, int8_t b, uint8_t rgb[3])
         v = v > 0.00304 ? 1.055 * std::pow(v, 0.41667) - 0.055 : 12.92 * v;
         rgb[i] = static_cast<uint8_t>(std::clamp(static_cast<int>(v * 255), 0, 255));
     }
+}
+
+// Strips larger than this are read a scanline at a time into bands of at
+// most this size, so that a picture stored as one huge strip never needs a
+// second copy of itself beside the image.
+constexpr uint64_t kMaxBandBytes = 1u << 20;
+
+// Reads the rows of one plane (all samples of a contiguous file, one sample
+// of a file with separate planes) band by band: whole strips when they are
+// small, scanlines when a strip is too large, tiles side by side.
+class BandReader {
+public:
+    BandReader(TIFF* tif, uint32_t width, uint32_t height, uint64_t rowBytes, uint16_t plane)
+        : m_tif(tif), m_width(width), m_rowBytes(rowBytes), m_plane(plane)
+    {
+        m_tiled = TIFFIsTiled(tif) != 0;
+        m_stride = rowBytes;
+        if (m_tiled) {
+            uint32_t tileLength = 0;
+            TIFFGetField(tif, TIFFTAG_TILEWIDTH, &m_tileWidth);
+            TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength);
+            const tmsize_t tileSize = TIFFTileSize(tif);
+            m_tileRowBytes = static_cast<uint64_t>(TIFFTileRowSize(tif));
+            if (m_tileWidth == 0 || tileLength == 0 || tileSize <= 0 || m_tileRowBytes == 0)
+                throw TiffFailure{"Corrupted tiled TIFF file!"};
+            m_rows = tileLength;
+            // A band holds whole tiles side by side; its rows can be wider
+            // than the picture's.
+            const uint64_t tilesAcross = (uint64_t{width} + m_tileWidth - 1) / m_tileWidth;
+            m_stride = std::max(rowBytes, tilesAcross * m_tileRowBytes);
+            if (!(static_cast<uint64_t>(tileSize) <= CRaster::GetMaxMemory()))
+                throw TiffFailure{"CRasterTIF can't allocate memory"};
+            m_tile.resize(static_cast<size_t>(tileSize));
+        } else {
+            uint32_t rowsPerStrip = height;
+            TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+            m_rows = std::clamp<uint32_t>(rowsPerStrip, 1, height);
+            if (m_rows > 1 && rowBytes * m_rows > kMaxBandBytes) {
+                m_scanlines = true;
+                const auto scanline = static_cast<uint64_t>(std::max<tmsize_t>(TIFFScanlineSize(tif), 0));
+                m_stride = std::max(rowBytes, scanline);
+                m_rows = static_cast<uint32_t>(std::clamp<uint64_t>(kMaxBandBytes / m_stride, 1, m_rows));
+            }
+        }
+        const uint64_t bandBytes = m_stride * m_rows;
+        if (bandBytes > CRaster::GetMaxMemory())
+            throw TiffFailure{"CRasterTIF can't allocate memory"};
+        m_band.resize(static_cast<size_t>(bandBytes));
+    }
+
+    uint32_t RowsPerBand() const { return m_rows; }
+    const uint8_t* Row(uint32_t r) const { return m_band.data() + m_stride * r; }
+
+    // Rows [row, row + rows) of the plane; bands are read in order.
+    void Read(uint32_t row, uint32_t rows)
+    {
+        if (m_scanlines) {
+            for (uint32_t r = 0; r < rows; ++r) {
+                if (TIFFReadScanline(m_tif, m_band.data() + m_stride * r, row + r, m_plane) < 0)
+                    throw TiffFailure{"Corrupted TIFF file!"};
+            }
+        } else if (!m_tiled) {
+            const auto want = static_cast<tmsize_t>(m_rowBytes * rows);
+            if (TIFFReadEncodedStrip(m_tif, TIFFComputeStrip(m_tif, row, m_plane), m_band.data(), want) < want)
+                throw TiffFailure{"Corrupted TIFF file!"};
+        } else {
+            for (uint32_t col = 0; col < m_width; col += m_tileWidth) {
+                if (TIFFReadTile(m_tif, m_tile.data(), col, row, 0, m_plane) < 0)
+                    throw TiffFailure{"Corrupted tiled TIFF file!"};
+                const uint64_t offset = (uint64_t{col} / m_tileWidth) * m_tileRowBytes;
+                // The last tile of a row is cut at the band row's end.
+                const uint64_t bytes = std::min(m_tileRowBytes, m_stride - offset);
+                CRasterTIF::TileToStrip(m_band.data() + offset, m_tile.data(), rows, static_cast<uint32_t>(bytes),
+                                        static_cast<uint32_t>(m_stride), static_cast<uint32_t>(m_tileRowBytes));
+            }
+        }
+    }
+
+private:
+    TIFF* m_tif;
+    uint32_t m_width;
+    uint64_t m_rowBytes;
+    uint16_t m_plane;
+    bool m_tiled = false;
+    bool m_scanlines = false;
+    uint32_t m_rows = 1;
+    uint64_t m_stride = 0;
+    uint32_t m_tileWidth = 0;
+    uint64_t m_tileRowBytes = 0;
+    std::vector<uint8_t> m_band;
+    std::vector<uint8_t> m_tile;
+};
+
+// Colour stored multiplied by its alpha (associated alpha), back to straight.
+uint8_t Unpremultiply(uint8_t c, uint8_t a)
+{
+    if (a == 0 || a == 255)
+        return c;
+    return static_cast<uint8_t>(std::min<uint32_t>(255, (uint32_t{c} * 255 + a / 2) / a));
 }
 
 } // namespace
@@ -336,16 +442,26 @@ void CRasterTIF::DecodePage(TIFF* tif)
     }
     SetCodecOption(compression, 6);
 
+    // Alpha stored already multiplied into the colours (associated).
+    uint16_t extraCount = 0;
+    uint16_t* extraTypes = nullptr;
+    const bool associated = TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount > 0 &&
+                            extraTypes && extraTypes[0] == EXTRASAMPLE_ASSOCALPHA;
+
     if (rgbPath) {
-        // Plain 8-bit RGB in one plane is read band by band straight into
-        // the rows, its alpha kept as stored (libtiff's RGBA reader would
-        // multiply the colours by a straight alpha, and cannot read
+        // JPEG-compressed YCbCr strips come out of libjpeg as RGB.
+        const bool jpegRgb = compression == COMPRESSION_JPEG && photometric == PHOTOMETRIC_YCBCR && bits == 8 &&
+                             samples == 3 && planar == PLANARCONFIG_CONTIG &&
+                             TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        // RGB of 8 or 16 bits, in one plane or separate ones, is read band by
+        // band straight into the rows with its alpha as stored (libtiff's
+        // RGBA reader multiplies the colours by the alpha, and cannot read
         // uncompressed tiles through client procedures); everything else
         // goes through the RGBA reader.
-        const bool plain = photometric == PHOTOMETRIC_RGB && bits == 8 && planar == PLANARCONFIG_CONTIG &&
-                           (samples == 3 || samples == 4);
-        if (plain) {
-            ReadBands(tif, samples, bits, photometric);
+        const bool direct =
+            (photometric == PHOTOMETRIC_RGB || jpegRgb) && (bits == 8 || bits == 16) && samples >= 3;
+        if (direct) {
+            ReadBands(tif, samples, bits, PHOTOMETRIC_RGB, planar == PLANARCONFIG_SEPARATE, associated);
             Reorient(orientation);
         } else if (!ReadRgbaImage(tif, samples)) {
             throw TiffFailure{"Corrupted TIFF file!"};
@@ -353,7 +469,7 @@ void CRasterTIF::DecodePage(TIFF* tif)
         return;
     }
 
-    if (bits > 16 || bits == 0 || planar != PLANARCONFIG_CONTIG)
+    if (bits > 16 || bits == 0)
         throw TiffFailure{"Corrupted TIFF file!"};
 
     // Palette: greys for the grey photometrics, the colour map for palette
@@ -395,7 +511,7 @@ void CRasterTIF::DecodePage(TIFF* tif)
     }
     info.nearestValid = false;
 
-    ReadBands(tif, samples, bits, photometric);
+    ReadBands(tif, samples, bits, photometric, planar == PLANARCONFIG_SEPARATE, associated);
     Reorient(orientation);
 }
 
@@ -415,56 +531,34 @@ bool CRasterTIF::ReadRgbaImage(TIFF* tif, uint32_t samples)
         const uint32_t* src = raster.data() + uint64_t{width} * r;
         uint8_t* dst = GetBits(r);
         uint8_t* a = (alpha && samples == 4) ? AlphaGetPointer(0, static_cast<int32_t>(r)) : nullptr;
+        // The reader hands over colours multiplied by their alpha: the
+        // image keeps them straight.
         for (uint32_t x = 0; x < width; ++x, dst += 3) {
             const uint32_t p = src[x];
-            dst[0] = static_cast<uint8_t>(TIFFGetB(p));
-            dst[1] = static_cast<uint8_t>(TIFFGetG(p));
-            dst[2] = static_cast<uint8_t>(TIFFGetR(p));
+            const auto av = static_cast<uint8_t>(TIFFGetA(p));
+            const uint8_t k = a ? av : 255;
+            dst[0] = Unpremultiply(static_cast<uint8_t>(TIFFGetB(p)), k);
+            dst[1] = Unpremultiply(static_cast<uint8_t>(TIFFGetG(p)), k);
+            dst[2] = Unpremultiply(static_cast<uint8_t>(TIFFGetR(p)), k);
             if (a)
-                a[x] = static_cast<uint8_t>(TIFFGetA(p));
+                a[x] = av;
         }
     }
     return true;
 }
 
-void CRasterTIF::ReadBands(TIFF* tif, uint32_t samples, uint32_t bits, uint16_t photometric)
+void CRasterTIF::ReadBands(TIFF* tif, uint32_t samples, uint32_t bits, uint16_t photometric, bool separate,
+                           bool associated)
 {
     const uint32_t width = GetWidth();
     const uint32_t height = GetHeight();
-    // Bytes of one row as libtiff stores it.
-    const uint64_t rowBytes = (uint64_t{samples} * bits * width + 7) / 8;
-    const bool tiled = TIFFIsTiled(tif) != 0;
-    uint32_t rowsPerBand = height;
-    uint32_t tileWidth = 0;
-    uint64_t bandRowBytes = rowBytes;
-    uint64_t tileRowBytes = 0;
-    tmsize_t tileSize = 0;
-    if (tiled) {
-        uint32_t tileLength = 0;
-        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
-        TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength);
-        tileSize = TIFFTileSize(tif);
-        tileRowBytes = static_cast<uint64_t>(TIFFTileRowSize(tif));
-        if (tileWidth == 0 || tileLength == 0 || tileSize <= 0 || tileRowBytes == 0)
-            throw TiffFailure{"Corrupted tiled TIFF file!"};
-        rowsPerBand = tileLength;
-        // A band holds whole tiles side by side; its rows can be wider than
-        // the picture's.
-        const uint64_t tilesAcross = (uint64_t{width} + tileWidth - 1) / tileWidth;
-        bandRowBytes = std::max(rowBytes, tilesAcross * tileRowBytes);
-    } else {
-        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerBand);
-        rowsPerBand = std::clamp<uint32_t>(rowsPerBand, 1, height);
-    }
-    const uint64_t bandBytes = bandRowBytes * rowsPerBand;
-    if (!FitsMemory(bandBytes) || (tiled && !FitsMemory(static_cast<uint64_t>(tileSize))))
-        throw TiffFailure{"CRasterTIF can't allocate memory"};
-    std::vector<uint8_t> band(static_cast<size_t>(bandBytes));
-    std::vector<uint8_t> tile(tiled ? static_cast<size_t>(tileSize) : 0);
+    // One sample a pixel is laid out the same in either planar form.
+    if (samples == 1)
+        separate = false;
 
     // Three or more samples a pixel are RGB or, outside the RGB
     // photometric, CIE L*a*b*.
-    const bool rgb = photometric == PHOTOMETRIC_RGB && bits == 8;
+    const bool rgb = photometric == PHOTOMETRIC_RGB && (bits == 8 || bits == 16);
     if (samples >= 3 && GetBpp() != 24) {
         if (!Create(width, height, 24, 6))
             throw TiffFailure{"CRasterTIF can't create image"};
@@ -472,28 +566,45 @@ void CRasterTIF::ReadBands(TIFF* tif, uint32_t samples, uint32_t bits, uint16_t 
     if (samples == 4 && !AlphaCreate())
         throw TiffFailure{"CRasterTIF can't create image"};
 
+    if (separate)
+        ReadPlanes(tif, samples, bits, photometric);
+    else
+        ReadContiguous(tif, samples, bits, photometric, rgb);
+
+    // Colours stored multiplied by their alpha become straight again.
+    if (associated && alpha && (GetBpp() == 24 || photometric == PHOTOMETRIC_MINISBLACK)) {
+        for (uint32_t y = 0; y < height; ++y) {
+            uint8_t* row = GetBits(y);
+            const uint8_t* a = AlphaGetPointer(0, static_cast<int32_t>(y));
+            if (GetBpp() == 24) {
+                for (uint32_t x = 0; x < width; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        row[3 * x + c] = Unpremultiply(row[3 * x + c], a[x]);
+            } else {
+                for (uint32_t x = 0; x < width; ++x)
+                    row[x] = Unpremultiply(row[x], a[x]);
+            }
+        }
+    }
+}
+
+void CRasterTIF::ReadContiguous(TIFF* tif, uint32_t samples, uint32_t bits, uint16_t photometric, bool rgb)
+{
+    const uint32_t width = GetWidth();
+    const uint32_t height = GetHeight();
+    // Bytes of one row as libtiff stores it.
+    const uint64_t rowBytes = (uint64_t{samples} * bits * width + 7) / 8;
+    BandReader reader(tif, width, height, rowBytes, 0);
+    const uint32_t rowsPerBand = reader.RowsPerBand();
+
     for (uint32_t row = 0; row < height; row += rowsPerBand) {
         if (info.escape)
             throw TiffFailure{"Cancelled"};
         const uint32_t rows = std::min(rowsPerBand, height - row);
-        if (!tiled) {
-            const tmsize_t want = static_cast<tmsize_t>(rowBytes * rows);
-            if (TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, row, 0), band.data(), want) < want)
-                throw TiffFailure{"Corrupted TIFF file!"};
-        } else {
-            for (uint32_t col = 0; col < width; col += tileWidth) {
-                if (TIFFReadTile(tif, tile.data(), col, row, 0, 0) < 0)
-                    throw TiffFailure{"Corrupted tiled TIFF file!"};
-                const uint64_t offset = (uint64_t{col} / tileWidth) * tileRowBytes;
-                // The last tile of a row is cut at the band row's end.
-                const uint64_t bytes = std::min(tileRowBytes, bandRowBytes - offset);
-                TileToStrip(band.data() + offset, tile.data(), rows, static_cast<uint32_t>(bytes),
-                            static_cast<uint32_t>(bandRowBytes), static_cast<uint32_t>(tileRowBytes));
-            }
-        }
+        reader.Read(row, rows);
 
         for (uint32_t r = 0; r < rows; ++r) {
-            const uint8_t* src = band.data() + bandRowBytes * r;
+            const uint8_t* src = reader.Row(r);
             const auto y = static_cast<int32_t>(height - 1 - (row + r));
             uint8_t* dst = GetBits(static_cast<uint32_t>(y));
             if (samples == 1) {
@@ -519,7 +630,7 @@ void CRasterTIF::ReadBands(TIFF* tif, uint32_t samples, uint32_t bits, uint16_t 
                     if (a)
                         a[x] = Sample8(SampleAt(src, 2ull * x + 1, bits), bits);
                 }
-            } else if (rgb) {
+            } else if (rgb && bits == 8) {
                 uint8_t* a = samples == 4 ? AlphaGetPointer(0, y) : nullptr;
                 for (uint32_t x = 0; x < width; ++x, src += samples, dst += 3) {
                     dst[0] = src[2];
@@ -528,18 +639,72 @@ void CRasterTIF::ReadBands(TIFF* tif, uint32_t samples, uint32_t bits, uint16_t 
                     if (a)
                         a[x] = src[3];
                 }
+            } else if (rgb) {
+                uint8_t* a = samples == 4 ? AlphaGetPointer(0, y) : nullptr;
+                for (uint32_t x = 0; x < width; ++x, dst += 3) {
+                    const uint64_t s = uint64_t{x} * samples;
+                    dst[0] = Colour8(SampleAt(src, s + 2, bits), bits);
+                    dst[1] = Colour8(SampleAt(src, s + 1, bits), bits);
+                    dst[2] = Colour8(SampleAt(src, s, bits), bits);
+                    if (a)
+                        a[x] = Colour8(SampleAt(src, s + 3, bits), bits);
+                }
             } else {
                 uint8_t* a = AlphaGetPointer(0, y);
                 for (uint32_t x = 0; x < width; ++x) {
                     const uint64_t s = uint64_t{x} * samples;
-                    uint8_t rgb[3];
-                    LabToRgb(Sample8(SampleAt(src, s, bits), bits), static_cast<int8_t>(Sample8(SampleAt(src, s + 1, bits), bits)),
-                             static_cast<int8_t>(Sample8(SampleAt(src, s + 2, bits), bits)), rgb);
-                    dst[3 * x] = rgb[2];
-                    dst[3 * x + 1] = rgb[1];
-                    dst[3 * x + 2] = rgb[0];
+                    uint8_t lab[3];
+                    LabToRgb(Sample8(SampleAt(src, s, bits), bits),
+                             static_cast<int8_t>(Sample8(SampleAt(src, s + 1, bits), bits)),
+                             static_cast<int8_t>(Sample8(SampleAt(src, s + 2, bits), bits)), lab);
+                    dst[3 * x] = lab[2];
+                    dst[3 * x + 1] = lab[1];
+                    dst[3 * x + 2] = lab[0];
                     if (a && samples >= 4)
                         a[x] = Sample8(SampleAt(src, s + 3, bits), bits);
+                }
+            }
+        }
+    }
+}
+
+// Separate planes: each sample plane is read on its own, in order, and
+// written into its channel of the rows (red, green, blue and alpha, or the
+// grey or palette index and alpha).
+void CRasterTIF::ReadPlanes(TIFF* tif, uint32_t samples, uint32_t bits, uint16_t photometric)
+{
+    if (bits != 8 && bits != 16)
+        throw TiffFailure{"TIFF with separate planes of samples other than 8 or 16 bits is not supported"};
+    if (samples >= 3 && photometric != PHOTOMETRIC_RGB)
+        throw TiffFailure{"TIFF with separate planes is supported for RGB, grey and palette pictures only"};
+    const uint32_t width = GetWidth();
+    const uint32_t height = GetHeight();
+    const uint64_t rowBytes = (uint64_t{bits} * width + 7) / 8;
+    const uint32_t planes = samples >= 3 ? std::min<uint32_t>(samples, alpha ? 4 : 3) : (alpha ? 2 : 1);
+    const bool palette = photometric == PHOTOMETRIC_PALETTE;
+    for (uint32_t plane = 0; plane < planes; ++plane) {
+        BandReader reader(tif, width, height, rowBytes, static_cast<uint16_t>(plane));
+        const uint32_t rowsPerBand = reader.RowsPerBand();
+        // Where this plane's samples go: a colour channel or the index
+        // (offset and step in the row's bytes), or the alpha plane.
+        const bool toAlpha = plane == (samples >= 3 ? 3u : 1u);
+        const uint32_t step = samples >= 3 ? 3 : 1;
+        const uint32_t offset = samples >= 3 ? 2 - std::min<uint32_t>(plane, 2) : 0;
+        for (uint32_t row = 0; row < height; row += rowsPerBand) {
+            if (info.escape)
+                throw TiffFailure{"Cancelled"};
+            const uint32_t rows = std::min(rowsPerBand, height - row);
+            reader.Read(row, rows);
+            for (uint32_t r = 0; r < rows; ++r) {
+                const uint8_t* src = reader.Row(r);
+                const auto y = static_cast<int32_t>(height - 1 - (row + r));
+                uint8_t* dst = toAlpha ? AlphaGetPointer(0, y) : GetBits(static_cast<uint32_t>(y)) + offset;
+                const uint32_t dstStep = toAlpha ? 1 : step;
+                for (uint32_t x = 0; x < width; ++x) {
+                    const uint32_t v = SampleAt(src, x, bits);
+                    dst[uint64_t{x} * dstStep] = samples >= 3              ? Colour8(v, bits)
+                                                 : palette && !toAlpha ? static_cast<uint8_t>(std::min<uint32_t>(v, 255))
+                                                                       : Sample8(v, bits);
                 }
             }
         }

@@ -49,7 +49,11 @@ protected:
 private:
     void DecodePage(tiff* tif);
     bool ReadRgbaImage(tiff* tif, uint32_t samples);
-    void ReadBands(tiff* tif, uint32_t samples, uint32_t bits, uint16_t photometric);
+    // Reads the pixels band by band, from one plane or from separate sample
+    // planes; associated alpha is turned back into straight colours.
+    void ReadBands(tiff* tif, uint32_t samples, uint32_t bits, uint16_t photometric, bool separate, bool associated);
+    void ReadContiguous(tiff* tif, uint32_t samples, uint32_t bits, uint16_t photometric, bool rgb);
+    void ReadPlanes(tiff* tif, uint32_t samples, uint32_t bits, uint16_t photometric);
     void Reorient(int orientation);
     void CloseEncoder();
 

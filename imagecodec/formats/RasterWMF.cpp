@@ -1,6 +1,7 @@
 #include "imagecodec/formats/RasterWMF.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,6 +46,76 @@ uint32_t Le32(const uint8_t* p)
 int32_t Signed32(const uint8_t* p)
 {
     return static_cast<int32_t>(Le32(p));
+}
+
+constexpr const char* kTextMaxMemory = "RASTER_MAX_MEMORY exceeded";
+
+// The standard header's fields the player sizes its buffers from, and the
+// records after it: every length must lie inside the metafile. `records`
+// is the standard header and the records, `size` their length in bytes.
+bool RecordsFit(const uint8_t* records, size_t size)
+{
+    constexpr size_t kHeaderWords = kStandardHeaderSize / 2;
+    if (size < kStandardHeaderSize || Le16(records + 2) != kHeaderWords)
+        return false;
+    // The largest record, in 16-bit words: libwmf allocates a buffer of it.
+    if (uint64_t{Le32(records + 12)} * 2 > size)
+        return false;
+    size_t at = kStandardHeaderSize;
+    while (size - at >= 6) {
+        const uint64_t bytes = uint64_t{Le32(records + at)} * 2;
+        if (bytes < 6 || bytes > size - at)
+            return false;
+        if (Le16(records + at + 4) == 0) // end of the metafile
+            break;
+        at += static_cast<size_t>(bytes);
+    }
+    return true;
+}
+
+// libwmf's blocks while one metafile is played: their total is held under
+// the image library's memory cap. Each block keeps its size in front of it.
+struct WmfMemory {
+    uint64_t live = 0;
+    uint64_t limit = 0;
+};
+
+constexpr size_t kBlockHeader = alignof(std::max_align_t);
+
+size_t BlockSize(void* mem)
+{
+    size_t size = 0;
+    std::memcpy(&size, static_cast<uint8_t*>(mem) - kBlockHeader, sizeof(size));
+    return size;
+}
+
+void* CappedRealloc(void* context, void* mem, size_t size)
+{
+    auto* memory = static_cast<WmfMemory*>(context);
+    const size_t old = mem ? BlockSize(mem) : 0;
+    if (size > memory->limit || memory->live - old + size > memory->limit)
+        return nullptr;
+    void* base = mem ? static_cast<uint8_t*>(mem) - kBlockHeader : nullptr;
+    auto* block = static_cast<uint8_t*>(std::realloc(base, size + kBlockHeader));
+    if (!block)
+        return nullptr;
+    std::memcpy(block, &size, sizeof(size));
+    memory->live = memory->live - old + size;
+    return block + kBlockHeader;
+}
+
+void* CappedMalloc(void* context, size_t size)
+{
+    return CappedRealloc(context, nullptr, size);
+}
+
+void CappedFree(void* context, void* mem)
+{
+    if (!mem)
+        return;
+    auto* memory = static_cast<WmfMemory*>(context);
+    memory->live -= std::min<uint64_t>(BlockSize(mem), memory->live);
+    std::free(static_cast<uint8_t*>(mem) - kBlockHeader);
 }
 
 } // namespace
@@ -102,6 +173,10 @@ bool CRasterWMF::ReadWmf(const std::vector<uint8_t>& bytes, std::vector<uint8_t>
     const uint64_t recordBytes = static_cast<uint64_t>(Le32(standard + 6)) * 2;
     if (recordBytes < kStandardHeaderSize || recordBytes > bytes.size() - kPlaceableSize)
         return false;
+    // The largest record and each record's length are checked here, before
+    // the player trusts them.
+    if (!RecordsFit(standard, static_cast<size_t>(recordBytes)))
+        return false;
     metafile.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kPlaceableSize + recordBytes));
     // 64-bit arithmetic: 16-bit extents times the resolution cannot wrap.
     width = (static_cast<int64_t>(header.right) - header.left) * kScreenDpi / header.inch;
@@ -131,7 +206,14 @@ bool CRasterWMF::WmfToSvg(std::vector<uint8_t>& metafile, int64_t width, int64_t
     wmfAPI* api = nullptr;
     wmfAPI_Options options{};
     options.function = wmf_svg_function;
-    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    WmfMemory memory;
+    memory.limit = std::max<uint64_t>(GetMaxMemory(), 1u << 20);
+    options.context = &memory;
+    options.malloc = CappedMalloc;
+    options.realloc = CappedRealloc;
+    options.free = CappedFree;
+    const unsigned long flags =
+        WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
         if (api)
             wmf_api_destroy(api);
@@ -272,6 +354,11 @@ bool CRasterWMF::Decode(CRasterFile* stream, int32_t forcedWidth, int32_t forced
     if (forcedHeight > 0)
         height = forcedHeight;
     FitMetafileSize(width, height);
+    // The drawing surface (4 bytes a pixel) and the image must each fit.
+    if (!FitsMemory(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4)) {
+        SetLastError(kTextMaxMemory);
+        return false;
+    }
 
     std::string svg;
     const bool converted = isWmf ? WmfToSvg(metafile, width, height, svg) : EmfToSvg(bytes, width, height, svg);

@@ -47,15 +47,19 @@ OPJ_BOOL seekSink(OPJ_OFF_T target, void* user)
 std::vector<uint8_t> EncodeJ2k(const J2kTestImage& img, bool jp2)
 {
     std::vector<opj_image_cmptparm_t> params(static_cast<size_t>(img.components));
-    for (auto& p : params) {
+    for (size_t c = 0; c < params.size(); ++c) {
+        auto& p = params[c];
         std::memset(&p, 0, sizeof p);
-        p.dx = p.dy = 1;
-        p.w = static_cast<OPJ_UINT32>(img.width);
-        p.h = static_cast<OPJ_UINT32>(img.height);
+        const int step = (c == 1 || c == 2) ? img.chromaStep : 1;
+        p.dx = p.dy = static_cast<OPJ_UINT32>(step);
+        p.w = static_cast<OPJ_UINT32>((img.width + step - 1) / step);
+        p.h = static_cast<OPJ_UINT32>((img.height + step - 1) / step);
         p.prec = static_cast<OPJ_UINT32>(img.precision);
         p.sgnd = img.sgnd;
     }
-    const OPJ_COLOR_SPACE space = img.components >= 3 ? OPJ_CLRSPC_SRGB : OPJ_CLRSPC_GRAY;
+    const OPJ_COLOR_SPACE space = img.components < 3 ? OPJ_CLRSPC_GRAY
+                                  : img.chromaStep > 1 ? OPJ_CLRSPC_SYCC
+                                                       : OPJ_CLRSPC_SRGB;
     opj_image_t* image = opj_image_create(static_cast<OPJ_UINT32>(img.components), params.data(), space);
     if (!image) {
         ADD_FAILURE() << "opj_image_create";
@@ -75,10 +79,11 @@ std::vector<uint8_t> EncodeJ2k(const J2kTestImage& img, bool jp2)
     cp.tcp_rates[0] = 0;  // lossless
     cp.cp_disto_alloc = 1;
     int levels = 1;
-    while (levels < 6 && (std::min(img.width, img.height) >> levels) > 0)
+    while (levels < 6 && ((std::min(img.width, img.height) / img.chromaStep) >> levels) > 0)
         ++levels;
     cp.numresolution = levels;
-    cp.tcp_mct = img.components >= 3 ? 1 : 0;
+    // The colour transform needs components of one size.
+    cp.tcp_mct = img.components >= 3 && img.chromaStep == 1 ? 1 : 0;
 
     opj_codec_t* codec = opj_create_compress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
     EXPECT_TRUE(opj_setup_encoder(codec, &cp, image));

@@ -13,6 +13,10 @@ struct J2kTestImage {
     int precision = 8;
     bool sgnd = false;
     std::vector<std::vector<int>> planes;
+    // Above 1: the second and third components hold one sample every
+    // chromaStep points across and down (planes of ceil(size / step)), and
+    // the three are luma and chroma (sYCC).
+    int chromaStep = 1;
 };
 
 // Encodes the image losslessly as a JP2 file (jp2) or a bare codestream.

@@ -223,6 +223,9 @@ TEST(RasterBMP, DamagedHeadersFailWithTheirText)
         {"pixels missing", hugeClaim, "corrupted BMP"},
         {"rle without end", Bmp(4, 4, 8, 1, GreyPalette(256), {0x02, 0x01}), "corrupted BMP"},
         {"zero width", Bmp(0, 4, 8, 0, GreyPalette(256), {}), "Error reading BMP info"},
+        {"2 bits", Bmp(4, 2, 2, 0, GreyPalette(4), RandomBytes(8, 7)), "BMP bit count not supported"},
+        {"64 bits", Bmp(2, 2, 64, 0, {}, RandomBytes(32, 8)), "BMP bit count not supported"},
+        {"0 bits", Bmp(2, 2, 0, 0, {}, RandomBytes(32, 9)), "BMP bit count not supported"},
     }, 1);
 }
 

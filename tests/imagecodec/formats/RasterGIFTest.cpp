@@ -719,11 +719,13 @@ TEST(RasterGIFHostile, BadFilesFailCleanly)
         // A failed decode leaves the earlier picture in place.
         EXPECT_TRUE(image.IsValid()) << c.name;
     }
-    // Code sizes outside 2..9 give a frame without pixel data.
-    for (uint8_t size : {1, 10}) {
+    // Code sizes outside 2..9 cannot be decoded: the file is refused, never
+    // shown as an empty frame.
+    for (uint8_t size : {1, 10, 11, 12}) {
         CRaster image;
-        ASSERT_TRUE(DecodeGif(image, CraftedGif(2, 2, 2, 2, size, PackCodes({4, 1, 2, 3, 0, 5}, 3))));
-        EXPECT_EQ(IndexFromTop(image, 0, 1), 0);
+        EXPECT_FALSE(DecodeGif(image, CraftedGif(2, 2, 2, 2, size, PackCodes({4, 1, 2, 3, 0, 5}, 3)))) << int(size);
+        EXPECT_FALSE(image.IsValid()) << int(size);
+        EXPECT_STREQ(image.GetLastError(), "GIF: LZW minimum code size not supported") << int(size);
     }
 }
 

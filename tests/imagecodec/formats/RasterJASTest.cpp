@@ -4,6 +4,7 @@
 // raster read and written, MIF refused, damaged files of each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -55,22 +56,97 @@ TEST(JasDecode, ThreeComponentsBecomeTrueColour)
     }
 }
 
+// Four components are colour and alpha, as OpenJPEG's decode (through the
+// engine's decoder) gives them, from a JP2 file and a bare code stream.
+TEST(JasDecode, FourComponentsBecomeColourAndAlpha)
+{
+    const J2kTestImage src = Planes(23, 17, 4, 8);
+    for (bool jp2 : {true, false}) {
+        SCOPED_TRACE(jp2);
+        const Bytes file = EncodeJ2k(src, jp2);
+        J2K_Handle h = J2K_OpenMemory(file.data(), file.size());
+        ASSERT_NE(h, nullptr);
+        uint8_t* pixels = nullptr;
+        uint32_t size = 0;
+        int32_t pitch = 0;
+        ASSERT_EQ(J2K_Decode(h, &pixels, &size, nullptr, &pitch), J2K_OK);
+        CRaster image;
+        ASSERT_TRUE(codectest::DecodeBytes(image, file, jp2 ? 11 : 12)) << image.GetLastError();
+        ASSERT_EQ(image.GetBpp(), 24u);
+        ASSERT_TRUE(image.AlphaIsValid());
+        for (int y = 0; y < 17; ++y) {
+            for (int x = 0; x < 23; ++x) {
+                const uint8_t* p = pixels + y * pitch + 4 * x;
+                const CRaster::RGBQUAD c = image.GetPixelColor(x, 16 - y, false);
+                ASSERT_EQ(c.rgbBlue, p[0]) << x << "," << y;
+                ASSERT_EQ(c.rgbGreen, p[1]);
+                ASSERT_EQ(c.rgbRed, p[2]);
+                ASSERT_EQ(image.AlphaGet(x, 16 - y), p[3]);
+                ASSERT_EQ(image.AlphaGet(x, 16 - y), src.planes[3][static_cast<size_t>(y * 23 + x)]);
+            }
+        }
+        J2K_Close(h);
+    }
+}
+
+// Subsampled chroma (4:2:0 and one sample in three) is upsampled and turned
+// from luma and chroma into RGB as OpenJPEG's own tools do, from the
+// components OpenJPEG decodes.
+TEST(JasDecode, SubsampledLumaChromaBecomesColour)
+{
+    for (int step : {2, 3}) {
+        SCOPED_TRACE(step);
+        J2kTestImage src = Planes(21, 13, 3, 8);
+        src.chromaStep = step;
+        const int cw = (21 + step - 1) / step, ch = (13 + step - 1) / step;
+        for (int c = 1; c < 3; ++c) {
+            src.planes[static_cast<size_t>(c)].resize(static_cast<size_t>(cw * ch));
+            for (int i = 0; i < cw * ch; ++i)
+                src.planes[static_cast<size_t>(c)][static_cast<size_t>(i)] = 40 + (i * (11 + 60 * c)) % 176;
+        }
+        for (bool jp2 : {true, false}) {
+            CRaster image;
+            ASSERT_TRUE(codectest::DecodeBytes(image, EncodeJ2k(src, jp2), jp2 ? 11 : 12)) << image.GetLastError();
+            ASSERT_EQ(image.GetWidth(), 21u);
+            ASSERT_EQ(image.GetHeight(), 13u);
+            ASSERT_EQ(image.GetBpp(), 24u);
+            int coloured = 0;
+            for (int y = 0; y < 13; ++y) {
+                for (int x = 0; x < 21; ++x) {
+                    const int yv = src.planes[0][static_cast<size_t>(y * 21 + x)];
+                    const float cb = float(src.planes[1][static_cast<size_t>((y / step) * cw + x / step)]) - 128.0f;
+                    const float cr = float(src.planes[2][static_cast<size_t>((y / step) * cw + x / step)]) - 128.0f;
+                    const int r = std::clamp(yv + int(1.402f * cr), 0, 255);
+                    const int g = std::clamp(yv - int(0.344f * cb + 0.714f * cr), 0, 255);
+                    const int b = std::clamp(yv + int(1.772f * cb), 0, 255);
+                    const CRaster::RGBQUAD c = image.GetPixelColor(x, 12 - y);
+                    ASSERT_EQ(c.rgbRed, r) << x << "," << y;
+                    ASSERT_EQ(c.rgbGreen, g);
+                    ASSERT_EQ(c.rgbBlue, b);
+                    coloured += c.rgbRed != c.rgbGreen || c.rgbGreen != c.rgbBlue;
+                }
+            }
+            EXPECT_GT(coloured, 200);
+        }
+    }
+}
+
 // Other layouts give one component, the frame, as a grey image; samples of
 // more than 8 bits are scaled down, not cut to their low byte.
 TEST(JasDecode, OtherLayoutsGiveOneComponentAsFrame)
 {
-    const J2kTestImage four = Planes(9, 7, 4, 8);
-    const Bytes file = EncodeJ2k(four, false);
-    for (int frame : {0, 3}) {
+    const J2kTestImage two = Planes(9, 7, 2, 8);
+    const Bytes file = EncodeJ2k(two, false);
+    for (int frame : {0, 1}) {
         CRaster image;
         image.SetFrame(frame);
         ASSERT_TRUE(codectest::DecodeBytes(image, file, 12)) << image.GetLastError();
-        EXPECT_EQ(image.GetNumFrames(), 4);
+        EXPECT_EQ(image.GetNumFrames(), 2);
         EXPECT_TRUE(image.IsGrayScale());
-        EXPECT_EQ(image.GetPixelIndex(2, 6), four.planes[static_cast<size_t>(frame)][2]);
+        EXPECT_EQ(image.GetPixelIndex(2, 6), two.planes[static_cast<size_t>(frame)][2]);
     }
     CRaster missing;
-    missing.SetFrame(4);
+    missing.SetFrame(2);
     EXPECT_FALSE(codectest::DecodeBytes(missing, file, 12));
     EXPECT_STREQ(missing.GetLastError(), "wrong frame!");
 

@@ -193,6 +193,33 @@ TEST(JpegDecode, OptionsGreyAndQuantise)
     for (int32_t y = 0; y < 30; ++y)
         for (int32_t x = 0; x < 40; ++x)
             EXPECT_LT(quantised.GetPixelIndex(x, y), 16);
+
+    // The colours libjpeg's quantiser used, as its own decode reports them,
+    // are the image's important colours, and the palette's leading entries.
+    jpeg_decompress_struct d{};
+    jpeg_error_mgr err{};
+    d.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, file.data(), file.size());
+    jpeg_read_header(&d, TRUE);
+    d.quantize_colors = TRUE;
+    d.desired_number_of_colors = 16;
+    jpeg_start_decompress(&d);
+    const int used = d.actual_number_of_colors;
+    ASSERT_GT(used, 1);
+    ASSERT_LE(used, 16);
+    EXPECT_EQ(quantised.GetClrImportant(), uint32_t(used));
+    for (int i = 0; i < used; ++i) {
+        const CRaster::RGBQUAD c = quantised.GetPaletteColor(uint8_t(i));
+        EXPECT_EQ(c.rgbRed, d.colormap[0][i]);
+        EXPECT_EQ(c.rgbGreen, d.colormap[1][i]);
+        EXPECT_EQ(c.rgbBlue, d.colormap[2][i]);
+    }
+    jpeg_abort_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    // Nearest-colour matching never lands on an entry the quantiser left
+    // unused (those are black).
+    EXPECT_LT(quantised.GetNearestIndex(CRaster::RGBQUAD{0, 0, 0, 0}), uint32_t(used));
 }
 
 TEST(JpegDecode, DimensionsOnlyWithEscapeMinusOne)

@@ -12,6 +12,7 @@
 
 #include "imagecodec/formats/RasterPNG.h"
 #include "tests/imagecodec/formats/CodecTestHelpers.h"
+#include "tests/imagecodec/formats/PeakMemory.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct PngSpec {
     bool interlaced;
     std::vector<uint8_t> trans; // palette tRNS values
     bool background = false;    // write a bKGD chunk
+    bool key = false;           // grey or colour key in tRNS: the first pixel's value
 };
 
 // Cases print as their names.
@@ -54,6 +56,31 @@ Bytes LibWrite(const PngSpec& s, uint32_t w, uint32_t h)
         png_set_PLTE(png, info, palette, 1 << s.bitDepth);
     if (!s.trans.empty())
         png_set_tRNS(png, info, s.trans.data(), static_cast<int>(s.trans.size()), nullptr);
+    // Rows made before the header is written: a key takes the first pixel's
+    // samples, so that it matches some pixels and not others.
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    std::vector<Bytes> rows(h, Bytes(rowBytes));
+    for (uint32_t y = 0; y < h; ++y)
+        for (size_t i = 0; i < rowBytes; ++i)
+            rows[y][i] = static_cast<uint8_t>((i * 37 + y * 11 + (i * y) % 13) & 255);
+    if (s.key) {
+        const auto sample = [&](int n) -> png_uint_16 {
+            if (s.bitDepth == 16)
+                return static_cast<png_uint_16>(rows[0][2 * n] << 8 | rows[0][2 * n + 1]);
+            if (s.bitDepth == 8)
+                return rows[0][n];
+            return static_cast<png_uint_16>(rows[0][0] >> (8 - s.bitDepth));
+        };
+        png_color_16 key{};
+        if (s.colorType == PNG_COLOR_TYPE_GRAY) {
+            key.gray = sample(0);
+        } else {
+            key.red = sample(0);
+            key.green = sample(1);
+            key.blue = sample(2);
+        }
+        png_set_tRNS(png, info, nullptr, 0, &key);
+    }
     if (s.background) {
         png_color_16 bg{};
         bg.red = bg.green = bg.blue = bg.gray = static_cast<png_uint_16>(s.bitDepth == 16 ? 0x3000 : 0x30);
@@ -63,14 +90,9 @@ Bytes LibWrite(const PngSpec& s, uint32_t w, uint32_t h)
     }
     png_set_pHYs(png, info, 3780, 3780, PNG_RESOLUTION_METER);
     png_write_info(png, info);
-    const size_t rowBytes = png_get_rowbytes(png, info);
-    std::vector<Bytes> rows(h, Bytes(rowBytes));
     std::vector<png_bytep> pointers;
-    for (uint32_t y = 0; y < h; ++y) {
-        for (size_t i = 0; i < rowBytes; ++i)
-            rows[y][i] = static_cast<uint8_t>((i * 37 + y * 11 + (i * y) % 13) & 255);
+    for (uint32_t y = 0; y < h; ++y)
         pointers.push_back(rows[y].data());
-    }
     png_write_image(png, pointers.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -90,7 +112,9 @@ void ReadBytes(png_structp png, png_bytep data, png_size_t n)
     in->second += n;
 }
 
-// libpng's own decode with the transformations the codec asks for.
+// libpng's own decode as an image library must give it: every picture with
+// transparency (an alpha channel, or a grey or colour key) as 8-bit blue,
+// green, red and alpha; the others composited over their background.
 Decoded LibRead(const Bytes& file)
 {
     std::pair<const Bytes*, size_t> src{&file, 0};
@@ -98,10 +122,16 @@ Decoded LibRead(const Bytes& file)
     png_infop info = png_create_info_struct(png);
     png_set_read_fn(png, &src, ReadBytes);
     png_read_info(png, info);
-    const int depth = png_get_bit_depth(png, info) * png_get_channels(png, info);
     const int type = png_get_color_type(png, info);
+    const bool alpha = (type & PNG_COLOR_MASK_ALPHA) != 0 ||
+                       (type != PNG_COLOR_TYPE_PALETTE && png_get_valid(png, info, PNG_INFO_tRNS) != 0);
     png_color_16p bg = nullptr;
-    if (depth != 32) {
+    if (alpha) {
+        png_set_expand(png);
+        if ((type & PNG_COLOR_MASK_COLOR) == 0)
+            png_set_gray_to_rgb(png);
+        png_set_bgr(png);
+    } else {
         if (png_get_bKGD(png, info, &bg)) {
             png_set_background(png, bg, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
         } else {
@@ -111,12 +141,7 @@ Decoded LibRead(const Bytes& file)
     }
     if (png_get_bit_depth(png, info) == 16)
         png_set_strip_16(png);
-    const bool alpha = type == PNG_COLOR_TYPE_RGB_ALPHA || (type == PNG_COLOR_TYPE_GRAY_ALPHA && depth == 32);
-    if (type == PNG_COLOR_TYPE_GRAY_ALPHA && alpha) {
-        png_set_gray_to_rgb(png);
-        png_set_expand(png);
-    }
-    if (type & PNG_COLOR_MASK_COLOR)
+    if (!alpha && (type & PNG_COLOR_MASK_COLOR))
         png_set_bgr(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -167,7 +192,9 @@ TEST_P(PngDecodeTest, MatchesLibpngPixelForPixel)
                 ASSERT_EQ(c.rgbRed, p[2]);
                 if (n == 4) {
                     ASSERT_TRUE(image.AlphaIsValid());
-                    ASSERT_EQ(image.AlphaGet(ix, iy), p[3]);
+                    ASSERT_EQ(image.AlphaGet(ix, iy), p[3]) << x << "," << y;
+                } else {
+                    ASSERT_FALSE(image.AlphaIsValid());
                 }
             }
         }
@@ -191,7 +218,14 @@ INSTANTIATE_TEST_SUITE_P(
                     PngSpec{"rgb8Interlaced", 8, PNG_COLOR_TYPE_RGB, true, {}},
                     PngSpec{"grey2Interlaced", 2, PNG_COLOR_TYPE_GRAY, true, {}},
                     PngSpec{"rgba8Interlaced", 8, PNG_COLOR_TYPE_RGB_ALPHA, true, {}},
-                    PngSpec{"greyAlpha16Interlaced", 16, PNG_COLOR_TYPE_GRAY_ALPHA, true, {}}),
+                    PngSpec{"greyAlpha16Interlaced", 16, PNG_COLOR_TYPE_GRAY_ALPHA, true, {}},
+                    PngSpec{"greyAlpha8Background", 8, PNG_COLOR_TYPE_GRAY_ALPHA, false, {}, true},
+                    PngSpec{"rgba16Background", 16, PNG_COLOR_TYPE_RGB_ALPHA, false, {}, true},
+                    PngSpec{"grey2Key", 2, PNG_COLOR_TYPE_GRAY, false, {}, false, true},
+                    PngSpec{"grey8Key", 8, PNG_COLOR_TYPE_GRAY, false, {}, true, true},
+                    PngSpec{"grey16Key", 16, PNG_COLOR_TYPE_GRAY, false, {}, false, true},
+                    PngSpec{"rgb8Key", 8, PNG_COLOR_TYPE_RGB, false, {}, true, true},
+                    PngSpec{"rgb16KeyInterlaced", 16, PNG_COLOR_TYPE_RGB, true, {}, false, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PngDecode, PalettesAndTransparency)
@@ -213,6 +247,73 @@ TEST(PngDecode, PalettesAndTransparency)
     EXPECT_TRUE(two.AlphaPaletteIsEnabled());
     EXPECT_EQ(two.GetPaletteColor(1).rgbReserved, 128);
     EXPECT_EQ(two.GetPaletteColor(2).rgbReserved, 255);
+}
+
+// Every picture that carries transparency keeps it: keyed pixels are clear,
+// the others opaque, and partial alpha stays partial at every depth.
+TEST(PngDecode, TransparencyIsKeptInTheAlphaPlane)
+{
+    const PngSpec cases[] = {
+        {"grey8Key", 8, PNG_COLOR_TYPE_GRAY, false, {}, true, true},
+        {"rgb16Key", 16, PNG_COLOR_TYPE_RGB, false, {}, false, true},
+        {"greyAlpha8", 8, PNG_COLOR_TYPE_GRAY_ALPHA, false, {}},
+        {"rgba16", 16, PNG_COLOR_TYPE_RGB_ALPHA, false, {}, true},
+    };
+    for (const PngSpec& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRaster image;
+        ASSERT_TRUE(codectest::DecodeBytes(image, LibWrite(c, 29, 19), 4)) << image.GetLastError();
+        ASSERT_TRUE(image.AlphaIsValid());
+        EXPECT_EQ(image.GetBpp(), 24u);
+        int clear = 0, partial = 0, opaque = 0;
+        for (int32_t y = 0; y < 19; ++y) {
+            for (int32_t x = 0; x < 29; ++x) {
+                const uint8_t a = image.AlphaGet(x, y);
+                (a == 0 ? clear : a == 255 ? opaque : partial)++;
+            }
+        }
+        if (c.key) {
+            // The first pixel of the top row is the key.
+            EXPECT_EQ(image.AlphaGet(0, 18), 0);
+            EXPECT_GT(opaque, 0);
+            EXPECT_EQ(partial, 0);
+        } else {
+            EXPECT_GT(partial, 100);
+        }
+    }
+}
+
+// A small file whose ancillary chunk claims megabytes or up to 2 GiB is
+// refused before anything near that size is asked for.
+TEST(PngDecode, HugeAncillaryChunkFailsWithinAFewMegabytes)
+{
+    const auto chunk = [](Bytes& out, const char* type, uint32_t length, const Bytes& data) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(uint8_t(length >> shift));
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        out.insert(out.end(), {0, 0, 0, 0});
+    };
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "iCCP"}) {
+        for (uint32_t length : {7900000u, 0x2CCCCCCCu, 0x7FFFFFFFu}) {
+            SCOPED_TRACE(type);
+            Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+            chunk(file, "IHDR", 13, {0, 0, 0, 16, 0, 0, 0, 16, 8, 2, 0, 0, 0});
+            Bytes text(200, 'a');
+            text[8] = 0;
+            chunk(file, type, length, text);
+            ASSERT_LT(file.size(), 260u);
+            const uint64_t peak = codectest::PeakHeapDuring([&] {
+                CRaster image;
+                codectest::DecodeBytes(image, file, 4);
+            });
+            EXPECT_LT(peak, 4u << 20);
+            CRaster image;
+            EXPECT_FALSE(codectest::DecodeBytes(image, file, 4));
+            EXPECT_FALSE(image.IsValid());
+            EXPECT_STRNE(image.GetLastError(), "");
+        }
+    }
 }
 
 TEST(PngDecode, DamagedFilesFailCleanly)

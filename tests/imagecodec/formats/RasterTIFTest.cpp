@@ -15,6 +15,7 @@
 
 #include "imagecodec/formats/RasterTIF.h"
 #include "tests/imagecodec/formats/CodecTestHelpers.h"
+#include "tests/imagecodec/formats/PeakMemory.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ struct Page {
     bool tiled = false;
     uint16_t orientation = 1;
     uint16_t extra = 0; // extra-sample kind of the last sample, when there is one
+    bool planar = false;        // one plane a sample (strips only)
+    uint32_t rowsPerStrip = 5;  // 0: the whole picture in one strip
 };
 
 // Cases print as their names.
@@ -42,12 +45,18 @@ size_t RowBytes(const Page& p)
     return (size_t{p.samples} * p.bits * p.width + 7) / 8;
 }
 
-// The sample bytes of a page, top row first.
+// The sample bytes of a page, top row first. With associated alpha the
+// colours are stored multiplied by it, as such files hold them.
 Bytes PageData(const Page& p)
 {
     Bytes data(RowBytes(p) * p.height);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<uint8_t>((i * 29 + i / RowBytes(p) * 7) & 255);
+    if (p.extra == EXTRASAMPLE_ASSOCALPHA && p.bits == 8) {
+        for (size_t i = 0; i + p.samples <= data.size(); i += p.samples)
+            for (size_t c = 0; c + 1 < p.samples; ++c)
+                data[i + c] = static_cast<uint8_t>(data[i + c] * data[i + p.samples - 1] / 255);
+    }
     return data;
 }
 
@@ -92,8 +101,10 @@ void WritePage(TIFF* tif, const Page& p, const Bytes& data)
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, p.samples);
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, p.bits);
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, p.photometric);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, p.planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, p.compression);
+    if (p.compression == COMPRESSION_JPEG && p.photometric == PHOTOMETRIC_YCBCR)
+        TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, p.orientation);
     TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
     TIFFSetField(tif, TIFFTAG_XRESOLUTION, 100.0f);
@@ -128,8 +139,21 @@ void WritePage(TIFF* tif, const Page& p, const Bytes& data)
                 TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0);
             }
         }
+    } else if (p.planar) {
+        // Plane by plane, each sample of every row in turn (8 or 16 bits).
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, p.rowsPerStrip ? p.rowsPerStrip : p.height);
+        const size_t bytes = p.bits / 8;
+        Bytes row(size_t{p.width} * bytes);
+        for (uint16_t s = 0; s < p.samples; ++s) {
+            for (uint32_t y = 0; y < p.height; ++y) {
+                for (uint32_t x = 0; x < p.width; ++x)
+                    std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(y * rowBytes + (size_t{x} * p.samples + s) * bytes),
+                                bytes, row.begin() + static_cast<std::ptrdiff_t>(x * bytes));
+                TIFFWriteScanline(tif, row.data(), y, s);
+            }
+        }
     } else {
-        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 5);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, p.rowsPerStrip ? p.rowsPerStrip : p.height);
         Bytes row(rowBytes);
         for (uint32_t y = 0; y < p.height; ++y) {
             std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(y * rowBytes), rowBytes, row.begin());
@@ -218,25 +242,38 @@ INSTANTIATE_TEST_SUITE_P(
                     Page{"rgbaStraight", 37, 23, 4, 8, PHOTOMETRIC_RGB, COMPRESSION_DEFLATE, false, 1, EXTRASAMPLE_UNASSALPHA},
                     Page{"tiledGrey", 40, 30, 1, 8, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, true},
                     Page{"tiledGrey16", 21, 35, 1, 16, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, true},
-                    Page{"tiledRgb", 40, 30, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_NONE, true}),
+                    Page{"tiledRgb", 40, 30, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_NONE, true},
+                    Page{"planarGrey", 37, 23, 1, 8, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, false, 1, 0, true},
+                    Page{"planarPalette", 37, 23, 1, 8, PHOTOMETRIC_PALETTE, COMPRESSION_LZW, false, 1, 0, true},
+                    Page{"planarGreyAlpha", 37, 23, 2, 8, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, false, 1,
+                         EXTRASAMPLE_UNASSALPHA, true},
+                    Page{"planarRgbaStraight", 37, 23, 4, 8, PHOTOMETRIC_RGB, COMPRESSION_DEFLATE, false, 1,
+                         EXTRASAMPLE_UNASSALPHA, true},
+                    Page{"singleStripRgba", 600, 500, 4, 8, PHOTOMETRIC_RGB, COMPRESSION_DEFLATE, false, 1,
+                         EXTRASAMPLE_UNASSALPHA, false, 0},
+                    Page{"singleStripPlanarRgba", 1100, 1000, 4, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 1,
+                         EXTRASAMPLE_UNASSALPHA, true, 0}),
     [](const auto& info) { return info.param.name; });
 
-// Other colour layouts go through libtiff's RGBA reader and give its colours.
+// Other colour layouts give the colours of libtiff's RGBA reader.
 TEST(TiffDecode, OtherColourLayoutsMatchLibtiffsRgbaReader)
 {
-    for (const Page& p : {Page{"rgb16", 19, 11, 3, 16, PHOTOMETRIC_RGB}, Page{"cmyk", 19, 11, 4, 8, PHOTOMETRIC_SEPARATED}}) {
+    for (const Page& p : {Page{"rgb16", 19, 11, 3, 16, PHOTOMETRIC_RGB}, Page{"cmyk", 19, 11, 4, 8, PHOTOMETRIC_SEPARATED},
+                          Page{"planarRgb16", 19, 11, 3, 16, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 1, 0, true},
+                          Page{"jpegYCbCr", 40, 32, 3, 8, PHOTOMETRIC_YCBCR, COMPRESSION_JPEG, false, 1, 0, false, 16}}) {
         const Bytes file = LibWrite({p});
         TempPath path;
         WriteFile(path.c_str(), file);
         TIFF* tif = TIFFOpen(path.c_str(), "r");
-        std::vector<uint32_t> raster(19 * 11);
-        ASSERT_TRUE(TIFFReadRGBAImage(tif, 19, 11, raster.data(), 1));
+        const auto w = static_cast<int32_t>(p.width), h = static_cast<int32_t>(p.height);
+        std::vector<uint32_t> raster(p.width * p.height);
+        ASSERT_TRUE(TIFFReadRGBAImage(tif, p.width, p.height, raster.data(), 1));
         TIFFClose(tif);
         CRaster image;
         ASSERT_TRUE(codectest::DecodeBytes(image, file, 6)) << p.name << image.GetLastError();
-        for (int32_t y = 0; y < 11; ++y) {
-            for (int32_t x = 0; x < 19; ++x) {
-                const uint32_t v = raster[static_cast<size_t>(y * 19 + x)];
+        for (int32_t y = 0; y < h; ++y) {
+            for (int32_t x = 0; x < w; ++x) {
+                const uint32_t v = raster[static_cast<size_t>(y * w + x)];
                 const CRaster::RGBQUAD c = image.GetPixelColor(x, y);
                 ASSERT_EQ(c.rgbRed, TIFFGetR(v)) << p.name;
                 ASSERT_EQ(c.rgbGreen, TIFFGetG(v));
@@ -244,6 +281,96 @@ TEST(TiffDecode, OtherColourLayoutsMatchLibtiffsRgbaReader)
             }
         }
     }
+}
+
+// Colours with alpha come back straight, whatever the file stores: libtiff's
+// RGBA reader gives them multiplied by the alpha, and ours multiplied by the
+// same alpha must match it.
+TEST(TiffDecode, AlphaComesBackWithStraightColours)
+{
+    const Page pages[] = {
+        {"rgba8Straight", 19, 11, 4, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 1, EXTRASAMPLE_UNASSALPHA},
+        {"rgba8Associated", 19, 11, 4, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 1, EXTRASAMPLE_ASSOCALPHA},
+        {"rgba16Straight", 19, 11, 4, 16, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 1, EXTRASAMPLE_UNASSALPHA},
+        {"planarRgba8Straight", 19, 11, 4, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 1, EXTRASAMPLE_UNASSALPHA, true},
+        {"planarRgba8Associated", 19, 11, 4, 8, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, 1, EXTRASAMPLE_ASSOCALPHA,
+         true},
+        {"planarRgba16Straight", 19, 11, 4, 16, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 1, EXTRASAMPLE_UNASSALPHA,
+         true},
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.name);
+        const Bytes file = LibWrite({p});
+        TempPath path;
+        WriteFile(path.c_str(), file);
+        TIFF* tif = TIFFOpen(path.c_str(), "r");
+        std::vector<uint32_t> raster(p.width * p.height);
+        ASSERT_TRUE(TIFFReadRGBAImage(tif, p.width, p.height, raster.data(), 1));
+        TIFFClose(tif);
+        CRaster image;
+        ASSERT_TRUE(codectest::DecodeBytes(image, file, 6)) << image.GetLastError();
+        ASSERT_TRUE(image.AlphaIsValid());
+        int partial = 0;
+        for (int32_t y = 0; y < int32_t(p.height); ++y) {
+            for (int32_t x = 0; x < int32_t(p.width); ++x) {
+                const uint32_t v = raster[static_cast<size_t>(y * int32_t(p.width) + x)];
+                const CRaster::RGBQUAD c = image.GetPixelColor(x, y, false);
+                const uint32_t a = image.AlphaGet(x, y);
+                ASSERT_EQ(a, TIFFGetA(v)) << x << "," << y;
+                partial += a > 16 && a < 240;
+                const auto premultiplied = [&](uint8_t straight) { return int((straight * a + 127) / 255); };
+                // Rounding both ways: the straight value is within one step
+                // of 255 / alpha.
+                const int slack = a == 0 ? 255 : 1 + int(255 / std::max<uint32_t>(a, 1) / 2);
+                ASSERT_NEAR(premultiplied(c.rgbRed), int(TIFFGetR(v)), std::min(slack, 2)) << x << "," << y;
+                ASSERT_NEAR(premultiplied(c.rgbGreen), int(TIFFGetG(v)), std::min(slack, 2));
+                ASSERT_NEAR(premultiplied(c.rgbBlue), int(TIFFGetB(v)), std::min(slack, 2));
+            }
+        }
+        EXPECT_GT(partial, 50);
+        if (p.extra == EXTRASAMPLE_UNASSALPHA && p.bits == 8) {
+            // Straight alpha files keep their colours exactly.
+            const Bytes data = PageData(p);
+            const CRaster::RGBQUAD c = image.GetPixelColor(3, int32_t(p.height) - 1, false);
+            EXPECT_EQ(c.rgbRed, data[3 * 4]);
+            EXPECT_EQ(c.rgbGreen, data[3 * 4 + 1]);
+            EXPECT_EQ(c.rgbBlue, data[3 * 4 + 2]);
+        }
+    }
+}
+
+// A picture stored as one large strip is read in bands of bounded height:
+// the decode holds little beyond the image itself, even where the image
+// library's cap would let a strip of the whole picture be allocated.
+TEST(TiffDecode, SingleStripIsReadInBoundedBands)
+{
+    const Page p{"", 2400, 1600, 1, 8, PHOTOMETRIC_MINISBLACK, COMPRESSION_DEFLATE, false, 1, 0, false, 0};
+    const Bytes file = LibWrite({p});
+    const uint64_t imageBytes = uint64_t{p.width} * p.height;
+    const uint64_t peak = codectest::PeakHeapDuring([&] {
+        CRaster image;
+        codectest::DecodeBytes(image, file, 6);
+    });
+    EXPECT_LT(peak, imageBytes + (3u << 20));
+
+    CRaster image;
+    ASSERT_TRUE(codectest::DecodeBytes(image, file, 6)) << image.GetLastError();
+    const Bytes data = PageData(p);
+    for (uint32_t y = 0; y < p.height; y += 97) {
+        for (uint32_t x = 0; x < p.width; x += 13) {
+            ASSERT_EQ(image.GetPixelIndex(int32_t(x), int32_t(p.height - 1 - y)), data[size_t{y} * p.width + x])
+                << x << "," << y;
+        }
+    }
+}
+
+// Layouts the codec does not read say so.
+TEST(TiffDecode, UnsupportedPlanarLayoutsSaySo)
+{
+    const Page lab{"", 9, 4, 3, 8, PHOTOMETRIC_CIELAB, COMPRESSION_NONE, false, 1, 0, true};
+    CRaster image;
+    EXPECT_FALSE(codectest::DecodeBytes(image, LibWrite({lab}), 6));
+    EXPECT_STREQ(image.GetLastError(), "TIFF with separate planes is supported for RGB, grey and palette pictures only");
 }
 
 TEST(TiffDecode, BilevelWhiteIsZeroHasWhiteEntryZero)

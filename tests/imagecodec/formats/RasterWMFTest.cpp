@@ -3,9 +3,12 @@
 // checks; writing refused.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "imagecodec/core/RasterMemFile.h"
-#include "tests/imagecodec/formats/CodecTestFiles.h"
 #include "imagecodec/formats/RasterWMF.h"
+#include "tests/imagecodec/formats/CodecTestFiles.h"
+#include "tests/imagecodec/formats/PeakMemory.h"
 
 namespace {
 
@@ -195,6 +198,56 @@ TEST(RasterWMF, HeaderChecks)
             image.Decode(prefix.data(), uint32_t(n), 10);
         }
     }
+}
+
+// A small metafile whose header or records claim more than the file holds
+// is refused before the player allocates for the claim.
+TEST(RasterWMF, HostileSizesFailWithinAFewMegabytes)
+{
+    const Bytes good = Wmf(0, 0, 1000, 500, 1000);
+    ASSERT_LT(good.size(), 140u);
+    const auto withLe32 = [&](size_t at, uint32_t v) {
+        Bytes b = good;
+        if (at + 4 <= b.size()) {
+            for (size_t i = 0; i < 4; ++i)
+                b.at(at + i) = uint8_t(v >> (8 * i));
+        }
+        return b;
+    };
+    struct Case {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"largest record 3.5 GB", withLe32(22 + 12, 0x68000000)},
+        {"largest record past the file", withLe32(22 + 12, 60)},
+        {"record past the file", withLe32(22 + 18, 0x40000000)},
+        {"record shorter than its own header", withLe32(22 + 18, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t peak = codectest::PeakHeapDuring([&] {
+            CRaster image;
+            image.Decode(c.file.data(), uint32_t(c.file.size()), 10);
+        });
+        EXPECT_LT(peak, 4u << 20);
+        CRaster image;
+        EXPECT_FALSE(image.Decode(c.file.data(), uint32_t(c.file.size()), 10));
+        EXPECT_FALSE(image.IsValid());
+        EXPECT_STREQ(image.GetLastError(), "corrupted WMF");
+    }
+}
+
+// The rendered picture stays under the image library's memory cap.
+TEST(RasterWMF, RenderedSizeStaysUnderTheCap)
+{
+    const Bytes file = Wmf(0, 0, 4000, 4000, 96);
+    CRaster::SetMaxMemory(4000u * 4000u * 3);
+    CRaster image;
+    const bool decoded = image.Decode(file.data(), uint32_t(file.size()), 10);
+    const std::string error = image.GetLastError();
+    CRaster::SetMaxMemory(CRaster::kDefaultMaxMemory);
+    EXPECT_FALSE(decoded);
+    EXPECT_EQ(error, "RASTER_MAX_MEMORY exceeded");
 }
 
 TEST(RasterWMF, WritingIsRefused)
