@@ -174,6 +174,23 @@ struct QuarterTurn {
 void TurnPlane(const uint8_t* src, size_t srcStride, uint8_t* dst, size_t dstStride, int bytes, const QuarterTurn& turn,
                int32_t x0, int32_t x1, int32_t y0, int32_t y1)
 {
+    if (bytes == 3) {
+        // Result rows of the block one after the other: the stores run along
+        // a row while the loads step from source row to source row.
+        const std::ptrdiff_t rowStep = turn.left ? -static_cast<std::ptrdiff_t>(srcStride)
+                                                 : static_cast<std::ptrdiff_t>(srcStride);
+        for (int32_t yr = y0; yr < y1; ++yr) {
+            const uint8_t* s = src + static_cast<size_t>(turn.SourceY(x0, yr)) * srcStride +
+                               static_cast<size_t>(turn.SourceX(x0, yr)) * 3;
+            uint8_t* d = dst + static_cast<size_t>(yr) * dstStride + static_cast<size_t>(x0) * 3;
+            for (int32_t xr = x0; xr < x1; ++xr, s += rowStep, d += 3) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+            }
+        }
+        return;
+    }
     const std::ptrdiff_t step = turn.left ? bytes : -bytes;
     for (int32_t xr = x0; xr < x1; ++xr) {
         const uint8_t* s = src + static_cast<size_t>(turn.SourceY(xr, y0)) * srcStride +

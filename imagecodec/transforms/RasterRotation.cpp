@@ -18,6 +18,14 @@ namespace {
 // Quarter of a turn in single precision, the unit angles are converted with.
 constexpr float kHalfPi = 1.57079637f;
 
+// A fraction scaled to 0 … 256 rounded to the nearest integer, halves away
+// from zero: the same as std::lround for these values, without the call
+// (the float is exact in double, and adding 0.5 there cannot round).
+inline int RoundFraction(float v)
+{
+    return static_cast<int>(static_cast<double>(v) + 0.5);
+}
+
 } // namespace
 
 bool CRaster::Rotate(float angle, CRaster* dst)
@@ -120,14 +128,63 @@ bool CRaster::Rotate2(float angle, CRaster* dst, InterpolationMethod method, Ove
         return false;
     const RGBQUAD replacement = replColor ? *replColor : RGBQUAD{255, 255, 255, 0};
 
+    // Bilinear on a true-colour image: where the 2 x 2 block lies inside,
+    // the fixed-point mix of GetPixelColorInterpolated is done here on row
+    // pointers; every other point goes through it.
+    const bool directBilinear = method == Bilinear && head.biClrUsed == 0 && head.biBitCount == 24;
+    const size_t stride = info.effWidth;
+    // Locals, not members: the stores through byte pointers below would
+    // otherwise make the compiler read the members again for every pixel.
+    const uint8_t* const bits = info.bits;
+    const uint8_t* const srcAlpha = alpha;
+    // A bilinear point whose block lies wholly outside gets the overflow
+    // colour under the first three overflow methods; it is the same for
+    // every such point.
+    const bool constantOutside = directBilinear && ofMethod >= OverflowColor && ofMethod <= OverflowTransparent;
+    const RGBQUAD outside = GetPixelColorWithOverflow(-999, -999, ofMethod, &replacement);
     for (int32_t y = 0; y < newHeight; ++y) {
         if (!KeepGoing(y, newHeight))
             break;
         const float fy = static_cast<float>(y) + oy;
+        uint8_t* out = work.GetBits(static_cast<uint32_t>(y));
+        uint8_t* outAlpha = work.alpha ? work.alpha + work.PlaneIndex(0, y) : nullptr;
         for (int32_t x = 0; x < newWidth; ++x) {
             const float fx = static_cast<float>(x) + ox;
             const float sx = fx * c + fy * s + shiftX;
             const float sy = fy * c - fx * s + shiftY;
+            if (directBilinear) {
+                const int32_t ix = TruncToInt(sx) - (sx < 0 ? 1 : 0);
+                const int32_t iy = TruncToInt(sy) - (sy < 0 ? 1 : 0);
+                if (ix >= 0 && ix + 1 < width && iy >= 0 && iy + 1 < height) {
+                    const int dx = RoundFraction((sx - static_cast<float>(ix)) * 256.0f);
+                    const int dy = RoundFraction((sy - static_cast<float>(iy)) * 256.0f);
+                    const int w11 = (dx * dy) >> 8;
+                    const int w10 = dx - w11;
+                    const int w01 = dy - w11;
+                    const int w00 = 256 - dx - dy + w11;
+                    const uint8_t* p0 = bits + static_cast<size_t>(iy) * stride + 3 * static_cast<size_t>(ix);
+                    const uint8_t* p1 = p0 + stride;
+                    uint8_t* d = out + 3 * static_cast<size_t>(x);
+                    for (int k = 0; k < 3; ++k)
+                        d[k] = static_cast<uint8_t>((p0[k] * w00 + p0[k + 3] * w10 + p1[k] * w01 + p1[k + 3] * w11) >> 8);
+                    if (outAlpha) {
+                        const uint8_t* a0 =
+                            srcAlpha + static_cast<size_t>(iy) * static_cast<size_t>(width) + static_cast<size_t>(ix);
+                        const uint8_t* a1 = a0 + width;
+                        outAlpha[x] = static_cast<uint8_t>((a0[0] * w00 + a0[1] * w10 + a1[0] * w01 + a1[1] * w11) >> 8);
+                    }
+                    continue;
+                }
+                if (constantOutside && (ix < -1 || ix >= width || iy < -1 || iy >= height)) {
+                    uint8_t* d = out + 3 * static_cast<size_t>(x);
+                    d[0] = outside.rgbBlue;
+                    d[1] = outside.rgbGreen;
+                    d[2] = outside.rgbRed;
+                    if (outAlpha)
+                        outAlpha[x] = outside.rgbReserved;
+                    continue;
+                }
+            }
             work.StoreColor(x, y, GetPixelColorInterpolated(sx, sy, method, ofMethod, &replacement));
         }
     }
