@@ -540,7 +540,7 @@ void BM_Rotate2Bilinear_vs_PlainLoop(benchmark::State& state)
             const_cast<CRaster&>(Source()).Rotate2(kAngle, &dst, CRaster::Bilinear, CRaster::OverflowColor);
             benchmark::DoNotOptimize(dst.GetBits());
         },
-        [] { benchmark::DoNotOptimize(PlainRotate(Source(), kAngle, false).pixels.data()); }, "plain");
+        [] { benchmark::DoNotOptimize(PlainRotate(Source(), kAngle, false).pixels.data()); }, "plain", 15);
 }
 BENCHMARK(BM_Rotate2Bilinear_vs_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -586,7 +586,7 @@ void QuarterTurnVsPlain(benchmark::State& state, bool left)
             left ? s.RotateLeft(&dst) : s.RotateRight(&dst);
             benchmark::DoNotOptimize(dst.GetBits());
         },
-        [left] { benchmark::DoNotOptimize(PlainQuarterTurn(Source(), left).data()); }, "plain");
+        [left] { benchmark::DoNotOptimize(PlainQuarterTurn(Source(), left).data()); }, "plain", 25);
 }
 
 void BM_RotateLeft_vs_PlainLoop(benchmark::State& s)

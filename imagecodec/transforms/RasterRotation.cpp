@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "imagecodec/transforms/RasterPoint2.h"
 #include "imagecodec/transforms/RasterTransformSupport.h"
@@ -142,16 +143,27 @@ bool CRaster::Rotate2(float angle, CRaster* dst, InterpolationMethod method, Ove
     // every such point.
     const bool constantOutside = directBilinear && ofMethod >= OverflowColor && ofMethod <= OverflowTransparent;
     const RGBQUAD outside = GetPixelColorWithOverflow(-999, -999, ofMethod, &replacement);
+    // The column terms fx * c and fx * s of every result column, computed
+    // once (the same products the per-pixel formula forms).
+    std::vector<float> columnCos(static_cast<size_t>(newWidth));
+    std::vector<float> columnSin(static_cast<size_t>(newWidth));
+    for (int32_t x = 0; x < newWidth; ++x) {
+        const float fx = static_cast<float>(x) + ox;
+        columnCos[static_cast<size_t>(x)] = fx * c;
+        columnSin[static_cast<size_t>(x)] = fx * s;
+    }
     for (int32_t y = 0; y < newHeight; ++y) {
         if (!KeepGoing(y, newHeight))
             break;
         const float fy = static_cast<float>(y) + oy;
+        const float rowSin = fy * s;
+        const float rowCos = fy * c;
         uint8_t* out = work.GetBits(static_cast<uint32_t>(y));
         uint8_t* outAlpha = work.alpha ? work.alpha + work.PlaneIndex(0, y) : nullptr;
         for (int32_t x = 0; x < newWidth; ++x) {
-            const float fx = static_cast<float>(x) + ox;
-            const float sx = fx * c + fy * s + shiftX;
-            const float sy = fy * c - fx * s + shiftY;
+            // sx = fx * c + fy * s + shift, sy = fy * c - fx * s + shift.
+            const float sx = columnCos[static_cast<size_t>(x)] + rowSin + shiftX;
+            const float sy = rowCos - columnSin[static_cast<size_t>(x)] + shiftY;
             if (directBilinear) {
                 const int32_t ix = TruncToInt(sx) - (sx < 0 ? 1 : 0);
                 const int32_t iy = TruncToInt(sy) - (sy < 0 ? 1 : 0);
