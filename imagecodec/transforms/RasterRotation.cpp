@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "imagecodec/transforms/RasterPoint2.h"
@@ -160,7 +162,45 @@ bool CRaster::Rotate2(float angle, CRaster* dst, InterpolationMethod method, Ove
         const float rowCos = fy * c;
         uint8_t* out = work.GetBits(static_cast<uint32_t>(y));
         uint8_t* outAlpha = work.alpha ? work.alpha + work.PlaneIndex(0, y) : nullptr;
-        for (int32_t x = 0; x < newWidth; ++x) {
+        int32_t first = 0, last = newWidth - 1;
+        if (constantOutside) {
+            // The columns whose source point can lie within 3 pixels of the
+            // source (solved in double precision and widened by a column on
+            // each side); every other point is more than 2 pixels outside,
+            // so its block lies wholly outside and it takes the overflow
+            // colour without being computed.
+            double lo = 0, hi = newWidth - 1;
+            const auto keep = [&](double base, double slope, double limit) {
+                // Columns x with -3 <= base + slope * (x + ox) <= limit + 3.
+                if (slope == 0) {
+                    if (base < -3 || base > limit + 3)
+                        hi = -1;
+                    return;
+                }
+                double a = (-3 - base) / slope - ox, b = (limit + 3 - base) / slope - ox;
+                if (a > b)
+                    std::swap(a, b);
+                lo = std::max(lo, std::floor(a) - 1);
+                hi = std::min(hi, std::ceil(b) + 1);
+            };
+            keep(static_cast<double>(rowSin) + shiftX, c, width - 1);
+            keep(static_cast<double>(rowCos) + shiftY, -static_cast<double>(s), height - 1);
+            first = hi < lo ? newWidth : static_cast<int32_t>(lo);
+            last = hi < lo ? newWidth - 1 : static_cast<int32_t>(hi);
+            const auto fill = [&](int32_t from, int32_t to) {
+                for (int32_t x = from; x < to; ++x) {
+                    uint8_t* d = out + 3 * static_cast<size_t>(x);
+                    d[0] = outside.rgbBlue;
+                    d[1] = outside.rgbGreen;
+                    d[2] = outside.rgbRed;
+                }
+                if (outAlpha && to > from)
+                    std::memset(outAlpha + from, outside.rgbReserved, static_cast<size_t>(to - from));
+            };
+            fill(0, first);
+            fill(last + 1, newWidth);
+        }
+        for (int32_t x = first; x <= last; ++x) {
             // sx = fx * c + fy * s + shift, sy = fy * c - fx * s + shift.
             const float sx = columnCos[static_cast<size_t>(x)] + rowSin + shiftX;
             const float sy = rowCos - columnSin[static_cast<size_t>(x)] + shiftY;
