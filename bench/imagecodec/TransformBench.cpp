@@ -1,131 +1,745 @@
-// Resampling and quarter turns of a 3200 x 2400 RGB picture against
-// stb_image_resize (same filter), libvips' shrink and a plain transpose
-// loop, all in the same run; each comparison reports "ratio" = our mean
-// time over theirs.
+// The transforms of the image library on a 3200 x 2400 photograph-like
+// picture, each set beside a partner that makes the same picture: a plain
+// loop doing the same work (written here, the obvious row-pointer code), or
+// ImageMagick (one thread), libvips (one thread) or stb_image_resize with a
+// filter that computes the same result. Before timing, each pairing checks
+// that both sides agree within the tolerance its comment states and fails
+// the benchmark (SkipWithError) when they do not. "ratio" is ours over the
+// partner's, the median of interleaved rounds of processor time
+// (RatioTiming.h); the goal is at most 1.0.
+//
+// Pairings that do not produce the same picture are not made: Resample2's
+// shrink averages areas whatever the method (stb's triangle and Catmull-Rom
+// widen with the shrink), and Resample's 4-tap B-spline is not stb's widened
+// one. ImageMagick's remap beside DecreaseBpp is labelled as a different
+// picture (other weights and colour search) and kept for scale only.
 #include <benchmark/benchmark.h>
 
 #include <stb_image_resize.h>
 #ifdef PPP_HAVE_VIPS
 #include <vips/vips.h>
 #endif
-
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "bench/imagecodec/PhotoLike.h"
 #include "bench/imagecodec/RatioTiming.h"
 #include "imagecodec/core/Raster.h"
 
+#ifdef PPP_HAVE_MAGICK
+#include <wand/MagickWand.h>
+// ImageMagick's pixel macros share names with the image's members.
+#undef GetPixelIndex
+#undef SetPixelIndex
+#undef GetPixelGray
+#endif
+
 namespace {
 
-constexpr int kW = 3200, kH = 2400, kNewW = 800, kNewH = 600;
+using RGBQUAD = CRaster::RGBQUAD;
 
-// A smooth picture with some texture, stored bottom-up as the image object
-// keeps it; `Packed` is the same pixels as tight rows for the other
-// libraries.
+constexpr int kW = 3200, kH = 2400, kSmallW = 800, kSmallH = 600;
+constexpr int kRuns = 9;
+
+// Processor seconds since `t0` (a CpuNow() value).
+double CpuNow()
+{
+    return codecbench::CpuSeconds();
+}
+double Since(double t0)
+{
+    return codecbench::CpuSeconds() - t0;
+}
+
 const CRaster& Source()
 {
+    static const CRaster image = photolike::Make(kW, kH, 3);
+    return image;
+}
+
+// The picture at half size, the source of the enlargement.
+const CRaster& Half()
+{
     static const CRaster image = [] {
-        CRaster r(kW, kH, 24);
-        for (int y = 0; y < kH; ++y) {
-            uint8_t* row = r.GetBits(uint32_t(y));
-            for (int x = 0; x < kW; ++x) {
-                row[3 * x] = uint8_t(x / 13 + (x * y) % 7);
-                row[3 * x + 1] = uint8_t(y / 9 + (x ^ y) % 5);
-                row[3 * x + 2] = uint8_t((x + y) / 21);
-            }
-        }
-        return r;
+        CRaster half;
+        const_cast<CRaster&>(Source()).QIShrink(kW / 2, kH / 2, &half);
+        return half;
     }();
     return image;
 }
 
-const std::vector<uint8_t>& Packed()
+// Tight rows of blue, green, red, top row first (as the other libraries
+// keep pictures).
+std::vector<uint8_t> TopDown(const CRaster& image)
 {
-    static const std::vector<uint8_t> bytes = [] {
-        std::vector<uint8_t> out(size_t(kW) * kH * 3);
-        for (int y = 0; y < kH; ++y)
-            std::memcpy(out.data() + size_t(y) * kW * 3, Source().GetBits(uint32_t(y)), size_t(kW) * 3);
-        return out;
-    }();
+    const uint32_t w = image.GetWidth(), h = image.GetHeight();
+    std::vector<uint8_t> out(size_t{w} * h * 3);
+    for (uint32_t y = 0; y < h; ++y)
+        std::memcpy(out.data() + size_t{y} * w * 3, image.GetBits(h - 1 - y), size_t{w} * 3);
+    return out;
+}
+
+const std::vector<uint8_t>& SourceTopDown()
+{
+    static const std::vector<uint8_t> bytes = TopDown(Source());
     return bytes;
 }
 
-void Compare(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& theirs,
-             int runs = 5)
+// Largest channel difference between an image and top-down BGR bytes of
+// the same size, and how many channels differ at all.
+struct Difference {
+    int largest = 0;
+    size_t count = 0;
+    size_t aboveTwo = 0;
+    size_t channels = 0;
+    bool sizeMismatch = false;
+};
+
+Difference Compare(const CRaster& ours, const std::vector<uint8_t>& theirs, uint32_t w, uint32_t h)
 {
-    codecbench::RunRatio(state, ours, theirs, runs, "theirs");
+    Difference d;
+    if (ours.GetWidth() != w || ours.GetHeight() != h || theirs.size() != size_t{w} * h * 3) {
+        d.sizeMismatch = true;
+        return d;
+    }
+    const std::vector<uint8_t> mine = TopDown(ours);
+    for (size_t i = 0; i < mine.size(); ++i) {
+        const int diff = std::abs(int{mine[i]} - int{theirs[i]});
+        d.largest = std::max(d.largest, diff);
+        d.count += diff != 0;
+        d.aboveTwo += diff > 2;
+    }
+    d.channels = mine.size();
+    return d;
 }
 
-std::function<void()> OursResample2(CRaster::InterpolationMethod method)
+// Reports the agreement and stops the benchmark when it is outside the
+// tolerance: every channel within `tolerance`, or, with `share` above 0,
+// all but that share of the channels (the rest may differ more).
+bool Agree(benchmark::State& state, const Difference& d, int tolerance, double share = 0)
 {
-    return [method] {
-        CRaster dst;
-        const_cast<CRaster&>(Source()).Resample2(kNewW, kNewH, method, CRaster::OverflowRepeat, &dst);
-        benchmark::DoNotOptimize(dst.GetBits());
+    state.counters["max_diff"] = d.sizeMismatch ? -1 : d.largest;
+    state.counters["diff_channels"] = static_cast<double>(d.count);
+    state.counters["diff_above_2"] = static_cast<double>(d.aboveTwo);
+    const bool within = share > 0 ? static_cast<double>(d.aboveTwo) <= share * static_cast<double>(d.channels)
+                                  : d.largest <= tolerance;
+    if (d.sizeMismatch || !within) {
+        state.SkipWithError(("outputs differ: largest difference " + std::to_string(d.largest) + ", tolerance " +
+                             std::to_string(tolerance))
+                                .c_str());
+        return false;
+    }
+    return true;
+}
+
+template <class Ours, class Theirs>
+void Ratio(benchmark::State& state, Ours ours, Theirs theirs, const char* theirName, int runs = kRuns)
+{
+    codecbench::RunMedianRatio(state, ours, theirs, runs, theirName);
+}
+
+// ---------------------------------------------------------------------------
+// DecreaseBpp(8) with error diffusion, to the standard 256-colour palette.
+
+std::vector<RGBQUAD> StdPalette()
+{
+    CRaster p(1, 1, 8);
+    p.SetStdPalette();
+    return std::vector<RGBQUAD>(p.GetPalette(), p.GetPalette() + 256);
+}
+
+// The plain loop: a copy of the source's rows, the same diffusion (7/16 to
+// the right; 2/16, 4/16 and 1/16 to the row above in storage) and, for each
+// colour, the nearest palette entry by a linear search remembered in a
+// table of every 24-bit colour. The result is the index plane, stored rows.
+std::vector<uint8_t> PlainDiffusion(const CRaster& src, const std::vector<RGBQUAD>& pal)
+{
+    const int w = static_cast<int>(src.GetWidth()), h = static_cast<int>(src.GetHeight());
+    const size_t stride = size_t(w) * 3;
+    std::vector<uint8_t> px(stride * size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(px.data() + size_t(y) * stride, src.GetBits(uint32_t(y)), stride);
+    std::vector<uint8_t> out(size_t(w) * size_t(h));
+    std::vector<uint16_t> memo(size_t{1} << 24, 0xFFFF);
+    const auto nearest = [&](int b, int g, int r) {
+        uint16_t& m = memo[size_t(r) << 16 | size_t(g) << 8 | size_t(b)];
+        if (m == 0xFFFF) {
+            int best = 200000, answer = 0;
+            for (int i = 0; i < 256; ++i) {
+                const int db = pal[size_t(i)].rgbBlue - b, dg = pal[size_t(i)].rgbGreen - g,
+                          dr = pal[size_t(i)].rgbRed - r;
+                const int d = db * db + dg * dg + dr * dr;
+                if (d == 0) {
+                    answer = i;
+                    break;
+                }
+                if (d < best) {
+                    best = d;
+                    answer = i;
+                }
+            }
+            m = uint16_t(answer);
+        }
+        return m;
     };
-}
-
-std::function<void()> OursResample(int mode)
-{
-    return [mode] {
-        CRaster dst;
-        const_cast<CRaster&>(Source()).Resample(kNewW, kNewH, mode, &dst);
-        benchmark::DoNotOptimize(dst.GetBits());
+    const auto add = [](uint8_t* p, const int* e, int weight) {
+        for (int k = 0; k < 3; ++k)
+            p[k] = uint8_t(std::clamp(p[k] + e[k] * weight / 16, 0, 255));
     };
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = px.data() + size_t(y) * stride;
+        uint8_t* up = y + 1 < h ? row + stride : nullptr;
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = row + 3 * x;
+            const int i = nearest(p[0], p[1], p[2]);
+            out[size_t(y) * size_t(w) + size_t(x)] = uint8_t(i);
+            const int e[3] = {p[0] - pal[size_t(i)].rgbBlue, p[1] - pal[size_t(i)].rgbGreen,
+                              p[2] - pal[size_t(i)].rgbRed};
+            if (x + 1 < w)
+                add(p + 3, e, 7);
+            if (up) {
+                if (x > 0)
+                    add(up + 3 * x - 3, e, 2);
+                add(up + 3 * x, e, 4);
+                if (x + 1 < w)
+                    add(up + 3 * x + 3, e, 1);
+            }
+        }
+    }
+    return out;
 }
 
-std::function<void()> Stb(stbir_filter filter)
+double OursDiffusion(CRaster* keep = nullptr)
 {
-    return [filter] {
-        static std::vector<uint8_t> out(size_t(kNewW) * kNewH * 3);
-        stbir_resize_uint8_generic(Packed().data(), kW, kH, 0, out.data(), kNewW, kNewH, 0, 3,
-                                   STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, filter, STBIR_COLORSPACE_LINEAR,
-                                   nullptr);
-        benchmark::DoNotOptimize(out.data());
+    CRaster work(Source());
+    const double t0 = CpuNow();
+    work.DecreaseBpp(8, true);
+    const double t = Since(t0);
+    if (keep)
+        keep->Transfer(work);
+    return t;
+}
+
+// Same picture: every index equal (tolerance 0).
+void BM_DecreaseBpp8Diffusion_vs_PlainLoop(benchmark::State& state)
+{
+    const std::vector<RGBQUAD> pal = StdPalette();
+    CRaster ours;
+    OursDiffusion(&ours);
+    const std::vector<uint8_t> plain = PlainDiffusion(Source(), pal);
+    size_t differ = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            differ += ours.GetPixelIndex(x, y) != plain[size_t(y) * kW + size_t(x)];
+    state.counters["diff_pixels"] = static_cast<double>(differ);
+    if (differ) {
+        state.SkipWithError("DecreaseBpp and the plain loop chose different palette entries");
+        return;
+    }
+    Ratio(
+        state, [] { return OursDiffusion(); },
+        [&] {
+            const double t0 = CpuNow();
+            benchmark::DoNotOptimize(PlainDiffusion(Source(), pal).data());
+            return Since(t0);
+        },
+        "plain", 5);
+}
+BENCHMARK(BM_DecreaseBpp8Diffusion_vs_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A floor, not a pairing: the same diffusion loop to the 6 x 6 x 6 colour
+// cube, whose nearest entry is arithmetic (no search at all). A different
+// palette and picture; it shows what the diffusion itself costs.
+std::vector<uint8_t> PlainCubeDiffusion(const CRaster& src)
+{
+    const int w = static_cast<int>(src.GetWidth()), h = static_cast<int>(src.GetHeight());
+    const size_t stride = size_t(w) * 3;
+    std::vector<uint8_t> px(stride * size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(px.data() + size_t(y) * stride, src.GetBits(uint32_t(y)), stride);
+    std::vector<uint8_t> out(size_t(w) * size_t(h));
+    const auto add = [](uint8_t* p, const int* e, int weight) {
+        for (int k = 0; k < 3; ++k)
+            p[k] = uint8_t(std::clamp(p[k] + e[k] * weight / 16, 0, 255));
     };
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = px.data() + size_t(y) * stride;
+        uint8_t* up = y + 1 < h ? row + stride : nullptr;
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = row + 3 * x;
+            const int q[3] = {(p[0] + 25) / 51, (p[1] + 25) / 51, (p[2] + 25) / 51};
+            out[size_t(y) * size_t(w) + size_t(x)] = uint8_t(q[2] * 36 + q[1] * 6 + q[0]);
+            const int e[3] = {p[0] - q[0] * 51, p[1] - q[1] * 51, p[2] - q[2] * 51};
+            if (x + 1 < w)
+                add(p + 3, e, 7);
+            if (up) {
+                if (x > 0)
+                    add(up + 3 * x - 3, e, 2);
+                add(up + 3 * x, e, 4);
+                if (x + 1 < w)
+                    add(up + 3 * x + 3, e, 1);
+            }
+        }
+    }
+    return out;
 }
 
-// Resample2 shrinking averages areas whatever the method; each is set
-// against stb's filter of the same name.
-void BM_Resample2BilinearVsStbTriangle(benchmark::State& s)
+void BM_DecreaseBpp8Diffusion_vs_CubeLoop_DifferentPalette(benchmark::State& state)
 {
-    Compare(s, OursResample2(CRaster::Bilinear), Stb(STBIR_FILTER_TRIANGLE));
+    Ratio(
+        state, [] { return OursDiffusion(); },
+        [] {
+            const double t0 = CpuNow();
+            benchmark::DoNotOptimize(PlainCubeDiffusion(Source()).data());
+            return Since(t0);
+        },
+        "cube", 5);
 }
-BENCHMARK(BM_Resample2BilinearVsStbTriangle)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DecreaseBpp8Diffusion_vs_CubeLoop_DifferentPalette)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_Resample2BicubicVsStbCatmullRom(benchmark::State& s)
+#ifdef PPP_HAVE_MAGICK
+void MagickOnce()
 {
-    Compare(s, OursResample2(CRaster::Bicubic), Stb(STBIR_FILTER_CATMULLROM));
+    static const bool ready = [] {
+        setenv("MAGICK_THREAD_LIMIT", "1", 1);
+        MagickWandGenesis();
+        MagickSetResourceLimit(ThreadResource, 1);
+        return true;
+    }();
+    (void)ready;
 }
-BENCHMARK(BM_Resample2BicubicVsStbCatmullRom)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Resample's own bicubic B-spline (mode 2) and its default (area average in
-// thousandths when shrinking 24 bits).
-void BM_ResampleBSplineVsStbBSpline(benchmark::State& s)
+MagickWand* MagickFrom(const std::vector<uint8_t>& topDown, uint32_t w, uint32_t h)
 {
-    Compare(s, OursResample(2), Stb(STBIR_FILTER_CUBICBSPLINE));
+    MagickOnce();
+    MagickWand* wand = NewMagickWand();
+    MagickConstituteImage(wand, w, h, "BGR", CharPixel, topDown.data());
+    return wand;
 }
-BENCHMARK(BM_ResampleBSplineVsStbBSpline)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_ResampleDefaultVsStbBox(benchmark::State& s)
+std::vector<uint8_t> MagickPixels(MagickWand* wand)
 {
-    Compare(s, OursResample(0), Stb(STBIR_FILTER_BOX));
+    const size_t w = MagickGetImageWidth(wand), h = MagickGetImageHeight(wand);
+    std::vector<uint8_t> out(w * h * 3);
+    MagickExportImagePixels(wand, 0, 0, w, h, "BGR", CharPixel, out.data());
+    return out;
 }
-BENCHMARK(BM_ResampleDefaultVsStbBox)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void OursQIShrink()
+MagickWand* MagickSource()
 {
-    CRaster dst;
-    const_cast<CRaster&>(Source()).QIShrink(kNewW, kNewH, &dst);
-    benchmark::DoNotOptimize(dst.GetBits());
+    static MagickWand* wand = MagickFrom(SourceTopDown(), kW, kH);
+    return wand;
 }
+
+// A different picture (Floyd-Steinberg's 7, 3, 5, 1 weights and
+// ImageMagick's own colour search), same palette: for scale only.
+void BM_DecreaseBpp8Diffusion_vs_MagickRemap_DifferentPicture(benchmark::State& state)
+{
+    const std::vector<RGBQUAD> pal = StdPalette();
+    std::vector<uint8_t> palBytes;
+    for (const RGBQUAD& c : pal) {
+        palBytes.push_back(c.rgbBlue);
+        palBytes.push_back(c.rgbGreen);
+        palBytes.push_back(c.rgbRed);
+    }
+    MagickWand* palette = MagickFrom(palBytes, 256, 1);
+    Ratio(
+        state, [] { return OursDiffusion(); },
+        [&] {
+            MagickWand* work = CloneMagickWand(MagickSource());
+            const double t0 = CpuNow();
+            MagickRemapImage(work, palette, FloydSteinbergDitherMethod);
+            const double t = Since(t0);
+            DestroyMagickWand(work);
+            return t;
+        },
+        "magick", 5);
+    DestroyMagickWand(palette);
+}
+BENCHMARK(BM_DecreaseBpp8Diffusion_vs_MagickRemap_DifferentPicture)->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
+
+// ---------------------------------------------------------------------------
+// Dither(0), Floyd-Steinberg to black and white.
+
+// The plain loop: grey levels into a new 8-bit plane, then the diffusion
+// into a new cleared 1-bit plane, stored rows; same picture (every bit).
+std::vector<uint8_t> PlainDither(const CRaster& src)
+{
+    const int w = static_cast<int>(src.GetWidth()), h = static_cast<int>(src.GetHeight());
+    std::vector<uint8_t> grey(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* s = src.GetBits(uint32_t(y));
+        uint8_t* g = grey.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x)
+            g[x] = uint8_t((306 * s[3 * x + 2] + 601 * s[3 * x + 1] + 117 * s[3 * x]) >> 10);
+    }
+    const size_t stride = (size_t(w) + 31) / 32 * 4;
+    std::vector<uint8_t> bits(stride * size_t(h), 0);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* g = grey.data() + size_t(y) * size_t(w);
+        uint8_t* up = y + 1 < h ? g + w : nullptr;
+        uint8_t* b = bits.data() + size_t(y) * stride;
+        for (int x = 0; x < w; ++x) {
+            int e = g[x];
+            if (e > 128) {
+                b[x >> 3] |= uint8_t(0x80 >> (x & 7));
+                e -= 255;
+            }
+            if (x + 1 < w)
+                g[x + 1] = uint8_t(std::clamp(g[x + 1] + e * 7 / 16, 0, 255));
+            if (up) {
+                if (x > 0)
+                    up[x - 1] = uint8_t(std::clamp(up[x - 1] + e * 3 / 16, 0, 255));
+                up[x] = uint8_t(std::clamp(up[x] + e * 5 / 16, 0, 255));
+                if (x + 1 < w)
+                    up[x + 1] = uint8_t(std::clamp(up[x + 1] + e * 1 / 16, 0, 255));
+            }
+        }
+    }
+    return bits;
+}
+
+double OursDither(CRaster* keep = nullptr)
+{
+    CRaster work(Source());
+    const double t0 = CpuNow();
+    work.Dither(0);
+    const double t = Since(t0);
+    if (keep)
+        keep->Transfer(work);
+    return t;
+}
+
+void BM_DitherFloydSteinberg_vs_PlainLoop(benchmark::State& state)
+{
+    CRaster ours;
+    OursDither(&ours);
+    const std::vector<uint8_t> plain = PlainDither(Source());
+    const size_t stride = (size_t(kW) + 31) / 32 * 4;
+    size_t differ = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            differ += ours.GetPixelIndex(x, y) != ((plain[size_t(y) * stride + size_t(x >> 3)] >> (7 - (x & 7))) & 1);
+    state.counters["diff_pixels"] = static_cast<double>(differ);
+    if (differ) {
+        state.SkipWithError("Dither and the plain loop set different bits");
+        return;
+    }
+    Ratio(
+        state, [] { return OursDither(); },
+        [] {
+            const double t0 = CpuNow();
+            benchmark::DoNotOptimize(PlainDither(Source()).data());
+            return Since(t0);
+        },
+        "plain");
+}
+BENCHMARK(BM_DitherFloydSteinberg_vs_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---------------------------------------------------------------------------
+// Rotate2 by 30 degrees, bilinear.
+
+constexpr float kAngle = 30.0f;
+
+// The plain loop: the same result size, mapping and 8-bit fixed-point
+// weights; a point whose 2 x 2 block is not wholly inside gets white, so
+// the comparison covers every pixel whose block is inside (all but the seam
+// along the rotated edges, where ours blends in the overflow colour).
+struct PlainRotation {
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels; // stored rows, padded to 4 bytes
+    std::vector<uint8_t> inside; // 1 where the block was inside
+    size_t stride = 0;
+};
+
+PlainRotation PlainRotate(const CRaster& src, float angle, bool keepInside)
+{
+    const float ang = -angle * 1.57079637f / 90.0f;
+    const auto c = static_cast<float>(std::cos(static_cast<double>(ang)));
+    const auto s = static_cast<float>(std::sin(static_cast<double>(ang)));
+    const int sw = static_cast<int>(src.GetWidth()), sh = static_cast<int>(src.GetHeight());
+    const float w = float(sw), h = float(sh);
+    const float px[4] = {-0.5f, w - 0.5f, -0.5f, w - 0.5f}, py[4] = {-0.5f, -0.5f, h - 0.5f, h - 0.5f};
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+        const float rx = px[i] * c - py[i] * s, ry = py[i] * c + px[i] * s;
+        minX = std::min(minX, rx);
+        maxX = std::max(maxX, rx);
+        minY = std::min(minY, ry);
+        maxY = std::max(maxY, ry);
+    }
+    PlainRotation out;
+    out.w = static_cast<int>(std::floor(maxX - minX + 0.5f));
+    out.h = static_cast<int>(std::floor(maxY - minY + 0.5f));
+    const float ox = ((minX + maxX) - float(out.w - 1)) * 0.5f;
+    const float oy = ((minY + maxY) - float(out.h - 1)) * 0.5f;
+    out.stride = (size_t(out.w) * 3 + 3) & ~size_t{3};
+    out.pixels.assign(out.stride * size_t(out.h), 0);
+    if (keepInside)
+        out.inside.assign(size_t(out.w) * size_t(out.h), 0);
+    const size_t srcStride = src.GetEffWidth();
+    const uint8_t* bits = src.GetBits();
+    for (int y = 0; y < out.h; ++y) {
+        const float fy = float(y) + oy;
+        uint8_t* d = out.pixels.data() + size_t(y) * out.stride;
+        for (int x = 0; x < out.w; ++x, d += 3) {
+            const float fx = float(x) + ox;
+            const float sx = fx * c + fy * s, sy = fy * c - fx * s;
+            const int ix = static_cast<int>(sx) - (sx < 0), iy = static_cast<int>(sy) - (sy < 0);
+            if (ix < 0 || iy < 0 || ix + 1 >= sw || iy + 1 >= sh) {
+                d[0] = d[1] = d[2] = 255;
+                continue;
+            }
+            const int dx = static_cast<int>(std::lround((sx - float(ix)) * 256.0f));
+            const int dy = static_cast<int>(std::lround((sy - float(iy)) * 256.0f));
+            const int w11 = (dx * dy) >> 8, w10 = dx - w11, w01 = dy - w11, w00 = 256 - dx - dy + w11;
+            const uint8_t* p0 = bits + size_t(iy) * srcStride + 3 * size_t(ix);
+            const uint8_t* p1 = p0 + srcStride;
+            for (int k = 0; k < 3; ++k)
+                d[k] = uint8_t((p0[k] * w00 + p0[k + 3] * w10 + p1[k] * w01 + p1[k + 3] * w11) >> 8);
+            if (keepInside)
+                out.inside[size_t(y) * size_t(out.w) + size_t(x)] = 1;
+        }
+    }
+    return out;
+}
+
+void BM_Rotate2Bilinear_vs_PlainLoop(benchmark::State& state)
+{
+    CRaster ours;
+    const_cast<CRaster&>(Source()).Rotate2(kAngle, &ours, CRaster::Bilinear, CRaster::OverflowColor);
+    const PlainRotation plain = PlainRotate(Source(), kAngle, true);
+    size_t differ = 0, compared = 0;
+    if (int(ours.GetWidth()) != plain.w || int(ours.GetHeight()) != plain.h) {
+        state.SkipWithError("Rotate2 and the plain loop made different sizes");
+        return;
+    }
+    for (int y = 0; y < plain.h; ++y)
+        for (int x = 0; x < plain.w; ++x) {
+            if (!plain.inside[size_t(y) * size_t(plain.w) + size_t(x)])
+                continue;
+            ++compared;
+            differ += std::memcmp(ours.GetBits(uint32_t(y)) + 3 * x, plain.pixels.data() + size_t(y) * plain.stride + 3 * size_t(x), 3) != 0;
+        }
+    state.counters["diff_pixels"] = static_cast<double>(differ);
+    state.counters["compared"] = static_cast<double>(compared);
+    if (differ) {
+        state.SkipWithError("Rotate2 and the plain loop differ inside the picture");
+        return;
+    }
+    Ratio(
+        state,
+        [] {
+            CRaster dst;
+            const_cast<CRaster&>(Source()).Rotate2(kAngle, &dst, CRaster::Bilinear, CRaster::OverflowColor);
+            benchmark::DoNotOptimize(dst.GetBits());
+        },
+        [] { benchmark::DoNotOptimize(PlainRotate(Source(), kAngle, false).pixels.data()); }, "plain", 15);
+}
+BENCHMARK(BM_Rotate2Bilinear_vs_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---------------------------------------------------------------------------
+// Quarter turns. The plain loops write a new picture (rows padded to 4
+// bytes, as the image keeps them), one source row at a time, no blocking.
+// Same picture: every byte.
+
+std::vector<uint8_t> PlainQuarterTurn(const CRaster& src, bool left)
+{
+    const int w = static_cast<int>(src.GetWidth()), h = static_cast<int>(src.GetHeight());
+    const size_t outStride = (size_t(h) * 3 + 3) & ~size_t{3};
+    std::vector<uint8_t> out(outStride * size_t(w));
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* s = src.GetBits(uint32_t(y));
+        for (int x = 0; x < w; ++x) {
+            // Left: result (x', y') = source (y', H - 1 - x'); right:
+            // source (W - 1 - y', x').
+            const size_t row = left ? size_t(x) : size_t(w - 1 - x);
+            const size_t col = left ? size_t(h - 1 - y) : size_t(y);
+            std::memcpy(out.data() + row * outStride + 3 * col, s + 3 * x, 3);
+        }
+    }
+    return out;
+}
+
+void QuarterTurnVsPlain(benchmark::State& state, bool left)
+{
+    CRaster ours;
+    CRaster& src = const_cast<CRaster&>(Source());
+    left ? src.RotateLeft(&ours) : src.RotateRight(&ours);
+    const std::vector<uint8_t> plain = PlainQuarterTurn(Source(), left);
+    if (ours.GetWidth() != uint32_t(kH) || ours.GetHeight() != uint32_t(kW) ||
+        std::memcmp(ours.GetBits(), plain.data(), plain.size()) != 0) {
+        state.SkipWithError("the quarter turn and the plain loop differ");
+        return;
+    }
+    Ratio(
+        state,
+        [left] {
+            CRaster dst;
+            CRaster& s = const_cast<CRaster&>(Source());
+            left ? s.RotateLeft(&dst) : s.RotateRight(&dst);
+            benchmark::DoNotOptimize(dst.GetBits());
+        },
+        [left] { benchmark::DoNotOptimize(PlainQuarterTurn(Source(), left).data()); }, "plain", 25);
+}
+
+void BM_RotateLeft_vs_PlainLoop(benchmark::State& s)
+{
+    QuarterTurnVsPlain(s, true);
+}
+BENCHMARK(BM_RotateLeft_vs_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RotateRight_vs_PlainLoop(benchmark::State& s)
+{
+    QuarterTurnVsPlain(s, false);
+}
+BENCHMARK(BM_RotateRight_vs_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+#ifdef PPP_HAVE_MAGICK
+// ImageMagick's 90-degree turn (its exact tiled rotation); same picture,
+// every byte.
+void BM_RotateRight_vs_Magick(benchmark::State& state)
+{
+    CRaster ours;
+    const_cast<CRaster&>(Source()).RotateRight(&ours);
+    MagickWand* wand = CloneMagickWand(MagickSource());
+    PixelWand* background = NewPixelWand();
+    MagickRotateImage(wand, background, 90.0);
+    if (!Agree(state, Compare(ours, MagickPixels(wand), kH, kW), 0)) {
+        DestroyMagickWand(wand);
+        DestroyPixelWand(background);
+        return;
+    }
+    Ratio(
+        state,
+        [] {
+            CRaster dst;
+            const_cast<CRaster&>(Source()).RotateRight(&dst);
+            benchmark::DoNotOptimize(dst.GetBits());
+        },
+        // Turning the same picture every round: each turn is the same work.
+        [&] { MagickRotateImage(wand, background, 90.0); }, "magick");
+    DestroyMagickWand(wand);
+    DestroyPixelWand(background);
+}
+BENCHMARK(BM_RotateRight_vs_Magick)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---------------------------------------------------------------------------
+// Resampling against ImageMagick.
+
+// Enlarging 1600 x 1200 to 3200 x 2400 with Lanczos: ours is the windowed
+// sinc of radius 6 (12 taps); ImageMagick's Lanczos with six lobes is the
+// same kernel, with its weights normalised to sum 1 and 16-bit
+// intermediates. Same picture within 2 levels for all but 0.01 % of the
+// channels: at hard edges ImageMagick clamps the ringing of its first pass
+// to 0 … 65535 and ours does not, which moves a few channels by up to about
+// a dozen levels.
+void BM_Resample2LanczosEnlarge_vs_MagickLanczos6(benchmark::State& state)
+{
+    CRaster ours;
+    const_cast<CRaster&>(Half()).Resample2(kW, kH, CRaster::Lanczos, CRaster::OverflowRepeat, &ours);
+    MagickWand* half = MagickFrom(TopDown(Half()), kW / 2, kH / 2);
+    MagickSetImageArtifact(half, "filter:lobes", "6");
+    MagickWand* check = CloneMagickWand(half);
+    MagickResizeImage(check, kW, kH, LanczosFilter, 1.0);
+    const bool ok = Agree(state, Compare(ours, MagickPixels(check), kW, kH), 2, 0.0001);
+    DestroyMagickWand(check);
+    if (ok) {
+        Ratio(
+            state,
+            [] {
+                CRaster dst;
+                const_cast<CRaster&>(Half()).Resample2(kW, kH, CRaster::Lanczos, CRaster::OverflowRepeat, &dst);
+                benchmark::DoNotOptimize(dst.GetBits());
+            },
+            [&] {
+                MagickWand* work = CloneMagickWand(half);
+                const double t0 = CpuNow();
+                MagickResizeImage(work, kW, kH, LanczosFilter, 1.0);
+                const double t = Since(t0);
+                DestroyMagickWand(work);
+                return t;
+            },
+            "magick", 5);
+    }
+    DestroyMagickWand(half);
+}
+BENCHMARK(BM_Resample2LanczosEnlarge_vs_MagickLanczos6)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Shrinking by 4 both ways: Resample2 averages areas (whatever the method,
+// Lanczos here); ImageMagick's box filter at an integer factor averages the
+// same 4 x 4 blocks. Same picture within 1 level (ours truncates, it
+// rounds).
+void BM_Resample2Shrink_vs_MagickBox(benchmark::State& state)
+{
+    CRaster ours;
+    const_cast<CRaster&>(Source()).Resample2(kSmallW, kSmallH, CRaster::Lanczos, CRaster::OverflowRepeat, &ours);
+    MagickWand* check = CloneMagickWand(MagickSource());
+    MagickResizeImage(check, kSmallW, kSmallH, BoxFilter, 1.0);
+    const bool ok = Agree(state, Compare(ours, MagickPixels(check), kSmallW, kSmallH), 1);
+    DestroyMagickWand(check);
+    if (!ok)
+        return;
+    Ratio(
+        state,
+        [] {
+            CRaster dst;
+            const_cast<CRaster&>(Source()).Resample2(kSmallW, kSmallH, CRaster::Lanczos, CRaster::OverflowRepeat,
+                                                     &dst);
+            benchmark::DoNotOptimize(dst.GetBits());
+        },
+        [] {
+            MagickWand* work = CloneMagickWand(MagickSource());
+            const double t0 = CpuNow();
+            MagickResizeImage(work, kSmallW, kSmallH, BoxFilter, 1.0);
+            const double t = Since(t0);
+            DestroyMagickWand(work);
+            return t;
+        },
+        "magick");
+}
+BENCHMARK(BM_Resample2Shrink_vs_MagickBox)->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
+
+// ---------------------------------------------------------------------------
+// Resample's default shrink (area average in thousandths) against stb's box
+// filter, which at an integer factor averages the same 4 x 4 blocks. Same
+// picture within 1 level (ours truncates, stb rounds).
+void BM_ResampleDefaultShrink_vs_StbBox(benchmark::State& state)
+{
+    const auto stb = [] {
+        std::vector<uint8_t> out(size_t(kSmallW) * kSmallH * 3);
+        stbir_resize_uint8_generic(SourceTopDown().data(), kW, kH, 0, out.data(), kSmallW, kSmallH, 0, 3,
+                                   STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_BOX,
+                                   STBIR_COLORSPACE_LINEAR, nullptr);
+        return out;
+    };
+    CRaster ours;
+    const_cast<CRaster&>(Source()).Resample(kSmallW, kSmallH, 0, &ours);
+    if (!Agree(state, Compare(ours, stb(), kSmallW, kSmallH), 1))
+        return;
+    Ratio(
+        state,
+        [] {
+            CRaster dst;
+            const_cast<CRaster&>(Source()).Resample(kSmallW, kSmallH, 0, &dst);
+            benchmark::DoNotOptimize(dst.GetBits());
+        },
+        [&] { benchmark::DoNotOptimize(stb().data()); }, "stb");
+}
+BENCHMARK(BM_ResampleDefaultShrink_vs_StbBox)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 #ifdef PPP_HAVE_VIPS
-// libvips' integer box shrink by 4, on one thread (as ours runs) and with
-// its operation cache off, so that every call computes.
-void VipsShrink()
+// libvips' integer box shrink by 4 on one thread with its operation cache
+// off, against QIShrink: the same 4 x 4 block averages, within 1 level
+// (vips rounds, ours truncates).
+std::vector<uint8_t> VipsShrink()
 {
     static const bool ready = [] {
         VIPS_INIT("bench");
@@ -134,69 +748,37 @@ void VipsShrink()
         return true;
     }();
     (void)ready;
-    VipsImage* in = vips_image_new_from_memory(Packed().data(), Packed().size(), kW, kH, 3, VIPS_FORMAT_UCHAR);
+    std::vector<uint8_t> result;
+    VipsImage* in = vips_image_new_from_memory(SourceTopDown().data(), SourceTopDown().size(), kW, kH, 3,
+                                               VIPS_FORMAT_UCHAR);
     VipsImage* out = nullptr;
     if (vips_shrink(in, &out, 4.0, 4.0, nullptr) == 0) {
         size_t size = 0;
-        void* mem = vips_image_write_to_memory(out, &size);
-        benchmark::DoNotOptimize(mem);
+        auto* mem = static_cast<uint8_t*>(vips_image_write_to_memory(out, &size));
+        result.assign(mem, mem + size);
         g_free(mem);
         g_object_unref(out);
     }
     g_object_unref(in);
+    return result;
 }
 
-void BM_QIShrinkVsVipsShrink(benchmark::State& s)
+void BM_QIShrink_vs_VipsShrink(benchmark::State& state)
 {
-    Compare(s, OursQIShrink, VipsShrink);
+    CRaster ours;
+    const_cast<CRaster&>(Source()).QIShrink(kSmallW, kSmallH, &ours);
+    if (!Agree(state, Compare(ours, VipsShrink(), kSmallW, kSmallH), 1))
+        return;
+    Ratio(
+        state,
+        [] {
+            CRaster dst;
+            const_cast<CRaster&>(Source()).QIShrink(kSmallW, kSmallH, &dst);
+            benchmark::DoNotOptimize(dst.GetBits());
+        },
+        [] { benchmark::DoNotOptimize(VipsShrink().data()); }, "vips");
 }
-BENCHMARK(BM_QIShrinkVsVipsShrink)->Unit(benchmark::kMillisecond)->Iterations(1);
-#else
-void BM_QIShrink(benchmark::State& s)
-{
-    for (auto _ : s)
-        OursQIShrink();
-}
-BENCHMARK(BM_QIShrink)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QIShrink_vs_VipsShrink)->Unit(benchmark::kMillisecond)->Iterations(1);
 #endif
-
-// A plain transpose loop: every pixel of the source row copied into its
-// result column, no blocking.
-void PlainTranspose()
-{
-    static CRaster out(kH, kW, 24);
-    const CRaster& src = Source();
-    const uint32_t srcEff = src.GetEffWidth(), outEff = out.GetEffWidth();
-    const uint8_t* s = src.GetBits();
-    uint8_t* d = out.GetBits();
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            std::memcpy(d + size_t(x) * outEff + 3 * size_t(kH - 1 - y), s + size_t(y) * srcEff + 3 * size_t(x), 3);
-    benchmark::DoNotOptimize(d);
-}
-
-void BM_RotateLeftVsTranspose(benchmark::State& s)
-{
-    Compare(s,
-            [] {
-                CRaster dst;
-                const_cast<CRaster&>(Source()).RotateLeft(&dst);
-                benchmark::DoNotOptimize(dst.GetBits());
-            },
-            PlainTranspose);
-}
-BENCHMARK(BM_RotateLeftVsTranspose)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_RotateRightVsTranspose(benchmark::State& s)
-{
-    Compare(s,
-            [] {
-                CRaster dst;
-                const_cast<CRaster&>(Source()).RotateRight(&dst);
-                benchmark::DoNotOptimize(dst.GetBits());
-            },
-            PlainTranspose);
-}
-BENCHMARK(BM_RotateRightVsTranspose)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

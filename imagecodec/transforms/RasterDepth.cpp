@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using RGBQUAD = CRaster::RGBQUAD;
 
@@ -81,6 +84,142 @@ std::array<uint8_t, 256> InterleavedMatrix()
     }
     return m;
 }
+
+// One row of Floyd-Steinberg dithering of grey levels: bits set in `out`
+// for levels above 128, the error spread to the right (7/16) and to the row
+// above in storage (3/16, 5/16, 1/16; `up` null on the last row), each
+// neighbour clamped after each addition. The values still to be changed are
+// carried in registers: the next level of this row, and the two cells of
+// `up` that have not had all their shares (a cell gets 1/16 from its left
+// neighbour, 5/16 from its own pixel, 3/16 from its right one, in that
+// order). This row's own levels are not written back, as nothing reads them
+// again.
+void DiffuseFloydSteinbergRow(const uint8_t* row, uint8_t* up, uint8_t* out, int32_t width)
+{
+    int next = width > 0 ? row[0] : 0;
+    int left = 0;                        // up[x - 1]: shares of x - 2 and x - 1
+    int here = up && width > 0 ? up[0] : 0; // up[x]: share of x - 1
+    for (int32_t x = 0; x < width; ++x) {
+        const int g = next;
+        int error = g;
+        if (g > 128) {
+            out[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+            error = g - 255;
+        }
+        if (x + 1 < width)
+            next = ClampByte(row[x + 1] + error * 7 / 16);
+        if (!up)
+            continue;
+        if (x > 0)
+            up[x - 1] = static_cast<uint8_t>(ClampByte(left + error * 3 / 16));
+        left = ClampByte(here + error * 5 / 16);
+        if (x + 1 < width)
+            here = ClampByte(up[x + 1] + error * 1 / 16);
+    }
+    if (up && width > 0)
+        up[width - 1] = static_cast<uint8_t>(left);
+}
+
+// The nearest palette entry of any colour, the same answer as
+// GetNearestIndex (least squared distance over the first `count` entries,
+// ties to the lower index) found without a search of the whole palette. The
+// colour cube is cut into cells of 8 x 8 x 8 colours. A cell keeps the
+// entries that can be nearest to some colour inside it: those whose least
+// distance to the cell is at most the smallest greatest distance of any
+// entry to the cell (an entry farther than that from every colour of the
+// cell always loses to that one). They are kept by least distance, so a
+// search stops at the first entry whose least distance exceeds the best
+// distance found; equal distances go to the lower index, as in the full
+// search. A cell's list is made the first time a colour in it is asked, so
+// a picture pays only for the cells its colours fall in.
+class NearestEntry {
+public:
+    NearestEntry(const RGBQUAD* palette, uint32_t count)
+        : pal_(palette), count_(std::min(count, 256u)), start_(kCells, kUnknown)
+    {
+    }
+
+    uint8_t Find(int blue, int green, int red)
+    {
+        if (count_ < 1)
+            return 0;
+        const size_t cell = static_cast<size_t>((red >> kShift) << (2 * kBits) | (green >> kShift) << kBits |
+                                                (blue >> kShift));
+        if (start_[cell] == kUnknown)
+            MakeCell(cell);
+        const Candidate* c = lists_.data() + start_[cell];
+        int best = 200000;
+        uint32_t answer = 0;
+        for (;; ++c) {
+            if (c->least > best)
+                break;
+            const RGBQUAD& e = pal_[c->index];
+            const int db = e.rgbBlue - blue;
+            const int dg = e.rgbGreen - green;
+            const int dr = e.rgbRed - red;
+            const int d = db * db + dg * dg + dr * dr;
+            // Without branches: which entry wins is hard to predict.
+            const bool better = d < best || (d == best && c->index < answer);
+            best = better ? d : best;
+            answer = better ? c->index : answer;
+        }
+        return static_cast<uint8_t>(answer);
+    }
+
+private:
+    struct Candidate {
+        int32_t least;  // least squared distance of the entry to the cell
+        uint32_t index;
+    };
+    static constexpr int kShift = 3;         // cells of 8 values per channel
+    static constexpr int kBits = 8 - kShift; // cells per channel: 32
+    static constexpr int kSpan = (1 << kShift) - 1;
+    static constexpr size_t kCells = size_t{1} << (3 * kBits);
+    static constexpr uint32_t kUnknown = UINT32_MAX;
+
+    // Least and greatest squared distance from value v to a cell's span of
+    // values lo … lo + kSpan.
+    static int Least(int v, int lo)
+    {
+        const int d = v < lo ? lo - v : v > lo + kSpan ? v - lo - kSpan : 0;
+        return d * d;
+    }
+    static int Greatest(int v, int lo)
+    {
+        const int d = std::max(std::abs(v - lo), std::abs(v - lo - kSpan));
+        return d * d;
+    }
+
+    void MakeCell(size_t cell)
+    {
+        const int mask = (1 << kBits) - 1;
+        const int lr = static_cast<int>(cell >> (2 * kBits)) << kShift;
+        const int lg = (static_cast<int>(cell >> kBits) & mask) << kShift;
+        const int lb = (static_cast<int>(cell) & mask) << kShift;
+        int bound = INT32_MAX;
+        for (uint32_t i = 0; i < count_; ++i) {
+            const RGBQUAD& e = pal_[i];
+            bound = std::min(bound, Greatest(e.rgbBlue, lb) + Greatest(e.rgbGreen, lg) + Greatest(e.rgbRed, lr));
+        }
+        start_[cell] = static_cast<uint32_t>(lists_.size());
+        const size_t first = lists_.size();
+        for (uint32_t i = 0; i < count_; ++i) {
+            const RGBQUAD& e = pal_[i];
+            const int least = Least(e.rgbBlue, lb) + Least(e.rgbGreen, lg) + Least(e.rgbRed, lr);
+            if (least <= bound)
+                lists_.push_back({least, i});
+        }
+        std::stable_sort(lists_.begin() + static_cast<std::ptrdiff_t>(first), lists_.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.least < b.least; });
+        // The end of the list: a least distance no search reaches.
+        lists_.push_back({INT32_MAX, 0});
+    }
+
+    const RGBQUAD* pal_;
+    uint32_t count_;
+    std::vector<uint32_t> start_;
+    std::vector<Candidate> lists_;
+};
 
 } // namespace
 
@@ -226,6 +365,52 @@ bool CRaster::DecreaseBpp(uint32_t nbit, bool errordiffusion, const RGBQUAD* ppa
         work.SetStdPalette();
     }
 
+    if (head.biBitCount == 24 && head.biClrUsed == 0) {
+        // A true-colour source: its rows are read and diffused in place
+        // through row pointers, and the entries are found by NearestEntry
+        // (the same entry SetPixelColor would store).
+        const RGBQUAD* pal = work.GetPalette();
+        const uint32_t used = work.head.biClrUsed;
+        const uint32_t important = work.head.biClrImportant ? work.head.biClrImportant : used;
+        NearestEntry nearest(pal, std::min(important, used));
+        const auto add = [](uint8_t* p, int eb, int eg, int er, int weight) {
+            p[0] = ClampByte(p[0] + eb * weight / 16);
+            p[1] = ClampByte(p[1] + eg * weight / 16);
+            p[2] = ClampByte(p[2] + er * weight / 16);
+        };
+        for (int32_t y = 0; y < height; ++y) {
+            if (!KeepGoing(y, height))
+                break;
+            uint8_t* row = GetBits(static_cast<uint32_t>(y));
+            uint8_t* up = y + 1 < height ? GetBits(static_cast<uint32_t>(y + 1)) : nullptr;
+            uint8_t* out = work.GetBits(static_cast<uint32_t>(y));
+            for (int32_t x = 0; x < width; ++x) {
+                uint8_t* p = row + 3 * x;
+                const uint8_t index = nearest.Find(p[0], p[1], p[2]);
+                if (nbit == 8)
+                    out[x] = index;
+                else
+                    work.SetPixelIndex(x, y, index);
+                if (!errordiffusion)
+                    continue;
+                const RGBQUAD& got = pal[index];
+                const int eb = p[0] - got.rgbBlue;
+                const int eg = p[1] - got.rgbGreen;
+                const int er = p[2] - got.rgbRed;
+                if (x + 1 < width)
+                    add(p + 3, eb, eg, er, 7);
+                if (up) {
+                    if (x > 0)
+                        add(up + 3 * (x - 1), eb, eg, er, 2);
+                    add(up + 3 * x, eb, eg, er, 4);
+                    if (x + 1 < width)
+                        add(up + 3 * (x + 1), eb, eg, er, 1);
+                }
+            }
+        }
+        return HandOver(work, nullptr);
+    }
+
     for (int32_t y = 0; y < height; ++y) {
         if (!KeepGoing(y, height))
             break;
@@ -343,27 +528,39 @@ bool CRaster::Dither(int32_t method)
         }
     } else {
         const DiffusionKernel kernel = KernelFor(method);
+        const bool floydSteinberg = kernel.divisor == 16;
         for (int32_t y = 0; y < height; ++y) {
             if (!KeepGoing(y, height))
                 break;
-            uint8_t* row = GetBits(static_cast<uint32_t>(y));
+            // The grey row and the (up to three) rows the error reaches;
+            // null past the top.
+            uint8_t* rows[4];
+            for (int32_t k = 0; k < 4; ++k)
+                rows[k] = y + k < height ? GetBits(static_cast<uint32_t>(y + k)) : nullptr;
+            uint8_t* row = rows[0];
+            uint8_t* up = rows[1];
+            uint8_t* out = work.GetBits(static_cast<uint32_t>(y));
+            if (floydSteinberg) {
+                DiffuseFloydSteinbergRow(row, up, out, width);
+                continue;
+            }
             for (int32_t x = 0; x < width; ++x) {
                 const int g = row[x];
                 int error;
                 if (g > 128) {
-                    setBit(x, y);
+                    out[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
                     error = g - 255;
                 } else {
                     error = g;
                 }
+
                 for (int k = 0; k < kernel.count; ++k) {
                     const Spread& s = kernel.spreads[static_cast<size_t>(k)];
                     const int32_t nx = x + s.dx;
-                    const int32_t ny = y + s.dy;
-                    if (nx < 0 || nx >= width || ny >= height)
+                    uint8_t* target = rows[s.dy];
+                    if (nx < 0 || nx >= width || !target)
                         continue;
-                    uint8_t* p = GetBits(static_cast<uint32_t>(ny)) + nx;
-                    *p = ClampByte(*p + error * s.weight / kernel.divisor);
+                    target[nx] = ClampByte(target[nx] + error * s.weight / kernel.divisor);
                 }
             }
         }

@@ -174,6 +174,25 @@ struct QuarterTurn {
 void TurnPlane(const uint8_t* src, size_t srcStride, uint8_t* dst, size_t dstStride, int bytes, const QuarterTurn& turn,
                int32_t x0, int32_t x1, int32_t y0, int32_t y1)
 {
+    if (bytes == 3) {
+        // Column by column of the result, each read forward along a source
+        // row: down the result column for a left turn, up it for a right
+        // turn (reading a source row backwards is markedly slower).
+        for (int32_t xr = x0; xr < x1; ++xr) {
+            const int32_t first = turn.left ? y0 : y1 - 1;
+            const std::ptrdiff_t rowStep = turn.left ? static_cast<std::ptrdiff_t>(dstStride)
+                                                     : -static_cast<std::ptrdiff_t>(dstStride);
+            const uint8_t* s = src + static_cast<size_t>(turn.SourceY(xr, first)) * srcStride +
+                               static_cast<size_t>(turn.SourceX(xr, first)) * 3;
+            uint8_t* d = dst + static_cast<size_t>(first) * dstStride + static_cast<size_t>(xr) * 3;
+            for (int32_t k = y0; k < y1; ++k, s += 3, d += rowStep) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+            }
+        }
+        return;
+    }
     const std::ptrdiff_t step = turn.left ? bytes : -bytes;
     for (int32_t xr = x0; xr < x1; ++xr) {
         const uint8_t* s = src + static_cast<size_t>(turn.SourceY(xr, y0)) * srcStride +
@@ -246,7 +265,12 @@ bool CRaster::QuarterTurnInto(CRaster* dst, bool left)
     for (int32_t bx = 0; bx < newWidth; bx += kBlock) {
         const int32_t x1 = std::min(bx + kBlock, newWidth);
         info.progress = static_cast<int32_t>(100ll * bx / newWidth);
-        for (int32_t by = 0; by < newHeight; by += kBlock) {
+        // The blocks of a band walk along the source rows from their start:
+        // upward through the result for a left turn, downward for a right
+        // turn (whose result rows run backwards along the source rows).
+        const int32_t blocks = (newHeight + kBlock - 1) / kBlock;
+        for (int32_t b = 0; b < blocks; ++b) {
+            const int32_t by = (left ? b : blocks - 1 - b) * kBlock;
             const int32_t y1 = std::min(by + kBlock, newHeight);
             if (head.biBitCount == 24 || head.biBitCount == 8) {
                 TurnPlane(info.bits, info.effWidth, work.info.bits, work.info.effWidth, head.biBitCount / 8, turn, bx,

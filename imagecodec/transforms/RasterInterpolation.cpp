@@ -16,30 +16,14 @@ namespace {
 
 constexpr float kPi = 3.14159274f;
 
-// Integer part toward zero, minus one below zero: the first pixel column or
-// row of an interpolation block.
-int32_t BlockStart(float v)
-{
-    return TruncToInt(v) - (v < 0 ? 1 : 0);
-}
-
-uint8_t RoundChannel(float v)
-{
-    // Sums from non-finite points come out as 0.
-    if (!(v > 0.0f))
-        return 0;
-    return static_cast<uint8_t>(std::lround(std::min(v, 255.0f)));
-}
-
-// The kernel of a 4-tap interpolation method.
-using Kernel = float (*)(float);
-
 float GeneralizedCubicHalf(float x)
 {
     return CRaster::KernelGeneralizedCubic(x, -0.5f);
 }
 
-Kernel KernelOf(CRaster::InterpolationMethod method)
+} // namespace
+
+Kernel RasterTransformSupport::KernelOf(CRaster::InterpolationMethod method)
 {
     switch (method) {
     case CRaster::BSpline: return CRaster::KernelBSpline;
@@ -58,6 +42,8 @@ Kernel KernelOf(CRaster::InterpolationMethod method)
     default: return nullptr;
     }
 }
+
+namespace {
 
 // num(v) / den(v), both polynomials given highest power first, evaluated
 // in double precision and rounded to single.

@@ -339,6 +339,10 @@ bool CRaster::Resample2(int32_t newx, int32_t newy, InterpolationMethod method, 
         ResampleAreaDirect(work, xScale, yScale, ofMethod);
         return HandOver(work, dst);
     }
+    if (!average && trueColour && head.biBitCount == 24 && (method == Lanczos || KernelOf(method))) {
+        ResampleKernelDirect(work, xScale, yScale, method, ofMethod);
+        return HandOver(work, dst);
+    }
     for (int32_t y = 0; y < newy; ++y) {
         if (!KeepGoing(y, newy))
             break;
@@ -351,6 +355,150 @@ bool CRaster::Resample2(int32_t newx, int32_t newy, InterpolationMethod method, 
         }
     }
     return HandOver(work, dst);
+}
+
+namespace {
+
+// The taps of one result column (or row) of a kernel interpolation at the
+// point (i + 0.5) * scale - 0.5, as GetPixelColorInterpolated takes them:
+// the block's first source position, the kernel's weights, whether the
+// block lies wholly inside (read directly there) and whether it lies wholly
+// outside (the interpolation then moves the point first).
+struct KernelTaps {
+    int32_t first = 0;
+    float weight[12] = {};
+    bool inside = false;
+    bool outside = false;
+};
+
+KernelTaps KernelAxis(int32_t i, float scale, int32_t size, CRaster::InterpolationMethod method, Kernel kernel)
+{
+    const int taps = method == CRaster::Lanczos ? 12 : 4;
+    const int before = taps / 2 - 1;
+    const float s = (static_cast<float>(i) + 0.5f) * scale - 0.5f;
+    const int32_t is = BlockStart(s);
+    KernelTaps t;
+    t.first = is - before;
+    t.outside = is + (taps - before - 1) < 0 || is - before >= size;
+    t.inside = t.first >= 0 && t.first + taps - 1 < size;
+    for (int k = 0; k < taps; ++k) {
+        const float d = static_cast<float>(is - before + k) - s;
+        t.weight[k] = method == CRaster::Lanczos ? CRaster::KernelLanczosSinc(d, 6.0f) : kernel(d);
+    }
+    return t;
+}
+
+} // namespace
+
+// Resample2's point interpolation by a kernel (not averaging) for a 24-bit
+// image, done in two passes: each source row is weighted along x once for
+// every result column, then the result rows combine those rows along y.
+// The sums are formed in the same order as GetPixelColorInterpolated forms
+// them (along x within a row, then the rows in order), so every pixel is the
+// same. Where a block reaches outside the image, OverflowRepeat reads the
+// clamped edge pixels, which the passes do too; other overflow methods take
+// those pixels through GetPixelColorInterpolated.
+void CRaster::ResampleKernelDirect(CRaster& work, float xScale, float yScale, InterpolationMethod method,
+                                   OverflowMethod ofMethod)
+{
+    const int32_t width = head.biWidth;
+    const int32_t height = head.biHeight;
+    const int32_t newx = work.head.biWidth;
+    const int32_t newy = work.head.biHeight;
+    const Kernel kernel = KernelOf(method);
+    const int taps = method == Lanczos ? 12 : 4;
+    const bool repeat = ofMethod == OverflowRepeat;
+    const bool withAlpha = alpha != nullptr;
+    const size_t channels = withAlpha ? 4 : 3;
+
+    std::vector<KernelTaps> columns;
+    columns.reserve(static_cast<size_t>(newx));
+    // Source columns of every tap, clamped into the image.
+    std::vector<int32_t> at(static_cast<size_t>(newx) * static_cast<size_t>(taps));
+    std::vector<uint8_t> passes(static_cast<size_t>(newx));
+    for (int32_t x = 0; x < newx; ++x) {
+        columns.push_back(KernelAxis(x, xScale, width, method, kernel));
+        const KernelTaps& c = columns.back();
+        passes[static_cast<size_t>(x)] = !c.outside && (c.inside || repeat);
+        for (int k = 0; k < taps; ++k)
+            at[static_cast<size_t>(x) * static_cast<size_t>(taps) + static_cast<size_t>(k)] =
+                std::clamp(c.first + k, 0, width - 1);
+    }
+
+    // The x pass of the last `taps` source rows, by row number modulo taps.
+    const size_t lineLength = static_cast<size_t>(newx) * channels;
+    std::vector<float> lines(lineLength * static_cast<size_t>(taps));
+    std::vector<int64_t> lineRow(static_cast<size_t>(taps), INT64_MIN);
+    const auto line = [&](int32_t r) -> const float* {
+        const size_t slot = static_cast<size_t>(((r % taps) + taps) % taps);
+        float* out = lines.data() + slot * lineLength;
+        if (lineRow[slot] == r)
+            return out;
+        lineRow[slot] = r;
+        const int32_t sy = std::clamp(r, 0, height - 1);
+        const uint8_t* src = GetBits(static_cast<uint32_t>(sy));
+        const uint8_t* a = withAlpha ? alpha + PlaneIndex(0, sy) : nullptr;
+        for (int32_t x = 0; x < newx; ++x) {
+            if (!passes[static_cast<size_t>(x)])
+                continue;
+            const float* w = columns[static_cast<size_t>(x)].weight;
+            const int32_t* col = at.data() + static_cast<size_t>(x) * static_cast<size_t>(taps);
+            float rb = 0, rg = 0, rr = 0, ra = 0;
+            for (int k = 0; k < taps; ++k) {
+                const uint8_t* p = src + 3 * static_cast<size_t>(col[k]);
+                rb += p[0] * w[k];
+                rg += p[1] * w[k];
+                rr += p[2] * w[k];
+                if (a)
+                    ra += a[col[k]] * w[k];
+            }
+            float* o = out + static_cast<size_t>(x) * channels;
+            o[0] = rb;
+            o[1] = rg;
+            o[2] = rr;
+            if (a)
+                o[3] = ra;
+        }
+        return out;
+    };
+
+    std::vector<float> sums(lineLength);
+    const RGBQUAD* none = nullptr;
+    for (int32_t y = 0; y < newy; ++y) {
+        if (!KeepGoing(y, newy))
+            break;
+        const KernelTaps rows = KernelAxis(y, yScale, height, method, kernel);
+        const float sy = (static_cast<float>(y) + 0.5f) * yScale - 0.5f;
+        const bool rowPasses = !rows.outside && (rows.inside || repeat);
+        if (rowPasses) {
+            std::fill(sums.begin(), sums.end(), 0.0f);
+            for (int j = 0; j < taps; ++j) {
+                const float* l = line(rows.first + j);
+                const float wy = rows.weight[j];
+                for (size_t i = 0; i < lineLength; ++i)
+                    sums[i] += l[i] * wy;
+            }
+        }
+        uint8_t* out = work.GetBits(static_cast<uint32_t>(y));
+        uint8_t* outAlpha = work.alpha ? work.alpha + work.PlaneIndex(0, y) : nullptr;
+        for (int32_t x = 0; x < newx; ++x) {
+            RGBQUAD c;
+            if (rowPasses && passes[static_cast<size_t>(x)]) {
+                const float* v = sums.data() + static_cast<size_t>(x) * channels;
+                c = RGBQUAD{RoundChannel(v[0]), RoundChannel(v[1]), RoundChannel(v[2]),
+                            withAlpha ? RoundChannel(v[3]) : uint8_t{0}};
+            } else {
+                const float sx = (static_cast<float>(x) + 0.5f) * xScale - 0.5f;
+                c = GetPixelColorInterpolated(sx, sy, method, ofMethod, none);
+            }
+            uint8_t* d = out + 3 * static_cast<size_t>(x);
+            d[0] = c.rgbBlue;
+            d[1] = c.rgbGreen;
+            d[2] = c.rgbRed;
+            if (outAlpha)
+                outAlpha[x] = c.rgbReserved;
+        }
+    }
 }
 
 // The area average of Resample2 for a 24-bit image shrinking both ways. The

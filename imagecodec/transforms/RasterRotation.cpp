@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "imagecodec/transforms/RasterPoint2.h"
 #include "imagecodec/transforms/RasterTransformSupport.h"
@@ -17,6 +20,14 @@ namespace {
 
 // Quarter of a turn in single precision, the unit angles are converted with.
 constexpr float kHalfPi = 1.57079637f;
+
+// A fraction scaled to 0 … 256 rounded to the nearest integer, halves away
+// from zero: the same as std::lround for these values, without the call
+// (the float is exact in double, and adding 0.5 there cannot round).
+inline int RoundFraction(float v)
+{
+    return static_cast<int>(static_cast<double>(v) + 0.5);
+}
 
 } // namespace
 
@@ -120,14 +131,112 @@ bool CRaster::Rotate2(float angle, CRaster* dst, InterpolationMethod method, Ove
         return false;
     const RGBQUAD replacement = replColor ? *replColor : RGBQUAD{255, 255, 255, 0};
 
+    // Bilinear on a true-colour image: where the 2 x 2 block lies inside,
+    // the fixed-point mix of GetPixelColorInterpolated is done here on row
+    // pointers; every other point goes through it.
+    const bool directBilinear = method == Bilinear && head.biClrUsed == 0 && head.biBitCount == 24;
+    const size_t stride = info.effWidth;
+    // Locals, not members: the stores through byte pointers below would
+    // otherwise make the compiler read the members again for every pixel.
+    const uint8_t* const bits = info.bits;
+    const uint8_t* const srcAlpha = alpha;
+    // A bilinear point whose block lies wholly outside gets the overflow
+    // colour under the first three overflow methods; it is the same for
+    // every such point.
+    const bool constantOutside = directBilinear && ofMethod >= OverflowColor && ofMethod <= OverflowTransparent;
+    const RGBQUAD outside = GetPixelColorWithOverflow(-999, -999, ofMethod, &replacement);
+    // The column terms fx * c and fx * s of every result column, computed
+    // once (the same products the per-pixel formula forms).
+    std::vector<float> columnCos(static_cast<size_t>(newWidth));
+    std::vector<float> columnSin(static_cast<size_t>(newWidth));
+    for (int32_t x = 0; x < newWidth; ++x) {
+        const float fx = static_cast<float>(x) + ox;
+        columnCos[static_cast<size_t>(x)] = fx * c;
+        columnSin[static_cast<size_t>(x)] = fx * s;
+    }
     for (int32_t y = 0; y < newHeight; ++y) {
         if (!KeepGoing(y, newHeight))
             break;
         const float fy = static_cast<float>(y) + oy;
-        for (int32_t x = 0; x < newWidth; ++x) {
-            const float fx = static_cast<float>(x) + ox;
-            const float sx = fx * c + fy * s + shiftX;
-            const float sy = fy * c - fx * s + shiftY;
+        const float rowSin = fy * s;
+        const float rowCos = fy * c;
+        uint8_t* out = work.GetBits(static_cast<uint32_t>(y));
+        uint8_t* outAlpha = work.alpha ? work.alpha + work.PlaneIndex(0, y) : nullptr;
+        int32_t first = 0, last = newWidth - 1;
+        if (constantOutside) {
+            // The columns whose source point can lie within 3 pixels of the
+            // source (solved in double precision and widened by a column on
+            // each side); every other point is more than 2 pixels outside,
+            // so its block lies wholly outside and it takes the overflow
+            // colour without being computed.
+            double lo = 0, hi = newWidth - 1;
+            const auto keep = [&](double base, double slope, double limit) {
+                // Columns x with -3 <= base + slope * (x + ox) <= limit + 3.
+                if (slope == 0) {
+                    if (base < -3 || base > limit + 3)
+                        hi = -1;
+                    return;
+                }
+                double a = (-3 - base) / slope - ox, b = (limit + 3 - base) / slope - ox;
+                if (a > b)
+                    std::swap(a, b);
+                lo = std::max(lo, std::floor(a) - 1);
+                hi = std::min(hi, std::ceil(b) + 1);
+            };
+            keep(static_cast<double>(rowSin) + shiftX, c, width - 1);
+            keep(static_cast<double>(rowCos) + shiftY, -static_cast<double>(s), height - 1);
+            first = hi < lo ? newWidth : static_cast<int32_t>(lo);
+            last = hi < lo ? newWidth - 1 : static_cast<int32_t>(hi);
+            const auto fill = [&](int32_t from, int32_t to) {
+                for (int32_t x = from; x < to; ++x) {
+                    uint8_t* d = out + 3 * static_cast<size_t>(x);
+                    d[0] = outside.rgbBlue;
+                    d[1] = outside.rgbGreen;
+                    d[2] = outside.rgbRed;
+                }
+                if (outAlpha && to > from)
+                    std::memset(outAlpha + from, outside.rgbReserved, static_cast<size_t>(to - from));
+            };
+            fill(0, first);
+            fill(last + 1, newWidth);
+        }
+        for (int32_t x = first; x <= last; ++x) {
+            // sx = fx * c + fy * s + shift, sy = fy * c - fx * s + shift.
+            const float sx = columnCos[static_cast<size_t>(x)] + rowSin + shiftX;
+            const float sy = rowCos - columnSin[static_cast<size_t>(x)] + shiftY;
+            if (directBilinear) {
+                const int32_t ix = TruncToInt(sx) - (sx < 0 ? 1 : 0);
+                const int32_t iy = TruncToInt(sy) - (sy < 0 ? 1 : 0);
+                if (ix >= 0 && ix + 1 < width && iy >= 0 && iy + 1 < height) {
+                    const int dx = RoundFraction((sx - static_cast<float>(ix)) * 256.0f);
+                    const int dy = RoundFraction((sy - static_cast<float>(iy)) * 256.0f);
+                    const int w11 = (dx * dy) >> 8;
+                    const int w10 = dx - w11;
+                    const int w01 = dy - w11;
+                    const int w00 = 256 - dx - dy + w11;
+                    const uint8_t* p0 = bits + static_cast<size_t>(iy) * stride + 3 * static_cast<size_t>(ix);
+                    const uint8_t* p1 = p0 + stride;
+                    uint8_t* d = out + 3 * static_cast<size_t>(x);
+                    for (int k = 0; k < 3; ++k)
+                        d[k] = static_cast<uint8_t>((p0[k] * w00 + p0[k + 3] * w10 + p1[k] * w01 + p1[k + 3] * w11) >> 8);
+                    if (outAlpha) {
+                        const uint8_t* a0 =
+                            srcAlpha + static_cast<size_t>(iy) * static_cast<size_t>(width) + static_cast<size_t>(ix);
+                        const uint8_t* a1 = a0 + width;
+                        outAlpha[x] = static_cast<uint8_t>((a0[0] * w00 + a0[1] * w10 + a1[0] * w01 + a1[1] * w11) >> 8);
+                    }
+                    continue;
+                }
+                if (constantOutside && (ix < -1 || ix >= width || iy < -1 || iy >= height)) {
+                    uint8_t* d = out + 3 * static_cast<size_t>(x);
+                    d[0] = outside.rgbBlue;
+                    d[1] = outside.rgbGreen;
+                    d[2] = outside.rgbRed;
+                    if (outAlpha)
+                        outAlpha[x] = outside.rgbReserved;
+                    continue;
+                }
+            }
             work.StoreColor(x, y, GetPixelColorInterpolated(sx, sy, method, ofMethod, &replacement));
         }
     }

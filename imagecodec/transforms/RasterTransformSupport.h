@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "imagecodec/core/Raster.h"
@@ -24,6 +25,27 @@ inline int32_t TruncToInt(double v)
         return static_cast<int32_t>(v);
     return v > 0 ? 2000000000 : -2000000000;
 }
+
+// Integer part toward zero, minus one below zero: the first pixel column or
+// row of an interpolation block.
+inline int32_t BlockStart(float v)
+{
+    return TruncToInt(v) - (v < 0 ? 1 : 0);
+}
+
+// An interpolated channel sum rounded to the nearest byte value; sums from
+// non-finite points come out as 0.
+inline uint8_t RoundChannel(float v)
+{
+    if (!(v > 0.0f))
+        return 0;
+    return static_cast<uint8_t>(std::lround(std::min(v, 255.0f)));
+}
+
+// The kernel of a 4-tap interpolation method, null for nearest pixel,
+// bilinear (and unknown method numbers) and Lanczos (12 taps, radius 6).
+using Kernel = float (*)(float);
+Kernel KernelOf(CRaster::InterpolationMethod method);
 
 // A weighted channel sum divided by the weights' total, clamped and
 // truncated. The small allowance keeps a sum that float rounding left a hair
