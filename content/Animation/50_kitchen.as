@@ -31,8 +31,16 @@ void Place(CResourceReader@ r, const string &in name, const string &in module, c
 // One pose of the cook: a still frame ("all" loops).
 void CookPose(CResourceReader@ r, const string &in name, int image)
 {
+    CookPoseTimes(r, name, image, -1);
+}
+
+// A still pose whose "all" plays `repeat` times: a pose that ends holds its
+// frame, and the game knows that it may move on (the idle pose ends, so the
+// cook can blink).
+void CookPoseTimes(CResourceReader@ r, const string &in name, int image, int repeat)
+{
     r.CreateAnimationData(name);
-    r.AddNamedPart("all", 0, 400, -1);
+    r.AddNamedPart("all", 0, 400, repeat);
     Picture(r, "_body", image, 0, 0, 5000, 5000, 0, 400);
 }
 
@@ -54,7 +62,7 @@ void CookWalk(CResourceReader@ r, const string &in name, int a, int b)
 void Cook(CResourceReader@ r)
 {
     r.CreateModule("lily");
-    CookPose(r, "idle", IMG_K_LILY_FRONT);
+    CookPoseTimes(r, "idle", IMG_K_LILY_FRONT, 1);
     CookWalk(r, "left", IMG_K_LILY_SIDE_A, IMG_K_LILY_SIDE_B);
     CookWalk(r, "diagonal_down", IMG_K_LILY_DOWN_A, IMG_K_LILY_DOWN_B);
     CookWalk(r, "diagonal_up", IMG_K_LILY_UP_A, IMG_K_LILY_UP_B);
@@ -189,18 +197,22 @@ void Restaurant(CResourceReader@ r, const string &in module, int background)
     r.AddLayer(0, 8000);
     r.AddBlendMode(2, 8000);
 
-    // The dim over the room at night: clear by day.
+    // The shade over the back wall at night: clear by day, falls with the
+    // night ("_night", then held), lifted when a level is won ("_hide").
     r.CreateAnimationData("dark");
     r.AddNamedPart("_idle", 0, 100, -1);
-    r.AddNamedPart("_night", 100, 200, -1);
+    r.AddNamedPart("_night", 100, 2100, 1);
+    r.AddNamedPart("_hide", 2100, 2700, 1);
     r.CreateSpriteObjectData("_shade");
-    r.AddSpriteIDResource(IMG_K_NIGHT, 200);
-    r.AddHotspot(5000, 5000, HOLD, 200);
-    r.AddZoom(10000, 7500, HOLD, 200);
-    r.AddLayer(0, 200);
-    r.AddBlendMode(2, 200);
+    r.AddSpriteIDResource(IMG_K_NIGHT, 2700);
+    r.AddHotspot(5000, 5000, HOLD, 2700);
+    r.AddZoom(10000, 7500, HOLD, 2700);
+    r.AddLayer(0, 2700);
+    r.AddBlendMode(2, 2700);
     r.AddOpaque(0, HOLD, 100);
-    r.AddOpaque(90, HOLD, 100);
+    r.AddOpaque(0, LINEAR, 2000);
+    r.AddOpaque(90, LINEAR, 600);
+    r.AddOpaque(0, HOLD, 0);
 
     // The wall clock: face and three hands turned by the game.
     r.CreateAnimationData("wall_clock");
@@ -346,9 +358,11 @@ void KitchenDisplay(CResourceReader@ r)
     r.AddOpaque(160, HOLD, 100);
     Label(r, "_text", TXT_TITLE_PAUSE, 0, 0, 1, 100, 255, 244, 226);
 
-    // The order stand: still, and one turn when a customer arrives.
+    // The order stand: still, and one turn when a customer arrives (the
+    // still "_idle" ends at once and holds its frame, so that the game sees
+    // the stand free to turn).
     r.CreateAnimationData("order_stand");
-    r.AddNamedPart("_idle", 0, 100, -1);
+    r.AddNamedPart("_idle", 0, 100, 1);
     r.AddNamedPart("_rotate", 100, 1100, 1);
     r.AddNamedPart("all", 0, 100, -1);
     Picture(r, "_stand", IMG_K_VERTUSHKA, 0, 0, 5000, 5000, 0, 1100);

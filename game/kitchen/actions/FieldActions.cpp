@@ -326,7 +326,7 @@ CShowZacazAction::~CShowZacazAction()
 
 void CShowZacazAction::Start()
 {
-    FieldHints::Notify(FieldHints::Event::Served);
+    FieldHints::Notify(FieldHints::Event::DishShown);
     HideSign(m_sign);
     CGameFieldBase* field = CGameFieldBase::GetCurrentField();
     if (!m_order || !field) {

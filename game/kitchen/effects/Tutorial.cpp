@@ -91,6 +91,15 @@ void Tutorial::ShowStepBalloon(int step)
         ShowBalloon(step);
 }
 
+bool Tutorial::ShowLessonOnce(int step)
+{
+    if (!IsStepDue(step))
+        return false;
+    GetHintTable()->UseUp(m_steps[static_cast<size_t>(step)].hint);
+    ShowBalloon(step);
+    return true;
+}
+
 int Tutorial::CountLines(const std::u16string& text)
 {
     // A break counts only strictly inside the text: after its first

@@ -42,7 +42,7 @@ public:
         kStepHintButton = 2,    // "tutorial_7": the hint button
         kStepPhrases = 3,
         kStepWrongClick = 4,    // a wrong click, the object not needed
-        kStepWrongDevice = 5,   // a wrong click, the device not ready
+        kStepWrongDevice = 5,   // a wrong click, needed only later
         kStepChat = 6,          // the cook chats while left idle
         kStepOrderCard = 7,
         kStepCount = 8,
@@ -85,6 +85,9 @@ public:
     // Shows the balloon of step 2, 4 or 5 whatever its hint; other steps:
     // nothing.
     void ShowStepBalloon(int step);
+    // A lesson shown once per player: while step `step`'s hint is pending,
+    // its balloon shows and the hint is used up; true when it showed.
+    bool ShowLessonOnce(int step);
     // Hides a shown balloon, then shows the next text of step `step` over
     // the cook (nothing for a step outside the list or without a scene).
     void ShowBalloon(int step);

@@ -88,11 +88,12 @@ void Notify(Event event, int arg)
         balloons.ShowStepBalloon(arg != 0 ? Tutorial::kStepWrongDevice : Tutorial::kStepWrongClick);
         break;
     case Event::Served:
-        // Told when the order is served and again when its dish is shown
-        // (the cook back at her place): the serving step is done, and the
-        // dish's balloon comes over the cook where she stands each time.
         balloons.CompleteStep(Tutorial::kStepServe);
-        balloons.ShowStepBalloon(Tutorial::kStepHintButton);
+        break;
+    case Event::DishShown:
+        // The cook back at her place with the dish: the hint button's lesson,
+        // once per player (not again after the hint button's own page).
+        balloons.ShowLessonOnce(Tutorial::kStepHintButton);
         break;
     case Event::HintUsed:
         balloons.CompleteStep(Tutorial::kStepHintButton);

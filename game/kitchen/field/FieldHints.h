@@ -15,7 +15,6 @@ namespace FieldHints {
 
 // Hint numbers the field asks for.
 inline constexpr int kHintWelcome = 0;
-inline constexpr int kHintReadyToServe = 3;
 inline constexpr int kHintNewOrder = 5;
 inline constexpr int kHintButton = 6;
 inline constexpr int kHintStars = 7;
@@ -27,8 +26,9 @@ enum class Event {
     ReadyToServe,     // the selected order can be served (every frame)
     OrderSelected,    // another order card was selected
     ObjectTaken,      // a kitchen object was given to the cook
-    WrongClick,       // a click the order does not need (arg: 1 when a device)
-    Served,           // an order was served
+    WrongClick,       // a click the order does not need now (arg: 1 when later)
+    Served,           // an order was served (the plate clicked)
+    DishShown,        // the served dish comes out at the plate
     HintUsed,         // the hint button was used
     Hide,             // a key, a pause or the level's end hides the balloon
     Reset,            // the field was reset

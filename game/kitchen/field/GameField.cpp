@@ -143,6 +143,9 @@ void CGameField::Reset()
     m_hintButtonEnabled = false;
     m_droppedClicks = 0;
     m_releaseFailed = false;
+    if (m_plate && m_plateHalted)
+        m_plate->SetSpeed(1.0f);
+    m_plateHalted = false;
     m_clockSpeed = 1.0f;
     m_highlighted.Reset();
     m_fading.Reset();
@@ -258,10 +261,9 @@ float CGameField::TimeFraction() const
 
 int CGameField::ActiveOrderCount() const
 {
-    int count = 0;
-    for (const GF::THolder<CZacaz>& order : m_panel.GetOrders())
-        count += !order->IsBeingServed();
-    return count;
+    // A card being served still stands on the panel (the dish flies to it
+    // and it is paid there), so the next customer waits until it has left.
+    return static_cast<int>(m_panel.GetOrderCount());
 }
 
 void CGameField::UpdateLevelClock(float dt)
@@ -413,6 +415,7 @@ void CGameField::OnLevelComplete()
     PlaySpeech("level_complete");
     if (m_rank > 0) {
         PlaySound("map_stage");
+        m_wallClock.PlayHide();
         const GF::THolder<GF::IScene> scene = GetSceneManager();
         const std::string rank = std::to_string(m_rank);
         m_levelComplete = scene ? scene->CreateAnimationObject("interfaces.level_complete_" + rank)
@@ -436,6 +439,17 @@ void CGameField::StopPlay(bool paused)
     m_paused = paused;
     if (m_cook)
         m_cook->Pause(paused);
+    // The plate's running part stands still while play stops and goes on
+    // from the same frame when it resumes.
+    if (m_plate) {
+        if (paused && !m_plate->IsFinished()) {
+            m_plate->SetSpeed(0.0f);
+            m_plateHalted = true;
+        } else if (!paused && m_plateHalted) {
+            m_plate->SetSpeed(1.0f);
+            m_plateHalted = false;
+        }
+    }
     FieldHints::Notify(FieldHints::Event::Hide);
     if (m_hoverShown) {
         ShowBalloon({0.0f, 0.0f}, std::u16string());
@@ -461,6 +475,9 @@ bool CGameField::QueueRoom(size_t actions)
 
 void CGameField::OnClick(const GF::TPoint<float>& point)
 {
+    // Whatever it reaches, a click takes the cook's balloon away (a wrong
+    // click then brings its own).
+    FieldHints::Notify(FieldHints::Event::Hide);
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
     const GF::THolder<CZacaz> card = m_panel.HitTest(point);
     if (card && card.Get() != selected.Get()) {
@@ -538,7 +555,8 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
     if (step < 0 && device)
         step = order->StepForSupplier(*object);
     if (step < 0) {
-        OnWrongClick(device && order->SupplierMatches(*object));
+        // Something the order takes later ("not yet") or not at all.
+        OnWrongClick(order->SupplierMatches(*object) || order->NeedsLater(*object));
         return;
     }
     if (!QueueRoom(2))
@@ -559,11 +577,11 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
     AddAction(CreateGetObjectAction(object, order, step));
 }
 
-void CGameField::OnWrongClick(bool deviceMatches)
+void CGameField::OnWrongClick(bool notYet)
 {
     if (!IsQueueEmpty())
         return;
-    FieldHints::Notify(FieldHints::Event::WrongClick, deviceMatches ? 1 : 0);
+    FieldHints::Notify(FieldHints::Event::WrongClick, notYet ? 1 : 0);
     PlaySpeech("bed_ingridient");
     AddAction(CreateWaitAction(m_cook, kWrongClickWaitMs, CPers::kCancel));
 }
@@ -661,8 +679,6 @@ void CGameField::OfferHints()
         if (hint >= 0)
             FieldHints::ShowHint(hint, object->GetAnimation());
     }
-    if (FieldHints::IsHintPending(FieldHints::kHintReadyToServe) && ReadyOrder())
-        FieldHints::ShowHint(FieldHints::kHintReadyToServe, m_plate);
     if (FieldHints::IsHintPending(FieldHints::kHintStars) && m_money > 0)
         FieldHints::ShowHint(FieldHints::kHintStars, m_levelProgress);
     if (FieldHints::IsHintPending(FieldHints::kHintClosing) && m_ordersClosed)

@@ -118,7 +118,8 @@ public:
     GF::THolder<CCookObject> FindObjectAt(const GF::TPoint<float>& point) const;
     void ServeZacaz(const GF::THolder<CZacaz>& order);
     void OnObjectClick(const GF::THolder<CCookObject>& object);
-    void OnWrongClick(bool deviceMatches);
+    // `notYet`: the order takes the object, only not now.
+    void OnWrongClick(bool notYet);
     // Replaces the shown balloon by one with `text` at `point` (empty text:
     // only hides the shown one).
     void ShowBalloon(const GF::TPoint<float>& point, const std::u16string& text);
@@ -146,8 +147,12 @@ public:
     const GF::TAnimationPtr& GetBalloon() const { return m_balloon; }
     const GF::THolder<CCookObject>& GetHighlighted() const { return m_highlighted; }
     const GF::THolder<CCookObject>& GetFading() const { return m_fading; }
-    // Cards that count as active: on the panel and not yet served.
+    // Cards that count as active: every card on the panel, those being
+    // served too, until the served card has flown off.
     int ActiveOrderCount() const;
+    const GF::TAnimationPtr& GetOrderStand() const { return m_orderStand; }
+    // Whether StopPlay halted the plate's running animation.
+    bool IsPlateHalted() const { return m_plateHalted; }
     // The level time's share used so far (0 .. 1).
     float TimeFraction() const;
 
@@ -172,9 +177,9 @@ private:
     // The animation of the game screen's hint button; empty when none.
     GF::TAnimationPtr HintButtonAnimation() const;
     // Offers the pages about the kitchen whose moment has come: the welcome
-    // at the first order card, each device of the kitchen, the plate once
-    // an order is ready, the star bar once money comes in, the clock once
-    // the orders close.
+    // at the first order card, each device of the kitchen, the star bar once
+    // money comes in, the clock once the orders close. (A ready dish is the
+    // cook's lesson: her balloon at the plate when the player hesitates.)
     void OfferHints();
 
     InputState m_inputState = InputState::Waiting;
@@ -207,6 +212,7 @@ private:
     bool m_hintButtonEnabled = false;
     int m_droppedClicks = 0;
     bool m_releaseFailed = false;
+    bool m_plateHalted = false;
     GF::TAnimationPtr m_levelComplete;
 };
 

@@ -145,6 +145,7 @@ void CHansvelGameField::Reset()
     m_elapsed = 0.0f;
     m_coinTimer = 0.0f;
     m_idleTime = 0.0f;
+    m_clockBlinking = false;
     m_rank = 0;
     m_remaining = -1;
     m_total = 0;
@@ -618,8 +619,13 @@ void CHansvelGameField::UpdateLevelTime(float dt)
     }
     m_elapsed += dt;
     const float t = m_level.time > 0.0f ? m_elapsed / m_level.time : 1.0f;
-    if (m_clockSegment && m_clockSegment->IsFinished() && t > kBlinkFrom)
-        m_clockSegment->PlayByName("_blink", 0, false);
+    // The last quarter: the clock segment blinks. Its idle look loops, so
+    // the blink starts at once, and again whenever a blink has ended.
+    if (t > kBlinkFrom && (!m_clockBlinking || (m_clockSegment && m_clockSegment->IsFinished()))) {
+        m_clockBlinking = true;
+        if (m_clockSegment)
+            m_clockSegment->PlayByName("_blink", 0, false);
+    }
     if (m_clockHand)
         m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * std::min(t, 1.0f));
     if (t >= 1.0f || m_remaining <= 0)
@@ -730,6 +736,7 @@ void CHansvelGameField::ShowLevelComplete()
     if (m_rank <= 0)
         return;
     GF::Eng::CGameSound::Instance()->Play("map_stage", 1, 0.0f, 0.0f);
+    m_wallClock.PlayHide();
     const std::string name = "interfaces.level_complete_" + std::to_string(m_rank);
     const GF::THolder<GF::IScene> scene = GetSceneManager();
     GF::TAnimationPtr label = scene ? scene->CreateAnimationObject(name) : GF::TAnimationPtr();

@@ -113,6 +113,8 @@ public:
     const GF::TAnimationPtr& GetHider() const { return m_hider; }
     CReceptPanel& GetPanel() { return m_panel; }
     const GF::THolder<CCookObject>& GetHovered() const { return m_hovered; }
+    // Whether the clock segment blinks (the last quarter of the time).
+    bool IsClockBlinking() const { return m_clockBlinking; }
     // The money the bonus pays at the end, by restaurant.
     int GetBonusMoney() const;
     // The threshold `i` (1 to 3) as the rank uses it: a threshold of 0 or
@@ -188,5 +190,6 @@ private:
     // What the player has to find or catch when play starts.
     int m_goal = 0;
     bool m_emptyThrowLogged = false;
+    bool m_clockBlinking = false;
     GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_throwListener;
 };

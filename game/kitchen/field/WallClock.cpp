@@ -39,6 +39,7 @@ void WallClock::Setup(const GF::TAnimationPtr& root, CFieldEffects& effects)
 {
     m_root = root;
     m_timer = kStartTimerMs;
+    m_night = false;
     m_clock.Reset();
     m_sun.Reset();
     m_dark.Reset();
@@ -95,10 +96,22 @@ void WallClock::ShowNight(CFieldEffects& effects)
     if (!m_root)
         return;
     m_root->PlayByName("_night", 0, false);
+    m_night = true;
+    // The back wall's shade falls with the night (a won level lifts it).
+    if (m_dark)
+        m_dark->PlayByName("_night", 0, false);
     GF::TPoint<float> at;
     if (FieldParts::PartPosition(m_root, "_star_place", at))
         effects.Place("Particle\\stars.fgp", -1.0f, at.x, at.y, FieldParts::PartLayer(m_root, "_star_place"),
                       SceneOf(m_root));
+}
+
+void WallClock::PlayHide()
+{
+    // By day the shade is clear: nothing to lift (its "_hide" starts from
+    // the night's shade and would flash it up first).
+    if (m_dark && m_night)
+        m_dark->PlayByName("_hide", 1, false);
 }
 
 void WallClock::Clear()

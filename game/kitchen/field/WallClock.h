@@ -38,8 +38,12 @@ public:
     void Update(float dt);
     // The same with a given time (tests).
     void Update(float dt, const LocalClockTime& time);
-    // The root plays "_night"; stars over the "_star_place" part.
+    // The root and the dark overlay play "_night"; stars over the
+    // "_star_place" part.
     void ShowNight(CFieldEffects& effects);
+    // A won level after the night fell: the dark overlay plays its "_hide"
+    // (the back wall's shade lifts for the celebration).
+    void PlayHide();
     // Lets the parts go, last to first.
     void Clear();
 
@@ -55,4 +59,5 @@ private:
     GF::TAnimationPtr m_clock;
     GF::TAnimationPtr m_sun;
     float m_timer = 0.0f;
+    bool m_night = false;
 };

@@ -564,6 +564,14 @@ int CZacaz::NextStepForSupplier(const CCookObject& object) const
     return -1;
 }
 
+bool CZacaz::NeedsLater(const CCookObject& object) const
+{
+    for (int j = 0; j < m_stepCount; ++j)
+        if (!IsStepFlagSet(j) && Supplies(object, j))
+            return true;
+    return false;
+}
+
 int CZacaz::FindNextStep(bool includeCurrent) const
 {
     const int last = std::min(includeCurrent ? m_currentStep : m_currentStep - 1, m_stepCount - 1);

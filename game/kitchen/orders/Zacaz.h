@@ -178,6 +178,9 @@ public:
     // The current step (as StepForSupplier, once the steps before it are
     // done) or the first earlier free step the object supplies; else -1.
     int NextStepForSupplier(const CCookObject& object) const;
+    // Whether a step the order has not been given yet takes the object (it is
+    // on the order, now or later).
+    bool NeedsLater(const CCookObject& object) const;
     // The first free ingredient step before the current step (or the
     // current step itself, when asked and the order waits for it); -1.
     int FindNextStep(bool includeCurrent) const;

@@ -261,6 +261,26 @@ TEST_F(BonusLevelTest, TimeRunningOutEndsTheSearchWithTheRankReachedAndNothingLe
     FinishAndCheckPayout(0, m_field->GetLevel().time);
 }
 
+// In the last quarter of the time the clock segment blinks ("_blink", 100
+// to 700 ms of its clock), from the first frame past three quarters on.
+TEST_F(BonusLevelTest, TheClockSegmentBlinksInTheLastQuarter)
+{
+    Start(5, CHansvelGameField::kSearch);
+    ASSERT_TRUE(RunToPlay());
+    const TAnimationPtr segment = m_field->GetClockSegment();
+    ASSERT_TRUE(segment);
+    const float quarter = 0.75f * m_field->GetLevel().time;
+    ASSERT_TRUE(RunUntil([&] { return m_bonus->GetElapsed() > quarter - 100.0f; }, 100000));
+    EXPECT_FALSE(m_bonus->IsClockBlinking());
+    EXPECT_LT(segment->GetCurrentTime(), 100.0f);
+    ASSERT_TRUE(RunUntil([&] { return m_bonus->GetElapsed() > quarter; }, 20));
+    EXPECT_TRUE(m_bonus->IsClockBlinking());
+    Frame();
+    EXPECT_GE(segment->GetCurrentTime(), 100.0f);
+    EXPECT_LT(segment->GetCurrentTime(), 700.0f);
+    EXPECT_FALSE(segment->IsFinished());
+}
+
 TEST_F(BonusLevelTest, HiderFollowsTheMouseInsideTheScreen)
 {
     Start(11, CHansvelGameField::kHiddenSearch);
@@ -474,6 +494,8 @@ TEST_F(BonusLevelTest, EndPaysTheBonusSumUnderItsBanner)
     for (int i = 0; i < 100; ++i)
         Frame();
     m_field->SetRank(2);
+    const TAnimationPtr dark = m_field->GetWallClock().GetDark();
+    ASSERT_TRUE(dark);
     m_field->OnLevelComplete();
     EXPECT_EQ(m_bonus->GetStep(), &CHansvelGameField::UpdateFinish);
     ASSERT_TRUE(RunUntil([&] { return m_bonus->GetStep() == &CHansvelGameField::WaitForEnd; }, 5000));
@@ -499,6 +521,9 @@ TEST_F(BonusLevelTest, EndPaysTheBonusSumUnderItsBanner)
         RenderFrame("bonus_complete.png");
     }
     EXPECT_GT(Near(330, 330, 470, 370, 176, 44, 28), 50);
+    // No night falls on a bonus level: the back wall's shade stays clear
+    // (its lifting would flash it up first).
+    EXPECT_LT(dark->GetCurrentTime(), 100.0f);
     ASSERT_TRUE(RunUntil([&] { return m_field->IsLevelOver(); }, 2000));
     EXPECT_EQ(m_field->GetStatistics().at("score"), paidOut + 100);
 }

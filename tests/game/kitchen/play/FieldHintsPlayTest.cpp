@@ -22,6 +22,9 @@ namespace {
 using namespace GF;
 using kitchen_play::PlayTest;
 
+// The hint whose pending flag says that the cook's ready-dish lesson is due.
+constexpr int kReadyDishHint = 3;
+
 // A hint page that stays open until the test closes it.
 class PageStub : public GF::Eng::CScreenAbstract {
 public:
@@ -114,8 +117,9 @@ TEST_F(FieldHintsPlayTest, ANewPlayersFirstLevelOpensEachPageAtItsMomentOneAtATi
     // Nothing more until something happens.
     EXPECT_TRUE(PagesOver(50).empty());
 
-    // The order cooked: the plate's page while it waits to be served (a
-    // page that opened meanwhile, the hint button's, is closed first).
+    // The order cooked (a page that opened meanwhile, the hint button's, is
+    // closed). The ready dish opens no page: the plate is the cook's lesson,
+    // a balloon that leaves the ready-dish hint to her.
     const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
     for (int step = 0; step < order->GetStepCount(); ++step) {
         const THolder<CCookObject> object = Object(order->GetIngredient(step).objectName);
@@ -127,14 +131,11 @@ TEST_F(FieldHintsPlayTest, ANewPlayersFirstLevelOpensEachPageAtItsMomentOneAtATi
         Click(PointOn(object));
     }
     ASSERT_TRUE(PlayUntil([&] {
-        if (PageOpen() && GetHintPopup()->GetCurrent() != FieldHints::kHintReadyToServe)
-            ClosePage();
-        return PageOpen();
+        ClosePage();
+        return order->IsReadyToServe() && m_game->GetPlate()->IsFinished();
     }));
-    page = TakePage();
-    EXPECT_EQ(page.hint, FieldHints::kHintReadyToServe);
-    EXPECT_EQ(page.target.Get(), m_game->GetPlate().Get());
-    ASSERT_TRUE(PlayUntil([&] { return m_game->GetPlate()->IsFinished(); }));
+    EXPECT_TRUE(PagesOver(50).empty());
+    EXPECT_TRUE(GetHintTable()->IsPending(kReadyDishHint));
     Click(PlatePoint());
     ASSERT_TRUE(order->IsBeingServed());
 
@@ -161,7 +162,7 @@ TEST_F(FieldHintsPlayTest, ANewPlayersFirstLevelOpensEachPageAtItsMomentOneAtATi
     page = TakePage();
     EXPECT_EQ(page.hint, FieldHints::kHintClosing);
     EXPECT_EQ(page.target.Get(), m_game->GetClockSegment().Get());
-    for (const int hint : {0, 3, 7, 9})
+    for (const int hint : {0, 7, 9})
         EXPECT_FALSE(GetPlayers()->GetHintFlag(hint)) << hint;
 }
 

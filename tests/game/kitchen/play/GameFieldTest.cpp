@@ -41,6 +41,87 @@ TEST_F(GameFieldTest, LevelOneNeverShowsMoreThanOneCustomer)
     EXPECT_EQ(m_game->GetPanel().GetOrderCount(), 1u);
 }
 
+// The served card stays on the panel while its dish flies to it and it is
+// paid: it still counts, so the next customer comes only once it has left.
+TEST_F(GameFieldTest, LevelOneShowsOneCustomerAlsoWhileADishIsServed)
+{
+    StartPlaying(1);
+    const THolder<CZacaz> first = m_game->GetPanel().GetSelected();
+    ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
+    int servingFrames = 0;
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            EXPECT_LE(m_game->GetPanel().GetOrderCount(), 1u);
+            servingFrames += m_game->GetPanel().Contains(first) ? 1 : 0;
+            return !m_game->GetPanel().Contains(first);
+        },
+        1000));
+    // The serving took its time (the walk, the dish's flight, the pay).
+    EXPECT_GT(servingFrames, 50);
+    ASSERT_TRUE(PlayUntil([&] { return m_game->GetPanel().GetOrderCount() == 1; }, 50));
+    EXPECT_NE(m_game->GetPanel().GetOrders().front().Get(), first.Get());
+}
+
+// Each arriving customer turns the order stand once ("_rotate", 100 to 1100
+// ms of its clock); between customers it stands still and free to turn.
+TEST_F(GameFieldTest, EachArrivingCustomerTurnsTheOrderStand)
+{
+    StartField(2);
+    const TAnimationPtr stand = m_game->GetOrderStand();
+    ASSERT_TRUE(stand);
+    ASSERT_TRUE(PlayUntil([&] { return m_game->GetPanel().GetOrderCount() == 1; }, 500));
+    const auto turning = [&] { return stand->GetCurrentTime() > 100.0f && !stand->IsFinished(); };
+    Play(5);
+    EXPECT_TRUE(turning()) << stand->GetCurrentTime();
+    ASSERT_TRUE(PlayUntil([&] { return stand->IsFinished(); }, 100));
+    EXPECT_FLOAT_EQ(stand->GetCurrentTime(), 1099.0f);
+    // The second customer turns it again.
+    ASSERT_TRUE(PlayUntil([&] { return m_game->GetPanel().GetOrderCount() == 2; }, 1000));
+    Play(5);
+    EXPECT_TRUE(turning()) << stand->GetCurrentTime();
+}
+
+// Standing idle, the cook blinks every six to nine seconds: her idle pose
+// ends, the blink plays once, and the next blink plays it again.
+TEST_F(GameFieldTest, AnIdleCookBlinksAgainAndAgain)
+{
+    StartPlaying(1);
+    const THolder<CPers> cook = m_game->GetCook();
+    ASSERT_TRUE(PlayUntil([&] { return m_game->IsQueueEmpty() && cook->GetState() == CPers::State::Idle; }));
+    int blinks = 0;
+    bool wasBlinking = false;
+    for (int frame = 0; frame < 1200 && blinks < 2; ++frame) {
+        Play(1);
+        const bool blinking = cook->GetAnimationIndex() == CPers::kBlink && !cook->GetAnimation()->IsFinished();
+        blinks += blinking && !wasBlinking ? 1 : 0;
+        wasBlinking = blinking;
+    }
+    EXPECT_EQ(blinks, 2);
+}
+
+// Play stops (a pause, the level's end): the plate's running part stands
+// still on its frame and goes on from there when play resumes.
+TEST_F(GameFieldTest, StoppedPlayHoldsThePlatesAnimationAndResumesIt)
+{
+    StartPlaying(1);
+    const TAnimationPtr plate = m_game->GetPlate();
+    ASSERT_TRUE(plate->PlayByName("_work", 0, false));
+    Play(5);
+    m_game->StopPlay(true);
+    const float held = plate->GetCurrentTime();
+    Play(20);
+    EXPECT_FLOAT_EQ(plate->GetCurrentTime(), held);
+    EXPECT_FALSE(plate->IsFinished());
+    m_game->StopPlay(false);
+    Play(5);
+    EXPECT_GT(plate->GetCurrentTime(), held);
+    ASSERT_TRUE(PlayUntil([&] { return plate->IsFinished(); }, 100));
+    // A stop when nothing runs leaves the plate as it is.
+    m_game->StopPlay(true);
+    EXPECT_FALSE(m_game->IsPlateHalted());
+    m_game->StopPlay(false);
+}
+
 TEST_F(GameFieldTest, OtherLevelsReleaseUpToThreeAndStretchTheIntervalInTheLastQuarter)
 {
     StartPlaying(2);
@@ -211,6 +292,37 @@ TEST_F(GameFieldTest, TheLevelEndsWhenTimeIsUpAndTheLastCustomerHasLeft)
     EXPECT_EQ(stats.at("zacaz_count"), static_cast<int>(m_game->GetLevel().orders.size()));
     EXPECT_EQ(stats.at("score"), 0);
     EXPECT_EQ(stats.at("rang"), 0);
+}
+
+// The night falls over the back wall when the orders close; a won level
+// lifts it again ("_hide" of the dark overlay, 2100 to 2700 ms), and the
+// plate stands still once the level is over.
+TEST_F(GameFieldTest, TheNightFallsAtClosingAndAWonLevelLiftsIt)
+{
+    StartPlaying();
+    const TAnimationPtr dark = m_game->GetWallClock().GetDark();
+    ASSERT_TRUE(dark);
+    EXPECT_LT(dark->GetCurrentTime(), 100.0f);
+    m_game->AddMoney(m_game->GetLevel().threshold1);
+    ASSERT_EQ(m_game->GetRank(), 1);
+    while (m_game->GetElapsed() < m_game->GetLevel().time)
+        m_game->Update(500.0f);
+    Play(60);
+    ASSERT_TRUE(m_game->AreOrdersClosed());
+    EXPECT_GT(dark->GetCurrentTime(), 100.0f);
+    EXPECT_LE(dark->GetCurrentTime(), 2100.0f);
+    ASSERT_TRUE(PlayUntil([&] { return m_game->GetInputState() == CGameField::InputState::LevelOver; }, 5000, 50.0f));
+    Play(5);
+    EXPECT_GT(dark->GetCurrentTime(), 2100.0f);
+    ASSERT_TRUE(PlayUntil([&] { return dark->IsFinished(); }, 100));
+    EXPECT_FLOAT_EQ(dark->GetCurrentTime(), 2699.0f);
+    ASSERT_TRUE(PlayUntil([&] { return m_game->IsLevelOver(); }, 200));
+    const TAnimationPtr plate = m_game->GetPlate();
+    if (!plate->IsFinished()) {
+        const float held = plate->GetCurrentTime();
+        Play(10);
+        EXPECT_FLOAT_EQ(plate->GetCurrentTime(), held);
+    }
 }
 
 TEST_F(GameFieldTest, ALevelWhoseOrdersCanNeverBeMadeStillEnds)

@@ -4,6 +4,8 @@
 // and the scene, and clicks where the player would click.
 #pragma once
 
+#include <functional>
+
 #include "framework/core/Keyset.h"
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/field/GameField.h"
@@ -57,6 +59,8 @@ protected:
             Step(dt);
             m_game->Update(dt);
             m_scene->Update(dt);
+            if (m_afterFrame)
+                m_afterFrame();
         }
     }
 
@@ -123,6 +127,15 @@ protected:
     // object can be clicked for it, then serves it at the plate.
     void CookSelectedOrder()
     {
+        ASSERT_NO_FATAL_FAILURE(CookSelectedOrderSteps());
+        const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
+        Click(PlatePoint());
+        ASSERT_TRUE(order->IsBeingServed());
+    }
+
+    // The same up to the dish ready at the plate, not served.
+    void CookSelectedOrderSteps()
+    {
         const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
         ASSERT_TRUE(order);
         for (int step = 0; step < order->GetStepCount(); ++step) {
@@ -138,11 +151,11 @@ protected:
         }
         ASSERT_TRUE(PlayUntil([&] { return order->IsReadyToServe(); }));
         ASSERT_TRUE(PlayUntil([&] { return m_game->GetPlate()->IsFinished(); }));
-        Click(PlatePoint());
-        ASSERT_TRUE(order->IsBeingServed());
     }
 
     THolder<CGameField> m_game;
+    // Called after every frame played (a test's watch over the level).
+    std::function<void()> m_afterFrame;
 };
 
 }  // namespace kitchen_play
