@@ -408,7 +408,7 @@ TEST_F(FlowTest, EveryNamedLayoutIsInTheContent)
              "main_menu.newplayer_1_screen", "main_menu.newplayer_screen", "main_menu.recept_screen",
              "main_menu.poloska", "cursor.custom", "dialog.dialog_screen", "ProgressMap.map", "interfaces.interface",
              "trofyroom.trofy", "cookingbook.cookingbook", "help.help_screen", "help.help_1", "help.help_5",
-             "help.help_6", "placeholder.HintScreen",
+             "help.help_6",
              "main_menu.statistic_screen", "main_menu.statistic_screen_bonus", "main_menu.lose_screen",
              "main_menu.ingredients_screen_1", "main_menu.ingredients_screen_2", "main_menu.ingredients_screen_3",
              "main_menu.element_ingr", "main_menu.firework", "main_menu.man_1", "main_menu.man_7",
