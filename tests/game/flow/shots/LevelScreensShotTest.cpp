@@ -16,10 +16,12 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "framework/animation/Drawable.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/ui/Entry.h"
 #include "framework/ui/Button.h"
@@ -71,11 +73,13 @@ constexpr const char* kNextTwice = "frame 70 mouse 745 555\nframe 75 key down 1\
 
 const ShotCase* g_case = nullptr;
 
-// The screen whose button the picture is checked at: its type, the button,
-// and the button's rectangle seen on the last frame that screen was on top.
+// The screen whose panel and button the picture is checked at: its type,
+// the button, and the rectangles of the button and of the layout's panel
+// ("_panel") seen on the last frame that screen was on top.
 const char* g_watchType = nullptr;
 const char* g_watchButton = nullptr;
 std::optional<GF::TRect<int>> g_watchedRect;
+std::optional<GF::TRect<int>> g_watchedPanel;
 
 // The game's application, opening the case's screen instead of the splash
 // screen.
@@ -116,6 +120,9 @@ public:
             screen != nullptr && top->GetTypeName() == g_watchType) {
             if (const GF::THolder<GF::Eng::CBaseControl> button = screen->FindControl(g_watchButton))
                 g_watchedRect = button->GetRect();
+            if (const GF::TAnimationPtr root = screen->GetRootObject())
+                if (const GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> panel{root->FindChildByName("_panel").Get()})
+                    g_watchedPanel = panel->GetBoundingRect();
         }
         return running;
     }
@@ -392,6 +399,11 @@ struct OverLevelCase {
     bool devKeys;
 };
 
+void PrintTo(const OverLevelCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 std::vector<OverLevelCase> OverLevelCases()
 {
     return {
@@ -436,6 +448,7 @@ protected:
         g_watchType = nullptr;
         g_watchButton = nullptr;
         g_watchedRect.reset();
+        g_watchedPanel.reset();
     }
 
     static constexpr const char* kArtefacts = PPP_ARTEFACT_DIR;
@@ -444,23 +457,28 @@ protected:
 
 // Whoever opens a screen over a running level (the application, the
 // framework's confirmation, the window's close), it is drawn above the
-// kitchen: its button shows at its place just as it does where no level
-// lies beneath.
+// kitchen: its panel with its text and its button show at their places just
+// as they do where no level lies beneath (no cook, device or display of the
+// kitchen over them).
 TEST_P(OverLevelShotTest, TheScreenOnTopIsDrawnAboveTheKitchen)
 {
     const OverLevelCase& c = GetParam();
     g_watchType = c.top;
     g_watchButton = c.button;
     std::optional<GF::TRect<int>> rects[2];
+    std::optional<GF::TRect<int>> panels[2];
     PngImage pictures[2];
     const ShotCase* runs[2] = {&c.overLevel, &c.alone};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(runs[i]->name);
         g_watchedRect.reset();
+        g_watchedPanel.reset();
         const std::filesystem::path png = std::filesystem::path(kArtefacts) / (std::string(runs[i]->name) + ".png");
         const std::string log = ShotRun::Run(*runs[i], png, m_dir.path(), c.devKeys && i == 0);
         ASSERT_TRUE(g_watchedRect.has_value()) << c.top << " never came on top\n" << log;
         rects[i] = g_watchedRect;
+        ASSERT_TRUE(g_watchedPanel.has_value()) << c.top << " has no panel";
+        panels[i] = g_watchedPanel;
         pictures[i] = Picture(png);
         ASSERT_EQ(pictures[i].Width(), 800) << log;
         EXPECT_GE(GridColours(pictures[i]), 24u) << "a flat picture";
@@ -472,6 +490,13 @@ TEST_P(OverLevelShotTest, TheScreenOnTopIsDrawnAboveTheKitchen)
     ASSERT_GT(rect.bottom - rect.top, 8);
     EXPECT_LT(MeanDifference(pictures[0], pictures[1], rect), 8.0)
         << c.button << " of " << c.top << " at " << rect.left << "," << rect.top << " is not what is drawn there";
+    const GF::TRect<int>& panel = *panels[0];
+    EXPECT_EQ(panel.left, panels[1]->left);
+    EXPECT_EQ(panel.top, panels[1]->top);
+    ASSERT_GT(panel.right - panel.left, 100);
+    ASSERT_GT(panel.bottom - panel.top, 100);
+    EXPECT_LT(MeanDifference(pictures[0], pictures[1], panel), 8.0)
+        << "the panel of " << c.top << " at " << panel.left << "," << panel.top << " is not what is drawn there";
 }
 
 INSTANTIATE_TEST_SUITE_P(OverLevel, OverLevelShotTest, testing::ValuesIn(OverLevelCases()),
