@@ -1198,7 +1198,6 @@ void FillResource(CResourceReader@ r)
     Splash(r);
     LevelPictures(r);
     Cursor(r);
-    Placeholders(r);
     LevelScreens(r);
     Kitchen(r);
     TrofyRoom(r);

@@ -89,9 +89,6 @@ void Splash(CResourceReader@ r)
         r.AddOpaque(0, LINEAR, 600);
         r.AddOpaque(255, HOLD, 400);
     }
-
-    // Stands in for the final screen.
-    Placeholder(r, "final_screen", true);
 }
 
 // The kitchen cursor: a fork whose tip is the pointer.

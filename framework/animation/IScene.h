@@ -37,6 +37,9 @@ public:
     virtual void StopSounds() = 0;
     virtual void SetUpdateEnabled(bool enabled) = 0;
     virtual void RequestSort() = 0;
+    // The highest layer of the drawables in the scene (0 without any): a
+    // screen laid over the scene's other screens is put above it.
+    virtual int GetTopLayer() = 0;
     virtual void SetRenderEnabled(bool enabled) = 0;
     virtual FrameListeners& GetFrameListeners() = 0;
     virtual THolder<CRefCount>& GetAttachment() = 0;

@@ -322,6 +322,20 @@ void CScene::Render()
         engine->Gfx_SetClipping(0, 0, 0, 0);
 }
 
+int CScene::GetTopLayer()
+{
+    bool any = false;
+    int top = 0;
+    for (const DrawablePtr& drawable : m_drawables.Entries()) {
+        if (!drawable)
+            continue;
+        const int layer = drawable->GetLayer();
+        top = any ? std::max(top, layer) : layer;
+        any = true;
+    }
+    return top;
+}
+
 void CScene::Sort()
 {
     // Moving entries under a walk would pull the list from under it; the

@@ -48,6 +48,7 @@ public:
     void StopSounds() override;
     void SetUpdateEnabled(bool enabled) override { m_updateEnabled = enabled; }
     void RequestSort() override { m_sortNeeded = true; }
+    int GetTopLayer() override;
     void SetRenderEnabled(bool enabled) override { m_renderEnabled = enabled; }
     FrameListeners& GetFrameListeners() override { return m_frameListeners; }
     THolder<CRefCount>& GetAttachment() override { return m_attachment; }

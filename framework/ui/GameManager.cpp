@@ -9,6 +9,7 @@
 #include "framework/core/OutputStream.h"
 #include "framework/core/ProcessWide.h"
 #include "framework/media/NoneEffect.h"
+#include "framework/ui/ScreenAbstract.h"
 #include "framework/ui/SettingsFile.h"
 #include "platform/SaveFolder.h"
 
@@ -81,16 +82,33 @@ THolder<IScreen> CGameManager::CreateScreen(const std::string& type, const std::
 
 void CGameManager::ShowScreen(const std::string& type, const std::string& layout, IScene* scene, const char* text)
 {
+    // What the shared scene holds before the new screen joins it: the
+    // screens beneath and whatever they put there (a level's kitchen).
+    const int beneath = scene ? scene->GetTopLayer() : 0;
     CreateScreen(type, layout, scene, text);
     if (m_screens.empty())
         return;
     THolder<IScreen> top = m_screens.back();
     if (top->GetTypeName() == type) {
+        if (scene)
+            LayOver(top, *scene, beneath);
         top->SetKeepScene(true);
         top->Activate();
         if (m_finishing)
             m_shownWhileFinishing = top;
     }
+}
+
+void CGameManager::LayOver(const THolder<IScreen>& screen, IScene& scene, int beneath)
+{
+    // Whoever opens a screen over another, it is drawn above all that was in
+    // the scene before it; its own parts keep their order among themselves.
+    auto* menu = dynamic_cast<CScreenAbstract*>(screen.Get());
+    const TAnimationPtr root = menu ? menu->GetRootObject() : TAnimationPtr();
+    if (!root || root->GetLayer() > beneath)
+        return;
+    root->SetLayer(beneath + 1);
+    scene.RequestSort();
 }
 
 void CGameManager::DestroyAllScreens()

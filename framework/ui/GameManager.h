@@ -184,6 +184,9 @@ private:
     // activated, which is not activated a second time as the new top.
     bool m_finishing = false;
     THolder<IScreen> m_shownWhileFinishing;
+
+    // Puts a screen just shown in a shared scene above the layer `beneath`.
+    static void LayOver(const THolder<IScreen>& screen, IScene& scene, int beneath);
 };
 
 }  // namespace Eng

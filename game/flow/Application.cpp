@@ -25,7 +25,6 @@
 #include "game/flow/screens/NewArtefactScreen.h"
 #include "game/flow/screens/NewIngridientScreen.h"
 #include "game/flow/screens/NewReceptScreen.h"
-#include "game/flow/screens/PlaceholderScreen.h"
 #include "game/flow/screens/SplashScreen.h"
 #include "game/flow/screens/StatisticScreen.h"
 #include "game/flow/screens/TrofyScreen.h"
@@ -328,7 +327,6 @@ void CApplication::RegisterDelegates()
 
 void CApplication::RegisterScreens()
 {
-    // Screens whose own classes come later stand in as placeholders.
     static constexpr std::pair<const char*, GF::THolder<GF::IScreen> (*)()> kScreens[] = {
         {"NewReceptScreen", &CreateNewReceptScreen},
         {"HelpScreen", &CreateHelpScreen},

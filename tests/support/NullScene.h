@@ -33,6 +33,7 @@ public:
     void StopSounds() override {}
     void SetUpdateEnabled(bool) override {}
     void RequestSort() override {}
+    int GetTopLayer() override { return 0; }
     void SetRenderEnabled(bool) override {}
     FrameListeners& GetFrameListeners() override { return m_listeners; }
     GF::THolder<GF::CRefCount>& GetAttachment() override { return m_attachment; }

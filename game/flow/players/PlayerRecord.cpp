@@ -16,8 +16,13 @@ constexpr std::pair<int, int> kDefaultStoryBefore[] = {
     {0, 0},   {1, 1},   {3, 2},   {4, 36},  {5, 3},   {6, 4},   {7, 5},   {8, 6},   {9, 7},   {10, 37},
     {11, 8},  {12, 10}, {14, 11}, {16, 12}, {17, 38}, {18, 13}, {19, 14}, {21, 15}, {22, 39}, {23, 16},
     {24, 17}, {26, 18}, {27, 19}, {28, 20}, {30, 21}, {32, 40}, {33, 22}, {34, 23}, {36, 24}, {38, 25},
-    {40, 41}, {41, 26}, {43, 27}, {44, 51}, {45, 53}, {46, 55}, {47, 57}, {48, 59}, {49, 61}, {50, 63},
+    {40, 41}, {41, 26}, {43, 27}, {44, 51}, {45, 53}, {46, 55}, {47, 57}, {48, 59}, {49, 61},
 };
+// What files written by earlier versions hold before level 51 when the
+// player has not got there: the finale's story, which those versions played
+// again after the last level. No level starts with it.
+constexpr size_t kAfterLastLevel = PlayerRecord::kStoryCount - 1;
+constexpr int kOldStoryAfterLastLevel = PlayerRecord::kMaxStoryId;
 // Default stories after a level, by level number: the last restaurant's.
 constexpr std::pair<int, int> kDefaultStoryAfter[] = {
     {44, 50}, {45, 52}, {46, 54}, {47, 56}, {48, 58}, {49, 60}, {50, 62},
@@ -248,6 +253,8 @@ bool PlayerRecord::Read(GF::CInputStream& in, int32_t version)
         GF::EngineLog("Player record refused: %s %d out of range", rd.BadField(), rd.BadValue());
         return false;
     }
+    if (r.storyBefore[kAfterLastLevel] == kOldStoryAfterLastLevel)
+        r.storyBefore[kAfterLastLevel] = kNoStory;
     *this = r;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "framework/core/EngineRef.h"
 #include "framework/core/GameProperties.h"
 #include "framework/core/Keyset.h"
+#include "framework/media/ParticleList.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
 #include "game/flow/players/Players.h"
@@ -175,35 +176,26 @@ void CGameScreen::Show()
 void CGameScreen::OnActivate()
 {
     CMenuScreenAbstract::OnActivate();
+    GF::Eng::CParticleList::Instance().SetEnabled(true);
     if (m_field && m_playing)
         m_field->StopPlay(false);
 }
 
 void CGameScreen::ShowOverlay(const char* type, const std::string& layout)
 {
+    // The game manager lays it over the kitchen.
     GF::GetGameManager()->ShowScreen(type, layout, m_scene.Get(), nullptr);
-    LiftOverlay();
-}
-
-void CGameScreen::LiftOverlay()
-{
-    const GF::THolder<GF::IScreen> top = GF::GetGameManager()->GetTopScreen();
-    auto* screen = dynamic_cast<GF::Eng::CScreenAbstract*>(top.Get());
-    if (!screen || screen == this || screen->GetScene().Get() != m_scene.Get())
-        return;
-    if (const GF::TAnimationPtr root = screen->GetRootObject(); root && root->GetLayer() < kOverlayLayer) {
-        root->SetLayer(kOverlayLayer);
-        if (m_scene)
-            m_scene->RequestSort();
-    }
 }
 
 void CGameScreen::OnClose()
 {
     CMenuScreenAbstract::OnClose();
-    LiftOverlay();
-    if (m_field)
+    if (m_field) {
+        // Covered (options, help, a hint page): the particles the kitchen
+        // has let go of stand still with it.
+        GF::Eng::CParticleList::Instance().SetEnabled(false);
         m_field->StopPlay(true);
+    }
 }
 
 void CGameScreen::OnDestroy()
@@ -220,6 +212,7 @@ void CGameScreen::OnDestroy()
     // The game layer lets go of this screen's scene.
     if (GetSceneManager().Get() == m_scene.Get())
         SetSceneManager(GF::THolder<GF::IScene>());
+    GF::Eng::CParticleList::Instance().SetEnabled(true);
     CMenuScreenAbstract::OnDestroy();
 }
 

@@ -30,9 +30,6 @@ public:
     static constexpr int kFinishKey = 14;
     static constexpr int kWinKey = 6;
     static constexpr int kPauseLayer = 10000;
-    // Screens laid over the level (options, help, notices, statistics)
-    // draw above the kitchen, its effects and its display.
-    static constexpr int kOverlayLayer = 20000;
     // The level types ("level_type") the screen knows.
     static constexpr int kNormalLevel = 0;
     static constexpr int kLastBonusKind = 3;
@@ -72,7 +69,6 @@ private:
     void OnLevelLost();
     void StartLevel();
     void ShowOverlay(const char* type, const std::string& layout);
-    void LiftOverlay();
 
     bool m_newLevel = false;
     bool m_finished = false;

@@ -2,11 +2,18 @@
 
 #include <string>
 
+#include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Keyset.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
+
+namespace {
+
+using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
+
+}  // namespace
 
 GF::THolder<GF::IScreen> CreateHighScoreScreen()
 {
@@ -70,18 +77,27 @@ void CHighScoreScreen::Highlight(int row)
     const GF::TAnimationPtr root = GetRootObject();
     if (!root || !m_scene)
         return;
-    // Every part at its place of the start of "_show", so that the row's
-    // rectangle is where the row will stand.
+    // Every part at its place at the end of "_show", where the row stands
+    // while the table is shown; showing the screen starts "_show" again.
     root->PlayByName("_show", 0, false);
+    root->ShowFrame(root->GetEndTime());
     root->Update(0.0f);
-    GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> score(m_rows[static_cast<size_t>(row)].second.Get());
-    if (!score)
+    const TextPtr& text = m_rows[static_cast<size_t>(row)].second;
+    GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> score(text.Get());
+    const ContainerPtr container(text.Get());
+    if (!score || !container)
         return;
     const GF::TRect<int> rect = score->GetBoundingRect();
     m_strip = m_scene->CreateAnimationObject("main_menu.poloska");
     if (!m_strip)
         return;
     m_strip->SetPosition(400.0f, static_cast<float>(rect.top + rect.bottom) / 2.0f);
+    // In the layers of this screen: over its panel, under its texts.
+    m_strip->SetLayer(root->GetLayer());
+    m_strip->Update(0.0f);
+    // Inside the row's score, keeping its place: the strip follows the
+    // row through the table's showing and hiding.
+    m_strip->SetContainer(container, false);
     m_strip->PlayByName("all", 0, false);
     m_stripRow = row;
 }

@@ -166,8 +166,19 @@ GF::TAnimationPtr CMapScreen::PlacePerson(int n)
     person->SetLayer(person->GetLayer() + 2);
     if (n == 7)
         person->SetVisible(false);
+    m_personRestaurant = n;
     m_map.Build(n, person);
     return person;
+}
+
+void CMapScreen::EnterPerson()
+{
+    if (!m_person)
+        return;
+    // Playing shows a hidden figure.
+    m_person->PlayByName("_enter", 0, false);
+    if (m_personRestaurant == 7 && GetPlayers()->GetCurrentPlayer().gameFinished)
+        m_person->SetVisible(false);
 }
 
 GF::TAnimationPtr CMapScreen::PlaceRank(int n)
@@ -230,8 +241,7 @@ void CMapScreen::BuildMap()
         PlayFirstVisit();
     } else {
         m_person = PlacePerson(record.restaurant);
-        if (m_person)
-            m_person->PlayByName("_enter", 0, false);
+        EnterPerson();
     }
     m_rank = PlaceRank(record.restaurant);
     m_map.ShowRestaurant(record.restaurant - 1);
@@ -314,8 +324,7 @@ void CMapScreen::PlayGameFinished()
     record.levelAdvanced = false;
     record.mapIntroPending = false;
     m_person = PlacePerson(7);
-    if (m_person)
-        m_person->PlayByName("_enter", 0, false);
+    EnterPerson();
     m_rank = PlaceRank(6);
     AddAction(MakeMapWaitAction(1500.0f));
     AddAction(MakeMapShowRangAction());
@@ -333,8 +342,7 @@ void CMapScreen::OnSequenceDone()
 {
     if (const GF::THolder<CMapScreen> map = Instance()) {
         map->EnableButtons(true);
-        if (map->m_person)
-            map->m_person->PlayByName("_enter", 0, false);
+        map->EnterPerson();
     }
 }
 

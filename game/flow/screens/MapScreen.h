@@ -106,6 +106,9 @@ private:
     void PlayRestaurantFinished();
     void PlayGameFinished();
     void EnableButtons(bool enabled);
+    // Plays the figure's "_enter"; once the game is finished the figure
+    // stays hidden at the seventh restaurant all the same.
+    void EnterPerson();
     GF::TAnimationPtr PlaceOn(const std::string& name, int n);
 
     ProgressMap m_map;
@@ -118,6 +121,8 @@ private:
     GF::TAnimationPtr m_hint;
     std::vector<GF::TAnimationPtr> m_medals;
     GF::TAnimationPtr m_person;
+    // The restaurant of the figure placed last.
+    int m_personRestaurant = 0;
     GF::TAnimationPtr m_rank;
     GF::TAnimationPtr m_continueHighlight;
     std::vector<GF::TAnimationPtr> m_decorations;

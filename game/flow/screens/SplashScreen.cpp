@@ -26,8 +26,8 @@ constexpr float kPi = 3.14159265358979f;
 // The dishes of the carousel, in carousel order.
 constexpr const char* kDishes[] = {
     "recepts.recepts_003",          "recepts_final.010",           "recepts_restoran_3.026",
-    "recepts_restoran_3.029",       "recepts_restoran_3.035",      "recepts_restoran.rec_res_054",
-    "recepts_restoran.rec_res_043", "recepts.recepts_022",         "recepts_final.007",
+    "recepts_restoran_3.029",       "recepts_restoran_3.035",      "recepts_restoran.rec_res_043",
+    "recepts_restoran.rec_res_054", "recepts.recepts_022",         "recepts_final.007",
 };
 
 using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
@@ -136,11 +136,9 @@ void CSplashScreen::CreateMenu()
     };
     button("next", "next", false);
     m_next = FindControl("next");
-    if (m_next) {
-        // Only the comic needs it; the start menu does not show it.
+    // Only the comic enables it.
+    if (m_next)
         m_next->SetEnabled(false);
-        m_next->SetVisible(false);
-    }
     button("play", "play", false);
     button("menu", "menu", false);
     button("quit", "quit", true);
@@ -224,8 +222,6 @@ void CSplashScreen::StartComic()
         m_comic = m_scene->CreateAnimationObject("splash.komiks");
     if (m_comic)
         m_comic->PlayByName("_part_1", 0, false);
-    if (m_next)
-        m_next->SetVisible(true);
     m_partTime = 0.0f;
     m_comicPart = 1;
     if (m_comic && GetRootObject())

@@ -159,12 +159,12 @@ void CStatisticScreen::Enter(Step step)
     }
 }
 
-bool CStatisticScreen::Count(float dtMs, const std::string& part, int value)
+bool CStatisticScreen::Count(float dtMs, const std::string& part, int value, int from)
 {
     m_stepTime += dtMs;
     const float f = m_skip ? 1.0f : std::min(m_stepTime / kCountMs, 1.0f);
     if (m_panel)
-        m_panel->SetPartText(part, Number(static_cast<int>(static_cast<float>(value) * f)));
+        m_panel->SetPartText(part, Number(std::max(from + static_cast<int>(static_cast<float>(value) * f), 0)));
     return f >= 1.0f;
 }
 
@@ -195,10 +195,17 @@ void CStatisticScreen::RunStep(float dtMs)
             dtMs = 0.0f;
             break;
         case Step::Hearts:
-            // This level's hearts (or a bonus level's count), from 0.
-            if (!Count(dtMs, m_bonus ? "_procent" : "_heart",
-                       m_bonus ? Property("bonus_procent") : Property("heart_count")))
-                return;
+            // A bonus level's count from 0; after a normal level the
+            // player's hearts, counted up from the total before this level
+            // (the level screen has already added the level's hearts).
+            if (m_bonus) {
+                if (!Count(dtMs, "_procent", Property("bonus_procent")))
+                    return;
+            } else {
+                const int hearts = Property("heart_count");
+                if (!Count(dtMs, "_heart", hearts, GetPlayers()->GetCurrentPlayer().heartTotal - hearts))
+                    return;
+            }
             Enter(Step::Done);
             return;
         case Step::Done:
@@ -225,6 +232,9 @@ void CStatisticScreen::RunFireworks(float dtMs)
     const int x = 50 + random(700);
     const int y = (x > 250 && x < 550) ? (random(2) == 0 ? 50 : 500) : 50 + random(550);
     firework->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    // In the layers of this screen, which lies over the level's kitchen.
+    if (const GF::TAnimationPtr root = GetRootObject())
+        firework->SetLayer(root->GetLayer());
     firework->PlayByName("all", 1, true);
     firework->HideWhenFinished();
     PlayInterfaceSound("firecracks");

@@ -1,7 +1,7 @@
 // CStatisticScreen ("StatisticScreen"): the results of a won level over the
 // level screen. After a normal level ("main_menu.statistic_screen"): the
 // restaurant's cook, a line with the rank and the level number, the rank's
-// star, and three counters (money, dishes, this level's hearts) that count
+// star, and three counters (money, dishes, the player's hearts) that count
 // up one after the other for a second each. After a bonus level
 // ("main_menu.statistic_screen_bonus"): that level's money, the time left
 // ("bonus_time_left", shown in seconds) and its count ("bonus_procent");
@@ -45,7 +45,8 @@ private:
     void Enter(Step step);
     void RunStep(float dtMs);
     // Counts `value` into the panel's text part `part`; true when complete.
-    bool Count(float dtMs, const std::string& part, int value);
+    // Shows from + value * the share of the step's second gone by.
+    bool Count(float dtMs, const std::string& part, int value, int from = 0);
     void PlayIcon(const std::string& place);
     void RunFireworks(float dtMs);
 

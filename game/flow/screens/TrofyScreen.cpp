@@ -125,10 +125,13 @@ void CTrofyScreen::OnActivate()
 {
     CMenuScreenAbstract::OnActivate();
     if (m_hintLock) {
-        // The hint has closed: the press that closed it is not a click on
-        // "buy", whatever lies under the cursor.
+        // The trophy-room hint, which explains buying, has closed over the
+        // first trophy the player chose: that trophy is bought now, and
+        // "buy" waits for the next choice.
         m_hintLock = false;
-        m_ignoreBuyClick = true;
+        if (m_buy)
+            m_buy->SetEnabled(false);
+        BuySelected();
     }
 }
 
@@ -342,10 +345,8 @@ bool CTrofyScreen::BuySelected()
 
 void CTrofyScreen::OnBuy(GF::THolder<GF::Eng::CBaseControl>, const GF::TPoint<int>&, int)
 {
-    if (m_ignoreBuyClick || m_hintLock) {
-        m_ignoreBuyClick = false;
+    if (m_hintLock)
         return;
-    }
     if (m_buy)
         m_buy->SetEnabled(false);
     BuySelected();
@@ -369,8 +370,6 @@ void CTrofyScreen::OnKeysetEvent(int key)
         if (m_selected > 0 && m_buy)
             m_buy->SetEnabled(m_room[static_cast<size_t>(m_selected)].lit);
     } else if (key == GF::CKeyset::KEY_LBUTTON) {
-        // A fresh press: a later click on "buy" is the player's own.
-        m_ignoreBuyClick = false;
         // Clicks on a notice or hint lying over the room are theirs.
         if (m_state != State::Browsing || m_hintLock ||
             GF::GetGameManager()->GetTopScreen().Get() != static_cast<GF::IScreen*>(this))
@@ -439,7 +438,9 @@ void CTrofyScreen::UpdateBrowsing()
         GF::TAnimationPtr buy;
         if (auto* button = dynamic_cast<GF::Eng::CButtonControl*>(m_buy.Get()))
             button->GetAnimation(buy);
-        ShowHint(kHintIndex, m_scene, buy);
+        // A hint that does not come leaves "buy" to the player.
+        if (!ShowHint(kHintIndex, m_scene, buy))
+            m_hintLock = false;
     }
     const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
     const int found = TrophyAt(mouse->GetX(), mouse->GetY());

@@ -68,6 +68,7 @@ public:
     float GetShownMoney() const { return m_shownMoney; }
     bool IsScrolling() const { return m_state == State::Scrolling; }
     bool IsHintLocked() const { return m_hintLock; }
+    const GF::THolder<GF::Eng::CBaseControl>& GetBuyButton() const { return m_buy; }
     bool IsFountainPlaced() const { return m_fountainPlaced; }
     const std::vector<TrofyRoomItem>& GetRoom() const { return m_room; }
     const RoomAnimations& GetRoomAnimations() const { return m_roomAnimations; }
@@ -102,10 +103,10 @@ private:
     GF::THolder<GF::Eng::CBaseControl> m_prev;
     GF::THolder<GF::Eng::CBaseControl> m_next;
     bool m_fountainPlaced = false;
+    // A lit trophy chosen while the trophy-room hint is pending: bought
+    // when the hint closes.
     bool m_hintLock = false;
     bool m_hintShown = false;
-    // After the hint closed: the click that closed it must not buy.
-    bool m_ignoreBuyClick = false;
     bool m_awardsPending = false;
     GF::THolder<GF::IDelegate1<void, int>> m_keyListener;
 };

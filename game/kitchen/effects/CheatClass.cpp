@@ -3,7 +3,6 @@
 #include "framework/core/EngineLog.h"
 #include "framework/core/ProcessWide.h"
 #include "game/kitchen/ICurrentPlayer.h"
-#include "platform/DevKeys.h"
 
 namespace {
 
@@ -34,8 +33,6 @@ void CCheatClass::ReleaseInstance()
 
 void CCheatClass::OnChar(char16_t c)
 {
-    if (!DevKeysEnabled())
-        return;
     const int length = static_cast<int>(kCode.size());
     if (m_nextIndex >= length)
         return;

@@ -1,10 +1,10 @@
 // CCheatClass: the process-wide listener of typed characters that moves the
 // current player to a nearly finished game when the code "velkor" is typed
 // in one go (all levels but the last four ranked, the last restaurant, every
-// recipe open, the last four trophies waiting). A developer's tool for the
-// later parts of the game: it listens only while PPP_DEV_KEYS is "1". The
-// splash screen hangs OnChar on the game manager's character listeners; the
-// record is reached through ICurrentPlayer.
+// recipe open, the last four trophies waiting), for every player: a way to
+// the later parts of the game, not a protection. The splash screen hangs
+// OnChar on the game manager's character listeners; the record is reached
+// through ICurrentPlayer.
 #pragma once
 
 #include <string_view>
@@ -23,8 +23,7 @@ public:
 
     // One typed character. A character that matches the next letter of the
     // code is logged and moves on (the last one applies the code); any other
-    // starts over, and is not itself taken as a first letter. Ignored
-    // entirely without the developer keys.
+    // starts over, and is not itself taken as a first letter.
     void OnChar(char16_t c);
     // Changes the current player's record; nothing when no player is
     // current.

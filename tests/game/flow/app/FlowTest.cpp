@@ -408,7 +408,7 @@ TEST_F(FlowTest, EveryNamedLayoutIsInTheContent)
              "main_menu.newplayer_1_screen", "main_menu.newplayer_screen", "main_menu.recept_screen",
              "main_menu.poloska", "cursor.custom", "dialog.dialog_screen", "ProgressMap.map", "interfaces.interface",
              "trofyroom.trofy", "cookingbook.cookingbook", "help.help_screen", "help.help_1", "help.help_5",
-             "help.help_6", "placeholder.HintScreen",
+             "help.help_6",
              "main_menu.statistic_screen", "main_menu.statistic_screen_bonus", "main_menu.lose_screen",
              "main_menu.ingredients_screen_1", "main_menu.ingredients_screen_2", "main_menu.ingredients_screen_3",
              "main_menu.element_ingr", "main_menu.firework", "main_menu.man_1", "main_menu.man_7",
@@ -495,14 +495,16 @@ TEST_F(FlowTest, TheIngredientNoticePlacesWhatItCanShowAndSkipsTheRest)
 }
 
 // The statistics count the money up over a second, and the first return
-// completes every counter; the second ends the screen with "back".
+// completes every counter; the second ends the screen with "back". The
+// hearts are the player's total, counted up from the total before the level
+// (the level screen has added the level's 12 to the 28 there were).
 TEST_F(FlowTest, TheStatisticsCountUpAndReturnCompletesThenLeaves)
 {
     if (script.empty())
         GTEST_SKIP() << "no sample content in " << ContentDir();
     RestartWithGameScreens(*this, app, manager, engine, script);
     players = GetPlayers();  // the restart made a new players table
-    Player();
+    Player().heartTotal = 40;
     Props("score", 2500);
     Props("zacaz_complete_count", 7);
     Props("heart_count", 12);
@@ -533,10 +535,42 @@ TEST_F(FlowTest, TheStatisticsCountUpAndReturnCompletesThenLeaves)
     stats->OnActivate();
     manager->UpdateTopScreen(10.0f);
     EXPECT_EQ(stats->GetStep(), CStatisticScreen::Step::Done);
-    EXPECT_EQ(std::u16string(panel->GetPartText("_heart")), u"12");  // this level's hearts, from 0
+    EXPECT_EQ(std::u16string(panel->GetPartText("_heart")), u"40");
     stats->GetResult() = "ok";
     stats->Close();
     EXPECT_EQ(stats->GetResult(), "back");
+}
+
+// Half a second into the hearts' count the player's total stands half way
+// from the total before the level (28) to the total now (40).
+TEST_F(FlowTest, TheHeartsCountUpFromTheTotalBeforeTheLevel)
+{
+    if (script.empty())
+        GTEST_SKIP() << "no sample content in " << ContentDir();
+    RestartWithGameScreens(*this, app, manager, engine, script);
+    players = GetPlayers();
+    Player().heartTotal = 40;
+    Props("heart_count", 12);
+    Props("rang", 1);
+    manager->DestroyAllScreens();
+    manager->CreateScreen("StatisticScreen", "main_menu.statistic_screen", nullptr, nullptr);
+    const GF::THolder<GF::IScreen> held = manager->GetTopScreen();
+    auto* stats = dynamic_cast<CStatisticScreen*>(held.Get());
+    ASSERT_NE(stats, nullptr);
+    stats->Activate();
+    for (int i = 0; i < 1000 && stats->GetStep() != CStatisticScreen::Step::Hearts; ++i)
+        manager->UpdateTopScreen(10.0f);
+    ASSERT_EQ(stats->GetStep(), CStatisticScreen::Step::Hearts);
+    const GF::TAnimationPtr panel = stats->GetPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(std::u16string(panel->GetPartText("_heart")), u"28");
+    for (int i = 0; i < 50; ++i)
+        manager->UpdateTopScreen(10.0f);
+    EXPECT_EQ(std::u16string(panel->GetPartText("_heart")), u"34");
+    for (int i = 0; i < 60; ++i)
+        manager->UpdateTopScreen(10.0f);
+    EXPECT_EQ(stats->GetStep(), CStatisticScreen::Step::Done);
+    EXPECT_EQ(std::u16string(panel->GetPartText("_heart")), u"40");
 }
 
 // Loads the text table from "key = text" pairs (kept exactly, trailing

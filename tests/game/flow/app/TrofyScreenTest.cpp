@@ -1,8 +1,8 @@
 // The trophy room through the game's application on the recording engine
 // with the sample content: buying with enough and with too little money,
 // the states and the room after a purchase and after an award has been
-// announced, the developer key's money, and the click that closes the
-// trophy-room hint, which must not buy.
+// announced, the developer key's money, and the trophy-room hint, whose
+// closing buys the trophy chosen under it.
 #include "game/flow/screens/TrofyScreen.h"
 
 #include <gtest/gtest.h>
@@ -158,28 +158,40 @@ TEST(TrofyScreenMoney, TheDeveloperKeyMultipliesUpToTheCapAndNeverLowers)
         EXPECT_EQ(CTrofyScreen::DevKeyMoney(c.before), c.after) << c.before;
 }
 
-TEST_F(TrofyScreenTest, TheClickThatClosesTheTrophyRoomHintDoesNotBuy)
+// The first lit trophy chosen while the trophy-room hint is pending opens
+// the hint over "buy"; "buy" does nothing while it stands, and closing it
+// buys that trophy, once.
+TEST_F(TrofyScreenTest, ClosingTheTrophyRoomHintBuysTheTrophyChosenUnderIt)
 {
     record->totalScore = 500;
     GetHintTable()->Find(CTrofyScreen::kHintIndex)->pending = true;
     CTrofyScreen* screen = Open();
+    // A trophy too dear to buy neither locks nor opens the hint.
+    screen->SelectTrophy(3);
+    EXPECT_FALSE(screen->IsHintLocked());
     screen->SelectTrophy(1);
     EXPECT_TRUE(screen->IsHintLocked());
+    screen->OnBuy({}, {0, 0}, 1);
+    EXPECT_EQ(record->trophyState[1], 0);
     manager->Update(20.0f);
     ASSERT_EQ(manager->GetTopScreen()->GetTypeName(), "HintScreen");
     EXPECT_FALSE(GetHintTable()->Find(CTrofyScreen::kHintIndex)->pending);
-    // The hint goes; the press that closed it reaches "buy".
+    EXPECT_EQ(record->trophyState[1], 0);
+    EXPECT_EQ(record->totalScore, 500);
+    // The hint goes: the chosen trophy is bought and "buy" waits.
     manager->DestroyScreen("HintScreen");
     screen->Activate();
     EXPECT_FALSE(screen->IsHintLocked());
-    screen->OnBuy({}, {0, 0}, 1);
-    EXPECT_EQ(record->trophyState[1], 0);
-    EXPECT_EQ(record->totalScore, 500);
-    // A fresh press on "buy" is the player's.
-    screen->OnKeysetEvent(GF::CKeyset::KEY_LBUTTON);
-    screen->OnBuy({}, {0, 0}, 1);
     EXPECT_EQ(record->trophyState[1], 1);
     EXPECT_EQ(record->totalScore, 400);
+    EXPECT_TRUE(screen->GetRoom()[1].sold);
+    ASSERT_TRUE(screen->GetBuyButton());
+    EXPECT_FALSE(screen->GetBuyButton()->IsEnabled());
+    // Neither the press that closed it nor a later activation buys again.
+    screen->OnBuy({}, {0, 0}, 1);
+    screen->Activate();
+    EXPECT_EQ(record->totalScore, 400);
+    EXPECT_EQ(record->trophyState[2], 0);
 }
 
 }  // namespace

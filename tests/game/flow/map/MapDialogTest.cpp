@@ -15,6 +15,7 @@
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Keyset.h"
 #include "framework/media/GameSound.h"
+#include "framework/media/ParticleList.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/BaseControl.h"
@@ -485,16 +486,18 @@ TEST_F(StoryContentTest, EveryStoryHasItsTextsBackdropsAndAKnownPersonForEachLin
         EXPECT_TRUE(resources->GetAnimationData(shared)) << shared;
 }
 
-// The story after the last level: the record keeps story 63 before level
-// 51, and the dialog opened after level 50 is won plays it (the grand
-// finale with Grandpa) and clears it.
-TEST_F(StoryContentTest, TheFinaleAfterTheLastLevelIsStorySixtyThree)
+// No story waits before level 51: once level 50 is won no further story
+// plays. Story 63 (the grand finale with Grandpa) is still in the table and
+// plays when a dialog is opened on it.
+TEST_F(StoryContentTest, NoStoryAfterTheLastLevelAndStorySixtyThreeStillPlays)
 {
     PlayerRecord& record = Player();
     record.Reset();
     record.helpPending = false;
-    EXPECT_EQ(record.storyBefore[50], 63);
+    EXPECT_EQ(record.storyBefore[50], PlayerRecord::kNoStory);
     record.levelNumber = 51;
+    EXPECT_EQ(players->GetStoryBefore(), PlayerRecord::kNoStory);
+    record.storyBefore[50] = 63;
     GF::GetGameProperties()->SetInt("start_level_dialog", 0);
     EXPECT_EQ(players->GetStoryBefore(), 63);
     CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
@@ -716,6 +719,34 @@ TEST_F(MapDialogTest, AfterTheGameIsFinishedTheLastRestaurantsLevelsAreOfferedAs
     EXPECT_EQ(row.front().level, 44);
 }
 
+// At the seventh restaurant the figure walks in while the last levels are
+// played; once the game is finished it stays hidden there on every visit,
+// also after its "_enter" has played.
+TEST_F(MapDialogTest, TheFigureIsHiddenAtTheSeventhRestaurantOnceTheGameIsFinished)
+{
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished);
+        PlayerRecord& record = Player();
+        record.restaurant = 7;
+        record.level = 1;
+        record.gameFinished = finished;
+        record.mapIntroPending = false;
+        record.levelAdvanced = false;
+        record.restaurantFinished = false;
+        CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+        ASSERT_NE(map, nullptr);
+        const GF::THolder<GF::IScreen> keep(map);
+        for (int frame = 0; frame < 100; ++frame)
+            manager->Update(20.0f);
+        ASSERT_TRUE(map->GetPerson());
+        EXPECT_EQ(map->GetPerson()->IsVisible(), !finished);
+        // The figure's entrance again, as a finished sequence plays it.
+        map->OnSequenceDone();
+        EXPECT_EQ(map->GetPerson()->IsVisible(), !finished);
+        manager->DestroyAllScreens();
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -762,6 +793,30 @@ TEST_F(MapDialogTest, TheLevelScreenPlaysTheLastRestaurantsLevelsAsReplaysOnceTh
         EXPECT_EQ(level->IsReplay(), finished);
         manager->DestroyAllScreens();
     }
+}
+
+// While another screen covers the level (its close ran: options, help, a
+// hint page) the particles the kitchen has let go of stand still; they run
+// again when the level is on top again, and after the level has gone.
+TEST_F(MapDialogTest, TheLevelStopsTheParticlesWhileItIsCovered)
+{
+    PlayerRecord& record = Player();
+    record.levelNumber = 1;
+    GF::GetGameProperties()->SetInt("level_type", 0);
+    CGameScreen* level = Open<CGameScreen>("GameScreen", "interfaces.interface");
+    ASSERT_NE(level, nullptr);
+    const GF::THolder<GF::IScreen> keep(level);
+    ASSERT_TRUE(level->GetField());
+    level->Activate();
+    GF::Eng::CParticleList& particles = GF::Eng::CParticleList::Instance();
+    EXPECT_TRUE(particles.IsEnabled());
+    level->Close();
+    EXPECT_FALSE(particles.IsEnabled());
+    level->Activate();
+    EXPECT_TRUE(particles.IsEnabled());
+    level->Close();
+    manager->DestroyAllScreens();
+    EXPECT_TRUE(particles.IsEnabled());
 }
 
 }  // namespace

@@ -309,7 +309,7 @@ TEST_F(PlayersTableTest, StoriesAndBonusLevelsByLevelNumber)
     const Case cases[] = {
         {1, 0, -1, 0, -1},  {3, -1, -1, 0, -1}, {5, 36, -1, 1, 1},  {6, 3, -1, 0, -1},
         {11, 37, -1, 2, 2}, {18, 38, -1, 1, 3}, {23, 39, -1, 3, 4}, {33, 40, -1, 2, 5},
-        {41, 41, -1, 3, 6}, {44, 27, 50, 0, -1}, {50, 61, 62, 0, -1}, {51, 63, -1, 0, -1},
+        {41, 41, -1, 3, 6}, {44, 27, 50, 0, -1}, {50, 61, 62, 0, -1}, {51, -1, -1, 0, -1},
         // Out of the tables' range: no story, never a read outside them.
         {0, -1, -1, 0, -1}, {52, -1, -1, 0, -1},
     };
@@ -341,7 +341,8 @@ TEST_F(PlayersTableTest, NewRecordDefaults)
     for (const bool flag : record.hintFlags)
         EXPECT_TRUE(flag);
     // Stories before levels 3, 14, 16... and after the first 44 levels: none.
-    for (const int index : {2, 13, 15, 20, 25, 29, 31, 35, 37, 39, 42})
+    // None before level 51 either: the last level is followed by the map.
+    for (const int index : {2, 13, 15, 20, 25, 29, 31, 35, 37, 39, 42, 50})
         EXPECT_EQ(record.storyBefore[static_cast<size_t>(index)], -1) << index;
     for (int i = 0; i < 44; ++i)
         EXPECT_EQ(record.storyAfter[static_cast<size_t>(i)], -1) << i;
@@ -385,7 +386,6 @@ TEST_F(PlayersTableTest, KitchenViewFollowsTheCurrentPlayer)
 
 TEST_F(PlayersTableTest, CheatCodeChangesOnlyTheCurrentRecord)
 {
-    ScopedEnv devKeys("PPP_DEV_KEYS", "1");
     players->AddPlayer(u"Ann");
     players->AddPlayer(u"Bob");
     PlayerRecord& ann = *players->FindPlayer(u"Ann");

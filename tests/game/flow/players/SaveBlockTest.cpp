@@ -330,6 +330,32 @@ TEST_F(SaveBlockTest, ValuesOutOfRangeAreWrittenSoThatTheFileStillReads)
     EXPECT_EQ(read.settings.soundVolume, 0);
 }
 
+// Earlier versions wrote the finale's story 63 as the story before level 51
+// of every record: such files still read, with no story there, so that the
+// finale is not played again after the last level; the other stories and a
+// 63 before any other level are kept.
+TEST_F(SaveBlockTest, TheOldStoryBeforeLevelFiftyOneReadsAsNone)
+{
+    for (const int version : {35, 36}) {
+        SCOPED_TRACE(version);
+        PlayerRecord old = Distinct(2);
+        old.storyBefore[49] = 63;
+        old.storyBefore[50] = 63;
+        Fresh();
+        ASSERT_TRUE(Read(AnnWithRecord(Record(old, version), version)));
+        const PlayerRecord& read = *players->FindPlayer(u"Ann");
+        EXPECT_EQ(read.storyBefore[50], PlayerRecord::kNoStory);
+        EXPECT_EQ(read.storyBefore[49], 63);
+        EXPECT_EQ(read.storyBefore[0], old.storyBefore[0]);
+        EXPECT_EQ(read.storyBefore[44], old.storyBefore[44]);
+        // A record whose entry is another story keeps it.
+        old.storyBefore[50] = 26;
+        Fresh();
+        ASSERT_TRUE(Read(AnnWithRecord(Record(old, version), version)));
+        EXPECT_EQ(players->FindPlayer(u"Ann")->storyBefore[50], 26);
+    }
+}
+
 TEST_F(SaveBlockTest, AVolumeOutOfRangeInTheFileIsBroughtIntoRange)
 {
     PlayerRecord ann = Distinct(1);

@@ -182,6 +182,10 @@ inline PlayerRecord Distinct(int seed)
         r.storyBefore[i] = static_cast<int32_t>((i * 7 + seed) % 65) - 1;
         r.storyAfter[i] = static_cast<int32_t>((i * 11 + seed) % 65) - 1;
     }
+    // Story 63 before level 51 is what older files hold there by default,
+    // and is read as none; a record of the game never holds it.
+    if (r.storyBefore[50] == 63)
+        r.storyBefore[50] = 62;
     r.receptCount = 88 + seed;
     r.helpPending = false;
     r.mapIntroPending = seed % 2 == 0;

@@ -4,15 +4,24 @@
 // splash screen with a prepared player and level results, and the engine's
 // automation saves a screenshot once the screen has settled (or at a chosen
 // moment of an input script). The pictures are kept in the build folder for
-// a look; the test checks that each was written and is not an empty screen.
+// a look; the test checks that each was written and is not one flat colour.
+// Screens opened over a running level (the new-recipe notice after a won
+// level, the options' confirmation, the quit question) are each taken over
+// the level and alone: the button of the screen on top must show the same
+// pixels at its place in both pictures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "framework/animation/Drawable.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/ui/Entry.h"
 #include "framework/ui/Button.h"
@@ -22,6 +31,7 @@
 #include "game/flow/players/Players.h"
 #include "game/flow/tables/IngredientTable.h"
 #include "game/kitchen/effects/HintPopup.h"
+#include "platform/PngImage.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
@@ -63,6 +73,14 @@ constexpr const char* kNextTwice = "frame 70 mouse 745 555\nframe 75 key down 1\
 
 const ShotCase* g_case = nullptr;
 
+// The screen whose panel and button the picture is checked at: its type,
+// the button, and the rectangles of the button and of the layout's panel
+// ("_panel") seen on the last frame that screen was on top.
+const char* g_watchType = nullptr;
+const char* g_watchButton = nullptr;
+std::optional<GF::TRect<int>> g_watchedRect;
+std::optional<GF::TRect<int>> g_watchedPanel;
+
 // The game's application, opening the case's screen instead of the splash
 // screen.
 class ShotApplication : public CApplication {
@@ -90,6 +108,23 @@ public:
             if (auto* screen = dynamic_cast<GF::Eng::CScreenAbstract*>(manager->GetTopScreen().Get()))
                 g_case->then(*screen);
         return true;
+    }
+
+    bool Update(float dtMs) override
+    {
+        const bool running = CApplication::Update(dtMs);
+        if (g_watchType == nullptr)
+            return running;
+        const GF::THolder<GF::IScreen> top = GF::GetGameManager()->GetTopScreen();
+        if (auto* screen = dynamic_cast<GF::Eng::CScreenAbstract*>(top.Get());
+            screen != nullptr && top->GetTypeName() == g_watchType) {
+            if (const GF::THolder<GF::Eng::CBaseControl> button = screen->FindControl(g_watchButton))
+                g_watchedRect = button->GetRect();
+            if (const GF::TAnimationPtr root = screen->GetRootObject())
+                if (const GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> panel{root->FindChildByName("_panel").Get()})
+                    g_watchedPanel = panel->GetBoundingRect();
+        }
+        return running;
     }
 };
 
@@ -214,6 +249,84 @@ const ShotCase kCases[] = {
      160},
 };
 
+// The decoded picture of a run; empty when it cannot be read.
+PngImage Picture(const std::filesystem::path& png)
+{
+    PngImage image;
+    const std::string bytes = TempDir::ReadFile(png);
+    if (bytes.empty() || !image.Decode(bytes.data(), bytes.size()))
+        return {};
+    return image;
+}
+
+// Colours of a grid of points over the picture: a screen drawn with its
+// content has many, an empty or flat one a single colour.
+size_t GridColours(const PngImage& image)
+{
+    std::set<uint32_t> colours;
+    for (int y = 4; y < image.Height(); y += 16)
+        for (int x = 4; x < image.Width(); x += 16)
+            colours.insert(image.Pixels()[static_cast<size_t>(y) * static_cast<size_t>(image.Width()) + x] |
+                           0xFF000000u);
+    return colours.size();
+}
+
+// The mean difference per colour channel of two pictures over the middle
+// half of a rectangle (the button's face, away from its soft edge).
+double MeanDifference(const PngImage& a, const PngImage& b, const GF::TRect<int>& rect)
+{
+    const int w = rect.right - rect.left;
+    const int h = rect.bottom - rect.top;
+    long long sum = 0;
+    long long count = 0;
+    for (int y = rect.top + h / 4; y < rect.bottom - h / 4; ++y) {
+        for (int x = rect.left + w / 4; x < rect.right - w / 4; ++x) {
+            if (x < 0 || y < 0 || x >= a.Width() || y >= a.Height() || x >= b.Width() || y >= b.Height())
+                continue;
+            const uint32_t p = a.Pixels()[static_cast<size_t>(y) * static_cast<size_t>(a.Width()) + x];
+            const uint32_t q = b.Pixels()[static_cast<size_t>(y) * static_cast<size_t>(b.Width()) + x];
+            for (int shift = 0; shift < 24; shift += 8)
+                sum += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+            count += 3;
+        }
+    }
+    return count == 0 ? 255.0 : static_cast<double>(sum) / static_cast<double>(count);
+}
+
+class ShotRun {
+public:
+    // Runs the game with the case's screen and returns the log; the picture
+    // is written to `png`.
+    static std::string Run(const ShotCase& shot, const std::filesystem::path& png, const std::filesystem::path& dir,
+                           bool devKeys = false)
+    {
+        std::filesystem::remove(png);
+        const std::string log = (dir / (std::string(shot.name) + ".log")).string();
+        ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+        ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+        ScopedEnv seed("PPP_SEED", "1");
+        ScopedEnv dt("PPP_FIXED_DT_MS", "20");
+        ScopedEnv frames("PPP_MAX_FRAMES", std::to_string(shot.frame + 2));
+        ScopedEnv save("PPP_SAVE_DIR", (dir / (std::string(shot.name) + "_save")).string());
+        ScopedEnv data("PPP_DATA_DIR", ContentDir());
+        ScopedEnv logEnv("PPP_LOG", log);
+        ScopedEnv screenshot("PPP_SCREENSHOT", std::to_string(shot.frame) + ":" + png.string());
+        ScopedEnv keys("PPP_DEV_KEYS", devKeys ? "1" : nullptr);
+        const std::filesystem::path script = dir / (std::string(shot.name) + "_input.txt");
+        std::ofstream(script) << shot.input;
+        ScopedEnv input("PPP_INPUT_SCRIPT", script.string());
+
+        g_case = &shot;
+        ApplicationFactory = CreateShotApplication;
+        char program[] = "game";
+        char* argv[] = {program, nullptr};
+        EXPECT_EQ(RunProgram(1, argv), 0) << TempDir::ReadFile(log);
+        ApplicationFactory = nullptr;
+        g_case = nullptr;
+        return TempDir::ReadFile(log);
+    }
+};
+
 class LevelScreensShotTest : public testing::TestWithParam<ShotCase> {
 protected:
     void SetUp() override
@@ -231,35 +344,162 @@ TEST_P(LevelScreensShotTest, ScreenIsDrawnWithItsContent)
 {
     const ShotCase& shot = GetParam();
     const std::filesystem::path png = std::filesystem::path(kArtefacts) / (std::string(shot.name) + ".png");
-    std::filesystem::remove(png);
-    const std::string log = (m_dir.path() / "game.log").string();
-    ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-    ScopedEnv seed("PPP_SEED", "1");
-    ScopedEnv dt("PPP_FIXED_DT_MS", "20");
-    ScopedEnv frames("PPP_MAX_FRAMES", std::to_string(shot.frame + 2));
-    ScopedEnv save("PPP_SAVE_DIR", (m_dir.path() / "save").string());
-    ScopedEnv data("PPP_DATA_DIR", ContentDir());
-    ScopedEnv logEnv("PPP_LOG", log);
-    ScopedEnv screenshot("PPP_SCREENSHOT", std::to_string(shot.frame) + ":" + png.string());
-    const std::filesystem::path script = m_dir.path() / "input.txt";
-    std::ofstream(script) << shot.input;
-    ScopedEnv input("PPP_INPUT_SCRIPT", script.string());
-
-    g_case = &shot;
-    ApplicationFactory = CreateShotApplication;
-    char program[] = "game";
-    char* argv[] = {program, nullptr};
-    EXPECT_EQ(RunProgram(1, argv), 0) << TempDir::ReadFile(log);
-    ApplicationFactory = nullptr;
-    g_case = nullptr;
-
-    const std::string text = TempDir::ReadFile(log);
+    const std::string text = ShotRun::Run(shot, png, m_dir.path());
     EXPECT_NE(text.find(std::string("Create screen \"") + shot.type + "\""), std::string::npos) << text;
     ASSERT_TRUE(std::filesystem::exists(png)) << text;
+    const PngImage image = Picture(png);
+    ASSERT_EQ(image.Width(), 800);
+    ASSERT_EQ(image.Height(), 600);
+    EXPECT_GE(GridColours(image), 24u) << "a flat picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LevelScreensShotTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ShotCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Level 1 played for the first time by a player who has seen every in-game
+// hint; the new-ingredient notice it opens is taken away, as its "ok" does.
+void FirstLevel(PlayerRecord& record)
+{
+    record.levelNumber = 1;
+    record.restaurant = 1;
+    record.level = 1;
+    record.mapIntroPending = false;
+    record.hintFlags.fill(false);
+    Props({{"level_type", 0}, {"recept_count_at_start", record.receptCount}, {"in_game_option", 0}});
+}
+
+void LeaveTheIngredientNotice(GF::Eng::CScreenAbstract&)
+{
+    const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
+    if (manager->FindScreen("NewIngridientScreen"))
+        manager->DestroyScreen("NewIngridientScreen");
+    if (const GF::THolder<GF::IScreen> level = manager->FindScreen("GameScreen"))
+        level->Activate();
+}
+
+// The options of a running level by themselves.
+void OptionsOfALevel(PlayerRecord& record)
+{
+    record.levelNumber = 1;
+    Props({{"in_game_option", 1}});
+}
+
+struct OverLevelCase {
+    const char* name;
+    // The run over the level, and the run of the same screen without it.
+    ShotCase overLevel;
+    ShotCase alone;
+    // The screen on top at the screenshot and its button that is compared.
+    const char* top;
+    const char* button;
+    bool devKeys;
+};
+
+void PrintTo(const OverLevelCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::vector<OverLevelCase> OverLevelCases()
+{
+    return {
+        // Won with the developer key 1; return completes the results' counters
+        // and a second return leaves them: the new recipes follow.
+        {"new_recipes",
+         {"over_level_new_recipes", "GameScreen", "interfaces.interface", FirstLevel, 280,
+          "frame 40 key down 49\nframe 41 key up 49\nframe 150 key down 13\nframe 151 key up 13\n"
+          "frame 180 key down 13\nframe 181 key up 13\n",
+          LeaveTheIngredientNotice},
+         {"alone_new_recipes", "NewReceptScreen", "main_menu.recept_screen",
+          [](PlayerRecord& record) { record.levelNumber = 2; }, 100},
+         "NewReceptScreen", "ok", true},
+        // Escape opens the options over the level; "replay" asks first.
+        {"options_confirmation",
+         {"over_level_confirmation", "GameScreen", "interfaces.interface", FirstLevel, 170,
+          "frame 40 key down 27\nframe 41 key up 27\nframe 100 mouse 495 390\nframe 105 key down 1\n"
+          "frame 107 key up 1\n",
+          LeaveTheIngredientNotice},
+         {"alone_confirmation", "InGameMenuScreen", "main_menu.options_screen", OptionsOfALevel, 120,
+          "frame 50 mouse 495 390\nframe 55 key down 1\nframe 57 key up 1\n"},
+         "confirm_screen", "yes", false},
+        // Closing the window during a level asks whether to quit.
+        {"quit_question",
+         {"over_level_quit", "GameScreen", "interfaces.interface", FirstLevel, 110, "frame 50 close\n",
+          LeaveTheIngredientNotice},
+         {"alone_quit", "InGameMenuScreen", "main_menu.options_screen", OptionsOfALevel, 110, "frame 50 close\n"},
+         "confirm_screen", "yes", false},
+    };
+}
+
+class OverLevelShotTest : public testing::TestWithParam<OverLevelCase> {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(std::filesystem::path(ContentDir()) / "resource.dat"))
+            GTEST_SKIP() << "no sample content in " << ContentDir();
+        std::filesystem::create_directories(kArtefacts);
+    }
+    void TearDown() override
+    {
+        g_watchType = nullptr;
+        g_watchButton = nullptr;
+        g_watchedRect.reset();
+        g_watchedPanel.reset();
+    }
+
+    static constexpr const char* kArtefacts = PPP_ARTEFACT_DIR;
+    TempDir m_dir;
+};
+
+// Whoever opens a screen over a running level (the application, the
+// framework's confirmation, the window's close), it is drawn above the
+// kitchen: its panel with its text and its button show at their places just
+// as they do where no level lies beneath (no cook, device or display of the
+// kitchen over them).
+TEST_P(OverLevelShotTest, TheScreenOnTopIsDrawnAboveTheKitchen)
+{
+    const OverLevelCase& c = GetParam();
+    g_watchType = c.top;
+    g_watchButton = c.button;
+    std::optional<GF::TRect<int>> rects[2];
+    std::optional<GF::TRect<int>> panels[2];
+    PngImage pictures[2];
+    const ShotCase* runs[2] = {&c.overLevel, &c.alone};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(runs[i]->name);
+        g_watchedRect.reset();
+        g_watchedPanel.reset();
+        const std::filesystem::path png = std::filesystem::path(kArtefacts) / (std::string(runs[i]->name) + ".png");
+        const std::string log = ShotRun::Run(*runs[i], png, m_dir.path(), c.devKeys && i == 0);
+        ASSERT_TRUE(g_watchedRect.has_value()) << c.top << " never came on top\n" << log;
+        rects[i] = g_watchedRect;
+        ASSERT_TRUE(g_watchedPanel.has_value()) << c.top << " has no panel";
+        panels[i] = g_watchedPanel;
+        pictures[i] = Picture(png);
+        ASSERT_EQ(pictures[i].Width(), 800) << log;
+        EXPECT_GE(GridColours(pictures[i]), 24u) << "a flat picture";
+    }
+    const GF::TRect<int>& rect = *rects[0];
+    EXPECT_EQ(rect.left, rects[1]->left);
+    EXPECT_EQ(rect.top, rects[1]->top);
+    ASSERT_GT(rect.right - rect.left, 8);
+    ASSERT_GT(rect.bottom - rect.top, 8);
+    EXPECT_LT(MeanDifference(pictures[0], pictures[1], rect), 8.0)
+        << c.button << " of " << c.top << " at " << rect.left << "," << rect.top << " is not what is drawn there";
+    const GF::TRect<int>& panel = *panels[0];
+    EXPECT_EQ(panel.left, panels[1]->left);
+    EXPECT_EQ(panel.top, panels[1]->top);
+    ASSERT_GT(panel.right - panel.left, 100);
+    ASSERT_GT(panel.bottom - panel.top, 100);
+    EXPECT_LT(MeanDifference(pictures[0], pictures[1], panel), 8.0)
+        << "the panel of " << c.top << " at " << panel.left << "," << panel.top << " is not what is drawn there";
+}
+
+INSTANTIATE_TEST_SUITE_P(OverLevel, OverLevelShotTest, testing::ValuesIn(OverLevelCases()),
+                         [](const testing::TestParamInfo<OverLevelCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

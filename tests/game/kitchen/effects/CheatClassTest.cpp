@@ -1,6 +1,6 @@
 // The cheat listener: the code typed in one go, broken sequences, capitals,
-// no current player, what it changes in the record, and nothing at all
-// without the developer keys.
+// no current player, what it changes in the record, with the developer keys
+// on or off alike.
 #include "game/kitchen/effects/CheatClass.h"
 
 #include <array>
@@ -61,7 +61,6 @@ protected:
             cheat->OnChar(c);
     }
 
-    ScopedEnv devKeys{"PPP_DEV_KEYS", "1"};
     FakePlayer player;
     GF::THolder<CCheatClass> cheat = CCheatClass::Instance();
 };
@@ -134,16 +133,20 @@ TEST_F(CheatTest, NoCurrentPlayerChangesNothing)
     EXPECT_EQ(cheat->GetNextIndex(), 0);
 }
 
-TEST_F(CheatTest, WithoutTheDeveloperKeysNothingTypedCounts)
+// The code is the players' own: it works without the developer keys.
+TEST_F(CheatTest, EveryPlayerCanTypeTheCode)
 {
-    for (const char* value : {static_cast<const char*>(nullptr), "", "0", "true", "1 "}) {
+    int applied = 0;
+    for (const char* value : {static_cast<const char*>(nullptr), "", "0", "1"}) {
         SCOPED_TRACE(value ? value : "(unset)");
-        ScopedEnv off("PPP_DEV_KEYS", value);
-        engine.ClearRecords();
-        Type(u"velkorvelkor");
-        EXPECT_EQ(player.applied, 0);
+        ScopedEnv keys("PPP_DEV_KEYS", value);
+        player.restaurant = 2;
+        Type(u"velko");
+        EXPECT_EQ(cheat->GetNextIndex(), 5);
+        Type(u"r");
+        EXPECT_EQ(player.applied, ++applied);
+        EXPECT_EQ(player.restaurant, 7);
         EXPECT_EQ(cheat->GetNextIndex(), 0);
-        EXPECT_TRUE(engine.LogLines().empty());
     }
 }
 
