@@ -104,12 +104,15 @@ void KitchenObject(CResourceReader@ r, const string &in name, int image, bool de
     r.AddSpriteIDResource(image, 1400);
     r.AddHotspot(5000, 5000, HOLD, 1400);
     r.AddLayer(0, 1400);
+    // The glows add a warm light to the picture's own colours (blend 1),
+    // so that the object stays as readable as it is; they are never drawn
+    // additively over the wall behind it.
     r.AddBlendMode(2, 100);
-    r.AddBlendMode(3, 100);
+    r.AddBlendMode(1, 100);
     r.AddBlendMode(2, 600);
-    r.AddBlendMode(3, 600);
+    r.AddBlendMode(1, 600);
     r.AddColor(255, 255, 255, 255, HOLD, 100);
-    r.AddColor(255, 70, 60, 30, HOLD, 100);
+    r.AddColor(255, 60, 48, 20, HOLD, 100);
     r.AddColor(255, 255, 255, 255, HOLD, 600);
     r.AddColor(255, 40, 40, 10, LINEAR, 300);
     r.AddColor(255, 90, 80, 20, LINEAR, 300);

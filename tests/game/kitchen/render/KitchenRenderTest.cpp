@@ -264,3 +264,69 @@ TEST_F(KitchenRenderTest, WallClockTurnsItsHandsAndReplaysTheSun)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace GF;
+using kitchen_render::KitchenRenderTest;
+
+// Luma of a pixel, 0 to 255.
+int Luma(uint32_t bgra)
+{
+    return (static_cast<int>((bgra >> 16) & 0xFF) * 299 + static_cast<int>((bgra >> 8) & 0xFF) * 587 +
+            static_cast<int>(bgra & 0xFF) * 114) / 1000;
+}
+
+// The glow under the pointer lights an object up and keeps its picture:
+// on every object of the first kitchen (the saucepan on the cream wall, the
+// salt, the spaghetti among them) the lit picture is lighter than the plain
+// one, yet its dark outlines stay dark and it does not turn into a white
+// patch.
+TEST_F(KitchenRenderTest, TheHoverGlowLightsAnObjectAndKeepsItsPicture)
+{
+    LoadKitchen(1);
+    Frames(5, 20.0f);
+    for (const THolder<CCookObject>& object : m_objects) {
+        if (!object->GetAnimation() || !object->GetDescript())
+            continue;
+        SCOPED_TRACE(object->GetName());
+        const TRect<int> r = object->GetRect();
+        const int x0 = std::max(r.left, 0), y0 = std::max(r.top, 0);
+        const int x1 = std::min(r.right, 800), y1 = std::min(r.bottom, 600);
+        if (x1 - x0 < 8 || y1 - y0 < 8)
+            continue;
+        RenderFrame("hover_plain.png");
+        const std::vector<uint32_t> plain = m_pixels;
+        object->SetHighlight(true);
+        Frames(3, 20.0f);
+        RenderFrame("hover_lit.png");
+        object->SetHighlight(false);
+        Frames(3, 20.0f);
+
+        long plainSum = 0, litSum = 0;
+        int plainDark = 0, litDark = 0, plainWhite = 0, litWhite = 0, area = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                if (!object->HitTest({x, y}))
+                    continue;
+                const int a = Luma(plain[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)]);
+                const int b = Luma(Pixel(x, y));
+                ++area;
+                plainSum += a;
+                litSum += b;
+                plainDark += a < 100;
+                litDark += b < 140;
+                plainWhite += a > 245;
+                litWhite += b > 245;
+            }
+        if (area < 50)
+            continue;
+        const double lift = static_cast<double>(litSum - plainSum) / area;
+        EXPECT_GT(lift, 8.0) << "the glow shows";
+        EXPECT_LT(lift, 70.0) << "the glow keeps the picture";
+        EXPECT_GE(litDark, plainDark * 8 / 10) << "the outlines stay dark";
+        EXPECT_LE(litWhite - plainWhite, area / 4) << "no white patch";
+    }
+}
+
+}  // namespace
