@@ -1148,7 +1148,7 @@ void FillResource(CResourceReader@ r)
     r.AddTextInfo("label_sound", FONT_TEXT, 0, 0, ALIGN_LEFT_MIDDLE, 8);
     r.AddTextInfo("title_scores", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 9);
     r.AddTextInfo("title_credits", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 10);
-    r.AddTextInfo("credits", FONT_TEXT, 0, 6, ALIGN_CENTRE_MIDDLE, 11);
+    r.AddTextInfo("credits", FONT_TEXT, 0, 4, ALIGN_CENTRE_MIDDLE, 11);
     r.AddTextInfo("exist", FONT_TEXT, 0, 4, ALIGN_CENTRE_MIDDLE, 12);
     r.AddTextInfo("player_name", FONT_BUTTON, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
     r.AddTextInfo("placeholder", FONT_TEXT, 0, 6, ALIGN_CENTRE_MIDDLE, 0);
