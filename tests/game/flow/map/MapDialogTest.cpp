@@ -796,9 +796,7 @@ TEST_F(MapDialogTest, EveryLevelOfTheCurrentRestaurantHasAnIconAndOnlyPlayableOn
         EXPECT_EQ(row[i].level, static_cast<int>(i) + 1);
         EXPECT_TRUE(row[i].icon->IsVisible());
         EXPECT_EQ(row[i].coming, i >= 2);
-        EXPECT_STREQ(row[i].icon->GetName(), i == 0   ? "interfaces.star_sriblo"
-                                             : i == 1 ? "ProgressMap.star_blink"
-                                                      : "ProgressMap.star_open");
+        EXPECT_STREQ(row[i].icon->GetName(), i == 0 ? "star_sriblo" : i == 1 ? "star_blink" : "star_open");
     }
     // Spread around the place: no two icons on the same spot.
     for (size_t i = 1; i < row.size(); ++i) {

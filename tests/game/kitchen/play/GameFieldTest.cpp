@@ -292,7 +292,7 @@ protected:
         // The stars given stand in the star place: silver for two.
         if (rank == 2) {
             ASSERT_TRUE(m_game->GetAwardStar());
-            EXPECT_STREQ(m_game->GetAwardStar()->GetName(), "interfaces.star_sriblo_b");
+            EXPECT_STREQ(m_game->GetAwardStar()->GetName(), "star_sriblo_b");
         } else {
             EXPECT_FALSE(m_game->GetAwardStar());
         }
