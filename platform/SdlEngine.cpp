@@ -1,6 +1,7 @@
 #include "platform/SdlEngine.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/DrawableSize.h"
 #include "platform/FramePacer.h"
 #include "platform/KeyMap.h"
 #include "platform/Log.h"
@@ -362,6 +363,38 @@ void SdlEngine::ApplyWindowed()
         SDL_SetWindowFullscreen(window_, windowed_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// In full screen SDL reports the desktop's size whether or not the window
+// got it (without a window manager it keeps its old size): the picture and
+// the pointer follow the size the GL drawable really has. A window takes
+// the size SDL reports, which its resize events keep true.
+void SdlEngine::DrawableSize(int* w, int* h) const
+{
+    *w = 0;
+    *h = 0;
+    if (!window_)
+        return;
+    SDL_GL_GetDrawableSize(window_, w, h);
+    if (!windowed_)
+        QueryCurrentDrawableSize(w, h);
+}
+
+void SdlEngine::WindowSize(int* w, int* h) const
+{
+    if (!window_)
+        return;
+    SDL_GetWindowSize(window_, w, h);
+    if (windowed_)
+        return;
+    // Window units per drawable pixel stay as SDL has them (high-density
+    // displays); only the size is the real one.
+    int drawW = 0, drawH = 0, realW = 0, realH = 0;
+    SDL_GL_GetDrawableSize(window_, &drawW, &drawH);
+    if (drawW <= 0 || drawH <= 0 || !QueryCurrentDrawableSize(&realW, &realH))
+        return;
+    *w = static_cast<int>(std::lround(static_cast<double>(realW) * *w / drawW));
+    *h = static_cast<int>(std::lround(static_cast<double>(realH) * *h / drawH));
+}
+
 void SdlEngine::System_SetStateBool(int state, bool value)
 {
     switch (state) {
@@ -711,8 +744,7 @@ void SdlEngine::SetMouseFromWindow(float wx, float wy)
     mouseWinX_ = wx;
     mouseWinY_ = wy;
     int w = screenWidth_, h = screenHeight_;
-    if (window_)
-        SDL_GetWindowSize(window_, &w, &h);
+    WindowSize(&w, &h);
     GlRenderer::Rect r = GlRenderer::Letterbox(w, h, screenWidth_, screenHeight_);
     mouseX_ = r.w > 0 ? (wx - static_cast<float>(r.x)) * static_cast<float>(screenWidth_) / static_cast<float>(r.w) : wx;
     mouseY_ = r.h > 0 ? (wy - static_cast<float>(r.y)) * static_cast<float>(screenHeight_) / static_cast<float>(r.h) : wy;
@@ -723,8 +755,7 @@ void SdlEngine::SetMouseFromVirtual(float vx, float vy)
     mouseX_ = vx;
     mouseY_ = vy;
     int w = screenWidth_, h = screenHeight_;
-    if (window_)
-        SDL_GetWindowSize(window_, &w, &h);
+    WindowSize(&w, &h);
     GlRenderer::Rect r = GlRenderer::Letterbox(w, h, screenWidth_, screenHeight_);
     mouseWinX_ = static_cast<float>(r.x) + vx * static_cast<float>(r.w) / static_cast<float>(screenWidth_);
     mouseWinY_ = static_cast<float>(r.y) + vy * static_cast<float>(r.h) / static_cast<float>(screenHeight_);
@@ -882,7 +913,7 @@ bool SdlEngine::Gfx_BeginScene(EngTarget target)
     // offscreen screen.
     int w = 0, h = 0;
     if (target == 0 && window_ && windowed_)
-        SDL_GL_GetDrawableSize(window_, &w, &h);
+        DrawableSize(&w, &h);
     return renderer_.BeginScene(target, w, h);
 }
 
@@ -892,7 +923,7 @@ void SdlEngine::Gfx_EndScene()
         return;
     if (renderer_.EndScene() && window_) {
         int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window_, &w, &h);
+        DrawableSize(&w, &h);
         renderer_.Present(w, h);
         SDL_GL_SwapWindow(window_);
         renderer_.Swapped();
@@ -1023,7 +1054,7 @@ bool SdlEngine::ReadWindowPixels(std::vector<uint32_t>& pixels, int* width, int*
     if (!initiated_ || renderer_.InScene())
         return false;
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    DrawableSize(&w, &h);
     renderer_.Present(w, h);
     if (!renderer_.ReadWindow(w, h, pixels))
         return false;

@@ -125,6 +125,10 @@ private:
     bool RequestClose();
     void TakeScreenshots(int frame);
     void ApplyWindowed();
+    // The window's drawable in pixels and its size in window units, as the
+    // window really has them.
+    void DrawableSize(int* w, int* h) const;
+    void WindowSize(int* w, int* h) const;
 
     // Atomic: the resource descriptions load on a thread of their own while
     // the window opens, and take references as they go.

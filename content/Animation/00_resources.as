@@ -287,6 +287,7 @@ const int IMG_K_RESTAURANT_2 = 412;  // six kitchens, restaurants 2 .. 7
 const int IMG_K_BALLOON_BELOW = 418;
 const int IMG_K_RECEPT_FIRST = 419;  // 101 recipe pictures
 // make-kitchen-content }
+const int IMG_STAR_OPEN = 520;
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -1105,6 +1106,7 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("recept_more_100", 160, 864.0f, 864.0f, 96.0f, 96.0f);
     r.AddEngSpriteInfo("recept_more_101", 160, 0.0f, 960.0f, 96.0f, 96.0f);
     // make-kitchen-content }
+    r.AddEngSpriteInfo("star_open", 129, 0.0f, 32.0f, 32.0f, 32.0f);
 
     // Fonts
     r.AddFont("main");
@@ -1148,7 +1150,7 @@ void FillResource(CResourceReader@ r)
     r.AddTextInfo("label_sound", FONT_TEXT, 0, 0, ALIGN_LEFT_MIDDLE, 8);
     r.AddTextInfo("title_scores", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 9);
     r.AddTextInfo("title_credits", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 10);
-    r.AddTextInfo("credits", FONT_TEXT, 0, 6, ALIGN_CENTRE_MIDDLE, 11);
+    r.AddTextInfo("credits", FONT_TEXT, 0, 4, ALIGN_CENTRE_MIDDLE, 11);
     r.AddTextInfo("exist", FONT_TEXT, 0, 4, ALIGN_CENTRE_MIDDLE, 12);
     r.AddTextInfo("player_name", FONT_BUTTON, 0, 0, ALIGN_CENTRE_MIDDLE, 0);
     r.AddTextInfo("placeholder", FONT_TEXT, 0, 6, ALIGN_CENTRE_MIDDLE, 0);

@@ -49,10 +49,11 @@ void FrontDoorMenus(CResourceReader@ r)
 
     r.CreateAnimationData("score_table");
     r.AddNamedPart("all", 0, 1000, -1);
+    // The first row stands clear of the rule under the title.
     for (int i = 1; i <= 8; ++i)
     {
-        Label(r, "_text_" + i, TXT_ROW, -170, -136 + (i - 1) * 34, 2, 1000, INK_R, INK_G, INK_B);
-        Label(r, "_num_" + i, TXT_SCORE_NUM, 170, -136 + (i - 1) * 34, 2, 1000, INK_R, INK_G, INK_B);
+        Label(r, "_text_" + i, TXT_ROW, -170, -118 + (i - 1) * 34, 2, 1000, INK_R, INK_G, INK_B);
+        Label(r, "_num_" + i, TXT_SCORE_NUM, 170, -118 + (i - 1) * 34, 2, 1000, INK_R, INK_G, INK_B);
     }
 
     r.CreateAnimationData("poloska");
@@ -65,7 +66,8 @@ void FrontDoorMenus(CResourceReader@ r)
     // Credits.
     r.CreateAnimationData("credits_screen");
     MenuDialog(r, IMG_DIALOG_LARGE, LAYER_OVER_MENU, TXT_TITLE_CREDITS, -182);
-    Label(r, "_credits", TXT_CREDITS, 0, -10, LAYER_OVER_MENU + 3, 1800, INK_R, INK_G, INK_B);
+    // The text runs down from its first line, which stands under the rule.
+    Label(r, "_credits", TXT_CREDITS, 0, -114, LAYER_OVER_MENU + 3, 1800, INK_R, INK_G, INK_B);
     FadeWithScreen(r, 255);
     ButtonPlace(r, "ok", "dialog_button", 0, 166, LAYER_OVER_MENU + 3, 1800);
 

@@ -97,8 +97,8 @@ void Cook(CResourceReader@ r)
     r.AddRotate(-4.0f, HOLD, 0);
 }
 
-// A kitchen object: "_idle" (still), "_highlight" (lit up while the pointer
-// is over it), "_work" (a device working: it bobs; a store: one bob),
+// A kitchen object: "_idle" (still), "_highlight" (a rim of light round it
+// while the pointer is over it), "_work" (a device working: it bobs; a store: one bob),
 // "_done" (a device that is ready: it glows), "all".
 void KitchenObject(CResourceReader@ r, const string &in name, int image, bool device)
 {
@@ -112,13 +112,13 @@ void KitchenObject(CResourceReader@ r, const string &in name, int image, bool de
     r.AddSpriteIDResource(image, 1400);
     r.AddHotspot(5000, 5000, HOLD, 1400);
     r.AddLayer(0, 1400);
-    r.AddBlendMode(2, 100);
-    r.AddBlendMode(3, 100);
+    // The picture keeps its own colours under the pointer; the ready glow
+    // adds a warm light to them (blend 1). Neither is drawn additively over
+    // the wall behind it, which would wash the object out.
+    r.AddBlendMode(2, 200);
     r.AddBlendMode(2, 600);
-    r.AddBlendMode(3, 600);
-    r.AddColor(255, 255, 255, 255, HOLD, 100);
-    r.AddColor(255, 70, 60, 30, HOLD, 100);
-    r.AddColor(255, 255, 255, 255, HOLD, 600);
+    r.AddBlendMode(1, 600);
+    r.AddColor(255, 255, 255, 255, HOLD, 800);
     r.AddColor(255, 40, 40, 10, LINEAR, 300);
     r.AddColor(255, 90, 80, 20, LINEAR, 300);
     r.AddColor(255, 40, 40, 10, HOLD, 0);
@@ -128,6 +128,19 @@ void KitchenObject(CResourceReader@ r, const string &in name, int image, bool de
     r.AddZoom(100, 100, LINEAR, 150);
     r.AddZoom(104, 96, LINEAR, 150);
     r.AddZoom(100, 100, HOLD, 600);
+    // The glow under the pointer: the picture's outline, a little larger
+    // and lit warm gold, behind the picture, so that a rim of light runs
+    // round the object and its picture stays as it is.
+    r.CreateSpriteObjectData("_glow");
+    r.AddSpriteIDResource(image, 1400);
+    r.AddHotspot(5000, 5000, HOLD, 1400);
+    r.AddLayer(-1, 1400);
+    r.AddBlendMode(1, 1400);
+    r.AddColor(255, 235, 150, 25, HOLD, 1400);
+    r.AddOpaque(0, HOLD, 100);
+    r.AddOpaque(230, HOLD, 100);
+    r.AddOpaque(0, HOLD, 1200);
+    r.AddZoom(112, 112, HOLD, 1400);
 }
 
 // A button of the level screen: a dialog button placed into the display.

@@ -186,6 +186,7 @@ void ProgressMapContent(CResourceReader@ r)
     MapFigure(r, "medal", IMG_MEDAL, -34, -10, 1);
     MapFigure(r, "star_blink", IMG_STAR_NEXT, 0, 0, 50);
     MapFigure(r, "star_gold_2", IMG_MAP_STAR_GOLD, 0, 0, 50);
+    MapFigure(r, "star_open", IMG_STAR_OPEN, 0, 0, 50);
     for (int i = 1; i <= 7; ++i)
         MapFigure(r, "map_icon_" + i, IMG_STAR_NEXT, 0, 0, 50);
 

@@ -48,7 +48,7 @@ void TrofyRoomPlaces(CResourceReader@ r)
 }
 
 // A shelf icon: "_light" in full colour, "_dark" dimmed; its first part
-// holds the "avalible" and "sold" labels.
+// holds the "avalible" and "sold" labels, its "_price" the price.
 void TrofyIcon(CResourceReader@ r, const string &in name, int image)
 {
     r.CreateAnimationData(name);
@@ -62,6 +62,9 @@ void TrofyIcon(CResourceReader@ r, const string &in name, int image)
     r.AddBlendMode(2, 200);
     r.AddColor(255, 255, 255, 255, HOLD, 100);
     r.AddColor(255, 150, 140, 130, HOLD, 100);
+    // The price over the icon, on the dark band above the shelf (the
+    // screen writes it; blank once sold).
+    Label(r, "_price", TXT_CARD_TIPS, 0, -42, 23, 200, 255, 244, 226);
 }
 
 // A label over an icon.

@@ -253,7 +253,17 @@ bool CEditControl::FitsWidth(char16_t c) const
     const int width = CharWidth(c);
     if (width <= 0)
         return false;
-    return TextWidth() + width < m_rect.right - m_rect.left;
+    // A text that starts inside the field, clear of its left edge, keeps
+    // the same margin at the right edge.
+    int room = m_rect.right - m_rect.left;
+    if (m_alignment == 0 && m_item) {
+        if (TSmartIPtr<IDrawable, IID_DRAWABLE> text{m_item->FindChildByName("_text").Get()}) {
+            const int inset = text->GetBoundingRect().left - m_rect.left;
+            if (inset > 0 && 2 * inset < room)
+                room -= 2 * inset;
+        }
+    }
+    return TextWidth() + width < room;
 }
 
 void CEditControl::ShowText()

@@ -239,7 +239,7 @@ public:
     void Detach() override {}
     void Draw() override {}
     int GetLayer() override { return 0; }
-    TRect<int> GetBoundingRect() override { return {}; }
+    TRect<int> GetBoundingRect() override { return rect; }
     THolder<IScene> GetScene() override { return {}; }
     bool IsVisible() override { return true; }
     void SetScene(const THolder<IScene>&) override {}
@@ -254,6 +254,8 @@ public:
     THolder<IFont> GetFont() override { return m_font; }
 
     std::u16string text;
+    // Where the text stands on the screen (empty unless a test sets it).
+    TRect<int> rect{};
 
 private:
     THolder<IFont> m_font;

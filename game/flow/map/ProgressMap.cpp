@@ -22,6 +22,8 @@ constexpr float kPi = 3.14159265f;
 // Icons by rank: the next level to play (0), then bronze, silver, gold.
 constexpr const char* kStarNames[4] = {"ProgressMap.star_blink", "interfaces.star_bronz", "interfaces.star_sriblo",
                                        "interfaces.star_gold"};
+// A level of the current restaurant after the next one.
+constexpr const char* kComingStar = "ProgressMap.star_open";
 
 std::u16string Widen(const std::string& text)
 {
@@ -75,14 +77,18 @@ void ProgressMap::Build(int restaurant, const GF::TAnimationPtr& place)
     const ContainerPtr starPlace(place->FindChildByName("_star_place").Get());
     const int first = GlobalLevelNumber(restaurant, 0);
     const int count = LevelsInRestaurant(restaurant);
+    const bool current = restaurant == record.restaurant && !record.gameFinished;
     for (int i = 0; i < count; ++i) {
         const int global = first + i + 1;
         const int rank = record.levelRank[static_cast<size_t>(global - 1)];
-        const bool next = i + 1 == record.level && restaurant == record.restaurant && !record.gameFinished;
-        if (rank == 0 && !next)
+        const bool next = current && i + 1 == record.level;
+        const bool coming = current && i + 1 > record.level;
+        if (rank == 0 && !next && !coming)
             continue;
         std::string name;
-        if (restaurant == 7)
+        if (coming)
+            name = kComingStar;
+        else if (restaurant == 7)
             name = next ? "ProgressMap.map_icon_" + std::to_string(i + 1) : "ProgressMap.star_gold_2";
         else
             name = kStarNames[next ? 0 : std::min(std::max(rank, 1), 3)];
@@ -94,14 +100,13 @@ void ProgressMap::Build(int restaurant, const GF::TAnimationPtr& place)
         icon->SetPosition(anchorX, anchorY);
         icon->PlayByName("_enter", 0, false);
         if (next) {
-            // The next level's icon stays hidden: its restaurant's place
-            // blinks and stands for it in the hover test.
-            icon->SetVisible(false);
+            // The restaurant's place blinks for the next level and, beside
+            // its icon, stands for it in the hover test.
             m_proxy = place;
             place->PlayByName("_blink", 0, false);
         }
         icon->Update(0.0f);
-        row.push_back({icon, icon->GetBoundingRect(), global, anchorX, anchorY});
+        row.push_back({icon, icon->GetBoundingRect(), global, anchorX, anchorY, coming});
     }
     Layout(restaurant - 1, 0.0f);
 }
@@ -114,8 +119,9 @@ void ProgressMap::Layout(int index, float t)
     const int n = static_cast<int>(row.size());
     if (n == 0)
         return;
-    const PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
-    const int k = index == record.restaurant - 1 && index != 6 ? n - 2 : n - 1;
+    // Every icon has its place in the spread, the next level's and those
+    // still to come too.
+    const int k = n - 1;
     float radius = 50.0f;
     float step = kPi / 7.0f;
     float phi0 = static_cast<float>(k) * step * 0.5f;
@@ -125,7 +131,10 @@ void ProgressMap::Layout(int index, float t)
         phi0 = step * static_cast<float>(k) * 0.5f - kPi;
     }
     const bool revealing = index + 1 == m_revealingRestaurant;
-    const int growing = n - m_revealPasses;
+    // The newest star grows first, then the next level's icon, with the
+    // levels still to come.
+    const int played = PlayedCount(row);
+    const int growing = played - m_revealPasses;
     for (int j = 0; j < n; ++j) {
         const float angle = static_cast<float>(j) * step - phi0;
         // Opening spreads the icons out of the anchor and closing draws
@@ -133,11 +142,12 @@ void ProgressMap::Layout(int index, float t)
         // stars stand and only that star grows.
         float r = radius * t;
         float alpha = t;
-        if (revealing) {
-            r = j < growing ? radius : j == growing ? radius * t : 0.0f;
-            alpha = j <= growing ? 1.0f : 0.0f;
-        }
         ProgressMapItem& item = row[static_cast<size_t>(j)];
+        if (revealing) {
+            const bool grows = j == growing || (item.coming && growing == played - 1);
+            r = j < growing ? radius : grows ? radius * t : 0.0f;
+            alpha = j <= growing || grows ? 1.0f : 0.0f;
+        }
         if (!item.icon)
             continue;
         item.icon->SetPosition(item.anchorX + std::sin(angle) * r, item.anchorY + std::cos(angle) * r);
@@ -210,15 +220,17 @@ void ProgressMap::HoverStep()
     const std::vector<ProgressMapItem>& row = m_rows[static_cast<size_t>(m_openRestaurant)];
     for (size_t j = 0; j < row.size() && hit < 0; ++j) {
         const GF::TAnimationPtr& icon = row[j].icon;
-        if (!icon)
+        if (!icon || row[j].coming)
             continue;
+        const bool next = !GetPlayers()->IsReplay(row[j].level);
         if (icon->IsVisible()) {
             const CPropertiesTransform& at = icon->GetTransform();
             const float dx = mouse.x - at.x;
             const float dy = mouse.y - at.y;
             if (dx * dx + dy * dy < 144.0f)
                 hit = static_cast<int>(j);
-        } else if (m_proxy) {
+        }
+        if (hit < 0 && (next || !icon->IsVisible()) && m_proxy) {
             const CPropertiesTransform& at = m_proxy->GetTransform();
             const float dx = mouse.x - at.x;
             const float dy = mouse.y - at.y;
@@ -230,12 +242,21 @@ void ProgressMap::HoverStep()
         SetHovered(hit);
 }
 
+int ProgressMap::PlayedCount(const std::vector<ProgressMapItem>& row)
+{
+    int played = 0;
+    for (const ProgressMapItem& item : row)
+        played += item.coming ? 0 : 1;
+    return played;
+}
+
 GF::TAnimationPtr ProgressMap::GetLatestIcon() const
 {
     for (int i = 6; i >= 0; --i) {
         const std::vector<ProgressMapItem>& row = m_rows[static_cast<size_t>(i)];
-        if (row.size() > 1)
-            return row[row.size() - 2].icon;
+        const int played = PlayedCount(row);
+        if (played > 1)
+            return row[static_cast<size_t>(played - 2)].icon;
     }
     return {};
 }

@@ -1,7 +1,8 @@
 // ProgressMap: the level icons of the progress map. Around the place of
 // each restaurant one icon per won level (a star in the colour of its best
-// rank) and a hidden icon for the next level to play, whose restaurant's
-// place blinks. One restaurant's icons are spread out at a time; opening
+// rank), an icon for the next level to play, whose restaurant's place
+// blinks, and a pale star for each level still to come, so that the row
+// shows how far into the restaurant the player is. One restaurant's icons are spread out at a time; opening
 // another swaps them in a second, and a newly won star grows out of its
 // anchor. Pointing at an icon shows a card "play_level" / "replay_level"
 // with the level's number. Owned by the map screen, which calls Update once
@@ -24,6 +25,8 @@ struct ProgressMapItem {
     int level = 0;
     float anchorX = 0.0f;
     float anchorY = 0.0f;
+    // A level after the next one: shown, but neither hovered nor chosen.
+    bool coming = false;
 };
 
 class ProgressMap {
@@ -62,6 +65,8 @@ public:
     void Layout(int index, float t);
 
 private:
+    // The icons of a row that are not levels still to come (they come last).
+    static int PlayedCount(const std::vector<ProgressMapItem>& row);
     void OpenStep(float dtMs);
     void HoverStep();
     void ShowStarHint(int index);

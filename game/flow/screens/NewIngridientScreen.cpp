@@ -1,5 +1,7 @@
 #include "game/flow/screens/NewIngridientScreen.h"
 
+#include <algorithm>
+
 #include "framework/animation/Drawable.h"
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/animation/SubstitutedContainer.h"
@@ -86,7 +88,23 @@ GF::TAnimationPtr CNewIngridientScreen::CreateElement(const std::string& key)
     GF::TAnimationPtr element = m_scene->CreateAnimationObject("main_menu.element_ingr");
     if (!element)
         return {};
-    element->SetPartText("_text", BreakAtFirstSpace(descript->displayName));
+    // The name takes one line when it fits the element's width, else it
+    // breaks at its first space; the picture shrinks to leave room for a
+    // second line inside the element's row.
+    GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> text(element->FindChildByName("_text").Get());
+    element->SetPartText("_text", descript->displayName);
+    element->Update(0.0f);
+    if (text) {
+        const GF::TRect<int> line = text->GetBoundingRect();
+        if (static_cast<float>(line.right - line.left) > kMaxTextWidth)
+            element->SetPartText("_text", BreakAtFirstSpace(descript->displayName));
+        element->Update(0.0f);
+    }
+    float maxPictureHeight = kMaxPictureHeight;
+    if (text) {
+        const GF::TRect<int> name = text->GetBoundingRect();
+        maxPictureHeight = std::min(maxPictureHeight, kSpacingY - kRowGap - static_cast<float>(name.bottom - name.top));
+    }
     const ContainerPtr place(element->FindChildByName("_place").Get());
     if (!place)
         return element;
@@ -98,8 +116,8 @@ GF::TAnimationPtr CNewIngridientScreen::CreateElement(const std::string& key)
     picture->Update(0.0f);
     GF::TRect<int> rect = picture->GetBoundingRect();
     const int height = rect.bottom - rect.top;
-    if (static_cast<float>(height) > kMaxPictureHeight) {
-        const float scale = kMaxPictureHeight / static_cast<float>(height);
+    if (static_cast<float>(height) > maxPictureHeight) {
+        const float scale = maxPictureHeight / static_cast<float>(height);
         picture->SetScale(scale, scale);
         element->Update(0.0f);
         picture->Update(0.0f);
@@ -107,7 +125,6 @@ GF::TAnimationPtr CNewIngridientScreen::CreateElement(const std::string& key)
     }
     // The picture stands on the name: its bottom on the top of the name's
     // text, whether the name takes one line or two.
-    GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> text(element->FindChildByName("_text").Get());
     if (text) {
         const float textY = static_cast<float>(text->GetBoundingRect().top);
         const CPropertiesTransform& at = picture->GetTransform();

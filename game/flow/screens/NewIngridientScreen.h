@@ -23,6 +23,10 @@ public:
     static constexpr float kSpacingY = 80.0f;
     static constexpr float kStaggerMs = 300.0f;
     static constexpr float kMaxPictureHeight = 44.0f;
+    // A name wider than this breaks into two lines; rows keep this much
+    // room between an element's name and the picture below it.
+    static constexpr float kMaxTextWidth = kSpacingX - 8.0f;
+    static constexpr float kRowGap = 6.0f;
 
     ~CNewIngridientScreen() override;
 

@@ -13,6 +13,7 @@
 #include "game/flow/screens/InGameMenuScreen.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
+#include "game/flow/screens/TextFit.h"
 #include "game/kitchen/effects/CheatClass.h"
 #include "game/kitchen/effects/Speech.h"
 
@@ -22,6 +23,8 @@ namespace {
 bool g_logoStarted = false;
 
 constexpr float kPi = 3.14159265358979f;
+// The room for the name on the player plate, right of its icon.
+constexpr float kPlateTextWidth = 230.0f;
 
 // The dishes of the carousel, in carousel order.
 constexpr const char* kDishes[] = {
@@ -323,8 +326,9 @@ void CSplashScreen::OnActivate()
 void CSplashScreen::ShowPlayerName()
 {
     const std::u16string& name = GetPlayers()->GetCurrentName();
+    // A long name is cut to the plate, clear of its icon.
     if (!name.empty() && m_playerItem)
-        m_playerItem->SetPartText("_text", name);
+        FitPartText(m_playerItem, "_text", name, kPlateTextWidth);
 }
 
 void CSplashScreen::OnDestroy()

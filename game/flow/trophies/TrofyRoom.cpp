@@ -1,6 +1,7 @@
 #include "game/flow/trophies/TrofyRoom.h"
 
 #include <algorithm>
+#include <string>
 
 #include "framework/animation/Drawable.h"
 #include "framework/animation/ObjectAnimation.h"
@@ -91,6 +92,11 @@ std::vector<TrofyRoomItem> BuildRoom(GF::IScene* scene)
         item.price = catalogue[i].price;
         if (scene != nullptr && !catalogue[i].icon.empty())
             item.icon = scene->CreateAnimationObject(catalogue[i].icon);
+        // The price stands under the icon on the shelf until it is sold.
+        if (item.icon && item.price > 0) {
+            const std::string price = "$" + std::to_string(item.price);
+            item.icon->SetPartText("_price", std::u16string(price.begin(), price.end()));
+        }
     }
     return room;
 }
@@ -125,8 +131,10 @@ void SellItem(TrofyRoomItem& item)
     if (item.sold)
         return;
     item.sold = true;
-    if (item.icon)
+    if (item.icon) {
         SetLabel(item, "sold");
+        item.icon->SetPartText("_price", u" ");
+    }
 }
 
 void SetupItem(const TrofyRoomItem& item, DecorationMap& decorations)

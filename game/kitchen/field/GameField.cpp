@@ -108,9 +108,12 @@ bool CGameField::LoadLevel(int n)
 void CGameField::StartLevel()
 {
     if (m_lastRestaurant) {
+        // Two stars are given: the bar starts full up to the silver mark,
+        // the silver star stands in the star place, and the goal beside the
+        // gold star is its price.
         m_rank = 2;
         AddMoney(0);
-        SetProgressTime(m_progressStart);
+        PlaceAwardStar(2);
         UpdateRankDisplay();
     }
     AddAction(CreateShowObjectAction());

@@ -272,19 +272,8 @@ void CGameFieldBase::PlayStarAward(int variant)
     }
     m_effects.Place("Particle\\star_show.fgp", kStarShowSec, kAwardBurstX, kAwardY, kAwardBurstLayer, scene);
 
-    if (m_awardStar)
-        m_awardStar->PlayByName("_hide", 1, true);
-    m_awardStar = scene ? scene->CreateAnimationObject(kStarNames[rank]) : GF::TAnimationPtr();
-    int starLayer = kAwardBurstLayer;
-    if (m_awardStar) {
-        m_awardStar->PlayByName("_show", 0, false);
-        GF::TPoint<float> place;
-        if (FieldParts::PartPosition(m_displayRoot, "_star_place", place))
-            m_awardStar->SetPosition(place.x, place.y);
-        m_awardStar->SetLayer(FieldParts::PartLayer(m_displayRoot, "_star_place"));
-        m_awardStar->Update(0.0f);
-        starLayer = m_awardStar->GetLayer();
-    }
+    PlaceAwardStar(rank);
+    const int starLayer = m_awardStar ? m_awardStar->GetLayer() : kAwardBurstLayer;
 
     if (text) {
         m_clockPause = text->GetEndTime() - text->GetStartTime();
@@ -292,6 +281,22 @@ void CGameFieldBase::PlayStarAward(int variant)
     }
     m_effects.Place("Particle\\congr_" + std::to_string(rank) + ".fgp", kCongratulationSec, kAwardBurstX, kAwardY,
                     starLayer - 1, scene);
+}
+
+void CGameFieldBase::PlaceAwardStar(int rank)
+{
+    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    if (m_awardStar)
+        m_awardStar->PlayByName("_hide", 1, true);
+    m_awardStar = scene ? scene->CreateAnimationObject(kStarNames[std::clamp(rank, 1, 4)]) : GF::TAnimationPtr();
+    if (!m_awardStar)
+        return;
+    m_awardStar->PlayByName("_show", 0, false);
+    GF::TPoint<float> place;
+    if (FieldParts::PartPosition(m_displayRoot, "_star_place", place))
+        m_awardStar->SetPosition(place.x, place.y);
+    m_awardStar->SetLayer(FieldParts::PartLayer(m_displayRoot, "_star_place"));
+    m_awardStar->Update(0.0f);
 }
 
 // --- Level ---

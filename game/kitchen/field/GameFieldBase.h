@@ -180,6 +180,9 @@ public:
     void PlayStarAward(int variant);
     const GF::TAnimationPtr& GetAwardText() const { return m_awardText; }
     const GF::TAnimationPtr& GetAwardStar() const { return m_awardStar; }
+    // The star of `rank` (1 bronze to 4 the top award) at "_star_place",
+    // quietly, in place of the one shown.
+    void PlaceAwardStar(int rank);
     float GetClockPause() const { return m_clockPause; }
 
     // --- Level, statistics, state ---

@@ -39,8 +39,9 @@ constexpr float kScrollStep = 0.05f;
 // The delivery item sits a little lower than a line and indented.
 constexpr float kDeliveryGap = 7.0f;
 constexpr float kDeliveryX = 55.0f;
-// Lines whose top passes this far above the window's top are hidden.
-constexpr float kHideAbove = 22.5f;
+// Lines whose top passes above the window's top are hidden: the list
+// stays inside its window, clear of the card's head.
+constexpr float kHideAbove = 0.0f;
 // The next-step icon: its scale and its distance from the line's text.
 constexpr float kNextIconScale = 0.6f;
 constexpr float kNextIconGap = 15.0f;
@@ -55,6 +56,10 @@ constexpr float kNextIconSize = 22.0f;
 // Object names longer than this may end in a numbered variant.
 constexpr size_t kVariantNameLength = 24;
 constexpr size_t kIconNameStart = 8;
+// The dish name keeps this far from the card's right edge, on three lines
+// at most (the card's name parts).
+constexpr int kNameMargin = 0;
+constexpr size_t kMaxNameLines = 3;
 
 // Gives `icon` the scale `scale`, smaller when its larger side would pass
 // `size` pixels.
@@ -200,7 +205,17 @@ const char* CZacaz::DishNamePart(const std::u16string& name)
 
 void CZacaz::SetDishName()
 {
-    const std::u16string& name = m_recept->text1;
+    // Fitted once the card has been drawn in its place (its head has a
+    // rectangle); until then the name's own lines show.
+    std::u16string name = m_recept->text1;
+    if (!m_nameFitted) {
+        const DrawablePtr head = m_card->FindChildByName("_head");
+        const GF::TRect<int> rect = head ? head->GetBoundingRect() : GF::TRect<int>{};
+        if (rect.right > rect.left) {
+            name = FitDishName(name);
+            m_nameFitted = true;
+        }
+    }
     const std::string used = DishNamePart(name);
     for (const char* part : {"_recept_1", "_recept_2", "_recept_3"}) {
         const bool shown = used == part;
@@ -208,6 +223,65 @@ void CZacaz::SetDishName()
         if (shown)
             m_card->SetPartText(part, name);
     }
+}
+
+std::u16string CZacaz::FitDishName(const std::u16string& name) const
+{
+    // The name's lines run from the text's left to the card's right edge.
+    const DrawablePtr head = m_card->FindChildByName("_head");
+    const DrawablePtr text = m_card->FindChildByName("_recept_1");
+    if (!head || !text)
+        return name;
+    // Both rectangles of the card as it stands on the screen; a line fits
+    // when it is no wider than the room from the text's left to that edge.
+    m_card->SetPartText("_recept_1", u"M");
+    const GF::TRect<int> card = head->GetBoundingRect();
+    if (card.right <= card.left)
+        return name;
+    const int room = card.right - kNameMargin - text->GetBoundingRect().left;
+    auto fits = [&](const std::u16string& line) {
+        m_card->SetPartText("_recept_1", line);
+        const GF::TRect<int> rect = text->GetBoundingRect();
+        return rect.right - rect.left <= room;
+    };
+    // The name's own lines ("\n" between them) when each fits.
+    std::vector<std::u16string> words;
+    bool ownLinesFit = true;
+    std::u16string line;
+    for (size_t i = 0; i <= name.size(); ++i) {
+        const bool lineEnd = i == name.size() || (name[i] == u'\\' && i + 1 < name.size() &&
+                                                  (name[i + 1] == u'n' || name[i + 1] == u'N'));
+        if (!lineEnd) {
+            line += name[i];
+            continue;
+        }
+        ownLinesFit = ownLinesFit && fits(line);
+        size_t from = 0;
+        while (from < line.size()) {
+            const size_t space = line.find(u' ', from);
+            const size_t to = space == std::u16string::npos ? line.size() : space;
+            if (to > from)
+                words.push_back(line.substr(from, to - from));
+            from = to + 1;
+        }
+        line.clear();
+        ++i;
+    }
+    if (ownLinesFit || words.empty())
+        return name;
+    // Otherwise the words fill lines as long as fit, at most three.
+    std::vector<std::u16string> lines{words.front()};
+    for (size_t w = 1; w < words.size(); ++w) {
+        const std::u16string longer = lines.back() + u" " + words[w];
+        if (lines.size() < kMaxNameLines && !fits(longer))
+            lines.push_back(words[w]);
+        else
+            lines.back() = longer;
+    }
+    std::u16string fitted;
+    for (const std::u16string& part : lines)
+        fitted += (fitted.empty() ? u"" : u"\\n") + part;
+    return fitted;
 }
 
 void CZacaz::BuildBar()
@@ -297,6 +371,8 @@ void CZacaz::SetCustomer(bool calm)
 
 void CZacaz::Update(float dt)
 {
+    if (!m_nameFitted && m_card && m_recept)
+        SetDishName();
     if (HasBar() && m_claimedSteps < m_stepCount + 1) {
         const float seconds = static_cast<float>(m_open ? m_openSeconds : m_closedSeconds);
         m_patience -= dt / (seconds * 1000.0f);
@@ -744,7 +820,8 @@ GF::TAnimationPtr CZacaz::MakeLine(const std::string& name, float x, float y)
         GF::EngineLog("The list line \"%s\" cannot be made", name.c_str());
         return {};
     }
-    line->SetPosition(x, y - m_scrolled);
+    const GF::TPoint<float> origin = ListOrigin();
+    line->SetPosition(origin.x + x, origin.y + y - m_scrolled);
     line->PlayByName("_idle", 0, false);
     const bool shown = static_cast<int>(m_allLines.size()) < kVisibleLines;
     m_allLines.push_back(line);
@@ -853,14 +930,25 @@ void CZacaz::ScrollList(float dt)
     PlaceLines();
 }
 
+GF::TPoint<float> CZacaz::ListOrigin() const
+{
+    // A line's position is given on the screen; the item place's position
+    // turns the list's own coordinates into it.
+    if (!m_itemPlace)
+        return {0.0f, 0.0f};
+    const CPropertiesTransform& at = m_itemPlace->GetTransform();
+    return {at.x, at.y};
+}
+
 void CZacaz::PlaceLines()
 {
+    const GF::TPoint<float> origin = ListOrigin();
     for (size_t i = 0; i < m_allLines.size(); ++i) {
         const GF::TAnimationPtr& line = m_allLines[i];
         if (!line)
             continue;
         const float top = m_lineY[i] - m_scrolled;
-        line->SetY(top);
+        line->SetY(origin.y + top);
         if (m_lineShown[i] && top < -kHideAbove) {
             ShowLine(static_cast<int>(i), false);
         } else if (!m_lineShown[i] && top >= -kHideAbove && top + kLineHeight * 0.5f < kListWindow) {

@@ -228,6 +228,11 @@ private:
     void BuildBar();
     void SetCustomer(bool calm);
     void SetDishName();
+    // The dish name with its lines broken again, at most three, when one of
+    // its own lines would run past the card's right edge.
+    std::u16string FitDishName(const std::u16string& name) const;
+    // The screen position of the list's origin (the item place's).
+    GF::TPoint<float> ListOrigin() const;
     void PlaySegment(int index, const std::string& part, int repeat);
     GF::TAnimationPtr Segment(int index) const;
     std::string SegmentName(int index) const;
@@ -271,6 +276,8 @@ private:
     std::vector<int> m_stepLineIndex;
     std::vector<bool> m_lineShown;
     float m_scrolled = 0.0f;
+    // Whether the dish name has been fitted to the card.
+    bool m_nameFitted = false;
     int m_tabsStruck = 0;
     GF::TAnimationPtr m_list;
     GF::TAnimationPtr m_bar;

@@ -25,6 +25,7 @@ protected:
         font->widths[u'q'] = 0.0f;
         THolder<FakeText> text(new FakeText(THolder<IFont>(font), alignment));
         item->children.emplace_back("_text", TSmartIPtr<IDrawable, IID_DRAWABLE>(text.Get()));
+        textPart = text;
         if (withCursor) {
             cursor = MakeAnim();
             cursor->transform.x = 200.0f;
@@ -52,6 +53,7 @@ protected:
     THolder<FakeAnim> item;
     THolder<FakeAnim> cursor;
     THolder<FakeFont> font;
+    THolder<FakeText> textPart;
     THolder<CScreenAbstract> screen;
     int textEvents = 0;
 };
@@ -113,6 +115,16 @@ TEST_F(EditControlTest, CharacterThatWouldFillTheWidthIsRefused)
     EXPECT_EQ(edit->Text().size(), 12u);
     Type(*edit, u"c");
     EXPECT_EQ(edit->Text().size(), 12u);
+}
+
+// A text that starts 12 pixels inside the field keeps 12 pixels at its
+// right edge too: 76 of the 100 pixels, nine 8-pixel characters.
+TEST_F(EditControlTest, TextStartingInsideTheFieldKeepsTheSameMarginAtItsEnd)
+{
+    THolder<CEditControl> edit = Make(0);
+    textPart->rect = {212, 40, 220, 60};
+    Type(*edit, u"aaaaaaaaaaaa");
+    EXPECT_EQ(edit->Text().size(), 9u);
 }
 
 TEST_F(EditControlTest, UndrawableCharacterIsTriedInUpperCase)

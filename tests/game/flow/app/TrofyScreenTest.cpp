@@ -89,6 +89,34 @@ TEST_F(TrofyScreenTest, BuyingWithEnoughMoneyFurnishesTheRoomAndCountsTheMoneyDo
     EXPECT_FLOAT_EQ(screen->GetShownMoney(), 100.0f);
 }
 
+// Every trophy on the shelf shows its price, lit or dark, without the
+// pointer on it; a sold one shows none.
+TEST_F(TrofyScreenTest, TheShelfShowsEveryPriceUntilTheTrophyIsSold)
+{
+    record->totalScore = 200;
+    record->trophyState[2] = 1;
+    CTrofyScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    const auto& room = screen->GetRoom();
+    int priced = 0;
+    for (size_t i = 1; i < room.size(); ++i) {
+        if (!room[i].icon || room[i].price <= 0)
+            continue;
+        SCOPED_TRACE(i);
+        const char16_t* shown = room[i].icon->GetPartText("_price");
+        ASSERT_NE(shown, nullptr);
+        const std::string price = "$" + std::to_string(room[i].price);
+        if (room[i].sold) {
+            EXPECT_EQ(std::u16string(shown), u" ");
+        } else {
+            EXPECT_EQ(std::u16string(shown), std::u16string(price.begin(), price.end()));
+            ++priced;
+        }
+    }
+    EXPECT_TRUE(room[2].sold);
+    EXPECT_GT(priced, 10);
+}
+
 TEST_F(TrofyScreenTest, TooLittleMoneyOrAMissingPrerequisiteBuysNothing)
 {
     struct Case {

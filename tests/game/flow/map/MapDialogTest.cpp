@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "framework/animation/PropertiesTransform.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Keyset.h"
+#include "framework/core/Mouse.h"
 #include "framework/media/GameSound.h"
 #include "framework/media/ParticleList.h"
 #include "framework/resources/Resource.h"
@@ -817,6 +820,56 @@ TEST_F(MapDialogTest, TheLevelStopsTheParticlesWhileItIsCovered)
     level->Close();
     manager->DestroyAllScreens();
     EXPECT_TRUE(particles.IsEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// Every level of the current restaurant has its icon: the won levels their
+// stars, the next level its icon, and the levels still to come a pale star
+// each, so that the row shows "level 2 of 5". Those still to come answer
+// no pointing: they cannot be chosen yet.
+TEST_F(MapDialogTest, EveryLevelOfTheCurrentRestaurantHasAnIconAndOnlyPlayableOnesAnswer)
+{
+    PlayerRecord& record = Player();
+    record.restaurant = 1;
+    record.level = 2;
+    record.levelRank[0] = 2;
+    CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+    ASSERT_NE(map, nullptr);
+    const GF::THolder<GF::IScreen> keep(map);
+    for (int frame = 0; frame < 100; ++frame)
+        manager->Update(20.0f);
+    ProgressMap& content = map->GetProgressMap();
+    ASSERT_EQ(content.GetOpenRestaurant(), 0);
+    const std::vector<ProgressMapItem>& row = content.Row(0);
+    ASSERT_EQ(row.size(), 5u);
+    for (size_t i = 0; i < row.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(row[i].icon);
+        EXPECT_EQ(row[i].level, static_cast<int>(i) + 1);
+        EXPECT_TRUE(row[i].icon->IsVisible());
+        EXPECT_EQ(row[i].coming, i >= 2);
+        EXPECT_STREQ(row[i].icon->GetName(), i == 0 ? "star_sriblo" : i == 1 ? "star_blink" : "star_open");
+    }
+    // Spread around the place: no two icons on the same spot.
+    for (size_t i = 1; i < row.size(); ++i) {
+        const CPropertiesTransform& a = row[i - 1].icon->GetTransform();
+        const CPropertiesTransform& b = row[i].icon->GetTransform();
+        EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 10.0f) << i;
+    }
+    // Pointing at each icon: the won level and the next one answer, those
+    // still to come do not.
+    for (size_t i = 0; i < row.size(); ++i) {
+        SCOPED_TRACE(i);
+        const CPropertiesTransform& at = row[i].icon->GetTransform();
+        GF::GetMouse()->SetPosition(at.x, at.y);
+        manager->Update(20.0f);
+        EXPECT_EQ(content.GetHoveredLevel(), i < 2 ? static_cast<int>(i) + 1 : -1);
+    }
+    // The newest won star is the one before the next level's icon.
+    EXPECT_EQ(content.GetLatestIcon().Get(), row[0].icon.Get());
 }
 
 }  // namespace

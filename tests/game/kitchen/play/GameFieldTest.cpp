@@ -1,6 +1,7 @@
 // The restaurant field on the first level's kitchen: its input states, the
 // clicks of a player (cards, plate, objects, floor), the order release, the
 // hint charge, serving and paying, and the level's end with its statistics.
+#include "framework/animation/TextSprite.h"
 #include "framework/core/EngineLog.h"
 #include "framework/media/GameSound.h"
 #include "game/kitchen/field/Pers.h"
@@ -377,6 +378,65 @@ TEST_F(GameFieldTest, ABalloonAtTheScreensEdgeStaysOnTheScreen)
     const CPropertiesTransform& at = m_game->GetBalloon()->GetTransform();
     EXPECT_FLOAT_EQ(at.x + 0.5f * CGameField::kBalloonWidth, CGameField::kScreenWidth);
     EXPECT_FLOAT_EQ(at.y, right.y);
+}
+
+// The level's star display at its start: the rank, the share of the bar
+// that is full, and the goal beside the star.
+class StarDisplayTest : public PlayTest {
+protected:
+    void ExpectStart(int level, int rank, float filled)
+    {
+        StartField(level);
+        Play(1);
+        EXPECT_EQ(m_game->GetRank(), rank);
+        const TAnimationPtr& bar = m_game->GetLevelProgress();
+        ASSERT_TRUE(bar);
+        const float start = m_game->GetProgressStart();
+        const float end = m_game->GetProgressEnd();
+        ASSERT_GT(end, start);
+        EXPECT_NEAR((bar->GetStartTime() - start) / (end - start), filled, 0.01f);
+        const int32_t goals[3] = {m_game->GetLevel().threshold1, m_game->GetLevel().threshold2,
+                                  m_game->GetLevel().threshold3};
+        TSmartIPtr<ITextSprite, IID_TEXT_SPRITE> count(m_display->FindChildByName("_count").Get());
+        ASSERT_TRUE(count);
+        const std::string goal = "$" + std::to_string(goals[rank]);
+        EXPECT_EQ(count->GetText(), std::u16string(goal.begin(), goal.end()));
+        // The stars given stand in the star place: silver for two.
+        if (rank == 2) {
+            ASSERT_TRUE(m_game->GetAwardStar());
+            EXPECT_STREQ(m_game->GetAwardStar()->GetName(), "star_sriblo_b");
+        } else {
+            EXPECT_FALSE(m_game->GetAwardStar());
+        }
+
+        // On the screen: the bar's green fill reaches past its middle when
+        // two thirds are full, and not at all at an empty start.
+        RenderFrame("star_display.png");
+        const uint32_t middle = Pixel(kBarMiddleX, kBarY);
+        const uint32_t nearEnd = Pixel(kBarNearEndX, kBarY);
+        const int greenMiddle = Green(middle) - std::max(Red(middle), Blue(middle));
+        const int greenEnd = Green(nearEnd) - std::max(Red(nearEnd), Blue(nearEnd));
+        if (filled > 0.5f)
+            EXPECT_GT(greenMiddle, greenEnd + 30) << std::hex << middle << " " << nearEnd;
+        else
+            EXPECT_LT(std::abs(greenMiddle - greenEnd), 10) << std::hex << middle << " " << nearEnd;
+    }
+
+    static constexpr int kBarY = 24;
+    static constexpr int kBarMiddleX = 400;
+    static constexpr int kBarNearEndX = 500;
+};
+
+TEST_F(StarDisplayTest, AFirstLevelStartsEmptyWithTheBronzePrice)
+{
+    ExpectStart(1, 0, 0.0f);
+}
+
+// The seventh restaurant's levels start with two stars given: the bar is
+// full to the silver mark, and the goal beside the star is the gold price.
+TEST_F(StarDisplayTest, TheLastRestaurantsLevelsStartAtTheSilverMarkWithTheGoldPrice)
+{
+    ExpectStart(44, 2, 2.0f / 3.0f);
 }
 
 TEST_F(GameFieldTest, ResetEmptiesTheFieldAndTheNextLevelStartsClean)

@@ -264,3 +264,70 @@ TEST_F(KitchenRenderTest, WallClockTurnsItsHandsAndReplaysTheSun)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace GF;
+using kitchen_render::KitchenRenderTest;
+
+// Luma of a pixel, 0 to 255.
+int Luma(uint32_t bgra)
+{
+    return (static_cast<int>((bgra >> 16) & 0xFF) * 299 + static_cast<int>((bgra >> 8) & 0xFF) * 587 +
+            static_cast<int>(bgra & 0xFF) * 114) / 1000;
+}
+
+// The glow under the pointer keeps the object's picture and lights a rim
+// round it: on every object of the first kitchen (the saucepan on the cream
+// wall, the salt, the spaghetti among them) the pixels of the picture stay
+// as they were, and those just outside its outline take the glow's colour.
+TEST_F(KitchenRenderTest, TheHoverGlowLightsARimAndKeepsThePicture)
+{
+    LoadKitchen(1);
+    Frames(5, 20.0f);
+    int checked = 0;
+    for (const THolder<CCookObject>& object : m_objects) {
+        if (!object->GetAnimation() || !object->GetDescript())
+            continue;
+        SCOPED_TRACE(object->GetName());
+        const TRect<int> r = object->GetRect();
+        const int x0 = std::max(r.left - 8, 1), y0 = std::max(r.top - 8, 1);
+        const int x1 = std::min(r.right + 8, 799), y1 = std::min(r.bottom + 8, 599);
+        RenderFrame("hover_plain.png");
+        const std::vector<uint32_t> plain = m_pixels;
+        object->SetHighlight(true);
+        Frames(3, 20.0f);
+        RenderFrame("hover_lit.png");
+        object->SetHighlight(false);
+        Frames(3, 20.0f);
+
+        auto hit = [&](int x, int y) { return object->HitTest({x, y}); };
+        long pictureChange = 0, rimChange = 0;
+        int picture = 0, rim = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t was = plain[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)];
+                const uint32_t now = Pixel(x, y);
+                const int before = Luma(was);
+                const int after = Luma(now);
+                // Inside the outline, away from its edge: the picture.
+                if (hit(x, y) && hit(x - 2, y) && hit(x + 2, y) && hit(x, y - 2) && hit(x, y + 2)) {
+                    ++picture;
+                    pictureChange += std::abs(after - before);
+                } else if (!hit(x, y) && (hit(x - 2, y) || hit(x + 2, y) || hit(x, y - 2) || hit(x, y + 2))) {
+                    // Just outside the outline: the rim.
+                    ++rim;
+                    rimChange += (std::abs(Red(now) - Red(was)) + std::abs(Green(now) - Green(was)) +
+                                  std::abs(Blue(now) - Blue(was))) / 3;
+                }
+            }
+        if (picture < 50 || rim < 20)
+            continue;
+        ++checked;
+        EXPECT_LT(static_cast<double>(pictureChange) / picture, 3.0) << "the picture stays as it is";
+        EXPECT_GT(static_cast<double>(rimChange) / rim, 20.0) << "a rim of light round it";
+    }
+    EXPECT_GT(checked, 5);
+}
+
+}  // namespace

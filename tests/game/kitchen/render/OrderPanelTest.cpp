@@ -3,7 +3,10 @@
 // their coins, the leave after the level's time, selection and layout, the
 // open card's list, damaged order records; and a rendered panel.
 #include <cmath>
+#include <set>
 
+#include "game/kitchen/files/KitchenFilePaths.h"
+#include "game/kitchen/files/LevelFile.h"
 #include "game/kitchen/files/ReceptRegistry.h"
 #include "game/kitchen/orders/DeliveryButton.h"
 #include "game/kitchen/orders/OrderRelease.h"
@@ -334,6 +337,56 @@ TEST_F(OrderPanelTest, PanelOfThreeCardsOnTheKitchen)
     EXPECT_GT(Near(690, 70, 790, 110, 250, 240, 215), 500) << "head of the open card";
     EXPECT_GT(Near(690, 160, 790, 280, 255, 250, 240), 2000) << "list paper";
     EXPECT_GT(Near(690, 330, 790, 370, 250, 240, 215), 500) << "second card";
+}
+
+}  // namespace
+
+namespace {
+
+// The dish name on a card of every recipe that a level orders stays on the
+// card: its lines end left of the card's right edge.
+TEST_F(OrderPanelTest, EveryDishNameStaysOnItsCard)
+{
+    std::set<std::string> recipes;
+    for (int level = 1; level <= 50; ++level) {
+        LevelData data;
+        if (!ReadLevelFile(LevelFilePath(level), data))
+            continue;
+        for (const OrderRecord& order : data.orders)
+            recipes.insert(order.recipe);
+    }
+    ASSERT_GT(recipes.size(), 40u);
+    int customer = 0;
+    for (const std::string& recipe : recipes) {
+        if (!GetRecept(recipe))
+            continue;
+        SCOPED_TRACE(recipe);
+        OrderRecord record;
+        record.recipe = recipe;
+        record.patienceA = 30;
+        record.patienceB = 30;
+        record.customer = 1 + customer++ % 20;
+        const THolder<CZacaz> order = m_panel.AddZacaz(record, false);
+        ASSERT_TRUE(order);
+        const TAnimationPtr card = order->GetCard();
+        ASSERT_TRUE(card);
+        // A frame of the scene and of the order, as in a level.
+        m_scene->Update(20.0f);
+        order->Update(20.0f);
+        card->Update(0.0f);
+        const TSmartIPtr<IDrawable, IID_DRAWABLE> head = card->FindChildByName("_head");
+        ASSERT_TRUE(head);
+        int shown = 0;
+        for (const char* part : {"_recept_1", "_recept_2", "_recept_3"}) {
+            const TSmartIPtr<IDrawable, IID_DRAWABLE> name = card->FindChildByName(part);
+            if (!name || !name->IsVisible())
+                continue;
+            ++shown;
+            EXPECT_LE(name->GetBoundingRect().right, head->GetBoundingRect().right) << part;
+        }
+        EXPECT_EQ(shown, 1);
+        m_panel.RemoveZacaz(order);
+    }
 }
 
 }  // namespace

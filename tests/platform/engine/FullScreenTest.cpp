@@ -1,0 +1,97 @@
+// Full screen on a window that keeps its size: the headless driver, like X
+// without a window manager, reports the desktop's size for a full-screen
+// window while its drawable stays as it was made. The picture and the
+// pointer must follow the drawable.
+#include "tests/platform/engine/EngineFixture.h"
+
+#include "platform/PngImage.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+namespace {
+
+bool g_pressSeen = false;
+float g_pressX = -1.0f, g_pressY = -1.0f;
+IEngine* g_engine = nullptr;
+
+bool ReadPress()
+{
+    EngineInputEvent ev;
+    while (g_engine->Input_GetEvent(&ev))
+        if (ev.type == INPUT_MBUTTONDOWN) {
+            g_pressSeen = true;
+            g_pressX = ev.x;
+            g_pressY = ev.y;
+        }
+    return true;
+}
+
+class FullScreenTest : public RealEngineTest {
+protected:
+    void SetUp() override
+    {
+        RealEngineTest::SetUp();
+        engine_->System_SetStateBool(ENG_STATE_WINDOWED, false);
+        window_ = static_cast<SDL_Window*>(engine_->System_GetStateHwnd(ENG_STATE_HWND));
+        ASSERT_NE(window_, nullptr);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w == 800 && h == 600)
+            GTEST_SKIP() << "the video driver's desktop has the window's size";
+    }
+
+    SDL_Window* window_ = nullptr;
+};
+
+TEST_F(FullScreenTest, ThePictureFillsTheDrawableItReallyHasAndClicksLandOnIt)
+{
+    // Blue everywhere, a red square in the top-right corner and a green one
+    // in the bottom-left: the corners that a picture of the wrong size cuts.
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    const EngineQuad blue = MakeQuad(0, 0, 800, 600, 0, BLEND_DEFAULT, 0xFF0000FF);
+    const EngineQuad red = MakeQuad(700, 0, 100, 100, 0, BLEND_DEFAULT, 0xFFFF0000);
+    const EngineQuad green = MakeQuad(0, 500, 100, 100, 0, BLEND_DEFAULT, 0xFF00FF00);
+    engine_->Gfx_RenderQuad(&blue);
+    engine_->Gfx_RenderQuad(&red);
+    engine_->Gfx_RenderQuad(&green);
+    engine_->Gfx_EndScene();
+
+    std::vector<uint32_t> shown;
+    int w = 0, h = 0;
+    ASSERT_TRUE(sdl_->ReadWindowPixels(shown, &w, &h));
+    if (const char* path = std::getenv("PPP_FULL_SCREEN_SHOT"))
+        PngImage::WriteFile(path, shown.data(), w, h, static_cast<size_t>(w) * 4, false);
+    ASSERT_EQ(w, 800);
+    ASSERT_EQ(h, 600);
+    auto at = [&](int x, int y) { return shown[static_cast<size_t>(y) * w + x]; };
+    EXPECT_TRUE(NearColour(at(795, 5), {255, 0, 0, 255}));
+    EXPECT_TRUE(NearColour(at(705, 95), {255, 0, 0, 255}));
+    EXPECT_TRUE(NearColour(at(5, 595), {0, 255, 0, 255}));
+    EXPECT_TRUE(NearColour(at(400, 300), {0, 0, 255, 255}));
+
+    // A click on the window's centre and one near its top-right corner land
+    // at the same places of the virtual screen.
+    g_engine = engine_;
+    g_pressSeen = false;
+    engine_->System_SetStateFunc(ENG_STATE_FRAMEFUNC, ReadPress);
+    for (const auto& [x, y] : {std::pair{400, 300}, std::pair{790, 10}}) {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        e.button.x = x;
+        e.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        g_pressSeen = false;
+        EXPECT_TRUE(engine_->System_Start());
+        ASSERT_TRUE(g_pressSeen);
+        EXPECT_NEAR(g_pressX, static_cast<float>(x), 0.5f);
+        EXPECT_NEAR(g_pressY, static_cast<float>(y), 0.5f);
+    }
+}
+
+}  // namespace
