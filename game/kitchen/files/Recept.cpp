@@ -12,7 +12,7 @@ constexpr size_t kMinIngredientBytes = 1 + 1 + 1 + 4;
 // at most this much: far beyond any kitchen, and small enough that the
 // field's timers and money sums stay exact.
 constexpr int32_t kMaxWorkTime = 600'000;
-constexpr int32_t kMaxSpecialPrice = 1'000'000;
+constexpr int32_t kMaxSpecialPrice = 100'000;
 
 bool ReadIngredient(GF::CInputStream& in, ReceptIngredient& step)
 {
