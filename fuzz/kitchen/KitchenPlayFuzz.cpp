@@ -48,7 +48,7 @@ const char* const kObjects[] = {"Devices.saucepan", "Devices.electric_stove_6", 
 struct World {
     IEngine* engine = nullptr;
     LoadedTextures textures;
-    THolder<CScene> scene{new CScene()};
+    THolder<Eng::CScene> scene{new Eng::CScene()};
     std::string levelPath;
 };
 
