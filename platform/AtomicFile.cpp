@@ -94,6 +94,9 @@ void SyncFolder(const fs::path& folder)
         LogLine("Atomic save: can't sync folder \"%s\": %s", folder.c_str(), std::strerror(errno));
 }
 
+// Set by tests: the backup takes the copy path, as where links fail.
+bool g_noHardLinks = false;
+
 // Temporaries older than this are left over from a save that was killed
 // before it could rename or remove them.
 constexpr int64_t kStaleTemporarySeconds = 10 * 60;
@@ -114,13 +117,13 @@ fs::path TemporaryName(const fs::path& target, const char* suffix)
 // Creates a fresh temporary beside `target` for writing, owner-only, under a
 // name of its own (see TemporaryName); the exclusive open neither follows
 // nor reuses whatever another program put there.
-int CreateTemporary(const fs::path& target, fs::path& path)
+int CreateTemporary(const fs::path& target, fs::path& path, mode_t mode = 0600)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         path = TemporaryName(target, ".tmp.");
         int fd;
         do {
-            fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         } while (fd < 0 && errno == EINTR);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -161,7 +164,12 @@ bool BackUp(const fs::path& file, const fs::path& bak)
     int err = EEXIST;
     for (int attempt = 0; attempt < 100 && !made && err == EEXIST; ++attempt) {
         bakTmp = TemporaryName(bak, ".tmp.");
-        made = link(file.c_str(), bakTmp.c_str()) == 0;
+        if (g_noHardLinks) {
+            errno = EPERM;
+            made = false;
+        } else {
+            made = link(file.c_str(), bakTmp.c_str()) == 0;
+        }
         err = errno;
     }
     // Some file systems have no hard links: copy the old file instead.
@@ -169,11 +177,20 @@ bool BackUp(const fs::path& file, const fs::path& bak)
         FileReadResult old = ReadWholeFile(file, kMaxBackupCopy, FileLinks::Refuse);
         if (old) {
             Fd out(CreateTemporary(bak, bakTmp));
-            made = out.valid() && WriteAll(out.get(), old.bytes.data(), old.bytes.size()) &&
+            const bool created = out.valid();
+            made = created && WriteAll(out.get(), old.bytes.data(), old.bytes.size()) &&
                    FsyncRetry(out.get()) == 0;
-            made = out.Close() && made;
+            err = errno;
+            if (!out.Close() && made) {
+                made = false;
+                err = errno;
+            }
+            // A copy cut short (a full disk) is not left behind.
+            if (created && !made)
+                unlink(bakTmp.c_str());
+        } else {
+            err = errno;
         }
-        err = errno;
     }
     if (made && rename(bakTmp.c_str(), bak.c_str()) == 0)
         return true;
@@ -194,8 +211,13 @@ fs::path SiblingWithSuffix(const fs::path& file, const char* suffix)
     return result;
 }
 
+void SetHardLinksUnavailableForTesting(bool unavailable)
+{
+    g_noHardLinks = unavailable;
+}
+
 bool AtomicReplaceFile(const fs::path& file, std::span<const uint8_t> bytes, const FileIdentity* backUpIf,
-                       FileIdentity* written)
+                       FileIdentity* written, unsigned mode)
 {
     fs::path tmp;
     const fs::path bak = SiblingWithSuffix(file, ".bak");
@@ -226,7 +248,7 @@ bool AtomicReplaceFile(const fs::path& file, std::span<const uint8_t> bytes, con
 
     RemoveStaleTemporaries(file);
     {
-        Fd out(CreateTemporary(file, tmp));
+        Fd out(CreateTemporary(file, tmp, static_cast<mode_t>(mode)));
         if (!out.valid()) {
             tmp.clear();  // nothing of ours to remove
             return fail("can't create temporary file for");

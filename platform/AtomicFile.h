@@ -30,8 +30,15 @@ struct FileIdentity {
 // (a file known to be good), it is first kept as "<name>.bak" (a complete
 // copy, by hard link); any other file under the name is replaced without
 // becoming the backup. `written` receives the identity of the new file.
+// `mode` is the new file's permissions before the umask (owner-only unless
+// the file is meant for others, as byte code a tool writes).
 bool AtomicReplaceFile(const std::filesystem::path& file, std::span<const uint8_t> bytes,
-                       const FileIdentity* backUpIf = nullptr, FileIdentity* written = nullptr);
+                       const FileIdentity* backUpIf = nullptr, FileIdentity* written = nullptr,
+                       unsigned mode = 0600);
+
+// Tests: the backup behaves as on a file system without hard links (it is
+// copied) while `unavailable` is set.
+void SetHardLinksUnavailableForTesting(bool unavailable);
 
 enum class FileReadStatus {
     Ok,

@@ -15,13 +15,21 @@ InstanceLock::~InstanceLock()
     Release();
 }
 
-InstanceLock::InstanceLock(InstanceLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+InstanceLock::InstanceLock(InstanceLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_))
+{
+    if (s_saveLock == &other)
+        s_saveLock = this;
+}
 
 InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept
 {
     if (this != &other) {
         Release();
         fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+        if (s_saveLock == &other)
+            s_saveLock = this;
     }
     return *this;
 }
@@ -29,11 +37,48 @@ InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept
 InstanceLock::Result InstanceLock::Acquire(const std::filesystem::path& lockFile)
 {
     Release();
+    int fd = -1;
+    const Result result = LockFile(lockFile, fd);
+    if (result == Result::Acquired) {
+        fd_ = fd;
+        path_ = lockFile;
+        s_saveLock = this;
+    }
+    return result;
+}
+
+bool InstanceLock::Verify()
+{
+    if (fd_ < 0)
+        return false;
+    struct stat held {};
+    struct stat now {};
+    if (fstat(fd_, &held) == 0 && lstat(path_.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
+        held.st_ino == now.st_ino)
+        return true;
+    LogLine("Instance lock: \"%s\" is no longer the file this copy locked; it is locked again", path_.c_str());
+    int fd = -1;
+    if (LockFile(path_, fd) != Result::Acquired) {
+        LogLine("Instance lock: another copy of the game holds \"%s\"", path_.c_str());
+        return false;
+    }
+    close(std::exchange(fd_, fd));
+    return true;
+}
+
+bool InstanceLock::CheckSaveLock()
+{
+    return s_saveLock == nullptr || s_saveLock->Verify();
+}
+
+InstanceLock::Result InstanceLock::LockFile(const std::filesystem::path& lockFile, int& fd)
+{
+    fd = -1;
     // Close-on-exec: a relaunched copy must be able to take the lock once
     // this process is gone, not inherit it. Reading is enough for flock, so
     // a lock file on a read-only medium still serves; O_NONBLOCK keeps a FIFO
     // in its place from stopping the start.
-    int fd = open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    fd = open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
         const int err = errno;
         LogLine("Instance lock: can't open \"%s\": %s", lockFile.c_str(), std::strerror(err));
@@ -45,7 +90,7 @@ InstanceLock::Result InstanceLock::Acquire(const std::filesystem::path& lockFile
     }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
+        close(std::exchange(fd, -1));
         LogLine("Instance lock: \"%s\" is not a regular file", lockFile.c_str());
         return Result::Unusable;
     }
@@ -55,18 +100,19 @@ InstanceLock::Result InstanceLock::Acquire(const std::filesystem::path& lockFile
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         int err = errno;
-        close(fd);
+        close(std::exchange(fd, -1));
         if (err == EWOULDBLOCK)
             return Result::Busy;
         LogLine("Instance lock: can't lock \"%s\": %s", lockFile.c_str(), std::strerror(err));
         return Result::Failed;
     }
-    fd_ = fd;
     return Result::Acquired;
 }
 
 void InstanceLock::Release()
 {
+    if (s_saveLock == this)
+        s_saveLock = nullptr;
     if (fd_ < 0)
         return;
     // Closing the last descriptor drops the flock; the file stays so that

@@ -2,7 +2,13 @@
 
 #include "platform/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
+
+#include <cerrno>
+#include <cstring>
 
 ResourcePack::~ResourcePack()
 {
@@ -25,22 +31,75 @@ std::string ResourcePack::NormalizeName(std::string_view name)
     return out;
 }
 
+namespace {
+
+// Why libzip refused a pack, in words a person can act on.
+std::string DescribeOpenError(int code, int systemError)
+{
+    switch (code) {
+    case ZIP_ER_NOZIP:
+        return "it is damaged: it does not read as a zip archive";
+    case ZIP_ER_EXISTS:
+        return "it is damaged: two of its entries have the same name";
+    case ZIP_ER_INCONS:
+    case ZIP_ER_NOENT:
+    case ZIP_ER_CRC:
+        return "it is damaged: its directory does not match its entries";
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_OPEN:
+        return std::string("it cannot be read: ") + std::strerror(systemError != 0 ? systemError : EIO);
+    case ZIP_ER_MEMORY:
+        return "there is not enough memory to open it";
+    default:
+        break;
+    }
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, code);
+    std::string text = std::string("it is damaged (") + zip_error_strerror(&ze) + ")";
+    zip_error_fini(&ze);
+    return text;
+}
+
+}  // namespace
+
+bool ResourcePack::Fail(const std::string& path, std::string reason)
+{
+    LogLine("Can't open resource pack %s: %s", path.c_str(), reason.c_str());
+    lastError_ = std::move(reason);
+    return false;
+}
+
 bool ResourcePack::Open(const std::string& path, const char* password)
 {
     Close();
+    lastError_.clear();
+    // Opened without blocking and checked before libzip reads it: a FIFO or
+    // a device in the pack's place would otherwise wait for ever or be read
+    // as an archive, and a folder would be reported as missing.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return Fail(path, error == ENOENT ? std::string("it is not there")
+                                          : std::string("it cannot be opened: ") + std::strerror(error));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Fail(path, "it is not a file (a folder, a pipe or a device has its name)");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    errno = 0;
+    zip_t* archive = zip_fdopen(fd, ZIP_CHECKCONS, &error);
     if (!archive) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, error);
-        LogLine("Can't open resource pack %s: %s", path.c_str(), zip_error_strerror(&ze));
-        zip_error_fini(&ze);
-        return false;
+        const int systemError = errno;
+        ::close(fd);
+        return Fail(path, DescribeOpenError(error, systemError));
     }
     if (password && *password && zip_set_default_password(archive, password) != 0) {
-        LogLine("Can't set the password of resource pack %s", path.c_str());
         zip_discard(archive);
-        return false;
+        return Fail(path, "its password cannot be set");
     }
     zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -117,9 +176,14 @@ bool ResourcePack::Read(std::string_view name, std::vector<uint8_t>& out) const
         if (zip_fread(file, &extra, 1) != 0)
             ok = false;
     }
-    if (!ok)
-        LogLine("Resource pack %s: %.*s is damaged: %s", path_.c_str(), static_cast<int>(name.size()),
-                name.data(), zip_file_strerror(file));
+    if (!ok) {
+        // libzip names no error for data that ends early or runs long.
+        const bool named = zip_error_code_zip(zip_file_get_error(file)) != ZIP_ER_OK;
+        LogLine("Resource pack %s: %.*s is damaged: %s", path_.c_str(), static_cast<int>(name.size()), name.data(),
+                named ? zip_file_strerror(file)
+                      : done < out.size() ? "its data ends before its recorded size"
+                                          : "its data runs past its recorded size");
+    }
     zip_fclose(file);
     if (!ok)
         out.clear();

@@ -26,6 +26,9 @@ public:
     bool Open(const std::string& path, const char* password);
     void Close();
     bool IsOpen() const { return archive_ != nullptr; }
+    // Why the last Open failed, as a clause a person can read after the
+    // pack's name ("it is damaged: ..."); empty after a success.
+    const std::string& LastError() const { return lastError_; }
 
     bool Contains(std::string_view name) const;
     // Reads a whole entry; false (with a log line) when it is missing,
@@ -36,7 +39,11 @@ public:
     static std::string NormalizeName(std::string_view name);
 
 private:
+    // Logs and keeps the reason; false.
+    bool Fail(const std::string& path, std::string reason);
+
     struct zip* archive_ = nullptr;
+    std::string lastError_;
     std::string path_;
     std::unordered_map<std::string, uint64_t> index_;
 };

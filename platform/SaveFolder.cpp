@@ -114,5 +114,15 @@ std::optional<fs::path> OpenSaveFolder()
         return std::nullopt;
     if (!MakeFolders(*folder))
         return std::nullopt;
+    // The game's own folder holds only the players' saves: made wider by
+    // hand or by an older version, it is narrowed to the user again, as the
+    // cache folder is. A folder named by PPP_SAVE_DIR keeps its rights: it
+    // may be shared on purpose.
+    if (NonEmptyEnv("PPP_SAVE_DIR") == nullptr) {
+        struct stat st{};
+        if (lstat(folder->c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+            (st.st_mode & 077) != 0 && chmod(folder->c_str(), 0700) != 0)
+            LogLine("Save folder: can't make \"%s\" private: %s", folder->c_str(), std::strerror(errno));
+    }
     return folder;
 }

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 extern char** environ;
@@ -499,10 +500,41 @@ void* SdlEngine::System_GetStateHwnd(int state)
 
 // ---------------------------------------------------------------- resources
 
+std::vector<std::string> SdlEngine::DataDirCandidates()
+{
+    // Beside the executable; the build tree's content folder next to the
+    // executable's folder; the installed data folder relative to the
+    // executable (bin/ beside share/) and where the build installs it; and
+    // the working folder last.
+    std::vector<std::string> dirs;
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && exe.has_parent_path()) {
+        const std::filesystem::path folder = exe.parent_path();
+        dirs.push_back(folder.string());
+        dirs.push_back((folder.parent_path() / "content").string());
+        dirs.push_back((folder.parent_path() / "share" / kDataFolderName).string());
+    }
+#ifdef PPP_INSTALL_DATA_DIR
+    dirs.emplace_back(PPP_INSTALL_DATA_DIR);
+#endif
+    const std::filesystem::path working = std::filesystem::current_path(error);
+    dirs.push_back(error ? std::string(".") : working.string());
+    return dirs;
+}
+
 std::string SdlEngine::DataDir()
 {
     const char* dir = std::getenv("PPP_DATA_DIR");
-    return dir && *dir ? std::string(dir) : std::string(".");
+    if (dir && *dir)
+        return dir;
+    // The first folder of the candidates that holds the pack.
+    for (const std::string& candidate : DataDirCandidates()) {
+        std::string found;
+        if (ResolveCaseInsensitive(candidate, kPackName, &found))
+            return candidate;
+    }
+    return ".";
 }
 
 bool SdlEngine::Resource_AttachPack(const char* filename, const char* password)
@@ -516,10 +548,32 @@ bool SdlEngine::Resource_AttachPack(const char* filename, const char* password)
         std::string inData;
         std::string rel = path;
         std::replace(rel.begin(), rel.end(), '\\', '/');
-        if (ResolveCaseInsensitive(DataDir(), rel, &inData))
+        const std::string dir = DataDir();
+        // Something that is not a file under the name is still named: the
+        // pack refuses it with the reason.
+        if (ResolveCaseInsensitive(dir, rel, &inData) || !inData.empty()) {
             path = inData;
+        } else {
+            // Not found anywhere the game looks: say where it looked.
+            std::string places;
+            if (const char* set = std::getenv("PPP_DATA_DIR"); set && *set) {
+                places = "\n" + dir + " (PPP_DATA_DIR)";
+            } else {
+                for (const std::string& candidate : DataDirCandidates())
+                    places += "\n" + candidate;
+            }
+            pack_.Close();
+            LogLine("Can't open resource pack %s: it is in none of the data folders", rel.c_str());
+            error_ = "The game's data, " + rel + ", was not found. It was looked for in:" + places +
+                     "\n\nReinstall the game, or set PPP_DATA_DIR to the folder that holds " + rel + ".";
+            return false;
+        }
     }
-    return pack_.Open(path, password);
+    if (pack_.Open(path, password))
+        return true;
+    error_ = "The game's data, the resource pack \"" + path + "\", cannot be used: " + pack_.LastError() +
+             ".\n\nReinstall the game to repair it.";
+    return false;
 }
 
 bool SdlEngine::ReadFile(const char* name, std::vector<uint8_t>& out)

@@ -105,8 +105,16 @@ public:
     bool ScreenDrawnIntoWindow() const { return renderer_.ScreenInWindow(); }
     // Quads that reached the GL (those outside the visible area do not).
     uint64_t QuadsQueued() const { return renderer_.QuadsQueued(); }
-    // The data folder searched after the pack (PPP_DATA_DIR, else ".").
+    // The pack's file name, and the name of the installed data folder (under
+    // share/).
+    static constexpr const char* kPackName = "resource.dat";
+    static constexpr const char* kDataFolderName = "pan-pan-pasta";
+    // The data folder, where a relative pack name and the files the pack
+    // lacks are looked for: PPP_DATA_DIR when it is set, else the first of
+    // DataDirCandidates that holds the pack, else ".".
     static std::string DataDir();
+    // Where the game looks for its data by default, in order.
+    static std::vector<std::string> DataDirCandidates();
 
 private:
     ~SdlEngine() override;

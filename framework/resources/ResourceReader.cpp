@@ -2,6 +2,9 @@
 
 #include <angelscript/scriptstdstring.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
@@ -243,6 +246,7 @@ CResourceReader::CResourceReader(CResource* registry) : m_registry(registry)
 
 CResourceReader::~CResourceReader()
 {
+    ClearLoadingMark();
     if (m_engine)
         m_engine->ShutDownAndRelease();
 }
@@ -337,6 +341,28 @@ bool CResourceReader::RegisterInterface()
     if (ok)
         m_interfaceHash = InterfaceHash(m_engine);
     return ok;
+}
+
+bool CResourceReader::PlaceMark(const std::filesystem::path& mark)
+{
+    // An empty file in the private cache folder; what matters is only that
+    // it exists should the process die, so it needs no flush to the disk.
+    const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+void CResourceReader::ClearLoadingMark()
+{
+    // The cached byte code loaded and ran (or the reader ends without a
+    // crash): it is not what stops a start.
+    if (m_loadingMark.empty())
+        return;
+    std::error_code error;
+    std::filesystem::remove(m_loadingMark, error);
+    m_loadingMark.clear();
 }
 
 bool CResourceReader::Charge(size_t bytes)
@@ -453,6 +479,9 @@ bool CResourceReader::Load()
     // The script may hold any byte; a size beyond the cap is refused. It is
     // hashed and, when needed, built straight from the loaded block.
     const bool haveScript = scriptLoaded && script.Bytes().size() <= kMaxScriptSize;
+    if (scriptLoaded && !haveScript)
+        Log("CResourceReader: %s is %zu bytes, more than the %zu a description needs; it is not compiled",
+            kScriptName, script.Bytes().size(), kMaxScriptSize);
     const std::string_view text =
         haveScript ? std::string_view(reinterpret_cast<const char*>(script.Bytes().data()), script.Bytes().size())
                    : std::string_view();
@@ -473,12 +502,33 @@ bool CResourceReader::Load()
     }
 
     // The game's own byte code of this very script, from the user's cache.
+    // The script library's loader trusts its input: byte code whose header
+    // checks out but whose payload is bad can abort the process inside the
+    // library, at every start. So the cache is marked as being loaded until
+    // its module has run; a start that finds the mark left over knows that
+    // the last one died on it, throws the cache away and compiles.
     const std::filesystem::path cached = GetByteCodePath();
     if (!cached.empty()) {
-        FileReadResult file = ReadWholeFile(cached, kMaxByteCodeSize);
-        if (file && LoadGuarded(file.bytes, hash, true, cached.c_str())) {
-            m_loadSource = ESource::CachedByteCode;
-            return true;
+        const std::filesystem::path mark = SiblingWithSuffix(cached, kLoadingSuffix);
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(mark, error))) {
+            Log("CResourceReader: the last start stopped while it loaded the cached byte code %s; it is thrown "
+                "away and the script compiled",
+                cached.c_str());
+            std::filesystem::remove(cached, error);
+            std::filesystem::remove(mark, error);
+        } else if (FileReadResult file = ReadWholeFile(cached, kMaxByteCodeSize); file) {
+            if (!PlaceMark(mark)) {
+                // Without the mark a bad cache could not be told apart from
+                // a good one after a crash: the script is compiled instead.
+                Log("CResourceReader: %s cannot be marked as being loaded; the script is compiled", cached.c_str());
+            } else if (LoadGuarded(file.bytes, hash, true, cached.c_str())) {
+                m_loadSource = ESource::CachedByteCode;
+                m_loadingMark = mark;
+                return true;
+            } else {
+                std::filesystem::remove(mark, error);
+            }
         }
     }
 
@@ -531,6 +581,7 @@ bool CResourceReader::FillResource()
     // global variables, so a handle to this reader kept in one of them
     // cannot keep the reader (and its script engine) alive for ever.
     m_engine->DiscardModule(kModuleName);
+    ClearLoadingMark();
     return ok;
 }
 
@@ -584,7 +635,9 @@ bool CResourceReader::Compile(const std::string& source, const std::string& dest
         std::cout << "ERROR " << source << " gives no byte code " << std::endl;
         return false;
     }
-    if (!AtomicReplaceFile(destination, *bytes)) {
+    // A file the user makes with a tool: its rights follow the umask, as
+    // any other tool's output does.
+    if (!AtomicReplaceFile(destination, *bytes, nullptr, nullptr, 0666)) {
         std::cout << "ERROR can't open destination file " << destination << " for write " << std::endl;
         return false;
     }

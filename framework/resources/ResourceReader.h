@@ -37,8 +37,14 @@ public:
     static constexpr const char* kModuleName = "animation";
     static constexpr const char* kScriptName = "Animation\\effects.as";
     static constexpr const char* kByteCodeName = "Animation\\effects.bs";
-    // Script files above this size are refused.
-    static constexpr size_t kMaxScriptSize = 64u << 20;
+    // Script files above this size are refused before they are compiled:
+    // the game's whole description is a small part of it, and the script
+    // library's compiler aborts the process on scripts of many millions of
+    // calls.
+    static constexpr size_t kMaxScriptSize = 4u << 20;
+    // Beside the cached byte code while it is loaded and run: found at a
+    // start, it tells that the last start died on that byte code.
+    static constexpr const char* kLoadingSuffix = ".loading";
     // Scripts nested deeper (see ScriptNesting.h), or with more conditionals
     // in one statement, are refused before they are compiled.
     static constexpr size_t kMaxNesting = 256;
@@ -154,6 +160,10 @@ private:
     // Loads the module from a guarded file; `what` names it in the log.
     bool LoadGuarded(std::span<const uint8_t> file, uint64_t scriptHash, bool checkScript, const char* what);
     void ClearCurrentObjects();
+    // The mark that the cached byte code is being loaded: placed (false when
+    // it cannot be) and removed once the module has run.
+    static bool PlaceMark(const std::filesystem::path& mark);
+    void ClearLoadingMark();
 
     CResource* m_registry;
     std::string m_module;
@@ -165,6 +175,8 @@ private:
     AngelScript::asIScriptEngine* m_engine = nullptr;
     ITextureSink* m_textures = nullptr;
     std::filesystem::path m_byteCodePath;
+    // The loading mark this reader placed, until it is removed.
+    std::filesystem::path m_loadingMark;
     ESource m_loadSource = ESource::None;
     bool m_registered = false;
     // Hash of every type and function registered (set by RegisterInterface).

@@ -354,7 +354,15 @@ int RunProgram(int argc, char** argv)
     // on a thread of their own while the engine opens the window and its
     // GL context (which waits mostly on loading the driver); the load is
     // done before anything else runs, and the application's Init takes it.
-    engine->Resource_AttachPack("resource.dat", nullptr);
+    if (!engine->Resource_AttachPack("resource.dat", nullptr)) {
+        // Without its pack the game would open a black window: the player
+        // is told what is wrong and where the game looked, and it ends.
+        const char* error = engine->System_GetErrorMessage();
+        ShowMessageBox(WindowTitle,
+                       error != nullptr && *error != '\0' ? error : "The game's data, resource.dat, cannot be opened.",
+                       MessageIcon::Error);
+        return 1;
+    }
     LogProcessTime("resource pack opened");
     GF::Eng::CResource::Instance()->StartLoadAll();
     const bool initiated = engine->System_Initiate();

@@ -11,6 +11,8 @@
 #include "framework/media/NoneEffect.h"
 #include "framework/ui/ScreenAbstract.h"
 #include "framework/ui/SettingsFile.h"
+#include "platform/InstanceLock.h"
+#include "platform/MessageBox.h"
 #include "platform/SaveFolder.h"
 
 namespace GF {
@@ -216,6 +218,10 @@ void CGameManager::SaveSettings()
         EngineLog("%s not saved: the settings were never loaded", kSettingFileName);
         return;
     }
+    if (m_savingDisabled) {
+        EngineLog("%s not saved: this run keeps out of the save file", kSettingFileName);
+        return;
+    }
     const THolder<CGameProperties> properties = GetGameProperties();
     IEngine* engine = m_renderer.Engine();
     CSettingsFile::Header header;
@@ -225,10 +231,30 @@ void CGameManager::SaveSettings()
     header.fullScreen = (engine != nullptr && !engine->System_GetStateBool(ENG_STATE_WINDOWED)) ? 1 : 0;
 
     const std::filesystem::path path = GetSaveFilePath(kSettingFileName);
-    const bool saved = m_settingsFile.Save(
+    // Another copy of the game that started after the lock file was removed
+    // owns the save folder now: writing would replace its players.
+    const bool ours = InstanceLock::CheckSaveLock();
+    if (!ours)
+        EngineLog("%s not saved: another copy of the game holds the save folder", kSettingFileName);
+    const bool saved = ours && m_settingsFile.Save(
         path, header, [this](const THolder<IDataOutputStream>& stream) { FireSaveData(stream); });
-    if (!saved && engine != nullptr)
+    if (saved)
+        return;
+    if (engine != nullptr)
         engine->System_Log("Cant't Save Setting");
+    // The player hears of it once a run: the game goes on, and each later
+    // save tries again.
+    if (!m_saveFailureShown) {
+        m_saveFailureShown = true;
+        const std::string text =
+            !ours ? std::string("Your progress could not be saved: another copy of Pan Pan Pasta uses the save "
+                                "folder now. Close this copy; the other one keeps its players.")
+                  : "Your progress could not be saved" +
+                        (path.empty() ? std::string(": there is no save folder.") : " to \"" + path.string() + "\".") +
+                        "\nCheck that the disk is not full and that the folder can be written to; the game tries "
+                        "again at each later save.";
+        ShowMessageBox("Pan Pan Pasta", text.c_str(), MessageIcon::Warning);
+    }
 }
 
 void CGameManager::LoadSettings()

@@ -144,6 +144,10 @@ public:
     // True once LoadSettings has run: only then does SaveSettings write, so
     // that a run that never read the save file cannot overwrite it.
     bool AreSettingsLoaded() const { return m_settingsLoaded; }
+    // Keeps a run out of the save file: SaveSettings writes nothing from
+    // then on (a scratch run for tests and replays, whose players must not
+    // reach a player's save).
+    void DisableSaving() { m_savingDisabled = true; }
 
     // The music and the sound system, taken when the manager is made:
     // updated every frame (music first), paused and resumed with the
@@ -178,6 +182,9 @@ private:
     THolder<CGameSound> m_sound;
     bool m_quitRequested = false;
     bool m_settingsLoaded = false;
+    bool m_savingDisabled = false;
+    // A failed save has been shown to the player (once a run).
+    bool m_saveFailureShown = false;
     // The save file, which remembers the good file it read or wrote.
     CSettingsFile m_settingsFile;
     // While a finished screen is handled: the last screen ShowScreen has

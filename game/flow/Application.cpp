@@ -162,6 +162,12 @@ bool CApplication::StartLevelAtOnce()
             return false;
         }
     }
+    // The scratch player is no player's: without a save folder of its own
+    // (PPP_SAVE_DIR) the run writes nothing to the save file.
+    if (const char* saveDir = std::getenv("PPP_SAVE_DIR"); saveDir == nullptr || *saveDir == '\0') {
+        GF::EngineLog("PPP_START_LEVEL without PPP_SAVE_DIR: nothing of this run is saved");
+        m_gameManager->DisableSaving();
+    }
     const GF::THolder<CPlayers> players = GetPlayers();
     const std::u16string name = u"Scratch cook";
     players->AddPlayer(name);

@@ -18,6 +18,7 @@
 #include "tests/support/ScopedEngine.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 using namespace GF;
 using namespace GF::Eng;
@@ -64,6 +65,15 @@ Snapshot Take(CResource& r)
     s.images = r.Images().size();
     s.sounds = r.SoundNames().size();
     return s;
+}
+
+// Damages a module's byte code so that the script library's loader dies on
+// it (found by trying every byte): a count early in the module's data set to
+// 0 makes the loader index an empty array, which aborts the process.
+void CrashingPayload(std::vector<uint8_t>& payload)
+{
+    ASSERT_GT(payload.size(), 6u);
+    payload[6] = 0;
 }
 
 // The stamp byte code of `script` made by this build carries.
@@ -300,6 +310,83 @@ TEST_F(ByteCodeLoad, CompiledByteCodeIsCachedInThePrivateCacheFolder)
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 }
 
+// Byte code whose header checks out (stamps and checksum made for it) but
+// whose payload makes the script library's loader die: the first start dies
+// in the library, the next one finds the cache marked as being loaded,
+// throws it away with a log line and compiles the script.
+TEST_F(ByteCodeLoad, ACacheThatKillsTheLibraryIsThrownAwayAtTheNextStart)
+{
+    engine.AddFile("Animation\\effects.as", kScript);
+    {
+        THolder<CResource> registry(new CResource());
+        ASSERT_EQ(Run(*registry), CResourceReader::ESource::Compiled);
+    }
+    const auto good = Written();
+    ASSERT_GT(good.size(), CByteCodeFile::kHeaderSize + 16);
+    std::vector<uint8_t> payload(good.begin() + CByteCodeFile::kHeaderSize, good.end());
+    CrashingPayload(payload);
+    dir.WriteFile("effects.bs", [&] {
+        const auto crafted = CByteCodeFile::Wrap(payload, StampOf(kScript));
+        return std::string(crafted.begin(), crafted.end());
+    }());
+    const auto mark = dir / "effects.bs.loading";
+
+    // The first start, in a child: it does not come back from the library.
+    const int first = RunInChild(
+        [&] {
+            THolder<CResource> registry(new CResource());
+            THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+            reader->SetByteCodePath(dir / "effects.bs");
+            reader->Load();
+            reader->FillResource();
+            return 0;
+        },
+        60);
+    EXPECT_NE(first, 0) << "the crafted byte code no longer kills the library's loader";
+    EXPECT_TRUE(std::filesystem::exists(mark)) << "the mark stays behind a start that died";
+
+    // The second start recovers and leaves a good cache and no mark.
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        engine.ClearRecords();
+        THolder<CResource> registry(new CResource());
+        EXPECT_EQ(Run(*registry), start == 2 ? CResourceReader::ESource::Compiled
+                                             : CResourceReader::ESource::CachedByteCode);
+        EXPECT_EQ(Take(*registry).animations, std::vector<std::string>{"title"});
+        EXPECT_EQ(engine.ContainsLog("the last start stopped while it loaded the cached byte code"), start == 2);
+        EXPECT_FALSE(std::filesystem::exists(mark));
+        EXPECT_EQ(Written(), good);
+    }
+
+    // A mark left over beside a good cache is trusted as well: the cache
+    // goes whatever it holds.
+    dir.WriteFile("effects.bs.loading", "");
+    THolder<CResource> registry(new CResource());
+    EXPECT_EQ(Run(*registry), CResourceReader::ESource::Compiled);
+    EXPECT_FALSE(std::filesystem::exists(mark));
+}
+
+// A script far larger than any description is refused before the library
+// compiles it (a script of a million calls aborts the library's compiler).
+TEST_F(ByteCodeLoad, AScriptOverTheSizeCapIsNotCompiled)
+{
+    std::string script = "void FillResource(CResourceReader@ r)\n{\n";
+    const std::string call = "    r.AddFont(\"main\");\n";
+    while (script.size() <= CResourceReader::kMaxScriptSize)
+        script += call;
+    script += "}\n";
+    engine.AddFile("Animation\\effects.as", script);
+    THolder<CResource> registry(new CResource());
+    THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+    reader->SetByteCodePath(dir / "effects.bs");
+    EXPECT_FALSE(reader->Load());
+    EXPECT_TRUE(engine.ContainsLog("more than the"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "effects.bs"));
+    // The cap stands well above the game's own description.
+    const std::string content = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Animation" / "effects.as");
+    EXPECT_LT(content.size() * 8, CResourceReader::kMaxScriptSize);
+}
+
 TEST(CompileTool, WritesGuardedByteCodeOnlyOnSuccess)
 {
     TempDir dir;
@@ -322,6 +409,14 @@ TEST(CompileTool, WritesGuardedByteCodeOnlyOnSuccess)
         const auto out = dir / (std::string(c.what) + ".bs");
         EXPECT_FALSE(CResourceReader::Compile(c.source, out.string())) << c.what;
         EXPECT_FALSE(std::filesystem::exists(out)) << c.what;
+    }
+    // The byte code's rights follow the umask, as a tool's output does.
+    for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+        const mode_t old = umask(mask);
+        const auto out = dir / ("umask" + std::to_string(mask) + ".bs");
+        EXPECT_TRUE(CResourceReader::Compile(source.string(), out.string()));
+        umask(old);
+        EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(out).permissions()) & 0777, 0666 & ~mask) << mask;
     }
     const auto unwritable = dir / "no-such-folder" / "out.bs";
     EXPECT_FALSE(CResourceReader::Compile(source.string(), unwritable.string()));

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "framework/core/DataEncoding.h"
+#include "platform/InstanceLock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestApplication.h"
 #include "tests/ui/UiFixture.h"
@@ -105,6 +106,61 @@ TEST_F(SettingsTest, SaveKeepsThePreviousFileAsBackup)
     manager->SaveSettings();
     EXPECT_EQ(Bytes(".bak"), ValidFile(1, 2, 0, 1, u"old"));
     EXPECT_EQ(Bytes().substr(0, 8), std::string("\0\0\0\x01\0\0\0\x02", 8));
+}
+
+// A save that fails is told to the player once a run (a message box; only
+// logged in a headless run), and tried again at each later save. A run that
+// keeps out of the save file writes nothing, and neither does a copy whose
+// lock file another copy has taken.
+TEST_F(SettingsTest, AFailedSaveIsToldOnceAndRunsThatMustNotSaveWriteNothing)
+{
+    manager->LoadSettings();
+    std::filesystem::create_directories(File());  // a folder where the file goes
+    const LogCapture log;
+    manager->SaveSettings();
+    manager->SaveSettings();
+    size_t told = 0;
+    for (const std::string& line : log.Lines())
+        told += line.find("Message box") != std::string::npos &&
+                line.find("Your progress could not be saved") != std::string::npos;
+    EXPECT_EQ(told, 1u);
+    std::filesystem::remove(File());
+    manager->SaveSettings();
+    EXPECT_TRUE(std::filesystem::is_regular_file(File())) << "saved again once it can be";
+
+    // Another copy took the lock file after it was removed.
+    InstanceLock lock;
+    ASSERT_EQ(lock.Acquire(saveDir.path() / InstanceLock::kFileName), InstanceLock::Result::Acquired);
+    std::filesystem::remove(saveDir.path() / InstanceLock::kFileName);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        InstanceLock second;
+        const char taken = second.Acquire(saveDir.path() / InstanceLock::kFileName) == InstanceLock::Result::Acquired;
+        (void)!write(ready[1], &taken, 1);
+        pause();
+        _exit(0);
+    }
+    char taken = 0;
+    ASSERT_EQ(read(ready[0], &taken, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_EQ(taken, 1);
+    const std::string before = Bytes();
+    app->saveBlock = u"Changed";
+    manager->SaveSettings();
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_TRUE(engine.ContainsLog("another copy of the game holds the save folder"));
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    lock.Release();
+
+    // A scratch run.
+    manager->DisableSaving();
+    manager->SaveSettings();
+    EXPECT_EQ(Bytes(), before);
 }
 
 TEST_F(SettingsTest, NothingIsWrittenWhenTheSettingsWereNeverLoaded)

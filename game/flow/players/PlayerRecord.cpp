@@ -104,6 +104,23 @@ bool Bound(int32_t& value, int32_t low, int32_t high, std::optional<int32_t> fal
     return true;
 }
 
+// Brings the money, the scores, the hearts and the other running totals
+// within the counters' bound; true when one had to change.
+bool BoundCounters(PlayerRecord& r)
+{
+    constexpr int32_t max = PlayerRecord::kMaxCounter;
+    bool changed = false;
+    for (int32_t* counter : {&r.receptCount, &r.cheapestItemPrice, &r.heartTotal, &r.spareCounter, &r.totalScore,
+                             &r.completedOrderTotal, &r.quickOrderTotal})
+        changed |= Bound(*counter, -max, max);
+    for (auto* list : {&r.levelScore, &r.levelHearts})
+        for (int32_t& value : *list)
+            changed |= Bound(value, -max, max);
+    for (int32_t& score : r.bonusScore)
+        changed |= Bound(score, -max, max);
+    return changed;
+}
+
 // The record as the reader accepts it: what the game keeps in range anyway,
 // so that a value gone wrong in play costs that value, never the file.
 PlayerRecord Readable(PlayerRecord r, bool& changed)
@@ -121,6 +138,7 @@ PlayerRecord Readable(PlayerRecord r, bool& changed)
         changed |= Bound(story, PlayerRecord::kNoStory, PlayerRecord::kMaxStoryId, PlayerRecord::kNoStory);
     for (int32_t& story : r.storyAfter)
         changed |= Bound(story, PlayerRecord::kNoStory, PlayerRecord::kMaxStoryId, PlayerRecord::kNoStory);
+    changed |= BoundCounters(r);
     return r;
 }
 
@@ -135,6 +153,13 @@ PlayerRecord::PlayerRecord()
         storyBefore[static_cast<size_t>(index)] = story;
     for (const auto& [index, story] : kDefaultStoryAfter)
         storyAfter[static_cast<size_t>(index)] = story;
+}
+
+void PlayerRecord::AddToCounter(int32_t& counter, int64_t amount)
+{
+    const int64_t sum = std::clamp<int64_t>(counter, -kMaxCounter, kMaxCounter) +
+                        std::clamp<int64_t>(amount, -int64_t{2} * kMaxCounter, int64_t{2} * kMaxCounter);
+    counter = static_cast<int32_t>(std::clamp<int64_t>(sum, -kMaxCounter, kMaxCounter));
 }
 
 void PlayerRecord::Reset()
@@ -255,6 +280,10 @@ bool PlayerRecord::Read(GF::CInputStream& in, int32_t version)
     }
     if (r.storyBefore[kAfterLastLevel] == kOldStoryAfterLastLevel)
         r.storyBefore[kAfterLastLevel] = kNoStory;
+    // Money and totals beyond the bound are not the game's: they are brought
+    // within it, which keeps the player and every later sum sound.
+    if (BoundCounters(r))
+        GF::EngineLog("Player record: money, scores or totals beyond %d brought within it", kMaxCounter);
     *this = r;
     return true;
 }

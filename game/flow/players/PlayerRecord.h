@@ -38,6 +38,13 @@ struct PlayerRecord {
     // The level number runs one past the last level once the game is won
     // (the game screen counts on after each won level).
     static constexpr int kMaxLevelNumber = kLevelCount + 1;
+    // Money, level scores, hearts and the other running totals stay within
+    // plus or minus this bound, far beyond what any game reaches, so that
+    // the sum of two of them always fits: a save file holding any other
+    // number has it brought within the bound when it is read.
+    static constexpr int32_t kMaxCounter = 1'000'000'000;
+    // Adds `amount` to `counter`, the result held within the bound.
+    static void AddToCounter(int32_t& counter, int64_t amount);
 
     // Bytes of a record in the save file, by format version.
     static constexpr size_t kSize35 = 614;

@@ -21,6 +21,7 @@
 #include "game/kitchen/field/HansvelGameField.h"
 #include "game/kitchen/files/RestaurantLevels.h"
 #include "platform/DevKeys.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -138,8 +139,16 @@ void CGameScreen::StartLevel()
         // The player's progress is kept; the level that cannot be read is
         // reported and the screen goes back to the map.
         GF::EngineLog("Level %d cannot be loaded; back to the map", m_levelNumber);
+        // Nothing of the level runs: no notice of its ingredients, no clock
+        // that would end it as lost.
+        m_playing = false;
+        m_newLevel = false;
         m_result = "map_screen";
         m_finished = true;
+        const std::string text = "Level " + std::to_string(m_levelNumber) +
+                                 " could not be loaded: its file is missing or damaged.\n"
+                                 "Your progress is kept; the game goes back to the map.";
+        ShowMessageBox("Pan Pan Pasta", text.c_str(), MessageIcon::Warning);
         return;
     }
     const int restaurant = RestaurantOfLevel(m_levelNumber);
@@ -164,7 +173,14 @@ void CGameScreen::StartLevel()
 
 void CGameScreen::Show()
 {
+    // A screen that ended while it was made (no level to play) keeps its
+    // result word through the showing, which clears it.
+    const std::string ended = m_finished ? m_result : std::string();
     CMenuScreenAbstract::Show();
+    if (m_finished) {
+        m_result = ended;
+        return;
+    }
     if (!m_newLevel)
         return;
     m_newLevel = false;
@@ -262,7 +278,7 @@ void CGameScreen::OnLevelWon()
         if (bonus >= 1 && bonus <= static_cast<int>(record.bonusScore.size())) {
             int32_t& best = record.bonusScore[static_cast<size_t>(bonus - 1)];
             if (score > best) {
-                record.totalScore += score - best;
+                PlayerRecord::AddToCounter(record.totalScore, int64_t{score} - best);
                 best = score;
             }
         }
@@ -271,6 +287,7 @@ void CGameScreen::OnLevelWon()
         properties->SetInt("bonus_procent", m_field->Statistic("bonus_procent"));
         ShowOverlay(kStatisticType, kBonusStatisticLayout);
         players->UnlockTrophies();
+        SaveResult();
         return;
     }
     const int rank = m_field->Statistic("rang");
@@ -290,29 +307,39 @@ void CGameScreen::OnLevelWon()
     if (!m_replay) {
         storedHearts = hearts;
         storedScore = score;
-        record.totalScore += score;
+        PlayerRecord::AddToCounter(record.totalScore, score);
         players->AdvanceLevel();
-        record.completedOrderTotal += m_field->Statistic("zacaz_complete_count");
-        record.quickOrderTotal += m_field->Statistic("quick_zacaz_count");
-        record.heartTotal += hearts;
-        record.receptCount += static_cast<int32_t>(ReceptsOfLevel(m_levelNumber).size());
+        PlayerRecord::AddToCounter(record.completedOrderTotal, m_field->Statistic("zacaz_complete_count"));
+        PlayerRecord::AddToCounter(record.quickOrderTotal, m_field->Statistic("quick_zacaz_count"));
+        PlayerRecord::AddToCounter(record.heartTotal, hearts);
+        PlayerRecord::AddToCounter(record.receptCount, static_cast<int64_t>(ReceptsOfLevel(m_levelNumber).size()));
     } else {
         if (score > storedScore) {
-            record.totalScore += score - storedScore;
+            PlayerRecord::AddToCounter(record.totalScore, int64_t{score} - storedScore);
             storedScore = score;
         }
         if (hearts > storedHearts) {
-            record.heartTotal += hearts - storedHearts;
+            PlayerRecord::AddToCounter(record.heartTotal, int64_t{hearts} - storedHearts);
             storedHearts = hearts;
         }
     }
     players->UnlockTrophies();
+    SaveResult();
     if (m_levelNumber > GlobalLevelNumber(kRestaurantCount, 0)) {
         m_result = "dialog";
         m_finished = true;
         return;
     }
     ShowOverlay(kStatisticType, kStatisticLayout);
+}
+
+void CGameScreen::SaveResult()
+{
+    // The won level is in the save file before any screen after it opens: a
+    // crash, a kill or a power cut on the statistics, the new recipes or a
+    // story would otherwise lose it, as the next save comes only with the
+    // trophy room, the map or the end of the game.
+    GF::GetGameManager()->SaveSettings();
 }
 
 void CGameScreen::OnKeysetEvent(int key)
@@ -326,13 +353,13 @@ void CGameScreen::OnKeysetEvent(int key)
     if (key == kWinKey) {
         const GF::THolder<CPlayers> players = GetPlayers();
         PlayerRecord& record = players->GetCurrentPlayer();
-        record.totalScore += kDevMoney;
+        PlayerRecord::AddToCounter(record.totalScore, kDevMoney);
         if (m_levelType == kNormalLevel && !m_replay) {
             int& bestRank = LevelSlot(record.levelRank, m_levelNumber);
             bestRank = kDevRank;
-            record.completedOrderTotal += kDevOrders;
-            record.quickOrderTotal += kDevQuickOrders;
-            record.heartTotal += kDevHearts;
+            PlayerRecord::AddToCounter(record.completedOrderTotal, kDevOrders);
+            PlayerRecord::AddToCounter(record.quickOrderTotal, kDevQuickOrders);
+            PlayerRecord::AddToCounter(record.heartTotal, kDevHearts);
         }
         OnLevelWon();
     } else if (key == kFinishKey) {

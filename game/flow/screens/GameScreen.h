@@ -67,6 +67,8 @@ private:
     void UpdatePlaying(float dt);
     void OnLevelWon();
     void OnLevelLost();
+    // Writes the save file with the level's result in it.
+    void SaveResult();
     void StartLevel();
     void ShowOverlay(const char* type, const std::string& layout);
 

@@ -1,7 +1,9 @@
 #include "game/kitchen/actions/FieldActions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 
 #include "framework/animation/PropertiesTransform.h"
@@ -78,7 +80,10 @@ GF::TAnimationPtr MakeSign(const GF::TAnimationPtr& at)
         return sign;
     const GF::TPoint<float> p = Position(at);
     sign->SetPosition(p.x, p.y);
-    sign->SetLayer(std::abs(at->GetLayer()) + kSignAbove);
+    // In 64 bits: the layer of an object can be any int, and its magnitude
+    // plus the offset is kept within int.
+    const int64_t above = std::abs(static_cast<int64_t>(at->GetLayer())) + kSignAbove;
+    sign->SetLayer(static_cast<int>(std::min<int64_t>(above, std::numeric_limits<int>::max())));
     sign->PlayByName("_show", 0, false);
     scene->RequestSort();
     return sign;

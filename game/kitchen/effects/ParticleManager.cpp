@@ -57,6 +57,17 @@ void SanitiseHeader(CParticleManager::Header& header, bool& changed)
         header.emissionRate = 0.0f;
         changed = true;
     }
+    // Colour channels run from 0 to 255: a start or end beyond them would
+    // make the particles' colour steps overflow to infinity and then NaN.
+    for (float* channel : {&header.startColour[0], &header.startColour[1], &header.startColour[2],
+                           &header.startColour[3], &header.endColour[0], &header.endColour[1], &header.endColour[2],
+                           &header.endColour[3], &header.colourVariation}) {
+        const float bounded = std::clamp(*channel, 0.0f, 255.0f);
+        if (bounded != *channel) {
+            *channel = bounded;
+            changed = true;
+        }
+    }
 }
 
 // A table count from the header: negative counts as 0; more than the 40
@@ -83,9 +94,10 @@ int TableCount(int32_t declared, size_t entrySize, size_t bytesLeft, const char*
 uint32_t Channel(float value)
 {
     // Truncated toward zero, within the byte (a channel can overshoot its
-    // end value by one frame's change).
-    const float clamped = std::clamp(value, 0.0f, 255.0f);
-    return static_cast<uint32_t>(clamped);
+    // end value by one frame's change); NaN, which clamping keeps, is 0.
+    if (!(value > 0.0f))
+        return 0;
+    return static_cast<uint32_t>(std::min(value, 255.0f));
 }
 
 }  // namespace
@@ -121,7 +133,7 @@ bool CParticleManager::LoadFromMemory(const uint8_t* data, size_t size, const st
     bool changed = false;
     SanitiseHeader(header, changed);
     if (changed)
-        GF::EngineLog("Particle effect %s: values that are not numbers were set to their defaults", name.c_str());
+        GF::EngineLog("Particle effect %s: values that are not numbers or out of range were set to their defaults or bounds", name.c_str());
 
     size_t offset = kHeaderSize;
     const int segments = TableCount(header.segmentCount, sizeof(Segment), size - offset, "segments", name);

@@ -53,12 +53,30 @@ bool ReadObject(GF::CInputStream& in, ObjectRecord& object)
            GF::ReadFloatLE(in, object.alpha);
 }
 
+// Bounds of the numbers a level may hold, each far beyond what a kitchen
+// uses: the level clock runs from a second to an hour, and coordinates stay
+// within a wide margin around the 800 x 600 screen, so that the field's
+// arithmetic on them stays finite and exact enough.
+constexpr float kMinLevelTime = 1000.0f;
+constexpr float kMaxLevelTime = 3'600'000.0f;
+constexpr float kMaxCoordinate = 100'000.0f;
+constexpr float kMaxScale = 100.0f;
+constexpr float kMaxAngle = 1'000.0f;
+constexpr float kMaxAlpha = 1'000.0f;
+// Layers of the field's objects; the field adds small offsets to them.
+constexpr int32_t kMaxLayer = 1'000'000;
+
+bool Within(float value, float bound)
+{
+    return std::isfinite(value) && std::fabs(value) <= bound;
+}
+
 // The field maps points through the quad by dividing by its height and by
 // the widths of its top and bottom edges.
 bool FloorQuadUsable(const std::array<float, 8>& q)
 {
     for (float v : q)
-        if (!std::isfinite(v))
+        if (!Within(v, kMaxCoordinate))
             return false;
     const float topWidth = q[2] - q[0];
     const float bottomWidth = q[6] - q[4];
@@ -119,9 +137,20 @@ bool ReadObjects(GF::CInputStream& in, const char* fileName, LevelData& level)
     if (!FitsEntries(in, count, kMinObjectBytes))
         return Refuse(fileName, "the object count exceeds the data");
     level.objects.assign(count, ObjectRecord());
-    for (ObjectRecord& object : level.objects)
+    for (ObjectRecord& object : level.objects) {
         if (!ReadObject(in, object))
             return Refuse(fileName, "the data ends inside an object");
+        if (!Within(object.x, kMaxCoordinate) || !Within(object.y, kMaxCoordinate))
+            return Refuse(fileName, "an object's position is not a number or out of range");
+        if (!Within(object.angle, kMaxAngle))
+            return Refuse(fileName, "an object's angle is not a number or out of range");
+        if (!Within(object.scaleX, kMaxScale) || !Within(object.scaleY, kMaxScale))
+            return Refuse(fileName, "an object's scale is not a number or out of range");
+        if (!Within(object.alpha, kMaxAlpha))
+            return Refuse(fileName, "an object's alpha is not a number or out of range");
+        if (object.layer < -kMaxLayer || object.layer > kMaxLayer)
+            return Refuse(fileName, "an object's layer is out of range");
+    }
     return true;
 }
 
@@ -153,12 +182,12 @@ bool ReadLevelData(GF::CInputStream& in, const char* fileName, LevelData& level)
 
     // Each of these would stop the level from ever ending or turn the
     // field's arithmetic into NaN.
-    if (!std::isfinite(read.time) || read.time <= 0.0f)
-        return Refuse(fileName, "the level time is not a positive number");
+    if (!std::isfinite(read.time) || read.time < kMinLevelTime || read.time > kMaxLevelTime)
+        return Refuse(fileName, "the level time is not a number from one second to an hour");
     if (!(0 < read.threshold1 && read.threshold1 < read.threshold2 && read.threshold2 < read.threshold3))
         return Refuse(fileName, "the rank thresholds do not rise from above 0");
     if (!FloorQuadUsable(read.floorQuad))
-        return Refuse(fileName, "the floor quad has no width or height");
+        return Refuse(fileName, "the floor quad is out of range or has no width or height");
 
     if (!ReadOrders(in, fileName, read) || !ReadObjects(in, fileName, read))
         return false;

@@ -8,6 +8,11 @@ namespace {
 
 // An ingredient of empty strings and its work time.
 constexpr size_t kMinIngredientBytes = 1 + 1 + 1 + 4;
+// A device works on a step for at most ten minutes, and a special order pays
+// at most this much: far beyond any kitchen, and small enough that the
+// field's timers and money sums stay exact.
+constexpr int32_t kMaxWorkTime = 600'000;
+constexpr int32_t kMaxSpecialPrice = 100'000;
 
 bool ReadIngredient(GF::CInputStream& in, ReceptIngredient& step)
 {
@@ -41,9 +46,20 @@ GF::THolder<CRecept> ReadRecept(GF::CInputStream& in)
             return {};
         }
         recept->ingredients.resize(static_cast<size_t>(count));
-        for (ReceptIngredient& step : recept->ingredients)
+        for (ReceptIngredient& step : recept->ingredients) {
             if (!ReadIngredient(in, step))
                 return {};
+            if (step.workTime < -kMaxWorkTime || step.workTime > kMaxWorkTime) {
+                GF::EngineLog("Recipe %s: work time %d ms is beyond %d ms", recept->name.c_str(), step.workTime,
+                              kMaxWorkTime);
+                return {};
+            }
+        }
+    }
+    if (recept->specialPrice < 0 || recept->specialPrice > kMaxSpecialPrice) {
+        GF::EngineLog("Recipe %s: special price %d is not from 0 to %d", recept->name.c_str(), recept->specialPrice,
+                      kMaxSpecialPrice);
+        return {};
     }
     recept->price = ReceptPrice(recept->ingredients);
     return recept;

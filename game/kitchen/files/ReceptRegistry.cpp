@@ -30,8 +30,10 @@ bool ReadRecepts(GF::CInputStream& in, const char* fileName, std::vector<GF::THo
         GF::EngineLog("Recipe file %s: the data ends before the recipe count", fileName);
         return false;
     }
-    if (count <= 0)
+    if (count <= 0) {
+        GF::EngineLog("Recipe file %s: recipe count %d; the file holds no recipes", fileName, count);
         return true;
+    }
     const size_t remaining = in.Remaining();
     if (remaining != GF::CInputStream::kUnknown && static_cast<size_t>(count) > remaining / kMinReceptBytes) {
         GF::EngineLog("Recipe file %s: recipe count %d does not fit the data", fileName, count);

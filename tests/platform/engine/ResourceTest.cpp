@@ -7,6 +7,7 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -133,6 +134,61 @@ TEST_F(PackTest, DamagedPacksAreRefusedOrTheirEntriesReportedMissing)
     ASSERT_TRUE(engine_->Resource_AttachPack((data_ / "damaged.zip").c_str(), nullptr));
     EXPECT_EQ(LoadText(engine_, "c.txt"), "<none>");
     EXPECT_TRUE(log.Contains("damaged"));
+}
+
+// What the pack says when it cannot be used, or an entry cannot be read,
+// names the actual fault: never "No such file" for a file that is there,
+// "File already exists" for a name given twice, or "No error".
+TEST(ResourcePackErrors, EachRefusalSaysWhatIsWrong)
+{
+    TempDir dir;
+    const std::string whole = MakeZip(dir, "whole.zip", {{"a.txt", std::string(4000, 'a')}, {"b.txt", "bbb"}});
+    const std::string bytes = TempDir::ReadFile(whole);
+    std::string twice = bytes;
+    for (size_t at = twice.find("b.txt"); at != std::string::npos; at = twice.find("b.txt", at))
+        twice.replace(at, 5, "a.txt");
+    dir.WriteFile("twice.zip", twice);
+    dir.WriteFile("garbage.zip", std::string(3000, 'Z'));
+    std::filesystem::create_directories(dir / "folder.zip");
+    ASSERT_EQ(mkfifo((dir / "fifo.zip").c_str(), 0600), 0);
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"absent.zip", "it is not there"},
+        {"folder.zip", "it is not a file"},
+        {"fifo.zip", "it is not a file"},
+        {"garbage.zip", "it is damaged"},
+        {"twice.zip", "two of its entries have the same name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const LogCapture log;
+        ResourcePack pack;
+        EXPECT_FALSE(pack.Open((dir / c.file).string(), nullptr));
+        EXPECT_NE(pack.LastError().find(c.says), std::string::npos) << pack.LastError();
+        EXPECT_TRUE(log.Contains(c.says));
+        EXPECT_FALSE(log.Contains("No such file"));
+        EXPECT_FALSE(log.Contains("already exists"));
+    }
+
+    // A compressed entry whose stream is broken: its reason, not "No error".
+    std::string broken = bytes;
+    const size_t local = broken.find(std::string("PK\x03\x04", 4));
+    ASSERT_NE(local, std::string::npos);
+    const size_t nameLength = static_cast<uint8_t>(broken[local + 26]) | static_cast<uint8_t>(broken[local + 27]) << 8;
+    const size_t data = local + 30 + nameLength;
+    for (size_t i = data + 2; i < data + 12 && i < broken.size(); ++i)
+        broken[i] = static_cast<char>(0xFF);
+    dir.WriteFile("broken.zip", broken);
+    const LogCapture log;
+    ResourcePack pack;
+    ASSERT_TRUE(pack.Open((dir / "broken.zip").string(), nullptr));
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(pack.Read("a.txt", out));
+    EXPECT_TRUE(log.Contains("is damaged"));
+    EXPECT_FALSE(log.Contains("No error"));
+    EXPECT_TRUE(pack.Read("b.txt", out));
 }
 
 TEST_F(PackTest, EntryClaimingHugeSizeIsRefusedWithoutAllocating)

@@ -217,6 +217,33 @@ TEST_F(AtomicFileTest, WriteFailingPartWayKeepsOldFileAndBackup)
     EXPECT_TRUE(log.Contains("can't write"));
 }
 
+// Where hard links are not available the backup is a copy: a copy cut short
+// by a full disk (here the file-size limit) leaves no temporary behind, and
+// the save itself still succeeds.
+TEST_F(AtomicFileTest, ABackupCopyCutShortLeavesNoTemporary)
+{
+    SetHardLinksUnavailableForTesting(true);
+    const std::string big(64 * 1024, 'o');
+    FileIdentity first;
+    ASSERT_TRUE(AtomicReplaceFile(file, Bytes(big), nullptr, &first));
+    {
+        FileSizeLimit limit(16 * 1024);
+        EXPECT_TRUE(AtomicReplaceFile(file, Bytes("new"), &first));
+    }
+    SetHardLinksUnavailableForTesting(false);
+    EXPECT_EQ(TempDir::ReadFile(file), "new");
+    EXPECT_TRUE(Leftovers(dir.path()).empty());
+    EXPECT_TRUE(log.Contains("can't keep backup"));
+
+    // With room, the copy is the backup.
+    SetHardLinksUnavailableForTesting(true);
+    FileIdentity second;
+    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("newer"), nullptr, &second));
+    ASSERT_TRUE(AtomicReplaceFile(file, Bytes("newest"), &second));
+    SetHardLinksUnavailableForTesting(false);
+    EXPECT_EQ(TempDir::ReadFile(SiblingWithSuffix(file, ".bak")), "newer");
+}
+
 // Under a file-size limit the kernel sends SIGXFSZ, which would end the
 // game in the middle of its save; ignored, the write fails and is reported.
 TEST_F(AtomicFileTest, FileSizeLimitFailsTheSaveInsteadOfKillingTheProcess)

@@ -3,6 +3,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -36,6 +37,53 @@ TEST_F(InstanceLockTest, SecondHolderFailsUntilTheFirstReleases)
     first.Release();
     EXPECT_FALSE(first.IsHeld());
     EXPECT_EQ(second.Acquire(lockFile), Result::Acquired);
+}
+
+// The lock file removed while the game runs: a second copy could lock a new
+// file at the path. The first copy's check before a save locks the file now
+// at the path when it can, and fails when the second copy holds it.
+TEST_F(InstanceLockTest, ALockFileRemovedWhileHeldIsCheckedBeforeSaving)
+{
+    {
+        InstanceLock first;
+        ASSERT_EQ(first.Acquire(lockFile), Result::Acquired);
+        EXPECT_TRUE(InstanceLock::CheckSaveLock());
+        std::filesystem::remove(lockFile);
+        // Nobody took the path: the check locks a new file there, which
+        // keeps later copies out again.
+        EXPECT_TRUE(first.Verify());
+        EXPECT_TRUE(std::filesystem::exists(lockFile));
+        InstanceLock later;
+        EXPECT_EQ(later.Acquire(lockFile), Result::Busy);
+    }
+    InstanceLock first;
+    ASSERT_EQ(first.Acquire(lockFile), Result::Acquired);
+    std::filesystem::remove(lockFile);
+    // Another copy (its open file in another process) takes the new file.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        InstanceLock second;
+        const char answer = second.Acquire(lockFile) == Result::Acquired ? 'y' : 'n';
+        (void)!write(ready[1], &answer, 1);
+        pause();
+        _exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    EXPECT_EQ(answer, 'y');
+    EXPECT_FALSE(first.Verify());
+    EXPECT_FALSE(InstanceLock::CheckSaveLock()) << "the first copy must not save";
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    // The other copy gone, the first takes the path back.
+    EXPECT_TRUE(InstanceLock::CheckSaveLock());
+    first.Release();
+    EXPECT_TRUE(InstanceLock::CheckSaveLock()) << "no lock held: nothing to keep saves from";
 }
 
 TEST_F(InstanceLockTest, DestructionReleases)

@@ -95,6 +95,23 @@ TEST(SaveFolder, ExistingFolderKeepsItsMode)
     EXPECT_EQ(ModeOf(shared), 0755u);
 }
 
+// The game's own folder (not one named by PPP_SAVE_DIR) made wider than the
+// user, by hand or by an older version, is narrowed again when opened.
+TEST(SaveFolder, TheGamesOwnFolderIsNarrowedToTheUser)
+{
+    TempDir tmp;
+    ScopedEnv save("PPP_SAVE_DIR", nullptr);
+    ScopedEnv xdg("XDG_DATA_HOME", (tmp / "data").string());
+    const fs::path own = tmp / "data" / "Pan Pan Pasta";
+    fs::create_directories(own);
+    for (const mode_t wide : {mode_t{0777}, mode_t{0755}, mode_t{0700}}) {
+        chmod(own.c_str(), wide);
+        auto folder = OpenSaveFolder();
+        ASSERT_TRUE(folder);
+        EXPECT_EQ(ModeOf(own), 0700u) << std::oct << wide;
+    }
+}
+
 TEST(SaveFolder, NameTakenByAFileIsAnError)
 {
     TempDir tmp;

@@ -54,9 +54,9 @@ protected:
     // Runs the game with 20 ms frames and the input script; the screenshots
     // of `shots` (frame, name) go to the artefact folder. `extraEnv` (such
     // as "PPP_START_LEVEL=1 PPP_FIXED_DT_MS=50") is set after the defaults
-    // and overrides them. Returns the log.
+    // and overrides them; `args` follow the game's path. Returns the log.
     std::string Run(const std::string& name, const std::string& input, const std::vector<std::pair<int, std::string>>& shots,
-                    int maxFrames = 1500, const std::string& extraEnv = "")
+                    int maxFrames = 1500, const std::string& extraEnv = "", const std::string& args = "")
     {
         const std::filesystem::path script = dir_.path() / (name + ".txt");
         std::ofstream(script) << input;
@@ -71,7 +71,7 @@ protected:
                                     " PPP_DATA_DIR='" + ContentDir() + "'"
                                     " PPP_INPUT_SCRIPT='" + script.string() + "'"
                                     " PPP_LOG='" + log.string() + "'"
-                                    " PPP_SCREENSHOT='" + screenshots + "' " + extraEnv + " '" PPP_GAME_APP "'";
+                                    " PPP_SCREENSHOT='" + screenshots + "' " + extraEnv + " '" PPP_GAME_APP "' " + args;
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << TempDir::ReadFile(log);
         for (const auto& [frame, shot] : shots)

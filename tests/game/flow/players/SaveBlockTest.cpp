@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "framework/core/MemoryInputStream.h"
 #include "framework/core/MemoryOutputStream.h"
 #include "tests/game/flow/players/PlayersFixture.h"
@@ -365,6 +367,70 @@ TEST_F(SaveBlockTest, AVolumeOutOfRangeInTheFileIsBroughtIntoRange)
     ASSERT_TRUE(Read(AnnWithRecord(record, 35)));
     EXPECT_EQ(players->FindPlayer(u"Ann")->settings.musicVolume, 0);
     EXPECT_EQ(players->FindPlayer(u"Ann")->settings.soundVolume, 100);
+}
+
+// Money, scores and hearts at the ends of int32 in a save that is otherwise
+// good: the player is kept, each number brought within the bound the game
+// can add to, and the sums of a won level stop at the bound instead of
+// wrapping round to a debt.
+TEST_F(SaveBlockTest, HostileMoneyScoresAndHeartsAreBoundedAndSumsDoNotWrap)
+{
+    constexpr int32_t max = PlayerRecord::kMaxCounter;
+    const int32_t intMax = std::numeric_limits<int32_t>::max();
+    const int32_t intMin = std::numeric_limits<int32_t>::min();
+    constexpr size_t kHeartTotal = 10, kTotalScore = 18, kLevelStride = 9;
+    const struct {
+        const char* what;
+        size_t offset;
+        int32_t value;
+        int32_t PlayerRecord::*field;
+        int32_t read;
+    } cases[] = {
+        {"money INT_MAX", kTotalScore, intMax, &PlayerRecord::totalScore, max},
+        {"money INT_MIN", kTotalScore, intMin, &PlayerRecord::totalScore, -max},
+        {"hearts INT_MAX", kHeartTotal, intMax, &PlayerRecord::heartTotal, max},
+        {"money at the bound", kTotalScore, max, &PlayerRecord::totalScore, max},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        std::vector<uint8_t> record = Record(Distinct(1), 36);
+        for (int i = 0; i < 4; ++i)
+            record[c.offset + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(c.value) >> (24 - 8 * i));
+        engine.ClearRecords();
+        ASSERT_TRUE(Read(AnnWithRecord(record, 36)));
+        const PlayerRecord& read = *players->FindPlayer(u"Ann");
+        EXPECT_EQ(read.*c.field, c.read);
+        EXPECT_EQ(engine.ContainsLog("brought within"), c.value != max);
+    }
+
+    // A level's score at INT_MAX in the file.
+    Fresh();
+    std::vector<uint8_t> record = Record(Distinct(1), 36);
+    const size_t score = kLevels + 3 * kLevelStride + 1;
+    for (size_t i = 0; i < 4; ++i)
+        record[score + i] = i == 0 ? 0x7F : 0xFF;
+    ASSERT_TRUE(Read(AnnWithRecord(record, 36)));
+    EXPECT_EQ(players->FindPlayer(u"Ann")->levelScore[3], max);
+
+    // The sums of a won level.
+    const struct {
+        int32_t counter;
+        int64_t add;
+        int32_t sum;
+    } sums[] = {
+        {max, 199, max},
+        {max - 10, 5, max - 5},
+        {-max, -1, -max},
+        {intMax, 1, max},
+        {0, int64_t{intMax} - intMin, max},
+        {100, -300, -200},
+    };
+    for (const auto& c : sums) {
+        int32_t counter = c.counter;
+        PlayerRecord::AddToCounter(counter, c.add);
+        EXPECT_EQ(counter, c.sum) << c.counter << " + " << c.add;
+    }
 }
 
 }  // namespace

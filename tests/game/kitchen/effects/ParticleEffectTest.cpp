@@ -121,6 +121,50 @@ TEST_F(ParticleManagerTest, ShortFileKeepsTheDefaultsAndNotANumberIsReplaced)
     EXPECT_EQ(broken.GetLiveCount(), 0);
 }
 
+// Colours beyond a byte's ends are read as those ends, so that the steps
+// between start and end stay finite; a blink so fast that its alpha is not a
+// number draws the particle transparent.
+TEST_F(ParticleManagerTest, ColoursOutOfRangeAreBoundedAndNoColourIsEverNotANumber)
+{
+    const struct {
+        const char* what;
+        float startRed, endRed, blink;
+        uint32_t redLow, redHigh, alpha;  // of the point drawn 4 to 5 s into its 10
+    } cases[] = {
+        {"red from 3e38 to -3e38 fades from 255 to 0", 3e38f, -3e38f, 0.0f, 127, 154, 255},
+        {"red of 1e30 stays at 255", 1e30f, 1e30f, 0.0f, 255, 255, 255},
+        {"blink of 3e38 is transparent", 100.0f, 100.0f, 3e38f, 100, 100, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Header h = StillHeader(0.0f);
+        h.startColour[0] = c.startRed;
+        h.endColour[0] = c.endRed;
+        h.colourVariation = 0.0f;
+        h.blinkFrequency = c.blink;
+        const std::vector<uint8_t> file = EffectFile(h);
+        CParticleManager manager;
+        ASSERT_TRUE(manager.LoadFromMemory(file.data(), file.size(), "colours"));
+        EXPECT_LE(manager.GetHeader().startColour[0], 255.0f);
+        EXPECT_GE(manager.GetHeader().endColour[0], 0.0f);
+        manager.EditHeader().emissionRate = 1.0f;
+        manager.UpdateParticles(1.0f);
+        manager.EditHeader().emissionRate = 0.0f;
+        ASSERT_EQ(manager.GetLiveCount(), 1);
+        manager.UpdateParticles(4.0f);
+        manager.SetTexture(7);
+        engine.Gfx_BeginScene(0);
+        manager.DrawParticles();
+        engine.Gfx_EndScene();
+        ASSERT_FALSE(engine.Batches().empty());
+        ASSERT_EQ(engine.Batches().back().points.size(), 1u);
+        const uint32_t col = engine.Batches().back().points[0].col;
+        EXPECT_GE(col >> 16 & 0xFF, c.redLow);
+        EXPECT_LE(col >> 16 & 0xFF, c.redHigh);
+        EXPECT_EQ(col >> 24, c.alpha);
+    }
+}
+
 TEST_F(ParticleManagerTest, EmissionCarriesTheFractionOver)
 {
     // 10 particles a second in 16 ms frames: one every sixth or seventh frame.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/MemoryInputStream.h"
@@ -27,6 +28,8 @@ struct Level {
     std::vector<Order> orders;
     int16_t orderCount = -1;  // -1: the number of orders
     int objects = 1;
+    // When set, the first object's values (its name stays "store_0").
+    std::optional<ObjectRecord> first;
 };
 
 // A level file with the given header values, orders (patience A 30, B 60,
@@ -49,8 +52,12 @@ std::vector<uint8_t> LevelBytes(const Level& level)
     for (const Order& o : level.orders)
         b.Str(o.recipe).I32(30).I32(60).I32(7).I32(o.kind);
     b.I16(static_cast<int16_t>(level.objects));
-    for (int i = 0; i < level.objects; ++i)
-        b.Str("store_" + std::to_string(i)).F32(float(i)).F32(2.0f * i).F32(0.5f).F32(1.0f).F32(2.0f).I32(10 + i).F32(0.75f);
+    for (int i = 0; i < level.objects; ++i) {
+        ObjectRecord o{"store_" + std::to_string(i), float(i), 2.0f * i, 0.5f, 1.0f, 2.0f, 10 + i, 0.75f};
+        if (i == 0 && level.first)
+            o = *level.first;
+        b.Str("store_" + std::to_string(i)).F32(o.x).F32(o.y).F32(o.angle).F32(o.scaleX).F32(o.scaleY).I32(o.layer).F32(o.alpha);
+    }
     return b.Bytes();
 }
 
@@ -292,6 +299,68 @@ TEST(LevelFile, RefusesLevelsThatCouldNeverBePlayed)
         LevelData level;
         EXPECT_FALSE(Read(bytes, level)) << c.what;
         EXPECT_TRUE(log.Contains("level_test.bin")) << c.what;
+    }
+}
+
+// Numbers no level holds, each alone in an otherwise good file: a level
+// clock of an instant or of ages, coordinates at the float's ends, and an
+// object's values that are not numbers or that the field's sums would
+// overflow. Each is refused with the reader's line; the bounds themselves
+// are still read.
+TEST(LevelFile, HostileNumbersAreRefusedWithTheReadersLine)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const int32_t intMax = std::numeric_limits<int32_t>::max();
+    const int32_t intMin = std::numeric_limits<int32_t>::min();
+    const auto time = [](float ms) { Level l; l.time = ms; return l; };
+    const auto corner = [](int i, float v) { Level l; l.quad[i] = v; return l; };
+    const auto object = [](auto change) {
+        Level l;
+        ObjectRecord o{"store_0", 100.0f, 200.0f, 0.5f, 1.0f, 1.0f, 120, 1.0f};
+        change(o);
+        l.first = o;
+        return l;
+    };
+    const struct {
+        const char* what;
+        Level level;
+        bool read;
+        const char* says;
+    } cases[] = {
+        {"time of 3e38 ms", time(3e38f), false, "level time"},
+        {"time of 1e-30 ms", time(1e-30f), false, "level time"},
+        {"time just over an hour", time(3'600'001.0f), false, "level time"},
+        {"time of one second", time(1000.0f), true, ""},
+        {"time of an hour", time(3'600'000.0f), true, ""},
+        {"corner at 3e38", corner(2, 3e38f), false, "floor quad"},
+        {"corner at -3e38", corner(5, -3e38f), false, "floor quad"},
+        {"NaN x", object([&](ObjectRecord& o) { o.x = nan; }), false, "position"},
+        {"infinite y", object([&](ObjectRecord& o) { o.y = -inf; }), false, "position"},
+        {"x at 3e38", object([](ObjectRecord& o) { o.x = 3e38f; }), false, "position"},
+        {"NaN angle", object([&](ObjectRecord& o) { o.angle = nan; }), false, "angle"},
+        {"infinite angle", object([&](ObjectRecord& o) { o.angle = inf; }), false, "angle"},
+        {"NaN scale x", object([&](ObjectRecord& o) { o.scaleX = nan; }), false, "scale"},
+        {"scale y of 1e30", object([](ObjectRecord& o) { o.scaleY = 1e30f; }), false, "scale"},
+        {"NaN alpha", object([&](ObjectRecord& o) { o.alpha = nan; }), false, "alpha"},
+        {"layer INT_MAX", object([&](ObjectRecord& o) { o.layer = intMax; }), false, "layer"},
+        {"layer INT_MIN", object([&](ObjectRecord& o) { o.layer = intMin; }), false, "layer"},
+        {"layer of a million", object([](ObjectRecord& o) { o.layer = -1'000'000; }), true, ""},
+        {"negative scale and angle", object([](ObjectRecord& o) { o.scaleX = -2.0f; o.angle = -6.0f; }), true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LogCapture log;
+        LevelData level;
+        level.name = "before";
+        EXPECT_EQ(Read(LevelBytes(c.level), level), c.read);
+        if (c.read) {
+            EXPECT_EQ(level.name, "Trattoria 1");
+            continue;
+        }
+        EXPECT_EQ(level.name, "before");
+        EXPECT_TRUE(log.Contains("level_test.bin"));
+        EXPECT_TRUE(log.Contains(c.says));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "framework/core/MemoryInputStream.h"
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "tests/game/kitchen/files/KitchenBytes.h"
@@ -80,11 +82,17 @@ TEST(Recept, PriceRule)
 
 TEST(Recept, ZeroOrNegativeCountsMeanNone)
 {
-    KitchenBytes noRecipes;
-    noRecipes.I16(-3);
+    for (const int16_t count : {0, -3}) {
+        KitchenBytes noRecipes;
+        noRecipes.I16(count);
+        const LogCapture log;
+        std::vector<GF::THolder<CRecept>> read;
+        EXPECT_TRUE(Read(noRecipes.Bytes(), read));
+        EXPECT_TRUE(read.empty());
+        // A file of no recipes leaves every order without its dish: said.
+        EXPECT_TRUE(log.Contains("recepts_test.bin: recipe count " + std::to_string(count))) << count;
+    }
     std::vector<GF::THolder<CRecept>> read;
-    EXPECT_TRUE(Read(noRecipes.Bytes(), read));
-    EXPECT_TRUE(read.empty());
 
     KitchenBytes noSteps;
     noSteps.I16(1);
@@ -120,6 +128,49 @@ TEST(Recept, DamagedFilesAreRefusedWithTheirName)
     for (size_t size = 0; size < whole.size(); ++size) {
         std::vector<GF::THolder<CRecept>> read;
         EXPECT_FALSE(Read({whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)}, read)) << size;
+    }
+}
+
+// A work time that would keep a device busy for weeks, and special prices
+// that the money sums could not hold, are refused with the reader's line;
+// the bounds themselves are read.
+TEST(Recept, HostileNumbersAreRefusedWithTheReadersLine)
+{
+    const auto recipe = [](int32_t workMs, int32_t special) {
+        KitchenBytes b;
+        b.I16(1);
+        b.Str("r").WStr(u"Dish").WStr(u"two").WStr(u"three").I32(special).I32(2).I32(3).I16(2);
+        b.Str("a").Str("").WStr(u"Step").I32(0);
+        b.Str("Devices.saucepan").Str("steam").WStr(u"Boil").I32(workMs);
+        return b.Bytes();
+    };
+    const int32_t intMax = std::numeric_limits<int32_t>::max();
+    const int32_t intMin = std::numeric_limits<int32_t>::min();
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool read;
+        const char* says;
+    } cases[] = {
+        {"work time INT_MAX", recipe(intMax, 60), false, "work time"},
+        {"work time INT_MIN", recipe(intMin, 60), false, "work time"},
+        {"work time of ten minutes and a bit", recipe(600'001, 60), false, "work time"},
+        {"work time of ten minutes", recipe(600'000, 60), true, ""},
+        {"special price INT_MAX", recipe(4000, intMax), false, "special price"},
+        {"negative special price", recipe(4000, -1), false, "special price"},
+        {"special price of 100 000", recipe(4000, 100'000), true, ""},
+        {"special price just over 100 000", recipe(4000, 100'001), false, "special price"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LogCapture log;
+        std::vector<GF::THolder<CRecept>> read;
+        EXPECT_EQ(Read(c.bytes, read), c.read);
+        EXPECT_EQ(read.size(), c.read ? 1u : 0u);
+        if (!c.read) {
+            EXPECT_TRUE(log.Contains("recepts_test.bin"));
+            EXPECT_TRUE(log.Contains(c.says));
+        }
     }
 }
 

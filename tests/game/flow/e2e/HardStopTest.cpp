@@ -1,0 +1,163 @@
+// The game stopped the hard way and started on files it cannot use, end to
+// end on the real engine, headless: a won level is in the save file as soon
+// as its result is known (the game is killed on the statistics, with no
+// exit save, and the save is read back); a level that cannot be read goes
+// back to the map with a word to the player instead of playing a dark
+// kitchen to a loss; a start without its resource pack says so and ends.
+#include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/game/flow/e2e/GameRun.h"
+
+extern char** environ;
+
+namespace {
+
+using HardStopTest = GameRunTest;
+
+// Big-endian int32 of `bytes` at `at`; -1 past the end.
+int32_t Be32(const std::string& bytes, size_t at)
+{
+    if (at + 4 > bytes.size())
+        return -1;
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i)
+        v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return static_cast<int32_t>(v);
+}
+
+std::string Utf16Be(const std::string& ascii)
+{
+    std::string out;
+    for (const char c : ascii) {
+        out += '\0';
+        out += c;
+    }
+    return out;
+}
+
+TEST_F(HardStopTest, AWonLevelIsSavedBeforeTheStatisticsSoAKillDoesNotLoseIt)
+{
+    const std::filesystem::path script = dir_.path() / "win.txt";
+    // The first ingredients' notice closed, then the developer key that wins.
+    std::ofstream(script) << Click(80, 400, 476) << "frame 200 key down 49\nframe 202 key up 49\n";
+    const std::filesystem::path log = dir_.path() / "win.log";
+    const std::string command = "exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PPP_SEED=1"
+                                " PPP_FIXED_DT_MS=20 PPP_MAX_FRAMES=100000 PPP_START_LEVEL=1 PPP_DEV_KEYS=1"
+                                " PPP_SAVE_DIR='" + (dir_.path() / "save").string() + "'"
+                                " PPP_DATA_DIR='" + ContentDir() + "'"
+                                " PPP_INPUT_SCRIPT='" + script.string() + "'"
+                                " PPP_LOG='" + log.string() + "' '" PPP_GAME_APP "'";
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+
+    // Killed once the statistics are up: no exit save runs.
+    bool shown = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (!shown && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shown = Has(TempDir::ReadFile(log), "Create screen \"StatisticScreen\"");
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(shown) << TempDir::ReadFile(log);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended before it was killed";
+
+    // The scratch player's record follows the second copy of its name (the
+    // first is the current name): level 1 won with the developer key's rank
+    // and money, the progress on level 2.
+    const std::string save = Save();
+    const std::string name = Utf16Be("Scratch cook");
+    const size_t first = save.find(name);
+    ASSERT_NE(first, std::string::npos) << "no save with the player";
+    const size_t second = save.find(name, first + name.size());
+    ASSERT_NE(second, std::string::npos);
+    const size_t record = second + name.size();
+    constexpr size_t kTotalScore = 18, kLevel = 34, kLevels = 46;
+    EXPECT_GE(Be32(save, record + kTotalScore), 200);
+    EXPECT_EQ(Be32(save, record + kLevel), 2);
+    ASSERT_LT(record + kLevels, save.size());
+    EXPECT_EQ(static_cast<uint8_t>(save[record + kLevels]), 2) << "level 1's best rank";
+}
+
+TEST_F(HardStopTest, AnUnreadableLevelGoesBackToTheMapWithAWordInsteadOfALoss)
+{
+    // A level file cut inside its header, played through the level
+    // editor's path.
+    const std::filesystem::path level = dir_.path() / "cut_level.bin";
+    std::ofstream(level, std::ios::binary) << std::string("\x05level\x00\x00", 8);
+    const std::string log = Run("unreadable_level", "", {{40, "unreadable_level"}}, 120, "PPP_START_LEVEL=1",
+                                "--test-level '" + level.string() + "'");
+    EXPECT_TRUE(Has(log, "Level 1 cannot be loaded; back to the map")) << log;
+    EXPECT_TRUE(Has(log, "Message box \"Pan Pan Pasta\": Level 1 could not be loaded")) << log;
+    EXPECT_TRUE(Has(log, "Create screen \"MapScreen\"")) << log;
+    EXPECT_FALSE(Has(log, "Create screen \"NewIngridientScreen\"")) << log;
+    EXPECT_FALSE(Has(log, "Create screen \"LoseScreen\"")) << log;
+    EXPECT_FALSE(Has(log, "Level 1 over:")) << log;
+}
+
+// The game started as a player starts it: without PPP_DATA_DIR, from a
+// folder of its own. Returns the exit status and the log.
+std::pair<int, std::string> StartPlainly(const std::filesystem::path& folder, const std::string& name,
+                                         const std::string& env)
+{
+    const std::filesystem::path log = folder / (name + ".log");
+    const std::string command = "cd '" + folder.string() + "' && env -u PPP_DATA_DIR SDL_VIDEODRIVER=offscreen"
+                                " SDL_AUDIODRIVER=dummy PPP_MAX_FRAMES=20 PPP_FIXED_DT_MS=20 PPP_SAVE_DIR='" +
+                                (folder / "save").string() + "' XDG_CACHE_HOME='" + (folder / "cache").string() +
+                                "' PPP_LOG='" + log.string() + "' " + env + " '" + PPP_GAME_APP + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempDir::ReadFile(log)};
+}
+
+TEST_F(HardStopTest, ThePackIsFoundByItselfAndAMissingOrUnusableOneIsToldAndEndsTheGame)
+{
+    // From another folder and without PPP_DATA_DIR the game finds the pack
+    // of its build (its content folder beside the executable's).
+    const auto [found, foundLog] = StartPlainly(dir_.path(), "found", "");
+    EXPECT_EQ(found, 0) << foundLog;
+    EXPECT_FALSE(Has(foundLog, "Can't open resource pack")) << foundLog;
+    EXPECT_TRUE(Has(foundLog, "Create screen \"SplashScreen\"")) << foundLog;
+
+    // A data folder without the pack, or with a folder, or a damaged file,
+    // in its place: a message box that names what is wrong, and the game
+    // ends without opening its window.
+    const std::filesystem::path empty = dir_.path() / "empty";
+    const std::filesystem::path folder = dir_.path() / "folder";
+    const std::filesystem::path damaged = dir_.path() / "damaged";
+    std::filesystem::create_directories(empty);
+    std::filesystem::create_directories(folder / "resource.dat");
+    std::filesystem::create_directories(damaged);
+    std::string pack = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "resource.dat");
+    ASSERT_GT(pack.size(), 100u);
+    // The central directory's first record loses its signature.
+    const size_t central = pack.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(central, std::string::npos);
+    pack[central] = 'X';
+    std::ofstream(damaged / "resource.dat", std::ios::binary) << pack;
+    const struct {
+        const std::filesystem::path& dir;
+        const char* says;
+    } cases[] = {
+        {empty, "was not found. It was looked for in:"},
+        {folder, "it is not a file"},
+        {damaged, "it is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dir.filename().string());
+        const auto [status, log] =
+            StartPlainly(dir_.path(), c.dir.filename().string(), "PPP_DATA_DIR='" + c.dir.string() + "'");
+        EXPECT_EQ(status, 1) << log;
+        EXPECT_TRUE(Has(log, "Message box \"Pan Pan Pasta\": The game's data")) << log;
+        EXPECT_TRUE(Has(log, c.says)) << log;
+        EXPECT_FALSE(Has(log, "window and OpenGL context made")) << log;
+    }
+}
+
+}  // namespace
