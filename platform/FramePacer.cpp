@@ -27,6 +27,16 @@ FramePacer::~FramePacer()
         prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(m_previousSlack), 0, 0, 0);
 }
 
+uint64_t FramePacer::NextDeadline(uint64_t previous, uint64_t period, uint64_t now)
+{
+    if (previous == 0)
+        return now + period;
+    const uint64_t next = previous + period;
+    if (now > next && now - next > kResyncPeriods * period)
+        return now;
+    return next;
+}
+
 void FramePacer::WaitUntil(uint64_t deadline) const
 {
     const uint64_t now = SDL_GetPerformanceCounter();

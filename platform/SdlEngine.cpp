@@ -249,6 +249,9 @@ bool SdlEngine::System_Start()
     const uint64_t freq = SDL_GetPerformanceFrequency();
     const FramePacer pacer;
     lastFrameCounter_ = SDL_GetPerformanceCounter();
+    // The end of the current frame on the capped clock; 0 while the loop is
+    // not paced.
+    uint64_t deadline = 0;
     // Frames are counted for the scripted runs; the count stops at the
     // largest frame a script can name instead of overflowing in a long run.
     for (int frame = 0;; frame = std::min(frame + 1, Automation::kMaxFrame + 1)) {
@@ -286,8 +289,15 @@ bool SdlEngine::System_Start()
         if (automation_.MaxFrames() > 0 && frame + 1 >= automation_.MaxFrames())
             break;
 
-        if (automation_.FixedDeltaMs() == 0 && fps_ > 0)
-            pacer.WaitUntil(frameStart + freq / static_cast<uint64_t>(fps_));
+        if (automation_.FixedDeltaMs() == 0 && fps_ > 0) {
+            // The first paced frame counts from its own start.
+            if (deadline == 0)
+                deadline = frameStart;
+            deadline = FramePacer::NextDeadline(deadline, freq / static_cast<uint64_t>(fps_), SDL_GetPerformanceCounter());
+            pacer.WaitUntil(deadline);
+        } else {
+            deadline = 0;
+        }
     }
     return true;
 }
