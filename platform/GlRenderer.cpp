@@ -329,12 +329,30 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
     return true;
 }
 
+GLsync GlRenderer::GlSync::Fence()
+{
+    return m_gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+bool GlRenderer::GlSync::Wait(GLsync fence, uint64_t timeoutNs)
+{
+    const GLenum result = m_gl.ClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, timeoutNs);
+    return result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED;
+}
+
+void GlRenderer::GlSync::Delete(GLsync fence)
+{
+    m_gl.DeleteSync(fence);
+}
+
 void GlRenderer::Shutdown()
 {
     if (!gl_.DeleteTextures) {
         ready_ = false;
         return;
     }
+    GlSync sync(gl_);
+    fences_.Clear(sync);
     for (auto& [id, t] : textures_)
         gl_.DeleteTextures(1, &t.id);
     textures_.clear();
@@ -397,7 +415,18 @@ GLuint GlRenderer::GlTextureOf(EngTexture tex)
             LogLine("Drawing with unknown texture %u", tex);
         return white_;
     }
+    if (!it->second.defined)
+        Define(it->second);
     return it->second.id;
+}
+
+void GlRenderer::Define(Texture& t)
+{
+    const std::vector<uint32_t> zeros(static_cast<size_t>(t.width) * t.height, 0);
+    BindTexture2D(t.id);
+    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_BGRA, GL_UNSIGNED_BYTE, zeros.data());
+    t.defined = true;
 }
 
 const GlRenderer::Framebuffer* GlRenderer::CurrentFramebuffer() const
@@ -527,6 +556,7 @@ void GlRenderer::Flush()
         gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexCount_ * sizeof(EnginePointVertex)),
                           points_.data());
         gl_.DrawArrays(GL_POINTS, 0, vertexCount_);
+        ++drawCalls_;
     } else {
         ApplyDrawState(quadProgram_, batchBlend_, batchTex_);
         BindVertices(quadVao_, quadVbo_);
@@ -536,6 +566,7 @@ void GlRenderer::Flush()
             gl_.DrawElements(GL_TRIANGLES, vertexCount_ / 4 * 6, GL_UNSIGNED_SHORT, nullptr);
         else
             gl_.DrawArrays(GL_LINES, 0, vertexCount_);
+        ++drawCalls_;
     }
     vertexCount_ = 0;
 }
@@ -821,6 +852,7 @@ void GlRenderer::Present(int drawW, int drawH)
     gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof corners), corners);
     gl_.Disable(GL_BLEND);
     gl_.DrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
     gl_.Enable(GL_BLEND);
 }
 
@@ -828,6 +860,10 @@ void GlRenderer::Swapped()
 {
     if (screenInWindow_ && !inScene_)
         windowSwapped_ = true;
+    if (ready_) {
+        GlSync sync(gl_);
+        fences_.FramePresented(sync);
+    }
 }
 
 bool GlRenderer::ReadWindowRows(int width, int height, std::vector<uint32_t>& pixels)
@@ -896,6 +932,7 @@ EngTarget GlRenderer::CreateTarget(int width, int height)
     EngTarget id = nextTarget_++;
     fb.texture = tex;
     textures_[tex].target = id;
+    textures_[tex].defined = true;  // the framebuffer's set-up cleared it
     targets_.emplace(id, fb);
     // Setting up the framebuffer bound it and set its viewport: a scene in
     // progress goes on drawing where it was.
@@ -952,11 +989,10 @@ EngTexture GlRenderer::CreateTexture(int width, int height, const uint32_t* pixe
     Texture t;
     t.width = width;
     t.height = height;
-    std::vector<uint32_t> zeros;
-    if (!pixels) {
-        zeros.assign(static_cast<size_t>(width) * height, 0);
-        pixels = zeros.data();
-    }
+    // Without pixels the GL only reserves the storage: the texture is
+    // mostly written whole at once (a decoded image through a lock), so
+    // its transparent black is set only when it is needed (Define).
+    t.defined = pixels != nullptr;
     gl_.GenTextures(1, &t.id);
     BindTexture2D(t.id);
     gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -1032,10 +1068,14 @@ uint32_t* GlRenderer::LockTexture(EngTexture tex, bool readOnly, int left, int t
         Flush();
     // The buffer always holds the whole texture, so that the row stride is
     // the texture's width and the pointer addresses (left, top).
-    t->lockBuffer.resize(static_cast<size_t>(t->width) * t->height);
-    BindTexture2D(t->id);
-    gl_.PixelStorei(GL_PACK_ROW_LENGTH, 0);
-    gl_.GetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, t->lockBuffer.data());
+    // A texture without pixels yet reads as transparent black without
+    // asking the GL.
+    t->lockBuffer.assign(static_cast<size_t>(t->width) * t->height, 0);
+    if (t->defined) {
+        BindTexture2D(t->id);
+        gl_.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+        gl_.GetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, t->lockBuffer.data());
+    }
     t->locked = true;
     t->lockReadOnly = readOnly;
     t->lockLeft = left;
@@ -1057,11 +1097,20 @@ void GlRenderer::UnlockTexture(EngTexture tex)
     if (!t->lockReadOnly) {
         FlushIfUses(tex);
         BindTexture2D(t->id);
-        gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, t->width);
-        gl_.TexSubImage2D(GL_TEXTURE_2D, 0, t->lockLeft, t->lockTop, t->lockWidth, t->lockHeight, GL_BGRA,
-                          GL_UNSIGNED_BYTE,
-                          t->lockBuffer.data() + static_cast<size_t>(t->lockTop) * t->width + t->lockLeft);
-        gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        if (!t->defined) {
+            // The first write gives the GL the whole texture, the rest of
+            // it still transparent black.
+            gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_BGRA, GL_UNSIGNED_BYTE,
+                              t->lockBuffer.data());
+            t->defined = true;
+        } else {
+            gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, t->width);
+            gl_.TexSubImage2D(GL_TEXTURE_2D, 0, t->lockLeft, t->lockTop, t->lockWidth, t->lockHeight, GL_BGRA,
+                              GL_UNSIGNED_BYTE,
+                              t->lockBuffer.data() + static_cast<size_t>(t->lockTop) * t->width + t->lockLeft);
+            gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        }
     }
     t->locked = false;
     t->lockBuffer.clear();

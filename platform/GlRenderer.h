@@ -18,6 +18,7 @@
 #pragma once
 
 #include "platform/Engine.h"
+#include "platform/FrameFences.h"
 #include "platform/GlFunctions.h"
 
 #include <cstdint>
@@ -56,8 +57,11 @@ public:
     // Ends the scene; true when it was drawn on the screen.
     bool EndScene();
     // The window's buffers were swapped: a frame drawn into the window is
-    // now in its front buffer.
+    // now in its front buffer. The frame is fenced, and when too many are
+    // still queued this waits for the oldest.
     void Swapped();
+    // Presented frames the GL may not have finished yet.
+    size_t FramesInFlight() const { return fences_.InFlight(); }
     // True when the last frame of the screen was drawn into the window.
     bool ScreenInWindow() const { return screenInWindow_; }
     bool InScene() const { return inScene_; }
@@ -70,6 +74,8 @@ public:
     void RenderQuad(const EngineQuad& quad);
     // Quads queued for drawing since the renderer was made (for tests).
     uint64_t QuadsQueued() const { return quadsQueued_; }
+    // GL draw calls made since the renderer was made (for benchmarks).
+    uint64_t DrawCalls() const { return drawCalls_; }
     void* StartBatch(int primType, EngTexture tex, int blend, int* maxPrim);
     void FinishBatch(int nprim);
     void SetClipping(int x, int y, int w, int h);
@@ -110,6 +116,10 @@ private:
         int width = 0;
         int height = 0;
         EngTarget target = 0;  // non-zero for a render target's colour buffer
+        // False while the GL holds no pixels for it yet: a texture made
+        // without pixels is transparent black, which is set only when it is
+        // used before being written whole.
+        bool defined = true;
         bool locked = false;
         bool lockReadOnly = false;
         int lockLeft = 0, lockTop = 0, lockWidth = 0, lockHeight = 0;
@@ -146,6 +156,18 @@ private:
         ProgramState quad, point;
     };
 
+    // The GL's sync objects for the frame fences.
+    class GlSync final : public FrameFences::Sync {
+    public:
+        explicit GlSync(const GlFunctions& gl) : m_gl(gl) {}
+        GLsync Fence() override;
+        bool Wait(GLsync fence, uint64_t timeoutNs) override;
+        void Delete(GLsync fence) override;
+
+    private:
+        const GlFunctions& m_gl;
+    };
+
     bool BuildPrograms(std::string* error);
     // The point sprites' program, compiled on first use; false (said once
     // in the log) when the GL refuses it.
@@ -157,6 +179,8 @@ private:
     void Flush();
     void SetBatchState(Prim prim, EngTexture tex, int blend);
     GLuint GlTextureOf(EngTexture tex);
+    // Gives a texture made without pixels its transparent black.
+    void Define(Texture& t);
     void ApplyDrawState(GLuint program, int blend, EngTexture tex);
     Texture* FindTexture(EngTexture tex, const char* op);
     const Framebuffer* CurrentFramebuffer() const;
@@ -199,6 +223,7 @@ private:
     bool screenInWindow_ = false;
     bool windowSwapped_ = false;
     StateCache state_;
+    FrameFences fences_;
     std::unordered_map<EngTexture, Texture> textures_;
     std::unordered_map<EngTarget, Framebuffer> targets_;
     uint32_t nextTexture_ = 1;
@@ -221,4 +246,5 @@ private:
     float xform_[4] = {1, 0, 0, 1};
     float xlate_[2] = {0, 0};
     uint64_t quadsQueued_ = 0;
+    uint64_t drawCalls_ = 0;
 };

@@ -104,6 +104,13 @@ public:
     bool ScreenDrawnIntoWindow() const { return renderer_.ScreenInWindow(); }
     // Quads that reached the GL (those outside the visible area do not).
     uint64_t QuadsQueued() const { return renderer_.QuadsQueued(); }
+    // GL draw calls made so far (for benchmarks).
+    uint64_t DrawCalls() const { return renderer_.DrawCalls(); }
+    // The sound layer (its cache and decoding counts), for tests and
+    // benchmarks.
+    const Audio& Sound() const { return audio_; }
+    // Presented frames the GL may still be working on.
+    size_t FramesInFlight() const { return renderer_.FramesInFlight(); }
     // The data folder searched after the pack (PPP_DATA_DIR, else ".").
     static std::string DataDir();
 
