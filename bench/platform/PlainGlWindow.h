@@ -3,8 +3,10 @@
 // the virtual size, one shader, one textured quad drawn straight into the
 // window with alpha blending, and a swap. It loads its GL entry points the
 // same way as the engine, so both pay the same dispatch. For the batching
-// benchmarks it also draws many small quads, one upload and one draw call
-// each, with a texture change between any two.
+// benchmarks it also draws many small quads, either one upload and one draw
+// call each, with a texture change between any two, or all of them in one
+// upload and one draw call. Its context can sit beside the engine's, so
+// that the two sides of a comparison run in turns.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,11 @@ public:
     // Clears, draws each small quad with its own upload and draw call,
     // alternating the two textures, swaps.
     void FrameTextureChangePerQuad();
+    // Clears, draws every small quad with one upload and one draw call,
+    // swaps.
+    void FrameOneBatch();
+    // Makes this window's context the current one.
+    void MakeCurrent();
     void Close();
 
 private:
