@@ -293,7 +293,9 @@ bool SdlEngine::System_Start()
             // The first paced frame counts from its own start.
             if (deadline == 0)
                 deadline = frameStart;
-            deadline = FramePacer::NextDeadline(deadline, freq / static_cast<uint64_t>(fps_), SDL_GetPerformanceCounter());
+            const uint64_t period = freq / static_cast<uint64_t>(fps_);
+            deadline = FramePacer::NextDeadline(deadline, period, SDL_GetPerformanceCounter(),
+                                                FramePacer::MaxLag(period, freq));
             pacer.WaitUntil(deadline);
         } else {
             deadline = 0;

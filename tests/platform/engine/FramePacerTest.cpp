@@ -13,6 +13,7 @@ namespace {
 TEST(FramePacerTest, NextDeadlineKeepsTheScheduleAndResynchronisesAfterAStall)
 {
     constexpr uint64_t kPeriod = 1000;
+    constexpr uint64_t kMaxLag = 2000;
     struct Case {
         const char* what;
         uint64_t previous, now, expected;
@@ -27,7 +28,7 @@ TEST(FramePacerTest, NextDeadlineKeepsTheScheduleAndResynchronisesAfterAStall)
         {"a long stall restarts from now", 10000, 500000, 500000},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FramePacer::NextDeadline(c.previous, kPeriod, c.now), c.expected) << c.what;
+        EXPECT_EQ(FramePacer::NextDeadline(c.previous, kPeriod, c.now, kMaxLag), c.expected) << c.what;
 
     // Frames whose wake-ups always come 300 ticks late keep the period: the
     // hundredth deadline is exactly a hundred periods after the first,
@@ -35,10 +36,16 @@ TEST(FramePacerTest, NextDeadlineKeepsTheScheduleAndResynchronisesAfterAStall)
     uint64_t deadline = 0;
     uint64_t now = 1000;
     for (int frame = 0; frame < 100; ++frame) {
-        deadline = FramePacer::NextDeadline(deadline, kPeriod, now);
+        deadline = FramePacer::NextDeadline(deadline, kPeriod, now, kMaxLag);
         now = deadline + 300 + 200;  // the late wake-up and the frame's work
     }
     EXPECT_EQ(deadline, 1000 + 100 * kPeriod);
+
+    // A stall counts as long past whichever is longer, two periods or a
+    // tenth of a second: at 200 frames a second (period 5 ms, counter in
+    // microseconds) 100 ms, at 5 frames a second 400 ms.
+    EXPECT_EQ(FramePacer::MaxLag(5000, 1'000'000), 100'000u);
+    EXPECT_EQ(FramePacer::MaxLag(200'000, 1'000'000), 400'000u);
 }
 
 TEST(FramePacerTest, WaitsReachTheirDeadlineAndPastDeadlinesReturnAtOnce)
