@@ -36,8 +36,9 @@
 //                                   once and close; goal ratio_wall <= 1.5
 //   Engine_FramePeriod/fps          System_Start capped at 60 and 200 frames
 //                                   a second with frames that take about a
-//                                   millisecond: the mean period against the
-//                                   cap (ratio); goal within 1 %
+//                                   millisecond: the median period of five
+//                                   two-second runs against the cap (ratio);
+//                                   goal within 1 %
 //   Engine_MemoryOverFrames/windowed
 //                                   10,000 idle frames without glFinish (the
 //                                   offscreen swap never waits), windowed
@@ -312,19 +313,28 @@ void BM_Ratio_FirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_Ratio_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The paced loop's frames: each draws a quad and spins about a millisecond,
-// as a game frame's work; the loop ends after the frames wanted.
+// The paced loop's frames: each draws a cleared screen and spins about a
+// millisecond, as a game frame's work, and notes when it started; the loop
+// ends after the frames wanted.
 int g_framesLeft = 0;
 IEngine* g_pacedEngine = nullptr;
+uint64_t g_firstFrame = 0;
+uint64_t g_lastFrame = 0;
+uint64_t g_workTicks = 0;
 
 bool PacedFrame()
 {
-    const uint64_t end = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() / 1000;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (g_firstFrame == 0)
+        g_firstFrame = now;
+    g_lastFrame = now;
+    const uint64_t end = now + SDL_GetPerformanceFrequency() / 1000;
     g_pacedEngine->Gfx_BeginScene(0);
     g_pacedEngine->Gfx_Clear(0xFF102030u);
     g_pacedEngine->Gfx_EndScene();
     while (SDL_GetPerformanceCounter() < end) {
     }
+    g_workTicks += SDL_GetPerformanceCounter() - now;
     return --g_framesLeft <= 0;
 }
 
@@ -340,27 +350,34 @@ void BM_Engine_FramePeriod(benchmark::State& state)
     g_pacedEngine = engine;
     engine->System_SetStateInt(ENG_STATE_FPS, fps);
     engine->System_SetStateFunc(ENG_STATE_FRAMEFUNC, PacedFrame);
-    // Two seconds of frames per iteration; the first frame of each run
-    // starts the schedule and is left out.
+    // Two seconds of frames per iteration; the period is the time from the
+    // first frame's start to the last one's over the frames between.
+    // The median of the runs: a machine too busy to run the loop for a
+    // tenth of a second makes it start its schedule again, which is lost
+    // time that is not the pacing's.
     const int frames = fps * 2;
-    double periods = 0;
+    std::vector<double> periods;
+    g_workTicks = 0;
     for (auto _ : state) {
-        g_framesLeft = 1;
-        engine->System_Start();
-        const uint64_t start = SDL_GetPerformanceCounter();
         g_framesLeft = frames;
+        g_firstFrame = g_lastFrame = 0;
         engine->System_Start();
-        const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                               static_cast<double>(SDL_GetPerformanceFrequency());
-        periods += seconds * 1000.0 / frames;
+        periods.push_back(static_cast<double>(g_lastFrame - g_firstFrame) * 1000.0 /
+                          static_cast<double>(SDL_GetPerformanceFrequency()) / (frames - 1));
     }
-    const double period = periods / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    const double period = bench::Median(periods);
     state.counters["period_ms"] = period;
     state.counters["cap_ms"] = 1000.0 / fps;
     state.counters["ratio"] = period * fps / 1000.0;
+    // The frames' own time: a period longer than the cap while this is
+    // shorter is the pacing's fault; a machine too busy to do the work in
+    // time is not.
+    state.counters["work_ms"] = static_cast<double>(g_workTicks) * 1000.0 /
+                                static_cast<double>(SDL_GetPerformanceFrequency()) /
+                                (static_cast<double>(frames) * static_cast<double>(state.iterations()));
     engine->System_SetStateFunc(ENG_STATE_FRAMEFUNC, nullptr);
 }
-BENCHMARK(BM_Engine_FramePeriod)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Engine_FramePeriod)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 double ResidentMb()
 {
