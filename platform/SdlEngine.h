@@ -104,6 +104,8 @@ public:
     bool ScreenDrawnIntoWindow() const { return renderer_.ScreenInWindow(); }
     // Quads that reached the GL (those outside the visible area do not).
     uint64_t QuadsQueued() const { return renderer_.QuadsQueued(); }
+    // True when the texture lies on an atlas page (for tests).
+    bool OnAtlasPage(EngTexture tex) const { return renderer_.OnAtlasPage(tex); }
     // GL draw calls made so far (for benchmarks).
     uint64_t DrawCalls() const { return renderer_.DrawCalls(); }
     // The sound layer (its cache and decoding counts), for tests and
