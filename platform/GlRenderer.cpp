@@ -929,6 +929,11 @@ void GlRenderer::RenderQuad(const EngineQuad& quad)
     if (!inScene_ || OutsideView(quad))
         return;
     ++quadsQueued_;
+    if (recordedCorners_)
+        for (const EngineVertex& corner : quad.v) {
+            recordedCorners_->push_back(xform_[0] * corner.x + xform_[1] * corner.y + xlate_[0]);
+            recordedCorners_->push_back(xform_[2] * corner.x + xform_[3] * corner.y + xlate_[1]);
+        }
     EngineVertex* v = &vertices_[0];
     if (quad.tex == 0 && !batchOpen_ && prim_ == Prim::Quads && batchPage_ >= 0 && batchBlend_ == quad.blend) {
         // A plain white quad joins the page's batch, drawn from its white

@@ -88,6 +88,10 @@ public:
     void RenderQuad(const EngineQuad& quad);
     // Quads queued for drawing since the renderer was made (for tests).
     uint64_t QuadsQueued() const { return quadsQueued_; }
+    // While set, every quad queued by RenderQuad appends its four corners
+    // (x, y after the view transform) to `corners` (for benchmarks that
+    // draw the same quads with plain GL); null stops it.
+    void RecordQuadCorners(std::vector<float>* corners) { recordedCorners_ = corners; }
     // GL draw calls made since the renderer was made (for benchmarks).
     uint64_t DrawCalls() const { return drawCalls_; }
     void* StartBatch(int primType, EngTexture tex, int blend, int* maxPrim);
@@ -317,4 +321,5 @@ private:
     float xlate_[2] = {0, 0};
     uint64_t quadsQueued_ = 0;
     uint64_t drawCalls_ = 0;
+    std::vector<float>* recordedCorners_ = nullptr;
 };

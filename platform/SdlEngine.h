@@ -106,6 +106,8 @@ public:
     uint64_t QuadsQueued() const { return renderer_.QuadsQueued(); }
     // True when the texture lies on an atlas page (for tests).
     bool OnAtlasPage(EngTexture tex) const { return renderer_.OnAtlasPage(tex); }
+    // Records the corners of the quads drawn while set (for benchmarks).
+    void RecordQuadCorners(std::vector<float>* corners) { renderer_.RecordQuadCorners(corners); }
     // GL draw calls made so far (for benchmarks).
     uint64_t DrawCalls() const { return renderer_.DrawCalls(); }
     // The sound layer (its cache and decoding counts), for tests and

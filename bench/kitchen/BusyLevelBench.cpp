@@ -17,9 +17,10 @@
 //                         play as the frames call for them, and the sound
 //                         player and the music are updated every frame as
 //                         the game manager does. Its frames take turns with
-//                         a plain SDL2 + OpenGL program that draws as many
-//                         32 x 32 quads as the level's frame in one upload
-//                         and one draw call (bench/support/Interleaved.h).
+//                         a plain SDL2 + OpenGL program that draws the quads
+//                         of a level frame, where the frame draws them, with
+//                         one texture in one upload and one draw call
+//                         (bench/support/Interleaved.h).
 //                         Counters: both sides' median wall and main-thread
 //                         CPU per frame and their ratios (goal ratio_cpu
 //                         <= 1.2); "draws" and "quads", the GL draw calls
@@ -29,7 +30,8 @@
 //                         GL driver allocates with malloc, which is not
 //                         counted), averaged over the measured frames
 //                         (goal 0); "sound_loads" the sounds read and
-//                         decoded while measuring.
+//                         decoded while measuring; "allocs_sound",
+//                         "allocs_game" and "allocs_drawing" its parts.
 //
 // The pack (PPP_CONTENT_DIR or the build's content folder) is read with
 // libzip for the recording engine and attached for the real one.
@@ -172,6 +174,8 @@ public:
         }
     }
 
+    void Render() { m_scene->Render(); }
+
     void Frame(bool render = true)
     {
         KeepBusy();
@@ -278,14 +282,29 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
             THolder<CMusic> music = CMusic::Create();
             music->Play("music_6", true);
             THolder<CGameSound> sound = CGameSound::Instance();
+            // The allocations of the frame's parts: the sound (the music's
+            // and the sound player's updates, and the effects they start),
+            // the game (the field's and the scene's updates) and the
+            // drawing (the scene's rendering and the engine's frame).
+            long long allocsSound = 0, allocsGame = 0, allocsDrawing = 0;
             auto levelFrame = [&] {
                 SDL_GL_MakeCurrent(engineWindow, engineContext);
+                long long mark = bench::g_allocations.load();
+                auto tally = [&](long long& bucket) {
+                    const long long now = bench::g_allocations.load();
+                    bucket += now - mark;
+                    mark = now;
+                };
                 music->Update(kFrameMs);
                 sound->Update(kFrameMs);
+                tally(allocsSound);
+                level.Frame(false);
+                tally(allocsGame);
                 engine->Gfx_BeginScene(0);
                 engine->Gfx_Clear(0xFF000000);
-                level.Frame();
+                level.Render();
                 engine->Gfx_EndScene();
+                tally(allocsDrawing);
             };
             // Steady frames first: every sound the level plays has been
             // loaded once.
@@ -299,15 +318,15 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
             const double draws = static_cast<double>(sdl->DrawCalls() - drawsBefore) / kCounted;
             const double quads = static_cast<double>(sdl->QuadsQueued() - quadsBefore) / kCounted;
 
-            // The plain program draws the level frame's quad count.
-            const int plainQuads = std::clamp(static_cast<int>(quads + 0.5), 1, 16384);
-            std::vector<float> xy;
-            for (int i = 0; i < plainQuads; ++i) {
-                xy.push_back(static_cast<float>((i * 37) % 768));
-                xy.push_back(static_cast<float>((i * 53) % 568));
-            }
+            // The plain program draws the quads of one level frame, where
+            // they lie, in one call.
+            std::vector<float> corners;
+            sdl->RecordQuadCorners(&corners);
+            levelFrame();
+            sdl->RecordQuadCorners(nullptr);
+            const int plainQuads = std::clamp(static_cast<int>(corners.size() / 8), 1, 16384);
             PlainGlWindow plain;
-            if (!plain.Open(800, 600) || !plain.PrepareSmallQuads(xy.data(), plainQuads)) {
+            if (corners.size() < 8 || !plain.Open(800, 600) || !plain.PrepareQuadCorners(corners.data(), plainQuads)) {
                 state.SkipWithError("no plain GL context");
             } else {
                 auto engineStep = [&] {
@@ -319,12 +338,15 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
                     plain.FrameOneBatch();
                     FinishFrame();
                 };
-                const long long allocsBefore = bench::g_allocations.load();
+                allocsSound = allocsGame = allocsDrawing = 0;
                 const uint64_t decodesBefore = sdl->Sound().Decodes();
                 bench::RunInterleaved(state, engineStep, plainStep, 10, "engine", "plain");
                 const double levelFrames = static_cast<double>(state.iterations()) * 10;
                 state.counters["allocs_frame"] =
-                    static_cast<double>(bench::g_allocations.load() - allocsBefore) / levelFrames;
+                    static_cast<double>(allocsSound + allocsGame + allocsDrawing) / levelFrames;
+                state.counters["allocs_sound"] = static_cast<double>(allocsSound) / levelFrames;
+                state.counters["allocs_game"] = static_cast<double>(allocsGame) / levelFrames;
+                state.counters["allocs_drawing"] = static_cast<double>(allocsDrawing) / levelFrames;
                 state.counters["sound_loads"] = static_cast<double>(sdl->Sound().Decodes() - decodesBefore);
                 plain.Close();
                 SDL_GL_MakeCurrent(engineWindow, engineContext);

@@ -161,17 +161,25 @@ void PlainGlWindow::Frame()
 
 bool PlainGlWindow::PrepareSmallQuads(const float* xy, int count)
 {
+    std::vector<float> corners;
+    for (int i = 0; i < count; ++i) {
+        const float x = xy[2 * i], y = xy[2 * i + 1];
+        for (float c : {x, y, x + 32, y, x + 32, y + 32, x, y + 32})
+            corners.push_back(c);
+    }
+    return PrepareQuadCorners(corners.data(), count);
+}
+
+bool PlainGlWindow::PrepareQuadCorners(const float* corners, int count)
+{
     m_quadsProgram = Link(kQuadsVertex, kQuadsFragment);
     if (!m_quadsProgram || count <= 0)
         return false;
     m_quadVertices.clear();
-    for (int i = 0; i < count; ++i) {
-        const float x = xy[2 * i], y = xy[2 * i + 1];
-        m_quadVertices.push_back({x, y, 0.5f, 0xFFFFFFFFu, 0, 0});
-        m_quadVertices.push_back({x + 32, y, 0.5f, 0xFFFFFFFFu, 1, 0});
-        m_quadVertices.push_back({x + 32, y + 32, 0.5f, 0xFFFFFFFFu, 1, 1});
-        m_quadVertices.push_back({x, y + 32, 0.5f, 0xFFFFFFFFu, 0, 1});
-    }
+    const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+    for (int i = 0; i < count; ++i)
+        for (int c = 0; c < 4; ++c)
+            m_quadVertices.push_back({corners[8 * i + 2 * c], corners[8 * i + 2 * c + 1], 0.5f, 0xFFFFFFFFu, u[c], v[c]});
     m_gl.GenVertexArrays(1, &m_quadsVao);
     m_gl.BindVertexArray(m_quadsVao);
     m_gl.GenBuffers(1, &m_quadsVbo);

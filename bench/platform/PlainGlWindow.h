@@ -32,6 +32,9 @@ public:
     // The small quads' shader (pixel positions, as the engine's vertices),
     // buffers and two 32 x 32 textures; quads are x, y of 32 x 32 squares.
     bool PrepareSmallQuads(const float* xy, int count);
+    // The same for quads of any shape: eight floats a quad, its corners'
+    // x, y in the order top left, top right, bottom right, bottom left.
+    bool PrepareQuadCorners(const float* corners, int count);
     // Clears, draws each small quad with its own upload and draw call,
     // alternating the two textures, swaps.
     void FrameTextureChangePerQuad();
