@@ -6,11 +6,28 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 256;
+// Frames of the silent chunk that carries a streamed sound: the channel
+// ends at most this much after the sound.
+constexpr int kStreamChunkFrames = 4096;
+
+// The mixer's hooks of a streamed play: the effect writes the decoded sound
+// over the silent chunk, and the play's decoder goes when the channel ends
+// or is halted.
+void StreamEffect(int, void* stream, int length, void* play)
+{
+    static_cast<OggStream*>(play)->Fill(static_cast<uint8_t*>(stream), length);
+}
+
+void StreamDone(int, void* play)
+{
+    delete static_cast<OggStream*>(play);
+}
 
 bool OpenDevice()
 {
@@ -24,6 +41,11 @@ bool OpenDevice()
 }
 
 }  // namespace
+
+Audio::Audio(size_t cacheBytes, size_t cacheSounds, double streamSeconds)
+    : cacheLimitBytes_(cacheBytes), cacheLimitSounds_(cacheSounds), streamSeconds_(streamSeconds)
+{
+}
 
 Audio::~Audio()
 {
@@ -49,6 +71,23 @@ bool Audio::Open()
     Mix_Init(MIX_INIT_OGG);
     int channels = Mix_AllocateChannels(kInitialChannels);
     owner_.assign(static_cast<size_t>(channels), 0);
+    int rate = 0, outChannels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &outChannels) == 0) {
+        rate = 44100;
+        format = MIX_DEFAULT_FORMAT;
+        outChannels = 2;
+    }
+    format_ = OggStream::Format{rate, format, outChannels};
+    silence_.assign(static_cast<size_t>(kStreamChunkFrames) * static_cast<size_t>(outChannels) *
+                        (SDL_AUDIO_BITSIZE(format) / 8),
+                    0);
+    silentChunk_ = std::make_unique<Mix_Chunk>();
+    silentChunk_->allocated = 0;
+    silentChunk_->abuf = silence_.data();
+    silentChunk_->alen = static_cast<Uint32>(silence_.size());
+    silentChunk_->volume = MIX_MAX_VOLUME;
+    decodes_ = 0;
     open_ = true;
     return true;
 }
@@ -57,13 +96,16 @@ void Audio::Close()
 {
     if (!open_)
         return;
+    // Halting ends the streamed plays' decoders; the decoded chunks go with
+    // their last stream or cache entry, before the device closes.
     Mix_HaltChannel(-1);
-    for (auto& [id, chunk] : streams_)
-        Mix_FreeChunk(chunk);
     streams_.clear();
+    cache_.clear();
+    cacheBytes_ = 0;
     channels_.clear();
     owner_.clear();
     stepped_ = false;
+    silentChunk_.reset();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -76,7 +118,48 @@ int Audio::MixerVolume(int volume)
     return (volume * MIX_MAX_VOLUME + 50) / 100;
 }
 
-uint32_t Audio::Load(const void* data, size_t size)
+uint32_t Audio::AddStream(Sound sound)
+{
+    uint32_t id = nextStream_++;
+    streams_.emplace(id, std::move(sound));
+    return id;
+}
+
+uint32_t Audio::LoadCached(std::string_view name)
+{
+    if (!open_)
+        return 0;
+    auto it = cache_.find(name);
+    if (it == cache_.end())
+        return 0;
+    it->second.lastUse = ++useClock_;
+    return AddStream(it->second.sound);
+}
+
+void Audio::CacheSound(const char* name, const Sound& sound)
+{
+    const size_t bytes = sound.chunk ? sound.chunk->alen : sound.encoded->size();
+    if (bytes > cacheLimitBytes_ || cacheLimitSounds_ == 0)
+        return;
+    if (auto old = cache_.find(std::string_view(name)); old != cache_.end()) {
+        cacheBytes_ -= old->second.bytes;
+        cache_.erase(old);
+    }
+    // The least recently used sounds make room; streams of theirs that are
+    // still loaded keep their sound until freed.
+    while (!cache_.empty() && (cacheBytes_ + bytes > cacheLimitBytes_ || cache_.size() >= cacheLimitSounds_)) {
+        auto oldest = cache_.begin();
+        for (auto it = cache_.begin(); it != cache_.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse)
+                oldest = it;
+        cacheBytes_ -= oldest->second.bytes;
+        cache_.erase(oldest);
+    }
+    cache_.emplace(name, CacheEntry{sound, bytes, ++useClock_});
+    cacheBytes_ += bytes;
+}
+
+uint32_t Audio::Load(const void* data, size_t size, const char* cacheName)
 {
     if (!open_ || !data || size == 0)
         return 0;
@@ -84,17 +167,59 @@ uint32_t Audio::Load(const void* data, size_t size)
         LogLine("Sound file too large (%zu bytes)", size);
         return 0;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!rw)
-        return 0;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
-    if (!chunk) {
-        LogLine("Can't decode sound: %s", Mix_GetError());
-        return 0;
+    Sound sound;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const double seconds = OggStream::Duration(bytes, size);
+    if (seconds > streamSeconds_) {
+        // Kept encoded; each play decodes it as it goes.
+        sound.encoded = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
+        sound.seconds = seconds;
+    } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+        if (!rw)
+            return 0;
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+        if (!chunk) {
+            LogLine("Can't decode sound: %s", Mix_GetError());
+            return 0;
+        }
+        sound.chunk = std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk);
     }
-    uint32_t id = nextStream_++;
-    streams_.emplace(id, chunk);
-    return id;
+    ++decodes_;
+    if (cacheName)
+        CacheSound(cacheName, sound);
+    return AddStream(std::move(sound));
+}
+
+bool Audio::IsStreamed(uint32_t stream) const
+{
+    auto it = streams_.find(stream);
+    return it != streams_.end() && it->second.encoded != nullptr;
+}
+
+bool Audio::PlayStreamed(int mix, const Sound& sound, bool loop)
+{
+    std::unique_ptr<OggStream> decoder = OggStream::Open(sound.encoded, format_, loop);
+    if (!decoder || !silentChunk_)
+        return false;
+    // The silent chunk repeats for as long as the sound lasts (for ever
+    // when looping), so that the channel ends as the sound does.
+    int repeats = -1;
+    if (!loop) {
+        const double frames = sound.seconds * format_.rate;
+        repeats = static_cast<int>(std::min(std::ceil(frames / kStreamChunkFrames), double{INT32_MAX})) - 1;
+        repeats = std::max(repeats, 0);
+    }
+    if (Mix_PlayChannel(mix, silentChunk_.get(), repeats) < 0)
+        return false;
+    OggStream* play = decoder.release();
+    if (Mix_RegisterEffect(mix, StreamEffect, StreamDone, play) == 0) {
+        Mix_HaltChannel(mix);
+        delete play;
+        LogLine("Stream_Play: %s", Mix_GetError());
+        return false;
+    }
+    return true;
 }
 
 void Audio::Free(uint32_t stream)
@@ -118,7 +243,6 @@ void Audio::Free(uint32_t stream)
             ++ch;
         }
     }
-    Mix_FreeChunk(it->second);
     streams_.erase(it);
 }
 
@@ -161,7 +285,11 @@ uint32_t Audio::Play(uint32_t stream, bool loop, int volume)
         return 0;
     }
     Mix_Volume(mix, MixerVolume(volume));
-    if (Mix_PlayChannel(mix, it->second, loop ? -1 : 0) < 0) {
+    const Sound& sound = it->second;
+    if (sound.encoded) {
+        if (!PlayStreamed(mix, sound, loop))
+            return 0;
+    } else if (Mix_PlayChannel(mix, sound.chunk.get(), loop ? -1 : 0) < 0) {
         LogLine("Stream_Play: %s", Mix_GetError());
         return 0;
     }
@@ -212,7 +340,12 @@ void Audio::Advance(double seconds)
 double Audio::Length(uint32_t stream) const
 {
     auto it = streams_.find(stream);
-    if (it == streams_.end() || !it->second)
+    if (it == streams_.end())
+        return 0.0;
+    const Sound& sound = it->second;
+    if (sound.encoded)
+        return sound.seconds;
+    if (!sound.chunk)
         return 0.0;
     int frequency = 0;
     uint16_t format = 0;
@@ -222,7 +355,7 @@ double Audio::Length(uint32_t stream) const
     const int bytesPerFrame = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
     if (bytesPerFrame <= 0)
         return 0.0;
-    return static_cast<double>(it->second->alen / static_cast<uint32_t>(bytesPerFrame)) / frequency;
+    return static_cast<double>(sound.chunk->alen / static_cast<uint32_t>(bytesPerFrame)) / frequency;
 }
 
 int Audio::MixChannelOf(uint32_t channel)

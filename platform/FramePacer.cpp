@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -25,6 +26,22 @@ FramePacer::~FramePacer()
 {
     if (m_previousSlack >= 0)
         prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(m_previousSlack), 0, 0, 0);
+}
+
+uint64_t FramePacer::NextDeadline(uint64_t previous, uint64_t period, uint64_t now, uint64_t maxLag)
+{
+    if (previous == 0)
+        return now + period;
+    const uint64_t next = previous + period;
+    if (now > next && now - next > maxLag)
+        return now;
+    return next;
+}
+
+uint64_t FramePacer::MaxLag(uint64_t period, uint64_t frequency)
+{
+    const auto time = static_cast<uint64_t>(static_cast<double>(frequency) * kResyncNs / kNsPerSecond);
+    return std::max(kResyncPeriods * period, time);
 }
 
 void FramePacer::WaitUntil(uint64_t deadline) const

@@ -63,7 +63,10 @@
     X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                       \
     X(PFNGLUNIFORM2FPROC, Uniform2f, glUniform2f)                       \
     X(PFNGLUNIFORM3FPROC, Uniform3f, glUniform3f)                       \
-    X(PFNGLUNIFORM4FPROC, Uniform4f, glUniform4f)
+    X(PFNGLUNIFORM4FPROC, Uniform4f, glUniform4f)                       \
+    X(PFNGLFENCESYNCPROC, FenceSync, glFenceSync)                       \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync, glClientWaitSync)        \
+    X(PFNGLDELETESYNCPROC, DeleteSync, glDeleteSync)
 
 struct GlFunctions {
 #define PPP_GL_MEMBER(type, name, symbol) type name = nullptr;

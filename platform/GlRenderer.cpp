@@ -9,6 +9,9 @@
 
 namespace {
 
+// The white block in the corner of every atlas page, drawn by plain quads.
+constexpr int kPageWhiteSide = 4;
+
 const char* kQuadVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aCol;
@@ -233,6 +236,7 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
     gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     if (maxTextureSize_ <= 0)
         maxTextureSize_ = 2048;
+    pageSide_ = std::min(kAtlasPageSide, static_cast<int>(maxTextureSize_));
     if (!BuildPrograms(error)) {
         Shutdown();
         return false;
@@ -329,15 +333,43 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
     return true;
 }
 
+GLsync GlRenderer::GlSync::Fence()
+{
+    return m_gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+bool GlRenderer::GlSync::Wait(GLsync fence, uint64_t timeoutNs)
+{
+    const GLenum result = m_gl.ClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, timeoutNs);
+    return result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED;
+}
+
+void GlRenderer::GlSync::Delete(GLsync fence)
+{
+    m_gl.DeleteSync(fence);
+}
+
 void GlRenderer::Shutdown()
 {
     if (!gl_.DeleteTextures) {
         ready_ = false;
         return;
     }
+    GlSync sync(gl_);
+    fences_.Clear(sync);
     for (auto& [id, t] : textures_)
-        gl_.DeleteTextures(1, &t.id);
+        if (t.page < 0)
+            gl_.DeleteTextures(1, &t.id);
     textures_.clear();
+    for (AtlasPage& page : pages_)
+        if (page.id)
+            gl_.DeleteTextures(1, &page.id);
+    pages_.clear();
+    if (readFbo_)
+        gl_.DeleteFramebuffers(1, &readFbo_);
+    readFbo_ = 0;
+    cachedHandle_ = 0;
+    cachedTexture_ = nullptr;
     for (auto& [id, fb] : targets_)
         gl_.DeleteFramebuffers(1, &fb.fbo);
     targets_.clear();
@@ -386,18 +418,231 @@ GlRenderer::Texture* GlRenderer::FindTexture(EngTexture tex, const char* op)
     return &it->second;
 }
 
-GLuint GlRenderer::GlTextureOf(EngTexture tex)
+void GlRenderer::Define(Texture& t)
+{
+    const std::vector<uint32_t> zeros(static_cast<size_t>(t.width) * t.height, 0);
+    Upload(t, zeros.data(), t.width, 0, 0, t.width, t.height);
+    t.defined = true;
+}
+
+GlRenderer::Texture* GlRenderer::DrawnTexture(EngTexture tex)
 {
     if (tex == 0)
-        return white_;
-    auto it = textures_.find(tex);
-    if (it == textures_.end()) {
-        // Drawing goes on with a plain white texture; say so once per handle.
-        if (reportedUnknown_.insert(tex).second)
-            LogLine("Drawing with unknown texture %u", tex);
-        return white_;
+        return nullptr;
+    if (tex != cachedHandle_) {
+        auto it = textures_.find(tex);
+        if (it == textures_.end()) {
+            if (reportedUnknown_.insert(tex).second)
+                LogLine("Drawing with unknown texture %u", tex);
+            return nullptr;
+        }
+        cachedHandle_ = tex;
+        cachedTexture_ = &it->second;
     }
-    return it->second.id;
+    if (!cachedTexture_->defined)
+        Define(*cachedTexture_);
+    return cachedTexture_;
+}
+
+GlRenderer::UvMap GlRenderer::UvMapOf(const Texture& t) const
+{
+    UvMap map;
+    if (t.page < 0)
+        return map;
+    const auto side = static_cast<float>(pageSide_);
+    map.scaleU = static_cast<float>(t.width) / side;
+    map.scaleV = static_cast<float>(t.height) / side;
+    map.offsetU = static_cast<float>(t.atlasX) / side;
+    map.offsetV = static_cast<float>(t.atlasY) / side;
+    map.identity = false;
+    return map;
+}
+
+bool GlRenderer::OnAtlasPage(EngTexture tex) const
+{
+    auto it = textures_.find(tex);
+    return it != textures_.end() && it->second.page >= 0;
+}
+
+GLuint GlRenderer::NewGlTexture(int width, int height, const uint32_t* pixels)
+{
+    GLuint id = 0;
+    gl_.GenTextures(1, &id);
+    BindTexture2D(id);
+    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
+bool GlRenderer::PlaceOnPage(Texture& t)
+{
+    const int w = t.width + 2, h = t.height + 2;
+    auto place = [&](int pageIndex, const Slot& slot) {
+        AtlasPage& page = pages_[static_cast<size_t>(pageIndex)];
+        ++page.textures;
+        t.page = pageIndex;
+        t.id = page.id;
+        t.slotX = slot.x;
+        t.slotY = slot.y;
+        t.slotW = slot.w;
+        t.slotH = slot.h;
+        t.atlasX = slot.x + 1;
+        t.atlasY = slot.y + 1;
+        return true;
+    };
+    // A freed place that fits without wasting more than half of it, then
+    // room on a shelf of about the texture's height, then a new shelf.
+    for (size_t p = 0; p < pages_.size(); ++p) {
+        AtlasPage& page = pages_[p];
+        if (!page.id)
+            continue;
+        for (size_t i = 0; i < page.freed.size(); ++i) {
+            const Slot slot = page.freed[i];
+            if (slot.w >= w && slot.h >= h && static_cast<long>(slot.w) * slot.h <= 2L * w * h) {
+                page.freed[i] = page.freed.back();
+                page.freed.pop_back();
+                return place(static_cast<int>(p), slot);
+            }
+        }
+        for (Shelf& shelf : page.shelves) {
+            if (shelf.height >= h && shelf.height <= h + h / 4 + 4 && shelf.x + w <= pageSide_) {
+                const Slot slot{shelf.x, shelf.y, w, shelf.height};
+                shelf.x += w;
+                return place(static_cast<int>(p), slot);
+            }
+        }
+        if (page.nextShelfY + h <= pageSide_) {
+            page.shelves.push_back(Shelf{page.nextShelfY, h, w});
+            const Slot slot{0, page.nextShelfY, w, h};
+            page.nextShelfY += h;
+            return place(static_cast<int>(p), slot);
+        }
+    }
+    // A new page; its top left corner is a block of white for plain quads.
+    size_t index = 0;
+    while (index < pages_.size() && pages_[index].id)
+        ++index;
+    if (index == pages_.size())
+        pages_.emplace_back();
+    AtlasPage& page = pages_[index];
+    page = AtlasPage{};
+    page.id = NewGlTexture(pageSide_, pageSide_, nullptr);
+    if (gl_.GetError() != GL_NO_ERROR || !page.id) {
+        if (page.id) {
+            ForgetTexture(page.id);
+            gl_.DeleteTextures(1, &page.id);
+        }
+        page.id = 0;
+        return false;
+    }
+    const std::vector<uint32_t> white(kPageWhiteSide * kPageWhiteSide, 0xFFFFFFFFu);
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPageWhiteSide, kPageWhiteSide, GL_BGRA, GL_UNSIGNED_BYTE, white.data());
+    page.shelves.push_back(Shelf{0, kPageWhiteSide, kPageWhiteSide});
+    page.nextShelfY = kPageWhiteSide;
+    if (page.nextShelfY + h > pageSide_)
+        return false;
+    page.shelves.push_back(Shelf{page.nextShelfY, h, w});
+    const Slot slot{0, page.nextShelfY, w, h};
+    page.nextShelfY += h;
+    return place(static_cast<int>(index), slot);
+}
+
+void GlRenderer::ReleasePlace(Texture& t)
+{
+    if (t.page < 0 || static_cast<size_t>(t.page) >= pages_.size())
+        return;
+    AtlasPage& page = pages_[static_cast<size_t>(t.page)];
+    page.freed.push_back(Slot{t.slotX, t.slotY, t.slotW, t.slotH});
+    if (--page.textures <= 0) {
+        // An empty page goes.
+        if (batchGlTexture_ == page.id)
+            Flush();
+        ForgetTexture(page.id);
+        gl_.DeleteTextures(1, &page.id);
+        page = AtlasPage{};
+    }
+    t.page = -1;
+    t.id = 0;
+}
+
+void GlRenderer::Upload(Texture& t, const uint32_t* pixels, int rowLength, int left, int top, int w, int h)
+{
+    BindTexture2D(t.id);
+    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    auto put = [&](int x, int y, int width, int height, const uint32_t* from) {
+        gl_.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, from);
+    };
+    if (t.page < 0) {
+        put(left, top, w, h, pixels);
+    } else {
+        const int x = t.atlasX + left, y = t.atlasY + top;
+        put(x, y, w, h, pixels);
+        // The border repeats the edges the rectangle reaches.
+        const bool atLeft = left == 0, atTop = top == 0;
+        const bool atRight = left + w == t.width, atBottom = top + h == t.height;
+        const uint32_t* lastRow = pixels + static_cast<size_t>(h - 1) * rowLength;
+        if (atLeft)
+            put(x - 1, y, 1, h, pixels);
+        if (atRight)
+            put(x + w, y, 1, h, pixels + (w - 1));
+        if (atTop)
+            put(x, y - 1, w, 1, pixels);
+        if (atBottom)
+            put(x, y + h, w, 1, lastRow);
+        if (atLeft && atTop)
+            put(x - 1, y - 1, 1, 1, pixels);
+        if (atRight && atTop)
+            put(x + w, y - 1, 1, 1, pixels + (w - 1));
+        if (atLeft && atBottom)
+            put(x - 1, y + h, 1, 1, lastRow);
+        if (atRight && atBottom)
+            put(x + w, y + h, 1, 1, lastRow + (w - 1));
+    }
+    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void GlRenderer::ReadTexture(const Texture& t, uint32_t* out)
+{
+    gl_.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    if (t.page < 0) {
+        BindTexture2D(t.id);
+        gl_.GetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, out);
+        return;
+    }
+    // A page's part is read through a framebuffer of the page.
+    if (!readFbo_)
+        gl_.GenFramebuffers(1, &readFbo_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, readFbo_);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.id, 0);
+    gl_.ReadPixels(t.atlasX, t.atlasY, t.width, t.height, GL_BGRA, GL_UNSIGNED_BYTE, out);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    if (inScene_)
+        BindSceneFramebuffer();
+    else
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::MoveToOwnTexture(Texture& t)
+{
+    if (t.page < 0)
+        return true;
+    std::vector<uint32_t> pixels(static_cast<size_t>(t.width) * t.height, 0);
+    if (t.defined)
+        ReadTexture(t, pixels.data());
+    const GLuint id = NewGlTexture(t.width, t.height, pixels.data());
+    if (gl_.GetError() != GL_NO_ERROR) {
+        ForgetTexture(id);
+        gl_.DeleteTextures(1, &id);
+        return false;
+    }
+    ReleasePlace(t);
+    t.id = id;
+    t.defined = true;
+    return true;
 }
 
 const GlRenderer::Framebuffer* GlRenderer::CurrentFramebuffer() const
@@ -458,7 +703,7 @@ void GlRenderer::ForgetTexture(GLuint id)
         state_.texture = kUnknown;
 }
 
-void GlRenderer::ApplyDrawState(GLuint program, int blend, EngTexture tex)
+void GlRenderer::ApplyDrawState(GLuint program, int blend, GLuint glTexture)
 {
     const Framebuffer* fb = CurrentFramebuffer();
     if (!fb)
@@ -488,7 +733,7 @@ void GlRenderer::ApplyDrawState(GLuint program, int blend, EngTexture tex)
         ps.colorAdd = colorAdd;
     }
     ps.valid = true;
-    BindTexture2D(GlTextureOf(tex));
+    BindTexture2D(glTexture);
     // Colour blends by the source alpha; the framebuffer's alpha keeps
     // coverage so that render targets can be drawn again with their alpha.
     const int alphaBlend = (blend & BLEND_ALPHABLEND) ? 1 : 0;
@@ -522,13 +767,14 @@ void GlRenderer::Flush()
             vertexCount_ = 0;
             return;
         }
-        ApplyDrawState(pointProgram_, batchBlend_, batchTex_);
+        ApplyDrawState(pointProgram_, batchBlend_, batchGlTexture_);
         BindVertices(pointVao_, pointVbo_);
         gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexCount_ * sizeof(EnginePointVertex)),
                           points_.data());
         gl_.DrawArrays(GL_POINTS, 0, vertexCount_);
+        ++drawCalls_;
     } else {
-        ApplyDrawState(quadProgram_, batchBlend_, batchTex_);
+        ApplyDrawState(quadProgram_, batchBlend_, batchGlTexture_);
         BindVertices(quadVao_, quadVbo_);
         gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexCount_ * sizeof(EngineVertex)),
                           vertices_.data());
@@ -536,6 +782,7 @@ void GlRenderer::Flush()
             gl_.DrawElements(GL_TRIANGLES, vertexCount_ / 4 * 6, GL_UNSIGNED_SHORT, nullptr);
         else
             gl_.DrawArrays(GL_LINES, 0, vertexCount_);
+        ++drawCalls_;
     }
     vertexCount_ = 0;
 }
@@ -552,7 +799,7 @@ void GlRenderer::BindVertices(GLuint vertexArray, GLuint buffer)
     }
 }
 
-void GlRenderer::SetBatchState(Prim prim, EngTexture tex, int blend)
+void GlRenderer::SetBatchState(Prim prim, GLuint glTexture, int page, int blend)
 {
     if (batchOpen_) {
         // Drawing while a batch's memory is handed out drops that batch.
@@ -560,10 +807,11 @@ void GlRenderer::SetBatchState(Prim prim, EngTexture tex, int blend)
         batchOpen_ = false;
         vertexCount_ = 0;
     }
-    if (prim != prim_ || tex != batchTex_ || blend != batchBlend_) {
+    if (prim != prim_ || glTexture != batchGlTexture_ || blend != batchBlend_) {
         Flush();
         prim_ = prim;
-        batchTex_ = tex;
+        batchGlTexture_ = glTexture;
+        batchPage_ = page;
         batchBlend_ = blend;
     }
 }
@@ -633,7 +881,7 @@ void GlRenderer::Clear(uint32_t argb)
 {
     if (!inScene_)
         return;
-    SetBatchState(Prim::None, 0, BLEND_DEFAULT);
+    SetBatchState(Prim::None, 0, -1, BLEND_DEFAULT);
     Flush();
     auto channel = [argb](int shift) { return static_cast<float>((argb >> shift) & 0xFF) / 255.0f; };
     gl_.ClearColor(channel(16), channel(8), channel(0), channel(24));
@@ -645,7 +893,7 @@ void GlRenderer::RenderLine(float x1, float y1, float x2, float y2, uint32_t col
 {
     if (!inScene_)
         return;
-    SetBatchState(Prim::Lines, 0, BLEND_DEFAULT);
+    SetBatchState(Prim::Lines, white_, -1, BLEND_DEFAULT);
     if (vertexCount_ + 2 > static_cast<int>(vertices_.size()))
         Flush();
     // Pixel centres, so that a horizontal line at y covers row y.
@@ -681,10 +929,38 @@ void GlRenderer::RenderQuad(const EngineQuad& quad)
     if (!inScene_ || OutsideView(quad))
         return;
     ++quadsQueued_;
-    SetBatchState(Prim::Quads, quad.tex, quad.blend);
+    if (recordedCorners_)
+        for (const EngineVertex& corner : quad.v) {
+            recordedCorners_->push_back(xform_[0] * corner.x + xform_[1] * corner.y + xlate_[0]);
+            recordedCorners_->push_back(xform_[2] * corner.x + xform_[3] * corner.y + xlate_[1]);
+        }
+    EngineVertex* v = &vertices_[0];
+    if (quad.tex == 0 && !batchOpen_ && prim_ == Prim::Quads && batchPage_ >= 0 && batchBlend_ == quad.blend) {
+        // A plain white quad joins the page's batch, drawn from its white
+        // corner.
+        if (vertexCount_ + 4 > static_cast<int>(vertices_.size()))
+            Flush();
+        v = &vertices_[static_cast<size_t>(vertexCount_)];
+        std::memcpy(v, quad.v, sizeof quad.v);
+        const float white = (kPageWhiteSide / 2.0f) / static_cast<float>(pageSide_);
+        for (int i = 0; i < 4; ++i)
+            v[i].tx = v[i].ty = white;
+        vertexCount_ += 4;
+        return;
+    }
+    Texture* t = DrawnTexture(quad.tex);
+    SetBatchState(Prim::Quads, t ? t->id : white_, t ? t->page : -1, quad.blend);
     if (vertexCount_ + 4 > static_cast<int>(vertices_.size()))
         Flush();
-    std::memcpy(&vertices_[static_cast<size_t>(vertexCount_)], quad.v, sizeof quad.v);
+    v = &vertices_[static_cast<size_t>(vertexCount_)];
+    std::memcpy(v, quad.v, sizeof quad.v);
+    if (t && t->page >= 0) {
+        const UvMap map = UvMapOf(*t);
+        for (int i = 0; i < 4; ++i) {
+            v[i].tx = v[i].tx * map.scaleU + map.offsetU;
+            v[i].ty = v[i].ty * map.scaleV + map.offsetV;
+        }
+    }
     vertexCount_ += 4;
 }
 
@@ -709,10 +985,18 @@ void* GlRenderer::StartBatch(int primType, EngTexture tex, int blend, int* maxPr
         LogLine("Gfx_StartBatch: unknown primitive type %d", primType);
         return nullptr;
     }
-    SetBatchState(Prim::None, 0, BLEND_DEFAULT);
+    SetBatchState(Prim::None, 0, -1, BLEND_DEFAULT);
     Flush();
+    Texture* t = DrawnTexture(tex);
+    // Point sprites cover their whole texture: it cannot share a page.
+    if (t && t->page >= 0 && prim == Prim::Points && !MoveToOwnTexture(*t)) {
+        LogLine("Gfx_StartBatch: texture %u cannot be drawn as point sprites", tex);
+        t = nullptr;
+    }
     prim_ = prim;
-    batchTex_ = tex;
+    batchGlTexture_ = t ? t->id : white_;
+    batchPage_ = t ? t->page : -1;
+    batchUv_ = t ? UvMapOf(*t) : UvMap{};
     batchBlend_ = blend;
     batchOpen_ = true;
     if (maxPrim)
@@ -728,6 +1012,15 @@ void GlRenderer::FinishBatch(int nprim)
     int capacity = prim_ == Prim::Points ? kMaxBatchPoints : kMaxBatchQuads;
     nprim = std::clamp(nprim, 0, capacity);
     vertexCount_ = prim_ == Prim::Points ? nprim : nprim * 4;
+    if (prim_ == Prim::Quads && !batchUv_.identity) {
+        // The caller's coordinates span the texture: onto its page.
+        for (int i = 0; i < vertexCount_; ++i) {
+            EngineVertex& v = vertices_[static_cast<size_t>(i)];
+            v.tx = v.tx * batchUv_.scaleU + batchUv_.offsetU;
+            v.ty = v.ty * batchUv_.scaleV + batchUv_.offsetV;
+        }
+    }
+    batchUv_ = UvMap{};
     Flush();
 }
 
@@ -735,7 +1028,7 @@ void GlRenderer::SetClipping(int x, int y, int w, int h)
 {
     if (!inScene_)
         return;
-    SetBatchState(Prim::None, 0, BLEND_DEFAULT);
+    SetBatchState(Prim::None, 0, -1, BLEND_DEFAULT);
     Flush();
     const Framebuffer* fb = CurrentFramebuffer();
     if ((x == 0 && y == 0 && w == 0 && h == 0) || !fb) {
@@ -757,7 +1050,7 @@ void GlRenderer::SetClipping(int x, int y, int w, int h)
 void GlRenderer::SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale)
 {
     if (inScene_) {
-        SetBatchState(Prim::None, 0, BLEND_DEFAULT);
+        SetBatchState(Prim::None, 0, -1, BLEND_DEFAULT);
         Flush();
     }
     // All zeros is the identity; a zero vertical scale follows the horizontal.
@@ -821,6 +1114,7 @@ void GlRenderer::Present(int drawW, int drawH)
     gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof corners), corners);
     gl_.Disable(GL_BLEND);
     gl_.DrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
     gl_.Enable(GL_BLEND);
 }
 
@@ -828,6 +1122,10 @@ void GlRenderer::Swapped()
 {
     if (screenInWindow_ && !inScene_)
         windowSwapped_ = true;
+    if (ready_) {
+        GlSync sync(gl_);
+        fences_.FramePresented(sync);
+    }
 }
 
 bool GlRenderer::ReadWindowRows(int width, int height, std::vector<uint32_t>& pixels)
@@ -884,7 +1182,7 @@ EngTarget GlRenderer::CreateTarget(int width, int height)
 {
     if (!ready_)
         return 0;
-    EngTexture tex = CreateTexture(width, height, nullptr);
+    EngTexture tex = CreateTexture(width, height, nullptr, true);
     if (!tex)
         return 0;
     Framebuffer fb;
@@ -896,6 +1194,7 @@ EngTarget GlRenderer::CreateTarget(int width, int height)
     EngTarget id = nextTarget_++;
     fb.texture = tex;
     textures_[tex].target = id;
+    textures_[tex].defined = true;  // the framebuffer's set-up cleared it
     targets_.emplace(id, fb);
     // Setting up the framebuffer bound it and set its viewport: a scene in
     // progress goes on drawing where it was.
@@ -920,6 +1219,10 @@ void GlRenderer::FreeTarget(EngTarget target)
     gl_.DeleteFramebuffers(1, &it->second.fbo);
     EngTexture tex = it->second.texture;
     targets_.erase(it);
+    if (cachedHandle_ == tex) {
+        cachedHandle_ = 0;
+        cachedTexture_ = nullptr;
+    }
     if (auto t = textures_.find(tex); t != textures_.end()) {
         ForgetTexture(t->second.id);
         gl_.DeleteTextures(1, &t->second.id);
@@ -938,7 +1241,7 @@ EngTexture GlRenderer::TargetTexture(EngTarget target)
     return it->second.texture;
 }
 
-EngTexture GlRenderer::CreateTexture(int width, int height, const uint32_t* pixels)
+EngTexture GlRenderer::CreateTexture(int width, int height, const uint32_t* pixels, bool ownTexture)
 {
     if (!ready_) {
         LogLine("Texture_Create: the engine is not initiated");
@@ -952,20 +1255,22 @@ EngTexture GlRenderer::CreateTexture(int width, int height, const uint32_t* pixe
     Texture t;
     t.width = width;
     t.height = height;
-    std::vector<uint32_t> zeros;
-    if (!pixels) {
-        zeros.assign(static_cast<size_t>(width) * height, 0);
-        pixels = zeros.data();
+    // Without pixels the GL only reserves the storage: the texture is
+    // mostly written whole at once (a decoded image through a lock), so
+    // its transparent black is set only when it is needed (Define).
+    t.defined = pixels != nullptr;
+    if (!ownTexture && width <= kAtlasMaxSide && height <= kAtlasMaxSide && PlaceOnPage(t)) {
+        if (pixels)
+            Upload(t, pixels, width, 0, 0, width, height);
+    } else {
+        t.id = NewGlTexture(width, height, pixels);
     }
-    gl_.GenTextures(1, &t.id);
-    BindTexture2D(t.id);
-    gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (gl_.GetError() != GL_NO_ERROR) {
+        if (t.page >= 0) {
+            ReleasePlace(t);
+            LogLine("Texture_Create: OpenGL refused a %dx%d texture", width, height);
+            return 0;
+        }
         LogLine("Texture_Create: OpenGL refused a %dx%d texture", width, height);
         ForgetTexture(t.id);
         gl_.DeleteTextures(1, &t.id);
@@ -978,7 +1283,10 @@ EngTexture GlRenderer::CreateTexture(int width, int height, const uint32_t* pixe
 
 void GlRenderer::FlushIfUses(EngTexture tex)
 {
-    if (inScene_ && !batchOpen_ && vertexCount_ > 0 && batchTex_ == tex)
+    if (!inScene_ || batchOpen_ || vertexCount_ == 0)
+        return;
+    auto it = textures_.find(tex);
+    if (it != textures_.end() && it->second.id == batchGlTexture_)
         Flush();
 }
 
@@ -992,8 +1300,16 @@ void GlRenderer::FreeTexture(EngTexture tex)
         return;
     }
     FlushIfUses(tex);
-    ForgetTexture(t->id);
-    gl_.DeleteTextures(1, &t->id);
+    if (t->page >= 0) {
+        ReleasePlace(*t);
+    } else {
+        ForgetTexture(t->id);
+        gl_.DeleteTextures(1, &t->id);
+    }
+    if (cachedHandle_ == tex) {
+        cachedHandle_ = 0;
+        cachedTexture_ = nullptr;
+    }
     textures_.erase(tex);
 }
 
@@ -1032,10 +1348,11 @@ uint32_t* GlRenderer::LockTexture(EngTexture tex, bool readOnly, int left, int t
         Flush();
     // The buffer always holds the whole texture, so that the row stride is
     // the texture's width and the pointer addresses (left, top).
-    t->lockBuffer.resize(static_cast<size_t>(t->width) * t->height);
-    BindTexture2D(t->id);
-    gl_.PixelStorei(GL_PACK_ROW_LENGTH, 0);
-    gl_.GetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, t->lockBuffer.data());
+    // A texture without pixels yet reads as transparent black without
+    // asking the GL.
+    t->lockBuffer.assign(static_cast<size_t>(t->width) * t->height, 0);
+    if (t->defined)
+        ReadTexture(*t, t->lockBuffer.data());
     t->locked = true;
     t->lockReadOnly = readOnly;
     t->lockLeft = left;
@@ -1056,12 +1373,15 @@ void GlRenderer::UnlockTexture(EngTexture tex)
     }
     if (!t->lockReadOnly) {
         FlushIfUses(tex);
-        BindTexture2D(t->id);
-        gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, t->width);
-        gl_.TexSubImage2D(GL_TEXTURE_2D, 0, t->lockLeft, t->lockTop, t->lockWidth, t->lockHeight, GL_BGRA,
-                          GL_UNSIGNED_BYTE,
-                          t->lockBuffer.data() + static_cast<size_t>(t->lockTop) * t->width + t->lockLeft);
-        gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        if (!t->defined) {
+            // The first write gives the GL the whole texture, the rest of
+            // it still transparent black.
+            Upload(*t, t->lockBuffer.data(), t->width, 0, 0, t->width, t->height);
+            t->defined = true;
+        } else {
+            Upload(*t, t->lockBuffer.data() + static_cast<size_t>(t->lockTop) * t->width + t->lockLeft, t->width,
+                   t->lockLeft, t->lockTop, t->lockWidth, t->lockHeight);
+        }
     }
     t->locked = false;
     t->lockBuffer.clear();

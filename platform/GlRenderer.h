@@ -15,9 +15,20 @@
 // The GL state that draws set (program, uniforms, texture, blend function,
 // scissor, vertex array, sprite origin) is cached; a flush sets only what
 // differs from the last one.
+//
+// Small textures share large GL textures, atlas pages, so that art drawn
+// one piece after another draws in one batch: each keeps its own handle and
+// size, and its quads' texture coordinates (0 to 1 over the texture) are
+// mapped into its place on the page as they are queued. Each place has a
+// one-texel border repeating the texture's edges, so that filtering at the
+// edges samples as a texture of its own would (clamped to its edge). Plain
+// white quads join a page's batch through the page's white corner. A texture
+// drawn as point sprites moves out to a GL texture of its own, since the
+// sprites cover the whole texture.
 #pragma once
 
 #include "platform/Engine.h"
+#include "platform/FrameFences.h"
 #include "platform/GlFunctions.h"
 
 #include <cstdint>
@@ -28,6 +39,10 @@
 
 class GlRenderer {
 public:
+    // The side of an atlas page, and the largest side of a texture placed
+    // on one (larger ones get a GL texture of their own).
+    static constexpr int kAtlasPageSide = 2048;
+    static constexpr int kAtlasMaxSide = 512;
     // Most quads (and points) one batch holds.
     static constexpr int kMaxBatchQuads = 8192;
     static constexpr int kMaxBatchPoints = 8192;
@@ -56,8 +71,11 @@ public:
     // Ends the scene; true when it was drawn on the screen.
     bool EndScene();
     // The window's buffers were swapped: a frame drawn into the window is
-    // now in its front buffer.
+    // now in its front buffer. The frame is fenced, and when too many are
+    // still queued this waits for the oldest.
     void Swapped();
+    // Presented frames the GL may not have finished yet.
+    size_t FramesInFlight() const { return fences_.InFlight(); }
     // True when the last frame of the screen was drawn into the window.
     bool ScreenInWindow() const { return screenInWindow_; }
     bool InScene() const { return inScene_; }
@@ -70,6 +88,12 @@ public:
     void RenderQuad(const EngineQuad& quad);
     // Quads queued for drawing since the renderer was made (for tests).
     uint64_t QuadsQueued() const { return quadsQueued_; }
+    // While set, every quad queued by RenderQuad appends its four corners
+    // (x, y after the view transform) to `corners` (for benchmarks that
+    // draw the same quads with plain GL); null stops it.
+    void RecordQuadCorners(std::vector<float>* corners) { recordedCorners_ = corners; }
+    // GL draw calls made since the renderer was made (for benchmarks).
+    uint64_t DrawCalls() const { return drawCalls_; }
     void* StartBatch(int primType, EngTexture tex, int blend, int* maxPrim);
     void FinishBatch(int nprim);
     void SetClipping(int x, int y, int w, int h);
@@ -88,8 +112,11 @@ public:
     void FreeTarget(EngTarget target);
     EngTexture TargetTexture(EngTarget target);
 
-    // pixels (may be null: transparent black) are width x height, top row first.
-    EngTexture CreateTexture(int width, int height, const uint32_t* pixels);
+    // pixels (may be null: transparent black) are width x height, top row
+    // first. A small texture goes on an atlas page unless `ownTexture`.
+    EngTexture CreateTexture(int width, int height, const uint32_t* pixels, bool ownTexture = false);
+    // True when the texture lies on an atlas page (for tests).
+    bool OnAtlasPage(EngTexture tex) const;
     void FreeTexture(EngTexture tex);
     int TextureWidth(EngTexture tex, bool original);
     int TextureHeight(EngTexture tex, bool original);
@@ -110,6 +137,15 @@ private:
         int width = 0;
         int height = 0;
         EngTarget target = 0;  // non-zero for a render target's colour buffer
+        // False while the GL holds no pixels for it yet: a texture made
+        // without pixels is transparent black, which is set only when it is
+        // used before being written whole.
+        bool defined = true;
+        // Its atlas page (-1: a GL texture of its own), its corner on the
+        // page, and its place with the border as the page's allocator gave it.
+        int page = -1;
+        int atlasX = 0, atlasY = 0;
+        int slotX = 0, slotY = 0, slotW = 0, slotH = 0;
         bool locked = false;
         bool lockReadOnly = false;
         int lockLeft = 0, lockTop = 0, lockWidth = 0, lockHeight = 0;
@@ -123,6 +159,26 @@ private:
         EngTexture texture = 0;
         // Rows run bottom-up (the window's own framebuffer).
         bool bottomUp = false;
+    };
+    // A place on an atlas page, border included.
+    struct Slot {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    // A row of places of at most its height, filled from the left.
+    struct Shelf {
+        int y = 0, height = 0, x = 0;
+    };
+    struct AtlasPage {
+        GLuint id = 0;  // 0: not in use
+        int textures = 0;
+        int nextShelfY = 0;
+        std::vector<Shelf> shelves;
+        std::vector<Slot> freed;  // places of freed textures, used again
+    };
+    // How a quad's texture coordinates map onto its GL texture.
+    struct UvMap {
+        float scaleU = 1, scaleV = 1, offsetU = 0, offsetV = 0;
+        bool identity = true;
     };
     // The GL state last set by this renderer; kUnknown where it must be set
     // again before use.
@@ -146,6 +202,18 @@ private:
         ProgramState quad, point;
     };
 
+    // The GL's sync objects for the frame fences.
+    class GlSync final : public FrameFences::Sync {
+    public:
+        explicit GlSync(const GlFunctions& gl) : m_gl(gl) {}
+        GLsync Fence() override;
+        bool Wait(GLsync fence, uint64_t timeoutNs) override;
+        void Delete(GLsync fence) override;
+
+    private:
+        const GlFunctions& m_gl;
+    };
+
     bool BuildPrograms(std::string* error);
     // The point sprites' program, compiled on first use; false (said once
     // in the log) when the GL refuses it.
@@ -155,9 +223,31 @@ private:
     GLuint CompileProgram(const char* vs, const char* fs, std::string* error);
     bool MakeFramebuffer(Framebuffer& fb, GLuint colour, int width, int height);
     void Flush();
-    void SetBatchState(Prim prim, EngTexture tex, int blend);
-    GLuint GlTextureOf(EngTexture tex);
-    void ApplyDrawState(GLuint program, int blend, EngTexture tex);
+    // The batch in progress is drawn first when the primitive, the GL
+    // texture or the blend mode changes; `page` is the atlas page of
+    // `glTexture`, or -1.
+    void SetBatchState(Prim prim, GLuint glTexture, int page, int blend);
+    // The texture a quad is drawn with (null for an unknown handle, which
+    // draws white), through a one-entry cache; gives an undefined texture
+    // its transparent black.
+    Texture* DrawnTexture(EngTexture tex);
+    UvMap UvMapOf(const Texture& t) const;
+    // Atlas pages: a place for a texture of the given size (false when none
+    // can be made), and giving it back.
+    bool PlaceOnPage(Texture& t);
+    void ReleasePlace(Texture& t);
+    // Uploads `w` x `h` pixels, rows `rowLength` pixels apart, at (left, top)
+    // of the texture; on a page also the border where the rectangle meets
+    // the texture's edges.
+    void Upload(Texture& t, const uint32_t* pixels, int rowLength, int left, int top, int w, int h);
+    // The texture's pixels as the GL holds them, into `out` (its size).
+    void ReadTexture(const Texture& t, uint32_t* out);
+    // Moves a texture off its page into a GL texture of its own.
+    bool MoveToOwnTexture(Texture& t);
+    GLuint NewGlTexture(int width, int height, const uint32_t* pixels);
+    // Gives a texture made without pixels its transparent black.
+    void Define(Texture& t);
+    void ApplyDrawState(GLuint program, int blend, GLuint glTexture);
     Texture* FindTexture(EngTexture tex, const char* op);
     const Framebuffer* CurrentFramebuffer() const;
     // Binds the framebuffer of the scene in progress with its viewport.
@@ -199,17 +289,26 @@ private:
     bool screenInWindow_ = false;
     bool windowSwapped_ = false;
     StateCache state_;
+    FrameFences fences_;
     std::unordered_map<EngTexture, Texture> textures_;
     std::unordered_map<EngTarget, Framebuffer> targets_;
     uint32_t nextTexture_ = 1;
     uint32_t nextTarget_ = 1;
     std::unordered_set<uint32_t> reportedUnknown_;
+    std::vector<AtlasPage> pages_;
+    int pageSide_ = kAtlasPageSide;
+    GLuint readFbo_ = 0;  // reads a page's pixels back
+    // The last texture DrawnTexture found.
+    EngTexture cachedHandle_ = 0;
+    Texture* cachedTexture_ = nullptr;
 
     // Scene and batch state.
     bool inScene_ = false;
     EngTarget sceneTarget_ = 0;
     Prim prim_ = Prim::None;
-    EngTexture batchTex_ = 0;
+    GLuint batchGlTexture_ = 0;
+    int batchPage_ = -1;
+    UvMap batchUv_;  // of the texture an open batch was started with
     int batchBlend_ = BLEND_DEFAULT;
     bool batchOpen_ = false;  // memory handed out by StartBatch
     int vertexCount_ = 0;
@@ -221,4 +320,6 @@ private:
     float xform_[4] = {1, 0, 0, 1};
     float xlate_[2] = {0, 0};
     uint64_t quadsQueued_ = 0;
+    uint64_t drawCalls_ = 0;
+    std::vector<float>* recordedCorners_ = nullptr;
 };

@@ -255,6 +255,9 @@ bool SdlEngine::System_Start()
     const uint64_t freq = SDL_GetPerformanceFrequency();
     const FramePacer pacer;
     lastFrameCounter_ = SDL_GetPerformanceCounter();
+    // The end of the current frame on the capped clock; 0 while the loop is
+    // not paced.
+    uint64_t deadline = 0;
     // Frames are counted for the scripted runs; the count stops at the
     // largest frame a script can name instead of overflowing in a long run.
     for (int frame = 0;; frame = std::min(frame + 1, Automation::kMaxFrame + 1)) {
@@ -293,8 +296,17 @@ bool SdlEngine::System_Start()
         if (automation_.MaxFrames() > 0 && frame + 1 >= automation_.MaxFrames())
             break;
 
-        if (automation_.FixedDeltaMs() == 0 && fps_ > 0)
-            pacer.WaitUntil(frameStart + freq / static_cast<uint64_t>(fps_));
+        if (automation_.FixedDeltaMs() == 0 && fps_ > 0) {
+            // The first paced frame counts from its own start.
+            if (deadline == 0)
+                deadline = frameStart;
+            const uint64_t period = freq / static_cast<uint64_t>(fps_);
+            deadline = FramePacer::NextDeadline(deadline, period, SDL_GetPerformanceCounter(),
+                                                FramePacer::MaxLag(period, freq));
+            pacer.WaitUntil(deadline);
+        } else {
+            deadline = 0;
+        }
     }
     return true;
 }
@@ -710,9 +722,13 @@ EngStream SdlEngine::Stream_Load(const char* name, uint32_t size)
     size_t length = 0;
     // A missing file is no fault here: callers try several names and say
     // themselves when none is found.
+    // A sound loaded by name before is neither read nor decoded again.
+    if (size == 0 && name)
+        if (EngStream cached = audio_.LoadCached(name))
+            return cached;
     if (!LoadBytes(name, size, storage, &data, &length))
         return 0;
-    EngStream stream = audio_.Load(data, length);
+    EngStream stream = audio_.Load(data, length, size == 0 ? name : nullptr);
     if (!stream)
         LogLine("Stream_Load: can't decode %s", size ? "(memory)" : name);
     return stream;

@@ -112,6 +112,17 @@ public:
     // The data folder, where a relative pack name and the files the pack
     // lacks are looked for: PPP_DATA_DIR when it is set, else the first of
     // DataDirCandidates that holds the pack, else ".".
+    // True when the texture lies on an atlas page (for tests).
+    bool OnAtlasPage(EngTexture tex) const { return renderer_.OnAtlasPage(tex); }
+    // Records the corners of the quads drawn while set (for benchmarks).
+    void RecordQuadCorners(std::vector<float>* corners) { renderer_.RecordQuadCorners(corners); }
+    // GL draw calls made so far (for benchmarks).
+    uint64_t DrawCalls() const { return renderer_.DrawCalls(); }
+    // The sound layer (its cache and decoding counts), for tests and
+    // benchmarks.
+    const Audio& Sound() const { return audio_; }
+    // Presented frames the GL may still be working on.
+    size_t FramesInFlight() const { return renderer_.FramesInFlight(); }
     static std::string DataDir();
     // Where the game looks for its data by default, in order.
     static std::vector<std::string> DataDirCandidates();

@@ -5,23 +5,28 @@
 // from the fork to that line is the time to the first frame. The time is
 // that; counter process_ms is the whole process, exit included.
 //
-//   Game_StartToFirstSplashFrame  the game with the built pack, its byte code
+//   Start_GameAgainstBareWindow   the game with the built pack, its byte code
 //                                 already in the cache folder (one untimed
 //                                 run writes it), drawing the first frame of
 //                                 the splash screen (PPP_MAX_FRAMES=1) and
-//                                 exiting
-//   BareWindow_Process            a process that opens an SDL window and GL
-//                                 context of the same size, clears, swaps
-//                                 once and exits
-//   BareWindowQuad_Process        the same with one shader compiled and one
-//                                 textured, blended quad drawn: what the
+//                                 exiting, in turns with a process that
+//                                 opens an SDL window and GL context of the
+//                                 same size, clears, swaps once and exits
+//                                 (which one starts first alternates).
+//                                 Counters: the medians of both to the
+//                                 first frame (game_ms, bare_ms) and to the
+//                                 end of the process (game_process_ms,
+//                                 bare_process_ms), and their ratios
+//                                 (ratio, ratio_process)
+//   BareWindowQuad_Process        a bare window with one shader compiled and
+//                                 one textured, blended quad drawn: what the
 //                                 software renderer charges for a first draw
 //   ContentBuild                  contentgen building the whole pack into a
 //                                 scratch folder; counter pack_bytes is the
 //                                 size of the built resource.dat
 //
-// Goal: Game_StartToFirstSplashFrame under 150 ms on the development
-// machine, read beside the bare windows of the same run.
+// Goal: ratio (the game's start to its first frame over the bare window's,
+// in the same run) at most 1.5.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -33,6 +38,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include "bench/support/Interleaved.h"
 #include <string>
 #include <vector>
 
@@ -182,7 +189,7 @@ std::string CacheHome(const ScratchDir& dir)
     return "XDG_CACHE_HOME=" + cache.string();
 }
 
-void BM_Game_StartToFirstSplashFrame(benchmark::State& state)
+void BM_Start_GameAgainstBareWindow(benchmark::State& state)
 {
     const ScratchDir dir;
     std::vector<std::string> env = kHeadless;
@@ -198,15 +205,46 @@ void BM_Game_StartToFirstSplashFrame(benchmark::State& state)
         state.SkipWithError("the game did not start");
         return;
     }
-    TimeRuns(state, {PPP_GAME_EXE}, env);
+    std::vector<double> game, bare, gameProcess, bareProcess;
+    bool failed = false;
+    auto time = [&](const std::vector<std::string>& args, const std::vector<std::string>& extra,
+                    std::vector<double>& firstFrame, std::vector<double>& process) {
+        const RunTimes times = RunTimed(args, extra);
+        if (times.firstFrameMs < 0.0 || times.processMs < 0.0) {
+            failed = true;
+            return 0.0;
+        }
+        firstFrame.push_back(times.firstFrameMs);
+        process.push_back(times.processMs);
+        return times.firstFrameMs;
+    };
+    bool gameFirst = true;
+    for (auto _ : state) {
+        double ms = 0;
+        if (gameFirst) {
+            ms += time({PPP_GAME_EXE}, env, game, gameProcess);
+            ms += time({PPP_BARE_WINDOW_EXE}, kHeadless, bare, bareProcess);
+        } else {
+            ms += time({PPP_BARE_WINDOW_EXE}, kHeadless, bare, bareProcess);
+            ms += time({PPP_GAME_EXE}, env, game, gameProcess);
+        }
+        gameFirst = !gameFirst;
+        state.SetIterationTime(ms / 1000.0);
+        if (failed) {
+            state.SkipWithError("a process did not show a first frame and end cleanly");
+            return;
+        }
+    }
+    const double gameMs = bench::Median(game), bareMs = bench::Median(bare);
+    const double gameProcessMs = bench::Median(gameProcess), bareProcessMs = bench::Median(bareProcess);
+    state.counters["game_ms"] = gameMs;
+    state.counters["bare_ms"] = bareMs;
+    state.counters["game_process_ms"] = gameProcessMs;
+    state.counters["bare_process_ms"] = bareProcessMs;
+    state.counters["ratio"] = bareMs > 0 ? gameMs / bareMs : 0;
+    state.counters["ratio_process"] = bareProcessMs > 0 ? gameProcessMs / bareProcessMs : 0;
 }
-BENCHMARK(BM_Game_StartToFirstSplashFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
-
-void BM_BareWindow_Process(benchmark::State& state)
-{
-    TimeRuns(state, {PPP_BARE_WINDOW_EXE}, kHeadless);
-}
-BENCHMARK(BM_BareWindow_Process)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_Start_GameAgainstBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 void BM_BareWindowQuad_Process(benchmark::State& state)
 {

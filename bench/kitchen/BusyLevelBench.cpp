@@ -1,28 +1,43 @@
-// A busy frame of a restaurant level: the second level of the sample content
-// on its restaurant field with three customers waiting, the cook walking to
-// and fro, two devices working with their effects, fifteen coins in flight
-// to the money counter, the display and the wall clock; the field (which
+// A busy frame of a restaurant level: a level of the sample content on its
+// restaurant field with three customers waiting, the cook walking to and
+// fro, two devices working with their effects, fifteen coins in flight to
+// the money counter, the display and the wall clock; the field (which
 // updates its panel, actions, flights, effects and cook) and the scene are
 // updated and the scene rendered.
 //
-//   BusyLevel_Recording   on the recording engine: CPU per frame, goal below
-//                         0.5 ms (about 140 us measured on a loaded
-//                         machine). "allocs_field" and "allocs_scene" count
-//                         the allocations of the two updates of one steady
-//                         frame: the field's are none; the scene's few come
-//                         from the working devices' looping animations,
-//                         whose parameter tracks make a strategy at each new
-//                         span.
-//   BusyLevel_RealEngine  the same on the real engine, headless (offscreen
-//                         video), a frame drawn and presented; to read next
-//                         to bench_engine's Engine_2000Quads figures (about
-//                         25 ms real and 1.3 ms CPU a frame here, against
-//                         35 ms and 1.1 ms for the 2,000 quads in one batch,
-//                         measured side by side).
+//   BusyLevel_Recording   level 2 on the recording engine (whose records are
+//                         cleared every frame, so that they do not pile up
+//                         inside the timed loop): the game's own CPU per
+//                         frame, goal below 0.5 ms. "allocs_field" and
+//                         "allocs_scene" count the allocations of the two
+//                         updates of one steady frame.
+//   BusyLevel_RealEngine  level 40 on the real engine, headless (offscreen
+//                         video, silent sound driver), with its sound: the
+//                         level's music streams, the game's sound effects
+//                         play as the frames call for them, and the sound
+//                         player and the music are updated every frame as
+//                         the game manager does. Its frames take turns with
+//                         a plain SDL2 + OpenGL program that draws the quads
+//                         of a level frame, where the frame draws them, with
+//                         one texture in one upload and one draw call
+//                         (bench/support/Interleaved.h).
+//                         Counters: both sides' median wall and main-thread
+//                         CPU per frame and their ratios (goal ratio_cpu
+//                         <= 1.2); "draws" and "quads", the GL draw calls
+//                         and quads of a level frame (goal draws <= 10);
+//                         "allocs_frame", the allocations of the whole frame
+//                         (update, rendering, presenting and sound; the
+//                         GL driver allocates with malloc, which is not
+//                         counted), averaged over the measured frames
+//                         (goal 0); "sound_loads" the sounds read and
+//                         decoded while measuring; "allocs_sound",
+//                         "allocs_game" and "allocs_drawing" its parts.
 //
 // The pack (PPP_CONTENT_DIR or the build's content folder) is read with
 // libzip for the recording engine and attached for the real one.
 #include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -31,11 +46,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/platform/PlainGlWindow.h"
 #include "bench/support/CountingNew.h"
+#include "bench/support/Interleaved.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/ProcessWide.h"
 #include "framework/media/GameSound.h"
 #include "framework/media/MediaPlayers.h"
+#include "framework/media/Music.h"
 #include "framework/media/Scene.h"
 #include "framework/resources/Resource.h"
 #include "game/kitchen/actions/FieldActions.h"
@@ -45,6 +63,7 @@
 #include "game/kitchen/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/files/ReceptRegistry.h"
 #include "game/kitchen/orders/Zacaz.h"
+#include "platform/SdlEngine.h"
 #include "tests/support/LoadedTextures.h"
 #include "tests/support/ScopedEngine.h"
 #include "tests/support/ServePack.h"
@@ -60,6 +79,15 @@ constexpr int kCoins = 15;
 // Frames measured: about a minute of the level's time, well inside it.
 constexpr int kIterations = 3000;
 
+// Waits for the current context's frame to be drawn, as a real window's
+// swap would.
+void FinishFrame()
+{
+    using FinishFn = void (*)();
+    if (const auto finish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish")))
+        finish();
+}
+
 std::string PackPath()
 {
     return (std::filesystem::path(ContentDir()) / "resource.dat").string();
@@ -68,7 +96,7 @@ std::string PackPath()
 // The busy level on whatever engine is installed.
 class BusyLevel {
 public:
-    bool Build(std::string& error)
+    bool Build(int levelNumber, const std::string& kitchen, std::string& error)
     {
         {
             THolder<CGameProperties> properties = GetGameProperties();
@@ -82,7 +110,7 @@ public:
         LoadObjectDescripts();
         LoadRecepts();
         m_display = m_scene->CreateAnimationObject("interfaces.interface");
-        m_kitchen = m_scene->CreateAnimationObject("restaurant_1.kitchen");
+        m_kitchen = m_scene->CreateAnimationObject(kitchen);
         if (!m_display || !m_kitchen) {
             error = "the kitchen's resources are missing";
             return false;
@@ -92,8 +120,8 @@ public:
         m_kitchen->SetPosition(400.0f, 300.0f);
         m_field = CreateGameField();
         m_field->BuildInterface(m_display, nullptr);
-        if (!m_field->LoadLevel(2)) {
-            error = "level 2 cannot be read";
+        if (!m_field->LoadLevel(levelNumber)) {
+            error = "the level cannot be read";
             return false;
         }
         m_field->PrepareScene(m_kitchen);
@@ -146,6 +174,8 @@ public:
         }
     }
 
+    void Render() { m_scene->Render(); }
+
     void Frame(bool render = true)
     {
         KeepBusy();
@@ -170,6 +200,9 @@ public:
         state.counters["working"] = static_cast<double>(m_field->ParallelCount());
         state.counters["flights"] = static_cast<double>(m_field->FlyObjectCount());
     }
+
+    size_t OrderCount() const { return m_field->GetPanel().GetOrderCount(); }
+    size_t Working() const { return m_field->ParallelCount(); }
 
     void Release()
     {
@@ -210,13 +243,15 @@ void BM_BusyLevel_Recording(benchmark::State& state)
     }
     BusyLevel level;
     std::string error;
-    if (!level.Build(error)) {
+    if (!level.Build(2, "restaurant_1.kitchen", error)) {
         state.SkipWithError(error.c_str());
         level.Release();
         return;
     }
-    for (auto _ : state)
+    for (auto _ : state) {
         level.Frame();
+        engine.ClearRecords();
+    }
     level.CountAllocations(state);
     level.Release();
 }
@@ -230,31 +265,105 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
     engine->System_SetStateInt(ENG_STATE_SCREENWIDTH, 800);
     engine->System_SetStateInt(ENG_STATE_SCREENHEIGHT, 600);
     engine->System_SetStateBool(ENG_STATE_WINDOWED, true);
-    if (!engine->System_Initiate() || !engine->Resource_AttachPack(PackPath().c_str(), nullptr)) {
+    auto* sdl = dynamic_cast<SdlEngine*>(engine);
+    if (!sdl || !engine->System_Initiate() || !engine->Resource_AttachPack(PackPath().c_str(), nullptr)) {
         state.SkipWithError("the real engine or the pack cannot be started");
         engine->Release();
         return;
     }
+    SDL_Window* engineWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext engineContext = SDL_GL_GetCurrentContext();
     {
         BusyLevel level;
         std::string error;
-        if (!level.Build(error)) {
+        if (!level.Build(40, "restaurant_6.kitchen", error)) {
             state.SkipWithError(error.c_str());
         } else {
-            for (auto _ : state) {
-                level.KeepBusy();
+            THolder<CMusic> music = CMusic::Create();
+            music->Play("music_6", true);
+            THolder<CGameSound> sound = CGameSound::Instance();
+            // The allocations of the frame's parts: the sound (the music's
+            // and the sound player's updates, and the effects they start),
+            // the game (the field's and the scene's updates) and the
+            // drawing (the scene's rendering and the engine's frame).
+            long long allocsSound = 0, allocsGame = 0, allocsDrawing = 0;
+            auto levelFrame = [&] {
+                SDL_GL_MakeCurrent(engineWindow, engineContext);
+                long long mark = bench::g_allocations.load();
+                auto tally = [&](long long& bucket) {
+                    const long long now = bench::g_allocations.load();
+                    bucket += now - mark;
+                    mark = now;
+                };
+                music->Update(kFrameMs);
+                sound->Update(kFrameMs);
+                tally(allocsSound);
+                level.Frame(false);
+                tally(allocsGame);
                 engine->Gfx_BeginScene(0);
                 engine->Gfx_Clear(0xFF000000);
-                level.Frame();
+                level.Render();
                 engine->Gfx_EndScene();
+                tally(allocsDrawing);
+            };
+            // Steady frames first: every sound the level plays has been
+            // loaded once.
+            for (int i = 0; i < 300; ++i)
+                levelFrame();
+            const uint64_t drawsBefore = sdl->DrawCalls();
+            const uint64_t quadsBefore = sdl->QuadsQueued();
+            constexpr int kCounted = 100;
+            for (int i = 0; i < kCounted; ++i)
+                levelFrame();
+            const double draws = static_cast<double>(sdl->DrawCalls() - drawsBefore) / kCounted;
+            const double quads = static_cast<double>(sdl->QuadsQueued() - quadsBefore) / kCounted;
+
+            // The plain program draws the quads of one level frame, where
+            // they lie, in one call.
+            std::vector<float> corners;
+            sdl->RecordQuadCorners(&corners);
+            levelFrame();
+            sdl->RecordQuadCorners(nullptr);
+            const int plainQuads = std::clamp(static_cast<int>(corners.size() / 8), 1, 16384);
+            PlainGlWindow plain;
+            if (corners.size() < 8 || !plain.Open(800, 600) || !plain.PrepareQuadCorners(corners.data(), plainQuads)) {
+                state.SkipWithError("no plain GL context");
+            } else {
+                auto engineStep = [&] {
+                    levelFrame();
+                    FinishFrame();
+                };
+                auto plainStep = [&] {
+                    plain.MakeCurrent();
+                    plain.FrameOneBatch();
+                    FinishFrame();
+                };
+                allocsSound = allocsGame = allocsDrawing = 0;
+                const uint64_t decodesBefore = sdl->Sound().Decodes();
+                bench::RunInterleaved(state, engineStep, plainStep, 10, "engine", "plain");
+                const double levelFrames = static_cast<double>(state.iterations()) * 10;
+                state.counters["allocs_frame"] =
+                    static_cast<double>(allocsSound + allocsGame + allocsDrawing) / levelFrames;
+                state.counters["allocs_sound"] = static_cast<double>(allocsSound) / levelFrames;
+                state.counters["allocs_game"] = static_cast<double>(allocsGame) / levelFrames;
+                state.counters["allocs_drawing"] = static_cast<double>(allocsDrawing) / levelFrames;
+                state.counters["sound_loads"] = static_cast<double>(sdl->Sound().Decodes() - decodesBefore);
+                plain.Close();
+                SDL_GL_MakeCurrent(engineWindow, engineContext);
             }
+            state.counters["draws"] = draws;
+            state.counters["quads"] = quads;
+            state.counters["orders"] = static_cast<double>(level.OrderCount());
+            state.counters["working"] = static_cast<double>(level.Working());
+            music->Stop("music_6", false);
         }
         level.Release();
     }
+    CMusic::ReleaseInstance();
     engine->Resource_AttachPack(nullptr, nullptr);
     engine->System_Shutdown();
     engine->Release();
 }
-BENCHMARK(BM_BusyLevel_RealEngine)->Unit(benchmark::kMillisecond)->Iterations(kIterations)->UseRealTime();
+BENCHMARK(BM_BusyLevel_RealEngine)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace

@@ -2,7 +2,8 @@
 // the sample content with 30 kitchen objects, the cook walking to and fro
 // across the floor, the wall clock and the head-up display; the field, the
 // cook and the scene are updated and the scene rendered. Goal: below 0.2 ms
-// of CPU a frame (about 35 us measured). "allocs_field", "allocs_cook" and
+// of CPU a frame (about 35 us measured; the recording engine's records are
+// emptied after every frame). "allocs_field", "allocs_cook" and
 // "allocs_scene" count the allocations of the three updates of one frame in
 // the middle of a walk, which must be none (the recording engine's log of
 // the draws allocates; the kitchen does not).
@@ -103,8 +104,12 @@ void BM_KitchenFrame(benchmark::State& state)
     };
     for (int warm = 0; warm < 200; ++warm)
         frame();
-    for (auto _ : state)
+    // The recording engine keeps every call it is given: its records are
+    // emptied every frame, so that they do not pile up in the timed loop.
+    for (auto _ : state) {
         frame();
+        engine.ClearRecords();
+    }
 
     // One frame in the middle of a walk.
     cook->WalkTo({14.5f, 13.5f});

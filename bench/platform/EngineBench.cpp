@@ -2,47 +2,62 @@
 // headless by default (SDL_VIDEODRIVER=offscreen: Mesa's software renderer;
 // set it to x11 to measure a real window).
 //
-// Every frame benchmark reports wall time per frame (the first column) and
-// two counters (each frame is finished with glFinish on both sides, as a
-// swap to a real window would: the offscreen driver's swap does not wait
-// for the picture, and the software renderer drops a frame that a later
-// clear covers): main_cpu_ms, the CPU time of the calling thread per frame,
-// and process_cpu_ms, that of the whole process per frame. On the software
-// renderer the rasterising runs on Mesa's worker threads, which only the
-// process column includes; compare wall times between engine and anchor.
+// The comparisons run both sides in one benchmark, in turns (see
+// bench/support/Interleaved.h): the engine and the plain program each have
+// their own window and context, and every round draws a block of frames on
+// one and then on the other. Each frame is finished with glFinish on both
+// sides, as a swap to a real window would wait: the offscreen driver's swap
+// does not. Counters: each side's median wall and main-thread CPU
+// milliseconds per frame, and the ratios engine / plain of both. On the
+// software renderer the rasterising runs on Mesa's worker threads, outside
+// the main thread's CPU time.
 //
-//   Engine_2000Quads/*          an 800 x 600 frame of 2,000 alpha-blended
-//                               32 x 32 textured quads: one batch, single
-//                               Gfx_RenderQuad calls, or a texture change
-//                               per quad (2,000 flushes)
-//   PlainGl_2000Quads_TextureChangePerQuad
-//                               the anchor drawing the same 2,000 quads with
-//                               one upload, texture bind and draw call each
-//   Engine_IdleFrame            one textured quad over the screen, as an
-//                               idle screen with its background draws
-//   PlainGl_IdleFrame           the anchor drawing the same quad
-//   Engine_FirstFrame           engCreate, System_Initiate and one frame
-//                               (System_Shutdown runs untimed, and outside
-//                               the CPU columns)
-//   BareWindow_FirstFrame       an SDL window and GL context that clear and
-//                               swap once (closing untimed)
-//
-// Goals (ratios from one run): Engine_IdleFrame within 1.1x of
-// PlainGl_IdleFrame; Engine_FirstFrame within 1.5x of BareWindow_FirstFrame.
-// Engine_2000Quads_TextureChangePerQuad beside its anchor shows what the
-// engine's flushes add to the same GL calls. On a busy machine the wall
-// times of the start-up pair scatter widely; their main_cpu_ms ratio is the
-// steadier reading.
+//   Ratio_IdleFrame                 one textured quad over an 800 x 600
+//                                   window, as an idle screen with its
+//                                   background; goal ratio_wall <= 1.1
+//   Ratio_IdleFrame_FullScreen      the same with the engine full screen
+//                                   (the default for a new player: the
+//                                   frame is drawn offscreen and scaled
+//                                   into the window), against the plain
+//                                   program drawing straight into a window
+//                                   of the same size: the scaled path's cost
+//   Ratio_2000Quads_OneBatch        2,000 alpha-blended 32 x 32 quads of one
+//                                   texture, through Gfx_StartBatch, against
+//                                   one upload and one draw call
+//   Ratio_2000Quads_SingleCalls     the same quads by single Gfx_RenderQuad
+//                                   calls, against the same one draw call
+//   Ratio_2000Quads_TextureChangePerQuad
+//                                   a texture change between any two quads
+//                                   (2,000 flushes), against one upload,
+//                                   bind and draw call per quad
+//   Ratio_FirstFrame                engCreate, System_Initiate, one frame
+//                                   and System_Shutdown, against an SDL
+//                                   window and GL context that clear, swap
+//                                   once and close; goal ratio_wall <= 1.5
+//   Engine_FramePeriod/fps          System_Start capped at 60 and 200 frames
+//                                   a second with frames that take about a
+//                                   millisecond: the median period of five
+//                                   two-second runs against the cap (ratio);
+//                                   goal within 1 %
+//   Engine_MemoryOverFrames/windowed
+//                                   10,000 idle frames without glFinish (the
+//                                   offscreen swap never waits), windowed
+//                                   (1) and full screen (0): the resident
+//                                   memory after 1,000 frames and after
+//                                   10,000; goal growth_mb about 0
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <unistd.h>
 #include <vector>
 
 #include <SDL2/SDL.h>
 
 #include "PlainGlWindow.h"
+#include "bench/support/Interleaved.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -50,42 +65,6 @@ namespace {
 constexpr int kQuads = 2000;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-
-double CpuMs(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// Main-thread and process CPU over the timed loop, per iteration. Where
-// the loop pauses its timer, Pause and Resume leave that part out here too.
-class CpuMeter {
-public:
-    CpuMeter() : m_thread(CpuMs(CLOCK_THREAD_CPUTIME_ID)), m_process(CpuMs(CLOCK_PROCESS_CPUTIME_ID)) {}
-    void Pause()
-    {
-        m_pausedThread = CpuMs(CLOCK_THREAD_CPUTIME_ID);
-        m_pausedProcess = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
-    }
-    void Resume()
-    {
-        m_thread += CpuMs(CLOCK_THREAD_CPUTIME_ID) - m_pausedThread;
-        m_process += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - m_pausedProcess;
-    }
-    void Report(benchmark::State& state) const
-    {
-        const double n = std::max<double>(static_cast<double>(state.iterations()), 1.0);
-        state.counters["main_cpu_ms"] = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - m_thread) / n;
-        state.counters["process_cpu_ms"] = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - m_process) / n;
-    }
-
-private:
-    double m_thread;
-    double m_process;
-    double m_pausedThread = 0;
-    double m_pausedProcess = 0;
-};
 
 // Waits for the current context's frame to be drawn. Looked up each time:
 // the GL library goes away with the video system between benchmarks.
@@ -114,6 +93,16 @@ float QuadY(int i)
     return static_cast<float>((i * 53) % 568);
 }
 
+std::vector<float> QuadPositions()
+{
+    std::vector<float> xy;
+    for (int i = 0; i < kQuads; ++i) {
+        xy.push_back(QuadX(i));
+        xy.push_back(QuadY(i));
+    }
+    return xy;
+}
+
 EngTexture MakeChecker(IEngine* engine, uint32_t a, uint32_t b)
 {
     EngTexture tex = engine->Texture_Create(32, 32);
@@ -139,15 +128,23 @@ EngineQuad Quad(float x, float y, float w, float h, EngTexture tex)
     return q;
 }
 
-// An initiated engine with two textures, for one benchmark.
+// An initiated engine with two textures, for one benchmark, and its window
+// and context so that a plain window's context can take turns with it.
 class EngineSession {
 public:
-    EngineSession()
+    explicit EngineSession(bool windowed = true)
     {
         HeadlessByDefault();
         m_engine = engCreate(ENG_VERSION);
-        if (!m_engine || !m_engine->System_Initiate())
+        if (!m_engine)
             return;
+        m_engine->System_SetStateInt(ENG_STATE_SCREENWIDTH, kWidth);
+        m_engine->System_SetStateInt(ENG_STATE_SCREENHEIGHT, kHeight);
+        m_engine->System_SetStateBool(ENG_STATE_WINDOWED, windowed);
+        if (!m_engine->System_Initiate())
+            return;
+        m_window = SDL_GL_GetCurrentWindow();
+        m_context = SDL_GL_GetCurrentContext();
         m_textures[0] = MakeChecker(m_engine, 0xC0FF8040u, 0x8040C0FFu);
         m_textures[1] = MakeChecker(m_engine, 0xC040FF80u, 0x80FF40C0u);
         for (int i = 0; i < kQuads; ++i)
@@ -157,6 +154,7 @@ public:
     {
         if (!m_engine)
             return;
+        MakeCurrent();
         m_engine->System_Shutdown();
         m_engine->Release();
     }
@@ -167,151 +165,128 @@ public:
     IEngine* Engine() const { return m_engine; }
     EngTexture Texture(int i) const { return m_textures[i]; }
     const std::vector<EngineQuad>& Quads() const { return m_quads; }
+    void MakeCurrent() const
+    {
+        if (m_window && m_context)
+            SDL_GL_MakeCurrent(m_window, m_context);
+    }
+    // The window's drawable.
+    void WindowSize(int* w, int* h) const { SDL_GL_GetDrawableSize(m_window, w, h); }
 
 private:
     IEngine* m_engine = nullptr;
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
     EngTexture m_textures[2] = {0, 0};
     std::vector<EngineQuad> m_quads;
 };
 
-void BM_Engine_2000Quads_OneBatch(benchmark::State& state)
+// The frames of one comparison in a round.
+constexpr int kFramesPerBlock = 10;
+
+// Engine frames against plain frames, in turns.
+template <class EngineFrame, class PlainFrame>
+void Compare(benchmark::State& state, const EngineSession& s, PlainGlWindow& plain, EngineFrame engineFrame,
+             PlainFrame plainFrame, int framesPerBlock = kFramesPerBlock)
 {
-    EngineSession s;
+    auto engineStep = [&] {
+        s.MakeCurrent();
+        engineFrame();
+        FinishFrame();
+    };
+    auto plainStep = [&] {
+        plain.MakeCurrent();
+        plainFrame();
+        FinishFrame();
+    };
+    bench::RunInterleaved(state, engineStep, plainStep, framesPerBlock, "engine", "plain");
+}
+
+void BM_Ratio_IdleFrame(benchmark::State& state, bool windowed)
+{
+    EngineSession s(windowed);
     if (!s.Ready()) {
         state.SkipWithError("no engine (GL context)");
         return;
     }
-    IEngine* engine = s.Engine();
-    const CpuMeter cpu;
-    for (auto _ : state) {
-        engine->Gfx_BeginScene(0);
-        int max = 0;
-        auto* v = static_cast<EngineVertex*>(engine->Gfx_StartBatch(ENG_PRIM_QUADS, s.Texture(0), BLEND_DEFAULT, &max));
-        const int n = std::min(max, kQuads);
-        for (int i = 0; i < n; ++i)
-            std::copy(s.Quads()[static_cast<size_t>(i)].v, s.Quads()[static_cast<size_t>(i)].v + 4, v + i * 4);
-        engine->Gfx_FinishBatch(n);
-        engine->Gfx_EndScene();
-        FinishFrame();
-    }
-    cpu.Report(state);
-    state.SetItemsProcessed(state.iterations() * kQuads);
-}
-BENCHMARK(BM_Engine_2000Quads_OneBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_Engine_2000Quads_SingleCalls(benchmark::State& state)
-{
-    EngineSession s;
-    if (!s.Ready()) {
-        state.SkipWithError("no engine (GL context)");
-        return;
-    }
-    IEngine* engine = s.Engine();
-    const CpuMeter cpu;
-    for (auto _ : state) {
-        engine->Gfx_BeginScene(0);
-        for (const EngineQuad& q : s.Quads())
-            engine->Gfx_RenderQuad(&q);
-        engine->Gfx_EndScene();
-        FinishFrame();
-    }
-    cpu.Report(state);
-    state.SetItemsProcessed(state.iterations() * kQuads);
-}
-BENCHMARK(BM_Engine_2000Quads_SingleCalls)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_Engine_2000Quads_TextureChangePerQuad(benchmark::State& state)
-{
-    EngineSession s;
-    if (!s.Ready()) {
-        state.SkipWithError("no engine (GL context)");
-        return;
-    }
-    IEngine* engine = s.Engine();
-    std::vector<EngineQuad> quads = s.Quads();
-    for (size_t i = 0; i < quads.size(); ++i)
-        quads[i].tex = s.Texture(static_cast<int>(i % 2));
-    const CpuMeter cpu;
-    for (auto _ : state) {
-        engine->Gfx_BeginScene(0);
-        for (const EngineQuad& q : quads)
-            engine->Gfx_RenderQuad(&q);
-        engine->Gfx_EndScene();
-        FinishFrame();
-    }
-    cpu.Report(state);
-    state.SetItemsProcessed(state.iterations() * kQuads);
-}
-BENCHMARK(BM_Engine_2000Quads_TextureChangePerQuad)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_PlainGl_2000Quads_TextureChangePerQuad(benchmark::State& state)
-{
-    HeadlessByDefault();
-    std::vector<float> xy;
-    for (int i = 0; i < kQuads; ++i) {
-        xy.push_back(QuadX(i));
-        xy.push_back(QuadY(i));
-    }
-    PlainGlWindow window;
-    if (!window.Open(kWidth, kHeight) || !window.PrepareSmallQuads(xy.data(), kQuads)) {
+    int w = kWidth, h = kHeight;
+    s.WindowSize(&w, &h);
+    PlainGlWindow plain;
+    if (!plain.Open(w, h) || !plain.PrepareQuad()) {
         state.SkipWithError("no GL context");
-        return;
-    }
-    const CpuMeter cpu;
-    for (auto _ : state) {
-        window.FrameTextureChangePerQuad();
-        FinishFrame();
-    }
-    cpu.Report(state);
-    state.SetItemsProcessed(state.iterations() * kQuads);
-}
-BENCHMARK(BM_PlainGl_2000Quads_TextureChangePerQuad)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_Engine_IdleFrame(benchmark::State& state)
-{
-    EngineSession s;
-    if (!s.Ready()) {
-        state.SkipWithError("no engine (GL context)");
         return;
     }
     IEngine* engine = s.Engine();
     const EngineQuad background = Quad(0, 0, kWidth, kHeight, s.Texture(0));
-    const CpuMeter cpu;
-    for (auto _ : state) {
-        engine->Gfx_BeginScene(0);
-        engine->Gfx_RenderQuad(&background);
-        engine->Gfx_EndScene();
-        FinishFrame();
-    }
-    cpu.Report(state);
+    Compare(
+        state, s, plain,
+        [&] {
+            engine->Gfx_BeginScene(0);
+            engine->Gfx_RenderQuad(&background);
+            engine->Gfx_EndScene();
+        },
+        [&] { plain.Frame(); });
+    state.counters["window_w"] = w;
+    state.counters["window_h"] = h;
 }
-BENCHMARK(BM_Engine_IdleFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Ratio_IdleFrame, Windowed, true)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK_CAPTURE(BM_Ratio_IdleFrame, FullScreen, false)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-void BM_PlainGl_IdleFrame(benchmark::State& state)
+enum class QuadsWay { OneBatch, SingleCalls, TextureChangePerQuad };
+
+void BM_Ratio_2000Quads(benchmark::State& state, QuadsWay way)
 {
-    HeadlessByDefault();
-    PlainGlWindow window;
-    if (!window.Open(kWidth, kHeight) || !window.PrepareQuad()) {
+    EngineSession s;
+    if (!s.Ready()) {
+        state.SkipWithError("no engine (GL context)");
+        return;
+    }
+    const std::vector<float> xy = QuadPositions();
+    PlainGlWindow plain;
+    if (!plain.Open(kWidth, kHeight) || !plain.PrepareSmallQuads(xy.data(), kQuads)) {
         state.SkipWithError("no GL context");
         return;
     }
-    const CpuMeter cpu;
-    for (auto _ : state) {
-        window.Frame();
-        FinishFrame();
-    }
-    cpu.Report(state);
+    IEngine* engine = s.Engine();
+    std::vector<EngineQuad> quads = s.Quads();
+    if (way == QuadsWay::TextureChangePerQuad)
+        for (size_t i = 0; i < quads.size(); ++i)
+            quads[i].tex = s.Texture(static_cast<int>(i % 2));
+    auto engineFrame = [&] {
+        engine->Gfx_BeginScene(0);
+        if (way == QuadsWay::OneBatch) {
+            int max = 0;
+            auto* v = static_cast<EngineVertex*>(engine->Gfx_StartBatch(ENG_PRIM_QUADS, s.Texture(0), BLEND_DEFAULT, &max));
+            const int n = std::min(max, kQuads);
+            for (int i = 0; i < n; ++i)
+                std::copy(quads[static_cast<size_t>(i)].v, quads[static_cast<size_t>(i)].v + 4, v + i * 4);
+            engine->Gfx_FinishBatch(n);
+        } else {
+            for (const EngineQuad& q : quads)
+                engine->Gfx_RenderQuad(&q);
+        }
+        engine->Gfx_EndScene();
+    };
+    if (way == QuadsWay::TextureChangePerQuad)
+        Compare(state, s, plain, engineFrame, [&] { plain.FrameTextureChangePerQuad(); }, 4);
+    else
+        Compare(state, s, plain, engineFrame, [&] { plain.FrameOneBatch(); }, 4);
+    state.SetItemsProcessed(state.iterations() * kQuads);
 }
-BENCHMARK(BM_PlainGl_IdleFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Ratio_2000Quads, OneBatch, QuadsWay::OneBatch)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Ratio_2000Quads, SingleCalls, QuadsWay::SingleCalls)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Ratio_2000Quads, TextureChangePerQuad, QuadsWay::TextureChangePerQuad)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
-void BM_Engine_FirstFrame(benchmark::State& state)
+void BM_Ratio_FirstFrame(benchmark::State& state)
 {
     HeadlessByDefault();
-    CpuMeter cpu;
-    for (auto _ : state) {
+    bool failed = false;
+    auto engineStart = [&] {
         IEngine* engine = engCreate(ENG_VERSION);
         if (!engine || !engine->System_Initiate()) {
-            state.SkipWithError("no engine (GL context)");
+            failed = true;
             if (engine)
                 engine->Release();
             return;
@@ -319,37 +294,126 @@ void BM_Engine_FirstFrame(benchmark::State& state)
         engine->Gfx_BeginScene(0);
         engine->Gfx_EndScene();
         FinishFrame();
-        state.PauseTiming();
-        cpu.Pause();
         engine->System_Shutdown();
         engine->Release();
-        cpu.Resume();
-        state.ResumeTiming();
-    }
-    cpu.Report(state);
-}
-BENCHMARK(BM_Engine_FirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-
-void BM_BareWindow_FirstFrame(benchmark::State& state)
-{
-    HeadlessByDefault();
-    CpuMeter cpu;
-    for (auto _ : state) {
+    };
+    auto bareStart = [&] {
         PlainGlWindow window;
         if (!window.Open(kWidth, kHeight)) {
-            state.SkipWithError("no GL context");
+            failed = true;
             return;
         }
         window.Frame();
         FinishFrame();
-        state.PauseTiming();
-        cpu.Pause();
         window.Close();
-        cpu.Resume();
-        state.ResumeTiming();
-    }
-    cpu.Report(state);
+    };
+    bench::RunInterleaved(state, engineStart, bareStart, 1, "engine", "bare");
+    if (failed)
+        state.SkipWithError("no GL context");
 }
-BENCHMARK(BM_BareWindow_FirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_Ratio_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The paced loop's frames: each draws a cleared screen and spins about a
+// millisecond, as a game frame's work, and notes when it started; the loop
+// ends after the frames wanted.
+int g_framesLeft = 0;
+IEngine* g_pacedEngine = nullptr;
+uint64_t g_firstFrame = 0;
+uint64_t g_lastFrame = 0;
+uint64_t g_workTicks = 0;
+
+bool PacedFrame()
+{
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (g_firstFrame == 0)
+        g_firstFrame = now;
+    g_lastFrame = now;
+    const uint64_t end = now + SDL_GetPerformanceFrequency() / 1000;
+    g_pacedEngine->Gfx_BeginScene(0);
+    g_pacedEngine->Gfx_Clear(0xFF102030u);
+    g_pacedEngine->Gfx_EndScene();
+    while (SDL_GetPerformanceCounter() < end) {
+    }
+    g_workTicks += SDL_GetPerformanceCounter() - now;
+    return --g_framesLeft <= 0;
+}
+
+void BM_Engine_FramePeriod(benchmark::State& state)
+{
+    const int fps = static_cast<int>(state.range(0));
+    EngineSession s;
+    if (!s.Ready()) {
+        state.SkipWithError("no engine (GL context)");
+        return;
+    }
+    IEngine* engine = s.Engine();
+    g_pacedEngine = engine;
+    engine->System_SetStateInt(ENG_STATE_FPS, fps);
+    engine->System_SetStateFunc(ENG_STATE_FRAMEFUNC, PacedFrame);
+    // Two seconds of frames per iteration; the period is the time from the
+    // first frame's start to the last one's over the frames between.
+    // The median of the runs: a machine too busy to run the loop for a
+    // tenth of a second makes it start its schedule again, which is lost
+    // time that is not the pacing's.
+    const int frames = fps * 2;
+    std::vector<double> periods;
+    g_workTicks = 0;
+    for (auto _ : state) {
+        g_framesLeft = frames;
+        g_firstFrame = g_lastFrame = 0;
+        engine->System_Start();
+        periods.push_back(static_cast<double>(g_lastFrame - g_firstFrame) * 1000.0 /
+                          static_cast<double>(SDL_GetPerformanceFrequency()) / (frames - 1));
+    }
+    const double period = bench::Median(periods);
+    state.counters["period_ms"] = period;
+    state.counters["cap_ms"] = 1000.0 / fps;
+    state.counters["ratio"] = period * fps / 1000.0;
+    // The frames' own time: a period longer than the cap while this is
+    // shorter is the pacing's fault; a machine too busy to do the work in
+    // time is not.
+    state.counters["work_ms"] = static_cast<double>(g_workTicks) * 1000.0 /
+                                static_cast<double>(SDL_GetPerformanceFrequency()) /
+                                (static_cast<double>(frames) * static_cast<double>(state.iterations()));
+    engine->System_SetStateFunc(ENG_STATE_FRAMEFUNC, nullptr);
+}
+BENCHMARK(BM_Engine_FramePeriod)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+double ResidentMb()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void BM_Engine_MemoryOverFrames(benchmark::State& state)
+{
+    EngineSession s(state.range(0) != 0);
+    if (!s.Ready()) {
+        state.SkipWithError("no engine (GL context)");
+        return;
+    }
+    IEngine* engine = s.Engine();
+    const EngineQuad background = Quad(0, 0, kWidth, kHeight, s.Texture(0));
+    double early = 0, late = 0;
+    for (auto _ : state) {
+        for (int frame = 1; frame <= 10000; ++frame) {
+            engine->Gfx_BeginScene(0);
+            engine->Gfx_RenderQuad(&background);
+            engine->Gfx_EndScene();
+            if (frame == 1000)
+                early = ResidentMb();
+        }
+        late = ResidentMb();
+    }
+    state.counters["rss_1000_mb"] = early;
+    state.counters["rss_10000_mb"] = late;
+    state.counters["growth_mb"] = late - early;
+}
+BENCHMARK(BM_Engine_MemoryOverFrames)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "PlainGlWindow.h"
 
 #include <cstddef>
+#include <vector>
 
 #include <SDL2/SDL.h>
 
@@ -160,23 +161,32 @@ void PlainGlWindow::Frame()
 
 bool PlainGlWindow::PrepareSmallQuads(const float* xy, int count)
 {
+    std::vector<float> corners;
+    for (int i = 0; i < count; ++i) {
+        const float x = xy[2 * i], y = xy[2 * i + 1];
+        for (float c : {x, y, x + 32, y, x + 32, y + 32, x, y + 32})
+            corners.push_back(c);
+    }
+    return PrepareQuadCorners(corners.data(), count);
+}
+
+bool PlainGlWindow::PrepareQuadCorners(const float* corners, int count)
+{
     m_quadsProgram = Link(kQuadsVertex, kQuadsFragment);
     if (!m_quadsProgram || count <= 0)
         return false;
     m_quadVertices.clear();
-    for (int i = 0; i < count; ++i) {
-        const float x = xy[2 * i], y = xy[2 * i + 1];
-        m_quadVertices.push_back({x, y, 0.5f, 0xFFFFFFFFu, 0, 0});
-        m_quadVertices.push_back({x + 32, y, 0.5f, 0xFFFFFFFFu, 1, 0});
-        m_quadVertices.push_back({x + 32, y + 32, 0.5f, 0xFFFFFFFFu, 1, 1});
-        m_quadVertices.push_back({x, y + 32, 0.5f, 0xFFFFFFFFu, 0, 1});
-    }
+    const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+    for (int i = 0; i < count; ++i)
+        for (int c = 0; c < 4; ++c)
+            m_quadVertices.push_back({corners[8 * i + 2 * c], corners[8 * i + 2 * c + 1], 0.5f, 0xFFFFFFFFu, u[c], v[c]});
     m_gl.GenVertexArrays(1, &m_quadsVao);
     m_gl.BindVertexArray(m_quadsVao);
     m_gl.GenBuffers(1, &m_quadsVbo);
     m_gl.BindBuffer(GL_ARRAY_BUFFER, m_quadsVbo);
-    // Room for one quad: each is uploaded just before its draw.
-    m_gl.BufferData(GL_ARRAY_BUFFER, 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+    // Room for every quad, for the frame that draws them at once.
+    m_gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_quadVertices.size() * sizeof(Vertex)), nullptr,
+                    GL_STREAM_DRAW);
     m_gl.EnableVertexAttribArray(0);
     m_gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
     m_gl.EnableVertexAttribArray(1);
@@ -184,10 +194,16 @@ bool PlainGlWindow::PrepareSmallQuads(const float* xy, int count)
                              reinterpret_cast<void*>(offsetof(Vertex, colour)));
     m_gl.EnableVertexAttribArray(2);
     m_gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    if (count > 16384)
+        return false;  // beyond 16-bit indices
+    std::vector<uint16_t> indices;
+    for (int i = 0; i < count; ++i)
+        for (int corner : {0, 1, 2, 0, 2, 3})
+            indices.push_back(static_cast<uint16_t>(i * 4 + corner));
     m_gl.GenBuffers(1, &m_quadsIbo);
     m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadsIbo);
-    m_gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+    m_gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                    indices.data(), GL_STATIC_DRAW);
     m_quadTextures[0] = Checker(0xC0FF8040u, 0x8040C0FFu);
     m_quadTextures[1] = Checker(0xC040FF80u, 0x80FF40C0u);
     m_gl.UseProgram(m_quadsProgram);
@@ -213,9 +229,27 @@ void PlainGlWindow::FrameTextureChangePerQuad()
     SDL_GL_SwapWindow(m_window);
 }
 
+void PlainGlWindow::FrameOneBatch()
+{
+    m_gl.ClearColor(0, 0, 0, 1);
+    m_gl.Clear(GL_COLOR_BUFFER_BIT);
+    m_gl.BindTexture(GL_TEXTURE_2D, m_quadTextures[0]);
+    m_gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_quadVertices.size() * sizeof(Vertex)),
+                       m_quadVertices.data());
+    m_gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_quadVertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    SDL_GL_SwapWindow(m_window);
+}
+
+void PlainGlWindow::MakeCurrent()
+{
+    if (m_window && m_context)
+        SDL_GL_MakeCurrent(m_window, m_context);
+}
+
 void PlainGlWindow::Close()
 {
     if (m_context) {
+        SDL_GL_MakeCurrent(m_window, m_context);
         if (m_quadsProgram)
             m_gl.DeleteProgram(m_quadsProgram);
         if (m_quadsVbo)

@@ -3,8 +3,10 @@
 // the virtual size, one shader, one textured quad drawn straight into the
 // window with alpha blending, and a swap. It loads its GL entry points the
 // same way as the engine, so both pay the same dispatch. For the batching
-// benchmarks it also draws many small quads, one upload and one draw call
-// each, with a texture change between any two.
+// benchmarks it also draws many small quads, either one upload and one draw
+// call each, with a texture change between any two, or all of them in one
+// upload and one draw call. Its context can sit beside the engine's, so
+// that the two sides of a comparison run in turns.
 #pragma once
 
 #include <cstdint>
@@ -30,9 +32,17 @@ public:
     // The small quads' shader (pixel positions, as the engine's vertices),
     // buffers and two 32 x 32 textures; quads are x, y of 32 x 32 squares.
     bool PrepareSmallQuads(const float* xy, int count);
+    // The same for quads of any shape: eight floats a quad, its corners'
+    // x, y in the order top left, top right, bottom right, bottom left.
+    bool PrepareQuadCorners(const float* corners, int count);
     // Clears, draws each small quad with its own upload and draw call,
     // alternating the two textures, swaps.
     void FrameTextureChangePerQuad();
+    // Clears, draws every small quad with one upload and one draw call,
+    // swaps.
+    void FrameOneBatch();
+    // Makes this window's context the current one.
+    void MakeCurrent();
     void Close();
 
 private:

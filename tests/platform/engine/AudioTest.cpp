@@ -2,6 +2,7 @@
 #include "tests/platform/engine/EngineFixture.h"
 
 #include "platform/Audio.h"
+#include "platform/OggStream.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -9,10 +10,15 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -185,6 +191,155 @@ TEST_F(AudioTest, OggSoundsOfTheSampleContentPlayFromThePack)
         engine_->Stream_Free(s);
         EXPECT_FALSE(engine_->Channel_IsPlaying(ch)) << name;
     }
+}
+
+TEST_F(AudioTest, ASoundLoadedByNameIsReadAndDecodedOnce)
+{
+    const std::string pack = ContentDir() + "/resource.dat";
+    ASSERT_TRUE(engine_->Resource_AttachPack(pack.c_str(), nullptr)) << pack;
+    const Audio& audio = sdl_->Sound();
+    const uint64_t decodesBefore = audio.Decodes();
+    std::vector<EngStream> streams;
+    std::vector<EngChannel> channels;
+    for (int play = 0; play < 4; ++play) {
+        streams.push_back(engine_->Stream_Load("Sound\\2", 0));
+        ASSERT_NE(streams.back(), 0u);
+        channels.push_back(engine_->Stream_Play(streams.back(), true, 100));
+        EXPECT_TRUE(engine_->Channel_IsPlaying(channels.back()));
+    }
+    EXPECT_EQ(audio.Decodes() - decodesBefore, 1u);
+    // Each load is a stream of its own: freeing one ends only its channels.
+    EXPECT_EQ(std::set<EngStream>(streams.begin(), streams.end()).size(), streams.size());
+    engine_->Stream_Free(streams[0]);
+    EXPECT_FALSE(engine_->Channel_IsPlaying(channels[0]));
+    for (size_t i = 1; i < channels.size(); ++i)
+        EXPECT_TRUE(engine_->Channel_IsPlaying(channels[i])) << i;
+    for (size_t i = 1; i < streams.size(); ++i)
+        engine_->Stream_Free(streams[i]);
+    // The cache still holds it after every stream is freed.
+    const EngStream again = engine_->Stream_Load("Sound\\2", 0);
+    EXPECT_NE(again, 0u);
+    EXPECT_EQ(audio.Decodes() - decodesBefore, 1u);
+    engine_->Stream_Free(again);
+    // Loads from memory are not cached.
+    const EngStream wav = LoadWav(50);
+    const EngStream wav2 = LoadWav(50);
+    EXPECT_NE(wav, 0u);
+    EXPECT_NE(wav2, 0u);
+    EXPECT_EQ(audio.Decodes() - decodesBefore, 3u);
+}
+
+// Sound layers of their own on the silent driver (no engine), with caches
+// bounded to 2.5 of the test's sounds' bytes or to two sounds.
+TEST(AudioCacheTest, TheCacheDropsTheLeastRecentlyUsedSoundAtItsBounds)
+{
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    const std::string wav = MakeWav(100);
+    // 100 ms at the mixer's rate and format: find it from one load.
+    Audio probe;
+    ASSERT_TRUE(probe.Open());
+    ASSERT_NE(probe.Load(wav.data(), wav.size(), "probe"), 0u);
+    const size_t soundBytes = probe.CachedBytes();
+    probe.Close();
+    ASSERT_GT(soundBytes, 0u);
+
+    struct Case {
+        const char* what;
+        size_t bytes, sounds;
+    };
+    for (const Case& c : {Case{"byte bound", soundBytes * 5 / 2, 100}, Case{"count bound", soundBytes * 100, 2}}) {
+        SCOPED_TRACE(c.what);
+        Audio audio(c.bytes, c.sounds);
+        ASSERT_TRUE(audio.Open());
+        const uint32_t a = audio.Load(wav.data(), wav.size(), "a");
+        ASSERT_NE(a, 0u);
+        ASSERT_NE(audio.Load(wav.data(), wav.size(), "b"), 0u);
+        // "a" is used again, so "b" is now the least recently used.
+        EXPECT_NE(audio.LoadCached("a"), 0u);
+        ASSERT_NE(audio.Load(wav.data(), wav.size(), "c"), 0u);
+        EXPECT_LE(audio.CachedBytes(), c.bytes);
+        EXPECT_LE(audio.CachedSounds(), c.sounds);
+        EXPECT_EQ(audio.CachedSounds(), 2u);
+        EXPECT_EQ(audio.LoadCached("b"), 0u) << "the least recently used goes first";
+        EXPECT_NE(audio.LoadCached("a"), 0u);
+        EXPECT_NE(audio.LoadCached("c"), 0u);
+        EXPECT_EQ(audio.Decodes(), 3u);
+        // A stream of a sound the cache dropped still plays.
+        const uint32_t channel = audio.Play(a, true, 100);
+        EXPECT_TRUE(audio.IsPlaying(channel));
+        // A sound larger than the whole cache is not kept.
+        Audio tiny(soundBytes / 2, 10);
+        ASSERT_TRUE(tiny.Open());
+        EXPECT_NE(tiny.Load(wav.data(), wav.size(), "big"), 0u);
+        EXPECT_EQ(tiny.CachedSounds(), 0u);
+        tiny.Close();
+        audio.Close();
+    }
+}
+
+TEST_F(AudioTest, LongSoundsStreamAndSoundLikeTheirWholeDecoding)
+{
+    const std::string pack = ContentDir() + "/resource.dat";
+    ASSERT_TRUE(engine_->Resource_AttachPack(pack.c_str(), nullptr)) << pack;
+    // Sound 9 is the sample content's 7-second menu tune.
+    uint32_t size = 0;
+    void* file = engine_->Resource_Load("Sound\\9", &size);
+    ASSERT_NE(file, nullptr);
+    const auto* bytes = static_cast<const uint8_t*>(file);
+    auto encoded = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
+    engine_->Resource_Free(file);
+    const double seconds = OggStream::Duration(encoded->data(), encoded->size());
+    ASSERT_GT(seconds, Audio::kStreamSeconds);
+    EXPECT_LT(OggStream::Duration(reinterpret_cast<const uint8_t*>("OggS not really"), 15), 0);
+
+    // Decoded piece by piece (mono 22 kHz into 44.1 kHz stereo), the sound
+    // lasts as long as the file says, is not silent, and ends in silence;
+    // a looping stream goes on past the end.
+    const OggStream::Format format{44100, AUDIO_S16LSB, 2};
+    const size_t expectedBytes = static_cast<size_t>(seconds * 44100) * 4;
+    for (bool loop : {false, true}) {
+        std::unique_ptr<OggStream> stream = OggStream::Open(encoded, format, loop);
+        ASSERT_NE(stream, nullptr);
+        std::vector<uint8_t> piece(4096 * 4);
+        size_t sound = 0;
+        int loudest = 0;
+        for (size_t pieces = 0; pieces < expectedBytes / piece.size() + 20; ++pieces) {
+            sound += static_cast<size_t>(stream->Fill(piece.data(), static_cast<int>(piece.size())));
+            for (size_t i = 0; i + 1 < piece.size(); i += 2)
+                loudest = std::max(loudest, std::abs(static_cast<int>(static_cast<int16_t>(piece[i] | piece[i + 1] << 8))));
+        }
+        EXPECT_GT(loudest, 1000) << loop;
+        if (loop) {
+            EXPECT_FALSE(stream->Ended());
+            EXPECT_GT(sound, expectedBytes + 10 * piece.size());
+        } else {
+            EXPECT_TRUE(stream->Ended());
+            EXPECT_NEAR(static_cast<double>(sound), static_cast<double>(expectedBytes), 4096.0 * 4);
+            EXPECT_EQ(stream->Fill(piece.data(), static_cast<int>(piece.size())), 0);
+            EXPECT_TRUE(std::all_of(piece.begin(), piece.end(), [](uint8_t b) { return b == 0; }));
+        }
+    }
+
+    // Through the engine: loading keeps it encoded, and its channel plays,
+    // pauses, resumes and ends with its stream like any other.
+    const uint64_t decodesBefore = sdl_->Sound().Decodes();
+    const EngStream music = engine_->Stream_Load("Sound\\9", 0);
+    ASSERT_NE(music, 0u);
+    EXPECT_TRUE(sdl_->Sound().IsStreamed(music));
+    EXPECT_EQ(sdl_->Sound().Decodes() - decodesBefore, 1u);
+    const EngChannel once = engine_->Stream_Play(music, false, 100);
+    const EngChannel looped = engine_->Stream_Play(music, true, 100);
+    ASSERT_NE(once, 0u);
+    ASSERT_NE(looped, 0u);
+    engine_->Channel_Pause(once);
+    EXPECT_TRUE(engine_->Channel_IsPlaying(once));
+    engine_->Channel_Resume(once);
+    SDL_Delay(50);
+    EXPECT_TRUE(engine_->Channel_IsPlaying(once));
+    EXPECT_TRUE(engine_->Channel_IsPlaying(looped));
+    engine_->Stream_Free(music);
+    EXPECT_FALSE(engine_->Channel_IsPlaying(once));
+    EXPECT_FALSE(engine_->Channel_IsPlaying(looped));
 }
 
 TEST(AudioVolume, EngineVolumeIsClampedAndScaledToMixer)

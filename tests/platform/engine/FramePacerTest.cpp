@@ -1,12 +1,52 @@
 // The frame loop's waits: never short of the deadline, and the thread's
-// timer slack comes back afterwards.
+// timer slack comes back afterwards; deadlines follow one absolute schedule.
 #include "platform/FramePacer.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 
+#include <cstdint>
+
 namespace {
+
+TEST(FramePacerTest, NextDeadlineKeepsTheScheduleAndResynchronisesAfterAStall)
+{
+    constexpr uint64_t kPeriod = 1000;
+    constexpr uint64_t kMaxLag = 2000;
+    struct Case {
+        const char* what;
+        uint64_t previous, now, expected;
+    };
+    const Case cases[] = {
+        {"first frame starts the schedule", 0, 5000, 5000 + kPeriod},
+        {"work ended early", 10000, 10300, 11000},
+        {"late wake-up is made up", 10000, 10990, 11000},
+        {"past the next deadline, one frame hurries", 10000, 11500, 11000},
+        {"two periods behind still catches up", 10000, 13000, 11000},
+        {"a stall restarts from now", 10000, 13001, 13001},
+        {"a long stall restarts from now", 10000, 500000, 500000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FramePacer::NextDeadline(c.previous, kPeriod, c.now, kMaxLag), c.expected) << c.what;
+
+    // Frames whose wake-ups always come 300 ticks late keep the period: the
+    // hundredth deadline is exactly a hundred periods after the first,
+    // where waiting from each frame's own start would drift by 300 a frame.
+    uint64_t deadline = 0;
+    uint64_t now = 1000;
+    for (int frame = 0; frame < 100; ++frame) {
+        deadline = FramePacer::NextDeadline(deadline, kPeriod, now, kMaxLag);
+        now = deadline + 300 + 200;  // the late wake-up and the frame's work
+    }
+    EXPECT_EQ(deadline, 1000 + 100 * kPeriod);
+
+    // A stall counts as long past whichever is longer, two periods or a
+    // tenth of a second: at 200 frames a second (period 5 ms, counter in
+    // microseconds) 100 ms, at 5 frames a second 400 ms.
+    EXPECT_EQ(FramePacer::MaxLag(5000, 1'000'000), 100'000u);
+    EXPECT_EQ(FramePacer::MaxLag(200'000, 1'000'000), 400'000u);
+}
 
 TEST(FramePacerTest, WaitsReachTheirDeadlineAndPastDeadlinesReturnAtOnce)
 {

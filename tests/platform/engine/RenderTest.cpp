@@ -184,6 +184,50 @@ TEST_F(OrientationTest, LockedRectangleAddressesItsCornerWithTextureStride)
     engine_->Texture_Unlock(tex);
 }
 
+TEST_F(RenderTest, ATextureMadeWithoutPixelsIsTransparentBlackWhereverItIsUsed)
+{
+    // Drawn before anything is written: nothing shows over the red screen.
+    // Written in part: the written pixels show, the rest stays transparent,
+    // on the screen and in a read-back.
+    enum class Use { DrawnUntouched, PartlyWritten, ReadOnlyLocked };
+    for (Use use : {Use::DrawnUntouched, Use::PartlyWritten, Use::ReadOnlyLocked}) {
+        SCOPED_TRACE(static_cast<int>(use));
+        EngTexture tex = engine_->Texture_Create(8, 8);
+        ASSERT_NE(tex, 0u);
+        if (use == Use::PartlyWritten) {
+            uint32_t* p = engine_->Texture_Lock(tex, false, 2, 2, 2, 2);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p[0], 0u);
+            p[0] = p[1] = p[8] = p[9] = 0xFF00FF00u;
+            engine_->Texture_Unlock(tex);
+        } else if (use == Use::ReadOnlyLocked) {
+            const uint32_t* p = engine_->Texture_Lock(tex, true, 0, 0, 8, 8);
+            ASSERT_NE(p, nullptr);
+            EXPECT_TRUE(std::all_of(p, p + 64, [](uint32_t v) { return v == 0; }));
+            engine_->Texture_Unlock(tex);
+        }
+        ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+        engine_->Gfx_Clear(0xFFFF0000u);
+        // Each texel drawn as a 10 x 10 block; (30, 30) lies between the
+        // written texels, (5, 5) and (75, 75) far from them.
+        EngineQuad q = MakeQuad(0, 0, 80, 80, tex, BLEND_DEFAULT, 0xFFFFFFFF);
+        engine_->Gfx_RenderQuad(&q);
+        engine_->Gfx_EndScene();
+        const std::vector<uint32_t> screen = Screen();
+        const bool written = use == Use::PartlyWritten;
+        EXPECT_TRUE(NearColour(ScreenAt(screen, 30, 30), written ? Rgba{0, 255, 0, -1} : Rgba{255, 0, 0, -1}));
+        EXPECT_TRUE(NearColour(ScreenAt(screen, 5, 5), Rgba{255, 0, 0, -1}));
+        EXPECT_TRUE(NearColour(ScreenAt(screen, 75, 75), Rgba{255, 0, 0, -1}));
+        const uint32_t* back = engine_->Texture_Lock(tex, true, 0, 0, 8, 8);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back[0], 0u);
+        EXPECT_EQ(back[2 * 8 + 2], written ? 0xFF00FF00u : 0u);
+        EXPECT_EQ(back[7 * 8 + 7], 0u);
+        engine_->Texture_Unlock(tex);
+        engine_->Texture_Free(tex);
+    }
+}
+
 TEST_F(RenderTest, BadTextureAndTargetRequestsGiveNothing)
 {
     EngTexture tex = engine_->Texture_Create(4, 4);

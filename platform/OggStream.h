@@ -1,0 +1,52 @@
+// OggStream: decodes an Ogg Vorbis file held in memory piece by piece and
+// converts it to the mixer's output format, for sounds too long to decode
+// whole before they play (music). One is made per play; the mixer's thread
+// pulls from it. It shares the file's bytes with the stream it plays, so the
+// stream may be freed while it still plays.
+#pragma once
+
+#include <SDL2/SDL_audio.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class OggStream {
+public:
+    // The mixer's output: frames per second, SDL sample format, channels.
+    struct Format {
+        int rate = 0;
+        uint16_t format = 0;
+        int channels = 0;
+    };
+    using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
+
+    // The length of an Ogg Vorbis file in seconds; negative when the bytes
+    // are not one.
+    static double Duration(const uint8_t* data, size_t size);
+    // Null (with a log line) when the file does not open.
+    static std::unique_ptr<OggStream> Open(Bytes bytes, const Format& output, bool loop);
+    ~OggStream();
+    OggStream(const OggStream&) = delete;
+    OggStream& operator=(const OggStream&) = delete;
+
+    // Writes `length` bytes of output: the sound, and silence after its end
+    // (a looping stream starts again instead). Returns the bytes of sound.
+    int Fill(uint8_t* out, int length);
+    bool Ended() const { return m_ended; }
+
+private:
+    struct Decoder;
+    OggStream() = default;
+    // Decodes the next piece into the converter; false at the end.
+    bool DecodeMore();
+
+    Bytes m_bytes;
+    std::unique_ptr<Decoder> m_decoder;
+    SDL_AudioStream* m_converter = nullptr;
+    bool m_loop = false;
+    bool m_ended = false;
+    // Decoding errors in a row; the stream ends when they go on.
+    int m_errors = 0;
+};

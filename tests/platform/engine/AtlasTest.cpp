@@ -1,0 +1,136 @@
+// Small textures share atlas pages: art drawn one piece after another draws
+// in one GL call, and each piece still looks as a texture of its own would
+// (its edges do not take colour from its neighbours on the page).
+#include "tests/platform/engine/EngineFixture.h"
+
+#include "platform/GlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class AtlasTest : public RealEngineTest {
+protected:
+    EngTexture Plain(int w, int h, uint32_t colour)
+    {
+        return MakeTexture(w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, colour));
+    }
+    // The GL draw calls of one frame of the given quads.
+    uint64_t DrawsOf(const std::vector<EngineQuad>& quads)
+    {
+        const uint64_t before = sdl_->DrawCalls();
+        EXPECT_TRUE(engine_->Gfx_BeginScene(0));
+        engine_->Gfx_Clear(0xFF000000u);
+        for (const EngineQuad& q : quads)
+            engine_->Gfx_RenderQuad(&q);
+        engine_->Gfx_EndScene();
+        return sdl_->DrawCalls() - before;
+    }
+};
+
+TEST_F(AtlasTest, SmallTexturesDrawnInTurnDrawInOneCallAndKeepTheirOwnEdges)
+{
+    // Red, green and blue textures side by side on a page, each drawn
+    // magnified ten times: along every edge the colour stays its own.
+    const EngTexture red = Plain(4, 4, 0xFFFF0000u);
+    const EngTexture green = Plain(4, 4, 0xFF00FF00u);
+    const EngTexture blue = Plain(3, 5, 0xFF0000FFu);
+    for (EngTexture t : {red, green, blue})
+        EXPECT_TRUE(sdl_->OnAtlasPage(t));
+    std::vector<EngineQuad> quads = {
+        MakeQuad(0, 0, 40, 40, red, BLEND_DEFAULT, 0xFFFFFFFF),
+        MakeQuad(100, 0, 40, 40, green, BLEND_DEFAULT, 0xFFFFFFFF),
+        // A plain white quad between them joins the batch too.
+        MakeQuad(200, 0, 40, 40, 0, BLEND_DEFAULT, 0xFFFFFFFF),
+        MakeQuad(300, 0, 30, 50, blue, BLEND_DEFAULT, 0xFFFFFFFF),
+        MakeQuad(400, 0, 40, 40, red, BLEND_DEFAULT, 0xFF808080),
+    };
+    EXPECT_EQ(DrawsOf(quads), 1u);
+    const std::vector<uint32_t> screen = Screen();
+    struct Probe {
+        int x, y;
+        Rgba colour;
+    };
+    const Probe probes[] = {
+        {0, 0, {255, 0, 0, -1}},     {39, 0, {255, 0, 0, -1}},    {0, 39, {255, 0, 0, -1}},
+        {39, 39, {255, 0, 0, -1}},   {100, 0, {0, 255, 0, -1}},   {139, 39, {0, 255, 0, -1}},
+        {220, 20, {255, 255, 255, -1}}, {300, 0, {0, 0, 255, -1}}, {329, 49, {0, 0, 255, -1}},
+        {420, 20, {128, 0, 0, -1}},  {50, 20, {0, 0, 0, -1}},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(NearColour(ScreenAt(screen, p.x, p.y), p.colour)) << p.x << "," << p.y;
+}
+
+TEST_F(AtlasTest, PagePiecesReadBackRewriteAndFreeAsTexturesOfTheirOwn)
+{
+    const EngTexture a = Plain(8, 8, 0xFF102030u);
+    const EngTexture b = Plain(8, 8, 0xFF405060u);
+    ASSERT_TRUE(sdl_->OnAtlasPage(a));
+    // A part of b rewritten: a keeps its pixels, b reads back the change.
+    uint32_t* p = engine_->Texture_Lock(b, false, 2, 2, 2, 2);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[0], 0xFF405060u);
+    p[0] = 0xFFABCDEFu;
+    engine_->Texture_Unlock(b);
+    const uint32_t* back = engine_->Texture_Lock(b, true, 0, 0, 8, 8);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back[2 * 8 + 2], 0xFFABCDEFu);
+    EXPECT_EQ(back[0], 0xFF405060u);
+    engine_->Texture_Unlock(b);
+    const uint32_t* other = engine_->Texture_Lock(a, true, 0, 0, 8, 8);
+    ASSERT_NE(other, nullptr);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(other[i], 0xFF102030u) << i;
+    engine_->Texture_Unlock(a);
+
+    // A freed piece's place goes to the next texture of its size, which
+    // starts transparent black, not with the old pixels.
+    engine_->Texture_Free(b);
+    const EngTexture c = engine_->Texture_Create(8, 8);
+    ASSERT_TRUE(sdl_->OnAtlasPage(c));
+    const uint32_t* fresh = engine_->Texture_Lock(c, true, 0, 0, 8, 8);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh[2 * 8 + 2], 0u);
+    engine_->Texture_Unlock(c);
+
+    // Large textures and render targets have GL textures of their own.
+    const EngTexture large = engine_->Texture_Create(GlRenderer::kAtlasMaxSide + 1, 4);
+    EXPECT_NE(large, 0u);
+    EXPECT_FALSE(sdl_->OnAtlasPage(large));
+    const EngTarget target = engine_->Target_Create(16, 16, false);
+    EXPECT_FALSE(sdl_->OnAtlasPage(engine_->Target_GetTexture(target)));
+    engine_->Target_Free(target);
+}
+
+TEST_F(AtlasTest, ATextureDrawnAsPointSpritesMovesOffItsPage)
+{
+    // Left half red, right half blue: the sprite shows both halves over
+    // its square, which it could not if it sampled the whole page.
+    std::vector<uint32_t> pixels(16 * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            pixels[static_cast<size_t>(y * 16 + x)] = x < 8 ? 0xFFFF0000u : 0xFF0000FFu;
+    const EngTexture tex = MakeTexture(16, 16, pixels);
+    ASSERT_TRUE(sdl_->OnAtlasPage(tex));
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    engine_->Gfx_Clear(0xFF000000u);
+    int max = 0;
+    auto* points = static_cast<EnginePointVertex*>(engine_->Gfx_StartBatch(ENG_PRIM_POINTSPRITES, tex, BLEND_DEFAULT, &max));
+    ASSERT_NE(points, nullptr);
+    points[0] = EnginePointVertex{100, 100, 40, 0xFFFFFFFFu};
+    engine_->Gfx_FinishBatch(1);
+    engine_->Gfx_EndScene();
+    EXPECT_FALSE(sdl_->OnAtlasPage(tex));
+    const std::vector<uint32_t> screen = Screen();
+    EXPECT_TRUE(NearColour(ScreenAt(screen, 85, 100), Rgba{255, 0, 0, -1}));
+    EXPECT_TRUE(NearColour(ScreenAt(screen, 115, 100), Rgba{0, 0, 255, -1}));
+    const uint32_t* back = engine_->Texture_Lock(tex, true, 0, 0, 16, 16);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back[0], 0xFFFF0000u);
+    EXPECT_EQ(back[15], 0xFF0000FFu);
+    engine_->Texture_Unlock(tex);
+}
+
+}  // namespace
