@@ -803,6 +803,11 @@ TEST_F(MapDialogTest, TheLevelScreenPlaysTheLastRestaurantsLevelsAsReplaysOnceTh
 // again when the level is on top again, and after the level has gone.
 TEST_F(MapDialogTest, TheLevelStopsTheParticlesWhileItIsCovered)
 {
+    // The level's file, so that the level opens instead of going back to
+    // the map as an unreadable level does.
+    const std::string file = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Binary" / "level_1.bin");
+    ASSERT_FALSE(file.empty());
+    engine.AddFile("Binary\\level_1.bin", file);
     PlayerRecord& record = Player();
     record.levelNumber = 1;
     GF::GetGameProperties()->SetInt("level_type", 0);
