@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/support/CountingNew.h"
-#include "game/kitchen/effects/ParticleManager.h"
+#include "game/common/effects/ParticleManager.h"
 #include "tests/support/ScopedEngine.h"
 
 namespace {

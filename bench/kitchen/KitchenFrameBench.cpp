@@ -30,7 +30,7 @@
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/field/Pers.h"
-#include "game/kitchen/files/ObjectDescriptRegistry.h"
+#include "game/common/files/ObjectDescriptRegistry.h"
 #include "tests/support/LoadedTextures.h"
 #include "tests/support/ScopedEngine.h"
 #include "tests/support/ServePack.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "game/kitchen/effects/ParticleManager.h"
+#include "game/common/effects/ParticleManager.h"
 #include "tests/support/RecordingEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

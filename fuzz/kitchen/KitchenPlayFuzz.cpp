@@ -29,8 +29,8 @@
 #include "framework/resources/Resource.h"
 #include "game/kitchen/field/GameField.h"
 #include "game/kitchen/field/GameScene.h"
-#include "game/kitchen/files/ObjectDescriptRegistry.h"
-#include "game/kitchen/files/ReceptRegistry.h"
+#include "game/common/files/ObjectDescriptRegistry.h"
+#include "game/common/files/ReceptRegistry.h"
 #include "platform/Engine.h"
 #include "tests/support/LoadedTextures.h"
 

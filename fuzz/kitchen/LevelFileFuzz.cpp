@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "framework/core/MemoryInputStream.h"
-#include "game/kitchen/files/LevelFile.h"
+#include "game/common/files/LevelFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/core/MemoryInputStream.h"
-#include "game/kitchen/files/ObjectDescriptRegistry.h"
+#include "game/common/files/ObjectDescriptRegistry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/core/MemoryInputStream.h"
-#include "game/kitchen/files/ReceptRegistry.h"
+#include "game/common/files/ReceptRegistry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

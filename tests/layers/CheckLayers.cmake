@@ -6,7 +6,9 @@
 # neither including the other):
 #   0 platform | imagecodec
 #   1 framework/core   2 framework/animation   3 framework/resources
-#   4 framework/media  5 framework/ui          6 game
+#   4 framework/media  5 framework/ui
+#   6 game/common      7 game/kitchen          8 game/flow
+#   9 game (its entry, game/main.cpp)
 #
 # allowed_upward.txt beside this script lists the upward includes still
 # tolerated, one "including-file -> included-file" a line. It may only
@@ -24,7 +26,8 @@ function(layer_of path out)
   set(rank -1)
   set(name "")
   foreach(entry "platform/:0" "imagecodec/:0" "framework/core/:1" "framework/animation/:2"
-                "framework/resources/:3" "framework/media/:4" "framework/ui/:5" "game/:6")
+                "framework/resources/:3" "framework/media/:4" "framework/ui/:5"
+                "game/common/:6" "game/kitchen/:7" "game/flow/:8" "game/:9")
     string(REPLACE ":" ";" parts "${entry}")
     list(GET parts 0 prefix)
     list(GET parts 1 value)

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <map>
 
-#include "game/kitchen/effects/ParticleManager.h"
+#include "game/common/effects/ParticleManager.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/EngineLog.h"
 #include "framework/resources/TextTable.h"
-#include "game/kitchen/files/ReceptRegistry.h"
-#include "game/kitchen/files/RestaurantLevels.h"
+#include "game/common/files/ReceptRegistry.h"
+#include "game/common/files/RestaurantLevels.h"
 
 namespace CookingBook {
 

@@ -20,8 +20,8 @@
 #include "framework/animation/IScene.h"
 #include "framework/core/Holder.h"
 #include "game/flow/tables/ReceptTable.h"
-#include "game/kitchen/files/ObjectDescript.h"
-#include "game/kitchen/files/Recept.h"
+#include "game/common/files/ObjectDescript.h"
+#include "game/common/files/Recept.h"
 
 namespace CookingBook {
 

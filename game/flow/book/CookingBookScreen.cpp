@@ -16,9 +16,9 @@
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/flow/tables/ReceptTable.h"
-#include "game/kitchen/effects/HintTable.h"
-#include "game/kitchen/files/ObjectDescriptRegistry.h"
-#include "game/kitchen/files/ReceptRegistry.h"
+#include "game/common/effects/HintTable.h"
+#include "game/common/files/ObjectDescriptRegistry.h"
+#include "game/common/files/ReceptRegistry.h"
 
 namespace {
 

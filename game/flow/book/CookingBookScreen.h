@@ -21,7 +21,7 @@
 #include "framework/ui/IScreen.h"
 #include "framework/ui/MenuScreenAbstract.h"
 #include "game/flow/book/CookingBook.h"
-#include "game/kitchen/effects/PaperEffect.h"
+#include "game/flow/book/PaperEffect.h"
 
 class CCookingBookScreen : public GF::Eng::CMenuScreenAbstract {
 public:

@@ -9,7 +9,7 @@
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/MapScreen.h"
 #include "game/flow/screens/ScreenSounds.h"
-#include "game/kitchen/effects/Particle.h"
+#include "game/common/effects/Particle.h"
 
 namespace {
 

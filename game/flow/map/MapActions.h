@@ -12,7 +12,7 @@
 
 #include "framework/animation/Animation.h"
 #include "framework/core/Delegate.h"
-#include "game/kitchen/actions/ActionBase.h"
+#include "game/common/actions/ActionBase.h"
 
 // The base of the map actions: each names itself ("wait 1500", "move",
 // "show", "rank", "recommend", "call"), so a sequence can be read back.

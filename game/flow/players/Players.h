@@ -18,7 +18,7 @@
 #include "framework/core/OutputStream.h"
 #include "framework/core/RefCount.h"
 #include "game/flow/players/PlayerRecord.h"
-#include "game/kitchen/ICurrentPlayer.h"
+#include "game/common/player/ICurrentPlayer.h"
 
 struct HighScoreEntry {
     int32_t score = 0;

@@ -10,7 +10,7 @@
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/flow/tables/TrophyCatalogue.h"
-#include "game/kitchen/effects/Speech.h"
+#include "game/common/effects/Speech.h"
 #include "platform/GameRand.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "framework/core/Keyset.h"
 #include "game/flow/screens/ScreenSounds.h"
-#include "game/kitchen/effects/Speech.h"
+#include "game/common/effects/Speech.h"
 
 GF::THolder<GF::IScreen> CreateFinalScreen()
 {

@@ -21,7 +21,7 @@
 #include "framework/core/Point.h"
 #include "framework/ui/IScreen.h"
 #include "framework/ui/MenuScreenAbstract.h"
-#include "game/kitchen/effects/Particle.h"
+#include "game/common/effects/Particle.h"
 #include "game/kitchen/orders/DeliveryButton.h"
 
 class CHelpScreen : public GF::Eng::CMenuScreenAbstract {

@@ -7,7 +7,7 @@
 #include "framework/resources/TextTable.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
-#include "game/kitchen/files/RestaurantLevels.h"
+#include "game/common/files/RestaurantLevels.h"
 
 GF::THolder<GF::IScreen> CreateLoseScreen()
 {

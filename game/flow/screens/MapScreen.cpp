@@ -17,8 +17,8 @@
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/kitchen/effects/HintPopup.h"
-#include "game/kitchen/effects/Particle.h"
-#include "game/kitchen/effects/Speech.h"
+#include "game/common/effects/Particle.h"
+#include "game/common/effects/Speech.h"
 
 namespace {
 

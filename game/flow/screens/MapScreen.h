@@ -26,7 +26,7 @@
 #include "framework/ui/MenuScreenAbstract.h"
 #include "game/flow/map/ProgressMap.h"
 #include "game/kitchen/field/FieldEffects.h"
-#include "game/kitchen/actions/ActionWorker.h"
+#include "game/common/actions/ActionWorker.h"
 
 class CMapScreen : public GF::Eng::CMenuScreenAbstract, public CActionWorker {
 public:

@@ -9,8 +9,8 @@
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/flow/tables/IngredientTable.h"
-#include "game/kitchen/files/ObjectDescript.h"
-#include "game/kitchen/files/ObjectDescriptRegistry.h"
+#include "game/common/files/ObjectDescript.h"
+#include "game/common/files/ObjectDescriptRegistry.h"
 
 namespace {
 

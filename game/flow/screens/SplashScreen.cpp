@@ -14,8 +14,8 @@
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/flow/screens/TextFit.h"
-#include "game/kitchen/effects/CheatClass.h"
-#include "game/kitchen/effects/Speech.h"
+#include "game/flow/players/CheatClass.h"
+#include "game/common/effects/Speech.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
-#include "game/kitchen/effects/Speech.h"
-#include "game/kitchen/files/RestaurantLevels.h"
+#include "game/common/effects/Speech.h"
+#include "game/common/files/RestaurantLevels.h"
 
 namespace {
 

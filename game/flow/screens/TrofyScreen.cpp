@@ -18,9 +18,9 @@
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/kitchen/effects/HintPopup.h"
-#include "game/kitchen/effects/HintTable.h"
-#include "game/kitchen/effects/Particle.h"
-#include "game/kitchen/effects/Speech.h"
+#include "game/common/effects/HintTable.h"
+#include "game/common/effects/Particle.h"
+#include "game/common/effects/Speech.h"
 #include "platform/DevKeys.h"
 
 namespace {

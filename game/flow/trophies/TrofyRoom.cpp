@@ -9,7 +9,7 @@
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/EngineLog.h"
 #include "framework/media/GameSound.h"
-#include "game/kitchen/effects/Particle.h"
+#include "game/common/effects/Particle.h"
 
 namespace {
 

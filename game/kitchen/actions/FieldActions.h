@@ -19,8 +19,8 @@
 #include "framework/animation/Animation.h"
 #include "framework/core/Delegate.h"
 #include "framework/core/Holder.h"
-#include "game/kitchen/actions/ActionBase.h"
-#include "game/kitchen/actions/FlyObject.h"
+#include "game/common/actions/ActionBase.h"
+#include "game/common/actions/FlyObject.h"
 
 class CPers;
 class CCookObject;

@@ -4,7 +4,7 @@
 #include "framework/core/ProcessWide.h"
 #include "framework/ui/GameManager.h"
 #include "framework/ui/ScreenAbstract.h"
-#include "game/kitchen/effects/HintTable.h"
+#include "game/common/effects/HintTable.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/GameFieldBase.h"
 

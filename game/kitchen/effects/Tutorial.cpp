@@ -2,7 +2,7 @@
 
 #include "framework/core/Rect.h"
 #include "framework/resources/TextTable.h"
-#include "game/kitchen/effects/HintTable.h"
+#include "game/common/effects/HintTable.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/Pers.h"
 

@@ -4,7 +4,7 @@
 #include "framework/core/EngineLog.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/GameScene.h"
-#include "game/kitchen/files/ObjectDescriptRegistry.h"
+#include "game/common/files/ObjectDescriptRegistry.h"
 
 GF::THolder<CCookObject> CreateCookObject(const ObjectRecord& record)
 {

@@ -12,8 +12,8 @@
 #include "framework/core/Holder.h"
 #include "framework/core/Rect.h"
 #include "framework/core/RefCount.h"
-#include "game/kitchen/files/LevelData.h"
-#include "game/kitchen/files/ObjectDescript.h"
+#include "game/common/files/LevelData.h"
+#include "game/common/files/ObjectDescript.h"
 
 class CCookObject : public GF::CRefCount {
 public:

@@ -11,7 +11,7 @@
 
 #include "framework/animation/IScene.h"
 #include "framework/core/Holder.h"
-#include "game/kitchen/effects/Particle.h"
+#include "game/common/effects/Particle.h"
 
 class CFieldEffects {
 public:

@@ -15,8 +15,8 @@
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/field/GameScene.h"
-#include "game/kitchen/files/KitchenFilePaths.h"
-#include "game/kitchen/files/LevelFile.h"
+#include "game/common/files/KitchenFilePaths.h"
+#include "game/common/files/LevelFile.h"
 
 namespace {
 

@@ -27,14 +27,14 @@
 #include "framework/core/Holder.h"
 #include "framework/core/Point.h"
 #include "framework/core/RefCount.h"
-#include "game/kitchen/actions/ActionWorker.h"
-#include "game/kitchen/actions/FlyObject.h"
-#include "game/kitchen/actions/FlyObjectWorker.h"
+#include "game/common/actions/ActionWorker.h"
+#include "game/common/actions/FlyObject.h"
+#include "game/common/actions/FlyObjectWorker.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/FieldEffects.h"
 #include "game/kitchen/field/FieldGeometry.h"
 #include "game/kitchen/field/WallClock.h"
-#include "game/kitchen/files/LevelData.h"
+#include "game/common/files/LevelData.h"
 
 namespace GF::Eng {
 class CBaseControl;

@@ -33,7 +33,7 @@
 #include "framework/animation/Animation.h"
 #include "framework/core/Holder.h"
 #include "framework/core/Point.h"
-#include "game/kitchen/actions/FlyObject.h"
+#include "game/common/actions/FlyObject.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/Pers.h"

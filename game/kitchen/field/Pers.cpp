@@ -7,7 +7,7 @@
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/EngineLog.h"
 #include "framework/media/GameSound.h"
-#include "game/kitchen/effects/Speech.h"
+#include "game/common/effects/Speech.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/GameScene.h"
 #include "platform/GameRand.h"

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "game/kitchen/files/LevelData.h"
+#include "game/common/files/LevelData.h"
 
 // The record to release, or null when there is none: no records at all, or
 // only special ones once the special order is out. `nextIndex` (wrapped into

@@ -6,7 +6,7 @@
 #include "framework/core/EngineLog.h"
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/GameFieldBase.h"
-#include "game/kitchen/files/Recept.h"
+#include "game/common/files/Recept.h"
 #include "platform/GameRand.h"
 
 namespace {

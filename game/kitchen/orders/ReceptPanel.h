@@ -19,8 +19,8 @@
 #include "framework/core/Delegate.h"
 #include "framework/core/Holder.h"
 #include "framework/core/Point.h"
-#include "game/kitchen/actions/FlyObject.h"
-#include "game/kitchen/files/LevelData.h"
+#include "game/common/actions/FlyObject.h"
+#include "game/common/files/LevelData.h"
 #include "game/kitchen/orders/Zacaz.h"
 
 class CGameFieldBase;

@@ -32,8 +32,8 @@
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"
-#include "game/kitchen/files/LevelData.h"
-#include "game/kitchen/files/Recept.h"
+#include "game/common/files/LevelData.h"
+#include "game/common/files/Recept.h"
 
 class CGameFieldBase;
 class CCookObject;

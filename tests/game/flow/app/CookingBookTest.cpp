@@ -18,8 +18,8 @@
 #include "framework/ui/GameManager.h"
 #include "game/flow/Application.h"
 #include "game/flow/tables/ReceptTable.h"
-#include "game/kitchen/files/ReceptRegistry.h"
-#include "game/kitchen/files/RestaurantLevels.h"
+#include "game/common/files/ReceptRegistry.h"
+#include "game/common/files/RestaurantLevels.h"
 #include "tests/game/flow/app/SampleAppFixture.h"
 
 namespace {

@@ -25,8 +25,8 @@
 #include "game/flow/screens/SplashScreen.h"
 #include "game/flow/screens/StatisticScreen.h"
 #include "game/flow/tables/IngredientTable.h"
-#include "game/kitchen/files/ObjectDescriptRegistry.h"
-#include "game/kitchen/files/RestaurantLevels.h"
+#include "game/common/files/ObjectDescriptRegistry.h"
+#include "game/common/files/RestaurantLevels.h"
 #include "tests/game/flow/players/PlayersFixture.h"
 #include "tests/support/TestPaths.h"
 

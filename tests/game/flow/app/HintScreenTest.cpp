@@ -22,7 +22,7 @@
 #include "framework/ui/GameManager.h"
 #include "game/flow/Application.h"
 #include "game/kitchen/effects/HintPopup.h"
-#include "game/kitchen/effects/HintTable.h"
+#include "game/common/effects/HintTable.h"
 #include "tests/game/flow/app/SampleAppFixture.h"
 #include "tests/support/TestPaths.h"
 

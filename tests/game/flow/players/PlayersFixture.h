@@ -12,7 +12,7 @@
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/ProcessWide.h"
 #include "game/flow/players/Players.h"
-#include "game/kitchen/ICurrentPlayer.h"
+#include "game/common/player/ICurrentPlayer.h"
 #include "tests/support/ScopedEngine.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "game/kitchen/effects/CheatClass.h"
+#include "game/flow/players/CheatClass.h"
 #include "tests/game/flow/players/PlayersFixture.h"
 
 namespace {

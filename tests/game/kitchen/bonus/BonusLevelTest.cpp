@@ -10,7 +10,7 @@
 #include "framework/core/Keyset.h"
 #include "game/flow/players/Players.h"
 #include "game/kitchen/field/HansvelGameField.h"
-#include "game/kitchen/files/ReceptRegistry.h"
+#include "game/common/files/ReceptRegistry.h"
 #include "platform/GameRand.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"
 #include "tests/support/LogCapture.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "game/kitchen/effects/ParticleManager.h"
+#include "game/common/effects/ParticleManager.h"
 
 namespace {
 

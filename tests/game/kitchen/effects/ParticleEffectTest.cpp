@@ -1,5 +1,5 @@
-#include "game/kitchen/effects/Particle.h"
-#include "game/kitchen/effects/ParticleManager.h"
+#include "game/common/effects/Particle.h"
+#include "game/common/effects/ParticleManager.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "game/kitchen/effects/Speech.h"
+#include "game/common/effects/Speech.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/kitchen/files/LevelFile.h"
+#include "game/common/files/LevelFile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/MemoryInputStream.h"
-#include "game/kitchen/files/KitchenFilePaths.h"
+#include "game/common/files/KitchenFilePaths.h"
 #include "platform/GameRand.h"
 #include "tests/game/kitchen/files/KitchenBytes.h"
 #include "tests/support/LogCapture.h"

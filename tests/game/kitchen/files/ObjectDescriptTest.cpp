@@ -1,4 +1,4 @@
-#include "game/kitchen/files/ObjectDescriptRegistry.h"
+#include "game/common/files/ObjectDescriptRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "game/kitchen/files/ReceptRegistry.h"
+#include "game/common/files/ReceptRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "framework/core/MemoryInputStream.h"
-#include "game/kitchen/files/ObjectDescriptRegistry.h"
+#include "game/common/files/ObjectDescriptRegistry.h"
 #include "tests/game/kitchen/files/KitchenBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedEngine.h"

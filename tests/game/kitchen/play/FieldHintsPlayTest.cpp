@@ -13,7 +13,7 @@
 #include "framework/ui/ScreenAbstract.h"
 #include "game/flow/players/Players.h"
 #include "game/kitchen/effects/HintPopup.h"
-#include "game/kitchen/effects/HintTable.h"
+#include "game/common/effects/HintTable.h"
 #include "game/kitchen/field/FieldHints.h"
 #include "tests/game/kitchen/play/PlayFixture.h"
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "game/kitchen/effects/ParticleManager.h"
-#include "game/kitchen/effects/Speech.h"
+#include "game/common/effects/ParticleManager.h"
+#include "game/common/effects/Speech.h"
 #include "platform/Engine.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"

@@ -32,7 +32,7 @@
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/field/Pers.h"
-#include "game/kitchen/files/ObjectDescriptRegistry.h"
+#include "game/common/files/ObjectDescriptRegistry.h"
 #include "platform/PngImage.h"
 #include "tests/support/LoadedTextures.h"
 #include "tests/support/ScopedEnv.h"

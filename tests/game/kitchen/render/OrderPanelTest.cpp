@@ -5,9 +5,9 @@
 #include <cmath>
 #include <set>
 
-#include "game/kitchen/files/KitchenFilePaths.h"
-#include "game/kitchen/files/LevelFile.h"
-#include "game/kitchen/files/ReceptRegistry.h"
+#include "game/common/files/KitchenFilePaths.h"
+#include "game/common/files/LevelFile.h"
+#include "game/common/files/ReceptRegistry.h"
 #include "game/kitchen/orders/DeliveryButton.h"
 #include "game/kitchen/orders/OrderRelease.h"
 #include "game/kitchen/orders/ReceptPanel.h"

@@ -1,0 +1,81 @@
+// HintTable: the game's eighteen in-game hints, addressed by index. Each
+// record names the layout of its page (shown through the "HintScreen"
+// popup), the hint to offer when it is closed, the flags handed to the popup,
+// whether the hint is still to be shown to the current player and the
+// kitchen device it explains. The pending flags mirror the current player's
+// hint flags: they are copied in whenever a player becomes current (the
+// table installs itself as the current-player hook) and a hint used up here
+// is cleared in the player's record too. A process-wide object.
+//
+// Depends on: the current player's view (game/common/player/ICurrentPlayer.h).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "framework/core/Holder.h"
+#include "framework/core/RefCount.h"
+
+class ICurrentPlayer;
+
+struct HintRecord {
+    // Layout of the hint's page ("tutorials.tutorial_1" ...).
+    std::string name;
+    // Hint to offer when this one has been closed; -1 for none.
+    int next = -1;
+    // Kept with the record; nothing reads it.
+    int extra = -1;
+    // The page may point at (make glow) its target animation.
+    bool point = true;
+    // Only a hint with this flag opens the hint screen.
+    bool screen = false;
+    // The hint explains a device: a click on its target closes the page.
+    bool device = false;
+    // Still to be shown to the current player.
+    bool pending = true;
+    // The kitchen device the hint explains ("Devices.microwave"), or empty.
+    std::string deviceName;
+};
+
+class HintTable final : public GF::CRefCount {
+public:
+    static constexpr int kCount = 18;
+    using Records = std::array<HintRecord, kCount>;
+
+    // The records of a new game; takes the current player's flags when a
+    // player is current already, and installs the current-player hook.
+    HintTable();
+    ~HintTable() override;
+    HintTable(const HintTable&) = delete;
+    HintTable& operator=(const HintTable&) = delete;
+
+    // The records of a new game, in index order.
+    static Records DefaultRecords();
+
+    Records& GetRecords() { return m_records; }
+    // The record of `index`; null outside 0 .. kCount - 1.
+    HintRecord* Find(int index);
+    // Whether hint `index` is still to be shown; false outside the range.
+    bool IsPending(int index) const;
+
+    // Copies the player's hint flags into the pending flags, index by index.
+    void LoadFlags(const ICurrentPlayer& player);
+    // Hint `index` is used up: its pending flag and the current player's
+    // flag become false. Nothing outside the range.
+    void UseUp(int index);
+    // The first record whose device name equals `deviceName` is used up (an
+    // empty name matches the first record without a device); a name no
+    // record has changes nothing. Called with the name of a clicked kitchen
+    // object, so a device's hint is not shown once the device has been used.
+    void ClearHint(const std::string& deviceName);
+    // Whether a kitchen object of name `objectName` is the device a record
+    // names: the same name, or a numbered variant of it (the stoves are
+    // "Devices.electric_stove_6", _7, _8 in the kitchen).
+    static bool DeviceMatches(const std::string& recordDevice, const std::string& objectName);
+
+private:
+    Records m_records;
+};
+
+// The one table, made on first access.
+GF::THolder<HintTable> GetHintTable();

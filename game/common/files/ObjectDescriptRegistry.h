@@ -1,0 +1,31 @@
+// The process-wide registry of kitchen object descriptions, loaded once from
+// "objects.obj" (in "Binary\" or beside a tested level) and looked up by
+// object name. Released with the other process-wide objects at shutdown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/core/Holder.h"
+#include "framework/core/InputStream.h"
+#include "game/common/files/ObjectDescript.h"
+
+// Loads the descriptions when the registry is empty; does nothing when it
+// holds any. A file that cannot be loaded or is refused leaves the registry
+// empty (logged), so that a later call tries again.
+void LoadObjectDescripts();
+
+// The description of that name, or an empty holder.
+GF::THolder<CObjectDescript> GetObjectDescript(const std::string& name);
+
+// Every description, in the order their names first appeared in the file.
+const std::vector<GF::THolder<CObjectDescript>>& GetObjectDescripts();
+
+// Lets the registry go before the shutdown does (tests).
+void ReleaseObjectDescripts();
+
+// Reads a whole descriptions file: an int32 count, then that many records,
+// each after its record word. False (with a log line naming `fileName`)
+// when the count does not fit the data or a record is damaged; `out` then
+// holds nothing.
+bool ReadObjectDescripts(GF::CInputStream& in, const char* fileName, std::vector<GF::THolder<CObjectDescript>>& out);

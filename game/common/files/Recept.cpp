@@ -1,0 +1,82 @@
+#include "game/common/files/Recept.h"
+
+#include "framework/core/DataEncoding.h"
+#include "framework/core/EngineLog.h"
+#include "game/common/files/ObjectDescriptRegistry.h"
+
+namespace {
+
+// An ingredient of empty strings and its work time.
+constexpr size_t kMinIngredientBytes = 1 + 1 + 1 + 4;
+// A device works on a step for at most ten minutes, and a special order pays
+// at most this much: far beyond any kitchen, and small enough that the
+// field's timers and money sums stay exact.
+constexpr int32_t kMaxWorkTime = 600'000;
+constexpr int32_t kMaxSpecialPrice = 100'000;
+
+bool ReadIngredient(GF::CInputStream& in, ReceptIngredient& step)
+{
+    return GF::ReadString(in, step.objectName) && GF::ReadString(in, step.effectName) &&
+           GF::ReadWString(in, step.displayName) && GF::ReadInt32LE(in, step.workTime);
+}
+
+}  // namespace
+
+int32_t ReceptPrice(const std::vector<ReceptIngredient>& ingredients)
+{
+    int32_t price = CRecept::kBasePrice;
+    for (const ReceptIngredient& step : ingredients)
+        price += step.workTime != 0 ? CRecept::kDeviceStepPrice : CRecept::kIngredientPrice;
+    return price;
+}
+
+GF::THolder<CRecept> ReadRecept(GF::CInputStream& in)
+{
+    GF::THolder<CRecept> recept(new CRecept());
+    int16_t count = 0;
+    if (!GF::ReadString(in, recept->name) || !GF::ReadWString(in, recept->text1) ||
+        !GF::ReadWString(in, recept->text2) || !GF::ReadWString(in, recept->text3) ||
+        !GF::ReadInt32LE(in, recept->specialPrice) || !GF::ReadInt32LE(in, recept->value2) ||
+        !GF::ReadInt32LE(in, recept->value3) || !GF::ReadInt16LE(in, count))
+        return {};
+    if (count > 0) {
+        const size_t remaining = in.Remaining();
+        if (remaining != GF::CInputStream::kUnknown && static_cast<size_t>(count) > remaining / kMinIngredientBytes) {
+            GF::EngineLog("Recipe %s: ingredient count %d does not fit the data", recept->name.c_str(), count);
+            return {};
+        }
+        recept->ingredients.resize(static_cast<size_t>(count));
+        for (ReceptIngredient& step : recept->ingredients) {
+            if (!ReadIngredient(in, step))
+                return {};
+            if (step.workTime < -kMaxWorkTime || step.workTime > kMaxWorkTime) {
+                GF::EngineLog("Recipe %s: work time %d ms is beyond %d ms", recept->name.c_str(), step.workTime,
+                              kMaxWorkTime);
+                return {};
+            }
+        }
+    }
+    if (recept->specialPrice < 0 || recept->specialPrice > kMaxSpecialPrice) {
+        GF::EngineLog("Recipe %s: special price %d is not from 0 to %d", recept->name.c_str(), recept->specialPrice,
+                      kMaxSpecialPrice);
+        return {};
+    }
+    recept->price = ReceptPrice(recept->ingredients);
+    return recept;
+}
+
+GF::THolder<CRecept> BuildLevelRecepts(const std::string& name, const std::u16string& title,
+                                       const std::vector<std::string>& objectNames)
+{
+    GF::THolder<CRecept> recept(new CRecept());
+    recept->name = name;
+    recept->text1 = title;
+    recept->ingredients.resize(objectNames.size());
+    for (size_t i = 0; i < objectNames.size(); ++i) {
+        ReceptIngredient& step = recept->ingredients[i];
+        step.objectName = objectNames[i];
+        const GF::THolder<CObjectDescript> descript = GetObjectDescript(objectNames[i]);
+        step.displayName = descript ? descript->displayName : u"Error";
+    }
+    return recept;
+}

@@ -1,0 +1,114 @@
+#include "game/common/actions/FlyObject.h"
+#include "game/common/actions/FlyObjectWorker.h"
+#include "game/common/actions/FreeFall.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Point = GF::TPoint<float>;
+
+// Counts the arrivals a flying object reports.
+struct ArrivalCounter {
+    void OnArrived(GF::THolder<CFlyObject> flyObject)
+    {
+        ++count;
+        last = flyObject.Get();
+    }
+    int count = 0;
+    CFlyObject* last = nullptr;
+};
+
+TEST(FreeFall, LeavesTheStartAndReachesTheEndAtTheDuration)
+{
+    TFreeFall<Point> fall(Point(10.0f, 500.0f), Point(300.0f, 100.0f), Point(0.0f, 0.002f), 800.0f);
+    Point p;
+    fall.Apply(p, 0.0f);
+    EXPECT_FLOAT_EQ(p.x, 10.0f);
+    EXPECT_FLOAT_EQ(p.y, 500.0f);
+    fall.Apply(p, 800.0f);
+    EXPECT_NEAR(p.x, 300.0f, 1e-3f);
+    EXPECT_NEAR(p.y, 100.0f, 1e-3f);
+    // Accelerated: the second half covers more of the way down than the first.
+    Point mid;
+    fall.Apply(mid, 400.0f);
+    EXPECT_LT(mid.y - 500.0f, (100.0f - 500.0f) / 2.0f);
+}
+
+TEST(FreeFall, WithoutTimeStaysAtTheStart)
+{
+    TFreeFall<Point> fall(Point(1.0f, 2.0f), Point(9.0f, 9.0f), Point(0.0f, 1.0f), 0.0f);
+    Point p;
+    fall.Apply(p, 50.0f);
+    EXPECT_FLOAT_EQ(p.x, 1.0f);
+    EXPECT_FLOAT_EQ(p.y, 2.0f);
+}
+
+TEST(FlyObject, NewFlightIsRunningAndReportsOnceWhenItEnds)
+{
+    GF::THolder<CFlyObject> fly = CreateFlyObject();
+    EXPECT_TRUE(fly->IsRunning());
+    ArrivalCounter counter;
+    fly->GetFlyListeners().Add(GF::CreateDelegate(&counter, &ArrivalCounter::OnArrived));
+    fly->SetDuration(100.0f);
+    fly->SetLine(Point(0.0f, 0.0f), Point(100.0f, 0.0f));
+    fly->Update(60.0f);
+    fly->Update(60.0f);  // time clamped to the duration
+    EXPECT_EQ(counter.count, 0);
+    fly->Update(60.0f);
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_EQ(counter.last, fly.Get());
+    EXPECT_FALSE(fly->IsRunning());
+    fly->Update(60.0f);
+    EXPECT_EQ(counter.count, 1);
+}
+
+TEST(FlyObject, ZeroDurationFinishesOnTheFirstUpdateEvenWhileDelayed)
+{
+    GF::THolder<CFlyObject> fly = CreateFlyObject();
+    ArrivalCounter counter;
+    fly->GetFlyListeners().Add(GF::CreateDelegate(&counter, &ArrivalCounter::OnArrived));
+    fly->SetDelay(100.0f);
+    fly->Update(16.0f);
+    EXPECT_EQ(counter.count, 1);
+}
+
+TEST(FlyObject, DelayHoldsTheFlightForItsCountdownFrames)
+{
+    GF::THolder<CFlyObject> fly = CreateFlyObject();
+    fly->SetDuration(1000.0f);
+    fly->SetLine(Point(0.0f, 0.0f), Point(1000.0f, 0.0f));
+    fly->SetDelay(100.0f);
+    // 100 ms of delay with 40 ms frames: three countdown frames, then a
+    // normal one.
+    for (int frame = 0; frame < 3; ++frame) {
+        fly->Update(40.0f);
+        EXPECT_FLOAT_EQ(fly->GetTime(), 0.0f) << "frame " << frame;
+    }
+    fly->Update(40.0f);
+    EXPECT_FLOAT_EQ(fly->GetTime(), 40.0f);
+}
+
+TEST(FlyObjectWorker, DropsAFlightOnTheFrameAfterItEnded)
+{
+    CFlyObjectWorker worker;
+    GF::THolder<CFlyObject> fly = CreateFlyObject();
+    ArrivalCounter counter;
+    fly->GetFlyListeners().Add(GF::CreateDelegate(&counter, &ArrivalCounter::OnArrived));
+    fly->SetDuration(10.0f);
+    worker.AddFlyObject(fly);
+    worker.Update(16.0f);  // time reaches the duration
+    worker.Update(16.0f);  // finishes, listeners told
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_EQ(worker.FlyObjectCount(), 1u);
+    worker.Update(16.0f);
+    EXPECT_EQ(worker.FlyObjectCount(), 0u);
+
+    // A finished flight added again is dropped without a second report.
+    worker.AddFlyObject(fly);
+    worker.Update(16.0f);
+    EXPECT_EQ(worker.FlyObjectCount(), 0u);
+    EXPECT_EQ(counter.count, 1);
+}
+
+}  // namespace
