@@ -9,7 +9,7 @@ namespace GF::Eng {
 void CChangePlayerMenuScreen::OnInit()
 {
     CMenuScreenAbstract::OnInit();
-    const unsigned closing = HideOnClose | ShowOnActivate | BindIdle;
+    const unsigned closing = BindClosing;
     AddControlBinding("new", "new", false, BindIdle);
     AddControlBinding("ok", "back", false, closing);
     AddBinding(CKeyset::KEY_RETURN, "back", false, closing);

@@ -46,7 +46,7 @@ void CConfirmMenuScreen::ShowQuestion(const char* textKey)
 void CConfirmMenuScreen::OnInit()
 {
     CMenuScreenAbstract::OnInit();
-    const unsigned flags = HideOnClose | ShowOnActivate | BindIdle;
+    const unsigned flags = BindClosing;
     AddControlBinding("yes", "yes", false, flags);
     AddBinding(CKeyset::KEY_RETURN, "yes", false, flags);
     AddSounds("yes");

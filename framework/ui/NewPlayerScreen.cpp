@@ -15,7 +15,7 @@ THolder<IScreen> CreateNewPlayerMenuScreen()
 void CNewPlayerMenuScreen::OnInit()
 {
     CMenuScreenAbstract::OnInit();
-    const unsigned flags = HideOnClose | ShowOnActivate | BindIdle;
+    const unsigned flags = BindClosing;
     AddControlBinding("ok", "back", false, flags);
     AddControlBinding("cancel", "back2", false, flags);
     m_ok = FindControl("ok");
@@ -41,7 +41,7 @@ void CNewPlayerMenuScreen::OnNameChanged(THolder<CBaseControl>)
     // One return binding at most, present exactly while the name is usable.
     RemoveBindings(CKeyset::KEY_RETURN);
     if (usable)
-        AddBinding(CKeyset::KEY_RETURN, "back", false, HideOnClose | ShowOnActivate | BindIdle);
+        AddBinding(CKeyset::KEY_RETURN, "back", false, BindClosing);
 }
 
 void CNewPlayerMenuScreen::Hide()

@@ -36,6 +36,10 @@ public:
         DeferUntilIdle = 0x08,
         ShowOnActivate = 0x10,
         HideOnClose = 0x20,
+        // The usual binding of a screen's buttons and keys: acted on while
+        // the screen stands idle, the screen hidden as it closes and shown
+        // again when it comes back on top.
+        BindClosing = BindIdle | ShowOnActivate | HideOnClose,
     };
 
     struct ScreenEventBinding {

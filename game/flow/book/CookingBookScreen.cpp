@@ -82,7 +82,7 @@ void CCookingBookScreen::OnInit()
     }
     LoadRecepts();
 
-    const unsigned flags = BindIdle | ShowOnActivate | HideOnClose;
+    const unsigned flags = BindClosing;
     AddControlBinding("back", "main_menu", false, flags);
     AttachButtonSounds(*this, "back");
     AddBinding(GF::CKeyset::KEY_ESCAPE, "main_menu", false, flags);

@@ -9,7 +9,7 @@ GF::THolder<GF::IScreen> CreateCreditsScreen()
 
 void CCreditsScreen::OnInit()
 {
-    const unsigned flags = BindIdle | ShowOnActivate | HideOnClose;
+    const unsigned flags = BindClosing;
     AddBinding(GF::CKeyset::KEY_RETURN, "back", false, flags);
     AddBinding(GF::CKeyset::KEY_ESCAPE, "back", false, flags);
     AddControlBinding("ok", "back", false, flags);

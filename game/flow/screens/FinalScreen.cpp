@@ -20,7 +20,7 @@ void CFinalScreen::OnInit()
 {
     PlayMusic("music_game_menu");
     CMenuScreenAbstract::OnInit();
-    const unsigned flags = BindIdle | ShowOnActivate | HideOnClose;
+    const unsigned flags = BindClosing;
     AddBinding(GF::CKeyset::KEY_ESCAPE, "escape", false, flags);
     AddControlBinding("next", "escape", false, flags);
     AttachControlSounds(*this, "next");

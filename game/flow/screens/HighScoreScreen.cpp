@@ -29,7 +29,7 @@ CHighScoreScreen::~CHighScoreScreen()
 void CHighScoreScreen::OnInit()
 {
     CMenuScreenAbstract::OnInit();
-    const unsigned flags = BindIdle | ShowOnActivate | HideOnClose;
+    const unsigned flags = BindClosing;
     AddControlBinding("back", "splash", false, flags);
     AttachButtonSounds(*this, "back");
     AddBinding(GF::CKeyset::KEY_ESCAPE, "splash", false, flags);

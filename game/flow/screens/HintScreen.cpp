@@ -86,7 +86,7 @@ void CHintScreen::OnInit()
     if (IsEmpty(m_rect) && m_targetA)
         m_rect = m_targetA->GetBoundingRect();
 
-    AddControlBinding("back", "escape", false, BindIdle | ShowOnActivate | HideOnClose);
+    AddControlBinding("back", "escape", false, BindClosing);
     FillTexts();
     PlacePage();
     if (m_glow)

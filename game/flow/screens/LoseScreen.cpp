@@ -22,7 +22,7 @@ CLoseScreen::~CLoseScreen()
 void CLoseScreen::OnInit()
 {
     CMenuScreenAbstract::OnInit();
-    const unsigned flags = BindIdle | ShowOnActivate | HideOnClose;
+    const unsigned flags = BindClosing;
     AddControlBinding("main_menu", "main_menu", false, flags);
     AddControlBinding("replay", "replay", false, flags);
     AttachControlSounds(*this, "main_menu");

@@ -20,7 +20,7 @@ CMainMenuScreen::~CMainMenuScreen()
 void CMainMenuScreen::OnInit()
 {
     CMenuScreenAbstract::OnInit();
-    const unsigned flags = BindIdle | ShowOnActivate | HideOnClose;
+    const unsigned flags = BindClosing;
     struct Entry {
         const char* control;
         const char* result;

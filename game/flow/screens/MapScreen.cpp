@@ -99,7 +99,7 @@ void CMapScreen::OnInit()
 
 void CMapScreen::SetupButtons()
 {
-    const unsigned flags = BindIdle | ShowOnActivate | HideOnClose;
+    const unsigned flags = BindClosing;
     AddControlBinding("menu", "main_menu", false, flags);
     AttachButtonSounds(*this, "menu");
     AddControlBinding("continue", "escape", false, flags);

@@ -12,7 +12,7 @@ GF::THolder<GF::IScreen> CreateNewArtefactScreen()
 void CNewArtefactScreen::OnInit()
 {
     CMenuScreenAbstract::OnInit();
-    const unsigned flags = BindIdle | ShowOnActivate | HideOnClose;
+    const unsigned flags = BindClosing;
     AddControlBinding("ok", "back", false, flags);
     AddBinding(GF::CKeyset::KEY_ESCAPE, "back", false, flags);
     AddBinding(GF::CKeyset::KEY_RETURN, "back", false, flags);

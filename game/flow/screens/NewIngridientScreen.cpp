@@ -32,7 +32,7 @@ void CNewIngridientScreen::OnInit()
 {
     BuildIngredientTable();
     CMenuScreenAbstract::OnInit();
-    AddControlBinding("ok", "back", false, BindIdle | ShowOnActivate | HideOnClose);
+    AddControlBinding("ok", "back", false, BindClosing);
     AttachControlSounds(*this, "ok");
     const int level = GetPlayers()->GetCurrentPlayer().levelNumber;
     if (m_rootObject)

@@ -15,7 +15,7 @@ void CNewReceptScreen::OnInit()
 {
     PlayInterfaceSound("trophy_bonusitem");
     CMenuScreenAbstract::OnInit();
-    AddControlBinding("ok", "back2", false, BindIdle | ShowOnActivate | HideOnClose);
+    AddControlBinding("ok", "back2", false, BindClosing);
     AttachControlSounds(*this, "ok");
     const size_t count = NewReceptCount();
     const std::string number = std::to_string(count);

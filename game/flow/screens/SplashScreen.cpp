@@ -81,7 +81,7 @@ void CSplashScreen::OnInit()
     CreateMenu();
     if (!g_logoStarted && m_scene) {
         g_logoStarted = true;
-        AddBinding(GF::CKeyset::KEY_LBUTTON, "next", false, BindIdle | ShowOnActivate | HideOnClose);
+        AddBinding(GF::CKeyset::KEY_LBUTTON, "next", false, BindClosing);
         m_logo = m_scene->CreateAnimationObject("splash.logo");
         if (m_logo) {
             m_logo->SetPosition(400.0f, 300.0f);
@@ -132,7 +132,7 @@ void CSplashScreen::AddSoundCues()
 
 void CSplashScreen::CreateMenu()
 {
-    const unsigned flags = BindIdle | ShowOnActivate | HideOnClose;
+    const unsigned flags = BindClosing;
     auto button = [&](const char* control, const char* result, bool confirm) {
         AddControlBinding(control, result, confirm, flags);
         AttachControlSounds(*this, control);
