@@ -1,12 +1,17 @@
 #include "game/flow/Application.h"
 
-#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineLog.h"
 #include "framework/media/SmoothShow.h"
 #include "framework/resources/ResourceCache.h"
 #include "framework/ui/ScreenAbstract.h"
+#include "game/flow/DevStart.h"
+#include "game/flow/FlowState.h"
 #include "game/flow/book/CookingBookScreen.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/players/SaveBlock.h"
@@ -31,47 +36,23 @@
 #include "game/flow/tables/GlobalObjects.h"
 #include "game/flow/tables/ReceptTable.h"
 #include "game/kitchen/effects/HintPopup.h"
-#include "game/common/effects/HintTable.h"
-#include "game/common/player/ICurrentPlayer.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/common/files/ReceptRegistry.h"
-#include "game/common/files/RestaurantLevels.h"
-#include "platform/DevKeys.h"
 #include "platform/ProcessClock.h"
 
 namespace {
 
-// Screens the flow opens, with the layouts it opens them with.
-constexpr const char* kMapType = "MapScreen";
-constexpr const char* kMapLayout = "ProgressMap.map";
-constexpr const char* kGameType = "GameScreen";
-constexpr const char* kGameLayout = "interfaces.interface";
-constexpr const char* kDialogType = "DialogScreen";
-constexpr const char* kDialogLayout = "dialog.dialog_screen";
-constexpr const char* kTrofyType = "TrofyScreen";
-constexpr const char* kTrofyLayout = "trofyroom.trofy";
-constexpr const char* kBookType = "CookingBookScreen";
-constexpr const char* kBookLayout = "cookingbook.cookingbook";
-constexpr const char* kHelpType = "HelpScreen";
-constexpr const char* kOptionsType = "InGameMenuScreen";
-constexpr const char* kOptionsLayout = "main_menu.options_screen";
-constexpr const char* kChangePlayerType = "CookChangePlayerScreen";
+constexpr const char* kGameType = TypeName(ScreenId::Game);
+constexpr const char* kHelpType = TypeName(ScreenId::Help);
+
+// The kitchen opens the hint page by its type name, without the flow's ids.
+static_assert(std::string_view(TypeName(ScreenId::Hint)) == HintPopup::kScreenType);
 
 // The scene of a screen of the framework's kind; empty for another.
 GF::THolder<GF::IScene> SceneOf(const GF::THolder<GF::IScreen>& screen)
 {
     auto* base = dynamic_cast<GF::Eng::CScreenAbstract*>(screen.Get());
     return base != nullptr ? base->GetScene() : GF::THolder<GF::IScene>();
-}
-
-int GetSwitch(const char* key)
-{
-    return GF::GetGameProperties()->GetInt(key);
-}
-
-void SetSwitch(const char* key, int value)
-{
-    GF::GetGameProperties()->SetInt(key, value);
 }
 
 }  // namespace
@@ -83,6 +64,7 @@ CApplication::CApplication(IEngine* engine)
         m_engine->System_SetStateString(ENG_STATE_ICON, "107");
     m_created = GF::CreateDelegate(this, &CApplication::OnScreenCreated);
     m_finished = GF::CreateDelegate(this, &CApplication::OnScreenFinished);
+    m_closed = GF::CreateDelegate(this, &CApplication::OnScreenClosed);
     m_confirmClosed = GF::CreateDelegate(this, &CApplication::OnConfirmScreenClosed);
     m_save = GF::CreateDelegate(this, &CApplication::OnSaveData);
     m_load = GF::CreateDelegate(this, &CApplication::OnLoadData);
@@ -92,7 +74,6 @@ CApplication::CApplication(IEngine* engine)
 CApplication::~CApplication()
 {
     RemoveDelegates();
-    m_closeHandlers.clear();
 }
 
 void CApplication::RemoveDelegates()
@@ -114,7 +95,6 @@ bool CApplication::Init()
     // shutdown releases them in the reverse one.
     MakeGlobalObjects();
     RequestInterfaceTextures();
-    RegisterScreenHandlers();
     RegisterDelegates();
     m_gameManager->LoadSettings();
     // The kitchen's object descriptions and recipes, read once for the game.
@@ -122,156 +102,13 @@ bool CApplication::Init()
     LoadRecepts();
     LogProcessTime("game tables read");
     RegisterScreens();
-    if (StartLevelAtOnce())
+    if (StartLevelAtOnce(*m_gameManager))
         return true;
     m_gameManager->CreateScreen(kSplashType, kSplashLayout, nullptr, nullptr);
     if (const GF::THolder<GF::IScreen> splash = m_gameManager->FindScreen(kSplashType))
         splash->Activate();
-    OpenDeveloperScreen();
+    OpenDeveloperScreen(*m_gameManager);
     return true;
-}
-
-bool CApplication::StartLevelAtOnce()
-{
-    // PPP_START_LEVEL=N (tests and replays) plays level N straight away with
-    // a scratch player, skipping the front door; PPP_START_BONUS=N (1 to 6)
-    // plays bonus level N at the level number it follows.
-    int bonusKind = 0;
-    long level = 0;
-    if (const char* bonus = std::getenv("PPP_START_BONUS"); bonus != nullptr && *bonus != '\0') {
-        char* end = nullptr;
-        const long index = std::strtol(bonus, &end, 10);
-        for (const CPlayers::BonusLevel& place : CPlayers::kBonusLevels)
-            if (*end == '\0' && place.index == index) {
-                level = place.levelNumber;
-                bonusKind = place.kind;
-            }
-        if (bonusKind == 0) {
-            GF::EngineLog("PPP_START_BONUS is not a bonus level from 1 to %zu: %s", CPlayers::kBonusLevels.size(),
-                          bonus);
-            return false;
-        }
-    } else {
-        const char* value = std::getenv("PPP_START_LEVEL");
-        if (value == nullptr || *value == '\0')
-            return false;
-        char* end = nullptr;
-        level = std::strtol(value, &end, 10);
-        if (*end != '\0' || level < 1 || level > kLevelCount) {
-            GF::EngineLog("PPP_START_LEVEL is not a level number from 1 to %d: %s", kLevelCount, value);
-            return false;
-        }
-    }
-    // The scratch player is no player's: without a save folder of its own
-    // (PPP_SAVE_DIR) the run writes nothing to the save file.
-    if (const char* saveDir = std::getenv("PPP_SAVE_DIR"); saveDir == nullptr || *saveDir == '\0') {
-        GF::EngineLog("PPP_START_LEVEL without PPP_SAVE_DIR: nothing of this run is saved");
-        m_gameManager->DisableSaving();
-    }
-    const GF::THolder<CPlayers> players = GetPlayers();
-    const std::u16string name = u"Scratch cook";
-    players->AddPlayer(name);
-    players->SelectPlayer(name);
-    PlayerRecord& record = players->GetCurrentPlayer();
-    const int number = static_cast<int>(level);
-    record.restaurant = RestaurantOfLevel(number);
-    record.level = number - GlobalLevelNumber(record.restaurant, 0);
-    record.levelNumber = number;
-    record.helpPending = false;
-    record.mapIntroPending = false;
-    // A replay plays the level alone: no hint page stops it, except the
-    // developer's hint PPP_DEV_HINT (with the developer keys on), kept for a
-    // look at that page where the level shows it.
-    record.hintFlags.fill(false);
-    if (DevKeysEnabled() && std::getenv("PPP_DEV_HINT") != nullptr)
-        if (const int hint = DeveloperHintIndex(); hint >= 0)
-            record.hintFlags[static_cast<size_t>(hint)] = true;
-    CurrentPlayerChanged();
-    SetSwitch("level_type", bonusKind);
-    GF::EngineLog("PPP_START_LEVEL: level %d, level type %d", number, bonusKind);
-    m_gameManager->CreateScreen(kGameType, kGameLayout, nullptr, nullptr);
-    if (const GF::THolder<GF::IScreen> game = m_gameManager->FindScreen(kGameType))
-        game->Activate();
-    return true;
-}
-
-void CApplication::OpenDeveloperScreen()
-{
-    // With the developer keys on, PPP_DEV_SCREEN opens the trophy room, the
-    // cooking book, a hint's page, the help or a story straight away, for a
-    // look at screens the flow reaches only late in a game.
-    if (!DevKeysEnabled())
-        return;
-    const char* type = std::getenv("PPP_DEV_SCREEN");
-    if (type == nullptr)
-        return;
-    const std::string wanted = type;
-    if (wanted == kTrofyType)
-        m_gameManager->ShowScreen(kTrofyType, kTrofyLayout, nullptr, nullptr);
-    else if (wanted == kBookType)
-        m_gameManager->ShowScreen(kBookType, kBookLayout, nullptr, nullptr);
-    else if (wanted == HintPopup::kScreenType)
-        OpenDeveloperHint();
-    else if (wanted == kHelpType)
-        m_gameManager->ShowScreen(kHelpType, "", nullptr, nullptr);
-    else if (wanted == kDialogType)
-        OpenDeveloperStory();
-    else
-        GF::EngineLog("PPP_DEV_SCREEN names no screen to open: %s", type);
-}
-
-void CApplication::OpenDeveloperStory()
-{
-    // Story PPP_DEV_STORY (0 when unset) before the current player's level;
-    // a player is made when there is none, as the dialog plays the story of
-    // a player's record.
-    int story = 0;
-    if (const char* text = std::getenv("PPP_DEV_STORY")) {
-        char* end = nullptr;
-        const long value = std::strtol(text, &end, 10);
-        story = end != text && *end == 0 && value >= 0 && value <= PlayerRecord::kMaxStoryId ? static_cast<int>(value)
-                                                                                             : -1;
-    }
-    if (story < 0) {
-        GF::EngineLog("PPP_DEV_STORY names no story");
-        return;
-    }
-    const GF::THolder<CPlayers> players = GetPlayers();
-    if (players->GetPlayerTable().empty())
-        players->AddPlayer(u"Lili");
-    PlayerRecord& record = players->GetCurrentPlayer();
-    record.levelNumber = 1;
-    record.storyBefore[0] = story;
-    SetSwitch("start_level_dialog", 0);
-    m_gameManager->ShowScreen(kDialogType, kDialogLayout, nullptr, nullptr);
-}
-
-int CApplication::DeveloperHintIndex()
-{
-    // PPP_DEV_HINT: an index of the hint table, 5 when unset, -1 when it
-    // names none.
-    const char* text = std::getenv("PPP_DEV_HINT");
-    if (text == nullptr)
-        return 5;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return end != text && *end == 0 && value >= 0 && value < HintTable::kCount ? static_cast<int>(value) : -1;
-}
-
-void CApplication::OpenDeveloperHint()
-{
-    // The page of hint PPP_DEV_HINT (an index of the hint table, 5 when
-    // unset) over the start screen, whether or not the player has seen it.
-    const int index = DeveloperHintIndex();
-    const HintRecord* record = GetHintTable()->Find(index);
-    if (record == nullptr || !record->screen) {
-        GF::EngineLog("PPP_DEV_HINT names no hint with a page");
-        return;
-    }
-    GF::THolder<GF::IScene> scene;
-    if (auto* top = dynamic_cast<GF::Eng::CScreenAbstract*>(m_gameManager->GetTopScreen().Get()))
-        scene = top->GetScene();
-    ShowHintScreen(index, scene);
 }
 
 void CApplication::RequestInterfaceTextures()
@@ -299,29 +136,6 @@ void CApplication::LoadInterfaceTextureStep()
     m_interfaceTexturesPending = cache->GetProgress() < 1.0f;
 }
 
-void CApplication::RegisterScreenHandlers()
-{
-    using Handler = void (CApplication::*)(GF::THolder<GF::IScreen>);
-    static constexpr std::pair<const char*, Handler> kHandlers[] = {
-        {"TrofyScreen", &CApplication::OnTrofyScreenClosed},
-        {"MapScreen", &CApplication::OnMapScreenClosed},
-        {"GameScreen", &CApplication::OnGameScreenClosed},
-        {"CookingBookScreen", &CApplication::OnCookingBookScreenClosed},
-        {"StatisticScreen", &CApplication::OnStatisticScreenClosed},
-        {"InGameMenuScreen", &CApplication::OnInGameMenuScreenClosed},
-        {"MainMenuScreen", &CApplication::OnMainMenuScreenClosed},
-        {"SplashScreen", &CApplication::OnSplashScreenClosed},
-        {"DialogScreen", &CApplication::OnDialogScreenClosed},
-        {"LoseScreen", &CApplication::OnLoseScreenClosed},
-        {"FinalScreen", &CApplication::OnFinalScreenClosed},
-        {"HintScreen", &CApplication::OnHintScreenClosed},
-        {"HelpScreen", &CApplication::OnHelpScreenClosed},
-        {"NewReceptScreen", &CApplication::OnNewReceptScreenClosed},
-    };
-    for (const auto& [type, handler] : kHandlers)
-        m_closeHandlers[type] = GF::CreateDelegate(this, handler);
-}
-
 void CApplication::RegisterDelegates()
 {
     m_gameManager->ScreenCreatedList().Add(m_created);
@@ -333,35 +147,30 @@ void CApplication::RegisterDelegates()
 
 void CApplication::RegisterScreens()
 {
-    static constexpr std::pair<const char*, GF::THolder<GF::IScreen> (*)()> kScreens[] = {
-        {"NewReceptScreen", &CreateNewReceptScreen},
-        {"HelpScreen", &CreateHelpScreen},
-        {"HintScreen", &CreateHintScreen},
-        {"NewArtefactScreen", &CreateNewArtefactScreen},
-        {"FinalScreen", &CreateFinalScreen},
-        {"LoseScreen", &CreateLoseScreen},
-        {"TrofyScreen", &CreateTrofyScreen},
-        {"MapScreen", &CreateMapScreen},
-        {"GameScreen", &CreateGameScreen},
-        {"CookingBookScreen", &CreateCookingBookScreen},
-        {"StatisticScreen", &CreateStatisticScreen},
-        {"InGameMenuScreen", &CreateInGameMenuScreen},
-        {"MainMenuScreen", &CreateMainMenuScreen},
-        {"SplashScreen", &CreateSplashScreen},
-        {"DialogScreen", &CreateDialogScreen},
-        {"HighScoreScreen", &CreateHighScoreScreen},
-        {"CookChangePlayerScreen", &CreateCookChangePlayerScreen},
-        {"CreditsScreen", &CreateCreditsScreen},
-        {"NewIngridientScreen", &CreateNewIngridientScreen},
+    static constexpr std::pair<ScreenId, GF::THolder<GF::IScreen> (*)()> kScreens[] = {
+        {ScreenId::NewRecept, &CreateNewReceptScreen},
+        {ScreenId::Help, &CreateHelpScreen},
+        {ScreenId::Hint, &CreateHintScreen},
+        {ScreenId::NewArtefact, &CreateNewArtefactScreen},
+        {ScreenId::Final, &CreateFinalScreen},
+        {ScreenId::Lose, &CreateLoseScreen},
+        {ScreenId::Trofy, &CreateTrofyScreen},
+        {ScreenId::Map, &CreateMapScreen},
+        {ScreenId::Game, &CreateGameScreen},
+        {ScreenId::CookingBook, &CreateCookingBookScreen},
+        {ScreenId::Statistic, &CreateStatisticScreen},
+        {ScreenId::InGameMenu, &CreateInGameMenuScreen},
+        {ScreenId::MainMenu, &CreateMainMenuScreen},
+        {ScreenId::Splash, &CreateSplashScreen},
+        {ScreenId::Dialog, &CreateDialogScreen},
+        {ScreenId::HighScore, &CreateHighScoreScreen},
+        {ScreenId::CookChangePlayer, &CreateCookChangePlayerScreen},
+        {ScreenId::Credits, &CreateCreditsScreen},
+        {ScreenId::NewIngridient, &CreateNewIngridientScreen},
     };
-    for (const auto& [type, factory] : kScreens)
-        m_gameManager->RegisterScreen(type, factory);
-}
-
-GF::THolder<CApplication::ScreenHandler> CApplication::FindCloseHandler(const std::string& type) const
-{
-    auto it = m_closeHandlers.find(type);
-    return it == m_closeHandlers.end() ? GF::THolder<ScreenHandler>() : it->second;
+    static_assert(std::size(kScreens) == kScreenInfos.size(), "every screen has its factory");
+    for (const auto& [id, factory] : kScreens)
+        m_gameManager->RegisterScreen(TypeName(id), factory);
 }
 
 void CApplication::Shutdown()
@@ -424,7 +233,7 @@ void CApplication::ChangeScreen(const GF::THolder<GF::IScreen>& screen, const st
     // What the player knows as a level starts (every level starts here), so
     // that the notice after it announces only what the level taught.
     if (type == kGameType)
-        SetSwitch(kReceptCountAtStartKey, GetPlayers()->GetCurrentPlayer().receptCount);
+        GetFlowState()->receptCountAtStart = GetPlayers()->GetCurrentPlayer().receptCount;
     m_gameManager->DestroyAllScreens();
     m_gameManager->CreateScreen(type, layout, nullptr, nullptr);
 }
@@ -437,251 +246,122 @@ void CApplication::Overlay(const GF::THolder<GF::IScreen>& screen, const std::st
 
 void CApplication::OnScreenCreated(GF::THolder<GF::IScreen> screen)
 {
-    const GF::THolder<ScreenHandler> handler = FindCloseHandler(screen->GetTypeName());
-    if (!handler)
+    if (!ScreenOfType(screen->GetTypeName()))
         return;
     if (auto* base = dynamic_cast<GF::Eng::CScreenAbstract*>(screen.Get()))
-        base->GetCloseDelegates().Add(handler);
+        base->GetCloseDelegates().Add(m_closed);
 }
 
 void CApplication::OnScreenFinished(GF::THolder<GF::IScreen> screen)
 {
-    const std::string& result = screen->GetResult();
-    const std::string& type = screen->GetTypeName();
-    if (result == "back") {
-        if (type == kChangePlayerType) {
-            ChangeScreen(screen, kSplashType, kSplashLayout, true);
-        } else if (const GF::THolder<GF::IScreen> top = m_gameManager->GetTopScreen()) {
-            // Copied: the name goes with the screen.
+    FollowFlow(screen, Flow::Moment::Finished);
+}
+
+void CApplication::OnScreenClosed(GF::THolder<GF::IScreen> screen)
+{
+    FollowFlow(screen, Flow::Moment::Closed);
+}
+
+void CApplication::FollowFlow(const GF::THolder<GF::IScreen>& screen, Flow::Moment moment)
+{
+    if (!screen)
+        return;
+    const Flow::Row* row = Flow::FindRow(Flow::Rows(), moment, ScreenOfType(screen->GetTypeName()),
+                                         screen->GetResult(), [this](Flow::If condition) { return Holds(condition); });
+    if (row != nullptr)
+        Follow(*row, screen);
+}
+
+bool CApplication::Holds(Flow::If condition) const
+{
+    using Flow::If;
+    switch (condition) {
+    case If::Always:
+        return true;
+    case If::FirstStoryPending:
+        return GetPlayers()->GetStoryBefore() == 0;
+    case If::StoryBeforePending:
+        return GetPlayers()->GetStoryBefore() != -1;
+    case If::StoryAfterPending:
+        return GetPlayers()->GetStoryAfter() != -1;
+    case If::HelpPending:
+        return GetPlayers()->GetCurrentPlayer().helpPending;
+    case If::BonusLevelNext:
+        return GetPlayers()->GetBonusKind() != 0;
+    case If::BonusAfterRestaurantLevel:
+        return GetPlayers()->GetBonusKind() != 0 && GetFlowState()->levelType == 0;
+    case If::TrophyNews:
+        return GetPlayers()->HasTrophyRoomNews();
+    case If::NewRecepts:
+        return CountNewRecepts();
+    case If::HelpBeforeLevel:
+        return GetFlowState()->helpBeforeLevel;
+    case If::OverLevel:
+        return GetFlowState()->overLevel;
+    case If::StageStory:
+        return GetFlowState()->stageStory;
+    case If::BookFromTrophies:
+        return GetFlowState()->bookFromTrophies;
+    }
+    return false;
+}
+
+void CApplication::ApplyChange(const Flow::Change& change)
+{
+    const GF::THolder<CFlowState> state = GetFlowState();
+    const auto apply = [](Flow::Flag flag, bool& value) {
+        if (flag != Flow::Flag::Keep)
+            value = flag == Flow::Flag::Set;
+    };
+    apply(change.helpBeforeLevel, state->helpBeforeLevel);
+    apply(change.overLevel, state->overLevel);
+    apply(change.stageStory, state->stageStory);
+    apply(change.bookFromTrophies, state->bookFromTrophies);
+    if (change.levelType == Flow::Level::Restaurant)
+        state->levelType = 0;
+    else if (change.levelType == Flow::Level::PlayersBonus)
+        state->levelType = GetPlayers()->GetBonusKind();
+}
+
+void CApplication::Follow(const Flow::Row& row, const GF::THolder<GF::IScreen>& screen)
+{
+    // The state first: the next screen reads it as it starts.
+    ApplyChange(row.change);
+    // Copied: the name goes with the screen.
+    const std::string finishedType = screen->GetTypeName();
+    switch (row.go) {
+    case Flow::Go::Replace:
+        ChangeScreen(screen, TypeName(row.next), LayoutOf(row.next), row.fade);
+        break;
+    case Flow::Go::Overlay:
+        Overlay(screen, TypeName(row.next), LayoutOf(row.next));
+        break;
+    case Flow::Go::OverlayInstead:
+        Overlay(screen, TypeName(row.next), LayoutOf(row.next));
+        m_gameManager->DestroyScreen(finishedType);
+        break;
+    case Flow::Go::CloseTop:
+        if (const GF::THolder<GF::IScreen> top = m_gameManager->GetTopScreen()) {
             const std::string topType = top->GetTypeName();
             m_gameManager->DestroyScreen(topType);
         }
-    } else if (result == "splash") {
-        ChangeScreen(screen, kSplashType, kSplashLayout, true);
+        break;
+    case Flow::Go::CloseFinished:
+        m_gameManager->DestroyScreen(finishedType);
+        break;
+    case Flow::Go::CloseHint: {
+        // The scene goes with the page: the chained hint opens in it.
+        const GF::THolder<GF::IScene> scene = SceneOf(screen);
+        m_gameManager->DestroyScreen(finishedType);
+        GetHintPopup()->Close(scene);
+        break;
     }
-    if (type == kHelpType && result == "escape") {
-        if (GetSwitch("in_game_help") != 0) {
-            SetSwitch("in_game_help", 0);
-            SetSwitch("level_type", 0);
-            ChangeScreen(screen, kGameType, kGameLayout, true);
-        } else if (GetSwitch("in_game_option") != 0) {
-            SetSwitch("in_game_option", 0);
-            m_gameManager->DestroyScreen(kHelpType);
-        } else {
-            ChangeScreen(screen, kSplashType, kSplashLayout, true);
-        }
-    }
-}
-
-void CApplication::OnSplashScreenClosed(GF::THolder<GF::IScreen> screen)
-{
-    const std::string& result = screen->GetResult();
-    if (result == "escape") {
-        if (GetPlayers()->GetStoryBefore() == 0) {
-            SetSwitch("start_level_dialog", 0);
-            ChangeScreen(screen, kDialogType, kDialogLayout, true);
-        } else {
-            ChangeScreen(screen, kMapType, kMapLayout, true);
-        }
-    } else if (result == "menu") {
-        Overlay(screen, "MainMenuScreen", "main_menu.main_menu");
-    } else if (result == "quit") {
+    case Flow::Go::Quit:
         m_gameManager->DestroyAllScreens();
-    } else if (result == "help") {
-        SetSwitch("in_game_help", 0);
-        ChangeScreen(screen, kHelpType, "", true);
-    } else if (result == "change_player") {
-        Overlay(screen, kChangePlayerType, "main_menu.changeplayer_screen");
-    } else if (result == "high_scores") {
-        Overlay(screen, "HighScoreScreen", "main_menu.hightscore");
+        break;
+    case Flow::Go::Stay:
+        break;
     }
-}
-
-void CApplication::OnMainMenuScreenClosed(GF::THolder<GF::IScreen> screen)
-{
-    const std::string& result = screen->GetResult();
-    if (result == "options") {
-        SetSwitch("in_game_option", 0);
-        Overlay(screen, kOptionsType, kOptionsLayout);
-    } else if (result == "cooking_book") {
-        ChangeScreen(screen, kBookType, kBookLayout, false);
-    } else if (result == "credits") {
-        Overlay(screen, "CreditsScreen", "main_menu.credits_screen");
-    } else if (result == "help") {
-        SetSwitch("in_game_help", 0);
-        ChangeScreen(screen, kHelpType, "", true);
-    }
-}
-
-void CApplication::OnInGameMenuScreenClosed(GF::THolder<GF::IScreen> screen)
-{
-    SetSwitch("in_game_option", 0);
-    const std::string& result = screen->GetResult();
-    if (result == "main_menu")
-        ChangeScreen(screen, kSplashType, kSplashLayout, true);
-    else if (result == "replay")
-        ChangeScreen(screen, kGameType, kGameLayout, true);
-    else if (result == "map")
-        ChangeScreen(screen, kMapType, kMapLayout, true);
-}
-
-void CApplication::OnMapScreenClosed(GF::THolder<GF::IScreen> screen)
-{
-    const std::string& result = screen->GetResult();
-    if (result == "escape") {
-        const GF::THolder<CPlayers> players = GetPlayers();
-        if (players->GetCurrentPlayer().helpPending) {
-            SetSwitch("in_game_help", 1);
-            ChangeScreen(screen, kHelpType, "", true);
-        } else if (players->GetStoryAfter() != -1) {
-            SetSwitch("start_level_dialog", 1);
-            ChangeScreen(screen, kDialogType, kDialogLayout, true);
-        } else {
-            SetSwitch("level_type", 0);
-            ChangeScreen(screen, kGameType, kGameLayout, true);
-        }
-    } else if (result == "main_menu") {
-        ChangeScreen(screen, kSplashType, kSplashLayout, true);
-    } else if (result == "trofy_screen") {
-        ChangeScreen(screen, kTrofyType, kTrofyLayout, true);
-    } else if (result == "final") {
-        ChangeScreen(screen, "FinalScreen", "splash.final_screen", true);
-    }
-}
-
-void CApplication::OnGameScreenClosed(GF::THolder<GF::IScreen> screen)
-{
-    const std::string& result = screen->GetResult();
-    if (result == "map_screen") {
-        ChangeScreen(screen, kMapType, kMapLayout, true);
-    } else if (result == "trofy_screen") {
-        ChangeScreen(screen, kTrofyType, kTrofyLayout, true);
-    } else if (result == "menu") {
-        SetSwitch("in_game_option", 1);
-        Overlay(screen, kOptionsType, kOptionsLayout);
-    } else if (result == "help") {
-        SetSwitch("in_game_option", 1);
-        Overlay(screen, kHelpType, "");
-    } else if (result == "dialog") {
-        if (GetPlayers()->GetStoryBefore() != -1) {
-            SetSwitch("start_level_dialog", 0);
-            ChangeScreen(screen, kDialogType, kDialogLayout, true);
-        } else {
-            ChangeScreen(screen, kMapType, kMapLayout, true);
-        }
-    }
-}
-
-void CApplication::OnDialogScreenClosed(GF::THolder<GF::IScreen> screen)
-{
-    if (screen->GetResult() != "escape")
-        return;
-    const GF::THolder<CPlayers> players = GetPlayers();
-    if (GetSwitch("start_level_dialog") == 1) {
-        SetSwitch("level_type", 0);
-        ChangeScreen(screen, kGameType, kGameLayout, true);
-    } else if (const int kind = players->GetBonusKind(); kind != 0) {
-        SetSwitch("level_type", kind);
-        ChangeScreen(screen, kGameType, kGameLayout, true);
-    } else {
-        TrophiesOrMap(screen);
-    }
-}
-
-void CApplication::TrophiesOrMap(const GF::THolder<GF::IScreen>& screen)
-{
-    if (GetPlayers()->HasTrophyRoomNews())
-        ChangeScreen(screen, kTrofyType, kTrofyLayout, true);
-    else
-        ChangeScreen(screen, kMapType, kMapLayout, true);
-}
-
-void CApplication::OnStatisticScreenClosed(GF::THolder<GF::IScreen> screen)
-{
-    if (screen->GetResult() != "back")
-        return;
-    if (CountNewRecepts()) {
-        Overlay(screen, "NewReceptScreen", "main_menu.recept_screen");
-        // The common "back" has taken the statistics out already; this
-        // finds nothing more to remove.
-        m_gameManager->DestroyScreen(screen->GetTypeName());
-    } else {
-        StartLevelOrMap(screen);
-    }
-}
-
-void CApplication::OnNewReceptScreenClosed(GF::THolder<GF::IScreen> screen)
-{
-    StartLevelOrMap(screen);
-}
-
-void CApplication::StartLevelOrMap(GF::THolder<GF::IScreen> screen)
-{
-    const GF::THolder<CPlayers> players = GetPlayers();
-    const int kind = players->GetBonusKind();
-    if (players->GetStoryBefore() != -1) {
-        SetSwitch("start_level_dialog", 0);
-        ChangeScreen(screen, kDialogType, kDialogLayout, true);
-    } else if (kind != 0 && GetSwitch("level_type") == 0) {
-        // A bonus level follows an ordinary one at once.
-        SetSwitch("level_type", kind);
-        ChangeScreen(screen, kGameType, kGameLayout, true);
-    } else {
-        TrophiesOrMap(screen);
-    }
-}
-
-void CApplication::OnLoseScreenClosed(GF::THolder<GF::IScreen> screen)
-{
-    const std::string& result = screen->GetResult();
-    if (result == "main_menu")
-        ChangeScreen(screen, kSplashType, kSplashLayout, true);
-    else if (result == "replay")
-        ChangeScreen(screen, kGameType, kGameLayout, true);
-}
-
-void CApplication::OnTrofyScreenClosed(GF::THolder<GF::IScreen> screen)
-{
-    const std::string& result = screen->GetResult();
-    if (result == "escape") {
-        ChangeScreen(screen, kMapType, kMapLayout, true);
-    } else if (result == "cooking_book") {
-        SetSwitch("in_game_book", 1);
-        ChangeScreen(screen, kBookType, kBookLayout, false);
-    }
-}
-
-void CApplication::OnCookingBookScreenClosed(GF::THolder<GF::IScreen> screen)
-{
-    if (GetSwitch("in_game_book") == 0) {
-        ChangeScreen(screen, kSplashType, kSplashLayout, false);
-    } else {
-        SetSwitch("in_game_book", 0);
-        ChangeScreen(screen, kTrofyType, kTrofyLayout, false);
-    }
-}
-
-void CApplication::OnFinalScreenClosed(GF::THolder<GF::IScreen> screen)
-{
-    if (screen->GetResult() == "escape")
-        ChangeScreen(screen, kSplashType, kSplashLayout, true);
-}
-
-void CApplication::OnHintScreenClosed(GF::THolder<GF::IScreen> screen)
-{
-    if (screen->GetResult() != "escape")
-        return;
-    // The scene goes with the page: the chained hint opens in it.
-    GF::THolder<GF::IScene> scene;
-    if (auto* page = dynamic_cast<GF::Eng::CScreenAbstract*>(screen.Get()))
-        scene = page->GetScene();
-    m_gameManager->DestroyScreen(screen->GetTypeName());
-    GetHintPopup()->Close(scene);
-}
-
-void CApplication::OnHelpScreenClosed(GF::THolder<GF::IScreen>)
-{
-    // The help screen's results are handled by OnScreenFinished.
 }
 
 void CApplication::OnSaveData(GF::THolder<GF::IDataOutputStream> stream)

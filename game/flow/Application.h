@@ -1,18 +1,16 @@
 // CApplication: the game's application object on the framework's base. It
 // loads the "interfaces" textures one after each frame from the first on
 // (those a screen draws sooner load when it draws them), registers the
-// game's nineteen screen types, wires its handlers into the game manager's
-// lists, reads and writes the game's block of the save file (the players
-// table), and owns the screen flow: when a screen finishes, its result word
-// decides the next screen, either in place of every screen (with a fade) or
-// laid over the finished one, sharing its scene. It answers the window's
-// close request with the quit question. Depends on the framework's
-// application, game manager and screens, the players table and the screens
-// of game/flow/screens.
+// game's nineteen screen types, reads and writes the game's block of the
+// save file (the players table), and carries out the screen flow: when a
+// screen finishes or closes, it looks the screen and its result word up in
+// the flow's table (ScreenFlow.h) and does what the row says. It answers the
+// window's close request with the quit question. Depends on the framework's
+// application, game manager and screens, the players table, the flow's
+// table and state, and the screens of game/flow/screens.
 #pragma once
 
 #include <string>
-#include <unordered_map>
 
 #include "framework/core/Delegate.h"
 #include "framework/core/Holder.h"
@@ -20,6 +18,8 @@
 #include "framework/core/OutputStream.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/IScreen.h"
+#include "game/flow/ScreenFlow.h"
+#include "game/flow/ScreenIds.h"
 #include "platform/Engine.h"
 
 class CApplication : public GF::Eng::CApplication {
@@ -29,8 +29,8 @@ public:
     // The texture group loaded ahead of use, one texture after each frame.
     static constexpr const char* kInterfaceGroup = "interfaces";
     // The first screen and the start the flow returns to.
-    static constexpr const char* kSplashType = "SplashScreen";
-    static constexpr const char* kSplashLayout = "splash.splash_screen";
+    static constexpr const char* kSplashType = TypeName(ScreenId::Splash);
+    static constexpr const char* kSplashLayout = LayoutOf(ScreenId::Splash);
     // The quit question and the text key of its lines.
     static constexpr const char* kConfirmType = "confirm_screen";
     static constexpr const char* kConfirmLayout = "main_menu.confirm_screen";
@@ -62,7 +62,11 @@ public:
 
     // Handlers of the game manager's lists.
     void OnScreenCreated(GF::THolder<GF::IScreen> screen);
+    // The flow's rows for a screen the game manager finishes.
     void OnScreenFinished(GF::THolder<GF::IScreen> screen);
+    // The flow's rows for a screen that closes (attached to every new
+    // screen of the game's types).
+    void OnScreenClosed(GF::THolder<GF::IScreen> screen);
     void OnSaveData(GF::THolder<GF::IDataOutputStream> stream);
     // True when the game's block was taken; false (a missing block, another
     // version, a damaged one) makes the framework set the file aside and try
@@ -72,56 +76,27 @@ public:
     void ApplyVolumes();
     void OnConfirmScreenClosed(GF::THolder<GF::IScreen> screen);
 
-    // The close handlers of the screen types, attached to every new screen
-    // of their type.
-    void OnSplashScreenClosed(GF::THolder<GF::IScreen> screen);
-    void OnMainMenuScreenClosed(GF::THolder<GF::IScreen> screen);
-    void OnInGameMenuScreenClosed(GF::THolder<GF::IScreen> screen);
-    void OnMapScreenClosed(GF::THolder<GF::IScreen> screen);
-    void OnGameScreenClosed(GF::THolder<GF::IScreen> screen);
-    void OnDialogScreenClosed(GF::THolder<GF::IScreen> screen);
-    void OnStatisticScreenClosed(GF::THolder<GF::IScreen> screen);
-    void OnNewReceptScreenClosed(GF::THolder<GF::IScreen> screen);
-    void OnLoseScreenClosed(GF::THolder<GF::IScreen> screen);
-    void OnTrofyScreenClosed(GF::THolder<GF::IScreen> screen);
-    void OnCookingBookScreenClosed(GF::THolder<GF::IScreen> screen);
-    void OnFinalScreenClosed(GF::THolder<GF::IScreen> screen);
-    void OnHintScreenClosed(GF::THolder<GF::IScreen> screen);
-    void OnHelpScreenClosed(GF::THolder<GF::IScreen> screen);
-    // After the statistics or the new-recipe notice: the story before the
-    // next level, a bonus level, the trophy room or the map.
-    void StartLevelOrMap(GF::THolder<GF::IScreen> screen);
-    // The trophy room when it has news for the player, else the map.
-    void TrophiesOrMap(const GF::THolder<GF::IScreen>& screen);
-
-    // Steps of Init, in the order Init runs them.
-    void RequestInterfaceTextures();
-    void RegisterScreenHandlers();
-    void RegisterDelegates();
-    void OpenDeveloperScreen();
-    void OpenDeveloperHint();
-    // The hint PPP_DEV_HINT names (5 when unset, -1 when it names none).
-    static int DeveloperHintIndex();
-    void OpenDeveloperStory();
-    // Opens the level screen of PPP_START_LEVEL at start-up; false when the
-    // variable is not set (or names no level).
-    bool StartLevelAtOnce();
-    void RegisterScreens();
-
-    // The handler attached to new screens of `type`; empty for a type
-    // without one.
-    GF::THolder<ScreenHandler> FindCloseHandler(const std::string& type) const;
-
     // Loads the next texture of the interface group, if any is left.
     void LoadInterfaceTextureStep();
 
 private:
+    // Steps of Init, in the order Init runs them.
+    void RequestInterfaceTextures();
+    void RegisterDelegates();
+    void RegisterScreens();
     void RemoveDelegates();
 
+    // The first row of the flow's table for `screen` ending at `moment`
+    // whose condition holds now, carried out.
+    void FollowFlow(const GF::THolder<GF::IScreen>& screen, Flow::Moment moment);
+    bool Holds(Flow::If condition) const;
+    void Follow(const Flow::Row& row, const GF::THolder<GF::IScreen>& screen);
+    static void ApplyChange(const Flow::Change& change);
+
     bool m_interfaceTexturesPending = false;
-    std::unordered_map<std::string, GF::THolder<ScreenHandler>> m_closeHandlers;
     GF::THolder<ScreenHandler> m_created;
     GF::THolder<ScreenHandler> m_finished;
+    GF::THolder<ScreenHandler> m_closed;
     GF::THolder<ScreenHandler> m_confirmClosed;
     GF::THolder<GF::IDelegate1<void, GF::THolder<GF::IDataOutputStream>>> m_save;
     GF::THolder<GF::IDelegate1<bool, GF::THolder<GF::IDataInputStream>>> m_load;

@@ -9,10 +9,11 @@
 
 #include "framework/ui/ChangePlayerMenuScreen.h"
 #include "framework/ui/IScreen.h"
+#include "game/flow/ScreenIds.h"
 
 class CCookChangePlayerScreen : public GF::Eng::CChangePlayerMenuScreen {
 public:
-    static constexpr const char* kNoticeType = "CreditsScreen";
+    static constexpr const char* kNoticeType = TypeName(ScreenId::Credits);
     static constexpr const char* kNoticeLayout = "main_menu.exist_screen";
 
     void OnInit() override;

@@ -6,6 +6,7 @@
 #include "framework/core/Keyset.h"
 #include "framework/media/GameSound.h"
 #include "framework/resources/TextTable.h"
+#include "game/flow/FlowState.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
@@ -59,7 +60,7 @@ void CDialogScreen::OnInit()
     m_back = CreateClipedBack();
     if (m_scene)
         m_scene->RegisterDrawable(GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE>(static_cast<GF::IDrawable*>(m_back.Get())));
-    const unsigned flags = BindIdle | ShowOnActivate | HideOnClose;
+    const unsigned flags = BindClosing;
     AddControlBinding("ok", "continue", false, flags);
     AddControlBinding("skip", "escape", false, flags);
     AddControlBinding("next", "continue", false, flags);
@@ -86,7 +87,7 @@ void CDialogScreen::OnInit()
         }
     if (m_rootObject)
         m_rootObject->SetPartText("_text", u" ");
-    m_storyId = TakeStoryId(GF::GetGameProperties()->GetInt("start_level_dialog") == 1);
+    m_storyId = TakeStoryId(GetFlowState()->stageStory);
     m_position = m_table.Find(m_storyId);
     PlayNextItem();
 }

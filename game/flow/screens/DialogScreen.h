@@ -5,7 +5,7 @@
 // telephone and the blender. "next" plays the next line, "ok" ends the
 // story after its last line, "skip" and Escape end it at once (result
 // "escape"). The story to play comes from the current player's record
-// (the before-level or, with "start_level_dialog" 1, the stage table) and
+// (the before-level or, with the flow's stageStory, the stage table) and
 // is cleared there, so that it plays once. Depends on the screen base, the
 // story table, the players table, the trophy catalogue and the text table.
 #pragma once

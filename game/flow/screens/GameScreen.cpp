@@ -10,6 +10,8 @@
 #include "framework/media/ParticleList.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
+#include "game/flow/FlowState.h"
+#include "game/flow/ScreenIds.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/flow/tables/IngredientTable.h"
@@ -25,17 +27,13 @@
 
 namespace {
 
-constexpr const char* kLoseType = "LoseScreen";
+constexpr const char* kLoseType = TypeName(ScreenId::Lose);
 constexpr const char* kLoseLayout = "main_menu.lose_screen";
-constexpr const char* kStatisticType = "StatisticScreen";
+constexpr const char* kStatisticType = TypeName(ScreenId::Statistic);
 constexpr const char* kStatisticLayout = "main_menu.statistic_screen";
 constexpr const char* kBonusStatisticLayout = "main_menu.statistic_screen_bonus";
-constexpr const char* kIngredientsType = "NewIngridientScreen";
+constexpr const char* kIngredientsType = TypeName(ScreenId::NewIngridient);
 constexpr const char* kPauseName = "interfaces.pause_screen";
-// The binding flags of the screen's buttons: acted on while idle, shown
-// again when the screen is activated, hidden when it closes.
-constexpr unsigned kBindingFlags = GF::Eng::CScreenAbstract::BindIdle | GF::Eng::CScreenAbstract::ShowOnActivate |
-                                   GF::Eng::CScreenAbstract::HideOnClose;
 constexpr int kEscapeKey = GF::CKeyset::KEY_ESCAPE;
 // What the winning developer key adds to the record's totals.
 constexpr int kDevOrders = 5;
@@ -96,13 +94,13 @@ void CGameScreen::OnInit()
         hint->GetClickDelegates().Add(m_hintClick);
         AttachButtonSounds(*this, "hint");
     }
-    AddControlBinding("menu", "menu", false, kBindingFlags);
-    AddControlBinding("help", "help", false, kBindingFlags);
+    AddControlBinding("menu", "menu", false, BindClosing);
+    AddControlBinding("help", "help", false, BindClosing);
     AttachControlSounds(*this, "menu");
     AttachControlSounds(*this, "help");
-    AddBinding(kEscapeKey, "menu", false, kBindingFlags);
+    AddBinding(kEscapeKey, "menu", false, BindClosing);
 
-    m_levelType = GF::GetGameProperties()->GetInt("level_type");
+    m_levelType = GetFlowState()->levelType;
     const GF::THolder<CPlayers> players = GetPlayers();
     const PlayerRecord& record = players->GetCurrentPlayer();
     m_levelNumber = record.levelNumber;

@@ -1,6 +1,6 @@
 // CGameScreen ("GameScreen", layout "interfaces.interface"): the screen on
 // which a level is played. It makes the field of the level's kind (the
-// property "level_type": 0 a restaurant level, 1 to 3 a bonus level), gives
+// flow's level type: 0 a restaurant level, 1 to 3 a bonus level), gives
 // the field its scene and its display, loads the level with its kitchen and
 // the restaurant's music, and drives the field every frame. When the field
 // reports the level over, the screen hands the results to the property
@@ -30,7 +30,7 @@ public:
     static constexpr int kFinishKey = 14;
     static constexpr int kWinKey = 6;
     static constexpr int kPauseLayer = 10000;
-    // The level types ("level_type") the screen knows.
+    // The level types (CFlowState::levelType) the screen knows.
     static constexpr int kNormalLevel = 0;
     static constexpr int kLastBonusKind = 3;
     // Money and record totals the winning developer key gives.

@@ -10,6 +10,7 @@
 #include "framework/core/EngineLog.h"
 #include "framework/media/ParticleList.h"
 #include "framework/resources/TextTable.h"
+#include "game/flow/FlowState.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
 
@@ -32,9 +33,8 @@ GF::THolder<GF::IScreen> CreateHelpScreen()
 void CHelpScreen::OnInit()
 {
     CMenuScreenAbstract::OnInit();
-    const GF::THolder<GF::CGameProperties> properties = GF::GetGameProperties();
-    m_pageCount = properties->GetInt("in_game_help") != 0 || properties->GetInt("in_game_option") != 0 ? kInGamePages
-                                                                                                        : kMenuPages;
+    const GF::THolder<CFlowState> flow = GetFlowState();
+    m_pageCount = flow->helpBeforeLevel || flow->overLevel ? kInGamePages : kMenuPages;
     AddDeviceFog("Particle\\fog1.fgp", "_saucepan", 5, 14680.0f, 2000.0f);
     AddDeviceFog("Particle\\fog1.fgp", "_griddle", 5, 8420.0f, 2500.0f);
     AddDeviceFog("Particle\\fog3.fgp", "_stove", 5, 20700.0f, 2000.0f);
@@ -66,7 +66,7 @@ void CHelpScreen::ShowNextPage()
     }
     m_frame->SetLayer(kFrameLayer);
     // Over a running level the level stays in sight behind the board.
-    if (GF::GetGameProperties()->GetInt("in_game_option") != 0)
+    if (GetFlowState()->overLevel)
         m_frame->SetPartVisible("_backdrop", false);
     if (const ContainerPtr place = PartOf(m_frame, "_help_place"))
         m_content = GF::TAnimationPtr(place->CreateSubstAnimation("help", "help_" + std::to_string(m_page)));

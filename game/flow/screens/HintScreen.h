@@ -23,13 +23,14 @@
 #include "framework/media/ISprite.h"
 #include "framework/ui/IScreen.h"
 #include "framework/ui/MenuScreenAbstract.h"
+#include "game/flow/ScreenIds.h"
 
 class CCookObject;
 
 class CHintScreen : public GF::Eng::CMenuScreenAbstract {
 public:
     // Type of the level screen that the page pauses.
-    static constexpr const char* kLevelScreenType = "GameScreen";
+    static constexpr const char* kLevelScreenType = TypeName(ScreenId::Game);
     // The glow's pulse: sin(time x kGlowRate), red 0.8, green and blue 0.3.
     static constexpr float kGlowRate = 0.01f;
     // Distance the card of a placed page keeps from the screen's edges.

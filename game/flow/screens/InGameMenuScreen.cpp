@@ -5,6 +5,7 @@
 #include "framework/core/Keyset.h"
 #include "framework/media/CustomCursor.h"
 #include "framework/ui/GameManager.h"
+#include "game/flow/FlowState.h"
 #include "game/flow/screens/ScreenSounds.h"
 
 GF::THolder<GF::IScreen> CreateInGameMenuScreen()
@@ -23,7 +24,7 @@ CInGameMenuScreen::~CInGameMenuScreen()
 void CInGameMenuScreen::OnInit()
 {
     CMenuScreenAbstract::OnInit();
-    const unsigned closing = BindIdle | ShowOnActivate | HideOnClose;
+    const unsigned closing = BindClosing;
     AddBinding(GF::CKeyset::KEY_ESCAPE, "back", false, closing);
     CreateControls();
     HookControls();
@@ -32,7 +33,7 @@ void CInGameMenuScreen::OnInit()
         AttachControlSounds(*this, control);
     };
     const GF::TAnimationPtr root = GetRootObject();
-    if (GF::GetGameProperties()->GetInt("in_game_option") == 0) {
+    if (!GetFlowState()->overLevel) {
         button("ok", "splash", false, closing);
         if (root) {
             for (const char* part : {"_item_main_menu", "_item_continue", "_item_replay", "_item_map"})

@@ -1,5 +1,5 @@
 // CInGameMenuScreen ("InGameMenuScreen", layout "main_menu.options_screen"):
-// the options, from the main menu ("in_game_option" 0: one "ok" button that
+// the options, from the main menu (the flow's overLevel unset: one "ok" button that
 // goes back to the start) and as the pause menu of a level (continue,
 // replay, map and main menu). Its check boxes "full_screen" and
 // "custom_cursor" and its sliders "slider_musik" and "slider_sound" act at

@@ -8,6 +8,8 @@
 #include "framework/core/Keyset.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/GameManager.h"
+#include "game/flow/FlowState.h"
+#include "game/flow/ScreenIds.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
@@ -63,7 +65,7 @@ void CStatisticScreen::OnInit()
 {
     // The level underneath stands still while its results are shown.
     const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
-    if (const GF::THolder<GF::IScreen> top = manager->GetTopScreen(); top && top->GetTypeName() == "GameScreen")
+    if (const GF::THolder<GF::IScreen> top = manager->GetTopScreen(); top && top->GetTypeName() == TypeName(ScreenId::Game))
         top->Close();
     CMenuScreenAbstract::OnInit();
     AddBinding(GF::CKeyset::KEY_RETURN, "ok", false, BindIdle);
@@ -71,7 +73,7 @@ void CStatisticScreen::OnInit()
     AttachControlSounds(*this, "ok");
     // A bonus level leaves its own results; the rank, level number, dishes
     // and hearts of the properties belong to the last normal level.
-    m_bonus = Property("level_type") != 0;
+    m_bonus = GetFlowState()->levelType != 0;
     SetUpPanel();
     SetUpStar();
 }

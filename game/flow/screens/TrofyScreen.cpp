@@ -15,6 +15,7 @@
 #include "framework/resources/TextTable.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
+#include "game/flow/ScreenIds.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/kitchen/effects/HintPopup.h"
@@ -65,7 +66,7 @@ void CTrofyScreen::OnInit()
     CMenuScreenAbstract::OnInit();
     m_keyListener = GF::CreateDelegate(this, &CTrofyScreen::OnKeysetEvent);
     GF::GetKeyset()->DownListeners.Add(m_keyListener);
-    const unsigned flags = BindIdle | ShowOnActivate | HideOnClose;
+    const unsigned flags = BindClosing;
     AddBinding(GF::CKeyset::KEY_ESCAPE, "escape", false, flags);
 
     auto button = [this](const char* name, void (CTrofyScreen::*handler)(GF::THolder<GF::Eng::CBaseControl>,
@@ -392,7 +393,7 @@ void CTrofyScreen::ShowAwardedTrophies()
     const int index = static_cast<int>(it - record.trophyState.begin());
     // Only the special trophies have a notice ("trofyroom.trofi_1" .. "_4").
     if (index > 20)
-        GF::GetGameManager()->ShowScreen("NewArtefactScreen", "trofyroom.trofi_" + std::to_string(index - 20),
+        GF::GetGameManager()->ShowScreen(TypeName(ScreenId::NewArtefact), "trofyroom.trofi_" + std::to_string(index - 20),
                                          m_scene.Get(), nullptr);
     if (index == 23)
         PlaySound("trophy_piano", 1);

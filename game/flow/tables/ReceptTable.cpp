@@ -4,6 +4,7 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/ProcessWide.h"
+#include "game/flow/FlowState.h"
 #include "game/flow/players/Players.h"
 
 namespace {
@@ -123,12 +124,12 @@ size_t NewReceptCount()
 bool CountNewRecepts()
 {
     BuildReceptTable();
-    const GF::THolder<GF::CGameProperties> properties = GF::GetGameProperties();
-    if (properties->GetInt("level_type") != 0)
+    const GF::THolder<CFlowState> flow = GetFlowState();
+    if (flow->levelType != 0)
         return false;
     const GF::THolder<CPlayers> players = GetPlayers();
     const PlayerRecord& record = players->GetCurrentPlayer();
     if (record.levelNumber != players->GetGlobalLevelNumber() || NewReceptCount() == 0)
         return false;
-    return record.receptCount > properties->GetInt(kReceptCountAtStartKey);
+    return record.receptCount > flow->receptCountAtStart;
 }

@@ -20,12 +20,8 @@ void AppendReceptKey(const std::string& key);
 // The keys that level `levelNumber` (1..50) introduces; empty outside the table.
 const std::vector<std::string>& ReceptsOfLevel(int levelNumber);
 
-// The property in which the flow keeps the current player's count of known
-// recipes as a level starts, so that the notice after it compares with what
-// the player had.
-inline constexpr const char* kReceptCountAtStartKey = "recept_count_at_start";
 // Whether the level just won brought recipes the player did not know: a
-// normal level ("level_type" 0), won for the first time (the record's level
+// restaurant level (the flow's level type 0), won for the first time (the record's level
 // number stands at its progress position, one past the level won), whose
 // group has keys, and during which the player's count of known recipes grew
 // (a replay of the level won last meets the rest and learns nothing).

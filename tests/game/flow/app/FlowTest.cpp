@@ -19,6 +19,8 @@
 #include "framework/ui/ScreenAbstract.h"
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/resources/TextTable.h"
+#include "game/flow/FlowState.h"
+#include "game/flow/ScreenIds.h"
 #include "game/flow/screens/FinalScreen.h"
 #include "game/flow/screens/LoseScreen.h"
 #include "game/flow/screens/NewIngridientScreen.h"
@@ -133,8 +135,9 @@ struct FlowCase {
     const char* type;
     const char* layout;
     size_t count;
-    // A property and its value afterwards ("" for none).
-    const char* key = "";
+    // A value of the flow's state and what it is afterwards (none for no
+    // check).
+    int (*state)(const CFlowState&) = nullptr;
     int value = 0;
 };
 
@@ -143,13 +146,20 @@ void Props(const char* key, int value)
     GF::GetGameProperties()->SetInt(key, value);
 }
 
+// The values of the flow's state the rows check.
+int LevelType(const CFlowState& s) { return s.levelType; }
+int OverLevel(const CFlowState& s) { return s.overLevel ? 1 : 0; }
+int HelpBeforeLevel(const CFlowState& s) { return s.helpBeforeLevel ? 1 : 0; }
+int StageStory(const CFlowState& s) { return s.stageStory ? 1 : 0; }
+int BookFromTrophies(const CFlowState& s) { return s.bookFromTrophies ? 1 : 0; }
+
 void FirstWinOfLevel1(FlowTest& t)
 {
     PlayerRecord& record = t.Player();
     record.level = 2;
     record.levelNumber = 2;
     record.receptCount = 3;
-    Props("recept_count_at_start", 0);
+    GetFlowState()->receptCountAtStart = 0;
 }
 
 const std::vector<FlowCase>& Cases()
@@ -162,50 +172,50 @@ const std::vector<FlowCase>& Cases()
     auto news = [](FlowTest& t) { t.Player().trophyState[3] = 2; };
     static const std::vector<FlowCase> cases = {
         {"SplashEscapeFirstStory", {"SplashScreen"}, "escape", storyBefore, "DialogScreen", "dialog.dialog_screen", 1,
-         "start_level_dialog", 0},
+         StageStory, 0},
         {"SplashEscapeMap", {"SplashScreen"}, "escape", player, "MapScreen", "ProgressMap.map", 1},
         {"SplashMenu", {"SplashScreen"}, "menu", player, "MainMenuScreen", "main_menu.main_menu", 2},
         {"SplashQuit", {"SplashScreen"}, "quit", player, "", "", 0},
-        {"SplashHelp", {"SplashScreen"}, "help", player, "HelpScreen", "", 1, "in_game_help", 0},
+        {"SplashHelp", {"SplashScreen"}, "help", player, "HelpScreen", "", 1, HelpBeforeLevel, 0},
         {"SplashChangePlayer", {"SplashScreen"}, "change_player", player, "CookChangePlayerScreen",
          "main_menu.changeplayer_screen", 2},
         {"SplashHighScores", {"SplashScreen"}, "high_scores", player, "HighScoreScreen", "main_menu.hightscore", 2},
         {"MainMenuOptions", {"SplashScreen", "+MainMenuScreen"}, "options", player, "InGameMenuScreen",
-         "main_menu.options_screen", 3, "in_game_option", 0},
+         "main_menu.options_screen", 3, OverLevel, 0},
         {"MainMenuBook", {"SplashScreen", "+MainMenuScreen"}, "cooking_book", player, "CookingBookScreen",
          "cookingbook.cookingbook", 1},
         {"MainMenuCredits", {"SplashScreen", "+MainMenuScreen"}, "credits", player, "CreditsScreen",
          "main_menu.credits_screen", 3},
-        {"MainMenuHelp", {"SplashScreen", "+MainMenuScreen"}, "help", player, "HelpScreen", "", 1, "in_game_help", 0},
+        {"MainMenuHelp", {"SplashScreen", "+MainMenuScreen"}, "help", player, "HelpScreen", "", 1, HelpBeforeLevel, 0},
         {"MainMenuBack", {"SplashScreen", "+MainMenuScreen"}, "back", player, "SplashScreen", "", 1},
         {"OptionsBack", {"SplashScreen", "+MainMenuScreen", "+InGameMenuScreen"}, "back", player, "MainMenuScreen",
          "", 2},
         {"OptionsOk", {"SplashScreen", "+MainMenuScreen", "+InGameMenuScreen"}, "splash", player, "SplashScreen",
          "splash.splash_screen", 1},
         {"PauseMainMenu", {"GameScreen", "+InGameMenuScreen"}, "main_menu",
-         [](FlowTest& t) { t.Player(); Props("in_game_option", 1); }, "SplashScreen", "splash.splash_screen", 1,
-         "in_game_option", 0},
+         [](FlowTest& t) { t.Player(); GetFlowState()->overLevel = true; }, "SplashScreen", "splash.splash_screen", 1,
+         OverLevel, 0},
         {"PauseReplay", {"GameScreen", "+InGameMenuScreen"}, "replay", player, "GameScreen", "interfaces.interface", 1},
         {"PauseMap", {"GameScreen", "+InGameMenuScreen"}, "map", player, "MapScreen", "ProgressMap.map", 1},
-        {"MapEscapeHelp", {"MapScreen"}, "escape", help, "HelpScreen", "", 1, "in_game_help", 1},
+        {"MapEscapeHelp", {"MapScreen"}, "escape", help, "HelpScreen", "", 1, HelpBeforeLevel, 1},
         {"MapEscapeStory", {"MapScreen"}, "escape", storyAfter, "DialogScreen", "dialog.dialog_screen", 1,
-         "start_level_dialog", 1},
-        {"MapEscapeLevel", {"MapScreen"}, "escape", [](FlowTest& t) { t.Player(); Props("level_type", 3); },
-         "GameScreen", "interfaces.interface", 1, "level_type", 0},
+         StageStory, 1},
+        {"MapEscapeLevel", {"MapScreen"}, "escape", [](FlowTest& t) { t.Player(); GetFlowState()->levelType = 3; },
+         "GameScreen", "interfaces.interface", 1, LevelType, 0},
         {"MapMainMenu", {"MapScreen"}, "main_menu", player, "SplashScreen", "splash.splash_screen", 1},
         {"MapTrophies", {"MapScreen"}, "trofy_screen", player, "TrofyScreen", "trofyroom.trofy", 1},
         {"MapFinal", {"MapScreen"}, "final", player, "FinalScreen", "splash.final_screen", 1},
         {"GameMap", {"GameScreen"}, "map_screen", player, "MapScreen", "ProgressMap.map", 1},
         {"GameTrophies", {"GameScreen"}, "trofy_screen", player, "TrofyScreen", "trofyroom.trofy", 1},
         {"GameMenu", {"GameScreen"}, "menu", player, "InGameMenuScreen", "main_menu.options_screen", 2,
-         "in_game_option", 1},
-        {"GameHelp", {"GameScreen"}, "help", player, "HelpScreen", "", 2, "in_game_option", 1},
+         OverLevel, 1},
+        {"GameHelp", {"GameScreen"}, "help", player, "HelpScreen", "", 2, OverLevel, 1},
         {"GameDialog", {"GameScreen"}, "dialog", storyBefore, "DialogScreen", "dialog.dialog_screen", 1},
         {"GameDialogNone", {"GameScreen"}, "dialog", player, "MapScreen", "ProgressMap.map", 1},
         {"DialogBeforeLevel", {"DialogScreen"}, "escape",
-         [](FlowTest& t) { t.Player(); Props("start_level_dialog", 1); Props("level_type", 2); }, "GameScreen",
-         "interfaces.interface", 1, "level_type", 0},
-        {"DialogBonus", {"DialogScreen"}, "escape", bonus, "GameScreen", "interfaces.interface", 1, "level_type", 1},
+         [](FlowTest& t) { t.Player(); GetFlowState()->stageStory = true; GetFlowState()->levelType = 2; }, "GameScreen",
+         "interfaces.interface", 1, LevelType, 0},
+        {"DialogBonus", {"DialogScreen"}, "escape", bonus, "GameScreen", "interfaces.interface", 1, LevelType, 1},
         {"DialogTrophies", {"DialogScreen"}, "escape", news, "TrofyScreen", "trofyroom.trofy", 1},
         {"DialogMap", {"DialogScreen"}, "escape", player, "MapScreen", "ProgressMap.map", 1},
         {"StatisticStory", {"GameScreen", "+StatisticScreen"}, "back", storyBefore, "DialogScreen",
@@ -218,32 +228,32 @@ const std::vector<FlowCase>& Cases()
         // The same level won again: the record is where it was, and the
         // recipes were known as the level started.
         {"StatisticReplayNoRecipes", {"GameScreen", "+StatisticScreen"}, "back",
-         [](FlowTest& t) { FirstWinOfLevel1(t); Props("recept_count_at_start", 3); }, "MapScreen",
+         [](FlowTest& t) { FirstWinOfLevel1(t); GetFlowState()->receptCountAtStart = 3; }, "MapScreen",
          "ProgressMap.map", 1},
         {"StatisticBonusNoRecipes", {"GameScreen", "+StatisticScreen"}, "back",
-         [](FlowTest& t) { FirstWinOfLevel1(t); Props("level_type", 1); }, "MapScreen", "ProgressMap.map", 1},
+         [](FlowTest& t) { FirstWinOfLevel1(t); GetFlowState()->levelType = 1; }, "MapScreen", "ProgressMap.map", 1},
         {"StatisticBonusNext", {"GameScreen", "+StatisticScreen"}, "back", bonus, "GameScreen", "interfaces.interface",
-         1, "level_type", 1},
+         1, LevelType, 1},
         {"StatisticBonusAfterBonus", {"GameScreen", "+StatisticScreen"}, "back",
-         [](FlowTest& t) { t.Player().levelNumber = 5; Props("level_type", 1); }, "MapScreen", "ProgressMap.map", 1},
+         [](FlowTest& t) { t.Player().levelNumber = 5; GetFlowState()->levelType = 1; }, "MapScreen", "ProgressMap.map", 1},
         {"StatisticTrophies", {"GameScreen", "+StatisticScreen"}, "back", news, "TrofyScreen", "trofyroom.trofy", 1},
         {"NewRecipeAnyWord", {"GameScreen", "+NewReceptScreen"}, "ok", player, "MapScreen", "ProgressMap.map", 1},
         {"LoseMainMenu", {"LoseScreen"}, "main_menu", player, "SplashScreen", "splash.splash_screen", 1},
-        {"LoseReplay", {"LoseScreen"}, "replay", [](FlowTest& t) { t.Player(); Props("level_type", 2); },
-         "GameScreen", "interfaces.interface", 1, "level_type", 2},
+        {"LoseReplay", {"LoseScreen"}, "replay", [](FlowTest& t) { t.Player(); GetFlowState()->levelType = 2; },
+         "GameScreen", "interfaces.interface", 1, LevelType, 2},
         {"TrophiesEscape", {"TrofyScreen"}, "escape", player, "MapScreen", "ProgressMap.map", 1},
         {"TrophiesBook", {"TrofyScreen"}, "cooking_book", player, "CookingBookScreen", "cookingbook.cookingbook", 1,
-         "in_game_book", 1},
+         BookFromTrophies, 1},
         {"BookFromMenu", {"CookingBookScreen"}, "escape", player, "SplashScreen", "splash.splash_screen", 1},
         {"BookFromTrophies", {"CookingBookScreen"}, "escape",
-         [](FlowTest& t) { t.Player(); Props("in_game_book", 1); }, "TrofyScreen", "trofyroom.trofy", 1,
-         "in_game_book", 0},
+         [](FlowTest& t) { t.Player(); GetFlowState()->bookFromTrophies = true; }, "TrofyScreen", "trofyroom.trofy", 1,
+         BookFromTrophies, 0},
         {"FinalEscape", {"FinalScreen"}, "escape", player, "SplashScreen", "splash.splash_screen", 1},
         {"HintEscape", {"GameScreen", "+HintScreen"}, "escape", player, "GameScreen", "", 1},
-        {"HelpStartsLevel", {"HelpScreen"}, "escape", [](FlowTest& t) { t.Player(); Props("in_game_help", 1); },
-         "GameScreen", "interfaces.interface", 1, "in_game_help", 0},
+        {"HelpStartsLevel", {"HelpScreen"}, "escape", [](FlowTest& t) { t.Player(); GetFlowState()->helpBeforeLevel = true; },
+         "GameScreen", "interfaces.interface", 1, HelpBeforeLevel, 0},
         {"HelpOverLevel", {"GameScreen", "+HelpScreen"}, "escape",
-         [](FlowTest& t) { t.Player(); Props("in_game_option", 1); }, "GameScreen", "", 1, "in_game_option", 0},
+         [](FlowTest& t) { t.Player(); GetFlowState()->overLevel = true; }, "GameScreen", "", 1, OverLevel, 0},
         {"HelpFromMenu", {"HelpScreen"}, "escape", player, "SplashScreen", "splash.splash_screen", 1},
         {"ChangePlayerBack", {"SplashScreen", "+CookChangePlayerScreen"}, "back", player, "SplashScreen",
          "splash.splash_screen", 1},
@@ -278,8 +288,8 @@ TEST_P(FlowTableTest, ResultWordOpensTheNextScreen)
     if (c.layout[0] != '\0') {
         EXPECT_EQ(Top()->layoutName, c.layout);
     }
-    if (c.key[0] != '\0') {
-        EXPECT_EQ(GF::GetGameProperties()->GetInt(c.key), c.value);
+    if (c.state != nullptr) {
+        EXPECT_EQ(c.state(*GetFlowState()), c.value);
     }
 }
 
@@ -420,6 +430,20 @@ TEST_F(FlowTest, EveryNamedLayoutIsInTheContent)
              "recepts_restoran.rec_res_054", "recepts_restoran.rec_res_043", "recepts.recepts_022",
              "recepts_final.007"}) {
         EXPECT_TRUE(resources->GetAnimationData(name)) << name;
+    }
+}
+
+// Every layout the screen list gives the flow to open a screen with is in
+// the sample content.
+TEST_F(FlowTest, EveryLayoutOfTheScreenListIsInTheContent)
+{
+    if (script.empty())
+        GTEST_SKIP() << "no sample content in " << ContentDir();
+    const GF::THolder<GF::Eng::CResource> resources = GF::Eng::CResource::Instance();
+    for (const ScreenInfo& info : kScreenInfos) {
+        if (info.layout[0] != '\0') {
+            EXPECT_TRUE(resources->GetAnimationData(info.layout)) << info.type << " " << info.layout;
+        }
     }
 }
 

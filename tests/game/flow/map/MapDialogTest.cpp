@@ -24,6 +24,7 @@
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/GameManager.h"
 #include "game/flow/Application.h"
+#include "game/flow/FlowState.h"
 #include "game/flow/map/MapActions.h"
 #include "game/flow/screens/ClipedBack.h"
 #include "game/flow/screens/DialogScreen.h"
@@ -202,7 +203,7 @@ TEST_F(MapDialogTest, TheDialogTakesItsStoryFromTheRecordOnce)
     PlayerRecord& record = Player();
     record.levelNumber = 1;
     record.storyBefore[0] = 0;
-    GF::GetGameProperties()->SetInt("start_level_dialog", 0);
+    GetFlowState()->stageStory = false;
     CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
     ASSERT_NE(dialog, nullptr);
     CStoryTable table;
@@ -234,7 +235,7 @@ TEST_F(MapDialogTest, NextPlaysTheLinesInOrderAndSkipEndsTheStory)
         PlayerRecord& record = Player();
         record.levelNumber = 2;
         record.storyBefore[1] = 1;
-        GF::GetGameProperties()->SetInt("start_level_dialog", 0);
+        GetFlowState()->stageStory = false;
         CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
         ASSERT_NE(dialog, nullptr);
         // Kept: the screen list lets the dialog go when it closes.
@@ -279,8 +280,8 @@ protected:
     CHelpScreen* OpenHelp(int inGameHelp, int inGameOption)
     {
         Player().helpPending = true;
-        GF::GetGameProperties()->SetInt("in_game_help", inGameHelp);
-        GF::GetGameProperties()->SetInt("in_game_option", inGameOption);
+        GetFlowState()->helpBeforeLevel = inGameHelp != 0;
+        GetFlowState()->overLevel = inGameOption != 0;
         CHelpScreen* help = Open<CHelpScreen>("HelpScreen", "");
         if (help != nullptr)
             help->Activate();
@@ -358,13 +359,13 @@ TEST_F(HelpScreenTest, NextAndBackLeafThroughThePagesAndTheLastNextEndsTheHelp)
 
 TEST_F(HelpScreenTest, SkipEndsTheHelpWithEscapeAndTheFlowReturnsToTheLevel)
 {
-    // Over a running level ("in_game_option" set): "escape" takes only the
+    // Over a running level (the flow's overLevel set): "escape" takes only the
     // help away. The start screen stands in for the level beneath, which
     // needs the level files.
     manager->CreateScreen("SplashScreen", "splash.splash_screen", nullptr, nullptr);
     const GF::THolder<GF::IScreen> game = manager->GetTopScreen();
     Player();
-    GF::GetGameProperties()->SetInt("in_game_option", 1);
+    GetFlowState()->overLevel = true;
     manager->ShowScreen("HelpScreen", "", nullptr, nullptr);
     auto* help = dynamic_cast<CHelpScreen*>(manager->GetTopScreen().Get());
     ASSERT_NE(help, nullptr);
@@ -375,7 +376,7 @@ TEST_F(HelpScreenTest, SkipEndsTheHelpWithEscapeAndTheFlowReturnsToTheLevel)
     manager->Update(20.0f);
     ASSERT_TRUE(manager->GetTopScreen());
     EXPECT_EQ(manager->GetTopScreen(), game);
-    EXPECT_EQ(GF::GetGameProperties()->GetInt("in_game_option"), 0);
+    EXPECT_FALSE(GetFlowState()->overLevel);
 }
 
 // On the device page the steam rises at the griddle, the saucepan and the
@@ -501,7 +502,7 @@ TEST_F(StoryContentTest, NoStoryAfterTheLastLevelAndStorySixtyThreeStillPlays)
     record.levelNumber = 51;
     EXPECT_EQ(players->GetStoryBefore(), PlayerRecord::kNoStory);
     record.storyBefore[50] = 63;
-    GF::GetGameProperties()->SetInt("start_level_dialog", 0);
+    GetFlowState()->stageStory = false;
     EXPECT_EQ(players->GetStoryBefore(), 63);
     CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
     ASSERT_NE(dialog, nullptr);
@@ -523,7 +524,7 @@ TEST_F(StoryContentTest, LilisRoomShowsTheTrophiesThePlayerOwns)
         record.storyBefore[0] = 0;
         record.trophyState.fill(0);
         record.trophyState[1] = floorOwned ? 1 : 0;
-        GF::GetGameProperties()->SetInt("start_level_dialog", 0);
+        GetFlowState()->stageStory = false;
         CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
         ASSERT_NE(dialog, nullptr);
         const GF::TAnimationPtr room = dialog->GetBackdrop();
@@ -548,7 +549,7 @@ TEST_F(StoryContentTest, ThePenScratchesWhileALineIsTypedOnly)
     PlayerRecord& record = Player();
     record.levelNumber = 2;
     record.storyBefore[1] = 1;
-    GF::GetGameProperties()->SetInt("start_level_dialog", 0);
+    GetFlowState()->stageStory = false;
     CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
     ASSERT_NE(dialog, nullptr);
     const GF::THolder<GF::IScreen> keep(dialog);
@@ -657,7 +658,7 @@ TEST_F(ClipedBackTest, TheDialogSplitsItsBackdropForACallAndShowsTheBorder)
     PlayerRecord& record = Player();
     record.levelNumber = 17;
     record.storyBefore[16] = 12;
-    GF::GetGameProperties()->SetInt("start_level_dialog", 0);
+    GetFlowState()->stageStory = false;
     CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
     ASSERT_NE(dialog, nullptr);
     const GF::THolder<GF::IScreen> keep(dialog);
@@ -790,7 +791,7 @@ TEST_F(MapDialogTest, TheLevelScreenPlaysTheLastRestaurantsLevelsAsReplaysOnceTh
         record.level = 1;
         record.levelNumber = 44;
         record.gameFinished = finished;
-        GF::GetGameProperties()->SetInt("level_type", 0);
+        GetFlowState()->levelType = 0;
         CGameScreen* level = Open<CGameScreen>("GameScreen", "interfaces.interface");
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->IsReplay(), finished);
@@ -810,7 +811,7 @@ TEST_F(MapDialogTest, TheLevelStopsTheParticlesWhileItIsCovered)
     engine.AddFile("Binary\\level_1.bin", file);
     PlayerRecord& record = Player();
     record.levelNumber = 1;
-    GF::GetGameProperties()->SetInt("level_type", 0);
+    GetFlowState()->levelType = 0;
     CGameScreen* level = Open<CGameScreen>("GameScreen", "interfaces.interface");
     ASSERT_NE(level, nullptr);
     const GF::THolder<GF::IScreen> keep(level);

@@ -28,6 +28,7 @@
 #include "framework/ui/GameManager.h"
 #include "framework/ui/ScreenAbstract.h"
 #include "game/flow/Application.h"
+#include "game/flow/FlowState.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/tables/IngredientTable.h"
 #include "game/kitchen/effects/HintPopup.h"
@@ -56,6 +57,14 @@ void Props(std::initializer_list<std::pair<const char*, int>> values)
 {
     for (const auto& [key, value] : values)
         GF::GetGameProperties()->SetInt(key, value);
+}
+
+// The help as the start menu opens it: neither before the first level nor
+// over a running one.
+void MenuHelp(PlayerRecord&)
+{
+    GetFlowState()->helpBeforeLevel = false;
+    GetFlowState()->overLevel = false;
 }
 
 // Owns the first `count` trophies and has money left for more.
@@ -139,14 +148,16 @@ const ShotCase kCases[] = {
          record.levelNumber = 6;
          record.level = 6;
          record.heartTotal = 31;
-         Props({{"level_type", 0}, {"score", 2500}, {"rang", 3}, {"statistic_level_number", 5},
+         GetFlowState()->levelType = 0;
+         Props({{"score", 2500}, {"rang", 3}, {"statistic_level_number", 5},
                 {"zacaz_complete_count", 12}, {"heart_count", 7}});
      },
      260},
     {"statistic_bonus", "StatisticScreen", "main_menu.statistic_screen_bonus",
      [](PlayerRecord& record) {
          record.levelNumber = 8;
-         Props({{"level_type", 1}, {"score", 1800}, {"bonus_time_left", 35000}, {"bonus_procent", 80}});
+         GetFlowState()->levelType = 1;
+         Props({{"score", 1800}, {"bonus_time_left", 35000}, {"bonus_procent", 80}});
      },
      260},
     {"lose", "LoseScreen", "main_menu.lose_screen",
@@ -216,12 +227,12 @@ const ShotCase kCases[] = {
     // The help from the start menu: its first page, the order page, the
     // device page with the cook at the griddle in its steam, and the last
     // page ("next" at the right of the board's shelf).
-    {"help_1", "HelpScreen", "", [](PlayerRecord&) { Props({{"in_game_help", 0}, {"in_game_option", 0}}); }, 60},
-    {"help_2", "HelpScreen", "", [](PlayerRecord&) { Props({{"in_game_help", 0}, {"in_game_option", 0}}); }, 110,
+    {"help_1", "HelpScreen", "", MenuHelp, 60},
+    {"help_2", "HelpScreen", "", MenuHelp, 110,
      "frame 40 mouse 640 500\nframe 45 key down 1\nframe 47 key up 1\n"},
-    {"help_5", "HelpScreen", "", [](PlayerRecord&) { Props({{"in_game_help", 0}, {"in_game_option", 0}}); }, 560,
+    {"help_5", "HelpScreen", "", MenuHelp, 560,
      "frame 40 mouse 640 500\nframe 45 key down 1\nframe 47 key up 1\nframe 60 mouse 640 500\nframe 65 key down 1\nframe 67 key up 1\nframe 80 mouse 640 500\nframe 85 key down 1\nframe 87 key up 1\nframe 100 mouse 640 500\nframe 105 key down 1\nframe 107 key up 1\n"},
-    {"help_6", "HelpScreen", "", [](PlayerRecord&) { Props({{"in_game_help", 0}, {"in_game_option", 0}}); }, 200,
+    {"help_6", "HelpScreen", "", MenuHelp, 200,
      "frame 40 mouse 640 500\nframe 45 key down 1\nframe 47 key up 1\nframe 60 mouse 640 500\nframe 65 key down 1\nframe 67 key up 1\nframe 80 mouse 640 500\nframe 85 key down 1\nframe 87 key up 1\nframe 100 mouse 640 500\nframe 105 key down 1\nframe 107 key up 1\nframe 120 mouse 640 500\nframe 125 key down 1\nframe 127 key up 1\n"},
     // Story dialogs: the first line of the harbour's first story, and
     // Grandpa's call after the ring, the screen split between the bistro and
@@ -230,21 +241,21 @@ const ShotCase kCases[] = {
      [](PlayerRecord& record) {
          record.levelNumber = 6;
          record.storyBefore[5] = 3;
-         Props({{"start_level_dialog", 0}});
+         GetFlowState()->stageStory = false;
      },
      100},
     {"story_12_call", "DialogScreen", "dialog.dialog_screen",
      [](PlayerRecord& record) {
          record.levelNumber = 17;
          record.storyBefore[16] = 12;
-         Props({{"start_level_dialog", 0}});
+         GetFlowState()->stageStory = false;
      },
      420, "frame 120 mouse 670 562\nframe 125 key down 1\nframe 127 key up 1\n"},
     {"story_62_gala", "DialogScreen", "dialog.dialog_screen",
      [](PlayerRecord& record) {
          record.levelNumber = 50;
          record.storyAfter[50] = 62;
-         Props({{"start_level_dialog", 1}});
+         GetFlowState()->stageStory = true;
      },
      160},
 };
@@ -369,7 +380,10 @@ void FirstLevel(PlayerRecord& record)
     record.level = 1;
     record.mapIntroPending = false;
     record.hintFlags.fill(false);
-    Props({{"level_type", 0}, {"recept_count_at_start", record.receptCount}, {"in_game_option", 0}});
+    const GF::THolder<CFlowState> flow = GetFlowState();
+    flow->levelType = 0;
+    flow->receptCountAtStart = record.receptCount;
+    flow->overLevel = false;
 }
 
 void LeaveTheIngredientNotice(GF::Eng::CScreenAbstract&)
@@ -385,7 +399,7 @@ void LeaveTheIngredientNotice(GF::Eng::CScreenAbstract&)
 void OptionsOfALevel(PlayerRecord& record)
 {
     record.levelNumber = 1;
-    Props({{"in_game_option", 1}});
+    GetFlowState()->overLevel = true;
 }
 
 struct OverLevelCase {

@@ -1,0 +1,171 @@
+#include "game/flow/DevStart.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "framework/core/EngineLog.h"
+#include "framework/ui/ScreenAbstract.h"
+#include "game/common/effects/HintTable.h"
+#include "game/common/files/RestaurantLevels.h"
+#include "game/common/player/ICurrentPlayer.h"
+#include "game/flow/FlowState.h"
+#include "game/flow/ScreenIds.h"
+#include "game/flow/players/Players.h"
+#include "game/kitchen/effects/HintPopup.h"
+#include "platform/DevKeys.h"
+
+namespace {
+
+void ShowAlone(GF::Eng::CGameManager& manager, ScreenId id)
+{
+    manager.ShowScreen(TypeName(id), LayoutOf(id), nullptr, nullptr);
+}
+
+void OpenDeveloperStory(GF::Eng::CGameManager& manager)
+{
+    // Story PPP_DEV_STORY (0 when unset) before the current player's level;
+    // a player is made when there is none, as the dialog plays the story of
+    // a player's record.
+    int story = 0;
+    if (const char* text = std::getenv("PPP_DEV_STORY")) {
+        char* end = nullptr;
+        const long value = std::strtol(text, &end, 10);
+        story = end != text && *end == 0 && value >= 0 && value <= PlayerRecord::kMaxStoryId ? static_cast<int>(value)
+                                                                                             : -1;
+    }
+    if (story < 0) {
+        GF::EngineLog("PPP_DEV_STORY names no story");
+        return;
+    }
+    const GF::THolder<CPlayers> players = GetPlayers();
+    if (players->GetPlayerTable().empty())
+        players->AddPlayer(u"Lili");
+    PlayerRecord& record = players->GetCurrentPlayer();
+    record.levelNumber = 1;
+    record.storyBefore[0] = story;
+    GetFlowState()->stageStory = false;
+    ShowAlone(manager, ScreenId::Dialog);
+}
+
+void OpenDeveloperHint(GF::Eng::CGameManager& manager)
+{
+    // The page of hint PPP_DEV_HINT (an index of the hint table, 5 when
+    // unset) over the start screen, whether or not the player has seen it.
+    const int index = DeveloperHintIndex();
+    const HintRecord* record = GetHintTable()->Find(index);
+    if (record == nullptr || !record->screen) {
+        GF::EngineLog("PPP_DEV_HINT names no hint with a page");
+        return;
+    }
+    GF::THolder<GF::IScene> scene;
+    if (auto* top = dynamic_cast<GF::Eng::CScreenAbstract*>(manager.GetTopScreen().Get()))
+        scene = top->GetScene();
+    ShowHintScreen(index, scene);
+}
+
+}  // namespace
+
+bool StartLevelAtOnce(GF::Eng::CGameManager& manager)
+{
+    // PPP_START_LEVEL=N (tests and replays) plays level N straight away with
+    // a scratch player, skipping the front door; PPP_START_BONUS=N (1 to 6)
+    // plays bonus level N at the level number it follows.
+    int bonusKind = 0;
+    long level = 0;
+    if (const char* bonus = std::getenv("PPP_START_BONUS"); bonus != nullptr && *bonus != '\0') {
+        char* end = nullptr;
+        const long index = std::strtol(bonus, &end, 10);
+        for (const CPlayers::BonusLevel& place : CPlayers::kBonusLevels)
+            if (*end == '\0' && place.index == index) {
+                level = place.levelNumber;
+                bonusKind = place.kind;
+            }
+        if (bonusKind == 0) {
+            GF::EngineLog("PPP_START_BONUS is not a bonus level from 1 to %zu: %s", CPlayers::kBonusLevels.size(),
+                          bonus);
+            return false;
+        }
+    } else {
+        const char* value = std::getenv("PPP_START_LEVEL");
+        if (value == nullptr || *value == '\0')
+            return false;
+        char* end = nullptr;
+        level = std::strtol(value, &end, 10);
+        if (*end != '\0' || level < 1 || level > kLevelCount) {
+            GF::EngineLog("PPP_START_LEVEL is not a level number from 1 to %d: %s", kLevelCount, value);
+            return false;
+        }
+    }
+    // The scratch player is no player's: without a save folder of its own
+    // (PPP_SAVE_DIR) the run writes nothing to the save file.
+    if (const char* saveDir = std::getenv("PPP_SAVE_DIR"); saveDir == nullptr || *saveDir == '\0') {
+        GF::EngineLog("PPP_START_LEVEL without PPP_SAVE_DIR: nothing of this run is saved");
+        manager.DisableSaving();
+    }
+    const GF::THolder<CPlayers> players = GetPlayers();
+    const std::u16string name = u"Scratch cook";
+    players->AddPlayer(name);
+    players->SelectPlayer(name);
+    PlayerRecord& record = players->GetCurrentPlayer();
+    const int number = static_cast<int>(level);
+    record.restaurant = RestaurantOfLevel(number);
+    record.level = number - GlobalLevelNumber(record.restaurant, 0);
+    record.levelNumber = number;
+    record.helpPending = false;
+    record.mapIntroPending = false;
+    // A replay plays the level alone: no hint page stops it, except the
+    // developer's hint PPP_DEV_HINT (with the developer keys on), kept for a
+    // look at that page where the level shows it.
+    record.hintFlags.fill(false);
+    if (DevKeysEnabled() && std::getenv("PPP_DEV_HINT") != nullptr)
+        if (const int hint = DeveloperHintIndex(); hint >= 0)
+            record.hintFlags[static_cast<size_t>(hint)] = true;
+    CurrentPlayerChanged();
+    GetFlowState()->levelType = bonusKind;
+    GF::EngineLog("PPP_START_LEVEL: level %d, level type %d", number, bonusKind);
+    const char* game = TypeName(ScreenId::Game);
+    manager.CreateScreen(game, LayoutOf(ScreenId::Game), nullptr, nullptr);
+    if (const GF::THolder<GF::IScreen> screen = manager.FindScreen(game))
+        screen->Activate();
+    return true;
+}
+
+void OpenDeveloperScreen(GF::Eng::CGameManager& manager)
+{
+    // With the developer keys on, PPP_DEV_SCREEN opens the trophy room, the
+    // cooking book, a hint's page, the help or a story straight away, for a
+    // look at screens the flow reaches only late in a game.
+    if (!DevKeysEnabled())
+        return;
+    const char* type = std::getenv("PPP_DEV_SCREEN");
+    if (type == nullptr)
+        return;
+    switch (ScreenOfType(type).value_or(ScreenId::Splash)) {
+    case ScreenId::Trofy:
+    case ScreenId::CookingBook:
+    case ScreenId::Help:
+        ShowAlone(manager, *ScreenOfType(type));
+        break;
+    case ScreenId::Hint:
+        OpenDeveloperHint(manager);
+        break;
+    case ScreenId::Dialog:
+        OpenDeveloperStory(manager);
+        break;
+    default:
+        GF::EngineLog("PPP_DEV_SCREEN names no screen to open: %s", type);
+        break;
+    }
+}
+
+int DeveloperHintIndex()
+{
+    // PPP_DEV_HINT: an index of the hint table, 5 when unset, -1 when it
+    // names none.
+    const char* text = std::getenv("PPP_DEV_HINT");
+    if (text == nullptr)
+        return 5;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end != text && *end == 0 && value >= 0 && value < HintTable::kCount ? static_cast<int>(value) : -1;
+}
