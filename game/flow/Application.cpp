@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "framework/core/CoreSingletons.h"
-#include "framework/core/EngineLog.h"
 #include "framework/media/SmoothShow.h"
 #include "framework/resources/ResourceCache.h"
 #include "framework/ui/ScreenAbstract.h"
