@@ -210,6 +210,26 @@ TEST_F(OrderPanelTest, LostCustomerLeavesTenSecondsAfterTheLevelCloses)
     EXPECT_EQ(m_panel.GetOrderCount(), 0u);
 }
 
+TEST_F(OrderPanelTest, OrdersAndTheirCardsDoNotHoldTheirField)
+{
+    // The field owns the panel: a hold from its orders would keep a field
+    // alive that nothing else holds.
+    const int before = m_field->GetRefCount();
+    const THolder<CZacaz> first = m_panel.AddZacaz(Record("recepts.recepts_001", 30, 30, 1), false);
+    const THolder<CZacaz> second = m_panel.AddZacaz(Record("recepts.recepts_002", 30, 30, 2), false);
+    ASSERT_TRUE(first && second);
+    // Opening builds the list with its delivery button, whose clicks go to
+    // the field; the payment flies to the field's counter.
+    m_panel.Select(second);
+    PanelFrames(20, 20.0f);
+    ASSERT_TRUE(second->GetDeliveryButton());
+    second->ShowPayment(10, 2);
+    EXPECT_EQ(m_field->GetRefCount(), before);
+    m_panel.RemoveZacaz(second);
+    PanelFrames(20, 20.0f);
+    EXPECT_EQ(m_field->GetRefCount(), before);
+}
+
 TEST_F(OrderPanelTest, SelectionOpensOneCardAndLaysOutTheColumn)
 {
     const THolder<CZacaz> first = m_panel.AddZacaz(Record("recepts.recepts_001", 30, 30, 1), true);
