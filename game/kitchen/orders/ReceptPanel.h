@@ -55,7 +55,7 @@ public:
     // panel and forgets the field.
     void Reset();
 
-    // Makes an order from the record with the panel's field as owner and
+    // Makes an order from the record, for the panel's field, and
     // appends it: the first order is selected and opens; a later one, with
     // `blink`, blinks until it is opened. Empty (nothing added, logged)
     // when the order cannot be made, e.g. for a recipe not in the registry.
