@@ -163,8 +163,8 @@ public:
         for (const THolder<CZacaz>& order : m_field->GetPanel().GetOrders()) {
             if (m_field->ParallelCount() >= 2)
                 break;
-            for (int step = 0; step < order->GetStepCount(); ++step) {
-                const ReceptIngredient& ingredient = order->GetIngredient(step);
+            for (int step = 0; step < order->Rules().GetStepCount(); ++step) {
+                const ReceptIngredient& ingredient = order->Rules().GetIngredient(step);
                 const THolder<CCookObject> device = m_field->FindObject(ingredient.objectName, false);
                 if (ingredient.workTime == 0 || !device || !device->IsUsable())
                     continue;

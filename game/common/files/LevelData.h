@@ -8,13 +8,28 @@
 #include <string>
 #include <vector>
 
+// The kind of a customer order: what its customer pays and how the card
+// looks. In a level file the values 1 and 2 open and close a group of
+// orders that is shuffled when the level is read; they make no order.
+enum class OrderKind : int32_t {
+    Ordinary = 0,
+    OpenGroup = 1,
+    CloseGroup = 2,
+    Silver = 3,
+    Gold = 4,
+    // Pays the recipe's special price; the customer never turns impatient.
+    Special = 100,
+    // The bonus level's order: no patience bar, no delivery item.
+    Bonus = 200,
+};
+
 // One customer order of the level, in the order the orders are released.
 struct OrderRecord {
     std::string recipe;    // key of the recipe registry
     int32_t patienceB = 0; // seconds of patience before the card is opened
     int32_t patienceA = 0; // seconds of patience once the card is open
     int32_t customer = 0;  // customer figure number
-    int32_t kind = 0;      // 0 ordinary, 3 silver, 4 gold, 100 special
+    OrderKind kind = OrderKind::Ordinary;
 };
 
 // One kitchen object placed on the field; the name is both the key of the
@@ -37,7 +52,7 @@ struct LevelData {
     // row 10 when the level has a special order.
     int32_t restColumn = 0;
     int32_t restRow = 0;
-    // Set when a special (kind 100) order is read; never cleared by a read.
+    // Set when a special order is read; never cleared by a read.
     bool hasSpecialOrder = false;
     // x, y of the top-left, top-right, bottom-left and bottom-right corner.
     std::array<float, 8> floorQuad{};

@@ -9,15 +9,6 @@
 
 namespace {
 
-enum OrderKind : int32_t {
-    kOrdinary = 0,
-    kOpenGroup = 1,
-    kCloseGroup = 2,
-    kSilver = 3,
-    kGold = 4,
-    kSpecial = 100,
-};
-
 // The smallest entries the counts can stand for: an empty name and the
 // numbers after it. A count is checked against them before anything is
 // allocated.
@@ -40,9 +31,12 @@ bool FitsEntries(const GF::CInputStream& in, size_t count, size_t minBytes)
 
 bool ReadOrder(GF::CInputStream& in, OrderRecord& order)
 {
-    return GF::ReadString(in, order.recipe) && GF::ReadInt32LE(in, order.patienceA) &&
-           GF::ReadInt32LE(in, order.patienceB) && GF::ReadInt32LE(in, order.customer) &&
-           GF::ReadInt32LE(in, order.kind);
+    int32_t kind = 0;
+    if (!(GF::ReadString(in, order.recipe) && GF::ReadInt32LE(in, order.patienceA) &&
+          GF::ReadInt32LE(in, order.patienceB) && GF::ReadInt32LE(in, order.customer) && GF::ReadInt32LE(in, kind)))
+        return false;
+    order.kind = static_cast<OrderKind>(kind);
+    return true;
 }
 
 bool ReadObject(GF::CInputStream& in, ObjectRecord& object)
@@ -99,23 +93,23 @@ bool ReadOrders(GF::CInputStream& in, const char* fileName, LevelData& level)
         if (!ReadOrder(in, order))
             return Refuse(fileName, "the data ends inside an order");
         switch (order.kind) {
-        case kOpenGroup:
+        case OrderKind::OpenGroup:
             // A second opening moves the group's start.
             group = level.orders.size();
             break;
-        case kCloseGroup:
+        case OrderKind::CloseGroup:
             if (group != kNoGroup) {
                 RandomShuffle(level.orders.begin() + static_cast<std::ptrdiff_t>(group), level.orders.end());
                 group = kNoGroup;
             }
             break;
-        case kSpecial:
+        case OrderKind::Special:
             level.hasSpecialOrder = true;
             level.orders.push_back(std::move(order));
             break;
-        case kOrdinary:
-        case kSilver:
-        case kGold:
+        case OrderKind::Ordinary:
+        case OrderKind::Silver:
+        case OrderKind::Gold:
             level.orders.push_back(std::move(order));
             break;
         default:

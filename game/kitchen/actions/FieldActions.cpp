@@ -198,8 +198,9 @@ void CGetObjectAction::TakeIngredient()
     // the plate once no device step is left.
     GF::TPoint<float> to = from;
     bool aimed = false;
-    if (m_order && m_order->GetCurrentStep() < m_order->GetStepCount()) {
-        const std::string& target = m_order->GetIngredient(m_order->GetCurrentStep()).objectName;
+    if (m_order && m_order->Rules().GetCurrentStep() < m_order->Rules().GetStepCount()) {
+        const CZacazRules& rules = m_order->Rules();
+        const std::string& target = rules.GetIngredient(rules.GetCurrentStep()).objectName;
         if (const GF::THolder<CCookObject> device = field->FindObject(target, false)) {
             if (device->GetAnimation()) {
                 to = Position(device->GetAnimation());
@@ -249,7 +250,7 @@ bool CWorkObjectAction::OrderGone() const
 
 void CWorkObjectAction::Start()
 {
-    if (!m_object || !m_order || m_slot < 0 || m_slot >= m_order->GetStepCount()) {
+    if (!m_object || !m_order || m_slot < 0 || m_slot >= m_order->Rules().GetStepCount()) {
         m_finished = true;
         return;
     }
@@ -263,7 +264,7 @@ void CWorkObjectAction::Start()
     CGameFieldBase* field = CGameFieldBase::GetCurrentField();
     if (descript && descript->deviceKind == CObjectDescript::kStandingDevice && field && field->GetCook())
         field->GetCook()->Stand(CPers::kWork);
-    const ReceptIngredient& step = m_order->GetIngredient(m_slot);
+    const ReceptIngredient& step = m_order->Rules().GetIngredient(m_slot);
     m_duration = static_cast<float>(step.workTime);
     const std::string effect = FieldActions::DeviceEffectPath(m_object->GetName(), step.effectName);
     const GF::TAnimationPtr& animation = m_object->GetAnimation();
@@ -317,7 +318,7 @@ CShowZacazAction::CShowZacazAction(const GF::THolder<CZacaz>& order) : m_order(o
     if (field)
         m_sign = MakeSign(field->GetPlate());
     if (m_order) {
-        m_recept = m_order->GetRecept();
+        m_recept = m_order->Rules().GetRecept();
         m_order->AddClaimedStep();
         m_order->ShowStepIcon(true, CZacaz::kServingStep);
     }
@@ -425,7 +426,7 @@ void CShowZacazAction::Update(const float& dt)
     if (!m_flight)
         return;
     if (m_flight->IsRunning()) {
-        if (!m_order->IsOpen() && m_firstFlight) {
+        if (!m_order->Rules().IsOpen() && m_firstFlight) {
             m_firstFlight = false;
             m_flight->SetScaleLine(1.0f, 0.0f);
         }

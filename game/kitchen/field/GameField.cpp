@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr float kHighlightGrey = 0.3f;
 constexpr int kFogAbovePlate = 2;
 constexpr float kFogOffsetX = 50.0f;
 constexpr float kFogSec = 0.5f;
@@ -85,7 +84,7 @@ bool CGameField::LoadLevel(int n)
 {
     if (!CGameFieldBase::LoadLevel(n))
         return false;
-    m_panel.SetField(GF::THolder<CGameFieldBase>(this));
+    m_panel.SetField(this);
     const GF::THolder<GF::IScene> scene = GetSceneManager();
     for (const ObjectRecord& record : m_level.objects) {
         GF::THolder<CCookObject> object = CreateCookObject(record);
@@ -150,12 +149,10 @@ void CGameField::Reset()
         m_plate->SetSpeed(1.0f);
     m_plateHalted = false;
     m_clockSpeed = 1.0f;
-    m_highlighted.Reset();
-    m_fading.Reset();
+    m_highlight.Reset();
     m_levelComplete.Reset();
     m_inputState = InputState::Waiting;
-    // The orders leave and the panel lets the field go (they hold each
-    // other while a level is loaded).
+    // The orders leave.
     m_panel.Reset();
     m_panel.SetClosing(false);
     m_panel.SetSpeedFactor(1.0f);
@@ -232,7 +229,7 @@ void CGameField::UpdateReady(float dt)
     const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
     const GF::TPoint<float> point{static_cast<float>(mouse->GetX()), static_cast<float>(mouse->GetY())};
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
-    if (selected && selected->IsReadyToServe() && (!m_plate || m_plate->IsFinished())) {
+    if (selected && selected->Rules().IsReadyToServe() && (!m_plate || m_plate->IsFinished())) {
         FieldHints::Notify(FieldHints::Event::ReadyToServe);
         UpdatePlateFog(dt);
     }
@@ -323,7 +320,7 @@ void CGameField::ReleaseNextOrder()
     const OrderRecord* record = TakeNextOrder(m_level.orders, m_nextOrder, m_specialReleased);
     if (!record)
         return;
-    const bool blink = record->kind != CZacaz::kKindSpecial && m_levelNumber == kOrderHintLevel &&
+    const bool blink = record->kind != OrderKind::Special && m_levelNumber == kOrderHintLevel &&
                        FieldHints::IsHintPending(FieldHints::kHintNewOrder);
     m_orderTimer = 0.0f;
     m_releaseFailed = !m_panel.AddZacaz(*record, blink);
@@ -496,7 +493,7 @@ void CGameField::OnClick(const GF::TPoint<float>& point)
         const GF::TRect<int> rect = m_plate->GetBoundingRect();
         if (point.x >= static_cast<float>(rect.left) && point.x <= static_cast<float>(rect.right) &&
             point.y >= static_cast<float>(rect.top) && point.y <= static_cast<float>(rect.bottom)) {
-            if (selected && selected->IsReadyToServe())
+            if (selected && selected->Rules().IsReadyToServe())
                 ServeZacaz(selected);
             else
                 OnWrongClick(false);
@@ -507,18 +504,7 @@ void CGameField::OnClick(const GF::TPoint<float>& point)
         OnObjectClick(object);
         return;
     }
-    const GF::TPoint<float> grid = FloorMath::FloorToGrid(GetFieldGeometry()->quad, point);
-    if (FloorMath::IsOnFloor(grid) && m_cook && QueueRoom(1))
-        AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
-}
-
-GF::THolder<CCookObject> CGameField::FindObjectAt(const GF::TPoint<float>& point) const
-{
-    const GF::TPoint<int> p{static_cast<int>(point.x), static_cast<int>(point.y)};
-    for (const GF::THolder<CCookObject>& object : m_kitchenObjects)
-        if (object->IsUsable() && object->IsActive() && object->HitTest(p))
-            return object;
-    return {};
+    ClickFloor(point);
 }
 
 void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
@@ -527,7 +513,7 @@ void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
         return;
     FieldHints::Notify(FieldHints::Event::Served);
     m_plateFogTimer = kPlateFogMs;
-    const float patience = order->GetPatience();
+    const float patience = order->Rules().GetPatience();
     m_quickOrders += patience >= kQuickPatience;
     m_hearts += static_cast<int>(patience * static_cast<float>(kHeartsPerOrder));
     ++m_ordersServed;
@@ -541,7 +527,7 @@ void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
 void CGameField::OnDeliveryButton()
 {
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
-    if (m_inputState == InputState::Ready && selected && selected->IsReadyToServe()) {
+    if (m_inputState == InputState::Ready && selected && selected->Rules().IsReadyToServe()) {
         GF::EngineLog("Order served from its card's delivery button");
         ServeZacaz(selected);
     }
@@ -554,12 +540,13 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
         return;
     const GF::THolder<CObjectDescript>& descript = object->GetDescript();
     const bool device = descript && descript->deviceKind != CObjectDescript::kIngredientStore;
-    int step = order->NextStepForSupplier(*object);
+    const CZacazRules& rules = order->Rules();
+    int step = rules.NextStepForSupplier(object->GetName());
     if (step < 0 && device)
-        step = order->StepForSupplier(*object);
+        step = rules.StepForSupplier(object->GetName());
     if (step < 0) {
         // Something the order takes later ("not yet") or not at all.
-        OnWrongClick(order->SupplierMatches(*object) || order->NeedsLater(*object));
+        OnWrongClick(rules.SupplierMatches(object->GetName()) || rules.NeedsLater(object->GetName()));
         return;
     }
     if (!QueueRoom(2))
@@ -691,7 +678,7 @@ void CGameField::OfferHints()
 GF::THolder<CZacaz> CGameField::ReadyOrder() const
 {
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
-    return selected && selected->IsReadyToServe() ? selected : GF::THolder<CZacaz>();
+    return selected && selected->Rules().IsReadyToServe() ? selected : GF::THolder<CZacaz>();
 }
 
 void CGameField::UseHint()
@@ -710,13 +697,14 @@ void CGameField::UseHint()
         return;
     // The object the order needs next: a free ingredient, or the device of
     // the current step once everything before it is done.
-    int step = selected->FindNextStep(true);
-    if (step < 0 && selected->GetCurrentStep() < selected->GetStepCount() && !selected->IsBusy() &&
-        selected->GetStepsDone() == selected->GetCurrentStep() && !selected->IsStepFlagSet(selected->GetCurrentStep()))
-        step = selected->GetCurrentStep();
+    const CZacazRules& rules = selected->Rules();
+    int step = rules.FindNextStep(true);
+    if (step < 0 && rules.GetCurrentStep() < rules.GetStepCount() && !rules.IsBusy() &&
+        rules.GetStepsDone() == rules.GetCurrentStep() && !rules.IsStepFlagSet(rules.GetCurrentStep()))
+        step = rules.GetCurrentStep();
     if (step < 0)
         return;
-    const GF::THolder<CCookObject> object = FindObject(selected->GetIngredient(step).objectName, true);
+    const GF::THolder<CCookObject> object = FindObject(rules.GetIngredient(step).objectName, true);
     if (!object)
         return;
     SetHintCharge(0.0f);
@@ -726,28 +714,7 @@ void CGameField::UseHint()
 void CGameField::UpdateHighlight(float dt)
 {
     const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
-    const GF::THolder<CCookObject> under =
-        FindObjectAt({static_cast<float>(mouse->GetX()), static_cast<float>(mouse->GetY())});
-    if (under.Get() != m_highlighted.Get()) {
-        if (m_fading)
-            m_fading->SetHighlight(false);
-        m_fading = m_highlighted;
-        m_fadeTime = m_highlightTime;
-        m_highlighted = under;
-        m_highlightTime = 0.0f;
-    }
-    if (m_highlighted) {
-        m_highlightTime = std::min(m_highlightTime + dt, kHighlightMs);
-        // The glow shows once the pointer has rested on the object a moment.
-        m_highlighted->SetHighlight(kHighlightGrey * m_highlightTime / kHighlightMs > kHighlightGrey * 0.5f);
-    }
-    if (m_fading) {
-        m_fadeTime -= dt;
-        if (m_fadeTime <= 0.0f) {
-            m_fading->SetHighlight(false);
-            m_fading.Reset();
-        }
-    }
+    m_highlight.Update(FindObjectAt({static_cast<float>(mouse->GetX()), static_cast<float>(mouse->GetY())}), dt);
 }
 
 void CGameField::UpdatePlateFog(float dt)

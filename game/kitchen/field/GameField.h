@@ -26,6 +26,7 @@
 #include "framework/core/Holder.h"
 #include "framework/core/Point.h"
 #include "game/kitchen/field/GameFieldBase.h"
+#include "game/kitchen/field/ObjectHighlight.h"
 #include "game/kitchen/orders/ReceptPanel.h"
 
 class CZacaz;
@@ -113,9 +114,6 @@ public:
 
     // What a left click at `point` does in the ready state.
     void OnClick(const GF::TPoint<float>& point);
-    // The first clickable, active kitchen object whose hit test takes the
-    // point; empty when none.
-    GF::THolder<CCookObject> FindObjectAt(const GF::TPoint<float>& point) const;
     void ServeZacaz(const GF::THolder<CZacaz>& order);
     void OnObjectClick(const GF::THolder<CCookObject>& object);
     // `notYet`: the order takes the object, only not now.
@@ -145,8 +143,7 @@ public:
     bool IsLastRestaurant() const { return m_lastRestaurant; }
     bool IsSpecialReleased() const { return m_specialReleased; }
     const GF::TAnimationPtr& GetBalloon() const { return m_balloon; }
-    const GF::THolder<CCookObject>& GetHighlighted() const { return m_highlighted; }
-    const GF::THolder<CCookObject>& GetFading() const { return m_fading; }
+    const GF::THolder<CCookObject>& GetHighlighted() const { return m_highlight.GetLit(); }
     // Cards that count as active: every card on the panel, those being
     // served too, until the served card has flown off.
     int ActiveOrderCount() const;
@@ -166,7 +163,9 @@ private:
     void UpdatePlateFog(float dt);
     void ShowHintIcon();
     void SetHintCharge(float charge);
-    bool QueueRoom(size_t actions);
+    // Whether `actions` more actions fit the cook's queue; a click that
+    // does not fit is dropped and counted.
+    bool QueueRoom(size_t actions) override;
     void WalkToRest();
     bool CookAtRest() const;
     GF::THolder<CZacaz> ReadyOrder() const;
@@ -193,10 +192,7 @@ private:
     float m_elapsed = 0.0f;
     float m_hintCharge = 0.0f;
     float m_showTimer = 0.0f;
-    GF::THolder<CCookObject> m_highlighted;
-    GF::THolder<CCookObject> m_fading;
-    float m_highlightTime = 0.0f;
-    float m_fadeTime = 0.0f;
+    CObjectHighlight m_highlight{kHighlightMs, CObjectHighlight::Glow::AfterHalfRise};
     bool m_ordersClosed = false;
     int m_hearts = 0;
     float m_plateFogTimer = 0.0f;

@@ -11,6 +11,7 @@
 #include "framework/media/GameSound.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/ScreenAbstract.h"
+#include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/Pers.h"
@@ -79,6 +80,29 @@ void CGameFieldBase::OnHover(const GF::TPoint<float>&) {}
 void CGameFieldBase::OnHoverEnd(const GF::TPoint<float>&) {}
 void CGameFieldBase::OnZacazLost(const std::string&) {}
 CReceptPanel* CGameFieldBase::GetReceptPanel() { return nullptr; }
+
+// --- Clicks shared by the fields ---
+
+GF::THolder<CCookObject> CGameFieldBase::FindObjectAt(const GF::TPoint<float>& point) const
+{
+    const GF::TPoint<int> p{static_cast<int>(point.x), static_cast<int>(point.y)};
+    for (const GF::THolder<CCookObject>& object : m_kitchenObjects)
+        if (object->IsUsable() && object->IsActive() && object->HitTest(p))
+            return object;
+    return {};
+}
+
+bool CGameFieldBase::QueueRoom(size_t)
+{
+    return true;
+}
+
+void CGameFieldBase::ClickFloor(const GF::TPoint<float>& point)
+{
+    const GF::TPoint<float> grid = FloorMath::FloorToGrid(GetFieldGeometry()->quad, point);
+    if (FloorMath::IsOnFloor(grid) && m_cook && QueueRoom(1))
+        AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
+}
 
 void CGameFieldBase::ShowHintAt(int hint, const GF::TAnimationPtr& target)
 {

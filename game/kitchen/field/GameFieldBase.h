@@ -131,6 +131,9 @@ public:
     // destroyed); null while none. The field actions reach the level
     // through it.
     static CGameFieldBase* GetCurrentField();
+    // The first usable, active kitchen object whose hit test takes the
+    // point; empty when none.
+    GF::THolder<CCookObject> FindObjectAt(const GF::TPoint<float>& point) const;
     // The cook; empty until a level with a cook is loaded.
     const GF::THolder<CPers>& GetCook() const { return m_cook; }
     // The level's kitchen objects, in the level file's order.
@@ -226,6 +229,12 @@ public:
     static GF::THolder<CGameFieldBase> GetHintField();
 
 protected:
+    // Whether `actions` more actions may join the cook's queue (always,
+    // here).
+    virtual bool QueueRoom(size_t actions);
+    // A click on the kitchen floor: the cook walks to the clicked cell when
+    // the point lies on the floor, there is a cook and the queue has room.
+    void ClickFloor(const GF::TPoint<float>& point);
     // One frame of the money counter: climbs toward the money, drops at once.
     void UpdateMoneyCounter(float dt);
     // One frame of the hover test from the mouse's position.

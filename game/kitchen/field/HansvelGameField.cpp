@@ -94,8 +94,7 @@ CHansvelGameField::CHansvelGameField(int kind) : m_kind(std::clamp(kind, int(kSe
 
 CHansvelGameField::~CHansvelGameField()
 {
-    m_fading.Reset();
-    m_hovered.Reset();
+    m_highlight.Reset();
     m_panel.Reset();
     if (m_hider)
         m_hider->Dispose();
@@ -109,7 +108,7 @@ CHansvelGameField::~CHansvelGameField()
 void CHansvelGameField::BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::CScreenAbstract* screen)
 {
     CGameFieldBase::BuildInterface(displayRoot, screen);
-    m_panel.SetField(GF::THolder<CGameFieldBase>(this));
+    m_panel.SetField(this);
     LoadObjectDescripts();
     LoadRecepts();
     if (m_kind == kHiddenSearch) {
@@ -139,8 +138,7 @@ void CHansvelGameField::DetachInterface()
 void CHansvelGameField::Reset()
 {
     CGameFieldBase::Reset();
-    m_hovered.Reset();
-    m_fading.Reset();
+    m_highlight.Reset();
     m_catchable.clear();
     m_elapsed = 0.0f;
     m_coinTimer = 0.0f;
@@ -243,7 +241,7 @@ void CHansvelGameField::SetupSearch()
     order.patienceA = kEndlessPatience;
     order.patienceB = kEndlessPatience;
     order.customer = kSearchCustomer[RestaurantIndex(CurrentLevelNumber())];
-    order.kind = CZacaz::kKindBonus;
+    order.kind = OrderKind::Bonus;
     m_panel.AddZacaz(order, false);
     UpdateRank();
     m_goal = std::max(m_remaining, 0);
@@ -342,23 +340,12 @@ void CHansvelGameField::UpdateSearch(const float& dt)
             m_panel.Select(card);
         } else if (const GF::THolder<CCookObject> object = FindObjectAt(point)) {
             OnObjectClicked(object);
-        } else if (m_cook) {
-            const GF::TPoint<float> grid = FloorMath::FloorToGrid(GetFieldGeometry()->quad, point);
-            if (grid.x > 0.0f && grid.x < 16.0f && grid.y > 0.0f && grid.y < 16.0f)
-                AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
+        } else {
+            ClickFloor(point);
         }
     }
     UpdateLit(dt);
     UpdateLevelTime(dt);
-}
-
-GF::THolder<CCookObject> CHansvelGameField::FindObjectAt(const GF::TPoint<float>& point) const
-{
-    const GF::TPoint<int> at{static_cast<int>(point.x), static_cast<int>(point.y)};
-    for (const GF::THolder<CCookObject>& object : m_kitchenObjects)
-        if (object->IsActive() && object->IsUsable() && object->HitTest(at))
-            return object;
-    return {};
 }
 
 void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
@@ -366,9 +353,9 @@ void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
     const GF::THolder<CZacaz> order = m_panel.GetSelected();
     if (!order || !object)
         return;
-    int index = order->NextStepForSupplier(*object);
+    int index = order->Rules().NextStepForSupplier(object->GetName());
     if (index == -1 && IsDevice(*object))
-        index = order->StepForSupplier(*object);
+        index = order->Rules().StepForSupplier(object->GetName());
     if (index == -1) {
         if (IsQueueEmpty()) {
             PlaySpeech("bed_ingridient");
@@ -401,26 +388,7 @@ void CHansvelGameField::StartWork(GF::THolder<CFlyObject> flyObject)
 
 void CHansvelGameField::UpdateLit(float dt)
 {
-    const GF::THolder<CCookObject> under = FindObjectAt(MousePoint());
-    if (under != m_hovered) {
-        if (m_fading)
-            m_fading->SetHighlight(false);
-        m_fading = m_hovered;
-        m_fadeTime = m_litTime;
-        m_hovered = under;
-        m_litTime = 0.0f;
-        if (m_hovered)
-            m_hovered->SetHighlight(true);
-    }
-    if (m_hovered)
-        m_litTime = std::min(m_litTime + dt, 200.0f);
-    if (m_fading) {
-        m_fadeTime -= dt;
-        if (m_fadeTime <= 0.0f) {
-            m_fading->SetHighlight(false);
-            m_fading.Reset();
-        }
-    }
+    m_highlight.Update(FindObjectAt(MousePoint()), dt);
 }
 
 // --- Catch game ---
@@ -775,10 +743,10 @@ GF::THolder<CCookObject> CHansvelGameField::FindHintTarget() const
     const GF::THolder<CZacaz> order = m_panel.GetSelected();
     if (!order)
         return {};
-    const int step = order->FindNextStep(true);
+    const int step = order->Rules().FindNextStep(true);
     if (step < 0)
         return {};
-    const GF::THolder<CObjectDescript> wanted = GetObjectDescript(order->GetIngredient(step).objectName);
+    const GF::THolder<CObjectDescript> wanted = GetObjectDescript(order->Rules().GetIngredient(step).objectName);
     if (!wanted)
         return {};
     for (const GF::THolder<CCookObject>& object : m_kitchenObjects)

@@ -36,6 +36,7 @@
 #include "game/common/actions/FlyObject.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/GameFieldBase.h"
+#include "game/kitchen/field/ObjectHighlight.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/ReceptPanel.h"
 
@@ -56,6 +57,8 @@ public:
     // The halo that flies under a thrown object.
     static constexpr const char* kCatchGlow = "bonus.catch_glow";
     static constexpr int kHiderLayer = 1980;
+    // Milliseconds an object's time under the pointer counts up to.
+    static constexpr float kLitRiseMs = 200.0f;
     static constexpr int kIntroLayer = 1990;
     static constexpr int kCoinLayer = 3000;
     // Pay-out: the clock's speed-up, the real time between two coins and
@@ -112,7 +115,7 @@ public:
     const std::list<GF::THolder<CFlyObject>>& GetCatchable() const { return m_catchable; }
     const GF::TAnimationPtr& GetHider() const { return m_hider; }
     CReceptPanel& GetPanel() { return m_panel; }
-    const GF::THolder<CCookObject>& GetHovered() const { return m_hovered; }
+    const GF::THolder<CCookObject>& GetHovered() const { return m_highlight.GetLit(); }
     // Whether the clock segment blinks (the last quarter of the time).
     bool IsClockBlinking() const { return m_clockBlinking; }
     // The money the bonus pays at the end, by restaurant.
@@ -139,8 +142,6 @@ public:
     void OnThrowLanded(GF::THolder<CFlyObject> flyObject);
     // Search: the object under the point was clicked.
     void OnObjectClicked(const GF::THolder<CCookObject>& object);
-    // The first active, usable object hit at the point.
-    GF::THolder<CCookObject> FindObjectAt(const GF::TPoint<float>& point) const;
     // Places the hider at the point, kept inside the screen.
     void MoveHider(const GF::TPoint<float>& point);
     // Throws `count` coins from the point to the money counter, each paying
@@ -180,11 +181,9 @@ private:
     Step m_step = nullptr;
     CReceptPanel m_panel;
     float m_elapsed = 0.0f;
-    GF::THolder<CCookObject> m_hovered;
-    GF::THolder<CCookObject> m_fading;
+    // Objects glow at once under the pointer and for as long again after.
+    CObjectHighlight m_highlight{kLitRiseMs, CObjectHighlight::Glow::AtOnce};
     float m_hintWait = 0.0f;
-    float m_litTime = 0.0f;
-    float m_fadeTime = 0.0f;
     int m_remaining = 0;
     int m_total = 0;
     // What the player has to find or catch when play starts.

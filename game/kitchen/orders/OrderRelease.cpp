@@ -1,7 +1,5 @@
 #include "game/kitchen/orders/OrderRelease.h"
 
-#include "game/kitchen/orders/Zacaz.h"
-
 const OrderRecord* TakeNextOrder(const std::vector<OrderRecord>& records, int& nextIndex, bool& specialReleased)
 {
     const int count = static_cast<int>(records.size());
@@ -12,7 +10,7 @@ const OrderRecord* TakeNextOrder(const std::vector<OrderRecord>& records, int& n
             nextIndex = 0;
         const OrderRecord& record = records[static_cast<size_t>(nextIndex)];
         ++nextIndex;
-        if (record.kind != CZacaz::kKindSpecial)
+        if (record.kind != OrderKind::Special)
             return &record;
         if (!specialReleased) {
             specialReleased = true;

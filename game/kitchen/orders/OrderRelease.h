@@ -1,5 +1,5 @@
 // Which order record a restaurant field releases next: the level's records
-// are taken in a cycle, and the level's special order (kind 100) is released
+// are taken in a cycle, and the level's special order is released
 // once; on later passes it is passed over for the record after it.
 //
 // The field's ReleaseNextOrder asks TakeNextOrder for the record, then adds

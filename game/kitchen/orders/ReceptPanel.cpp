@@ -40,7 +40,7 @@ void CReceptPanel::Reset()
     m_goldOnPanel = m_silverOnPanel = m_specialOnPanel = false;
     m_state = State::Idle;
     m_stateTime = 0.0f;
-    m_field.Reset();
+    m_field = nullptr;
 }
 
 GF::THolder<CZacaz> CReceptPanel::AddZacaz(const OrderRecord& record, bool blink)
@@ -48,13 +48,13 @@ GF::THolder<CZacaz> CReceptPanel::AddZacaz(const OrderRecord& record, bool blink
     GF::THolder<CZacaz> order = CreateZacaz(record, m_field);
     if (!order)
         return {};
-    m_goldOnPanel = m_goldOnPanel || record.kind == CZacaz::kKindGold;
-    m_silverOnPanel = m_silverOnPanel || record.kind == CZacaz::kKindSilver;
-    m_specialOnPanel = m_specialOnPanel || record.kind == CZacaz::kKindSpecial;
+    m_goldOnPanel = m_goldOnPanel || record.kind == OrderKind::Gold;
+    m_silverOnPanel = m_silverOnPanel || record.kind == OrderKind::Silver;
+    m_specialOnPanel = m_specialOnPanel || record.kind == OrderKind::Special;
     m_orders.push_back(order);
     if (!m_selected)
         Select(order);
-    if (blink && !order->IsOpen())
+    if (blink && !order->Rules().IsOpen())
         order->GetCard()->PlayByName("_blink", -1, false);
     StartLayout();
     return order;
@@ -101,14 +101,14 @@ void CReceptPanel::RemoveZacaz(const GF::THolder<CZacaz>& order)
     if (!order || it == m_orders.end())
         return;
     const GF::THolder<CZacaz> leaving = order;
-    switch (leaving->GetKind()) {
-    case CZacaz::kKindGold:
+    switch (leaving->Rules().GetKind()) {
+    case OrderKind::Gold:
         m_goldOnPanel = false;
         break;
-    case CZacaz::kKindSilver:
+    case OrderKind::Silver:
         m_silverOnPanel = false;
         break;
-    case CZacaz::kKindSpecial:
+    case OrderKind::Special:
         m_specialOnPanel = false;
         break;
     default:
@@ -192,7 +192,7 @@ void CReceptPanel::UpdateLayout(float dt)
             const CPropertiesTransform& at = card->GetTransform();
             card->SetPosition(at.x + step * (kCardX - at.x), at.y + step * (y - at.y));
         }
-        y += order->IsOpen() ? kOpenHeight : kClosedHeight;
+        y += order->Rules().IsOpen() ? kOpenHeight : kClosedHeight;
     }
 }
 
@@ -204,12 +204,13 @@ void CReceptPanel::UpdateIdle(float dt)
         const GF::THolder<CZacaz> order = *it;
         ++it;
         order->Update(scaled);
-        if (!m_closing || order->GetPatience() > 0.0f || order->IsBeingServed())
+        const CZacazRules& rules = order->Rules();
+        if (!m_closing || rules.GetPatience() > 0.0f || rules.IsBeingServed())
             continue;
         order->DrainGraceTime(scaled);
-        if (order->GetGraceTime() <= 0.0f) {
+        if (rules.GetGraceTime() <= 0.0f) {
             if (m_field)
-                m_field->OnZacazLost(order->GetRecept() ? order->GetRecept()->name : std::string());
+                m_field->OnZacazLost(rules.GetRecept() ? rules.GetRecept()->name : std::string());
             RemoveZacaz(order);
         }
     }

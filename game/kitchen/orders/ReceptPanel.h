@@ -8,8 +8,8 @@
 // customer whose patience ran out leave 10 s after the level closed, and
 // sends each leaving card flying off the screen.
 //
-// Depends on: CZacaz, the field base (owner of the orders and of the flights),
-// the flying objects.
+// Depends on: CZacaz, the field base (it owns the panel; the panel adds the
+// leaving cards' flights to it), the flying objects.
 #pragma once
 
 #include <list>
@@ -48,14 +48,14 @@ public:
     CReceptPanel(const CReceptPanel&) = delete;
     CReceptPanel& operator=(const CReceptPanel&) = delete;
 
-    // The field whose orders these are (set when it builds its display).
-    void SetField(const GF::THolder<CGameFieldBase>& field) { m_field = field; }
+    // The field whose orders these are (set when it builds its display; not
+    // owned: the field owns the panel).
+    void SetField(CGameFieldBase* field) { m_field = field; }
     // Takes every card off the scene, detaches every order, empties the
-    // panel and lets the field go (the field and its orders hold each
-    // other until then).
+    // panel and forgets the field.
     void Reset();
 
-    // Makes an order from the record with the panel's field as owner and
+    // Makes an order from the record, for the panel's field, and
     // appends it: the first order is selected and opens; a later one, with
     // `blink`, blinks until it is opened. Empty (nothing added, logged)
     // when the order cannot be made, e.g. for a recipe not in the registry.
@@ -110,7 +110,7 @@ private:
     bool m_goldOnPanel = false;
     bool m_silverOnPanel = false;
     bool m_specialOnPanel = false;
-    GF::THolder<CGameFieldBase> m_field;
+    CGameFieldBase* m_field = nullptr;
     float m_stateTime = 0.0f;
     State m_state = State::Idle;
     GF::THolder<CZacaz> m_selected;

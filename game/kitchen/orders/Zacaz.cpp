@@ -109,24 +109,18 @@ std::u16string Decimal(int32_t value)
     return std::u16string(text.begin(), text.end());
 }
 
-// A patience time from the level file: 0 or less would divide by zero.
-int SanePatience(int32_t seconds)
-{
-    return seconds > 0 ? seconds : CZacaz::kShortestPatienceSeconds;
-}
-
 }  // namespace
 
 // --- Making an order ---
 
-GF::THolder<CZacaz> CreateZacaz(const OrderRecord& record, const GF::THolder<CGameFieldBase>& owner)
+GF::THolder<CZacaz> CreateZacaz(const OrderRecord& record, CGameFieldBase* field)
 {
     GF::THolder<CRecept> recept = GetRecept(record.recipe);
     if (!recept) {
         GF::EngineLog("The order's recipe \"%s\" is not in the registry; the order is skipped", record.recipe.c_str());
         return {};
     }
-    GF::THolder<CZacaz> order(new CZacaz(record, recept, owner));
+    GF::THolder<CZacaz> order(new CZacaz(record, recept, field));
     if (!order->GetCard()) {
         GF::EngineLog("The order card \"interfaces.zakaz\" cannot be made; the order for \"%s\" is skipped",
                       record.recipe.c_str());
@@ -135,17 +129,13 @@ GF::THolder<CZacaz> CreateZacaz(const OrderRecord& record, const GF::THolder<CGa
     return order;
 }
 
-CZacaz::CZacaz(const OrderRecord& record, const GF::THolder<CRecept>& recept, const GF::THolder<CGameFieldBase>& owner)
-    : m_kind(record.kind),
-      m_owner(owner),
-      m_openSeconds(SanePatience(record.patienceA)),
-      m_closedSeconds(SanePatience(record.patienceB)),
-      m_recept(recept),
-      m_customer(std::clamp<int32_t>(record.customer, 1, kCustomerCount))
+CZacaz::CZacaz(const OrderRecord& record, const GF::THolder<CRecept>& recept, CGameFieldBase* field)
+    : m_rules(record, recept), m_field(field), m_customer(std::clamp<int32_t>(record.customer, 1, kCustomerCount))
 {
+    m_rules.SetStepLines(this);
     if (record.patienceA <= 0 || record.patienceB <= 0)
         GF::EngineLog("The order for \"%s\" has a patience time of 0 or less; %d s is used", record.recipe.c_str(),
-                      kShortestPatienceSeconds);
+                      CZacazRules::kShortestPatienceSeconds);
 
     const GF::THolder<GF::IScene> scene = GetSceneManager();
     m_card = scene ? scene->CreateAnimationObject("interfaces.zakaz") : GF::TAnimationPtr();
@@ -166,11 +156,8 @@ CZacaz::CZacaz(const OrderRecord& record, const GF::THolder<CRecept>& recept, co
     m_paymentDisplay = FieldParts::Content(m_list, "_many");
     m_itemPlace = Place(m_list, "_item_place");
 
-    m_noBar = m_kind == kKindBonus;
     BuildBar();
-    m_stepCount = m_recept ? static_cast<int>(m_recept->IngredientCount()) : 0;
-    m_stepFlags.assign(static_cast<size_t>(m_stepCount), false);
-    SetCustomer(true);
+    ShowCustomer();
     m_card->Update(0.0f);
 }
 
@@ -179,16 +166,6 @@ CZacaz::~CZacaz()
     // The card is not disposed here: a served or lost order's card may still
     // be flying off, and the flight lets go of it.
     Detach();
-}
-
-GF::THolder<CGameFieldBase> CZacaz::GetOwner() const
-{
-    return m_owner;
-}
-
-const ReceptIngredient& CZacaz::GetIngredient(int index) const
-{
-    return m_recept->Ingredient(static_cast<size_t>(index));
 }
 
 const char* CZacaz::DishNamePart(const std::u16string& name)
@@ -207,7 +184,7 @@ void CZacaz::SetDishName()
 {
     // Fitted once the card has been drawn in its place (its head has a
     // rectangle); until then the name's own lines show.
-    std::u16string name = m_recept->text1;
+    std::u16string name = m_rules.GetRecept()->text1;
     if (!m_nameFitted) {
         const DrawablePtr head = m_card->FindChildByName("_head");
         const GF::TRect<int> rect = head ? head->GetBoundingRect() : GF::TRect<int>{};
@@ -288,16 +265,16 @@ void CZacaz::BuildBar()
 {
     const char* barName = nullptr;
     bool framed = false;
-    switch (m_kind) {
-    case kKindOrdinary:
+    switch (m_rules.GetKind()) {
+    case OrderKind::Ordinary:
         barName = "interfaces.progres";
         break;
-    case kKindSilver:
+    case OrderKind::Silver:
         barName = "interfaces.progres_silver";
         framed = true;
         break;
-    case kKindGold:
-    case kKindSpecial:
+    case OrderKind::Gold:
+    case OrderKind::Special:
         barName = "interfaces.progres_gold";
         framed = true;
         break;
@@ -314,12 +291,12 @@ void CZacaz::BuildBar()
         m_bar = GF::TAnimationPtr(status->CreateSubstAnimation(barName));
     if (!m_bar)
         return;
-    m_segmentCount = m_bar->ChildCount();
-    m_shownSegments = m_segmentCount;
-    for (int i = 0; i < m_segmentCount; ++i) {
+    const int segments = m_bar->ChildCount();
+    m_rules.SetPatienceBar(segments);
+    for (int i = 0; i < segments; ++i) {
         PlaySegment(i, "_idle", 0);
         if (const DrawablePtr part = m_bar->ChildByIndex(i))
-            part->SetVisible(!m_noBar);
+            part->SetVisible(true);
     }
 }
 
@@ -345,9 +322,9 @@ void CZacaz::PlaySegment(int index, const std::string& part, int repeat)
         segment->PlayByName(part, repeat, false);
 }
 
-void CZacaz::SetCustomer(bool calm)
+void CZacaz::ShowCustomer()
 {
-    m_calm = calm || m_kind == kKindSpecial;
+    const bool calm = m_rules.IsCalm();
     const ContainerPtr place = Place(m_card, "_pers_place");
     if (m_customerFigure) {
         if (place && m_customerFigure->GetName())
@@ -355,9 +332,9 @@ void CZacaz::SetCustomer(bool calm)
         m_customerFigure->Dispose();
         m_customerFigure.Reset();
     }
-    m_portraitName = std::string("interfaces.pers_") + (m_calm ? "" : "negative_") + std::to_string(m_customer);
-    m_card->SetPartVisible("_fon", !m_calm);
-    if (!m_calm) {
+    m_portraitName = std::string("interfaces.pers_") + (calm ? "" : "negative_") + std::to_string(m_customer);
+    m_card->SetPartVisible("_fon", !calm);
+    if (!calm) {
         if (const GF::TAnimationPtr fon = FieldParts::Content(m_card, "_fon"))
             fon->PlayByName("_show", 0, false);
     }
@@ -371,61 +348,44 @@ void CZacaz::SetCustomer(bool calm)
 
 void CZacaz::Update(float dt)
 {
-    if (!m_nameFitted && m_card && m_recept)
+    if (!m_nameFitted && m_card && m_rules.GetRecept())
         SetDishName();
-    if (HasBar() && m_claimedSteps < m_stepCount + 1) {
-        const float seconds = static_cast<float>(m_open ? m_openSeconds : m_closedSeconds);
-        m_patience -= dt / (seconds * 1000.0f);
-        if (m_patience < 0.0f)
-            m_patience = 0.0f;
-        const int level = std::min(
-            static_cast<int>(std::trunc(static_cast<float>(m_segmentCount) * m_patience + 0.5f)), m_segmentCount);
-        if (level != m_shownSegments) {
-            PlaySegment(m_shownSegments - 1, "_hide", 0);
-            m_shownSegments = level;
-            if (level == 3) {
-                SetCustomer(false);
-                PlaySegment(level - 1, "_blink", 2);
-            } else if (level == 2) {
-                PlaySegment(level - 1, "_blink", 4);
-            } else if (level == 1) {
-                PlaySegment(level - 1, "_blink", -1);
-            }
-        }
-    }
-    if (!m_busy && m_stepsDone >= m_stepCount && m_deliveryButton && !m_detached)
+    ShowPatience(m_rules.Update(dt));
+    if (!m_rules.IsBusy() && m_rules.GetStepsDone() >= m_rules.GetStepCount() && m_deliveryButton && !m_detached)
         m_deliveryButton->Update(dt);
-    if (m_scrollPending > 0.0f && m_open && m_card && m_card->IsFinished())
+    if (m_scrollPending > 0.0f && m_rules.IsOpen() && m_card && m_card->IsFinished())
         ScrollList(dt);
+}
+
+void CZacaz::ShowPatience(const ZacazPatienceChange& change)
+{
+    if (!change.changed)
+        return;
+    PlaySegment(change.before - 1, "_hide", 0);
+    // The last three parts blink ever longer; the customer's face turns
+    // with the third.
+    switch (change.after) {
+    case CZacazRules::kImpatientSegments:
+        ShowCustomer();
+        PlaySegment(change.after - 1, "_blink", 2);
+        break;
+    case 2:
+        PlaySegment(change.after - 1, "_blink", 4);
+        break;
+    case 1:
+        PlaySegment(change.after - 1, "_blink", -1);
+        break;
+    default:
+        break;
+    }
 }
 
 // --- Serving ---
 
-bool CZacaz::IsReadyToServe() const
-{
-    if (!(m_graceTime > 0.0f) || m_busy || !m_open || m_claimedSteps != m_stepCount)
-        return false;
-    return m_currentStep != m_stepCount - 1 || m_stepsDone == m_stepCount;
-}
-
-ZacazPayment CZacaz::ComputePayment(int levelNumber) const
-{
-    const float price = static_cast<float>(m_kind == kKindSpecial ? m_recept->specialPrice : m_recept->price);
-    const float rawTip = 0.2f * price * m_patience * static_cast<float>(m_segmentCount) / 7.0f;
-    int restaurant = 0;
-    for (int sum = 0; sum < levelNumber && restaurant < kRestaurantCount; ++restaurant)
-        sum += kRestaurantLevelCounts[static_cast<size_t>(restaurant)];
-    const float factor = 1.0f + 0.2f * static_cast<float>(restaurant);
-    ZacazPayment payment;
-    payment.base = 5 * static_cast<int32_t>(std::trunc(factor * price / 5.0f + 0.5f));
-    payment.tip = static_cast<int32_t>(std::trunc(factor * rawTip));
-    return payment;
-}
-
 ZacazPayment CZacaz::ComputePayment() const
 {
     const ICurrentPlayer* player = CurrentPlayer();
-    return ComputePayment(player ? player->GetLevelNumber() : 1);
+    return m_rules.ComputePayment(player ? player->GetLevelNumber() : 1);
 }
 
 void CZacaz::ShowReceptPlace(const GF::TAnimationPtr& dish)
@@ -459,7 +419,7 @@ void CZacaz::ShowPayment(int32_t base, int32_t tip)
     }
     // Whatever the card shows is paid: a tip that no bar part is left to
     // carry rides on the last coin.
-    const bool tipParts = HasBar() && m_shownSegments > 0;
+    const bool tipParts = m_rules.HasPatienceBar() && m_rules.GetShownSegments() > 0;
     PayCoins(base, tipParts ? 0 : tip);
     if (tipParts)
         PayTip(tip);
@@ -468,7 +428,7 @@ void CZacaz::ShowPayment(int32_t base, int32_t tip)
 void CZacaz::FlyToCounter(const GF::TAnimationPtr& object, int32_t amount, float delay, bool turn)
 {
     GF::TPoint<float> target{0.0f, 0.0f};
-    if (!m_owner || !FieldParts::PartPosition(m_owner->GetDisplayRoot(), "_dollar", target))
+    if (!m_field || !FieldParts::PartPosition(m_field->GetDisplayRoot(), "_dollar", target))
         GF::EngineLog("The money counter \"_dollar\" is missing; the payment flies to the corner");
     GF::THolder<CFlyObject> flight = CreateFlyObject();
     flight->SetDuration(kFlightMs + static_cast<float>(RandomBelow(1000)));
@@ -479,8 +439,8 @@ void CZacaz::FlyToCounter(const GF::TAnimationPtr& object, int32_t amount, float
         flight->SetScaleLine(1.0f, 0.5f);
     }
     flight->AttachAnimation(object);
-    if (m_owner)
-        m_owner->AddPayingFlyObject(flight, amount);
+    if (m_field)
+        m_field->AddPayingFlyObject(flight, amount);
 }
 
 void CZacaz::PayCoins(int32_t base, int32_t extra)
@@ -497,8 +457,8 @@ void CZacaz::PayCoins(int32_t base, int32_t extra)
         GF::TAnimationPtr coin = scene ? scene->CreateAnimationObject("interfaces.gold_many") : GF::TAnimationPtr();
         if (!coin) {
             // Without a coin to fly the money still arrives.
-            if (m_owner)
-                m_owner->AddMoney(value);
+            if (m_field)
+                m_field->AddMoney(value);
             continue;
         }
         coin->SetPosition(start.x - kCoinOffsetX, start.y);
@@ -513,8 +473,9 @@ void CZacaz::PayTip(int32_t tip)
 {
     const GF::THolder<GF::IScene> scene = GetSceneManager();
     int32_t left = tip;
-    for (int i = 0; i < m_shownSegments; ++i) {
-        const bool last = i == m_shownSegments - 1;
+    const int shown = m_rules.GetShownSegments();
+    for (int i = 0; i < shown; ++i) {
+        const bool last = i == shown - 1;
         const int32_t value = last ? left : std::min(left, kCoinValue);
         left -= value;
         const ContainerPtr part(m_bar->ChildByIndex(i).Get());
@@ -524,8 +485,8 @@ void CZacaz::PayTip(int32_t tip)
         const std::string name = "interfaces." + SegmentName(i);
         GF::TAnimationPtr copy = scene ? scene->CreateAnimationObject(name) : GF::TAnimationPtr();
         if (!copy || !part) {
-            if (m_owner)
-                m_owner->AddMoney(value);
+            if (m_field)
+                m_field->AddMoney(value);
             continue;
         }
         const CPropertiesTransform& at = part->GetTransform();
@@ -541,9 +502,9 @@ void CZacaz::PayTip(int32_t tip)
 
 void CZacaz::Open()
 {
-    if (m_open)
+    if (m_rules.IsOpen())
         return;
-    m_open = true;
+    m_rules.SetOpen(true);
     if (m_card)
         m_card->PlayByName("_scrollup", 0, false);
     FieldParts::SetActive(m_list, true);
@@ -554,15 +515,15 @@ void CZacaz::Open()
     else
         for (size_t i = 0; i < m_allLines.size(); ++i)
             FieldParts::SetActive(m_allLines[i], LineShown(static_cast<int>(i)));
-    if (m_stepIcon && !m_busy)
+    if (m_stepIcon && !m_rules.IsBusy())
         HideStepIcon();
 }
 
 void CZacaz::Close()
 {
-    if (!m_open)
+    if (!m_rules.IsOpen())
         return;
-    m_open = false;
+    m_rules.SetOpen(false);
     if (m_card)
         m_card->PlayByName("_scrolldown", 0, false);
 }
@@ -587,81 +548,16 @@ void CZacaz::Detach()
 
 // --- Steps ---
 
-bool CZacaz::IsStepFlagSet(int index) const
-{
-    return index >= 0 && index < m_stepCount && m_stepFlags[static_cast<size_t>(index)];
-}
-
-void CZacaz::SetStepClaimed(int index)
-{
-    if (index >= 0 && index < m_stepCount)
-        m_stepFlags[static_cast<size_t>(index)] = true;
-    ++m_claimedSteps;
-}
-
-bool CZacaz::Supplies(const CCookObject& object, int step) const
-{
-    return step >= 0 && step < m_stepCount && object.GetName() == GetIngredient(step).objectName;
-}
-
 bool CZacaz::LineShown(int index) const
 {
     return index >= 0 && static_cast<size_t>(index) < m_lineShown.size() && m_lineShown[static_cast<size_t>(index)];
 }
 
-bool CZacaz::StepLineShown(int step) const
+bool CZacaz::IsStepLineShown(int step) const
 {
     if (step < 0 || static_cast<size_t>(step) >= m_stepLineIndex.size())
         return false;
     return LineShown(m_stepLineIndex[static_cast<size_t>(step)]);
-}
-
-bool CZacaz::SupplierMatches(const CCookObject& object) const
-{
-    return m_currentStep < m_stepCount && Supplies(object, m_currentStep) && StepLineShown(m_currentStep) &&
-           !IsStepFlagSet(m_currentStep);
-}
-
-int CZacaz::StepForSupplier(const CCookObject& object) const
-{
-    if (m_claimedSteps == m_currentStep && !m_busy && SupplierMatches(object))
-        return m_currentStep;
-    return -1;
-}
-
-int CZacaz::NextStepForSupplier(const CCookObject& object) const
-{
-    if (m_stepsDone == m_currentStep && !m_busy && SupplierMatches(object))
-        return m_currentStep;
-    for (int j = 0; j < m_currentStep && j < m_stepCount; ++j) {
-        if (!IsStepFlagSet(j) && StepLineShown(j) && Supplies(object, j))
-            return j;
-    }
-    return -1;
-}
-
-bool CZacaz::NeedsLater(const CCookObject& object) const
-{
-    for (int j = 0; j < m_stepCount; ++j)
-        if (!IsStepFlagSet(j) && Supplies(object, j))
-            return true;
-    return false;
-}
-
-int CZacaz::FindNextStep(bool includeCurrent) const
-{
-    const int last = std::min(includeCurrent ? m_currentStep : m_currentStep - 1, m_stepCount - 1);
-    for (int j = 0; j <= last; ++j) {
-        if (IsStepFlagSet(j))
-            continue;
-        if (j == m_currentStep) {
-            if (!m_busy && m_stepsDone == m_currentStep)
-                return j;
-        } else if (GetIngredient(j).workTime == 0) {
-            return j;
-        }
-    }
-    return -1;
 }
 
 void CZacaz::ColourLine(int step, uint32_t rgb)
@@ -672,38 +568,25 @@ void CZacaz::ColourLine(int step, uint32_t rgb)
 
 void CZacaz::SetStepDone(int index)
 {
-    if (index < 0 || index >= m_stepCount)
+    const ZacazStepDone done = m_rules.SetStepDone(index);
+    if (!done.counted)
         return;
-    m_stepFlags[static_cast<size_t>(index)] = true;
-    ++m_stepsDone;
-    if (GetIngredient(index).workTime == 0) {
-        if (m_stepsDone == m_currentStep && m_stepsDone < m_stepCount) {
-            StartStepIcon(m_currentStep);
-            ColourLine(m_currentStep, GetIngredient(m_currentStep).workTime == 0 ? kLineIngredient : kLineDevice);
-        }
-    } else {
-        m_currentStep = m_stepCount;
+    if (done.groupFinished)
         StrikeNextTab();
-        for (int j = index + 1; j < m_stepCount; ++j) {
-            if (GetIngredient(j).workTime != 0) {
-                m_currentStep = j;
-                if (j == index + 1) {
-                    StartStepIcon(j);
-                    ColourLine(j, kLineDevice);
-                }
-                break;
-            }
-            ColourLine(j, kLineIngredient);
-        }
+    for (int j = done.availableFrom; j < done.availableTo; ++j)
+        ColourLine(j, kLineIngredient);
+    if (done.nextStep >= 0) {
+        StartStepIcon(done.nextStep);
+        ColourLine(done.nextStep, done.nextIsDevice ? kLineDevice : kLineIngredient);
     }
-    if (m_stepsDone >= 4 || LineShown(static_cast<int>(m_allLines.size()) - 1))
+    if (m_rules.GetStepsDone() >= 4 || LineShown(static_cast<int>(m_allLines.size()) - 1))
         RequestScroll();
-    if (m_stepsDone == m_stepCount) {
+    if (done.allDone) {
         if (m_deliveryButton) {
             m_deliveryButton->SetEnabled(true);
             if (!m_allLines.empty() && m_allLines.back())
                 m_allLines.back()->PlayByName("_show_button", 0, false);
-            if (!m_open && m_claimedSteps <= m_stepCount && m_card)
+            if (!m_rules.IsOpen() && m_rules.GetClaimedSteps() <= m_rules.GetStepCount() && m_card)
                 m_card->PlayByName("_blink_2", -1, false);
         }
         StrikeNextTab();
@@ -724,9 +607,8 @@ std::string CZacaz::StepIconName(const std::string& objectName)
 
 void CZacaz::ShowStepIcon(bool show, int step)
 {
-    if (m_busy == show)
+    if (!m_rules.SetBusy(show))
         return;
-    m_busy = show;
     if (show) {
         if (step < 0 || step == kServingStep || static_cast<size_t>(step) >= m_stepLines.size())
             return;
@@ -738,7 +620,7 @@ void CZacaz::ShowStepIcon(bool show, int step)
             GF::EngineLog("The step icon \"interfaces.icon_fon\" cannot be made");
             return;
         }
-        const std::string iconName = "interfaces." + StepIconName(GetIngredient(step).objectName);
+        const std::string iconName = "interfaces." + StepIconName(m_rules.GetIngredient(step).objectName);
         const ContainerPtr iconPlace = Place(m_stepIcon, "_icon_place");
         const GF::TAnimationPtr icon =
             iconPlace ? GF::TAnimationPtr(iconPlace->CreateSubstAnimation(iconName)) : GF::TAnimationPtr();
@@ -752,14 +634,14 @@ void CZacaz::ShowStepIcon(bool show, int step)
         // The icon fills over the device's work: it is held at the start of
         // "_show" and advanced by AdvanceStepIcon.
         m_iconFillLimit = m_stepIcon->GetEndTime();
-        const int32_t work = GetIngredient(step).workTime;
+        const int32_t work = m_rules.GetIngredient(step).workTime;
         m_iconFillSpeed = work > 0 ? m_iconFillLimit / static_cast<float>(work) : m_iconFillLimit;
         m_stepIcon->ShowFrame(m_stepIcon->GetStartTime());
         return;
     }
     if (!m_stepIcon)
         return;
-    if (m_open) {
+    if (m_rules.IsOpen()) {
         HideStepIcon();
     } else {
         m_stepIcon->PlayByName("_blink", 1, false);
@@ -797,7 +679,7 @@ void CZacaz::StartStepIcon(int step)
     const ContainerPtr place = Place(line, "_next_place");
     if (!place)
         return;
-    const std::string name = "interfaces." + StepIconName(GetIngredient(step).objectName);
+    const std::string name = "interfaces." + StepIconName(m_rules.GetIngredient(step).objectName);
     m_nextStepIcon = GF::TAnimationPtr(place->CreateSubstAnimation(name));
     if (!m_nextStepIcon) {
         GF::EngineLog("The step icon \"%s\" is missing", name.c_str());
@@ -842,15 +724,16 @@ void CZacaz::ShowLine(int index, bool shown)
 
 void CZacaz::BuildList()
 {
-    if (IsListBuilt() || !m_recept)
+    if (IsListBuilt() || !m_rules.GetRecept())
         return;
-    m_currentStep = m_stepCount;
-    m_stepLines.assign(static_cast<size_t>(m_stepCount), GF::TAnimationPtr());
-    m_stepLineIndex.assign(static_cast<size_t>(m_stepCount), -1);
+    m_rules.StartSteps();
+    const int stepCount = m_rules.GetStepCount();
+    m_stepLines.assign(static_cast<size_t>(stepCount), GF::TAnimationPtr());
+    m_stepLineIndex.assign(static_cast<size_t>(stepCount), -1);
     float y = 0.0f;
     bool newGroup = true;
     int tabNumber = 0;
-    for (int i = 0; i < m_stepCount; ++i) {
+    for (int i = 0; i < stepCount; ++i) {
         if (newGroup) {
             newGroup = false;
             if (GF::TAnimationPtr tab = MakeLine("interfaces.zakladka", 0.0f, y)) {
@@ -859,7 +742,7 @@ void CZacaz::BuildList()
             }
             y += kLineHeight;
         }
-        const ReceptIngredient& step = GetIngredient(i);
+        const ReceptIngredient& step = m_rules.GetIngredient(i);
         const GF::TAnimationPtr line = MakeLine("interfaces.item", 0.0f, y);
         if (line) {
             line->SetPartText("_text", step.displayName);
@@ -867,23 +750,19 @@ void CZacaz::BuildList()
             m_stepLineIndex[static_cast<size_t>(i)] = static_cast<int>(m_allLines.size()) - 1;
         }
         y += kLineHeight;
-        if (step.workTime != 0) {
-            m_currentStep = std::min(m_currentStep, i);
-            newGroup = true;
-        }
+        newGroup = step.workTime != 0;
     }
-    for (int i = 0; i < m_stepCount; ++i)
-        ColourLine(i, i < m_currentStep ? kLineIngredient : kLineGrey);
-    if (m_noBar)
+    for (int i = 0; i < stepCount; ++i)
+        ColourLine(i, i < m_rules.GetCurrentStep() ? kLineIngredient : kLineGrey);
+    if (m_rules.GetKind() == OrderKind::Bonus)
         return;
     const GF::TAnimationPtr delivery = MakeLine("interfaces.item_delivery", kDeliveryX, y + kDeliveryGap);
     if (!delivery)
         return;
     m_deliveryButton = CreateDeliveryButton(delivery);
     m_deliveryButton->SetEnabled(false);
-    if (m_owner)
-        m_deliveryButton->GetClickDelegates().Add(
-            GF::CreateDelegate(m_owner.Get(), &CGameFieldBase::OnDeliveryButtonClick));
+    if (m_field)
+        m_deliveryButton->GetClickDelegates().Add(GF::CreateDelegate(m_field, &CGameFieldBase::OnDeliveryButtonClick));
 }
 
 void CZacaz::StrikeNextTab()
@@ -902,8 +781,8 @@ void CZacaz::RequestScroll()
     int k = m_firstVisibleLine - m_tabsStruck + 1;
     if (m_firstVisibleLine + 1 == count - kVisibleLines)
         ++k;
-    for (int j = 0; j < k && j < m_stepCount; ++j)
-        if (!m_stepFlags[static_cast<size_t>(j)])
+    for (int j = 0; j < k && j < m_rules.GetStepCount(); ++j)
+        if (!m_rules.IsStepFlagSet(j))
             return;
     if (m_firstVisibleLine < count - (kVisibleLines - 1)) {
         ++m_firstVisibleLine;

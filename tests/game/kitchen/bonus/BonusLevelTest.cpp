@@ -195,7 +195,7 @@ TEST_P(BonusSearchTest, EveryListedObjectFoundEndsTheLevelAtTheTopRankAndPaysThe
     EXPECT_EQ(m_bonus->GetRemaining(), total);
     EXPECT_EQ(CountText(), U16(total));
     ASSERT_EQ(m_bonus->GetPanel().GetOrderCount(), 1u);
-    EXPECT_EQ(m_bonus->GetPanel().GetSelected()->GetKind(), CZacaz::kKindBonus);
+    EXPECT_EQ(m_bonus->GetPanel().GetSelected()->Rules().GetKind(), OrderKind::Bonus);
 
     std::set<std::string> listed;
     for (const ReceptIngredient& step : recept->ingredients) {

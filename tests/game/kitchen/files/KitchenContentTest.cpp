@@ -383,8 +383,8 @@ TEST_F(KitchenSourceTest, CompiledSourcesReadBackFieldForField)
     EXPECT_EQ(level.orders[0].patienceA, 30);
     EXPECT_EQ(level.orders[0].patienceB, 20);
     EXPECT_EQ(level.orders[0].customer, 4);
-    EXPECT_EQ(level.orders[0].kind, 4);
-    EXPECT_EQ(level.orders[1].kind, 100);
+    EXPECT_EQ(level.orders[0].kind, OrderKind::Gold);
+    EXPECT_EQ(level.orders[1].kind, OrderKind::Special);
     EXPECT_TRUE(level.hasSpecialOrder);
     ASSERT_EQ(level.objects.size(), 2u);
     const ObjectRecord& o = level.objects[0];

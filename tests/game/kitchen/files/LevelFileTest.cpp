@@ -105,7 +105,7 @@ TEST(LevelFile, ReadsEveryFieldInFileOrder)
     EXPECT_EQ(level.orders[1].patienceA, 30);
     EXPECT_EQ(level.orders[1].patienceB, 60);
     EXPECT_EQ(level.orders[1].customer, 7);
-    EXPECT_EQ(level.orders[1].kind, 3);
+    EXPECT_EQ(level.orders[1].kind, OrderKind::Silver);
 
     ASSERT_EQ(level.objects.size(), 2u);
     const ObjectRecord& o = level.objects[1];
@@ -172,7 +172,7 @@ TEST(LevelFile, KindsKeptAndDropped)
         ASSERT_TRUE(Read(LevelBytes(WithOrders({{"r", c.kind}})), level)) << c.kind;
         ASSERT_EQ(level.orders.size(), c.kept ? 1u : 0u) << c.kind;
         if (c.kept)
-            EXPECT_EQ(level.orders[0].kind, c.kind);
+            EXPECT_EQ(static_cast<int32_t>(level.orders[0].kind), c.kind);
         EXPECT_EQ(level.hasSpecialOrder, c.special) << c.kind;
     }
 }
@@ -256,7 +256,7 @@ TEST(LevelFile, TruncationAtEveryByteIsRefusedAndLeavesTheRecord)
     for (size_t size = 0; size < whole.size(); ++size) {
         LevelData level;
         level.name = "before";
-        level.orders.push_back({"kept", 1, 2, 3, 0});
+        level.orders.push_back({"kept", 1, 2, 3, OrderKind::Ordinary});
         const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
         ASSERT_FALSE(Read(cut, level)) << size;
         EXPECT_EQ(level.name, "before") << size;

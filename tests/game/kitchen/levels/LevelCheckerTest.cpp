@@ -110,22 +110,22 @@ protected:
     {
         CReceptPanel& panel = m_game->GetPanel();
         THolder<CZacaz> selected = panel.GetSelected();
-        if (selected && selected->IsReadyToServe() && !Served(selected)) {
+        if (selected && selected->Rules().IsReadyToServe() && !Served(selected)) {
             m_served.push_back(selected);
             m_game->ServeZacaz(selected);
             return;
         }
         if (selected && TakeNextStep(selected))
             return;
-        if (selected && selected->IsBusy())
+        if (selected && selected->Rules().IsBusy())
             return;  // a device works on it; wait for it
         // Another order: the one with the least patience that can go on.
         THolder<CZacaz> best;
         for (const THolder<CZacaz>& order : panel.GetOrders()) {
             if (order.Get() == selected.Get() || order->IsDetached() || Served(order) ||
-                order->GetClaimedSteps() >= order->GetStepCount())
+                order->Rules().GetClaimedSteps() >= order->Rules().GetStepCount())
                 continue;
-            if (!best || order->GetPatience() < best->GetPatience())
+            if (!best || order->Rules().GetPatience() < best->Rules().GetPatience())
                 best = order;
         }
         if (best)
@@ -141,9 +141,9 @@ protected:
                 continue;
             const bool device = object->GetDescript() &&
                                 object->GetDescript()->deviceKind != CObjectDescript::kIngredientStore;
-            int step = order->NextStepForSupplier(*object);
+            int step = order->Rules().NextStepForSupplier(object->GetName());
             if (step < 0 && device)
-                step = order->StepForSupplier(*object);
+                step = order->Rules().StepForSupplier(object->GetName());
             if (step >= 0) {
                 m_game->OnObjectClick(object);
                 return true;

@@ -220,7 +220,7 @@ TEST_F(FieldActionsTest, ATakenIngredientFliesAndIsDoneWhenItLands)
     m_game->GetPanel().Select(order);
     Play(20);
     const THolder<CCookObject> pasta = Object("product_other.other_012");
-    ASSERT_EQ(order->NextStepForSupplier(*pasta), 0);
+    ASSERT_EQ(order->Rules().NextStepForSupplier(pasta->GetName()), 0);
     order->SetStepClaimed(0);
     CGetObjectAction take(pasta, order, 0);
     EXPECT_TRUE(take.GetSign());
@@ -236,14 +236,14 @@ TEST_F(FieldActionsTest, ATakenIngredientFliesAndIsDoneWhenItLands)
         m_game->CFlyObjectWorker::Update(20.0f);
     }
     EXPECT_FALSE(take.IsFinished());
-    EXPECT_EQ(order->GetStepsDone(), 0);
+    EXPECT_EQ(order->Rules().GetStepsDone(), 0);
     for (int i = 0; i < 4 && !take.IsFinished(); ++i) {
         m_game->CFlyObjectWorker::Update(20.0f);
         take.Update(20.0f);
     }
     EXPECT_TRUE(take.IsFinished());
-    EXPECT_EQ(order->GetStepsDone(), 1);
-    EXPECT_TRUE(order->IsStepFlagSet(0));
+    EXPECT_EQ(order->Rules().GetStepsDone(), 1);
+    EXPECT_TRUE(order->Rules().IsStepFlagSet(0));
 }
 
 TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
@@ -262,7 +262,7 @@ TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
     work.Start();
     EXPECT_FLOAT_EQ(work.GetDuration(), 4000.0f);
     EXPECT_FALSE(pan->IsUsable());
-    EXPECT_TRUE(order->IsBusy());
+    EXPECT_TRUE(order->Rules().IsBusy());
     EXPECT_EQ(m_game->GetCook()->GetAnimationIndex(), CPers::kWork);
     for (int i = 0; i < 200; ++i)
         work.Update(20.0f);
@@ -272,9 +272,9 @@ TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
     EXPECT_TRUE(work.IsFinished());
     EXPECT_TRUE(Played("bell"));
     EXPECT_TRUE(pan->IsUsable());
-    EXPECT_FALSE(order->IsBusy());
-    EXPECT_TRUE(order->IsStepFlagSet(1));
-    EXPECT_EQ(order->GetStepsDone(), 2);
+    EXPECT_FALSE(order->Rules().IsBusy());
+    EXPECT_TRUE(order->Rules().IsStepFlagSet(1));
+    EXPECT_EQ(order->Rules().GetStepsDone(), 2);
     EXPECT_EQ(m_game->GetCook()->GetState(), CPers::State::Idle);
 }
 
@@ -326,7 +326,7 @@ TEST_F(FieldActionsTest, ADeviceStopsForAnOrderThatIsGoneAndGivesItNothing)
     work.Update(20.0f);
     EXPECT_TRUE(work.IsFinished());
     EXPECT_TRUE(pan->IsUsable());
-    EXPECT_EQ(order->GetStepsDone(), 1);
+    EXPECT_EQ(order->Rules().GetStepsDone(), 1);
 }
 
 TEST_F(FieldActionsTest, ADeviceStepOfNoTimeEndsInItsFirstUpdate)

@@ -121,23 +121,24 @@ TEST_F(FieldHintsPlayTest, ANewPlayersFirstLevelOpensEachPageAtItsMomentOneAtATi
     // closed). The ready dish opens no page: the plate is the cook's lesson,
     // a balloon that leaves the ready-dish hint to her.
     const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
-    for (int step = 0; step < order->GetStepCount(); ++step) {
-        const THolder<CCookObject> object = Object(order->GetIngredient(step).objectName);
+    for (int step = 0; step < order->Rules().GetStepCount(); ++step) {
+        const THolder<CCookObject> object = Object(order->Rules().GetIngredient(step).objectName);
         ASSERT_TRUE(PlayUntil([&] {
             ClosePage();
             return object->IsUsable() && object->IsActive() &&
-                   (order->NextStepForSupplier(*object) == step || order->StepForSupplier(*object) == step);
+                   (order->Rules().NextStepForSupplier(object->GetName()) == step ||
+                    order->Rules().StepForSupplier(object->GetName()) == step);
         }));
         Click(PointOn(object));
     }
     ASSERT_TRUE(PlayUntil([&] {
         ClosePage();
-        return order->IsReadyToServe() && m_game->GetPlate()->IsFinished();
+        return order->Rules().IsReadyToServe() && m_game->GetPlate()->IsFinished();
     }));
     EXPECT_TRUE(PagesOver(50).empty());
     EXPECT_TRUE(GetHintTable()->IsPending(kReadyDishHint));
     Click(PlatePoint());
-    ASSERT_TRUE(order->IsBeingServed());
+    ASSERT_TRUE(order->Rules().IsBeingServed());
 
     // Paid: the star bar's page.
     ASSERT_TRUE(PlayUntil([&] {

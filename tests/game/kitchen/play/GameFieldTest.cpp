@@ -170,7 +170,7 @@ TEST_F(GameFieldTest, AClickStormIsCappedAndTheSurplusIsDroppedWhole)
     ASSERT_TRUE(order);
     const THolder<CCookObject> pasta = Object("product_other.other_012");
     m_game->OnClick(PointOn(pasta));
-    EXPECT_EQ(order->GetClaimedSteps(), 0);
+    EXPECT_EQ(order->Rules().GetClaimedSteps(), 0);
     EXPECT_TRUE(pasta->IsUsable());
     EXPECT_EQ(m_game->QueueSize(), CGameField::kMaxQueuedActions);
 }
@@ -185,7 +185,7 @@ TEST_F(GameFieldTest, TheSameClickWorksWhileTheCookIsBusy)
     ASSERT_FALSE(m_game->IsQueueEmpty());
     // The ingredient click is appended behind the walk.
     Click(PointOn(Object("product_other.other_012")));
-    EXPECT_EQ(order->GetClaimedSteps(), 1);
+    EXPECT_EQ(order->Rules().GetClaimedSteps(), 1);
     EXPECT_EQ(m_game->QueueSize(), 3u);
 }
 
@@ -205,7 +205,7 @@ TEST_F(GameFieldTest, AWrongClickWaitsForAnEmptyQueueAndTheCookShakesHerHead)
     // ingredients.
     Click(PointOn(Object("Devices.saucepan")));
     EXPECT_EQ(m_game->QueueSize(), 1u);
-    EXPECT_EQ(m_game->GetPanel().GetSelected()->GetClaimedSteps(), 0);
+    EXPECT_EQ(m_game->GetPanel().GetSelected()->Rules().GetClaimedSteps(), 0);
 }
 
 TEST_F(GameFieldTest, ServingAnOrderPaysItsBaseAndTipWhenTheCoinsLand)
@@ -214,7 +214,7 @@ TEST_F(GameFieldTest, ServingAnOrderPaysItsBaseAndTipWhenTheCoinsLand)
     const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
     ASSERT_TRUE(order);
     ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
-    const float patience = order->GetPatience();
+    const float patience = order->Rules().GetPatience();
     // The serving action: a sign over the plate until it starts, then the
     // dish flies to the card and stays in its recipe place once paid.
     const TActionPtr held = m_game->GetQueue().back();
@@ -224,7 +224,7 @@ TEST_F(GameFieldTest, ServingAnOrderPaysItsBaseAndTipWhenTheCoinsLand)
     ASSERT_TRUE(serving->GetDish());
     EXPECT_TRUE(serving->GetDish()->GetContainer());
     EXPECT_TRUE(serving->IsPaying());
-    const ZacazPayment payment = order->ComputePayment(1);
+    const ZacazPayment payment = order->Rules().ComputePayment(1);
     EXPECT_GT(payment.base, 0);
     ASSERT_TRUE(PlayUntil([&] { return !m_game->GetPanel().Contains(order) && !m_game->HasFlyObjects(); }));
     EXPECT_EQ(m_game->GetMoney(), payment.base + payment.tip);

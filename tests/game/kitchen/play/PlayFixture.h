@@ -130,7 +130,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(CookSelectedOrderSteps());
         const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
         Click(PlatePoint());
-        ASSERT_TRUE(order->IsBeingServed());
+        ASSERT_TRUE(order->Rules().IsBeingServed());
     }
 
     // The same up to the dish ready at the plate, not served.
@@ -138,18 +138,19 @@ protected:
     {
         const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
         ASSERT_TRUE(order);
-        for (int step = 0; step < order->GetStepCount(); ++step) {
-            const THolder<CCookObject> object = Object(order->GetIngredient(step).objectName);
+        for (int step = 0; step < order->Rules().GetStepCount(); ++step) {
+            const THolder<CCookObject> object = Object(order->Rules().GetIngredient(step).objectName);
             ASSERT_TRUE(object);
             ASSERT_TRUE(PlayUntil([&] {
                 return object->IsUsable() && object->IsActive() &&
-                       (order->NextStepForSupplier(*object) == step || order->StepForSupplier(*object) == step);
-            })) << "step " << step << " of " << order->GetRecept()->name;
-            const int claimed = order->GetClaimedSteps();
+                       (order->Rules().NextStepForSupplier(object->GetName()) == step ||
+                        order->Rules().StepForSupplier(object->GetName()) == step);
+            })) << "step " << step << " of " << order->Rules().GetRecept()->name;
+            const int claimed = order->Rules().GetClaimedSteps();
             Click(PointOn(object));
-            ASSERT_EQ(order->GetClaimedSteps(), claimed + 1) << "step " << step;
+            ASSERT_EQ(order->Rules().GetClaimedSteps(), claimed + 1) << "step " << step;
         }
-        ASSERT_TRUE(PlayUntil([&] { return order->IsReadyToServe(); }));
+        ASSERT_TRUE(PlayUntil([&] { return order->Rules().IsReadyToServe(); }));
         ASSERT_TRUE(PlayUntil([&] { return m_game->GetPlate()->IsFinished(); }));
     }
 

@@ -108,7 +108,7 @@ TEST_F(TutorialPlayTest, AHesitatingPlayerIsToldToServeTheReadyDishOnce)
     // Served, and the next dish made ready: the lesson does not come again.
     const THolder<CZacaz> first = m_game->GetPanel().GetSelected();
     Click(PlatePoint());
-    ASSERT_TRUE(first->IsBeingServed());
+    ASSERT_TRUE(first->Rules().IsBeingServed());
     ASSERT_TRUE(PlayUntil([&] { return m_game->GetPanel().GetOrderCount() == 1 &&
                                        m_game->GetPanel().GetSelected().Get() != first.Get(); }, 1000));
     ASSERT_NO_FATAL_FAILURE(CookSelectedOrderSteps());
@@ -207,11 +207,12 @@ protected:
             ASSERT_TRUE(object) << "a lesson names an object level 1 does not have: " << descript->name;
             ASSERT_TRUE(order);
             EXPECT_TRUE(object->IsUsable() && object->IsActive() &&
-                        (order->NextStepForSupplier(*object) >= 0 || order->StepForSupplier(*object) >= 0))
+                        (order->Rules().NextStepForSupplier(object->GetName()) >= 0 ||
+                         order->Rules().StepForSupplier(object->GetName()) >= 0))
                 << "a lesson names " << descript->name << ", which the order cannot take now";
         }
         if (NamesWord(plain, u"plate")) {
-            EXPECT_TRUE(order && order->IsReadyToServe()) << "a lesson names the plate before a dish is ready";
+            EXPECT_TRUE(order && order->Rules().IsReadyToServe()) << "a lesson names the plate before a dish is ready";
         }
         const auto isOneOf = [&](std::initializer_list<const char*> keys) {
             for (const std::u16string& t : Texts(keys))
@@ -221,11 +222,13 @@ protected:
         };
         if (isOneOf({"lilu_phrase_10"})) {
             ASSERT_TRUE(m_lastClicked && order);
-            EXPECT_TRUE(order->NeedsLater(*m_lastClicked)) << "\"not yet\" of " << m_lastClicked->GetName();
+            EXPECT_TRUE(order->Rules().NeedsLater(m_lastClicked->GetName()))
+                << "\"not yet\" of " << m_lastClicked->GetName();
         }
         if (isOneOf({"lilu_phrase_7", "lilu_phrase_8"})) {
             ASSERT_TRUE(m_lastClicked && order);
-            EXPECT_FALSE(order->NeedsLater(*m_lastClicked)) << "\"not on the order\" of " << m_lastClicked->GetName();
+            EXPECT_FALSE(order->Rules().NeedsLater(m_lastClicked->GetName()))
+                << "\"not on the order\" of " << m_lastClicked->GetName();
         }
         m_seen.push_back(text);
     }

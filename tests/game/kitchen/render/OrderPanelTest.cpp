@@ -18,7 +18,7 @@ namespace {
 using namespace GF;
 using kitchen_render::KitchenRenderTest;
 
-OrderRecord Record(const std::string& recipe, int open, int closed, int customer, int kind = 0)
+OrderRecord Record(const std::string& recipe, int open, int closed, int customer, OrderKind kind = OrderKind::Ordinary)
 {
     OrderRecord record;
     record.recipe = recipe;
@@ -57,7 +57,7 @@ protected:
         KitchenRenderTest::SetUp();
         ASSERT_TRUE(LoadRecepts());
         LoadKitchen(1);
-        m_panel.SetField(m_field);
+        m_panel.SetField(m_field.Get());
     }
     void TearDown() override
     {
@@ -80,49 +80,50 @@ TEST_F(OrderPanelTest, PatienceDrainsByTheOpenAndTheClosedTime)
     const THolder<CZacaz> open = m_panel.AddZacaz(Record("recepts.recepts_001", 30, 60, 3), false);
     const THolder<CZacaz> closed = m_panel.AddZacaz(Record("recepts.recepts_001", 30, 60, 4), false);
     ASSERT_TRUE(open && closed);
-    EXPECT_TRUE(open->IsOpen());
-    EXPECT_FALSE(closed->IsOpen());
+    EXPECT_TRUE(open->Rules().IsOpen());
+    EXPECT_FALSE(closed->Rules().IsOpen());
     for (int i = 0; i < 150; ++i)
         open->Update(100.0f), closed->Update(100.0f);
-    EXPECT_NEAR(open->GetPatience(), 0.5f, 1e-3f);
-    EXPECT_NEAR(closed->GetPatience(), 0.75f, 1e-3f);
+    EXPECT_NEAR(open->Rules().GetPatience(), 0.5f, 1e-3f);
+    EXPECT_NEAR(closed->Rules().GetPatience(), 0.75f, 1e-3f);
     // 7 parts at half patience show trunc(3.5 + 0.5) = 4; the customer is calm.
-    EXPECT_EQ(open->GetShownSegments(), 4);
-    EXPECT_TRUE(open->IsCalm());
+    EXPECT_EQ(open->Rules().GetShownSegments(), 4);
+    EXPECT_TRUE(open->Rules().IsCalm());
     // Switching the selection changes the rates at once.
     m_panel.Select(closed);
     for (int i = 0; i < 30; ++i)
         open->Update(100.0f), closed->Update(100.0f);
-    EXPECT_NEAR(open->GetPatience(), 0.45f, 1e-3f);
-    EXPECT_NEAR(closed->GetPatience(), 0.65f, 1e-3f);
+    EXPECT_NEAR(open->Rules().GetPatience(), 0.45f, 1e-3f);
+    EXPECT_NEAR(closed->Rules().GetPatience(), 0.65f, 1e-3f);
     // Passing to 3 parts turns the customer negative.
     for (int i = 0; i < 20; ++i)
         open->Update(100.0f);
-    EXPECT_EQ(open->GetShownSegments(), 3);
-    EXPECT_FALSE(open->IsCalm());
+    EXPECT_EQ(open->Rules().GetShownSegments(), 3);
+    EXPECT_FALSE(open->Rules().IsCalm());
     EXPECT_EQ(open->GetPortraitName(), "interfaces.pers_negative_3");
     for (int i = 0; i < 1000; ++i)
         open->Update(100.0f);
-    EXPECT_EQ(open->GetPatience(), 0.0f);
-    EXPECT_EQ(open->GetShownSegments(), 0);
+    EXPECT_EQ(open->Rules().GetPatience(), 0.0f);
+    EXPECT_EQ(open->Rules().GetShownSegments(), 0);
 }
 
 TEST_F(OrderPanelTest, KindsDecideBarFrameAndFace)
 {
-    const THolder<CZacaz> special = m_panel.AddZacaz(Record("recepts.recepts_001", 1, 1, 5, 100), false);
-    const THolder<CZacaz> gold = m_panel.AddZacaz(Record("recepts.recepts_001", 1, 1, 6, 4), false);
-    const THolder<CZacaz> bonus = m_panel.AddZacaz(Record("recepts.recepts_001", 1, 1, 7, 200), false);
+    const THolder<CZacaz> special =
+        m_panel.AddZacaz(Record("recepts.recepts_001", 1, 1, 5, OrderKind::Special), false);
+    const THolder<CZacaz> gold = m_panel.AddZacaz(Record("recepts.recepts_001", 1, 1, 6, OrderKind::Gold), false);
+    const THolder<CZacaz> bonus = m_panel.AddZacaz(Record("recepts.recepts_001", 1, 1, 7, OrderKind::Bonus), false);
     ASSERT_TRUE(special && gold && bonus);
     EXPECT_TRUE(m_panel.IsSpecialOnPanel());
     EXPECT_TRUE(m_panel.IsGoldOnPanel());
     EXPECT_TRUE(special->GetFrame() && gold->GetFrame());
-    EXPECT_EQ(special->GetSegmentCount(), 7);
+    EXPECT_EQ(special->Rules().GetSegmentCount(), 7);
     for (int i = 0; i < 30; ++i)
         special->Update(100.0f), bonus->Update(100.0f);
-    EXPECT_TRUE(special->IsCalm()) << "a special customer never turns negative";
+    EXPECT_TRUE(special->Rules().IsCalm()) << "a special customer never turns negative";
     EXPECT_EQ(special->GetPortraitName(), "interfaces.pers_5");
-    EXPECT_FALSE(bonus->HasBar());
-    EXPECT_EQ(bonus->GetPatience(), 1.0f) << "an order without a bar never loses patience";
+    EXPECT_FALSE(bonus->Rules().HasPatienceBar());
+    EXPECT_EQ(bonus->Rules().GetPatience(), 1.0f) << "an order without a bar never loses patience";
     bonus->Open();
     EXPECT_FALSE(bonus->GetDeliveryButton()) << "the bonus order has no delivery item";
     m_panel.RemoveZacaz(gold);
@@ -134,21 +135,21 @@ TEST_F(OrderPanelTest, PaymentFollowsPriceRestaurantAndPatience)
     RegisterTestRecept("test.thirty", {0, 0, 1000});  // 10 + 6 + 6 + 8
     const THolder<CZacaz> order = m_panel.AddZacaz(Record("test.thirty", 30, 30, 1), false);
     ASSERT_TRUE(order);
-    ASSERT_EQ(order->GetRecept()->price, 30);
+    ASSERT_EQ(order->Rules().GetRecept()->price, 30);
     struct Case {
         int level;
         int base;
         int tip;
     } cases[] = {{1, 35, 7}, {5, 35, 7}, {6, 40, 8}, {0, 30, 6}, {50, 70, 14}};
     for (const Case& c : cases) {
-        const ZacazPayment pay = order->ComputePayment(c.level);
+        const ZacazPayment pay = order->Rules().ComputePayment(c.level);
         EXPECT_EQ(pay.base, c.base) << "level " << c.level;
         EXPECT_EQ(pay.tip, c.tip) << "level " << c.level;
     }
     // Half the patience halves the tip's share of the price.
     for (int i = 0; i < 150; ++i)
         order->Update(100.0f);
-    EXPECT_EQ(order->ComputePayment(1).tip, 3);
+    EXPECT_EQ(order->Rules().ComputePayment(1).tip, 3);
 }
 
 TEST_F(OrderPanelTest, ServedOrderPaysShownAmountsExactlyOnce)
@@ -178,7 +179,7 @@ TEST_F(OrderPanelTest, TipWithoutBarPartsRidesOnTheCoins)
     ASSERT_TRUE(order);
     for (int i = 0; i < 20; ++i)
         order->Update(100.0f);
-    ASSERT_EQ(order->GetShownSegments(), 0);
+    ASSERT_EQ(order->Rules().GetShownSegments(), 0);
     order->ShowPayment(40, 3);
     PanelFrames(150, 20.0f);
     EXPECT_EQ(m_field->GetMoney(), 43) << "a tip that is shown is paid";
@@ -189,7 +190,7 @@ TEST_F(OrderPanelTest, LostCustomerLeavesTenSecondsAfterTheLevelCloses)
     const THolder<CZacaz> order = m_panel.AddZacaz(Record("recepts.recepts_001", 1, 1, 8), false);
     ASSERT_TRUE(order);
     PanelFrames(100, 100.0f);  // patience gone long ago; the level still runs
-    EXPECT_EQ(order->GetPatience(), 0.0f);
+    EXPECT_EQ(order->Rules().GetPatience(), 0.0f);
     EXPECT_EQ(m_panel.GetOrderCount(), 1u);
     m_panel.SetClosing(true);
     PanelFrames(99, 100.0f);
@@ -202,11 +203,31 @@ TEST_F(OrderPanelTest, LostCustomerLeavesTenSecondsAfterTheLevelCloses)
     m_panel.SetSpeedFactor(2.0f);
     PanelFrames(4, 100.0f);  // layout
     PanelFrames(6, 100.0f);  // 1 s of patience at double speed
-    ASSERT_EQ(second->GetPatience(), 0.0f);
+    ASSERT_EQ(second->Rules().GetPatience(), 0.0f);
     PanelFrames(48, 100.0f);
     EXPECT_EQ(m_panel.GetOrderCount(), 1u);
     PanelFrames(2, 100.0f);
     EXPECT_EQ(m_panel.GetOrderCount(), 0u);
+}
+
+TEST_F(OrderPanelTest, OrdersAndTheirCardsDoNotHoldTheirField)
+{
+    // The field owns the panel: a hold from its orders would keep a field
+    // alive that nothing else holds.
+    const int before = m_field->GetRefCount();
+    const THolder<CZacaz> first = m_panel.AddZacaz(Record("recepts.recepts_001", 30, 30, 1), false);
+    const THolder<CZacaz> second = m_panel.AddZacaz(Record("recepts.recepts_002", 30, 30, 2), false);
+    ASSERT_TRUE(first && second);
+    // Opening builds the list with its delivery button, whose clicks go to
+    // the field; the payment flies to the field's counter.
+    m_panel.Select(second);
+    PanelFrames(20, 20.0f);
+    ASSERT_TRUE(second->GetDeliveryButton());
+    second->ShowPayment(10, 2);
+    EXPECT_EQ(m_field->GetRefCount(), before);
+    m_panel.RemoveZacaz(second);
+    PanelFrames(20, 20.0f);
+    EXPECT_EQ(m_field->GetRefCount(), before);
 }
 
 TEST_F(OrderPanelTest, SelectionOpensOneCardAndLaysOutTheColumn)
@@ -215,11 +236,11 @@ TEST_F(OrderPanelTest, SelectionOpensOneCardAndLaysOutTheColumn)
     const THolder<CZacaz> second = m_panel.AddZacaz(Record("recepts.recepts_002", 30, 30, 2), true);
     const THolder<CZacaz> third = m_panel.AddZacaz(Record("recepts.recepts_003", 30, 30, 3), true);
     EXPECT_EQ(m_panel.GetSelected().Get(), first.Get());
-    EXPECT_TRUE(first->IsOpen());
-    EXPECT_FALSE(second->IsOpen());
+    EXPECT_TRUE(first->Rules().IsOpen());
+    EXPECT_FALSE(second->Rules().IsOpen());
     m_panel.Select(second);
-    EXPECT_FALSE(first->IsOpen());
-    EXPECT_TRUE(second->IsOpen());
+    EXPECT_FALSE(first->Rules().IsOpen());
+    EXPECT_TRUE(second->Rules().IsOpen());
     EXPECT_EQ(m_panel.HitTest(700.0f, 100.0f).Get(), nullptr) << "no hits while the cards move";
     PanelFrames(20, 20.0f);
     EXPECT_TRUE(m_panel.IsIdle());
@@ -234,7 +255,7 @@ TEST_F(OrderPanelTest, SelectionOpensOneCardAndLaysOutTheColumn)
     // Removing the selected order selects the oldest one left.
     m_panel.RemoveZacaz(second);
     EXPECT_EQ(m_panel.GetSelected().Get(), first.Get());
-    EXPECT_TRUE(first->IsOpen());
+    EXPECT_TRUE(first->Rules().IsOpen());
 }
 
 TEST_F(OrderPanelTest, ListShowsGroupsAndStepsMoveThem)
@@ -245,23 +266,23 @@ TEST_F(OrderPanelTest, ListShowsGroupsAndStepsMoveThem)
     // Tab 1, three lines, tab 2, two lines, the delivery item.
     EXPECT_EQ(order->GetAllLines().size(), 8u);
     EXPECT_EQ(order->GetTabs().size(), 2u);
-    EXPECT_EQ(order->GetCurrentStep(), 2);
+    EXPECT_EQ(order->Rules().GetCurrentStep(), 2);
     ASSERT_TRUE(order->GetDeliveryButton());
     EXPECT_FALSE(order->GetDeliveryButton()->IsEnabled());
     order->SetStepDone(7);
-    EXPECT_EQ(order->GetStepsDone(), 0) << "a step beyond the recipe changes nothing";
+    EXPECT_EQ(order->Rules().GetStepsDone(), 0) << "a step beyond the recipe changes nothing";
     for (int step : {0, 1, 2}) {
         order->SetStepClaimed(step);
         order->SetStepDone(step);
     }
     EXPECT_EQ(order->GetTabsStruck(), 1);
-    EXPECT_EQ(order->GetCurrentStep(), 4);
+    EXPECT_EQ(order->Rules().GetCurrentStep(), 4);
     for (int step : {3, 4}) {
         order->SetStepClaimed(step);
         order->SetStepDone(step);
     }
     EXPECT_TRUE(order->GetDeliveryButton()->IsEnabled());
-    EXPECT_TRUE(order->IsReadyToServe());
+    EXPECT_TRUE(order->Rules().IsReadyToServe());
     // The button follows its item while the list moves.
     const TRect<int> item = order->GetAllLines().back()->GetBoundingRect();
     order->Update(20.0f);
@@ -280,7 +301,7 @@ TEST_F(OrderPanelTest, DamagedOrderRecordsAreSkippedOrMadeSane)
         {Record("recepts.recepts_001", 0, -5, 0), true, 1},
         {Record("recepts.recepts_001", -1, 0, -3), true, 1},
         {Record("recepts.recepts_001", 30, 30, 99), true, 20},
-        {Record("recepts.recepts_001", 30, 30, 4, 7), true, 4},
+        {Record("recepts.recepts_001", 30, 30, 4, static_cast<OrderKind>(7)), true, 4},
     };
     for (const Case& c : cases) {
         const size_t before = m_panel.GetOrderCount();
@@ -291,8 +312,8 @@ TEST_F(OrderPanelTest, DamagedOrderRecordsAreSkippedOrMadeSane)
             continue;
         EXPECT_EQ(order->GetCustomer(), c.customer);
         order->Update(500.0f);
-        EXPECT_TRUE(std::isfinite(order->GetPatience()));
-        EXPECT_GE(order->GetPatience(), 0.0f);
+        EXPECT_TRUE(std::isfinite(order->Rules().GetPatience()));
+        EXPECT_GE(order->Rules().GetPatience(), 0.0f);
     }
 }
 
@@ -301,11 +322,13 @@ TEST(OrderRelease, CyclesAndReleasesTheSpecialOrderOnce)
     int index = 0;
     bool special = false;
     EXPECT_EQ(TakeNextOrder({}, index, special), nullptr);
-    const std::vector<OrderRecord> onlySpecial = {Record("a", 1, 1, 1, 100), Record("b", 1, 1, 1, 100)};
+    const std::vector<OrderRecord> onlySpecial = {Record("a", 1, 1, 1, OrderKind::Special),
+                                                  Record("b", 1, 1, 1, OrderKind::Special)};
     EXPECT_EQ(TakeNextOrder(onlySpecial, index, special), &onlySpecial[0]);
     EXPECT_TRUE(special);
     EXPECT_EQ(TakeNextOrder(onlySpecial, index, special), nullptr);
-    const std::vector<OrderRecord> mixed = {Record("a", 1, 1, 1), Record("s", 1, 1, 1, 100), Record("c", 1, 1, 1)};
+    const std::vector<OrderRecord> mixed = {Record("a", 1, 1, 1), Record("s", 1, 1, 1, OrderKind::Special),
+                                            Record("c", 1, 1, 1)};
     index = 0;
     special = true;
     EXPECT_EQ(TakeNextOrder(mixed, index, special), &mixed[0]);
@@ -328,8 +351,8 @@ TEST(OrderNames, DishNamePartsAndStepIcons)
 TEST_F(OrderPanelTest, PanelOfThreeCardsOnTheKitchen)
 {
     m_panel.AddZacaz(Record("recepts.recepts_001", 30, 60, 9), false);
-    m_panel.AddZacaz(Record("recepts.recepts_003", 30, 60, 16, 4), true);
-    m_panel.AddZacaz(Record("recepts.recepts_002", 30, 60, 3, 3), true);
+    m_panel.AddZacaz(Record("recepts.recepts_003", 30, 60, 16, OrderKind::Gold), true);
+    m_panel.AddZacaz(Record("recepts.recepts_002", 30, 60, 3, OrderKind::Silver), true);
     PanelFrames(40, 20.0f);
     RenderFrame("order_panel.png");
     // The open card's cream head and its list paper, the column's closed

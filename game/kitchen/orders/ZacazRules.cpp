@@ -1,0 +1,213 @@
+#include "game/kitchen/orders/ZacazRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/common/files/RestaurantLevels.h"
+
+namespace {
+
+// A patience time from the level file: 0 or less would divide by zero.
+int SanePatience(int32_t seconds)
+{
+    return seconds > 0 ? seconds : CZacazRules::kShortestPatienceSeconds;
+}
+
+}  // namespace
+
+CZacazRules::CZacazRules(const OrderRecord& record, const GF::THolder<CRecept>& recept)
+    : m_kind(record.kind),
+      m_recept(recept),
+      m_stepCount(recept ? static_cast<int>(recept->IngredientCount()) : 0),
+      m_openSeconds(SanePatience(record.patienceA)),
+      m_closedSeconds(SanePatience(record.patienceB))
+{
+    m_stepFlags.assign(static_cast<size_t>(m_stepCount), false);
+}
+
+const ReceptIngredient& CZacazRules::GetIngredient(int index) const
+{
+    return m_recept->Ingredient(static_cast<size_t>(index));
+}
+
+// --- Patience ---
+
+void CZacazRules::SetPatienceBar(int segments)
+{
+    m_hasBar = true;
+    m_segmentCount = segments;
+    m_shownSegments = segments;
+}
+
+ZacazPatienceChange CZacazRules::Update(float dt)
+{
+    ZacazPatienceChange change;
+    if (!m_hasBar || IsBeingServed())
+        return change;
+    const float seconds = static_cast<float>(m_open ? m_openSeconds : m_closedSeconds);
+    m_patience -= dt / (seconds * 1000.0f);
+    if (m_patience < 0.0f)
+        m_patience = 0.0f;
+    const int level = std::min(
+        static_cast<int>(std::trunc(static_cast<float>(m_segmentCount) * m_patience + 0.5f)), m_segmentCount);
+    if (level == m_shownSegments)
+        return change;
+    change = {true, m_shownSegments, level};
+    m_shownSegments = level;
+    if (level == kImpatientSegments)
+        m_calm = m_kind == OrderKind::Special;
+    return change;
+}
+
+bool CZacazRules::SetBusy(bool busy)
+{
+    if (m_busy == busy)
+        return false;
+    m_busy = busy;
+    return true;
+}
+
+// --- Steps ---
+
+void CZacazRules::StartSteps()
+{
+    m_currentStep = m_stepCount;
+    for (int i = 0; i < m_stepCount; ++i) {
+        if (IsDeviceStep(i)) {
+            m_currentStep = i;
+            break;
+        }
+    }
+}
+
+bool CZacazRules::IsStepFlagSet(int index) const
+{
+    return index >= 0 && index < m_stepCount && m_stepFlags[static_cast<size_t>(index)];
+}
+
+void CZacazRules::SetStepClaimed(int index)
+{
+    if (index >= 0 && index < m_stepCount)
+        m_stepFlags[static_cast<size_t>(index)] = true;
+    ++m_claimedSteps;
+}
+
+ZacazStepDone CZacazRules::SetStepDone(int index)
+{
+    ZacazStepDone done;
+    if (index < 0 || index >= m_stepCount)
+        return done;
+    done.counted = true;
+    m_stepFlags[static_cast<size_t>(index)] = true;
+    ++m_stepsDone;
+    if (!IsDeviceStep(index)) {
+        // The last ingredient before the current device step brings that
+        // step up next.
+        if (m_stepsDone == m_currentStep && m_stepsDone < m_stepCount) {
+            done.nextStep = m_currentStep;
+            done.nextIsDevice = IsDeviceStep(m_currentStep);
+        }
+    } else {
+        // A device's work ends its group: the ingredients up to the next
+        // device step become available, and that step is the current one.
+        done.groupFinished = true;
+        m_currentStep = m_stepCount;
+        done.availableFrom = index + 1;
+        done.availableTo = m_stepCount;
+        for (int j = index + 1; j < m_stepCount; ++j) {
+            if (IsDeviceStep(j)) {
+                m_currentStep = j;
+                done.availableTo = j;
+                if (j == index + 1) {
+                    done.nextStep = j;
+                    done.nextIsDevice = true;
+                }
+                break;
+            }
+        }
+    }
+    done.allDone = m_stepsDone == m_stepCount;
+    return done;
+}
+
+bool CZacazRules::Supplies(const std::string& objectName, int step) const
+{
+    return step >= 0 && step < m_stepCount && objectName == GetIngredient(step).objectName;
+}
+
+bool CZacazRules::StepLineShown(int step) const
+{
+    return m_lines && m_lines->IsStepLineShown(step);
+}
+
+bool CZacazRules::SupplierMatches(const std::string& objectName) const
+{
+    return m_currentStep < m_stepCount && Supplies(objectName, m_currentStep) && StepLineShown(m_currentStep) &&
+           !IsStepFlagSet(m_currentStep);
+}
+
+int CZacazRules::StepForSupplier(const std::string& objectName) const
+{
+    if (m_claimedSteps == m_currentStep && !m_busy && SupplierMatches(objectName))
+        return m_currentStep;
+    return -1;
+}
+
+int CZacazRules::NextStepForSupplier(const std::string& objectName) const
+{
+    if (m_stepsDone == m_currentStep && !m_busy && SupplierMatches(objectName))
+        return m_currentStep;
+    for (int j = 0; j < m_currentStep && j < m_stepCount; ++j) {
+        if (!IsStepFlagSet(j) && StepLineShown(j) && Supplies(objectName, j))
+            return j;
+    }
+    return -1;
+}
+
+bool CZacazRules::NeedsLater(const std::string& objectName) const
+{
+    for (int j = 0; j < m_stepCount; ++j)
+        if (!IsStepFlagSet(j) && Supplies(objectName, j))
+            return true;
+    return false;
+}
+
+int CZacazRules::FindNextStep(bool includeCurrent) const
+{
+    const int last = std::min(includeCurrent ? m_currentStep : m_currentStep - 1, m_stepCount - 1);
+    for (int j = 0; j <= last; ++j) {
+        if (IsStepFlagSet(j))
+            continue;
+        if (j == m_currentStep) {
+            if (!m_busy && m_stepsDone == m_currentStep)
+                return j;
+        } else if (!IsDeviceStep(j)) {
+            return j;
+        }
+    }
+    return -1;
+}
+
+// --- Serving ---
+
+bool CZacazRules::IsReadyToServe() const
+{
+    if (!(m_graceTime > 0.0f) || m_busy || !m_open || m_claimedSteps != m_stepCount)
+        return false;
+    return m_currentStep != m_stepCount - 1 || m_stepsDone == m_stepCount;
+}
+
+ZacazPayment CZacazRules::ComputePayment(int levelNumber) const
+{
+    const float price = static_cast<float>(m_kind == OrderKind::Special ? m_recept->specialPrice : m_recept->price);
+    const float rawTip = 0.2f * price * m_patience * static_cast<float>(m_segmentCount) /
+                         static_cast<float>(kFullBarSegments);
+    int restaurant = 0;
+    for (int sum = 0; sum < levelNumber && restaurant < kRestaurantCount; ++restaurant)
+        sum += kRestaurantLevelCounts[static_cast<size_t>(restaurant)];
+    const float factor = 1.0f + 0.2f * static_cast<float>(restaurant);
+    ZacazPayment payment;
+    payment.base = 5 * static_cast<int32_t>(std::trunc(factor * price / 5.0f + 0.5f));
+    payment.tip = static_cast<int32_t>(std::trunc(factor * rawTip));
+    return payment;
+}
