@@ -10,6 +10,9 @@
 #include <string>
 
 #include "framework/animation/Animation.h"
+#include "framework/core/Holder.h"
+
+class CPers;
 
 namespace FieldHints {
 
@@ -45,8 +48,12 @@ bool IsHintPending(int hint);
 int PendingDeviceHint(const std::string& objectName);
 // The hint that names kitchen object `objectName` is no longer needed.
 void ClearObjectHint(const std::string& objectName);
-// The tutorial balloons learn what happened.
+// The tutorial balloons learn what happened. Event::LevelLoaded builds
+// them with no cook; the field that loads a level calls LevelLoaded.
 void Notify(Event event, int arg = 0);
+// A level was loaded: the tutorial balloons are built afresh and shown with
+// `cook` (may be empty).
+void LevelLoaded(const GF::THolder<CPers>& cook);
 // One frame of the tutorial balloons.
 void Update(float dt);
 // The tutorial step the balloons wait on (-1 when none).

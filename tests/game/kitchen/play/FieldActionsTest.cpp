@@ -151,7 +151,7 @@ TEST_F(FieldActionsTest, TheRevealSweepEndsAfterTwoSecondsWithEveryObjectShown)
 {
     for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
         object->SetActive(false);
-    CShowObjectAction reveal;
+    CShowObjectAction reveal(m_game.Get());
     reveal.Start();
     EXPECT_EQ(reveal.RevealCount(), m_game->GetKitchenObjects().size());
     for (int i = 0; i < 99; ++i)
@@ -200,7 +200,7 @@ TEST_F(FieldActionsTest, AHighlightPulsesAndGivesTheScaleBack)
 {
     const THolder<CCookObject> tomato = Object("product_vegetables.vegetables_092");
     const TPoint<float> scale = tomato->GetAnimation()->GetScale();
-    CLightObjectAction light(tomato->GetAnimation(), tomato, 0.2f, 3000.0f, true);
+    CLightObjectAction light(m_game.Get(), tomato->GetAnimation(), tomato, 0.2f, 3000.0f, true);
     light.Start();
     for (int i = 0; i < 75; ++i)
         light.Update(20.0f);
@@ -222,7 +222,7 @@ TEST_F(FieldActionsTest, ATakenIngredientFliesAndIsDoneWhenItLands)
     const THolder<CCookObject> pasta = Object("product_other.other_012");
     ASSERT_EQ(order->NextStepForSupplier(*pasta), 0);
     order->SetStepClaimed(0);
-    CGetObjectAction take(pasta, order, 0);
+    CGetObjectAction take(m_game.Get(), pasta, order, 0);
     EXPECT_TRUE(take.GetSign());
     take.Start();
     EXPECT_FALSE(take.GetSign());
@@ -252,13 +252,13 @@ TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
     const THolder<CZacaz> order = CarbonaraAtItsSaucepan();
     ASSERT_TRUE(order);
     const THolder<CCookObject> pan = Object("Devices.saucepan");
-    CGetObjectAction get(pan, order, 1);
+    CGetObjectAction get(m_game.Get(), pan, order, 1);
     const size_t parallel = m_game->ParallelCount();
     get.Start();
     EXPECT_TRUE(get.IsFinished());
     ASSERT_EQ(m_game->ParallelCount(), parallel + 1);
 
-    CWorkObjectAction work(pan, order, 1);
+    CWorkObjectAction work(m_game.Get(), pan, order, 1);
     work.Start();
     EXPECT_FLOAT_EQ(work.GetDuration(), 4000.0f);
     EXPECT_FALSE(pan->IsUsable());
@@ -282,7 +282,7 @@ TEST_F(FieldActionsTest, TheBusyStepsDiscHangsBesideThePortraitAndGoesWithItsPic
 {
     const THolder<CZacaz> order = CarbonaraAtItsSaucepan();
     ASSERT_TRUE(order);
-    CWorkObjectAction work(Object("Devices.saucepan"), order, 1);
+    CWorkObjectAction work(m_game.Get(), Object("Devices.saucepan"), order, 1);
     work.Start();
     m_scene->Update(20.0f);
     const TAnimationPtr disc = order->GetStepIcon();
@@ -317,7 +317,7 @@ TEST_F(FieldActionsTest, ADeviceStopsForAnOrderThatIsGoneAndGivesItNothing)
     order->SetStepDone(0);
     order->SetStepClaimed(1);
     const THolder<CCookObject> pan = Object("Devices.saucepan");
-    CWorkObjectAction work(pan, order, 1);
+    CWorkObjectAction work(m_game.Get(), pan, order, 1);
     work.Start();
     work.Update(20.0f);
     EXPECT_FALSE(work.IsFinished());
@@ -343,7 +343,7 @@ TEST_F(FieldActionsTest, ADeviceStepOfNoTimeEndsInItsFirstUpdate)
     RegisterRecept(recept);
     const THolder<CZacaz> order = m_game->GetPanel().AddZacaz(Record("recepts.test_quick"), false);
     ASSERT_TRUE(order);
-    CWorkObjectAction work(Object("Devices.saucepan"), order, 0);
+    CWorkObjectAction work(m_game.Get(), Object("Devices.saucepan"), order, 0);
     EXPECT_EQ(RunAction(work), 1);
     EXPECT_TRUE(Played("bell"));
 }
