@@ -9,7 +9,6 @@
 // sequence of map actions in its own action worker (a new star, a finished
 // restaurant, the finished game, a first visit); while a sequence runs
 // hovers and clicks on the map are ignored and the buttons are disabled.
-// The newest map screen is reachable through Instance for the map actions.
 // Depends on the screen base, the action worker, the players table, the
 // map content and actions, speech and music.
 #pragma once
@@ -52,10 +51,6 @@ public:
 
     CMapScreen();
     ~CMapScreen() override;
-
-    // The newest map screen; empty before the first.
-    static GF::THolder<CMapScreen> Instance();
-    static void ReleaseInstance();
 
     void OnInit() override;
     void OnActivate() override;
