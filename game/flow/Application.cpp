@@ -186,7 +186,6 @@ bool CApplication::StartLevelAtOnce()
     if (DevKeysEnabled() && std::getenv("PPP_DEV_HINT") != nullptr)
         if (const int hint = DeveloperHintIndex(); hint >= 0)
             record.hintFlags[static_cast<size_t>(hint)] = true;
-    CurrentPlayerChanged();
     SetSwitch("level_type", bonusKind);
     GF::EngineLog("PPP_START_LEVEL: level %d, level type %d", number, bonusKind);
     m_gameManager->CreateScreen(kGameType, kGameLayout, nullptr, nullptr);

@@ -1,11 +1,12 @@
 // HintTable: the game's eighteen in-game hints, addressed by index. Each
-// record names the layout of its page (shown through the "HintScreen"
-// popup), the hint to offer when it is closed, the flags handed to the popup,
-// whether the hint is still to be shown to the current player and the
-// kitchen device it explains. The pending flags mirror the current player's
-// hint flags: they are copied in whenever a player becomes current (the
-// table installs itself as the current-player hook) and a hint used up here
-// is cleared in the player's record too. A process-wide object.
+// record names the layout of its page (shown through the hint popup's
+// screen), the hint to offer when it is closed, the flags handed to the
+// popup and the kitchen device it explains. Whether a hint is still to be
+// shown is the current player's: the table asks the player's record through
+// the current-player interface, and a hint used up here is cleared there.
+// Only while no player is current (a kitchen played without players) does
+// the table answer from flags of its own, a new game's at first. A
+// process-wide object.
 //
 // Depends on: the current player's view (game/common/player/ICurrentPlayer.h).
 #pragma once
@@ -15,8 +16,6 @@
 
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"
-
-class ICurrentPlayer;
 
 struct HintRecord {
     // Layout of the hint's page ("tutorials.tutorial_1" ...).
@@ -31,8 +30,9 @@ struct HintRecord {
     bool screen = false;
     // The hint explains a device: a click on its target closes the page.
     bool device = false;
-    // Still to be shown to the current player.
-    bool pending = true;
+    // Still to be shown while no player is current (used up in place); with
+    // a player current, the player's record says.
+    bool guestPending = true;
     // The kitchen device the hint explains ("Devices.microwave"), or empty.
     std::string deviceName;
 };
@@ -42,8 +42,7 @@ public:
     static constexpr int kCount = 18;
     using Records = std::array<HintRecord, kCount>;
 
-    // The records of a new game; takes the current player's flags when a
-    // player is current already, and installs the current-player hook.
+    // The records of a new game.
     HintTable();
     ~HintTable() override;
     HintTable(const HintTable&) = delete;
@@ -55,13 +54,14 @@ public:
     Records& GetRecords() { return m_records; }
     // The record of `index`; null outside 0 .. kCount - 1.
     HintRecord* Find(int index);
-    // Whether hint `index` is still to be shown; false outside the range.
+    // Whether hint `index` is still to be shown: the current player's hint
+    // flag, or the table's own flag while no player is current; false
+    // outside the range.
     bool IsPending(int index) const;
 
-    // Copies the player's hint flags into the pending flags, index by index.
-    void LoadFlags(const ICurrentPlayer& player);
-    // Hint `index` is used up: its pending flag and the current player's
-    // flag become false. Nothing outside the range.
+    // Hint `index` is used up: the current player's flag becomes false (and
+    // the table's own while no player is current). Nothing outside the
+    // range.
     void UseUp(int index);
     // The first record whose device name equals `deviceName` is used up (an
     // empty name matches the first record without a device); a name no

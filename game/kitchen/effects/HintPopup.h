@@ -70,7 +70,7 @@ private:
     bool m_pointFlag = false;
     bool m_screenFlag = false;
     int m_current = -1;
-    int m_next = 0;
+    int m_next = -1;
     int m_last = -1;
     GF::TAnimationPtr m_target;
     GF::TAnimationPtr m_secondTarget;
