@@ -91,6 +91,8 @@ CApplication::CApplication(IEngine* engine)
 
 CApplication::~CApplication()
 {
+    if (InstalledHintPage() == &HintScreenPage())
+        InstallHintPage(nullptr);
     RemoveDelegates();
     m_closeHandlers.clear();
 }
@@ -122,6 +124,8 @@ bool CApplication::Init()
     LoadRecepts();
     LogProcessTime("game tables read");
     RegisterScreens();
+    // The kitchen opens its hint pages as this flow's hint screen.
+    InstallHintPage(&HintScreenPage());
     if (StartLevelAtOnce())
         return true;
     m_gameManager->CreateScreen(kSplashType, kSplashLayout, nullptr, nullptr);
@@ -209,7 +213,7 @@ void CApplication::OpenDeveloperScreen()
         m_gameManager->ShowScreen(kTrofyType, kTrofyLayout, nullptr, nullptr);
     else if (wanted == kBookType)
         m_gameManager->ShowScreen(kBookType, kBookLayout, nullptr, nullptr);
-    else if (wanted == HintPopup::kScreenType)
+    else if (wanted == CHintScreen::kType)
         OpenDeveloperHint();
     else if (wanted == kHelpType)
         m_gameManager->ShowScreen(kHelpType, "", nullptr, nullptr);

@@ -21,6 +21,7 @@
 #include "game/common/effects/HintTable.h"
 #include "game/kitchen/effects/Tutorial.h"
 #include "game/kitchen/field/FieldHints.h"
+#include "tests/game/kitchen/effects/ScreenHintPage.h"
 #include "tests/support/RecordingScene.h"
 #include "tests/support/ScopedEngine.h"
 
@@ -75,7 +76,7 @@ protected:
         PageStub::openedIn = nullptr;
         InstallCurrentPlayer(&player);
         manager = GF::GetGameManager();
-        manager->RegisterScreen(HintPopup::kScreenType,
+        manager->RegisterScreen(ScreenHintPage::kType,
                                 [] { return GF::THolder<GF::IScreen>(new PageStub()); });
         table = GetHintTable();
     }
@@ -92,7 +93,7 @@ protected:
     // end resets the popup, and the chained hint is offered.
     void ClosePage()
     {
-        manager->DestroyScreen(HintPopup::kScreenType);
+        manager->DestroyScreen(ScreenHintPage::kType);
         GetHintPopup()->Reset();
         GetHintPopup()->Close(scene);
     }
@@ -106,6 +107,7 @@ protected:
     }
 
     FakePlayer player;
+    ScreenHintPage page;
     GF::THolder<GF::Eng::CGameManager> manager;
     GF::THolder<HintTable> table;
     GF::THolder<GF::IScene> scene{new RecordingScene()};
@@ -291,7 +293,7 @@ TEST_F(HintTest, AHintWithoutPageIsUsedUpAndOpensNothing)
         EXPECT_EQ(GetHintPopup()->GetCurrent(), index);
     }
     EXPECT_TRUE(PageStub::opened.empty());
-    EXPECT_FALSE(manager->FindScreen(HintPopup::kScreenType));
+    EXPECT_FALSE(manager->FindScreen(ScreenHintPage::kType));
 }
 
 TEST_F(HintTest, ClosingHintTenOffersHintElevenOnce)

@@ -18,6 +18,7 @@
 #include "game/kitchen/effects/HintPopup.h"
 #include "game/common/effects/HintTable.h"
 #include "game/kitchen/field/FieldHints.h"
+#include "tests/game/kitchen/effects/ScreenHintPage.h"
 #include "tests/game/kitchen/play/PlayFixture.h"
 
 namespace {
@@ -40,7 +41,7 @@ protected:
     {
         PlayTest::SetUp();
         m_manager = GF::GetGameManager();
-        m_manager->RegisterScreen(HintPopup::kScreenType, [] { return GF::THolder<GF::IScreen>(new PageStub()); });
+        m_manager->RegisterScreen(ScreenHintPage::kType, [] { return GF::THolder<GF::IScreen>(new PageStub()); });
         GetPlayers()->AddPlayer(u"Ann");
     }
 
@@ -50,7 +51,7 @@ protected:
         PlayTest::TearDown();
     }
 
-    bool PageOpen() const { return static_cast<bool>(m_manager->FindScreen(HintPopup::kScreenType)); }
+    bool PageOpen() const { return static_cast<bool>(m_manager->FindScreen(ScreenHintPage::kType)); }
 
     // The open page's hint and target; the page is closed.
     struct Page {
@@ -68,7 +69,7 @@ protected:
     {
         if (!PageOpen())
             return;
-        m_manager->DestroyScreen(HintPopup::kScreenType);
+        m_manager->DestroyScreen(ScreenHintPage::kType);
         GetHintPopup()->Reset();
     }
     // The pages that open over `frames` frames, each closed at once.
@@ -94,6 +95,7 @@ protected:
                 GetHintTable()->UseUp(i);
     }
 
+    ScreenHintPage m_page;
     THolder<GF::Eng::CGameManager> m_manager;
 };
 
@@ -185,7 +187,7 @@ TEST_F(FieldHintsPlayTest, TheHintsUsedUpInPlayAreWhatTheSaveKeeps)
         if (!GetHintTable()->IsPending(i))
             usedUp.push_back(i);
     }
-    EXPECT_EQ(usedUp, (std::vector<int>{FieldHints::kHintWelcome, 14, 16}));
+    EXPECT_EQ(usedUp, (std::vector<int>{Hints::kWelcome, Hints::kSaucepan, Hints::kStove}));
 
     GF::CMemoryOutputStream out;
     ASSERT_TRUE(WriteSaveBlock(*GetPlayers(), out));
