@@ -44,7 +44,7 @@ HintTable::Records HintTable::DefaultRecords()
         {"tutorials.tutorial_8", -1, -1, true, true, false, true, ""},
         {"tutorials.tutorial_9", -1, -1, true, true, false, true, ""},
         {"tutorials.tutorial_10", -1, -1, true, true, false, true, ""},
-        {"tutorials.tutorial_11", 11, -1, true, false, false, true, ""},
+        {"tutorials.tutorial_11", Hints::kChat, -1, true, false, false, true, ""},
         {"tutorials.tutorial_12", -1, -1, true, false, false, true, ""},
         {"tutorials.tutorial_13", -1, -1, true, false, false, true, ""},
         {"tutorials.tutorial_14", -1, 0, true, false, false, true, ""},

@@ -17,6 +17,33 @@
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"
 
+// The hints by index, in the table's order. Hint n's page is the layout
+// "tutorials.tutorial_<n + 1>", but for the saucepan's and the griddle's,
+// which swap pages.
+namespace Hints {
+enum : int {
+    kWelcome = 0,         // the first order card
+    kPickIngredient = 1,  // the cook's first lesson: click a kitchen object
+    kMicrowave = 2,
+    kReadyToServe = 3,    // the cook's lesson: serve the ready order
+    kQuickService = 4,
+    kNewOrder = 5,        // a new customer's card
+    kHintButton = 6,
+    kStars = 7,           // the star bar, once money comes in
+    kTrophyRoom = 8,
+    kClosingTime = 9,     // the clock, once the orders close
+    kPatientGuests = 10,
+    kChat = 11,           // the cook's chat
+    kWrongClick = 12,
+    kPlayAgain = 13,      // a level replayed from the map
+    kSaucepan = 14,
+    kGriddle = 15,
+    kStove = 16,
+    kMixer = 17,
+    kCount = 18,
+};
+}  // namespace Hints
+
 struct HintRecord {
     // Layout of the hint's page ("tutorials.tutorial_1" ...).
     std::string name;
@@ -39,7 +66,7 @@ struct HintRecord {
 
 class HintTable final : public GF::CRefCount {
 public:
-    static constexpr int kCount = 18;
+    static constexpr int kCount = Hints::kCount;
     using Records = std::array<HintRecord, kCount>;
 
     // The records of a new game.

@@ -26,6 +26,7 @@
 #include "game/flow/map/ProgressMap.h"
 #include "game/kitchen/field/FieldEffects.h"
 #include "game/common/actions/ActionWorker.h"
+#include "game/common/effects/HintTable.h"
 
 class CMapScreen : public GF::Eng::CMenuScreenAbstract, public CActionWorker {
 public:
@@ -33,7 +34,7 @@ public:
     static constexpr float kHintDelayMs = 300.0f;
     // The map's in-game hint, due once the player is past this level of a
     // restaurant.
-    static constexpr int kMapHintIndex = 13;
+    static constexpr int kMapHintIndex = Hints::kPlayAgain;
     static constexpr int kMapHintAfterLevel = 3;
     // The restaurants' areas on the map, bounds inclusive, index = restaurant - 1.
     static constexpr std::array<GF::TRect<int>, 7> kRestaurantAreas = {{

@@ -11,17 +11,18 @@
 
 #include "framework/animation/Animation.h"
 #include "framework/core/Holder.h"
+#include "game/common/effects/HintTable.h"
 
 class CPers;
 
 namespace FieldHints {
 
 // Hint numbers the field asks for.
-inline constexpr int kHintWelcome = 0;
-inline constexpr int kHintNewOrder = 5;
-inline constexpr int kHintButton = 6;
-inline constexpr int kHintStars = 7;
-inline constexpr int kHintClosing = 9;
+inline constexpr int kHintWelcome = Hints::kWelcome;
+inline constexpr int kHintNewOrder = Hints::kNewOrder;
+inline constexpr int kHintButton = Hints::kHintButton;
+inline constexpr int kHintStars = Hints::kStars;
+inline constexpr int kHintClosing = Hints::kClosingTime;
 
 // What the player or the level did, for the tutorial balloons.
 enum class Event {
