@@ -31,8 +31,8 @@ HintTable::~HintTable() = default;
 
 HintTable::Records HintTable::DefaultRecords()
 {
-    // name, next, extra, point, screen, device, guest pending, device name. Index
-    // 14 names page 16 and index 15 page 15.
+    // name, next, extra, point, screen, device, guest pending, device name.
+    // Index 14 names page 16 and index 15 page 15.
     return {{
         {"tutorials.tutorial_1", -1, -1, true, true, false, false, ""},
         {"tutorials.tutorial_2", -1, -1, true, false, false, true, ""},

@@ -1,12 +1,11 @@
 // HintTable: the game's eighteen in-game hints, addressed by index. Each
-// record names the layout of its page (shown through the hint popup's
-// screen), the hint to offer when it is closed, the flags handed to the
-// popup and the kitchen device it explains. Whether a hint is still to be
-// shown is the current player's: the table asks the player's record through
-// the current-player interface, and a hint used up here is cleared there.
-// Only while no player is current (a kitchen played without players) does
-// the table answer from flags of its own, a new game's at first. A
-// process-wide object.
+// record names the layout of its page (shown by the hint popup), the hint
+// to offer when it is closed, the flags handed to the popup and the kitchen
+// device it explains. Whether a hint is still to be shown is the current
+// player's: the table asks the player's record through the current-player
+// interface, and a hint used up here is cleared there. Only while no player
+// is current (a kitchen played without players) does the table answer from
+// flags of its own, a new game's at first. A process-wide object.
 //
 // Depends on: the current player's view (game/common/player/ICurrentPlayer.h).
 #pragma once

@@ -163,6 +163,21 @@ TEST_F(FieldActionsTest, TheRevealSweepEndsAfterTwoSecondsWithEveryObjectShown)
         EXPECT_TRUE(object->IsActive()) << object->GetName();
 }
 
+// An action works on the field it was made for, not on a field made after
+// it (a second field with no level loaded has no objects to reveal).
+TEST_F(FieldActionsTest, AnActionRevealsTheKitchenOfItsOwnField)
+{
+    for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
+        object->SetActive(false);
+    ASSERT_FALSE(m_game->GetKitchenObjects().empty());
+    const THolder<CGameField> later = CreateGameField();
+    CShowObjectAction reveal(m_game.Get());
+    EXPECT_EQ(RunAction(reveal), 100);
+    EXPECT_EQ(reveal.RevealCount(), m_game->GetKitchenObjects().size());
+    for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
+        EXPECT_TRUE(object->IsActive()) << object->GetName();
+}
+
 TEST_F(FieldActionsTest, AnAnimationWaitEndsWithItsPartAndAMissingOneAtOnce)
 {
     CAnimationWaitAction missing(TAnimationPtr(), "_show", 0, false);
