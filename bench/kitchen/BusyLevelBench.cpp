@@ -168,7 +168,7 @@ public:
                 const THolder<CCookObject> device = m_field->FindObject(ingredient.objectName, false);
                 if (ingredient.workTime == 0 || !device || !device->IsUsable())
                     continue;
-                m_field->AddParallelAction(CreateWorkObjectAction(device, order, step));
+                m_field->AddParallelAction(CreateWorkObjectAction(m_field.Get(), device, order, step));
                 break;
             }
         }

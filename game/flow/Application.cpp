@@ -44,9 +44,6 @@ namespace {
 constexpr const char* kGameType = TypeName(ScreenId::Game);
 constexpr const char* kHelpType = TypeName(ScreenId::Help);
 
-// The kitchen opens the hint page by its type name, without the flow's ids.
-static_assert(std::string_view(TypeName(ScreenId::Hint)) == HintPopup::kScreenType);
-
 // The scene of a screen of the framework's kind; empty for another.
 GF::THolder<GF::IScene> SceneOf(const GF::THolder<GF::IScreen>& screen)
 {
@@ -72,6 +69,8 @@ CApplication::CApplication(IEngine* engine)
 
 CApplication::~CApplication()
 {
+    if (InstalledHintPage() == &HintScreenPage())
+        InstallHintPage(nullptr);
     RemoveDelegates();
 }
 
@@ -101,6 +100,8 @@ bool CApplication::Init()
     LoadRecepts();
     LogProcessTime("game tables read");
     RegisterScreens();
+    // The kitchen opens its hint pages as this flow's hint screen.
+    InstallHintPage(&HintScreenPage());
     if (StartLevelAtOnce(*m_gameManager))
         return true;
     m_gameManager->CreateScreen(kSplashType, kSplashLayout, nullptr, nullptr);

@@ -120,7 +120,6 @@ bool StartLevelAtOnce(GF::Eng::CGameManager& manager)
     if (DevKeysEnabled() && std::getenv("PPP_DEV_HINT") != nullptr)
         if (const int hint = DeveloperHintIndex(); hint >= 0)
             record.hintFlags[static_cast<size_t>(hint)] = true;
-    CurrentPlayerChanged();
     GetFlowState()->levelType = bonusKind;
     GF::EngineLog("PPP_START_LEVEL: level %d, level type %d", number, bonusKind);
     const char* game = TypeName(ScreenId::Game);

@@ -10,11 +10,12 @@ namespace {
 
 constinit GF::TProcessWide<HintTable> g_hintTable;
 
-// Runs whenever a player becomes current: the table (made now if it was
-// not yet) takes the player's flags.
-void OnCurrentPlayerChanged(const ICurrentPlayer& player)
+// The view of the current player, when one is installed and a player is
+// current; null otherwise.
+const ICurrentPlayer* PlayingPlayer()
 {
-    GetHintTable()->LoadFlags(player);
+    const ICurrentPlayer* player = CurrentPlayer();
+    return player != nullptr && player->HasPlayer() ? player : nullptr;
 }
 
 }  // namespace
@@ -24,25 +25,14 @@ GF::THolder<HintTable> GetHintTable()
     return g_hintTable.Get();
 }
 
-HintTable::HintTable() : m_records(DefaultRecords())
-{
-    SetCurrentPlayerHook(&OnCurrentPlayerChanged);
-    if (const ICurrentPlayer* player = CurrentPlayer(); player != nullptr && player->HasPlayer())
-        LoadFlags(*player);
-}
+HintTable::HintTable() : m_records(DefaultRecords()) {}
 
-HintTable::~HintTable()
-{
-    // Another table may have put its own hook in meanwhile: keep that one.
-    const CurrentPlayerHook previous = SetCurrentPlayerHook(nullptr);
-    if (previous != &OnCurrentPlayerChanged)
-        SetCurrentPlayerHook(previous);
-}
+HintTable::~HintTable() = default;
 
 HintTable::Records HintTable::DefaultRecords()
 {
-    // name, next, extra, point, screen, device, pending, device name. Index
-    // 14 names page 16 and index 15 page 15.
+    // name, next, extra, point, screen, device, guest pending, device name.
+    // Index 14 names page 16 and index 15 page 15.
     return {{
         {"tutorials.tutorial_1", -1, -1, true, true, false, false, ""},
         {"tutorials.tutorial_2", -1, -1, true, false, false, true, ""},
@@ -54,7 +44,7 @@ HintTable::Records HintTable::DefaultRecords()
         {"tutorials.tutorial_8", -1, -1, true, true, false, true, ""},
         {"tutorials.tutorial_9", -1, -1, true, true, false, true, ""},
         {"tutorials.tutorial_10", -1, -1, true, true, false, true, ""},
-        {"tutorials.tutorial_11", 11, -1, true, false, false, true, ""},
+        {"tutorials.tutorial_11", Hints::kChat, -1, true, false, false, true, ""},
         {"tutorials.tutorial_12", -1, -1, true, false, false, true, ""},
         {"tutorials.tutorial_13", -1, -1, true, false, false, true, ""},
         {"tutorials.tutorial_14", -1, 0, true, false, false, true, ""},
@@ -76,13 +66,9 @@ bool HintTable::IsPending(int index) const
 {
     if (index < 0 || index >= kCount)
         return false;
-    return m_records[static_cast<size_t>(index)].pending;
-}
-
-void HintTable::LoadFlags(const ICurrentPlayer& player)
-{
-    for (int i = 0; i < kCount; ++i)
-        m_records[static_cast<size_t>(i)].pending = player.GetHintFlag(i);
+    if (const ICurrentPlayer* player = PlayingPlayer())
+        return player->GetHintFlag(index);
+    return m_records[static_cast<size_t>(index)].guestPending;
 }
 
 void HintTable::UseUp(int index)
@@ -90,7 +76,10 @@ void HintTable::UseUp(int index)
     HintRecord* record = Find(index);
     if (record == nullptr)
         return;
-    record->pending = false;
+    if (PlayingPlayer() == nullptr)
+        record->guestPending = false;
+    // The players table takes the change even while no name is current
+    // (its first record stands in then).
     if (ICurrentPlayer* player = CurrentPlayer())
         player->ClearHintFlag(index);
 }

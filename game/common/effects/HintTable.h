@@ -1,11 +1,11 @@
 // HintTable: the game's eighteen in-game hints, addressed by index. Each
-// record names the layout of its page (shown through the "HintScreen"
-// popup), the hint to offer when it is closed, the flags handed to the popup,
-// whether the hint is still to be shown to the current player and the
-// kitchen device it explains. The pending flags mirror the current player's
-// hint flags: they are copied in whenever a player becomes current (the
-// table installs itself as the current-player hook) and a hint used up here
-// is cleared in the player's record too. A process-wide object.
+// record names the layout of its page (shown by the hint popup), the hint
+// to offer when it is closed, the flags handed to the popup and the kitchen
+// device it explains. Whether a hint is still to be shown is the current
+// player's: the table asks the player's record through the current-player
+// interface, and a hint used up here is cleared there. Only while no player
+// is current (a kitchen played without players) does the table answer from
+// flags of its own, a new game's at first. A process-wide object.
 //
 // Depends on: the current player's view (game/common/player/ICurrentPlayer.h).
 #pragma once
@@ -16,7 +16,32 @@
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"
 
-class ICurrentPlayer;
+// The hints by index, in the table's order. Hint n's page is the layout
+// "tutorials.tutorial_<n + 1>", but for the saucepan's and the griddle's,
+// which swap pages.
+namespace Hints {
+enum : int {
+    kWelcome = 0,         // the first order card
+    kPickIngredient = 1,  // the cook's first lesson: click a kitchen object
+    kMicrowave = 2,
+    kReadyToServe = 3,    // the cook's lesson: serve the ready order
+    kQuickService = 4,
+    kNewOrder = 5,        // a new customer's card
+    kHintButton = 6,
+    kStars = 7,           // the star bar, once money comes in
+    kTrophyRoom = 8,
+    kClosingTime = 9,     // the clock, once the orders close
+    kPatientGuests = 10,
+    kChat = 11,           // the cook's chat
+    kWrongClick = 12,
+    kPlayAgain = 13,      // a level replayed from the map
+    kSaucepan = 14,
+    kGriddle = 15,
+    kStove = 16,
+    kMixer = 17,
+    kCount = 18,
+};
+}  // namespace Hints
 
 struct HintRecord {
     // Layout of the hint's page ("tutorials.tutorial_1" ...).
@@ -31,19 +56,19 @@ struct HintRecord {
     bool screen = false;
     // The hint explains a device: a click on its target closes the page.
     bool device = false;
-    // Still to be shown to the current player.
-    bool pending = true;
+    // Still to be shown while no player is current (used up in place); with
+    // a player current, the player's record says.
+    bool guestPending = true;
     // The kitchen device the hint explains ("Devices.microwave"), or empty.
     std::string deviceName;
 };
 
 class HintTable final : public GF::CRefCount {
 public:
-    static constexpr int kCount = 18;
+    static constexpr int kCount = Hints::kCount;
     using Records = std::array<HintRecord, kCount>;
 
-    // The records of a new game; takes the current player's flags when a
-    // player is current already, and installs the current-player hook.
+    // The records of a new game.
     HintTable();
     ~HintTable() override;
     HintTable(const HintTable&) = delete;
@@ -55,13 +80,14 @@ public:
     Records& GetRecords() { return m_records; }
     // The record of `index`; null outside 0 .. kCount - 1.
     HintRecord* Find(int index);
-    // Whether hint `index` is still to be shown; false outside the range.
+    // Whether hint `index` is still to be shown: the current player's hint
+    // flag, or the table's own flag while no player is current; false
+    // outside the range.
     bool IsPending(int index) const;
 
-    // Copies the player's hint flags into the pending flags, index by index.
-    void LoadFlags(const ICurrentPlayer& player);
-    // Hint `index` is used up: its pending flag and the current player's
-    // flag become false. Nothing outside the range.
+    // Hint `index` is used up: the current player's flag becomes false (and
+    // the table's own while no player is current). Nothing outside the
+    // range.
     void UseUp(int index);
     // The first record whose device name equals `deviceName` is used up (an
     // empty name matches the first record without a device); a name no

@@ -52,13 +52,3 @@ public:
 void InstallCurrentPlayer(ICurrentPlayer* player);
 // The installed view; null while none is installed.
 ICurrentPlayer* CurrentPlayer();
-
-// What the kitchen keeps of the current record (the hint table's pending
-// flags) is refreshed by a hook, called with the installed view each time a
-// player becomes current (selected, or read from the save file).
-using CurrentPlayerHook = void (*)(const ICurrentPlayer& player);
-// Sets the hook (null: none); returns the one it replaces.
-CurrentPlayerHook SetCurrentPlayerHook(CurrentPlayerHook hook);
-// Called by the players table when a player has become current; runs the
-// hook when both a hook and a view are installed.
-void CurrentPlayerChanged();

@@ -22,11 +22,12 @@
 #include "framework/ui/MenuScreenAbstract.h"
 #include "game/flow/book/CookingBook.h"
 #include "game/flow/book/PaperEffect.h"
+#include "game/common/effects/HintTable.h"
 
 class CCookingBookScreen : public GF::Eng::CMenuScreenAbstract {
 public:
     static constexpr int kTabCount = 8;
-    static constexpr int kHintIndex = 9;
+    static constexpr int kHintIndex = Hints::kClosingTime;
     static constexpr float kHintDelayMs = 200.0f;
     static constexpr float kTurnMs = 1000.0f;
     // A forward turn starts a fifth of the way in.

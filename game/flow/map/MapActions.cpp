@@ -15,14 +15,11 @@ namespace {
 
 constexpr float kFadeMs = 1000.0f;
 
-// Adds a one-second effect at (x, y) to `scene`, run by the map; none
-// without a map.
-GF::THolder<CParticle> AddEffect(const char* file, float x, float y, const GF::THolder<GF::IScene>& scene)
+// Adds a one-second effect at (x, y) to `scene`, run by the map.
+GF::THolder<CParticle> AddEffect(CMapScreen& map, const char* file, float x, float y,
+                                 const GF::THolder<GF::IScene>& scene)
 {
-    const GF::THolder<CMapScreen> map = CMapScreen::Instance();
-    if (!map)
-        return {};
-    return map->GetEffects().Place(file, 1.0f, x, y, CParticle::kDefaultLayer, scene);
+    return map.GetEffects().Place(file, 1.0f, x, y, CParticle::kDefaultLayer, scene);
 }
 
 void DetachObject(const GF::TAnimationPtr& object)
@@ -57,7 +54,7 @@ private:
 class CMapShowAction final : public CMapAction {
 public:
     std::string Describe() const override { return "show"; }
-    explicit CMapShowAction(const GF::TAnimationPtr& object) : m_object(object) {}
+    CMapShowAction(CMapScreen& map, const GF::TAnimationPtr& object) : m_map(map), m_object(object) {}
     void Start() override
     {
         PlayInterfaceSound("map_upgrade");
@@ -68,7 +65,7 @@ public:
         }
         m_object->Update(0.0f);
         const GF::TPoint<float> centre = CentreOf(m_object);
-        AddEffect("Particle\\show_build.fgp", centre.x, centre.y, m_object->GetScene());
+        AddEffect(m_map, "Particle\\show_build.fgp", centre.x, centre.y, m_object->GetScene());
     }
     void Update(const float& dt) override
     {
@@ -86,6 +83,7 @@ public:
     }
 
 private:
+    CMapScreen& m_map;
     GF::TAnimationPtr m_object;
     float m_elapsed = 0.0f;
 };
@@ -93,56 +91,49 @@ private:
 class CMapMovePersAction final : public CMapAction {
 public:
     std::string Describe() const override { return "move"; }
+    explicit CMapMovePersAction(CMapScreen& map) : m_map(map) {}
     void Start() override
     {
         PlayInterfaceSound("map_teleport");
         m_elapsed = 0.0f;
-        const GF::THolder<CMapScreen> map = CMapScreen::Instance();
-        if (!map) {
-            m_finished = true;
-            return;
-        }
         m_start = {-50.0f, -50.0f};
-        if (const GF::TAnimationPtr& old = map->GetPerson()) {
+        if (const GF::TAnimationPtr& old = m_map.GetPerson()) {
             old->PlayByName("_hide", 0, true);
             old->Update(0.0f);
             m_start = {old->GetTransform().x, old->GetTransform().y};
         }
-        m_person = map->PlacePerson(GetPlayers()->GetCurrentPlayer().restaurant);
-        map->SetPerson(m_person);
+        m_person = m_map.PlacePerson(GetPlayers()->GetCurrentPlayer().restaurant);
+        m_map.SetPerson(m_person);
         if (m_person) {
             m_person->Update(0.0f);
             m_end = {m_person->GetTransform().x, m_person->GetTransform().y};
             // The figure shows when it has arrived.
             m_person->SetAlpha(0.0f);
         }
-        m_effect = AddEffect("Particle\\pers_move.fgp", m_start.x, m_start.y, map->GetScene());
+        m_effect = AddEffect(m_map, "Particle\\pers_move.fgp", m_start.x, m_start.y, m_map.GetScene());
     }
     void Update(const float& dt) override
     {
         m_elapsed += dt;
         const float t = m_elapsed / kFadeMs;
         if (t > 1.0f) {
-            if (const GF::THolder<CMapScreen> map = CMapScreen::Instance()) {
-                if (!map->GetDecorations().empty())
-                    map->GetDecorations().back()->PlayByName("_show", 0, false);
-                if (!map->GetMedals().empty())
-                    map->GetMedals().back()->PlayByName("_idle", -1, false);
-                if (m_person) {
-                    m_person->SetAlpha(1.0f);
-                    m_person->PlayByName("_show", 0, false);
-                }
-                m_finished = true;
-                map->GetProgressMap().ShowRestaurant(GetPlayers()->GetCurrentPlayer().restaurant - 1);
-            } else {
-                m_finished = true;
+            if (!m_map.GetDecorations().empty())
+                m_map.GetDecorations().back()->PlayByName("_show", 0, false);
+            if (!m_map.GetMedals().empty())
+                m_map.GetMedals().back()->PlayByName("_idle", -1, false);
+            if (m_person) {
+                m_person->SetAlpha(1.0f);
+                m_person->PlayByName("_show", 0, false);
             }
+            m_finished = true;
+            m_map.GetProgressMap().ShowRestaurant(GetPlayers()->GetCurrentPlayer().restaurant - 1);
         }
         if (m_effect)
             m_effect->SetPosition(m_start.x + (m_end.x - m_start.x) * t, m_start.y + (m_end.y - m_start.y) * t);
     }
 
 private:
+    CMapScreen& m_map;
     GF::TPoint<float> m_start{};
     GF::TPoint<float> m_end{};
     GF::THolder<CParticle> m_effect;
@@ -153,24 +144,20 @@ private:
 class CMapShowRangAction final : public CMapAction {
 public:
     std::string Describe() const override { return "rank"; }
+    explicit CMapShowRangAction(CMapScreen& map) : m_map(map) {}
     void Start() override
     {
         PlayInterfaceSound("map_rank");
         m_elapsed = 0.0f;
-        const GF::THolder<CMapScreen> map = CMapScreen::Instance();
-        if (!map) {
-            m_finished = true;
-            return;
-        }
-        m_previous = map->GetRank();
-        const GF::TAnimationPtr rank = map->PlaceRank(GetPlayers()->GetCurrentPlayer().restaurant);
+        m_previous = m_map.GetRank();
+        const GF::TAnimationPtr rank = m_map.PlaceRank(GetPlayers()->GetCurrentPlayer().restaurant);
         if (rank)
             rank->SetAlpha(0.0f);
-        map->SetRank(rank);
+        m_map.SetRank(rank);
         if (m_previous) {
             m_previous->Update(0.0f);
             const GF::TPoint<float> centre = CentreOf(m_previous);
-            AddEffect("Particle\\show_rang.fgp", centre.x, centre.y, m_previous->GetScene());
+            AddEffect(m_map, "Particle\\show_rang.fgp", centre.x, centre.y, m_previous->GetScene());
         }
     }
     void Update(const float& dt) override
@@ -183,14 +170,14 @@ public:
             if (m_previous)
                 DetachObject(m_previous);
         }
-        if (const GF::THolder<CMapScreen> map = CMapScreen::Instance())
-            if (map->GetRank())
-                map->GetRank()->SetAlpha(t);
+        if (m_map.GetRank())
+            m_map.GetRank()->SetAlpha(t);
         if (m_previous)
             m_previous->SetAlpha(1.0f - t);
     }
 
 private:
+    CMapScreen& m_map;
     GF::TAnimationPtr m_previous;
     float m_elapsed = 0.0f;
 };
@@ -198,11 +185,11 @@ private:
 class CMapShowRecomendAction final : public CMapAction {
 public:
     std::string Describe() const override { return "recommend"; }
+    explicit CMapShowRecomendAction(CMapScreen& map) : m_map(map) {}
     void Start() override
     {
         m_hiding = false;
-        const GF::THolder<CMapScreen> map = CMapScreen::Instance();
-        const GF::THolder<GF::IScene> scene = map ? map->GetScene() : GF::THolder<GF::IScene>();
+        const GF::THolder<GF::IScene> scene = m_map.GetScene();
         if (scene)
             m_card = scene->CreateAnimationObject("ProgressMap.rec_" +
                                                   std::to_string(GetPlayers()->GetCurrentPlayer().restaurant - 1));
@@ -229,6 +216,7 @@ public:
     }
 
 private:
+    CMapScreen& m_map;
     bool m_hiding = false;
     GF::TAnimationPtr m_card;
 };
@@ -256,24 +244,24 @@ TActionPtr MakeMapWaitAction(float ms)
     return TActionPtr(new CMapWaitAction(ms));
 }
 
-TActionPtr MakeMapMovePersAction()
+TActionPtr MakeMapMovePersAction(CMapScreen& map)
 {
-    return TActionPtr(new CMapMovePersAction());
+    return TActionPtr(new CMapMovePersAction(map));
 }
 
-TActionPtr MakeMapShowAction(const GF::TAnimationPtr& object)
+TActionPtr MakeMapShowAction(CMapScreen& map, const GF::TAnimationPtr& object)
 {
-    return TActionPtr(new CMapShowAction(object));
+    return TActionPtr(new CMapShowAction(map, object));
 }
 
-TActionPtr MakeMapShowRangAction()
+TActionPtr MakeMapShowRangAction(CMapScreen& map)
 {
-    return TActionPtr(new CMapShowRangAction());
+    return TActionPtr(new CMapShowRangAction(map));
 }
 
-TActionPtr MakeMapShowRecomendAction()
+TActionPtr MakeMapShowRecomendAction(CMapScreen& map)
 {
-    return TActionPtr(new CMapShowRecomendAction());
+    return TActionPtr(new CMapShowRecomendAction(map));
 }
 
 TActionPtr MakeMapCallAction(const GF::THolder<GF::IDelegate0<void>>& call)

@@ -145,7 +145,6 @@ void CPlayers::SelectPlayer(const std::u16string& name)
     // GetCurrentPlayer would.
     if (FindPlayer(m_currentName) == nullptr)
         m_currentName = m_players.begin()->first;
-    CurrentPlayerChanged();
     GetCurrentPlayer().settings.Apply();
 }
 
@@ -328,7 +327,6 @@ void CPlayers::Load(Block block)
     // The record GetCurrentPlayer settles on (the first player when the
     // current name is not in the table) is the one the kitchen sees.
     PlayerRecord& current = GetCurrentPlayer();
-    CurrentPlayerChanged();
     if (!m_currentName.empty())
         current.settings.Apply();
 }

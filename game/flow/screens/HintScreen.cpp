@@ -34,6 +34,22 @@ GF::THolder<GF::IScreen> CreateHintScreen()
     return GF::THolder<GF::IScreen>(new CHintScreen());
 }
 
+bool CHintScreenPage::IsOpen() const
+{
+    return GF::HasGameManager() && static_cast<bool>(GF::GetGameManager()->FindScreen(CHintScreen::kType));
+}
+
+void CHintScreenPage::Open(const std::string& layout, GF::IScene* scene)
+{
+    GF::GetGameManager()->ShowScreen(CHintScreen::kType, layout, scene, nullptr);
+}
+
+CHintScreenPage& HintScreenPage()
+{
+    static CHintScreenPage page;
+    return page;
+}
+
 CHintScreen::~CHintScreen()
 {
     m_glowingSprites.clear();

@@ -24,11 +24,14 @@
 #include "framework/ui/IScreen.h"
 #include "framework/ui/MenuScreenAbstract.h"
 #include "game/flow/ScreenIds.h"
+#include "game/kitchen/effects/IHintPage.h"
 
 class CCookObject;
 
 class CHintScreen : public GF::Eng::CMenuScreenAbstract {
 public:
+    // The screen type the page is registered under.
+    static constexpr const char* kType = TypeName(ScreenId::Hint);
     // Type of the level screen that the page pauses.
     static constexpr const char* kLevelScreenType = TypeName(ScreenId::Game);
     // The glow's pulse: sin(time x kGlowRate), red 0.8, green and blue 0.3.
@@ -92,3 +95,15 @@ private:
 };
 
 GF::THolder<GF::IScreen> CreateHintScreen();
+
+// The kitchen's hint page (IHintPage) as this screen: opened over the
+// current screen through the game manager, open while the manager holds a
+// screen of its type. The application installs it while it runs.
+class CHintScreenPage final : public IHintPage {
+public:
+    bool IsOpen() const override;
+    void Open(const std::string& layout, GF::IScene* scene) override;
+};
+
+// The one hint page of the flow.
+CHintScreenPage& HintScreenPage();

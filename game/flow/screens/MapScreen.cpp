@@ -9,7 +9,6 @@
 #include "framework/core/EngineRef.h"
 #include "framework/core/Keyset.h"
 #include "framework/core/Mouse.h"
-#include "framework/core/ProcessWide.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/GameManager.h"
 #include "game/flow/map/MapActions.h"
@@ -23,8 +22,6 @@
 namespace {
 
 using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
-
-constinit GF::TProcessWide<CMapScreen> g_mapScreen;
 
 // The figures by restaurant: the first three stand left of their place.
 const char* PersonKey(int restaurant)
@@ -50,24 +47,11 @@ GF::THolder<GF::IScreen> CreateMapScreen()
     return GF::THolder<GF::IScreen>(new CMapScreen());
 }
 
-CMapScreen::CMapScreen()
-{
-    g_mapScreen.Set(GF::THolder<CMapScreen>(this));
-}
+CMapScreen::CMapScreen() = default;
 
 CMapScreen::~CMapScreen()
 {
     ClearActions();
-}
-
-GF::THolder<CMapScreen> CMapScreen::Instance()
-{
-    return g_mapScreen.Peek();
-}
-
-void CMapScreen::ReleaseInstance()
-{
-    g_mapScreen.Release();
 }
 
 int CMapScreen::AreaAt(int x, int y)
@@ -278,7 +262,7 @@ void CMapScreen::PlayFirstVisit()
     record.levelAdvanced = false;
     EnableButtons(false);
     AddAction(MakeMapWaitAction(1500.0f));
-    AddAction(MakeMapMovePersAction());
+    AddAction(MakeMapMovePersAction(*this));
     AddAction(MakeMapWaitAction(400.0f));
     AddAction(MakeMapCallAction(GF::CreateDelegate(this, &CMapScreen::OnSequenceDone)));
 }
@@ -305,14 +289,14 @@ void CMapScreen::PlayRestaurantFinished()
         decoration->SetAlpha(0.0f);
     AddAction(MakeMapWaitAction(1500.0f));
     if (decoration)
-        AddAction(MakeMapShowAction(decoration));
+        AddAction(MakeMapShowAction(*this, decoration));
     AddAction(MakeMapWaitAction(400.0f));
     // The card of the restaurant just finished: the actions read the
     // record's restaurant, which names the next one.
-    AddAction(MakeMapShowRecomendAction());
-    AddAction(MakeMapMovePersAction());
+    AddAction(MakeMapShowRecomendAction(*this));
+    AddAction(MakeMapMovePersAction(*this));
     AddAction(MakeMapWaitAction(400.0f));
-    AddAction(MakeMapShowRangAction());
+    AddAction(MakeMapShowRangAction(*this));
     AddAction(MakeMapCallAction(GF::CreateDelegate(this, &CMapScreen::OnSequenceDone)));
 }
 
@@ -327,7 +311,7 @@ void CMapScreen::PlayGameFinished()
     EnterPerson();
     m_rank = PlaceRank(6);
     AddAction(MakeMapWaitAction(1500.0f));
-    AddAction(MakeMapShowRangAction());
+    AddAction(MakeMapShowRangAction(*this));
     AddAction(MakeMapWaitAction(4500.0f));
     AddAction(MakeMapCallAction(GF::CreateDelegate(this, &CMapScreen::OnGameFinished)));
     GF::TPoint<float> at{};
@@ -340,10 +324,8 @@ void CMapScreen::PlayGameFinished()
 
 void CMapScreen::OnSequenceDone()
 {
-    if (const GF::THolder<CMapScreen> map = Instance()) {
-        map->EnableButtons(true);
-        map->EnterPerson();
-    }
+    EnableButtons(true);
+    EnterPerson();
 }
 
 void CMapScreen::OnGameFinished()

@@ -9,7 +9,6 @@
 // sequence of map actions in its own action worker (a new star, a finished
 // restaurant, the finished game, a first visit); while a sequence runs
 // hovers and clicks on the map are ignored and the buttons are disabled.
-// The newest map screen is reachable through Instance for the map actions.
 // Depends on the screen base, the action worker, the players table, the
 // map content and actions, speech and music.
 #pragma once
@@ -27,6 +26,7 @@
 #include "game/flow/map/ProgressMap.h"
 #include "game/kitchen/field/FieldEffects.h"
 #include "game/common/actions/ActionWorker.h"
+#include "game/common/effects/HintTable.h"
 
 class CMapScreen : public GF::Eng::CMenuScreenAbstract, public CActionWorker {
 public:
@@ -34,7 +34,7 @@ public:
     static constexpr float kHintDelayMs = 300.0f;
     // The map's in-game hint, due once the player is past this level of a
     // restaurant.
-    static constexpr int kMapHintIndex = 13;
+    static constexpr int kMapHintIndex = Hints::kPlayAgain;
     static constexpr int kMapHintAfterLevel = 3;
     // The restaurants' areas on the map, bounds inclusive, index = restaurant - 1.
     static constexpr std::array<GF::TRect<int>, 7> kRestaurantAreas = {{
@@ -52,10 +52,6 @@ public:
 
     CMapScreen();
     ~CMapScreen() override;
-
-    // The newest map screen; empty before the first.
-    static GF::THolder<CMapScreen> Instance();
-    static void ReleaseInstance();
 
     void OnInit() override;
     void OnActivate() override;

@@ -18,6 +18,7 @@
 #include "framework/ui/MenuScreenAbstract.h"
 #include "game/flow/tables/TrophyCatalogue.h"
 #include "game/flow/trophies/TrofyRoom.h"
+#include "game/common/effects/HintTable.h"
 
 struct PlayerRecord;
 
@@ -29,7 +30,7 @@ public:
     static constexpr float kPlaceSpacing = 80.0f;
     static constexpr float kScrollMs = 200.0f;
     static constexpr float kCountMs = 1000.0f;
-    static constexpr int kHintIndex = 8;
+    static constexpr int kHintIndex = Hints::kTrophyRoom;
     static constexpr int kDevKey = 6;  // the digit 1
     static constexpr int kDevMoneyCap = 1000000;
     static constexpr int kNoOffer = 10000000;

@@ -140,8 +140,9 @@ void CPersMoveAction::Update(const float&)
 
 // --- Take an ingredient or start a device ---
 
-CGetObjectAction::CGetObjectAction(const GF::THolder<CCookObject>& object, const GF::THolder<CZacaz>& order, int slot)
-    : m_slot(slot), m_object(object), m_order(order)
+CGetObjectAction::CGetObjectAction(CGameFieldBase* field, const GF::THolder<CCookObject>& object,
+                                   const GF::THolder<CZacaz>& order, int slot)
+    : m_field(field), m_slot(slot), m_object(object), m_order(order)
 {
     if (m_object)
         m_sign = MakeSign(m_object->GetAnimation());
@@ -164,8 +165,8 @@ void CGetObjectAction::Start()
     m_object->SetUsable(true);
     const GF::THolder<CObjectDescript>& descript = m_object->GetDescript();
     if (descript && descript->deviceKind != CObjectDescript::kIngredientStore) {
-        if (CGameFieldBase* field = CGameFieldBase::GetCurrentField())
-            field->AddParallelAction(CreateWorkObjectAction(m_object, m_order, m_slot));
+        if (m_field)
+            m_field->AddParallelAction(CreateWorkObjectAction(m_field, m_object, m_order, m_slot));
         m_finished = true;
         return;
     }
@@ -178,11 +179,10 @@ void CGetObjectAction::TakeIngredient()
     PlaySound("action_itemway", 1);
     m_object->SetActive(false);
     const GF::TAnimationPtr& original = m_object->GetAnimation();
-    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
     const GF::THolder<GF::IScene> scene = original ? original->GetScene() : GF::THolder<GF::IScene>();
     const char* name = original ? original->GetName() : nullptr;
     GF::TAnimationPtr copy = scene && name ? scene->CreateAnimationObject(name) : GF::TAnimationPtr();
-    if (!copy || !field)
+    if (!copy || !m_field)
         return;
     const GF::TPoint<float> from = Position(original);
     copy->SetPosition(from.x, from.y);
@@ -191,8 +191,8 @@ void CGetObjectAction::TakeIngredient()
     copy->SetAngle(original->GetAngle());
     copy->SetLayer(FieldActions::kFlyingIngredientLayer);
     copy->PlayByName("_idle", 0, false);
-    field->GetEffects().Place("Particle\\get_object.fgp", kTakenEffectSec, from.x, from.y,
-                              FieldActions::kFlyingIngredientLayer, scene);
+    m_field->GetEffects().Place("Particle\\get_object.fgp", kTakenEffectSec, from.x, from.y,
+                                FieldActions::kFlyingIngredientLayer, scene);
 
     // The ingredient flies to the device of the order's current step, or to
     // the plate once no device step is left.
@@ -201,15 +201,15 @@ void CGetObjectAction::TakeIngredient()
     if (m_order && m_order->Rules().GetCurrentStep() < m_order->Rules().GetStepCount()) {
         const CZacazRules& rules = m_order->Rules();
         const std::string& target = rules.GetIngredient(rules.GetCurrentStep()).objectName;
-        if (const GF::THolder<CCookObject> device = field->FindObject(target, false)) {
+        if (const GF::THolder<CCookObject> device = m_field->FindObject(target, false)) {
             if (device->GetAnimation()) {
                 to = Position(device->GetAnimation());
                 aimed = true;
             }
         }
     }
-    if (!aimed && field->GetPlate())
-        to = Position(field->GetPlate());
+    if (!aimed && m_field->GetPlate())
+        to = Position(m_field->GetPlate());
 
     m_flight = CreateFlyObject();
     m_flight->SetDuration(FieldActions::kIngredientFlightMs);
@@ -217,8 +217,8 @@ void CGetObjectAction::TakeIngredient()
     m_flight->SetAngleLine(0.0f, std::numbers::pi_v<float>);
     m_flight->SetFreeFall(from, to, {0.0f, static_cast<float>(5 + GameRand() % 2) / 10000.0f});
     m_flight->AttachAnimation(copy);
-    m_flight->GetFlyListeners().Add(field->GetStartWorkListener());
-    field->AddFlyObject(m_flight);
+    m_flight->GetFlyListeners().Add(m_field->GetStartWorkListener());
+    m_field->AddFlyObject(m_flight);
 }
 
 void CGetObjectAction::Update(const float&)
@@ -233,9 +233,9 @@ void CGetObjectAction::Update(const float&)
 
 // --- A device works ---
 
-CWorkObjectAction::CWorkObjectAction(const GF::THolder<CCookObject>& object, const GF::THolder<CZacaz>& order,
-                                     int slot)
-    : m_slot(slot), m_object(object), m_order(order)
+CWorkObjectAction::CWorkObjectAction(CGameFieldBase* field, const GF::THolder<CCookObject>& object,
+                                     const GF::THolder<CZacaz>& order, int slot)
+    : m_field(field), m_slot(slot), m_object(object), m_order(order)
 {
 }
 
@@ -243,8 +243,7 @@ bool CWorkObjectAction::OrderGone() const
 {
     if (!m_order || m_order->IsDetached())
         return true;
-    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
-    CReceptPanel* panel = field ? field->GetReceptPanel() : nullptr;
+    CReceptPanel* panel = m_field ? m_field->GetReceptPanel() : nullptr;
     return panel && !panel->Contains(m_order);
 }
 
@@ -261,17 +260,16 @@ void CWorkObjectAction::Start()
     m_soundTimer = 0.0f;
     m_order->ShowStepIcon(true, m_slot);
     m_object->SetDeviceState(CCookObject::DeviceState::Working);
-    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
-    if (descript && descript->deviceKind == CObjectDescript::kStandingDevice && field && field->GetCook())
-        field->GetCook()->Stand(CPers::kWork);
+    if (descript && descript->deviceKind == CObjectDescript::kStandingDevice && m_field && m_field->GetCook())
+        m_field->GetCook()->Stand(CPers::kWork);
     const ReceptIngredient& step = m_order->Rules().GetIngredient(m_slot);
     m_duration = static_cast<float>(step.workTime);
     const std::string effect = FieldActions::DeviceEffectPath(m_object->GetName(), step.effectName);
     const GF::TAnimationPtr& animation = m_object->GetAnimation();
-    if (!effect.empty() && field && animation) {
+    if (!effect.empty() && m_field && animation) {
         const GF::TPoint<float> at = Position(animation);
-        m_effect = field->GetEffects().Place(effect, m_duration / 1000.0f, at.x, at.y,
-                                             FieldActions::kDeviceEffectLayer, animation->GetScene());
+        m_effect = m_field->GetEffects().Place(effect, m_duration / 1000.0f, at.x, at.y,
+                                               FieldActions::kDeviceEffectLayer, animation->GetScene());
     }
 }
 
@@ -305,18 +303,17 @@ void CWorkObjectAction::Update(const float& dt)
         m_order->ShowStepIcon(false, m_slot);
         m_order->SetStepDone(m_slot);
     }
-    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
-    if (descript && descript->deviceKind == CObjectDescript::kStandingDevice && field && field->GetCook())
-        field->GetCook()->StopWalking();
+    if (descript && descript->deviceKind == CObjectDescript::kStandingDevice && m_field && m_field->GetCook())
+        m_field->GetCook()->StopWalking();
 }
 
 // --- Serving ---
 
-CShowZacazAction::CShowZacazAction(const GF::THolder<CZacaz>& order) : m_order(order)
+CShowZacazAction::CShowZacazAction(CGameFieldBase* field, const GF::THolder<CZacaz>& order)
+    : m_field(field), m_order(order)
 {
-    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
-    if (field)
-        m_sign = MakeSign(field->GetPlate());
+    if (m_field)
+        m_sign = MakeSign(m_field->GetPlate());
     if (m_order) {
         m_recept = m_order->Rules().GetRecept();
         m_order->AddClaimedStep();
@@ -334,8 +331,7 @@ void CShowZacazAction::Start()
 {
     FieldHints::Notify(FieldHints::Event::DishShown);
     HideSign(m_sign);
-    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
-    if (!m_order || !field) {
+    if (!m_order || !m_field) {
         m_finished = true;
         return;
     }
@@ -344,7 +340,7 @@ void CShowZacazAction::Start()
     const GF::THolder<GF::IScene> scene = GetSceneManager();
     if (m_recept && scene)
         m_dish = scene->CreateAnimationObject(m_recept->name);
-    if (const GF::TAnimationPtr& plate = field->GetPlate()) {
+    if (const GF::TAnimationPtr& plate = m_field->GetPlate()) {
         plate->PlayByName("_open", 0, false);
         if (m_dish) {
             const GF::TPoint<float> at = Position(plate);
@@ -365,14 +361,13 @@ void CShowZacazAction::Start()
 
 void CShowZacazAction::StartDishFlight()
 {
-    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
     m_flight = CreateFlyObject();
     m_flight->SetDuration(FieldActions::kDishFlightMs);
-    if (!m_dish || !field) {
+    if (!m_dish || !m_field) {
         // Nothing to fly: the flight ends on its first frame.
         m_flight->SetDuration(0.0f);
-        if (field)
-            field->AddFlyObject(m_flight);
+        if (m_field)
+            m_field->AddFlyObject(m_flight);
         return;
     }
     m_flight->SetScaleLine(1.0f, 0.5f);
@@ -393,21 +388,20 @@ void CShowZacazAction::StartDishFlight()
     const GF::TPoint<float> middle{0.5f * to.x + 0.5f * from.x, 0.75f * to.y + 0.25f * from.y};
     m_flight->SetParabola(from, middle, to);
     m_flight->AttachAnimation(m_dish);
-    field->AddFlyObject(m_flight);
+    m_field->AddFlyObject(m_flight);
 }
 
 void CShowZacazAction::Pay()
 {
-    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
     if (!m_order || !m_recept)
         return;
     const ZacazPayment payment = m_order->ComputePayment();
     int plain = 0;
     for (const ReceptIngredient& step : m_recept->ingredients)
         plain += step.workTime == 0;
-    if (field) {
-        field->AddServedValue(static_cast<float>(payment.base));
-        field->AddServedIngredients(plain);
+    if (m_field) {
+        m_field->AddServedValue(static_cast<float>(payment.base));
+        m_field->AddServedIngredients(plain);
     }
     m_order->ShowPayment(payment.base, payment.tip);
     PlaySound("action_money", 1);
@@ -416,8 +410,7 @@ void CShowZacazAction::Pay()
 void CShowZacazAction::Update(const float& dt)
 {
     m_timer += dt;
-    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
-    const GF::TAnimationPtr plate = field ? field->GetPlate() : GF::TAnimationPtr();
+    const GF::TAnimationPtr plate = m_field ? m_field->GetPlate() : GF::TAnimationPtr();
     if (!m_flight && (!plate || plate->IsFinished())) {
         StartDishFlight();
         if (plate)
@@ -448,7 +441,7 @@ void CShowZacazAction::Update(const float& dt)
     // The wait after paying runs at twice the frame time.
     m_timer += dt;
     if (m_timer > FieldActions::kServePayWait) {
-        if (CReceptPanel* panel = field ? field->GetReceptPanel() : nullptr)
+        if (CReceptPanel* panel = m_field ? m_field->GetReceptPanel() : nullptr)
             panel->RemoveZacaz(m_order);
         m_finished = true;
     }
@@ -483,10 +476,9 @@ void CShowObjectAction::Start()
 {
     m_revealed.clear();
     m_elapsed = 0.0f;
-    CGameFieldBase* field = CGameFieldBase::GetCurrentField();
-    if (!field)
+    if (!m_field)
         return;
-    for (const GF::THolder<CCookObject>& object : field->GetKitchenObjects()) {
+    for (const GF::THolder<CCookObject>& object : m_field->GetKitchenObjects()) {
         const GF::TAnimationPtr& animation = object->GetAnimation();
         if (!animation)
             continue;
@@ -507,8 +499,8 @@ void CShowObjectAction::Update(const float& dt)
     float f = m_elapsed / FieldActions::kRevealMs;
     if (f >= 1.0f) {
         f = 1.0f;
-        if (CGameFieldBase* field = CGameFieldBase::GetCurrentField()) {
-            for (const GF::THolder<CCookObject>& object : field->GetKitchenObjects())
+        if (m_field) {
+            for (const GF::THolder<CCookObject>& object : m_field->GetKitchenObjects())
                 if (!object->IsActive())
                     object->SetActive(true);
         }
@@ -529,9 +521,15 @@ void CShowObjectAction::Update(const float& dt)
 
 // --- Highlight of a hinted object ---
 
-CLightObjectAction::CLightObjectAction(const GF::TAnimationPtr& animation, const GF::THolder<CCookObject>& object,
-                                       float amplitude, float duration, bool glow)
-    : m_duration(duration), m_amplitude(amplitude), m_glow(glow), m_animation(animation), m_object(object)
+CLightObjectAction::CLightObjectAction(CGameFieldBase* field, const GF::TAnimationPtr& animation,
+                                       const GF::THolder<CCookObject>& object, float amplitude, float duration,
+                                       bool glow)
+    : m_field(field),
+      m_duration(duration),
+      m_amplitude(amplitude),
+      m_glow(glow),
+      m_animation(animation),
+      m_object(object)
 {
 }
 
@@ -551,10 +549,10 @@ void CLightObjectAction::Start()
     if (!m_glow)
         return;
     SetSpriteColour(m_animation, kGlowColour);
-    if (CGameFieldBase* field = CGameFieldBase::GetCurrentField()) {
+    if (m_field) {
         const GF::TPoint<float> at = Position(m_animation);
-        m_effect = field->GetEffects().Place("Particle\\hint.fgp", kGlowSec, at.x, at.y, FieldActions::kHintGlowLayer,
-                                             m_animation->GetScene());
+        m_effect = m_field->GetEffects().Place("Particle\\hint.fgp", kGlowSec, at.x, at.y,
+                                               FieldActions::kHintGlowLayer, m_animation->GetScene());
     }
 }
 
@@ -644,19 +642,21 @@ TActionPtr CreatePersMoveAction(const GF::THolder<CPers>& cook, float x, float y
     return TActionPtr(new CPersMoveAction(cook, x, y));
 }
 
-TActionPtr CreateGetObjectAction(const GF::THolder<CCookObject>& object, const GF::THolder<CZacaz>& order, int slot)
+TActionPtr CreateGetObjectAction(CGameFieldBase* field, const GF::THolder<CCookObject>& object,
+                                 const GF::THolder<CZacaz>& order, int slot)
 {
-    return TActionPtr(new CGetObjectAction(object, order, slot));
+    return TActionPtr(new CGetObjectAction(field, object, order, slot));
 }
 
-TActionPtr CreateWorkObjectAction(const GF::THolder<CCookObject>& object, const GF::THolder<CZacaz>& order, int slot)
+TActionPtr CreateWorkObjectAction(CGameFieldBase* field, const GF::THolder<CCookObject>& object,
+                                  const GF::THolder<CZacaz>& order, int slot)
 {
-    return TActionPtr(new CWorkObjectAction(object, order, slot));
+    return TActionPtr(new CWorkObjectAction(field, object, order, slot));
 }
 
-TActionPtr CreateShowZacazAction(const GF::THolder<CZacaz>& order)
+TActionPtr CreateShowZacazAction(CGameFieldBase* field, const GF::THolder<CZacaz>& order)
 {
-    return TActionPtr(new CShowZacazAction(order));
+    return TActionPtr(new CShowZacazAction(field, order));
 }
 
 TActionPtr CreateWaitAction(const GF::THolder<CPers>& cook, float time, int animation)
@@ -664,20 +664,23 @@ TActionPtr CreateWaitAction(const GF::THolder<CPers>& cook, float time, int anim
     return TActionPtr(new CWaitAction(cook, time, animation));
 }
 
-TActionPtr CreateShowObjectAction()
+TActionPtr CreateShowObjectAction(CGameFieldBase* field)
 {
-    return TActionPtr(new CShowObjectAction());
+    return TActionPtr(new CShowObjectAction(field));
 }
 
-TActionPtr CreateLightObjectAction(const GF::TAnimationPtr& animation, float amplitude, float duration, bool glow)
+TActionPtr CreateLightObjectAction(CGameFieldBase* field, const GF::TAnimationPtr& animation, float amplitude,
+                                   float duration, bool glow)
 {
-    return TActionPtr(new CLightObjectAction(animation, GF::THolder<CCookObject>(), amplitude, duration, glow));
+    return TActionPtr(
+        new CLightObjectAction(field, animation, GF::THolder<CCookObject>(), amplitude, duration, glow));
 }
 
-TActionPtr CreateLightObjectActionAt(const GF::THolder<CCookObject>& object, float amplitude, float duration, bool glow)
+TActionPtr CreateLightObjectActionAt(CGameFieldBase* field, const GF::THolder<CCookObject>& object, float amplitude,
+                                     float duration, bool glow)
 {
-    return TActionPtr(new CLightObjectAction(object ? object->GetAnimation() : GF::TAnimationPtr(), object, amplitude,
-                                             duration, glow));
+    return TActionPtr(new CLightObjectAction(field, object ? object->GetAnimation() : GF::TAnimationPtr(), object,
+                                             amplitude, duration, glow));
 }
 
 TActionPtr CreateAnimationWaitAction(const GF::TAnimationPtr& animation, const std::string& name, int parameter,

@@ -6,9 +6,10 @@
 // and level rules make them and hand them to the field's action worker:
 // mostly its queue, a device's work its parallel list.
 //
-// They reach the level through the current field
-// (CGameFieldBase::GetCurrentField): its kitchen objects, cook, delivery
-// plate, order panel, flying objects, effects and served-order counters.
+// The actions that reach the level are given its field when they are made:
+// its kitchen objects, cook, delivery plate, order panel, flying objects,
+// effects and served-order counters. The field owns them (its action worker
+// holds them and they go with it), so they keep a plain pointer to it.
 // Every piece that is missing (no field, no cook, no sign, no effect name)
 // leaves out the steps that use it; no action fails.
 #pragma once
@@ -22,6 +23,7 @@
 #include "game/common/actions/ActionBase.h"
 #include "game/common/actions/FlyObject.h"
 
+class CGameFieldBase;
 class CPers;
 class CCookObject;
 class CZacaz;
@@ -84,7 +86,8 @@ private:
 // step (the plate when none is left); the step is done when it lands.
 class CGetObjectAction : public CActionBase {
 public:
-    CGetObjectAction(const GF::THolder<CCookObject>& object, const GF::THolder<CZacaz>& order, int slot);
+    CGetObjectAction(CGameFieldBase* field, const GF::THolder<CCookObject>& object, const GF::THolder<CZacaz>& order,
+                     int slot);
     ~CGetObjectAction() override;
     void Start() override;
     void Update(const float& dt) override;
@@ -94,6 +97,7 @@ public:
 private:
     void TakeIngredient();
 
+    CGameFieldBase* m_field;
     GF::TAnimationPtr m_sign;
     int m_slot;
     GF::THolder<CFlyObject> m_flight;
@@ -109,7 +113,8 @@ private:
 // once and gets nothing.
 class CWorkObjectAction : public CActionBase {
 public:
-    CWorkObjectAction(const GF::THolder<CCookObject>& object, const GF::THolder<CZacaz>& order, int slot);
+    CWorkObjectAction(CGameFieldBase* field, const GF::THolder<CCookObject>& object, const GF::THolder<CZacaz>& order,
+                      int slot);
     void Start() override;
     void Update(const float& dt) override;
     float GetDuration() const { return m_duration; }
@@ -118,6 +123,7 @@ public:
 private:
     bool OrderGone() const;
 
+    CGameFieldBase* m_field;
     int m_slot;
     float m_elapsed = 0.0f;
     float m_duration = 0.0f;
@@ -131,7 +137,7 @@ private:
 // the order's card, the order pays and, a moment later, leaves the panel.
 class CShowZacazAction : public CActionBase {
 public:
-    explicit CShowZacazAction(const GF::THolder<CZacaz>& order);
+    CShowZacazAction(CGameFieldBase* field, const GF::THolder<CZacaz>& order);
     ~CShowZacazAction() override;
     void Start() override;
     void Update(const float& dt) override;
@@ -142,6 +148,7 @@ private:
     void StartDishFlight();
     void Pay();
 
+    CGameFieldBase* m_field;
     GF::TAnimationPtr m_sign;
     bool m_paying = false;
     bool m_firstFlight = true;
@@ -171,11 +178,13 @@ private:
 // screen down (2000 ms), each one tinted as the line passes it.
 class CShowObjectAction : public CActionBase {
 public:
+    explicit CShowObjectAction(CGameFieldBase* field) : m_field(field) {}
     void Start() override;
     void Update(const float& dt) override;
     size_t RevealCount() const { return m_revealed.size(); }
 
 private:
+    CGameFieldBase* m_field;
     float m_elapsed = 0.0f;
     std::vector<GF::TAnimationPtr> m_revealed;
 };
@@ -185,8 +194,8 @@ private:
 // object, the pulse ends as soon as the object is not usable or not active.
 class CLightObjectAction : public CActionBase {
 public:
-    CLightObjectAction(const GF::TAnimationPtr& animation, const GF::THolder<CCookObject>& object, float amplitude,
-                       float duration, bool glow);
+    CLightObjectAction(CGameFieldBase* field, const GF::TAnimationPtr& animation,
+                       const GF::THolder<CCookObject>& object, float amplitude, float duration, bool glow);
     ~CLightObjectAction() override;
     void Start() override;
     void Update(const float& dt) override;
@@ -194,6 +203,7 @@ public:
 private:
     void End();
 
+    CGameFieldBase* m_field;
     float m_duration;
     float m_elapsed = 0.0f;
     float m_amplitude;
@@ -244,14 +254,17 @@ private:
 };
 
 TActionPtr CreatePersMoveAction(const GF::THolder<CPers>& cook, float x, float y);
-TActionPtr CreateGetObjectAction(const GF::THolder<CCookObject>& object, const GF::THolder<CZacaz>& order, int slot);
-TActionPtr CreateWorkObjectAction(const GF::THolder<CCookObject>& object, const GF::THolder<CZacaz>& order, int slot);
-TActionPtr CreateShowZacazAction(const GF::THolder<CZacaz>& order);
+TActionPtr CreateGetObjectAction(CGameFieldBase* field, const GF::THolder<CCookObject>& object,
+                                 const GF::THolder<CZacaz>& order, int slot);
+TActionPtr CreateWorkObjectAction(CGameFieldBase* field, const GF::THolder<CCookObject>& object,
+                                  const GF::THolder<CZacaz>& order, int slot);
+TActionPtr CreateShowZacazAction(CGameFieldBase* field, const GF::THolder<CZacaz>& order);
 TActionPtr CreateWaitAction(const GF::THolder<CPers>& cook, float time, int animation);
-TActionPtr CreateShowObjectAction();
-TActionPtr CreateLightObjectAction(const GF::TAnimationPtr& animation, float amplitude, float duration, bool glow);
-TActionPtr CreateLightObjectActionAt(const GF::THolder<CCookObject>& object, float amplitude, float duration,
-                                     bool glow);
+TActionPtr CreateShowObjectAction(CGameFieldBase* field);
+TActionPtr CreateLightObjectAction(CGameFieldBase* field, const GF::TAnimationPtr& animation, float amplitude,
+                                   float duration, bool glow);
+TActionPtr CreateLightObjectActionAt(CGameFieldBase* field, const GF::THolder<CCookObject>& object, float amplitude,
+                                     float duration, bool glow);
 TActionPtr CreateAnimationWaitAction(const GF::TAnimationPtr& animation, const std::string& name, int parameter,
                                      bool flag);
 TActionPtr CreateExecuteAction(const GF::THolder<GF::IDelegate0<void>>& call);

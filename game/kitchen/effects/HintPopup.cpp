@@ -11,14 +11,26 @@
 namespace {
 
 constinit GF::TProcessWide<HintPopup> g_hintPopup;
+// Set and cleared by the flow; the kitchen only uses it.
+IHintPage* g_hintPage = nullptr;
 
 // Whether a hint page is open now (it is never covered by a second one).
 bool IsPageOpen()
 {
-    return GF::HasGameManager() && static_cast<bool>(GF::GetGameManager()->FindScreen(HintPopup::kScreenType));
+    return g_hintPage != nullptr && g_hintPage->IsOpen();
 }
 
 }  // namespace
+
+void InstallHintPage(IHintPage* page)
+{
+    g_hintPage = page;
+}
+
+IHintPage* InstalledHintPage()
+{
+    return g_hintPage;
+}
 
 GF::THolder<HintPopup> GetHintPopup()
 {
@@ -102,14 +114,17 @@ bool ShowHintScreen(int index, const GF::THolder<GF::IScene>& owner)
     GetHintPopup()->SetShown(index, record->point, record->screen, record->device, record->next);
     if (!record->screen)
         return true;
-    const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
+    if (g_hintPage == nullptr) {
+        GF::EngineLog("Hint %d has a page but no hint page is installed", index);
+        return true;
+    }
     // The page shares the scene of the screen it covers: only the top
     // screen is drawn, and a page in a scene of its own would hide the
     // screen it is about.
     GF::THolder<GF::IScene> scene = owner;
-    if (!scene)
-        if (auto* top = dynamic_cast<GF::Eng::CScreenAbstract*>(manager->GetTopScreen().Get()))
+    if (!scene && GF::HasGameManager())
+        if (auto* top = dynamic_cast<GF::Eng::CScreenAbstract*>(GF::GetGameManager()->GetTopScreen().Get()))
             scene = top->GetScene();
-    manager->ShowScreen(HintPopup::kScreenType, record->name, scene.Get(), nullptr);
+    g_hintPage->Open(record->name, scene.Get());
     return true;
 }

@@ -1,15 +1,16 @@
 // HintPopup: the one in-game hint being shown, and the operations through
 // which the game field, its actions, the progress map and the trophy room
 // show a hint. Showing a hint uses it up (in the hint table and the current
-// player's record) and, when its record says so, opens the popup screen
-// "HintScreen" over the current screen with the hint's layout. The screen
-// reads this state when it starts (flags, targets, rectangle), updates the
-// hint field while it is open, calls Reset when it ends; the application
-// calls Close when the page was closed with its button, which offers the
-// hint chained to it. A process-wide object.
+// player's record) and, when its record says so, opens the hint's page over
+// the current screen with the hint's layout, through the page the flow
+// installs (IHintPage.h). The page reads this state when it starts (flags,
+// targets, rectangle), updates the hint field while it is open, calls Reset
+// when it ends; the application calls Close when the page was closed with
+// its button, which offers the hint chained to it. A process-wide object.
 //
-// Depends on: the hint table, the game manager (to open the screen), the
-// game field base (the field kept for the screen's idle update).
+// Depends on: the hint table, the installed hint page (to open the page),
+// the game manager (the scene of the screen on top), the game field base
+// (the field kept for the page's idle update).
 #pragma once
 
 #include "framework/animation/Animation.h"
@@ -17,15 +18,13 @@
 #include "framework/core/Holder.h"
 #include "framework/core/Rect.h"
 #include "framework/core/RefCount.h"
+#include "game/kitchen/effects/IHintPage.h"
 
 class CCookObject;
 class CGameFieldBase;
 
 class HintPopup final : public GF::CRefCount {
 public:
-    // Screen type and result word of the hint page.
-    static constexpr const char* kScreenType = "HintScreen";
-
     HintPopup() = default;
     ~HintPopup() override = default;
     HintPopup(const HintPopup&) = delete;
@@ -70,7 +69,7 @@ private:
     bool m_pointFlag = false;
     bool m_screenFlag = false;
     int m_current = -1;
-    int m_next = 0;
+    int m_next = -1;
     int m_last = -1;
     GF::TAnimationPtr m_target;
     GF::TAnimationPtr m_secondTarget;
@@ -91,7 +90,7 @@ bool ShowHint(int index, const GF::THolder<GF::IScene>& owner, const GF::TAnimat
 // ShowHintScreen. True when shown.
 bool ShowHintIfPending(int index, const GF::THolder<GF::IScene>& owner, const GF::TRect<int>& rect);
 // Shows hint `index` whatever its pending flag: it is used up at once, the
-// popup takes its flags and chained hint, and the page "HintScreen" opens
+// popup takes its flags and chained hint, and the installed hint page opens
 // over the current screen (in `owner`'s scene, or the current screen's when
 // `owner` is empty) with the record's layout when the record's screen flag
 // is set. A hint page already open is not covered by another: the hint

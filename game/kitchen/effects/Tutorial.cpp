@@ -19,14 +19,17 @@ Tutorial::~Tutorial()
 void Tutorial::Build()
 {
     m_steps = {
-        {{"tutorial_2"}, 1, true, -1.0f},
-        {{"tutorial_5"}, 3, false, -1.0f},
-        {{"tutorial_7"}, 6, false, -1.0f},
-        {{"lilu_phrase_2", "lilu_phrase_3", "lilu_phrase_4", "lilu_phrase_5", "lilu_phrase_6"}, 11, false, 1000.0f},
-        {{"lilu_phrase_7", "lilu_phrase_8", "lilu_phrase_9"}, 12, false, 800.0f},
-        {{"lilu_phrase_10"}, 13, false, 800.0f},
-        {{"lilu_phrase_11", "lilu_phrase_12"}, 2, false, 1000.0f},
-        {{"tutorial_3"}, 5, false, -1.0f},
+        {{"tutorial_2"}, Hints::kPickIngredient, true, -1.0f},
+        {{"tutorial_5"}, Hints::kReadyToServe, false, -1.0f},
+        {{"tutorial_7"}, Hints::kHintButton, false, -1.0f},
+        {{"lilu_phrase_2", "lilu_phrase_3", "lilu_phrase_4", "lilu_phrase_5", "lilu_phrase_6"},
+         Hints::kChat,
+         false,
+         1000.0f},
+        {{"lilu_phrase_7", "lilu_phrase_8", "lilu_phrase_9"}, Hints::kWrongClick, false, 800.0f},
+        {{"lilu_phrase_10"}, Hints::kPlayAgain, false, 800.0f},
+        {{"lilu_phrase_11", "lilu_phrase_12"}, Hints::kMicrowave, false, 1000.0f},
+        {{"tutorial_3"}, Hints::kNewOrder, false, -1.0f},
     };
     m_counter = 0;
     m_shownKey.clear();

@@ -27,6 +27,16 @@ Tutorial& Balloons()
     return g_fieldTutorial.Get()->tutorial;
 }
 
+// The balloons built afresh for a new level. They do not keep the field (it
+// owns them); the cook and the scene are what they are shown with.
+void AttachBalloons(const GF::THolder<CPers>& cook)
+{
+    Tutorial& balloons = Balloons();
+    balloons.Detach();
+    balloons.Build();
+    balloons.Attach(GF::THolder<CGameFieldBase>(), cook, GetSceneManager());
+}
+
 }  // namespace
 
 namespace FieldHints {
@@ -49,7 +59,7 @@ int PendingDeviceHint(const std::string& objectName)
     const GF::THolder<HintTable> table = GetHintTable();
     for (int i = 0; i < HintTable::kCount; ++i) {
         const HintRecord& record = table->GetRecords()[static_cast<size_t>(i)];
-        if (record.pending && !record.deviceName.empty() && HintTable::DeviceMatches(record.deviceName, objectName))
+        if (table->IsPending(i) && !record.deviceName.empty() && HintTable::DeviceMatches(record.deviceName, objectName))
             return i;
     }
     return -1;
@@ -60,20 +70,18 @@ void ClearObjectHint(const std::string& objectName)
     GetHintTable()->ClearHint(objectName);
 }
 
+void LevelLoaded(const GF::THolder<CPers>& cook)
+{
+    AttachBalloons(cook);
+}
+
 void Notify(Event event, int arg)
 {
     Tutorial& balloons = Balloons();
     switch (event) {
-    case Event::LevelLoaded: {
-        // The balloons do not keep the field (it owns them); the cook and the
-        // scene are what they are shown with.
-        balloons.Detach();
-        balloons.Build();
-        const CGameFieldBase* field = CGameFieldBase::GetCurrentField();
-        balloons.Attach(GF::THolder<CGameFieldBase>(), field != nullptr ? field->GetCook() : GF::THolder<CPers>(),
-                        GetSceneManager());
+    case Event::LevelLoaded:
+        AttachBalloons(GF::THolder<CPers>());
         break;
-    }
     case Event::ReadyToServe:
         balloons.ArmStep();
         break;

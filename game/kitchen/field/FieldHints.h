@@ -10,15 +10,19 @@
 #include <string>
 
 #include "framework/animation/Animation.h"
+#include "framework/core/Holder.h"
+#include "game/common/effects/HintTable.h"
+
+class CPers;
 
 namespace FieldHints {
 
 // Hint numbers the field asks for.
-inline constexpr int kHintWelcome = 0;
-inline constexpr int kHintNewOrder = 5;
-inline constexpr int kHintButton = 6;
-inline constexpr int kHintStars = 7;
-inline constexpr int kHintClosing = 9;
+inline constexpr int kHintWelcome = Hints::kWelcome;
+inline constexpr int kHintNewOrder = Hints::kNewOrder;
+inline constexpr int kHintButton = Hints::kHintButton;
+inline constexpr int kHintStars = Hints::kStars;
+inline constexpr int kHintClosing = Hints::kClosingTime;
 
 // What the player or the level did, for the tutorial balloons.
 enum class Event {
@@ -45,8 +49,12 @@ bool IsHintPending(int hint);
 int PendingDeviceHint(const std::string& objectName);
 // The hint that names kitchen object `objectName` is no longer needed.
 void ClearObjectHint(const std::string& objectName);
-// The tutorial balloons learn what happened.
+// The tutorial balloons learn what happened. Event::LevelLoaded builds
+// them with no cook; the field that loads a level calls LevelLoaded.
 void Notify(Event event, int arg = 0);
+// A level was loaded: the tutorial balloons are built afresh and shown with
+// `cook` (may be empty).
+void LevelLoaded(const GF::THolder<CPers>& cook);
 // One frame of the tutorial balloons.
 void Update(float dt);
 // The tutorial step the balloons wait on (-1 when none).

@@ -95,7 +95,7 @@ bool CGameField::LoadLevel(int n)
     // She comes in at the back and walks to her rest cell once the level
     // is ready.
     m_cook = CPers::Create();
-    FieldHints::Notify(FieldHints::Event::LevelLoaded, n);
+    FieldHints::LevelLoaded(m_cook);
     m_lastRestaurant = RestaurantOfLevel(n) == kRestaurantCount;
     UpdateRank();
     UpdateRankDisplay();
@@ -115,7 +115,7 @@ void CGameField::StartLevel()
         PlaceAwardStar(2);
         UpdateRankDisplay();
     }
-    AddAction(CreateShowObjectAction());
+    AddAction(CreateShowObjectAction(this));
     AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CGameField::ReleaseNextOrder)));
     AddAction(CreateAnimationWaitAction(m_plate, "_show", 0, false));
     AddAction(CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
@@ -243,7 +243,7 @@ void CGameField::UpdateReady(float dt)
     m_showTimer += dt;
     if (m_showTimer >= kShowObjectsMs) {
         m_showTimer = 0.0f;
-        AddParallelAction(CreateShowObjectAction());
+        AddParallelAction(CreateShowObjectAction(this));
     }
     UpdateHintCharge(dt);
     UpdateHighlight(dt);
@@ -520,7 +520,7 @@ void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
     if (m_cook)
         AddAction(CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn),
                                        static_cast<float>(m_level.restRow)));
-    AddAction(CreateShowZacazAction(order));
+    AddAction(CreateShowZacazAction(this, order));
     m_ordersInTime += m_elapsed < m_level.time;
 }
 
@@ -564,7 +564,7 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
             grid.x -= kMixerStandOffset;
         AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
     }
-    AddAction(CreateGetObjectAction(object, order, step));
+    AddAction(CreateGetObjectAction(this, object, order, step));
 }
 
 void CGameField::OnWrongClick(bool notYet)
@@ -690,7 +690,7 @@ void CGameField::UseHint()
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
     if (ReadyOrder()) {
         SetHintCharge(0.0f);
-        AddParallelAction(CreateLightObjectAction(m_plate, kHintLightAmplitude, kHintLightMs, true));
+        AddParallelAction(CreateLightObjectAction(this, m_plate, kHintLightAmplitude, kHintLightMs, true));
         return;
     }
     if (!selected)
@@ -708,7 +708,7 @@ void CGameField::UseHint()
     if (!object)
         return;
     SetHintCharge(0.0f);
-    AddParallelAction(CreateLightObjectActionAt(object, kHintLightAmplitude, kHintLightMs, true));
+    AddParallelAction(CreateLightObjectActionAt(this, object, kHintLightAmplitude, kHintLightMs, true));
 }
 
 void CGameField::UpdateHighlight(float dt)

@@ -212,5 +212,5 @@ private:
     GF::TAnimationPtr m_levelComplete;
 };
 
-// A new restaurant field (it becomes the current field).
+// A new restaurant field.
 GF::THolder<CGameField> CreateGameField();

@@ -23,9 +23,6 @@ namespace {
 
 // The hint system's field: held from BuildInterface to DetachInterface.
 constinit GF::TProcessWide<CGameFieldBase> g_hintField;
-// The field of the level being played (not held: the field registers
-// itself while it lives).
-CGameFieldBase* g_currentField = nullptr;
 
 // Colours of the "_count" text by rank (packed RGB; alpha added).
 constexpr uint32_t kCountColours[3] = {0xffaa44, 0xffffff, 0xffff99};
@@ -48,13 +45,10 @@ CGameFieldBase::CGameFieldBase()
 {
     m_arrivalListener = GF::CreateDelegate(this, &CGameFieldBase::OnFlyObjectArrived);
     m_startWorkListener = GF::CreateDelegate(this, &CGameFieldBase::StartWork);
-    g_currentField = this;
 }
 
 CGameFieldBase::~CGameFieldBase()
 {
-    if (g_currentField == this)
-        g_currentField = nullptr;
     m_effects.Clear();
     m_wallClock.Clear();
 }
@@ -107,11 +101,6 @@ void CGameFieldBase::ClickFloor(const GF::TPoint<float>& point)
 void CGameFieldBase::ShowHintAt(int hint, const GF::TAnimationPtr& target)
 {
     FieldHints::ShowHint(hint, target);
-}
-
-CGameFieldBase* CGameFieldBase::GetCurrentField()
-{
-    return g_currentField;
 }
 
 void CGameFieldBase::OnLevelComplete()

@@ -124,13 +124,8 @@ public:
     // The order panel of a field with customers; null here.
     virtual CReceptPanel* GetReceptPanel();
 
-    // --- What the field actions reach ---
+    // --- What the field actions reach (they are given their field) ---
 
-    // The field of the level being played: the last one made that is still
-    // alive (a field registers itself when it is made and leaves when it is
-    // destroyed); null while none. The field actions reach the level
-    // through it.
-    static CGameFieldBase* GetCurrentField();
     // The first usable, active kitchen object whose hit test takes the
     // point; empty when none.
     GF::THolder<CCookObject> FindObjectAt(const GF::TPoint<float>& point) const;

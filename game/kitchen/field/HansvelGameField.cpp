@@ -376,7 +376,7 @@ void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
         AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
     }
     // The taken object flies to the plate, where StartWork counts it.
-    AddAction(CreateGetObjectAction(object, order, index));
+    AddAction(CreateGetObjectAction(this, object, order, index));
 }
 
 void CHansvelGameField::StartWork(GF::THolder<CFlyObject> flyObject)
@@ -735,7 +735,7 @@ void CHansvelGameField::UseHint()
     m_hintWait = 0.0f;
     if (m_hintChargeBar)
         m_hintChargeBar->ShowFrame(0.0f);
-    AddParallelAction(CreateLightObjectAction(target->GetAnimation(), 0.2f, 3000.0f, true));
+    AddParallelAction(CreateLightObjectAction(this, target->GetAnimation(), 0.2f, 3000.0f, true));
 }
 
 GF::THolder<CCookObject> CHansvelGameField::FindHintTarget() const

@@ -229,7 +229,7 @@ TEST_F(HintScreenTest, TheTargetGlowsInPulsesAndNotAfterThePage)
     EXPECT_EQ(CHintScreen::GlowColor(471.2389f) & 0x00FFFFFFu, 0u);
 
     // A hint without a target animation glows nothing.
-    GetHintTable()->Find(7)->pending = true;
+    players->GetCurrentPlayer().hintFlags[7] = true;
     ASSERT_TRUE(ShowHintIfPending(7, scene, {100, 100, 200, 200}));
     ASSERT_NE(Page(), nullptr);
     EXPECT_FALSE(Page()->IsGlowing());
@@ -249,7 +249,7 @@ TEST_F(HintScreenTest, ThePageStandsOnItsPlaceWithItsCardOnTheScreen)
     manager->DestroyScreen("HintScreen");
 
     // A place near the corner: the card is moved back onto the screen.
-    GetHintTable()->Find(6)->pending = true;
+    players->GetCurrentPlayer().hintFlags[6] = true;
     ASSERT_TRUE(ShowHintIfPending(6, scene, {100, 100, 301, 201}));
     page = Page();
     ASSERT_NE(page, nullptr);
@@ -264,7 +264,7 @@ TEST_F(HintScreenTest, ThePageStandsOnItsPlaceWithItsCardOnTheScreen)
     manager->DestroyScreen("HintScreen");
 
     // No place: the card in the middle of the screen, no pointer.
-    GetHintTable()->Find(6)->pending = true;
+    players->GetCurrentPlayer().hintFlags[6] = true;
     ASSERT_TRUE(ShowHintIfPending(6, scene, {0, 0, 0, 0}));
     page = Page();
     ASSERT_NE(page, nullptr);

@@ -29,7 +29,7 @@ protected:
         record = &players->GetCurrentPlayer();
         record->helpPending = false;
         // The trophy-room hint has been seen, unless a test wants it.
-        GetHintTable()->Find(CTrofyScreen::kHintIndex)->pending = false;
+        record->hintFlags[CTrofyScreen::kHintIndex] = false;
     }
     CTrofyScreen* Open()
     {
@@ -192,7 +192,7 @@ TEST(TrofyScreenMoney, TheDeveloperKeyMultipliesUpToTheCapAndNeverLowers)
 TEST_F(TrofyScreenTest, ClosingTheTrophyRoomHintBuysTheTrophyChosenUnderIt)
 {
     record->totalScore = 500;
-    GetHintTable()->Find(CTrofyScreen::kHintIndex)->pending = true;
+    record->hintFlags[CTrofyScreen::kHintIndex] = true;
     CTrofyScreen* screen = Open();
     // A trophy too dear to buy neither locks nor opens the hint.
     screen->SelectTrophy(3);
@@ -203,7 +203,7 @@ TEST_F(TrofyScreenTest, ClosingTheTrophyRoomHintBuysTheTrophyChosenUnderIt)
     EXPECT_EQ(record->trophyState[1], 0);
     manager->Update(20.0f);
     ASSERT_EQ(manager->GetTopScreen()->GetTypeName(), "HintScreen");
-    EXPECT_FALSE(GetHintTable()->Find(CTrofyScreen::kHintIndex)->pending);
+    EXPECT_FALSE(GetHintTable()->IsPending(CTrofyScreen::kHintIndex));
     EXPECT_EQ(record->trophyState[1], 0);
     EXPECT_EQ(record->totalScore, 500);
     // The hint goes: the chosen trophy is bought and "buy" waits.

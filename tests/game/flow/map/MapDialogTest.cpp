@@ -53,7 +53,6 @@ protected:
     {
         if (manager)
             manager->DestroyAllScreens();
-        CMapScreen::ReleaseInstance();
     }
     void SetUp() override
     {
@@ -121,7 +120,8 @@ TEST_P(MapSequenceTest, QueuesItsActionsTakesTheFlagsAndHoldsTheButtonsUntilDone
 
     CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(CMapScreen::Instance().Get(), map);
+    // The map goes when the manager lets it go; the test looks at it after.
+    const GF::THolder<GF::IScreen> keep = manager->GetTopScreen();
     EXPECT_EQ(Queued(*map), c.steps);
     EXPECT_FALSE(record.mapIntroPending);
     EXPECT_FALSE(record.levelAdvanced);

@@ -1,7 +1,7 @@
 // The fixture of the players tests: a recording engine, a fresh save folder,
 // a fresh players table, and every process-wide object released before the
-// engine goes. Also the hook that records what the kitchen is told when a
-// player becomes current.
+// engine goes. Also what the kitchen sees of the current player's hint
+// flags.
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/ProcessWide.h"
+#include "game/common/effects/HintTable.h"
 #include "game/flow/players/Players.h"
 #include "game/common/player/ICurrentPlayer.h"
 #include "tests/support/ScopedEngine.h"
@@ -19,32 +20,28 @@
 
 class PlayersTest : public RecordingEngineTest {
 protected:
-    // What the kitchen was told at each change of player: the hint flags of
-    // the player that became current.
     using HintFlags = std::array<bool, ICurrentPlayer::kHintCount>;
-    static inline std::vector<HintFlags> s_changes;
 
     PlayersTest()
     {
-        s_changes.clear();
-        m_previousHook = SetCurrentPlayerHook(&RecordChange);
         players = GetPlayers();
         properties = GF::GetGameProperties();
     }
     ~PlayersTest() override
     {
-        SetCurrentPlayerHook(m_previousHook);
         players.Reset();
         properties.Reset();
         GF::ReleaseProcessWide();
     }
 
-    static void RecordChange(const ICurrentPlayer& player)
+    // Which hints the kitchen's hint table has still to show, by index.
+    static HintFlags KitchenHintFlags()
     {
         HintFlags flags{};
+        const GF::THolder<HintTable> table = GetHintTable();
         for (int i = 0; i < ICurrentPlayer::kHintCount; ++i)
-            flags[static_cast<size_t>(i)] = player.GetHintFlag(i);
-        s_changes.push_back(flags);
+            flags[static_cast<size_t>(i)] = table->IsPending(i);
+        return flags;
     }
 
     // The running settings, as the properties and the engine hold them.
@@ -68,7 +65,4 @@ protected:
     ScopedEnv saveEnv{"PPP_SAVE_DIR", saveDir.path().string()};
     GF::THolder<CPlayers> players;
     GF::THolder<GF::CGameProperties> properties;
-
-private:
-    CurrentPlayerHook m_previousHook = nullptr;
 };

@@ -77,8 +77,8 @@ TEST_F(PlayersTableTest, CurrentNameNotInTheTableSelectsTheFirstPlayer)
     players->AddPlayer(u"Bob");
     players->SelectPlayer(u"Cy");
     players->FindPlayer(u"Bob")->settings.musicVolume = 17;
+    players->FindPlayer(u"Bob")->hintFlags[3] = false;
     players->RemovePlayer(u"Cy");
-    s_changes.clear();
     SetRunning(90, 90, true, false);
 
     PlayerRecord& record = players->GetCurrentPlayer();
@@ -86,7 +86,9 @@ TEST_F(PlayersTableTest, CurrentNameNotInTheTableSelectsTheFirstPlayer)
     EXPECT_EQ(players->GetCurrentName(), u"Bob");
     // Bob's settings came into force; nothing was stored for the removed Cy.
     EXPECT_EQ(properties->GetInt("MusicVolume"), 17);
-    EXPECT_EQ(s_changes.size(), 1u);
+    // The kitchen's hints are Bob's.
+    EXPECT_FALSE(KitchenHintFlags()[3]);
+    EXPECT_TRUE(KitchenHintFlags()[4]);
 
     // Selecting a name the table does not hold does the same.
     players->SelectPlayer(u"nobody");
@@ -103,21 +105,18 @@ TEST_F(PlayersTableTest, SettingsTravelWithThePlayerOnSelect)
 
     // Ann plays with her own settings, then Bob takes over.
     SetRunning(70, 80, false, true);
-    s_changes.clear();
     players->SelectPlayer(u"Bob");
     EXPECT_EQ(players->FindPlayer(u"Ann")->settings, (CPlayerSettings{70, 80, false, true}));
     ExpectRunning(20, 30, true, false);
-    ASSERT_EQ(s_changes.size(), 1u);
-    EXPECT_FALSE(s_changes[0][4]);
-    EXPECT_TRUE(s_changes[0][5]);
+    EXPECT_FALSE(KitchenHintFlags()[4]);
+    EXPECT_TRUE(KitchenHintFlags()[5]);
 
     // Bob changes his volume and goes back to Ann: both keep theirs.
     SetRunning(25, 35, true, false);
     players->SelectPlayer(u"Ann");
     EXPECT_EQ(bob.settings, (CPlayerSettings{25, 35, true, false}));
     ExpectRunning(70, 80, false, true);
-    ASSERT_EQ(s_changes.size(), 2u);
-    EXPECT_TRUE(s_changes[1][4]);
+    EXPECT_TRUE(KitchenHintFlags()[4]);
 }
 
 TEST_F(PlayersTableTest, AdvanceLevelMovesThroughTheRestaurants)

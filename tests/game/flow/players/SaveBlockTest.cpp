@@ -288,17 +288,19 @@ TEST_F(SaveBlockTest, LoadingMakesTheCurrentPlayerCurrentInTheKitchen)
     bob.hintFlags[9] = true;
     SetRunning(1, 2, false, true);
     ASSERT_TRUE(Read(GameBlock(PlayerBlock(u"Bob", {{u"Ann", Distinct(1)}, {u"Bob", bob}}, Scores(), 36), 36)));
-    ASSERT_EQ(s_changes.size(), 1u);
+    const HintFlags seen = KitchenHintFlags();
     for (int i = 0; i < ICurrentPlayer::kHintCount; ++i)
-        EXPECT_EQ(s_changes[0][static_cast<size_t>(i)], i == 9) << i;
+        EXPECT_EQ(seen[static_cast<size_t>(i)], i == 9) << i;
     ExpectRunning(bob.settings.musicVolume, bob.settings.soundVolume, bob.settings.customCursor,
                   bob.settings.fullScreen);
 
-    // No player in the file: nothing is told and the settings stay.
+    // No player in the file: the kitchen sees no player's flags (those of
+    // a new game) and the settings stay.
     Fresh();
-    s_changes.clear();
     ASSERT_TRUE(Read(GameBlock(PlayerBlock(u"", {}, Scores(), 36), 36)));
-    EXPECT_TRUE(s_changes.empty());
+    const HintTable::Records records = HintTable::DefaultRecords();
+    for (int i = 0; i < ICurrentPlayer::kHintCount; ++i)
+        EXPECT_EQ(KitchenHintFlags()[static_cast<size_t>(i)], records[static_cast<size_t>(i)].guestPending) << i;
     ExpectRunning(bob.settings.musicVolume, bob.settings.soundVolume, bob.settings.customCursor,
                   bob.settings.fullScreen);
 }

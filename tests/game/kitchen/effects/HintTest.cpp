@@ -1,5 +1,6 @@
-// The in-game hints: the table's flags mirror the current player's (copied
-// in when a player becomes current, cleared in both when a hint is used up),
+// The in-game hints: the table answers with the current player's flags
+// (its own only while no player is current; a used-up hint is cleared in
+// the player's record),
 // which record a clicked device clears, which hint shows when and only once,
 // the popup's state from a shown hint to its reset and the chained hint, and
 // the cook's balloon steps as the idle trigger, the first click and the
@@ -20,6 +21,7 @@
 #include "game/common/effects/HintTable.h"
 #include "game/kitchen/effects/Tutorial.h"
 #include "game/kitchen/field/FieldHints.h"
+#include "tests/game/kitchen/effects/ScreenHintPage.h"
 #include "tests/support/RecordingScene.h"
 #include "tests/support/ScopedEngine.h"
 
@@ -74,7 +76,7 @@ protected:
         PageStub::openedIn = nullptr;
         InstallCurrentPlayer(&player);
         manager = GF::GetGameManager();
-        manager->RegisterScreen(HintPopup::kScreenType,
+        manager->RegisterScreen(ScreenHintPage::kType,
                                 [] { return GF::THolder<GF::IScreen>(new PageStub()); });
         table = GetHintTable();
     }
@@ -91,7 +93,7 @@ protected:
     // end resets the popup, and the chained hint is offered.
     void ClosePage()
     {
-        manager->DestroyScreen(HintPopup::kScreenType);
+        manager->DestroyScreen(ScreenHintPage::kType);
         GetHintPopup()->Reset();
         GetHintPopup()->Close(scene);
     }
@@ -105,15 +107,16 @@ protected:
     }
 
     FakePlayer player;
+    ScreenHintPage page;
     GF::THolder<GF::Eng::CGameManager> manager;
     GF::THolder<HintTable> table;
     GF::THolder<GF::IScene> scene{new RecordingScene()};
 };
 
-TEST_F(HintTest, TheTableMirrorsThePlayerThatBecomesCurrent)
+TEST_F(HintTest, TheTableAnswersWithTheFlagsOfThePlayerThatIsCurrent)
 {
-    // Made while a player is current, the table takes her flags at once
-    // (hint 0, not pending in a new game, is pending for a new player).
+    // With a player current, the table answers with her flags (hint 0, not
+    // pending in a new game, is pending for a new player).
     EXPECT_TRUE(table->IsPending(0));
     EXPECT_EQ(Pending().size(), 18u);
 
@@ -122,7 +125,6 @@ TEST_F(HintTest, TheTableMirrorsThePlayerThatBecomesCurrent)
     other.flags[5] = true;
     other.flags[17] = true;
     InstallCurrentPlayer(&other);
-    CurrentPlayerChanged();
     EXPECT_EQ(Pending(), (std::vector<int>{5, 17}));
 
     // Used up: in the table and in the current record, and nothing else.
@@ -137,8 +139,36 @@ TEST_F(HintTest, TheTableMirrorsThePlayerThatBecomesCurrent)
 
     // Back to the first player: her flags again.
     InstallCurrentPlayer(&player);
-    CurrentPlayerChanged();
     EXPECT_EQ(Pending().size(), 18u);
+}
+
+// Without a player current (none installed, or an empty players table), the
+// table answers from flags of its own, a new game's at first, and uses them
+// up in place; the player's flags come back with the player.
+TEST_F(HintTest, WithoutAPlayerTheTableKeepsFlagsOfItsOwn)
+{
+    struct NoPlayer : FakePlayer {
+        bool HasPlayer() const override { return false; }
+    };
+    NoPlayer empty;
+    for (ICurrentPlayer* none : {static_cast<ICurrentPlayer*>(nullptr), static_cast<ICurrentPlayer*>(&empty)}) {
+        InstallCurrentPlayer(none);
+        for (HintRecord& record : table->GetRecords())
+            record.guestPending = true;
+        table->Find(0)->guestPending = false;
+        EXPECT_EQ(Pending().size(), 17u);
+        EXPECT_FALSE(table->IsPending(0));
+        table->UseUp(3);
+        EXPECT_FALSE(table->IsPending(3));
+        EXPECT_EQ(Pending().size(), 16u);
+    }
+    // The player's own flags were never the table's to change.
+    InstallCurrentPlayer(&player);
+    EXPECT_EQ(Pending().size(), 18u);
+    // With the player current, using a hint up leaves the table's own flags.
+    table->UseUp(7);
+    EXPECT_FALSE(player.flags[7]);
+    EXPECT_TRUE(table->Find(7)->guestPending);
 }
 
 TEST_F(HintTest, TheRecordsOfANewGame)
@@ -147,7 +177,7 @@ TEST_F(HintTest, TheRecordsOfANewGame)
     std::vector<int> screenless;
     for (int i = 0; i < HintTable::kCount; ++i) {
         const HintRecord& r = records[static_cast<size_t>(i)];
-        EXPECT_EQ(r.pending, i != 0) << i;
+        EXPECT_EQ(r.guestPending, i != 0) << i;
         EXPECT_TRUE(r.point) << i;
         EXPECT_EQ(r.next, i == 10 ? 11 : -1) << i;
         EXPECT_EQ(r.extra, i == 13 ? 0 : -1) << i;
@@ -188,8 +218,7 @@ TEST_F(HintTest, AClickedDeviceClearsItsOwnHintForGood)
     };
     for (const Case& c : cases) {
         player.flags.fill(true);
-        CurrentPlayerChanged();
-        table->ClearHint(c.name);
+            table->ClearHint(c.name);
         std::vector<int> expected;
         if (c.cleared >= 0)
             expected.push_back(c.cleared);
@@ -203,7 +232,6 @@ TEST_F(HintTest, AClickedDeviceClearsItsOwnHintForGood)
     }
     // Used before its hint came up, the microwave's hint never shows.
     player.flags.fill(true);
-    CurrentPlayerChanged();
     table->ClearHint("Devices.microwave");
     EXPECT_FALSE(ShowHintIfPending(2, scene, {0, 0, 0, 0}));
     EXPECT_TRUE(PageStub::opened.empty());
@@ -236,10 +264,9 @@ TEST_F(HintTest, AHintShowsOnceAtItsTargetAndIsUsedUpAtOnce)
     // Closing any hint but the chained one offers nothing.
     EXPECT_EQ(PageStub::opened.size(), 1u);
 
-    // The same call again does nothing; also for a player read back from
-    // the save file with the flag as it was stored.
+    // The same call again does nothing: the player's record says it was
+    // shown.
     EXPECT_FALSE(ShowHint(5, scene, card));
-    CurrentPlayerChanged();
     EXPECT_FALSE(ShowHint(5, scene, card));
     EXPECT_FALSE(ShowHintIfPending(5, scene, {1, 2, 3, 4}));
     EXPECT_EQ(PageStub::opened.size(), 1u);
@@ -266,7 +293,7 @@ TEST_F(HintTest, AHintWithoutPageIsUsedUpAndOpensNothing)
         EXPECT_EQ(GetHintPopup()->GetCurrent(), index);
     }
     EXPECT_TRUE(PageStub::opened.empty());
-    EXPECT_FALSE(manager->FindScreen(HintPopup::kScreenType));
+    EXPECT_FALSE(manager->FindScreen(ScreenHintPage::kType));
 }
 
 TEST_F(HintTest, ClosingHintTenOffersHintElevenOnce)
@@ -280,7 +307,6 @@ TEST_F(HintTest, ClosingHintTenOffersHintElevenOnce)
 
     // Already seen, hint 11 is not offered again.
     player.flags[10] = true;
-    CurrentPlayerChanged();
     ASSERT_TRUE(ShowHintIfPending(10, scene, {0, 0, 0, 0}));
     GetHintPopup()->Close(scene);
     EXPECT_EQ(GetHintPopup()->GetCurrent(), 10);

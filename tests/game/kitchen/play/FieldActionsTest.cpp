@@ -151,7 +151,7 @@ TEST_F(FieldActionsTest, TheRevealSweepEndsAfterTwoSecondsWithEveryObjectShown)
 {
     for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
         object->SetActive(false);
-    CShowObjectAction reveal;
+    CShowObjectAction reveal(m_game.Get());
     reveal.Start();
     EXPECT_EQ(reveal.RevealCount(), m_game->GetKitchenObjects().size());
     for (int i = 0; i < 99; ++i)
@@ -159,6 +159,21 @@ TEST_F(FieldActionsTest, TheRevealSweepEndsAfterTwoSecondsWithEveryObjectShown)
     EXPECT_FALSE(reveal.IsFinished());
     reveal.Update(20.0f);
     EXPECT_TRUE(reveal.IsFinished());
+    for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
+        EXPECT_TRUE(object->IsActive()) << object->GetName();
+}
+
+// An action works on the field it was made for, not on a field made after
+// it (a second field with no level loaded has no objects to reveal).
+TEST_F(FieldActionsTest, AnActionRevealsTheKitchenOfItsOwnField)
+{
+    for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
+        object->SetActive(false);
+    ASSERT_FALSE(m_game->GetKitchenObjects().empty());
+    const THolder<CGameField> later = CreateGameField();
+    CShowObjectAction reveal(m_game.Get());
+    EXPECT_EQ(RunAction(reveal), 100);
+    EXPECT_EQ(reveal.RevealCount(), m_game->GetKitchenObjects().size());
     for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
         EXPECT_TRUE(object->IsActive()) << object->GetName();
 }
@@ -200,7 +215,7 @@ TEST_F(FieldActionsTest, AHighlightPulsesAndGivesTheScaleBack)
 {
     const THolder<CCookObject> tomato = Object("product_vegetables.vegetables_092");
     const TPoint<float> scale = tomato->GetAnimation()->GetScale();
-    CLightObjectAction light(tomato->GetAnimation(), tomato, 0.2f, 3000.0f, true);
+    CLightObjectAction light(m_game.Get(), tomato->GetAnimation(), tomato, 0.2f, 3000.0f, true);
     light.Start();
     for (int i = 0; i < 75; ++i)
         light.Update(20.0f);
@@ -222,7 +237,7 @@ TEST_F(FieldActionsTest, ATakenIngredientFliesAndIsDoneWhenItLands)
     const THolder<CCookObject> pasta = Object("product_other.other_012");
     ASSERT_EQ(order->Rules().NextStepForSupplier(pasta->GetName()), 0);
     order->SetStepClaimed(0);
-    CGetObjectAction take(pasta, order, 0);
+    CGetObjectAction take(m_game.Get(), pasta, order, 0);
     EXPECT_TRUE(take.GetSign());
     take.Start();
     EXPECT_FALSE(take.GetSign());
@@ -252,13 +267,13 @@ TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
     const THolder<CZacaz> order = CarbonaraAtItsSaucepan();
     ASSERT_TRUE(order);
     const THolder<CCookObject> pan = Object("Devices.saucepan");
-    CGetObjectAction get(pan, order, 1);
+    CGetObjectAction get(m_game.Get(), pan, order, 1);
     const size_t parallel = m_game->ParallelCount();
     get.Start();
     EXPECT_TRUE(get.IsFinished());
     ASSERT_EQ(m_game->ParallelCount(), parallel + 1);
 
-    CWorkObjectAction work(pan, order, 1);
+    CWorkObjectAction work(m_game.Get(), pan, order, 1);
     work.Start();
     EXPECT_FLOAT_EQ(work.GetDuration(), 4000.0f);
     EXPECT_FALSE(pan->IsUsable());
@@ -282,7 +297,7 @@ TEST_F(FieldActionsTest, TheBusyStepsDiscHangsBesideThePortraitAndGoesWithItsPic
 {
     const THolder<CZacaz> order = CarbonaraAtItsSaucepan();
     ASSERT_TRUE(order);
-    CWorkObjectAction work(Object("Devices.saucepan"), order, 1);
+    CWorkObjectAction work(m_game.Get(), Object("Devices.saucepan"), order, 1);
     work.Start();
     m_scene->Update(20.0f);
     const TAnimationPtr disc = order->GetStepIcon();
@@ -317,7 +332,7 @@ TEST_F(FieldActionsTest, ADeviceStopsForAnOrderThatIsGoneAndGivesItNothing)
     order->SetStepDone(0);
     order->SetStepClaimed(1);
     const THolder<CCookObject> pan = Object("Devices.saucepan");
-    CWorkObjectAction work(pan, order, 1);
+    CWorkObjectAction work(m_game.Get(), pan, order, 1);
     work.Start();
     work.Update(20.0f);
     EXPECT_FALSE(work.IsFinished());
@@ -343,7 +358,7 @@ TEST_F(FieldActionsTest, ADeviceStepOfNoTimeEndsInItsFirstUpdate)
     RegisterRecept(recept);
     const THolder<CZacaz> order = m_game->GetPanel().AddZacaz(Record("recepts.test_quick"), false);
     ASSERT_TRUE(order);
-    CWorkObjectAction work(Object("Devices.saucepan"), order, 0);
+    CWorkObjectAction work(m_game.Get(), Object("Devices.saucepan"), order, 0);
     EXPECT_EQ(RunAction(work), 1);
     EXPECT_TRUE(Played("bell"));
 }

@@ -8,13 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "framework/core/MemoryInputStream.h"
+#include "framework/core/MemoryOutputStream.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/GameManager.h"
 #include "framework/ui/ScreenAbstract.h"
 #include "game/flow/players/Players.h"
+#include "game/flow/players/SaveBlock.h"
 #include "game/kitchen/effects/HintPopup.h"
 #include "game/common/effects/HintTable.h"
 #include "game/kitchen/field/FieldHints.h"
+#include "tests/game/kitchen/effects/ScreenHintPage.h"
 #include "tests/game/kitchen/play/PlayFixture.h"
 
 namespace {
@@ -37,7 +41,7 @@ protected:
     {
         PlayTest::SetUp();
         m_manager = GF::GetGameManager();
-        m_manager->RegisterScreen(HintPopup::kScreenType, [] { return GF::THolder<GF::IScreen>(new PageStub()); });
+        m_manager->RegisterScreen(ScreenHintPage::kType, [] { return GF::THolder<GF::IScreen>(new PageStub()); });
         GetPlayers()->AddPlayer(u"Ann");
     }
 
@@ -47,7 +51,7 @@ protected:
         PlayTest::TearDown();
     }
 
-    bool PageOpen() const { return static_cast<bool>(m_manager->FindScreen(HintPopup::kScreenType)); }
+    bool PageOpen() const { return static_cast<bool>(m_manager->FindScreen(ScreenHintPage::kType)); }
 
     // The open page's hint and target; the page is closed.
     struct Page {
@@ -65,7 +69,7 @@ protected:
     {
         if (!PageOpen())
             return;
-        m_manager->DestroyScreen(HintPopup::kScreenType);
+        m_manager->DestroyScreen(ScreenHintPage::kType);
         GetHintPopup()->Reset();
     }
     // The pages that open over `frames` frames, each closed at once.
@@ -91,6 +95,7 @@ protected:
                 GetHintTable()->UseUp(i);
     }
 
+    ScreenHintPage m_page;
     THolder<GF::Eng::CGameManager> m_manager;
 };
 
@@ -165,6 +170,36 @@ TEST_F(FieldHintsPlayTest, ANewPlayersFirstLevelOpensEachPageAtItsMomentOneAtATi
     EXPECT_EQ(page.target.Get(), m_game->GetClockSegment().Get());
     for (const int hint : {0, 7, 9})
         EXPECT_FALSE(GetPlayers()->GetHintFlag(hint)) << hint;
+}
+
+// The hints a level uses up are cleared in the player's record itself: the
+// save file keeps them, and the kitchen sees them used up once the file is
+// read back into a fresh players table.
+TEST_F(FieldHintsPlayTest, TheHintsUsedUpInPlayAreWhatTheSaveKeeps)
+{
+    StartPlaying(1);
+    for (int page = 0; page < 3; ++page) {
+        ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 100)) << page;
+        TakePage();
+    }
+    std::vector<int> usedUp;
+    for (int i = 0; i < HintTable::kCount; ++i) {
+        EXPECT_EQ(GetHintTable()->IsPending(i), GetPlayers()->GetHintFlag(i)) << i;
+        if (!GetHintTable()->IsPending(i))
+            usedUp.push_back(i);
+    }
+    EXPECT_EQ(usedUp, (std::vector<int>{Hints::kWelcome, Hints::kSaucepan, Hints::kStove}));
+
+    GF::CMemoryOutputStream out;
+    ASSERT_TRUE(WriteSaveBlock(*GetPlayers(), out));
+    ReleasePlayers();
+    GF::CMemoryInputStream in(out.GetBytes());
+    ASSERT_TRUE(ReadSaveBlock(*GetPlayers(), in));
+    std::vector<int> readBack;
+    for (int i = 0; i < HintTable::kCount; ++i)
+        if (!GetHintTable()->IsPending(i))
+            readBack.push_back(i);
+    EXPECT_EQ(readBack, usedUp);
 }
 
 TEST_F(FieldHintsPlayTest, EachDevicesPageOpensAtItOnceAndNotWhenUsedBefore)

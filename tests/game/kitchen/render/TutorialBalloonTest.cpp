@@ -22,9 +22,10 @@ protected:
     void SetUp() override
     {
         KitchenRenderTest::SetUp();
-        // A new player: every hint still to show.
+        // No player current: the table's own flags, every hint still to
+        // show.
         for (HintRecord& record : GetHintTable()->GetRecords())
-            record.pending = true;
+            record.guestPending = true;
         LoadKitchen(1);
         m_tutorial.Attach(m_field, m_cook, THolder<IScene>(m_scene));
     }
