@@ -178,7 +178,10 @@ uint32_t Audio::Load(const void* data, size_t size, const char* cacheName)
         SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
         if (!rw)
             return 0;
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+        // The reader is closed here: the mixer leaves it open when it
+        // refuses a file shorter than its format check reads.
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+        SDL_RWclose(rw);
         if (!chunk) {
             LogLine("Can't decode sound: %s", Mix_GetError());
             return 0;

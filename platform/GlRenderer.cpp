@@ -558,9 +558,13 @@ void GlRenderer::ReleasePlace(Texture& t)
     AtlasPage& page = pages_[static_cast<size_t>(t.page)];
     page.freed.push_back(Slot{t.slotX, t.slotY, t.slotW, t.slotH});
     if (--page.textures <= 0) {
-        // An empty page goes.
-        if (batchGlTexture_ == page.id)
+        // An empty page goes, and with it the batch's hold on it: a plain
+        // quad must not join a batch of a page that is gone.
+        if (batchGlTexture_ == page.id) {
             Flush();
+            batchGlTexture_ = 0;
+            batchPage_ = -1;
+        }
         ForgetTexture(page.id);
         gl_.DeleteTextures(1, &page.id);
         page = AtlasPage{};

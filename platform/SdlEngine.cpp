@@ -720,12 +720,12 @@ EngStream SdlEngine::Stream_Load(const char* name, uint32_t size)
     std::vector<uint8_t> storage;
     const void* data = nullptr;
     size_t length = 0;
-    // A missing file is no fault here: callers try several names and say
-    // themselves when none is found.
     // A sound loaded by name before is neither read nor decoded again.
     if (size == 0 && name)
         if (EngStream cached = audio_.LoadCached(name))
             return cached;
+    // A missing file is no fault here: callers try several names and say
+    // themselves when none is found.
     if (!LoadBytes(name, size, storage, &data, &length))
         return 0;
     EngStream stream = audio_.Load(data, length, size == 0 ? name : nullptr);

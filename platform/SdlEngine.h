@@ -109,9 +109,6 @@ public:
     // share/).
     static constexpr const char* kPackName = "resource.dat";
     static constexpr const char* kDataFolderName = "pan-pan-pasta";
-    // The data folder, where a relative pack name and the files the pack
-    // lacks are looked for: PPP_DATA_DIR when it is set, else the first of
-    // DataDirCandidates that holds the pack, else ".".
     // True when the texture lies on an atlas page (for tests).
     bool OnAtlasPage(EngTexture tex) const { return renderer_.OnAtlasPage(tex); }
     // Records the corners of the quads drawn while set (for benchmarks).
@@ -123,6 +120,9 @@ public:
     const Audio& Sound() const { return audio_; }
     // Presented frames the GL may still be working on.
     size_t FramesInFlight() const { return renderer_.FramesInFlight(); }
+    // The data folder, where a relative pack name and the files the pack
+    // lacks are looked for: PPP_DATA_DIR when it is set, else the first of
+    // DataDirCandidates that holds the pack, else ".".
     static std::string DataDir();
     // Where the game looks for its data by default, in order.
     static std::vector<std::string> DataDirCandidates();

@@ -663,8 +663,9 @@ void CRasterJAS::FromPicture(const Picture& picture, uint32_t imagetype)
         if (n == 4 && !AlphaCreate())
             throw JasFailure{"Can't allocate memory"};
         const int precision = c0.precision;
-        const int32_t top = (1 << precision) - 1;
-        const auto offset = static_cast<float>(1 << (precision - 1));
+        // 64-bit: samples of up to 31 bits plus a chroma term overflow 32.
+        const int64_t top = (int64_t{1} << precision) - 1;
+        const auto offset = static_cast<float>(int64_t{1} << (precision - 1));
         for (uint32_t y = 0; y < height; ++y) {
             uint8_t* row = GetBits(height - 1 - y);
             uint8_t* a = n == 4 ? AlphaGetPointer(0, static_cast<int32_t>(height - 1 - y)) : nullptr;
@@ -674,13 +675,13 @@ void CRasterJAS::FromPicture(const Picture& picture, uint32_t imagetype)
                     v[c] = Unsigned(picture.comps[c], SampleAtPoint(picture.comps[c], picture, x, y));
                 if (picture.ycc) {
                     // sYCC to RGB, with the integer steps of OpenJPEG's tools.
-                    const auto yv = static_cast<int32_t>(v[0]);
+                    const auto yv = static_cast<int64_t>(v[0]);
                     const float cb = static_cast<float>(v[1]) - offset;
                     const float cr = static_cast<float>(v[2]) - offset;
-                    v[0] = static_cast<uint32_t>(std::clamp(yv + static_cast<int32_t>(1.402f * cr), 0, top));
+                    v[0] = static_cast<uint32_t>(std::clamp<int64_t>(yv + static_cast<int64_t>(1.402f * cr), 0, top));
                     v[1] = static_cast<uint32_t>(
-                        std::clamp(yv - static_cast<int32_t>(0.344f * cb + 0.714f * cr), 0, top));
-                    v[2] = static_cast<uint32_t>(std::clamp(yv + static_cast<int32_t>(1.772f * cb), 0, top));
+                        std::clamp<int64_t>(yv - static_cast<int64_t>(0.344f * cb + 0.714f * cr), 0, top));
+                    v[2] = static_cast<uint32_t>(std::clamp<int64_t>(yv + static_cast<int64_t>(1.772f * cb), 0, top));
                 }
                 row[0] = Scale8(v[2], precision);
                 row[1] = Scale8(v[1], precision);

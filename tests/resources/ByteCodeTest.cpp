@@ -271,6 +271,20 @@ TEST_F(ByteCodeLoad, FailedBuildWritesNoByteCode)
     EXPECT_EQ(registry->GetModuleCount(), 0);
 }
 
+// An empty script file (a block of no bytes, with nothing after it) is a
+// script without descriptions: nothing is read past the block, and there is
+// nothing to fill the registry with.
+TEST_F(ByteCodeLoad, AnEmptyScriptIsReadWithinItsBlock)
+{
+    engine.AddFile("Animation\\effects.as", "");
+    THolder<CResource> registry(new CResource());
+    THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+    reader->SetByteCodePath(dir / "effects.bs");
+    if (reader->Load())
+        EXPECT_FALSE(reader->FillResource());
+    EXPECT_EQ(registry->GetModuleCount(), 0);
+}
+
 // The game's own byte code lives in the user's cache folder, private to the
 // user, never in the data folder.
 TEST_F(ByteCodeLoad, CompiledByteCodeIsCachedInThePrivateCacheFolder)

@@ -73,6 +73,13 @@ bool ReadPhrases(const JsonSource& source, std::vector<Phrase>& phrases, std::st
     }
     for (const auto& [name, value] : root["speech"].items()) {
         const std::string field = "speech." + name;
+        // The name is the recording's file name in the speech folder: it
+        // may not lead out of that folder.
+        if (name.empty() || name == "." || name == ".." ||
+            name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
+            error = source.fault(field, "must be a plain file name (no folder separators)");
+            return false;
+        }
         if (!value.is_object() || !value.contains("text") || !value["text"].is_string() ||
             value["text"].get<std::string>().empty()) {
             error = source.fault(field + ".text", "must be the words to speak");

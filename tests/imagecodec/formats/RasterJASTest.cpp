@@ -131,6 +131,57 @@ TEST(JasDecode, SubsampledLumaChromaBecomesColour)
     }
 }
 
+// The widest samples OpenJPEG takes (31 bits) as colour and alpha, and as
+// luma with subsampled chroma: scaled to 8 bits without overflowing, the
+// pixels OpenJPEG's decode (through the engine's decoder) gives.
+TEST(JasDecode, ThirtyOneBitSamplesScaleDownAsOpenJpegDecodesThem)
+{
+    for (int step : {1, 2}) {
+        SCOPED_TRACE(step);
+        J2kTestImage src;
+        src.width = 5;
+        src.height = 3;
+        src.components = step == 1 ? 4 : 3;
+        src.precision = 31;
+        src.chromaStep = step;
+        const int top = 0x7FFFFFFF;
+        const int values[] = {0, top, top / 2, 0x00FFFFFF, top - 1};
+        for (int c = 0; c < src.components; ++c) {
+            const size_t count = c == 0 || step == 1 ? 15 : 6;
+            std::vector<int> plane(count);
+            for (size_t i = 0; i < count; ++i)
+                plane[i] = step == 1 || c == 0 ? values[(i + static_cast<size_t>(c)) % 5] : 1 << 30;
+            src.planes.push_back(plane);
+        }
+        const Bytes file = EncodeJ2k(src, false);
+        CRaster image;
+        ASSERT_TRUE(codectest::DecodeBytes(image, file, 12)) << image.GetLastError();
+        ASSERT_EQ(image.GetBpp(), 24u);
+        ASSERT_EQ(image.AlphaIsValid(), step == 1);
+        J2K_Handle h = J2K_OpenMemory(file.data(), file.size());
+        ASSERT_NE(h, nullptr);
+        uint8_t* pixels = nullptr;
+        uint32_t size = 0;
+        int32_t pitch = 0;
+        ASSERT_EQ(J2K_Decode(h, &pixels, &size, nullptr, &pitch), J2K_OK);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                const uint8_t* p = pixels + y * pitch + 4 * x;
+                const CRaster::RGBQUAD c = image.GetPixelColor(x, 2 - y, false);
+                // Luma and chroma of 31 bits go through single-precision
+                // products: a step of rounding apart at 8 bits.
+                const int slack = step == 1 ? 0 : 1;
+                EXPECT_NEAR(c.rgbBlue, p[0], slack) << x << "," << y;
+                EXPECT_NEAR(c.rgbGreen, p[1], slack) << x << "," << y;
+                EXPECT_NEAR(c.rgbRed, p[2], slack) << x << "," << y;
+                if (step == 1)
+                    EXPECT_EQ(image.AlphaGet(x, 2 - y), p[3]) << x << "," << y;
+            }
+        }
+        J2K_Close(h);
+    }
+}
+
 // Other layouts give one component, the frame, as a grey image; samples of
 // more than 8 bits are scaled down, not cut to their low byte.
 TEST(JasDecode, OtherLayoutsGiveOneComponentAsFrame)

@@ -104,6 +104,26 @@ TEST_F(AtlasTest, PagePiecesReadBackRewriteAndFreeAsTexturesOfTheirOwn)
     engine_->Target_Free(target);
 }
 
+TEST_F(AtlasTest, APlainQuadAfterThePageOfTheLastTextureWentIsWhite)
+{
+    // The only texture on its page is drawn and freed within the frame, so
+    // the page goes; a plain quad drawn next is white, not sampled from the
+    // page that is gone.
+    const EngTexture only = Plain(4, 4, 0xFFFF0000u);
+    ASSERT_TRUE(sdl_->OnAtlasPage(only));
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    engine_->Gfx_Clear(0xFF000000u);
+    const EngineQuad red = MakeQuad(0, 0, 40, 40, only, BLEND_DEFAULT, 0xFFFFFFFF);
+    engine_->Gfx_RenderQuad(&red);
+    engine_->Texture_Free(only);
+    const EngineQuad plain = MakeQuad(100, 0, 40, 40, 0, BLEND_DEFAULT, 0xFFFFFFFF);
+    engine_->Gfx_RenderQuad(&plain);
+    engine_->Gfx_EndScene();
+    const std::vector<uint32_t> screen = Screen();
+    EXPECT_TRUE(NearColour(ScreenAt(screen, 20, 20), Rgba{255, 0, 0, -1}));
+    EXPECT_TRUE(NearColour(ScreenAt(screen, 120, 20), Rgba{255, 255, 255, -1}));
+}
+
 TEST_F(AtlasTest, ATextureDrawnAsPointSpritesMovesOffItsPage)
 {
     // Left half red, right half blue: the sprite shows both halves over

@@ -277,6 +277,26 @@ TEST(AudioCacheTest, TheCacheDropsTheLeastRecentlyUsedSoundAtItsBounds)
     }
 }
 
+// Files the mixer refuses leave nothing of SDL's behind, however short:
+// the mixer keeps the reader of files too short for its format check.
+TEST(AudioLoadTest, RefusedFilesLeaveNoAllocationBehind)
+{
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    Audio audio;
+    ASSERT_TRUE(audio.Open());
+    const std::string files[] = {std::string("\0\0\0\0\0-MD\x19", 9), std::string("RIFF"),
+                                 std::string(40, '\x02')};
+    // The first refusal sets up SDL's error message buffer.
+    EXPECT_EQ(audio.Load(files[0].data(), files[0].size()), 0u);
+    for (const std::string& file : files) {
+        const int before = SDL_GetNumAllocations();
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(audio.Load(file.data(), file.size()), 0u);
+        EXPECT_EQ(SDL_GetNumAllocations(), before) << file.size() << " bytes";
+    }
+    audio.Close();
+}
+
 TEST_F(AudioTest, LongSoundsStreamAndSoundLikeTheirWholeDecoding)
 {
     const std::string pack = ContentDir() + "/resource.dat";

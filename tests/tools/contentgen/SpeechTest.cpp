@@ -155,4 +155,26 @@ TEST_F(RecordedSpeech, RecordingKeepsCurrentTakesAndDropsTheOnesNoPhraseHas)
     EXPECT_TRUE(Build(sounds, error)) << error;
 }
 
+TEST_F(RecordedSpeech, PhraseNamesThatLeadOutOfTheSpeechFolderAreRefused)
+{
+    // A recording and its take beside the source, one folder above the
+    // recordings: "../outside" would name it.
+    Write(dir / "outside.wav", Wav());
+    std::ofstream(dir / "speech" / "takes.json")
+        << R"({"../outside": {"voice": "en+f2", "pitch": 60, "rate": 160, "text": "Hello!"}})";
+    std::ofstream(dir / "sounds.json") << R"({"voices": {"cook": {"voice": "en+f2", "pitch": 60, "rate": 160}},
+        "speech": {"../outside": {"voice": "cook", "text": "Hello!"}}})";
+    std::vector<NamedSoundBuilder::Sound> sounds;
+    std::string error;
+    EXPECT_FALSE(Build(sounds, error));
+    EXPECT_NE(error.find("plain file name"), std::string::npos) << error;
+    JsonSource source;
+    std::string report;
+    ASSERT_TRUE(source.load((dir / "sounds.json").string(), error)) << error;
+    error.clear();
+    EXPECT_FALSE(NamedSoundBuilder::recordSpeech(source, report, error));
+    EXPECT_NE(error.find("plain file name"), std::string::npos) << error;
+    EXPECT_TRUE(fs::exists(dir / "outside.wav"));
+}
+
 }  // namespace
