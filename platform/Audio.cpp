@@ -45,6 +45,36 @@ bool OpenDevice()
 Audio::Audio(size_t cacheBytes, size_t cacheSounds, double streamSeconds)
     : cacheLimitBytes_(cacheBytes), cacheLimitSounds_(cacheSounds), streamSeconds_(streamSeconds)
 {
+    spareChannels_.reserve(static_cast<size_t>(kMaxChannels));
+}
+
+void Audio::AddChannel(uint32_t handle, const ChannelRef& ref)
+{
+    if (spareChannels_.empty()) {
+        channels_[handle] = ref;
+        return;
+    }
+    ChannelMap::node_type node = std::move(spareChannels_.back());
+    spareChannels_.pop_back();
+    node.key() = handle;
+    node.mapped() = ref;
+    channels_.insert(std::move(node));
+}
+
+Audio::ChannelMap::iterator Audio::ForgetChannel(ChannelMap::iterator it)
+{
+    const auto next = std::next(it);
+    if (spareChannels_.size() < static_cast<size_t>(kMaxChannels))
+        spareChannels_.push_back(channels_.extract(it));
+    else
+        channels_.erase(it);
+    return next;
+}
+
+void Audio::ForgetChannel(uint32_t handle)
+{
+    if (auto it = channels_.find(handle); it != channels_.end())
+        ForgetChannel(it);
 }
 
 Audio::~Audio()
@@ -241,7 +271,7 @@ void Audio::Free(uint32_t stream)
                 Mix_HaltChannel(mix);
                 owner_[static_cast<size_t>(mix)] = 0;
             }
-            ch = channels_.erase(ch);
+            ch = ForgetChannel(ch);
         } else {
             ++ch;
         }
@@ -255,7 +285,7 @@ int Audio::FreeMixChannel()
         if (!Mix_Playing(static_cast<int>(i))) {
             // The old handle on this channel has ended; forget it.
             if (owner_[i] != 0)
-                channels_.erase(owner_[i]);
+                ForgetChannel(owner_[i]);
             owner_[i] = 0;
             return static_cast<int>(i);
         }
@@ -298,7 +328,7 @@ uint32_t Audio::Play(uint32_t stream, bool loop, int volume)
     }
     uint32_t handle = nextChannel_++;
     owner_[static_cast<size_t>(mix)] = handle;
-    channels_[handle] = ChannelRef{mix, stream};
+    AddChannel(handle, ChannelRef{mix, stream});
     return handle;
 }
 
@@ -310,7 +340,7 @@ uint32_t Audio::PlayStepped(uint32_t stream, bool loop)
         return 0;
     }
     uint32_t handle = nextChannel_++;
-    channels_[handle] = ChannelRef{-1, stream, Length(stream), loop, false};
+    AddChannel(handle, ChannelRef{-1, stream, Length(stream), loop, false});
     return handle;
 }
 
@@ -332,7 +362,7 @@ void Audio::Advance(double seconds)
         if (!ref.loop && !ref.paused) {
             ref.remaining -= seconds;
             if (ref.remaining <= 0.0) {
-                it = channels_.erase(it);
+                it = ForgetChannel(it);
                 continue;
             }
         }
@@ -408,7 +438,7 @@ void Audio::Resume(uint32_t channel)
 void Audio::Stop(uint32_t channel)
 {
     if (stepped_) {
-        channels_.erase(channel);
+        ForgetChannel(channel);
         return;
     }
     int mix = MixChannelOf(channel);
@@ -416,7 +446,7 @@ void Audio::Stop(uint32_t channel)
         return;
     Mix_HaltChannel(mix);
     owner_[static_cast<size_t>(mix)] = 0;
-    channels_.erase(channel);
+    ForgetChannel(channel);
 }
 
 void Audio::StopAll()

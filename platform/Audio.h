@@ -12,7 +12,8 @@
 // costs no decoding. Sounds loaded by name stay in a cache bounded in bytes
 // and in count (least recently used first out), so that a sound played
 // again is neither read nor decoded again; the files behind the names do
-// not change while the game runs.
+// not change while the game runs. The records of ended channels are kept
+// for later plays, so that a play allocates nothing once the game runs.
 #pragma once
 
 #include "platform/OggStream.h"
@@ -107,7 +108,14 @@ private:
         bool loop = false;
         bool paused = false;
     };
+    using ChannelMap = std::unordered_map<uint32_t, ChannelRef>;
+
     uint32_t PlayStepped(uint32_t stream, bool loop);
+    // Records a channel, in a kept record when there is one.
+    void AddChannel(uint32_t handle, const ChannelRef& ref);
+    // Forgets a channel, keeping its record; the next channel.
+    ChannelMap::iterator ForgetChannel(ChannelMap::iterator it);
+    void ForgetChannel(uint32_t handle);
     // Mixer channel of a live handle, or -1.
     int MixChannelOf(uint32_t channel);
     int FreeMixChannel();
@@ -128,7 +136,8 @@ private:
     uint32_t nextStream_ = 1;
     uint32_t nextChannel_ = 1;
     std::unordered_map<uint32_t, Sound> streams_;
-    std::unordered_map<uint32_t, ChannelRef> channels_;
+    ChannelMap channels_;
+    std::vector<ChannelMap::node_type> spareChannels_;
     std::vector<uint32_t> owner_;  // handle currently on each mixer channel
     std::unordered_map<std::string, CacheEntry, NameHash, std::equal_to<>> cache_;
     size_t cacheBytes_ = 0;

@@ -12,6 +12,20 @@ namespace {
 // The white block in the corner of every atlas page, drawn by plain quads.
 constexpr int kPageWhiteSide = 4;
 
+// Quads and lines of both colour modes share a batch: what breaks one is
+// only the framebuffer's blend function.
+int BatchBlend(int blend)
+{
+    return blend & BLEND_ALPHABLEND;
+}
+
+// A quad vertex's z, which the GL does not use for depth here, carries its
+// colour mode to the shader.
+float ColorAddFlag(int blend)
+{
+    return (blend & BLEND_COLORADD) ? 1.0f : 0.0f;
+}
+
 const char* kQuadVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aCol;
@@ -21,11 +35,13 @@ uniform vec4 uXform;
 uniform vec2 uXlate;
 out vec4 vCol;
 out vec2 vUv;
+flat out float vColorAdd;
 void main() {
     vec2 p = vec2(dot(uXform.xy, aPos.xy), dot(uXform.zw, aPos.xy)) + uXlate;
     gl_Position = vec4(p.x * 2.0 / uView.x - 1.0, uView.z * (p.y * 2.0 / uView.y - 1.0), 0.0, 1.0);
     vCol = aCol.bgra;  // packed ARGB arrives as bytes B, G, R, A
     vUv = aUv;
+    vColorAdd = aPos.z;  // the renderer's own: 1 adds the colour, 0 multiplies
 }
 )";
 
@@ -47,17 +63,18 @@ void main() {
 }
 )";
 
-// The same fragment stage for both; points take their texture coordinate
-// from the sprite.
+// The same colour for both; quads say per vertex whether the colour adds
+// (so that both kinds share a batch), points per draw, and points take
+// their texture coordinate from the sprite.
 const char* kQuadFragment = R"(#version 330 core
 in vec4 vCol;
 in vec2 vUv;
+flat in float vColorAdd;
 uniform sampler2D uTex;
-uniform int uColorAdd;
 out vec4 fragColor;
 void main() {
     vec4 t = texture(uTex, vUv);
-    fragColor = uColorAdd != 0 ? vec4(min(t.rgb + vCol.rgb, vec3(1.0)), t.a * vCol.a) : t * vCol;
+    fragColor = vColorAdd > 0.5 ? vec4(min(t.rgb + vCol.rgb, vec3(1.0)), t.a * vCol.a) : t * vCol;
 }
 )";
 
@@ -732,7 +749,7 @@ void GlRenderer::ApplyDrawState(GLuint program, int blend, GLuint glTexture)
         std::copy(xlate_, xlate_ + 2, ps.xlate);
     }
     const int colorAdd = (blend & BLEND_COLORADD) ? 1 : 0;
-    if (ps.colorAdd != colorAdd) {
+    if (points && ps.colorAdd != colorAdd) {
         gl_.Uniform1i(points ? pointColorAdd_ : quadColorAdd_, colorAdd);
         ps.colorAdd = colorAdd;
     }
@@ -897,12 +914,14 @@ void GlRenderer::RenderLine(float x1, float y1, float x2, float y2, uint32_t col
 {
     if (!inScene_)
         return;
-    SetBatchState(Prim::Lines, white_, -1, BLEND_DEFAULT);
+    SetBatchState(Prim::Lines, white_, -1, BatchBlend(BLEND_DEFAULT));
     if (vertexCount_ + 2 > static_cast<int>(vertices_.size()))
         Flush();
     // Pixel centres, so that a horizontal line at y covers row y.
-    vertices_[vertexCount_++] = EngineVertex{x1 + 0.5f, y1 + 0.5f, z, color, 0, 0};
-    vertices_[vertexCount_++] = EngineVertex{x2 + 0.5f, y2 + 0.5f, z, color, 0, 0};
+    static_cast<void>(z);
+    const float colorAdd = ColorAddFlag(BLEND_DEFAULT);
+    vertices_[vertexCount_++] = EngineVertex{x1 + 0.5f, y1 + 0.5f, colorAdd, color, 0, 0};
+    vertices_[vertexCount_++] = EngineVertex{x2 + 0.5f, y2 + 0.5f, colorAdd, color, 0, 0};
 }
 
 bool GlRenderer::OutsideView(const EngineQuad& quad) const
@@ -939,7 +958,9 @@ void GlRenderer::RenderQuad(const EngineQuad& quad)
             recordedCorners_->push_back(xform_[2] * corner.x + xform_[3] * corner.y + xlate_[1]);
         }
     EngineVertex* v = &vertices_[0];
-    if (quad.tex == 0 && !batchOpen_ && prim_ == Prim::Quads && batchPage_ >= 0 && batchBlend_ == quad.blend) {
+    const int blend = BatchBlend(quad.blend);
+    const float colorAdd = ColorAddFlag(quad.blend);
+    if (quad.tex == 0 && !batchOpen_ && prim_ == Prim::Quads && batchPage_ >= 0 && batchBlend_ == blend) {
         // A plain white quad joins the page's batch, drawn from its white
         // corner.
         if (vertexCount_ + 4 > static_cast<int>(vertices_.size()))
@@ -947,17 +968,21 @@ void GlRenderer::RenderQuad(const EngineQuad& quad)
         v = &vertices_[static_cast<size_t>(vertexCount_)];
         std::memcpy(v, quad.v, sizeof quad.v);
         const float white = (kPageWhiteSide / 2.0f) / static_cast<float>(pageSide_);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             v[i].tx = v[i].ty = white;
+            v[i].z = colorAdd;
+        }
         vertexCount_ += 4;
         return;
     }
     Texture* t = DrawnTexture(quad.tex);
-    SetBatchState(Prim::Quads, t ? t->id : white_, t ? t->page : -1, quad.blend);
+    SetBatchState(Prim::Quads, t ? t->id : white_, t ? t->page : -1, blend);
     if (vertexCount_ + 4 > static_cast<int>(vertices_.size()))
         Flush();
     v = &vertices_[static_cast<size_t>(vertexCount_)];
     std::memcpy(v, quad.v, sizeof quad.v);
+    for (int i = 0; i < 4; ++i)
+        v[i].z = colorAdd;
     if (t && t->page >= 0) {
         const UvMap map = UvMapOf(*t);
         for (int i = 0; i < 4; ++i) {
@@ -1001,7 +1026,8 @@ void* GlRenderer::StartBatch(int primType, EngTexture tex, int blend, int* maxPr
     batchGlTexture_ = t ? t->id : white_;
     batchPage_ = t ? t->page : -1;
     batchUv_ = t ? UvMapOf(*t) : UvMap{};
-    batchBlend_ = blend;
+    batchBlend_ = prim == Prim::Quads ? BatchBlend(blend) : blend;
+    batchColorAdd_ = ColorAddFlag(blend);
     batchOpen_ = true;
     if (maxPrim)
         *maxPrim = capacity;
@@ -1022,7 +1048,11 @@ void GlRenderer::FinishBatch(int nprim)
             EngineVertex& v = vertices_[static_cast<size_t>(i)];
             v.tx = v.tx * batchUv_.scaleU + batchUv_.offsetU;
             v.ty = v.ty * batchUv_.scaleV + batchUv_.offsetV;
+            v.z = batchColorAdd_;
         }
+    } else if (prim_ == Prim::Quads) {
+        for (int i = 0; i < vertexCount_; ++i)
+            vertices_[static_cast<size_t>(i)].z = batchColorAdd_;
     }
     batchUv_ = UvMap{};
     Flush();

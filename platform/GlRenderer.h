@@ -14,7 +14,8 @@
 //
 // The GL state that draws set (program, uniforms, texture, blend function,
 // scissor, vertex array, sprite origin) is cached; a flush sets only what
-// differs from the last one.
+// differs from the last one. A quad's colour mode (added to or multiplying
+// the texel) goes with its vertices, so quads of both modes share a batch.
 //
 // Small textures share large GL textures, atlas pages, so that art drawn
 // one piece after another draws in one batch: each keeps its own handle and
@@ -309,7 +310,10 @@ private:
     GLuint batchGlTexture_ = 0;
     int batchPage_ = -1;
     UvMap batchUv_;  // of the texture an open batch was started with
+    // The blend a batch was started with: for quads and lines only its
+    // framebuffer blend (the colour mode goes with each vertex).
     int batchBlend_ = BLEND_DEFAULT;
+    float batchColorAdd_ = 0;  // of an open batch's quads
     bool batchOpen_ = false;  // memory handed out by StartBatch
     int vertexCount_ = 0;
     std::vector<EngineVertex> vertices_;

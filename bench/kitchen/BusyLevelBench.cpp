@@ -31,7 +31,12 @@
 //                         counted), averaged over the measured frames
 //                         (goal 0); "sound_loads" the sounds read and
 //                         decoded while measuring; "allocs_sound",
-//                         "allocs_game" and "allocs_drawing" its parts.
+//                         "allocs_game" and "allocs_drawing" its parts;
+//                         "cpu_sound", "cpu_game", "cpu_drawing" and
+//                         "cpu_finish" the main thread's milliseconds of
+//                         the same parts and of the wait for the frame
+//                         (means over the measured frames), to tell the
+//                         game's own work from the drawing's.
 //
 // The pack (PPP_CONTENT_DIR or the build's content folder) is read with
 // libzip for the recording engine and attached for the real one.
@@ -287,6 +292,7 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
             // the game (the field's and the scene's updates) and the
             // drawing (the scene's rendering and the engine's frame).
             long long allocsSound = 0, allocsGame = 0, allocsDrawing = 0;
+            double cpuSound = 0, cpuGame = 0, cpuDrawing = 0, cpuFinish = 0;
             auto levelFrame = [&] {
                 SDL_GL_MakeCurrent(engineWindow, engineContext);
                 long long mark = bench::g_allocations.load();
@@ -295,16 +301,22 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
                     bucket += now - mark;
                     mark = now;
                 };
+                const double cpuStart = bench::ThreadCpuMs();
                 music->Update(kFrameMs);
                 sound->Update(kFrameMs);
                 tally(allocsSound);
+                const double cpuSounded = bench::ThreadCpuMs();
+                cpuSound += cpuSounded - cpuStart;
                 level.Frame(false);
                 tally(allocsGame);
+                const double cpuUpdated = bench::ThreadCpuMs();
+                cpuGame += cpuUpdated - cpuSounded;
                 engine->Gfx_BeginScene(0);
                 engine->Gfx_Clear(0xFF000000);
                 level.Render();
                 engine->Gfx_EndScene();
                 tally(allocsDrawing);
+                cpuDrawing += bench::ThreadCpuMs() - cpuUpdated;
             };
             // Steady frames first: every sound the level plays has been
             // loaded once.
@@ -331,7 +343,9 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
             } else {
                 auto engineStep = [&] {
                     levelFrame();
+                    const double cpuDrawn = bench::ThreadCpuMs();
                     FinishFrame();
+                    cpuFinish += bench::ThreadCpuMs() - cpuDrawn;
                 };
                 auto plainStep = [&] {
                     plain.MakeCurrent();
@@ -339,6 +353,7 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
                     FinishFrame();
                 };
                 allocsSound = allocsGame = allocsDrawing = 0;
+                cpuSound = cpuGame = cpuDrawing = cpuFinish = 0;
                 const uint64_t decodesBefore = sdl->Sound().Decodes();
                 bench::RunInterleaved(state, engineStep, plainStep, 10, "engine", "plain");
                 const double levelFrames = static_cast<double>(state.iterations()) * 10;
@@ -347,6 +362,10 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
                 state.counters["allocs_sound"] = static_cast<double>(allocsSound) / levelFrames;
                 state.counters["allocs_game"] = static_cast<double>(allocsGame) / levelFrames;
                 state.counters["allocs_drawing"] = static_cast<double>(allocsDrawing) / levelFrames;
+                state.counters["cpu_sound"] = cpuSound / levelFrames;
+                state.counters["cpu_game"] = cpuGame / levelFrames;
+                state.counters["cpu_drawing"] = cpuDrawing / levelFrames;
+                state.counters["cpu_finish"] = cpuFinish / levelFrames;
                 state.counters["sound_loads"] = static_cast<double>(sdl->Sound().Decodes() - decodesBefore);
                 plain.Close();
                 SDL_GL_MakeCurrent(engineWindow, engineContext);

@@ -32,6 +32,39 @@ CGameSound::~CGameSound()
 {
     StopAll();
     m_plays.clear();
+    m_spare.clear();
+    m_sounds.clear();
+}
+
+THolder<ISnd> CGameSound::SoundOf(const std::string& name)
+{
+    if (auto kept = m_sounds.find(name); kept != m_sounds.end()) {
+        kept->second.lastPlay = ++m_playClock;
+        return kept->second.sound;
+    }
+    THolder<ISnd> sound = CResource::Instance()->GetSound(name);
+    // A sound that did not load is asked for again on its next play.
+    if (!sound || sound->GetStream() == 0)
+        return sound;
+    if (m_sounds.size() >= kKeptSounds) {
+        auto oldest = m_sounds.begin();
+        for (auto it = m_sounds.begin(); it != m_sounds.end(); ++it)
+            if (it->second.lastPlay < oldest->second.lastPlay)
+                oldest = it;
+        // Plays still holding it keep it until they end.
+        m_sounds.erase(oldest);
+    }
+    m_sounds.emplace(name, KeptSound{sound, ++m_playClock});
+    return sound;
+}
+
+std::list<CGameSound::SoundData>::iterator CGameSound::Retire(std::list<SoundData>& records,
+                                                                std::list<SoundData>::iterator it)
+{
+    it->sound.Reset();
+    const auto next = std::next(it);
+    m_spare.splice(m_spare.end(), records, it);
+    return next;
 }
 
 const CGameSound::SoundDataList* CGameSound::Find(const std::string& name) const
@@ -59,10 +92,17 @@ void CGameSound::Play(const std::string& name, int repeats, float delayMs, float
     // Holds the list: resolving the name may run code that touches the map.
     const THolder<SoundDataList> list = it->second;
 
-    THolder<ISnd> sound = CResource::Instance()->GetSound(name);
+    THolder<ISnd> sound = SoundOf(name);
     if (!sound)
         return;
-    list->Get().push_back(SoundData{std::move(sound), repeats, -delayMs, 0});
+    SoundData play{std::move(sound), repeats, -delayMs, 0};
+    auto& records = list->Get();
+    if (m_spare.empty()) {
+        records.push_back(std::move(play));
+    } else {
+        records.splice(records.end(), m_spare, m_spare.begin());
+        records.back() = std::move(play);
+    }
 }
 
 void CGameSound::Stop(const std::string& name)
@@ -76,7 +116,9 @@ void CGameSound::Stop(const std::string& name)
         if (engine && record.channel != 0)
             engine->Channel_Stop(record.channel);
     }
-    list->Get().clear();
+    auto& records = list->Get();
+    for (auto it = records.begin(); it != records.end();)
+        it = Retire(records, it);
 }
 
 void CGameSound::StopAll()
@@ -128,14 +170,14 @@ void CGameSound::Update(const float& dtMs)
             }
             const EngStream stream = record.sound ? record.sound->GetStream() : 0;
             if (record.repeats == 0) {
-                it = records.erase(it);
+                it = Retire(records, it);
                 continue;
             }
             if (record.repeats < 0 && stream == 0) {
                 // A loop over a sound that could not be loaded would ask the
                 // engine for it again every frame for ever.
                 engine->System_Log("Sound \"%s\" has no stream; its loop is dropped", entry.first.c_str());
-                it = records.erase(it);
+                it = Retire(records, it);
                 continue;
             }
             if (record.repeats > 0) {

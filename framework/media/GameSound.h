@@ -4,10 +4,15 @@
 // "SoundVolume" setting, repeats or loops them, and forgets plays whose
 // channel has ended. Plays of a name can be stopped, and every channel
 // stopped, paused or resumed at once.
+//
+// The plays of a name share one loaded sound, kept while the player lives
+// (for a bounded number of names), and the records of ended plays are kept
+// for later ones, so that a sound played again allocates nothing.
 #pragma once
 
 #include <list>
 #include <map>
+#include <cstdint>
 #include <string>
 
 #include "framework/animation/ContainerRef.h"
@@ -55,10 +60,25 @@ public:
     const SoundDataList* Find(const std::string& name) const;
 
 private:
+    // Most names whose sounds stay loaded between plays.
+    static constexpr size_t kKeptSounds = 64;
+    struct KeptSound {
+        THolder<ISnd> sound;
+        uint64_t lastPlay = 0;
+    };
+
     // Applies an engine channel operation to every play that has a channel.
     void ForEachChannel(void (IEngine::*operation)(EngChannel));
+    // The loaded sound of a name, from those kept or loaded now (and kept
+    // when it has a stream); null when it cannot be found.
+    THolder<ISnd> SoundOf(const std::string& name);
+    // Moves a record off a list into the spare records, letting its sound go.
+    std::list<SoundData>::iterator Retire(std::list<SoundData>& records, std::list<SoundData>::iterator it);
 
     std::map<std::string, THolder<SoundDataList>> m_plays;
+    std::map<std::string, KeptSound, std::less<>> m_sounds;
+    uint64_t m_playClock = 0;
+    std::list<SoundData> m_spare;
 };
 
 // A new, empty list of plays in its holder.

@@ -359,16 +359,18 @@ void CScene::Sort()
         const int layer = drawable->GetLayer();
         if (!m_sortScratch.empty() && m_sortScratch.back().first > layer)
             ordered = false;
-        m_sortScratch.emplace_back(layer, slot);
+        m_sortScratch.emplace_back(layer, static_cast<uint32_t>(place));
     }
     if (m_sortScratch.size() != order.size() || m_drawables.HasEmptied()) {
         // Asking a layer changed the list: the next update sorts again.
         m_sortNeeded = true;
     } else if (!ordered) {
-        std::stable_sort(m_sortScratch.begin(), m_sortScratch.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // By layer, then by place: the stable order, without the buffer a
+        // stable sort allocates.
+        std::sort(m_sortScratch.begin(), m_sortScratch.end());
+        m_sortSlots.assign(order.begin(), order.end());
         for (size_t i = 0; i < order.size(); ++i)
-            order[i] = m_sortScratch[i].second;
+            order[i] = m_sortSlots[m_sortScratch[i].second];
     }
     m_sortScratch.clear();
 }

@@ -188,9 +188,10 @@ private:
     bool m_sortNeeded = true;
     TEntryList<DrawablePtr> m_drawables;
     TEntryList<TAnimationPtr> m_animations;
-    // Layers and slots of the drawables while they are sorted, kept to
-    // spare an allocation per sort.
+    // Layers and places of the drawables while they are sorted, and the
+    // order before the sort, kept to spare allocations per sort.
     std::vector<std::pair<int, uint32_t>> m_sortScratch;
+    std::vector<uint32_t> m_sortSlots;
     bool m_updateEnabled = true;
     bool m_renderEnabled = true;
     FrameListeners m_frameListeners;

@@ -72,8 +72,13 @@ bool CSpriteObject::Update(const float& dt)
     const THolder<IObjectAnimation> self(static_cast<IObjectAnimation*>(this));
     CDrawableAbstract::Update(dt);
     if (m_idResource.IsChanged()) {
-        m_image = CResource::Instance()->GetImage(m_idResource.GetValue());
-        m_sprite = m_image ? m_image->GetSprite() : THolder<CEngSprite>();
+        // A sprite that only this object and its image hold takes the new
+        // picture in place, as a new one would be made, without allocating.
+        const bool own = m_image && m_sprite && m_image->GetRefCount() == 1 && m_sprite->GetRefCount() == 2;
+        if (!own || !CResource::Instance()->ResetSprite(m_idResource.GetValue(), *m_sprite)) {
+            m_image = CResource::Instance()->GetImage(m_idResource.GetValue());
+            m_sprite = m_image ? m_image->GetSprite() : THolder<CEngSprite>();
+        }
         if (m_sprite) {
             ApplyColorAndBlend();
             ApplyHotspot();

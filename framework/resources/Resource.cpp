@@ -126,6 +126,17 @@ THolder<IImage> CResource::GetImage(int id)
     return THolder<IImage>(new CImage(std::move(sprite)));
 }
 
+bool CResource::ResetSprite(int id, CEngSprite& sprite)
+{
+    if (id < 0 || static_cast<size_t>(id) >= m_images.size())
+        return false;
+    const CEngSpriteInfo& info = *m_images[static_cast<size_t>(id)];
+    ITextureSink* textures = GetTextureSink();
+    const EngTexture texture = textures ? textures->GetTexture(info.textureIndex) : 0;
+    sprite.Sprite() = engSprite(texture, info.x, info.y, info.width, info.height);
+    return true;
+}
+
 THolder<ISnd> CResource::GetSound(const std::string& name)
 {
     const CEngineRef engine;

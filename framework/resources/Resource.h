@@ -68,6 +68,9 @@ public:
     THolder<IFont> GetFont(int id) override;
     THolder<IImage> GetImage(const std::string& name) override;
     THolder<IImage> GetImage(int id) override;
+    // Makes `sprite` what GetImage(id)'s new sprite would be, in place;
+    // false (the sprite unchanged) for an unknown id.
+    bool ResetSprite(int id, CEngSprite& sprite);
     THolder<ISnd> GetSound(const std::string& name) override;
     THolder<ISnd> GetSound(int id) override;
     const char16_t* GetText(const std::string& key) override;

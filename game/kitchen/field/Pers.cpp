@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <queue>
+#include <functional>
+#include <vector>
 
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/EngineLog.h"
@@ -104,13 +105,21 @@ void CPers::ComputeDistances(const CFieldGeometry::FloorBlock& floor, int tx, in
     // Least costs from the target over the eight neighbours (straight 1,
     // diagonal 2): a search by cost, so that every reachable cell gets its
     // true distance however the walls wind.
+    // A heap in a buffer kept between searches, so that a walk allocates
+    // nothing once the game runs.
     using Entry = std::pair<int32_t, int>;  // distance, cell
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    thread_local std::vector<Entry> open;
+    open.clear();
+    const auto push = [](const Entry& entry) {
+        open.push_back(entry);
+        std::push_heap(open.begin(), open.end(), std::greater<Entry>());
+    };
     out[static_cast<size_t>(CellIndex(tx, ty))] = kTargetDistance;
-    open.push({kTargetDistance, CellIndex(tx, ty)});
+    push({kTargetDistance, CellIndex(tx, ty)});
     while (!open.empty()) {
-        const auto [distance, cell] = open.top();
-        open.pop();
+        std::pop_heap(open.begin(), open.end(), std::greater<Entry>());
+        const auto [distance, cell] = open.back();
+        open.pop_back();
         if (distance != out[static_cast<size_t>(cell)])
             continue;  // reached more cheaply since it was queued
         const int cx = cell / kGrid;
@@ -127,7 +136,7 @@ void CPers::ComputeDistances(const CFieldGeometry::FloorBlock& floor, int tx, in
                 const int32_t cost = distance + std::abs(dx) + std::abs(dy);
                 if (out[next] == kUnreached || cost < out[next]) {
                     out[next] = cost;
-                    open.push({cost, static_cast<int>(next)});
+                    push({cost, static_cast<int>(next)});
                 }
             }
         }

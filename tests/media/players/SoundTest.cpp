@@ -108,6 +108,42 @@ TEST_F(GameSoundTest, VolumeChangeReachesOnlyLaterStarts)
     EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[1])->volume, 90);
 }
 
+TEST_F(GameSoundTest, PlaysOfANameShareOneLoadedSoundAndEachHasItsChannel)
+{
+    // Three plays of "ding" over time (the second while the first still
+    // sounds), then a stop: the sound is loaded once, each play starts its
+    // own channel, and the stop ends only the channel still playing.
+    engine.ClearRecords();
+    sound->Play("ding", 1, 0.0f, 0.0f);
+    sound->Update(20.0f);
+    sound->Play("ding", 1, 0.0f, 0.0f);
+    sound->Update(20.0f);
+    ASSERT_EQ(engine.PlayOrder().size(), 2u);
+    engine.FinishChannel(engine.PlayOrder()[0]);
+    sound->Update(20.0f);
+    EXPECT_EQ(sound->Find("ding")->Get().size(), 1u);
+    sound->Play("ding", 1, 0.0f, 0.0f);
+    sound->Update(20.0f);
+    ASSERT_EQ(engine.PlayOrder().size(), 3u);
+    EXPECT_EQ(engine.CountCalls("Stream_Load"), 1);
+    EXPECT_EQ(engine.CountCalls("Stream_Free"), 0);
+    const EngChannel second = engine.PlayOrder()[1];
+    const EngChannel third = engine.PlayOrder()[2];
+    EXPECT_NE(second, third);
+    EXPECT_EQ(engine.FindChannel(second)->state, RecordingEngine::ChannelState::Playing);
+    EXPECT_EQ(engine.FindChannel(third)->state, RecordingEngine::ChannelState::Playing);
+    engine.FinishChannel(second);
+    sound->Stop("ding");
+    EXPECT_EQ(engine.FindChannel(third)->state, RecordingEngine::ChannelState::Stopped);
+    EXPECT_TRUE(sound->Find("ding")->Get().empty());
+    // Played again after the stop, it still sounds.
+    sound->Play("ding", 1, 0.0f, 0.0f);
+    sound->Update(20.0f);
+    ASSERT_EQ(engine.PlayOrder().size(), 4u);
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[3])->state, RecordingEngine::ChannelState::Playing);
+    EXPECT_EQ(engine.CountCalls("Stream_Load"), 1);
+}
+
 TEST_F(GameSoundTest, UnknownNameQueuesNothing)
 {
     sound->Play("missing", 1, 0.0f, 0.0f);

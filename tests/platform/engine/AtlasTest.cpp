@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -61,6 +62,55 @@ TEST_F(AtlasTest, SmallTexturesDrawnInTurnDrawInOneCallAndKeepTheirOwnEdges)
     };
     for (const Probe& p : probes)
         EXPECT_TRUE(NearColour(ScreenAt(screen, p.x, p.y), p.colour)) << p.x << "," << p.y;
+}
+
+TEST_F(AtlasTest, ColourAddedAndMultipliedQuadsDrawInOneCallEachInItsOwnMode)
+{
+    // A dark texture drawn in turn with its colour multiplied and added
+    // (and a batch of the two through Gfx_StartBatch): one draw call each
+    // time, and every quad keeps its own colour mode.
+    const EngTexture dark = Plain(4, 4, 0xFF404040u);
+    const int add = BLEND_COLORADD | BLEND_ALPHABLEND;
+    std::vector<EngineQuad> quads = {
+        MakeQuad(0, 0, 40, 40, dark, BLEND_DEFAULT, 0xFF808080),
+        MakeQuad(100, 0, 40, 40, dark, add, 0xFF800000),
+        MakeQuad(200, 0, 40, 40, dark, BLEND_DEFAULT, 0xFFFFFFFF),
+        MakeQuad(300, 0, 40, 40, 0, add, 0xFF0000FF),
+        MakeQuad(400, 0, 40, 40, dark, add, 0xFFFFFFFF),
+    };
+    EXPECT_EQ(DrawsOf(quads), 1u);
+    std::vector<uint32_t> screen = Screen();
+    struct Probe {
+        int x, y;
+        Rgba colour;
+    };
+    const Probe probes[] = {
+        {20, 20, {32, 32, 32, -1}},  {120, 20, {192, 64, 64, -1}}, {220, 20, {64, 64, 64, -1}},
+        {320, 20, {255, 255, 255, -1}}, {420, 20, {255, 255, 255, -1}},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(NearColour(ScreenAt(screen, p.x, p.y), p.colour)) << p.x << "," << p.y;
+
+    // The batch's mode is the one it was started with, whatever the
+    // quads drawn before it.
+    const uint64_t before = sdl_->DrawCalls();
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    engine_->Gfx_Clear(0xFF000000u);
+    const EngineQuad multiplied = MakeQuad(0, 0, 40, 40, dark, BLEND_DEFAULT, 0xFF808080);
+    engine_->Gfx_RenderQuad(&multiplied);
+    int capacity = 0;
+    auto* batch = static_cast<EngineVertex*>(engine_->Gfx_StartBatch(ENG_PRIM_QUADS, dark, add, &capacity));
+    ASSERT_NE(batch, nullptr);
+    ASSERT_GE(capacity, 1);
+    const EngineQuad added = MakeQuad(100, 0, 40, 40, dark, add, 0xFF800000);
+    std::copy(added.v, added.v + 4, batch);
+    engine_->Gfx_FinishBatch(1);
+    engine_->Gfx_RenderQuad(&multiplied);
+    engine_->Gfx_EndScene();
+    EXPECT_EQ(sdl_->DrawCalls() - before, 3u);
+    screen = Screen();
+    EXPECT_TRUE(NearColour(ScreenAt(screen, 20, 20), {32, 32, 32, -1}));
+    EXPECT_TRUE(NearColour(ScreenAt(screen, 120, 20), {192, 64, 64, -1}));
 }
 
 TEST_F(AtlasTest, PagePiecesReadBackRewriteAndFreeAsTexturesOfTheirOwn)
