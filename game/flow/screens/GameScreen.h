@@ -19,6 +19,7 @@
 
 #include "framework/animation/Animation.h"
 #include "framework/core/Delegate.h"
+#include "framework/core/Keyset.h"
 #include "framework/ui/IScreen.h"
 #include "framework/ui/MenuScreenAbstract.h"
 
@@ -26,9 +27,9 @@ class CGameFieldBase;
 
 class CGameScreen : public GF::Eng::CMenuScreenAbstract {
 public:
-    // The developer keys: finish the level, win it.
-    static constexpr int kFinishKey = 14;
-    static constexpr int kWinKey = 6;
+    // The developer keys: the digit 9 finishes the level, the digit 1 wins it.
+    static constexpr int kFinishKey = GF::CKeyset::KEY_0 + 9;
+    static constexpr int kWinKey = GF::CKeyset::KEY_0 + 1;
     static constexpr int kPauseLayer = 10000;
     // The level types ("level_type") the screen knows.
     static constexpr int kNormalLevel = 0;

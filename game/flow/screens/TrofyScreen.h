@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/core/Delegate.h"
+#include "framework/core/Keyset.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/IScreen.h"
 #include "framework/ui/MenuScreenAbstract.h"
@@ -30,7 +31,7 @@ public:
     static constexpr float kScrollMs = 200.0f;
     static constexpr float kCountMs = 1000.0f;
     static constexpr int kHintIndex = 8;
-    static constexpr int kDevKey = 6;  // the digit 1
+    static constexpr int kDevKey = GF::CKeyset::KEY_0 + 1;  // the digit 1
     static constexpr int kDevMoneyCap = 1000000;
     static constexpr int kNoOffer = 10000000;
     static constexpr const char* kMusic = "music_game_menu";
