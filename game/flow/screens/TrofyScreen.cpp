@@ -11,6 +11,7 @@
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineLog.h"
 #include "framework/core/Keyset.h"
+#include "framework/core/TextConvert.h"
 #include "framework/media/GameSound.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/Button.h"
@@ -220,9 +221,7 @@ void CTrofyScreen::ShowTooltip(int index)
     std::u16string text;
     if (const char16_t* name = ::GetText("trofy_name_" + std::to_string(index)))
         text = name;
-    text += u" $";
-    for (char c : std::to_string(m_room[static_cast<size_t>(index)].price))
-        text += static_cast<char16_t>(c);
+    text += u" $" + GF::IntToUtf16(m_room[static_cast<size_t>(index)].price);
     m_rootObject->SetPartText("_tooltips", text);
 }
 
@@ -230,10 +229,7 @@ void CTrofyScreen::ShowMoney()
 {
     if (!m_rootObject)
         return;
-    std::u16string text;
-    for (char c : std::to_string(static_cast<int64_t>(m_shownMoney)))
-        text += static_cast<char16_t>(c);
-    m_rootObject->SetPartText("_many", text);
+    m_rootObject->SetPartText("_many", GF::IntToUtf16(static_cast<int64_t>(m_shownMoney)));
 }
 
 void CTrofyScreen::SelectTrophy(int index)

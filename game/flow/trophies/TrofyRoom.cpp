@@ -8,6 +8,7 @@
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/EngineLog.h"
+#include "framework/core/TextConvert.h"
 #include "framework/media/GameSound.h"
 #include "game/common/effects/Particle.h"
 
@@ -94,8 +95,7 @@ std::vector<TrofyRoomItem> BuildRoom(GF::IScene* scene)
             item.icon = scene->CreateAnimationObject(catalogue[i].icon);
         // The price stands under the icon on the shelf until it is sold.
         if (item.icon && item.price > 0) {
-            const std::string price = "$" + std::to_string(item.price);
-            item.icon->SetPartText("_price", std::u16string(price.begin(), price.end()));
+            item.icon->SetPartText("_price", u"$" + GF::IntToUtf16(item.price));
         }
     }
     return room;

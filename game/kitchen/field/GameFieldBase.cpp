@@ -8,6 +8,7 @@
 #include "framework/core/EngineLog.h"
 #include "framework/core/Mouse.h"
 #include "framework/core/ProcessWide.h"
+#include "framework/core/TextConvert.h"
 #include "framework/media/GameSound.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/ScreenAbstract.h"
@@ -228,8 +229,7 @@ void CGameFieldBase::UpdateRankDisplay()
             count->SetText(u" ");
         } else {
             const int32_t thresholds[3] = {m_level.threshold1, m_level.threshold2, m_level.threshold3};
-            const std::string text = "$" + std::to_string(thresholds[shown]);
-            count->SetText(std::u16string(text.begin(), text.end()));
+            count->SetText(u"$" + GF::IntToUtf16(thresholds[shown]));
             count->SetColor(0xff000000u | kCountColours[shown]);
         }
     }

@@ -8,6 +8,7 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineLog.h"
+#include "framework/core/TextConvert.h"
 #include "framework/media/GameSound.h"
 #include "framework/resources/TextTable.h"
 #include "game/common/player/ICurrentPlayer.h"
@@ -574,8 +575,7 @@ void CHansvelGameField::UpdateRank()
     }
     if (GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE> count{
             m_displayRoot ? m_displayRoot->FindChildByName("_count").Get() : nullptr}) {
-        const std::string text = m_remaining > 0 ? std::to_string(m_remaining) : " ";
-        count->SetText(std::u16string(text.begin(), text.end()));
+        count->SetText(m_remaining > 0 ? GF::IntToUtf16(m_remaining) : u" ");
         count->SetColor(0xffffffffu);
     }
 }
@@ -718,8 +718,7 @@ GF::TAnimationPtr CHansvelGameField::ShowBonusMoney()
         return {};
     }
     banner->SetPosition(kCentreX, kCentreY);
-    const std::string text = "$" + std::to_string(GetBonusMoney());
-    banner->SetPartText("_text", std::u16string(text.begin(), text.end()));
+    banner->SetPartText("_text", u"$" + GF::IntToUtf16(GetBonusMoney()));
     banner->SetLayer(kBonusMoneyLayer);
     return banner;
 }
