@@ -16,6 +16,7 @@
 #include "framework/resources/TextTable.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
+#include "game/common/effects/PlaySound.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/kitchen/effects/HintPopup.h"
@@ -27,11 +28,6 @@
 namespace {
 
 using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
-
-void PlaySound(const char* name, int repeats)
-{
-    GF::Eng::CGameSound::Instance()->Play(name, repeats, 0.0f, 0.0f);
-}
 
 }  // namespace
 
@@ -143,7 +139,7 @@ void CTrofyScreen::OnDestroy()
         m_keyListener.Reset();
     }
     GF::Eng::CGameSound::Instance()->StopAll();
-    PlaySound(kClickSound, 1);
+    PlaySound(kClickSound);
     GF::GetGameProperties()->SetInt("trofy_scroll", static_cast<int>(m_shelfPosition) + 1);
     GF::GetGameManager()->SaveSettings();
     CMenuScreenAbstract::OnDestroy();
@@ -234,7 +230,7 @@ void CTrofyScreen::ShowMoney()
 
 void CTrofyScreen::SelectTrophy(int index)
 {
-    PlaySound(kClickSound, 1);
+    PlaySound(kClickSound);
     if (index == m_selected)
         return;
     if (m_selected > 0 && static_cast<size_t>(m_selected) < m_room.size() &&
@@ -391,7 +387,7 @@ void CTrofyScreen::ShowAwardedTrophies()
         GF::GetGameManager()->ShowScreen("NewArtefactScreen", "trofyroom.trofi_" + std::to_string(index - 20),
                                          m_scene.Get(), nullptr);
     if (index == 23)
-        PlaySound("trophy_piano", 1);
+        PlaySound("trophy_piano");
     *it = 1;
     TrofyRoomItem& item = m_room[static_cast<size_t>(index)];
     TrofyRoom::SellItem(item);

@@ -9,17 +9,12 @@
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/EngineLog.h"
 #include "framework/core/TextConvert.h"
-#include "framework/media/GameSound.h"
 #include "game/common/effects/Particle.h"
+#include "game/common/effects/PlaySound.h"
 
 namespace {
 
 using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
-
-void PlaySound(const char* name)
-{
-    GF::Eng::CGameSound::Instance()->Play(name, 1, 0.0f, 0.0f);
-}
 
 // The icon's first child, where the "avalible" and "sold" labels go.
 ContainerPtr LabelPlace(const TrofyRoomItem& item)

@@ -9,9 +9,9 @@
 #include "framework/core/Mouse.h"
 #include "framework/core/ProcessWide.h"
 #include "framework/core/TextConvert.h"
-#include "framework/media/GameSound.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/ScreenAbstract.h"
+#include "game/common/effects/PlaySound.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/Pers.h"
@@ -255,7 +255,7 @@ void CGameFieldBase::PlayStarAward(int variant)
         m_awardText->SetSpeed(kAwardHurrySpeed);
     m_awardText.Reset();
 
-    GF::Eng::CGameSound::Instance()->Play("goal" + std::to_string(std::min(rank, kTopRank)), 1, 0.0f, 0.0f);
+    PlaySound("goal" + std::to_string(std::min(rank, kTopRank)));
 
     const int textNumber = rank == 4 ? 1 : rank;
     std::string textName = "interfaces.star_text_" + std::to_string(textNumber);

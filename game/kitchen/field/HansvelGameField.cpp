@@ -9,8 +9,8 @@
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineLog.h"
 #include "framework/core/TextConvert.h"
-#include "framework/media/GameSound.h"
 #include "framework/resources/TextTable.h"
+#include "game/common/effects/PlaySound.h"
 #include "game/common/player/ICurrentPlayer.h"
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/common/effects/Particle.h"
@@ -518,7 +518,7 @@ void CHansvelGameField::CatchObjectsAt(const GF::TPoint<float>& point)
             caught.push_back(flight);
     }
     for (const GF::THolder<CFlyObject>& flight : caught) {
-        GF::Eng::CGameSound::Instance()->Play("face_click", 1, 0.0f, 0.0f);
+        PlaySound("face_click");
         m_catchable.remove(flight);
         const GF::TAnimationPtr target = flight->GetFirstTarget();
         const GF::TPoint<float> at = PositionOf(target);
@@ -637,7 +637,7 @@ void CHansvelGameField::OnLevelComplete()
     if (m_step == &CHansvelGameField::UpdateFinish || m_step == &CHansvelGameField::WaitForEnd || m_levelOver)
         return;
     StopMusic();
-    GF::Eng::CGameSound::Instance()->Play("action_money", 1, 0.0f, 0.0f);
+    PlaySound("action_money");
     m_step = &CHansvelGameField::UpdateFinish;
     Statistic("bonus_time_left") = std::max(0, static_cast<int>(m_level.time - m_elapsed));
     WriteCount();
@@ -710,7 +710,7 @@ void CHansvelGameField::PayBonus()
 
 GF::TAnimationPtr CHansvelGameField::ShowBonusMoney()
 {
-    GF::Eng::CGameSound::Instance()->Play("trophy_bonusitem", 1, 0.0f, 0.0f);
+    PlaySound("trophy_bonusitem");
     const GF::THolder<GF::IScene> scene = GetSceneManager();
     GF::TAnimationPtr banner = scene ? scene->CreateAnimationObject(kBonusMoneyName) : GF::TAnimationPtr();
     if (!banner) {
@@ -734,7 +734,7 @@ void CHansvelGameField::ShowLevelComplete()
     PlaySpeech("level_complete");
     if (m_rank <= 0)
         return;
-    GF::Eng::CGameSound::Instance()->Play("map_stage", 1, 0.0f, 0.0f);
+    PlaySound("map_stage");
     m_wallClock.PlayHide();
     const std::string name = "interfaces.level_complete_" + std::to_string(m_rank);
     const GF::THolder<GF::IScene> scene = GetSceneManager();
