@@ -56,12 +56,9 @@ public:
     static GF::THolder<CGameFieldBase> CreateField(int levelType);
 
     const GF::THolder<CGameFieldBase>& GetField() const { return m_field; }
-    const GF::TAnimationPtr& GetBackground() const { return m_background; }
-    const GF::TAnimationPtr& GetPauseOverlay() const { return m_pauseOverlay; }
     int GetLevelNumber() const { return m_levelNumber; }
     int GetLevelType() const { return m_levelType; }
     bool IsReplay() const { return m_replay; }
-    bool AreResultsTaken() const { return m_resultsTaken; }
     bool IsPlaying() const { return m_playing; }
 
 private:

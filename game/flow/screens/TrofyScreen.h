@@ -64,13 +64,9 @@ public:
     static int32_t DevKeyMoney(int32_t money);
 
     int GetSelected() const { return m_selected; }
-    int GetShelfTarget() const { return m_shelfTarget; }
-    float GetShelfPosition() const { return m_shelfPosition; }
     float GetShownMoney() const { return m_shownMoney; }
-    bool IsScrolling() const { return m_state == State::Scrolling; }
     bool IsHintLocked() const { return m_hintLock; }
     const GF::THolder<GF::Eng::CBaseControl>& GetBuyButton() const { return m_buy; }
-    bool IsFountainPlaced() const { return m_fountainPlaced; }
     const std::vector<TrofyRoomItem>& GetRoom() const { return m_room; }
     const RoomAnimations& GetRoomAnimations() const { return m_roomAnimations; }
 
