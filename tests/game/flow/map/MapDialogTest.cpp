@@ -32,6 +32,7 @@
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/MapScreen.h"
 #include "tests/game/flow/app/SampleAppFixture.h"
+#include "tests/support/RequireContent.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -56,8 +57,7 @@ protected:
     }
     void SetUp() override
     {
-        if (script.empty())
-            GTEST_SKIP() << "no sample content in " << ContentDir();
+        PPP_REQUIRE_CONTENT(!script.empty());
     }
 
     PlayerRecord& Player()
