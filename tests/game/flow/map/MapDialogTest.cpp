@@ -78,6 +78,41 @@ protected:
         return dynamic_cast<T*>(manager->GetTopScreen().Get());
     }
 
+    // The story dialog before the level the record names.
+    CDialogScreen* OpenDialog()
+    {
+        GF::GetGameProperties()->SetInt("start_level_dialog", 0);
+        return Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+    }
+
+    // The progress map over the record as it stands, run for `frames`
+    // frames of 20 ms.
+    CMapScreen* OpenMap(int frames = 0)
+    {
+        CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+        for (int frame = 0; map != nullptr && frame < frames; ++frame)
+            manager->Update(20.0f);
+        return map;
+    }
+
+    // The level screen on the normal level the record names.
+    CGameScreen* OpenLevel()
+    {
+        GF::GetGameProperties()->SetInt("level_type", 0);
+        return Open<CGameScreen>("GameScreen", "interfaces.interface");
+    }
+
+    // Hands the engine a file of the built content under its pack name
+    // (folder, a backslash, name); false when the content lacks it.
+    bool AddContentFile(const std::string& folder, const std::string& name)
+    {
+        const std::string bytes = TempDir::ReadFile(std::filesystem::path(ContentDir()) / folder / name);
+        if (bytes.empty())
+            return false;
+        engine.AddFile(folder + "\\" + name, bytes);
+        return true;
+    }
+
     static std::vector<std::string> Queued(const CMapScreen& map)
     {
         std::vector<std::string> steps;
@@ -118,7 +153,7 @@ TEST_P(MapSequenceTest, QueuesItsActionsTakesTheFlagsAndHoldsTheButtonsUntilDone
     record.restaurantFinished = c.restaurantFinished;
     record.gameFinished = c.gameFinished;
 
-    CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+    CMapScreen* map = OpenMap();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(CMapScreen::Instance().Get(), map);
     EXPECT_EQ(Queued(*map), c.steps);
@@ -202,8 +237,7 @@ TEST_F(MapDialogTest, TheDialogTakesItsStoryFromTheRecordOnce)
     PlayerRecord& record = Player();
     record.levelNumber = 1;
     record.storyBefore[0] = 0;
-    GF::GetGameProperties()->SetInt("start_level_dialog", 0);
-    CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+    CDialogScreen* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
     CStoryTable table;
     table.BuildStoryTable();
@@ -234,8 +268,7 @@ TEST_F(MapDialogTest, NextPlaysTheLinesInOrderAndSkipEndsTheStory)
         PlayerRecord& record = Player();
         record.levelNumber = 2;
         record.storyBefore[1] = 1;
-        GF::GetGameProperties()->SetInt("start_level_dialog", 0);
-        CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+        CDialogScreen* dialog = OpenDialog();
         ASSERT_NE(dialog, nullptr);
         // Kept: the screen list lets the dialog go when it closes.
         const GF::THolder<GF::IScreen> keep(dialog);
@@ -501,9 +534,8 @@ TEST_F(StoryContentTest, NoStoryAfterTheLastLevelAndStorySixtyThreeStillPlays)
     record.levelNumber = 51;
     EXPECT_EQ(players->GetStoryBefore(), PlayerRecord::kNoStory);
     record.storyBefore[50] = 63;
-    GF::GetGameProperties()->SetInt("start_level_dialog", 0);
     EXPECT_EQ(players->GetStoryBefore(), 63);
-    CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+    CDialogScreen* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetStoryId(), 63);
     EXPECT_EQ(record.storyBefore[50], PlayerRecord::kNoStory);
@@ -523,8 +555,7 @@ TEST_F(StoryContentTest, LilisRoomShowsTheTrophiesThePlayerOwns)
         record.storyBefore[0] = 0;
         record.trophyState.fill(0);
         record.trophyState[1] = floorOwned ? 1 : 0;
-        GF::GetGameProperties()->SetInt("start_level_dialog", 0);
-        CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+        CDialogScreen* dialog = OpenDialog();
         ASSERT_NE(dialog, nullptr);
         const GF::TAnimationPtr room = dialog->GetBackdrop();
         ASSERT_TRUE(room);
@@ -542,14 +573,11 @@ TEST_F(StoryContentTest, LilisRoomShowsTheTrophiesThePlayerOwns)
 // stands; the dialog's end stops every sound.
 TEST_F(StoryContentTest, ThePenScratchesWhileALineIsTypedOnly)
 {
-    const std::string ogg = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Sound" / "story_type.ogg");
-    ASSERT_FALSE(ogg.empty());
-    engine.AddFile("Sound\\story_type.ogg", ogg);
+    ASSERT_TRUE(AddContentFile("Sound", "story_type.ogg"));
     PlayerRecord& record = Player();
     record.levelNumber = 2;
     record.storyBefore[1] = 1;
-    GF::GetGameProperties()->SetInt("start_level_dialog", 0);
-    CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+    CDialogScreen* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
     const GF::THolder<GF::IScreen> keep(dialog);
     const GF::THolder<GF::Eng::CGameSound> sound = GF::Eng::CGameSound::Instance();
@@ -657,8 +685,7 @@ TEST_F(ClipedBackTest, TheDialogSplitsItsBackdropForACallAndShowsTheBorder)
     PlayerRecord& record = Player();
     record.levelNumber = 17;
     record.storyBefore[16] = 12;
-    GF::GetGameProperties()->SetInt("start_level_dialog", 0);
-    CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+    CDialogScreen* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
     const GF::THolder<GF::IScreen> keep(dialog);
     ASSERT_TRUE(dialog->GetBack());
@@ -701,11 +728,9 @@ TEST_F(MapDialogTest, AfterTheGameIsFinishedTheLastRestaurantsLevelsAreOfferedAs
     record.level = 1;
     record.gameFinished = true;
     record.levelRank.fill(3);
-    CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+    CMapScreen* map = OpenMap(100);
     ASSERT_NE(map, nullptr);
     const GF::THolder<GF::IScreen> keep(map);
-    for (int frame = 0; frame < 100; ++frame)
-        manager->Update(20.0f);
     ProgressMap& content = map->GetProgressMap();
     ASSERT_EQ(content.GetOpenRestaurant(), 6);
     const std::vector<ProgressMapItem>& row = content.Row(6);
@@ -736,11 +761,9 @@ TEST_F(MapDialogTest, TheFigureIsHiddenAtTheSeventhRestaurantOnceTheGameIsFinish
         record.mapIntroPending = false;
         record.levelAdvanced = false;
         record.restaurantFinished = false;
-        CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+        CMapScreen* map = OpenMap(100);
         ASSERT_NE(map, nullptr);
         const GF::THolder<GF::IScreen> keep(map);
-        for (int frame = 0; frame < 100; ++frame)
-            manager->Update(20.0f);
         ASSERT_TRUE(map->GetPerson());
         EXPECT_EQ(map->GetPerson()->IsVisible(), !finished);
         // The figure's entrance again, as a finished sequence plays it.
@@ -765,7 +788,7 @@ TEST_F(MapDialogTest, TheNewStarsBurstRunsAndLeaves)
     record.levelRank[0] = 3;
     record.levelRank[1] = 2;
     record.levelAdvanced = true;
-    CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+    CMapScreen* map = OpenMap();
     ASSERT_NE(map, nullptr);
     const GF::THolder<GF::IScreen> keep(map);
     EXPECT_EQ(map->GetEffects().Count(), 1u);
@@ -790,8 +813,7 @@ TEST_F(MapDialogTest, TheLevelScreenPlaysTheLastRestaurantsLevelsAsReplaysOnceTh
         record.level = 1;
         record.levelNumber = 44;
         record.gameFinished = finished;
-        GF::GetGameProperties()->SetInt("level_type", 0);
-        CGameScreen* level = Open<CGameScreen>("GameScreen", "interfaces.interface");
+        CGameScreen* level = OpenLevel();
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->IsReplay(), finished);
         manager->DestroyAllScreens();
@@ -805,13 +827,10 @@ TEST_F(MapDialogTest, TheLevelStopsTheParticlesWhileItIsCovered)
 {
     // The level's file, so that the level opens instead of going back to
     // the map as an unreadable level does.
-    const std::string file = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Binary" / "level_1.bin");
-    ASSERT_FALSE(file.empty());
-    engine.AddFile("Binary\\level_1.bin", file);
+    ASSERT_TRUE(AddContentFile("Binary", "level_1.bin"));
     PlayerRecord& record = Player();
     record.levelNumber = 1;
-    GF::GetGameProperties()->SetInt("level_type", 0);
-    CGameScreen* level = Open<CGameScreen>("GameScreen", "interfaces.interface");
+    CGameScreen* level = OpenLevel();
     ASSERT_NE(level, nullptr);
     const GF::THolder<GF::IScreen> keep(level);
     ASSERT_TRUE(level->GetField());
@@ -841,11 +860,9 @@ TEST_F(MapDialogTest, EveryLevelOfTheCurrentRestaurantHasAnIconAndOnlyPlayableOn
     record.restaurant = 1;
     record.level = 2;
     record.levelRank[0] = 2;
-    CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+    CMapScreen* map = OpenMap(100);
     ASSERT_NE(map, nullptr);
     const GF::THolder<GF::IScreen> keep(map);
-    for (int frame = 0; frame < 100; ++frame)
-        manager->Update(20.0f);
     ProgressMap& content = map->GetProgressMap();
     ASSERT_EQ(content.GetOpenRestaurant(), 0);
     const std::vector<ProgressMapItem>& row = content.Row(0);
