@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/Holder.h"
 #include "framework/resources/ResourceReader.h"
 #include "fuzz/FuzzEngine.h"
 
