@@ -411,7 +411,10 @@ bool CResourceReader::BuildModule(std::string_view text)
     asIScriptModule* module = m_engine->GetModule(kModuleName, asGM_ALWAYS_CREATE);
     if (!module)
         return false;
-    if (module->AddScriptSection(kModuleName, text.data(), text.size(), 0) < 0 || module->Build() < 0) {
+    // The library reads a section of length 0 up to a terminating zero, which
+    // an empty script's bytes do not have: it gets a terminated empty text.
+    const char* code = text.empty() ? "" : text.data();
+    if (module->AddScriptSection(kModuleName, code, text.size(), 0) < 0 || module->Build() < 0) {
         Log("CResourceReader: the description script does not build");
         m_engine->DiscardModule(kModuleName);
         return false;
