@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/J2kHeader.h"
+
 namespace {
 
 thread_local int g_lastError = J2K_OK;
-
-const uint8_t kJp2Signature[12] = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50, 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
-const uint8_t kCodestreamStart[4] = {0xFF, 0x4F, 0xFF, 0x51};  // SOC then SIZ
 
 // Read position over the decoder's copy of the file; every callback stays
 // inside [0, size].
@@ -114,108 +113,19 @@ constexpr uint64_t kMaxTileComponents = 4 * kMaxTiles;
 // Components a codestream may declare.
 constexpr uint32_t kMaxComponents = 16384;
 
-uint16_t readBe16(const uint8_t* p)
+// Maps the shared header check to the decoder's error codes.
+int checkHeader(const uint8_t* bytes, size_t size, bool jp2)
 {
-    return static_cast<uint16_t>(p[0] << 8 | p[1]);
-}
-
-uint32_t readBe32(const uint8_t* p)
-{
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-}
-
-uint64_t readBe64(const uint8_t* p)
-{
-    return uint64_t{readBe32(p)} << 32 | readBe32(p + 4);
-}
-
-// A span of bytes inside the input.
-struct ByteSpan {
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-};
-
-// Finds the contiguous codestream of a JP2 file: walks the top-level boxes
-// (4-byte length, 4-byte type; length 1 means an 8-byte length follows, 0
-// means up to the end of the file) to the first "jp2c" box. A box running
-// past the end of the input is cut to what is there, so a truncated file
-// still gets its header checked. False when no such box is found or a box
-// length is impossible.
-bool findJp2Codestream(const uint8_t* data, size_t size, ByteSpan& codestream)
-{
-    size_t at = 0;
-    while (size - at >= 8) {
-        uint64_t length = readBe32(data + at);
-        size_t headerSize = 8;
-        if (length == 1) {
-            if (size - at < 16)
-                return false;
-            length = readBe64(data + at + 8);
-            headerSize = 16;
-        } else if (length == 0) {
-            length = size - at;
-        }
-        if (length < headerSize)
-            return false;
-        const size_t available = size - at;
-        const bool isCodestream = std::memcmp(data + at + 4, "jp2c", 4) == 0;
-        if (isCodestream) {
-            const size_t end = length < available ? static_cast<size_t>(length) : available;
-            codestream = ByteSpan{data + at + headerSize, end - headerSize};
-            return true;
-        }
-        if (length >= available)
-            return false;
-        at += static_cast<size_t>(length);
-    }
-    return false;
-}
-
-// Checks the image and tile size marker that opens a codestream (SOC, then
-// SIZ: Lsiz, Rsiz, Xsiz, Ysiz, XOsiz, YOsiz, XTsiz, YTsiz, XTOsiz, YTOsiz,
-// Csiz, and Ssiz, XRsiz, YRsiz per component, all big-endian) before OpenJPEG
-// sees it. J2K_ERR_HEADER for a truncated or inconsistent segment,
-// J2K_ERR_TOO_LARGE for an image over the pixel limit or a tile grid over the
-// tile limits.
-int checkSizeMarker(ByteSpan cs)
-{
-    constexpr size_t kFixedEnd = 42;  // SOC, marker, Lsiz and the fixed fields
-    if (cs.size < kFixedEnd || readBe16(cs.data) != 0xFF4F || readBe16(cs.data + 2) != 0xFF51)
-        return J2K_ERR_HEADER;
-    const uint8_t* siz = cs.data + 4;  // starts at Lsiz
-    const uint32_t lsiz = readBe16(siz);
-    const uint64_t xsiz = readBe32(siz + 4), ysiz = readBe32(siz + 8);
-    const uint64_t xosiz = readBe32(siz + 12), yosiz = readBe32(siz + 16);
-    const uint64_t xtsiz = readBe32(siz + 20), ytsiz = readBe32(siz + 24);
-    const uint64_t xtosiz = readBe32(siz + 28), ytosiz = readBe32(siz + 32);
-    const uint32_t csiz = readBe16(siz + 36);
-
-    if (csiz < 1 || csiz > kMaxComponents || lsiz != 38 + 3 * csiz)
-        return J2K_ERR_HEADER;
-    if (cs.size - 4 < lsiz)
-        return J2K_ERR_HEADER;
-    if (xsiz == 0 || ysiz == 0 || xosiz >= xsiz || yosiz >= ysiz)
-        return J2K_ERR_HEADER;
-    // The first tile starts at or before the image and reaches into it.
-    if (xtsiz == 0 || ytsiz == 0 || xtosiz > xosiz || ytosiz > yosiz || xtosiz + xtsiz <= xosiz ||
-        ytosiz + ytsiz <= yosiz)
-        return J2K_ERR_HEADER;
-    for (uint32_t c = 0; c < csiz; ++c) {
-        const uint8_t* comp = siz + 38 + 3 * size_t{c};
-        if (comp[1] == 0 || comp[2] == 0)
-            return J2K_ERR_HEADER;
-    }
-
-    // Each factor is below 2^32, so the products fit in 64 bits.
-    const uint64_t pixelCount = (xsiz - xosiz) * (ysiz - yosiz);
-    if (pixelCount > J2K_MAX_PIXEL_BYTES / 4)
+    const j2k::SizeLimits limits{J2K_MAX_PIXEL_BYTES / 4, kMaxTiles, kMaxTileComponents, kMaxComponents};
+    switch (j2k::CheckFile(bytes, size, jp2, limits)) {
+    case j2k::SizeCheck::Ok:
+        return J2K_OK;
+    case j2k::SizeCheck::TooLarge:
         return J2K_ERR_TOO_LARGE;
-    const uint64_t tilesAcross = (xsiz - xtosiz + xtsiz - 1) / xtsiz;
-    const uint64_t tilesDown = (ysiz - ytosiz + ytsiz - 1) / ytsiz;
-    const uint64_t tiles = tilesAcross * tilesDown;
-    if (tiles > kMaxTiles || tiles * csiz > kMaxTileComponents)
-        return J2K_ERR_TOO_LARGE;
-    return J2K_OK;
+    case j2k::SizeCheck::BadHeader:
+        break;
+    }
+    return J2K_ERR_HEADER;
 }
 
 }  // namespace
@@ -446,9 +356,10 @@ J2K_Handle J2K_OpenMemory(const void* data, size_t size)
     }
     const auto* bytes = static_cast<const uint8_t*>(data);
     bool jp2;
-    if (size >= sizeof kJp2Signature && std::memcmp(bytes, kJp2Signature, sizeof kJp2Signature) == 0)
+    if (size >= sizeof j2k::kJp2Signature && std::memcmp(bytes, j2k::kJp2Signature, sizeof j2k::kJp2Signature) == 0)
         jp2 = true;
-    else if (size >= sizeof kCodestreamStart && std::memcmp(bytes, kCodestreamStart, sizeof kCodestreamStart) == 0)
+    else if (size >= sizeof j2k::kCodestreamStart &&
+             std::memcmp(bytes, j2k::kCodestreamStart, sizeof j2k::kCodestreamStart) == 0)
         jp2 = false;
     else {
         g_lastError = J2K_ERR_FORMAT;
@@ -457,10 +368,7 @@ J2K_Handle J2K_OpenMemory(const void* data, size_t size)
 
     // The codestream's size marker is checked here, before the codec reads
     // the header and allocates its tile records.
-    ByteSpan codestream{bytes, size};
-    int sizeCheck = J2K_ERR_HEADER;
-    if (!jp2 || findJp2Codestream(bytes, size, codestream))
-        sizeCheck = checkSizeMarker(codestream);
+    const int sizeCheck = checkHeader(bytes, size, jp2);
     if (sizeCheck != J2K_OK) {
         g_lastError = sizeCheck;
         return nullptr;

@@ -143,6 +143,28 @@ void Ratio(benchmark::State& state, Ours ours, Theirs theirs, const char* theirN
     codecbench::RunMedianRatio(state, ours, theirs, runs, theirName);
 }
 
+// A pairing whose side of ours is one call into a raster: `make(dst)` makes
+// our picture once for `agree(ours)`, which reports the agreement (and stops
+// the benchmark when it fails); only then is the same call timed against
+// `theirs`.
+template <class Make, class Agreement, class Theirs>
+void CheckThenTime(benchmark::State& state, Make make, Agreement agree, Theirs theirs, const char* theirName,
+                   int runs = kRuns)
+{
+    CRaster ours;
+    make(ours);
+    if (!agree(ours))
+        return;
+    Ratio(
+        state,
+        [&] {
+            CRaster dst;
+            make(dst);
+            benchmark::DoNotOptimize(dst.GetBits());
+        },
+        theirs, theirName, runs);
+}
+
 // ---------------------------------------------------------------------------
 // DecreaseBpp(8) with error diffusion, to the standard 256-colour palette.
 
@@ -153,11 +175,12 @@ std::vector<RGBQUAD> StdPalette()
     return std::vector<RGBQUAD>(p.GetPalette(), p.GetPalette() + 256);
 }
 
-// The plain loop: a copy of the source's rows, the same diffusion (7/16 to
-// the right; 2/16, 4/16 and 1/16 to the row above in storage) and, for each
-// colour, the nearest palette entry by a linear search remembered in a
-// table of every 24-bit colour. The result is the index plane, stored rows.
-std::vector<uint8_t> PlainDiffusion(const CRaster& src, const std::vector<RGBQUAD>& pal)
+// The plain diffusion loop: a copy of the source's rows and the diffusion
+// (7/16 to the right; 2/16, 4/16 and 1/16 to the row above in storage) of
+// the error `quantise(bgr, error)` leaves when it picks a colour's index.
+// The result is the index plane, stored rows.
+template <class Quantise>
+std::vector<uint8_t> PlainDiffuse(const CRaster& src, Quantise quantise)
 {
     const int w = static_cast<int>(src.GetWidth()), h = static_cast<int>(src.GetHeight());
     const size_t stride = size_t(w) * 3;
@@ -165,6 +188,35 @@ std::vector<uint8_t> PlainDiffusion(const CRaster& src, const std::vector<RGBQUA
     for (int y = 0; y < h; ++y)
         std::memcpy(px.data() + size_t(y) * stride, src.GetBits(uint32_t(y)), stride);
     std::vector<uint8_t> out(size_t(w) * size_t(h));
+    const auto add = [](uint8_t* p, const int* e, int weight) {
+        for (int k = 0; k < 3; ++k)
+            p[k] = uint8_t(std::clamp(p[k] + e[k] * weight / 16, 0, 255));
+    };
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = px.data() + size_t(y) * stride;
+        uint8_t* up = y + 1 < h ? row + stride : nullptr;
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = row + 3 * x;
+            int e[3];
+            out[size_t(y) * size_t(w) + size_t(x)] = quantise(p, e);
+            if (x + 1 < w)
+                add(p + 3, e, 7);
+            if (up) {
+                if (x > 0)
+                    add(up + 3 * x - 3, e, 2);
+                add(up + 3 * x, e, 4);
+                if (x + 1 < w)
+                    add(up + 3 * x + 3, e, 1);
+            }
+        }
+    }
+    return out;
+}
+
+// The plain loop to a palette: for each colour the nearest palette entry by
+// a linear search remembered in a table of every 24-bit colour.
+std::vector<uint8_t> PlainDiffusion(const CRaster& src, const std::vector<RGBQUAD>& pal)
+{
     std::vector<uint16_t> memo(size_t{1} << 24, 0xFFFF);
     const auto nearest = [&](int b, int g, int r) {
         uint16_t& m = memo[size_t(r) << 16 | size_t(g) << 8 | size_t(b)];
@@ -187,31 +239,13 @@ std::vector<uint8_t> PlainDiffusion(const CRaster& src, const std::vector<RGBQUA
         }
         return m;
     };
-    const auto add = [](uint8_t* p, const int* e, int weight) {
-        for (int k = 0; k < 3; ++k)
-            p[k] = uint8_t(std::clamp(p[k] + e[k] * weight / 16, 0, 255));
-    };
-    for (int y = 0; y < h; ++y) {
-        uint8_t* row = px.data() + size_t(y) * stride;
-        uint8_t* up = y + 1 < h ? row + stride : nullptr;
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = row + 3 * x;
-            const int i = nearest(p[0], p[1], p[2]);
-            out[size_t(y) * size_t(w) + size_t(x)] = uint8_t(i);
-            const int e[3] = {p[0] - pal[size_t(i)].rgbBlue, p[1] - pal[size_t(i)].rgbGreen,
-                              p[2] - pal[size_t(i)].rgbRed};
-            if (x + 1 < w)
-                add(p + 3, e, 7);
-            if (up) {
-                if (x > 0)
-                    add(up + 3 * x - 3, e, 2);
-                add(up + 3 * x, e, 4);
-                if (x + 1 < w)
-                    add(up + 3 * x + 3, e, 1);
-            }
-        }
-    }
-    return out;
+    return PlainDiffuse(src, [&](const uint8_t* p, int* e) {
+        const int i = nearest(p[0], p[1], p[2]);
+        e[0] = p[0] - pal[size_t(i)].rgbBlue;
+        e[1] = p[1] - pal[size_t(i)].rgbGreen;
+        e[2] = p[2] - pal[size_t(i)].rgbRed;
+        return uint8_t(i);
+    });
 }
 
 double OursDiffusion(CRaster* keep = nullptr)
@@ -257,36 +291,12 @@ BENCHMARK(BM_DecreaseBpp8Diffusion_vs_PlainLoop)->Unit(benchmark::kMillisecond)-
 // palette and picture; it shows what the diffusion itself costs.
 std::vector<uint8_t> PlainCubeDiffusion(const CRaster& src)
 {
-    const int w = static_cast<int>(src.GetWidth()), h = static_cast<int>(src.GetHeight());
-    const size_t stride = size_t(w) * 3;
-    std::vector<uint8_t> px(stride * size_t(h));
-    for (int y = 0; y < h; ++y)
-        std::memcpy(px.data() + size_t(y) * stride, src.GetBits(uint32_t(y)), stride);
-    std::vector<uint8_t> out(size_t(w) * size_t(h));
-    const auto add = [](uint8_t* p, const int* e, int weight) {
+    return PlainDiffuse(src, [](const uint8_t* p, int* e) {
+        const int q[3] = {(p[0] + 25) / 51, (p[1] + 25) / 51, (p[2] + 25) / 51};
         for (int k = 0; k < 3; ++k)
-            p[k] = uint8_t(std::clamp(p[k] + e[k] * weight / 16, 0, 255));
-    };
-    for (int y = 0; y < h; ++y) {
-        uint8_t* row = px.data() + size_t(y) * stride;
-        uint8_t* up = y + 1 < h ? row + stride : nullptr;
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = row + 3 * x;
-            const int q[3] = {(p[0] + 25) / 51, (p[1] + 25) / 51, (p[2] + 25) / 51};
-            out[size_t(y) * size_t(w) + size_t(x)] = uint8_t(q[2] * 36 + q[1] * 6 + q[0]);
-            const int e[3] = {p[0] - q[0] * 51, p[1] - q[1] * 51, p[2] - q[2] * 51};
-            if (x + 1 < w)
-                add(p + 3, e, 7);
-            if (up) {
-                if (x > 0)
-                    add(up + 3 * x - 3, e, 2);
-                add(up + 3 * x, e, 4);
-                if (x + 1 < w)
-                    add(up + 3 * x + 3, e, 1);
-            }
-        }
-    }
-    return out;
+            e[k] = p[k] - q[k] * 51;
+        return uint8_t(q[2] * 36 + q[1] * 6 + q[0]);
+    });
 }
 
 void BM_DecreaseBpp8Diffusion_vs_CubeLoop_DifferentPalette(benchmark::State& state)
@@ -510,15 +520,14 @@ PlainRotation PlainRotate(const CRaster& src, float angle, bool keepInside)
     return out;
 }
 
-void BM_Rotate2Bilinear_vs_PlainLoop(benchmark::State& state)
+// Every pixel whose block the plain loop had inside agrees to the byte.
+bool RotationAgrees(benchmark::State& state, const CRaster& ours)
 {
-    CRaster ours;
-    const_cast<CRaster&>(Source()).Rotate2(kAngle, &ours, CRaster::Bilinear, CRaster::OverflowColor);
     const PlainRotation plain = PlainRotate(Source(), kAngle, true);
     size_t differ = 0, compared = 0;
     if (int(ours.GetWidth()) != plain.w || int(ours.GetHeight()) != plain.h) {
         state.SkipWithError("Rotate2 and the plain loop made different sizes");
-        return;
+        return false;
     }
     for (int y = 0; y < plain.h; ++y)
         for (int x = 0; x < plain.w; ++x) {
@@ -531,15 +540,19 @@ void BM_Rotate2Bilinear_vs_PlainLoop(benchmark::State& state)
     state.counters["compared"] = static_cast<double>(compared);
     if (differ) {
         state.SkipWithError("Rotate2 and the plain loop differ inside the picture");
-        return;
+        return false;
     }
-    Ratio(
+    return true;
+}
+
+void BM_Rotate2Bilinear_vs_PlainLoop(benchmark::State& state)
+{
+    CheckThenTime(
         state,
-        [] {
-            CRaster dst;
+        [](CRaster& dst) {
             const_cast<CRaster&>(Source()).Rotate2(kAngle, &dst, CRaster::Bilinear, CRaster::OverflowColor);
-            benchmark::DoNotOptimize(dst.GetBits());
         },
+        [&](const CRaster& ours) { return RotationAgrees(state, ours); },
         [] { benchmark::DoNotOptimize(PlainRotate(Source(), kAngle, false).pixels.data()); }, "plain", 15);
 }
 BENCHMARK(BM_Rotate2Bilinear_vs_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -569,22 +582,20 @@ std::vector<uint8_t> PlainQuarterTurn(const CRaster& src, bool left)
 
 void QuarterTurnVsPlain(benchmark::State& state, bool left)
 {
-    CRaster ours;
-    CRaster& src = const_cast<CRaster&>(Source());
-    left ? src.RotateLeft(&ours) : src.RotateRight(&ours);
-    const std::vector<uint8_t> plain = PlainQuarterTurn(Source(), left);
-    if (ours.GetWidth() != uint32_t(kH) || ours.GetHeight() != uint32_t(kW) ||
-        std::memcmp(ours.GetBits(), plain.data(), plain.size()) != 0) {
-        state.SkipWithError("the quarter turn and the plain loop differ");
-        return;
-    }
-    Ratio(
+    CheckThenTime(
         state,
-        [left] {
-            CRaster dst;
-            CRaster& s = const_cast<CRaster&>(Source());
-            left ? s.RotateLeft(&dst) : s.RotateRight(&dst);
-            benchmark::DoNotOptimize(dst.GetBits());
+        [left](CRaster& dst) {
+            CRaster& src = const_cast<CRaster&>(Source());
+            left ? src.RotateLeft(&dst) : src.RotateRight(&dst);
+        },
+        [&](const CRaster& ours) {
+            const std::vector<uint8_t> plain = PlainQuarterTurn(Source(), left);
+            if (ours.GetWidth() != uint32_t(kH) || ours.GetHeight() != uint32_t(kW) ||
+                std::memcmp(ours.GetBits(), plain.data(), plain.size()) != 0) {
+                state.SkipWithError("the quarter turn and the plain loop differ");
+                return false;
+            }
+            return true;
         },
         [left] { benchmark::DoNotOptimize(PlainQuarterTurn(Source(), left).data()); }, "plain", 25);
 }
@@ -606,23 +617,12 @@ BENCHMARK(BM_RotateRight_vs_PlainLoop)->Unit(benchmark::kMillisecond)->Iteration
 // every byte.
 void BM_RotateRight_vs_Magick(benchmark::State& state)
 {
-    CRaster ours;
-    const_cast<CRaster&>(Source()).RotateRight(&ours);
     MagickWand* wand = CloneMagickWand(MagickSource());
     PixelWand* background = NewPixelWand();
     MagickRotateImage(wand, background, 90.0);
-    if (!Agree(state, Compare(ours, MagickPixels(wand), kH, kW), 0)) {
-        DestroyMagickWand(wand);
-        DestroyPixelWand(background);
-        return;
-    }
-    Ratio(
-        state,
-        [] {
-            CRaster dst;
-            const_cast<CRaster&>(Source()).RotateRight(&dst);
-            benchmark::DoNotOptimize(dst.GetBits());
-        },
+    CheckThenTime(
+        state, [](CRaster& dst) { const_cast<CRaster&>(Source()).RotateRight(&dst); },
+        [&](const CRaster& ours) { return Agree(state, Compare(ours, MagickPixels(wand), kH, kW), 0); },
         // Turning the same picture every round: each turn is the same work.
         [&] { MagickRotateImage(wand, background, 90.0); }, "magick");
     DestroyMagickWand(wand);
@@ -640,34 +640,41 @@ BENCHMARK(BM_RotateRight_vs_Magick)->Unit(benchmark::kMillisecond)->Iterations(1
 // channels: at hard edges ImageMagick clamps the ringing of its first pass
 // to 0 … 65535 and ours does not, which moves a few channels by up to about
 // a dozen levels.
+// ImageMagick's resize of a copy of `from`, timed alone (not the copy).
+double MagickResizeTime(MagickWand* from, size_t w, size_t h, FilterTypes filter)
+{
+    MagickWand* work = CloneMagickWand(from);
+    const double t0 = CpuNow();
+    MagickResizeImage(work, w, h, filter, 1.0);
+    const double t = Since(t0);
+    DestroyMagickWand(work);
+    return t;
+}
+
+// Whether our picture agrees with ImageMagick's resize of `from`.
+bool AgreesWithMagickResize(benchmark::State& state, const CRaster& ours, MagickWand* from, uint32_t w, uint32_t h,
+                            FilterTypes filter, int tolerance, double share = 0)
+{
+    MagickWand* check = CloneMagickWand(from);
+    MagickResizeImage(check, w, h, filter, 1.0);
+    const bool ok = Agree(state, Compare(ours, MagickPixels(check), w, h), tolerance, share);
+    DestroyMagickWand(check);
+    return ok;
+}
+
 void BM_Resample2LanczosEnlarge_vs_MagickLanczos6(benchmark::State& state)
 {
-    CRaster ours;
-    const_cast<CRaster&>(Half()).Resample2(kW, kH, CRaster::Lanczos, CRaster::OverflowRepeat, &ours);
     MagickWand* half = MagickFrom(TopDown(Half()), kW / 2, kH / 2);
     MagickSetImageArtifact(half, "filter:lobes", "6");
-    MagickWand* check = CloneMagickWand(half);
-    MagickResizeImage(check, kW, kH, LanczosFilter, 1.0);
-    const bool ok = Agree(state, Compare(ours, MagickPixels(check), kW, kH), 2, 0.0001);
-    DestroyMagickWand(check);
-    if (ok) {
-        Ratio(
-            state,
-            [] {
-                CRaster dst;
-                const_cast<CRaster&>(Half()).Resample2(kW, kH, CRaster::Lanczos, CRaster::OverflowRepeat, &dst);
-                benchmark::DoNotOptimize(dst.GetBits());
-            },
-            [&] {
-                MagickWand* work = CloneMagickWand(half);
-                const double t0 = CpuNow();
-                MagickResizeImage(work, kW, kH, LanczosFilter, 1.0);
-                const double t = Since(t0);
-                DestroyMagickWand(work);
-                return t;
-            },
-            "magick", 5);
-    }
+    CheckThenTime(
+        state,
+        [](CRaster& dst) {
+            const_cast<CRaster&>(Half()).Resample2(kW, kH, CRaster::Lanczos, CRaster::OverflowRepeat, &dst);
+        },
+        [&](const CRaster& ours) {
+            return AgreesWithMagickResize(state, ours, half, kW, kH, LanczosFilter, 2, 0.0001);
+        },
+        [&] { return MagickResizeTime(half, kW, kH, LanczosFilter); }, "magick", 5);
     DestroyMagickWand(half);
 }
 BENCHMARK(BM_Resample2LanczosEnlarge_vs_MagickLanczos6)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -678,31 +685,16 @@ BENCHMARK(BM_Resample2LanczosEnlarge_vs_MagickLanczos6)->Unit(benchmark::kMillis
 // rounds).
 void BM_Resample2Shrink_vs_MagickBox(benchmark::State& state)
 {
-    CRaster ours;
-    const_cast<CRaster&>(Source()).Resample2(kSmallW, kSmallH, CRaster::Lanczos, CRaster::OverflowRepeat, &ours);
-    MagickWand* check = CloneMagickWand(MagickSource());
-    MagickResizeImage(check, kSmallW, kSmallH, BoxFilter, 1.0);
-    const bool ok = Agree(state, Compare(ours, MagickPixels(check), kSmallW, kSmallH), 1);
-    DestroyMagickWand(check);
-    if (!ok)
-        return;
-    Ratio(
+    CheckThenTime(
         state,
-        [] {
-            CRaster dst;
+        [](CRaster& dst) {
             const_cast<CRaster&>(Source()).Resample2(kSmallW, kSmallH, CRaster::Lanczos, CRaster::OverflowRepeat,
                                                      &dst);
-            benchmark::DoNotOptimize(dst.GetBits());
         },
-        [] {
-            MagickWand* work = CloneMagickWand(MagickSource());
-            const double t0 = CpuNow();
-            MagickResizeImage(work, kSmallW, kSmallH, BoxFilter, 1.0);
-            const double t = Since(t0);
-            DestroyMagickWand(work);
-            return t;
+        [&](const CRaster& ours) {
+            return AgreesWithMagickResize(state, ours, MagickSource(), kSmallW, kSmallH, BoxFilter, 1);
         },
-        "magick");
+        [] { return MagickResizeTime(MagickSource(), kSmallW, kSmallH, BoxFilter); }, "magick");
 }
 BENCHMARK(BM_Resample2Shrink_vs_MagickBox)->Unit(benchmark::kMillisecond)->Iterations(1);
 #endif
@@ -720,17 +712,9 @@ void BM_ResampleDefaultShrink_vs_StbBox(benchmark::State& state)
                                    STBIR_COLORSPACE_LINEAR, nullptr);
         return out;
     };
-    CRaster ours;
-    const_cast<CRaster&>(Source()).Resample(kSmallW, kSmallH, 0, &ours);
-    if (!Agree(state, Compare(ours, stb(), kSmallW, kSmallH), 1))
-        return;
-    Ratio(
-        state,
-        [] {
-            CRaster dst;
-            const_cast<CRaster&>(Source()).Resample(kSmallW, kSmallH, 0, &dst);
-            benchmark::DoNotOptimize(dst.GetBits());
-        },
+    CheckThenTime(
+        state, [](CRaster& dst) { const_cast<CRaster&>(Source()).Resample(kSmallW, kSmallH, 0, &dst); },
+        [&](const CRaster& ours) { return Agree(state, Compare(ours, stb(), kSmallW, kSmallH), 1); },
         [&] { benchmark::DoNotOptimize(stb().data()); }, "stb");
 }
 BENCHMARK(BM_ResampleDefaultShrink_vs_StbBox)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -765,17 +749,9 @@ std::vector<uint8_t> VipsShrink()
 
 void BM_QIShrink_vs_VipsShrink(benchmark::State& state)
 {
-    CRaster ours;
-    const_cast<CRaster&>(Source()).QIShrink(kSmallW, kSmallH, &ours);
-    if (!Agree(state, Compare(ours, VipsShrink(), kSmallW, kSmallH), 1))
-        return;
-    Ratio(
-        state,
-        [] {
-            CRaster dst;
-            const_cast<CRaster&>(Source()).QIShrink(kSmallW, kSmallH, &dst);
-            benchmark::DoNotOptimize(dst.GetBits());
-        },
+    CheckThenTime(
+        state, [](CRaster& dst) { const_cast<CRaster&>(Source()).QIShrink(kSmallW, kSmallH, &dst); },
+        [&](const CRaster& ours) { return Agree(state, Compare(ours, VipsShrink(), kSmallW, kSmallH), 1); },
         [] { benchmark::DoNotOptimize(VipsShrink().data()); }, "vips");
 }
 BENCHMARK(BM_QIShrink_vs_VipsShrink)->Unit(benchmark::kMillisecond)->Iterations(1);

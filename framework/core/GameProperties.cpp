@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "framework/core/TextConvert.h"
+
 namespace GF {
 
 int CGameProperties::ParseInt(std::u16string_view text)
@@ -47,8 +49,7 @@ std::u16string CGameProperties::GetString(const std::string& name) const
 
 void CGameProperties::SetInt(const std::string& name, int value)
 {
-    const std::string digits = std::to_string(value);
-    m_values[name] = std::u16string(digits.begin(), digits.end());
+    m_values[name] = IntToUtf16(value);
 }
 
 void CGameProperties::SetString(const std::string& name, std::u16string value)

@@ -106,4 +106,11 @@ std::u16string Utf8ToUtf16(std::string_view text)
     return out;
 }
 
+std::u16string IntToUtf16(int64_t value)
+{
+    // The digits and sign are ASCII, which UTF-16 keeps as they are.
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
 }  // namespace GF

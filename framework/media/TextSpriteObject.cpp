@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/core/MathUtil.h"
+#include "framework/core/TextConvert.h"
 #include "framework/media/PlayerCommon.h"
 #include "framework/resources/Resource.h"
 
@@ -143,8 +144,7 @@ void CTextSpriteObject::SetText(const char16_t* text)
 
 void CTextSpriteObject::SetNumber(int32_t number)
 {
-    const std::string digits = std::to_string(number);
-    SetText(std::u16string(digits.begin(), digits.end()));
+    SetText(GF::IntToUtf16(number));
 }
 
 uint32_t CTextSpriteObject::GetColor()

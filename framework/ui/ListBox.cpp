@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/animation/SubstitutedContainer.h"
+#include "framework/core/TextConvert.h"
 #include "framework/ui/ScreenAbstract.h"
 #include "framework/ui/Slider.h"
 
@@ -18,12 +19,11 @@ CListBoxControl::~CListBoxControl()
 
 std::u16string CListBoxControl::RowText(int index, const std::u16string& item)
 {
-    const std::string number = std::to_string(index + 1);
+    const std::u16string number = GF::IntToUtf16(index + 1);
     std::u16string text;
     if (number.size() < 2)
         text.append(2 - number.size(), u' ');
-    for (char c : number)
-        text.push_back(static_cast<char16_t>(c));
+    text += number;
     text += u". ";
     text += item;
     return text;

@@ -11,8 +11,8 @@
 #include "framework/core/Crc32.h"
 #include "framework/core/MemoryInputStream.h"
 #include "framework/core/MemoryOutputStream.h"
+#include "fuzz/FuzzEngine.h"
 #include "game/flow/players/SaveBlock.h"
-#include "tests/support/RecordingEngine.h"
 
 namespace {
 
@@ -32,11 +32,7 @@ bool SameTable(const CPlayers& a, const CPlayers& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static RecordingEngine* engine = [] {
-        auto* e = new RecordingEngine();
-        engInstall(e);
-        return e;
-    }();
+    RecordingEngine* const engine = FuzzEngine();
     if (size == 0)
         return 0;
     const uint8_t mode = data[0] % 3;

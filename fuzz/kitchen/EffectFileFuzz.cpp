@@ -6,16 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/FuzzEngine.h"
 #include "game/common/effects/ParticleManager.h"
-#include "tests/support/RecordingEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static RecordingEngine* engine = [] {
-        auto* e = new RecordingEngine();
-        engInstall(e);
-        return e;
-    }();
+    RecordingEngine* const engine = FuzzEngine();
     auto effect = std::make_unique<CParticleManager>();
     effect->LoadFromMemory(data, size, "fuzz");
     effect->SetTexture(1);

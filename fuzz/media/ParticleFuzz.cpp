@@ -6,15 +6,11 @@
 #include <string>
 
 #include "framework/media/ParticleSystem.h"
-#include "tests/support/RecordingEngine.h"
+#include "fuzz/FuzzEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static RecordingEngine* engine = [] {
-        auto* e = new RecordingEngine();
-        engInstall(e);
-        return e;
-    }();
+    RecordingEngine* const engine = FuzzEngine();
     engine->AddFile("Particle\\0.psi", std::string(reinterpret_cast<const char*>(data), size));
     engParticleSystemInfo info;
     if (engParticleSystemInfo::Load(engine, "Particle\\0.psi", info)) {

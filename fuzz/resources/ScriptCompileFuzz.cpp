@@ -12,28 +12,21 @@
 
 #include "framework/core/Holder.h"
 #include "framework/resources/ResourceReader.h"
-#include "tests/support/RecordingEngine.h"
+#include "fuzz/FuzzEngine.h"
 
 using namespace GF;
 using namespace GF::Eng;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    setenv("PPP_LOG", "/dev/null", 0);
+    QuietFuzzLog();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static RecordingEngine* engine = [] {
-        auto* e = new RecordingEngine();
-        engInstall(e);
-        return e;
-    }();
-    static const std::string byteCode = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        return std::string(tmp && *tmp ? tmp : "/tmp") + "/ppp-fuzz-script-" + std::to_string(getpid()) + ".bs";
-    }();
+    RecordingEngine* const engine = FuzzEngine();
+    static const std::string byteCode = FuzzScratchPath("script") + ".bs";
     engine->AddFile(CResourceReader::kScriptName, std::vector<uint8_t>(data, data + size));
     {
         THolder<CResourceReader> reader(new CResourceReader(nullptr));

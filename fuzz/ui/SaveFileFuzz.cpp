@@ -17,9 +17,9 @@
 
 #include "framework/core/MemoryInputStream.h"
 #include "framework/ui/SettingsFile.h"
+#include "fuzz/FuzzEngine.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/players/SaveBlock.h"
-#include "tests/support/RecordingEngine.h"
 
 namespace fs = std::filesystem;
 using GF::Eng::CSettingsFile;
@@ -29,8 +29,7 @@ namespace {
 const fs::path& Folder()
 {
     static const fs::path folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        fs::path path = fs::path(tmp && *tmp ? tmp : "/tmp") / ("ppp-fuzz-save-" + std::to_string(getpid()));
+        fs::path path = FuzzScratchPath("save");
         fs::create_directories(path);
         return path;
     }();
@@ -68,17 +67,13 @@ CSettingsFile::GameBlockReader GameLoadHandler(CPlayers& players)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    setenv("PPP_LOG", "/dev/null", 0);
+    QuietFuzzLog();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static RecordingEngine* engine = [] {
-        auto* e = new RecordingEngine();
-        engInstall(e);
-        return e;
-    }();
+    RecordingEngine* const engine = FuzzEngine();
     if (size == 0 || size > CSettingsFile::kMaxFileSize)
         return 0;
     const bool withBackup = data[0] & 1;

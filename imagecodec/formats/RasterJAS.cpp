@@ -10,9 +10,9 @@
 #include <new>
 #include <vector>
 
+#include "base/J2kHeader.h"
 #include "imagecodec/core/RasterFile.h"
 #include "imagecodec/core/RasterMemFile.h"
-#include "imagecodec/formats/J2kCodestream.h"
 
 // One plane of samples as the family's formats hold them.
 struct CRasterJAS::Component {

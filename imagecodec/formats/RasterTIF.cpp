@@ -218,9 +218,24 @@ public:
         m_band.resize(static_cast<size_t>(bandBytes));
     }
 
-    uint32_t RowsPerBand() const { return m_rows; }
-    const uint8_t* Row(uint32_t r) const { return m_band.data() + m_stride * r; }
+    // Reads the plane's `height` rows band by band, top first, and calls
+    // `rowFn(src, y)` for each with its bytes and the image row it goes to
+    // (rows are stored bottom first). Throws "Cancelled" between bands once
+    // `escape` is set.
+    template <class RowFn>
+    void ForEachRow(uint32_t height, const int32_t& escape, RowFn&& rowFn)
+    {
+        for (uint32_t row = 0; row < height; row += m_rows) {
+            if (escape)
+                throw TiffFailure{"Cancelled"};
+            const uint32_t rows = std::min(m_rows, height - row);
+            Read(row, rows);
+            for (uint32_t r = 0; r < rows; ++r)
+                rowFn(m_band.data() + m_stride * r, static_cast<int32_t>(height - 1 - (row + r)));
+        }
+    }
 
+private:
     // Rows [row, row + rows) of the plane; bands are read in order.
     void Read(uint32_t row, uint32_t rows)
     {
@@ -246,7 +261,6 @@ public:
         }
     }
 
-private:
     TIFF* m_tif;
     uint32_t m_width;
     uint64_t m_rowBytes;
@@ -595,77 +609,66 @@ void CRasterTIF::ReadContiguous(TIFF* tif, uint32_t samples, uint32_t bits, uint
     // Bytes of one row as libtiff stores it.
     const uint64_t rowBytes = (uint64_t{samples} * bits * width + 7) / 8;
     BandReader reader(tif, width, height, rowBytes, 0);
-    const uint32_t rowsPerBand = reader.RowsPerBand();
-
-    for (uint32_t row = 0; row < height; row += rowsPerBand) {
-        if (info.escape)
-            throw TiffFailure{"Cancelled"};
-        const uint32_t rows = std::min(rowsPerBand, height - row);
-        reader.Read(row, rows);
-
-        for (uint32_t r = 0; r < rows; ++r) {
-            const uint8_t* src = reader.Row(r);
-            const auto y = static_cast<int32_t>(height - 1 - (row + r));
-            uint8_t* dst = GetBits(static_cast<uint32_t>(y));
-            if (samples == 1) {
-                if (bits == GetBpp()) {
-                    std::memcpy(dst, src, static_cast<size_t>(std::min<uint64_t>(rowBytes, GetEffWidth())));
-                } else {
-                    // Other depths become 8-bit indices; grey samples are
-                    // scaled, palette samples kept as indices.
-                    const bool grey = photometric != PHOTOMETRIC_PALETTE;
-                    for (uint32_t x = 0; x < width; ++x) {
-                        const uint32_t v = SampleAt(src, x, bits);
-                        dst[x] = grey ? Sample8(v, bits) : static_cast<uint8_t>(std::min<uint32_t>(v, 255));
-                    }
-                }
-            } else if (samples == 2) {
-                uint8_t* a = AlphaGetPointer(0, y);
-                for (uint32_t x = 0; x < width; ++x) {
-                    const uint32_t v = SampleAt(src, 2ull * x, bits);
-                    const uint8_t index = photometric == PHOTOMETRIC_PALETTE
-                                              ? static_cast<uint8_t>(std::min<uint32_t>(v, 255))
-                                              : Sample8(v, bits);
-                    SetPixelIndex(static_cast<int32_t>(x), y, index);
-                    if (a)
-                        a[x] = Sample8(SampleAt(src, 2ull * x + 1, bits), bits);
-                }
-            } else if (rgb && bits == 8) {
-                uint8_t* a = samples == 4 ? AlphaGetPointer(0, y) : nullptr;
-                for (uint32_t x = 0; x < width; ++x, src += samples, dst += 3) {
-                    dst[0] = src[2];
-                    dst[1] = src[1];
-                    dst[2] = src[0];
-                    if (a)
-                        a[x] = src[3];
-                }
-            } else if (rgb) {
-                uint8_t* a = samples == 4 ? AlphaGetPointer(0, y) : nullptr;
-                for (uint32_t x = 0; x < width; ++x, dst += 3) {
-                    const uint64_t s = uint64_t{x} * samples;
-                    dst[0] = Colour8(SampleAt(src, s + 2, bits), bits);
-                    dst[1] = Colour8(SampleAt(src, s + 1, bits), bits);
-                    dst[2] = Colour8(SampleAt(src, s, bits), bits);
-                    if (a)
-                        a[x] = Colour8(SampleAt(src, s + 3, bits), bits);
-                }
+    reader.ForEachRow(height, info.escape, [&](const uint8_t* src, int32_t y) {
+        uint8_t* dst = GetBits(static_cast<uint32_t>(y));
+        if (samples == 1) {
+            if (bits == GetBpp()) {
+                std::memcpy(dst, src, static_cast<size_t>(std::min<uint64_t>(rowBytes, GetEffWidth())));
             } else {
-                uint8_t* a = AlphaGetPointer(0, y);
+                // Other depths become 8-bit indices; grey samples are
+                // scaled, palette samples kept as indices.
+                const bool grey = photometric != PHOTOMETRIC_PALETTE;
                 for (uint32_t x = 0; x < width; ++x) {
-                    const uint64_t s = uint64_t{x} * samples;
-                    uint8_t lab[3];
-                    LabToRgb(Sample8(SampleAt(src, s, bits), bits),
-                             static_cast<int8_t>(Sample8(SampleAt(src, s + 1, bits), bits)),
-                             static_cast<int8_t>(Sample8(SampleAt(src, s + 2, bits), bits)), lab);
-                    dst[3 * x] = lab[2];
-                    dst[3 * x + 1] = lab[1];
-                    dst[3 * x + 2] = lab[0];
-                    if (a && samples >= 4)
-                        a[x] = Sample8(SampleAt(src, s + 3, bits), bits);
+                    const uint32_t v = SampleAt(src, x, bits);
+                    dst[x] = grey ? Sample8(v, bits) : static_cast<uint8_t>(std::min<uint32_t>(v, 255));
                 }
             }
+        } else if (samples == 2) {
+            uint8_t* a = AlphaGetPointer(0, y);
+            for (uint32_t x = 0; x < width; ++x) {
+                const uint32_t v = SampleAt(src, 2ull * x, bits);
+                const uint8_t index = photometric == PHOTOMETRIC_PALETTE
+                                          ? static_cast<uint8_t>(std::min<uint32_t>(v, 255))
+                                          : Sample8(v, bits);
+                SetPixelIndex(static_cast<int32_t>(x), y, index);
+                if (a)
+                    a[x] = Sample8(SampleAt(src, 2ull * x + 1, bits), bits);
+            }
+        } else if (rgb && bits == 8) {
+            uint8_t* a = samples == 4 ? AlphaGetPointer(0, y) : nullptr;
+            for (uint32_t x = 0; x < width; ++x, src += samples, dst += 3) {
+                dst[0] = src[2];
+                dst[1] = src[1];
+                dst[2] = src[0];
+                if (a)
+                    a[x] = src[3];
+            }
+        } else if (rgb) {
+            uint8_t* a = samples == 4 ? AlphaGetPointer(0, y) : nullptr;
+            for (uint32_t x = 0; x < width; ++x, dst += 3) {
+                const uint64_t s = uint64_t{x} * samples;
+                dst[0] = Colour8(SampleAt(src, s + 2, bits), bits);
+                dst[1] = Colour8(SampleAt(src, s + 1, bits), bits);
+                dst[2] = Colour8(SampleAt(src, s, bits), bits);
+                if (a)
+                    a[x] = Colour8(SampleAt(src, s + 3, bits), bits);
+            }
+        } else {
+            uint8_t* a = AlphaGetPointer(0, y);
+            for (uint32_t x = 0; x < width; ++x) {
+                const uint64_t s = uint64_t{x} * samples;
+                uint8_t lab[3];
+                LabToRgb(Sample8(SampleAt(src, s, bits), bits),
+                         static_cast<int8_t>(Sample8(SampleAt(src, s + 1, bits), bits)),
+                         static_cast<int8_t>(Sample8(SampleAt(src, s + 2, bits), bits)), lab);
+                dst[3 * x] = lab[2];
+                dst[3 * x + 1] = lab[1];
+                dst[3 * x + 2] = lab[0];
+                if (a && samples >= 4)
+                    a[x] = Sample8(SampleAt(src, s + 3, bits), bits);
+            }
         }
-    }
+    });
 }
 
 // Separate planes: each sample plane is read on its own, in order, and
@@ -684,30 +687,21 @@ void CRasterTIF::ReadPlanes(TIFF* tif, uint32_t samples, uint32_t bits, uint16_t
     const bool palette = photometric == PHOTOMETRIC_PALETTE;
     for (uint32_t plane = 0; plane < planes; ++plane) {
         BandReader reader(tif, width, height, rowBytes, static_cast<uint16_t>(plane));
-        const uint32_t rowsPerBand = reader.RowsPerBand();
         // Where this plane's samples go: a colour channel or the index
         // (offset and step in the row's bytes), or the alpha plane.
         const bool toAlpha = plane == (samples >= 3 ? 3u : 1u);
         const uint32_t step = samples >= 3 ? 3 : 1;
         const uint32_t offset = samples >= 3 ? 2 - std::min<uint32_t>(plane, 2) : 0;
-        for (uint32_t row = 0; row < height; row += rowsPerBand) {
-            if (info.escape)
-                throw TiffFailure{"Cancelled"};
-            const uint32_t rows = std::min(rowsPerBand, height - row);
-            reader.Read(row, rows);
-            for (uint32_t r = 0; r < rows; ++r) {
-                const uint8_t* src = reader.Row(r);
-                const auto y = static_cast<int32_t>(height - 1 - (row + r));
-                uint8_t* dst = toAlpha ? AlphaGetPointer(0, y) : GetBits(static_cast<uint32_t>(y)) + offset;
-                const uint32_t dstStep = toAlpha ? 1 : step;
-                for (uint32_t x = 0; x < width; ++x) {
-                    const uint32_t v = SampleAt(src, x, bits);
-                    dst[uint64_t{x} * dstStep] = samples >= 3              ? Colour8(v, bits)
-                                                 : palette && !toAlpha ? static_cast<uint8_t>(std::min<uint32_t>(v, 255))
-                                                                       : Sample8(v, bits);
-                }
+        reader.ForEachRow(height, info.escape, [&](const uint8_t* src, int32_t y) {
+            uint8_t* dst = toAlpha ? AlphaGetPointer(0, y) : GetBits(static_cast<uint32_t>(y)) + offset;
+            const uint32_t dstStep = toAlpha ? 1 : step;
+            for (uint32_t x = 0; x < width; ++x) {
+                const uint32_t v = SampleAt(src, x, bits);
+                dst[uint64_t{x} * dstStep] = samples >= 3              ? Colour8(v, bits)
+                                             : palette && !toAlpha ? static_cast<uint8_t>(std::min<uint32_t>(v, 255))
+                                                                   : Sample8(v, bits);
             }
-        }
+        });
     }
 }
 

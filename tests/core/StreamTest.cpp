@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,26 @@ TEST(TextConvert, RoundTripAndMalformedInput)
     EXPECT_EQ(GF::Utf8ToUtf16("a\xC3"), u"a\uFFFD");
     EXPECT_EQ(GF::Utf8ToUtf16("\xE0\x80\x80z"), u"\uFFFDz");  // overlong
     EXPECT_EQ(GF::Utf8ToUtf16("\xFF"), u"\uFFFD");
+}
+
+TEST(TextConvert, WholeNumbersAsDecimalText)
+{
+    const struct {
+        int64_t value;
+        const char16_t* text;
+    } cases[] = {
+        {0, u"0"},
+        {7, u"7"},
+        {10, u"10"},
+        {-1, u"-1"},
+        {1234567, u"1234567"},
+        {INT32_MAX, u"2147483647"},
+        {INT32_MIN, u"-2147483648"},
+        {INT64_MAX, u"9223372036854775807"},
+        {INT64_MIN, u"-9223372036854775808"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GF::IntToUtf16(c.value), c.text) << c.value;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 # layer below it. Run as `cmake -DROOT=<repository> -P CheckLayers.cmake`.
 #
 # Layers, lowest first (platform and imagecodec side by side at the bottom,
-# neither including the other):
+# neither including the other; beneath both, base holds header-only code they
+# share and includes none of the layers):
+#  -1 base
 #   0 platform | imagecodec
 #   1 framework/core   2 framework/animation   3 framework/resources
 #   4 framework/media  5 framework/ui
@@ -20,12 +22,12 @@ if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<repository>")
 endif()
 
-# The layer of a path relative to the repository root; -1 when it is none
+# The layer of a path relative to the repository root; NONE when it is none
 # of the layered folders. Sets <out> to the rank and <out>_NAME to the folder.
 function(layer_of path out)
-  set(rank -1)
+  set(rank NONE)
   set(name "")
-  foreach(entry "platform/:0" "imagecodec/:0" "framework/core/:1" "framework/animation/:2"
+  foreach(entry "base/:-1" "platform/:0" "imagecodec/:0" "framework/core/:1" "framework/animation/:2"
                 "framework/resources/:3" "framework/media/:4" "framework/ui/:5"
                 "game/common/:6" "game/kitchen/:7" "game/flow/:8" "game/:9")
     string(REPLACE ":" ";" parts "${entry}")
@@ -57,6 +59,7 @@ if(EXISTS ${allow_file})
 endif()
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
+     ${ROOT}/base/*.h
      ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp ${ROOT}/platform/*.c
      ${ROOT}/imagecodec/*.h ${ROOT}/imagecodec/*.cpp ${ROOT}/imagecodec/*.c
      ${ROOT}/framework/*.h ${ROOT}/framework/*.cpp
@@ -72,7 +75,7 @@ foreach(source IN LISTS sources)
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
     layer_of("${header}" to)
-    if(to EQUAL -1)
+    if(to STREQUAL "NONE")
       continue()
     endif()
     math(EXPR checked "${checked} + 1")

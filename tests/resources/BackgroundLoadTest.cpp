@@ -10,6 +10,7 @@
 
 #include "framework/resources/Resource.h"
 #include "framework/resources/ResourceCache.h"
+#include "tests/support/RequireContent.h"
 #include "tests/support/ScopedEngine.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
@@ -52,8 +53,7 @@ using BackgroundLoad = RecordingEngineTest;
 TEST_F(BackgroundLoad, FillsTheRegistryAsALoadOnTheCallersThread)
 {
     const std::string script = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Animation" / "effects.as");
-    if (script.empty())
-        GTEST_SKIP() << "no sample content";
+    PPP_REQUIRE_CONTENT(!script.empty());
     engine.AddFile("Animation\\effects.as", script);
 
     THolder<CResource> here(new CResource());

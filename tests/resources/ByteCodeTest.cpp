@@ -280,8 +280,9 @@ TEST_F(ByteCodeLoad, AnEmptyScriptIsReadWithinItsBlock)
     THolder<CResource> registry(new CResource());
     THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
     reader->SetByteCodePath(dir / "effects.bs");
-    if (reader->Load())
+    if (reader->Load()) {
         EXPECT_FALSE(reader->FillResource());
+    }
     EXPECT_EQ(registry->GetModuleCount(), 0);
 }
 

@@ -335,6 +335,19 @@ TEST(ScriptNesting, CountsWhatRecursesAndSkipsCommentsAndStrings)
 
 // Scripts that exhaust the compiler's stack (or, for conditionals, its time)
 // are refused before the compiler sees them, at start-up and in "/cr".
+// An empty script file: nothing is read past its (empty) bytes, and with no
+// FillResource there is nothing to fill.
+TEST_F(ReaderMethods, AnEmptyScriptReadsNothingPastItsEnd)
+{
+    Engine().AddFile("Animation\\effects.as", std::vector<uint8_t>{});
+    THolder<CResource> registry(new CResource());
+    THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+    reader->SetByteCodePath(dir / "effects.bs");
+    if (reader->Load()) {
+        EXPECT_FALSE(reader->FillResource());
+    }
+}
+
 TEST_F(ReaderMethods, DeeplyNestedScriptsAreRefusedBeforeCompiling)
 {
     auto repeat = [](const std::string& s, int n) {

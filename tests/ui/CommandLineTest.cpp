@@ -72,8 +72,9 @@ TEST(CommandLineTest, DispatchTable)
             EXPECT_EQ(command.source, c.first);
             EXPECT_EQ(command.destination, c.second);
         }
-        if (c.mode == Mode::TestLevel)
+        if (c.mode == Mode::TestLevel) {
             EXPECT_EQ(command.levelPath, c.first);
+        }
     }
 }
 

@@ -18,11 +18,6 @@ constexpr float kTwoPi = 6.28318530717958647692f;
 // so that a huge rate or a long frame cannot pile up an endless debt.
 constexpr float kMaxEmissionBacklog = static_cast<float>(CParticleManager::kMaxParticles);
 
-float Finite(float value, float fallback)
-{
-    return std::isfinite(value) ? value : fallback;
-}
-
 // Replaces every float of the header that is not a finite number by its
 // default, so that a damaged file cannot spread NaN through the particles.
 void SanitiseHeader(CParticleManager::Header& header, bool& changed)

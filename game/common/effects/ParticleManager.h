@@ -80,7 +80,6 @@ public:
     int GetBounceLineCount() const { return m_bounceLineCount; }
     int GetGuidePointCount() const { return m_guidePointCount; }
     const GuidePoint& GetGuidePoint(int index) const { return m_guidePoints[index]; }
-    float GetEmitterX() const { return m_emitterX; }
     float GetEmitterY() const { return m_emitterY; }
     // The vertex of the n-th live particle of the last update, in slot order.
     const EnginePointVertex& GetVertex(int index) const { return m_vertices[index]; }

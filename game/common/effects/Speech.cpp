@@ -6,6 +6,7 @@
 #include "framework/core/ProcessWide.h"
 #include "framework/media/GameSound.h"
 #include "framework/ui/GameManager.h"
+#include "game/common/effects/PlaySound.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void PlaySpeech(const std::string& key)
     int index = engine->Random_Int(0, last);
     if (index < 0 || index > last)
         index = 0;
-    GF::Eng::CGameSound::Instance()->Play((*sounds)[static_cast<size_t>(index)], 1, 0.0f, 0.0f);
+    PlaySound((*sounds)[static_cast<size_t>(index)]);
 }
 
 void StopSpeech(const std::string& key)

@@ -6,6 +6,7 @@
 #include "framework/animation/Drawable.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/EngineLog.h"
+#include "framework/core/TextConvert.h"
 #include "framework/resources/TextTable.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/common/files/RestaurantLevels.h"
@@ -27,14 +28,6 @@ constexpr int kSignLayer = 2;
 constexpr float kSignAngle = -0.3f;
 // Item pictures are at most this tall.
 constexpr float kItemHeight = 40.0f;
-
-std::u16string Number(int value)
-{
-    std::u16string text;
-    for (const char c : std::to_string(value))
-        text += static_cast<char16_t>(c);
-    return text;
-}
 
 std::u16string Caption(const std::vector<GF::THolder<CObjectDescript>>& descripts, const std::string& name)
 {
@@ -381,7 +374,7 @@ GF::TAnimationPtr BuildLeftPage(const Builder& builder, const Plan& plan, int sp
         break;
     }
     if (page)
-        page->SetPartText("_number", Number(2 * spread - 1));
+        page->SetPartText("_number", GF::IntToUtf16(2 * spread - 1));
     return page;
 }
 
@@ -402,7 +395,7 @@ GF::TAnimationPtr BuildRightPage(const Builder& builder, const Plan& plan, int s
         break;
     }
     if (page)
-        page->SetPartText("_number", Number(2 * spread));
+        page->SetPartText("_number", GF::IntToUtf16(2 * spread));
     return page;
 }
 

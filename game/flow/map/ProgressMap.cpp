@@ -9,6 +9,7 @@
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Mouse.h"
+#include "framework/core/TextConvert.h"
 #include "framework/resources/TextTable.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
@@ -24,11 +25,6 @@ constexpr const char* kStarNames[4] = {"ProgressMap.star_blink", "interfaces.sta
                                        "interfaces.star_gold"};
 // A level of the current restaurant after the next one.
 constexpr const char* kComingStar = "ProgressMap.star_open";
-
-std::u16string Widen(const std::string& text)
-{
-    return std::u16string(text.begin(), text.end());
-}
 
 std::u16string TextOf(const char* key)
 {
@@ -292,7 +288,7 @@ void ProgressMap::ShowStarHint(int index)
         m_hintCard->SetX(at.x - static_cast<float>(rect.right - 800));
     const bool replay = GetPlayers()->IsReplay(item.level);
     m_hintCard->SetPartText("_text", TextOf(replay ? "replay_level" : "play_level") + u" " +
-                                         Widen(std::to_string(item.level)));
+                                         GF::IntToUtf16(item.level));
     m_hintCard->PlayByName("_show", 0, false);
 }
 

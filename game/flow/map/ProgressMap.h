@@ -57,7 +57,6 @@ public:
     int GetOpenRestaurant() const { return m_openRestaurant; }
     int GetHoveredIcon() const { return m_hoveredIcon; }
     int GetHoveredLevel() const { return m_hoveredLevel; }
-    bool IsOpening() const { return m_opening; }
     const std::vector<ProgressMapItem>& Row(int index) const;
     const GF::TAnimationPtr& GetHintCard() const { return m_hintCard; }
 

@@ -6,6 +6,7 @@
 #include "framework/core/Keyset.h"
 #include "framework/media/GameSound.h"
 #include "framework/resources/TextTable.h"
+#include "game/common/effects/PlaySound.h"
 #include "game/flow/FlowState.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/LayoutParts.h"
@@ -198,7 +199,7 @@ void CDialogScreen::ShowPhone(bool side)
     if (side) {
         Enable(m_next, false);
         Enable(m_skip, false);
-        GF::Eng::CGameSound::Instance()->Play("story_phone", 1, 0.0f, 0.0f);
+        PlaySound("story_phone");
         if (phone)
             phone->PlayByName("_show", 0, false);
         m_timer = kPhoneMs;

@@ -42,7 +42,6 @@ public:
     size_t GetPosition() const { return m_position; }
     const std::u16string& GetLine() const { return m_line; }
     const std::u16string& GetShown() const { return m_shown; }
-    bool IsLastItem() const { return m_lastItem; }
     // The backdrop of the whole screen, or of its left half once split.
     GF::TAnimationPtr GetBackdrop() const { return m_back ? m_back->GetMainBackground() : GF::TAnimationPtr(); }
     const GF::THolder<CClipedBack>& GetBack() const { return m_back; }

@@ -19,6 +19,7 @@
 
 #include "framework/animation/Animation.h"
 #include "framework/core/Delegate.h"
+#include "framework/core/Keyset.h"
 #include "framework/ui/IScreen.h"
 #include "framework/ui/MenuScreenAbstract.h"
 
@@ -26,9 +27,9 @@ class CGameFieldBase;
 
 class CGameScreen : public GF::Eng::CMenuScreenAbstract {
 public:
-    // The developer keys: finish the level, win it.
-    static constexpr int kFinishKey = 14;
-    static constexpr int kWinKey = 6;
+    // The developer keys: the digit 9 finishes the level, the digit 1 wins it.
+    static constexpr int kFinishKey = GF::CKeyset::KEY_0 + 9;
+    static constexpr int kWinKey = GF::CKeyset::KEY_0 + 1;
     static constexpr int kPauseLayer = 10000;
     // The level types (CFlowState::levelType) the screen knows.
     static constexpr int kNormalLevel = 0;
@@ -55,12 +56,9 @@ public:
     static GF::THolder<CGameFieldBase> CreateField(int levelType);
 
     const GF::THolder<CGameFieldBase>& GetField() const { return m_field; }
-    const GF::TAnimationPtr& GetBackground() const { return m_background; }
-    const GF::TAnimationPtr& GetPauseOverlay() const { return m_pauseOverlay; }
     int GetLevelNumber() const { return m_levelNumber; }
     int GetLevelType() const { return m_levelType; }
     bool IsReplay() const { return m_replay; }
-    bool AreResultsTaken() const { return m_resultsTaken; }
     bool IsPlaying() const { return m_playing; }
 
 private:

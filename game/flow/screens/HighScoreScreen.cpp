@@ -5,6 +5,7 @@
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Keyset.h"
+#include "framework/core/TextConvert.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
@@ -45,8 +46,7 @@ void CHighScoreScreen::OnInit()
         if (row < list.size()) {
             const HighScoreEntry& entry = list[row];
             name->SetText(entry.name);
-            const std::string number = std::to_string(entry.score);
-            score->SetText(std::u16string(number.begin(), number.end()));
+            score->SetText(GF::IntToUtf16(entry.score));
             if (m_stripRow < 0 && !newName.empty() && entry.name == newName && entry.score == newScore)
                 Highlight(static_cast<int>(row));
         } else {

@@ -25,11 +25,6 @@ public:
     bool IdleUpdate(float dtMs) override;
     void OnClose() override;
 
-    const GF::THolder<GF::Eng::CCheckBoxControl>& GetFullScreenBox() const { return m_fullScreen; }
-    const GF::THolder<GF::Eng::CCheckBoxControl>& GetCustomCursorBox() const { return m_customCursor; }
-    const GF::THolder<GF::Eng::CSliderControl>& GetMusicSlider() const { return m_music; }
-    const GF::THolder<GF::Eng::CSliderControl>& GetSoundSlider() const { return m_sound; }
-
 private:
     void CreateControls();
     void HookControls();

@@ -22,7 +22,6 @@ public:
     // the control's rectangle (edges halved with truncation).
     void MoveSelector(GF::THolder<GF::Eng::CBaseControl> control);
 
-    const GF::TAnimationPtr& GetSelector() const { return m_selector; }
     GF::TPoint<float> GetTarget() const { return m_target; }
 
 private:

@@ -9,6 +9,7 @@
 #include "framework/core/EngineRef.h"
 #include "framework/core/Keyset.h"
 #include "framework/core/Mouse.h"
+#include "framework/core/TextConvert.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/GameManager.h"
 #include "game/flow/map/MapActions.h"
@@ -33,11 +34,6 @@ void Detach(const GF::TAnimationPtr& object)
 {
     if (GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> drawable{object.Get()})
         drawable->Detach();
-}
-
-std::u16string Widen(const std::string& text)
-{
-    return std::u16string(text.begin(), text.end());
 }
 
 }  // namespace
@@ -191,7 +187,7 @@ void CMapScreen::BuildMap()
     const GF::THolder<CPlayers> players = GetPlayers();
     PlayerRecord& record = players->GetCurrentPlayer();
     if (const GF::TAnimationPtr root = GetRootObject())
-        root->SetPartText("_many", u"$" + Widen(std::to_string(record.totalScore)));
+        root->SetPartText("_many", u"$" + GF::IntToUtf16(record.totalScore));
     const int finished = std::min(std::max(record.restaurant - 1, 0), 6);
     if (static_cast<int>(m_decorations.size()) > finished) {
         for (const GF::TAnimationPtr& decoration : m_decorations)

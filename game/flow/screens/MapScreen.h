@@ -82,9 +82,6 @@ public:
     // game, the actions' bursts): the map runs them each frame, as no
     // animation does.
     CFieldEffects& GetEffects() { return m_effects; }
-    int GetHoveredArea() const { return m_hoveredArea; }
-    int GetHintedRestaurant() const { return m_hintedRestaurant; }
-    bool IsFinishRequested() const { return m_finishRequest; }
 
     // The last steps of the sequences.
     void OnSequenceDone();

@@ -1,7 +1,7 @@
 #include "game/flow/screens/NewArtefactScreen.h"
 
 #include "framework/core/Keyset.h"
-#include "framework/media/GameSound.h"
+#include "game/common/effects/PlaySound.h"
 #include "platform/GameRand.h"
 
 GF::THolder<GF::IScreen> CreateNewArtefactScreen()
@@ -51,5 +51,5 @@ void CNewArtefactScreen::LaunchFirework()
             firework->SetLayer(1000);
         }
     }
-    GF::Eng::CGameSound::Instance()->Play(kFireworkSound, 1, 0.0f, 0.0f);
+    PlaySound(kFireworkSound);
 }

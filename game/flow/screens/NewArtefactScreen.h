@@ -21,8 +21,6 @@ public:
     // middle of the screen, where the trophy stands.
     static GF::TPoint<float> FireworkPosition(int first, int second, int third);
 
-    float GetCountdown() const { return m_countdown; }
-
 private:
     void LaunchFirework();
 

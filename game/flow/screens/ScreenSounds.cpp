@@ -1,11 +1,11 @@
 #include "game/flow/screens/ScreenSounds.h"
 
 #include "framework/core/Delegate.h"
-#include "framework/media/GameSound.h"
+#include "game/common/effects/PlaySound.h"
 
 void PlayInterfaceSound(const std::string& name)
 {
-    GF::Eng::CGameSound::Instance()->Play(name, 1, 0.0f, 0.0f);
+    PlaySound(name);
 }
 
 void PlayClickSound(GF::THolder<GF::Eng::CBaseControl>, const GF::TPoint<int>&, int)

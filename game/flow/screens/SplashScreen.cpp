@@ -42,11 +42,6 @@ GF::THolder<GF::IScreen> CreateSplashScreen()
     return GF::THolder<GF::IScreen>(new CSplashScreen());
 }
 
-bool CSplashScreen::IsLogoStarted()
-{
-    return g_logoStarted;
-}
-
 void CSplashScreen::SetLogoStarted(bool started)
 {
     g_logoStarted = started;

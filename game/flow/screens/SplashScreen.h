@@ -38,18 +38,14 @@ public:
     void OnClose() override;
     void OnDestroy() override;
 
-    // Whether the intro logo has been started in this run (tests reset it).
-    static bool IsLogoStarted();
+    // Sets whether the intro logo has been started in this run (tests reset
+    // it).
     static void SetLogoStarted(bool started);
 
     // Inspection.
-    const GF::TAnimationPtr& GetLogo() const { return m_logo; }
     int GetComicPart() const { return m_comicPart; }
-    float GetPartTime() const { return m_partTime; }
-    bool IsWaitingForPlayer() const { return m_waitingForPlayer; }
     const std::string& GetHeldResult() const { return m_heldResult; }
     const std::vector<GF::TAnimationPtr>& GetDishes() const { return m_dishes; }
-    const std::vector<GF::TAnimationPtr>& GetRays() const { return m_rays; }
 
 private:
     void CreateRays();

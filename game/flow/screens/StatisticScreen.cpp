@@ -6,6 +6,7 @@
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineRef.h"
 #include "framework/core/Keyset.h"
+#include "framework/core/TextConvert.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/GameManager.h"
 #include "game/flow/FlowState.h"
@@ -25,12 +26,6 @@ constexpr const char* kMusic = "music_game_menu";
 int Property(const char* key)
 {
     return GF::GetGameProperties()->GetInt(key);
-}
-
-std::u16string Number(int value)
-{
-    const std::string text = std::to_string(value);
-    return std::u16string(text.begin(), text.end());
 }
 
 // The star of a rank: bronze, silver, and gold for the top two.
@@ -103,7 +98,7 @@ void CStatisticScreen::SetUpPanel()
         // is added here.
         if (!line.empty() && line.back() != u' ')
             line += u' ';
-        line += Number(level);
+        line += GF::IntToUtf16(level);
         line += u' ';
         line += ::GetText("cmplete_text");
         m_panel->SetPartText("_text", line);
@@ -166,7 +161,7 @@ bool CStatisticScreen::Count(float dtMs, const std::string& part, int value, int
     m_stepTime += dtMs;
     const float f = m_skip ? 1.0f : std::min(m_stepTime / kCountMs, 1.0f);
     if (m_panel)
-        m_panel->SetPartText(part, Number(std::max(from + static_cast<int>(static_cast<float>(value) * f), 0)));
+        m_panel->SetPartText(part, GF::IntToUtf16(std::max(from + static_cast<int>(static_cast<float>(value) * f), 0)));
     return f >= 1.0f;
 }
 

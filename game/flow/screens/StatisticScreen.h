@@ -33,7 +33,6 @@ public:
     void OnDestroy() override;
 
     Step GetStep() const { return m_step; }
-    bool IsBonus() const { return m_bonus; }
     bool IsSkipping() const { return m_skip; }
     const GF::TAnimationPtr& GetCook() const { return m_cook; }
     const GF::TAnimationPtr& GetStar() const { return m_star; }

@@ -11,10 +11,12 @@
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineLog.h"
 #include "framework/core/Keyset.h"
+#include "framework/core/TextConvert.h"
 #include "framework/media/GameSound.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
+#include "game/common/effects/PlaySound.h"
 #include "game/flow/ScreenIds.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
@@ -27,11 +29,6 @@
 namespace {
 
 using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
-
-void PlaySound(const char* name, int repeats)
-{
-    GF::Eng::CGameSound::Instance()->Play(name, repeats, 0.0f, 0.0f);
-}
 
 }  // namespace
 
@@ -143,7 +140,7 @@ void CTrofyScreen::OnDestroy()
         m_keyListener.Reset();
     }
     GF::Eng::CGameSound::Instance()->StopAll();
-    PlaySound(kClickSound, 1);
+    PlaySound(kClickSound);
     GF::GetGameProperties()->SetInt("trofy_scroll", static_cast<int>(m_shelfPosition) + 1);
     GF::GetGameManager()->SaveSettings();
     CMenuScreenAbstract::OnDestroy();
@@ -221,9 +218,7 @@ void CTrofyScreen::ShowTooltip(int index)
     std::u16string text;
     if (const char16_t* name = ::GetText("trofy_name_" + std::to_string(index)))
         text = name;
-    text += u" $";
-    for (char c : std::to_string(m_room[static_cast<size_t>(index)].price))
-        text += static_cast<char16_t>(c);
+    text += u" $" + GF::IntToUtf16(m_room[static_cast<size_t>(index)].price);
     m_rootObject->SetPartText("_tooltips", text);
 }
 
@@ -231,15 +226,12 @@ void CTrofyScreen::ShowMoney()
 {
     if (!m_rootObject)
         return;
-    std::u16string text;
-    for (char c : std::to_string(static_cast<int64_t>(m_shownMoney)))
-        text += static_cast<char16_t>(c);
-    m_rootObject->SetPartText("_many", text);
+    m_rootObject->SetPartText("_many", GF::IntToUtf16(static_cast<int64_t>(m_shownMoney)));
 }
 
 void CTrofyScreen::SelectTrophy(int index)
 {
-    PlaySound(kClickSound, 1);
+    PlaySound(kClickSound);
     if (index == m_selected)
         return;
     if (m_selected > 0 && static_cast<size_t>(m_selected) < m_room.size() &&
@@ -396,7 +388,7 @@ void CTrofyScreen::ShowAwardedTrophies()
         GF::GetGameManager()->ShowScreen(TypeName(ScreenId::NewArtefact), "trofyroom.trofi_" + std::to_string(index - 20),
                                          m_scene.Get(), nullptr);
     if (index == 23)
-        PlaySound("trophy_piano", 1);
+        PlaySound("trophy_piano");
     *it = 1;
     TrofyRoomItem& item = m_room[static_cast<size_t>(index)];
     TrofyRoom::SellItem(item);

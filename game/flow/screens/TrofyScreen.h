@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/core/Delegate.h"
+#include "framework/core/Keyset.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/IScreen.h"
 #include "framework/ui/MenuScreenAbstract.h"
@@ -31,7 +32,7 @@ public:
     static constexpr float kScrollMs = 200.0f;
     static constexpr float kCountMs = 1000.0f;
     static constexpr int kHintIndex = Hints::kTrophyRoom;
-    static constexpr int kDevKey = 6;  // the digit 1
+    static constexpr int kDevKey = GF::CKeyset::KEY_0 + 1;  // the digit 1
     static constexpr int kDevMoneyCap = 1000000;
     static constexpr int kNoOffer = 10000000;
     static constexpr const char* kMusic = "music_game_menu";
@@ -64,13 +65,9 @@ public:
     static int32_t DevKeyMoney(int32_t money);
 
     int GetSelected() const { return m_selected; }
-    int GetShelfTarget() const { return m_shelfTarget; }
-    float GetShelfPosition() const { return m_shelfPosition; }
     float GetShownMoney() const { return m_shownMoney; }
-    bool IsScrolling() const { return m_state == State::Scrolling; }
     bool IsHintLocked() const { return m_hintLock; }
     const GF::THolder<GF::Eng::CBaseControl>& GetBuyButton() const { return m_buy; }
-    bool IsFountainPlaced() const { return m_fountainPlaced; }
     const std::vector<TrofyRoomItem>& GetRoom() const { return m_room; }
     const RoomAnimations& GetRoomAnimations() const { return m_roomAnimations; }
 

@@ -8,17 +8,13 @@
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/EngineLog.h"
-#include "framework/media/GameSound.h"
+#include "framework/core/TextConvert.h"
 #include "game/common/effects/Particle.h"
+#include "game/common/effects/PlaySound.h"
 
 namespace {
 
 using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
-
-void PlaySound(const char* name)
-{
-    GF::Eng::CGameSound::Instance()->Play(name, 1, 0.0f, 0.0f);
-}
 
 // The icon's first child, where the "avalible" and "sold" labels go.
 ContainerPtr LabelPlace(const TrofyRoomItem& item)
@@ -94,8 +90,7 @@ std::vector<TrofyRoomItem> BuildRoom(GF::IScene* scene)
             item.icon = scene->CreateAnimationObject(catalogue[i].icon);
         // The price stands under the icon on the shelf until it is sold.
         if (item.icon && item.price > 0) {
-            const std::string price = "$" + std::to_string(item.price);
-            item.icon->SetPartText("_price", std::u16string(price.begin(), price.end()));
+            item.icon->SetPartText("_price", u"$" + GF::IntToUtf16(item.price));
         }
     }
     return room;

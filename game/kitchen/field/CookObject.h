@@ -44,7 +44,6 @@ public:
     // Plays the device's look of that state; the usable flag follows (false
     // while working).
     void SetDeviceState(DeviceState state);
-    DeviceState GetDeviceState() const { return m_deviceState; }
     // Plays the work animation once (a device starts, an ingredient is taken).
     void PlayWork();
 

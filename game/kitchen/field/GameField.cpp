@@ -9,9 +9,9 @@
 #include "framework/core/EngineLog.h"
 #include "framework/core/Keyset.h"
 #include "framework/core/Mouse.h"
-#include "framework/media/GameSound.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/Button.h"
+#include "game/common/effects/PlaySound.h"
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/common/effects/Speech.h"
 #include "game/kitchen/field/AnimationParts.h"
@@ -39,11 +39,6 @@ constexpr int kCompleteEffectLayer = kCompleteLayer + 4999;
 // The level number whose new customers blink until opened while the
 // tutorial has not explained them yet.
 constexpr int kOrderHintLevel = 2;
-
-void PlaySound(const char* name)
-{
-    GF::Eng::CGameSound::Instance()->Play(name, 1, 0.0f, 0.0f);
-}
 
 GF::TPoint<float> Position(const GF::TAnimationPtr& animation)
 {

@@ -129,19 +129,15 @@ public:
     float GetElapsed() const { return m_elapsed; }
     float GetOrderTimer() const { return m_orderTimer; }
     float GetHintCharge() const { return m_hintCharge; }
-    int GetNextOrderIndex() const { return m_nextOrder; }
     int GetMaxActiveOrders() const { return m_maxActiveOrders; }
     int GetOrdersServed() const { return m_ordersServed; }
     int GetQuickOrders() const { return m_quickOrders; }
     int GetHearts() const { return m_hearts; }
     int GetHintsUsed() const { return m_hintsUsed; }
-    int GetOrdersInTime() const { return m_ordersInTime; }
     int GetDroppedClicks() const { return m_droppedClicks; }
     bool IsHurry() const { return m_hurry; }
     bool AreOrdersClosed() const { return m_ordersClosed; }
     bool IsPaused() const { return m_paused; }
-    bool IsLastRestaurant() const { return m_lastRestaurant; }
-    bool IsSpecialReleased() const { return m_specialReleased; }
     const GF::TAnimationPtr& GetBalloon() const { return m_balloon; }
     const GF::THolder<CCookObject>& GetHighlighted() const { return m_highlight.GetLit(); }
     // Cards that count as active: every card on the panel, those being

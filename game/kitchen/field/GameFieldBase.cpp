@@ -8,9 +8,10 @@
 #include "framework/core/EngineLog.h"
 #include "framework/core/Mouse.h"
 #include "framework/core/ProcessWide.h"
-#include "framework/media/GameSound.h"
+#include "framework/core/TextConvert.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/ScreenAbstract.h"
+#include "game/common/effects/PlaySound.h"
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/FieldHints.h"
@@ -241,8 +242,7 @@ void CGameFieldBase::UpdateRankDisplay()
             count->SetText(u" ");
         } else {
             const int32_t thresholds[3] = {m_level.threshold1, m_level.threshold2, m_level.threshold3};
-            const std::string text = "$" + std::to_string(thresholds[shown]);
-            count->SetText(std::u16string(text.begin(), text.end()));
+            count->SetText(u"$" + GF::IntToUtf16(thresholds[shown]));
             count->SetColor(0xff000000u | kCountColours[shown]);
         }
     }
@@ -268,7 +268,7 @@ void CGameFieldBase::PlayStarAward(int variant)
         m_awardText->SetSpeed(kAwardHurrySpeed);
     m_awardText.Reset();
 
-    GF::Eng::CGameSound::Instance()->Play("goal" + std::to_string(std::min(rank, kTopRank)), 1, 0.0f, 0.0f);
+    PlaySound("goal" + std::to_string(std::min(rank, kTopRank)));
 
     const int textNumber = rank == 4 ? 1 : rank;
     std::string textName = "interfaces.star_text_" + std::to_string(textNumber);

@@ -191,21 +191,13 @@ public:
     // The statistic of that key; a missing key reads 0 (and is added).
     int& Statistic(const std::string& key) { return m_statistics[key]; }
     const std::map<std::string, int>& GetStatistics() const { return m_statistics; }
-    bool IsHoverShown() const { return m_hoverShown; }
 
     // --- Display and scene ---
 
     const GF::TAnimationPtr& GetDisplayRoot() const { return m_displayRoot; }
     const GF::TAnimationPtr& GetPlate() const { return m_plate; }
-    const GF::THolder<GF::Eng::CBaseControl>& GetHintButton() const { return m_hintButton; }
-    const GF::TAnimationPtr& GetHintChargeBar() const { return m_hintChargeBar; }
-    float GetHintChargeLength() const { return m_hintChargeLength; }
-    const GF::TAnimationPtr& GetOrderFlap() const { return m_orderFlap; }
-    const GF::TAnimationPtr& GetClockHand() const { return m_clockHand; }
     const GF::TAnimationPtr& GetClockSegment() const { return m_clockSegment; }
-    const GF::TAnimationPtr& GetRankDisplay() const { return m_rankDisplay; }
     const GF::TAnimationPtr& GetLevelProgress() const { return m_levelProgress; }
-    const GF::TAnimationPtr& GetLevelProgressBlink() const { return m_levelProgressBlink; }
     float GetProgressStart() const { return m_progressStart; }
     float GetProgressEnd() const { return m_progressEnd; }
     // The effects the field placed (updated by Update and UpdateIdle).

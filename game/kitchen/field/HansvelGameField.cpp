@@ -8,8 +8,9 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineLog.h"
-#include "framework/media/GameSound.h"
+#include "framework/core/TextConvert.h"
 #include "framework/resources/TextTable.h"
+#include "game/common/effects/PlaySound.h"
 #include "game/common/player/ICurrentPlayer.h"
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/common/effects/Particle.h"
@@ -485,7 +486,7 @@ void CHansvelGameField::CatchObjectsAt(const GF::TPoint<float>& point)
             caught.push_back(flight);
     }
     for (const GF::THolder<CFlyObject>& flight : caught) {
-        GF::Eng::CGameSound::Instance()->Play("face_click", 1, 0.0f, 0.0f);
+        PlaySound("face_click");
         m_catchable.remove(flight);
         const GF::TAnimationPtr target = flight->GetFirstTarget();
         const GF::TPoint<float> at = PositionOf(target);
@@ -542,8 +543,7 @@ void CHansvelGameField::UpdateRank()
     }
     if (GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE> count{
             m_displayRoot ? m_displayRoot->FindChildByName("_count").Get() : nullptr}) {
-        const std::string text = m_remaining > 0 ? std::to_string(m_remaining) : " ";
-        count->SetText(std::u16string(text.begin(), text.end()));
+        count->SetText(m_remaining > 0 ? GF::IntToUtf16(m_remaining) : u" ");
         count->SetColor(0xffffffffu);
     }
 }
@@ -605,7 +605,7 @@ void CHansvelGameField::OnLevelComplete()
     if (m_step == &CHansvelGameField::UpdateFinish || m_step == &CHansvelGameField::WaitForEnd || m_levelOver)
         return;
     StopMusic();
-    GF::Eng::CGameSound::Instance()->Play("action_money", 1, 0.0f, 0.0f);
+    PlaySound("action_money");
     m_step = &CHansvelGameField::UpdateFinish;
     Statistic("bonus_time_left") = std::max(0, static_cast<int>(m_level.time - m_elapsed));
     WriteCount();
@@ -678,7 +678,7 @@ void CHansvelGameField::PayBonus()
 
 GF::TAnimationPtr CHansvelGameField::ShowBonusMoney()
 {
-    GF::Eng::CGameSound::Instance()->Play("trophy_bonusitem", 1, 0.0f, 0.0f);
+    PlaySound("trophy_bonusitem");
     const GF::THolder<GF::IScene> scene = GetSceneManager();
     GF::TAnimationPtr banner = scene ? scene->CreateAnimationObject(kBonusMoneyName) : GF::TAnimationPtr();
     if (!banner) {
@@ -686,8 +686,7 @@ GF::TAnimationPtr CHansvelGameField::ShowBonusMoney()
         return {};
     }
     banner->SetPosition(kCentreX, kCentreY);
-    const std::string text = "$" + std::to_string(GetBonusMoney());
-    banner->SetPartText("_text", std::u16string(text.begin(), text.end()));
+    banner->SetPartText("_text", u"$" + GF::IntToUtf16(GetBonusMoney()));
     banner->SetLayer(kBonusMoneyLayer);
     return banner;
 }
@@ -703,7 +702,7 @@ void CHansvelGameField::ShowLevelComplete()
     PlaySpeech("level_complete");
     if (m_rank <= 0)
         return;
-    GF::Eng::CGameSound::Instance()->Play("map_stage", 1, 0.0f, 0.0f);
+    PlaySound("map_stage");
     m_wallClock.PlayHide();
     const std::string name = "interfaces.level_complete_" + std::to_string(m_rank);
     const GF::THolder<GF::IScene> scene = GetSceneManager();

@@ -115,7 +115,6 @@ public:
     const std::list<GF::THolder<CFlyObject>>& GetCatchable() const { return m_catchable; }
     const GF::TAnimationPtr& GetHider() const { return m_hider; }
     CReceptPanel& GetPanel() { return m_panel; }
-    const GF::THolder<CCookObject>& GetHovered() const { return m_highlight.GetLit(); }
     // Whether the clock segment blinks (the last quarter of the time).
     bool IsClockBlinking() const { return m_clockBlinking; }
     // The money the bonus pays at the end, by restaurant.

@@ -8,6 +8,7 @@
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/EngineLog.h"
 #include "framework/media/GameSound.h"
+#include "game/common/effects/PlaySound.h"
 #include "game/common/effects/Speech.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/GameScene.h"
@@ -189,7 +190,7 @@ void CPers::WalkTo(const GF::TPoint<float>& target)
 {
     if (m_animationIndex == kHide)
         return;
-    GF::Eng::CGameSound::Instance()->Play(kWalkSound, -1, 0.0f, 0.0f);
+    PlaySound(kWalkSound, -1);
     m_floor = GetFieldGeometry()->floor;
     const GF::TPoint<int> cell = TargetCell(m_floor, target);
     ComputeDistances(m_floor, cell.x, cell.y, m_distances);

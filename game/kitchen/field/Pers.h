@@ -96,8 +96,6 @@ public:
     bool IsMirrored() const { return m_mirrored; }
     const GF::TAnimationPtr& GetAnimation() const { return m_current; }
     const GF::TAnimationPtr& GetAnimationObject(int index) const;
-    const Distances& GetDistances() const { return m_distances; }
-    float GetBlinkTimer() const { return m_blinkTimer; }
     float GetStateTime() const { return m_stateTime; }
 
     ~CPers() override;

@@ -48,7 +48,6 @@ public:
     void Clear();
 
     float GetTimer() const { return m_timer; }
-    const GF::TAnimationPtr& GetRoot() const { return m_root; }
     const GF::TAnimationPtr& GetClock() const { return m_clock; }
     const GF::TAnimationPtr& GetSun() const { return m_sun; }
     const GF::TAnimationPtr& GetDark() const { return m_dark; }

@@ -290,7 +290,7 @@ struct Part {
     double x = 0, y = 0;
     double hotX = 0, hotY = 0;
     bool placed = false, hotspot = false;
-    std::string subst;
+    std::string subst = "";
     int blend = 0;
     double red = 255, green = 255, blue = 255;
 };
@@ -413,8 +413,9 @@ TEST_F(SampleLayouts, ControlsOfAScreenDoNotOverlapAndStayOnTheirDialog)
             const Box placed{item->left + part.x, item->top + part.y, item->right + part.x, item->bottom + part.y};
             for (const auto& [name, other] : controls)
                 EXPECT_FALSE(placed.Overlaps(other)) << screen << ": " << part.name << " overlaps " << name;
-            if (panel)
+            if (panel) {
                 EXPECT_TRUE(placed.Inside(*panel)) << screen << ": " << part.name << " leaves the dialog";
+            }
             controls.emplace_back(part.name, placed);
         }
         EXPECT_GE(controls.size(), 2u) << screen;

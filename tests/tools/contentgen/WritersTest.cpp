@@ -193,8 +193,9 @@ TEST(FontBuilder, WritesEveryGlyphInsideItsPage)
             EXPECT_LE(top, baseline);
             EXPECT_LE(std::abs(top - h), 1);
         }
-        if (code == 'g')
+        if (code == 'g') {
             EXPECT_LT(top - h, -2);
+        }
         if (code == 'A' || code == u'\u00E9') {
             // The glyph's rectangle holds drawn pixels.
             int covered = 0;

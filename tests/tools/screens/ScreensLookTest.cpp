@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RequireContent.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
 
@@ -82,8 +83,7 @@ class ScreensLookTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(std::filesystem::path(ContentDir()) / "resource.dat"))
-            GTEST_SKIP() << "no sample content in " << ContentDir();
+        PPP_REQUIRE_CONTENT(std::filesystem::exists(std::filesystem::path(ContentDir()) / "resource.dat"));
     }
 
     // Shows `screen` with 20 ms frames, plays the input script and returns

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/RequireContent.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
 
@@ -31,8 +32,7 @@ std::string ReadFile(const std::filesystem::path& path)
 TEST(QuitFlowTest, CloseAsksNoKeepsRunningAndYesEndsWithASave)
 {
     const std::filesystem::path content = ContentDir();
-    if (!std::filesystem::exists(content / "resource.dat"))
-        GTEST_SKIP() << "no sample content in " << content;
+    PPP_REQUIRE_CONTENT(std::filesystem::exists(content / "resource.dat"));
 
     TempDir dir;
     const std::filesystem::path save = dir.path() / "save";
@@ -80,8 +80,7 @@ TEST(QuitFlowTest, CloseAsksNoKeepsRunningAndYesEndsWithASave)
 TEST(QuitFlowTest, TerminationSignalsSaveAndEndWithoutAsking)
 {
     const std::filesystem::path content = ContentDir();
-    if (!std::filesystem::exists(content / "resource.dat"))
-        GTEST_SKIP() << "no sample content in " << content;
+    PPP_REQUIRE_CONTENT(std::filesystem::exists(content / "resource.dat"));
 
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);

@@ -13,6 +13,7 @@
 
 #include "framework/ui/ListBox.h"
 #include "tests/game/flow/app/SampleAppFixture.h"
+#include "tests/support/RequireContent.h"
 
 namespace {
 
@@ -60,8 +61,7 @@ protected:
 
 TEST_F(CookChangePlayerScreenTest, NamesAreSortedWithTheCurrentPlayerSelected)
 {
-    if (script.empty())
-        GTEST_SKIP() << "no sample content";
+    PPP_REQUIRE_CONTENT(!script.empty());
     CCookChangePlayerScreen* screen = Open();
     ASSERT_NE(screen, nullptr);
     // By code unit: capitals first.
@@ -72,8 +72,7 @@ TEST_F(CookChangePlayerScreenTest, NamesAreSortedWithTheCurrentPlayerSelected)
 
 TEST_F(CookChangePlayerScreenTest, ATypedNameThatExistsIsSelectedWithTheNoticeAndANewOneIsAdded)
 {
-    if (script.empty())
-        GTEST_SKIP() << "no sample content";
+    PPP_REQUIRE_CONTENT(!script.empty());
     CCookChangePlayerScreen* screen = Open();
     ASSERT_NE(screen, nullptr);
     const GF::THolder<GF::IScreen> keep(screen);
@@ -95,8 +94,7 @@ TEST_F(CookChangePlayerScreenTest, ATypedNameThatExistsIsSelectedWithTheNoticeAn
 
 TEST_F(CookChangePlayerScreenTest, ARemovalTakesThePlayerOutAndOneCalledOffSelectsTheRememberedEntryAgain)
 {
-    if (script.empty())
-        GTEST_SKIP() << "no sample content";
+    PPP_REQUIRE_CONTENT(!script.empty());
     CCookChangePlayerScreen* screen = Open();
     ASSERT_NE(screen, nullptr);
     const GF::THolder<GF::IScreen> keep(screen);
@@ -136,8 +134,7 @@ TEST_F(CookChangePlayerScreenTest, ARemovalTakesThePlayerOutAndOneCalledOffSelec
 
 TEST_F(CookChangePlayerScreenTest, TheSelectionBecomesCurrentAndIsSavedWhenTheScreenGoes)
 {
-    if (script.empty())
-        GTEST_SKIP() << "no sample content";
+    PPP_REQUIRE_CONTENT(!script.empty());
     const std::filesystem::path file = saveDir.path() / "Setting";
     std::filesystem::remove(file);
     CCookChangePlayerScreen* screen = Open();

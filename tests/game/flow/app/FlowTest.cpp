@@ -30,6 +30,7 @@
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/common/files/RestaurantLevels.h"
 #include "tests/game/flow/players/PlayersFixture.h"
+#include "tests/support/RequireContent.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -408,8 +409,7 @@ TEST_F(FlowTest, QuitAsksOnlyOnceTheIntroLogoHasGone)
 // would answer "yes" by itself.
 TEST_F(FlowTest, EveryNamedLayoutIsInTheContent)
 {
-    if (script.empty())
-        GTEST_SKIP() << "no sample content in " << ContentDir();
+    PPP_REQUIRE_CONTENT(!script.empty());
     const GF::THolder<GF::Eng::CResource> resources = GF::Eng::CResource::Instance();
     for (const char* name : {
              "splash.splash_screen", "splash.logo", "splash.ray", "splash.komiks", "splash.final_screen",
@@ -473,8 +473,7 @@ TEST_F(FlowTest, TheIngredientNoticeLayoutFollowsThePlayersLevel)
 // without a crash.
 TEST_F(FlowTest, TheIngredientNoticePlacesWhatItCanShowAndSkipsTheRest)
 {
-    if (script.empty())
-        GTEST_SKIP() << "no sample content in " << ContentDir();
+    PPP_REQUIRE_CONTENT(!script.empty());
     const std::string objects =
         TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Binary" / "objects.obj");
     ASSERT_FALSE(objects.empty());
@@ -524,8 +523,7 @@ TEST_F(FlowTest, TheIngredientNoticePlacesWhatItCanShowAndSkipsTheRest)
 // (the level screen has added the level's 12 to the 28 there were).
 TEST_F(FlowTest, TheStatisticsCountUpAndReturnCompletesThenLeaves)
 {
-    if (script.empty())
-        GTEST_SKIP() << "no sample content in " << ContentDir();
+    PPP_REQUIRE_CONTENT(!script.empty());
     RestartWithGameScreens(*this, app, manager, engine, script);
     players = GetPlayers();  // the restart made a new players table
     Player().heartTotal = 40;
@@ -569,8 +567,7 @@ TEST_F(FlowTest, TheStatisticsCountUpAndReturnCompletesThenLeaves)
 // from the total before the level (28) to the total now (40).
 TEST_F(FlowTest, TheHeartsCountUpFromTheTotalBeforeTheLevel)
 {
-    if (script.empty())
-        GTEST_SKIP() << "no sample content in " << ContentDir();
+    PPP_REQUIRE_CONTENT(!script.empty());
     RestartWithGameScreens(*this, app, manager, engine, script);
     players = GetPlayers();
     Player().heartTotal = 40;
@@ -621,8 +618,7 @@ void SetTexts(std::initializer_list<std::pair<const char*, std::u16string>> entr
 // spaces, whether or not the entry ends with its own space.
 TEST_F(FlowTest, TheStatisticsStarAndLineFollowTheRank)
 {
-    if (script.empty())
-        GTEST_SKIP() << "no sample content in " << ContentDir();
+    PPP_REQUIRE_CONTENT(!script.empty());
     RestartWithGameScreens(*this, app, manager, engine, script);
     players = GetPlayers();
     Player();
@@ -663,8 +659,7 @@ TEST_F(FlowTest, TheStatisticsStarAndLineFollowTheRank)
 // words, which the flow answers with the start menu or the level again.
 TEST_F(FlowTest, TheLoseScreenShowsTheLevelsCookAndTheReachedRestaurantsTexts)
 {
-    if (script.empty())
-        GTEST_SKIP() << "no sample content in " << ContentDir();
+    PPP_REQUIRE_CONTENT(!script.empty());
     RestartWithGameScreens(*this, app, manager, engine, script);
     players = GetPlayers();
     PlayerRecord& record = Player();
@@ -724,8 +719,7 @@ TEST_F(FlowTest, TheLoseScreenShowsTheLevelsCookAndTheReachedRestaurantsTexts)
 // keeps the screen, and the press after the fifth ends it with "escape".
 TEST_F(FlowTest, TheFinalScreenPlaysFivePagesThenEnds)
 {
-    if (script.empty())
-        GTEST_SKIP() << "no sample content in " << ContentDir();
+    PPP_REQUIRE_CONTENT(!script.empty());
     RestartWithGameScreens(*this, app, manager, engine, script);
     players = GetPlayers();
     Player();

@@ -13,6 +13,7 @@
 #include "game/flow/screens/HighScoreScreen.h"
 #include "game/flow/screens/SplashScreen.h"
 #include "tests/game/flow/app/SampleAppFixture.h"
+#include "tests/support/RequireContent.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ protected:
 
 TEST_F(FrontDoorScreensTest, TheCarouselsDishesComeInTheirOrder)
 {
-    if (script.empty())
-        GTEST_SKIP() << "no sample content";
+    PPP_REQUIRE_CONTENT(!script.empty());
     auto* splash = Open<CSplashScreen>("SplashScreen", "splash.splash_screen");
     ASSERT_NE(splash, nullptr);
     std::vector<std::string> names;
@@ -52,8 +52,7 @@ TEST_F(FrontDoorScreensTest, TheCarouselsDishesComeInTheirOrder)
 
 TEST_F(FrontDoorScreensTest, NextStandsGreyedOnTheStartMenuAndWorksOnceAComicPartHasPlayed)
 {
-    if (script.empty())
-        GTEST_SKIP() << "no sample content";
+    PPP_REQUIRE_CONTENT(!script.empty());
     players->GetCurrentPlayer().introShown = false;
     auto* splash = Open<CSplashScreen>("SplashScreen", "splash.splash_screen");
     ASSERT_NE(splash, nullptr);
@@ -80,8 +79,7 @@ TEST_F(FrontDoorScreensTest, NextStandsGreyedOnTheStartMenuAndWorksOnceAComicPar
 
 TEST_F(FrontDoorScreensTest, TheNewHighScoresStripLiesInItsRowAndFadesWithIt)
 {
-    if (script.empty())
-        GTEST_SKIP() << "no sample content";
+    PPP_REQUIRE_CONTENT(!script.empty());
     const HighScoreEntry entry = players->GetHighScores()[2];
     properties->SetString("NewHighScoreName", entry.name);
     properties->SetInt("NewHighScore", entry.score);

@@ -13,6 +13,7 @@
 
 #include "framework/resources/ResourceCache.h"
 #include "tests/game/flow/app/SampleAppFixture.h"
+#include "tests/support/RequireContent.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ protected:
 
 TEST_F(InterfaceTexturesTest, TheFramesAfterTheStartLoadTheWholeGroupEachTextureOnce)
 {
-    if (script.empty())
-        GTEST_SKIP() << "no sample content";
+    PPP_REQUIRE_CONTENT(!script.empty());
     const std::set<int>* found = cache->FindGroup(CApplication::kInterfaceGroup);
     ASSERT_NE(found, nullptr);
     const std::vector<int> group(found->begin(), found->end());

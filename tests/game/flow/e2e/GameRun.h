@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/RequireContent.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
 
@@ -46,8 +47,7 @@ class GameRunTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(std::filesystem::path(ContentDir()) / "resource.dat"))
-            GTEST_SKIP() << "no sample content in " << ContentDir();
+        PPP_REQUIRE_CONTENT(std::filesystem::exists(std::filesystem::path(ContentDir()) / "resource.dat"));
         std::filesystem::create_directories(kArtefacts);
     }
 

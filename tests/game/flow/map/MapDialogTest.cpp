@@ -33,6 +33,7 @@
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/MapScreen.h"
 #include "tests/game/flow/app/SampleAppFixture.h"
+#include "tests/support/RequireContent.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -56,8 +57,7 @@ protected:
     }
     void SetUp() override
     {
-        if (script.empty())
-            GTEST_SKIP() << "no sample content in " << ContentDir();
+        PPP_REQUIRE_CONTENT(!script.empty());
     }
 
     PlayerRecord& Player()
@@ -76,6 +76,41 @@ protected:
     {
         manager->CreateScreen(type, layout, nullptr, nullptr);
         return dynamic_cast<T*>(manager->GetTopScreen().Get());
+    }
+
+    // The story dialog before the level the record names.
+    CDialogScreen* OpenDialog()
+    {
+        GetFlowState()->stageStory = false;
+        return Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+    }
+
+    // The progress map over the record as it stands, run for `frames`
+    // frames of 20 ms.
+    CMapScreen* OpenMap(int frames = 0)
+    {
+        CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+        for (int frame = 0; map != nullptr && frame < frames; ++frame)
+            manager->Update(20.0f);
+        return map;
+    }
+
+    // The level screen on the normal level the record names.
+    CGameScreen* OpenLevel()
+    {
+        GetFlowState()->levelType = 0;
+        return Open<CGameScreen>("GameScreen", "interfaces.interface");
+    }
+
+    // Hands the engine a file of the built content under its pack name
+    // (folder, a backslash, name); false when the content lacks it.
+    bool AddContentFile(const std::string& folder, const std::string& name)
+    {
+        const std::string bytes = TempDir::ReadFile(std::filesystem::path(ContentDir()) / folder / name);
+        if (bytes.empty())
+            return false;
+        engine.AddFile(folder + "\\" + name, bytes);
+        return true;
     }
 
     static std::vector<std::string> Queued(const CMapScreen& map)
@@ -118,7 +153,7 @@ TEST_P(MapSequenceTest, QueuesItsActionsTakesTheFlagsAndHoldsTheButtonsUntilDone
     record.restaurantFinished = c.restaurantFinished;
     record.gameFinished = c.gameFinished;
 
-    CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+    CMapScreen* map = OpenMap();
     ASSERT_NE(map, nullptr);
     // The map goes when the manager lets it go; the test looks at it after.
     const GF::THolder<GF::IScreen> keep = manager->GetTopScreen();
@@ -203,8 +238,7 @@ TEST_F(MapDialogTest, TheDialogTakesItsStoryFromTheRecordOnce)
     PlayerRecord& record = Player();
     record.levelNumber = 1;
     record.storyBefore[0] = 0;
-    GetFlowState()->stageStory = false;
-    CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+    CDialogScreen* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
     CStoryTable table;
     table.BuildStoryTable();
@@ -235,8 +269,7 @@ TEST_F(MapDialogTest, NextPlaysTheLinesInOrderAndSkipEndsTheStory)
         PlayerRecord& record = Player();
         record.levelNumber = 2;
         record.storyBefore[1] = 1;
-        GetFlowState()->stageStory = false;
-        CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+        CDialogScreen* dialog = OpenDialog();
         ASSERT_NE(dialog, nullptr);
         // Kept: the screen list lets the dialog go when it closes.
         const GF::THolder<GF::IScreen> keep(dialog);
@@ -502,9 +535,8 @@ TEST_F(StoryContentTest, NoStoryAfterTheLastLevelAndStorySixtyThreeStillPlays)
     record.levelNumber = 51;
     EXPECT_EQ(players->GetStoryBefore(), PlayerRecord::kNoStory);
     record.storyBefore[50] = 63;
-    GetFlowState()->stageStory = false;
     EXPECT_EQ(players->GetStoryBefore(), 63);
-    CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+    CDialogScreen* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetStoryId(), 63);
     EXPECT_EQ(record.storyBefore[50], PlayerRecord::kNoStory);
@@ -524,8 +556,7 @@ TEST_F(StoryContentTest, LilisRoomShowsTheTrophiesThePlayerOwns)
         record.storyBefore[0] = 0;
         record.trophyState.fill(0);
         record.trophyState[1] = floorOwned ? 1 : 0;
-        GetFlowState()->stageStory = false;
-        CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+        CDialogScreen* dialog = OpenDialog();
         ASSERT_NE(dialog, nullptr);
         const GF::TAnimationPtr room = dialog->GetBackdrop();
         ASSERT_TRUE(room);
@@ -543,14 +574,11 @@ TEST_F(StoryContentTest, LilisRoomShowsTheTrophiesThePlayerOwns)
 // stands; the dialog's end stops every sound.
 TEST_F(StoryContentTest, ThePenScratchesWhileALineIsTypedOnly)
 {
-    const std::string ogg = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Sound" / "story_type.ogg");
-    ASSERT_FALSE(ogg.empty());
-    engine.AddFile("Sound\\story_type.ogg", ogg);
+    ASSERT_TRUE(AddContentFile("Sound", "story_type.ogg"));
     PlayerRecord& record = Player();
     record.levelNumber = 2;
     record.storyBefore[1] = 1;
-    GetFlowState()->stageStory = false;
-    CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+    CDialogScreen* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
     const GF::THolder<GF::IScreen> keep(dialog);
     const GF::THolder<GF::Eng::CGameSound> sound = GF::Eng::CGameSound::Instance();
@@ -658,8 +686,7 @@ TEST_F(ClipedBackTest, TheDialogSplitsItsBackdropForACallAndShowsTheBorder)
     PlayerRecord& record = Player();
     record.levelNumber = 17;
     record.storyBefore[16] = 12;
-    GetFlowState()->stageStory = false;
-    CDialogScreen* dialog = Open<CDialogScreen>("DialogScreen", "dialog.dialog_screen");
+    CDialogScreen* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
     const GF::THolder<GF::IScreen> keep(dialog);
     ASSERT_TRUE(dialog->GetBack());
@@ -702,11 +729,9 @@ TEST_F(MapDialogTest, AfterTheGameIsFinishedTheLastRestaurantsLevelsAreOfferedAs
     record.level = 1;
     record.gameFinished = true;
     record.levelRank.fill(3);
-    CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+    CMapScreen* map = OpenMap(100);
     ASSERT_NE(map, nullptr);
     const GF::THolder<GF::IScreen> keep(map);
-    for (int frame = 0; frame < 100; ++frame)
-        manager->Update(20.0f);
     ProgressMap& content = map->GetProgressMap();
     ASSERT_EQ(content.GetOpenRestaurant(), 6);
     const std::vector<ProgressMapItem>& row = content.Row(6);
@@ -737,11 +762,9 @@ TEST_F(MapDialogTest, TheFigureIsHiddenAtTheSeventhRestaurantOnceTheGameIsFinish
         record.mapIntroPending = false;
         record.levelAdvanced = false;
         record.restaurantFinished = false;
-        CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+        CMapScreen* map = OpenMap(100);
         ASSERT_NE(map, nullptr);
         const GF::THolder<GF::IScreen> keep(map);
-        for (int frame = 0; frame < 100; ++frame)
-            manager->Update(20.0f);
         ASSERT_TRUE(map->GetPerson());
         EXPECT_EQ(map->GetPerson()->IsVisible(), !finished);
         // The figure's entrance again, as a finished sequence plays it.
@@ -766,7 +789,7 @@ TEST_F(MapDialogTest, TheNewStarsBurstRunsAndLeaves)
     record.levelRank[0] = 3;
     record.levelRank[1] = 2;
     record.levelAdvanced = true;
-    CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+    CMapScreen* map = OpenMap();
     ASSERT_NE(map, nullptr);
     const GF::THolder<GF::IScreen> keep(map);
     EXPECT_EQ(map->GetEffects().Count(), 1u);
@@ -791,8 +814,7 @@ TEST_F(MapDialogTest, TheLevelScreenPlaysTheLastRestaurantsLevelsAsReplaysOnceTh
         record.level = 1;
         record.levelNumber = 44;
         record.gameFinished = finished;
-        GetFlowState()->levelType = 0;
-        CGameScreen* level = Open<CGameScreen>("GameScreen", "interfaces.interface");
+        CGameScreen* level = OpenLevel();
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->IsReplay(), finished);
         manager->DestroyAllScreens();
@@ -806,13 +828,10 @@ TEST_F(MapDialogTest, TheLevelStopsTheParticlesWhileItIsCovered)
 {
     // The level's file, so that the level opens instead of going back to
     // the map as an unreadable level does.
-    const std::string file = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Binary" / "level_1.bin");
-    ASSERT_FALSE(file.empty());
-    engine.AddFile("Binary\\level_1.bin", file);
+    ASSERT_TRUE(AddContentFile("Binary", "level_1.bin"));
     PlayerRecord& record = Player();
     record.levelNumber = 1;
-    GetFlowState()->levelType = 0;
-    CGameScreen* level = Open<CGameScreen>("GameScreen", "interfaces.interface");
+    CGameScreen* level = OpenLevel();
     ASSERT_NE(level, nullptr);
     const GF::THolder<GF::IScreen> keep(level);
     ASSERT_TRUE(level->GetField());
@@ -842,11 +861,9 @@ TEST_F(MapDialogTest, EveryLevelOfTheCurrentRestaurantHasAnIconAndOnlyPlayableOn
     record.restaurant = 1;
     record.level = 2;
     record.levelRank[0] = 2;
-    CMapScreen* map = Open<CMapScreen>("MapScreen", "ProgressMap.map");
+    CMapScreen* map = OpenMap(100);
     ASSERT_NE(map, nullptr);
     const GF::THolder<GF::IScreen> keep(map);
-    for (int frame = 0; frame < 100; ++frame)
-        manager->Update(20.0f);
     ProgressMap& content = map->GetProgressMap();
     ASSERT_EQ(content.GetOpenRestaurant(), 0);
     const std::vector<ProgressMapItem>& row = content.Row(0);

@@ -33,6 +33,7 @@
 #include "game/flow/tables/IngredientTable.h"
 #include "game/kitchen/effects/HintPopup.h"
 #include "platform/PngImage.h"
+#include "tests/support/RequireContent.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
@@ -342,8 +343,7 @@ class LevelScreensShotTest : public testing::TestWithParam<ShotCase> {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(std::filesystem::path(ContentDir()) / "resource.dat"))
-            GTEST_SKIP() << "no sample content in " << ContentDir();
+        PPP_REQUIRE_CONTENT(std::filesystem::exists(std::filesystem::path(ContentDir()) / "resource.dat"));
         std::filesystem::create_directories(kArtefacts);
     }
 
@@ -453,8 +453,7 @@ class OverLevelShotTest : public testing::TestWithParam<OverLevelCase> {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(std::filesystem::path(ContentDir()) / "resource.dat"))
-            GTEST_SKIP() << "no sample content in " << ContentDir();
+        PPP_REQUIRE_CONTENT(std::filesystem::exists(std::filesystem::path(ContentDir()) / "resource.dat"));
         std::filesystem::create_directories(kArtefacts);
     }
     void TearDown() override

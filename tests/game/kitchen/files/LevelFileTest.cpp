@@ -171,8 +171,9 @@ TEST(LevelFile, KindsKeptAndDropped)
         LevelData level;
         ASSERT_TRUE(Read(LevelBytes(WithOrders({{"r", c.kind}})), level)) << c.kind;
         ASSERT_EQ(level.orders.size(), c.kept ? 1u : 0u) << c.kind;
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(static_cast<int32_t>(level.orders[0].kind), c.kind);
+        }
         EXPECT_EQ(level.hasSpecialOrder, c.special) << c.kind;
     }
 }

@@ -17,7 +17,7 @@ struct Record {
     std::string name;
     uint8_t kind = 0;
     std::u16string display = u"Tomato";
-    std::string sound;
+    std::string sound = "";
     int32_t width = 3;
     int32_t height = 2;
     int32_t originX = 0;

@@ -1,32 +1,63 @@
-#include "imagecodec/formats/J2kCodestream.h"
+// Checks of a JPEG-2000 file made before OpenJPEG reads it, header-only so
+// that the engine's texture decoder (platform/) and the image library's
+// JPEG-2000 codec (imagecodec/) share one copy while neither includes the
+// other. OpenJPEG allocates a coding record for every tile and
+// tile-component while it reads the main header, before any size check of
+// its own can run; a header that promises a huge picture or tens of thousands
+// of tiny tiles is refused here from its bytes alone. Every read is checked
+// against the bytes that remain. Depends on the standard library only.
+#pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace j2k {
 
-const uint8_t kJp2Signature[12] = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50, 0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
-const uint8_t kCodestreamStart[4] = {0xFF, 0x4F, 0xFF, 0x51};
+// A span of bytes inside the input.
+struct ByteSpan {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
 
-uint16_t ReadBe16(const uint8_t* p)
+enum class SizeCheck { Ok, BadHeader, TooLarge };
+
+struct SizeLimits {
+    uint64_t maxPixels;          // width x height of the image area
+    uint64_t maxTiles;           // tiles of the grid
+    uint64_t maxTileComponents;  // tiles x components
+    uint32_t maxComponents;      // components the size marker may declare
+};
+
+// The 12-byte signature box that opens a JP2 file, and the start of a raw
+// codestream (SOC then SIZ).
+inline constexpr uint8_t kJp2Signature[12] = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50,
+                                              0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
+inline constexpr uint8_t kCodestreamStart[4] = {0xFF, 0x4F, 0xFF, 0x51};
+
+inline uint16_t ReadBe16(const uint8_t* p)
 {
     return static_cast<uint16_t>(p[0] << 8 | p[1]);
 }
 
-uint32_t ReadBe32(const uint8_t* p)
+inline uint32_t ReadBe32(const uint8_t* p)
 {
     return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
 }
 
-namespace {
-
-uint64_t ReadBe64(const uint8_t* p)
+inline uint64_t ReadBe64(const uint8_t* p)
 {
     return uint64_t{ReadBe32(p)} << 32 | ReadBe32(p + 4);
 }
 
-} // namespace
-
-bool FindJp2Codestream(const uint8_t* data, size_t size, ByteSpan& codestream)
+// Finds the contiguous codestream of a JP2 file: walks the top-level boxes
+// (4-byte length, 4-byte type; length 1 means an 8-byte length follows, 0
+// means up to the end of the file) to the first "jp2c" box. Every box length
+// is checked against the bytes that remain; a codestream box running past the
+// end of the input is cut to what is there, so a truncated file still gets
+// its header checked. False when no such box is found or a box length is
+// impossible.
+inline bool FindJp2Codestream(const uint8_t* data, size_t size, ByteSpan& codestream)
 {
     size_t at = 0;
     while (size - at >= 8) {
@@ -56,7 +87,12 @@ bool FindJp2Codestream(const uint8_t* data, size_t size, ByteSpan& codestream)
     return false;
 }
 
-SizeCheck CheckSizeMarker(ByteSpan cs, const SizeLimits& limits)
+// Checks the image and tile size marker that opens a codestream (SOC, then
+// SIZ: Lsiz, Rsiz, Xsiz, Ysiz, XOsiz, YOsiz, XTsiz, YTsiz, XTOsiz, YTOsiz,
+// Csiz, and Ssiz, XRsiz, YRsiz per component, all big-endian): BadHeader for
+// a truncated or inconsistent segment, TooLarge for an image or tile grid
+// over the limits.
+inline SizeCheck CheckSizeMarker(ByteSpan cs, const SizeLimits& limits)
 {
     constexpr size_t kFixedEnd = 42;  // SOC, marker, Lsiz and the fixed fields
     if (cs.size < kFixedEnd || ReadBe16(cs.data) != 0xFF4F || ReadBe16(cs.data + 2) != 0xFF51)
@@ -97,7 +133,8 @@ SizeCheck CheckSizeMarker(ByteSpan cs, const SizeLimits& limits)
     return SizeCheck::Ok;
 }
 
-SizeCheck CheckFile(const uint8_t* data, size_t size, bool jp2, const SizeLimits& limits)
+// Both steps for a whole file, JP2 or raw codestream.
+inline SizeCheck CheckFile(const uint8_t* data, size_t size, bool jp2, const SizeLimits& limits)
 {
     ByteSpan codestream{data, size};
     if (jp2 && !FindJp2Codestream(data, size, codestream))

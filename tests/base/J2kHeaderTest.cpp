@@ -1,0 +1,167 @@
+// The JP2 box walker and size-marker check shared by the engine's texture
+// decoder and the image library: every box length is held against the bytes
+// that remain, and the codestream it returns lies inside the input.
+#include "base/J2kHeader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+void put32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void put64(std::vector<uint8_t>& out, uint64_t v)
+{
+    put32(out, static_cast<uint32_t>(v >> 32));
+    put32(out, static_cast<uint32_t>(v));
+}
+
+void putBox(std::vector<uint8_t>& out, uint32_t length, const char* type, size_t payload)
+{
+    put32(out, length);
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), payload, 0xAB);
+}
+
+struct WalkCase {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool found;
+    size_t offset;  // of the codestream from the start of the input
+    size_t size;
+};
+
+std::vector<WalkCase> walkCases()
+{
+    std::vector<WalkCase> cases;
+    {
+        std::vector<uint8_t> b;
+        putBox(b, 12, "jP  ", 4);
+        putBox(b, 8 + 5, "jp2c", 5);
+        cases.push_back({"plain", b, true, 20, 5});
+    }
+    {
+        std::vector<uint8_t> b;
+        putBox(b, 12, "free", 4);
+        put32(b, 1);
+        b.insert(b.end(), {'j', 'p', '2', 'c'});
+        put64(b, 16 + 3);
+        b.insert(b.end(), 3, 0xCD);
+        cases.push_back({"extended_length", b, true, 28, 3});
+    }
+    {
+        std::vector<uint8_t> b;
+        putBox(b, 0, "jp2c", 7);
+        cases.push_back({"to_end", b, true, 8, 7});
+    }
+    {
+        std::vector<uint8_t> b;
+        putBox(b, 8 + 100, "jp2c", 6);  // cut short: what is there
+        cases.push_back({"codestream_cut_to_input", b, true, 8, 6});
+    }
+    {
+        std::vector<uint8_t> b;
+        putBox(b, 8 + 100, "free", 6);  // runs past the end before any codestream
+        cases.push_back({"box_past_end", b, false, 0, 0});
+    }
+    {
+        // A length shorter than the box's own header: taken at its word, the
+        // walk would land inside the header on what looks like a codestream.
+        std::vector<uint8_t> b;
+        put32(b, 4);
+        putBox(b, 8 + 2, "jp2c", 2);
+        cases.push_back({"length_below_header", b, false, 0, 0});
+    }
+    {
+        std::vector<uint8_t> b;
+        put32(b, 1);
+        b.insert(b.end(), {'j', 'p', '2', 'c'});
+        b.insert(b.end(), {0, 0, 0});  // extended length cut off
+        cases.push_back({"extended_length_cut", b, false, 0, 0});
+    }
+    {
+        std::vector<uint8_t> b;
+        put32(b, 1);
+        b.insert(b.end(), {'f', 'r', 'e', 'e'});
+        put64(b, UINT64_MAX);  // far past the end
+        putBox(b, 8 + 2, "jp2c", 2);
+        cases.push_back({"extended_length_huge", b, false, 0, 0});
+    }
+    {
+        std::vector<uint8_t> b;
+        putBox(b, 12, "free", 4);
+        b.insert(b.end(), {0, 0, 0});  // a partial header after the last box
+        cases.push_back({"no_codestream", b, false, 0, 0});
+    }
+    return cases;
+}
+
+TEST(J2kHeader, BoxWalkerKeepsEveryLengthInsideTheInput)
+{
+    for (const WalkCase& c : walkCases()) {
+        SCOPED_TRACE(c.name);
+        // A copy of exactly the case's size, so that a read past it is an
+        // out-of-bounds read the sanitizer reports.
+        const std::vector<uint8_t> bytes(c.bytes);
+        j2k::ByteSpan span;
+        ASSERT_EQ(j2k::FindJp2Codestream(bytes.data(), bytes.size(), span), c.found);
+        if (!c.found)
+            continue;
+        EXPECT_EQ(span.data, bytes.data() + c.offset);
+        EXPECT_EQ(span.size, c.size);
+        EXPECT_LE(c.offset + span.size, bytes.size());
+    }
+}
+
+// A minimal SOC + SIZ with one component over a width x height image in one
+// tile of tileW x tileH.
+std::vector<uint8_t> sizeMarker(uint32_t width, uint32_t height, uint32_t tileW, uint32_t tileH)
+{
+    std::vector<uint8_t> b = {0xFF, 0x4F, 0xFF, 0x51, 0, 41, 0, 0};
+    for (uint32_t v : {width, height, 0u, 0u, tileW, tileH, 0u, 0u})
+        put32(b, v);
+    b.insert(b.end(), {0, 1, 7, 1, 1});
+    return b;
+}
+
+TEST(J2kHeader, SizeMarkerChecksShapeAndLimits)
+{
+    const j2k::SizeLimits limits{1000, 4, 16, 4};
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        j2k::SizeCheck expected;
+    };
+    std::vector<uint8_t> cut = sizeMarker(10, 10, 10, 10);
+    cut.pop_back();
+    const Case cases[] = {
+        {"fits", sizeMarker(10, 10, 10, 10), j2k::SizeCheck::Ok},
+        {"cut_short", cut, j2k::SizeCheck::BadHeader},
+        {"zero_width", sizeMarker(0, 10, 10, 10), j2k::SizeCheck::BadHeader},
+        {"zero_tile", sizeMarker(10, 10, 0, 10), j2k::SizeCheck::BadHeader},
+        {"too_many_pixels", sizeMarker(100, 100, 100, 100), j2k::SizeCheck::TooLarge},
+        {"too_many_tiles", sizeMarker(10, 10, 2, 2), j2k::SizeCheck::TooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(j2k::CheckSizeMarker({c.bytes.data(), c.bytes.size()}, limits), c.expected);
+    }
+
+    // The same codestream behind a JP2 box, and a JP2 file without one.
+    std::vector<uint8_t> jp2;
+    const std::vector<uint8_t> cs = sizeMarker(10, 10, 10, 10);
+    putBox(jp2, static_cast<uint32_t>(8 + cs.size()), "jp2c", 0);
+    jp2.insert(jp2.end(), cs.begin(), cs.end());
+    EXPECT_EQ(j2k::CheckFile(jp2.data(), jp2.size(), true, limits), j2k::SizeCheck::Ok);
+    EXPECT_EQ(j2k::CheckFile(cs.data(), cs.size(), true, limits), j2k::SizeCheck::BadHeader);
+    EXPECT_EQ(j2k::CheckFile(cs.data(), cs.size(), false, limits), j2k::SizeCheck::Ok);
+}
+
+} // namespace
