@@ -68,7 +68,6 @@ public:
     // Puts the channels on the stepped clock (before anything plays) or
     // back on the sound device's.
     void SetSteppedClock(bool stepped);
-    bool IsSteppedClock() const { return stepped_; }
     // Moves the stepped clock on: unpaused sounds play that much further.
     void Advance(double seconds);
     // Seconds a stream lasts when played once; 0 for an unknown stream.

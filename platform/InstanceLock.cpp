@@ -58,12 +58,24 @@ bool InstanceLock::Verify()
         return true;
     LogLine("Instance lock: \"%s\" is no longer the file this copy locked; it is locked again", path_.c_str());
     int fd = -1;
-    if (LockFile(path_, fd) != Result::Acquired) {
+    switch (LockFile(path_, fd)) {
+    case Result::Acquired:
+        close(std::exchange(fd_, fd));
+        return true;
+    case Result::Failed:
+        // No lock file can be made at the path, so no other copy can hold
+        // one there either: saving goes on (and reports its own failure if
+        // the folder takes no files).
+        LogLine("Instance lock: \"%s\" can't be made again; saving goes on", path_.c_str());
+        return true;
+    case Result::Busy:
         LogLine("Instance lock: another copy of the game holds \"%s\"", path_.c_str());
         return false;
+    case Result::Unusable:
+        break;
     }
-    close(std::exchange(fd_, fd));
-    return true;
+    LogLine("Instance lock: something else stands at \"%s\"; saves are held back", path_.c_str());
+    return false;
 }
 
 bool InstanceLock::CheckSaveLock()

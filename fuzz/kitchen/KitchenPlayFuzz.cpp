@@ -27,10 +27,10 @@
 #include "framework/media/MediaPlayers.h"
 #include "framework/media/Scene.h"
 #include "framework/resources/Resource.h"
-#include "game/kitchen/field/GameField.h"
-#include "game/kitchen/field/GameScene.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/common/files/ReceptRegistry.h"
+#include "game/kitchen/field/GameField.h"
+#include "game/kitchen/field/GameScene.h"
 #include "platform/Engine.h"
 #include "tests/support/LoadedTextures.h"
 

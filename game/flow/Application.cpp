@@ -9,6 +9,8 @@
 #include "framework/media/SmoothShow.h"
 #include "framework/resources/ResourceCache.h"
 #include "framework/ui/ScreenAbstract.h"
+#include "game/common/files/ObjectDescriptRegistry.h"
+#include "game/common/files/ReceptRegistry.h"
 #include "game/flow/DevStart.h"
 #include "game/flow/FlowState.h"
 #include "game/flow/book/CookingBookScreen.h"
@@ -35,8 +37,6 @@
 #include "game/flow/tables/GlobalObjects.h"
 #include "game/flow/tables/ReceptTable.h"
 #include "game/kitchen/effects/HintPopup.h"
-#include "game/common/files/ObjectDescriptRegistry.h"
-#include "game/common/files/ReceptRegistry.h"
 #include "platform/ProcessClock.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/core/EngineLog.h"
 #include "framework/core/EngineRef.h"
 #include "framework/resources/BlobReader.h"
-#include "framework/core/EngineLog.h"
 #include "platform/GameRand.h"
 
 

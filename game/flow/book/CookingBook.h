@@ -19,9 +19,9 @@
 #include "framework/animation/Animation.h"
 #include "framework/animation/IScene.h"
 #include "framework/core/Holder.h"
-#include "game/flow/tables/ReceptTable.h"
 #include "game/common/files/ObjectDescript.h"
 #include "game/common/files/Recept.h"
+#include "game/flow/tables/ReceptTable.h"
 
 namespace CookingBook {
 

@@ -11,14 +11,14 @@
 #include "framework/media/Scene.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/TextTable.h"
+#include "game/common/effects/HintTable.h"
+#include "game/common/files/ObjectDescriptRegistry.h"
+#include "game/common/files/ReceptRegistry.h"
 #include "game/flow/players/PlayerSettings.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/flow/tables/ReceptTable.h"
-#include "game/common/effects/HintTable.h"
-#include "game/common/files/ObjectDescriptRegistry.h"
-#include "game/common/files/ReceptRegistry.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/IScreen.h"
 #include "framework/ui/MenuScreenAbstract.h"
+#include "game/common/effects/HintTable.h"
 #include "game/flow/book/CookingBook.h"
 #include "game/flow/book/PaperEffect.h"
-#include "game/common/effects/HintTable.h"
 
 class CCookingBookScreen : public GF::Eng::CMenuScreenAbstract {
 public:

@@ -6,10 +6,10 @@
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Keyset.h"
+#include "game/common/effects/Particle.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/MapScreen.h"
 #include "game/flow/screens/ScreenSounds.h"
-#include "game/common/effects/Particle.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "framework/core/InputStream.h"
 #include "framework/core/OutputStream.h"
-#include "game/flow/players/PlayerSettings.h"
-#include "game/common/player/ICurrentPlayer.h"
 #include "game/common/files/RestaurantLevels.h"
+#include "game/common/player/ICurrentPlayer.h"
+#include "game/flow/players/PlayerSettings.h"
 
 // Versions of the game's block of the save file. 35 is the first layout;
 // 36 adds the level number and the after-level stories to each record

@@ -17,8 +17,8 @@
 #include "framework/core/InputStream.h"
 #include "framework/core/OutputStream.h"
 #include "framework/core/RefCount.h"
-#include "game/flow/players/PlayerRecord.h"
 #include "game/common/player/ICurrentPlayer.h"
+#include "game/flow/players/PlayerRecord.h"
 
 struct HighScoreEntry {
     int32_t score = 0;

@@ -7,12 +7,12 @@
 #include "framework/media/GameSound.h"
 #include "framework/resources/TextTable.h"
 #include "game/common/effects/PlaySound.h"
+#include "game/common/effects/Speech.h"
 #include "game/flow/FlowState.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/flow/tables/TrophyCatalogue.h"
-#include "game/common/effects/Speech.h"
 #include "platform/GameRand.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "framework/core/Keyset.h"
-#include "game/flow/screens/ScreenSounds.h"
 #include "game/common/effects/Speech.h"
+#include "game/flow/screens/ScreenSounds.h"
 
 GF::THolder<GF::IScreen> CreateFinalScreen()
 {

@@ -5,9 +5,9 @@
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/EngineRef.h"
 #include "framework/resources/TextTable.h"
+#include "game/common/files/RestaurantLevels.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
-#include "game/common/files/RestaurantLevels.h"
 
 GF::THolder<GF::IScreen> CreateLoseScreen()
 {

@@ -12,13 +12,13 @@
 #include "framework/core/TextConvert.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/GameManager.h"
+#include "game/common/effects/Particle.h"
+#include "game/common/effects/Speech.h"
 #include "game/flow/map/MapActions.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/kitchen/effects/HintPopup.h"
-#include "game/common/effects/Particle.h"
-#include "game/common/effects/Speech.h"
 
 namespace {
 

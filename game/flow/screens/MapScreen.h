@@ -23,10 +23,10 @@
 #include "framework/core/Rect.h"
 #include "framework/ui/IScreen.h"
 #include "framework/ui/MenuScreenAbstract.h"
-#include "game/flow/map/ProgressMap.h"
-#include "game/kitchen/field/FieldEffects.h"
 #include "game/common/actions/ActionWorker.h"
 #include "game/common/effects/HintTable.h"
+#include "game/flow/map/ProgressMap.h"
+#include "game/kitchen/field/FieldEffects.h"
 
 class CMapScreen : public GF::Eng::CMenuScreenAbstract, public CActionWorker {
 public:

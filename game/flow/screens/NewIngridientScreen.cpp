@@ -6,11 +6,11 @@
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/EngineLog.h"
+#include "game/common/files/ObjectDescript.h"
+#include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/flow/tables/IngredientTable.h"
-#include "game/common/files/ObjectDescript.h"
-#include "game/common/files/ObjectDescriptRegistry.h"
 
 namespace {
 

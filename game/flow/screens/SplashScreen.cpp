@@ -9,13 +9,13 @@
 #include "framework/core/Keyset.h"
 #include "framework/media/CustomCursor.h"
 #include "framework/ui/GameManager.h"
+#include "game/common/effects/Speech.h"
+#include "game/flow/players/CheatClass.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/InGameMenuScreen.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/flow/screens/TextFit.h"
-#include "game/flow/players/CheatClass.h"
-#include "game/common/effects/Speech.h"
 
 namespace {
 

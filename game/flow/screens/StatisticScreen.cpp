@@ -9,13 +9,13 @@
 #include "framework/core/TextConvert.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/GameManager.h"
+#include "game/common/effects/Speech.h"
+#include "game/common/files/RestaurantLevels.h"
 #include "game/flow/FlowState.h"
 #include "game/flow/ScreenIds.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
-#include "game/common/effects/Speech.h"
-#include "game/common/files/RestaurantLevels.h"
 
 namespace {
 

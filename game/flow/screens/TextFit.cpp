@@ -2,6 +2,18 @@
 
 #include "framework/animation/Drawable.h"
 
+void DropLastCharacter(std::u16string& text)
+{
+    if (text.empty())
+        return;
+    const bool lowHalf = text.back() >= 0xDC00 && text.back() <= 0xDFFF;
+    text.pop_back();
+    if (lowHalf && !text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF)
+        text.pop_back();
+    while (!text.empty() && text.back() == u' ')
+        text.pop_back();
+}
+
 std::u16string FitPartText(const GF::TAnimationPtr& owner, const std::string& part, const std::u16string& text,
                            float maxWidth)
 {
@@ -19,9 +31,7 @@ std::u16string FitPartText(const GF::TAnimationPtr& owner, const std::string& pa
     // Shorter and shorter until it fits; spaces before the dots go too.
     std::u16string shown = text;
     while (!shown.empty()) {
-        shown.pop_back();
-        while (!shown.empty() && shown.back() == u' ')
-            shown.pop_back();
+        DropLastCharacter(shown);
         owner->SetPartText(part, shown + u"...");
         if (width() <= maxWidth)
             return shown + u"...";

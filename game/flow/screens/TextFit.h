@@ -12,3 +12,7 @@
 // text shown (empty when there is no such part).
 std::u16string FitPartText(const GF::TAnimationPtr& owner, const std::string& part, const std::u16string& text,
                            float maxWidth);
+
+// Takes the last character off `text` (both halves of a character outside
+// the basic plane, never one alone) and the spaces then left at its end.
+void DropLastCharacter(std::u16string& text);

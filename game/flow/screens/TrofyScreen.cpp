@@ -16,14 +16,14 @@
 #include "framework/resources/TextTable.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
+#include "game/common/effects/HintTable.h"
+#include "game/common/effects/Particle.h"
 #include "game/common/effects/PlaySound.h"
+#include "game/common/effects/Speech.h"
 #include "game/flow/ScreenIds.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/kitchen/effects/HintPopup.h"
-#include "game/common/effects/HintTable.h"
-#include "game/common/effects/Particle.h"
-#include "game/common/effects/Speech.h"
 #include "platform/DevKeys.h"
 
 namespace {

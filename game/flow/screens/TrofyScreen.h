@@ -17,9 +17,9 @@
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/IScreen.h"
 #include "framework/ui/MenuScreenAbstract.h"
+#include "game/common/effects/HintTable.h"
 #include "game/flow/tables/TrophyCatalogue.h"
 #include "game/flow/trophies/TrofyRoom.h"
-#include "game/common/effects/HintTable.h"
 
 struct PlayerRecord;
 

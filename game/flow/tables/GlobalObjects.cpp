@@ -1,8 +1,8 @@
 #include "game/flow/tables/GlobalObjects.h"
 
-#include "game/flow/players/Players.h"
-#include "game/flow/players/CheatClass.h"
 #include "game/common/effects/HintTable.h"
+#include "game/flow/players/CheatClass.h"
+#include "game/flow/players/Players.h"
 
 void MakeGlobalObjects()
 {

@@ -10,16 +10,17 @@
 #include "framework/core/EngineLog.h"
 #include "framework/media/GameSound.h"
 #include "framework/media/ISprite.h"
-#include "game/common/player/ICurrentPlayer.h"
 #include "game/common/effects/Particle.h"
+#include "game/common/effects/PlaySound.h"
 #include "game/common/effects/Speech.h"
+#include "game/common/files/ReceptRegistry.h"
+#include "game/common/player/ICurrentPlayer.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/field/Pers.h"
-#include "game/common/files/ReceptRegistry.h"
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "game/kitchen/orders/Zacaz.h"
 #include "platform/GameRand.h"
@@ -37,11 +38,6 @@ constexpr float kGlowSec = 2.5f;
 constexpr float kSoundRepeatMs = 1000.0f;
 // The sparkle where an ingredient is taken lasts a moment.
 constexpr float kTakenEffectSec = 0.5f;
-
-void PlaySound(const std::string& name, int repeats)
-{
-    GF::Eng::CGameSound::Instance()->Play(name, repeats, 0.0f, 0.0f);
-}
 
 GF::TPoint<float> Position(const GF::TAnimationPtr& animation)
 {

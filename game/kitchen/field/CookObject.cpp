@@ -2,9 +2,9 @@
 
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/EngineLog.h"
+#include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/GameScene.h"
-#include "game/common/files/ObjectDescriptRegistry.h"
 
 GF::THolder<CCookObject> CreateCookObject(const ObjectRecord& record)
 {

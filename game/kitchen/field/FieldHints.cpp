@@ -4,8 +4,8 @@
 
 #include "framework/core/ProcessWide.h"
 #include "framework/core/RefCount.h"
-#include "game/kitchen/effects/HintPopup.h"
 #include "game/common/effects/HintTable.h"
+#include "game/kitchen/effects/HintPopup.h"
 #include "game/kitchen/effects/Tutorial.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/GameScene.h"

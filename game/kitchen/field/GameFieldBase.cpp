@@ -12,13 +12,13 @@
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/ScreenAbstract.h"
 #include "game/common/effects/PlaySound.h"
+#include "game/common/files/KitchenFilePaths.h"
+#include "game/common/files/LevelFile.h"
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/FieldHints.h"
-#include "game/kitchen/field/Pers.h"
 #include "game/kitchen/field/GameScene.h"
-#include "game/common/files/KitchenFilePaths.h"
-#include "game/common/files/LevelFile.h"
+#include "game/kitchen/field/Pers.h"
 
 namespace {
 

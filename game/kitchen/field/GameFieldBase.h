@@ -30,11 +30,11 @@
 #include "game/common/actions/ActionWorker.h"
 #include "game/common/actions/FlyObject.h"
 #include "game/common/actions/FlyObjectWorker.h"
+#include "game/common/files/LevelData.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/FieldEffects.h"
 #include "game/kitchen/field/FieldGeometry.h"
 #include "game/kitchen/field/WallClock.h"
-#include "game/common/files/LevelData.h"
 
 namespace GF::Eng {
 class CBaseControl;

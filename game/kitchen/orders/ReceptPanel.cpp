@@ -4,9 +4,9 @@
 
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/EngineLog.h"
+#include "game/common/files/Recept.h"
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/GameFieldBase.h"
-#include "game/common/files/Recept.h"
 #include "platform/GameRand.h"
 
 namespace {

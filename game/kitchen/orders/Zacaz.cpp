@@ -8,15 +8,16 @@
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/animation/TextSprite.h"
 #include "framework/core/EngineLog.h"
+#include "framework/core/TextConvert.h"
 #include "framework/resources/TextTable.h"
-#include "game/common/player/ICurrentPlayer.h"
 #include "game/common/actions/FlyObject.h"
+#include "game/common/files/ReceptRegistry.h"
+#include "game/common/files/RestaurantLevels.h"
+#include "game/common/player/ICurrentPlayer.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/GameScene.h"
-#include "game/common/files/ReceptRegistry.h"
-#include "game/common/files/RestaurantLevels.h"
 #include "game/kitchen/orders/DeliveryButton.h"
 #include "platform/GameRand.h"
 
@@ -56,9 +57,8 @@ constexpr float kNextIconSize = 22.0f;
 // Object names longer than this may end in a numbered variant.
 constexpr size_t kVariantNameLength = 24;
 constexpr size_t kIconNameStart = 8;
-// The dish name keeps this far from the card's right edge, on three lines
-// at most (the card's name parts).
-constexpr int kNameMargin = 0;
+// The dish name runs to the card's right edge, on three lines at most (the
+// card's name parts).
 constexpr size_t kMaxNameLines = 3;
 
 // Gives `icon` the scale `scale`, smaller when its larger side would pass
@@ -101,12 +101,6 @@ void SetPartTextColour(const GF::TAnimationPtr& line, uint32_t rgb)
         return;
     if (GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE> text{line->FindChildByName("_text").Get()})
         text->SetColor(0xFF000000u | rgb);
-}
-
-std::u16string Decimal(int32_t value)
-{
-    const std::string text = std::to_string(value);
-    return std::u16string(text.begin(), text.end());
 }
 
 }  // namespace
@@ -215,7 +209,7 @@ std::u16string CZacaz::FitDishName(const std::u16string& name) const
     const GF::TRect<int> card = head->GetBoundingRect();
     if (card.right <= card.left)
         return name;
-    const int room = card.right - kNameMargin - text->GetBoundingRect().left;
+    const int room = card.right - text->GetBoundingRect().left;
     auto fits = [&](const std::u16string& line) {
         m_card->SetPartText("_recept_1", line);
         const GF::TRect<int> rect = text->GetBoundingRect();
@@ -407,11 +401,11 @@ void CZacaz::ShowPayment(int32_t base, int32_t tip)
     if (!m_paymentDisplay) {
         GF::EngineLog("The order card has no payment display; %d and %d are paid without it", base, tip);
     } else {
-        std::u16string money = u"$" + Decimal(base);
+        std::u16string money = u"$" + GF::IntToUtf16(base);
         m_paymentDisplay->SetPartText("_many", money);
         std::u16string tips = u" ";
         if (tip != 0)
-            tips = std::u16string(::GetText("tips_many")) + u" " + Decimal(tip);
+            tips = std::u16string(::GetText("tips_many")) + u" " + GF::IntToUtf16(tip);
         m_paymentDisplay->SetPartText("_tips", tips);
         FieldParts::SetActive(m_paymentDisplay, true);
         m_paymentDisplay->PlayByName("_show", 0, false);
@@ -737,7 +731,7 @@ void CZacaz::BuildList()
         if (newGroup) {
             newGroup = false;
             if (GF::TAnimationPtr tab = MakeLine("interfaces.zakladka", 0.0f, y)) {
-                tab->SetPartText("_text", Decimal(++tabNumber));
+                tab->SetPartText("_text", GF::IntToUtf16(++tabNumber));
                 m_tabs.push_back(tab);
             }
             y += kLineHeight;

@@ -86,6 +86,22 @@ TEST_F(InstanceLockTest, ALockFileRemovedWhileHeldIsCheckedBeforeSaving)
     EXPECT_TRUE(InstanceLock::CheckSaveLock()) << "no lock held: nothing to keep saves from";
 }
 
+// The save folder moved away while the game runs: no lock file can be made
+// at the path, so no other copy can hold one there; the check lets the save
+// go on (to fail on its own) instead of blaming another copy.
+TEST_F(InstanceLockTest, ALockPathThatCanNoLongerBeMadeHoldsNoSaveBack)
+{
+    const std::filesystem::path folder = dir / "save";
+    std::filesystem::create_directory(folder);
+    InstanceLock first;
+    ASSERT_EQ(first.Acquire(folder / InstanceLock::kFileName), Result::Acquired);
+    std::filesystem::rename(folder, dir / "moved");
+    LogCapture log;
+    EXPECT_TRUE(first.Verify());
+    EXPECT_FALSE(log.Contains("another copy"));
+    EXPECT_TRUE(log.Contains("saving goes on"));
+}
+
 TEST_F(InstanceLockTest, DestructionReleases)
 {
     {

@@ -16,10 +16,10 @@
 #include "framework/media/Scene.h"
 #include "framework/resources/Resource.h"
 #include "framework/ui/GameManager.h"
-#include "game/flow/Application.h"
-#include "game/flow/tables/ReceptTable.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/common/files/RestaurantLevels.h"
+#include "game/flow/Application.h"
+#include "game/flow/tables/ReceptTable.h"
 #include "tests/game/flow/app/SampleAppFixture.h"
 
 namespace {

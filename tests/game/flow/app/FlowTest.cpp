@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/resources/Resource.h"
-#include "framework/ui/GameManager.h"
-#include "framework/ui/BaseControl.h"
-#include "framework/ui/ScreenAbstract.h"
 #include "framework/animation/PropertiesTransform.h"
+#include "framework/resources/Resource.h"
 #include "framework/resources/TextTable.h"
+#include "framework/ui/BaseControl.h"
+#include "framework/ui/GameManager.h"
+#include "framework/ui/ScreenAbstract.h"
+#include "game/common/files/ObjectDescriptRegistry.h"
+#include "game/common/files/RestaurantLevels.h"
 #include "game/flow/FlowState.h"
 #include "game/flow/ScreenIds.h"
 #include "game/flow/screens/FinalScreen.h"
@@ -27,8 +29,6 @@
 #include "game/flow/screens/SplashScreen.h"
 #include "game/flow/screens/StatisticScreen.h"
 #include "game/flow/tables/IngredientTable.h"
-#include "game/common/files/ObjectDescriptRegistry.h"
-#include "game/common/files/RestaurantLevels.h"
 #include "tests/game/flow/players/PlayersFixture.h"
 #include "tests/support/RequireContent.h"
 #include "tests/support/TestPaths.h"

@@ -20,9 +20,9 @@
 #include "framework/resources/Resource.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/GameManager.h"
+#include "game/common/effects/HintTable.h"
 #include "game/flow/Application.h"
 #include "game/kitchen/effects/HintPopup.h"
-#include "game/common/effects/HintTable.h"
 #include "tests/game/flow/app/SampleAppFixture.h"
 #include "tests/support/TestPaths.h"
 

@@ -14,8 +14,8 @@
 #include "framework/core/Keyset.h"
 #include "framework/resources/Resource.h"
 #include "framework/ui/GameManager.h"
-#include "game/flow/Application.h"
 #include "game/common/effects/HintTable.h"
+#include "game/flow/Application.h"
 #include "tests/game/flow/app/SampleAppFixture.h"
 #include "tests/support/TestPaths.h"
 

@@ -8,9 +8,9 @@
 #include <set>
 
 #include "framework/core/Keyset.h"
+#include "game/common/files/ReceptRegistry.h"
 #include "game/flow/players/Players.h"
 #include "game/kitchen/field/HansvelGameField.h"
-#include "game/common/files/ReceptRegistry.h"
 #include "platform/GameRand.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"
 #include "tests/support/LogCapture.h"

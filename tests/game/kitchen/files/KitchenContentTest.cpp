@@ -11,12 +11,12 @@
 #include <set>
 
 #include "framework/core/MemoryInputStream.h"
-#include "game/flow/tables/IngredientTable.h"
-#include "game/flow/tables/ReceptTable.h"
 #include "game/common/files/LevelFile.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/common/files/RestaurantLevels.h"
+#include "game/flow/tables/IngredientTable.h"
+#include "game/flow/tables/ReceptTable.h"
 #include "game/kitchen/field/GameField.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/orders/ReceptPanel.h"

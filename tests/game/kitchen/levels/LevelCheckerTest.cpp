@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "game/common/files/ReceptRegistry.h"
 #include "game/flow/players/Players.h"
 #include "game/kitchen/field/GameField.h"
-#include "game/common/files/ReceptRegistry.h"
 #include "game/kitchen/orders/Zacaz.h"
 #include "platform/GameRand.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"

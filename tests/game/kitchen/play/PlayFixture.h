@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "framework/core/Keyset.h"
+#include "game/common/files/ReceptRegistry.h"
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/field/GameField.h"
-#include "game/common/files/ReceptRegistry.h"
 #include "game/kitchen/orders/Zacaz.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "framework/resources/TextTable.h"
-#include "game/flow/players/Players.h"
 #include "game/common/effects/HintTable.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
+#include "game/flow/players/Players.h"
 #include "tests/game/kitchen/play/PlayFixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/resources/TextTable.h"
-#include "game/common/player/ICurrentPlayer.h"
 #include "game/common/effects/HintTable.h"
+#include "game/common/player/ICurrentPlayer.h"
 #include "game/kitchen/effects/Tutorial.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"
 
