@@ -53,6 +53,7 @@ public:
     // over the top screen (once).
     bool ExitRequest() override;
 
+private:
     // Replaces every screen by a new one of `type` with `layout`, fading out
     // the finished screen's scene when `fade` is set.
     void ChangeScreen(const GF::THolder<GF::IScreen>& screen, const std::string& type, const std::string& layout,
@@ -79,7 +80,6 @@ public:
     // Loads the next texture of the interface group, if any is left.
     void LoadInterfaceTextureStep();
 
-private:
     // Steps of Init, in the order Init runs them.
     void RequestInterfaceTextures();
     void RegisterDelegates();
