@@ -1,6 +1,7 @@
 #include "game/flow/DevStart.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "framework/core/EngineLog.h"
@@ -12,9 +13,21 @@
 #include "game/flow/ScreenIds.h"
 #include "game/flow/players/Players.h"
 #include "game/kitchen/effects/HintPopup.h"
+#include "platform/Automation.h"
 #include "platform/DevKeys.h"
 
 namespace {
+
+// The whole number of the environment variable `name` within [lo, hi];
+// nothing when it is unset, or when it is not such a number.
+std::optional<int> EnvNumber(const char* name, int lo, int hi)
+{
+    const char* text = std::getenv(name);
+    long long value = 0;
+    if (text == nullptr || !Automation::ParseInt(text, lo, hi, &value))
+        return std::nullopt;
+    return static_cast<int>(value);
+}
 
 void ShowAlone(GF::Eng::CGameManager& manager, ScreenId id)
 {
@@ -27,12 +40,8 @@ void OpenDeveloperStory(GF::Eng::CGameManager& manager)
     // a player is made when there is none, as the dialog plays the story of
     // a player's record.
     int story = 0;
-    if (const char* text = std::getenv("PPP_DEV_STORY")) {
-        char* end = nullptr;
-        const long value = std::strtol(text, &end, 10);
-        story = end != text && *end == 0 && value >= 0 && value <= PlayerRecord::kMaxStoryId ? static_cast<int>(value)
-                                                                                             : -1;
-    }
+    if (std::getenv("PPP_DEV_STORY") != nullptr)
+        story = EnvNumber("PPP_DEV_STORY", 0, PlayerRecord::kMaxStoryId).value_or(-1);
     if (story < 0) {
         GF::EngineLog("PPP_DEV_STORY names no story");
         return;
@@ -71,12 +80,12 @@ bool StartLevelAtOnce(GF::Eng::CGameManager& manager)
     // a scratch player, skipping the front door; PPP_START_BONUS=N (1 to 6)
     // plays bonus level N at the level number it follows.
     int bonusKind = 0;
-    long level = 0;
+    int level = 0;
     if (const char* bonus = std::getenv("PPP_START_BONUS"); bonus != nullptr && *bonus != '\0') {
-        char* end = nullptr;
-        const long index = std::strtol(bonus, &end, 10);
+        const std::optional<int> index =
+            EnvNumber("PPP_START_BONUS", 1, static_cast<int>(CPlayers::kBonusLevels.size()));
         for (const CPlayers::BonusLevel& place : CPlayers::kBonusLevels)
-            if (*end == '\0' && place.index == index) {
+            if (index == place.index) {
                 level = place.levelNumber;
                 bonusKind = place.kind;
             }
@@ -89,12 +98,12 @@ bool StartLevelAtOnce(GF::Eng::CGameManager& manager)
         const char* value = std::getenv("PPP_START_LEVEL");
         if (value == nullptr || *value == '\0')
             return false;
-        char* end = nullptr;
-        level = std::strtol(value, &end, 10);
-        if (*end != '\0' || level < 1 || level > kLevelCount) {
+        const std::optional<int> number = EnvNumber("PPP_START_LEVEL", 1, kLevelCount);
+        if (!number) {
             GF::EngineLog("PPP_START_LEVEL is not a level number from 1 to %d: %s", kLevelCount, value);
             return false;
         }
+        level = *number;
     }
     // The scratch player is no player's: without a save folder of its own
     // (PPP_SAVE_DIR) the run writes nothing to the save file.
@@ -107,7 +116,7 @@ bool StartLevelAtOnce(GF::Eng::CGameManager& manager)
     players->AddPlayer(name);
     players->SelectPlayer(name);
     PlayerRecord& record = players->GetCurrentPlayer();
-    const int number = static_cast<int>(level);
+    const int number = level;
     record.restaurant = RestaurantOfLevel(number);
     record.level = number - GlobalLevelNumber(record.restaurant, 0);
     record.levelNumber = number;
@@ -161,10 +170,7 @@ int DeveloperHintIndex()
 {
     // PPP_DEV_HINT: an index of the hint table, 5 when unset, -1 when it
     // names none.
-    const char* text = std::getenv("PPP_DEV_HINT");
-    if (text == nullptr)
+    if (std::getenv("PPP_DEV_HINT") == nullptr)
         return 5;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return end != text && *end == 0 && value >= 0 && value < HintTable::kCount ? static_cast<int>(value) : -1;
+    return EnvNumber("PPP_DEV_HINT", 0, HintTable::kCount - 1).value_or(-1);
 }
