@@ -352,6 +352,11 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
                     plain.FrameOneBatch();
                     FinishFrame();
                 };
+                // The plain program's first frames compile its shaders:
+                // drawn before the measured rounds, like the level's.
+                for (int i = 0; i < 10; ++i)
+                    plainStep();
+                SDL_GL_MakeCurrent(engineWindow, engineContext);
                 allocsSound = allocsGame = allocsDrawing = 0;
                 cpuSound = cpuGame = cpuDrawing = cpuFinish = 0;
                 const uint64_t decodesBefore = sdl->Sound().Decodes();
