@@ -7,11 +7,12 @@
 // the start of the frame. In a scaled frame the scissor keeps every clear
 // and draw inside the letterbox (or inside the clip rectangle, given in
 // virtual pixels and scaled to the window's), and point sprites grow by the
-// same factor; culling still works in virtual coordinates. Render targets
-// are drawn at their own size. Reading the screen back from a scaled frame
-// resamples the letterbox to the virtual size: screenshots of a full-screen
-// frame are the picture as the window shows it, filtered to 800 x 600, not
-// a picture drawn at the virtual size.
+// same factor (lines stay one window pixel wide); culling still works in
+// virtual coordinates. Render targets are drawn at their own size. No
+// offscreen copy of the screen is kept: reading the screen back from a
+// scaled frame resamples the window's letterbox to the virtual size, so
+// screenshots of a full-screen frame are the picture the window shows,
+// filtered down (or up) to the virtual size, not one drawn at that size.
 //
 // Every offscreen framebuffer of this renderer keeps row 0 at the top of the
 // picture (the projection maps virtual y = 0 to the first row), so textures,
