@@ -756,8 +756,12 @@ void GlRenderer::UseScissor(const Framebuffer* fb)
         const long long w = clipOn_ ? clipW_ : screenW_, h = clipOn_ ? clipH_ : screenH_;
         // Edges round to the nearest window pixel edge, as the quads along
         // them are rasterised.
-        auto toX = [&](long long v) { return static_cast<GLint>(letterbox_.x + (v * letterbox_.w + screenW_ / 2) / screenW_); };
-        auto toY = [&](long long v) { return static_cast<GLint>(letterbox_.y + (v * letterbox_.h + screenH_ / 2) / screenH_); };
+        auto toX = [&](long long v) {
+            return static_cast<GLint>(letterbox_.x + (v * letterbox_.w + screenW_ / 2) / screenW_);
+        };
+        auto toY = [&](long long v) {
+            return static_cast<GLint>(letterbox_.y + (v * letterbox_.h + screenH_ / 2) / screenH_);
+        };
         const GLint left = toX(x), right = toX(x + w), top = toY(y), bottom = toY(y + h);
         rect[0] = left;
         rect[1] = windowH_ - bottom;
@@ -836,9 +840,8 @@ void GlRenderer::ApplyDrawState(GLuint program, int blend, GLuint glTexture)
     }
     if (points) {
         // Sprite sizes are in virtual pixels: a scaled frame scales them.
-        const float scale = fb == &window_ && screenW_ > 0
-                                ? static_cast<float>(letterbox_.w) / static_cast<float>(screenW_)
-                                : 1.0f;
+        const float scale =
+            fb == &window_ && screenW_ > 0 ? static_cast<float>(letterbox_.w) / static_cast<float>(screenW_) : 1.0f;
         if (ps.pointScale != scale) {
             gl_.Uniform1f(pointScale_, scale);
             ps.pointScale = scale;
@@ -1206,8 +1209,7 @@ void GlRenderer::Swapped()
     }
 }
 
-bool GlRenderer::ReadWindowRows(int left, int top, int width, int height, int windowH,
-                                std::vector<uint32_t>& pixels)
+bool GlRenderer::ReadWindowRows(int left, int top, int width, int height, int windowH, std::vector<uint32_t>& pixels)
 {
     std::vector<uint32_t> raw(static_cast<size_t>(width) * height);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -52,8 +52,8 @@ struct Region {
             for (const Region& g : regions) {
                 const bool inX = vx > g.x - margin && vx < g.x + g.w + margin;
                 const bool inY = vy > g.y - margin && vy < g.y + g.h + margin;
-                const bool wellInside = vx > g.x + margin && vx < g.x + g.w - margin && vy > g.y + margin &&
-                                        vy < g.y + g.h - margin;
+                const bool wellInside =
+                    vx > g.x + margin && vx < g.x + g.w - margin && vy > g.y + margin && vy < g.y + g.h - margin;
                 if (wellInside) {
                     expected = g.colour;
                     edge = false;
@@ -170,7 +170,8 @@ TEST_F(LargeWindowTest, QuadsClipsAndSpritesLandWhereTheyBelongInTheLetterbox)
         // edge of the scissor in the window's rows, whatever the scale, so
         // the corner checked is the top one.)
         int max = 0;
-        auto* pts = static_cast<EnginePointVertex*>(engine_->Gfx_StartBatch(ENG_PRIM_POINTSPRITES, 0, BLEND_DEFAULT, &max));
+        auto* pts =
+            static_cast<EnginePointVertex*>(engine_->Gfx_StartBatch(ENG_PRIM_POINTSPRITES, 0, BLEND_DEFAULT, &max));
         ASSERT_NE(pts, nullptr);
         pts[0] = {650, 450, 60, 0xFF00FF00};
         pts[1] = {790, 10, 60, 0xFFFFFF00};
@@ -230,7 +231,12 @@ TEST(ResampleTest, ShrinksByAreaGrowsLinearlyAndCopiesTheSameSize)
         int dstW, dstH;
         std::vector<uint32_t> expected;
     } cases[] = {
-        {"same size", 2, 2, {0x01020304u, 0x05060708u, 0x090A0B0Cu, 0x0D0E0F10u}, 2, 2,
+        {"same size",
+         2,
+         2,
+         {0x01020304u, 0x05060708u, 0x090A0B0Cu, 0x0D0E0F10u},
+         2,
+         2,
          {0x01020304u, 0x05060708u, 0x090A0B0Cu, 0x0D0E0F10u}},
         // Each pair of columns averaged; the alpha too.
         {"halved", 4, 1, {black, white, 0x00000000u, 0xFF0000FFu}, 2, 1, {0xFF808080u, 0x80000080u}},
