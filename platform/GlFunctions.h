@@ -61,6 +61,7 @@
     X(PFNGLUSEPROGRAMPROC, UseProgram, glUseProgram)                    \
     X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation, glGetUniformLocation) \
     X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                       \
+    X(PFNGLUNIFORM1FPROC, Uniform1f, glUniform1f)                       \
     X(PFNGLUNIFORM2FPROC, Uniform2f, glUniform2f)                       \
     X(PFNGLUNIFORM3FPROC, Uniform3f, glUniform3f)                       \
     X(PFNGLUNIFORM4FPROC, Uniform4f, glUniform4f)                       \

@@ -52,12 +52,13 @@ layout(location = 2) in vec4 aCol;
 uniform vec3 uView;  // width, height, and -1 when rows run bottom-up
 uniform vec4 uXform;
 uniform vec2 uXlate;
+uniform float uPointScale;  // framebuffer pixels per virtual pixel
 out vec4 vCol;
 out vec2 vUv;
 void main() {
     vec2 p = vec2(dot(uXform.xy, aPos), dot(uXform.zw, aPos)) + uXlate;
     gl_Position = vec4(p.x * 2.0 / uView.x - 1.0, uView.z * (p.y * 2.0 / uView.y - 1.0), 0.0, 1.0);
-    gl_PointSize = max(aSize, 0.0);
+    gl_PointSize = max(aSize * uPointScale, 0.0);
     vCol = aCol.bgra;
     vUv = vec2(0.0);
 }
@@ -109,6 +110,84 @@ GlRenderer::Rect GlRenderer::Letterbox(int windowW, int windowH, int virtualW, i
         h = w * virtualH / virtualW;
     return {static_cast<int>((windowW - w) / 2), static_cast<int>((windowH - h) / 2), static_cast<int>(w),
             static_cast<int>(h)};
+}
+
+namespace {
+
+// One source pixel's share of a resampled pixel along one axis.
+struct Tap {
+    int index;
+    float weight;
+};
+
+// The taps of each of `dst` pixels resampled from `src` along one axis:
+// those of pixel i are taps[first[i]] up to taps[first[i + 1]].
+void AxisTaps(int src, int dst, std::vector<size_t>& first, std::vector<Tap>& taps)
+{
+    first.assign(static_cast<size_t>(dst) + 1, 0);
+    taps.clear();
+    const double scale = static_cast<double>(src) / dst;
+    for (int i = 0; i < dst; ++i) {
+        first[static_cast<size_t>(i)] = taps.size();
+        if (scale >= 1.0) {
+            // The source pixels the destination pixel covers, by overlap.
+            const double a = i * scale, b = (i + 1) * scale;
+            for (int s = static_cast<int>(a); s < src && s < b; ++s) {
+                const double overlap = std::min(b, s + 1.0) - std::max(a, static_cast<double>(s));
+                if (overlap > 0)
+                    taps.push_back({s, static_cast<float>(overlap / scale)});
+            }
+        } else {
+            const double c = std::clamp((i + 0.5) * scale - 0.5, 0.0, src - 1.0);
+            const int s0 = static_cast<int>(c);
+            const float f = static_cast<float>(c - s0);
+            taps.push_back({s0, 1.0f - f});
+            if (f > 0)
+                taps.push_back({std::min(s0 + 1, src - 1), f});
+        }
+    }
+    first[static_cast<size_t>(dst)] = taps.size();
+}
+
+}  // namespace
+
+void GlRenderer::Resample(const std::vector<uint32_t>& src, int srcW, int srcH, int dstW, int dstH,
+                          std::vector<uint32_t>& dst)
+{
+    dst.assign(static_cast<size_t>(std::max(dstW, 0)) * std::max(dstH, 0), 0);
+    if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0 ||
+        src.size() < static_cast<size_t>(srcW) * static_cast<size_t>(srcH))
+        return;
+    std::vector<size_t> firstX, firstY;
+    std::vector<Tap> tapsX, tapsY;
+    AxisTaps(srcW, dstW, firstX, tapsX);
+    AxisTaps(srcH, dstH, firstY, tapsY);
+    // Across first (each source row to dstW pixels, four channels), then down.
+    std::vector<float> rows(static_cast<size_t>(srcH) * dstW * 4, 0.0f);
+    for (int y = 0; y < srcH; ++y) {
+        const uint32_t* in = &src[static_cast<size_t>(y) * srcW];
+        float* out = &rows[static_cast<size_t>(y) * dstW * 4];
+        for (int x = 0; x < dstW; ++x, out += 4)
+            for (size_t t = firstX[static_cast<size_t>(x)]; t < firstX[static_cast<size_t>(x) + 1]; ++t) {
+                const uint32_t p = in[tapsX[t].index];
+                const float w = tapsX[t].weight;
+                for (int c = 0; c < 4; ++c)
+                    out[c] += w * static_cast<float>((p >> (8 * c)) & 0xFF);
+            }
+    }
+    for (int y = 0; y < dstH; ++y)
+        for (int x = 0; x < dstW; ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            for (size_t t = firstY[static_cast<size_t>(y)]; t < firstY[static_cast<size_t>(y) + 1]; ++t) {
+                const float* in = &rows[(static_cast<size_t>(tapsY[t].index) * dstW + x) * 4];
+                for (int c = 0; c < 4; ++c)
+                    sum[c] += tapsY[t].weight * in[c];
+            }
+            uint32_t p = 0;
+            for (int c = 0; c < 4; ++c)
+                p |= static_cast<uint32_t>(std::clamp(std::lround(sum[c]), 0L, 255L)) << (8 * c);
+            dst[static_cast<size_t>(y) * dstW + x] = p;
+        }
 }
 
 GLuint GlRenderer::CompileProgram(const char* vs, const char* fs, std::string* error)
@@ -188,33 +267,11 @@ bool GlRenderer::EnsurePointProgram()
     pointXlate_ = gl_.GetUniformLocation(pointProgram_, "uXlate");
     pointColorAdd_ = gl_.GetUniformLocation(pointProgram_, "uColorAdd");
     pointTex_ = gl_.GetUniformLocation(pointProgram_, "uTex");
+    pointScale_ = gl_.GetUniformLocation(pointProgram_, "uPointScale");
     gl_.UseProgram(pointProgram_);
     gl_.Uniform1i(pointTex_, 0);
     state_.program = pointProgram_;
     state_.point = ProgramState{};
-    return true;
-}
-
-bool GlRenderer::EnsureScreen()
-{
-    if (screen_.fbo)
-        return true;
-    GLuint colour = 0;
-    gl_.GenTextures(1, &colour);
-    BindTexture2D(colour);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screenW_, screenH_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Present samples it up to its edges.
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (!MakeFramebuffer(screen_, colour, screenW_, screenH_)) {
-        ForgetTexture(colour);
-        gl_.DeleteTextures(1, &colour);
-        screen_ = Framebuffer{};
-        LogLine("Can't create the offscreen virtual screen (%dx%d)", screenW_, screenH_);
-        return false;
-    }
     return true;
 }
 
@@ -336,8 +393,6 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    // The offscreen screen is made by the first frame that needs it: a
-    // window of the virtual size never does.
     ready_ = true;
     if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
         if (error)
@@ -390,11 +445,6 @@ void GlRenderer::Shutdown()
     for (auto& [id, fb] : targets_)
         gl_.DeleteFramebuffers(1, &fb.fbo);
     targets_.clear();
-    if (screen_.fbo) {
-        gl_.DeleteFramebuffers(1, &screen_.fbo);
-        gl_.DeleteTextures(1, &screen_.colour);
-    }
-    screen_ = Framebuffer{};
     if (white_)
         gl_.DeleteTextures(1, &white_);
     if (quadVbo_)
@@ -418,6 +468,7 @@ void GlRenderer::Shutdown()
     vertexCount_ = 0;
     ready_ = false;
     screenInWindow_ = false;
+    screenScaled_ = false;
     windowSwapped_ = false;
     pointProgramFailed_ = false;
     state_ = StateCache{};
@@ -669,7 +720,7 @@ bool GlRenderer::MoveToOwnTexture(Texture& t)
 const GlRenderer::Framebuffer* GlRenderer::CurrentFramebuffer() const
 {
     if (sceneTarget_ == 0)
-        return ScreenFramebuffer();
+        return &window_;
     auto it = targets_.find(sceneTarget_);
     return it == targets_.end() ? nullptr : &it->second;
 }
@@ -680,17 +731,51 @@ void GlRenderer::BindSceneFramebuffer()
     if (!fb)
         return;
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fb->fbo);
-    gl_.Viewport(0, 0, fb->width, fb->height);
+    const Rect viewport = ViewportOf(fb);
+    gl_.Viewport(viewport.x, viewport.y, viewport.w, viewport.h);
+}
+
+GlRenderer::Rect GlRenderer::ViewportOf(const Framebuffer* fb) const
+{
+    if (fb == &window_)
+        return {letterbox_.x, windowH_ - letterbox_.y - letterbox_.h, letterbox_.w, letterbox_.h};
+    return {0, 0, fb->width, fb->height};
 }
 
 void GlRenderer::UseScissor(const Framebuffer* fb)
 {
-    if (!clipOn_ || !fb) {
+    GLint rect[4];
+    if (fb == &window_ && screenScaled_) {
+        // The clip rectangle, or the whole virtual screen, in window pixels:
+        // nothing drawn or cleared in a scaled frame reaches the bars.
+        if (!clipOn_ && letterbox_.w == windowW_ && letterbox_.h == windowH_) {
+            DisableScissor();
+            return;
+        }
+        const long long x = clipOn_ ? clipX_ : 0, y = clipOn_ ? clipY_ : 0;
+        const long long w = clipOn_ ? clipW_ : screenW_, h = clipOn_ ? clipH_ : screenH_;
+        // Edges round to the nearest window pixel edge, as the quads along
+        // them are rasterised.
+        auto toX = [&](long long v) {
+            return static_cast<GLint>(letterbox_.x + (v * letterbox_.w + screenW_ / 2) / screenW_);
+        };
+        auto toY = [&](long long v) {
+            return static_cast<GLint>(letterbox_.y + (v * letterbox_.h + screenH_ / 2) / screenH_);
+        };
+        const GLint left = toX(x), right = toX(x + w), top = toY(y), bottom = toY(y + h);
+        rect[0] = left;
+        rect[1] = windowH_ - bottom;
+        rect[2] = right - left;
+        rect[3] = bottom - top;
+    } else if (!clipOn_ || !fb) {
         DisableScissor();
         return;
+    } else {
+        rect[0] = clipX_;
+        rect[1] = fb->bottomUp ? fb->height - (clipY_ + clipH_) : clipY_;
+        rect[2] = clipW_;
+        rect[3] = clipH_;
     }
-    const GLint y = fb->bottomUp ? fb->height - (clipY_ + clipH_) : clipY_;
-    const GLint rect[4] = {clipX_, y, clipW_, clipH_};
     if (state_.scissor != 1) {
         gl_.Enable(GL_SCISSOR_TEST);
         state_.scissor = 1;
@@ -752,6 +837,15 @@ void GlRenderer::ApplyDrawState(GLuint program, int blend, GLuint glTexture)
     if (points && ps.colorAdd != colorAdd) {
         gl_.Uniform1i(points ? pointColorAdd_ : quadColorAdd_, colorAdd);
         ps.colorAdd = colorAdd;
+    }
+    if (points) {
+        // Sprite sizes are in virtual pixels: a scaled frame scales them.
+        const float scale =
+            fb == &window_ && screenW_ > 0 ? static_cast<float>(letterbox_.w) / static_cast<float>(screenW_) : 1.0f;
+        if (ps.pointScale != scale) {
+            gl_.Uniform1f(pointScale_, scale);
+            ps.pointScale = scale;
+        }
     }
     ps.valid = true;
     BindTexture2D(glTexture);
@@ -845,23 +939,24 @@ bool GlRenderer::BeginScene(EngTarget target, int windowW, int windowH)
         LogLine("Gfx_BeginScene: a scene is already begun");
         return false;
     }
-    const Framebuffer* fb = nullptr;
     if (target != 0) {
-        auto it = targets_.find(target);
-        if (it == targets_.end()) {
+        if (targets_.find(target) == targets_.end()) {
             LogLine("Gfx_BeginScene: unknown render target %u", target);
             return false;
         }
-        fb = &it->second;
     } else {
-        // Straight into the window when nothing needs scaling.
-        screenInWindow_ = windowW == screenW_ && windowH == screenH_;
-        windowSwapped_ = false;
-        if (!screenInWindow_ && !EnsureScreen()) {
-            LogLine("Gfx_BeginScene: no virtual screen to draw on");
-            return false;
+        // Straight into the window, scaled into its letterbox when its
+        // drawable differs from the virtual screen.
+        if (windowW <= 0 || windowH <= 0) {
+            windowW = screenW_;
+            windowH = screenH_;
         }
-        fb = ScreenFramebuffer();
+        windowW_ = windowW;
+        windowH_ = windowH;
+        letterbox_ = Letterbox(windowW, windowH, screenW_, screenH_);
+        screenScaled_ = windowW != screenW_ || windowH != screenH_;
+        screenInWindow_ = true;
+        windowSwapped_ = false;
     }
     sceneTarget_ = target;
     inScene_ = true;
@@ -870,10 +965,10 @@ bool GlRenderer::BeginScene(EngTarget target, int windowW, int windowH)
     batchOpen_ = false;
     clipOn_ = false;
     SetTransform(0, 0, 0, 0, 0, 1, 1);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, fb->fbo);
-    gl_.Viewport(0, 0, fb->width, fb->height);
+    BindSceneFramebuffer();
+    // The whole framebuffer is cleared, the window's bars included. The
+    // screen starts opaque black; a target starts fully transparent.
     DisableScissor();
-    // The screen starts opaque black; a target starts fully transparent.
     if (target == 0)
         gl_.ClearColor(0, 0, 0, 1);
     else
@@ -1104,54 +1199,6 @@ void GlRenderer::SetTransform(float x, float y, float dx, float dy, float rot, f
     xlate_[1] = y + dy - (m10 * x + m11 * y);
 }
 
-void GlRenderer::Present(int drawW, int drawH)
-{
-    if (!ready_ || drawW <= 0 || drawH <= 0 || screenInWindow_)
-        return;
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl_.Viewport(0, 0, drawW, drawH);
-    DisableScissor();
-    gl_.ClearColor(0, 0, 0, 1);
-    gl_.Clear(GL_COLOR_BUFFER_BIT);
-    // No frame has been drawn offscreen yet: the window stays black.
-    if (!screen_.fbo)
-        return;
-    // The virtual screen is drawn as one textured quad by the quad program,
-    // filtered linearly, without blending. A framebuffer blit would do the
-    // same, but a software GL builds its blit shaders afresh in every
-    // process (the quad program's are kept in the shader cache), which costs
-    // the first frame tens of milliseconds.
-    const Rect r = Letterbox(drawW, drawH, screen_.width, screen_.height);
-    const float left = static_cast<float>(r.x);
-    const float top = static_cast<float>(r.y);
-    const float right = static_cast<float>(r.x + r.w);
-    const float bottom = static_cast<float>(r.y + r.h);
-    constexpr uint32_t kWhite = 0xFFFFFFFFu;
-    const EngineVertex corners[4] = {
-        {left, top, 0, kWhite, 0, 0},
-        {right, top, 0, kWhite, 1, 0},
-        {right, bottom, 0, kWhite, 1, 1},
-        {left, bottom, 0, kWhite, 0, 1},
-    };
-    if (state_.program != quadProgram_) {
-        gl_.UseProgram(quadProgram_);
-        state_.program = quadProgram_;
-    }
-    // The window's rows run bottom-up.
-    gl_.Uniform3f(quadView_, static_cast<float>(drawW), static_cast<float>(drawH), -1.0f);
-    gl_.Uniform4f(quadXform_, 1, 0, 0, 1);
-    gl_.Uniform2f(quadXlate_, 0, 0);
-    gl_.Uniform1i(quadColorAdd_, 0);
-    state_.quad = ProgramState{};
-    BindTexture2D(screen_.colour);
-    BindVertices(quadVao_, quadVbo_);
-    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof corners), corners);
-    gl_.Disable(GL_BLEND);
-    gl_.DrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-    ++drawCalls_;
-    gl_.Enable(GL_BLEND);
-}
-
 void GlRenderer::Swapped()
 {
     if (screenInWindow_ && !inScene_)
@@ -1162,7 +1209,7 @@ void GlRenderer::Swapped()
     }
 }
 
-bool GlRenderer::ReadWindowRows(int width, int height, std::vector<uint32_t>& pixels)
+bool GlRenderer::ReadWindowRows(int left, int top, int width, int height, int windowH, std::vector<uint32_t>& pixels)
 {
     std::vector<uint32_t> raw(static_cast<size_t>(width) * height);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1171,7 +1218,8 @@ bool GlRenderer::ReadWindowRows(int width, int height, std::vector<uint32_t>& pi
     const bool front = screenInWindow_ && windowSwapped_ && doubleBuffered_;
     if (front)
         gl_.ReadBuffer(GL_FRONT);
-    gl_.ReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, raw.data());
+    gl_.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    gl_.ReadPixels(left, windowH - top - height, width, height, GL_BGRA, GL_UNSIGNED_BYTE, raw.data());
     if (front)
         gl_.ReadBuffer(GL_BACK);
     pixels.resize(raw.size());
@@ -1188,15 +1236,15 @@ bool GlRenderer::ReadScreen(std::vector<uint32_t>& pixels)
     if (inScene_ && sceneTarget_ == 0)
         Flush();
     bool ok = true;
-    if (screenInWindow_) {
-        ok = ReadWindowRows(window_.width, window_.height, pixels);
-    } else {
+    if (!screenInWindow_) {
         // Before the first frame the screen is transparent black.
         pixels.assign(static_cast<size_t>(screenW_) * screenH_, 0);
-        if (screen_.fbo) {
-            gl_.BindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
-            gl_.ReadPixels(0, 0, screen_.width, screen_.height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-        }
+    } else if (!screenScaled_) {
+        ok = ReadWindowRows(0, 0, screenW_, screenH_, screenH_, pixels);
+    } else {
+        std::vector<uint32_t> shown;
+        ok = ReadWindowRows(letterbox_.x, letterbox_.y, letterbox_.w, letterbox_.h, windowH_, shown);
+        Resample(shown, letterbox_.w, letterbox_.h, screenW_, screenH_, pixels);
     }
     if (inScene_)
         BindSceneFramebuffer();
@@ -1209,7 +1257,7 @@ bool GlRenderer::ReadWindow(int width, int height, std::vector<uint32_t>& pixels
 {
     if (!ready_ || width <= 0 || height <= 0)
         return false;
-    return ReadWindowRows(width, height, pixels);
+    return ReadWindowRows(0, 0, width, height, height, pixels);
 }
 
 EngTarget GlRenderer::CreateTarget(int width, int height)

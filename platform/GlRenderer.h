@@ -1,9 +1,18 @@
 // The engine's renderer on OpenGL 3.3 core: textures and render targets by
 // handle, one batched quad/line/point-sprite pipeline, clipping and the view
-// transform. When the window's drawable has the virtual size, the virtual
-// screen is drawn straight into the window; otherwise it is an offscreen
-// framebuffer of the virtual size that is scaled into the window when a
-// frame is presented.
+// transform. A frame of the virtual screen is drawn straight into the
+// window at whatever size its drawable has: the viewport is the letterbox
+// (the largest rectangle of the virtual aspect, centred), the projection
+// stays in virtual coordinates, and the bars around it are cleared black at
+// the start of the frame. In a scaled frame the scissor keeps every clear
+// and draw inside the letterbox (or inside the clip rectangle, given in
+// virtual pixels and scaled to the window's), and point sprites grow by the
+// same factor (lines stay one window pixel wide); culling still works in
+// virtual coordinates. Render targets are drawn at their own size. No
+// offscreen copy of the screen is kept: reading the screen back from a
+// scaled frame resamples the window's letterbox to the virtual size, so
+// screenshots of a full-screen frame are the picture the window shows,
+// filtered down (or up) to the virtual size, not one drawn at that size.
 //
 // Every offscreen framebuffer of this renderer keeps row 0 at the top of the
 // picture (the projection maps virtual y = 0 to the first row), so textures,
@@ -66,8 +75,8 @@ public:
     int ScreenHeight() const { return screenH_; }
 
     // windowW x windowH is the window's drawable at the start of a frame of
-    // the screen (target 0): the frame is drawn straight into the window when
-    // it has the virtual size.
+    // the screen (target 0), which the frame is scaled into; zero sizes
+    // stand for the virtual size.
     bool BeginScene(EngTarget target, int windowW = 0, int windowH = 0);
     // Ends the scene; true when it was drawn on the screen.
     bool EndScene();
@@ -77,8 +86,9 @@ public:
     void Swapped();
     // Presented frames the GL may not have finished yet.
     size_t FramesInFlight() const { return fences_.InFlight(); }
-    // True when the last frame of the screen was drawn into the window.
-    bool ScreenInWindow() const { return screenInWindow_; }
+    // True when the last frame of the screen was drawn scaled (into a
+    // window whose drawable differs from the virtual size).
+    bool ScreenScaled() const { return screenInWindow_ && screenScaled_; }
     bool InScene() const { return inScene_; }
     void Clear(uint32_t argb);
     void RenderLine(float x1, float y1, float x2, float y2, uint32_t color, float z);
@@ -100,11 +110,9 @@ public:
     void SetClipping(int x, int y, int w, int h);
     void SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale);
 
-    // Copies the virtual screen into the default framebuffer of a window
-    // whose drawable is drawW x drawH, keeping the aspect (black bars).
-    // Nothing to do for a frame drawn into the window.
-    void Present(int drawW, int drawH);
-    // The virtual screen, top row first, B, G, R, A bytes.
+    // The virtual screen, top row first, B, G, R, A bytes: the last frame
+    // of the screen (transparent black before the first), its letterbox
+    // resampled to the virtual size when it was drawn scaled.
     bool ReadScreen(std::vector<uint32_t>& pixels);
     // The default framebuffer (the window's back buffer), top row first.
     bool ReadWindow(int width, int height, std::vector<uint32_t>& pixels);
@@ -129,6 +137,11 @@ public:
         int x, y, w, h;
     };
     static Rect Letterbox(int windowW, int windowH, int virtualW, int virtualH);
+    // Resamples a picture of srcW x srcH (top row first) to dstW x dstH:
+    // each pixel the average of the source area it covers when shrinking,
+    // the linear sample at its centre when growing.
+    static void Resample(const std::vector<uint32_t>& src, int srcW, int srcH, int dstW, int dstH,
+                         std::vector<uint32_t>& dst);
 
 private:
     enum class Prim { None, Quads, Lines, Points };
@@ -189,6 +202,7 @@ private:
         float xform[4] = {0, 0, 0, 0};
         float xlate[2] = {0, 0};
         int colorAdd = -1;
+        float pointScale = -1;  // point sprites only
         bool valid = false;
     };
     struct StateCache {
@@ -219,8 +233,6 @@ private:
     // The point sprites' program, compiled on first use; false (said once
     // in the log) when the GL refuses it.
     bool EnsurePointProgram();
-    // The offscreen virtual screen, made when a frame first needs it.
-    bool EnsureScreen();
     GLuint CompileProgram(const char* vs, const char* fs, std::string* error);
     bool MakeFramebuffer(Framebuffer& fb, GLuint colour, int width, int height);
     void Flush();
@@ -253,6 +265,11 @@ private:
     const Framebuffer* CurrentFramebuffer() const;
     // Binds the framebuffer of the scene in progress with its viewport.
     void BindSceneFramebuffer();
+    // The viewport of a framebuffer in its own pixels (GL's, rows from the
+    // bottom for the window): the letterbox for the window.
+    Rect ViewportOf(const Framebuffer* fb) const;
+    // True when a scaled frame of the screen is in progress.
+    bool SceneScaled() const { return inScene_ && sceneTarget_ == 0 && screenScaled_; }
     void FlushIfUses(EngTexture tex);
     // True when the quad, transformed, lies wholly outside the visible area.
     bool OutsideView(const EngineQuad& quad) const;
@@ -262,12 +279,10 @@ private:
     void BindTexture2D(GLuint id);
     void BindVertices(GLuint vertexArray, GLuint buffer);
     void ForgetTexture(GLuint id);
-    // The framebuffer that holds the virtual screen: the window's while the
-    // frames are drawn straight into it.
-    const Framebuffer* ScreenFramebuffer() const { return screenInWindow_ ? &window_ : &screen_; }
-    // Reads the window's framebuffer (bottom-up rows) into top-down pixels
-    // from the buffer that holds the last frame.
-    bool ReadWindowRows(int width, int height, std::vector<uint32_t>& pixels);
+    // Reads a rectangle of the window's framebuffer (bottom-up rows; `top`
+    // counts from the top of a drawable `windowH` high) into top-down
+    // pixels, from the buffer that holds the last frame.
+    bool ReadWindowRows(int left, int top, int width, int height, int windowH, std::vector<uint32_t>& pixels);
 
     GlFunctions gl_;
     bool ready_ = false;
@@ -277,15 +292,22 @@ private:
     bool pointProgramFailed_ = false;
     GLint quadView_ = -1, quadXform_ = -1, quadXlate_ = -1, quadColorAdd_ = -1, quadTex_ = -1;
     GLint pointView_ = -1, pointXform_ = -1, pointXlate_ = -1, pointColorAdd_ = -1, pointTex_ = -1;
+    GLint pointScale_ = -1;
     GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
     GLuint pointVao_ = 0, pointVbo_ = 0;
     GLuint white_ = 0;
 
-    Framebuffer screen_;
+    // The window: its size is the virtual screen's, the coordinates drawn
+    // in; windowW_ x windowH_ is its drawable and letterbox_ the virtual
+    // screen's place on it (rows from the top), for the frame in progress
+    // or the last one.
     Framebuffer window_;
     int screenW_ = 0, screenH_ = 0;
+    int windowW_ = 0, windowH_ = 0;
+    Rect letterbox_{0, 0, 0, 0};
+    bool screenScaled_ = false;
     bool doubleBuffered_ = false;
-    // The screen scene in progress, or the last one, was drawn into the
+    // A frame of the screen is in progress or has been drawn into the
     // window; after the swap that frame is in the front buffer.
     bool screenInWindow_ = false;
     bool windowSwapped_ = false;

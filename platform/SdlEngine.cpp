@@ -978,11 +978,10 @@ bool SdlEngine::Gfx_BeginScene(EngTarget target)
         LogLine("Gfx_BeginScene: the engine is not initiated");
         return false;
     }
-    // A frame of the screen is drawn straight into a window of the virtual
-    // size; a scaled or full-screen picture goes through the renderer's
-    // offscreen screen.
+    // A frame of the screen is drawn straight into the window, scaled to
+    // the size its drawable really has.
     int w = 0, h = 0;
-    if (target == 0 && window_ && windowed_)
+    if (target == 0)
         DrawableSize(&w, &h);
     return renderer_.BeginScene(target, w, h);
 }
@@ -992,9 +991,6 @@ void SdlEngine::Gfx_EndScene()
     if (!renderer_.InScene())
         return;
     if (renderer_.EndScene() && window_) {
-        int w = 0, h = 0;
-        DrawableSize(&w, &h);
-        renderer_.Present(w, h);
         SDL_GL_SwapWindow(window_);
         renderer_.Swapped();
     }
@@ -1125,7 +1121,6 @@ bool SdlEngine::ReadWindowPixels(std::vector<uint32_t>& pixels, int* width, int*
         return false;
     int w = 0, h = 0;
     DrawableSize(&w, &h);
-    renderer_.Present(w, h);
     if (!renderer_.ReadWindow(w, h, pixels))
         return false;
     if (width)

@@ -96,13 +96,14 @@ public:
     uint32_t* Texture_Lock(EngTexture tex, bool read_only, int left, int top, int width, int height) override;
     void Texture_Unlock(EngTexture tex) override;
 
-    // Read-backs for tests and screenshots: the virtual screen as drawn, and
-    // the window's back buffer after the virtual screen is scaled into it.
+    // Read-backs for tests and screenshots: the virtual screen (the last
+    // frame at the virtual size; a frame drawn scaled into the window is
+    // resampled from its letterbox), and the window's drawable as shown.
     bool ReadScreenPixels(std::vector<uint32_t>& pixels, int* width, int* height);
     bool ReadWindowPixels(std::vector<uint32_t>& pixels, int* width, int* height);
-    // True when the last frame of the screen was drawn straight into the
-    // window (its drawable has the virtual size) instead of being scaled.
-    bool ScreenDrawnIntoWindow() const { return renderer_.ScreenInWindow(); }
+    // True when the last frame of the screen was drawn scaled into the
+    // window (its drawable differs from the virtual size).
+    bool ScreenDrawnScaled() const { return renderer_.ScreenScaled(); }
     // Quads that reached the GL (those outside the visible area do not).
     uint64_t QuadsQueued() const { return renderer_.QuadsQueued(); }
     // The pack's file name, and the name of the installed data folder (under

@@ -17,10 +17,10 @@
 //                                   background; goal ratio_wall <= 1.1
 //   Ratio_IdleFrame_FullScreen      the same with the engine full screen
 //                                   (the default for a new player: the
-//                                   frame is drawn offscreen and scaled
-//                                   into the window), against the plain
-//                                   program drawing straight into a window
-//                                   of the same size: the scaled path's cost
+//                                   frame is drawn scaled straight into the
+//                                   window), against the plain program
+//                                   drawing straight into a window of the
+//                                   same size: the scaled frame's cost
 //   Ratio_2000Quads_OneBatch        2,000 alpha-blended 32 x 32 quads of one
 //                                   texture, through Gfx_StartBatch, against
 //                                   one upload and one draw call

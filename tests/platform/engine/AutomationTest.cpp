@@ -275,6 +275,36 @@ TEST_F(ScriptedRunTest, InputScriptDrivesTheLoopAndScreenshotShowsIt)
     EXPECT_TRUE(std::filesystem::exists(*dir_ / "first.png"));
 }
 
+// Full screen on the headless desktop, larger than the virtual screen: the
+// frames are drawn scaled into the window, and the screenshot is still the
+// virtual screen's picture at its own size.
+class FullScreenScriptedRunTest : public ScriptedRunTest {
+    void Configure() override
+    {
+        ScriptedRunTest::Configure();
+        engine_->System_SetStateBool(ENG_STATE_WINDOWED, false);
+    }
+};
+
+TEST_F(FullScreenScriptedRunTest, ScreenshotOfAScaledFrameHasTheVirtualSizeAndPicture)
+{
+    engine_->System_SetStateFunc(ENG_STATE_FRAMEFUNC, DrawClicks);
+    ASSERT_TRUE(engine_->System_Start());
+    if (!sdl_->ScreenDrawnScaled())
+        GTEST_SKIP() << "the video driver's desktop has the window's size";
+    std::string bytes = TempDir::ReadFile(shot_);
+    PngImage image;
+    ASSERT_TRUE(image.Decode(bytes.data(), bytes.size()));
+    ASSERT_EQ(image.Width(), 800);
+    ASSERT_EQ(image.Height(), 600);
+    auto at = [&](int x, int y) { return image.Pixels()[static_cast<size_t>(y) * 800 + x]; };
+    // The white square of 20 around the click, and black around it.
+    for (auto [x, y] : {std::pair{100, 120}, {92, 112}, {108, 128}})
+        EXPECT_TRUE(NearColour(at(x, y), {255, 255, 255, 255})) << x << "," << y;
+    for (auto [x, y] : {std::pair{100, 133}, {87, 120}, {113, 120}, {100, 107}, {400, 300}, {0, 0}, {799, 599}})
+        EXPECT_TRUE(NearColour(at(x, y), {0, 0, 0, 255})) << x << "," << y;
+}
+
 class MaxFramesTest : public ScriptedRunTest {
     const char* MaxFrames() override { return "3"; }
 };

@@ -534,7 +534,33 @@ void DrawOrientationFrame(IEngine* engine, EngTexture quadrants, EngTarget targe
     engine->Gfx_EndScene();
 }
 
-TEST_F(OrientationTest, FrameDrawnIntoTheWindowEqualsTheScaledScreen)
+// The pixels of `scaled` that differ from `direct` where the direct
+// picture is flat (its 5 x 5 neighbourhood one colour): a frame drawn at
+// another resolution and read back at the virtual size differs only along
+// edges.
+int DifferingInFlatAreas(const std::vector<uint32_t>& direct, const std::vector<uint32_t>& scaled, int w, int h,
+                         int* compared)
+{
+    int differing = 0;
+    *compared = 0;
+    for (int y = 2; y < h - 2; ++y)
+        for (int x = 2; x < w - 2; ++x) {
+            const uint32_t centre = direct[static_cast<size_t>(y) * w + x];
+            bool flat = true;
+            for (int dy = -2; dy <= 2 && flat; ++dy)
+                for (int dx = -2; dx <= 2 && flat; ++dx)
+                    flat = NearColour(direct[static_cast<size_t>(y + dy) * w + x + dx], ChannelsOf(centre), 1);
+            if (!flat)
+                continue;
+            ++*compared;
+            const auto near = NearColour(scaled[static_cast<size_t>(y) * w + x], ChannelsOf(centre), 3);
+            if (!near && ++differing <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << near.message();
+        }
+    return differing;
+}
+
+TEST_F(OrientationTest, FrameDrawnScaledReadsBackAsTheFrameDrawnAtTheVirtualSize)
 {
     EngTexture tex = MakeQuadrants();
     EngTarget target = engine_->Target_Create(100, 60, false);
@@ -543,7 +569,7 @@ TEST_F(OrientationTest, FrameDrawnIntoTheWindowEqualsTheScaledScreen)
     ASSERT_NE(window, nullptr);
 
     DrawOrientationFrame(engine_, tex, target);
-    ASSERT_TRUE(sdl_->ScreenDrawnIntoWindow());
+    ASSERT_FALSE(sdl_->ScreenDrawnScaled());
     const std::vector<uint32_t> direct = Screen();
     ExpectQuadrants(direct.data(), 800);
     // The window shows exactly the virtual screen.
@@ -554,41 +580,59 @@ TEST_F(OrientationTest, FrameDrawnIntoTheWindowEqualsTheScaledScreen)
     ASSERT_EQ(h, 600);
     EXPECT_TRUE(shown == direct);
 
-    SDL_SetWindowSize(window, 1600, 1200);
+    // Smaller: the headless window keeps its surface, so a smaller window
+    // draws into a part of it.
+    SDL_SetWindowSize(window, 640, 480);
     DrawOrientationFrame(engine_, tex, target);
-    ASSERT_FALSE(sdl_->ScreenDrawnIntoWindow());
-    const std::vector<uint32_t> scaled = Screen();
+    ASSERT_TRUE(sdl_->ScreenDrawnScaled());
+    std::vector<uint32_t> scaled = Screen();
     ASSERT_EQ(scaled.size(), direct.size());
-    int differing = 0;
-    for (size_t i = 0; i < direct.size(); ++i) {
-        if (!NearColour(scaled[i], ChannelsOf(direct[i]), 1)) {
-            if (++differing <= 5)
-                ADD_FAILURE() << "pixel " << i % 800 << "," << i / 800 << ": " << NearColour(scaled[i], ChannelsOf(direct[i]), 1).message();
-        }
-    }
-    EXPECT_EQ(differing, 0);
+    ExpectQuadrants(scaled.data(), 800);
+    int compared = 0;
+    EXPECT_EQ(DifferingInFlatAreas(direct, scaled, 800, 600, &compared), 0) << "640x480";
+    EXPECT_GT(compared, 800 * 600 * 9 / 10);
+
+    // Larger: an engine started full screen on the headless desktop.
+    engine_->System_Shutdown();
+    engine_->System_SetStateBool(ENG_STATE_WINDOWED, false);
+    ASSERT_TRUE(engine_->System_Initiate()) << engine_->System_GetErrorMessage();
+    tex = MakeQuadrants();
+    target = engine_->Target_Create(100, 60, false);
+    ASSERT_NE(target, 0u);
+    DrawOrientationFrame(engine_, tex, target);
+    ASSERT_TRUE(sdl_->ReadWindowPixels(shown, &w, &h));
+    if (w == 800 && h == 600)
+        GTEST_SKIP() << "the video driver's desktop has the window's size";
+    ASSERT_TRUE(sdl_->ScreenDrawnScaled());
+    scaled = Screen();
+    ASSERT_EQ(scaled.size(), direct.size());
+    ExpectQuadrants(scaled.data(), 800);
+    EXPECT_EQ(DifferingInFlatAreas(direct, scaled, 800, 600, &compared), 0) << w << "x" << h;
+    EXPECT_GT(compared, 800 * 600 * 9 / 10);
     engine_->Target_Free(target);
     engine_->Texture_Free(tex);
 }
 
-// The virtual screen shown in windows of other sizes: black bars outside
-// the picture of the virtual aspect, and inside it each window pixel the
-// screen's linear (bilinear) sample at the pixel's centre, to a step or two.
-// The headless driver keeps the window's surface at its first size, so the
-// windows here are no larger than that.
-TEST_F(SmallWindowTest, WindowsOfOtherSizesShowTheScreenFilteredLinearlyBetweenBlackBars)
+// A picture drawn in windows of other sizes is drawn at the window's
+// resolution: black bars outside the letterbox, and inside it each window
+// pixel the texture's linear (bilinear) sample at the point of the virtual
+// screen under the pixel's centre, to a step or two. The headless driver
+// keeps the window's surface at its first size, so the windows here are no
+// larger than that.
+TEST_F(SmallWindowTest, WindowsOfOtherSizesShowThePictureDrawnAtTheirResolutionBetweenBlackBars)
 {
     auto* window = static_cast<SDL_Window*>(engine_->System_GetStateHwnd(ENG_STATE_HWND));
     ASSERT_NE(window, nullptr);
     // Detail everywhere: a small texture of varied colours stretched over
     // the screen.
-    std::vector<uint32_t> texels(16 * 12);
+    constexpr int kTexW = 16, kTexH = 12;
+    std::vector<uint32_t> texels(kTexW * kTexH);
     uint32_t seed = 1;
     for (uint32_t& texel : texels) {
         seed = seed * 1664525u + 1013904223u;
         texel = 0xFF000000u | (seed >> 8);
     }
-    const EngTexture tex = MakeTexture(16, 12, texels);
+    const EngTexture tex = MakeTexture(kTexW, kTexH, texels);
     const int sw = engine_->System_GetStateInt(ENG_STATE_SCREENWIDTH);
     const int sh = engine_->System_GetStateInt(ENG_STATE_SCREENHEIGHT);
 
@@ -602,8 +646,7 @@ TEST_F(SmallWindowTest, WindowsOfOtherSizesShowTheScreenFilteredLinearlyBetweenB
                                             BLEND_DEFAULT, 0xFFFFFFFF);
         engine_->Gfx_RenderQuad(&picture);
         engine_->Gfx_EndScene();
-        ASSERT_FALSE(sdl_->ScreenDrawnIntoWindow()) << c.w << "x" << c.h;
-        const std::vector<uint32_t> screen = Screen();
+        ASSERT_TRUE(sdl_->ScreenDrawnScaled()) << c.w << "x" << c.h;
         std::vector<uint32_t> shown;
         int w = 0, h = 0;
         ASSERT_TRUE(sdl_->ReadWindowPixels(shown, &w, &h));
@@ -611,15 +654,16 @@ TEST_F(SmallWindowTest, WindowsOfOtherSizesShowTheScreenFilteredLinearlyBetweenB
         ASSERT_EQ(h, c.h);
 
         const GlRenderer::Rect r = GlRenderer::Letterbox(w, h, sw, sh);
-        // One channel of the screen's bilinear sample at window pixel (x, y).
+        // One channel of the texture's bilinear sample under window pixel
+        // (x, y): the quad spans the letterbox.
         auto sample = [&](int x, int y, int shift) {
-            const double u = std::clamp((x + 0.5 - r.x) * sw / r.w - 0.5, 0.0, sw - 1.0);
-            const double v = std::clamp((y + 0.5 - r.y) * sh / r.h - 0.5, 0.0, sh - 1.0);
+            const double u = std::clamp((x + 0.5 - r.x) * kTexW / r.w - 0.5, 0.0, kTexW - 1.0);
+            const double v = std::clamp((y + 0.5 - r.y) * kTexH / r.h - 0.5, 0.0, kTexH - 1.0);
             const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
-            const int x1 = std::min(x0 + 1, sw - 1), y1 = std::min(y0 + 1, sh - 1);
+            const int x1 = std::min(x0 + 1, kTexW - 1), y1 = std::min(y0 + 1, kTexH - 1);
             const double fx = u - x0, fy = v - y0;
             auto at = [&](int px, int py) {
-                return static_cast<double>((screen[static_cast<size_t>(py) * sw + px] >> shift) & 0xFF);
+                return static_cast<double>((texels[static_cast<size_t>(py) * kTexW + px] >> shift) & 0xFF);
             };
             return (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) + (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
         };
@@ -639,7 +683,7 @@ TEST_F(SmallWindowTest, WindowsOfOtherSizesShowTheScreenFilteredLinearlyBetweenB
             }
         }
         EXPECT_EQ(outside, 0) << c.w << "x" << c.h << ": bar pixels that are not black";
-        EXPECT_EQ(inside, 0) << c.w << "x" << c.h << ": picture pixels off the linear sample";
+        EXPECT_EQ(inside, 0) << c.w << "x" << c.h << ": picture pixels off the texture's linear sample";
     }
 }
 
@@ -677,6 +721,9 @@ TEST_F(RenderTest, WindowedStateTogglesFullScreenAtRunTime)
     EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     engine_->System_SetStateBool(ENG_STATE_WINDOWED, true);
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    // A desktop gives the window its size back; the headless driver keeps
+    // reporting the desktop's while the surface keeps the window's.
+    SDL_SetWindowSize(window, 800, 600);
     // Drawing still reaches the virtual screen afterwards.
     ASSERT_TRUE(engine_->Gfx_BeginScene(0));
     engine_->Gfx_Clear(0xFF336699);
