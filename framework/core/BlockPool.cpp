@@ -15,14 +15,11 @@ namespace GF {
 
 void* CBlockPool::Allocate(size_t size)
 {
-    if (size > m_blockSize)
-        return ::operator new(size);
-    if (!m_kept)
-        return ::operator new(m_blockSize);
-    void* block = m_kept;
+    if (size > m_blockSize || m_keptCount == 0)
+        return ::operator new(size > m_blockSize ? size : m_blockSize);
+    void* block = m_kept[--m_keptCount];
+    m_kept[m_keptCount] = nullptr;
     PPP_UNPOISON(block, m_blockSize);
-    m_kept = *static_cast<void**>(block);
-    --m_keptCount;
     return block;
 }
 
@@ -34,21 +31,19 @@ void CBlockPool::Free(void* block, size_t size) noexcept
         ::operator delete(block);
         return;
     }
-    *static_cast<void**>(block) = m_kept;
     PPP_POISON(block, m_blockSize);
-    m_kept = block;
-    ++m_keptCount;
+    m_kept[m_keptCount++] = block;
     List();
 }
 
 void CBlockPool::Trim() noexcept
 {
-    while (void* block = m_kept) {
+    while (m_keptCount > 0) {
+        void* block = m_kept[--m_keptCount];
+        m_kept[m_keptCount] = nullptr;
         PPP_UNPOISON(block, m_blockSize);
-        m_kept = *static_cast<void**>(block);
         ::operator delete(block);
     }
-    m_keptCount = 0;
     Unlist();
 }
 

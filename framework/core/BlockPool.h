@@ -18,8 +18,12 @@ namespace GF {
 
 class CBlockPool final : public CReleaseEntry {
 public:
+    static constexpr int kMaxKept = 64;
+
+    // Keeps at most `keepAtMost` blocks (no more than kMaxKept).
     constexpr CBlockPool(size_t blockSize, int keepAtMost)
-        : m_blockSize(blockSize < sizeof(void*) ? sizeof(void*) : blockSize), m_keepAtMost(keepAtMost)
+        : m_blockSize(blockSize),
+          m_keepAtMost(keepAtMost < 0 ? 0 : keepAtMost > kMaxKept ? kMaxKept : keepAtMost)
     {
     }
 
@@ -40,8 +44,10 @@ private:
 
     size_t m_blockSize;
     int m_keepAtMost;
-    // The kept blocks, linked through their first bytes.
-    void* m_kept = nullptr;
+    // The kept blocks, the last kept at the end. Listed here rather than
+    // linked through the blocks, so that the pool never writes into a
+    // block it keeps.
+    void* m_kept[kMaxKept] = {};
     int m_keptCount = 0;
 };
 
