@@ -5,6 +5,7 @@
 // children, and may sit in a container and belong to one scene.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ namespace GF {
 
 class CAnimationObject : public CRefCount, public IAnimation {
 public:
+    // Animations are made and dropped all through a level (every
+    // substituted icon, face and line): the memory of dropped ones is kept
+    // for the next.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
+
     using ChildPtr = TSmartIPtr<IObjectAnimation, IID_OBJECT_ANIMATION>;
     using ContainerPtr = TSmartIPtr<ISubstitutedContainer, IID_SUBSTITUTED_CONTAINER>;
 
