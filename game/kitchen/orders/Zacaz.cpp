@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "framework/animation/Drawable.h"
 #include "framework/animation/ObjectAnimation.h"
@@ -326,7 +327,13 @@ void CZacaz::ShowCustomer()
         m_customerFigure->Dispose();
         m_customerFigure.Reset();
     }
-    m_portraitName = std::string("interfaces.pers_") + (calm ? "" : "negative_") + std::to_string(m_customer);
+    // Written in place: the name's room stays for the next face.
+    m_portraitName.assign("interfaces.pers_");
+    if (!calm)
+        m_portraitName.append("negative_");
+    char number[16];
+    const int length = std::snprintf(number, sizeof number, "%d", m_customer);
+    m_portraitName.append(number, static_cast<size_t>(std::clamp(length, 0, static_cast<int>(sizeof number) - 1)));
     m_card->SetPartVisible("_fon", !calm);
     if (!calm) {
         if (const GF::TAnimationPtr fon = FieldParts::Content(m_card, "_fon"))
@@ -535,6 +542,7 @@ void CZacaz::Detach()
             line->Dispose();
     m_allLines.clear();
     m_stepLines.clear();
+    m_stepIconNames.clear();
     m_tabs.clear();
     m_lineY.clear();
     m_lineShown.clear();
@@ -609,12 +617,13 @@ void CZacaz::ShowStepIcon(bool show, int step)
         if (m_stepIcon)
             m_stepIcon->Dispose();
         const ContainerPtr place = Place(m_card, "_icon_fon");
-        m_stepIcon = place ? GF::TAnimationPtr(place->CreateSubstAnimation("interfaces.icon_fon")) : GF::TAnimationPtr();
+        static const std::string kDisc = "interfaces.icon_fon";
+        m_stepIcon = place ? GF::TAnimationPtr(place->CreateSubstAnimation(kDisc)) : GF::TAnimationPtr();
         if (!m_stepIcon) {
             GF::EngineLog("The step icon \"interfaces.icon_fon\" cannot be made");
             return;
         }
-        const std::string iconName = "interfaces." + StepIconName(m_rules.GetIngredient(step).objectName);
+        const std::string& iconName = m_stepIconNames[static_cast<size_t>(step)];
         const ContainerPtr iconPlace = Place(m_stepIcon, "_icon_place");
         const GF::TAnimationPtr icon =
             iconPlace ? GF::TAnimationPtr(iconPlace->CreateSubstAnimation(iconName)) : GF::TAnimationPtr();
@@ -673,7 +682,7 @@ void CZacaz::StartStepIcon(int step)
     const ContainerPtr place = Place(line, "_next_place");
     if (!place)
         return;
-    const std::string name = "interfaces." + StepIconName(m_rules.GetIngredient(step).objectName);
+    const std::string& name = m_stepIconNames[static_cast<size_t>(step)];
     m_nextStepIcon = GF::TAnimationPtr(place->CreateSubstAnimation(name));
     if (!m_nextStepIcon) {
         GF::EngineLog("The step icon \"%s\" is missing", name.c_str());
@@ -723,6 +732,9 @@ void CZacaz::BuildList()
     m_rules.StartSteps();
     const int stepCount = m_rules.GetStepCount();
     m_stepLines.assign(static_cast<size_t>(stepCount), GF::TAnimationPtr());
+    m_stepIconNames.resize(static_cast<size_t>(stepCount));
+    for (int i = 0; i < stepCount; ++i)
+        m_stepIconNames[static_cast<size_t>(i)] = "interfaces." + StepIconName(m_rules.GetIngredient(i).objectName);
     m_stepLineIndex.assign(static_cast<size_t>(stepCount), -1);
     float y = 0.0f;
     bool newGroup = true;
