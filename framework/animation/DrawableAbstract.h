@@ -66,6 +66,7 @@ public:
     THolder<IAnimation> FindSubstAnimation(const std::string& name) override;
     const CPropertiesTransform& GetTransform() override { return m_transform; }
     bool RemoveSubstAnimation(const std::string& name) override;
+    bool RemoveSubstAnimationObject(const THolder<IAnimation>& animation) override;
 
     // Placement tracks.
     const CParamTrack<Param::Offset>* GetPositionParam() const override { return &m_offset; }
