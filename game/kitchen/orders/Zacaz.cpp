@@ -537,6 +537,7 @@ void CZacaz::Detach()
             (*object)->Dispose();
         object->Reset();
     }
+    m_fadedStepIcon.Reset();
     for (const GF::TAnimationPtr& line : m_allLines)
         if (line)
             line->Dispose();
@@ -614,9 +615,15 @@ void CZacaz::ShowStepIcon(bool show, int step)
     if (show) {
         if (step < 0 || step == kServingStep || static_cast<size_t>(step) >= m_stepLines.size())
             return;
-        if (m_stepIcon)
-            m_stepIcon->Dispose();
         const ContainerPtr place = Place(m_card, "_icon_fon");
+        if (m_stepIcon) {
+            // A disposed disc draws nothing and adds nothing to the card's
+            // rectangle: it leaves its place rather than stay in it for the
+            // rest of the order.
+            m_stepIcon->Dispose();
+            if (place)
+                place->RemoveSubstAnimationObject(m_stepIcon.ToHolder());
+        }
         static const std::string kDisc = "interfaces.icon_fon";
         m_stepIcon = place ? GF::TAnimationPtr(place->CreateSubstAnimation(kDisc)) : GF::TAnimationPtr();
         if (!m_stepIcon) {
@@ -656,10 +663,26 @@ void CZacaz::HideStepIcon()
     // The disc fades out; the step's picture, which its fade does not
     // reach, goes at once.
     m_stepIcon->PlayByName("_hide", 1, true);
-    m_stepIcon.Reset();
+    DropFadedStepIcon();
+    m_fadedStepIcon = std::move(m_stepIcon);
     if (m_stepPicture)
         m_stepPicture->Dispose();
     m_stepPicture.Reset();
+}
+
+void CZacaz::DropFadedStepIcon()
+{
+    // A disc that has faded out to its end draws nothing; left in its place
+    // it would be kept, updated and drawn there for the rest of the order,
+    // one more for every device step. The disc fading now takes its place
+    // and its rectangle (the same: every disc ends at the same size in the
+    // same place), so the card's rectangle, which its clicks hit, stays as
+    // it was. One still fading stays, as it did before.
+    if (m_fadedStepIcon && m_fadedStepIcon->IsDone()) {
+        if (const ContainerPtr place = Place(m_card, "_icon_fon"))
+            place->RemoveSubstAnimationObject(m_fadedStepIcon.ToHolder());
+    }
+    m_fadedStepIcon.Reset();
 }
 
 void CZacaz::AdvanceStepIcon(float dt)
