@@ -163,8 +163,8 @@ void CAnimationObject::UpdateTransform()
 
 void CAnimationObject::DetachAllChildren()
 {
-    std::vector<ChildPtr> drawables = std::exchange(m_drawables, {});
-    std::vector<ChildPtr> sounds = std::exchange(m_sounds, {});
+    ChildList drawables = std::exchange(m_drawables, {});
+    ChildList sounds = std::exchange(m_sounds, {});
     for (ChildPtr& child : drawables)
         child->Detach();
     for (ChildPtr& child : sounds)

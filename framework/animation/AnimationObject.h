@@ -17,6 +17,7 @@
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"
+#include "framework/core/SmallBlocks.h"
 
 namespace GF {
 
@@ -126,8 +127,11 @@ private:
     void OnFinishedHide(TAnimationPtr animation);
     void UniteBoundingRect(TRect<int>& into, int depth);
 
-    std::vector<ChildPtr> m_drawables;
-    std::vector<ChildPtr> m_sounds;
+    // Small lists made and dropped with every animation: their memory comes
+    // from the small-block pools.
+    using ChildList = std::vector<ChildPtr, TSmallBlockAllocator<ChildPtr>>;
+    ChildList m_drawables;
+    ChildList m_sounds;
     THolder<IAnimationData> m_objectData;
     CPropertiesTransform m_absolute;
     CPropertiesTransform m_local;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "framework/core/BlockPool.h"
 #include "framework/core/ProcessWide.h"
+#include "framework/core/SmallBlocks.h"
 
 namespace {
 
@@ -54,6 +57,29 @@ TEST(BlockPool, ProcessReleaseFreesTheKeptBlocks)
     EXPECT_EQ(pool.KeptCount(), 1);
     pool.Trim();
     EXPECT_EQ(pool.KeptCount(), 0);
+}
+
+TEST(SmallBlocks, ListsKeepTheirValuesThroughGrowthAndReuseDroppedMemory)
+{
+    // A list grown past the largest class, element by element, keeps every
+    // value (the elements own memory of their own) and ends on the heap.
+    std::vector<std::string, GF::TSmallBlockAllocator<std::string>> words;
+    for (int i = 0; i < 40; ++i) {
+        words.push_back(std::string(30, static_cast<char>('a' + i % 26)));
+        for (int k = 0; k <= i; ++k)
+            ASSERT_EQ(words[static_cast<size_t>(k)], std::string(30, static_cast<char>('a' + k % 26))) << i;
+    }
+    EXPECT_GT(words.capacity() * sizeof(std::string), GF::kMaxSmallBlock);
+
+    // A small list dropped leaves its block for the next list of its class.
+    const void* dropped = nullptr;
+    {
+        std::vector<int, GF::TSmallBlockAllocator<int>> first(5, 7);
+        dropped = first.data();
+    }
+    std::vector<long long, GF::TSmallBlockAllocator<long long>> second(3, 9);
+    EXPECT_EQ(static_cast<const void*>(second.data()), dropped);
+    EXPECT_EQ(second[2], 9);
 }
 
 }  // namespace
