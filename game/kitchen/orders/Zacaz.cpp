@@ -74,6 +74,13 @@ void FitIcon(const GF::TAnimationPtr& icon, float scale, float size)
         icon->SetScale(scale * size / side, scale * size / side);
 }
 
+// The module of the step icons and their disc.
+const std::string& IconModule()
+{
+    static const std::string module = "interfaces";
+    return module;
+}
+
 int RandomBelow(int n)
 {
     return n > 0 ? GameRand() % n : 0;
@@ -624,7 +631,7 @@ void CZacaz::ShowStepIcon(bool show, int step)
             if (place)
                 place->RemoveSubstAnimationObject(m_stepIcon.ToHolder());
         }
-        static const std::string kDisc = "interfaces.icon_fon";
+        static const std::string kDisc = IconModule() + ".icon_fon";
         m_stepIcon = place ? GF::TAnimationPtr(place->CreateSubstAnimation(kDisc)) : GF::TAnimationPtr();
         if (!m_stepIcon) {
             GF::EngineLog("The step icon \"interfaces.icon_fon\" cannot be made");
@@ -632,14 +639,15 @@ void CZacaz::ShowStepIcon(bool show, int step)
         }
         const std::string& iconName = m_stepIconNames[static_cast<size_t>(step)];
         const ContainerPtr iconPlace = Place(m_stepIcon, "_icon_place");
-        const GF::TAnimationPtr icon =
-            iconPlace ? GF::TAnimationPtr(iconPlace->CreateSubstAnimation(iconName)) : GF::TAnimationPtr();
+        const GF::TAnimationPtr icon = iconPlace
+                                           ? GF::TAnimationPtr(iconPlace->CreateSubstAnimation(IconModule(), iconName))
+                                           : GF::TAnimationPtr();
         m_stepPicture = icon;
         if (icon) {
             icon->PlayByName("all", 0, false);
             FitIcon(icon, 1.0f, kBusyIconSize);
         } else
-            GF::EngineLog("The step icon \"%s\" is missing", iconName.c_str());
+            GF::EngineLog("The step icon \"%s.%s\" is missing", IconModule().c_str(), iconName.c_str());
         m_stepIcon->PlayByName("_show", 1, false);
         // The icon fills over the device's work: it is held at the start of
         // "_show" and advanced by AdvanceStepIcon.
@@ -706,9 +714,9 @@ void CZacaz::StartStepIcon(int step)
     if (!place)
         return;
     const std::string& name = m_stepIconNames[static_cast<size_t>(step)];
-    m_nextStepIcon = GF::TAnimationPtr(place->CreateSubstAnimation(name));
+    m_nextStepIcon = GF::TAnimationPtr(place->CreateSubstAnimation(IconModule(), name));
     if (!m_nextStepIcon) {
-        GF::EngineLog("The step icon \"%s\" is missing", name.c_str());
+        GF::EngineLog("The step icon \"%s.%s\" is missing", IconModule().c_str(), name.c_str());
         return;
     }
     float textWidth = 0.0f;
@@ -757,7 +765,7 @@ void CZacaz::BuildList()
     m_stepLines.assign(static_cast<size_t>(stepCount), GF::TAnimationPtr());
     m_stepIconNames.resize(static_cast<size_t>(stepCount));
     for (int i = 0; i < stepCount; ++i)
-        m_stepIconNames[static_cast<size_t>(i)] = "interfaces." + StepIconName(m_rules.GetIngredient(i).objectName);
+        m_stepIconNames[static_cast<size_t>(i)] = StepIconName(m_rules.GetIngredient(i).objectName);
     m_stepLineIndex.assign(static_cast<size_t>(stepCount), -1);
     float y = 0.0f;
     bool newGroup = true;

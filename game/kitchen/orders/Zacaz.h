@@ -190,7 +190,8 @@ private:
     int m_customer = 1;
     std::vector<GF::TAnimationPtr> m_allLines;
     std::vector<GF::TAnimationPtr> m_stepLines;
-    // Each step's icon ("interfaces.icon_…"), named once with the list.
+    // Each step's icon in the interface module ("icon_…"), named once with
+    // the list.
     std::vector<std::string> m_stepIconNames;
     std::vector<GF::TAnimationPtr> m_tabs;
     // Each list line's top in the item place before scrolling, and whether
