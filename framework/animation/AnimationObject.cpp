@@ -10,11 +10,14 @@
 #include "framework/animation/Sound.h"
 #include "framework/animation/TextSource.h"
 #include "framework/animation/TextSprite.h"
+#include "framework/core/BlockPool.h"
 #include "framework/core/EngineLog.h"
 
 namespace GF {
 
 namespace {
+
+constinit CBlockPool g_animationBlocks(sizeof(CAnimationObject), 64);
 
 // Substituted animations nest only as deep as descriptions do; the limit
 // keeps a container that (wrongly) holds itself from recursing forever.
@@ -70,6 +73,16 @@ float Relative(float v, float c)
 }
 
 }  // namespace
+
+void* CAnimationObject::operator new(size_t size)
+{
+    return g_animationBlocks.Allocate(size);
+}
+
+void CAnimationObject::operator delete(void* block, size_t size) noexcept
+{
+    g_animationBlocks.Free(block, size);
+}
 
 THolder<CAnimationObject> CreateAnimationObject(const THolder<IAnimationData>& data)
 {
@@ -150,8 +163,8 @@ void CAnimationObject::UpdateTransform()
 
 void CAnimationObject::DetachAllChildren()
 {
-    std::vector<ChildPtr> drawables = std::exchange(m_drawables, {});
-    std::vector<ChildPtr> sounds = std::exchange(m_sounds, {});
+    ChildList drawables = std::exchange(m_drawables, {});
+    ChildList sounds = std::exchange(m_sounds, {});
     for (ChildPtr& child : drawables)
         child->Detach();
     for (ChildPtr& child : sounds)
@@ -340,6 +353,9 @@ void CAnimationObject::SetObjectData(const THolder<IAnimationData>& data)
         const BuildingScope building(m_objectData.Get());
         const TAnimationPtr me(static_cast<IAnimation*>(this));
         const int count = m_objectData->GetObjectDataCount();
+        // One allocation for the players rather than one per doubling.
+        if (count > 0)
+            m_drawables.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             THolder<IObjectData> part = m_objectData->GetObjectData(i);
             if (!part)

@@ -5,6 +5,7 @@
 // children, and may sit in a container and belong to one scene.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,18 @@
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"
+#include "framework/core/SmallBlocks.h"
 
 namespace GF {
 
 class CAnimationObject : public CRefCount, public IAnimation {
 public:
+    // Animations are made and dropped all through a level (every
+    // substituted icon, face and line): the memory of dropped ones is kept
+    // for the next.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
+
     using ChildPtr = TSmartIPtr<IObjectAnimation, IID_OBJECT_ANIMATION>;
     using ContainerPtr = TSmartIPtr<ISubstitutedContainer, IID_SUBSTITUTED_CONTAINER>;
 
@@ -119,8 +127,11 @@ private:
     void OnFinishedHide(TAnimationPtr animation);
     void UniteBoundingRect(TRect<int>& into, int depth);
 
-    std::vector<ChildPtr> m_drawables;
-    std::vector<ChildPtr> m_sounds;
+    // Small lists made and dropped with every animation: their memory comes
+    // from the small-block pools.
+    using ChildList = std::vector<ChildPtr, TSmallBlockAllocator<ChildPtr>>;
+    ChildList m_drawables;
+    ChildList m_sounds;
     THolder<IAnimationData> m_objectData;
     CPropertiesTransform m_absolute;
     CPropertiesTransform m_local;

@@ -296,9 +296,16 @@ THolder<IAnimation> CDrawableAbstract::FindSubstAnimation(const std::string& nam
 
 bool CDrawableAbstract::RemoveSubstAnimation(const std::string& name)
 {
-    THolder<IAnimation> found = FindSubstAnimation(name);
-    if (!found)
+    return RemoveSubstAnimationObject(FindSubstAnimation(name));
+}
+
+bool CDrawableAbstract::RemoveSubstAnimationObject(const THolder<IAnimation>& animation)
+{
+    const auto listed = std::find_if(m_substituted.begin(), m_substituted.end(),
+                                     [&](const SubstPtr& entry) { return animation && entry.Get() == animation.Get(); });
+    if (listed == m_substituted.end())
         return false;
+    const THolder<IAnimation> found = animation;
     if (m_commandSubst.GetKeys()) {
         std::erase_if(m_commandSubst.EditKeys(), [&](const Param::CommandSubstAnimation::Key& key) {
             return key.value.animation.Get() == found.Get();
@@ -306,7 +313,7 @@ bool CDrawableAbstract::RemoveSubstAnimation(const std::string& name)
     }
     ResyncCommandTrack();
     found->ReleaseLinks();
-    std::erase_if(m_substituted, [&](const SubstPtr& animation) { return animation.Get() == found.Get(); });
+    std::erase_if(m_substituted, [&](const SubstPtr& entry) { return entry.Get() == found.Get(); });
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/Holder.h"
+#include "framework/core/SmallBlocks.h"
 
 namespace GF {
 
@@ -66,6 +67,7 @@ public:
     THolder<IAnimation> FindSubstAnimation(const std::string& name) override;
     const CPropertiesTransform& GetTransform() override { return m_transform; }
     bool RemoveSubstAnimation(const std::string& name) override;
+    bool RemoveSubstAnimationObject(const THolder<IAnimation>& animation) override;
 
     // Placement tracks.
     const CParamTrack<Param::Offset>* GetPositionParam() const override { return &m_offset; }
@@ -100,7 +102,8 @@ protected:
     CParamTrack<Param::Scale> m_scale;
     CParamTrack<Param::CommandSubstAnimation> m_commandSubst;
     CPropertiesTransform m_transform;
-    std::vector<SubstPtr> m_substituted;
+    // Memory from the small-block pools: a list made with every drawable.
+    std::vector<SubstPtr, TSmallBlockAllocator<SubstPtr>> m_substituted;
     bool m_visible = true;
     THolder<IScene> m_scene;
 

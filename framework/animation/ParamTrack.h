@@ -1,7 +1,7 @@
 // CParamTrack: the player of one key-framed parameter inside one object. It
 // maps the owning animation's time (ms) to a value: finds the key whose span
-// holds the time, makes the span's interpolation strategy when the span
-// changes, lets it write the value and reports whether the value changed.
+// holds the time, holds the value of a hold span or blends a line span's two
+// key values itself, and reports whether the value changed.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include "framework/animation/ContainerRef.h"
 #include "framework/animation/DoLine.h"
 #include "framework/animation/DoNothing.h"
+#include "framework/animation/Interpolate.h"
 #include "framework/animation/ParamNames.h"
 #include "framework/core/Holder.h"
 
@@ -94,10 +95,8 @@ public:
             if (idx != m_index)
                 BeginSpan(keys, idx, next);
             // A hold span keeps the value its key loaded.
-            if (m_span == Span::Line) {
-                const float local = time - start;
-                m_line->Apply(m_current.value, local);
-            }
+            if (m_span == Span::Line)
+                ApplyLine(m_current.value, time - start);
             m_changed = !(m_current.value == before);
         }
         return m_changed;
@@ -189,12 +188,28 @@ public:
     }
     // The strategy of the current span (none before the first key or for a
     // mode without one).
+    // A line span's strategy is made when asked for: the track plays its
+    // spans itself. Asked again within the span, the same one is handed out;
+    // in a later span the track's own one is re-aimed, unless someone still
+    // holds it, who keeps it aimed at its span.
     GF::THolder<Strategy> GetStrategy() const
     {
         switch (m_span) {
         case Span::Hold:
             return HoldStrategy();
         case Span::Line:
+            if (!m_line || !m_lineAimed) {
+                Key from{};
+                from.value = m_lineSpan.from;
+                from.duration = m_lineSpan.duration;
+                Key to{};
+                to.value = m_lineSpan.to;
+                if (m_line && m_line->GetRefCount() == 1)
+                    m_line->Reset(from, to);
+                else
+                    m_line = GF::THolder<Line>(new Line(from, to));
+                m_lineAimed = true;
+            }
             return GF::THolder<Strategy>(m_line.Get());
         default:
             return {};
@@ -221,15 +236,29 @@ private:
         }
     }
 
-    // Aims the line strategy at a new span. The track keeps its own and
-    // re-aims it, so that playing allocates nothing; a new one is made only
-    // while someone else still holds the previous one (through GetStrategy).
+    // Notes a new line span: the values it runs between and its length, as
+    // the line strategy takes them. Playing it allocates nothing.
     void AimLine(const Key& from, const Key& to)
     {
-        if (m_line && m_line->GetRefCount() == 1)
-            m_line->Reset(from, to);
-        else
-            m_line = GF::THolder<Line>(new Line(from, to));
+        if constexpr (kPlaysLines) {
+            m_lineSpan.from = from.value;
+            m_lineSpan.to = to.value;
+            m_lineSpan.duration = from.duration;
+        }
+        m_lineAimed = false;
+    }
+
+    // What the line strategy's Apply writes at `time` into the span.
+    void ApplyLine(Value& value, float time) const
+    {
+        if constexpr (kPlaysLines) {
+            const float duration = m_lineSpan.duration == 0.0f ? 1.0f : m_lineSpan.duration;
+            float f = static_cast<float>(time / duration);
+            // Capped at the next key; a negative time extrapolates backwards.
+            if (f > 1.0f)
+                f = 1.0f;
+            GF::Interpolate(value, m_lineSpan.from, m_lineSpan.to, f);
+        }
     }
 
     static const KeyList& EmptyKeys()
@@ -251,7 +280,17 @@ private:
     // through the cache.
     GF::THolder<KeyListRef> m_keys;
     using Line = GF::DoLine<Key, float>;
-    GF::THolder<Line> m_line;
+    // Made only for GetStrategy.
+    mutable GF::THolder<Line> m_line;
+    // The current line span; only values that blend have one.
+    static constexpr bool kPlaysLines = GF::Interpolable<Value> && !AbsoluteTimes;
+    struct LineSpan {
+        Value from{};
+        Value to{};
+        float duration = 0.0f;
+    };
+    struct NoLineSpan {};
+    [[no_unique_address]] std::conditional_t<kPlaysLines, LineSpan, NoLineSpan> m_lineSpan;
     Key m_current{};
     float m_total = 0.0f;
     int m_index = -1;
@@ -266,6 +305,8 @@ private:
     mutable SearchHint m_hint;
     bool m_changed = false;
     bool m_ordered = true;
+    // Whether m_line is aimed at the current line span.
+    mutable bool m_lineAimed = false;
     // What plays the current span: nothing, the hold (the value stays) or
     // m_line.
     enum class Span : uint8_t { None, Hold, Line };

@@ -21,7 +21,12 @@ public:
     virtual THolder<IAnimation> GetSubstAnimation(int index) = 0;
     virtual THolder<IAnimation> FindSubstAnimation(const std::string& name) = 0;
     virtual const CPropertiesTransform& GetTransform() = 0;
+    // Takes the first substituted animation of that name out of the list
+    // and releases its links; false when there is none.
     virtual bool RemoveSubstAnimation(const std::string& name) = 0;
+    // The same for this very animation, whatever its name (several of one
+    // name may be listed).
+    virtual bool RemoveSubstAnimationObject(const THolder<IAnimation>& animation) = 0;
 };
 
 }  // namespace GF

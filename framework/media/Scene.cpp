@@ -350,6 +350,13 @@ void CScene::Sort()
     // once; a list already in order is left as it is after that one pass.
     std::vector<uint32_t>& order = m_drawables.Order();
     m_sortScratch.clear();
+    // The scratch lists grow with the list's own room, not drawable by
+    // drawable: a scene that gains a drawable now and then sorts without
+    // allocating.
+    if (m_sortScratch.capacity() < order.capacity())
+        m_sortScratch.reserve(order.capacity());
+    if (m_sortSlots.capacity() < order.capacity())
+        m_sortSlots.reserve(order.capacity());
     bool ordered = true;
     for (size_t place = 0; place < order.size(); ++place) {
         const uint32_t slot = order[place];

@@ -1,5 +1,6 @@
 #include "framework/media/SpriteObject.h"
 
+#include "framework/core/BlockPool.h"
 #include "framework/media/PlayerCommon.h"
 #include "framework/resources/Resource.h"
 #include "platform/Engine.h"
@@ -7,6 +8,8 @@
 namespace GF::Eng {
 
 namespace {
+
+constinit CBlockPool g_spriteObjectBlocks(sizeof(CSpriteObject), 64);
 
 // alpha × 255 truncated, for an alpha that may lie outside 0..1.
 uint32_t AlphaByte(float alpha)
@@ -141,6 +144,16 @@ void CSpriteObject::SetColor(uint32_t argb)
         return;
     m_sprite->Sprite().SetColor(argb);
     m_sprite->Sprite().SetBlendMode(BLEND_COLORADD | BLEND_ALPHABLEND);
+}
+
+void* CSpriteObject::operator new(size_t size)
+{
+    return g_spriteObjectBlocks.Allocate(size);
+}
+
+void CSpriteObject::operator delete(void* block, size_t size) noexcept
+{
+    g_spriteObjectBlocks.Free(block, size);
 }
 
 THolder<IObjectAnimation> CreateSpriteObject(const THolder<IObjectData>& data)

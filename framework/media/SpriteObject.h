@@ -4,6 +4,7 @@
 // its animation give it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/animation/DrawableAbstract.h"
@@ -18,6 +19,11 @@ namespace GF::Eng {
 
 class CSpriteObject : public CDrawableAbstract, public ISprite {
 public:
+    // Sprite players come and go with every substituted animation: the
+    // memory of dropped ones is kept for the next.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
+
     CSpriteObject() = default;
     ~CSpriteObject() override;
 

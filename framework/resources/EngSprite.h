@@ -2,6 +2,8 @@
 // so that images, glyphs and sprite objects can share one.
 #pragma once
 
+#include <cstddef>
+
 #include "framework/core/RefCount.h"
 #include "framework/media/EngSprite.h"
 
@@ -9,6 +11,11 @@ namespace GF::Eng {
 
 class CEngSprite : public CRefCount {
 public:
+    // Every image request makes a sprite: the memory of dropped ones is
+    // kept for the next.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
+
     CEngSprite(EngTexture texture, float x, float y, float width, float height)
         : m_sprite(texture, x, y, width, height)
     {

@@ -1,10 +1,13 @@
 #include "framework/resources/Image.h"
 
+#include "framework/core/BlockPool.h"
 #include "framework/core/EngineRef.h"
 
 namespace GF::Eng {
 
 namespace {
+
+constinit CBlockPool g_imageBlocks(sizeof(CImage), 64);
 
 // One side of the texture's pixel size; 0 when there is nothing to ask about.
 float TextureSide(const THolder<CTexture>& texture, bool width)
@@ -20,6 +23,16 @@ float TextureSide(const THolder<CTexture>& texture, bool width)
 }
 
 }  // namespace
+
+void* CImage::operator new(size_t size)
+{
+    return g_imageBlocks.Allocate(size);
+}
+
+void CImage::operator delete(void* block, size_t size) noexcept
+{
+    g_imageBlocks.Free(block, size);
+}
 
 float CImage::GetWidth() const
 {

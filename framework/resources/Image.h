@@ -5,6 +5,8 @@
 // its pixel size can be asked.
 #pragma once
 
+#include <cstddef>
+
 #include "framework/core/Holder.h"
 #include "framework/media/Texture.h"
 #include "framework/resources/EngSprite.h"
@@ -20,6 +22,11 @@ namespace Eng {
 
 class CImage : public IImage {
 public:
+    // Every image request makes an image: the memory of dropped ones is
+    // kept for the next.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
+
     CImage() = default;
     explicit CImage(THolder<CEngSprite> sprite, THolder<CTexture> texture = {})
         : m_sprite(std::move(sprite)), m_texture(std::move(texture))

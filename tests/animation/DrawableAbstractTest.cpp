@@ -307,6 +307,31 @@ TEST_F(DrawableTest, RemovingASubstitutedAnimationKeepsTheOthersAndTheirKeysInOr
     EXPECT_FALSE(d.RemoveSubstAnimation("a"));
 }
 
+TEST_F(DrawableTest, RemovingASubstitutedAnimationByObjectTakesThatOneAmongItsNamesakes)
+{
+    SubstituteAll({"a"});
+    data->Command(100.0f, "a");
+    drawfakes::Drawable& d = Bind();
+    const THolder<IAnimation> first = d.GetSubstAnimation(0);
+    const THolder<IAnimation> second = d.CreateSubstAnimation("fx.a");
+    const THolder<IAnimation> third = d.CreateSubstAnimation("fx.a");
+    ASSERT_TRUE(second && third);
+    ASSERT_EQ(d.GetSubstAnimationCount(), 3);
+
+    EXPECT_TRUE(d.RemoveSubstAnimationObject(second));
+    ASSERT_EQ(d.GetSubstAnimationCount(), 2);
+    EXPECT_EQ(d.GetSubstAnimation(0).Get(), first.Get());
+    EXPECT_EQ(d.GetSubstAnimation(1).Get(), third.Get());
+    EXPECT_FALSE(second->GetContainer());  // its links were released
+    EXPECT_TRUE(third->GetContainer());
+    ASSERT_EQ(CommandKeys().size(), 1u);  // the first one's key stays
+    EXPECT_EQ(CommandKeys()[0].value.animation.Get(), first.Get());
+
+    EXPECT_FALSE(d.RemoveSubstAnimationObject(second));
+    EXPECT_FALSE(d.RemoveSubstAnimationObject(THolder<IAnimation>()));
+    EXPECT_EQ(d.GetSubstAnimationCount(), 2);
+}
+
 TEST_F(DrawableTest, RemovingTheCurrentCommandLetsTheNextOneStartOnTime)
 {
     SubstituteAll({"a", "b"});

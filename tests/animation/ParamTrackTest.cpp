@@ -70,6 +70,40 @@ TEST(ParamTrack, LineSpansReuseTheTrackStrategyUnlessItIsHeldElsewhere)
     EXPECT_FLOAT_EQ(value, 75);
 }
 
+TEST(ParamTrack, LineSpansPlayAsTheirStrategyWould)
+{
+    // The track blends a line span itself; at every time of every span
+    // (a zero-length one and times past a span's end included) its value is
+    // what the strategy it hands out for that span writes.
+    auto check = [](auto& track, const auto& starts, const char* what) {
+        int lines = 0;
+        for (const float t : {0.0f, 1.0f, 40.0f, 99.5f, 100.0f, 130.0f, 199.0f, 200.0f, 260.0f, 1000.0f}) {
+            track.Update(t);
+            const auto strategy = track.GetStrategy();
+            if (track.GetCurrent().mode != PARAM_MODE_LINE)
+                continue;
+            ASSERT_TRUE(strategy) << what << " at " << t;
+            ++lines;
+            int index = -1;
+            float start = 0;
+            track.FindSegment(t, index, start);
+            auto expected = starts;
+            strategy->Apply(expected, t - start);
+            EXPECT_EQ(track.GetValue(), expected) << what << " at " << t;
+        }
+        EXPECT_GE(lines, 4) << what;
+    };
+    CParamTrack<Param::Scale> scale;
+    scale.Bind(Keys<Param::Scale>({{{1, 2}, 1, 100}, {{3, -1}, 1, 0}, {{0.5f, 0.25f}, 1, 100}, {{2, 2}, 0, 0}}));
+    check(scale, TPoint<float>{9, 9}, "scale");
+    CParamTrack<Param::IDResource> picture;
+    picture.Bind(Keys<Param::IDResource>({{0, 1, 100}, {7, 1, 100}, {-3, 0, 0}}));
+    check(picture, int32_t{5}, "picture");
+    CParamTrack<Param::Opaque> fade;
+    fade.Bind(Keys<Param::Opaque>({{0.2f, 1, 150}, {0.9f, 1, 150}}));
+    check(fade, 0.5f, "fade");
+}
+
 TEST(ParamTrack, LastLineKeyAndOtherModesHold)
 {
     CParamTrack<Param::Rotate> line;

@@ -164,6 +164,7 @@ public:
     THolder<IAnimation> FindSubstAnimation(const std::string&) override { return {}; }
     const CPropertiesTransform& GetTransform() override { return m_transform; }
     bool RemoveSubstAnimation(const std::string&) override { return false; }
+    bool RemoveSubstAnimationObject(const THolder<IAnimation>&) override { return false; }
     void Draw() override {}
     int GetLayer() override { return 0; }
     TRect<int> GetBoundingRect() override { return rect; }

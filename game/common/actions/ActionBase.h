@@ -3,11 +3,18 @@
 // then Update with the frame time until the action sets m_finished itself.
 #pragma once
 
+#include <cstddef>
+
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"
 
 class CActionBase : public GF::CRefCount {
 public:
+    // The field makes an action for nearly every step of the cook and of
+    // its devices: the memory of finished actions is kept for the next ones.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
+
     // Called exactly once, when the action begins to run.
     virtual void Start() = 0;
     // Called once a frame while the action runs and is not finished; dt is

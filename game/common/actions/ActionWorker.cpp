@@ -2,6 +2,50 @@
 
 #include <utility>
 
+#include "framework/core/BlockPool.h"
+
+namespace {
+
+// The memory of finished actions; most actions fit a block.
+constinit GF::CBlockPool g_actionBlocks(256, 32);
+
+// Spare list entries kept at most.
+constexpr size_t kSpareEntries = 32;
+
+}  // namespace
+
+void* CActionBase::operator new(size_t size)
+{
+    return g_actionBlocks.Allocate(size);
+}
+
+void CActionBase::operator delete(void* block, size_t size) noexcept
+{
+    g_actionBlocks.Free(block, size);
+}
+
+void CActionWorker::Append(std::list<TActionPtr>& list, TActionPtr action)
+{
+    if (m_spare.empty()) {
+        list.push_back(std::move(action));
+        return;
+    }
+    list.splice(list.end(), m_spare, m_spare.begin());
+    list.back() = std::move(action);
+}
+
+void CActionWorker::Retire(std::list<TActionPtr>& list, std::list<TActionPtr>::iterator it)
+{
+    if (m_spare.size() >= kSpareEntries) {
+        list.erase(it);
+        return;
+    }
+    // The entry leaves the list first, as erasing it would, and only then
+    // lets its action go.
+    m_spare.splice(m_spare.begin(), list, it);
+    TActionPtr gone = std::move(m_spare.front());
+}
+
 void CActionWorker::StartAction(CActionBase& action)
 {
     action.m_started = true;
@@ -20,7 +64,7 @@ void CActionWorker::AddAction(TActionPtr action)
         return;
     if (m_queue.empty())
         StartAction(*action);
-    m_queue.push_back(std::move(action));
+    Append(m_queue, std::move(action));
 }
 
 void CActionWorker::AddParallelAction(TActionPtr action)
@@ -28,7 +72,7 @@ void CActionWorker::AddParallelAction(TActionPtr action)
     if (!action)
         return;
     StartAction(*action);
-    m_parallel.push_back(std::move(action));
+    Append(m_parallel, std::move(action));
 }
 
 void CActionWorker::ClearActions()
@@ -44,7 +88,8 @@ void CActionWorker::Update(const float& dt)
     // in the same walk.
     for (auto it = m_parallel.begin(); it != m_parallel.end();) {
         if ((*it)->IsFinished()) {
-            it = m_parallel.erase(it);
+            const auto finished = it++;
+            Retire(m_parallel, finished);
             continue;
         }
         // Hold the action: its Update may not remove it, but the holder keeps
@@ -61,7 +106,7 @@ void CActionWorker::Update(const float& dt)
         head->Update(dt);
         return;
     }
-    m_queue.pop_front();
+    Retire(m_queue, m_queue.begin());
     if (!m_queue.empty()) {
         TActionPtr next = m_queue.front();
         if (!next->m_started)

@@ -39,6 +39,14 @@ public:
 private:
     static void StartAction(CActionBase& action);
 
+    // Appends `action` to `list` in a spare entry when there is one.
+    void Append(std::list<TActionPtr>& list, TActionPtr action);
+    // Moves the entry at `it` to the spare entries and lets its action go.
+    void Retire(std::list<TActionPtr>& list, std::list<TActionPtr>::iterator it);
+
     std::list<TActionPtr> m_queue;
     std::list<TActionPtr> m_parallel;
+    // Entries of finished actions, empty, for the next actions: a list
+    // that takes an action now and then does not allocate for it.
+    std::list<TActionPtr> m_spare;
 };

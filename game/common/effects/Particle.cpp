@@ -4,10 +4,14 @@
 
 #include "framework/animation/IObjectData.h"
 #include "framework/animation/PropertiesTransform.h"
+#include "framework/core/BlockPool.h"
 #include "framework/resources/ResourceCache.h"
 #include "game/common/effects/SceneDrawable.h"
 
 namespace {
+
+// The memory of a few dropped effects: a busy level has a handful at once.
+constinit GF::CBlockPool g_effectBlocks(sizeof(CParticle), 4);
 
 // The texture cache's slot of an effect's texture number; 0 (nothing drawn)
 // for a number outside the cache.
@@ -26,11 +30,35 @@ GF::THolder<CParticle> CParticle::Create(const std::string& path, float lifetime
 {
     GF::THolder<CParticle> effect(new CParticle());
     effect->Load(path);
-    effect->m_remaining = lifetimeSec;
-    effect->m_detachAtEnd = detachAtEnd;
-    effect->m_following = true;
-    effect->SetTexture(EffectTexture(effect->GetHeader().textureNumber));
+    effect->Start(lifetimeSec, detachAtEnd);
     return effect;
+}
+
+GF::THolder<CParticle> CParticle::Create(CParticleFiles& files, const std::string& path, float lifetimeSec,
+                                         bool detachAtEnd)
+{
+    GF::THolder<CParticle> effect(new CParticle());
+    files.Load(*effect, path);
+    effect->Start(lifetimeSec, detachAtEnd);
+    return effect;
+}
+
+void CParticle::Start(float lifetimeSec, bool detachAtEnd)
+{
+    m_remaining = lifetimeSec;
+    m_detachAtEnd = detachAtEnd;
+    m_following = true;
+    SetTexture(EffectTexture(GetHeader().textureNumber));
+}
+
+void* CParticle::operator new(size_t size)
+{
+    return g_effectBlocks.Allocate(size);
+}
+
+void CParticle::operator delete(void* block, size_t size) noexcept
+{
+    g_effectBlocks.Free(block, size);
 }
 
 bool CParticle::QueryInterface(const int& id, void** out)

@@ -5,6 +5,7 @@
 // for a limited time.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "framework/animation/Animation.h"
@@ -15,6 +16,7 @@
 #include "framework/animation/ObjectAnimation.h"
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"
+#include "game/common/effects/ParticleFiles.h"
 #include "game/common/effects/ParticleManager.h"
 
 class CParticle : public CParticleManager,
@@ -26,6 +28,16 @@ public:
     // seconds (−1: endless), follows its object and takes its texture from
     // the texture cache (slot = the file's texture number − 8).
     static GF::THolder<CParticle> Create(const std::string& path, float lifetimeSec, bool detachAtEnd);
+    // The same, reading the file through `files`, which keeps it for the
+    // next effect of the same file.
+    static GF::THolder<CParticle> Create(CParticleFiles& files, const std::string& path, float lifetimeSec,
+                                         bool detachAtEnd);
+
+    // An effect is large (its particle pool is inline) and is placed and
+    // dropped many times a level: the memory of a few dropped ones is kept
+    // for the next.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
 
     bool QueryInterface(const int& id, void** out) override;
 
@@ -78,6 +90,7 @@ public:
     void SetMoveParticles(bool following) override { Restart(following); }
 
 private:
+    void Start(float lifetimeSec, bool detachAtEnd);
     void Follow();
 
     float m_startDelay = 0.0f;

@@ -119,9 +119,18 @@ bool CParticleManager::Load(const std::string& path)
 
 bool CParticleManager::LoadFromMemory(const uint8_t* data, size_t size, const std::string& name)
 {
+    Effect effect;
+    ReadEffect(data, size, name, effect);
+    SetEffect(effect);
+    return true;
+}
+
+void CParticleManager::ReadEffect(const uint8_t* data, size_t size, const std::string& name, Effect& out)
+{
+    out.read = false;
     if (data == nullptr || size < kHeaderSize) {
         GF::EngineLog("Particle effect %s: %zu bytes, shorter than its header; the defaults stay", name.c_str(), size);
-        return true;
+        return;
     }
     Header header;
     std::memcpy(&header, data, kHeaderSize);
@@ -132,22 +141,37 @@ bool CParticleManager::LoadFromMemory(const uint8_t* data, size_t size, const st
 
     size_t offset = kHeaderSize;
     const int segments = TableCount(header.segmentCount, sizeof(Segment), size - offset, "segments", name);
-    std::memcpy(m_segments, data + offset, segments * sizeof(Segment));
+    std::memcpy(out.segments, data + offset, segments * sizeof(Segment));
     offset += segments * sizeof(Segment);
     const int lines = TableCount(header.bounceLineCount, sizeof(BounceLine), size - offset, "bounce lines", name);
-    std::memcpy(m_bounceLines, data + offset, lines * sizeof(BounceLine));
+    std::memcpy(out.bounceLines, data + offset, lines * sizeof(BounceLine));
     offset += lines * sizeof(BounceLine);
     const int points = TableCount(header.guidePointCount, sizeof(GuidePoint), size - offset, "guide points", name);
-    std::memcpy(m_guidePoints, data + offset, points * sizeof(GuidePoint));
+    std::memcpy(out.guidePoints, data + offset, points * sizeof(GuidePoint));
 
     header.segmentCount = segments;
     header.bounceLineCount = lines;
     header.guidePointCount = points;
-    m_header = header;
-    m_segmentCount = segments;
-    m_bounceLineCount = lines;
-    m_guidePointCount = points;
-    return true;
+    out.header = header;
+    out.segmentCount = segments;
+    out.bounceLineCount = lines;
+    out.guidePointCount = points;
+    out.read = true;
+}
+
+void CParticleManager::SetEffect(const Effect& effect)
+{
+    if (!effect.read)
+        return;
+    // Only the entries the file holds are copied: the rest of each table
+    // stays as it was.
+    std::memcpy(m_segments, effect.segments, effect.segmentCount * sizeof(Segment));
+    std::memcpy(m_bounceLines, effect.bounceLines, effect.bounceLineCount * sizeof(BounceLine));
+    std::memcpy(m_guidePoints, effect.guidePoints, effect.guidePointCount * sizeof(GuidePoint));
+    m_header = effect.header;
+    m_segmentCount = effect.segmentCount;
+    m_bounceLineCount = effect.bounceLineCount;
+    m_guidePointCount = effect.guidePointCount;
 }
 
 void CParticleManager::SetEmitterPosition(float x, float y)

@@ -53,6 +53,20 @@ public:
         float x, y, duration, velocityX, velocityY;
     };
 
+    // An effect file as read: its header and tables, kept so that an effect
+    // placed again and again is read once (see CParticleFiles).
+    struct Effect {
+        // False for a file shorter than its header: the defaults stay.
+        bool read = false;
+        Header header;
+        int segmentCount = 0;
+        int bounceLineCount = 0;
+        int guidePointCount = 0;
+        Segment segments[kMaxTableEntries];
+        BounceLine bounceLines[kMaxTableEntries];
+        GuidePoint guidePoints[kMaxTableEntries];
+    };
+
     CParticleManager();
     virtual ~CParticleManager() = default;
 
@@ -62,6 +76,11 @@ public:
     bool Load(const std::string& path);
     // Reads an effect from memory; the same rules as Load. `name` is for the log.
     bool LoadFromMemory(const uint8_t* data, size_t size, const std::string& name);
+    // Reads an effect file's bytes into `out` (logging what is damaged, as
+    // LoadFromMemory does) without touching any particle system.
+    static void ReadEffect(const uint8_t* data, size_t size, const std::string& name, Effect& out);
+    // Takes over an effect read before, as LoadFromMemory would from its file.
+    void SetEffect(const Effect& effect);
 
     // One step of t seconds (only while active).
     void UpdateParticles(float t);

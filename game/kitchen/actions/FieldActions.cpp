@@ -105,11 +105,21 @@ std::string StartSoundName(const std::string& deviceName, const std::string& sou
 
 std::string DeviceEffectPath(const std::string& deviceName, const std::string& effect)
 {
+    std::string path;
+    DeviceEffectPath(deviceName, effect, path);
+    return path;
+}
+
+void DeviceEffectPath(const std::string& deviceName, const std::string& effect, std::string& path)
+{
+    path.clear();
     if (effect.empty())
-        return {};
-    if (deviceName == kElectricStove7)
-        return "Particle\\oven_7.fgp";
-    return "Particle\\" + effect + ".fgp";
+        return;
+    if (deviceName == kElectricStove7) {
+        path.assign("Particle\\oven_7.fgp");
+        return;
+    }
+    path.append("Particle\\").append(effect).append(".fgp");
 }
 
 }  // namespace FieldActions
@@ -260,7 +270,9 @@ void CWorkObjectAction::Start()
         m_field->GetCook()->Stand(CPers::kWork);
     const ReceptIngredient& step = m_order->Rules().GetIngredient(m_slot);
     m_duration = static_cast<float>(step.workTime);
-    const std::string effect = FieldActions::DeviceEffectPath(m_object->GetName(), step.effectName);
+    // One path at a time: its room serves every device start.
+    static std::string effect;
+    FieldActions::DeviceEffectPath(m_object->GetName(), step.effectName, effect);
     const GF::TAnimationPtr& animation = m_object->GetAnimation();
     if (!effect.empty() && m_field && animation) {
         const GF::TPoint<float> at = Position(animation);

@@ -60,6 +60,8 @@ std::string StartSoundName(const std::string& deviceName, const std::string& sou
 // The effect file of a device working on a step with effect `effect`
 // (empty: none).
 std::string DeviceEffectPath(const std::string& deviceName, const std::string& effect);
+// The same, written into `path` (whose room is reused).
+void DeviceEffectPath(const std::string& deviceName, const std::string& effect, std::string& path);
 
 }  // namespace FieldActions
 

@@ -7,7 +7,7 @@ GF::THolder<CParticle> CFieldEffects::Place(const std::string& path, float lifet
 {
     // Not detached at its end: the effect follows nothing, and this list
     // decides when it leaves.
-    GF::THolder<CParticle> effect = CParticle::Create(path, lifetimeSec, false);
+    GF::THolder<CParticle> effect = CParticle::Create(m_files, path, lifetimeSec, false);
     effect->SetPosition(x, y);
     effect->SetLayer(layer);
     effect->SetScene(scene);

@@ -3,7 +3,7 @@
 // fountain, fireplaces and night stars). The scene only draws an effect that
 // follows no animation, so the field updates its effects here every frame;
 // an effect whose lifetime has run out stops emitting and leaves the scene
-// once its last particle has died.
+// once its last particle has died. Each effect file is read once a level.
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "framework/animation/IScene.h"
 #include "framework/core/Holder.h"
 #include "game/common/effects/Particle.h"
+#include "game/common/effects/ParticleFiles.h"
 
 class CFieldEffects {
 public:
@@ -30,4 +31,6 @@ public:
 
 private:
     std::vector<GF::THolder<CParticle>> m_effects;
+    // The files placed so far, read once for the level.
+    CParticleFiles m_files;
 };

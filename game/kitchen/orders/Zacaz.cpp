@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "framework/animation/Drawable.h"
 #include "framework/animation/ObjectAnimation.h"
@@ -71,6 +72,13 @@ void FitIcon(const GF::TAnimationPtr& icon, float scale, float size)
     const float side = static_cast<float>(std::max(box.Width(), box.Height()));
     if (side > size)
         icon->SetScale(scale * size / side, scale * size / side);
+}
+
+// The module of the step icons and their disc.
+const std::string& IconModule()
+{
+    static const std::string module = "interfaces";
+    return module;
 }
 
 int RandomBelow(int n)
@@ -326,7 +334,13 @@ void CZacaz::ShowCustomer()
         m_customerFigure->Dispose();
         m_customerFigure.Reset();
     }
-    m_portraitName = std::string("interfaces.pers_") + (calm ? "" : "negative_") + std::to_string(m_customer);
+    // Written in place: the name's room stays for the next face.
+    m_portraitName.assign("interfaces.pers_");
+    if (!calm)
+        m_portraitName.append("negative_");
+    char number[16];
+    const int length = std::snprintf(number, sizeof number, "%d", m_customer);
+    m_portraitName.append(number, static_cast<size_t>(std::clamp(length, 0, static_cast<int>(sizeof number) - 1)));
     m_card->SetPartVisible("_fon", !calm);
     if (!calm) {
         if (const GF::TAnimationPtr fon = FieldParts::Content(m_card, "_fon"))
@@ -530,11 +544,13 @@ void CZacaz::Detach()
             (*object)->Dispose();
         object->Reset();
     }
+    m_fadedStepIcon.Reset();
     for (const GF::TAnimationPtr& line : m_allLines)
         if (line)
             line->Dispose();
     m_allLines.clear();
     m_stepLines.clear();
+    m_stepIconNames.clear();
     m_tabs.clear();
     m_lineY.clear();
     m_lineShown.clear();
@@ -606,24 +622,32 @@ void CZacaz::ShowStepIcon(bool show, int step)
     if (show) {
         if (step < 0 || step == kServingStep || static_cast<size_t>(step) >= m_stepLines.size())
             return;
-        if (m_stepIcon)
-            m_stepIcon->Dispose();
         const ContainerPtr place = Place(m_card, "_icon_fon");
-        m_stepIcon = place ? GF::TAnimationPtr(place->CreateSubstAnimation("interfaces.icon_fon")) : GF::TAnimationPtr();
+        if (m_stepIcon) {
+            // A disposed disc draws nothing and adds nothing to the card's
+            // rectangle: it leaves its place rather than stay in it for the
+            // rest of the order.
+            m_stepIcon->Dispose();
+            if (place)
+                place->RemoveSubstAnimationObject(m_stepIcon.ToHolder());
+        }
+        static const std::string kDisc = IconModule() + ".icon_fon";
+        m_stepIcon = place ? GF::TAnimationPtr(place->CreateSubstAnimation(kDisc)) : GF::TAnimationPtr();
         if (!m_stepIcon) {
             GF::EngineLog("The step icon \"interfaces.icon_fon\" cannot be made");
             return;
         }
-        const std::string iconName = "interfaces." + StepIconName(m_rules.GetIngredient(step).objectName);
+        const std::string& iconName = m_stepIconNames[static_cast<size_t>(step)];
         const ContainerPtr iconPlace = Place(m_stepIcon, "_icon_place");
-        const GF::TAnimationPtr icon =
-            iconPlace ? GF::TAnimationPtr(iconPlace->CreateSubstAnimation(iconName)) : GF::TAnimationPtr();
+        const GF::TAnimationPtr icon = iconPlace
+                                           ? GF::TAnimationPtr(iconPlace->CreateSubstAnimation(IconModule(), iconName))
+                                           : GF::TAnimationPtr();
         m_stepPicture = icon;
         if (icon) {
             icon->PlayByName("all", 0, false);
             FitIcon(icon, 1.0f, kBusyIconSize);
         } else
-            GF::EngineLog("The step icon \"%s\" is missing", iconName.c_str());
+            GF::EngineLog("The step icon \"%s.%s\" is missing", IconModule().c_str(), iconName.c_str());
         m_stepIcon->PlayByName("_show", 1, false);
         // The icon fills over the device's work: it is held at the start of
         // "_show" and advanced by AdvanceStepIcon.
@@ -647,10 +671,26 @@ void CZacaz::HideStepIcon()
     // The disc fades out; the step's picture, which its fade does not
     // reach, goes at once.
     m_stepIcon->PlayByName("_hide", 1, true);
-    m_stepIcon.Reset();
+    DropFadedStepIcon();
+    m_fadedStepIcon = std::move(m_stepIcon);
     if (m_stepPicture)
         m_stepPicture->Dispose();
     m_stepPicture.Reset();
+}
+
+void CZacaz::DropFadedStepIcon()
+{
+    // A disc that has faded out to its end draws nothing; left in its place
+    // it would be kept, updated and drawn there for the rest of the order,
+    // one more for every device step. The disc fading now takes its place
+    // and its rectangle (the same: every disc ends at the same size in the
+    // same place), so the card's rectangle, which its clicks hit, stays as
+    // it was. One still fading stays, as it did before.
+    if (m_fadedStepIcon && m_fadedStepIcon->IsDone()) {
+        if (const ContainerPtr place = Place(m_card, "_icon_fon"))
+            place->RemoveSubstAnimationObject(m_fadedStepIcon.ToHolder());
+    }
+    m_fadedStepIcon.Reset();
 }
 
 void CZacaz::AdvanceStepIcon(float dt)
@@ -673,10 +713,10 @@ void CZacaz::StartStepIcon(int step)
     const ContainerPtr place = Place(line, "_next_place");
     if (!place)
         return;
-    const std::string name = "interfaces." + StepIconName(m_rules.GetIngredient(step).objectName);
-    m_nextStepIcon = GF::TAnimationPtr(place->CreateSubstAnimation(name));
+    const std::string& name = m_stepIconNames[static_cast<size_t>(step)];
+    m_nextStepIcon = GF::TAnimationPtr(place->CreateSubstAnimation(IconModule(), name));
     if (!m_nextStepIcon) {
-        GF::EngineLog("The step icon \"%s\" is missing", name.c_str());
+        GF::EngineLog("The step icon \"%s.%s\" is missing", IconModule().c_str(), name.c_str());
         return;
     }
     float textWidth = 0.0f;
@@ -723,6 +763,9 @@ void CZacaz::BuildList()
     m_rules.StartSteps();
     const int stepCount = m_rules.GetStepCount();
     m_stepLines.assign(static_cast<size_t>(stepCount), GF::TAnimationPtr());
+    m_stepIconNames.resize(static_cast<size_t>(stepCount));
+    for (int i = 0; i < stepCount; ++i)
+        m_stepIconNames[static_cast<size_t>(i)] = StepIconName(m_rules.GetIngredient(i).objectName);
     m_stepLineIndex.assign(static_cast<size_t>(stepCount), -1);
     float y = 0.0f;
     bool newGroup = true;

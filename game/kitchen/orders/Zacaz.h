@@ -149,6 +149,8 @@ private:
     bool IsStepLineShown(int step) const override;
     // The busy step's disc fades out and its picture goes.
     void HideStepIcon();
+    // Takes the last hidden disc out of its place once it has faded out.
+    void DropFadedStepIcon();
     // The small icon beside the line of the next step to work on.
     void StartStepIcon(int step);
     void BuildBar();
@@ -188,6 +190,9 @@ private:
     int m_customer = 1;
     std::vector<GF::TAnimationPtr> m_allLines;
     std::vector<GF::TAnimationPtr> m_stepLines;
+    // Each step's icon in the interface module ("icon_…"), named once with
+    // the list.
+    std::vector<std::string> m_stepIconNames;
     std::vector<GF::TAnimationPtr> m_tabs;
     // Each list line's top in the item place before scrolling, and whether
     // it is shown.
@@ -208,6 +213,8 @@ private:
     GF::TAnimationPtr m_stepIcon;
     // The step's picture on the busy disc (a part of m_stepIcon).
     GF::TAnimationPtr m_stepPicture;
+    // The last disc hidden: fading out, then faded and invisible.
+    GF::TAnimationPtr m_fadedStepIcon;
     GF::TAnimationPtr m_frame;
     GF::THolder<CDeliveryButton> m_deliveryButton;
     float m_scrollPending = 0.0f;

@@ -144,6 +144,36 @@ TEST_F(WorkerTest, ParallelListRunsBeforeTheQueueHead)
     EXPECT_EQ(Frame(), (Lines{"UP", "UA"}));
 }
 
+TEST_F(WorkerTest, EntriesOfFinishedActionsCarryLaterOnesInOrderAndHoldNothing)
+{
+    // Rounds well past the number of entries kept: each round's actions run
+    // in the order they came and go the frame they finish, whatever entry
+    // they were given.
+    for (int round = 0; round < 40; ++round) {
+        const std::string r = std::to_string(round);
+        journal.clear();
+        worker.AddParallelAction(Make("P" + r, 1));
+        worker.AddParallelAction(Make("Q" + r, 2));
+        worker.AddAction(Make("A" + r, 1));
+        worker.AddAction(Make("B" + r, 0));
+        ASSERT_EQ(journal, (Lines{"SP" + r, "SQ" + r, "SA" + r})) << round;
+        ASSERT_EQ(Frame(), (Lines{"UP" + r, "UQ" + r, "UA" + r})) << round;
+        ASSERT_EQ(Frame(), (Lines{"~P" + r, "UQ" + r, "SB" + r, "~A" + r})) << round;
+        ASSERT_EQ(Frame(), (Lines{"~Q" + r, "~B" + r})) << round;
+        ASSERT_EQ(worker.ParallelCount(), 0u);
+        ASSERT_TRUE(worker.IsQueueEmpty());
+    }
+    // An action that adds another while it goes: the new one runs.
+    GF::THolder<JournalAction> last = Make("L", 1);
+    JournalAction* raw = last.Get();
+    raw->onUpdate = [&] { worker.AddParallelAction(Make("N", 1)); };
+    worker.AddParallelAction(last);
+    last.Reset();
+    EXPECT_EQ(Frame(), (Lines{"UL", "SN", "UN"}));
+    EXPECT_EQ(Frame(), (Lines{"~L", "~N"}));
+    EXPECT_EQ(worker.ParallelCount(), 0u);
+}
+
 TEST_F(WorkerTest, ClearedListsGetNoFurtherCalls)
 {
     worker.AddAction(Make("A", 5));

@@ -324,6 +324,50 @@ TEST_F(FieldActionsTest, TheBusyStepsDiscHangsBesideThePortraitAndGoesWithItsPic
     EXPECT_FALSE(picture());
 }
 
+TEST_F(FieldActionsTest, DiscsOfFinishedStepsDoNotPileUpOnTheCardAndItsRectangleStays)
+{
+    const THolder<CZacaz> order = CarbonaraAtItsSaucepan();
+    ASSERT_TRUE(order);
+    ASSERT_TRUE(order->Rules().IsOpen());
+    const TSmartIPtr<ISubstitutedContainer, IID_SUBSTITUTED_CONTAINER> place(
+        order->GetCard()->FindChildByName("_icon_fon").Get());
+    ASSERT_TRUE(place);
+    auto discs = [&] {
+        int count = 0;
+        while (place->GetSubstAnimation(count))
+            ++count;
+        return count;
+    };
+    // The saucepan's step, again and again: each run shows a disc that
+    // fades when the device is done.
+    TRect<int> card;
+    for (int round = 0; round < 5; ++round) {
+        CWorkObjectAction work(m_game.Get(), Object("Devices.saucepan"), order, 1);
+        work.Start();
+        ASSERT_TRUE(order->GetStepIcon()) << round;
+        RunAction(work);
+        Play(30);
+        EXPECT_FALSE(order->GetStepIcon()) << round;
+        // The disc faded last stays (invisible) in its place, older ones go.
+        EXPECT_EQ(discs(), 1) << round;
+        // The card answers clicks over the same rectangle whatever the round.
+        if (round == 0)
+            card = order->GetCard()->GetBoundingRect();
+        const TRect<int> now = order->GetCard()->GetBoundingRect();
+        EXPECT_TRUE(now.left == card.left && now.top == card.top && now.right == card.right &&
+                    now.bottom == card.bottom)
+            << round;
+    }
+    // A disc replaced before it was hidden leaves its place at once.
+    CWorkObjectAction first(m_game.Get(), Object("Devices.saucepan"), order, 1);
+    first.Start();
+    order->Close();
+    order->ShowStepIcon(false, 1);  // closed: the disc blinks and stays
+    ASSERT_TRUE(order->GetStepIcon());
+    order->ShowStepIcon(true, 1);
+    EXPECT_EQ(discs(), 2);  // the faded one and the new one
+}
+
 TEST_F(FieldActionsTest, ADeviceStopsForAnOrderThatIsGoneAndGivesItNothing)
 {
     const THolder<CZacaz> order = m_game->GetPanel().AddZacaz(Record("recepts.recepts_003"), false);

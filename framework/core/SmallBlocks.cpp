@@ -1,0 +1,41 @@
+#include "framework/core/SmallBlocks.h"
+
+#include <new>
+
+#include "framework/core/BlockPool.h"
+
+namespace GF {
+
+namespace {
+
+// One pool per size class, each class twice the one before.
+constinit CBlockPool g_small[] = {CBlockPool(16, 64), CBlockPool(32, 64), CBlockPool(64, 64),
+                                  CBlockPool(128, 64), CBlockPool(kMaxSmallBlock, 64)};
+
+CBlockPool* PoolFor(size_t bytes)
+{
+    for (CBlockPool& pool : g_small) {
+        if (bytes <= pool.BlockSize())
+            return &pool;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void* AllocateSmall(size_t bytes)
+{
+    if (CBlockPool* pool = PoolFor(bytes))
+        return pool->Allocate(bytes);
+    return ::operator new(bytes);
+}
+
+void FreeSmall(void* block, size_t bytes) noexcept
+{
+    if (CBlockPool* pool = PoolFor(bytes))
+        pool->Free(block, bytes);
+    else
+        ::operator delete(block);
+}
+
+}  // namespace GF
