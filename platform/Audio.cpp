@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 256;
+// Channel records kept ready from the start.
+constexpr uint32_t kChannelsAtStart = 32;
 // Frames of the silent chunk that carries a streamed sound: the channel
 // ends at most this much after the sound.
 constexpr int kStreamChunkFrames = 4096;
@@ -46,6 +48,13 @@ Audio::Audio(size_t cacheBytes, size_t cacheSounds, double streamSeconds)
     : cacheLimitBytes_(cacheBytes), cacheLimitSounds_(cacheSounds), streamSeconds_(streamSeconds)
 {
     spareChannels_.reserve(static_cast<size_t>(kMaxChannels));
+    // Records for the sounds a busy scene plays at once, made now, so that
+    // starting a sound during play takes a kept record instead of memory.
+    channels_.reserve(static_cast<size_t>(kChannelsAtStart));
+    for (uint32_t i = 0; i < kChannelsAtStart; ++i) {
+        channels_.emplace(i, ChannelRef{-1, 0});
+        spareChannels_.push_back(channels_.extract(i));
+    }
 }
 
 void Audio::AddChannel(uint32_t handle, const ChannelRef& ref)

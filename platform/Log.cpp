@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -24,23 +25,30 @@ void LogLineV(const char* fmt, va_list args)
         return;
     // Format first so that the line is written with one call and lines from
     // different threads never interleave.
+    // A line that fits the buffer on the stack (most do) is written from it
+    // without touching the heap; the buffer keeps room for the newline.
     char small[512];
     va_list copy;
     va_copy(copy, args);
-    int n = std::vsnprintf(small, sizeof small, fmt, copy);
+    const int n = std::vsnprintf(small, sizeof small - 1, fmt, copy);
     va_end(copy);
     if (n < 0)
         return;
-    std::string line;
-    if (static_cast<size_t>(n) < sizeof small) {
-        line.assign(small, static_cast<size_t>(n));
+    std::string longLine;
+    std::string_view line;
+    if (static_cast<size_t>(n) < sizeof small - 1) {
+        size_t size = static_cast<size_t>(n);
+        if (size == 0 || small[size - 1] != '\n')
+            small[size++] = '\n';
+        line = std::string_view(small, size);
     } else {
-        line.resize(static_cast<size_t>(n) + 1);
-        std::vsnprintf(line.data(), line.size(), fmt, args);
-        line.resize(static_cast<size_t>(n));
+        longLine.resize(static_cast<size_t>(n) + 1);
+        std::vsnprintf(longLine.data(), longLine.size(), fmt, args);
+        longLine.resize(static_cast<size_t>(n));
+        if (longLine.back() != '\n')
+            longLine.push_back('\n');
+        line = longLine;
     }
-    if (line.empty() || line.back() != '\n')
-        line.push_back('\n');
 
     std::lock_guard lock(LogMutex());
     const char* path = std::getenv("PPP_LOG");

@@ -28,6 +28,13 @@ void CGameSound::ReleaseInstance()
     g_instance.Release();
 }
 
+CGameSound::CGameSound()
+{
+    // Play records for as many sounds as a busy scene plays at once, kept
+    // ready so that a play takes one of them instead of memory.
+    m_spare.resize(kSpareRecordsAtStart);
+}
+
 CGameSound::~CGameSound()
 {
     StopAll();

@@ -43,7 +43,7 @@ public:
     // Lets the process-wide holder go (before the engine shuts down).
     static void ReleaseInstance();
 
-    CGameSound() = default;
+    CGameSound();
     ~CGameSound() override;
 
     // Queues a play; refused while a play of the name is younger than the
@@ -62,6 +62,8 @@ public:
 private:
     // Most names whose sounds stay loaded between plays.
     static constexpr size_t kKeptSounds = 64;
+    // Spare play records made with the player.
+    static constexpr size_t kSpareRecordsAtStart = 32;
     struct KeptSound {
         THolder<ISnd> sound;
         uint64_t lastPlay = 0;

@@ -55,6 +55,23 @@ TEST(ProcessLog, AppendsWholeLinesToTheLogFile)
     EXPECT_EQ(log.Lines().size(), 3u);
 }
 
+// Short lines are formatted on the stack, longer ones on the heap: lines of
+// every length around the switch, with and without their own newline, come
+// out whole and end in exactly one newline.
+TEST(ProcessLog, LinesAroundTheStackBufferAreWrittenWhole)
+{
+    for (size_t length : {0u, 1u, 509u, 510u, 511u, 512u, 513u}) {
+        for (bool ownNewline : {false, true}) {
+            LogCapture log;
+            const std::string text(length, 'y');
+            LogLine(ownNewline ? "%s\n" : "%s", text.c_str());
+            const auto lines = log.Lines();
+            ASSERT_EQ(lines.size(), 1u) << length << (ownNewline ? " with newline" : "");
+            EXPECT_EQ(lines[0], text) << length << (ownNewline ? " with newline" : "");
+        }
+    }
+}
+
 // A FIFO as the log with no one reading it must not stop the game at its
 // first log line; the line goes to stderr instead.
 TEST(ProcessLog, FifoWithoutReaderDoesNotBlock)
