@@ -11,6 +11,7 @@
 #include "framework/ui/CommandLine.h"
 #include "framework/ui/GameManager.h"
 #include "platform/AtomicFile.h"
+#include "platform/HeapPages.h"
 #include "platform/InstanceLock.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
@@ -49,6 +50,12 @@ constexpr int VK_UP = 0x26;
 constexpr int VK_RIGHT = 0x27;
 constexpr int VK_DOWN = 0x28;
 constexpr int VK_0 = 0x30;
+
+// The main thread's heap reserve on huge pages: more than the start-up
+// allocates before its first frame (an atlas page alone is 16 MiB), and
+// blocks up to the size of such a page served from it.
+constexpr size_t kHeapReserve = size_t{64} << 20;
+constexpr size_t kLargestFromHeap = size_t{32} << 20;
 
 // Whether Alt+Enter was down in the previous frame: windowed mode toggles
 // once per press, not on every frame the keys are held.
@@ -281,6 +288,9 @@ int RunProgram(int argc, char** argv)
         break;
     }
 
+    // Before the game allocates: its first frame fills textures,
+    // framebuffers and shader code from the main thread's heap.
+    BackHeapWithHugePages(kHeapReserve, kLargestFromHeap);
     RememberLaunchArguments(argc, argv);
     ProgramPath = args.ProgramPath();
     LogProcessTime("the game starts");
