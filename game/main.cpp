@@ -2,8 +2,11 @@
 #include "framework/ui/Entry.h"
 #include "game/flow/Application.h"
 
+#include <iterator>
+
 int main(int argc, char** argv)
 {
     ApplicationFactory = CreateApplication;
+    FirstScreenTextures.assign(std::begin(CApplication::kSplashTextures), std::end(CApplication::kSplashTextures));
     return RunProgram(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include "framework/core/ProcessWide.h"
 #include "framework/core/TextConvert.h"
 #include "framework/resources/Resource.h"
+#include "framework/resources/ResourceCache.h"
 #include "framework/resources/ResourceReader.h"
 #include "framework/ui/CommandLine.h"
 #include "framework/ui/GameManager.h"
@@ -25,6 +26,7 @@ const int ScreenMode = 1;
 const int FramePeriodMs = 5;
 
 ApplicationFactoryFunc ApplicationFactory = nullptr;
+std::vector<std::string> FirstScreenTextures;
 
 std::string ProgramPath;
 int StartColorDepth = 0;
@@ -67,6 +69,10 @@ bool AltEnterHeld = false;
 bool CursorKnown = false;
 float CursorX = 0.0f;
 float CursorY = 0.0f;
+
+// Textures decoded ahead for the first screen wait to be given back once
+// its first frame is drawn.
+bool PreloadsHeld = false;
 
 bool IsMouseEvent(int type)
 {
@@ -212,7 +218,12 @@ bool FrameFunc()
     if (!Application)
         return true;
     const float dtMs = engine->Timer_GetDelta() * 1000.0f;
-    return !Application->Update(dtMs);
+    const bool running = Application->Update(dtMs);
+    if (PreloadsHeld) {
+        PreloadsHeld = false;
+        GF::Eng::CResourceCache::Instance()->DropPreloads();
+    }
+    return !running;
 }
 
 bool FocusLostFunc()
@@ -374,7 +385,8 @@ int RunProgram(int argc, char** argv)
         return 1;
     }
     LogProcessTime("resource pack opened");
-    GF::Eng::CResource::Instance()->StartLoadAll();
+    GF::Eng::CResource::Instance()->StartLoadAll(FirstScreenTextures);
+    PreloadsHeld = !FirstScreenTextures.empty();
     const bool initiated = engine->System_Initiate();
     GF::Eng::CResource::Instance()->WaitForLoad();
 

@@ -8,6 +8,7 @@
 #include <bitset>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/ui/Application.h"
 #include "platform/Engine.h"
@@ -25,6 +26,10 @@ extern const int FramePeriodMs;
 
 // Set by the game before RunProgram.
 extern ApplicationFactoryFunc ApplicationFactory;
+// Set by the game before RunProgram: the registered names of the textures
+// its first screen draws. Their pictures are read and decoded while the
+// window opens; what the first frame has not used is given back after it.
+extern std::vector<std::string> FirstScreenTextures;
 
 extern std::string ProgramPath;
 extern int StartColorDepth;
