@@ -7,6 +7,7 @@
 int main(int argc, char** argv)
 {
     ApplicationFactory = CreateApplication;
+    EndProcessAfterGame = true;
     FirstScreenTextures.assign(std::begin(CApplication::kSplashTextures), std::end(CApplication::kSplashTextures));
     return RunProgram(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "framework/ui/Entry.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineRef.h"
@@ -27,6 +28,7 @@ const int FramePeriodMs = 5;
 
 ApplicationFactoryFunc ApplicationFactory = nullptr;
 std::vector<std::string> FirstScreenTextures;
+bool EndProcessAfterGame = false;
 
 std::string ProgramPath;
 int StartColorDepth = 0;
@@ -415,6 +417,16 @@ int RunProgram(int argc, char** argv)
     // Every singleton goes before the engine does.
     Application.reset();
     ReleaseSingletons();
+    if (EndProcessAfterGame && initiated && !RelaunchRequested()) {
+        // Everything the game keeps is saved: the rest is the system's to
+        // close and free. Nothing of the process runs after this (no static
+        // destructors beside the engine's threads), and the log is written
+        // unbuffered.
+        lock.Release();
+        LogProcessTime("shut down");
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     engine->System_Shutdown();
     engine.Reset();
     lock.Release();
