@@ -2,8 +2,12 @@
 #include "framework/ui/Entry.h"
 #include "game/flow/Application.h"
 
+#include <iterator>
+
 int main(int argc, char** argv)
 {
     ApplicationFactory = CreateApplication;
+    EndProcessAfterGame = true;
+    FirstScreenTextures.assign(std::begin(CApplication::kSplashTextures), std::end(CApplication::kSplashTextures));
     return RunProgram(argc, argv);
 }

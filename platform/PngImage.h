@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class PngImage {
@@ -29,6 +30,12 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     const std::vector<uint32_t>& Pixels() const { return pixels_; }
+    // Hands the pixels over; the image is empty afterwards.
+    std::vector<uint32_t> TakePixels()
+    {
+        width_ = height_ = 0;
+        return std::move(pixels_);
+    }
 
 private:
     int width_ = 0;

@@ -7,6 +7,7 @@
 #include "imagecodec/core/RasterMemFile.h"
 #include "imagecodec/formats/RasterGIF.h"
 #include "platform/J2k.h"
+#include "platform/PngImage.h"
 
 namespace GF::Eng {
 
@@ -122,6 +123,39 @@ void ApplyMask(const CRaster& mask, J2KDecodeState& state)
     }
 }
 
+// Why CopyIntoNewTexture made no texture.
+enum class CopyResult { Made, NotCreated, NotLocked };
+
+// A new engine texture of width x height holding the rows (`pitch` bytes
+// apart, 4 bytes a pixel, top row first); 0 with the reason when the engine
+// gives none. The engine may make the texture wider than the image: rows
+// land at its stride, and no more than one row of either side is copied.
+EngTexture CopyIntoNewTexture(IEngine& engine, int32_t width, int32_t height, const uint8_t* rows, size_t pitch,
+                              CopyResult* result)
+{
+    const EngTexture texture = engine.Texture_Create(width, height);
+    if (texture == 0) {
+        *result = CopyResult::NotCreated;
+        return 0;
+    }
+    const int allocWidth = engine.Texture_GetWidth(texture, false);
+    uint8_t* pixels = allocWidth >= width
+                          ? reinterpret_cast<uint8_t*>(engine.Texture_Lock(texture, false, 0, 0, width, height))
+                          : nullptr;
+    if (!pixels) {
+        engine.Texture_Free(texture);
+        *result = CopyResult::NotLocked;
+        return 0;
+    }
+    const size_t stride = static_cast<size_t>(allocWidth) * 4;
+    const size_t rowBytes = std::min(pitch, stride);
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(pixels + static_cast<size_t>(y) * stride, rows + static_cast<size_t>(y) * pitch, rowBytes);
+    engine.Texture_Unlock(texture);
+    *result = CopyResult::Made;
+    return texture;
+}
+
 }  // namespace
 
 CTexture::CTexture(std::string fileName, std::string group) : m_group(std::move(group)), m_fileName(std::move(fileName))
@@ -150,6 +184,48 @@ std::string CTexture::MaskName(const std::string& fileName)
     return fileName.substr(0, at) + "m_" + fileName.substr(at) + ".gif";
 }
 
+bool CTexture::Preload()
+{
+    DropPreload();
+    if (m_texture != 0)
+        return false;
+    CEngineRef engine;
+    if (!engine)
+        return false;
+    const std::string pngName = m_fileName + ".png";
+    uint32_t size = 0;
+    void* bytes = engine->Resource_Load(pngName.c_str(), &size);
+    if (!bytes)
+        return false;
+    PngImage image;
+    const bool decoded = image.Decode(bytes, size);
+    engine->Resource_Free(bytes);
+    if (!decoded || image.Width() <= 0 || image.Height() <= 0 ||
+        image.Pixels().size() != static_cast<size_t>(image.Width()) * static_cast<size_t>(image.Height()))
+        return false;
+    m_preloadWidth = image.Width();
+    m_preloadHeight = image.Height();
+    m_preloaded = image.TakePixels();
+    return true;
+}
+
+void CTexture::DropPreload()
+{
+    m_preloaded = std::vector<uint32_t>();
+    m_preloadWidth = 0;
+    m_preloadHeight = 0;
+}
+
+EngTexture CTexture::LoadPreloaded(IEngine& engine)
+{
+    CopyResult result = CopyResult::Made;
+    const EngTexture texture =
+        CopyIntoNewTexture(engine, m_preloadWidth, m_preloadHeight, reinterpret_cast<const uint8_t*>(m_preloaded.data()),
+                           static_cast<size_t>(m_preloadWidth) * 4, &result);
+    DropPreload();
+    return texture;
+}
+
 void CTexture::Load()
 {
     if (m_texture != 0)
@@ -157,6 +233,13 @@ void CTexture::Load()
     CEngineRef engine;
     if (!engine)
         return;
+    // Pixels decoded ahead are only handed over; should the engine refuse
+    // them, the usual load tries and reports.
+    if (IsPreloaded()) {
+        m_texture = LoadPreloaded(*engine);
+        if (m_texture != 0)
+            return;
+    }
     const std::string pngName = m_fileName + ".png";
     if (EngTexture texture = engine->Texture_Load(pngName.c_str(), 0)) {
         m_texture = texture;
@@ -207,29 +290,13 @@ EngTexture CTexture::LoadJpeg2000(IEngine& engine) const
                               maskName.c_str(), found ? "does not decode" : "not found");
     }
 
-    const EngTexture texture = engine.Texture_Create(state.width, state.height);
-    if (texture == 0) {
+    CopyResult result = CopyResult::Made;
+    const EngTexture texture = CopyIntoNewTexture(engine, state.width, state.height, state.buffer,
+                                                  static_cast<size_t>(state.pitch), &result);
+    if (result == CopyResult::NotCreated)
         engine.System_Log("Can't create a texture for %s", jp2Name.c_str());
-        return 0;
-    }
-    const int allocWidth = engine.Texture_GetWidth(texture, false);
-    uint8_t* pixels = allocWidth >= state.width
-                          ? reinterpret_cast<uint8_t*>(
-                                engine.Texture_Lock(texture, false, 0, 0, state.width, state.height))
-                          : nullptr;
-    if (!pixels) {
+    else if (result == CopyResult::NotLocked)
         engine.System_Log("Can't lock the texture of %s", jp2Name.c_str());
-        engine.Texture_Free(texture);
-        return 0;
-    }
-    // The engine may make the texture wider than the image: rows land at its
-    // stride, and no more than one row of either side is copied.
-    const size_t stride = static_cast<size_t>(allocWidth) * 4;
-    const size_t pitch = static_cast<size_t>(state.pitch);
-    const size_t rowBytes = std::min(pitch, stride);
-    for (int32_t y = 0; y < state.height; ++y)
-        std::memcpy(pixels + static_cast<size_t>(y) * stride, state.buffer + static_cast<size_t>(y) * pitch, rowBytes);
-    engine.Texture_Unlock(texture);
     return texture;
 }
 

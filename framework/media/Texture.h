@@ -3,7 +3,9 @@
 // file whose alpha comes from a separate greyscale GIF mask ("m_" prefix).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/core/RefCount.h"
 #include "platform/Engine.h"
@@ -26,6 +28,16 @@ public:
     // Frees the engine texture (if any); a later Load makes it again.
     void Free();
 
+    // Reads and decodes the texture's PNG ahead of Load, on any thread
+    // (nothing else may use this texture meanwhile): Load then only hands
+    // the pixels to the engine, which must happen on the engine's thread.
+    // False, and nothing kept, when the PNG is missing or does not decode:
+    // Load then takes its usual way, which reports what is wrong.
+    bool Preload();
+    bool IsPreloaded() const { return m_preloadWidth > 0; }
+    // Gives back preloaded pixels that no Load took.
+    void DropPreload();
+
     EngTexture GetTexture() const { return m_texture; }
     bool IsLoaded() const { return m_texture != 0; }
     const std::string& GetFileName() const { return m_fileName; }
@@ -37,8 +49,16 @@ public:
 
 private:
     EngTexture LoadJpeg2000(IEngine& engine) const;
+    // The preloaded pixels in a new engine texture, which takes them; 0
+    // (the pixels dropped either way) when the engine has no texture for
+    // them.
+    EngTexture LoadPreloaded(IEngine& engine);
 
     EngTexture m_texture = 0;
+    // Pixels of a Preload (B, G, R, A, top row first) not yet loaded.
+    std::vector<uint32_t> m_preloaded;
+    int m_preloadWidth = 0;
+    int m_preloadHeight = 0;
     std::string m_group;
     std::string m_fileName;
 };

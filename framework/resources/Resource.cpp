@@ -191,7 +191,7 @@ bool CResource::LoadAll()
     return true;
 }
 
-void CResource::StartLoadAll()
+void CResource::StartLoadAll(std::vector<std::string> preloadTextures)
 {
     if (m_loadPending)
         return;
@@ -200,10 +200,15 @@ void CResource::StartLoadAll()
     // thread, like every other process-wide object.
     GetTextureSink();
     GetTextTable();
-    m_loader = std::thread([this] {
+    THolder<CResourceCache> cache;
+    if (!preloadTextures.empty())
+        cache = CResourceCache::Instance();
+    m_loader = std::thread([this, cache = std::move(cache), names = std::move(preloadTextures)] {
         LoadDescriptions();
         // The script library keeps memory per thread.
         AngelScript::asThreadCleanup();
+        if (cache && cache->PreloadTextures(names) > 0)
+            LogProcessTime("first screen's pictures decoded");
     });
 }
 

@@ -84,8 +84,11 @@ public:
     // window). Until WaitForLoad (or LoadAll) returns, nothing but that
     // thread may use the registry, the texture cache, the text table, the
     // engine's resources or the process-wide objects. Nothing happens while
-    // a load is pending.
-    void StartLoadAll();
+    // a load is pending. The textures registered under `preloadTextures`
+    // (those the first screen draws) are then read and decoded on that
+    // thread too (CResourceCache::PreloadTextures), so that their first use
+    // only hands the pixels to the engine.
+    void StartLoadAll(std::vector<std::string> preloadTextures = {});
     // Waits for a load StartLoadAll began; at once when none is running.
     void WaitForLoad();
     void UnloadTextures() override;

@@ -111,6 +111,26 @@ void CResourceCache::UnloadAll()
     m_loadPosition = m_loadSet.begin();
 }
 
+int CResourceCache::PreloadTextures(const std::vector<std::string>& names)
+{
+    // The lock is held while the pictures decode: a texture asked for
+    // meanwhile waits for its pixels instead of racing with them.
+    std::lock_guard<std::mutex> guard(m_lock);
+    int preloaded = 0;
+    for (const std::string& name : names)
+        for (const THolder<CTexture>& texture : m_textures)
+            if (texture->GetGroup() == name && !texture->IsLoaded() && !texture->IsPreloaded() && texture->Preload())
+                ++preloaded;
+    return preloaded;
+}
+
+void CResourceCache::DropPreloads()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const THolder<CTexture>& texture : m_textures)
+        texture->DropPreload();
+}
+
 void CResourceCache::Shutdown()
 {
     // Keep this object alive until the lock is left, whoever drops it.

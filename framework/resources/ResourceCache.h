@@ -50,6 +50,15 @@ public:
     // Frees every engine texture and empties the load set; later requests
     // load the textures again.
     void UnloadAll();
+    // Reads and decodes the PNGs of the textures registered under these
+    // names ahead of their first use (CTexture::Preload), on any thread,
+    // while the engine is not yet asked for them. A name that no texture
+    // has, or a texture that is loaded already, is passed over; a picture
+    // that does not preload loads the usual way when it is used. The
+    // number of textures preloaded.
+    int PreloadTextures(const std::vector<std::string>& names);
+    // Gives back preloaded pixels that no load took.
+    void DropPreloads();
     // Releases every texture, empties the sets and groups and drops the
     // process-wide holder.
     void Shutdown();

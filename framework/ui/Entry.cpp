@@ -1,16 +1,19 @@
 #include "framework/ui/Entry.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineRef.h"
 #include "framework/core/ProcessWide.h"
 #include "framework/core/TextConvert.h"
 #include "framework/resources/Resource.h"
+#include "framework/resources/ResourceCache.h"
 #include "framework/resources/ResourceReader.h"
 #include "framework/ui/CommandLine.h"
 #include "framework/ui/GameManager.h"
 #include "platform/AtomicFile.h"
+#include "platform/HeapPages.h"
 #include "platform/InstanceLock.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
@@ -24,6 +27,8 @@ const int ScreenMode = 1;
 const int FramePeriodMs = 5;
 
 ApplicationFactoryFunc ApplicationFactory = nullptr;
+std::vector<std::string> FirstScreenTextures;
+bool EndProcessAfterGame = false;
 
 std::string ProgramPath;
 int StartColorDepth = 0;
@@ -50,6 +55,12 @@ constexpr int VK_RIGHT = 0x27;
 constexpr int VK_DOWN = 0x28;
 constexpr int VK_0 = 0x30;
 
+// The main thread's heap reserve on huge pages: more than the start-up
+// allocates before its first frame (an atlas page alone is 16 MiB), and
+// blocks up to the size of such a page served from it.
+constexpr size_t kHeapReserve = size_t{64} << 20;
+constexpr size_t kLargestFromHeap = size_t{32} << 20;
+
 // Whether Alt+Enter was down in the previous frame: windowed mode toggles
 // once per press, not on every frame the keys are held.
 bool AltEnterHeld = false;
@@ -60,6 +71,10 @@ bool AltEnterHeld = false;
 bool CursorKnown = false;
 float CursorX = 0.0f;
 float CursorY = 0.0f;
+
+// Textures decoded ahead for the first screen wait to be given back once
+// its first frame is drawn.
+bool PreloadsHeld = false;
 
 bool IsMouseEvent(int type)
 {
@@ -205,7 +220,12 @@ bool FrameFunc()
     if (!Application)
         return true;
     const float dtMs = engine->Timer_GetDelta() * 1000.0f;
-    return !Application->Update(dtMs);
+    const bool running = Application->Update(dtMs);
+    if (PreloadsHeld) {
+        PreloadsHeld = false;
+        GF::Eng::CResourceCache::Instance()->DropPreloads();
+    }
+    return !running;
 }
 
 bool FocusLostFunc()
@@ -281,6 +301,9 @@ int RunProgram(int argc, char** argv)
         break;
     }
 
+    // Before the game allocates: its first frame fills textures,
+    // framebuffers and shader code from the main thread's heap.
+    BackHeapWithHugePages(kHeapReserve, kLargestFromHeap);
     RememberLaunchArguments(argc, argv);
     ProgramPath = args.ProgramPath();
     LogProcessTime("the game starts");
@@ -364,7 +387,8 @@ int RunProgram(int argc, char** argv)
         return 1;
     }
     LogProcessTime("resource pack opened");
-    GF::Eng::CResource::Instance()->StartLoadAll();
+    GF::Eng::CResource::Instance()->StartLoadAll(FirstScreenTextures);
+    PreloadsHeld = !FirstScreenTextures.empty();
     const bool initiated = engine->System_Initiate();
     GF::Eng::CResource::Instance()->WaitForLoad();
 
@@ -393,6 +417,16 @@ int RunProgram(int argc, char** argv)
     // Every singleton goes before the engine does.
     Application.reset();
     ReleaseSingletons();
+    if (EndProcessAfterGame && initiated && !RelaunchRequested()) {
+        // Everything the game keeps is saved: the rest is the system's to
+        // close and free. Nothing of the process runs after this (no static
+        // destructors beside the engine's threads), and the log is written
+        // unbuffered.
+        lock.Release();
+        LogProcessTime("shut down");
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     engine->System_Shutdown();
     engine.Reset();
     lock.Release();

@@ -8,6 +8,7 @@
 #include <bitset>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/ui/Application.h"
 #include "platform/Engine.h"
@@ -25,6 +26,18 @@ extern const int FramePeriodMs;
 
 // Set by the game before RunProgram.
 extern ApplicationFactoryFunc ApplicationFactory;
+// Set by the game before RunProgram: the registered names of the textures
+// its first screen draws. Their pictures are read and decoded while the
+// window opens; what the first frame has not used is given back after it.
+extern std::vector<std::string> FirstScreenTextures;
+// Set by the game's program before RunProgram: once a game run has saved
+// and shut its application down, the process ends there (with exit code 0)
+// instead of taking the engine apart piece by piece: the system closes the
+// window, the GL context and the sound device and frees the memory anyway,
+// and closing the sound device alone waits on the sound thread. Not when a
+// relaunch is asked for, which must not inherit the old window and device.
+// False (the default) returns from RunProgram as ever.
+extern bool EndProcessAfterGame;
 
 extern std::string ProgramPath;
 extern int StartColorDepth;

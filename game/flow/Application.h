@@ -31,6 +31,10 @@ public:
     // The first screen and the start the flow returns to.
     static constexpr const char* kSplashType = TypeName(ScreenId::Splash);
     static constexpr const char* kSplashLayout = LayoutOf(ScreenId::Splash);
+    // The textures the splash screen's first frame draws (its backdrop,
+    // title and bits, the buttons, the dishes of the carousel), in the order
+    // it first uses them: decoded while the window opens.
+    static constexpr const char* kSplashTextures[] = {"splash_back", "title", "splash_bits", "ui_atlas", "dishes"};
     // The quit question and the text key of its lines.
     static constexpr const char* kConfirmType = "confirm_screen";
     static constexpr const char* kConfirmLayout = "main_menu.confirm_screen";

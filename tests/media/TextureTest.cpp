@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/core/Holder.h"
+#include "platform/PngImage.h"
 #include "tests/media/ImageFixtures.h"
 #include "tests/support/ScopedEngine.h"
 
@@ -38,6 +39,18 @@ std::vector<uint8_t> MaskGreys()
         for (int x = 0; x < kWidth; ++x)
             greys.push_back(static_cast<uint8_t>(y == 0 && x == 0 ? 0 : y == 2 && x == 4 ? 255 : 17 * x + 80 * y));
     return greys;
+}
+
+// A PNG file of the pixels (top row first), with their alpha.
+std::vector<uint8_t> EncodePng(int width, int height, const std::vector<Rgba8>& pixels)
+{
+    std::vector<uint32_t> bgra;
+    for (const Rgba8& p : pixels)
+        bgra.push_back(static_cast<uint32_t>(p.b) | static_cast<uint32_t>(p.g) << 8 |
+                       static_cast<uint32_t>(p.r) << 16 | static_cast<uint32_t>(p.a) << 24);
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(PngImage::Encode(bgra.data(), width, height, static_cast<size_t>(width) * 4, true, png));
+    return png;
 }
 
 class TextureTest : public RecordingEngineTest {
@@ -85,6 +98,84 @@ TEST_F(TextureTest, PngWinsOverJpeg2000AndNoMaskIsRead)
     EXPECT_EQ(engine.TextureName(texture->GetTexture()), "Texture\\7.png");
     EXPECT_TRUE(engine.ResourceRequests().empty());
     EXPECT_EQ(engine.CountCalls("Texture_Create"), 0);
+}
+
+TEST_F(TextureTest, PreloadedPngIsHandedToTheEngineWithItsOwnPixels)
+{
+    engine.AddFile("Texture\\7.png", EncodePng(kWidth, kHeight, Picture()));
+    THolder<CTexture> texture(new CTexture("Texture\\7"));
+    ASSERT_TRUE(texture->Preload());
+    EXPECT_TRUE(texture->IsPreloaded());
+    EXPECT_EQ(engine.CountCalls("Texture_Create"), 0);  // nothing of the engine's own before Load
+    engine.ClearRecords();
+
+    texture->Load();
+    ASSERT_NE(texture->GetTexture(), 0u);
+    EXPECT_FALSE(texture->IsPreloaded());
+    EXPECT_EQ(engine.Texture_GetWidth(texture->GetTexture(), true), kWidth);
+    EXPECT_EQ(engine.Texture_GetHeight(texture->GetTexture(), true), kHeight);
+    EXPECT_EQ(Pixels(texture->GetTexture()), Picture());
+    // The file is not read again, nor decoded by the engine.
+    EXPECT_TRUE(engine.ResourceRequests().empty());
+    EXPECT_TRUE(engine.TextureLoads().empty());
+    EXPECT_EQ(engine.OutstandingResources(), 0u);
+    EXPECT_TRUE(engine.Misuses().empty());
+}
+
+TEST_F(TextureTest, PictureThatDoesNotPreloadLoadsAsWithoutPreload)
+{
+    const std::vector<uint8_t> png = EncodePng(kWidth, kHeight, Picture());
+    const struct {
+        const char* what;
+        std::vector<uint8_t> png;  // empty: no PNG file
+    } cases[] = {
+        {"no PNG, a JPEG-2000", {}},
+        {"not a PNG", {'h', 'e', 'l', 'l', 'o'}},
+        {"PNG cut after its header", std::vector<uint8_t>(png.begin(), png.begin() + 40)},
+    };
+    AddJp2("Texture\\6.jp2");
+    for (const auto& c : cases) {
+        engine.RemoveFile("Texture\\6.png");
+        if (!c.png.empty())
+            engine.AddFile("Texture\\6.png", c.png);
+        // What a texture that was never preloaded comes to.
+        engine.ClearRecords();
+        THolder<CTexture> plain(new CTexture("Texture\\6"));
+        plain->Load();
+        const std::vector<std::string> plainLoads = engine.TextureLoads();
+        const bool plainLoaded = plain->GetTexture() != 0;
+        const std::vector<Rgba8> plainPixels = plainLoaded ? Pixels(plain->GetTexture()) : std::vector<Rgba8>();
+        plain.Reset();
+
+        engine.ClearRecords();
+        THolder<CTexture> texture(new CTexture("Texture\\6"));
+        EXPECT_FALSE(texture->Preload()) << c.what;
+        EXPECT_FALSE(texture->IsPreloaded()) << c.what;
+        EXPECT_EQ(engine.OutstandingResources(), 0u) << c.what;
+        engine.ClearRecords();
+        texture->Load();
+        EXPECT_EQ(engine.TextureLoads(), plainLoads) << c.what;
+        ASSERT_EQ(texture->GetTexture() != 0, plainLoaded) << c.what;
+        if (plainLoaded)
+            EXPECT_EQ(Pixels(texture->GetTexture()), plainPixels) << c.what;
+        EXPECT_EQ(engine.OutstandingResources(), 0u) << c.what;
+    }
+}
+
+TEST_F(TextureTest, DroppedPreloadLoadsTheUsualWay)
+{
+    engine.AddFile("Texture\\7.png", EncodePng(kWidth, kHeight, Picture()));
+    THolder<CTexture> texture(new CTexture("Texture\\7"));
+    ASSERT_TRUE(texture->Preload());
+    texture->DropPreload();
+    EXPECT_FALSE(texture->IsPreloaded());
+    engine.ClearRecords();
+    texture->Load();
+    ASSERT_NE(texture->GetTexture(), 0u);
+    EXPECT_EQ(engine.TextureLoads(), std::vector<std::string>{"Texture\\7.png"});
+    // A loaded texture is not preloaded again.
+    EXPECT_FALSE(texture->Preload());
+    EXPECT_FALSE(texture->IsPreloaded());
 }
 
 TEST_F(TextureTest, Jpeg2000TakesItsAlphaFromTheMaskAtTheSameVisualPosition)
@@ -303,6 +394,43 @@ TEST_F(QuirkyTextureTest, RefusedCreateLockOrNarrowStrideLeavesTheTextureUnloade
         EXPECT_EQ(engine.CountCalls("Texture_Unlock"), 0) << c.what;
         EXPECT_EQ(engine.OutstandingResources(), 0u) << c.what;
         EXPECT_FALSE(engine.LogLines().empty()) << c.what;
+    }
+}
+
+TEST_F(QuirkyTextureTest, PreloadedPixelsLandAtTheEngineStrideOrFallBackToTheUsualLoad)
+{
+    engine.AddFile("Texture\\8.png", EncodePng(kWidth, kHeight, Picture()));
+    const struct {
+        const char* what;
+        int extraWidth;
+        bool refuseCreate;
+        bool refuseLock;
+        bool usualLoad;  // the engine's own PNG load makes the texture
+    } cases[] = {
+        {"texture wider than the image", 3, false, false, false},
+        {"create refused", 0, true, false, true},
+        {"lock refused", 0, false, true, true},
+    };
+    for (const auto& c : cases) {
+        engine.extraWidth = c.extraWidth;
+        engine.refuseCreate = c.refuseCreate;
+        engine.refuseLock = c.refuseLock;
+        THolder<CTexture> texture(new CTexture("Texture\\8"));
+        ASSERT_TRUE(texture->Preload()) << c.what;
+        engine.ClearRecords();
+        texture->Load();
+        ASSERT_NE(texture->GetTexture(), 0u) << c.what;
+        EXPECT_FALSE(texture->IsPreloaded()) << c.what;
+        EXPECT_EQ(engine.TextureLoads().size(), c.usualLoad ? 1u : 0u) << c.what;
+        // Only the texture in use is left: a refused one is freed.
+        EXPECT_EQ(engine.LiveTextureCount(), 1u) << c.what;
+        if (!c.usualLoad)
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    EXPECT_EQ(FromBgra(engine.TexturePixel(texture->GetTexture(), x, y)), Picture()[y * kWidth + x])
+                        << c.what << " " << x << "," << y;
+        texture.Reset();
+        EXPECT_EQ(engine.LiveTextureCount(), 0u) << c.what;
     }
 }
 

@@ -1,7 +1,8 @@
 // The resource descriptions loaded on a thread of their own (StartLoadAll,
 // taken by LoadAll): the registry comes out as a load on the caller's thread
 // fills it; a script that does not build leaves it empty either way; Clear
-// waits for a load still running.
+// waits for a load still running; the first screen's pictures named to the
+// load are decoded on its thread and taken by their first use.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "framework/resources/Resource.h"
 #include "framework/resources/ResourceCache.h"
+#include "platform/PngImage.h"
 #include "tests/support/RequireContent.h"
 #include "tests/support/ScopedEngine.h"
 #include "tests/support/TempDir.h"
@@ -85,6 +87,52 @@ TEST_F(BackgroundLoad, AScriptThatDoesNotBuildLeavesTheRegistryEmptyAndClearWait
     registry->StartLoadAll();
     registry->Clear();
     EXPECT_EQ(registry->GetModuleCount(), 0);
+}
+
+// The colour of the PNG served for "Texture\\<n>": one per file number.
+uint32_t FileColour(int n)
+{
+    return 0xFF000000u | static_cast<uint32_t>(n) * 0x010305u;
+}
+
+TEST_F(BackgroundLoad, NamedTexturesAreDecodedOnTheLoadThreadAndTheirFirstUseTakesThem)
+{
+    const std::string script = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Animation" / "effects.as");
+    PPP_REQUIRE_CONTENT(!script.empty());
+    engine.AddFile("Animation\\effects.as", script);
+    constexpr int kFiles = 256;
+    for (int n = 0; n < kFiles; ++n) {
+        const std::vector<uint32_t> pixels(4, FileColour(n));
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(PngImage::Encode(pixels.data(), 2, 2, 8, true, png));
+        engine.AddFile("Texture\\" + std::to_string(n) + ".png", png);
+    }
+
+    THolder<CResource> registry(new CResource());
+    registry->StartLoadAll({"splash_back", "no such texture", "title"});
+    EXPECT_TRUE(registry->LoadAll());
+    const THolder<CResourceCache> cache = CResourceCache::Instance();
+    std::vector<int> preloaded;
+    for (int i = 0; i < cache->GetTextureCount(); ++i)
+        if (cache->GetTextureObject(i)->IsPreloaded())
+            preloaded.push_back(i);
+    ASSERT_EQ(preloaded.size(), 2u);
+    EXPECT_EQ(cache->GetTextureObject(preloaded[0])->GetGroup(), "splash_back");
+    EXPECT_EQ(cache->GetTextureObject(preloaded[1])->GetGroup(), "title");
+
+    engine.ClearRecords();
+    for (const int index : preloaded) {
+        const std::string file = cache->GetTextureObject(index)->GetFileName();
+        ASSERT_EQ(file.rfind("Texture\\", 0), 0u) << file;
+        const int n = std::stoi(file.substr(8));
+        ASSERT_LT(n, kFiles) << file;
+        const EngTexture texture = cache->GetTexture(index);
+        ASSERT_NE(texture, 0u) << file;
+        EXPECT_EQ(engine.TexturePixel(texture, 1, 1), FileColour(n)) << file;
+    }
+    EXPECT_TRUE(engine.TextureLoads().empty());
+    EXPECT_TRUE(engine.ResourceRequests().empty());
+    registry->Clear();
 }
 
 }  // namespace

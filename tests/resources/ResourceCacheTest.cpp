@@ -14,6 +14,7 @@
 
 #include "framework/resources/Resource.h"
 #include "framework/resources/ResourceReader.h"
+#include "platform/PngImage.h"
 #include "tests/support/ScopedEngine.h"
 #include "tests/support/TempDir.h"
 
@@ -161,6 +162,51 @@ TEST_F(ResourceCacheTest, EntriesWithoutATextureCountAsDone)
     EXPECT_FLOAT_EQ(cache->GetProgress(), 1.0f);
     EXPECT_TRUE(cache->GetTextureObject(4)->IsLoaded());
     EXPECT_EQ(engine.CountCalls("Texture_Load"), 1);
+}
+
+// A PNG of width x height pixels all of one colour (B, G, R, A packed).
+std::vector<uint8_t> FlatPng(int width, int height, uint32_t bgra)
+{
+    const std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), bgra);
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(PngImage::Encode(pixels.data(), width, height, static_cast<size_t>(width) * 4, true, png));
+    return png;
+}
+
+TEST_F(ResourceCacheTest, PreloadDecodesTheNamedTexturesAndTheirFirstUseTakesThePixels)
+{
+    constexpr uint32_t kRed = 0xFFFF0000u;
+    engine.AddFile("Texture\\0.png", FlatPng(2, 2, kRed));
+    engine.AddFile("Texture\\1.png", FlatPng(3, 2, kRed));
+    engine.AddFile("Texture\\3.png", std::string("not a picture"));
+    engine.AddFile("Texture\\4.png", FlatPng(3, 2, kRed));
+    ASSERT_NE(cache->GetTexture(4), 0u);
+
+    // tex1 and tex0 preload; tex3 does not decode, tex2 has no file, tex4
+    // is loaded already and "tex9" names no texture.
+    EXPECT_EQ(cache->PreloadTextures({"tex3", "tex1", "tex9", "tex4", "tex2", "tex0"}), 2);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(cache->GetTextureObject(i)->IsPreloaded(), i == 0 || i == 1) << i;
+
+    engine.ClearRecords();
+    const EngTexture preloaded = cache->GetTexture(1);
+    ASSERT_NE(preloaded, 0u);
+    EXPECT_TRUE(engine.TextureLoads().empty());
+    EXPECT_EQ(engine.Texture_GetWidth(preloaded, true), 3);
+    EXPECT_EQ(engine.TexturePixel(preloaded, 2, 1), kRed);
+    EXPECT_TRUE(engine.ContainsLog("Texture 1 now loading"));
+
+    // One that did not preload loads the usual way.
+    engine.ClearRecords();
+    EXPECT_NE(cache->GetTexture(3), 0u);
+    EXPECT_EQ(engine.TextureLoads(), std::vector<std::string>{"Texture\\3.png"});
+
+    // Pixels no load took are given back; the texture then loads as usual.
+    cache->DropPreloads();
+    EXPECT_FALSE(cache->GetTextureObject(0)->IsPreloaded());
+    engine.ClearRecords();
+    EXPECT_NE(cache->GetTexture(0), 0u);
+    EXPECT_EQ(engine.TextureLoads(), std::vector<std::string>{"Texture\\0.png"});
 }
 
 TEST_F(ResourceCacheTest, UnloadAllFreesEveryTextureAndLaterRequestsReload)

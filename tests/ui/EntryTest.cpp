@@ -8,6 +8,7 @@
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/TextConvert.h"
 #include "platform/InstanceLock.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestApplication.h"
 #include "tests/ui/UiFixture.h"
@@ -311,6 +312,22 @@ TEST_F(RunProgramTest, GameRunSetsUpTheEngineRunsTheLoopAndShutsDown)
     // The settings were loaded (defaults) and saved at the end.
     EXPECT_TRUE(std::filesystem::exists(saveDir / "Setting"));
     EXPECT_FALSE(Application);
+}
+
+TEST_F(RunProgramTest, ProcessEndsOnceTheGameIsSavedWhenAskedTo)
+{
+    const int status = RunInChild([this] {
+        ApplicationFactory = CreateShortApplication;
+        EndProcessAfterGame = true;
+        Run({"game"});
+        return 7;  // RunProgram came back: the process was not ended
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(std::filesystem::exists(saveDir / "Setting"));
+    EXPECT_TRUE(logs.Contains("shut down"));
+    // The save folder's lock went with the process.
+    InstanceLock lock;
+    EXPECT_EQ(lock.Acquire(saveDir / InstanceLock::kFileName), InstanceLock::Result::Acquired);
 }
 
 // What the property store held when the application was to be made.

@@ -1,0 +1,44 @@
+#include "platform/HeapPages.h"
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+
+bool IsBreak(void* address)
+{
+    return address != reinterpret_cast<void*>(-1);
+}
+
+}  // namespace
+
+size_t BackHeapWithHugePages(size_t reserve, size_t largestFromHeap)
+{
+    if (reserve < kHugePage || reserve > INT_MAX / 2 || largestFromHeap > INT_MAX)
+        return 0;
+    void* const before = sbrk(0);
+    if (!IsBreak(before) || mallopt(M_TOP_PAD, static_cast<int>(reserve)) == 0)
+        return 0;
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(reserve * 2));
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(largestFromHeap));
+    // A block larger than any room the heap has left makes it grow by the
+    // reserve now. Held in a volatile so that the compiler keeps the
+    // allocation; freed at once, it stays at the heap's top for later use.
+    void* volatile block = std::malloc(kHugePage);
+    void* const after = sbrk(0);
+    std::free(block);
+    if (!IsBreak(after) || after <= before)
+        return 0;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(before) + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(after) & ~(kHugePage - 1);
+    if (end <= start || madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE) != 0)
+        return 0;
+    return end - start;
+}
