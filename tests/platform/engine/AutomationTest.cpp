@@ -250,6 +250,15 @@ protected:
     std::vector<std::unique_ptr<ScopedEnv>> env_;
 };
 
+// Decodes a screenshot, which has the virtual screen's size (800 x 600).
+void DecodeVirtualScreenShot(const std::string& path, PngImage& image)
+{
+    const std::string bytes = TempDir::ReadFile(path);
+    ASSERT_TRUE(image.Decode(bytes.data(), bytes.size()));
+    ASSERT_EQ(image.Width(), 800);
+    ASSERT_EQ(image.Height(), 600);
+}
+
 TEST_F(ScriptedRunTest, InputScriptDrivesTheLoopAndScreenshotShowsIt)
 {
     engine_->System_SetStateFunc(ENG_STATE_FRAMEFUNC, DrawClicks);
@@ -263,11 +272,8 @@ TEST_F(ScriptedRunTest, InputScriptDrivesTheLoopAndScreenshotShowsIt)
     EXPECT_TRUE(engine_->Input_GetKeyState(0x41));
     EXPECT_FALSE(engine_->Input_GetKeyState(0x01)) << "the click was released";
 
-    std::string bytes = TempDir::ReadFile(shot_);
     PngImage image;
-    ASSERT_TRUE(image.Decode(bytes.data(), bytes.size()));
-    ASSERT_EQ(image.Width(), 800);
-    ASSERT_EQ(image.Height(), 600);
+    ASSERT_NO_FATAL_FAILURE(DecodeVirtualScreenShot(shot_, image));
     auto at = [&](int x, int y) { return image.Pixels()[static_cast<size_t>(y) * 800 + x]; };
     EXPECT_TRUE(NearColour(at(100, 120), {255, 255, 255, 255}));
     EXPECT_TRUE(NearColour(at(100, 135), {0, 0, 0, 255}));
@@ -292,11 +298,8 @@ TEST_F(FullScreenScriptedRunTest, ScreenshotOfAScaledFrameHasTheVirtualSizeAndPi
     ASSERT_TRUE(engine_->System_Start());
     if (!sdl_->ScreenDrawnScaled())
         GTEST_SKIP() << "the video driver's desktop has the window's size";
-    std::string bytes = TempDir::ReadFile(shot_);
     PngImage image;
-    ASSERT_TRUE(image.Decode(bytes.data(), bytes.size()));
-    ASSERT_EQ(image.Width(), 800);
-    ASSERT_EQ(image.Height(), 600);
+    ASSERT_NO_FATAL_FAILURE(DecodeVirtualScreenShot(shot_, image));
     auto at = [&](int x, int y) { return image.Pixels()[static_cast<size_t>(y) * 800 + x]; };
     // The white square of 20 around the click, and black around it.
     for (auto [x, y] : {std::pair{100, 120}, {92, 112}, {108, 128}})
