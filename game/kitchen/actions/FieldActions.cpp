@@ -103,13 +103,6 @@ std::string StartSoundName(const std::string& deviceName, const std::string& sou
     return deviceName == kMicrowave ? soundName + "1" : soundName;
 }
 
-std::string DeviceEffectPath(const std::string& deviceName, const std::string& effect)
-{
-    std::string path;
-    DeviceEffectPath(deviceName, effect, path);
-    return path;
-}
-
 void DeviceEffectPath(const std::string& deviceName, const std::string& effect, std::string& path)
 {
     path.clear();

@@ -58,9 +58,7 @@ inline constexpr float kServePayWait = 2000.0f;
 // opening sound (its name with "1"); every other device plays its sound.
 std::string StartSoundName(const std::string& deviceName, const std::string& soundName);
 // The effect file of a device working on a step with effect `effect`
-// (empty: none).
-std::string DeviceEffectPath(const std::string& deviceName, const std::string& effect);
-// The same, written into `path` (whose room is reused).
+// (empty: none), written into `path` (whose room is reused).
 void DeviceEffectPath(const std::string& deviceName, const std::string& effect, std::string& path);
 
 }  // namespace FieldActions

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "framework/animation/Drawable.h"
 #include "framework/animation/ObjectAnimation.h"
@@ -338,9 +337,7 @@ void CZacaz::ShowCustomer()
     m_portraitName.assign("interfaces.pers_");
     if (!calm)
         m_portraitName.append("negative_");
-    char number[16];
-    const int length = std::snprintf(number, sizeof number, "%d", m_customer);
-    m_portraitName.append(number, static_cast<size_t>(std::clamp(length, 0, static_cast<int>(sizeof number) - 1)));
+    m_portraitName.append(std::to_string(m_customer));
     m_card->SetPartVisible("_fon", !calm);
     if (!calm) {
         if (const GF::TAnimationPtr fon = FieldParts::Content(m_card, "_fon"))
@@ -631,8 +628,8 @@ void CZacaz::ShowStepIcon(bool show, int step)
             if (place)
                 place->RemoveSubstAnimationObject(m_stepIcon.ToHolder());
         }
-        static const std::string kDisc = IconModule() + ".icon_fon";
-        m_stepIcon = place ? GF::TAnimationPtr(place->CreateSubstAnimation(kDisc)) : GF::TAnimationPtr();
+        m_stepIcon =
+            place ? GF::TAnimationPtr(place->CreateSubstAnimation(IconModule(), "icon_fon")) : GF::TAnimationPtr();
         if (!m_stepIcon) {
             GF::EngineLog("The step icon \"interfaces.icon_fon\" cannot be made");
             return;

@@ -90,9 +90,13 @@ TEST(FieldActionNames, DevicesAreNamedAsTheContentNamesThem)
         {"Devices.electric_stove_7", "fry", "steam", "fry", "Particle\\oven_7.fgp"},
         {"Devices.electric_stove_6", "fry", "fire", "fry", "Particle\\fire.fgp"},
     };
+    // One path for every case, as the device starts share one: each case
+    // writes its own over the last.
+    std::string effectPath;
     for (const Case& c : cases) {
         EXPECT_EQ(FieldActions::StartSoundName(c.device, c.sound), c.startSound) << c.device;
-        EXPECT_EQ(FieldActions::DeviceEffectPath(c.device, c.effect), c.effectPath) << c.device;
+        FieldActions::DeviceEffectPath(c.device, c.effect, effectPath);
+        EXPECT_EQ(effectPath, c.effectPath) << c.device;
     }
 }
 
