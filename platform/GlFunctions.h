@@ -6,6 +6,7 @@
 
 #define PPP_GL_FUNCTIONS(X)                                             \
     X(PFNGLGETERRORPROC, GetError, glGetError)                          \
+    X(PFNGLFINISHPROC, Finish, glFinish)                                \
     X(PFNGLGETINTEGERVPROC, GetIntegerv, glGetIntegerv)                 \
     X(PFNGLGETSTRINGPROC, GetString, glGetString)                       \
     X(PFNGLENABLEPROC, Enable, glEnable)                                \

@@ -1209,6 +1209,12 @@ void GlRenderer::Swapped()
     }
 }
 
+void GlRenderer::FinishGl()
+{
+    if (ready_)
+        gl_.Finish();
+}
+
 bool GlRenderer::ReadWindowRows(int left, int top, int width, int height, int windowH, std::vector<uint32_t>& pixels)
 {
     std::vector<uint32_t> raw(static_cast<size_t>(width) * height);

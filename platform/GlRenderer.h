@@ -84,6 +84,8 @@ public:
     // now in its front buffer. The frame is fenced, and when too many are
     // still queued this waits for the oldest.
     void Swapped();
+    // Waits until the GL has drawn everything asked of it.
+    void FinishGl();
     // Presented frames the GL may not have finished yet.
     size_t FramesInFlight() const { return fences_.InFlight(); }
     // True when the last frame of the screen was drawn scaled (into a

@@ -28,6 +28,10 @@ size_t BackHeapWithHugePages(size_t reserve, size_t largestFromHeap)
         return 0;
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(reserve * 2));
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(largestFromHeap));
+    // Every thread allocates from this heap rather than from arenas of its
+    // own, which would take fresh 4 KiB pages again: the render thread
+    // fills the GL's texture and framebuffer memory.
+    mallopt(M_ARENA_MAX, 1);
     // A block larger than any room the heap has left makes it grow by the
     // reserve now. Held in a volatile so that the compiler keeps the
     // allocation; freed at once, it stays at the heap's top for later use.

@@ -10,7 +10,8 @@
 // Makes the main heap grow by `reserve` bytes at once (address space only:
 // a page costs memory when it is first touched), keeps freed memory at its
 // top instead of handing it back, lets blocks up to `largestFromHeap` come
-// from the heap instead of mappings of their own, and advises the kernel to
+// from the heap instead of mappings of their own, has every thread allocate
+// from it (rather than from arenas of their own), and advises the kernel to
 // back the reserve with huge pages. Only the bytes the heap takes from the
 // program break during the call are advised. Call it early, on the main
 // thread. Returns the bytes advised: 0 when the allocator does not use the

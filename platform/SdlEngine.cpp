@@ -1,7 +1,6 @@
 #include "platform/SdlEngine.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/DrawableSize.h"
 #include "platform/FramePacer.h"
 #include "platform/KeyMap.h"
 #include "platform/Log.h"
@@ -193,7 +192,9 @@ bool SdlEngine::System_Initiate()
     SDL_GL_SetSwapInterval(0);  // the frame cap paces the loop
     LogProcessTime("window and OpenGL context made");
     std::string glError;
-    if (!renderer_.Init(screenWidth_, screenHeight_, &glError))
+    // The frames are drawn on a thread of their own, which takes the
+    // context over.
+    if (!renderer_.Init(window_, glContext_, screenWidth_, screenHeight_, true, &glError))
         return fail("can't set up rendering: " + glError);
 
     if (!audio_.Open())
@@ -220,8 +221,6 @@ void SdlEngine::System_Shutdown()
     if (!initiated_)
         return;
     audio_.Close();
-    if (window_ && glContext_)
-        SDL_GL_MakeCurrent(window_, glContext_);
     renderer_.Shutdown();
     SDL_StopTextInput();
     SDL_GL_DeleteContext(glContext_);
@@ -290,8 +289,10 @@ bool SdlEngine::System_Start()
             break;
         if (!initiated_)
             break;  // the frame shut the engine down: nothing is left to run
-        if (frame == 0)
+        if (frame == 0) {
+            renderer_.Played();
             LogProcessTime("first frame shown");
+        }
         TakeScreenshots(frame);
         if (automation_.MaxFrames() > 0 && frame + 1 >= automation_.MaxFrames())
             break;
@@ -388,7 +389,7 @@ void SdlEngine::DrawableSize(int* w, int* h) const
         return;
     SDL_GL_GetDrawableSize(window_, w, h);
     if (!windowed_)
-        QueryCurrentDrawableSize(w, h);
+        renderer_.ContextDrawableSize(w, h);
 }
 
 void SdlEngine::WindowSize(int* w, int* h) const
@@ -402,7 +403,7 @@ void SdlEngine::WindowSize(int* w, int* h) const
     // displays); only the size is the real one.
     int drawW = 0, drawH = 0, realW = 0, realH = 0;
     SDL_GL_GetDrawableSize(window_, &drawW, &drawH);
-    if (drawW <= 0 || drawH <= 0 || !QueryCurrentDrawableSize(&realW, &realH))
+    if (drawW <= 0 || drawH <= 0 || !renderer_.ContextDrawableSize(&realW, &realH))
         return;
     *w = static_cast<int>(std::lround(static_cast<double>(realW) * *w / drawW));
     *h = static_cast<int>(std::lround(static_cast<double>(realH) * *h / drawH));
@@ -983,17 +984,12 @@ bool SdlEngine::Gfx_BeginScene(EngTarget target)
     int w = 0, h = 0;
     if (target == 0)
         DrawableSize(&w, &h);
-    return renderer_.BeginScene(target, w, h);
+    return renderer_.BeginScene(target, w, h, target == 0 && !windowed_);
 }
 
 void SdlEngine::Gfx_EndScene()
 {
-    if (!renderer_.InScene())
-        return;
-    if (renderer_.EndScene() && window_) {
-        SDL_GL_SwapWindow(window_);
-        renderer_.Swapped();
-    }
+    renderer_.EndScene();
 }
 
 void SdlEngine::Gfx_Clear(uint32_t color)

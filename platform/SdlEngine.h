@@ -12,6 +12,7 @@
 #include "platform/Automation.h"
 #include "platform/Engine.h"
 #include "platform/GlRenderer.h"
+#include "platform/RenderThread.h"
 #include "platform/ResourcePack.h"
 
 #include <array>
@@ -103,24 +104,31 @@ public:
     bool ReadWindowPixels(std::vector<uint32_t>& pixels, int* width, int* height);
     // True when the last frame of the screen was drawn scaled into the
     // window (its drawable differs from the virtual size).
-    bool ScreenDrawnScaled() const { return renderer_.ScreenScaled(); }
+    bool ScreenDrawnScaled() { return renderer_.ScreenScaled(); }
     // Quads that reached the GL (those outside the visible area do not).
-    uint64_t QuadsQueued() const { return renderer_.QuadsQueued(); }
+    uint64_t QuadsQueued() { return renderer_.QuadsQueued(); }
     // The pack's file name, and the name of the installed data folder (under
     // share/).
     static constexpr const char* kPackName = "resource.dat";
     static constexpr const char* kDataFolderName = "pan-pan-pasta";
     // True when the texture lies on an atlas page (for tests).
-    bool OnAtlasPage(EngTexture tex) const { return renderer_.OnAtlasPage(tex); }
+    bool OnAtlasPage(EngTexture tex) { return renderer_.OnAtlasPage(tex); }
     // Records the corners of the quads drawn while set (for benchmarks).
     void RecordQuadCorners(std::vector<float>* corners) { renderer_.RecordQuadCorners(corners); }
     // GL draw calls made so far (for benchmarks).
-    uint64_t DrawCalls() const { return renderer_.DrawCalls(); }
+    uint64_t DrawCalls() { return renderer_.DrawCalls(); }
     // The sound layer (its cache and decoding counts), for tests and
     // benchmarks.
     const Audio& Sound() const { return audio_; }
     // Presented frames the GL may still be working on.
-    size_t FramesInFlight() const { return renderer_.FramesInFlight(); }
+    size_t FramesInFlight() { return renderer_.FramesInFlight(); }
+    // Waits until the GL has drawn every frame ended so far (for
+    // benchmarks, which time frames as a window's blocking swap would).
+    void FinishFrames() { renderer_.Finish(); }
+    // True while the frames are drawn on a render thread of their own.
+    bool RendersOnThread() const { return renderer_.Threaded(); }
+    // The render thread's CPU milliseconds so far (for benchmarks).
+    double RenderThreadCpuMs() { return renderer_.ThreadCpuMs(); }
     // The data folder, where a relative pack name and the files the pack
     // lacks are looked for: PPP_DATA_DIR when it is set, else the first of
     // DataDirCandidates that holds the pack, else ".".
@@ -171,7 +179,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
-    GlRenderer renderer_;
+    RenderThread renderer_;
     Audio audio_;
     ResourcePack pack_;
     Automation automation_;

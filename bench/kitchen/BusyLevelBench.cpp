@@ -21,6 +21,9 @@
 //                         of a level frame, where the frame draws them, with
 //                         one texture in one upload and one draw call
 //                         (bench/support/Interleaved.h).
+//                         The engine draws on its render thread: its
+//                         frames are waited for (drawn by the GL) before
+//                         the next round, as the plain program's are.
 //                         Counters: both sides' median wall and main-thread
 //                         CPU per frame and their ratios (goal ratio_cpu
 //                         <= 1.2); "draws" and "quads", the GL draw calls
@@ -32,11 +35,14 @@
 //                         (goal 0); "sound_loads" the sounds read and
 //                         decoded while measuring; "allocs_sound",
 //                         "allocs_game" and "allocs_drawing" its parts;
-//                         "cpu_sound", "cpu_game", "cpu_drawing" and
-//                         "cpu_finish" the main thread's milliseconds of
-//                         the same parts and of the wait for the frame
-//                         (means over the measured frames), to tell the
-//                         game's own work from the drawing's.
+//                         "cpu_sound", "cpu_game", "cpu_drawing" (recording
+//                         the frame's drawing calls) and "cpu_finish" the
+//                         main thread's milliseconds of the same parts and
+//                         of the wait for the frame, and
+//                         "cpu_render_thread" the render thread's (the GL
+//                         calls, the swap and the frame's fence; means
+//                         over the measured frames), to tell the game's
+//                         own work from the drawing's.
 //
 // The pack (PPP_CONTENT_DIR or the build's content folder) is read with
 // libzip for the recording engine and attached for the real one.
@@ -276,8 +282,6 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
         engine->Release();
         return;
     }
-    SDL_Window* engineWindow = SDL_GL_GetCurrentWindow();
-    SDL_GLContext engineContext = SDL_GL_GetCurrentContext();
     {
         BusyLevel level;
         std::string error;
@@ -294,7 +298,6 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
             long long allocsSound = 0, allocsGame = 0, allocsDrawing = 0;
             double cpuSound = 0, cpuGame = 0, cpuDrawing = 0, cpuFinish = 0;
             auto levelFrame = [&] {
-                SDL_GL_MakeCurrent(engineWindow, engineContext);
                 long long mark = bench::g_allocations.load();
                 auto tally = [&](long long& bucket) {
                     const long long now = bench::g_allocations.load();
@@ -341,11 +344,14 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
             if (corners.size() < 8 || !plain.Open(800, 600) || !plain.PrepareQuadCorners(corners.data(), plainQuads)) {
                 state.SkipWithError("no plain GL context");
             } else {
+                double cpuRenderThread = 0;
                 auto engineStep = [&] {
+                    const double renderStart = sdl->RenderThreadCpuMs();
                     levelFrame();
                     const double cpuDrawn = bench::ThreadCpuMs();
-                    FinishFrame();
+                    sdl->FinishFrames();
                     cpuFinish += bench::ThreadCpuMs() - cpuDrawn;
+                    cpuRenderThread += sdl->RenderThreadCpuMs() - renderStart;
                 };
                 auto plainStep = [&] {
                     plain.MakeCurrent();
@@ -356,8 +362,8 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
                 // drawn before the measured rounds, like the level's.
                 for (int i = 0; i < 10; ++i)
                     plainStep();
-                SDL_GL_MakeCurrent(engineWindow, engineContext);
                 allocsSound = allocsGame = allocsDrawing = 0;
+                cpuRenderThread = 0;
                 cpuSound = cpuGame = cpuDrawing = cpuFinish = 0;
                 const uint64_t decodesBefore = sdl->Sound().Decodes();
                 bench::RunInterleaved(state, engineStep, plainStep, 10, "engine", "plain");
@@ -371,9 +377,9 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
                 state.counters["cpu_game"] = cpuGame / levelFrames;
                 state.counters["cpu_drawing"] = cpuDrawing / levelFrames;
                 state.counters["cpu_finish"] = cpuFinish / levelFrames;
+                state.counters["cpu_render_thread"] = cpuRenderThread / levelFrames;
                 state.counters["sound_loads"] = static_cast<double>(sdl->Sound().Decodes() - decodesBefore);
                 plain.Close();
-                SDL_GL_MakeCurrent(engineWindow, engineContext);
             }
             state.counters["draws"] = draws;
             state.counters["quads"] = quads;

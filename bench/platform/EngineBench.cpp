@@ -6,11 +6,12 @@
 // bench/support/Interleaved.h): the engine and the plain program each have
 // their own window and context, and every round draws a block of frames on
 // one and then on the other. Each frame is finished with glFinish on both
-// sides, as a swap to a real window would wait: the offscreen driver's swap
-// does not. Counters: each side's median wall and main-thread CPU
-// milliseconds per frame, and the ratios engine / plain of both. On the
-// software renderer the rasterising runs on Mesa's worker threads, outside
-// the main thread's CPU time.
+// sides (the engine's on its render thread, which holds its context), as a
+// swap to a real window would wait: the offscreen driver's swap does not.
+// Counters: each side's median wall and main-thread CPU milliseconds per
+// frame, and the ratios engine / plain of both. The engine's GL calls run
+// on its render thread, and on the software renderer the rasterising runs
+// on Mesa's worker threads, both outside the main thread's CPU time.
 //
 //   Ratio_IdleFrame                 one textured quad over an 800 x 600
 //                                   window, as an idle screen with its
@@ -59,12 +60,21 @@
 #include "PlainGlWindow.h"
 #include "bench/support/Interleaved.h"
 #include "platform/Engine.h"
+#include "platform/SdlEngine.h"
 
 namespace {
 
 constexpr int kQuads = 2000;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
+
+// Waits for the engine's frames to be drawn (they are drawn on its render
+// thread, which holds its context).
+void FinishEngineFrame(IEngine* engine)
+{
+    if (auto* sdl = dynamic_cast<SdlEngine*>(engine))
+        sdl->FinishFrames();
+}
 
 // Waits for the current context's frame to be drawn. Looked up each time:
 // the GL library goes away with the video system between benchmarks.
@@ -128,8 +138,9 @@ EngineQuad Quad(float x, float y, float w, float h, EngTexture tex)
     return q;
 }
 
-// An initiated engine with two textures, for one benchmark, and its window
-// and context so that a plain window's context can take turns with it.
+// An initiated engine with two textures, for one benchmark, and its window.
+// Its context stays on its render thread, so a plain window's context can
+// be current on this one beside it.
 class EngineSession {
 public:
     explicit EngineSession(bool windowed = true)
@@ -143,8 +154,7 @@ public:
         m_engine->System_SetStateBool(ENG_STATE_WINDOWED, windowed);
         if (!m_engine->System_Initiate())
             return;
-        m_window = SDL_GL_GetCurrentWindow();
-        m_context = SDL_GL_GetCurrentContext();
+        m_window = static_cast<SDL_Window*>(m_engine->System_GetStateHwnd(ENG_STATE_HWND));
         m_textures[0] = MakeChecker(m_engine, 0xC0FF8040u, 0x8040C0FFu);
         m_textures[1] = MakeChecker(m_engine, 0xC040FF80u, 0x80FF40C0u);
         for (int i = 0; i < kQuads; ++i)
@@ -154,7 +164,6 @@ public:
     {
         if (!m_engine)
             return;
-        MakeCurrent();
         m_engine->System_Shutdown();
         m_engine->Release();
     }
@@ -165,18 +174,13 @@ public:
     IEngine* Engine() const { return m_engine; }
     EngTexture Texture(int i) const { return m_textures[i]; }
     const std::vector<EngineQuad>& Quads() const { return m_quads; }
-    void MakeCurrent() const
-    {
-        if (m_window && m_context)
-            SDL_GL_MakeCurrent(m_window, m_context);
-    }
+    void FinishFrames() const { FinishEngineFrame(m_engine); }
     // The window's drawable.
     void WindowSize(int* w, int* h) const { SDL_GL_GetDrawableSize(m_window, w, h); }
 
 private:
     IEngine* m_engine = nullptr;
     SDL_Window* m_window = nullptr;
-    SDL_GLContext m_context = nullptr;
     EngTexture m_textures[2] = {0, 0};
     std::vector<EngineQuad> m_quads;
 };
@@ -190,9 +194,8 @@ void Compare(benchmark::State& state, const EngineSession& s, PlainGlWindow& pla
              PlainFrame plainFrame, int framesPerBlock = kFramesPerBlock)
 {
     auto engineStep = [&] {
-        s.MakeCurrent();
         engineFrame();
-        FinishFrame();
+        s.FinishFrames();
     };
     auto plainStep = [&] {
         plain.MakeCurrent();
@@ -293,7 +296,7 @@ void BM_Ratio_FirstFrame(benchmark::State& state)
         }
         engine->Gfx_BeginScene(0);
         engine->Gfx_EndScene();
-        FinishFrame();
+        FinishEngineFrame(engine);
         engine->System_Shutdown();
         engine->Release();
     };

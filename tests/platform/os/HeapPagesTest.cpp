@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -91,6 +92,16 @@ TEST(HeapPagesTest, AdvisedReserveIsHeapThatServesLargeBlocks)
     EXPECT_EQ(block[0], 0x5A);
     EXPECT_EQ(block[size - 1], 0x5A);
     std::free(block);
+
+    // Another thread's blocks come from the same heap, not from an arena
+    // of the thread's own.
+    uintptr_t fromThread = 0;
+    std::thread([&fromThread] {
+        void* other = std::malloc(size_t{64} << 10);
+        fromThread = reinterpret_cast<uintptr_t>(other);
+        std::free(other);
+    }).join();
+    EXPECT_NE(MappingOf(fromThread).line.find("[heap]"), std::string::npos) << MappingOf(fromThread).line;
 }
 
 }  // namespace

@@ -1,0 +1,584 @@
+#include "platform/RenderThread.h"
+
+#include "platform/DrawableSize.h"
+#include "platform/Log.h"
+
+#include <SDL2/SDL.h>
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+#include <type_traits>
+
+namespace {
+
+constexpr size_t kQuadBatchBytes = size_t{GlRenderer::kMaxBatchQuads} * 4 * sizeof(EngineVertex);
+constexpr size_t kPointBatchBytes = size_t{GlRenderer::kMaxBatchPoints} * sizeof(EnginePointVertex);
+// A target's scene waits for the next frame of the screen to be handed
+// over with it, unless this many calls wait already.
+constexpr size_t kHandOverCommands = 4096;
+
+}  // namespace
+
+RenderThread::~RenderThread()
+{
+    Shutdown();
+}
+
+template <class F>
+auto RenderThread::Call(F&& f) -> decltype(f(std::declval<GlRenderer&>()))
+{
+    using Result = decltype(f(std::declval<GlRenderer&>()));
+    if (!Threaded())
+        return f(renderer_);
+    struct Frame {
+        RenderThread* self;
+        F* f;
+        std::conditional_t<std::is_void_v<Result>, char, Result> result{};
+    } frame{this, &f};
+    Submit(
+        [](void* context) {
+            auto* fr = static_cast<Frame*>(context);
+            if constexpr (std::is_void_v<Result>)
+                (*fr->f)(fr->self->renderer_);
+            else
+                fr->result = (*fr->f)(fr->self->renderer_);
+        },
+        &frame, true);
+    if constexpr (!std::is_void_v<Result>)
+        return frame.result;
+}
+
+bool RenderThread::Init(SDL_Window* window, void* context, int screenW, int screenH, bool threaded,
+                        std::string* error)
+{
+    Shutdown();
+    window_ = window;
+    context_ = context;
+    screenW_ = screenW;
+    screenH_ = screenH;
+    if (threaded && window && context) {
+        SDL_GL_MakeCurrent(window, nullptr);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            started_ = startOk_ = quit_ = hasJob_ = false;
+        }
+        try {
+            thread_ = std::thread([this] { Loop(); });
+        } catch (const std::system_error& e) {
+            LogLine("The renderer runs on the main thread: no render thread (%s)", e.what());
+        }
+        if (thread_.joinable()) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            done_.wait(lock, [this] { return started_; });
+            if (!startOk_) {
+                lock.unlock();
+                thread_.join();
+                LogLine("The renderer runs on the main thread: the render thread can't take the GL context (%s)",
+                        SDL_GetError());
+            }
+        }
+        if (!thread_.joinable())
+            SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
+        else
+            staging_.assign(std::max(kQuadBatchBytes, kPointBatchBytes), 0);
+    }
+    ready_ = Call([&](GlRenderer& r) { return r.Init(screenW, screenH, error); });
+    if (!ready_)
+        StopThread();
+    return ready_;
+}
+
+void RenderThread::Shutdown()
+{
+    if (Threaded()) {
+        lists_[recording_].Reset();
+        Call([](GlRenderer& r) { r.Shutdown(); });
+        StopThread();
+    } else {
+        renderer_.Shutdown();
+    }
+    ready_ = false;
+    inScene_ = false;
+    batchOpen_ = false;
+    targets_.clear();
+    sizes_.clear();
+    staging_.clear();
+    staging_.shrink_to_fit();
+    lists_[0].Reset();
+    lists_[1].Reset();
+}
+
+void RenderThread::StopThread()
+{
+    if (!thread_.joinable())
+        return;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return !hasJob_; });
+        quit_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+    // The thread let the context go: it is the caller's again.
+    if (window_ && context_)
+        SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
+// ---------------------------------------------------------------- the thread
+
+void RenderThread::Loop()
+{
+    const bool current = SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
+    if (current) {
+        int w = 0, h = 0;
+        MeasureDrawable(&w, &h);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        started_ = true;
+        startOk_ = current;
+    }
+    done_.notify_all();
+    if (!current)
+        return;
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return hasJob_ || quit_; });
+            if (!hasJob_)
+                break;
+            job = job_;
+        }
+        Run(job);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            hasJob_ = false;
+        }
+        done_.notify_all();
+    }
+    SDL_GL_MakeCurrent(window_, nullptr);
+}
+
+void RenderThread::Run(const Job& job)
+{
+    if (job.list)
+        Play(*job.list);
+    if (job.call)
+        job.call(job.context);
+}
+
+void RenderThread::Submit(void (*call)(void*), void* context, bool wait)
+{
+    CommandList* list = lists_[recording_].Empty() ? nullptr : &lists_[recording_];
+    if (!list && !call)
+        return;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        // One job at a time: the one before (the other list) is done.
+        done_.wait(lock, [this] { return !hasJob_; });
+        job_ = Job{list, call, context};
+        hasJob_ = true;
+    }
+    wake_.notify_one();
+    if (wait) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return !hasJob_; });
+        lists_[recording_].Reset();
+    } else if (list) {
+        // Record into the other list, which has been played.
+        recording_ ^= 1;
+        lists_[recording_].Reset();
+    }
+}
+
+void RenderThread::Play(CommandList& list)
+{
+    for (const Command& c : list.commands) {
+        switch (c.op) {
+        case Op::Begin: {
+            int w = c.begin.w, h = c.begin.h;
+            if (c.begin.measure)
+                MeasureDrawable(&w, &h);
+            renderer_.BeginScene(c.begin.target, w, h);
+            break;
+        }
+        case Op::End:
+            EndAndSwap();
+            break;
+        case Op::Clear:
+            renderer_.Clear(c.argb);
+            break;
+        case Op::Line:
+            renderer_.RenderLine(c.line.x1, c.line.y1, c.line.x2, c.line.y2, c.line.color, c.line.z);
+            break;
+        case Op::Quad:
+            renderer_.RenderQuad(c.quad);
+            break;
+        case Op::StartBatch:
+            playBatch_ = renderer_.StartBatch(c.batch.prim, c.batch.tex, c.batch.blend, &playBatchMax_);
+            break;
+        case Op::FinishBatch: {
+            const size_t stride = c.finish.nprim > 0 ? c.finish.bytes / static_cast<size_t>(c.finish.nprim) : 0;
+            const int nprim = std::min(c.finish.nprim, playBatchMax_);
+            if (playBatch_ && nprim > 0)
+                std::memcpy(playBatch_, list.bytes.data() + c.finish.offset, stride * static_cast<size_t>(nprim));
+            renderer_.FinishBatch(playBatch_ ? nprim : 0);
+            playBatch_ = nullptr;
+            playBatchMax_ = 0;
+            break;
+        }
+        case Op::Clip:
+            renderer_.SetClipping(c.clip.x, c.clip.y, c.clip.w, c.clip.h);
+            break;
+        case Op::Transform:
+            renderer_.SetTransform(c.xform[0], c.xform[1], c.xform[2], c.xform[3], c.xform[4], c.xform[5],
+                                   c.xform[6]);
+            break;
+        }
+    }
+}
+
+void RenderThread::EndAndSwap()
+{
+    if (renderer_.EndScene() && window_) {
+        SDL_GL_SwapWindow(window_);
+        renderer_.Swapped();
+    }
+}
+
+void RenderThread::MeasureDrawable(int* w, int* h)
+{
+    int mw = 0, mh = 0;
+    if (!QueryCurrentDrawableSize(&mw, &mh))
+        return;
+    *w = mw;
+    *h = mh;
+    drawableW_.store(mw, std::memory_order_relaxed);
+    drawableH_.store(mh, std::memory_order_relaxed);
+}
+
+// ---------------------------------------------------------------- the frame
+
+RenderThread::Command& RenderThread::Record(Op op)
+{
+    Command& c = lists_[recording_].commands.emplace_back();
+    c.op = op;
+    return c;
+}
+
+bool RenderThread::BeginScene(EngTarget target, int windowW, int windowH, bool measureDrawable)
+{
+    // On the caller's thread the caller has asked the context already.
+    if (!Threaded())
+        return renderer_.BeginScene(target, windowW, windowH);
+    if (!ready_ || inScene_ || (target != 0 && targets_.find(target) == targets_.end())) {
+        // The renderer says why not (or begins after all).
+        const bool begun = Call([&](GlRenderer& r) {
+            int w = windowW, h = windowH;
+            if (measureDrawable && r.IsReady())
+                MeasureDrawable(&w, &h);
+            return r.BeginScene(target, w, h);
+        });
+        if (begun) {
+            inScene_ = true;
+            sceneTarget_ = target;
+        }
+        return begun;
+    }
+    Command& c = Record(Op::Begin);
+    c.begin = {target, windowW, windowH, measureDrawable};
+    inScene_ = true;
+    sceneTarget_ = target;
+    batchOpen_ = false;
+    return true;
+}
+
+void RenderThread::EndScene()
+{
+    if (!Threaded()) {
+        EndAndSwap();
+        return;
+    }
+    if (!inScene_)
+        return;
+    Record(Op::End);
+    inScene_ = false;
+    batchOpen_ = false;
+    // A frame of the screen goes to be drawn; a target's scene goes with it.
+    if (sceneTarget_ == 0 || lists_[recording_].commands.size() >= kHandOverCommands)
+        Submit(nullptr, nullptr, false);
+}
+
+bool RenderThread::InScene() const
+{
+    return Threaded() ? inScene_ : renderer_.InScene();
+}
+
+void RenderThread::Clear(uint32_t argb)
+{
+    if (!Threaded())
+        return renderer_.Clear(argb);
+    if (inScene_)
+        Record(Op::Clear).argb = argb;
+}
+
+void RenderThread::RenderLine(float x1, float y1, float x2, float y2, uint32_t color, float z)
+{
+    if (!Threaded())
+        return renderer_.RenderLine(x1, y1, x2, y2, color, z);
+    if (inScene_)
+        Record(Op::Line).line = {x1, y1, x2, y2, color, z};
+}
+
+void RenderThread::RenderQuad(const EngineQuad& quad)
+{
+    if (!Threaded())
+        return renderer_.RenderQuad(quad);
+    if (inScene_)
+        Record(Op::Quad).quad = quad;
+}
+
+void* RenderThread::StartBatch(int primType, EngTexture tex, int blend, int* maxPrim)
+{
+    if (!Threaded())
+        return renderer_.StartBatch(primType, tex, blend, maxPrim);
+    if (maxPrim)
+        *maxPrim = 0;
+    if (!inScene_)
+        return nullptr;
+    int capacity = 0;
+    if (primType == ENG_PRIM_QUADS)
+        capacity = GlRenderer::kMaxBatchQuads;
+    else if (primType == ENG_PRIM_POINTSPRITES)
+        capacity = GlRenderer::kMaxBatchPoints;
+    else
+        return Call([&](GlRenderer& r) { return r.StartBatch(primType, tex, blend, maxPrim); });
+    Command& c = Record(Op::StartBatch);
+    c.batch = {primType, tex, blend};
+    stagingPrim_ = primType;
+    batchOpen_ = true;
+    if (maxPrim)
+        *maxPrim = capacity;
+    return staging_.data();
+}
+
+void RenderThread::FinishBatch(int nprim)
+{
+    if (!Threaded())
+        return renderer_.FinishBatch(nprim);
+    if (!batchOpen_)
+        return;
+    batchOpen_ = false;
+    const bool points = stagingPrim_ == ENG_PRIM_POINTSPRITES;
+    const int capacity = points ? GlRenderer::kMaxBatchPoints : GlRenderer::kMaxBatchQuads;
+    nprim = std::clamp(nprim, 0, capacity);
+    const size_t stride = points ? sizeof(EnginePointVertex) : 4 * sizeof(EngineVertex);
+    CommandList& list = lists_[recording_];
+    const size_t offset = list.bytes.size();
+    const size_t bytes = stride * static_cast<size_t>(nprim);
+    list.bytes.insert(list.bytes.end(), staging_.data(), staging_.data() + bytes);
+    Command& c = Record(Op::FinishBatch);
+    c.finish = {nprim, offset, bytes};
+}
+
+void RenderThread::SetClipping(int x, int y, int w, int h)
+{
+    if (!Threaded())
+        return renderer_.SetClipping(x, y, w, h);
+    if (inScene_)
+        Record(Op::Clip).clip = {x, y, w, h};
+}
+
+void RenderThread::SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale)
+{
+    if (!Threaded())
+        return renderer_.SetTransform(x, y, dx, dy, rot, hscale, vscale);
+    if (!inScene_)
+        return;
+    Command& c = Record(Op::Transform);
+    const float values[7] = {x, y, dx, dy, rot, hscale, vscale};
+    std::memcpy(c.xform, values, sizeof values);
+}
+
+void RenderThread::Played()
+{
+    Call([](GlRenderer&) {});
+}
+
+void RenderThread::Finish()
+{
+    Call([](GlRenderer& r) { r.FinishGl(); });
+}
+
+bool RenderThread::ContextDrawableSize(int* w, int* h) const
+{
+    if (!Threaded())
+        return QueryCurrentDrawableSize(w, h);
+    const int mw = drawableW_.load(std::memory_order_relaxed), mh = drawableH_.load(std::memory_order_relaxed);
+    if (mw <= 0 || mh <= 0)
+        return false;
+    *w = mw;
+    *h = mh;
+    return true;
+}
+
+// ---------------------------------------------------------------- the rest
+
+bool RenderThread::ReadScreen(std::vector<uint32_t>& pixels)
+{
+    return Call([&](GlRenderer& r) { return r.ReadScreen(pixels); });
+}
+
+bool RenderThread::ReadWindow(int width, int height, std::vector<uint32_t>& pixels)
+{
+    return Call([&](GlRenderer& r) { return r.ReadWindow(width, height, pixels); });
+}
+
+EngTarget RenderThread::CreateTarget(int width, int height)
+{
+    EngTexture texture = 0;
+    const EngTarget target = Call([&](GlRenderer& r) {
+        const EngTarget made = r.CreateTarget(width, height);
+        texture = made ? r.TargetTexture(made) : 0;
+        return made;
+    });
+    if (target)
+        targets_[target] = texture;
+    return target;
+}
+
+void RenderThread::FreeTarget(EngTarget target)
+{
+    Call([&](GlRenderer& r) { r.FreeTarget(target); });
+    if (inScene_ && sceneTarget_ == target)
+        inScene_ = false;  // the renderer ended the target's scene first
+    if (auto it = targets_.find(target); it != targets_.end()) {
+        sizes_.erase(it->second);
+        targets_.erase(it);
+    }
+}
+
+EngTexture RenderThread::TargetTexture(EngTarget target)
+{
+    if (Threaded())
+        if (auto it = targets_.find(target); it != targets_.end())
+            return it->second;
+    return Call([&](GlRenderer& r) { return r.TargetTexture(target); });
+}
+
+EngTexture RenderThread::CreateTexture(int width, int height, const uint32_t* pixels)
+{
+    int w = 0, h = 0;
+    const EngTexture tex = Call([&](GlRenderer& r) {
+        const EngTexture made = r.CreateTexture(width, height, pixels);
+        if (made) {
+            w = r.TextureWidth(made, false);
+            h = r.TextureHeight(made, false);
+        }
+        return made;
+    });
+    // Its size is known here from now on: asking for it costs no wait.
+    if (tex && Threaded())
+        sizes_[tex] = {w, h};
+    return tex;
+}
+
+void RenderThread::FreeTexture(EngTexture tex)
+{
+    Call([&](GlRenderer& r) { r.FreeTexture(tex); });
+    sizes_.erase(tex);
+}
+
+bool RenderThread::SizeOf(EngTexture tex, int* w, int* h)
+{
+    if (auto it = sizes_.find(tex); it != sizes_.end()) {
+        *w = it->second.first;
+        *h = it->second.second;
+        return true;
+    }
+    return false;
+}
+
+int RenderThread::TextureWidth(EngTexture tex, bool original)
+{
+    if (!Threaded())
+        return renderer_.TextureWidth(tex, original);
+    int w = 0, h = 0;
+    if (!SizeOf(tex, &w, &h)) {
+        w = Call([&](GlRenderer& r) { return r.TextureWidth(tex, original); });
+        if (w > 0) {
+            h = Call([&](GlRenderer& r) { return r.TextureHeight(tex, original); });
+            sizes_[tex] = {w, h};
+        }
+    }
+    return w;
+}
+
+int RenderThread::TextureHeight(EngTexture tex, bool original)
+{
+    if (!Threaded())
+        return renderer_.TextureHeight(tex, original);
+    int w = 0, h = 0;
+    if (!SizeOf(tex, &w, &h)) {
+        h = Call([&](GlRenderer& r) { return r.TextureHeight(tex, original); });
+        if (h > 0) {
+            w = Call([&](GlRenderer& r) { return r.TextureWidth(tex, original); });
+            sizes_[tex] = {w, h};
+        }
+    }
+    return h;
+}
+
+uint32_t* RenderThread::LockTexture(EngTexture tex, bool readOnly, int left, int top, int width, int height)
+{
+    return Call([&](GlRenderer& r) { return r.LockTexture(tex, readOnly, left, top, width, height); });
+}
+
+void RenderThread::UnlockTexture(EngTexture tex)
+{
+    Call([&](GlRenderer& r) { r.UnlockTexture(tex); });
+}
+
+double RenderThread::ThreadCpuMs()
+{
+    clockid_t clock{};
+    timespec t{};
+    if (!Threaded() || pthread_getcpuclockid(thread_.native_handle(), &clock) != 0 || clock_gettime(clock, &t) != 0)
+        return 0;
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+bool RenderThread::ScreenScaled()
+{
+    return Call([](GlRenderer& r) { return r.ScreenScaled(); });
+}
+
+uint64_t RenderThread::QuadsQueued()
+{
+    return Call([](GlRenderer& r) { return r.QuadsQueued(); });
+}
+
+uint64_t RenderThread::DrawCalls()
+{
+    return Call([](GlRenderer& r) { return r.DrawCalls(); });
+}
+
+size_t RenderThread::FramesInFlight()
+{
+    return Call([](GlRenderer& r) { return r.FramesInFlight(); });
+}
+
+bool RenderThread::OnAtlasPage(EngTexture tex)
+{
+    return Call([&](GlRenderer& r) { return r.OnAtlasPage(tex); });
+}
+
+void RenderThread::RecordQuadCorners(std::vector<float>* corners)
+{
+    Call([&](GlRenderer& r) { r.RecordQuadCorners(corners); });
+}

@@ -1,0 +1,212 @@
+// RenderThread: runs the engine's renderer on a thread of its own, which
+// holds the window's GL context, so that the GL driver's work on a frame
+// (vertex set-up, state changes, the swap and the frame's fence) overlaps
+// the game's next frame instead of adding to it.
+//
+// The calls that draw a frame (BeginScene to EndScene, with clears, lines,
+// quads, batches, clipping and the view transform) are recorded on the
+// caller's thread into a command list; ending a frame of the screen hands
+// the list to the render thread, which plays it on the renderer and swaps
+// the window, while the caller goes on recording the next one. At most one
+// frame is played while the next is recorded: handing over a frame first
+// waits for the one before. Every other call (textures, targets, locks,
+// read-backs, counters) first has everything recorded before it played,
+// then runs on the render thread while the caller waits, so that calls
+// take effect in the order they were made: a texture freed after a frame
+// that draws it is freed after that frame, a read-back sees every frame
+// drawn before it.
+//
+// The caller's side keeps what it must answer without waiting: whether a
+// scene is in progress, the render targets that exist, and the sizes of
+// the textures it has asked about (sizes never change, and handles are
+// never used again).
+//
+// Without a thread (when asked, or when none can be made) every call runs
+// on the renderer at once on the caller's thread.
+#pragma once
+
+#include "platform/GlRenderer.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct SDL_Window;
+
+class RenderThread {
+public:
+    RenderThread() = default;
+    ~RenderThread();
+    RenderThread(const RenderThread&) = delete;
+    RenderThread& operator=(const RenderThread&) = delete;
+
+    // `context` is the window's GL context, current on the calling thread.
+    // With `threaded` it moves to a new render thread, where the renderer
+    // is set up; without (or when the thread cannot be made) everything
+    // runs on the calling thread. screenW x screenH is the virtual screen.
+    bool Init(SDL_Window* window, void* context, int screenW, int screenH, bool threaded, std::string* error);
+    // Deletes the renderer's GL objects and ends the render thread; the
+    // context is current on the calling thread again afterwards.
+    void Shutdown();
+    bool IsReady() const { return ready_; }
+    // True while a render thread plays the frames.
+    bool Threaded() const { return thread_.joinable(); }
+
+    int ScreenWidth() const { return screenW_; }
+    int ScreenHeight() const { return screenH_; }
+
+    // windowW x windowH is the window's drawable as the caller knows it;
+    // with `measureDrawable` the size the GL drawable really has is asked
+    // for with the context when the frame is drawn, and used when known.
+    bool BeginScene(EngTarget target, int windowW, int windowH, bool measureDrawable);
+    // Ends the scene; a frame of the screen is swapped onto the window.
+    void EndScene();
+    bool InScene() const;
+    void Clear(uint32_t argb);
+    void RenderLine(float x1, float y1, float x2, float y2, uint32_t color, float z);
+    void RenderQuad(const EngineQuad& quad);
+    void* StartBatch(int primType, EngTexture tex, int blend, int* maxPrim);
+    void FinishBatch(int nprim);
+    void SetClipping(int x, int y, int w, int h);
+    void SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale);
+    // Waits until every frame handed over has been played on the render
+    // thread (its calls made and the window swapped).
+    void Played();
+    // Waits until every frame handed over has been drawn by the GL.
+    void Finish();
+    // The size of the GL drawable, as last asked for with the context;
+    // false when it cannot be told.
+    bool ContextDrawableSize(int* w, int* h) const;
+
+    bool ReadScreen(std::vector<uint32_t>& pixels);
+    bool ReadWindow(int width, int height, std::vector<uint32_t>& pixels);
+    EngTarget CreateTarget(int width, int height);
+    void FreeTarget(EngTarget target);
+    EngTexture TargetTexture(EngTarget target);
+    EngTexture CreateTexture(int width, int height, const uint32_t* pixels);
+    void FreeTexture(EngTexture tex);
+    int TextureWidth(EngTexture tex, bool original);
+    int TextureHeight(EngTexture tex, bool original);
+    uint32_t* LockTexture(EngTexture tex, bool readOnly, int left, int top, int width, int height);
+    void UnlockTexture(EngTexture tex);
+
+    // The render thread's CPU time so far in milliseconds (0 without one;
+    // for benchmarks).
+    double ThreadCpuMs();
+    // The renderer's own figures (for tests and benchmarks).
+    bool ScreenScaled();
+    uint64_t QuadsQueued();
+    uint64_t DrawCalls();
+    size_t FramesInFlight();
+    bool OnAtlasPage(EngTexture tex);
+    void RecordQuadCorners(std::vector<float>* corners);
+
+private:
+    enum class Op : uint8_t { Begin, End, Clear, Line, Quad, StartBatch, FinishBatch, Clip, Transform };
+    struct Command {
+        Op op;
+        union {
+            struct {
+                EngTarget target;
+                int w, h;
+                bool measure;
+            } begin;
+            uint32_t argb;
+            struct {
+                float x1, y1, x2, y2;
+                uint32_t color;
+                float z;
+            } line;
+            EngineQuad quad;
+            struct {
+                int prim;
+                EngTexture tex;
+                int blend;
+            } batch;
+            struct {
+                int nprim;
+                size_t offset;  // of its vertices in the list's bytes
+                size_t bytes;
+            } finish;
+            struct {
+                int x, y, w, h;
+            } clip;
+            float xform[7];
+        };
+    };
+    // What one hand-over asks of the render thread: a list to play, then
+    // a call to make (either may be missing).
+    struct CommandList {
+        std::vector<Command> commands;
+        std::vector<uint8_t> bytes;
+        bool Empty() const { return commands.empty(); }
+        void Reset()
+        {
+            commands.clear();
+            bytes.clear();
+        }
+    };
+    struct Job {
+        CommandList* list = nullptr;
+        void (*call)(void*) = nullptr;
+        void* context = nullptr;
+    };
+
+    // Runs f(renderer) on the renderer's thread after what was recorded,
+    // and gives back its result.
+    template <class F>
+    auto Call(F&& f) -> decltype(f(std::declval<GlRenderer&>()));
+    Command& Record(Op op);
+    // Hands the list being recorded over (with a call, when given); with
+    // `wait` returns when both are done.
+    void Submit(void (*call)(void*), void* context, bool wait);
+    void Loop();
+    void Run(const Job& job);
+    void Play(CommandList& list);
+    // Swaps a frame of the screen that the renderer has ended.
+    void EndAndSwap();
+    // The drawable's size asked for with the context (current here).
+    void MeasureDrawable(int* w, int* h);
+    void StopThread();
+    bool SizeOf(EngTexture tex, int* w, int* h);
+
+    GlRenderer renderer_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool ready_ = false;
+    int screenW_ = 0, screenH_ = 0;
+
+    // The thread and its hand-over.
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;  // a job is waiting, or the thread is to end
+    std::condition_variable done_;  // the job has been done
+    Job job_;
+    bool hasJob_ = false;
+    bool quit_ = false;
+    bool started_ = false;  // the thread has made the context current (or failed to)
+    bool startOk_ = false;
+    // The lists: one recorded here while the other is played.
+    CommandList lists_[2];
+    int recording_ = 0;
+    // Batch memory handed out here, and the renderer's on its thread.
+    std::vector<uint8_t> staging_;
+    int stagingPrim_ = 0;
+    bool batchOpen_ = false;
+    void* playBatch_ = nullptr;
+    int playBatchMax_ = 0;
+
+    // What the caller's side knows without asking.
+    bool inScene_ = false;
+    EngTarget sceneTarget_ = 0;
+    std::unordered_map<EngTarget, EngTexture> targets_;
+    std::unordered_map<EngTexture, std::pair<int, int>> sizes_;
+    // The drawable's size as last measured on the render thread.
+    std::atomic<int> drawableW_{0}, drawableH_{0};
+};

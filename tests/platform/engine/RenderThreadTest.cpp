@@ -1,0 +1,251 @@
+// The renderer played on a render thread: the same pictures as on the
+// caller's thread, calls taking effect in the order they were made, and the
+// same answers to calls that cannot be done.
+#include "tests/platform/engine/EngineFixture.h"
+
+#include "platform/RenderThread.h"
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kW = 320;
+constexpr int kH = 240;
+
+// A hidden window with a GL 3.3 context and a renderer on it, played on a
+// thread of its own or on this one.
+class Session {
+public:
+    explicit Session(bool threaded)
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return;
+        m_video = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        m_window = SDL_CreateWindow("render thread", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!m_window)
+            return;
+        m_context = SDL_GL_CreateContext(m_window);
+        if (!m_context)
+            return;
+        std::string error;
+        m_ready = renderer.Init(m_window, m_context, kW, kH, threaded, &error);
+    }
+    ~Session()
+    {
+        renderer.Shutdown();
+        if (m_context)
+            SDL_GL_DeleteContext(m_context);
+        if (m_window)
+            SDL_DestroyWindow(m_window);
+        if (m_video)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool Ready() const { return m_ready; }
+
+    EngTexture Solid(int w, int h, uint32_t argb)
+    {
+        std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, argb);
+        return renderer.CreateTexture(w, h, pixels.data());
+    }
+
+    std::vector<uint32_t> Screen()
+    {
+        std::vector<uint32_t> pixels;
+        EXPECT_TRUE(renderer.ReadScreen(pixels));
+        return pixels;
+    }
+
+    RenderThread renderer;
+
+private:
+    bool m_video = false;
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+    bool m_ready = false;
+};
+
+uint32_t At(const std::vector<uint32_t>& pixels, int x, int y)
+{
+    return pixels.at(static_cast<size_t>(y) * kW + x);
+}
+
+// Two frames using every kind of drawing call; the screen after them.
+std::vector<uint32_t> DrawEverything(Session& s)
+{
+    RenderThread& r = s.renderer;
+    const EngTexture red = s.Solid(8, 8, 0xFFFF0000);
+    const EngTexture green = s.Solid(4, 4, 0x8000FF00);
+    std::vector<uint32_t> gradient(64 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            gradient[static_cast<size_t>(y) * 64 + x] = Argb(255, x * 4, y * 4, 128);
+    const EngTexture large = r.CreateTexture(64, 64, gradient.data());
+    const EngTarget target = r.CreateTarget(32, 32);
+    EXPECT_TRUE(red && green && large && target);
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_TRUE(r.BeginScene(target, 0, 0, false));
+        r.Clear(0xFF0000FF);
+        const EngineQuad inTarget = MakeQuad(8, 8, 16, 16, red, BLEND_DEFAULT, 0xFFFFFFFF);
+        r.RenderQuad(inTarget);
+        r.EndScene();
+
+        EXPECT_TRUE(r.BeginScene(0, kW, kH, false));
+        r.Clear(0xFF202020);
+        r.RenderQuad(MakeQuad(10, 10, 100, 80, large, BLEND_DEFAULT, 0xFFFFFFFF));
+        r.RenderQuad(MakeQuad(60, 40, 60, 60, green, BLEND_DEFAULT | BLEND_COLORADD, 0xFF400000));
+        r.RenderQuad(MakeQuad(130, 10, 64, 64, r.TargetTexture(target), BLEND_DEFAULT, 0xFFFFFFFF));
+        r.SetClipping(200, 0, 60, 240);
+        r.SetTransform(230, 120, 230, 120, 0.5f, 1.5f, 1.0f);
+        r.RenderQuad(MakeQuad(200, 100, 60, 40, red, BLEND_DEFAULT, 0xFFFFFFFF));
+        r.SetTransform(0, 0, 0, 0, 0, 1, 1);
+        r.SetClipping(0, 0, 0, 0);
+        int max = 0;
+        auto* v = static_cast<EngineVertex*>(r.StartBatch(ENG_PRIM_QUADS, green, BLEND_ALPHAADD, &max));
+        EXPECT_NE(v, nullptr);
+        if (v) {
+            for (int i = 0; i < 3; ++i) {
+                const EngineQuad q = MakeQuad(20.0f + 30 * i, 150, 20, 20, green, BLEND_ALPHAADD, 0xFFFFFFFF);
+                std::copy(q.v, q.v + 4, v + 4 * i);
+            }
+            r.FinishBatch(3);
+        }
+        auto* p = static_cast<EnginePointVertex*>(r.StartBatch(ENG_PRIM_POINTSPRITES, red, BLEND_DEFAULT, &max));
+        EXPECT_NE(p, nullptr);
+        if (p) {
+            p[0] = {150, 200, 16, 0xFFFFFFFF};
+            p[1] = {190, 200, 8, 0xFF00FF00};
+            r.FinishBatch(2);
+        }
+        r.RenderLine(10, 230, 300, 230, 0xFFFFFF00, 0.5f);
+        r.EndScene();
+    }
+    return s.Screen();
+}
+
+class RenderThreadModes : public ::testing::TestWithParam<bool> {};
+
+TEST(RenderThreadTest, FramesPlayedOnTheThreadLookAsFramesDrawnOnTheCallersThread)
+{
+    std::vector<uint32_t> inline_, threaded;
+    {
+        Session s(false);
+        ASSERT_TRUE(s.Ready());
+        ASSERT_FALSE(s.renderer.Threaded());
+        inline_ = DrawEverything(s);
+    }
+    {
+        Session s(true);
+        ASSERT_TRUE(s.Ready());
+        ASSERT_TRUE(s.renderer.Threaded());
+        threaded = DrawEverything(s);
+    }
+    ASSERT_EQ(inline_.size(), static_cast<size_t>(kW) * kH);
+    ASSERT_EQ(threaded.size(), inline_.size());
+    // The picture is not empty: the background, the big texture's
+    // gradient and the render target's red square on blue all show.
+    EXPECT_TRUE(NearColour(At(threaded, 300, 100), {32, 32, 32, 255}));
+    EXPECT_TRUE(NearColour(At(threaded, 12, 12), {8, 8, 128, 255}, 10));
+    EXPECT_TRUE(NearColour(At(threaded, 162, 42), {255, 0, 0, 255}));
+    EXPECT_TRUE(NearColour(At(threaded, 134, 14), {0, 0, 255, 255}));
+    size_t differing = 0;
+    for (size_t i = 0; i < inline_.size(); ++i)
+        differing += inline_[i] != threaded[i];
+    EXPECT_EQ(differing, 0u);
+}
+
+TEST_P(RenderThreadModes, ATextureFreedAfterAFrameThatDrawsItIsFreedAfterTheFrameIsDrawn)
+{
+    Session s(GetParam());
+    ASSERT_TRUE(s.Ready());
+    RenderThread& r = s.renderer;
+    const EngTexture red = s.Solid(8, 8, 0xFFFF0000);
+    const EngTarget target = r.CreateTarget(16, 16);
+    ASSERT_NE(target, 0u);
+    // A target's scene waits for the next frame of the screen to be played.
+    ASSERT_TRUE(r.BeginScene(target, 0, 0, false));
+    r.RenderQuad(MakeQuad(0, 0, 16, 16, red, BLEND_DEFAULT, 0xFFFFFFFF));
+    r.EndScene();
+    r.FreeTexture(red);
+    ASSERT_TRUE(r.BeginScene(0, kW, kH, false));
+    r.RenderQuad(MakeQuad(0, 0, 50, 50, r.TargetTexture(target), BLEND_DEFAULT, 0xFFFFFFFF));
+    r.EndScene();
+    // Drawn red, not as an unknown texture's white.
+    EXPECT_TRUE(NearColour(At(s.Screen(), 25, 25), {255, 0, 0, 255}));
+    EXPECT_EQ(r.TextureWidth(red, false), 0);
+    EXPECT_EQ(r.TextureHeight(red, false), 0);
+}
+
+TEST_P(RenderThreadModes, ALockSeesWhatATargetsSceneDrewAndItsWritesReachTheNextFrame)
+{
+    Session s(GetParam());
+    ASSERT_TRUE(s.Ready());
+    RenderThread& r = s.renderer;
+    const EngTarget target = r.CreateTarget(16, 16);
+    ASSERT_NE(target, 0u);
+    const EngTexture drawn = r.TargetTexture(target);
+    EXPECT_EQ(r.TextureWidth(drawn, false), 16);
+    ASSERT_TRUE(r.BeginScene(target, 0, 0, false));
+    r.Clear(0xFF00FF00);
+    r.EndScene();  // a target's scene: still to be played when the lock comes
+    const uint32_t* seen = r.LockTexture(drawn, true, 0, 0, 0, 0);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_TRUE(NearColour(seen[5 * 16 + 5], {0, 255, 0, 255}));
+    r.UnlockTexture(drawn);
+
+    const EngTexture tex = s.Solid(4, 4, 0xFF000000);
+    uint32_t* pixels = r.LockTexture(tex, false, 0, 0, 4, 4);
+    ASSERT_NE(pixels, nullptr);
+    std::fill(pixels, pixels + 16, 0xFF0000FFu);
+    r.UnlockTexture(tex);
+    ASSERT_TRUE(r.BeginScene(0, kW, kH, false));
+    r.RenderQuad(MakeQuad(0, 0, 40, 40, tex, BLEND_DEFAULT, 0xFFFFFFFF));
+    r.EndScene();
+    EXPECT_TRUE(NearColour(At(s.Screen(), 20, 20), {0, 0, 255, 255}));
+}
+
+TEST_P(RenderThreadModes, CallsThatCannotBeDoneAreAnsweredAsTheRendererAnswersThem)
+{
+    Session s(GetParam());
+    ASSERT_TRUE(s.Ready());
+    RenderThread& r = s.renderer;
+    int max = -1;
+    EXPECT_EQ(r.StartBatch(ENG_PRIM_QUADS, 0, BLEND_DEFAULT, &max), nullptr) << "outside a scene";
+    EXPECT_EQ(max, 0);
+    EXPECT_FALSE(r.BeginScene(12345, 0, 0, false)) << "unknown target";
+    EXPECT_FALSE(r.InScene());
+    ASSERT_TRUE(r.BeginScene(0, kW, kH, false));
+    EXPECT_TRUE(r.InScene());
+    EXPECT_FALSE(r.BeginScene(0, kW, kH, false)) << "a scene is already begun";
+    max = -1;
+    EXPECT_EQ(r.StartBatch(99, 0, BLEND_DEFAULT, &max), nullptr) << "unknown primitive";
+    EXPECT_EQ(max, 0);
+    r.EndScene();
+    EXPECT_FALSE(r.InScene());
+
+    // Freeing a target ends its scene.
+    const EngTarget target = r.CreateTarget(8, 8);
+    ASSERT_TRUE(r.BeginScene(target, 0, 0, false));
+    r.FreeTarget(target);
+    EXPECT_FALSE(r.InScene());
+    EXPECT_FALSE(r.BeginScene(target, 0, 0, false)) << "freed target";
+    EXPECT_EQ(r.TargetTexture(target), 0u);
+    EXPECT_EQ(r.CreateTexture(0, 5, nullptr), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnThreadAndInline, RenderThreadModes, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Threaded") : std::string("Inline");
+                         });
+
+}  // namespace
