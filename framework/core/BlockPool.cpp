@@ -36,6 +36,14 @@ void CBlockPool::Free(void* block, size_t size) noexcept
     List();
 }
 
+void CBlockPool::Reserve(int count)
+{
+    if (count > m_keepAtMost)
+        count = m_keepAtMost;
+    while (m_keptCount < count)
+        Free(::operator new(m_blockSize), m_blockSize);
+}
+
 void CBlockPool::Trim() noexcept
 {
     while (m_keptCount > 0) {

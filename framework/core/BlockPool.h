@@ -33,6 +33,9 @@ public:
     // Takes back a block Allocate gave for the same `size`: kept while
     // there is room, else freed.
     void Free(void* block, size_t size) noexcept;
+    // Keeps fresh blocks until `count` are kept (no more than the pool
+    // keeps), so that the first objects made later do not ask the heap.
+    void Reserve(int count);
     // Frees every kept block.
     void Trim() noexcept;
 

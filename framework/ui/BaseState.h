@@ -3,7 +3,10 @@
 // set when the state is entered.
 #pragma once
 
+#include <cstddef>
+
 #include "framework/core/RefCount.h"
+#include "framework/core/SmallBlocks.h"
 
 namespace GF {
 
@@ -11,6 +14,11 @@ template <class Owner>
 class CBaseState : public CRefCount {
 public:
     explicit CBaseState(int id) : m_id(id) {}
+
+    // A state is made at every change (a control enabled, hovered,
+    // pressed): its memory comes from the small-block pools.
+    static void* operator new(size_t size) { return AllocateSmall(size); }
+    static void operator delete(void* block, size_t size) noexcept { FreeSmall(block, size); }
 
     // Called by the owner before the state becomes current; false refuses it.
     virtual bool Enter(Owner& owner)

@@ -59,6 +59,26 @@ TEST(BlockPool, ProcessReleaseFreesTheKeptBlocks)
     EXPECT_EQ(pool.KeptCount(), 0);
 }
 
+TEST(BlockPool, ReservedBlocksServeTheFirstObjectsUpToTheBound)
+{
+    GF::CBlockPool pool(64, 3);
+    pool.Reserve(2);
+    EXPECT_EQ(pool.KeptCount(), 2);
+    pool.Reserve(10);  // no more than the pool keeps
+    EXPECT_EQ(pool.KeptCount(), 3);
+    pool.Reserve(1);  // already kept: nothing is given back
+    EXPECT_EQ(pool.KeptCount(), 3);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 3; ++i) {
+        blocks.push_back(pool.Allocate(64));
+        std::memset(blocks.back(), i, 64);
+    }
+    EXPECT_EQ(pool.KeptCount(), 0);
+    for (void* block : blocks)
+        pool.Free(block, 64);
+    pool.Trim();
+}
+
 TEST(SmallBlocks, ListsKeepTheirValuesThroughGrowthAndReuseDroppedMemory)
 {
     // A list grown past the largest class, element by element, keeps every

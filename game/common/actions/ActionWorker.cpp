@@ -11,6 +11,9 @@ constinit GF::CBlockPool g_actionBlocks(256, 32);
 
 // Spare list entries kept at most.
 constexpr size_t kSpareEntries = 32;
+// Entries and action blocks made ready by a new worker.
+constexpr size_t kReadyEntries = 16;
+constexpr int kReadyActions = 16;
 
 }  // namespace
 
@@ -22,6 +25,12 @@ void* CActionBase::operator new(size_t size)
 void CActionBase::operator delete(void* block, size_t size) noexcept
 {
     g_actionBlocks.Free(block, size);
+}
+
+CActionWorker::CActionWorker()
+{
+    m_spare.resize(kReadyEntries);
+    g_actionBlocks.Reserve(kReadyActions);
 }
 
 void CActionWorker::Append(std::list<TActionPtr>& list, TActionPtr action)

@@ -10,7 +10,9 @@
 
 class CActionWorker {
 public:
-    CActionWorker() = default;
+    // Has memory ready for the actions of a busy moment, so that the first
+    // of them do not ask the heap during play.
+    CActionWorker();
     CActionWorker(const CActionWorker&) = delete;
     CActionWorker& operator=(const CActionWorker&) = delete;
     // Frees the parallel list first, then the queue; no action gets a call.

@@ -10,8 +10,9 @@
 
 namespace {
 
-// The memory of a few dropped effects: a busy level has a handful at once.
-constinit GF::CBlockPool g_effectBlocks(sizeof(CParticle), 4);
+// The memory of a few dropped effects: a busy level has a handful at once
+// (the kitchen's own, the devices' and the interface's).
+constinit GF::CBlockPool g_effectBlocks(sizeof(CParticle), CParticle::kKeptBlocks);
 
 // The texture cache's slot of an effect's texture number; 0 (nothing drawn)
 // for a number outside the cache.
@@ -41,6 +42,11 @@ GF::THolder<CParticle> CParticle::Create(CParticleFiles& files, const std::strin
     files.Load(*effect, path);
     effect->Start(lifetimeSec, detachAtEnd);
     return effect;
+}
+
+void CParticle::ReserveMemory(int count)
+{
+    g_effectBlocks.Reserve(count);
 }
 
 void CParticle::Start(float lifetimeSec, bool detachAtEnd)

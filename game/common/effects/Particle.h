@@ -32,6 +32,11 @@ public:
     // next effect of the same file.
     static GF::THolder<CParticle> Create(CParticleFiles& files, const std::string& path, float lifetimeSec,
                                          bool detachAtEnd);
+    // Has the memory of `count` effects ready (at most kKeptBlocks), so
+    // that the first effects made later do not ask the heap.
+    static void ReserveMemory(int count);
+    // The memory of dropped effects kept for the next ones.
+    static constexpr int kKeptBlocks = 8;
 
     // An effect is large (its particle pool is inline) and is placed and
     // dropped many times a level: the memory of a few dropped ones is kept

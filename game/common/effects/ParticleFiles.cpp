@@ -15,18 +15,26 @@ bool CParticleFiles::Keeps(const std::string& path) const
 
 bool CParticleFiles::Load(CParticleManager& effect, const std::string& path)
 {
+    const CParticleManager::Effect* kept = Fetch(path);
+    if (!kept)
+        return false;
+    effect.SetEffect(*kept);
+    return true;
+}
+
+const CParticleManager::Effect* CParticleFiles::Fetch(const std::string& path)
+{
     ++m_uses;
     for (File& file : m_files) {
         if (file.path == path) {
             file.lastUse = m_uses;
-            effect.SetEffect(*file.effect);
-            return true;
+            return file.effect.get();
         }
     }
 
     GF::THolder<GF::IBlobReader> reader = GF::CreateBlobReader();
     if (!reader->Open(path.c_str()))
-        return false;
+        return nullptr;
     const std::span<const uint8_t> bytes = static_cast<GF::Eng::CBlobReader*>(reader.Get())->Bytes();
 
     File* slot = nullptr;
@@ -44,6 +52,5 @@ bool CParticleFiles::Load(CParticleManager& effect, const std::string& path)
     }
     slot->lastUse = m_uses;
     CParticleManager::ReadEffect(bytes.data(), bytes.size(), path, *slot->effect);
-    effect.SetEffect(*slot->effect);
-    return true;
+    return slot->effect.get();
 }

@@ -22,6 +22,9 @@ public:
     // from the kept copy when there is one; false when the file cannot be
     // read (the effect keeps what it had).
     bool Load(CParticleManager& effect, const std::string& path);
+    // Reads and keeps file `path` now, for effects made later (as Load;
+    // false when it cannot be read).
+    bool Preload(const std::string& path) { return Fetch(path) != nullptr; }
 
     size_t KeptCount() const { return m_files.size(); }
     bool Keeps(const std::string& path) const;
@@ -34,6 +37,10 @@ private:
         std::unique_ptr<CParticleManager::Effect> effect;
         uint64_t lastUse = 0;
     };
+
+    // The kept copy of `path`, read first when none is kept; null when the
+    // file cannot be read.
+    const CParticleManager::Effect* Fetch(const std::string& path);
 
     std::vector<File> m_files;
     uint64_t m_uses = 0;

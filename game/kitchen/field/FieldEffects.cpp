@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+CFieldEffects::CFieldEffects()
+{
+    m_effects.reserve(kReadyEffects);
+    CParticle::ReserveMemory(kReadyEffects);
+}
+
 GF::THolder<CParticle> CFieldEffects::Place(const std::string& path, float lifetimeSec, float x, float y, int layer,
                                             const GF::THolder<GF::IScene>& scene)
 {

@@ -16,12 +16,22 @@
 
 class CFieldEffects {
 public:
+    // Effects a level has at once, whose room is made ready beforehand.
+    static constexpr int kReadyEffects = 8;
+
+    // Makes room and memory for kReadyEffects effects, so that placing the
+    // first of them during play does not ask the heap.
+    CFieldEffects();
+
     // Makes the effect of file `path` (lifetime in seconds, −1 endless) at
     // the screen point (x, y) on `layer`, adds it to `scene` and runs it.
     // Returns the effect (a missing file gives an effect with the defaults,
     // as the particle system does).
     GF::THolder<CParticle> Place(const std::string& path, float lifetimeSec, float x, float y, int layer,
                                  const GF::THolder<GF::IScene>& scene);
+    // Reads and keeps effect file `path` now, for effects placed later.
+    void Preload(const std::string& path) { m_files.Preload(path); }
+    bool KeepsFile(const std::string& path) const { return m_files.Keeps(path); }
     // One frame of every effect (dt in milliseconds); finished ones leave.
     void Update(float dt);
     // Takes every effect off its scene.

@@ -31,6 +31,12 @@ constexpr int kFogAbovePlate = 2;
 constexpr float kFogOffsetX = 50.0f;
 constexpr float kFogSec = 0.5f;
 constexpr float kHintIconSec = 2.2f;
+// The effect over the hint bar when a hint is ready.
+const std::string& HintIconEffect()
+{
+    static const std::string path = "Particle\\hint_icon.fgp";
+    return path;
+}
 constexpr float kHintIconDx = 19.0f;
 constexpr float kHintIconDy = -7.0f;
 constexpr float kCongratulationSec = 2.0f;
@@ -96,6 +102,9 @@ bool CGameField::LoadLevel(int n)
     UpdateRankDisplay();
     m_maxActiveOrders = n == 1 ? 1 : kMaxActiveOrders;
     HideStarSigns();
+    // Read now rather than when the first hint is ready, during play.
+    if (m_hintChargeBar)
+        m_effects.Preload(HintIconEffect());
     return true;
 }
 
@@ -578,7 +587,7 @@ void CGameField::ShowHintIcon()
     if (!m_hintChargeBar)
         return;
     const GF::TPoint<float> at = Position(m_hintChargeBar);
-    m_effects.Place("Particle\\hint_icon.fgp", kHintIconSec, at.x + kHintIconDx, at.y + kHintIconDy,
+    m_effects.Place(HintIconEffect(), kHintIconSec, at.x + kHintIconDx, at.y + kHintIconDy,
                     m_hintChargeBar->GetLayer() + 2, GetSceneManager());
 }
 

@@ -127,6 +127,19 @@ TEST_F(ParticleFilesTest, MissingFileIsNotKeptAndIsReadOnceItAppears)
     EXPECT_TRUE(files.Keeps("fx/later.fgp"));
 }
 
+TEST_F(ParticleFilesTest, APreloadedFileServesLaterEffectsWithoutBeingReadAgain)
+{
+    engine.AddFile("fx/hint.fgp", EffectFile(StillHeader(12.0f)));
+    CParticleFiles files;
+    EXPECT_TRUE(files.Preload("fx/hint.fgp"));
+    EXPECT_FALSE(files.Preload("fx/absent.fgp"));
+    EXPECT_FALSE(files.Keeps("fx/absent.fgp"));
+    EXPECT_EQ(Requests("fx/hint.fgp"), 1u);
+    GF::THolder<CParticle> effect = CParticle::Create(files, "fx/hint.fgp", 2.0f, false);
+    EXPECT_FLOAT_EQ(effect->GetHeader().emissionRate, 12.0f);
+    EXPECT_EQ(Requests("fx/hint.fgp"), 1u);
+}
+
 TEST_F(ParticleFilesTest, AtMostTheBoundIsKeptAndTheLongestUnusedMakesRoom)
 {
     const size_t total = CParticleFiles::kKeptFiles + 3;

@@ -241,6 +241,9 @@ TEST_F(GameFieldTest, ServingAnOrderPaysItsBaseAndTipWhenTheCoinsLand)
 TEST_F(GameFieldTest, TheHintChargesForThirtySecondsAndPointsAtWhatTheOrderNeeds)
 {
     StartPlaying();
+    // The icon shown when the charge is full is read with the level, not
+    // during play.
+    EXPECT_TRUE(m_game->GetEffects().KeepsFile("Particle\\hint_icon.fgp"));
     // A hint before the charge does nothing.
     m_game->UseHint();
     EXPECT_EQ(m_game->GetHintsUsed(), 0);
