@@ -78,7 +78,7 @@ bool RenderThread::Init(SDL_Window* window, void* context, int screenW, int scre
                 lock.unlock();
                 thread_.join();
                 LogLine("The renderer runs on the main thread: the render thread can't take the GL context (%s)",
-                        SDL_GetError());
+                        startError_.c_str());
             }
         }
         if (!thread_.joinable())
@@ -141,6 +141,8 @@ void RenderThread::Loop()
         std::lock_guard<std::mutex> lock(mutex_);
         started_ = true;
         startOk_ = current;
+        if (!current)
+            startError_ = SDL_GetError();  // SDL keeps its errors per thread
     }
     done_.notify_all();
     if (!current)
@@ -494,44 +496,32 @@ void RenderThread::FreeTexture(EngTexture tex)
     sizes_.erase(tex);
 }
 
-bool RenderThread::SizeOf(EngTexture tex, int* w, int* h)
+std::pair<int, int> RenderThread::SizeOf(EngTexture tex, bool original, bool widthAsked)
 {
-    if (auto it = sizes_.find(tex); it != sizes_.end()) {
-        *w = it->second.first;
-        *h = it->second.second;
-        return true;
-    }
-    return false;
+    if (auto it = sizes_.find(tex); it != sizes_.end())
+        return it->second;
+    // The side asked for first: an unknown handle is reported once, under
+    // the call that was made.
+    const std::pair<int, int> size = Call([&](GlRenderer& r) {
+        const int asked = widthAsked ? r.TextureWidth(tex, original) : r.TextureHeight(tex, original);
+        if (asked <= 0)
+            return std::pair<int, int>{0, 0};
+        const int other = widthAsked ? r.TextureHeight(tex, original) : r.TextureWidth(tex, original);
+        return widthAsked ? std::pair<int, int>{asked, other} : std::pair<int, int>{other, asked};
+    });
+    if (size.first > 0 && size.second > 0)
+        sizes_[tex] = size;
+    return size;
 }
 
 int RenderThread::TextureWidth(EngTexture tex, bool original)
 {
-    if (!Threaded())
-        return renderer_.TextureWidth(tex, original);
-    int w = 0, h = 0;
-    if (!SizeOf(tex, &w, &h)) {
-        w = Call([&](GlRenderer& r) { return r.TextureWidth(tex, original); });
-        if (w > 0) {
-            h = Call([&](GlRenderer& r) { return r.TextureHeight(tex, original); });
-            sizes_[tex] = {w, h};
-        }
-    }
-    return w;
+    return Threaded() ? SizeOf(tex, original, true).first : renderer_.TextureWidth(tex, original);
 }
 
 int RenderThread::TextureHeight(EngTexture tex, bool original)
 {
-    if (!Threaded())
-        return renderer_.TextureHeight(tex, original);
-    int w = 0, h = 0;
-    if (!SizeOf(tex, &w, &h)) {
-        h = Call([&](GlRenderer& r) { return r.TextureHeight(tex, original); });
-        if (h > 0) {
-            w = Call([&](GlRenderer& r) { return r.TextureWidth(tex, original); });
-            sizes_[tex] = {w, h};
-        }
-    }
-    return h;
+    return Threaded() ? SizeOf(tex, original, false).second : renderer_.TextureHeight(tex, original);
 }
 
 uint32_t* RenderThread::LockTexture(EngTexture tex, bool readOnly, int left, int top, int width, int height)

@@ -174,7 +174,9 @@ private:
     // The drawable's size asked for with the context (current here).
     void MeasureDrawable(int* w, int* h);
     void StopThread();
-    bool SizeOf(EngTexture tex, int* w, int* h);
+    // A texture's width and height, from what is known here or asked for
+    // and kept (0, 0 for an unknown handle).
+    std::pair<int, int> SizeOf(EngTexture tex, bool original, bool widthAsked);
 
     GlRenderer renderer_;
     SDL_Window* window_ = nullptr;
@@ -192,6 +194,7 @@ private:
     bool quit_ = false;
     bool started_ = false;  // the thread has made the context current (or failed to)
     bool startOk_ = false;
+    std::string startError_;
     // The lists: one recorded here while the other is played.
     CommandList lists_[2];
     int recording_ = 0;
