@@ -31,14 +31,14 @@ constexpr int kFogAbovePlate = 2;
 constexpr float kFogOffsetX = 50.0f;
 constexpr float kFogSec = 0.5f;
 constexpr float kHintIconSec = 2.2f;
+constexpr float kHintIconDx = 19.0f;
+constexpr float kHintIconDy = -7.0f;
 // The effect over the hint bar when a hint is ready.
 const std::string& HintIconEffect()
 {
     static const std::string path = "Particle\\hint_icon.fgp";
     return path;
 }
-constexpr float kHintIconDx = 19.0f;
-constexpr float kHintIconDy = -7.0f;
 constexpr float kCongratulationSec = 2.0f;
 constexpr int kCompleteLayer = 2022;
 constexpr int kCompleteEffectLayer = kCompleteLayer + 4999;
