@@ -63,10 +63,11 @@ void CScene::ResetFrameStatistics()
 
 void CScene::SlotIndex::Rebuild(size_t capacity)
 {
-    std::vector<Cell> old = std::exchange(m_cells, std::vector<Cell>(capacity));
+    m_spare.swap(m_cells);
+    m_cells.assign(capacity, Cell{});
     m_size = 0;
     m_erased = 0;
-    for (const Cell& cell : old) {
+    for (const Cell& cell : m_spare) {
         if (cell.key)
             Insert(cell.key, cell.slot);
     }

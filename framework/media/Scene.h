@@ -120,6 +120,10 @@ private:
         void Rebuild(size_t capacity);
 
         std::vector<Cell> m_cells;
+        // The cells before the last rebuild, whose memory the next one
+        // reuses: drawables that come and go leave erased cells, and the
+        // table is rebuilt at its own size again and again.
+        std::vector<Cell> m_spare;
         size_t m_size = 0;
         size_t m_erased = 0;
     };
