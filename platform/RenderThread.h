@@ -54,7 +54,6 @@ public:
     // Deletes the renderer's GL objects and ends the render thread; the
     // context is current on the calling thread again afterwards.
     void Shutdown();
-    bool IsReady() const { return ready_; }
     // True while a render thread plays the frames.
     bool Threaded() const { return thread_.joinable(); }
 

@@ -1,8 +1,8 @@
 // The real engine of the process: implements IEngine on SDL2 (window, input,
-// timing), OpenGL 3.3 core (GlRenderer), SDL2_mixer (Audio), libzip
-// (ResourcePack) and libpng (PngImage), with the scripted-run hooks of
-// Automation. Made by engCreate; not used directly except by tests, which
-// may reach the extra read-back operations through a dynamic_cast.
+// timing), OpenGL 3.3 core (GlRenderer, played on a RenderThread), SDL2_mixer
+// (Audio), libzip (ResourcePack) and libpng (PngImage), with the scripted-run
+// hooks of Automation. Made by engCreate; not used directly except by tests,
+// which may reach the extra read-back operations through a dynamic_cast.
 //
 // Texture_Load and Stream_Load take a resource name when size is 0; with a
 // non-zero size the name points at that many bytes of the file in memory.
@@ -125,8 +125,6 @@ public:
     // Waits until the GL has drawn every frame ended so far (for
     // benchmarks, which time frames as a window's blocking swap would).
     void FinishFrames() { renderer_.Finish(); }
-    // True while the frames are drawn on a render thread of their own.
-    bool RendersOnThread() const { return renderer_.Threaded(); }
     // The render thread's CPU milliseconds so far (for benchmarks).
     double RenderThreadCpuMs() { return renderer_.ThreadCpuMs(); }
     // The data folder, where a relative pack name and the files the pack
