@@ -94,6 +94,7 @@ void CMapScreen::SetupButtons()
         m_continueHighlight->PlayByName("_blink", 0, false);
     AttachButtonSounds(*this, "continue");
     AddControlBinding("trophy", "trofy_screen", false, flags);
+    m_trophy = FindControl("trophy");
     AttachButtonSounds(*this, "trophy");
     m_restaurantButtons.clear();
     for (int n = 1; n <= 7; ++n) {
@@ -251,6 +252,14 @@ void CMapScreen::EnableButtons(bool enabled)
         m_menu->SetEnabled(enabled);
 }
 
+bool CMapScreen::PointerOnButton() const
+{
+    for (const GF::THolder<GF::Eng::CBaseControl>* button : {&m_continue, &m_menu, &m_trophy})
+        if (*button && (*button)->IsVisible() && (*button)->IsMouseInside())
+            return true;
+    return false;
+}
+
 void CMapScreen::PlayFirstVisit()
 {
     PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
@@ -338,8 +347,12 @@ bool CMapScreen::IdleUpdate(float dtMs)
     CActionWorker::Update(dtMs);
     m_effects.Update(dtMs);
     UpdateHover();
-    // While a sequence runs the icons open and grow but take no hover.
-    m_map.Update(dtMs, IsQueueEmpty());
+    // While a sequence runs the icons open and grow but take no hover, nor
+    // while the pointer is on a button.
+    const bool onButton = PointerOnButton();
+    if (onButton && m_map.GetHoveredIcon() >= 0)
+        m_map.SetHovered(-1);
+    m_map.Update(dtMs, IsQueueEmpty() && !onButton);
     if (m_trophyRequest) {
         m_trophyRequest = false;
         m_result = "trofy_screen";
@@ -388,7 +401,7 @@ void CMapScreen::UpdateHover()
     if (!IsQueueEmpty())
         return;
     const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
-    const int area = AreaAt(mouse->GetX(), mouse->GetY());
+    const int area = PointerOnButton() ? -1 : AreaAt(mouse->GetX(), mouse->GetY());
     if (area == m_hoveredArea)
         return;
     m_hoveredArea = area;
@@ -439,7 +452,7 @@ void CMapScreen::OnKeysetEvent(int key)
         return;
     // While a sequence runs the map takes no clicks: a click may only move
     // the recommendation card on.
-    if (!IsQueueEmpty() || !IsIdle())
+    if (!IsQueueEmpty() || !IsIdle() || PointerOnButton())
         return;
     if (m_map.GetHoveredIcon() >= 0)
         m_replayRequest = true;

@@ -99,6 +99,9 @@ private:
     void PlayRestaurantFinished();
     void PlayGameFinished();
     void EnableButtons(bool enabled);
+    // Whether the pointer is on one of the buttons: a button wins over a
+    // restaurant's place and its level icons beneath it.
+    bool PointerOnButton() const;
     // Plays the figure's "_enter"; once the game is finished the figure
     // stays hidden at the seventh restaurant all the same.
     void EnterPerson();
@@ -123,6 +126,7 @@ private:
     GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER> m_decorationPlace;
     GF::THolder<GF::Eng::CBaseControl> m_continue;
     GF::THolder<GF::Eng::CBaseControl> m_menu;
+    GF::THolder<GF::Eng::CBaseControl> m_trophy;
     bool m_finishRequest = false;
     CFieldEffects m_effects;
     GF::THolder<GF::IDelegate1<void, int>> m_keyListener;

@@ -23,6 +23,7 @@
 #include "framework/resources/TextTable.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/GameManager.h"
+#include "game/common/files/RestaurantLevels.h"
 #include "game/flow/Application.h"
 #include "game/flow/FlowState.h"
 #include "game/flow/map/MapActions.h"
@@ -195,6 +196,88 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"GameFinished", 7, 8, false, true, true, true, {"wait 1500", "rank", "wait 4500", "call"},
                      "final"}),
     [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
+
+// The bottom buttons stand clear of every restaurant's place and level
+// icons, and a click on a button is the button's, whatever restaurant the
+// player is at: "continue" starts the level the player is due to play,
+// "menu" and "trophy" their screens. Each restaurant is tried as the
+// current one, so that its whole row of icons is spread out, the rows of
+// the restaurants before it too.
+TEST_F(MapDialogTest, ABottomButtonClickIsTheButtonsAtEveryRestaurant)
+{
+    struct Button {
+        const char* name;
+        const char* result;
+    };
+    constexpr Button kButtons[] = {{"continue", "escape"}, {"menu", "main_menu"}, {"trophy", "trofy_screen"}};
+    // An icon's half size, grown as the pointer makes it.
+    constexpr float kIconReach = 20.0f;
+    // The game's screen, on which the areas are measured.
+    GF::GetGameProperties()->virtualWidth = 800;
+    GF::GetGameProperties()->virtualHeight = 600;
+    for (int restaurant = 1; restaurant <= 7; ++restaurant) {
+        for (const Button& button : kButtons) {
+            SCOPED_TRACE(std::to_string(restaurant) + " " + button.name);
+            PlayerRecord& record = Player();
+            record.restaurant = restaurant;
+            record.level = LevelsInRestaurant(restaurant);
+            const int due = GlobalLevelNumber(restaurant, record.level);
+            for (int i = 0; i < due - 1; ++i)
+                record.levelRank[static_cast<size_t>(i)] = 1 + i % 3;
+            CMapScreen* map = OpenMap(100);
+            ASSERT_NE(map, nullptr);
+            const GF::THolder<GF::IScreen> keep(map);
+            const GF::THolder<GF::Eng::CBaseControl> control = map->FindControl(button.name);
+            ASSERT_TRUE(control);
+            const GF::TRect<int> rect = control->GetRect();
+            ASSERT_LT(rect.left, rect.right);
+            for (const GF::TRect<int>& area : CMapScreen::kRestaurantAreas)
+                EXPECT_TRUE(area.right < rect.left || rect.right < area.left || area.bottom < rect.top ||
+                            rect.bottom < area.top)
+                    << "an area under the button at " << area.left << "," << area.top << " button " << rect.left << ","
+                    << rect.top << "," << rect.right << "," << rect.bottom;
+            ProgressMap& content = map->GetProgressMap();
+            for (int row = 0; row < 7; ++row) {
+                for (const ProgressMapItem& item : content.Row(row)) {
+                    if (!item.icon)
+                        continue;
+                    const CPropertiesTransform& at = item.icon->GetTransform();
+                    EXPECT_TRUE(at.x + kIconReach < static_cast<float>(rect.left) ||
+                                at.x - kIconReach > static_cast<float>(rect.right) ||
+                                at.y + kIconReach < static_cast<float>(rect.top) ||
+                                at.y - kIconReach > static_cast<float>(rect.bottom))
+                        << "level " << item.level << "'s icon under the button at " << at.x << "," << at.y;
+                }
+            }
+            // The pointer rests on the button's middle, then clicks. Where an
+            // icon could still meet a button, the button wins: the first won
+            // level's icon is put under the button's middle on purpose.
+            const int x = (rect.left + rect.right) / 2;
+            const int y = (rect.top + rect.bottom) / 2;
+            ASSERT_FALSE(content.Row(restaurant - 1).empty());
+            if (const GF::TAnimationPtr& icon = content.Row(restaurant - 1).front().icon)
+                icon->SetPosition(static_cast<float>(x), static_cast<float>(y));
+            engine.SetMousePos(static_cast<float>(x), static_cast<float>(y));
+            GF::GetMouse()->SetPosition(static_cast<float>(x), static_cast<float>(y));
+            for (int frame = 0; frame < 80; ++frame)
+                manager->Update(20.0f);
+            EXPECT_EQ(content.GetHoveredIcon(), -1);
+            engine.SetKeyState(1, true);
+            GF::GetKeyset()->OnKeyDown(GF::CKeyset::KEY_LBUTTON, true);
+            manager->Update(20.0f);
+            engine.SetKeyState(1, false);
+            GF::GetKeyset()->OnKeyUp(GF::CKeyset::KEY_LBUTTON, true);
+            for (int frame = 0; frame < 60 && manager->GetTopScreen().Get() == map; ++frame)
+                manager->Update(20.0f);
+            EXPECT_NE(manager->GetTopScreen().Get(), map);
+            EXPECT_EQ(map->GetResult(), button.result);
+            EXPECT_EQ(record.levelNumber, due);
+            manager->DestroyAllScreens();
+            engine.SetMousePos(0.0f, 0.0f);
+            GF::GetMouse()->SetPosition(0.0f, 0.0f);
+        }
+    }
+}
 
 // The map's own hint is used up once the player is past the third level of
 // a restaurant, when the map comes on top; it opens no page.
