@@ -156,9 +156,10 @@ void CMapScreen::EnterPerson()
 {
     if (!m_person)
         return;
-    // Playing shows a hidden figure.
+    // Playing shows a hidden figure; at the seventh restaurant the figure
+    // has gone in, and its level icons stand free.
     m_person->PlayByName("_enter", 0, false);
-    if (m_personRestaurant == 7 && GetPlayers()->GetCurrentPlayer().gameFinished)
+    if (m_personRestaurant == 7)
         m_person->SetVisible(false);
 }
 

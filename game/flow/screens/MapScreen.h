@@ -102,8 +102,8 @@ private:
     // Whether the pointer is on one of the buttons: a button wins over a
     // restaurant's place and its level icons beneath it.
     bool PointerOnButton() const;
-    // Plays the figure's "_enter"; once the game is finished the figure
-    // stays hidden at the seventh restaurant all the same.
+    // Plays the figure's "_enter"; at the seventh restaurant the figure is
+    // hidden after it all the same.
     void EnterPerson();
     GF::TAnimationPtr PlaceOn(const std::string& name, int n);
 

@@ -279,6 +279,48 @@ TEST_F(MapDialogTest, ABottomButtonClickIsTheButtonsAtEveryRestaurant)
     }
 }
 
+// The figure stands at the restaurant being played, but for the seventh,
+// whose level icons it would cover: there it has gone in once it has
+// entered, on a plain visit, after the move from the sixth and once the
+// game is finished, also when a finished sequence lets it enter again.
+TEST_F(MapDialogTest, TheFigureIsHiddenAtTheSeventhRestaurantOnceItHasEntered)
+{
+    struct Case {
+        int restaurant;
+        int level;
+        bool restaurantFinished;
+        bool gameFinished;
+        bool visible;
+    };
+    for (const Case& c : {Case{6, 3, false, false, true}, Case{7, 3, false, false, false},
+                          Case{7, 1, true, false, false}, Case{7, 1, false, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.restaurant) + "/" + std::to_string(c.level));
+        PlayerRecord& record = Player();
+        record.restaurant = c.restaurant;
+        record.level = c.level;
+        for (int i = 0; i < GlobalLevelNumber(c.restaurant, c.level) - 1; ++i)
+            record.levelRank[static_cast<size_t>(i)] = 2;
+        record.levelAdvanced = c.restaurantFinished;
+        record.restaurantFinished = c.restaurantFinished;
+        record.gameFinished = c.gameFinished;
+        CMapScreen* map = OpenMap();
+        ASSERT_NE(map, nullptr);
+        const GF::THolder<GF::IScreen> keep(map);
+        for (int frame = 0; frame < 600 && !(map->IsQueueEmpty() && frame > 50); ++frame) {
+            // The recommendation card waits for a click.
+            if (frame % 50 == 49)
+                GF::GetKeyset()->SetState(GF::CKeyset::KEY_LBUTTON, 1);
+            manager->Update(20.0f);
+        }
+        ASSERT_TRUE(map->IsQueueEmpty());
+        ASSERT_TRUE(map->GetPerson());
+        EXPECT_EQ(map->GetPerson()->IsVisible(), c.visible);
+        map->OnSequenceDone();
+        EXPECT_EQ(map->GetPerson()->IsVisible(), c.visible);
+        manager->DestroyAllScreens();
+    }
+}
+
 // The map's own hint is used up once the player is past the third level of
 // a restaurant, when the map comes on top; it opens no page.
 TEST_F(MapDialogTest, TheMapHintIsUsedUpPastTheThirdLevel)
@@ -829,32 +871,6 @@ TEST_F(MapDialogTest, AfterTheGameIsFinishedTheLastRestaurantsLevelsAreOfferedAs
         EXPECT_EQ(std::u16string(text).substr(0, replay.size()), replay);
     }
     EXPECT_EQ(row.front().level, 44);
-}
-
-// At the seventh restaurant the figure walks in while the last levels are
-// played; once the game is finished it stays hidden there on every visit,
-// also after its "_enter" has played.
-TEST_F(MapDialogTest, TheFigureIsHiddenAtTheSeventhRestaurantOnceTheGameIsFinished)
-{
-    for (const bool finished : {false, true}) {
-        SCOPED_TRACE(finished);
-        PlayerRecord& record = Player();
-        record.restaurant = 7;
-        record.level = 1;
-        record.gameFinished = finished;
-        record.mapIntroPending = false;
-        record.levelAdvanced = false;
-        record.restaurantFinished = false;
-        CMapScreen* map = OpenMap(100);
-        ASSERT_NE(map, nullptr);
-        const GF::THolder<GF::IScreen> keep(map);
-        ASSERT_TRUE(map->GetPerson());
-        EXPECT_EQ(map->GetPerson()->IsVisible(), !finished);
-        // The figure's entrance again, as a finished sequence plays it.
-        map->OnSequenceDone();
-        EXPECT_EQ(map->GetPerson()->IsVisible(), !finished);
-        manager->DestroyAllScreens();
-    }
 }
 
 }  // namespace
