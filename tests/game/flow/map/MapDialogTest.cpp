@@ -474,6 +474,8 @@ TEST_F(HelpScreenTest, PageCountFollowsWhereTheHelpWasOpenedAndTheFlagIsCleared)
         EXPECT_FALSE(players->GetCurrentPlayer().helpPending);
         manager->DestroyAllScreens();
     }
+    // The help is opened without a layout name: no layout is looked for.
+    EXPECT_FALSE(engine.ContainsLog("AnimatioData \"\" not found"));
 }
 
 // "next" leafs page by page, with the next button on the first page's own
