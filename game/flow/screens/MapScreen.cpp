@@ -227,7 +227,9 @@ void CMapScreen::BuildMap()
     }
     m_rank = PlaceRank(record.restaurant);
     m_map.ShowRestaurant(record.restaurant - 1);
-    if (record.levelAdvanced)
+    // The first visit's sequence takes the level-won flag when it has run;
+    // the star grows only on a map without a sequence.
+    if (record.levelAdvanced && IsQueueEmpty())
         ShowNewStar();
 }
 
@@ -263,9 +265,6 @@ bool CMapScreen::PointerOnButton() const
 
 void CMapScreen::PlayFirstVisit()
 {
-    PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
-    record.mapIntroPending = false;
-    record.levelAdvanced = false;
     EnableButtons(false);
     AddAction(MakeMapWaitAction(1500.0f));
     AddAction(MakeMapMovePersAction(*this));
@@ -275,11 +274,7 @@ void CMapScreen::PlayFirstVisit()
 
 void CMapScreen::PlayRestaurantFinished()
 {
-    PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
-    record.restaurantFinished = false;
-    record.levelAdvanced = false;
-    // A first visit that was never seen is over too: the figure moves anyway.
-    record.mapIntroPending = false;
+    const PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
     EnableButtons(false);
     const int finished = std::max(record.restaurant - 1, 1);
     m_person = PlacePerson(finished);
@@ -308,11 +303,7 @@ void CMapScreen::PlayRestaurantFinished()
 
 void CMapScreen::PlayGameFinished()
 {
-    PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
     EnableButtons(false);
-    record.restaurantFinished = false;
-    record.levelAdvanced = false;
-    record.mapIntroPending = false;
     m_person = PlacePerson(7);
     EnterPerson();
     m_rank = PlaceRank(6);
@@ -328,14 +319,29 @@ void CMapScreen::PlayGameFinished()
     m_effects.Place("Particle\\ring.fgp", 5.0f, at.x, at.y, CParticle::kDefaultLayer, m_scene);
 }
 
+void CMapScreen::TakeSequenceFlags()
+{
+    // The flags that chose the sequence are taken only once it has run: the
+    // save written when the player quits in the middle keeps them, and the
+    // next visit plays the sequence again. A first visit that was never seen
+    // is over too once a restaurant's sequence has moved the figure. The
+    // game-finished flag stays.
+    PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
+    record.restaurantFinished = false;
+    record.levelAdvanced = false;
+    record.mapIntroPending = false;
+}
+
 void CMapScreen::OnSequenceDone()
 {
+    TakeSequenceFlags();
     EnableButtons(true);
     EnterPerson();
 }
 
 void CMapScreen::OnGameFinished()
 {
+    TakeSequenceFlags();
     m_result = "final";
     m_finishRequest = true;
 }

@@ -157,11 +157,24 @@ TEST_P(MapSequenceTest, QueuesItsActionsTakesTheFlagsAndHoldsTheButtonsUntilDone
     CMapScreen* map = OpenMap();
     ASSERT_NE(map, nullptr);
     // The map goes when the manager lets it go; the test looks at it after.
-    const GF::THolder<GF::IScreen> keep = manager->GetTopScreen();
+    GF::THolder<GF::IScreen> keep = manager->GetTopScreen();
     EXPECT_EQ(Queued(*map), c.steps);
-    EXPECT_FALSE(record.mapIntroPending);
-    EXPECT_FALSE(record.levelAdvanced);
-    EXPECT_FALSE(record.restaurantFinished);
+    // While the sequence runs the record keeps the flags that chose it: a
+    // player who quits now (the exit save writes the record) and comes back
+    // sees the sequence again.
+    if (!c.steps.empty()) {
+        for (int frame = 0; frame < 50; ++frame)
+            manager->Update(20.0f);
+        EXPECT_FALSE(map->IsQueueEmpty());
+        EXPECT_EQ(record.mapIntroPending, c.intro);
+        EXPECT_EQ(record.levelAdvanced, c.advanced);
+        EXPECT_EQ(record.restaurantFinished, c.restaurantFinished);
+        manager->DestroyAllScreens();
+        map = OpenMap();
+        ASSERT_NE(map, nullptr);
+        keep = manager->GetTopScreen();
+        EXPECT_EQ(Queued(*map), c.steps);
+    }
     EXPECT_EQ(record.gameFinished, c.gameFinished);
 
     const GF::THolder<GF::Eng::CBaseControl> next = map->FindControl("continue");
@@ -175,6 +188,11 @@ TEST_P(MapSequenceTest, QueuesItsActionsTakesTheFlagsAndHoldsTheButtonsUntilDone
             GF::GetKeyset()->SetState(GF::CKeyset::KEY_LBUTTON, 1);
         manager->Update(20.0f);
     }
+    // Once it has run, the flags are taken.
+    EXPECT_FALSE(record.mapIntroPending);
+    EXPECT_FALSE(record.levelAdvanced);
+    EXPECT_FALSE(record.restaurantFinished);
+    EXPECT_EQ(record.gameFinished, c.gameFinished);
     if (c.result[0] != '\0') {
         ASSERT_TRUE(manager->GetTopScreen());
         EXPECT_EQ(manager->GetTopScreen()->GetTypeName(), "FinalScreen");
