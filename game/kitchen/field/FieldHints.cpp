@@ -120,6 +120,8 @@ void Update(float dt)
     Balloons().UpdateBalloonTime(dt);
 }
 
+static_assert(kStepChat == Tutorial::kStepChat);
+
 int TutorialStep()
 {
     Tutorial& balloons = Balloons();

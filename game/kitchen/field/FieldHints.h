@@ -24,6 +24,10 @@ inline constexpr int kHintButton = Hints::kHintButton;
 inline constexpr int kHintStars = Hints::kStars;
 inline constexpr int kHintClosing = Hints::kClosingTime;
 
+// The tutorial's step of the cook's idle chat (TutorialStep answers it while
+// the cook chats).
+inline constexpr int kStepChat = 6;
+
 // What the player or the level did, for the tutorial balloons.
 enum class Event {
     LevelLoaded,      // a level was loaded (arg: its number)

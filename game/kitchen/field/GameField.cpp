@@ -277,7 +277,8 @@ void CGameField::UpdateLevelClock(float dt)
     } else {
         m_idleTime += dt;
         if (m_idleTime >= kIdleHintMs) {
-            if (FieldHints::TutorialStep() == FieldHints::kHintButton)
+            // While the cook chats, the hint icon shows where help is.
+            if (FieldHints::TutorialStep() == FieldHints::kStepChat)
                 ShowHintIcon();
             m_idleTime = 0.0f;
         }

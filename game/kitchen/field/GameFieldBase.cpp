@@ -222,17 +222,6 @@ void CGameFieldBase::SetRank(int rank)
         SetProgressTime(m_progressEnd);
 }
 
-int CGameFieldBase::RankForMoney(int money) const
-{
-    int rank = 0;
-    for (const int32_t threshold : {m_level.threshold1, m_level.threshold2, m_level.threshold3}) {
-        if (money < threshold)
-            break;
-        ++rank;
-    }
-    return rank;
-}
-
 void CGameFieldBase::UpdateRankDisplay()
 {
     const int shown = std::clamp(m_rank, 0, kTopRank - 1);

@@ -67,7 +67,7 @@ public:
     virtual void ShowHintAfterWalk(int hint, GF::THolder<CCookObject> object);
     // Adds to the money (no bound; negative lowers it), bursts coins at the
     // display's "_dollar" and lets it blink. The derived class then updates
-    // the rank (see RankForMoney).
+    // the rank.
     virtual void AddMoney(int amount);
     // The kitchen object of that name (only clickable ones when asked); the
     // base has none.
@@ -162,10 +162,6 @@ public:
     // Stores the rank; 0 sets the level progress bar to its start, 3 and 4
     // to its end.
     void SetRank(int rank);
-    // The rank that `money` earns by the level's thresholds (0 to 3): every
-    // threshold passed counts, so one large payment can pass two. UpdateRank
-    // of the derived classes steps the rank up to it.
-    int RankForMoney(int money) const;
     // "_count" shows the price of the next star in the rank's colour (a
     // blank from rank 3); the rank display plays "_rang_1".."_rang_3".
     void UpdateRankDisplay();

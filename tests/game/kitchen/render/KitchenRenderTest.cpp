@@ -158,11 +158,6 @@ TEST_F(KitchenRenderTest, CountShowsTheNextPriceAndIsBlankFromRankThree)
             EXPECT_EQ(text, std::u16string(expected.begin(), expected.end())) << rank;
         }
     }
-    // Every threshold passed counts toward the rank.
-    EXPECT_EQ(m_field->RankForMoney(thresholds[0] - 1), 0);
-    EXPECT_EQ(m_field->RankForMoney(thresholds[0]), 1);
-    EXPECT_EQ(m_field->RankForMoney(thresholds[1] + 1), 2);
-    EXPECT_EQ(m_field->RankForMoney(thresholds[2] * 10), 3);
 }
 
 TEST_F(KitchenRenderTest, ANewAwardHurriesTheRunningAwardText)
