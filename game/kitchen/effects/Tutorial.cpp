@@ -34,6 +34,7 @@ void Tutorial::Build()
     m_counter = 0;
     m_shownKey.clear();
     m_shownStep = -1;
+    m_reminderShown = false;
 }
 
 void Tutorial::Attach(const GF::THolder<CGameFieldBase>& field, const GF::THolder<CPers>& cook,
@@ -94,11 +95,11 @@ void Tutorial::ShowStepBalloon(int step)
         ShowBalloon(step);
 }
 
-bool Tutorial::ShowLessonOnce(int step)
+bool Tutorial::ShowReminder(int step)
 {
-    if (!IsStepDue(step))
+    if (m_reminderShown || !IsStepDue(step))
         return false;
-    GetHintTable()->UseUp(m_steps[static_cast<size_t>(step)].hint);
+    m_reminderShown = true;
     ShowBalloon(step);
     return true;
 }

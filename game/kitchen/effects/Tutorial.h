@@ -85,9 +85,11 @@ public:
     // Shows the balloon of step 2, 4 or 5 whatever its hint; other steps:
     // nothing.
     void ShowStepBalloon(int step);
-    // A lesson shown once per player: while step `step`'s hint is pending,
-    // its balloon shows and the hint is used up; true when it showed.
-    bool ShowLessonOnce(int step);
+    // A reminder that leads to a page of its own: while step `step`'s hint
+    // is pending, its balloon shows once per level (until Build), and the
+    // hint is left for its page or the first use of what it explains; true
+    // when it showed.
+    bool ShowReminder(int step);
     // Hides a shown balloon, then shows the next text of step `step` over
     // the cook (nothing for a step outside the list or without a scene).
     void ShowBalloon(int step);
@@ -121,4 +123,6 @@ private:
     int m_counter = 0;
     std::string m_shownKey;
     int m_shownStep = -1;
+    // The reminder has shown in this level.
+    bool m_reminderShown = false;
 };

@@ -99,9 +99,10 @@ void Notify(Event event, int arg)
         balloons.CompleteStep(Tutorial::kStepServe);
         break;
     case Event::DishShown:
-        // The cook back at her place with the dish: the hint button's lesson,
-        // once per player (not again after the hint button's own page).
-        balloons.ShowLessonOnce(Tutorial::kStepHintButton);
+        // The cook back at her place with the dish: a word on the hint
+        // button, once a level while its page is still to come. The hint is
+        // used up by its page or the button's first use, not by the word.
+        balloons.ShowReminder(Tutorial::kStepHintButton);
         break;
     case Event::HintUsed:
         balloons.CompleteStep(Tutorial::kStepHintButton);

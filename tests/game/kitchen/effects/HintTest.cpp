@@ -466,6 +466,34 @@ TEST_F(TutorialTest, StepBalloonsShareTheCounterAndLeaveTheHintsAlone)
     EXPECT_EQ(Pending().size(), 18u);
 }
 
+// The hint button's word after a served dish leaves hint 6 for the button's
+// page: it shows once a level while that page is still to come, and never
+// once the page has shown or the button has been used.
+TEST_F(TutorialTest, TheHintButtonsWordLeavesItsHintForThePage)
+{
+    EXPECT_TRUE(tutorial.ShowReminder(Tutorial::kStepHintButton));
+    EXPECT_EQ(tutorial.GetShownKey(), "tutorial_7");
+    EXPECT_TRUE(player.flags[6]);
+    // Once a level.
+    EXPECT_FALSE(tutorial.ShowReminder(Tutorial::kStepHintButton));
+    tutorial.Build();
+    EXPECT_TRUE(tutorial.ShowReminder(Tutorial::kStepHintButton));
+    EXPECT_TRUE(player.flags[6]);
+    // The page uses the hint up; the word is not shown after it.
+    EXPECT_TRUE(ShowHintIfPending(6, scene, {0, 0, 0, 0}));
+    EXPECT_FALSE(player.flags[6]);
+    tutorial.Build();
+    EXPECT_FALSE(tutorial.ShowReminder(Tutorial::kStepHintButton));
+    // Through the field's event: a served dish leaves the hint pending.
+    player.flags[6] = true;
+    ClosePage();
+    FieldHints::Notify(FieldHints::Event::LevelLoaded, 1);
+    FieldHints::Notify(FieldHints::Event::DishShown);
+    EXPECT_TRUE(player.flags[6]);
+    FieldHints::Notify(FieldHints::Event::HintUsed);
+    EXPECT_FALSE(player.flags[6]);
+}
+
 TEST_F(TutorialTest, ATimedBalloonCountsDown)
 {
     tutorial.ShowStepBalloon(Tutorial::kStepWrongDevice);
