@@ -28,7 +28,13 @@ void Tutorial::Build()
          1000.0f},
         {{"lilu_phrase_7", "lilu_phrase_8", "lilu_phrase_9"}, Hints::kWrongClick, false, 800.0f},
         {{"lilu_phrase_10"}, Hints::kPlayAgain, false, 800.0f},
-        {{"lilu_phrase_11", "lilu_phrase_12"}, Hints::kMicrowave, false, 1000.0f},
+        // The cook's idle chat: every chat line, the two that call for the
+        // next order among them.
+        {{"lilu_phrase_11", "lilu_phrase_2", "lilu_phrase_3", "lilu_phrase_12", "lilu_phrase_4", "lilu_phrase_5",
+          "lilu_phrase_6"},
+         Hints::kMicrowave,
+         false,
+         1000.0f},
         {{"tutorial_3"}, Hints::kNewOrder, false, -1.0f},
     };
     m_counter = 0;

@@ -1,5 +1,6 @@
 #include "game/kitchen/field/FieldHints.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "framework/core/ProcessWide.h"
@@ -18,13 +19,23 @@ namespace {
 class CFieldTutorial final : public GF::CRefCount {
 public:
     Tutorial tutorial;
+    // Play time since the last page showed (the level stands still while
+    // it is open); a new level starts with the gap passed.
+    float sinceLastPage = FieldHints::kPageGapMs;
+    bool dishWaiting = false;
 };
+
 
 constinit GF::TProcessWide<CFieldTutorial> g_fieldTutorial;
 
+CFieldTutorial& Pace()
+{
+    return *g_fieldTutorial.Get();
+}
+
 Tutorial& Balloons()
 {
-    return g_fieldTutorial.Get()->tutorial;
+    return Pace().tutorial;
 }
 
 // The balloons built afresh for a new level. They do not keep the field (it
@@ -35,6 +46,8 @@ void AttachBalloons(const GF::THolder<CPers>& cook)
     balloons.Detach();
     balloons.Build();
     balloons.Attach(GF::THolder<CGameFieldBase>(), cook, GetSceneManager());
+    Pace().sinceLastPage = FieldHints::kPageGapMs;
+    Pace().dishWaiting = false;
 }
 
 }  // namespace
@@ -43,10 +56,20 @@ namespace FieldHints {
 
 bool ShowHint(int hint, const GF::TAnimationPtr& target)
 {
+    CFieldTutorial& pace = Pace();
+    if (pace.dishWaiting || pace.sinceLastPage < kPageGapMs)
+        return false;
     const GF::THolder<GF::IScene> scene = GetSceneManager();
-    if (target)
-        return ::ShowHint(hint, scene, target);
-    return ShowHintIfPending(hint, scene, GF::TRect<int>{0, 0, 0, 0});
+    const bool shown =
+        target ? ::ShowHint(hint, scene, target) : ShowHintIfPending(hint, scene, GF::TRect<int>{0, 0, 0, 0});
+    if (shown)
+        pace.sinceLastPage = 0.0f;
+    return shown;
+}
+
+void SetDishWaiting(bool waiting)
+{
+    Pace().dishWaiting = waiting;
 }
 
 bool IsHintPending(int hint)
@@ -119,6 +142,8 @@ void Notify(Event event, int arg)
 void Update(float dt)
 {
     Balloons().UpdateBalloonTime(dt);
+    CFieldTutorial& pace = Pace();
+    pace.sinceLastPage = std::min(pace.sinceLastPage + dt, kPageGapMs);
 }
 
 static_assert(kStepChat == Tutorial::kStepChat);

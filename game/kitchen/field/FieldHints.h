@@ -42,10 +42,18 @@ enum class Event {
     Reset,            // the field was reset
 };
 
+// Play time that passes after a page before the next page may open, so
+// that two pages never come one straight after the other.
+inline constexpr float kPageGapMs = 6000.0f;
+
 // Shows hint `hint` pointing at `target` (may be empty) when it is still
-// pending for the current player and no other hint page is open; true when
-// it was shown.
+// pending for the current player, no other hint page is open, no dish
+// waits to be served and the last page was closed at least kPageGapMs of
+// play ago; true when it was shown. A page not shown stays pending, and is
+// offered again at its next moment.
 bool ShowHint(int hint, const GF::TAnimationPtr& target);
+// Whether a ready dish waits to be served; the field says it every frame.
+void SetDishWaiting(bool waiting);
 // Whether hint `hint` is still to be shown.
 bool IsHintPending(int hint);
 // The pending hint that explains the kitchen device `objectName` (a
@@ -59,7 +67,7 @@ void Notify(Event event, int arg = 0);
 // A level was loaded: the tutorial balloons are built afresh and shown with
 // `cook` (may be empty).
 void LevelLoaded(const GF::THolder<CPers>& cook);
-// One frame of the tutorial balloons.
+// One frame of the tutorial balloons and of the time since the last page.
 void Update(float dt);
 // The tutorial step the balloons wait on (-1 when none).
 int TutorialStep();

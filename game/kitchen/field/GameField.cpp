@@ -233,7 +233,10 @@ void CGameField::UpdateReady(float dt)
     const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
     const GF::TPoint<float> point{static_cast<float>(mouse->GetX()), static_cast<float>(mouse->GetY())};
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
-    if (selected && selected->Rules().IsReadyToServe() && (!m_plate || m_plate->IsFinished())) {
+    const bool ready = selected && selected->Rules().IsReadyToServe();
+    // No hint page opens over a dish waiting to be served.
+    FieldHints::SetDishWaiting(ready);
+    if (ready && (!m_plate || m_plate->IsFinished())) {
         FieldHints::Notify(FieldHints::Event::ReadyToServe);
         UpdatePlateFog(dt);
     }

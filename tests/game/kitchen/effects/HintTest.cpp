@@ -9,6 +9,8 @@
 
 #include <array>
 #include <gtest/gtest.h>
+
+#include <set>
 #include <string>
 #include <vector>
 
@@ -383,9 +385,33 @@ TEST_F(HintTest, TheFieldsEventsReachTheHintsAndTheBalloons)
     FieldHints::ShowHint(8, card);
     EXPECT_EQ(GetHintPopup()->GetTarget().Get(), card.Get());
     ClosePage();
+    FieldHints::Update(FieldHints::kPageGapMs);
     FieldHints::ShowHint(9, GF::TAnimationPtr());
     EXPECT_EQ(PageStub::opened, (std::vector<std::string>{"tutorials.tutorial_9", "tutorials.tutorial_10"}));
     EXPECT_FALSE(player.flags[8] || player.flags[9]);
+}
+
+// The field's pages come one at a time with play between them, and none
+// opens over a dish waiting to be served; a page held back stays pending.
+TEST_F(HintTest, FieldPagesKeepAGapAndWaitForAServedDish)
+{
+    FieldHints::Notify(FieldHints::Event::LevelLoaded, 1);
+    // A new level opens its first page at once.
+    EXPECT_TRUE(FieldHints::ShowHint(7, GF::TAnimationPtr()));
+    ClosePage();
+    // The next one waits for the gap's play time.
+    EXPECT_FALSE(FieldHints::ShowHint(9, GF::TAnimationPtr()));
+    FieldHints::Update(FieldHints::kPageGapMs - 100.0f);
+    EXPECT_FALSE(FieldHints::ShowHint(9, GF::TAnimationPtr()));
+    EXPECT_TRUE(player.flags[9]);
+    FieldHints::Update(100.0f);
+    // A dish waiting to be served holds every page back.
+    FieldHints::SetDishWaiting(true);
+    EXPECT_FALSE(FieldHints::ShowHint(9, GF::TAnimationPtr()));
+    EXPECT_TRUE(player.flags[9]);
+    FieldHints::SetDishWaiting(false);
+    EXPECT_TRUE(FieldHints::ShowHint(9, GF::TAnimationPtr()));
+    EXPECT_EQ(PageStub::opened, (std::vector<std::string>{"tutorials.tutorial_8", "tutorials.tutorial_10"}));
 }
 
 // --- The cook's balloon steps (no scene: the keys they would show) ---
@@ -414,7 +440,7 @@ TEST_F(TutorialTest, ANewPlayerIsTaughtOnceThenTheCookChats)
     EXPECT_EQ(Idle(), 2);
     EXPECT_EQ(Idle(), 2);
     EXPECT_EQ(shown,
-              (std::vector<std::string>{"tutorial_2", "lilu_phrase_11", "lilu_phrase_12", "lilu_phrase_11"}));
+              (std::vector<std::string>{"tutorial_2", "lilu_phrase_3", "lilu_phrase_12", "lilu_phrase_4"}));
     // The chat neither reads nor uses up hint 2.
     EXPECT_TRUE(player.flags[2]);
 
@@ -441,7 +467,21 @@ TEST_F(TutorialTest, CompletedStepsAreNotTaughtAndUseTheirHintUp)
     EXPECT_TRUE(player.flags[12] && player.flags[2]);
     tutorial.ArmStep();
     EXPECT_EQ(Idle(), 2);
-    EXPECT_EQ(shown, (std::vector<std::string>{"lilu_phrase_12"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"lilu_phrase_2"}));
+}
+
+// Left idle, the cook chats through every chat line in turn, the two that
+// call for the next order and the five chat phrases, before any comes again.
+TEST_F(TutorialTest, TheIdleChatGoesThroughEveryChatLine)
+{
+    tutorial.CompleteStep(Tutorial::kStepFirstClick);
+    std::set<std::string> lines;
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(Idle(), 2);
+        lines.insert(shown.back());
+    }
+    EXPECT_EQ(lines, (std::set<std::string>{"lilu_phrase_2", "lilu_phrase_3", "lilu_phrase_4", "lilu_phrase_5",
+                                            "lilu_phrase_6", "lilu_phrase_11", "lilu_phrase_12"}));
 }
 
 TEST_F(TutorialTest, StepBalloonsShareTheCounterAndLeaveTheHintsAlone)

@@ -102,8 +102,9 @@ protected:
 TEST_F(FieldHintsPlayTest, ANewPlayersFirstLevelOpensEachPageAtItsMomentOneAtATime)
 {
     StartPlaying(1);
-    // The kitchen is open: the welcome at the first card, then, one per
-    // closed page, the saucepan's and the stove's at their devices.
+    // The kitchen is open: the welcome at the first card, then, each after
+    // a few seconds of play (never one straight after another), the
+    // saucepan's and the stove's at their devices.
     ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 100));
     Page page = TakePage();
     EXPECT_EQ(page.hint, FieldHints::kHintWelcome);
@@ -111,7 +112,9 @@ TEST_F(FieldHintsPlayTest, ANewPlayersFirstLevelOpensEachPageAtItsMomentOneAtATi
     EXPECT_EQ(page.target.Get(), m_game->GetPanel().GetSelected()->GetCard().Get());
     const std::pair<const char*, int> devices[] = {{"Devices.saucepan", 14}, {"Devices.electric_stove_6", 16}};
     for (const auto& [device, hint] : devices) {
-        ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 5)) << device;
+        const int frames = 290;
+        ASSERT_FALSE(PlayUntil([&] { return PageOpen(); }, frames)) << device;
+        ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 30)) << device;
         page = TakePage();
         EXPECT_EQ(page.hint, hint) << device;
         EXPECT_EQ(page.target.Get(), Object(device)->GetAnimation().Get()) << device;
@@ -179,7 +182,7 @@ TEST_F(FieldHintsPlayTest, TheHintsUsedUpInPlayAreWhatTheSaveKeeps)
 {
     StartPlaying(1);
     for (int page = 0; page < 3; ++page) {
-        ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 100)) << page;
+        ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 500)) << page;
         TakePage();
     }
     std::vector<int> usedUp;
@@ -188,7 +191,9 @@ TEST_F(FieldHintsPlayTest, TheHintsUsedUpInPlayAreWhatTheSaveKeeps)
         if (!GetHintTable()->IsPending(i))
             usedUp.push_back(i);
     }
-    EXPECT_EQ(usedUp, (std::vector<int>{Hints::kWelcome, Hints::kSaucepan, Hints::kStove}));
+    // The pages' three, and the cook's first lesson, which her idle spell
+    // between the pages taught.
+    EXPECT_EQ(usedUp, (std::vector<int>{Hints::kWelcome, Hints::kPickIngredient, Hints::kSaucepan, Hints::kStove}));
 
     GF::CMemoryOutputStream out;
     ASSERT_TRUE(WriteSaveBlock(*GetPlayers(), out));

@@ -73,7 +73,7 @@ TEST_F(TutorialPlayTest, AnIdleCookTeachesTheFirstStepOnceThenChats)
     m_game->OnKeysetEvent(CKeyset::KEY_SPACE);
     ASSERT_TRUE(PlayUntil([&] { return Balloons().empty(); }, 50));
     ASSERT_TRUE(PlayUntil([&] { return !Balloons().empty(); }, 300));
-    EXPECT_EQ(Balloons(), Texts({"lilu_phrase_11"}));
+    EXPECT_EQ(Balloons(), Texts({"lilu_phrase_3"}));
 }
 
 TEST_F(TutorialPlayTest, TakingServingAndTheDishWalkTheLessonsOn)
@@ -85,13 +85,14 @@ TEST_F(TutorialPlayTest, TakingServingAndTheDishWalkTheLessonsOn)
     EXPECT_FALSE(Pending(1));
     EXPECT_FALSE(Saved(1));
     // Ready and served: the serving lesson is done too, and the dish brings
-    // its balloon over the cook: the hint button's lesson, taught now.
+    // its balloon over the cook: a word on the hint button, whose own page
+    // is still to come.
     EXPECT_FALSE(Pending(3));
     EXPECT_FALSE(Saved(3));
     ASSERT_TRUE(PlayUntil([&] { return !Balloons().empty(); }, 500));
     EXPECT_EQ(Balloons(), Texts({"tutorial_7"}));
-    EXPECT_FALSE(Pending(6));
-    EXPECT_FALSE(Saved(6));
+    EXPECT_TRUE(Pending(6));
+    EXPECT_TRUE(Saved(6));
     EXPECT_TRUE(Pending(2));
 }
 
@@ -284,7 +285,15 @@ TEST_F(LessonTextTest, EveryBalloonOfLevelOneIsTrueWhenItComes)
     ASSERT_TRUE(PlayUntil([&] { return Seen("tutorial_7"); }, 500));
     // A click takes that away; left idle again, the cook chats.
     Click({400.0f, 90.0f});
-    ASSERT_TRUE(PlayUntil([&] { return Seen("lilu_phrase_11") || Seen("lilu_phrase_12"); }, 800));
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            for (const char* line : {"lilu_phrase_2", "lilu_phrase_3", "lilu_phrase_4", "lilu_phrase_5", "lilu_phrase_6",
+                                     "lilu_phrase_11", "lilu_phrase_12"})
+                if (Seen(line))
+                    return true;
+            return false;
+        },
+        800));
 }
 
 }  // namespace
