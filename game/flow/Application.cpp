@@ -272,6 +272,15 @@ void CApplication::FollowFlow(const GF::THolder<GF::IScreen>& screen, Flow::Mome
         Follow(*row, screen);
 }
 
+// The level the player record names is the player's next one (not a
+// replay), in a game not yet finished.
+static bool LeadsToNextLevel()
+{
+    const GF::THolder<CPlayers> players = GetPlayers();
+    const PlayerRecord& record = players->GetCurrentPlayer();
+    return !record.gameFinished && record.levelNumber == players->GetGlobalLevelNumber();
+}
+
 bool CApplication::Holds(Flow::If condition) const
 {
     using Flow::If;
@@ -294,6 +303,10 @@ bool CApplication::Holds(Flow::If condition) const
         return GetPlayers()->HasTrophyRoomNews();
     case If::NewRecepts:
         return CountNewRecepts();
+    case If::DueStoryBefore:
+        return LeadsToNextLevel() && GetPlayers()->GetStoryBefore() != -1;
+    case If::DueBonusLevel:
+        return LeadsToNextLevel() && GetPlayers()->IsBonusLevelDue();
     case If::HelpBeforeLevel:
         return GetFlowState()->helpBeforeLevel;
     case If::OverLevel:

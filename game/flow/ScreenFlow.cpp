@@ -70,6 +70,11 @@ constexpr auto kRows = std::to_array<Row>({
     // The progress map: the player's next level, after the help or its
     // stage story when they are still to come.
     Closed(Map, "escape", HelpPending, Replace, Help, kFade, {.helpBeforeLevel = Flag::Set}),
+    // What a won level leads to, offered again when a quit came between:
+    // the story before the next level (it then leads on as after the
+    // statistics), or the bonus level after it.
+    Closed(Map, "escape", DueStoryBefore, Replace, Dialog, kFade, {.stageStory = Flag::Clear}),
+    Closed(Map, "escape", DueBonusLevel, Replace, Game, kFade, kBonusLevel),
     Closed(Map, "escape", StoryAfterPending, Replace, Dialog, kFade, {.stageStory = Flag::Set}),
     Closed(Map, "escape", Always, Replace, Game, kFade, kRestaurantLevel),
     Closed(Map, "main_menu", Always, Replace, Splash),

@@ -48,6 +48,11 @@ enum class If : unsigned char {
     TrophyNews,
     // The level just won taught the player recipes.
     NewRecepts,
+    // The map leads on to the player's next level, and what was due after
+    // the level won before it was not seen (a quit came between): the
+    // story before the level, or the bonus level that follows it.
+    DueStoryBefore,
+    DueBonusLevel,
     // The flow's state flags.
     HelpBeforeLevel,
     OverLevel,

@@ -361,6 +361,14 @@ int CPlayers::GetBonusLevelIndex() const
     return -1;
 }
 
+bool CPlayers::IsBonusLevelDue() const
+{
+    const PlayerRecord* record = PeekCurrentPlayer();
+    const int index = GetBonusLevelIndex();
+    return record != nullptr && index >= 1 && index <= PlayerRecord::kBonusCount &&
+           record->bonusScore[static_cast<size_t>(index - 1)] == 0;
+}
+
 bool CPlayers::GetHintFlag(int index) const
 {
     const PlayerRecord* record = PeekCurrentPlayer();

@@ -110,6 +110,9 @@ public:
     int GetStoryAfter();
     // The bonus kind of the current level number; 0 for an ordinary level.
     int GetBonusKind();
+    // The bonus level that follows the level the record names has not been
+    // won yet (its best score is 0).
+    bool IsBonusLevelDue() const;
 
     const std::u16string& GetCurrentName() const { return m_currentName; }
     const PlayerTable& GetPlayerTable() const { return m_players; }

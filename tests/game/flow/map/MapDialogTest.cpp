@@ -339,6 +339,64 @@ TEST_F(MapDialogTest, TheFigureIsHiddenAtTheSeventhRestaurantOnceItHasEntered)
     }
 }
 
+// A quit between a won level and the next map loses nothing that was due:
+// "continue" on the map offers the story before the player's next level
+// when it was never told, then the bonus level that follows when it was
+// never won; a replay from the map plays the level itself.
+TEST_F(MapDialogTest, ContinueOffersWhatAWonLevelLeftDue)
+{
+    struct Case {
+        const char* name;
+        int restaurant;
+        int level;
+        int storyBefore;
+        int bonusScore;
+        int replay;
+        const char* screen;
+        int levelType;
+    };
+    const Case cases[] = {
+        {"story before level 3", 1, 3, 2, 0, 0, "DialogScreen", 0},
+        {"bonus level after level 4", 1, 5, PlayerRecord::kNoStory, 0, 0, "GameScreen", 1},
+        {"bonus level already won", 1, 5, PlayerRecord::kNoStory, 1500, 0, "GameScreen", 0},
+        {"level 5 replayed", 2, 2, PlayerRecord::kNoStory, 0, 5, "GameScreen", 0},
+        {"level 3 replayed", 1, 5, PlayerRecord::kNoStory, 1500, 3, "GameScreen", 0},
+    };
+    engine.ClearRecords();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerRecord& record = Player();
+        record.restaurant = c.restaurant;
+        record.level = c.level;
+        const int due = GlobalLevelNumber(c.restaurant, c.level);
+        for (int i = 0; i < due - 1; ++i)
+            record.levelRank[static_cast<size_t>(i)] = 2;
+        record.storyBefore[static_cast<size_t>(due - 1)] = c.storyBefore;
+        record.storyBefore[2] = c.replay == 3 ? 2 : record.storyBefore[2];
+        record.bonusScore[0] = c.bonusScore;
+        GetFlowState()->levelType = 0;
+        CMapScreen* map = OpenMap(10);
+        ASSERT_NE(map, nullptr);
+        // Kept: the flow lets the map go when it closes.
+        const GF::THolder<GF::IScreen> keep(map);
+        if (c.replay != 0)
+            record.levelNumber = c.replay;
+        map->GetResult() = "escape";
+        map->Close();
+        for (int frame = 0; frame < 5 && manager->GetTopScreen().Get() == map; ++frame)
+            manager->Update(20.0f);
+        ASSERT_TRUE(manager->GetTopScreen());
+        EXPECT_TRUE(engine.ContainsLog(std::string("Create screen \"") + c.screen + "\""));
+        if (std::string(c.screen) == "DialogScreen")
+            EXPECT_EQ(manager->GetTopScreen()->GetTypeName(), c.screen);
+        else
+            EXPECT_FALSE(engine.ContainsLog("Create screen \"DialogScreen\""));
+        EXPECT_EQ(GetFlowState()->levelType, c.levelType);
+        manager->DestroyAllScreens();
+        engine.ClearRecords();
+    }
+}
+
 // The map's own hint is used up once the player is past the third level of
 // a restaurant, when the map comes on top; it opens no page.
 TEST_F(MapDialogTest, TheMapHintIsUsedUpPastTheThirdLevel)
