@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <set>
 
 #include "framework/core/MemoryInputStream.h"
+#include "framework/core/TextConvert.h"
 #include "game/common/files/LevelFile.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/common/files/ReceptRegistry.h"
@@ -184,6 +186,174 @@ const CoveredArea kCoveredAreas[] = {
          static_cast<float>(CGameField::kMaxActiveOrders - 1) * CReceptPanel::kClosedHeight},
     {"bottom buttons", 0.0f, 545.0f, 800.0f, 600.0f},
 };
+
+// What a dish's name promises, word by word: each entry names the
+// ingredients the recipe must use (one of those joined by "|" will do).
+struct NameWord {
+    const char* word;
+    std::vector<const char*> needs;
+};
+const NameWord kNameWords[] = {
+    {"spaghetti", {"Spaghetti"}},
+    {"penne", {"Penne"}},
+    {"tagliatelle", {"Tagliatelle"}},
+    {"linguine", {"Linguine"}},
+    {"tagliolini", {"Tagliolini"}},
+    {"fettuccine", {"Fettuccine"}},
+    {"lasagne", {"Lasagne sheets"}},
+    {"risotto", {"Arborio rice"}},
+    {"polenta", {"Corn"}},
+    {"carbonara", {"Eggs", "Pancetta"}},
+    {"pomodoro", {"Tomato"}},
+    {"arrabbiata", {"Tomato", "Chili pepper"}},
+    {"pesto", {"Basil"}},
+    {"funghi", {"Mushrooms|Porcini"}},
+    {"porcini", {"Porcini"}},
+    {"limone", {"Lemon"}},
+    {"pollo", {"Chicken"}},
+    {"rosmarino", {"Rosemary"}},
+    {"timo", {"Thyme"}},
+    {"zafferano", {"Saffron"}},
+    {"milanese", {"Saffron"}},
+    {"patate", {"Potatoes"}},
+    {"sedano", {"Celery"}},
+    {"porri", {"Leek"}},
+    {"burro", {"Butter"}},
+    {"zucca", {"Pumpkin"}},
+    {"radicchio", {"Radicchio"}},
+    {"broccoli", {"Broccoli"}},
+    {"asparagi", {"Asparagus"}},
+    {"maiale", {"Pork chop"}},
+    {"verza", {"Savoy cabbage"}},
+    {"salame", {"Salami"}},
+    {"cozze", {"Mussels"}},
+    {"bianco", {"White wine"}},
+    {"rosso", {"Red wine"}},
+    {"salmone", {"Salmon"}},
+    {"gamberi", {"Prawns"}},
+    {"aglio", {"Garlic"}},
+    {"agnello", {"Lamb"}},
+    {"calamari", {"Squid"}},
+    {"anatra", {"Duck"}},
+    {"tonno", {"Tuna"}},
+    {"tonnato", {"Tuna"}},
+    {"scoglio", {"Mussels|Prawns|Squid"}},
+    {"ceci", {"Chickpeas"}},
+    {"fagioli", {"Borlotti beans"}},
+    {"ricotta", {"Ricotta"}},
+    {"acciughe", {"Anchovies"}},
+    {"mais", {"Corn"}},
+    {"mele", {"Apple"}},
+    {"pere", {"Pear"}},
+    {"noci", {"Walnuts"}},
+    {"castagne", {"Chestnuts"}},
+    {"mirtilli", {"Blueberries|Cranberries"}},
+    {"barbabietole", {"Beetroot"}},
+    {"rape", {"Turnip"}},
+    {"ginepro", {"Juniper"}},
+    {"fragole", {"Strawberries"}},
+    {"pesche", {"Peach"}},
+    {"arancia", {"Orange"}},
+    {"arance", {"Orange"}},
+    {"fichi", {"Figs"}},
+    {"prosciutto", {"Prosciutto"}},
+    {"vaniglia", {"Vanilla"}},
+    {"cioccolato", {"Cocoa"}},
+    {"ciliegie", {"Cherries"}},
+    {"melone", {"Melon"}},
+    {"tiramisu", {"Mascarpone"}},
+    {"tartufo", {"Truffle"}},
+    {"aragosta", {"Lobster"}},
+    {"astice", {"Lobster"}},
+    {"filetto", {"Beef fillet"}},
+    {"manzo", {"Beef fillet|Minced beef"}},
+    {"scalogni", {"Shallots"}},
+    {"quaglie", {"Quail"}},
+    {"vitello", {"Veal"}},
+    {"pesce", {"Mussels|Prawns|Squid|Salmon|Tuna|Lobster|Anchovies"}},
+    {"lamponi", {"Raspberries"}},
+    {"oro", {"Gold leaf"}},
+    {"polpette", {"Minced beef"}},
+    {"salsiccia", {"Sausages"}},
+    {"melanzane", {"Eggplant"}},
+    {"parmigiana", {"Parmesan"}},
+    {"peperonata", {"Bell pepper"}},
+    {"spinaci", {"Spinach"}},
+    {"panna", {"Cream"}},
+    {"zucchine", {"Zucchini"}},
+    {"finocchi", {"Fennel"}},
+    {"carciofi", {"Artichoke"}},
+    {"piadina", {"Flour"}},
+    {"caprese", {"Mozzarella", "Tomato"}},
+    {"panzanella", {"Tomato"}},
+    {"cipolle", {"Red onion|Onion"}},
+    {"frittata", {"Eggs"}},
+    {"saltimbocca", {"Veal", "Sage"}},
+    {"ossobuco", {"Veal"}},
+    {"cacio", {"Parmesan"}},
+    {"pepe", {"Black pepper"}},
+    {"minestrone", {"Carrot|Onion|Zucchini"}},
+    {"ravioli", {"Flour", "Eggs"}},
+    {"strudel", {"Flour"}},
+    {"cassata", {"Ricotta"}},
+    {"pistacchi", {"Pistachios"}},
+    {"brodo", {"Chicken|Onion"}},
+    {"mare", {"Squid|Prawns|Mussels"}},
+    {"uova", {"Eggs"}},
+    {"crostata", {"Flour", "Butter"}},
+    {"torta", {"Flour|Chestnuts"}},
+    {"gelato", {"Cream|Milk"}},
+    {"canederli", {"Flour"}},
+    {"crespelle", {"Flour", "Eggs", "Milk"}},
+    {"timballo", {"Spaghetti|Lasagne sheets"}},
+};
+
+// Every recipe is cooked from what its name says: the pasta of "Spaghetti",
+// the tomato and chili of "all'arrabbiata", the saffron of "milanese" ...
+TEST_F(BuiltKitchenContent, EveryDishIsCookedFromWhatItsNameSays)
+{
+    ASSERT_EQ(m_recepts.size(), 122u);
+    int words = 0;
+    for (const auto& r : m_recepts) {
+        std::set<std::string> parts;
+        for (const ReceptIngredient& step : r->ingredients)
+            if (m_objectByName.count(step.objectName))
+                parts.insert(GF::Utf16ToUtf8(m_objectByName[step.objectName]->displayName));
+        // The title's words in lower case: line breaks, spaces and
+        // apostrophes part them.
+        std::string title = GF::Utf16ToUtf8(r->text1);
+        for (size_t at = title.find("\\n"); at != std::string::npos; at = title.find("\\n"))
+            title.replace(at, 2, " ");
+        std::vector<std::string> nameWords(1);
+        for (const char c : title) {
+            if (c == ' ' || c == '\'') {
+                if (!nameWords.back().empty())
+                    nameWords.emplace_back();
+            } else {
+                nameWords.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+        }
+        for (const std::string& word : nameWords) {
+            for (const NameWord& entry : kNameWords) {
+                if (word != entry.word)
+                    continue;
+                ++words;
+                for (const char* need : entry.needs) {
+                    bool found = false;
+                    std::string options = need;
+                    for (size_t from = 0; from <= options.size();) {
+                        const size_t bar = std::min(options.find('|', from), options.size());
+                        found = found || parts.count(options.substr(from, bar - from));
+                        from = bar + 1;
+                    }
+                    EXPECT_TRUE(found) << r->name << " \"" << title << "\" names " << word << " but uses no " << need;
+                }
+            }
+        }
+    }
+    // Nearly every name says something the table knows.
+    EXPECT_GT(words, 150);
+}
 
 // Every object of every level is seen and clicked: the box of its solid
 // pixels, where the level places it, stays out of the covered areas.
