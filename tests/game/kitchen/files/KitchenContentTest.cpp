@@ -390,6 +390,59 @@ TEST_F(BuiltKitchenContent, EveryLevelKeepsItsObjectsClearOfThePanels)
     }
 }
 
+// The gala kitchen's stores (levels 44 to 50) stand full size, as the first
+// restaurant's do, and none covers another: the boxes of their solid pixels
+// stay apart.
+TEST_F(BuiltKitchenContent, TheGalaKitchensStoresStandFullSizeAndApart)
+{
+    for (int n = 44; n <= 50; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
+        GF::CMemoryInputStream in(bytes.data(), bytes.size());
+        LevelData level;
+        ASSERT_TRUE(ReadLevelData(in, "level", level));
+        struct Box {
+            std::string name;
+            float left, top, right, bottom;
+        };
+        std::vector<Box> boxes;
+        for (const ObjectRecord& o : level.objects) {
+            ASSERT_TRUE(m_objectByName.count(o.name)) << o.name;
+            const CObjectDescript& d = *m_objectByName[o.name];
+            if (d.deviceKind != CObjectDescript::kIngredientStore)
+                continue;
+            EXPECT_GE(o.scaleX, 0.85f) << o.name << " at (" << o.x << ", " << o.y << ")";
+            const CMask* mask = d.mask.Get();
+            ASSERT_NE(mask, nullptr) << o.name;
+            int minX = mask->Width(), minY = mask->Height(), maxX = -1, maxY = -1;
+            for (int y = 0; y < mask->Height(); ++y)
+                for (int x = 0; x < mask->Width(); ++x)
+                    if (mask->Bytes()[static_cast<size_t>(y * mask->Width() + x)] == 0) {
+                        minX = std::min(minX, x);
+                        maxX = std::max(maxX, x);
+                        minY = std::min(minY, y);
+                        maxY = std::max(maxY, y);
+                    }
+            ASSERT_GE(maxX, 0) << o.name;
+            boxes.push_back({o.name, o.x + o.scaleX * static_cast<float>(minX + mask->OriginX()),
+                             o.y + o.scaleY * static_cast<float>(minY + mask->OriginY()),
+                             o.x + o.scaleX * static_cast<float>(maxX + 1 + mask->OriginX()),
+                             o.y + o.scaleY * static_cast<float>(maxY + 1 + mask->OriginY())});
+            // Seen at a glance: the ingredient's picture is at least 36 px
+            // across on the screen.
+            EXPECT_GE(std::max(boxes.back().right - boxes.back().left, boxes.back().bottom - boxes.back().top), 36.0f)
+                << o.name;
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box& a = boxes[i];
+                const Box& b = boxes[j];
+                EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                    << a.name << " and " << b.name << " overlap";
+            }
+    }
+}
+
 // Every rendered object: the mask is solid exactly where the picture's
 // alpha reaches the threshold, its outline included, and the game's hit
 // rule sees the same pixels through the mask's origin.
