@@ -69,7 +69,7 @@ def window(frame, view, awning=None):
 # between the clock and the window. A kitchen whose stores stand full size
 # on them hangs them farther apart (see WALL_PLACES in make-kitchen-content).
 SHELVES = ((12, 97, 284), (12, 148, 284), (368, 148, 186))
-TALL_SHELVES = ((12, 90, 284), (12, 158, 284), (368, 158, 186))
+TALL_SHELVES = ((12, 100, 284), (12, 158, 284), (368, 150, 186))
 
 
 def room(wall, wall_top, band, tiles, tile_line, trim, counter, counter_top, floor, floor_side, shelf, shelf_top,
