@@ -74,8 +74,8 @@ TOPPINGS = {
     "Savoy cabbage": ("leaf", "#8ab060", "#c0d890"), "Potatoes": ("cubes", "#f0c860", "#f8e4a0"),
     "Pumpkin": ("cubes", "#f08a2a", "#f8b870"), "Radicchio": ("strips", "#8a2a50", "#e0a0c0"),
     "Spinach": ("leaf", "#3a7a34", "#5a9a4a"), "Olives": ("olives", "#3a3430", "#6a6058"),
-    "Capers": ("dots", "#6f8a3a", "#b5c46a"), "Lemon": ("lemon", "#f4d43a", "#fff4a0"),
-    "Orange": ("orange", "#f0962a", "#f8c070"), "Borlotti beans": ("beans", "#b07a6a", "#e0b8a8"),
+    "Capers": ("dots", "#6f8a3a", "#b5c46a"), "Lemon": ("citrus", "#f4d43a", "#fff4a0"),
+    "Orange": ("citrus", "#f0962a", "#f8c070"), "Borlotti beans": ("beans", "#b07a6a", "#e0b8a8"),
     "Chickpeas": ("dots", "#e0b870", "#f4dca0"), "Corn": ("dots", "#f4c83a", "#fff0a0"),
     "Cucumber": ("discs", "#5a9a3a", "#e0f0c0"), "Lettuce": ("leaf", "#8ac050", "#c0e080"),
     "Mozzarella": ("mozzarella", "#fffaf0", "#ffffff"), "Ricotta": ("dollop", "#faf4ea", "#ffffff"),
@@ -487,12 +487,7 @@ def topping(shape, fill, light, spots, rng):
         elif shape == "olives":
             out.append(f'<ellipse cx="{x:.1f}" cy="{y:.1f}" rx="4.5" ry="3.5" fill="{fill}" stroke-width="1.2"/>'
                        f'<circle cx="{x:.1f}" cy="{y:.1f}" r="1.5" fill="{light}" stroke="none"/>')
-        elif shape == "lemon":
-            out.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="8" fill="{fill}" stroke-width="1.5"/>'
-                       f'<circle cx="{x:.1f}" cy="{y:.1f}" r="6" fill="{light}" stroke="none"/>'
-                       f'<path d="M{x - 5:.1f} {y:.1f} H{x + 5:.1f} M{x:.1f} {y - 5:.1f} V{y + 5:.1f}" stroke="{fill}" '
-                       f'stroke-width="1"/>')
-        elif shape == "orange":
+        elif shape == "citrus":
             out.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="8" fill="{fill}" stroke-width="1.5"/>'
                        f'<circle cx="{x:.1f}" cy="{y:.1f}" r="6" fill="{light}" stroke="none"/>'
                        f'<path d="M{x - 5:.1f} {y:.1f} H{x + 5:.1f} M{x:.1f} {y - 5:.1f} V{y + 5:.1f}" stroke="{fill}" '

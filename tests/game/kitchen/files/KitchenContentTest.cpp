@@ -355,6 +355,31 @@ TEST_F(BuiltKitchenContent, EveryDishIsCookedFromWhatItsNameSays)
     EXPECT_GT(words, 150);
 }
 
+// The box of an object's solid pixels where its level places it.
+struct SolidBox {
+    bool solid = false;
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+};
+SolidBox SolidBoxOf(const CMask& mask, const ObjectRecord& o)
+{
+    int minX = mask.Width(), minY = mask.Height(), maxX = -1, maxY = -1;
+    for (int y = 0; y < mask.Height(); ++y)
+        for (int x = 0; x < mask.Width(); ++x)
+            if (mask.Bytes()[static_cast<size_t>(y * mask.Width() + x)] == 0) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    SolidBox box;
+    box.solid = maxX >= 0;
+    box.left = o.x + o.scaleX * static_cast<float>(minX + mask.OriginX());
+    box.right = o.x + o.scaleX * static_cast<float>(maxX + 1 + mask.OriginX());
+    box.top = o.y + o.scaleY * static_cast<float>(minY + mask.OriginY());
+    box.bottom = o.y + o.scaleY * static_cast<float>(maxY + 1 + mask.OriginY());
+    return box;
+}
+
 // Every object of every level is seen and clicked: the box of its solid
 // pixels, where the level places it, stays out of the covered areas.
 TEST_F(BuiltKitchenContent, EveryLevelKeepsItsObjectsClearOfThePanels)
@@ -368,20 +393,9 @@ TEST_F(BuiltKitchenContent, EveryLevelKeepsItsObjectsClearOfThePanels)
             ASSERT_TRUE(m_objectByName.count(o.name)) << n << ": " << o.name;
             const CMask* mask = m_objectByName[o.name]->mask.Get();
             ASSERT_NE(mask, nullptr) << o.name;
-            int minX = mask->Width(), minY = mask->Height(), maxX = -1, maxY = -1;
-            for (int y = 0; y < mask->Height(); ++y)
-                for (int x = 0; x < mask->Width(); ++x)
-                    if (mask->Bytes()[static_cast<size_t>(y * mask->Width() + x)] == 0) {
-                        minX = std::min(minX, x);
-                        maxX = std::max(maxX, x);
-                        minY = std::min(minY, y);
-                        maxY = std::max(maxY, y);
-                    }
-            ASSERT_GE(maxX, 0) << o.name << " has no solid pixel";
-            const float left = o.x + o.scaleX * static_cast<float>(minX + mask->OriginX());
-            const float right = o.x + o.scaleX * static_cast<float>(maxX + 1 + mask->OriginX());
-            const float top = o.y + o.scaleY * static_cast<float>(minY + mask->OriginY());
-            const float bottom = o.y + o.scaleY * static_cast<float>(maxY + 1 + mask->OriginY());
+            const SolidBox box = SolidBoxOf(*mask, o);
+            ASSERT_TRUE(box.solid) << o.name << " has no solid pixel";
+            const float left = box.left, right = box.right, top = box.top, bottom = box.bottom;
             for (const CoveredArea& area : kCoveredAreas)
                 EXPECT_FALSE(left < area.right && right > area.left && top < area.bottom && bottom > area.top)
                     << "level " << n << ": " << o.name << " at (" << o.x << ", " << o.y << ") spans x " << left
@@ -412,22 +426,10 @@ TEST_F(BuiltKitchenContent, TheGalaKitchensStoresStandFullSizeAndApart)
             if (d.deviceKind != CObjectDescript::kIngredientStore)
                 continue;
             EXPECT_GE(o.scaleX, 0.85f) << o.name << " at (" << o.x << ", " << o.y << ")";
-            const CMask* mask = d.mask.Get();
-            ASSERT_NE(mask, nullptr) << o.name;
-            int minX = mask->Width(), minY = mask->Height(), maxX = -1, maxY = -1;
-            for (int y = 0; y < mask->Height(); ++y)
-                for (int x = 0; x < mask->Width(); ++x)
-                    if (mask->Bytes()[static_cast<size_t>(y * mask->Width() + x)] == 0) {
-                        minX = std::min(minX, x);
-                        maxX = std::max(maxX, x);
-                        minY = std::min(minY, y);
-                        maxY = std::max(maxY, y);
-                    }
-            ASSERT_GE(maxX, 0) << o.name;
-            boxes.push_back({o.name, o.x + o.scaleX * static_cast<float>(minX + mask->OriginX()),
-                             o.y + o.scaleY * static_cast<float>(minY + mask->OriginY()),
-                             o.x + o.scaleX * static_cast<float>(maxX + 1 + mask->OriginX()),
-                             o.y + o.scaleY * static_cast<float>(maxY + 1 + mask->OriginY())});
+            ASSERT_NE(d.mask.Get(), nullptr) << o.name;
+            const SolidBox box = SolidBoxOf(*d.mask, o);
+            ASSERT_TRUE(box.solid) << o.name;
+            boxes.push_back({o.name, box.left, box.top, box.right, box.bottom});
             // Seen at a glance: the ingredient's picture is at least 36 px
             // across on the screen.
             EXPECT_GE(std::max(boxes.back().right - boxes.back().left, boxes.back().bottom - boxes.back().top), 36.0f)
