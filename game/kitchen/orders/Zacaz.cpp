@@ -225,9 +225,12 @@ std::u16string CZacaz::FitDishName(const std::u16string& name, bool& small) cons
     const DrawablePtr smallText = m_card->FindChildByName("_recept_small_1");
     if (!head || !text)
         return name;
-    // Both rectangles of the card as it stands on the screen now (its parts
-    // laid out where it has moved to).
-    m_card->Update(0.0f);
+    // Both rectangles of the card as it stands on the screen now: the parts
+    // measured are laid out where the card has moved to since its last
+    // frame (only they: the card's other parts keep what the order set).
+    for (const char* part : {"_head", "_recept_1", "_recept_small_1"})
+        if (const GF::THolder<GF::IObjectAnimation> object = m_card->FindObjectByName(part))
+            object->Update(0.0f);
     m_card->SetPartText("_recept_1", u"M");
     const GF::TRect<int> card = head->GetBoundingRect();
     if (card.right <= card.left)
