@@ -336,8 +336,16 @@ def drawings():
         leaf(10, 50, -40, 38, "#6f8a3a", 14),
         leaf(20, 54, -15, 38, "#7a9a44", 13),
         '<path d="M12 48 L38 26 M22 52 L54 44" fill="none" stroke="#a9c070" stroke-width="1.5"/>']))
-    d["saffron"] = picture(jar("#f4efe6", '<g fill="none" stroke="#d6402f" stroke-width="2.5"><path d="M22 50 L28 32 M30 52 L32 30 M38 50 L36 34 M26 48 L40 40"/></g>',
-                               "#c87533", "#ffffff"))
+    # Saffron: a jar of deep red threads, curled every way, with a gold band.
+    threads = "".join(
+        f'<path d="M{x} {y} q{dx / 2:g} {-3 if i % 2 else 3} {dx} {dy}" fill="none" stroke="{c}" stroke-width="2.2"/>'
+        for i, (x, y, dx, dy, c) in enumerate([
+            (18, 52, 9, -3, "#b8301f"), (25, 54, 8, -5, "#e0602a"), (33, 53, 9, -2, "#b8301f"),
+            (40, 51, 7, 3, "#d6402f"), (19, 46, 8, 4, "#d6402f"), (27, 47, 10, -2, "#b8301f"),
+            (36, 45, 8, 4, "#e0602a"), (21, 41, 9, -1, "#e0602a"), (31, 40, 9, 3, "#d6402f"),
+            (39, 41, 7, -4, "#b8301f"), (26, 36, 8, 2, "#b8301f"), (34, 35, 7, 3, "#e0602a")]))
+    d["saffron"] = picture(jar("#f4efe6", f'<g stroke-linecap="round">{threads}</g>'
+                               '<rect x="14" y="22" width="36" height="7" fill="#e8b83a"/>', "#c87533", "#ffffff"))
     d["capers"] = picture(jar("#e8eed6", berries([(24, 48), (32, 50), (40, 48), (28, 40), (36, 40), (32, 31)], 4.2, "#6f8a3a", "#b5c46a"),
                               "#3c823c", "#ffffff"))
     d["mint"] = d["mint"]

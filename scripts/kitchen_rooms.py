@@ -65,8 +65,15 @@ def window(frame, view, awning=None):
     return "\n".join(out)
 
 
+# The wall shelves (left end, top edge, width): two left of the clock, one
+# between the clock and the window. A kitchen whose stores stand full size
+# on them hangs them farther apart (see WALL_PLACES in make-kitchen-content).
+SHELVES = ((12, 97, 284), (12, 148, 284), (368, 148, 186))
+TALL_SHELVES = ((12, 100, 284), (12, 158, 284), (368, 150, 186))
+
+
 def room(wall, wall_top, band, tiles, tile_line, trim, counter, counter_top, floor, floor_side, shelf, shelf_top,
-         pass_fill, pass_top, window_svg, props, pattern="checker"):
+         pass_fill, pass_top, window_svg, props, pattern="checker", shelves=SHELVES):
     return "\n".join([
         '<svg xmlns="http://www.w3.org/2000/svg" width="800" height="600" viewBox="0 0 800 600">',
         f'<rect width="800" height="600" fill="{wall}"/>',
@@ -77,9 +84,7 @@ def room(wall, wall_top, band, tiles, tile_line, trim, counter, counter_top, flo
         "<!-- window -->", window_svg,
         "<!-- props -->", props,
         "<!-- wall shelves for the stores: two left of the clock, one between the clock and the window -->",
-        wall_shelf(12, 97, 284, shelf, shelf_top),
-        wall_shelf(12, 148, 284, shelf, shelf_top),
-        wall_shelf(368, 148, 186, shelf, shelf_top),
+        *[wall_shelf(x, y, width, shelf, shelf_top) for x, y, width in shelves],
         "<!-- back counter -->",
         f'<rect x="104" y="238" width="546" height="62" fill="{counter}" stroke="{INK}" stroke-width="2"/>',
         f'<rect x="104" y="238" width="546" height="12" fill="{counter_top}"/>',
@@ -181,14 +186,16 @@ def kitchens():
                 g('<path d="M0 172 H800" stroke="#e8b83a" stroke-width="4"/>'
                   '<path d="M461 16 V40" /><path d="M421 40 H501 L489 60 H433 Z" fill="#e8b83a"/>'
                   + "".join(f'<path d="M{x} 60 v14" /><circle cx="{x}" cy="80" r="5" fill="#fff1b0"/>' for x in (433, 447, 461, 475, 489))))
-    # 7: the gala kitchen: midnight blue with gold stars, a black and gold
-    # floor, a banner and stars for the great night.
-    k[7] = room("#2a3460", "#3a4678", "#e8b83a", "#faf0d7", "#c8c0a8", "#e8b83a", "#2e2e34", "#4a4a54",
-                ("#2e2e34", "#c9a040"), "#3a3a48", "#2e2e34", "#4a4a54", "#e8b83a", "#f2d06a",
+    # 7: the gala kitchen: midnight blue walls with gold trim and stars,
+    # walnut counters and shelves edged in gold, a floor of cream and
+    # champagne marble, a banner and stars for the great night.
+    k[7] = room("#2a3460", "#3a4678", "#e8b83a", "#faf0d7", "#c8c0a8", "#e8b83a", "#5a3424", "#7a4a30",
+                ("#f1e6cc", "#dccaa0"), "#b8a47c", "#6a3c28", "#d9a441", "#6a3c28", "#e8b83a",
                 window("#e8b83a", '<path d="M566 152 V118 h30 v-10 h40 v14 h30 v-20 h30 v16 h22 V152 Z" fill="#5a6a9a"/>'
                        '<path d="M590 60 l4 8 l8 2 l-8 2 l-4 8 l-4 -8 l-8 -2 l8 -2 Z M690 70 l3 6 l6 2 l-6 2 l-3 6 l-3 -6 l-6 -2 l6 -2 Z" fill="#fff1b0"/>',
                        ("#8a3b8f", "#e8b83a")),
                 g('<rect x="380" y="46" width="162" height="46" rx="6" fill="#d6402f"/>'
                   + "".join(f'<path d="M{x} {y} l4 8 l8 2 l-8 2 l-4 8 l-4 -8 l-8 -2 l8 -2 Z" fill="#e8b83a"/>' for x, y in
-                            [(404, 59), (461, 59), (518, 59), (330, 140), (598, 186)])))
+                            [(404, 59), (461, 59), (518, 59), (330, 140), (598, 186)])),
+                shelves=TALL_SHELVES)
     return k

@@ -9,6 +9,9 @@
 // is open.
 
 const int CARD_INK_R = 70, CARD_INK_G = 36, CARD_INK_B = 16;
+// The size (in per cent) of a dish name whose longest word is too wide for
+// the card at the full size.
+const int CARD_NAME_SMALL = 82;
 
 // A place part without content: the game puts animations into it.
 void EmptyPlace(CResourceReader@ r, const string &in name, int x, int y, int layer, int duration)
@@ -123,6 +126,14 @@ void OrderCard(CResourceReader@ r)
     Label(r, "_recept_1", TXT_CARD_NAME, -13, 22, 3, 1700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
     Label(r, "_recept_2", TXT_CARD_NAME, -13, 24, 3, 1700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
     Label(r, "_recept_3", TXT_CARD_NAME, -13, 26, 3, 1700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
+    // The same name parts drawn smaller, for a name with a word too long
+    // for the card at the full size.
+    Label(r, "_recept_small_1", TXT_CARD_NAME, -13, 22, 3, 1700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
+    r.AddZoom(CARD_NAME_SMALL, CARD_NAME_SMALL, HOLD, 1700);
+    Label(r, "_recept_small_2", TXT_CARD_NAME, -13, 24, 3, 1700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
+    r.AddZoom(CARD_NAME_SMALL, CARD_NAME_SMALL, HOLD, 1700);
+    Label(r, "_recept_small_3", TXT_CARD_NAME, -13, 26, 3, 1700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
+    r.AddZoom(CARD_NAME_SMALL, CARD_NAME_SMALL, HOLD, 1700);
     EmptyPlace(r, "_status", -20, 54, 3, 1700);
     // The busy step's disc hangs on the card's left edge, beside the
     // customer's portrait.

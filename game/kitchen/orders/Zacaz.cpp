@@ -19,6 +19,7 @@
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/orders/DeliveryButton.h"
+#include "game/kitchen/orders/ReceptPanel.h"
 #include "platform/GameRand.h"
 
 namespace {
@@ -60,6 +61,14 @@ constexpr size_t kIconNameStart = 8;
 // The dish name runs to the card's right edge, on three lines at most (the
 // card's name parts).
 constexpr size_t kMaxNameLines = 3;
+// The card head's picture is this wide; its frame's inside ends this far
+// left of the picture's right edge (a little room kept before it).
+constexpr float kCardHeadWidth = 150.0f;
+constexpr float kNameFrameInset = 8.0f;
+// The last column of the screen a dish name may use (800 px wide).
+constexpr int kNameScreenRight = 796;
+constexpr const char* kDishNameParts[] = {"_recept_1", "_recept_2", "_recept_3", "_recept_small_1",
+                                          "_recept_small_2", "_recept_small_3"};
 
 // Gives `icon` the scale `scale`, smaller when its larger side would pass
 // `size` pixels.
@@ -169,7 +178,7 @@ CZacaz::~CZacaz()
     Detach();
 }
 
-const char* CZacaz::DishNamePart(const std::u16string& name)
+const char* CZacaz::DishNamePart(const std::u16string& name, bool small)
 {
     int breaks = 0;
     for (size_t i = 1; i + 2 < name.size(); ++i) {
@@ -177,8 +186,10 @@ const char* CZacaz::DishNamePart(const std::u16string& name)
             ++breaks;
     }
     if (breaks >= 2)
-        return "_recept_3";
-    return breaks == 1 ? "_recept_2" : "_recept_1";
+        return small ? "_recept_small_3" : "_recept_3";
+    if (breaks == 1)
+        return small ? "_recept_small_2" : "_recept_2";
+    return small ? "_recept_small_1" : "_recept_1";
 }
 
 void CZacaz::SetDishName()
@@ -190,12 +201,12 @@ void CZacaz::SetDishName()
         const DrawablePtr head = m_card->FindChildByName("_head");
         const GF::TRect<int> rect = head ? head->GetBoundingRect() : GF::TRect<int>{};
         if (rect.right > rect.left) {
-            name = FitDishName(name);
+            name = FitDishName(name, m_nameSmall);
             m_nameFitted = true;
         }
     }
-    const std::string used = DishNamePart(name);
-    for (const char* part : {"_recept_1", "_recept_2", "_recept_3"}) {
+    const std::string used = DishNamePart(name, m_nameSmall);
+    for (const char* part : kDishNameParts) {
         const bool shown = used == part;
         m_card->SetPartVisible(part, shown);
         if (shown)
@@ -203,28 +214,36 @@ void CZacaz::SetDishName()
     }
 }
 
-std::u16string CZacaz::FitDishName(const std::u16string& name) const
+std::u16string CZacaz::FitDishName(const std::u16string& name, bool& small) const
 {
-    // The name's lines run from the text's left to the card's right edge.
+    small = false;
+    // The name's lines run from the text's left to the inside of the card's
+    // frame, and no farther than the screen's edge: the column of cards
+    // reaches a little past it.
     const DrawablePtr head = m_card->FindChildByName("_head");
     const DrawablePtr text = m_card->FindChildByName("_recept_1");
+    const DrawablePtr smallText = m_card->FindChildByName("_recept_small_1");
     if (!head || !text)
         return name;
-    // Both rectangles of the card as it stands on the screen; a line fits
-    // when it is no wider than the room from the text's left to that edge.
+    // Both rectangles of the card as it stands on the screen now: the parts
+    // measured are laid out where the card has moved to since its last
+    // frame (only they: the card's other parts keep what the order set).
+    for (const char* part : {"_head", "_recept_1", "_recept_small_1"})
+        if (const GF::THolder<GF::IObjectAnimation> object = m_card->FindObjectByName(part))
+            object->Update(0.0f);
     m_card->SetPartText("_recept_1", u"M");
     const GF::TRect<int> card = head->GetBoundingRect();
     if (card.right <= card.left)
         return name;
-    const int room = card.right - text->GetBoundingRect().left;
-    auto fits = [&](const std::u16string& line) {
-        m_card->SetPartText("_recept_1", line);
-        const GF::TRect<int> rect = text->GetBoundingRect();
-        return rect.right - rect.left <= room;
-    };
-    // The name's own lines ("\n" between them) when each fits.
+    const float scale = static_cast<float>(card.right - card.left) / kCardHeadWidth;
+    const int frameRight = card.right - static_cast<int>(std::lround(kNameFrameInset * scale));
+    // The screen's edge as seen from the card where it rests in the column
+    // (it may still be flying in).
+    const int restShift = static_cast<int>(std::lround(m_card->GetTransform().x - CReceptPanel::kCardX));
+    const int room = std::min(frameRight, kNameScreenRight + restShift) - text->GetBoundingRect().left;
+    // The name's own lines ("\n" between them) and its words.
+    std::vector<std::u16string> ownLines;
     std::vector<std::u16string> words;
-    bool ownLinesFit = true;
     std::u16string line;
     for (size_t i = 0; i <= name.size(); ++i) {
         const bool lineEnd = i == name.size() || (name[i] == u'\\' && i + 1 < name.size() &&
@@ -233,7 +252,6 @@ std::u16string CZacaz::FitDishName(const std::u16string& name) const
             line += name[i];
             continue;
         }
-        ownLinesFit = ownLinesFit && fits(line);
         size_t from = 0;
         while (from < line.size()) {
             const size_t space = line.find(u' ', from);
@@ -242,23 +260,47 @@ std::u16string CZacaz::FitDishName(const std::u16string& name) const
                 words.push_back(line.substr(from, to - from));
             from = to + 1;
         }
+        ownLines.push_back(line);
         line.clear();
         ++i;
     }
-    if (ownLinesFit || words.empty())
+    if (words.empty())
         return name;
-    // Otherwise the words fill lines as long as fit, at most three.
-    std::vector<std::u16string> lines{words.front()};
-    for (size_t w = 1; w < words.size(); ++w) {
-        const std::u16string longer = lines.back() + u" " + words[w];
-        if (lines.size() < kMaxNameLines && !fits(longer))
-            lines.push_back(words[w]);
-        else
-            lines.back() = longer;
-    }
+    // Fitted in one size of the name's parts: its own lines when each fits,
+    // otherwise the words filling lines as long as fit, at most three.
+    auto fitIn = [&](const char* part, const DrawablePtr& drawable, std::u16string& fitted) {
+        auto width = [&](const std::u16string& candidate) {
+            m_card->SetPartText(part, candidate);
+            const GF::TRect<int> rect = drawable->GetBoundingRect();
+            return rect.right - rect.left;
+        };
+        if (std::all_of(ownLines.begin(), ownLines.end(),
+                        [&](const std::u16string& own) { return width(own) <= room; })) {
+            fitted = name;
+            return true;
+        }
+        std::vector<std::u16string> lines{words.front()};
+        for (size_t w = 1; w < words.size(); ++w) {
+            const std::u16string longer = lines.back() + u" " + words[w];
+            if (lines.size() < kMaxNameLines && width(longer) > room)
+                lines.push_back(words[w]);
+            else
+                lines.back() = longer;
+        }
+        fitted.clear();
+        bool fits = true;
+        for (const std::u16string& piece : lines) {
+            fits = fits && width(piece) <= room;
+            fitted += (fitted.empty() ? u"" : u"\\n") + piece;
+        }
+        return fits;
+    };
     std::u16string fitted;
-    for (const std::u16string& part : lines)
-        fitted += (fitted.empty() ? u"" : u"\\n") + part;
+    if (fitIn("_recept_1", text, fitted) || !smallText)
+        return fitted;
+    // A word too long for the card: the same font, drawn smaller.
+    small = true;
+    fitIn("_recept_small_1", smallText, fitted);
     return fitted;
 }
 

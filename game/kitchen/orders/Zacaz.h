@@ -142,8 +142,9 @@ public:
     // The card part that shows a dish name: "_recept_1" for one line,
     // "_recept_2" for two, "_recept_3" for three (breaks written as a
     // backslash and n, counted neither at the start nor in the last two
-    // characters).
-    static const char* DishNamePart(const std::u16string& name);
+    // characters); with `small`, the parts of the same font drawn smaller
+    // ("_recept_small_1" ...), for names whose words are too long for the card.
+    static const char* DishNamePart(const std::u16string& name, bool small = false);
 
 private:
     bool IsStepLineShown(int step) const override;
@@ -161,8 +162,10 @@ private:
     void ShowCustomer();
     void SetDishName();
     // The dish name with its lines broken again, at most three, when one of
-    // its own lines would run past the card's right edge.
-    std::u16string FitDishName(const std::u16string& name) const;
+    // its own lines would run past the visible part of the card (inside its
+    // frame and on the screen); `small` tells whether it needs the smaller
+    // parts to fit.
+    std::u16string FitDishName(const std::u16string& name, bool& small) const;
     // The screen position of the list's origin (the item place's).
     GF::TPoint<float> ListOrigin() const;
     void PlaySegment(int index, const std::string& part, int repeat);
@@ -203,6 +206,7 @@ private:
     float m_scrolled = 0.0f;
     // Whether the dish name has been fitted to the card.
     bool m_nameFitted = false;
+    bool m_nameSmall = false;
     int m_tabsStruck = 0;
     GF::TAnimationPtr m_list;
     GF::TAnimationPtr m_bar;

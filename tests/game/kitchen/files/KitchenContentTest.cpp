@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <set>
 
 #include "framework/core/MemoryInputStream.h"
+#include "framework/core/TextConvert.h"
 #include "game/common/files/LevelFile.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/common/files/ReceptRegistry.h"
@@ -185,6 +187,199 @@ const CoveredArea kCoveredAreas[] = {
     {"bottom buttons", 0.0f, 545.0f, 800.0f, 600.0f},
 };
 
+// What a dish's name promises, word by word: each entry names the
+// ingredients the recipe must use (one of those joined by "|" will do).
+struct NameWord {
+    const char* word;
+    std::vector<const char*> needs;
+};
+const NameWord kNameWords[] = {
+    {"spaghetti", {"Spaghetti"}},
+    {"penne", {"Penne"}},
+    {"tagliatelle", {"Tagliatelle"}},
+    {"linguine", {"Linguine"}},
+    {"tagliolini", {"Tagliolini"}},
+    {"fettuccine", {"Fettuccine"}},
+    {"lasagne", {"Lasagne sheets"}},
+    {"risotto", {"Arborio rice"}},
+    {"polenta", {"Corn"}},
+    {"carbonara", {"Eggs", "Pancetta"}},
+    {"pomodoro", {"Tomato"}},
+    {"arrabbiata", {"Tomato", "Chili pepper"}},
+    {"pesto", {"Basil"}},
+    {"funghi", {"Mushrooms|Porcini"}},
+    {"porcini", {"Porcini"}},
+    {"limone", {"Lemon"}},
+    {"pollo", {"Chicken"}},
+    {"rosmarino", {"Rosemary"}},
+    {"timo", {"Thyme"}},
+    {"zafferano", {"Saffron"}},
+    {"milanese", {"Saffron"}},
+    {"patate", {"Potatoes"}},
+    {"sedano", {"Celery"}},
+    {"porri", {"Leek"}},
+    {"burro", {"Butter"}},
+    {"zucca", {"Pumpkin"}},
+    {"radicchio", {"Radicchio"}},
+    {"broccoli", {"Broccoli"}},
+    {"asparagi", {"Asparagus"}},
+    {"maiale", {"Pork chop"}},
+    {"verza", {"Savoy cabbage"}},
+    {"salame", {"Salami"}},
+    {"cozze", {"Mussels"}},
+    {"bianco", {"White wine"}},
+    {"rosso", {"Red wine"}},
+    {"salmone", {"Salmon"}},
+    {"gamberi", {"Prawns"}},
+    {"aglio", {"Garlic"}},
+    {"agnello", {"Lamb"}},
+    {"calamari", {"Squid"}},
+    {"anatra", {"Duck"}},
+    {"tonno", {"Tuna"}},
+    {"tonnato", {"Tuna"}},
+    {"scoglio", {"Mussels|Prawns|Squid"}},
+    {"ceci", {"Chickpeas"}},
+    {"fagioli", {"Borlotti beans"}},
+    {"ricotta", {"Ricotta"}},
+    {"acciughe", {"Anchovies"}},
+    {"mais", {"Corn"}},
+    {"mele", {"Apple"}},
+    {"pere", {"Pear"}},
+    {"noci", {"Walnuts"}},
+    {"castagne", {"Chestnuts"}},
+    {"mirtilli", {"Blueberries|Cranberries"}},
+    {"barbabietole", {"Beetroot"}},
+    {"rape", {"Turnip"}},
+    {"ginepro", {"Juniper"}},
+    {"fragole", {"Strawberries"}},
+    {"pesche", {"Peach"}},
+    {"arancia", {"Orange"}},
+    {"arance", {"Orange"}},
+    {"fichi", {"Figs"}},
+    {"prosciutto", {"Prosciutto"}},
+    {"vaniglia", {"Vanilla"}},
+    {"cioccolato", {"Cocoa"}},
+    {"ciliegie", {"Cherries"}},
+    {"melone", {"Melon"}},
+    {"tiramisu", {"Mascarpone"}},
+    {"tartufo", {"Truffle"}},
+    {"aragosta", {"Lobster"}},
+    {"astice", {"Lobster"}},
+    {"filetto", {"Beef fillet"}},
+    {"manzo", {"Beef fillet|Minced beef"}},
+    {"scalogni", {"Shallots"}},
+    {"quaglie", {"Quail"}},
+    {"vitello", {"Veal"}},
+    {"pesce", {"Mussels|Prawns|Squid|Salmon|Tuna|Lobster|Anchovies"}},
+    {"lamponi", {"Raspberries"}},
+    {"oro", {"Gold leaf"}},
+    {"polpette", {"Minced beef"}},
+    {"salsiccia", {"Sausages"}},
+    {"melanzane", {"Eggplant"}},
+    {"parmigiana", {"Parmesan"}},
+    {"peperonata", {"Bell pepper"}},
+    {"spinaci", {"Spinach"}},
+    {"panna", {"Cream"}},
+    {"zucchine", {"Zucchini"}},
+    {"finocchi", {"Fennel"}},
+    {"carciofi", {"Artichoke"}},
+    {"piadina", {"Flour"}},
+    {"caprese", {"Mozzarella", "Tomato"}},
+    {"panzanella", {"Tomato"}},
+    {"cipolle", {"Red onion|Onion"}},
+    {"frittata", {"Eggs"}},
+    {"saltimbocca", {"Veal", "Sage"}},
+    {"ossobuco", {"Veal"}},
+    {"cacio", {"Parmesan"}},
+    {"pepe", {"Black pepper"}},
+    {"minestrone", {"Carrot|Onion|Zucchini"}},
+    {"ravioli", {"Flour", "Eggs"}},
+    {"strudel", {"Flour"}},
+    {"cassata", {"Ricotta"}},
+    {"pistacchi", {"Pistachios"}},
+    {"brodo", {"Chicken|Onion"}},
+    {"mare", {"Squid|Prawns|Mussels"}},
+    {"uova", {"Eggs"}},
+    {"crostata", {"Flour", "Butter"}},
+    {"torta", {"Flour|Chestnuts"}},
+    {"gelato", {"Cream|Milk"}},
+    {"canederli", {"Flour"}},
+    {"crespelle", {"Flour", "Eggs", "Milk"}},
+    {"timballo", {"Spaghetti|Lasagne sheets"}},
+};
+
+// Every recipe is cooked from what its name says: the pasta of "Spaghetti",
+// the tomato and chili of "all'arrabbiata", the saffron of "milanese" ...
+TEST_F(BuiltKitchenContent, EveryDishIsCookedFromWhatItsNameSays)
+{
+    ASSERT_EQ(m_recepts.size(), 122u);
+    int words = 0;
+    for (const auto& r : m_recepts) {
+        std::set<std::string> parts;
+        for (const ReceptIngredient& step : r->ingredients)
+            if (m_objectByName.count(step.objectName))
+                parts.insert(GF::Utf16ToUtf8(m_objectByName[step.objectName]->displayName));
+        // The title's words in lower case: line breaks, spaces and
+        // apostrophes part them.
+        std::string title = GF::Utf16ToUtf8(r->text1);
+        for (size_t at = title.find("\\n"); at != std::string::npos; at = title.find("\\n"))
+            title.replace(at, 2, " ");
+        std::vector<std::string> nameWords(1);
+        for (const char c : title) {
+            if (c == ' ' || c == '\'') {
+                if (!nameWords.back().empty())
+                    nameWords.emplace_back();
+            } else {
+                nameWords.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+        }
+        for (const std::string& word : nameWords) {
+            for (const NameWord& entry : kNameWords) {
+                if (word != entry.word)
+                    continue;
+                ++words;
+                for (const char* need : entry.needs) {
+                    bool found = false;
+                    std::string options = need;
+                    for (size_t from = 0; from <= options.size();) {
+                        const size_t bar = std::min(options.find('|', from), options.size());
+                        found = found || parts.count(options.substr(from, bar - from));
+                        from = bar + 1;
+                    }
+                    EXPECT_TRUE(found) << r->name << " \"" << title << "\" names " << word << " but uses no " << need;
+                }
+            }
+        }
+    }
+    // Nearly every name says something the table knows.
+    EXPECT_GT(words, 150);
+}
+
+// The box of an object's solid pixels where its level places it.
+struct SolidBox {
+    bool solid = false;
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+};
+SolidBox SolidBoxOf(const CMask& mask, const ObjectRecord& o)
+{
+    int minX = mask.Width(), minY = mask.Height(), maxX = -1, maxY = -1;
+    for (int y = 0; y < mask.Height(); ++y)
+        for (int x = 0; x < mask.Width(); ++x)
+            if (mask.Bytes()[static_cast<size_t>(y * mask.Width() + x)] == 0) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    SolidBox box;
+    box.solid = maxX >= 0;
+    box.left = o.x + o.scaleX * static_cast<float>(minX + mask.OriginX());
+    box.right = o.x + o.scaleX * static_cast<float>(maxX + 1 + mask.OriginX());
+    box.top = o.y + o.scaleY * static_cast<float>(minY + mask.OriginY());
+    box.bottom = o.y + o.scaleY * static_cast<float>(maxY + 1 + mask.OriginY());
+    return box;
+}
+
 // Every object of every level is seen and clicked: the box of its solid
 // pixels, where the level places it, stays out of the covered areas.
 TEST_F(BuiltKitchenContent, EveryLevelKeepsItsObjectsClearOfThePanels)
@@ -198,25 +393,55 @@ TEST_F(BuiltKitchenContent, EveryLevelKeepsItsObjectsClearOfThePanels)
             ASSERT_TRUE(m_objectByName.count(o.name)) << n << ": " << o.name;
             const CMask* mask = m_objectByName[o.name]->mask.Get();
             ASSERT_NE(mask, nullptr) << o.name;
-            int minX = mask->Width(), minY = mask->Height(), maxX = -1, maxY = -1;
-            for (int y = 0; y < mask->Height(); ++y)
-                for (int x = 0; x < mask->Width(); ++x)
-                    if (mask->Bytes()[static_cast<size_t>(y * mask->Width() + x)] == 0) {
-                        minX = std::min(minX, x);
-                        maxX = std::max(maxX, x);
-                        minY = std::min(minY, y);
-                        maxY = std::max(maxY, y);
-                    }
-            ASSERT_GE(maxX, 0) << o.name << " has no solid pixel";
-            const float left = o.x + o.scaleX * static_cast<float>(minX + mask->OriginX());
-            const float right = o.x + o.scaleX * static_cast<float>(maxX + 1 + mask->OriginX());
-            const float top = o.y + o.scaleY * static_cast<float>(minY + mask->OriginY());
-            const float bottom = o.y + o.scaleY * static_cast<float>(maxY + 1 + mask->OriginY());
+            const SolidBox box = SolidBoxOf(*mask, o);
+            ASSERT_TRUE(box.solid) << o.name << " has no solid pixel";
+            const float left = box.left, right = box.right, top = box.top, bottom = box.bottom;
             for (const CoveredArea& area : kCoveredAreas)
                 EXPECT_FALSE(left < area.right && right > area.left && top < area.bottom && bottom > area.top)
                     << "level " << n << ": " << o.name << " at (" << o.x << ", " << o.y << ") spans x " << left
                     << ".." << right << ", y " << top << ".." << bottom << " under the " << area.what;
         }
+    }
+}
+
+// The gala kitchen's stores (levels 44 to 50) stand full size, as the first
+// restaurant's do, and none covers another: the boxes of their solid pixels
+// stay apart.
+TEST_F(BuiltKitchenContent, TheGalaKitchensStoresStandFullSizeAndApart)
+{
+    for (int n = 44; n <= 50; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
+        GF::CMemoryInputStream in(bytes.data(), bytes.size());
+        LevelData level;
+        ASSERT_TRUE(ReadLevelData(in, "level", level));
+        struct Box {
+            std::string name;
+            float left, top, right, bottom;
+        };
+        std::vector<Box> boxes;
+        for (const ObjectRecord& o : level.objects) {
+            ASSERT_TRUE(m_objectByName.count(o.name)) << o.name;
+            const CObjectDescript& d = *m_objectByName[o.name];
+            if (d.deviceKind != CObjectDescript::kIngredientStore)
+                continue;
+            EXPECT_GE(o.scaleX, 0.85f) << o.name << " at (" << o.x << ", " << o.y << ")";
+            ASSERT_NE(d.mask.Get(), nullptr) << o.name;
+            const SolidBox box = SolidBoxOf(*d.mask, o);
+            ASSERT_TRUE(box.solid) << o.name;
+            boxes.push_back({o.name, box.left, box.top, box.right, box.bottom});
+            // Seen at a glance: the ingredient's picture is at least 36 px
+            // across on the screen.
+            EXPECT_GE(std::max(boxes.back().right - boxes.back().left, boxes.back().bottom - boxes.back().top), 36.0f)
+                << o.name;
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box& a = boxes[i];
+                const Box& b = boxes[j];
+                EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                    << a.name << " and " << b.name << " overlap";
+            }
     }
 }
 

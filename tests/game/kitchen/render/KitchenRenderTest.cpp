@@ -70,6 +70,13 @@ TEST_F(KitchenRenderTest, EveryRestaurantHasItsOwnKitchen)
         Frames(2, 20.0f);
         RenderFrame(("kitchen_level" + std::to_string(r.level) + ".png").c_str());
         EXPECT_GT(Near(290, 140, 320, 170, r.r, r.g, r.b), 30 * 30 / 2);
+        if (r.level >= 44) {
+            // The gala kitchen's floor is cream and champagne marble, with
+            // none of the yellow of a hazard stripe.
+            EXPECT_GT(Near(250, 330, 550, 420, 0xf1, 0xe6, 0xcc) + Near(250, 330, 550, 420, 0xdc, 0xca, 0xa0),
+                      300 * 90 * 8 / 10);
+            EXPECT_LT(Near(250, 330, 550, 420, 0xc9, 0xa0, 0x40), 300 * 90 / 50);
+        }
     }
 }
 

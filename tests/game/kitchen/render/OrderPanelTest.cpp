@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "framework/resources/BlobReader.h"
 #include "game/common/files/KitchenFilePaths.h"
 #include "game/common/files/LevelFile.h"
 #include "game/common/files/ReceptRegistry.h"
@@ -366,50 +367,60 @@ TEST_F(OrderPanelTest, PanelOfThreeCardsOnTheKitchen)
 
 namespace {
 
-// The dish name on a card of every recipe that a level orders stays on the
-// card: its lines end left of the card's right edge.
-TEST_F(OrderPanelTest, EveryDishNameStaysOnItsCard)
+// Every recipe of the content (and so every dish name a level or a bonus
+// level can order): the card's name, once the card rests in the column,
+// ends inside the card's frame and on the screen, and starts right of the
+// customer's portrait.
+TEST_F(OrderPanelTest, EveryDishNameFitsTheVisiblePartOfItsCard)
 {
-    std::set<std::string> recipes;
-    for (int level = 1; level <= 50; ++level) {
-        LevelData data;
-        if (!ReadLevelFile(LevelFilePath(level), data))
-            continue;
-        for (const OrderRecord& order : data.orders)
-            recipes.insert(order.recipe);
+    std::vector<THolder<CRecept>> recipes;
+    {
+        const std::string path = KitchenFilePath("recepts.bin");
+        THolder<IBlobReader> reader = CreateBlobReader();
+        ASSERT_TRUE(reader->Open(path.c_str()));
+        ASSERT_TRUE(ReadRecepts(*reader, path.c_str(), recipes));
     }
-    ASSERT_GT(recipes.size(), 40u);
+    ASSERT_EQ(recipes.size(), 122u);
     int customer = 0;
-    for (const std::string& recipe : recipes) {
-        if (!GetRecept(recipe))
-            continue;
-        SCOPED_TRACE(recipe);
-        OrderRecord record;
-        record.recipe = recipe;
-        record.patienceA = 30;
-        record.patienceB = 30;
-        record.customer = 1 + customer++ % 20;
-        const THolder<CZacaz> order = m_panel.AddZacaz(record, false);
+    int small = 0;
+    for (const THolder<CRecept>& recipe : recipes) {
+        SCOPED_TRACE(recipe->name);
+        const THolder<CZacaz> order = m_panel.AddZacaz(Record(recipe->name, 30, 30, 1 + customer++ % 20), false);
         ASSERT_TRUE(order);
         const TAnimationPtr card = order->GetCard();
         ASSERT_TRUE(card);
-        // A frame of the scene and of the order, as in a level.
-        m_scene->Update(20.0f);
-        order->Update(20.0f);
+        // Frames of the level until the card has come to its place.
+        for (int frame = 0; frame < 200 && std::fabs(card->GetTransform().x - CReceptPanel::kCardX) > 0.5f; ++frame) {
+            m_scene->Update(20.0f);
+            m_panel.Update(20.0f);
+            order->Update(20.0f);
+        }
         card->Update(0.0f);
+        ASSERT_NEAR(card->GetTransform().x, CReceptPanel::kCardX, 0.5f);
         const TSmartIPtr<IDrawable, IID_DRAWABLE> head = card->FindChildByName("_head");
         ASSERT_TRUE(head);
+        const TRect<int> frame = head->GetBoundingRect();
+        // The head's picture is 150 px wide, its frame's inside ends 5 px
+        // left of its right edge.
+        const int frameInside = frame.right - static_cast<int>(std::lround(5.0f * (frame.right - frame.left) / 150.0f));
         int shown = 0;
-        for (const char* part : {"_recept_1", "_recept_2", "_recept_3"}) {
+        for (const char* part : {"_recept_1", "_recept_2", "_recept_3", "_recept_small_1", "_recept_small_2",
+                                 "_recept_small_3"}) {
             const TSmartIPtr<IDrawable, IID_DRAWABLE> name = card->FindChildByName(part);
             if (!name || !name->IsVisible())
                 continue;
             ++shown;
-            EXPECT_LE(name->GetBoundingRect().right, head->GetBoundingRect().right) << part;
+            small += std::string(part).find("small") != std::string::npos;
+            const TRect<int> rect = name->GetBoundingRect();
+            EXPECT_LT(rect.right, frameInside) << part;
+            EXPECT_LT(rect.right, 800 - 2) << part << " reaches the screen's edge";
+            EXPECT_GT(rect.left, frame.left + 60) << part;
         }
         EXPECT_EQ(shown, 1);
         m_panel.RemoveZacaz(order);
     }
+    // The smaller size is kept for the few names with a long word.
+    EXPECT_LT(small, 20);
 }
 
 }  // namespace
