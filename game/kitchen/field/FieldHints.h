@@ -30,12 +30,20 @@ enum class Event {
     ReadyToServe,     // the selected order can be served (every frame)
     OrderSelected,    // another order card was selected
     ObjectTaken,      // a kitchen object was given to the cook
-    WrongClick,       // a click the order does not need now (arg: 1 when later)
+    WrongClick,       // a click the order does not need now (arg: a WrongClick)
     Served,           // an order was served (the plate clicked)
     DishShown,        // the served dish comes out at the plate
     HintUsed,         // the hint button was used
     Hide,             // a key, a pause or the level's end hides the balloon
     Reset,            // the field was reset
+};
+
+// Why a click did nothing, as the cook answers it.
+enum class WrongClick {
+    NotNeeded,   // the order does not take the object
+    NotYet,      // it takes it, only after the steps before
+    Restocking,  // the store is away restocking
+    DishDone,    // the selected order has been served already
 };
 
 // Shows hint `hint` pointing at `target` (may be empty) when it is still

@@ -19,6 +19,7 @@
 #include "game/flow/tables/ReceptTable.h"
 #include "game/kitchen/field/GameField.h"
 #include "game/kitchen/field/GameFieldBase.h"
+#include "game/kitchen/field/NameBalloon.h"
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "tests/support/TestPaths.h"
 #include "tools/contentgen/Canvas.h"
@@ -185,6 +186,38 @@ const CoveredArea kCoveredAreas[] = {
     {"bottom buttons", 0.0f, 545.0f, 800.0f, 600.0f},
 };
 
+// An object as a level places it: the screen box of its solid pixels, and
+// whether it covers a screen pixel, as the game's hit rule sees it.
+struct PlacedObject {
+    const ObjectRecord& record;
+    const CMask& mask;
+
+    GF::TRect<float> SolidBox() const
+    {
+        int minX = mask.Width(), minY = mask.Height(), maxX = -1, maxY = -1;
+        for (int y = 0; y < mask.Height(); ++y)
+            for (int x = 0; x < mask.Width(); ++x)
+                if (mask.Bytes()[static_cast<size_t>(y * mask.Width() + x)] == 0) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+        if (maxX < 0)
+            return {};
+        const ObjectRecord& o = record;
+        return {o.x + o.scaleX * static_cast<float>(minX + mask.OriginX()),
+                o.y + o.scaleY * static_cast<float>(minY + mask.OriginY()),
+                o.x + o.scaleX * static_cast<float>(maxX + 1 + mask.OriginX()),
+                o.y + o.scaleY * static_cast<float>(maxY + 1 + mask.OriginY())};
+    }
+    bool Solid(int x, int y) const
+    {
+        return mask.Hit((static_cast<float>(x) - record.x) / record.scaleX,
+                        (static_cast<float>(y) - record.y) / record.scaleY);
+    }
+};
+
 // Every object of every level is seen and clicked: the box of its solid
 // pixels, where the level places it, stays out of the covered areas.
 TEST_F(BuiltKitchenContent, EveryLevelKeepsItsObjectsClearOfThePanels)
@@ -198,26 +231,67 @@ TEST_F(BuiltKitchenContent, EveryLevelKeepsItsObjectsClearOfThePanels)
             ASSERT_TRUE(m_objectByName.count(o.name)) << n << ": " << o.name;
             const CMask* mask = m_objectByName[o.name]->mask.Get();
             ASSERT_NE(mask, nullptr) << o.name;
-            int minX = mask->Width(), minY = mask->Height(), maxX = -1, maxY = -1;
-            for (int y = 0; y < mask->Height(); ++y)
-                for (int x = 0; x < mask->Width(); ++x)
-                    if (mask->Bytes()[static_cast<size_t>(y * mask->Width() + x)] == 0) {
-                        minX = std::min(minX, x);
-                        maxX = std::max(maxX, x);
-                        minY = std::min(minY, y);
-                        maxY = std::max(maxY, y);
-                    }
-            ASSERT_GE(maxX, 0) << o.name << " has no solid pixel";
-            const float left = o.x + o.scaleX * static_cast<float>(minX + mask->OriginX());
-            const float right = o.x + o.scaleX * static_cast<float>(maxX + 1 + mask->OriginX());
-            const float top = o.y + o.scaleY * static_cast<float>(minY + mask->OriginY());
-            const float bottom = o.y + o.scaleY * static_cast<float>(maxY + 1 + mask->OriginY());
+            const GF::TRect<float> box = PlacedObject{o, *mask}.SolidBox();
+            ASSERT_GT(box.Width(), 0.0f) << o.name << " has no solid pixel";
             for (const CoveredArea& area : kCoveredAreas)
-                EXPECT_FALSE(left < area.right && right > area.left && top < area.bottom && bottom > area.top)
-                    << "level " << n << ": " << o.name << " at (" << o.x << ", " << o.y << ") spans x " << left
-                    << ".." << right << ", y " << top << ".." << bottom << " under the " << area.what;
+                EXPECT_FALSE(box.left < area.right && box.right > area.left && box.top < area.bottom &&
+                             box.bottom > area.top)
+                    << "level " << n << ": " << o.name << " at (" << o.x << ", " << o.y << ") spans x " << box.left
+                    << ".." << box.right << ", y " << box.top << ".." << box.bottom << " under the " << area.what;
         }
     }
+}
+
+// The balloon that names an object, for every object of every level (all
+// seven kitchens): whole on the screen, its body over no pixel of the
+// object, and the tip of its tail on the object's outline.
+TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItWithItsTailOnIt)
+{
+    int below = 0, tailRight = 0;
+    for (int n = 1; n <= 50; ++n) {
+        const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
+        GF::CMemoryInputStream in(bytes.data(), bytes.size());
+        LevelData level;
+        ASSERT_TRUE(ReadLevelData(in, "level", level)) << n;
+        for (const ObjectRecord& o : level.objects) {
+            ASSERT_TRUE(m_objectByName.count(o.name)) << n << ": " << o.name;
+            ASSERT_NE(m_objectByName[o.name]->mask.Get(), nullptr) << o.name;
+            ASSERT_EQ(o.angle, 0.0f) << o.name;
+            const PlacedObject object{o, *m_objectByName[o.name]->mask};
+            const GF::TRect<float> solid = object.SolidBox();
+            // The box the game takes the object's hit from, a little wider.
+            const GF::TRect<int> box{static_cast<int>(solid.left) - 3, static_cast<int>(solid.top) - 3,
+                                     static_cast<int>(solid.right) + 3, static_cast<int>(solid.bottom) + 3};
+            const NameBalloon::Place place =
+                NameBalloon::PlaceFor(box, [&object](int x, int y) { return object.Solid(x, y); });
+            below += place.below;
+            tailRight += place.tailRight;
+            const std::string what = "level " + std::to_string(n) + ": " + o.name;
+            const GF::TRect<float> b = place.Box();
+            EXPECT_TRUE(b.left >= 0.0f && b.top >= 0.0f && b.right <= NameBalloon::kScreenWidth &&
+                        b.bottom <= NameBalloon::kScreenHeight)
+                << what << ": balloon x " << b.left << ".." << b.right << ", y " << b.top << ".." << b.bottom;
+            const GF::TRect<float> body = place.Body();
+            int covered = 0;
+            for (int y = static_cast<int>(body.top); y < static_cast<int>(body.bottom); ++y)
+                for (int x = static_cast<int>(body.left); x < static_cast<int>(body.right); ++x)
+                    covered += object.Solid(x, y);
+            EXPECT_EQ(covered, 0) << what << ": the balloon covers " << covered << " of its pixels";
+            // The tip, at the edge of an outline pixel: the pixel inside it.
+            const int tipX = static_cast<int>(place.tip.x);
+            const int tipY = static_cast<int>(place.tip.y) - (place.below ? 1 : 0);
+            EXPECT_TRUE(object.Solid(tipX, tipY)) << what << ": tip at " << place.tip.x << ", " << place.tip.y;
+            EXPECT_FALSE(object.Solid(tipX, place.below ? tipY + 1 : tipY - 1)) << what << ": tip inside";
+            // The tip is where the picture draws it.
+            const float tipDx = place.tailRight ? NameBalloon::kTipX : -NameBalloon::kTipX;
+            const float tipDy = place.below ? -NameBalloon::kTipY : NameBalloon::kTipY;
+            EXPECT_FLOAT_EQ(place.centre.x + tipDx, place.tip.x) << what;
+            EXPECT_FLOAT_EQ(place.centre.y + tipDy, place.tip.y) << what;
+        }
+    }
+    // The kitchens have objects near the top and near the right edge.
+    EXPECT_GT(below, 0);
+    EXPECT_GT(tailRight, 0);
 }
 
 // Every rendered object: the mask is solid exactly where the picture's
