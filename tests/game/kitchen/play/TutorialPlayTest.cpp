@@ -173,7 +173,7 @@ TEST_F(TutorialPlayTest, TheCookSaysWhyAClickOnARestockingStoreOrAServedDishDoes
     ASSERT_EQ(m_game->GetPanel().GetSelected().Get(), order.Get()) << "the served card is still selected";
     THolder<CCookObject> other;
     for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
-        if (object->IsActive() && object->IsUsable() && order->Rules().SupplierMatches(object->GetName()))
+        if (object->IsActive() && object->IsUsable())
             other = object;
     ASSERT_TRUE(other);
     Click(PointOn(other));
