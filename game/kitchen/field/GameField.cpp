@@ -596,25 +596,18 @@ GF::THolder<CCookObject> CGameField::FindRestockingAt(const GF::TPoint<float>& p
 
 void CGameField::OnWrongClick(FieldHints::WrongClick why)
 {
-    // A click while the served dish is on its way and the cards re-stack is
-    // answered at once: the cook is busy serving and does not stop for it,
-    // but the click is not passed over in silence.
-    if (why == FieldHints::WrongClick::DishDone) {
+    // A click on a store away restocking, or while the served dish is on its
+    // way and the cards re-stack, is answered at once and the cook does not
+    // stop for it: nothing was wrong with the click, only its moment.
+    if (why == FieldHints::WrongClick::Restocking || why == FieldHints::WrongClick::DishDone) {
         FieldHints::Notify(FieldHints::Event::WrongClick, static_cast<int>(why));
-        PlaySpeech("dish_served");
+        PlaySpeech(why == FieldHints::WrongClick::Restocking ? "store_restocking" : "dish_served");
         return;
     }
     if (!IsQueueEmpty())
         return;
     FieldHints::Notify(FieldHints::Event::WrongClick, static_cast<int>(why));
-    switch (why) {
-    case FieldHints::WrongClick::Restocking:
-        PlaySpeech("store_restocking");
-        break;
-    default:
-        PlaySpeech("bed_ingridient");
-        break;
-    }
+    PlaySpeech("bed_ingridient");
     AddAction(CreateWaitAction(m_cook, kWrongClickWaitMs, CPers::kCancel));
 }
 

@@ -129,14 +129,12 @@ TEST_F(TutorialPlayTest, AClickHidesTheCooksBalloon)
     ASSERT_TRUE(PlayUntil([&] { return Balloons().empty(); }, 50));
 }
 
-// The served dish's balloon (the hint button's lesson) comes once per
-// player: one balloon for the first dish, none for the next ones.
 // A store whose ingredient was taken is away restocking: it stays in view as
-// a pale ghost, is not taken, and a click on it gets
-// the cook's answer that it is restocking instead of a walk. A click while
-// the served dish is on its way and the cards re-stack gets "that dish is
-// done" at once, busy as the cook is, never "not yet" or silence. Each
-// answer has its own spoken line.
+// a pale ghost, is not taken, and a click on it gets the cook's answer that
+// it is restocking, with no walk and no pause. A click while the served dish
+// is on its way and the cards re-stack gets "that dish is done" at once,
+// busy as the cook is, never "not yet" or silence. Each answer has its own
+// spoken line.
 TEST_F(TutorialPlayTest, TheCookSaysWhyAClickOnARestockingStoreOrAServedDishDoesNothing)
 {
     StartPlaying(1);
@@ -160,12 +158,11 @@ TEST_F(TutorialPlayTest, TheCookSaysWhyAClickOnARestockingStoreOrAServedDishDoes
                 on = {static_cast<float>(x), static_cast<float>(y)};
     ASSERT_GE(on.x, 0.0f);
     ASSERT_TRUE(PlayUntil([&] { return m_game->IsQueueEmpty(); }));
-    const TPoint<int> cell = m_game->GetCook()->GetCell();
     Click(on);
     EXPECT_EQ(Balloons(), Texts({"lilu_restocking"}));
     EXPECT_TRUE(GF::Eng::CGameSound::Instance()->Find("L_Speech_restock") != nullptr);
+    EXPECT_TRUE(m_game->IsQueueEmpty()) << "the cook neither goes for it nor stops for the answer";
     Play(60);
-    EXPECT_EQ(m_game->GetCook()->GetCell(), cell) << "the cook stays put";
 
     Click(PlatePoint());
     ASSERT_TRUE(order->Rules().IsBeingServed());
@@ -186,6 +183,8 @@ TEST_F(TutorialPlayTest, TheCookSaysWhyAClickOnARestockingStoreOrAServedDishDoes
     EXPECT_FLOAT_EQ(store->GetAnimation()->GetTransform().alpha, 1.0f);
 }
 
+// The served dish's balloon (the hint button's lesson) comes once per
+// player: one balloon for the first dish, none for the next ones.
 TEST_F(TutorialPlayTest, TheServedDishsLessonComesOncePerPlayer)
 {
     StartPlaying(1);
