@@ -288,6 +288,8 @@ const int IMG_K_BALLOON_BELOW = 418;
 const int IMG_K_RECEPT_FIRST = 419;  // 101 recipe pictures
 // make-kitchen-content }
 const int IMG_STAR_OPEN = 520;
+const int IMG_K_BALLOON_RIGHT = 521;  // the name balloons with the tail at the right
+const int IMG_K_BALLOON_BELOW_RIGHT = 522;
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -1108,6 +1110,8 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("recept_more_101", 160, 0.0f, 960.0f, 96.0f, 96.0f);
     // make-kitchen-content }
     r.AddEngSpriteInfo("star_open", 129, 0.0f, 32.0f, 32.0f, 32.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_right", 126, 180.0f, 0.0f, 180.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_below_right", 159, 180.0f, 0.0f, 180.0f, 70.0f);
 
     // Fonts
     r.AddFont("main");

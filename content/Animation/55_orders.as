@@ -290,17 +290,28 @@ void OrderCard(CResourceReader@ r)
     r.AddOpaque(255, LINEAR, 300);
     r.AddOpaque(0, HOLD, 0);
 
-    r.CreateAnimationData("balon");
+    NameBalloon(r, "balon", IMG_K_BALLOON, -5);
+    // The same balloon with its tail at the right, for the objects near the
+    // screen's right edge, hanging above or (tail up) below its object.
+    NameBalloon(r, "balon_r", IMG_K_BALLOON_RIGHT, -5);
+    NameBalloon(r, "balon_2_r", IMG_K_BALLOON_BELOW_RIGHT, 5);
+}
+
+// A balloon that names a kitchen object: the picture and the name, which
+// sits `textY` from its centre (in the body, clear of the tail).
+void NameBalloon(CResourceReader@ r, const string &in name, int image, int textY)
+{
+    r.CreateAnimationData(name);
     r.AddNamedPart("_show", 0, 300, 1);
     r.AddNamedPart("_idle", 300, 400, -1);
     r.AddNamedPart("_hide", 400, 700, 1);
     r.AddNamedPart("all", 0, 300, 1);
-    Picture(r, "_balloon", IMG_K_BALLOON, 0, 0, 5000, 5000, 0, 700);
+    Picture(r, "_balloon", image, 0, 0, 5000, 5000, 0, 700);
     r.AddOpaque(0, LINEAR, 300);
     r.AddOpaque(255, HOLD, 100);
     r.AddOpaque(255, LINEAR, 300);
     r.AddOpaque(0, HOLD, 0);
-    Label(r, "_text", TXT_BALLOON, 0, -5, 1, 700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
+    Label(r, "_text", TXT_BALLOON, 0, textY, 1, 700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
     r.AddOpaque(0, LINEAR, 300);
     r.AddOpaque(255, HOLD, 100);
     r.AddOpaque(255, LINEAR, 300);

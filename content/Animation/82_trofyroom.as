@@ -115,9 +115,11 @@ void TrofyRoom(CResourceReader@ r)
     Label(r, "_many", TXT_MONEY, -350, -272, 30, 1800, INK_R, INK_G, INK_B);
     // On the top line, between the money and the buttons.
     Label(r, "_title", TXT_TROFY_TITLE, -220, -271, 30, 1800, TITLE_R, TITLE_G, TITLE_B);
+    // The name and price of the trophy under the pointer (or chosen), on the
+    // bottom line beside "buy", clear of the prices above the shelf.
     r.CreateTextSpriteObjectData("_tooltips");
     r.AddTextSpriteIDResource(TXT_TOOLTIP, 1800);
-    r.AddOffset(0, 174, HOLD, 1800);
+    r.AddOffset(-237, 272, HOLD, 1800);
     r.AddLayer(30, 1800);
     r.AddColor(255, 255, 255, 255, HOLD, 1800);
     Place(r, "_item_prev", "trofyroom", "arrow", -330, 216, 30);

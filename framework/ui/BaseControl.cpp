@@ -1,10 +1,9 @@
 #include "framework/ui/BaseControl.h"
 
 #include "framework/core/CoreSingletons.h"
-#include "framework/core/EngineRef.h"
 #include "framework/ui/BaseControlStates.h"
+#include "framework/ui/Entry.h"
 #include "framework/ui/ScreenAbstract.h"
-#include "platform/Engine.h"
 
 namespace GF::Eng {
 
@@ -136,17 +135,10 @@ bool CBaseControl::IsMouseInside() const
 
 int CBaseControl::GetMouseButtons()
 {
-    const CEngineRef engine;
-    if (!engine)
-        return 0;
-    int buttons = 0;
-    if (engine->Input_GetKeyState(1))
-        buttons |= MouseLeft;
-    if (engine->Input_GetKeyState(2))
-        buttons |= MouseRight;
-    if (engine->Input_GetKeyState(4))
-        buttons |= MouseMiddle;
-    return buttons;
+    // The buttons as this frame's input events leave them, not as the device
+    // has them now: a click pressed and released within one frame is seen
+    // held for that frame and released in the next.
+    return HeldMouseButtons();
 }
 
 TPoint<int> CBaseControl::GetMousePoint()

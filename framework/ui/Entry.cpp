@@ -10,6 +10,7 @@
 #include "framework/resources/Resource.h"
 #include "framework/resources/ResourceCache.h"
 #include "framework/resources/ResourceReader.h"
+#include "framework/ui/BaseControl.h"
 #include "framework/ui/CommandLine.h"
 #include "framework/ui/GameManager.h"
 #include "platform/AtomicFile.h"
@@ -44,6 +45,7 @@ namespace {
 // Windows virtual keys the frame callback reads.
 constexpr int VK_LBUTTON = 0x01;
 constexpr int VK_RBUTTON = 0x02;
+constexpr int VK_MBUTTON = 0x04;
 constexpr int VK_RETURN = 0x0D;
 constexpr int VK_CONTROL = 0x11;
 constexpr int VK_MENU = 0x12;  // Alt
@@ -71,6 +73,21 @@ bool AltEnterHeld = false;
 bool CursorKnown = false;
 float CursorX = 0.0f;
 float CursorY = 0.0f;
+
+// Input events held over to the next frame. A key or button changes state
+// at most once a frame: a second change of the same key (a tap whose press
+// and release come in one frame) waits, with every event after it, so each
+// frame's update sees the key down and a later one sees it up, and no press
+// goes unseen however quick. `CarriedIn` is this frame's share of them,
+// `CarryOut` the next frame's; both keep their memory between frames.
+std::vector<EngineInputEvent> CarriedIn;
+std::vector<EngineInputEvent> CarryOut;
+constexpr size_t kCarryReserve = 64;
+// Far beyond any real input: a stream that would keep more waiting is taken
+// as it comes, so the wait never grows without bound.
+constexpr size_t kMaxCarried = 4096;
+// The mouse buttons the events taken so far leave held.
+int HeldButtons = 0;
 
 // Textures decoded ahead for the first screen wait to be given back once
 // its first frame is drawn.
@@ -137,7 +154,114 @@ void ResetInputState()
     PressedKeys.reset();
     AltEnterHeld = false;
     CursorKnown = false;
+    CarriedIn.clear();
+    CarryOut.clear();
+    HeldButtons = 0;
 }
+
+int HeldMouseButtons()
+{
+    return HeldButtons;
+}
+
+void SetHeldMouseButtons(int buttons)
+{
+    HeldButtons = buttons;
+}
+
+namespace {
+
+// Whether the event changes the state of a key or button.
+bool ChangesKey(const EngineInputEvent& event)
+{
+    if (event.key < 0 || event.key >= 256)
+        return false;
+    switch (event.type) {
+    case INPUT_KEYDOWN:
+    case INPUT_MBUTTONDOWN:
+        return !PressedKeys.test(static_cast<size_t>(event.key));
+    case INPUT_KEYUP:
+    case INPUT_MBUTTONUP:
+        return PressedKeys.test(static_cast<size_t>(event.key));
+    default:
+        return false;
+    }
+}
+
+void ApplyInputEvent(const EngineInputEvent& event, GF::CKeyset& keyset)
+{
+    if (IsMouseEvent(event.type)) {
+        CursorKnown = true;
+        CursorX = event.x;
+        CursorY = event.y;
+    }
+    switch (event.type) {
+    case INPUT_KEYDOWN:
+    case INPUT_MBUTTONDOWN: {
+        if (event.key < 0 || event.key >= 256)
+            break;
+        const bool firstDown = !PressedKeys.test(static_cast<size_t>(event.key));
+        PressedKeys.set(static_cast<size_t>(event.key));
+        keyset.OnKeyDown(KeyMap[event.key], firstDown);
+        break;
+    }
+    case INPUT_KEYUP:
+    case INPUT_MBUTTONUP: {
+        if (event.key < 0 || event.key >= 256)
+            break;
+        const bool wasHeld = PressedKeys.test(static_cast<size_t>(event.key));
+        PressedKeys.reset(static_cast<size_t>(event.key));
+        keyset.OnKeyUp(KeyMap[event.key], wasHeld);
+        break;
+    }
+    case INPUT_CHAR:
+        if (GF::HasGameManager())
+            GF::GetGameManager()->FireChar(event.chr);
+        break;
+    default:
+        break;
+    }
+}
+
+// This frame's input: the events held over from the last frame, then the
+// engine's, up to the second change of any one key; the rest wait.
+void TakeInputEvents(IEngine& engine, GF::CKeyset& keyset)
+{
+    if (CarriedIn.capacity() < kCarryReserve) {
+        CarriedIn.reserve(kCarryReserve);
+        CarryOut.reserve(kCarryReserve);
+    }
+    std::swap(CarriedIn, CarryOut);
+    CarryOut.clear();
+    std::bitset<256> changed;
+    bool waiting = false;
+    auto take = [&](const EngineInputEvent& event) {
+        if (!waiting && ChangesKey(event)) {
+            const auto key = static_cast<size_t>(event.key);
+            if (changed.test(key) && CarriedIn.size() + CarryOut.size() < kMaxCarried)
+                waiting = true;
+            changed.set(key);
+        }
+        if (waiting)
+            CarryOut.push_back(event);
+        else
+            ApplyInputEvent(event, keyset);
+    };
+    for (const EngineInputEvent& event : CarriedIn)
+        take(event);
+    CarriedIn.clear();
+    EngineInputEvent event{};
+    while (engine.Input_GetEvent(&event)) {
+        take(event);
+        event = EngineInputEvent{};
+    }
+    using Control = GF::Eng::CBaseControl;
+    HeldButtons = (PressedKeys.test(VK_LBUTTON) ? Control::MouseLeft : 0) |
+                  (PressedKeys.test(VK_RBUTTON) ? Control::MouseRight : 0) |
+                  (PressedKeys.test(VK_MBUTTON) ? Control::MouseMiddle : 0);
+}
+
+}  // namespace
 
 void PlaceWindow()
 {
@@ -176,43 +300,9 @@ bool FrameFunc()
         engine->System_SetStateBool(ENG_STATE_WINDOWED, !engine->System_GetStateBool(ENG_STATE_WINDOWED));
     AltEnterHeld = altEnter;
 
-    // 3. Input events into the key set; typed text to the game manager.
-    const GF::THolder<GF::CKeyset> keyset = GF::GetKeyset();
-    EngineInputEvent event{};
-    while (engine->Input_GetEvent(&event)) {
-        if (IsMouseEvent(event.type)) {
-            CursorKnown = true;
-            CursorX = event.x;
-            CursorY = event.y;
-        }
-        switch (event.type) {
-        case INPUT_KEYDOWN:
-        case INPUT_MBUTTONDOWN: {
-            if (event.key < 0 || event.key >= 256)
-                break;
-            const bool firstDown = !PressedKeys.test(event.key);
-            PressedKeys.set(event.key);
-            keyset->OnKeyDown(KeyMap[event.key], firstDown);
-            break;
-        }
-        case INPUT_KEYUP:
-        case INPUT_MBUTTONUP: {
-            if (event.key < 0 || event.key >= 256)
-                break;
-            const bool wasHeld = PressedKeys.test(event.key);
-            PressedKeys.reset(event.key);
-            keyset->OnKeyUp(KeyMap[event.key], wasHeld);
-            break;
-        }
-        case INPUT_CHAR:
-            if (GF::HasGameManager())
-                GF::GetGameManager()->FireChar(event.chr);
-            break;
-        default:
-            break;
-        }
-        event = EngineInputEvent{};
-    }
+    // 3. Input events into the key set and the mouse's buttons; typed text
+    // to the game manager.
+    TakeInputEvents(*engine.Get(), *GF::GetKeyset());
     if (CursorKnown)
         mouse->SetPosition(CursorX, CursorY);
 

@@ -71,8 +71,16 @@ void PlaceWindow();
 void FillKeyMap();
 // The framework key code of an engine key code (0 when it has none).
 int MapKey(int engineKey);
-// Forgets the held keys and the Alt+Enter state (a new run, or a test).
+// Forgets the held keys, the input events held over and the Alt+Enter state
+// (a new run, or a test).
 void ResetInputState();
+// The mouse buttons held (CBaseControl's button bits) as this frame's input
+// events leave them, which may differ from the device's state of the
+// moment: a press released within one frame reads as held for that frame,
+// and as released in the next. The frame callback sets them; tests that
+// drive controls without it set them too.
+int HeldMouseButtons();
+void SetHeldMouseButtons(int buttons);
 
 // Compiles a resource-description script into byte code (the "/cr" tool
 // mode). False, with a log line, when it cannot.

@@ -7,6 +7,7 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/TextConvert.h"
+#include "framework/ui/BaseControl.h"
 #include "platform/InstanceLock.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/LogCapture.h"
@@ -78,6 +79,46 @@ TEST_F(EntryTest, KeyTableMapsTheNineteenKeys)
     EXPECT_EQ(MapKey(256), 0);
 }
 
+// Presses and releases quicker than a frame: each key or button changes at
+// most once a frame, so every press is seen held in one frame's update (a
+// consumer can take it) and released in a later one; what follows a held-over
+// event waits with it, in order. Two taps of the left button in one frame
+// are two presses; a key tapped in the same frame is not lost either.
+TEST_F(EntryTest, EveryPressAndReleaseOfOneFrameIsSeenInTurn)
+{
+    StartApplication();
+    const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
+    constexpr int kLeft = GF::Eng::CBaseControl::MouseLeft;
+    engine.PushMouseButton(0x01, true, 10, 10);
+    engine.PushMouseButton(0x01, false, 10, 10);
+    engine.PushMouseButton(0x01, true, 30, 40);
+    engine.PushKey(VK_RETURN, true);
+    engine.PushMouseButton(0x01, false, 30, 40);
+    engine.PushKey(VK_RETURN, false);
+    const struct {
+        int buttons;
+        bool leftTaken, returnTaken;
+        int x, y;
+        std::vector<std::string> heard;
+    } frames[] = {
+        {kLeft, true, false, 10, 10, {"down 18"}},
+        {0, false, false, 10, 10, {"up 18"}},
+        {kLeft, true, true, 30, 40, {"down 18", "down 24"}},
+        {0, false, false, 30, 40, {"up 18", "up 24"}},
+        {0, false, false, 30, 40, {}},
+    };
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        heard.clear();
+        FrameFunc();
+        EXPECT_EQ(HeldMouseButtons(), frames[i].buttons) << i;
+        EXPECT_EQ(keyset->TakeState(GF::CKeyset::KEY_LBUTTON), frames[i].leftTaken) << i;
+        EXPECT_EQ(keyset->TakeState(GF::CKeyset::KEY_RETURN), frames[i].returnTaken) << i;
+        EXPECT_EQ(mouse->GetX(), frames[i].x) << i;
+        EXPECT_EQ(mouse->GetY(), frames[i].y) << i;
+        EXPECT_EQ(heard, frames[i].heard) << i;
+    }
+}
+
 TEST_F(EntryTest, KeyEventsSetStateBytesOnceAndListenersHearEveryEvent)
 {
     StartApplication();
@@ -96,13 +137,17 @@ TEST_F(EntryTest, KeyEventsSetStateBytesOnceAndListenersHearEveryEvent)
     FrameFunc();
     EXPECT_EQ(keyset->GetState(1), 0);
 
-    // Up, then a new press sets it again; an up of a key not held still
-    // reaches the listeners.
+    // Up, then a new press sets it again (in the next frame: a key changes
+    // once a frame, and what comes after waits with it); an up of a key not
+    // held still reaches the listeners.
     heard.clear();
     engine.PushKey(0x26, false);
     engine.PushKey(0x26, true);
     engine.PushKey(0x1B, false);
     engine.PushMouseButton(0x02, false, 10, 10);
+    FrameFunc();
+    EXPECT_EQ(keyset->GetState(1), 0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"up 1"}));
     FrameFunc();
     EXPECT_EQ(keyset->GetState(1), 1);
     EXPECT_EQ(keyset->GetState(0x11), 0);

@@ -57,6 +57,8 @@ void InitSpeechTable()
          {"L_Speech_cool", "L_Speech_ingred", "L_Speech_ok", "L_Speech_good", "L_Speech_nice", "L_Speech_next"}},
         {"level_complete", {"L_Speech_over", "L_Speech_didit", "L_Speech_perfect"}},
         {"bed_ingridient", {"L_Speech_no", "L_Speech_doubt", "L_Speech_dont"}},
+        {"store_restocking", {"L_Speech_restock"}},
+        {"dish_served", {"L_Speech_served"}},
         {"waiting", {"L_Speech_comeon", "L_Speech_boring", "L_Speech_waiting"}},
         {"map_sound", {"map_birds", "map_dolphin"}},
     };

@@ -264,8 +264,11 @@ void CStatisticScreen::OnClose()
 void CStatisticScreen::OnDestroy()
 {
     CFadeSoundMenuScreen::OnDestroy();
+    // The cook and the star live in the scene the screen shares with the
+    // level beneath; they go with the panel, or the kitchen would go on
+    // drawing them under whatever comes next.
     for (GF::TAnimationPtr* part : {&m_cook, &m_star}) {
         if (*part)
-            (*part)->SetContainer(ContainerPtr(), false);
+            (*part)->Dispose();
     }
 }

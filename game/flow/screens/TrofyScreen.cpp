@@ -139,6 +139,7 @@ void CTrofyScreen::OnDestroy()
         GF::GetKeyset()->DownListeners.Remove(m_keyListener);
         m_keyListener.Reset();
     }
+    m_sparkles.Clear();
     GF::Eng::CGameSound::Instance()->StopAll();
     PlaySound(kClickSound);
     GF::GetGameProperties()->SetInt("trofy_scroll", static_cast<int>(m_shelfPosition) + 1);
@@ -261,7 +262,7 @@ void CTrofyScreen::SelectTrophy(int index)
         }
     }
     if (item.lit) {
-        TrofyRoom::RevealItem(item, m_rootObject.Get(), m_scene.Get(), m_roomAnimations, true);
+        TrofyRoom::RevealItem(item, m_rootObject.Get(), m_scene.Get(), m_roomAnimations, nullptr);
         if (GetHintTable()->IsPending(kHintIndex))
             m_hintLock = true;
     }
@@ -328,7 +329,7 @@ bool CTrofyScreen::BuySelected()
     record.trophyState[static_cast<size_t>(m_selected)] = 1;
     record.totalScore -= item.price;
     m_countTime = 0.0f;
-    TrofyRoom::RevealItem(item, m_rootObject.Get(), m_scene.Get(), m_roomAnimations, false);
+    TrofyRoom::RevealItem(item, m_rootObject.Get(), m_scene.Get(), m_roomAnimations, &m_sparkles);
     TrofyRoom::SetupItem(item, m_pending);
     RefreshOffers();
     m_state = State::Browsing;
@@ -363,6 +364,14 @@ void CTrofyScreen::OnKeysetEvent(int key)
         if (m_selected > 0 && m_buy)
             m_buy->SetEnabled(m_room[static_cast<size_t>(m_selected)].lit);
     } else if (key == GF::CKeyset::KEY_LBUTTON) {
+        // "buy" stays in view under the trophy-room hint: a press on it
+        // closes the hint and buys what it was opened over.
+        const GF::THolder<GF::IScreen> top = GF::GetGameManager()->GetTopScreen();
+        if (m_hintLock && m_hintShown && m_buy && m_buy->IsMouseInside() && top &&
+            top->GetTypeName() == TypeName(ScreenId::Hint)) {
+            CloseHintWithBuy();
+            return;
+        }
         // Clicks on a notice or hint lying over the room are theirs.
         if (m_state != State::Browsing || m_hintLock ||
             GF::GetGameManager()->GetTopScreen().Get() != static_cast<GF::IScreen*>(this))
@@ -392,7 +401,7 @@ void CTrofyScreen::ShowAwardedTrophies()
     *it = 1;
     TrofyRoomItem& item = m_room[static_cast<size_t>(index)];
     TrofyRoom::SellItem(item);
-    TrofyRoom::RevealItem(item, m_rootObject.Get(), m_scene.Get(), m_roomAnimations, false);
+    TrofyRoom::RevealItem(item, m_rootObject.Get(), m_scene.Get(), m_roomAnimations, &m_sparkles);
     TrofyRoom::SetupItem(item, m_pending);
     PlaceFountainAndClock();
 }
@@ -423,16 +432,44 @@ void CTrofyScreen::PlaceFountainAndClock()
     }
 }
 
+bool CTrofyScreen::OpenHint()
+{
+    if (!GetHintTable()->IsPending(kHintIndex))
+        return false;
+    GF::TAnimationPtr buy;
+    if (auto* button = dynamic_cast<GF::Eng::CButtonControl*>(m_buy.Get()))
+        button->GetAnimation(buy);
+    // The page stands above the shelf, its pointer on the chosen trophy's
+    // price: the shelf and "buy" (which glows) stay in view and in reach.
+    GF::TRect<int> place{0, 0, 0, 0};
+    if (const GF::TAnimationPtr icon = Icon(m_selected)) {
+        const CPropertiesTransform& at = icon->GetTransform();
+        const int x = static_cast<int>(at.x);
+        const int y = static_cast<int>(at.y) - kHintAbovePrice;
+        place = {x - 1, y - 1, x + 1, y + 1};
+    }
+    GetHintPopup()->SetTargets(buy, place);
+    return ShowHintScreen(kHintIndex, m_scene);
+}
+
+void CTrofyScreen::CloseHintWithBuy()
+{
+    // The page's own closing: it goes, and this screen, on top again, buys
+    // the trophy chosen under it (OnActivate).
+    const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
+    const GF::THolder<GF::IScreen> self(this);
+    manager->DestroyScreen(TypeName(ScreenId::Hint));
+    if (manager->GetTopScreen().Get() == static_cast<GF::IScreen*>(this))
+        Activate();
+}
+
 void CTrofyScreen::UpdateBrowsing()
 {
     if (m_hintLock && !m_hintShown) {
-        // The trophy-room hint, once: over this screen, above "buy".
+        // The trophy-room hint, once, over this screen.
         m_hintShown = true;
-        GF::TAnimationPtr buy;
-        if (auto* button = dynamic_cast<GF::Eng::CButtonControl*>(m_buy.Get()))
-            button->GetAnimation(buy);
         // A hint that does not come leaves "buy" to the player.
-        if (!ShowHint(kHintIndex, m_scene, buy))
+        if (!OpenHint())
             m_hintLock = false;
     }
     const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
@@ -485,5 +522,6 @@ bool CTrofyScreen::IdleUpdate(float dtMs)
         ShowMoney();
     }
     UpdatePending();
+    m_sparkles.Update(dtMs);
     return true;
 }

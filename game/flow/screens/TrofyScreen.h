@@ -39,6 +39,9 @@ public:
     static constexpr const char* kFountain = "trofyroom.fontain";
     static constexpr const char* kClock = "trofyroom.clock";
     static constexpr const char* kFountainEffect = "Particle\\fontan3.fgp";
+    // The trophy-room hint points this far above a shelf icon's middle: at
+    // its price, above the shelf.
+    static constexpr int kHintAbovePrice = 46;
 
     ~CTrofyScreen() override;
 
@@ -81,6 +84,10 @@ private:
     void ShowMoney();
     void ShowAwardedTrophies();
     void PlaceFountainAndClock();
+    // Opens the trophy-room hint over the chosen trophy; false when it did
+    // not open.
+    bool OpenHint();
+    void CloseHintWithBuy();
     void UpdateBrowsing();
     void UpdateScrolling(float dtMs);
     void UpdatePending();
@@ -106,6 +113,8 @@ private:
     bool m_hintLock = false;
     bool m_hintShown = false;
     bool m_awardsPending = false;
+    // The sparkles of purchases, updated here until they have faded.
+    CFieldEffects m_sparkles;
     GF::THolder<GF::IDelegate1<void, int>> m_keyListener;
 };
 

@@ -138,8 +138,10 @@ void SetupItem(const TrofyRoomItem& item, DecorationMap& decorations)
         SetupTrophyDecorations(*item.entry, decorations);
 }
 
-void RevealItem(const TrofyRoomItem& item, GF::IAnimation* root, GF::IScene* scene, RoomAnimations& parts, bool quiet)
+void RevealItem(const TrofyRoomItem& item, GF::IAnimation* root, GF::IScene* scene, RoomAnimations& parts,
+                CFieldEffects* sparkles)
 {
+    const bool quiet = sparkles == nullptr;
     if (item.entry == nullptr)
         return;
     const TrophyCatalogueEntry& entry = *item.entry;
@@ -154,7 +156,7 @@ void RevealItem(const TrofyRoomItem& item, GF::IAnimation* root, GF::IScene* sce
         if (!quiet) {
             // A decoration already shown by the preview sparkles as well:
             // the purchase is what the player sees happen.
-            SparkleParts(part.Get());
+            SparkleParts(part.Get(), *sparkles);
             PlaySound(kAddedSound);
         }
     }
@@ -169,7 +171,7 @@ void RevealItem(const TrofyRoomItem& item, GF::IAnimation* root, GF::IScene* sce
             // as it goes.
             if (!quiet) {
                 it->second->Update(0.0f);
-                SparkleParts(it->second.Get());
+                SparkleParts(it->second.Get(), *sparkles);
             }
             DetachPart(it->second);
             parts.erase(it);
@@ -216,7 +218,7 @@ float SparkleRate(float halfWidth, float halfHeight)
     return std::min(halfWidth * halfHeight / 20.0f, kMaxSparkleRate);
 }
 
-void SparkleParts(GF::IAnimation* object)
+void SparkleParts(GF::IAnimation* object, CFieldEffects& sparkles)
 {
     if (object == nullptr)
         return;
@@ -224,22 +226,19 @@ void SparkleParts(GF::IAnimation* object)
     const GF::TRect<int> rect = object->GetBoundingRect();
     if (!scene || rect.right <= rect.left || rect.bottom <= rect.top)
         return;
-    // One effect over the decoration's whole picture, following it.
-    GF::THolder<CParticle> effect = CParticle::Create(kSparkleEffect, 1.0f, true);
+    // One effect over the decoration's whole picture (decorations stand
+    // still). It follows nothing: a decoration taken away as it sparkles
+    // must not take the sparkles with it, or leave them standing frozen.
     const float halfWidth = static_cast<float>(rect.right - rect.left) / 2.0f;
     const float halfHeight = static_cast<float>(rect.bottom - rect.top) / 2.0f;
     const float x = static_cast<float>((rect.left + rect.right) / 2);
     const float y = static_cast<float>((rect.top + rect.bottom) / 2);
-    const CPropertiesTransform& at = object->GetTransform();
-    effect->SetFollowOffset(x - at.x, y - at.y);
-    effect->SetPosition(x, y);
+    const GF::THolder<CParticle> effect =
+        sparkles.Place(kSparkleEffect, kSparkleSec, x, y, object->GetLayer() + 1, scene);
     CParticleManager::Header& header = effect->EditHeader();
     header.halfWidth = halfWidth;
     header.halfHeight = halfHeight;
     header.emissionRate = SparkleRate(halfWidth, halfHeight);
-    effect->SetLayer(object->GetLayer() + 1);
-    effect->SetAnimation(GF::TAnimationPtr(object));
-    effect->SetScene(scene);
 }
 
 }  // namespace TrofyRoom

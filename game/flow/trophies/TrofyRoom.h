@@ -14,6 +14,7 @@
 #include "framework/animation/Animation.h"
 #include "framework/animation/IScene.h"
 #include "game/flow/tables/TrophyCatalogue.h"
+#include "game/kitchen/field/FieldEffects.h"
 
 struct TrofyRoomItem {
     int price = 0;
@@ -37,6 +38,8 @@ inline constexpr const char* kSparkleEffect = "Particle\\show_trofy.fgp";
 inline constexpr const char* kAddedSound = "trophy_bonusitem";
 inline constexpr const char* kChangedSound = "trophy_newitem";
 inline constexpr float kMaxSparkleRate = 700.0f;
+// Seconds a purchase sparkles.
+inline constexpr float kSparkleSec = 1.0f;
 
 // The 25 items of the catalogue, in index order, with their prices; with a
 // scene each shelf item gets its icon made there (none without one).
@@ -52,16 +55,20 @@ void SellItem(TrofyRoomItem& item);
 // keys removed).
 void SetupItem(const TrofyRoomItem& item, DecorationMap& decorations);
 // Creates the item's added decorations in their containers of `root` (those
-// not in the room yet) and takes its replaced ones away; not quiet, with
-// sparkles and sounds. A preview is revealed quietly.
-void RevealItem(const TrofyRoomItem& item, GF::IAnimation* root, GF::IScene* scene, RoomAnimations& parts, bool quiet);
+// not in the room yet) and takes its replaced ones away; with `sparkles`,
+// with sparkles (placed in that list) and sounds. A preview is revealed
+// quietly (no list).
+void RevealItem(const TrofyRoomItem& item, GF::IAnimation* root, GF::IScene* scene, RoomAnimations& parts,
+                CFieldEffects* sparkles);
 // Takes a preview back: the replaced decorations come back (made anew unless
 // `keep`, when the ones still in the room only show again) and the added
 // ones hide and leave the room.
 void ShowHideItem(const TrofyRoomItem& item, GF::IAnimation* root, GF::IScene* scene, RoomAnimations& parts,
                   bool keep);
-// Starts the sparkle effect on every child of `object`.
-void SparkleParts(GF::IAnimation* object);
+// Starts the sparkle effect over the picture of `object`, for a second, in
+// `sparkles`: the list updates it, and it leaves the scene once its last
+// particle has faded, whatever becomes of the object.
+void SparkleParts(GF::IAnimation* object, CFieldEffects& sparkles);
 // The emission rate of the sparkle over an area of those half extents.
 float SparkleRate(float halfWidth, float halfHeight);
 

@@ -176,7 +176,7 @@ void CGetObjectAction::TakeIngredient()
 {
     PlaySpeech("get_ingridient");
     PlaySound("action_itemway", 1);
-    m_object->SetActive(false);
+    m_object->StartRestocking();
     const GF::TAnimationPtr& original = m_object->GetAnimation();
     const GF::THolder<GF::IScene> scene = original ? original->GetScene() : GF::THolder<GF::IScene>();
     const char* name = original ? original->GetName() : nullptr;
@@ -484,6 +484,10 @@ void CShowObjectAction::Start()
         if (!animation)
             continue;
         if (!object->IsActive()) {
+            // A store away restocking leaves its ghost look and comes back
+            // with the others.
+            if (object->IsRestocking())
+                object->SetActive(false);
             m_revealed.push_back(animation);
             SetSpriteColour(animation, 0u);
             FieldParts::SetActive(animation, false);

@@ -36,6 +36,8 @@ void Tutorial::Build()
          false,
          1000.0f},
         {{"tutorial_3"}, Hints::kNewOrder, false, -1.0f},
+        {{"lilu_restocking"}, Hints::kWrongClick, false, 800.0f},
+        {{"lilu_dish_done"}, Hints::kWrongClick, false, 800.0f},
     };
     m_counter = 0;
     m_shownKey.clear();
@@ -97,7 +99,8 @@ bool Tutorial::IsStepDue(int step) const
 
 void Tutorial::ShowStepBalloon(int step)
 {
-    if (step == kStepHintButton || step == kStepWrongClick || step == kStepWrongDevice)
+    if (step == kStepHintButton || step == kStepWrongClick || step == kStepWrongDevice || step == kStepRestocking ||
+        step == kStepDishDone)
         ShowBalloon(step);
 }
 

@@ -1,5 +1,5 @@
 // Tutorial: the cook's speech balloons on the restaurant levels. A fixed
-// list of eight steps, each with its text keys, the hint of the hint table
+// list of ten steps, each with its text keys, the hint of the hint table
 // whose pending flag says whether the step is still due (showing or
 // completing a teaching step uses that hint up), an armed flag and a time.
 // The restaurant field owns one, attaches it when it loads a level and fires
@@ -45,7 +45,9 @@ public:
         kStepWrongDevice = 5,   // a wrong click, needed only later
         kStepChat = 6,          // the cook chats while left idle
         kStepOrderCard = 7,
-        kStepCount = 8,
+        kStepRestocking = 8,    // a wrong click, the store away restocking
+        kStepDishDone = 9,      // a wrong click, the selected dish served
+        kStepCount = 10,
     };
     // What the idle trigger returns while a balloon is shown.
     static constexpr int kBalloonShown = -1;
@@ -82,8 +84,8 @@ public:
     // Whether step `step`'s hint is still pending (the step is due); false
     // for a step outside the list.
     bool IsStepDue(int step) const;
-    // Shows the balloon of step 2, 4 or 5 whatever its hint; other steps:
-    // nothing.
+    // Shows the balloon of step 2, 4, 5, 8 or 9 whatever its hint; other
+    // steps: nothing.
     void ShowStepBalloon(int step);
     // A reminder that leads to a page of its own: while step `step`'s hint
     // is pending, its balloon shows once per level (until Build), and the

@@ -25,6 +25,7 @@ GF::THolder<CCookObject> CreateCookObject(const ObjectRecord& record)
     animation.SetScale(record.scaleX, record.scaleY);
     animation.SetAngle(record.angle);
     animation.SetAlpha(record.alpha);
+    object->m_alpha = record.alpha;
     animation.SetLayer(record.layer);
     animation.Update(0.0f);
     object->m_rect = animation.GetBoundingRect();
@@ -60,6 +61,21 @@ void CCookObject::SetActive(bool active)
 {
     m_active = active;
     FieldParts::SetActive(m_animation, active);
+    if (m_restocking) {
+        m_restocking = false;
+        if (m_animation)
+            m_animation->SetAlpha(m_alpha);
+    }
+}
+
+void CCookObject::StartRestocking()
+{
+    SetActive(false);
+    if (!m_animation)
+        return;
+    m_restocking = true;
+    FieldParts::SetActive(m_animation, true);
+    m_animation->SetAlpha(m_alpha * kRestockingAlpha);
 }
 
 void CCookObject::SetHighlight(bool on)

@@ -32,8 +32,17 @@ public:
     bool HitTest(const GF::TPoint<int>& point) const;
 
     bool IsActive() const { return m_active; }
-    // Stores the flag and shows or hides the animation with it.
+    // Stores the flag and shows or hides the animation with it (ending a
+    // restocking look).
     void SetActive(bool active);
+    // The store's ingredient has been taken: the store is away restocking
+    // until the kitchen is next revealed. It is not active (so not clicked)
+    // but stays in view as a pale ghost of itself, so the player sees that
+    // it is there and not to be taken now.
+    void StartRestocking();
+    bool IsRestocking() const { return m_restocking; }
+    // How opaque the ghost is, against the object's own opacity.
+    static constexpr float kRestockingAlpha = 0.35f;
     bool IsUsable() const { return m_usable; }
     void SetUsable(bool usable) { m_usable = usable; }
 
@@ -53,6 +62,9 @@ private:
 
     GF::TRect<int> m_rect;
     bool m_active = true;
+    bool m_restocking = false;
+    // The opacity the level gives the object.
+    float m_alpha = 1.0f;
     bool m_usable = true;
     bool m_highlighted = false;
     DeviceState m_deviceState = DeviceState::Off;

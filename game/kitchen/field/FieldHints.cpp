@@ -116,7 +116,20 @@ void Notify(Event event, int arg)
         balloons.CompleteStep(Tutorial::kStepFirstClick);
         break;
     case Event::WrongClick:
-        balloons.ShowStepBalloon(arg != 0 ? Tutorial::kStepWrongDevice : Tutorial::kStepWrongClick);
+        switch (static_cast<WrongClick>(arg)) {
+        case WrongClick::NotYet:
+            balloons.ShowStepBalloon(Tutorial::kStepWrongDevice);
+            break;
+        case WrongClick::Restocking:
+            balloons.ShowStepBalloon(Tutorial::kStepRestocking);
+            break;
+        case WrongClick::DishDone:
+            balloons.ShowStepBalloon(Tutorial::kStepDishDone);
+            break;
+        default:
+            balloons.ShowStepBalloon(Tutorial::kStepWrongClick);
+            break;
+        }
         break;
     case Event::Served:
         balloons.CompleteStep(Tutorial::kStepServe);

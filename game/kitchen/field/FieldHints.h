@@ -34,7 +34,7 @@ enum class Event {
     ReadyToServe,     // the selected order can be served (every frame)
     OrderSelected,    // another order card was selected
     ObjectTaken,      // a kitchen object was given to the cook
-    WrongClick,       // a click the order does not need now (arg: 1 when later)
+    WrongClick,       // a click the order does not need now (arg: a WrongClick)
     Served,           // an order was served (the plate clicked)
     DishShown,        // the served dish comes out at the plate
     HintUsed,         // the hint button was used
@@ -45,6 +45,14 @@ enum class Event {
 // Play time that passes after a page before the next page may open, so
 // that two pages never come one straight after the other.
 inline constexpr float kPageGapMs = 6000.0f;
+
+// Why a click did nothing, as the cook answers it.
+enum class WrongClick {
+    NotNeeded,   // the order does not take the object
+    NotYet,      // it takes it, only after the steps before
+    Restocking,  // the store is away restocking
+    DishDone,    // the selected order has been served already
+};
 
 // Shows hint `hint` pointing at `target` (may be empty) when it is still
 // pending for the current player, no other hint page is open, no dish

@@ -20,6 +20,7 @@
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/GameScene.h"
+#include "game/kitchen/field/NameBalloon.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/OrderRelease.h"
 #include "game/kitchen/orders/Zacaz.h"
@@ -170,7 +171,7 @@ void CGameField::DetachInterface()
     CGameFieldBase::DetachInterface();
     // The panel and its orders let go of the field.
     m_panel.Reset();
-    ShowBalloon({0.0f, 0.0f}, std::u16string());
+    HideBalloon();
     FieldHints::Notify(FieldHints::Event::Reset);
 }
 
@@ -413,7 +414,7 @@ void CGameField::OnLevelComplete()
     if (m_lastRestaurant)
         m_rank = m_rank >= 3 ? 4 : 0;
     PlayMusic("music_game_menu");
-    ShowBalloon({0.0f, 0.0f}, std::u16string());
+    HideBalloon();
     FieldHints::Notify(FieldHints::Event::Hide);
     if (m_cook) {
         m_cook->SetAnimation(CPers::kHide);
@@ -460,7 +461,7 @@ void CGameField::StopPlay(bool paused)
     }
     FieldHints::Notify(FieldHints::Event::Hide);
     if (m_hoverShown) {
-        ShowBalloon({0.0f, 0.0f}, std::u16string());
+        HideBalloon();
         m_hoverShown = false;
     }
 }
@@ -504,12 +505,18 @@ void CGameField::OnClick(const GF::TPoint<float>& point)
             if (selected && selected->Rules().IsReadyToServe())
                 ServeZacaz(selected);
             else
-                OnWrongClick(false);
+                OnWrongClick(FieldHints::WrongClick::NotNeeded);
             return;
         }
     }
     if (const GF::THolder<CCookObject> object = FindObjectAt(point)) {
         OnObjectClick(object);
+        return;
+    }
+    // A store away restocking is seen but not taken: the cook says so
+    // rather than walking to it.
+    if (FindRestockingAt(point)) {
+        OnWrongClick(FieldHints::WrongClick::Restocking);
         return;
     }
     ClickFloor(point);
@@ -549,12 +556,19 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
     const GF::THolder<CObjectDescript>& descript = object->GetDescript();
     const bool device = descript && descript->deviceKind != CObjectDescript::kIngredientStore;
     const CZacazRules& rules = order->Rules();
+    // The selected dish is served and waits for its pay while the cards
+    // re-stack: nothing of it is to be made any more.
+    if (rules.IsBeingServed()) {
+        OnWrongClick(FieldHints::WrongClick::DishDone);
+        return;
+    }
     int step = rules.NextStepForSupplier(object->GetName());
     if (step < 0 && device)
         step = rules.StepForSupplier(object->GetName());
     if (step < 0) {
         // Something the order takes later ("not yet") or not at all.
-        OnWrongClick(rules.SupplierMatches(object->GetName()) || rules.NeedsLater(object->GetName()));
+        const bool later = rules.SupplierMatches(object->GetName()) || rules.NeedsLater(object->GetName());
+        OnWrongClick(later ? FieldHints::WrongClick::NotYet : FieldHints::WrongClick::NotNeeded);
         return;
     }
     if (!QueueRoom(2))
@@ -575,11 +589,28 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
     AddAction(CreateGetObjectAction(this, object, order, step));
 }
 
-void CGameField::OnWrongClick(bool notYet)
+GF::THolder<CCookObject> CGameField::FindRestockingAt(const GF::TPoint<float>& point) const
 {
+    const GF::TPoint<int> p{static_cast<int>(point.x), static_cast<int>(point.y)};
+    for (const GF::THolder<CCookObject>& object : m_kitchenObjects)
+        if (object->IsRestocking() && object->HitTest(p))
+            return object;
+    return {};
+}
+
+void CGameField::OnWrongClick(FieldHints::WrongClick why)
+{
+    // A click on a store away restocking, or while the served dish is on its
+    // way and the cards re-stack, is answered at once and the cook does not
+    // stop for it: nothing was wrong with the click, only its moment.
+    if (why == FieldHints::WrongClick::Restocking || why == FieldHints::WrongClick::DishDone) {
+        FieldHints::Notify(FieldHints::Event::WrongClick, static_cast<int>(why));
+        PlaySpeech(why == FieldHints::WrongClick::Restocking ? "store_restocking" : "dish_served");
+        return;
+    }
     if (!IsQueueEmpty())
         return;
-    FieldHints::Notify(FieldHints::Event::WrongClick, notYet ? 1 : 0);
+    FieldHints::Notify(FieldHints::Event::WrongClick, static_cast<int>(why));
     PlaySpeech("bed_ingridient");
     AddAction(CreateWaitAction(m_cook, kWrongClickWaitMs, CPers::kCancel));
 }
@@ -740,27 +771,31 @@ void CGameField::UpdatePlateFog(float dt)
                     GetSceneManager());
 }
 
-void CGameField::ShowBalloon(const GF::TPoint<float>& point, const std::u16string& text)
+void CGameField::HideBalloon()
 {
-    if (m_balloon) {
-        m_balloon->PlayByName("_hide", 1, true);
-        m_balloon->HideWhenFinished();
-        m_balloon.Reset();
-    }
-    if (text.empty())
+    if (!m_balloon)
+        return;
+    m_balloon->PlayByName("_hide", 1, true);
+    m_balloon->HideWhenFinished();
+    m_balloon.Reset();
+}
+
+void CGameField::ShowBalloon(const GF::THolder<CCookObject>& object, const std::u16string& text)
+{
+    HideBalloon();
+    if (text.empty() || !object)
         return;
     const GF::THolder<GF::IScene> scene = GetSceneManager();
     if (!scene)
         return;
-    if (point.y <= kBalloonTopY)
-        m_balloon = scene->CreateAnimationObject("interfaces.balon_2");
-    if (!m_balloon)
-        m_balloon = scene->CreateAnimationObject("interfaces.balon");
+    const CCookObject& named = *object;
+    const NameBalloon::Place place =
+        NameBalloon::PlaceFor(named.GetRect(), [&named](int x, int y) { return named.HitTest({x, y}); });
+    m_balloon = scene->CreateAnimationObject(place.AnimationName());
     if (!m_balloon)
         return;
     m_balloon->SetLayer(kBalloonLayer);
-    const float x = std::clamp(point.x, 0.5f * kBalloonWidth, kScreenWidth - 0.5f * kBalloonWidth);
-    m_balloon->SetPosition(x, point.y);
+    m_balloon->SetPosition(place.centre.x, place.centre.y);
     m_balloon->PlayByName("_show", 0, false);
     m_balloon->SetPartText("_text", text);
     scene->RequestSort();
@@ -772,13 +807,13 @@ void CGameField::OnHover(const GF::TPoint<float>& point)
         return;
     const GF::THolder<CCookObject> object = FindObjectAt(point);
     if (object && object->GetDescript() && !(m_cook && m_cook->HitTest(point))) {
-        ShowBalloon(point, object->GetDescript()->displayName);
+        ShowBalloon(object, object->GetDescript()->displayName);
         return;
     }
     m_hoverShown = false;
 }
 
-void CGameField::OnHoverEnd(const GF::TPoint<float>& point)
+void CGameField::OnHoverEnd(const GF::TPoint<float>&)
 {
-    ShowBalloon(point, std::u16string());
+    HideBalloon();
 }

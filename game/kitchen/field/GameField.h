@@ -25,6 +25,7 @@
 #include "framework/animation/Animation.h"
 #include "framework/core/Holder.h"
 #include "framework/core/Point.h"
+#include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/ObjectHighlight.h"
 #include "game/kitchen/orders/ReceptPanel.h"
@@ -56,12 +57,6 @@ public:
     // Hearts a customer gives with full patience.
     static constexpr int kHeartsPerOrder = 7;
     static constexpr float kQuickPatience = 0.5f;
-    // Balloons above this y are drawn below their point.
-    static constexpr float kBalloonTopY = 100.0f;
-    // A balloon is centred on its point, this wide; near the screen's edges
-    // it moves in so that the whole name shows.
-    static constexpr float kBalloonWidth = 180.0f;
-    static constexpr float kScreenWidth = 800.0f;
     static constexpr int kBalloonLayer = 9995;
     // Actions the cook's queue holds at most; a click that would pass it is
     // dropped whole.
@@ -116,11 +111,15 @@ public:
     void OnClick(const GF::TPoint<float>& point);
     void ServeZacaz(const GF::THolder<CZacaz>& order);
     void OnObjectClick(const GF::THolder<CCookObject>& object);
-    // `notYet`: the order takes the object, only not now.
-    void OnWrongClick(bool notYet);
-    // Replaces the shown balloon by one with `text` at `point` (empty text:
-    // only hides the shown one).
-    void ShowBalloon(const GF::TPoint<float>& point, const std::u16string& text);
+    // The cook's answer to a click that does nothing, saying why.
+    void OnWrongClick(FieldHints::WrongClick why);
+    // The store away restocking whose picture takes the point; empty when
+    // none.
+    GF::THolder<CCookObject> FindRestockingAt(const GF::TPoint<float>& point) const;
+    // Replaces the shown balloon by one with `text` that names `object`,
+    // beside it (empty text: only hides the shown one).
+    void ShowBalloon(const GF::THolder<CCookObject>& object, const std::u16string& text);
+    void HideBalloon();
 
     // --- State ---
 

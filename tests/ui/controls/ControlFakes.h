@@ -12,6 +12,8 @@
 #include "framework/core/CoreSingletons.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/TextTable.h"
+#include "framework/ui/BaseControl.h"
+#include "framework/ui/Entry.h"
 #include "framework/ui/GameManager.h"
 #include "tests/support/LayoutFakes.h"
 #include "tests/support/ScopedEngine.h"
@@ -31,6 +33,7 @@ protected:
         keyset->ClearAll();
         GetTextTable().Clear();
         MoveMouse(-100, -100);
+        SetHeldMouseButtons(0);
     }
     ~ControlTest() override
     {
@@ -60,7 +63,11 @@ protected:
         GetMouse()->SetPosition(static_cast<float>(x), static_cast<float>(y));
         engine.SetMousePos(static_cast<float>(x), static_cast<float>(y));
     }
-    void SetLeft(bool down) { engine.SetKeyState(1, down); }
+    void SetLeft(bool down)
+    {
+        engine.SetKeyState(1, down);
+        SetHeldMouseButtons(down ? Eng::CBaseControl::MouseLeft : 0);
+    }
     void Press(int key) { keyset->SetState(key, 1); }
     // Runs n frames of the game manager.
     void Frame(int n = 1)

@@ -6,6 +6,7 @@
 #include "framework/ui/BaseControlStates.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/CheckBox.h"
+#include "framework/ui/Entry.h"
 #include "framework/ui/ScreenAbstract.h"
 #include "tests/ui/controls/ControlFakes.h"
 
@@ -95,6 +96,36 @@ TEST_F(ControlStateTest, ClickFiresDownThenUpClickLeaveAndOverAgainAfterTheDelay
     Step(20.0f);  // runs out in this update: over again
     EXPECT_EQ(events.Take(), Log{"over"});
     EXPECT_EQ(item->played, (Log{"_up", "_up", "_over", "_down", "_up", "_leave", "_over"}));
+}
+
+// A press and its release that reach the program within one frame (a
+// touchpad tap, a quick click in a slow frame) are a click: the frame
+// callback shows the button the press in that frame and the release in the
+// next. The same pair a frame apart clicks alike.
+TEST_F(ControlStateTest, APressReleasedWithinOneFrameIsAClick)
+{
+    FillKeyMap();
+    ResetInputState();
+    MoveMouse(20, 20);
+    Step();
+    EXPECT_EQ(events.Take(), Log{"over"});
+    for (const bool oneFrame : {true, false}) {
+        SCOPED_TRACE(oneFrame ? "one frame" : "two frames");
+        engine.PushMouseButton(0x01, true, 20.0f, 20.0f);
+        if (!oneFrame) {
+            FrameFunc();
+            Step();
+        }
+        engine.PushMouseButton(0x01, false, 20.0f, 20.0f);
+        FrameFunc();
+        Step();
+        FrameFunc();
+        Step();
+        EXPECT_EQ(events.Take(), (Log{"down 20,20 1", "up 20,20 0", "click 20,20 0", "leave"}));
+        Step(50.0f);
+        EXPECT_EQ(events.Take(), Log{"over"});
+    }
+    ResetInputState();
 }
 
 TEST_F(ControlStateTest, PressDraggedInFromOutsideDoesNotCountUntilReleased)

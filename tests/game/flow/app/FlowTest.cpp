@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "framework/animation/PropertiesTransform.h"
+#include "framework/animation/SubstitutedContainer.h"
+#include "framework/media/Scene.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/BaseControl.h"
@@ -561,6 +563,56 @@ TEST_F(FlowTest, TheStatisticsCountUpAndReturnCompletesThenLeaves)
     stats->GetResult() = "ok";
     stats->Close();
     EXPECT_EQ(stats->GetResult(), "back");
+}
+
+// Over a level the results share the level's scene. The cook and the star
+// sit in the panel's places, so they show and fade with it (their alpha is
+// the place's), and once the screen is gone the scene holds exactly what the
+// level put there before: nothing of the panel stays drawn in the kitchen.
+TEST_F(FlowTest, TheStatisticsCookAndStarFadeWithThePanelAndLeaveTheLevelsScene)
+{
+    PPP_REQUIRE_CONTENT(!script.empty());
+    RestartWithGameScreens(*this, app, manager, engine, script);
+    players = GetPlayers();
+    Player();
+    Props("rang", 3);
+    Props("statistic_level_number", 2);
+    manager->DestroyAllScreens();
+    const GF::THolder<GF::Eng::CScene> level(new GF::Eng::CScene());
+    level->Update(0.0f);
+    const int drawables = level->GetDrawableCount();
+    const int animations = level->GetAnimationCount();
+
+    manager->ShowScreen("StatisticScreen", "main_menu.statistic_screen", level.Get(), nullptr);
+    auto* stats = dynamic_cast<CStatisticScreen*>(manager->GetTopScreen().Get());
+    ASSERT_NE(stats, nullptr);
+    const GF::TAnimationPtr cook = stats->GetCook();
+    const GF::TAnimationPtr star = stats->GetStar();
+    ASSERT_TRUE(cook);
+    ASSERT_TRUE(star);
+    const GF::TAnimationPtr root = stats->GetRootObject();
+    ASSERT_TRUE(root);
+    using Place = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
+    const Place cookPlace(root->FindChildByName("_pers_place").Get());
+    const Place starPlace(root->FindChildByName("_star_place").Get());
+    ASSERT_TRUE(cookPlace && starPlace);
+    bool fading = false;
+    for (int i = 0; i < 100 && stats->IsShowing(); ++i) {
+        manager->UpdateTopScreen(10.0f);
+        const float alpha = cookPlace->GetTransform().alpha;
+        fading = fading || (alpha > 0.05f && alpha < 0.95f);
+        EXPECT_NEAR(cook->GetTransform().alpha, alpha, 0.02f) << i;
+        EXPECT_NEAR(star->GetTransform().alpha, starPlace->GetTransform().alpha, 0.02f) << i;
+    }
+    EXPECT_TRUE(fading) << "the panel should fade in";
+    EXPECT_GT(level->GetDrawableCount(), drawables);
+
+    manager->DestroyScreen("StatisticScreen");
+    level->Update(0.0f);
+    EXPECT_EQ(level->GetDrawableCount(), drawables);
+    EXPECT_EQ(level->GetAnimationCount(), animations);
+    for (const GF::TAnimationPtr& left : level->GetAnimations())
+        EXPECT_TRUE(left.Get() != cook.Get() && left.Get() != star.Get()) << left->GetName();
 }
 
 // Half a second into the hearts' count the player's total stands half way

@@ -7,14 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "framework/core/CoreSingletons.h"
 #include "framework/core/Keyset.h"
+#include "framework/media/Scene.h"
+#include "framework/media/TextSpriteObject.h"
 #include "framework/resources/Resource.h"
+#include "framework/animation/Drawable.h"
+#include "framework/ui/BaseControl.h"
 #include "framework/ui/GameManager.h"
+#include "framework/ui/ScreenAbstract.h"
 #include "game/common/effects/HintTable.h"
+#include "game/common/effects/Particle.h"
 #include "game/flow/Application.h"
 #include "tests/game/flow/app/SampleAppFixture.h"
 #include "tests/support/TestPaths.h"
@@ -87,6 +96,81 @@ TEST_F(TrofyScreenTest, BuyingWithEnoughMoneyFurnishesTheRoomAndCountsTheMoneyDo
     for (int i = 0; i < 60; ++i)
         manager->Update(20.0f);
     EXPECT_FLOAT_EQ(screen->GetShownMoney(), 100.0f);
+}
+
+// The name and price of the trophy under the pointer are written on a line
+// of their own, clear of the prices above the shelf and of its icons.
+TEST_F(TrofyScreenTest, TheTrophysLabelIsWrittenClearOfThePriceTags)
+{
+    record->totalScore = 600;
+    CTrofyScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    screen->SelectTrophy(2);
+    for (int i = 0; i < 15; ++i)
+        manager->Update(20.0f);
+    const auto lineOf = [](const GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE>& part) {
+        const auto* text = dynamic_cast<const GF::Eng::CTextSpriteObject*>(part.Get());
+        return text != nullptr ? text->GetTransformRecord().y : -1000.0f;
+    };
+    ASSERT_NE(std::u16string(screen->GetRootObject()->GetPartText("_tooltips")).find(u"$550"), std::u16string::npos);
+    const float label = lineOf(screen->GetRootObject()->FindChildByName("_tooltips"));
+    ASSERT_GT(label, 0.0f);
+    // Half the height of a line of the label's font, and a little more.
+    constexpr float kHalfLine = 14.0f;
+    int checked = 0;
+    for (const TrofyRoomItem& item : screen->GetRoom()) {
+        if (!item.icon || !item.icon->IsVisible())
+            continue;
+        const float price = lineOf(item.icon->FindChildByName("_price"));
+        ASSERT_GT(price, 0.0f) << item.icon->GetName();
+        EXPECT_GE(std::fabs(label - price), 2.0f * kHalfLine) << item.icon->GetName();
+        const GF::TRect<int> icon = item.icon->GetBoundingRect();
+        ASSERT_GT(icon.bottom, icon.top) << item.icon->GetName();
+        EXPECT_TRUE(label + kHalfLine <= static_cast<float>(icon.top) || label - kHalfLine >= static_cast<float>(icon.bottom))
+            << item.icon->GetName() << " at y " << icon.top << ".." << icon.bottom << ", the label at " << label;
+        ++checked;
+    }
+    EXPECT_GE(checked, 5);
+}
+
+// The sparkles of a purchase go off over the new decoration for a second,
+// then emit no more; the particles left live out their lives (they do not
+// stand frozen where they were) and the effect leaves the room's scene with
+// the last of them.
+TEST_F(TrofyScreenTest, APurchasesSparklesEndAndLeaveTheRoom)
+{
+    record->totalScore = 200;
+    CTrofyScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    const auto* scene = dynamic_cast<GF::Eng::CScene*>(screen->GetScene().Get());
+    ASSERT_NE(scene, nullptr);
+    float longestLife = 0.0f;
+    const auto sparkles = [scene, &longestLife] {
+        int live = 0, effects = 0;
+        for (const auto& drawable : scene->GetDrawables())
+            if (const auto* effect = dynamic_cast<const CParticle*>(drawable.Get())) {
+                ++effects;
+                live += effect->GetLiveCount();
+                longestLife = std::max(longestLife, effect->GetHeader().lifetimeMax);
+            }
+        return std::pair{effects, live};
+    };
+    const int before = sparkles().first;
+    screen->SelectTrophy(1);
+    ASSERT_TRUE(screen->BuySelected());
+    float seenAt = -1.0f, goneAt = -1.0f;
+    for (int i = 1; i <= 600 && goneAt < 0.0f; ++i) {
+        manager->Update(20.0f);
+        const auto [effects, live] = sparkles();
+        if (live > 0)
+            seenAt = 20.0f * static_cast<float>(i);
+        else if (seenAt > 0.0f && effects == before)
+            goneAt = 20.0f * static_cast<float>(i);
+    }
+    EXPECT_GT(seenAt, 900.0f) << "sparkles for about a second";
+    ASSERT_GT(goneAt, 0.0f) << "the sparkles never left the scene";
+    // A second of sparkling, then at most one particle's life.
+    EXPECT_LE(goneAt, 1000.0f + 1000.0f * longestLife + 40.0f);
 }
 
 // Every trophy on the shelf shows its price, lit or dark, without the
@@ -220,6 +304,51 @@ TEST_F(TrofyScreenTest, ClosingTheTrophyRoomHintBuysTheTrophyChosenUnderIt)
     screen->Activate();
     EXPECT_EQ(record->totalScore, 400);
     EXPECT_EQ(record->trophyState[2], 0);
+}
+
+// The trophy-room hint stands above the shelf, pointing at the chosen
+// trophy's price: the row of trophies and "buy" stay uncovered, and a press
+// on "buy" closes the hint and buys the trophy, once.
+TEST_F(TrofyScreenTest, TheTrophyRoomHintLeavesTheShelfAndBuyInViewAndBuyBuys)
+{
+    record->totalScore = 500;
+    record->hintFlags[CTrofyScreen::kHintIndex] = true;
+    CTrofyScreen* screen = Open();
+    screen->SelectTrophy(1);
+    ASSERT_TRUE(screen->IsHintLocked());
+    manager->Update(20.0f);
+    const GF::THolder<GF::IScreen> page = manager->GetTopScreen();
+    ASSERT_EQ(page->GetTypeName(), "HintScreen");
+    for (int i = 0; i < 30; ++i)
+        manager->Update(20.0f);
+    auto* hint = dynamic_cast<GF::Eng::CScreenAbstract*>(page.Get());
+    ASSERT_TRUE(hint && hint->GetRootObject());
+    const GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> card = hint->GetRootObject()->FindChildByName("_panel");
+    ASSERT_TRUE(card);
+    const GF::TRect<int> box = card->GetBoundingRect();
+    ASSERT_GT(box.bottom, box.top);
+    const GF::TRect<int> buy = screen->GetBuyButton()->GetRect();
+    for (int k = 1; k < static_cast<int>(screen->GetRoom().size()); ++k) {
+        const GF::TAnimationPtr& icon = screen->GetRoom()[static_cast<size_t>(k)].icon;
+        if (!icon || !icon->IsVisible())
+            continue;
+        const GF::TRect<int> item = icon->GetBoundingRect();
+        // The icon with its price above it.
+        EXPECT_LE(box.bottom, item.top - 30) << "the hint covers trophy " << k;
+    }
+    EXPECT_LE(box.bottom, buy.top) << "the hint covers buy";
+    EXPECT_EQ(record->trophyState[1], 0);
+
+    GF::GetMouse()->SetPosition(static_cast<float>((buy.left + buy.right) / 2),
+                                static_cast<float>((buy.top + buy.bottom) / 2));
+    GF::GetKeyset()->OnKeyDown(GF::CKeyset::KEY_LBUTTON, true);
+    EXPECT_EQ(manager->GetTopScreen()->GetTypeName(), "TrofyScreen");
+    EXPECT_EQ(record->trophyState[1], 1);
+    EXPECT_EQ(record->totalScore, 400);
+    GF::GetKeyset()->OnKeyUp(GF::CKeyset::KEY_LBUTTON, true);
+    for (int i = 0; i < 10; ++i)
+        manager->Update(20.0f);
+    EXPECT_EQ(record->totalScore, 400);
 }
 
 }  // namespace

@@ -499,10 +499,18 @@ TEST_F(TutorialTest, StepBalloonsShareTheCounterAndLeaveTheHintsAlone)
     EXPECT_EQ(tutorial.GetShownKey(), "tutorial_7");
     EXPECT_EQ(tutorial.GetBalloonTime(), -1.0f);
     EXPECT_EQ(tutorial.GetCounter(), 5);
-    // Only steps 2, 4 and 5 are shown directly.
-    for (const int step : {0, 1, 3, 6, 7, -1, 8})
+    // The answers to a click on a store away restocking and to one while
+    // the served dish waits for its pay.
+    tutorial.ShowStepBalloon(Tutorial::kStepRestocking);
+    EXPECT_EQ(tutorial.GetShownKey(), "lilu_restocking");
+    EXPECT_EQ(tutorial.GetBalloonTime(), 800.0f);
+    tutorial.ShowStepBalloon(Tutorial::kStepDishDone);
+    EXPECT_EQ(tutorial.GetShownKey(), "lilu_dish_done");
+    EXPECT_EQ(tutorial.GetCounter(), 7);
+    // Only steps 2, 4, 5, 8 and 9 are shown directly.
+    for (const int step : {0, 1, 3, 6, 7, -1, 10})
         tutorial.ShowStepBalloon(step);
-    EXPECT_EQ(tutorial.GetCounter(), 5);
+    EXPECT_EQ(tutorial.GetCounter(), 7);
     EXPECT_EQ(Pending().size(), 18u);
 }
 

@@ -21,6 +21,7 @@
 #include "game/flow/tables/ReceptTable.h"
 #include "game/kitchen/field/GameField.h"
 #include "game/kitchen/field/GameFieldBase.h"
+#include "game/kitchen/field/NameBalloon.h"
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "tests/support/TestPaths.h"
 #include "tools/contentgen/Canvas.h"
@@ -355,30 +356,37 @@ TEST_F(BuiltKitchenContent, EveryDishIsCookedFromWhatItsNameSays)
     EXPECT_GT(words, 150);
 }
 
-// The box of an object's solid pixels where its level places it.
-struct SolidBox {
-    bool solid = false;
-    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+// An object as a level places it: the screen box of its solid pixels, and
+// whether it covers a screen pixel, as the game's hit rule sees it.
+struct PlacedObject {
+    const ObjectRecord& record;
+    const CMask& mask;
+
+    GF::TRect<float> SolidBox() const
+    {
+        int minX = mask.Width(), minY = mask.Height(), maxX = -1, maxY = -1;
+        for (int y = 0; y < mask.Height(); ++y)
+            for (int x = 0; x < mask.Width(); ++x)
+                if (mask.Bytes()[static_cast<size_t>(y * mask.Width() + x)] == 0) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+        if (maxX < 0)
+            return {};
+        const ObjectRecord& o = record;
+        return {o.x + o.scaleX * static_cast<float>(minX + mask.OriginX()),
+                o.y + o.scaleY * static_cast<float>(minY + mask.OriginY()),
+                o.x + o.scaleX * static_cast<float>(maxX + 1 + mask.OriginX()),
+                o.y + o.scaleY * static_cast<float>(maxY + 1 + mask.OriginY())};
+    }
+    bool Solid(int x, int y) const
+    {
+        return mask.Hit((static_cast<float>(x) - record.x) / record.scaleX,
+                        (static_cast<float>(y) - record.y) / record.scaleY);
+    }
 };
-SolidBox SolidBoxOf(const CMask& mask, const ObjectRecord& o)
-{
-    int minX = mask.Width(), minY = mask.Height(), maxX = -1, maxY = -1;
-    for (int y = 0; y < mask.Height(); ++y)
-        for (int x = 0; x < mask.Width(); ++x)
-            if (mask.Bytes()[static_cast<size_t>(y * mask.Width() + x)] == 0) {
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
-            }
-    SolidBox box;
-    box.solid = maxX >= 0;
-    box.left = o.x + o.scaleX * static_cast<float>(minX + mask.OriginX());
-    box.right = o.x + o.scaleX * static_cast<float>(maxX + 1 + mask.OriginX());
-    box.top = o.y + o.scaleY * static_cast<float>(minY + mask.OriginY());
-    box.bottom = o.y + o.scaleY * static_cast<float>(maxY + 1 + mask.OriginY());
-    return box;
-}
 
 // Every object of every level is seen and clicked: the box of its solid
 // pixels, where the level places it, stays out of the covered areas.
@@ -393,13 +401,13 @@ TEST_F(BuiltKitchenContent, EveryLevelKeepsItsObjectsClearOfThePanels)
             ASSERT_TRUE(m_objectByName.count(o.name)) << n << ": " << o.name;
             const CMask* mask = m_objectByName[o.name]->mask.Get();
             ASSERT_NE(mask, nullptr) << o.name;
-            const SolidBox box = SolidBoxOf(*mask, o);
-            ASSERT_TRUE(box.solid) << o.name << " has no solid pixel";
-            const float left = box.left, right = box.right, top = box.top, bottom = box.bottom;
+            const GF::TRect<float> box = PlacedObject{o, *mask}.SolidBox();
+            ASSERT_GT(box.Width(), 0.0f) << o.name << " has no solid pixel";
             for (const CoveredArea& area : kCoveredAreas)
-                EXPECT_FALSE(left < area.right && right > area.left && top < area.bottom && bottom > area.top)
-                    << "level " << n << ": " << o.name << " at (" << o.x << ", " << o.y << ") spans x " << left
-                    << ".." << right << ", y " << top << ".." << bottom << " under the " << area.what;
+                EXPECT_FALSE(box.left < area.right && box.right > area.left && box.top < area.bottom &&
+                             box.bottom > area.top)
+                    << "level " << n << ": " << o.name << " at (" << o.x << ", " << o.y << ") spans x " << box.left
+                    << ".." << box.right << ", y " << box.top << ".." << box.bottom << " under the " << area.what;
         }
     }
 }
@@ -427,8 +435,8 @@ TEST_F(BuiltKitchenContent, TheGalaKitchensStoresStandFullSizeAndApart)
                 continue;
             EXPECT_GE(o.scaleX, 0.85f) << o.name << " at (" << o.x << ", " << o.y << ")";
             ASSERT_NE(d.mask.Get(), nullptr) << o.name;
-            const SolidBox box = SolidBoxOf(*d.mask, o);
-            ASSERT_TRUE(box.solid) << o.name;
+            const GF::TRect<float> box = PlacedObject{o, *d.mask}.SolidBox();
+            ASSERT_GT(box.Width(), 0.0f) << o.name;
             boxes.push_back({o.name, box.left, box.top, box.right, box.bottom});
             // Seen at a glance: the ingredient's picture is at least 36 px
             // across on the screen.
@@ -443,6 +451,58 @@ TEST_F(BuiltKitchenContent, TheGalaKitchensStoresStandFullSizeAndApart)
                     << a.name << " and " << b.name << " overlap";
             }
     }
+}
+
+// The balloon that names an object, for every object of every level (all
+// seven kitchens): whole on the screen, its body over no pixel of the
+// object, and the tip of its tail on the object's outline.
+TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItWithItsTailOnIt)
+{
+    int below = 0, tailRight = 0;
+    for (int n = 1; n <= 50; ++n) {
+        const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
+        GF::CMemoryInputStream in(bytes.data(), bytes.size());
+        LevelData level;
+        ASSERT_TRUE(ReadLevelData(in, "level", level)) << n;
+        for (const ObjectRecord& o : level.objects) {
+            ASSERT_TRUE(m_objectByName.count(o.name)) << n << ": " << o.name;
+            ASSERT_NE(m_objectByName[o.name]->mask.Get(), nullptr) << o.name;
+            ASSERT_EQ(o.angle, 0.0f) << o.name;
+            const PlacedObject object{o, *m_objectByName[o.name]->mask};
+            const GF::TRect<float> solid = object.SolidBox();
+            // The box the game takes the object's hit from, a little wider.
+            const GF::TRect<int> box{static_cast<int>(solid.left) - 3, static_cast<int>(solid.top) - 3,
+                                     static_cast<int>(solid.right) + 3, static_cast<int>(solid.bottom) + 3};
+            const NameBalloon::Place place =
+                NameBalloon::PlaceFor(box, [&object](int x, int y) { return object.Solid(x, y); });
+            below += place.below;
+            tailRight += place.tailRight;
+            const std::string what = "level " + std::to_string(n) + ": " + o.name;
+            const GF::TRect<float> b = place.Box();
+            EXPECT_TRUE(b.left >= 0.0f && b.top >= 0.0f && b.right <= NameBalloon::kScreenWidth &&
+                        b.bottom <= NameBalloon::kScreenHeight)
+                << what << ": balloon x " << b.left << ".." << b.right << ", y " << b.top << ".." << b.bottom;
+            const GF::TRect<float> body = place.Body();
+            int covered = 0;
+            for (int y = static_cast<int>(body.top); y < static_cast<int>(body.bottom); ++y)
+                for (int x = static_cast<int>(body.left); x < static_cast<int>(body.right); ++x)
+                    covered += object.Solid(x, y);
+            EXPECT_EQ(covered, 0) << what << ": the balloon covers " << covered << " of its pixels";
+            // The tip, at the edge of an outline pixel: the pixel inside it.
+            const int tipX = static_cast<int>(place.tip.x);
+            const int tipY = static_cast<int>(place.tip.y) - (place.below ? 1 : 0);
+            EXPECT_TRUE(object.Solid(tipX, tipY)) << what << ": tip at " << place.tip.x << ", " << place.tip.y;
+            EXPECT_FALSE(object.Solid(tipX, place.below ? tipY + 1 : tipY - 1)) << what << ": tip inside";
+            // The tip is where the picture draws it.
+            const float tipDx = place.tailRight ? NameBalloon::kTipX : -NameBalloon::kTipX;
+            const float tipDy = place.below ? -NameBalloon::kTipY : NameBalloon::kTipY;
+            EXPECT_FLOAT_EQ(place.centre.x + tipDx, place.tip.x) << what;
+            EXPECT_FLOAT_EQ(place.centre.y + tipDy, place.tip.y) << what;
+        }
+    }
+    // The kitchens have objects near the top and near the right edge.
+    EXPECT_GT(below, 0);
+    EXPECT_GT(tailRight, 0);
 }
 
 // Every rendered object: the mask is solid exactly where the picture's

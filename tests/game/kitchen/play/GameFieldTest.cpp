@@ -1,9 +1,12 @@
 // The restaurant field on the first level's kitchen: its input states, the
 // clicks of a player (cards, plate, objects, floor), the order release, the
 // hint charge, serving and paying, and the level's end with its statistics.
+#include <cctype>
+
 #include "framework/animation/TextSprite.h"
 #include "framework/core/EngineLog.h"
 #include "framework/media/GameSound.h"
+#include "game/kitchen/field/NameBalloon.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "tests/game/kitchen/play/PlayFixture.h"
@@ -359,29 +362,65 @@ TEST_F(GameFieldTest, HoverNamesTheObjectInABalloonAndMovingHidesIt)
     EXPECT_FALSE(m_game->GetBalloon());
 }
 
-// A store at the right edge (the oil on the right cabinet of level 2): the
-// balloon that names it stays on the screen.
-TEST_F(GameFieldTest, ABalloonAtTheScreensEdgeStaysOnTheScreen)
+// The balloon that names a hovered object stands beside it, whole on the
+// screen, over none of its pixels, with its tail's tip on it: the saucepan
+// and the gas range, the oil at the right edge (tail at the right), and a
+// jar on restaurant 7's top shelf (below it, tail up). The pointer rests on
+// the object's far side, which the balloon must not follow.
+struct BalloonCase {
+    int level;
+    const char* object;
+    const char* balloon;
+};
+
+class NameBalloonTest : public PlayTest, public testing::WithParamInterface<BalloonCase> {};
+
+TEST_P(NameBalloonTest, StandsBesideItsObjectWithItsTailOnIt)
 {
-    StartPlaying(2);
-    const THolder<CCookObject> oil = Object("product_other.other_122");
-    ASSERT_TRUE(oil);
-    const TPoint<float> p = PointOn(oil);
-    const TRect<int> r = oil->GetRect();
-    TPoint<float> right = p;
+    const BalloonCase& c = GetParam();
+    StartPlaying(c.level);
+    const THolder<CCookObject> object = Object(c.object);
+    ASSERT_TRUE(object);
+    const TRect<int> r = object->GetRect();
+    TPoint<float> p = PointOn(object);
     for (int x = r.right; x > static_cast<int>(p.x); --x)
-        if (m_game->FindObjectAt({static_cast<float>(x), p.y}).Get() == oil.Get()) {
-            right.x = static_cast<float>(x);
+        if (m_game->FindObjectAt({static_cast<float>(x), p.y}).Get() == object.Get()) {
+            p.x = static_cast<float>(x);
             break;
         }
-    ASSERT_GT(right.x + 0.5f * CGameField::kBalloonWidth, CGameField::kScreenWidth);
-    GF::GetMouse()->SetPosition(right.x, right.y);
+    GF::GetMouse()->SetPosition(p.x, p.y);
     Play(60);
     ASSERT_TRUE(m_game->GetBalloon());
+    EXPECT_STREQ(m_game->GetBalloon()->GetName(), c.balloon);
     const CPropertiesTransform& at = m_game->GetBalloon()->GetTransform();
-    EXPECT_FLOAT_EQ(at.x + 0.5f * CGameField::kBalloonWidth, CGameField::kScreenWidth);
-    EXPECT_FLOAT_EQ(at.y, right.y);
+    const NameBalloon::Place place{{at.x, at.y}, {}, std::string(c.balloon).find("_2") != std::string::npos,
+                                   std::string(c.balloon).ends_with("_r")};
+    const TRect<float> b = place.Box();
+    EXPECT_TRUE(b.left >= 0.0f && b.top >= 0.0f && b.right <= 800.0f && b.bottom <= 600.0f)
+        << b.left << ".." << b.right << ", " << b.top << ".." << b.bottom;
+    int covered = 0;
+    const TRect<float> body = place.Body();
+    for (int y = static_cast<int>(body.top); y < static_cast<int>(body.bottom); ++y)
+        for (int x = static_cast<int>(body.left); x < static_cast<int>(body.right); ++x)
+            covered += object->HitTest({x, y});
+    EXPECT_EQ(covered, 0);
+    const float tipX = at.x + (place.tailRight ? NameBalloon::kTipX : -NameBalloon::kTipX);
+    const float tipY = at.y + (place.below ? -NameBalloon::kTipY - 1.0f : NameBalloon::kTipY);
+    EXPECT_TRUE(object->HitTest({static_cast<int>(tipX), static_cast<int>(tipY)})) << tipX << ", " << tipY;
 }
+
+INSTANTIATE_TEST_SUITE_P(Objects, NameBalloonTest,
+                         testing::Values(BalloonCase{1, "Devices.saucepan", "balon"},
+                                         BalloonCase{1, "Devices.electric_stove_6", "balon"},
+                                         BalloonCase{2, "product_other.other_122", "balon_r"},
+                                         BalloonCase{43, "product_fish.fish_119", "balon_2"}),
+                         [](const testing::TestParamInfo<BalloonCase>& info) {
+                             std::string name = std::to_string(info.param.level) + "_" + info.param.object;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
 
 // The level's star display at its start: the rank, the share of the bar
 // that is full, and the goal beside the star.

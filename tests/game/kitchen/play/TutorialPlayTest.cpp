@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/media/GameSound.h"
 #include "framework/resources/TextTable.h"
 #include "game/common/effects/HintTable.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
@@ -127,6 +128,60 @@ TEST_F(TutorialPlayTest, AClickHidesTheCooksBalloon)
     Click({400.0f, 90.0f});
     EXPECT_EQ(m_game->QueueSize(), queued);
     ASSERT_TRUE(PlayUntil([&] { return Balloons().empty(); }, 50));
+}
+
+// A store whose ingredient was taken is away restocking: it stays in view as
+// a pale ghost, is not taken, and a click on it gets the cook's answer that
+// it is restocking, with no walk and no pause. A click while the served dish
+// is on its way and the cards re-stack gets "that dish is done" at once,
+// busy as the cook is, never "not yet" or silence. Each answer has its own
+// spoken line.
+TEST_F(TutorialPlayTest, TheCookSaysWhyAClickOnARestockingStoreOrAServedDishDoesNothing)
+{
+    StartPlaying(1);
+    const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
+    ASSERT_TRUE(order);
+    ASSERT_NO_FATAL_FAILURE(CookSelectedOrderSteps());
+    THolder<CCookObject> store;
+    for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
+        if (object->IsRestocking())
+            store = object;
+    ASSERT_TRUE(store) << "a taken store is restocking";
+    EXPECT_FALSE(store->IsActive());
+    ASSERT_TRUE(store->GetAnimation());
+    EXPECT_TRUE(store->GetAnimation()->IsVisible());
+    EXPECT_FLOAT_EQ(store->GetAnimation()->GetTransform().alpha, CCookObject::kRestockingAlpha);
+    TPoint<float> on{-1.0f, -1.0f};
+    const TRect<int> r = store->GetRect();
+    for (int y = r.top; y <= r.bottom && on.x < 0.0f; ++y)
+        for (int x = r.left; x <= r.right && on.x < 0.0f; ++x)
+            if (store->HitTest({x, y}) && !m_game->FindObjectAt({static_cast<float>(x), static_cast<float>(y)}))
+                on = {static_cast<float>(x), static_cast<float>(y)};
+    ASSERT_GE(on.x, 0.0f);
+    ASSERT_TRUE(PlayUntil([&] { return m_game->IsQueueEmpty(); }));
+    Click(on);
+    EXPECT_EQ(Balloons(), Texts({"lilu_restocking"}));
+    EXPECT_TRUE(GF::Eng::CGameSound::Instance()->Find("L_Speech_restock") != nullptr);
+    EXPECT_TRUE(m_game->IsQueueEmpty()) << "the cook neither goes for it nor stops for the answer";
+    Play(60);
+
+    Click(PlatePoint());
+    ASSERT_TRUE(order->Rules().IsBeingServed());
+    Play(10);
+    ASSERT_EQ(m_game->GetPanel().GetSelected().Get(), order.Get()) << "the served card is still selected";
+    THolder<CCookObject> other;
+    for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
+        if (object->IsActive() && object->IsUsable())
+            other = object;
+    ASSERT_TRUE(other);
+    Click(PointOn(other));
+    EXPECT_EQ(Balloons(), Texts({"lilu_dish_done"}));
+    EXPECT_TRUE(GF::Eng::CGameSound::Instance()->Find("L_Speech_served") != nullptr);
+
+    // The next sweep over the kitchen brings the store back whole.
+    ASSERT_TRUE(PlayUntil([&] { return store->IsActive(); }, 2000));
+    EXPECT_FALSE(store->IsRestocking());
+    EXPECT_FLOAT_EQ(store->GetAnimation()->GetTransform().alpha, 1.0f);
 }
 
 // The served dish's balloon (the hint button's lesson) comes once per
