@@ -251,7 +251,7 @@ void RenderThread::Play(CommandList& list)
 void RenderThread::EndAndSwap()
 {
     if (renderer_.EndScene() && window_) {
-        frameKept_ = keepNextFrame_.exchange(false, std::memory_order_relaxed) && renderer_.ReadScreen(keptFrame_);
+        frameKept_ = keepFrames_.load(std::memory_order_relaxed) && renderer_.ReadScreen(keptFrame_);
         SDL_GL_SwapWindow(window_);
         renderer_.Swapped();
     }
@@ -440,7 +440,7 @@ bool RenderThread::ContextDrawableSize(int* w, int* h) const
 bool RenderThread::ReadScreen(std::vector<uint32_t>& pixels)
 {
     return Call([&](GlRenderer& r) {
-        if (!frameKept_)
+        if (!frameKept_ || !keepFrames_.load(std::memory_order_relaxed))
             return r.ReadScreen(pixels);
         pixels = keptFrame_;
         return true;

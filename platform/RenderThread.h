@@ -87,11 +87,11 @@ public:
     bool ContextDrawableSize(int* w, int* h) const;
 
     bool ReadScreen(std::vector<uint32_t>& pixels);
-    // The next frame of the screen is read back just before it is shown,
-    // and ReadScreen gives that picture until the frame after it is shown:
-    // what a window shows cannot always be read back (X's front buffer
-    // reads black on some drivers).
-    void KeepNextFrame() { keepNextFrame_.store(true, std::memory_order_relaxed); }
+    // While on, each frame of the screen is read back just before it is
+    // shown, and ReadScreen gives the last one so read: what a window shows
+    // cannot always be read back (X's front buffer reads black on some
+    // drivers).
+    void KeepFrames(bool keep) { keepFrames_.store(keep, std::memory_order_relaxed); }
     bool ReadWindow(int width, int height, std::vector<uint32_t>& pixels);
     EngTarget CreateTarget(int width, int height);
     void FreeTarget(EngTarget target);
@@ -219,7 +219,7 @@ private:
     std::unordered_map<EngTexture, std::pair<int, int>> sizes_;
     // The drawable's size as last measured on the render thread.
     std::atomic<int> drawableW_{0}, drawableH_{0};
-    std::atomic<bool> keepNextFrame_{false};
+    std::atomic<bool> keepFrames_{false};
     // The kept frame's picture (the renderer's thread's).
     std::vector<uint32_t> keptFrame_;
     bool frameKept_ = false;

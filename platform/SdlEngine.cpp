@@ -287,8 +287,8 @@ bool SdlEngine::System_Start()
         // change them).
         frameFunc = callbacks_[ENG_STATE_FRAMEFUNC];
         // A screenshot is read from the frame as it is shown.
-        if (automation_.HasShotAt(frame))
-            renderer_.KeepNextFrame();
+        const bool shot = automation_.HasShotAt(frame);
+        renderer_.KeepFrames(shot);
         if (!frameFunc || frameFunc())
             break;
         if (!initiated_)
@@ -297,7 +297,10 @@ bool SdlEngine::System_Start()
             renderer_.Played();
             LogProcessTime("first frame shown");
         }
-        TakeScreenshots(frame);
+        if (shot) {
+            TakeScreenshots(frame);
+            renderer_.KeepFrames(false);
+        }
         if (automation_.MaxFrames() > 0 && frame + 1 >= automation_.MaxFrames())
             break;
 
