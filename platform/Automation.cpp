@@ -282,6 +282,11 @@ std::vector<std::string> Automation::ShotsAt(int frame) const
     return out;
 }
 
+bool Automation::HasShotAt(int frame) const
+{
+    return std::any_of(shots_.begin(), shots_.end(), [frame](const Shot& s) { return s.frame == frame; });
+}
+
 void Automation::LoadFromEnvironment()
 {
     *this = Automation{};

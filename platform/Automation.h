@@ -41,6 +41,7 @@ public:
     // The actions of one frame in script order (empty when none).
     std::vector<const Action*> ActionsAt(int frame) const;
     std::vector<std::string> ShotsAt(int frame) const;
+    bool HasShotAt(int frame) const;
 
     int FixedDeltaMs() const { return fixedDtMs_; }
     int MaxFrames() const { return maxFrames_; }

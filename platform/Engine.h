@@ -109,6 +109,10 @@ enum : int {
     ENG_STATE_FPS = 23,
     ENG_STATE_HIDEMOUSE = 25,
     ENG_STATE_HWND = 26,
+    // Read only: full screen is asked for (ENG_STATE_WINDOWED false) and the
+    // window really covers its display, which it may not (no window manager
+    // to enlarge it).
+    ENG_STATE_FULLSCREENSHOWN = 27,
 };
 
 class IEngine {

@@ -19,6 +19,15 @@ int BatchBlend(int blend)
     return blend & BLEND_ALPHABLEND;
 }
 
+// Where the source alpha is 0, every blend function here leaves the
+// framebuffer's colour and alpha as they were, and the fragment's alpha is
+// the texel's times the vertex colour's: a quad whose four corners have
+// alpha 0 changes no pixel, in the window or in a render target.
+bool Transparent(const EngineQuad& quad)
+{
+    return ((quad.v[0].col | quad.v[1].col | quad.v[2].col | quad.v[3].col) >> 24) == 0;
+}
+
 // A quad vertex's z, which the GL does not use for depth here, carries its
 // colour mode to the shader.
 float ColorAddFlag(int blend)
@@ -1044,7 +1053,7 @@ bool GlRenderer::OutsideView(const EngineQuad& quad) const
 
 void GlRenderer::RenderQuad(const EngineQuad& quad)
 {
-    if (!inScene_ || OutsideView(quad))
+    if (!inScene_ || Transparent(quad) || OutsideView(quad))
         return;
     ++quadsQueued_;
     if (recordedCorners_)

@@ -132,6 +132,9 @@ void RenderThread::StopThread()
 
 void RenderThread::Loop()
 {
+    // Named, so that a debugger, a profiler or a benchmark can tell it from
+    // the GL driver's threads.
+    pthread_setname_np(pthread_self(), kThreadName);
     const bool current = SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
     if (current) {
         int w = 0, h = 0;
@@ -248,6 +251,7 @@ void RenderThread::Play(CommandList& list)
 void RenderThread::EndAndSwap()
 {
     if (renderer_.EndScene() && window_) {
+        frameKept_ = keepFrames_.load(std::memory_order_relaxed) && renderer_.ReadScreen(keptFrame_);
         SDL_GL_SwapWindow(window_);
         renderer_.Swapped();
     }
@@ -258,8 +262,10 @@ void RenderThread::MeasureDrawable(int* w, int* h)
     int mw = 0, mh = 0;
     if (!QueryCurrentDrawableSize(&mw, &mh))
         return;
-    *w = mw;
-    *h = mh;
+    // The size asked for is kept where the drawable really has it; never
+    // past the drawable.
+    *w = *w > 0 ? std::min(*w, mw) : mw;
+    *h = *h > 0 ? std::min(*h, mh) : mh;
     drawableW_.store(mw, std::memory_order_relaxed);
     drawableH_.store(mh, std::memory_order_relaxed);
 }
@@ -433,7 +439,12 @@ bool RenderThread::ContextDrawableSize(int* w, int* h) const
 
 bool RenderThread::ReadScreen(std::vector<uint32_t>& pixels)
 {
-    return Call([&](GlRenderer& r) { return r.ReadScreen(pixels); });
+    return Call([&](GlRenderer& r) {
+        if (!frameKept_ || !keepFrames_.load(std::memory_order_relaxed))
+            return r.ReadScreen(pixels);
+        pixels = keptFrame_;
+        return true;
+    });
 }
 
 bool RenderThread::ReadWindow(int width, int height, std::vector<uint32_t>& pixels)

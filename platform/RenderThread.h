@@ -41,6 +41,9 @@ struct SDL_Window;
 
 class RenderThread {
 public:
+    // The render thread's name, as the system lists the process's threads.
+    static constexpr const char* kThreadName = "ppp-render";
+
     RenderThread() = default;
     ~RenderThread();
     RenderThread(const RenderThread&) = delete;
@@ -84,6 +87,11 @@ public:
     bool ContextDrawableSize(int* w, int* h) const;
 
     bool ReadScreen(std::vector<uint32_t>& pixels);
+    // While on, each frame of the screen is read back just before it is
+    // shown, and ReadScreen gives the last one so read: what a window shows
+    // cannot always be read back (X's front buffer reads black on some
+    // drivers).
+    void KeepFrames(bool keep) { keepFrames_.store(keep, std::memory_order_relaxed); }
     bool ReadWindow(int width, int height, std::vector<uint32_t>& pixels);
     EngTarget CreateTarget(int width, int height);
     void FreeTarget(EngTarget target);
@@ -211,4 +219,8 @@ private:
     std::unordered_map<EngTexture, std::pair<int, int>> sizes_;
     // The drawable's size as last measured on the render thread.
     std::atomic<int> drawableW_{0}, drawableH_{0};
+    std::atomic<bool> keepFrames_{false};
+    // The kept frame's picture (the renderer's thread's).
+    std::vector<uint32_t> keptFrame_;
+    bool frameKept_ = false;
 };

@@ -181,6 +181,7 @@ bool SdlEngine::System_Initiate()
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | (windowed_ ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    sizeUnsure_ = !windowed_;
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth_,
                                screenHeight_, flags);
     if (!window_)
@@ -285,6 +286,9 @@ bool SdlEngine::System_Start()
         // The frame callback sees the latest frame callbacks set (it may
         // change them).
         frameFunc = callbacks_[ENG_STATE_FRAMEFUNC];
+        // A screenshot is read from the frame as it is shown.
+        const bool shot = automation_.HasShotAt(frame);
+        renderer_.KeepFrames(shot);
         if (!frameFunc || frameFunc())
             break;
         if (!initiated_)
@@ -293,7 +297,10 @@ bool SdlEngine::System_Start()
             renderer_.Played();
             LogProcessTime("first frame shown");
         }
-        TakeScreenshots(frame);
+        if (shot) {
+            TakeScreenshots(frame);
+            renderer_.KeepFrames(false);
+        }
         if (automation_.MaxFrames() > 0 && frame + 1 >= automation_.MaxFrames())
             break;
 
@@ -373,13 +380,17 @@ void SdlEngine::System_SetStateString(int state, const char* value)
 
 void SdlEngine::ApplyWindowed()
 {
-    if (window_)
-        SDL_SetWindowFullscreen(window_, windowed_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!window_)
+        return;
+    SDL_SetWindowFullscreen(window_, windowed_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    sizeUnsure_ = true;
 }
 
 // In full screen SDL reports the desktop's size whether or not the window
-// got it (without a window manager it keeps its old size): the picture and
-// the pointer follow the size the GL drawable really has. A window takes
+// got it (without a window manager it keeps its old size), and it goes on
+// reporting it when the window is back from full screen: once full screen
+// has been asked for, the picture and the pointer never go past the size
+// the GL drawable really has. A window that never was in full screen takes
 // the size SDL reports, which its resize events keep true.
 void SdlEngine::DrawableSize(int* w, int* h) const
 {
@@ -388,8 +399,24 @@ void SdlEngine::DrawableSize(int* w, int* h) const
     if (!window_)
         return;
     SDL_GL_GetDrawableSize(window_, w, h);
-    if (!windowed_)
-        renderer_.ContextDrawableSize(w, h);
+    int realW = 0, realH = 0;
+    if (!sizeUnsure_ || !renderer_.ContextDrawableSize(&realW, &realH))
+        return;
+    *w = std::min(*w, realW);
+    *h = std::min(*h, realH);
+}
+
+bool SdlEngine::FullScreenShown() const
+{
+    if (windowed_ || !window_)
+        return false;
+    SDL_Rect display{};
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    int w = 0, h = 0;
+    WindowSize(&w, &h);
+    if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0)
+        return w > 0 && h > 0;
+    return w >= display.w && h >= display.h;
 }
 
 void SdlEngine::WindowSize(int* w, int* h) const
@@ -397,13 +424,14 @@ void SdlEngine::WindowSize(int* w, int* h) const
     if (!window_)
         return;
     SDL_GetWindowSize(window_, w, h);
-    if (windowed_)
+    if (!sizeUnsure_)
         return;
     // Window units per drawable pixel stay as SDL has them (high-density
     // displays); only the size is the real one.
     int drawW = 0, drawH = 0, realW = 0, realH = 0;
     SDL_GL_GetDrawableSize(window_, &drawW, &drawH);
-    if (drawW <= 0 || drawH <= 0 || !renderer_.ContextDrawableSize(&realW, &realH))
+    DrawableSize(&realW, &realH);
+    if (drawW <= 0 || drawH <= 0 || realW <= 0 || realH <= 0)
         return;
     *w = static_cast<int>(std::lround(static_cast<double>(realW) * *w / drawW));
     *h = static_cast<int>(std::lround(static_cast<double>(realH) * *h / drawH));
@@ -464,6 +492,7 @@ bool SdlEngine::System_GetStateBool(int state)
 {
     switch (state) {
     case ENG_STATE_WINDOWED: return windowed_;
+    case ENG_STATE_FULLSCREENSHOWN: return FullScreenShown();
     case ENG_STATE_BOOL18: return bool18_;
     case ENG_STATE_HIDEMOUSE: return hideMouse_;
     default:
@@ -984,7 +1013,7 @@ bool SdlEngine::Gfx_BeginScene(EngTarget target)
     int w = 0, h = 0;
     if (target == 0)
         DrawableSize(&w, &h);
-    return renderer_.BeginScene(target, w, h, target == 0 && !windowed_);
+    return renderer_.BeginScene(target, w, h, target == 0 && sizeUnsure_);
 }
 
 void SdlEngine::Gfx_EndScene()

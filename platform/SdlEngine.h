@@ -155,6 +155,8 @@ private:
     // window really has them.
     void DrawableSize(int* w, int* h) const;
     void WindowSize(int* w, int* h) const;
+    // Full screen asked for and the window really covering its display.
+    bool FullScreenShown() const;
 
     // Atomic: the resource descriptions load on a thread of their own while
     // the window opens, and take references as they go.
@@ -169,6 +171,11 @@ private:
     int screenWidth_ = 800;
     int screenHeight_ = 600;
     bool windowed_ = true;
+    // Set once the window has been asked for full screen: from then on its
+    // real size is asked of the GL window system, since SDL's may be untrue
+    // (without a window manager the window keeps its size, in full screen
+    // and after it).
+    bool sizeUnsure_ = false;
     bool bool18_ = false;
     int int20_ = 0;
     int int21_ = 0;

@@ -1,48 +1,63 @@
 // A busy frame of a restaurant level: a level of the sample content on its
-// restaurant field with three customers waiting, the cook walking to and
-// fro, two devices working with their effects, fifteen coins in flight to
-// the money counter, the display and the wall clock; the field (which
-// updates its panel, actions, flights, effects and cook) and the scene are
-// updated and the scene rendered.
+// restaurant field and its screen (the display's layout with the screen's
+// buttons) with three customers waiting, the cook walking to and fro, two
+// devices working with their effects, fifteen coins in flight to the money
+// counter, the display and the wall clock; the field (which updates its
+// panel, actions, flights, effects and cook) and the screen (its controls
+// and the scene) are updated and the scene rendered.
+//
+// Allocations are counted at malloc, calloc, realloc and the aligned
+// allocations (bench/support/CountingMalloc.h), by thread, so that the
+// libraries' allocations count as the game's own do.
 //
 //   BusyLevel_Recording   level 2 on the recording engine (whose records are
 //                         cleared every frame, so that they do not pile up
 //                         inside the timed loop): the game's own CPU per
 //                         frame, goal below 0.5 ms. "allocs_field" and
-//                         "allocs_scene" count the allocations of the two
+//                         "allocs_screen" count the allocations of the two
 //                         updates of one steady frame.
 //   BusyLevel_RealEngine  level 40 on the real engine, headless (offscreen
 //                         video, silent sound driver), with its sound: the
-//                         level's music streams, the game's sound effects
-//                         play as the frames call for them, and the sound
-//                         player and the music are updated every frame as
-//                         the game manager does. Its frames take turns with
+//                         level's music streams from the level's load, the
+//                         game's sound effects play as the frames call for
+//                         them, and the sound player and the music are
+//                         updated every frame as the game manager does.
+//                         Every frame of the level is drawn and waited for
+//                         (drawn by the GL on the engine's render thread),
+//                         from the first frame after the level's load.
+//                         After 300 + 100 frames its frames take turns with
 //                         a plain SDL2 + OpenGL program that draws the quads
 //                         of a level frame, where the frame draws them, with
 //                         one texture in one upload and one draw call
 //                         (bench/support/Interleaved.h).
-//                         The engine draws on its render thread: its
-//                         frames are waited for (drawn by the GL) before
-//                         the next round, as the plain program's are.
 //                         Counters: both sides' median wall and main-thread
 //                         CPU per frame and their ratios (goal ratio_cpu
 //                         <= 1.2); "draws" and "quads", the GL draw calls
 //                         and quads of a level frame (goal draws <= 10);
-//                         "allocs_frame", the allocations of the whole frame
-//                         (update, rendering, presenting and sound; the
-//                         GL driver allocates with malloc, which is not
-//                         counted), averaged over the measured frames
-//                         (goal 0); "sound_loads" the sounds read and
-//                         decoded while measuring; "allocs_sound",
-//                         "allocs_game" and "allocs_drawing" its parts;
-//                         "cpu_sound", "cpu_game", "cpu_drawing" (recording
-//                         the frame's drawing calls) and "cpu_finish" the
-//                         main thread's milliseconds of the same parts and
-//                         of the wait for the frame, and
-//                         "cpu_render_thread" the render thread's (the GL
-//                         calls, the swap and the frame's fence; means
-//                         over the measured frames), to tell the game's
-//                         own work from the drawing's.
+//                         "allocs_frame", the allocations of our threads
+//                         (main, render and the mixer's) per frame over
+//                         every frame from the level's first ("level_frames"
+//                         of them; goal 0), split into "allocs_main",
+//                         "allocs_render_thread" and "allocs_mixer", with
+//                         "allocs_other_threads" beside (the GL driver's
+//                         rasteriser threads and SDL's, during the level's
+//                         frames); "steady_allocs_main",
+//                         "steady_allocs_render_thread" and
+//                         "steady_allocs_mixer" the same over the measured
+//                         frames only; "allocs_sound", "allocs_game" and
+//                         "allocs_drawing" the main thread's by part;
+//                         "sound_loads" the sounds read and decoded after
+//                         the level's load (goal 0); "cpu_sound",
+//                         "cpu_game", "cpu_drawing" (recording the frame's
+//                         drawing calls) and "cpu_finish" the main thread's
+//                         milliseconds of the same parts and of the wait
+//                         for the frame, and "cpu_render_thread" the render
+//                         thread's (the GL calls, the swap and the frame's
+//                         fence; means over the measured frames), to tell
+//                         the game's own work from the drawing's. Left
+//                         out: the level's load itself, the plain program's
+//                         frames, and allocations of other threads between
+//                         the level's frames.
 //
 // The pack (PPP_CONTENT_DIR or the build's content folder) is read with
 // libzip for the recording engine and attached for the real one.
@@ -51,6 +66,7 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -58,7 +74,7 @@
 #include <vector>
 
 #include "bench/platform/PlainGlWindow.h"
-#include "bench/support/CountingNew.h"
+#include "bench/support/CountingMalloc.h"
 #include "bench/support/Interleaved.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/ProcessWide.h"
@@ -67,6 +83,8 @@
 #include "framework/media/Music.h"
 #include "framework/media/Scene.h"
 #include "framework/resources/Resource.h"
+#include "framework/ui/Button.h"
+#include "framework/ui/ScreenAbstract.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/kitchen/actions/FieldActions.h"
@@ -74,6 +92,7 @@
 #include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/Zacaz.h"
+#include "platform/RenderThread.h"
 #include "platform/SdlEngine.h"
 #include "tests/support/LoadedTextures.h"
 #include "tests/support/ScopedEngine.h"
@@ -120,24 +139,32 @@ public:
         SetSceneManager(THolder<IScene>(m_scene));
         LoadObjectDescripts();
         LoadRecepts();
-        m_display = m_scene->CreateAnimationObject("interfaces.interface");
+        // The level's screen, as the game makes it: its layout is the
+        // display, with the screen's buttons; it updates them and the scene.
+        m_screen = THolder<CScreenAbstract>(new CScreenAbstract());
+        m_screen->Init("interfaces.interface", m_scene.Get(), nullptr);
+        for (const char* button : {"hint", "menu", "help"})
+            m_screen->CreateButton(button);
+        m_display = m_screen->GetRootObject();
         m_kitchen = m_scene->CreateAnimationObject(kitchen);
         if (!m_display || !m_kitchen) {
             error = "the kitchen's resources are missing";
             return false;
         }
-        m_display->SetPosition(400.0f, 300.0f);
-        m_display->PlayByName("all", 0, false);
+        m_screen->Show();
         m_kitchen->SetPosition(400.0f, 300.0f);
+        m_kitchen->PlayByName("all", 0, false);
         m_field = CreateGameField();
-        m_field->BuildInterface(m_display, nullptr);
+        m_field->BuildInterface(m_display, m_screen.Get());
         if (!m_field->LoadLevel(levelNumber)) {
             error = "the level cannot be read";
             return false;
         }
         m_field->PrepareScene(m_kitchen);
+        if (m_loaded)
+            m_loaded();
         for (int i = 0; i < 4000 && m_field->GetPanel().GetOrderCount() < 3; ++i)
-            Frame(false);
+            NextFrame();
         if (m_field->GetPanel().GetOrderCount() < 3) {
             error = "three customers never came";
             return false;
@@ -155,7 +182,7 @@ public:
             m_field->AddPayingFlyObject(flight, 1);
         }
         for (int i = 0; i < 200; ++i)
-            Frame(false);
+            NextFrame();
         return true;
     }
 
@@ -191,10 +218,16 @@ public:
     {
         KeepBusy();
         m_field->Update(kFrameMs);
-        m_scene->Update(kFrameMs);
+        m_screen->Update(kFrameMs);
         if (render)
             m_scene->Render();
     }
+
+    // What Build calls once the level is loaded, before its first frame,
+    // and what plays each of the level's frames while Build waits for its
+    // customers (a frame without drawing when none is set).
+    void SetLoaded(std::function<void()> loaded) { m_loaded = std::move(loaded); }
+    void SetFrame(std::function<void()> frame) { m_frame = std::move(frame); }
 
     // The allocations of one steady frame's two updates.
     void CountAllocations(benchmark::State& state)
@@ -205,8 +238,8 @@ public:
         m_field->Update(kFrameMs);
         state.counters["allocs_field"] = static_cast<double>(bench::g_allocations.load() - before);
         before = bench::g_allocations.load();
-        m_scene->Update(kFrameMs);
-        state.counters["allocs_scene"] = static_cast<double>(bench::g_allocations.load() - before);
+        m_screen->Update(kFrameMs);
+        state.counters["allocs_screen"] = static_cast<double>(bench::g_allocations.load() - before);
         state.counters["orders"] = static_cast<double>(m_field->GetPanel().GetOrderCount());
         state.counters["working"] = static_cast<double>(m_field->ParallelCount());
         state.counters["flights"] = static_cast<double>(m_field->FlyObjectCount());
@@ -220,6 +253,9 @@ public:
         if (m_field)
             m_field->DetachInterface();
         m_field.Reset();
+        if (m_screen)
+            m_screen->Destroy();
+        m_screen.Reset();
         m_kitchen.Reset();
         m_display.Reset();
         m_scene->Reset();
@@ -235,9 +271,20 @@ public:
     }
 
 private:
+    void NextFrame()
+    {
+        if (m_frame)
+            m_frame();
+        else
+            Frame(false);
+    }
+
     LoadedTextures m_textures;
     THolder<CScene> m_scene{new CScene()};
     THolder<CGameField> m_field;
+    THolder<CScreenAbstract> m_screen;
+    std::function<void()> m_loaded;
+    std::function<void()> m_frame;
     TAnimationPtr m_display;
     TAnimationPtr m_kitchen;
     bool m_right = true;
@@ -284,45 +331,67 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
     }
     {
         BusyLevel level;
+        THolder<CMusic> music = CMusic::Create();
+        THolder<CGameSound> sound = CGameSound::Instance();
+        // The allocations of the frame's parts on the main thread: the sound
+        // (the music's and the sound player's updates, and the effects they
+        // start), the game (the field's and the screen's updates) and the
+        // drawing (the scene's rendering and the engine's frame).
+        long long allocsSound = 0, allocsGame = 0, allocsDrawing = 0;
+        double cpuSound = 0, cpuGame = 0, cpuDrawing = 0, cpuFinish = 0, cpuRenderThread = 0;
+        // Every thread's allocations during the level's frames, from its
+        // first frame on, and the frames counted.
+        bench::AllocationSnapshot levelAllocations;
+        long long levelFrames = 0;
+        uint64_t decodesAtLoad = 0;
+        auto levelFrame = [&] {
+            const bench::AllocationSnapshot frameStart = bench::TakeAllocationSnapshot();
+            const double renderStart = sdl->RenderThreadCpuMs();
+            long long mark = bench::ThisThreadAllocations();
+            auto tally = [&](long long& bucket) {
+                const long long now = bench::ThisThreadAllocations();
+                bucket += now - mark;
+                mark = now;
+            };
+            const double cpuStart = bench::ThreadCpuMs();
+            music->Update(kFrameMs);
+            sound->Update(kFrameMs);
+            tally(allocsSound);
+            const double cpuSounded = bench::ThreadCpuMs();
+            cpuSound += cpuSounded - cpuStart;
+            level.Frame(false);
+            tally(allocsGame);
+            const double cpuUpdated = bench::ThreadCpuMs();
+            cpuGame += cpuUpdated - cpuSounded;
+            engine->Gfx_BeginScene(0);
+            engine->Gfx_Clear(0xFF000000);
+            level.Render();
+            engine->Gfx_EndScene();
+            const double cpuDrawn = bench::ThreadCpuMs();
+            cpuDrawing += cpuDrawn - cpuUpdated;
+            // Waits for the frame to be drawn, as the game's frame pacing
+            // does before the next one, so that the render thread's work
+            // and allocations belong to their frame.
+            sdl->FinishFrames();
+            tally(allocsDrawing);
+            cpuFinish += bench::ThreadCpuMs() - cpuDrawn;
+            cpuRenderThread += sdl->RenderThreadCpuMs() - renderStart;
+            const bench::AllocationSnapshot frameEnd = bench::TakeAllocationSnapshot();
+            for (size_t i = 0; i < frameEnd.counts.size(); ++i)
+                levelAllocations.counts[i] += frameEnd.counts[i] - frameStart.counts[i];
+            ++levelFrames;
+        };
+        // As the game screen starts a level: its music plays from the
+        // level's load, and every frame from the first is counted.
+        level.SetLoaded([&] {
+            music->Play("music_6", true);
+            decodesAtLoad = sdl->Sound().Decodes();
+        });
+        level.SetFrame(levelFrame);
         std::string error;
         if (!level.Build(40, "restaurant_6.kitchen", error)) {
             state.SkipWithError(error.c_str());
         } else {
-            THolder<CMusic> music = CMusic::Create();
-            music->Play("music_6", true);
-            THolder<CGameSound> sound = CGameSound::Instance();
-            // The allocations of the frame's parts: the sound (the music's
-            // and the sound player's updates, and the effects they start),
-            // the game (the field's and the scene's updates) and the
-            // drawing (the scene's rendering and the engine's frame).
-            long long allocsSound = 0, allocsGame = 0, allocsDrawing = 0;
-            double cpuSound = 0, cpuGame = 0, cpuDrawing = 0, cpuFinish = 0;
-            auto levelFrame = [&] {
-                long long mark = bench::g_allocations.load();
-                auto tally = [&](long long& bucket) {
-                    const long long now = bench::g_allocations.load();
-                    bucket += now - mark;
-                    mark = now;
-                };
-                const double cpuStart = bench::ThreadCpuMs();
-                music->Update(kFrameMs);
-                sound->Update(kFrameMs);
-                tally(allocsSound);
-                const double cpuSounded = bench::ThreadCpuMs();
-                cpuSound += cpuSounded - cpuStart;
-                level.Frame(false);
-                tally(allocsGame);
-                const double cpuUpdated = bench::ThreadCpuMs();
-                cpuGame += cpuUpdated - cpuSounded;
-                engine->Gfx_BeginScene(0);
-                engine->Gfx_Clear(0xFF000000);
-                level.Render();
-                engine->Gfx_EndScene();
-                tally(allocsDrawing);
-                cpuDrawing += bench::ThreadCpuMs() - cpuUpdated;
-            };
-            // Steady frames first: every sound the level plays has been
-            // loaded once.
             for (int i = 0; i < 300; ++i)
                 levelFrame();
             const uint64_t drawsBefore = sdl->DrawCalls();
@@ -344,15 +413,6 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
             if (corners.size() < 8 || !plain.Open(800, 600) || !plain.PrepareQuadCorners(corners.data(), plainQuads)) {
                 state.SkipWithError("no plain GL context");
             } else {
-                double cpuRenderThread = 0;
-                auto engineStep = [&] {
-                    const double renderStart = sdl->RenderThreadCpuMs();
-                    levelFrame();
-                    const double cpuDrawn = bench::ThreadCpuMs();
-                    sdl->FinishFrames();
-                    cpuFinish += bench::ThreadCpuMs() - cpuDrawn;
-                    cpuRenderThread += sdl->RenderThreadCpuMs() - renderStart;
-                };
                 auto plainStep = [&] {
                     plain.MakeCurrent();
                     plain.FrameOneBatch();
@@ -362,31 +422,52 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
                 // drawn before the measured rounds, like the level's.
                 for (int i = 0; i < 10; ++i)
                     plainStep();
-                allocsSound = allocsGame = allocsDrawing = 0;
+                const long long framesBefore = levelFrames;
+                const bench::AllocationSnapshot allocationsBefore = levelAllocations;
                 cpuRenderThread = 0;
                 cpuSound = cpuGame = cpuDrawing = cpuFinish = 0;
-                const uint64_t decodesBefore = sdl->Sound().Decodes();
-                bench::RunInterleaved(state, engineStep, plainStep, 10, "engine", "plain");
-                const double levelFrames = static_cast<double>(state.iterations()) * 10;
-                state.counters["allocs_frame"] =
-                    static_cast<double>(allocsSound + allocsGame + allocsDrawing) / levelFrames;
-                state.counters["allocs_sound"] = static_cast<double>(allocsSound) / levelFrames;
-                state.counters["allocs_game"] = static_cast<double>(allocsGame) / levelFrames;
-                state.counters["allocs_drawing"] = static_cast<double>(allocsDrawing) / levelFrames;
-                state.counters["cpu_sound"] = cpuSound / levelFrames;
-                state.counters["cpu_game"] = cpuGame / levelFrames;
-                state.counters["cpu_drawing"] = cpuDrawing / levelFrames;
-                state.counters["cpu_finish"] = cpuFinish / levelFrames;
-                state.counters["cpu_render_thread"] = cpuRenderThread / levelFrames;
-                state.counters["sound_loads"] = static_cast<double>(sdl->Sound().Decodes() - decodesBefore);
+                bench::RunInterleaved(state, levelFrame, plainStep, 10, "engine", "plain");
+                const double measured = static_cast<double>(levelFrames - framesBefore);
+                state.counters["cpu_sound"] = cpuSound / measured;
+                state.counters["cpu_game"] = cpuGame / measured;
+                state.counters["cpu_drawing"] = cpuDrawing / measured;
+                state.counters["cpu_finish"] = cpuFinish / measured;
+                state.counters["cpu_render_thread"] = cpuRenderThread / measured;
+                // The same allocations over the measured frames only.
+                const bench::AllocationsByThread steady =
+                    bench::AllocationsBetween(allocationsBefore, levelAllocations, RenderThread::kThreadName);
+                state.counters["steady_allocs_main"] = static_cast<double>(steady.main) / measured;
+                state.counters["steady_allocs_render_thread"] = static_cast<double>(steady.named) / measured;
+                state.counters["steady_allocs_mixer"] = static_cast<double>(steady.mixer) / measured;
                 plain.Close();
             }
+            // Allocations from the level's first frame on: per frame on the
+            // main thread, the render thread, the mixer's thread and the
+            // others (the GL driver's), and the main thread's by part.
+            const bench::AllocationsByThread byThread =
+                bench::AllocationsBetween(bench::AllocationSnapshot{}, levelAllocations, RenderThread::kThreadName);
+            const double frames = static_cast<double>(std::max<long long>(levelFrames, 1));
+            state.counters["level_frames"] = static_cast<double>(levelFrames);
+            state.counters["allocs_frame"] =
+                static_cast<double>(byThread.main + byThread.named + byThread.mixer) / frames;
+            state.counters["allocs_main"] = static_cast<double>(byThread.main) / frames;
+            state.counters["allocs_render_thread"] = static_cast<double>(byThread.named) / frames;
+            state.counters["allocs_mixer"] = static_cast<double>(byThread.mixer) / frames;
+            state.counters["allocs_other_threads"] = static_cast<double>(byThread.others) / frames;
+            state.counters["allocs_sound"] = static_cast<double>(allocsSound) / frames;
+            state.counters["allocs_game"] = static_cast<double>(allocsGame) / frames;
+            state.counters["allocs_drawing"] = static_cast<double>(allocsDrawing) / frames;
+            state.counters["sound_loads"] = static_cast<double>(sdl->Sound().Decodes() - decodesAtLoad);
             state.counters["draws"] = draws;
             state.counters["quads"] = quads;
             state.counters["orders"] = static_cast<double>(level.OrderCount());
             state.counters["working"] = static_cast<double>(level.Working());
             music->Stop("music_6", false);
         }
+        level.SetFrame(nullptr);
+        level.SetLoaded(nullptr);
+        music.Reset();
+        sound.Reset();
         level.Release();
     }
     CMusic::ReleaseInstance();

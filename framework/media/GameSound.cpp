@@ -65,6 +65,12 @@ THolder<ISnd> CGameSound::SoundOf(const std::string& name)
     return sound;
 }
 
+bool CGameSound::Prepare(const std::string& name)
+{
+    const THolder<ISnd> sound = SoundOf(name);
+    return sound && sound->GetStream() != 0;
+}
+
 std::list<CGameSound::SoundData>::iterator CGameSound::Retire(std::list<SoundData>& records,
                                                                 std::list<SoundData>::iterator it)
 {

@@ -56,6 +56,11 @@ public:
     // Once a frame with the frame time in milliseconds.
     void Update(const float& dtMs);
 
+    // Loads the sound of a name now and keeps it, so that its first play
+    // neither reads nor decodes it (a level's sounds, made ready while the
+    // level loads). False when it cannot be found.
+    bool Prepare(const std::string& name);
+
     // The plays of a name; null for a name never played.
     const SoundDataList* Find(const std::string& name) const;
 

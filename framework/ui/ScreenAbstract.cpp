@@ -319,9 +319,18 @@ void CScreenAbstract::Idle()
 bool CScreenAbstract::IdleUpdate(float dtMs)
 {
     // Controls made by a handler during this loop are updated next frame.
-    const std::vector<THolder<CBaseControl>> controls = m_controls;
+    // The copy takes the kept memory; an update that reaches this one again
+    // finds none and makes its own.
+    std::vector<THolder<CBaseControl>> controls;
+    controls.swap(m_controlWalk);
+    controls.assign(m_controls.begin(), m_controls.end());
     for (const THolder<CBaseControl>& control : controls)
         control->Update(dtMs);
+    // The controls that left the list meanwhile go now, as they did with a
+    // copy of their own.
+    controls.clear();
+    if (controls.capacity() > m_controlWalk.capacity())
+        controls.swap(m_controlWalk);
     if (!m_closeRequested && !RunBindings(BindIdle))
         return true;
     if (m_hideOnClose) {

@@ -159,6 +159,10 @@ protected:
     StateHandler m_stateHandler = &CScreenAbstract::RunShowing;
     bool m_showOnActivate = true;
     std::vector<THolder<CBaseControl>> m_controls;
+    // The memory of the copy of the controls that a frame's update walks
+    // (a handler may change the list meanwhile), kept between frames so
+    // that the copy takes no memory once made.
+    std::vector<THolder<CBaseControl>> m_controlWalk;
     std::string m_result;
     int m_deferredKey = -1;
     bool m_hideOnClose = true;

@@ -156,6 +156,11 @@ bool RecordingEngine::System_GetStateBool(int state)
 {
     Record("System_GetStateBool");
     auto it = bools_.find(state);
+    // Unless a test says otherwise, the full screen asked for is shown.
+    if (state == ENG_STATE_FULLSCREENSHOWN && it == bools_.end()) {
+        const auto windowed = bools_.find(ENG_STATE_WINDOWED);
+        return windowed == bools_.end() || !windowed->second;
+    }
     return it != bools_.end() && it->second;
 }
 

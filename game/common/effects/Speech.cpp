@@ -95,6 +95,13 @@ void StopSpeech(const std::string& key)
         player->Stop(name);
 }
 
+void PrepareSpeech(const std::string& key)
+{
+    if (const std::vector<std::string>* sounds = FindSpeech(key))
+        for (const std::string& name : *sounds)
+            PrepareSound(name);
+}
+
 void PlayMusic(const std::string& name)
 {
     if (name == CurrentMusic())

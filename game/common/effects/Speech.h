@@ -15,6 +15,8 @@ void InitSpeechTable();
 void PlaySpeech(const std::string& key);
 // Stops every sound of the key.
 void StopSpeech(const std::string& key);
+// Makes every sound of the key ready to play (PrepareSound).
+void PrepareSpeech(const std::string& key);
 
 // Starts the track unless it is the current one (stopping the current one).
 void PlayMusic(const std::string& name);

@@ -70,7 +70,7 @@ void CInGameMenuScreen::HookControls()
 void CInGameMenuScreen::OnFullScreen(GF::THolder<GF::Eng::CBaseControl>)
 {
     const GF::CEngineRef engine;
-    if (engine && m_fullScreen)
+    if (engine && m_fullScreen && !m_syncing)
         engine->System_SetStateBool(ENG_STATE_WINDOWED, !m_fullScreen->IsChecked());
 }
 
@@ -102,28 +102,36 @@ void CInGameMenuScreen::OnSoundVolume(GF::THolder<GF::Eng::CBaseControl>)
     GF::GetGameProperties()->SetInt("SoundVolume", m_sound->GetValue());
 }
 
-void CInGameMenuScreen::SyncFullScreen()
+void CInGameMenuScreen::SyncFullScreen(float dtMs)
 {
     const GF::CEngineRef engine;
     if (!engine || !m_fullScreen)
         return;
-    const bool fullScreen = !engine->System_GetStateBool(ENG_STATE_WINDOWED);
-    if (m_fullScreen->IsChecked() == fullScreen)
+    const bool fullScreen = engine->System_GetStateBool(ENG_STATE_FULLSCREENSHOWN);
+    if (m_fullScreen->IsChecked() == fullScreen) {
+        m_unsettledMs = 0.0f;
         return;
+    }
+    m_unsettledMs += dtMs;
+    if (m_unsettledMs < kSettleMs)
+        return;
+    m_unsettledMs = 0.0f;
+    m_syncing = true;
     m_fullScreen->SetChecked(fullScreen);
     m_fullScreen->UpdateLook();
     m_fullScreen->OnCheckChanged(GF::THolder<GF::Eng::CBaseControl>(m_fullScreen));
+    m_syncing = false;
 }
 
 void CInGameMenuScreen::OnActivate()
 {
     CMenuScreenAbstract::OnActivate();
-    SyncFullScreen();
+    SyncFullScreen(kSettleMs);
 }
 
 bool CInGameMenuScreen::IdleUpdate(float dtMs)
 {
-    SyncFullScreen();
+    SyncFullScreen(dtMs);
     return CMenuScreenAbstract::IdleUpdate(dtMs);
 }
 

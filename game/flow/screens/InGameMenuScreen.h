@@ -5,7 +5,11 @@
 // "custom_cursor" and its sliders "slider_musik" and "slider_sound" act at
 // once: the engine's windowed state, the custom cursor, the music volume
 // (applied to the playing music) and the sound volume. The full-screen box
-// follows the engine's state every frame (a switch made with Alt+Enter).
+// shows what the window really is, full screen or a window (a switch made
+// with Alt+Enter, a full screen that did not come for want of a window
+// manager), once that has held for a moment: a window manager takes a few
+// frames to enlarge or restore the window. Showing it never asks the
+// engine for another state.
 #pragma once
 
 #include "framework/ui/CheckBox.h"
@@ -28,7 +32,11 @@ public:
 private:
     void CreateControls();
     void HookControls();
-    void SyncFullScreen();
+    // How long the window's state must differ from the box before the box
+    // shows it.
+    static constexpr float kSettleMs = 300.0f;
+
+    void SyncFullScreen(float dtMs);
     void StoreCustomCursor();
     void OnFullScreen(GF::THolder<GF::Eng::CBaseControl> control);
     void OnCustomCursor(GF::THolder<GF::Eng::CBaseControl> control);
@@ -39,6 +47,8 @@ private:
     GF::THolder<GF::Eng::CCheckBoxControl> m_customCursor;
     GF::THolder<GF::Eng::CSliderControl> m_music;
     GF::THolder<GF::Eng::CSliderControl> m_sound;
+    float m_unsettledMs = 0.0f;
+    bool m_syncing = false;
 };
 
 GF::THolder<GF::IScreen> CreateInGameMenuScreen();

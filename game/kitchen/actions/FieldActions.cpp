@@ -103,6 +103,23 @@ std::string StartSoundName(const std::string& deviceName, const std::string& sou
     return deviceName == kMicrowave ? soundName + "1" : soundName;
 }
 
+void PrepareSounds(const std::vector<GF::THolder<CCookObject>>& objects)
+{
+    for (const char* speech : {"get_ingridient", "zacaz_complete"})
+        PrepareSpeech(speech);
+    for (const char* sound : {"action_itemway", "bell", "action_done", "action_money"})
+        PrepareSound(sound);
+    for (const GF::THolder<CCookObject>& object : objects) {
+        const GF::THolder<CObjectDescript>& descript = object ? object->GetDescript() : GF::THolder<CObjectDescript>();
+        if (!descript || descript->soundName.empty())
+            continue;
+        PrepareSound(descript->soundName);
+        const std::string start = StartSoundName(object->GetName(), descript->soundName);
+        if (start != descript->soundName)
+            PrepareSound(start);
+    }
+}
+
 void DeviceEffectPath(const std::string& deviceName, const std::string& effect, std::string& path)
 {
     path.clear();

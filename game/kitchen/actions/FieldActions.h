@@ -57,6 +57,10 @@ inline constexpr float kServePayWait = 2000.0f;
 // The work sound of a device as its work starts: the microwave has its own
 // opening sound (its name with "1"); every other device plays its sound.
 std::string StartSoundName(const std::string& deviceName, const std::string& soundName);
+// Makes the sounds of the field's actions ready as a level loads: the
+// cook's words and the serving's, and the work sounds of the level's
+// devices.
+void PrepareSounds(const std::vector<GF::THolder<CCookObject>>& objects);
 // The effect file of a device working on a step with effect `effect`
 // (empty: none), written into `path` (whose room is reused).
 void DeviceEffectPath(const std::string& deviceName, const std::string& effect, std::string& path);

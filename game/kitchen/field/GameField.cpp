@@ -106,6 +106,15 @@ bool CGameField::LoadLevel(int n)
     // Read now rather than when the first hint is ready, during play.
     if (m_hintChargeBar)
         m_effects.Preload(HintIconEffect());
+    // The level's sounds are decoded now, not by the frame that first plays
+    // each of them.
+    PrepareRankSounds();
+    CPers::PrepareSounds();
+    FieldActions::PrepareSounds(m_kitchenObjects);
+    for (const char* speech : {"level_complete", "bed_ingridient"})
+        PrepareSpeech(speech);
+    for (const char* sound : {"action_stand", "action_roll", "map_stage"})
+        PrepareSound(sound);
     return true;
 }
 

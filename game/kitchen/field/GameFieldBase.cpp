@@ -358,6 +358,12 @@ void CGameFieldBase::SetProgressTime(float t)
         m_levelProgress->ShowFrame(t);
 }
 
+void CGameFieldBase::PrepareRankSounds()
+{
+    for (int rank = 1; rank <= kTopRank; ++rank)
+        PrepareSound("goal" + std::to_string(rank));
+}
+
 bool CGameFieldBase::LoadLevel(int n)
 {
     Reset();

@@ -229,6 +229,8 @@ protected:
     void SetProgressTime(float t);
     // Takes the cook and the kitchen objects off the scene and lets them go.
     void ReleaseKitchen();
+    // Makes the sounds of the rank awards ready, as a level loads.
+    static void PrepareRankSounds();
 
     std::map<std::string, int> m_statistics;
     GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE> m_moneyCounter;

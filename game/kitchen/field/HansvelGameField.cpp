@@ -172,6 +172,13 @@ bool CHansvelGameField::LoadBonusLevel(int index)
     if (!ReadLevelFile(BonusFilePath(index), level))
         return false;
     SetupLevel(std::move(level), index);
+    // The level's sounds are decoded now, not by the frame that first plays
+    // each of them.
+    PrepareRankSounds();
+    for (const char* speech : {"bed_ingridient", "level_complete"})
+        PrepareSpeech(speech);
+    for (const char* sound : {"face_click", "action_money", "trophy_bonusitem", "map_stage"})
+        PrepareSound(sound);
     return true;
 }
 

@@ -54,6 +54,12 @@ CPers::CPers()
 
 CPers::~CPers() = default;
 
+void CPers::PrepareSounds()
+{
+    PrepareSound(kWalkSound);
+    PrepareSpeech("waiting");
+}
+
 GF::THolder<CPers> CPers::Create()
 {
     GF::THolder<CPers> pers(new CPers());

@@ -50,6 +50,8 @@ public:
 
     // The cook at cell (8, 5), idle, her animations made in the game scene.
     static GF::THolder<CPers> Create();
+    // Makes the sounds the cook plays ready, as a level loads.
+    static void PrepareSounds();
 
     // The eleven animation names by index ("" where an index has none).
     static const std::vector<std::string>& AnimationNames();

@@ -45,22 +45,23 @@ protected:
     SDL_Window* window_ = nullptr;
 };
 
-TEST_F(FullScreenTest, ThePictureFillsTheDrawableItReallyHasAndClicksLandOnIt)
+// Blue everywhere, a red square in the top-right corner and a green one in
+// the bottom-left (the corners that a picture of the wrong size cuts), read
+// back from the window: it must have the window's real 800 x 600 pixels.
+void ExpectCornersFillTheWindow(IEngine* engine, SdlEngine* sdl)
 {
-    // Blue everywhere, a red square in the top-right corner and a green one
-    // in the bottom-left: the corners that a picture of the wrong size cuts.
-    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    ASSERT_TRUE(engine->Gfx_BeginScene(0));
     const EngineQuad blue = MakeQuad(0, 0, 800, 600, 0, BLEND_DEFAULT, 0xFF0000FF);
     const EngineQuad red = MakeQuad(700, 0, 100, 100, 0, BLEND_DEFAULT, 0xFFFF0000);
     const EngineQuad green = MakeQuad(0, 500, 100, 100, 0, BLEND_DEFAULT, 0xFF00FF00);
-    engine_->Gfx_RenderQuad(&blue);
-    engine_->Gfx_RenderQuad(&red);
-    engine_->Gfx_RenderQuad(&green);
-    engine_->Gfx_EndScene();
+    engine->Gfx_RenderQuad(&blue);
+    engine->Gfx_RenderQuad(&red);
+    engine->Gfx_RenderQuad(&green);
+    engine->Gfx_EndScene();
 
     std::vector<uint32_t> shown;
     int w = 0, h = 0;
-    ASSERT_TRUE(sdl_->ReadWindowPixels(shown, &w, &h));
+    ASSERT_TRUE(sdl->ReadWindowPixels(shown, &w, &h));
     if (const char* path = std::getenv("PPP_FULL_SCREEN_SHOT"))
         PngImage::WriteFile(path, shown.data(), w, h, static_cast<size_t>(w) * 4, false);
     ASSERT_EQ(w, 800);
@@ -70,6 +71,11 @@ TEST_F(FullScreenTest, ThePictureFillsTheDrawableItReallyHasAndClicksLandOnIt)
     EXPECT_TRUE(NearColour(at(705, 95), {255, 0, 0, 255}));
     EXPECT_TRUE(NearColour(at(5, 595), {0, 255, 0, 255}));
     EXPECT_TRUE(NearColour(at(400, 300), {0, 0, 255, 255}));
+}
+
+TEST_F(FullScreenTest, ThePictureFillsTheDrawableItReallyHasAndClicksLandOnIt)
+{
+    ASSERT_NO_FATAL_FAILURE(ExpectCornersFillTheWindow(engine_, sdl_));
 
     // A click on the window's centre and one near its top-right corner land
     // at the same places of the virtual screen.
@@ -92,6 +98,21 @@ TEST_F(FullScreenTest, ThePictureFillsTheDrawableItReallyHasAndClicksLandOnIt)
         EXPECT_NEAR(g_pressX, static_cast<float>(x), 0.5f);
         EXPECT_NEAR(g_pressY, static_cast<float>(y), 0.5f);
     }
+}
+
+// Back from a full screen that never came, SDL goes on reporting the
+// desktop's size: the window, still 800 x 600, gets the whole picture, and
+// neither state says full screen is shown.
+TEST_F(FullScreenTest, BackInAWindowThePictureStillFillsTheDrawableItReallyHas)
+{
+    EXPECT_FALSE(engine_->System_GetStateBool(ENG_STATE_WINDOWED));
+    EXPECT_FALSE(engine_->System_GetStateBool(ENG_STATE_FULLSCREENSHOWN)) << "the window kept its size";
+    ASSERT_NO_FATAL_FAILURE(ExpectCornersFillTheWindow(engine_, sdl_));
+    engine_->System_SetStateBool(ENG_STATE_WINDOWED, true);
+    EXPECT_TRUE(engine_->System_GetStateBool(ENG_STATE_WINDOWED));
+    EXPECT_FALSE(engine_->System_GetStateBool(ENG_STATE_FULLSCREENSHOWN));
+    for (int frame = 0; frame < 2; ++frame)
+        ASSERT_NO_FATAL_FAILURE(ExpectCornersFillTheWindow(engine_, sdl_)) << "frame " << frame;
 }
 
 }  // namespace

@@ -350,6 +350,91 @@ TEST_F(RenderTest, TransformMovesScalesAndRotatesAroundItsCentre)
 // Quads that cannot be seen (outside the screen, the clip rectangle or a
 // render target, after the view transform) never reach the GL; a quad with
 // any part inside still draws, whole.
+// A quad whose four corners have alpha 0 changes nothing in any blend mode,
+// so it is not drawn at all; one corner with alpha draws the quad. Pixels of
+// the window and of a half-transparent render target are compared with the
+// same frame drawn without the quads.
+TEST_F(RenderTest, QuadsTransparentAtEveryCornerAreSkippedAndLeaveEveryPixel)
+{
+    // An opaque texture and a half-transparent one.
+    const EngTexture solid = MakeTexture(2, 2, {0xFFFF8000, 0xFF00FF80, 0xFF8000FF, 0xFFFFFFFF});
+    const EngTexture faint = MakeTexture(2, 2, std::vector<uint32_t>(4, 0x80C0C0C0));
+    const struct {
+        const char* name;
+        uint32_t corners[4];
+        bool drawn;
+    } cases[] = {
+        {"clear at every corner", {0x00FFFFFF, 0x00FF0000, 0x0000FF00, 0x000000FF}, false},
+        {"black and clear", {0, 0, 0, 0}, false},
+        {"one corner with alpha", {0x00FFFFFF, 0x00FFFFFF, 0x01FFFFFF, 0x00FFFFFF}, true},
+    };
+    // The scene's background, then (when asked) each case's quads in every
+    // blend mode over both textures and the plain white.
+    auto drawScene = [&](EngTarget target, const auto& c, bool withQuads) {
+        EXPECT_TRUE(engine_->Gfx_BeginScene(target));
+        engine_->Gfx_Clear(target ? 0x80402010u : 0xFF203040u);
+        EngineQuad stripe = MakeQuad(0, 0, 32, 64, 0, BLEND_DEFAULT, 0xC0A0B0C0);
+        engine_->Gfx_RenderQuad(&stripe);
+        if (withQuads) {
+            int slot = 0;
+            for (const EngTexture tex : {solid, faint, EngTexture{0}}) {
+                for (int blend = 0; blend < 8; ++blend, ++slot) {
+                    EngineQuad q = MakeQuad(4.0f * static_cast<float>(slot % 16), 16.0f * static_cast<float>(slot / 16),
+                                            24, 24, tex, blend, 0);
+                    for (int i = 0; i < 4; ++i)
+                        q.v[i].col = c.corners[i];
+                    engine_->Gfx_RenderQuad(&q);
+                }
+            }
+        }
+        engine_->Gfx_EndScene();
+    };
+    auto targetPixels = [&](EngTarget target) {
+        const EngTexture tex = engine_->Target_GetTexture(target);
+        const int stride = engine_->Texture_GetWidth(tex, false);
+        std::vector<uint32_t> pixels;
+        if (const uint32_t* p = engine_->Texture_Lock(tex, true, 0, 0, 64, 64)) {
+            for (int y = 0; y < 64; ++y)
+                pixels.insert(pixels.end(), p + static_cast<size_t>(y) * stride, p + static_cast<size_t>(y) * stride + 64);
+            engine_->Texture_Unlock(tex);
+        }
+        return pixels;
+    };
+    const EngTarget target = engine_->Target_Create(64, 64, false);
+    ASSERT_NE(target, 0u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const EngTarget into : {EngTarget{0}, target}) {
+            SCOPED_TRACE(into ? "render target" : "window");
+            drawScene(into, c, false);
+            std::vector<uint32_t> plain;
+            int w = 0, h = 0;
+            if (into) {
+                plain = targetPixels(into);
+            } else {
+                ASSERT_TRUE(sdl_->ReadWindowPixels(plain, &w, &h));
+            }
+            const uint64_t before = sdl_->QuadsQueued();
+            drawScene(into, c, true);
+            EXPECT_EQ(sdl_->QuadsQueued() - before, c.drawn ? 25u : 1u);
+            std::vector<uint32_t> shown;
+            if (into) {
+                shown = targetPixels(into);
+            } else {
+                ASSERT_TRUE(sdl_->ReadWindowPixels(shown, &w, &h));
+            }
+            ASSERT_EQ(shown.size(), plain.size());
+            ASSERT_FALSE(shown.empty());
+            if (!c.drawn) {
+                EXPECT_TRUE(shown == plain);
+            }
+        }
+    }
+    engine_->Target_Free(target);
+    engine_->Texture_Free(solid);
+    engine_->Texture_Free(faint);
+}
+
 TEST_F(RenderTest, QuadsOutsideTheVisibleAreaAreDropped)
 {
     struct Transform {

@@ -9,6 +9,7 @@
 #include "game/kitchen/field/NameBalloon.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/ReceptPanel.h"
+#include "platform/SdlEngine.h"
 #include "tests/game/kitchen/play/PlayFixture.h"
 
 namespace {
@@ -209,6 +210,30 @@ TEST_F(GameFieldTest, AWrongClickWaitsForAnEmptyQueueAndTheCookShakesHerHead)
     Click(PointOn(Object("Devices.saucepan")));
     EXPECT_EQ(m_game->QueueSize(), 1u);
     EXPECT_EQ(m_game->GetPanel().GetSelected()->Rules().GetClaimedSteps(), 0);
+}
+
+// The level's sounds are read and decoded while it loads: no frame of the
+// level decodes one (which would stall that frame), from the opening
+// through a dish cooked, served and paid, a wrong click and the cook's
+// grumbling when kept waiting.
+TEST_F(GameFieldTest, NoFrameOfTheLevelDecodesASound)
+{
+    auto* sdl = dynamic_cast<SdlEngine*>(m_engine);
+    ASSERT_NE(sdl, nullptr);
+    StartField();
+    const uint64_t atLoad = sdl->Sound().Decodes();
+    EXPECT_GT(atLoad, 0u) << "the level's sounds are made ready with it";
+    ASSERT_TRUE(PlayUntil([&] { return m_game->GetInputState() == CGameField::InputState::Ready; }));
+    const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
+    ASSERT_TRUE(order);
+    // The saucepan before its ingredients: the cook says no.
+    Click(PointOn(Object("Devices.saucepan")));
+    Play(100);
+    ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
+    ASSERT_TRUE(PlayUntil([&] { return order->IsPaid(); }));
+    // Long enough idle for the cook to say she is waiting.
+    Play(1000);
+    EXPECT_EQ(sdl->Sound().Decodes(), atLoad);
 }
 
 TEST_F(GameFieldTest, ServingAnOrderPaysItsBaseAndTipWhenTheCoinsLand)
