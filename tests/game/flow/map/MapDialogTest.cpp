@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"wait 1500", "show", "wait 400", "recommend", "move", "wait 400", "rank", "call"}, ""},
         SequenceCase{"GameFinished", 7, 8, false, true, true, true, {"wait 1500", "rank", "wait 4500", "call"},
                      "final"}),
-    [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SequenceCase>& test) { return std::string(test.param.name); });
 
 // The map's own hint is used up once the player is past the third level of
 // a restaurant, when the map comes on top; it opens no page.
