@@ -69,7 +69,7 @@ protected:
         // libraries' own leaks are left out by the suppression file).
         const std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PPP_SEED=1"
                                     " ASAN_OPTIONS=detect_leaks=1"
-                                    " LSAN_OPTIONS=suppressions=" PPP_TEST_DATA_DIR "/../sanitizers/lsan.supp"
+                                    " LSAN_OPTIONS=suppressions=" PPP_LEAK_SUPPRESSIONS
                                     " PPP_FIXED_DT_MS=20 PPP_MAX_FRAMES=" + std::to_string(maxFrames) +
                                     " PPP_SAVE_DIR='" + (dir_.path() / "save").string() + "'"
                                     " PPP_DATA_DIR='" + ContentDir() + "'"
