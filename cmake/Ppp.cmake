@@ -61,3 +61,32 @@ function(ppp_test name)
     PROPERTIES ${labels} ENVIRONMENT "PPP_CONTENT_DIR=${PROJECT_BINARY_DIR}/content"
       ENVIRONMENT_MODIFICATION "XDG_CACHE_HOME=set:${PROJECT_BINARY_DIR}/test-cache")
 endfunction()
+
+# The project's warnings, for C++ and C sources of one target; -Werror too
+# when PPP_WERROR is on (CI turns it on). Headers of other projects are
+# included as system headers (imported targets), so their warnings stay out.
+set(PPP_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wshadow -Wdouble-promotion -Wcast-align -Wnull-dereference)
+set(PPP_CXX_WARNINGS -Wnon-virtual-dtor -Woverloaded-virtual)
+function(ppp_warnings target)
+  set(flags ${PPP_WARNINGS})
+  if(PPP_WERROR)
+    list(APPEND flags -Werror)
+  endif()
+  target_compile_options(${target} PRIVATE ${flags} $<$<COMPILE_LANGUAGE:CXX>:${PPP_CXX_WARNINGS}>)
+endfunction()
+
+# ppp_warnings for every target built from our sources in FOLDER and the
+# folders below it.
+function(ppp_warnings_everywhere folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      ppp_warnings(${target})
+    endif()
+  endforeach()
+  get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${folders})
+    ppp_warnings_everywhere(${sub})
+  endforeach()
+endfunction()

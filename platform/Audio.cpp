@@ -188,6 +188,8 @@ void Audio::CacheSound(const char* name, const Sound& sound)
     // still loaded keep their sound until freed.
     while (!cache_.empty() && (cacheBytes_ + bytes > cacheLimitBytes_ || cache_.size() >= cacheLimitSounds_)) {
         auto oldest = cache_.begin();
+        if (oldest == cache_.end())
+            break;
         for (auto it = cache_.begin(); it != cache_.end(); ++it)
             if (it->second.lastUse < oldest->second.lastUse)
                 oldest = it;

@@ -62,10 +62,10 @@ void LogLineV(const char* fmt, va_list args)
         if (fd >= 0) {
             size_t done = 0;
             while (done < line.size()) {
-                const ssize_t n = write(fd, line.data() + done, line.size() - done);
-                if (n > 0)
-                    done += static_cast<size_t>(n);
-                else if (n < 0 && errno == EINTR)
+                const ssize_t written = write(fd, line.data() + done, line.size() - done);
+                if (written > 0)
+                    done += static_cast<size_t>(written);
+                else if (written < 0 && errno == EINTR)
                     continue;
                 else
                     break;

@@ -135,6 +135,11 @@ void RenderThread::Loop()
     // Named, so that a debugger, a profiler or a benchmark can tell it from
     // the GL driver's threads.
     pthread_setname_np(pthread_self(), kThreadName);
+    // SDL keeps per-thread data (its error text, the current context) for
+    // this thread, which it did not make: that data is freed as it ends.
+    struct ThreadDataCleanup {
+        ~ThreadDataCleanup() { SDL_TLSCleanup(); }
+    } threadData;
     const bool current = SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
     if (current) {
         int w = 0, h = 0;

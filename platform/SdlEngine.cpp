@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FramePacer.h"
 #include "platform/KeyMap.h"
+#include "platform/LeakReports.h"
 #include "platform/Log.h"
 #include "platform/PngImage.h"
 #include "platform/ProcessClock.h"
@@ -190,6 +191,7 @@ bool SdlEngine::System_Initiate()
     if (!glContext_)
         return fail(std::string("can't create an OpenGL 3.3 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(window_, glContext_);
+    KeepLoadedLibrariesForLeakReports();
     SDL_GL_SetSwapInterval(0);  // the frame cap paces the loop
     LogProcessTime("window and OpenGL context made");
     std::string glError;
@@ -708,7 +710,7 @@ float SdlEngine::Random_Float(float min, float max)
 {
     random_ = random_ * 6364136223846793005ull + 1442695040888963407ull;
     double unit = static_cast<double>(random_ >> 40) / static_cast<double>(1ull << 24);  // [0, 1)
-    return static_cast<float>(min + unit * (static_cast<double>(max) - min));
+    return static_cast<float>(static_cast<double>(min) + unit * (static_cast<double>(max) - static_cast<double>(min)));
 }
 
 float SdlEngine::Timer_GetDelta()
@@ -727,7 +729,7 @@ void SdlEngine::Timer_Step(float seconds)
         return;
     }
     delta_ = seconds;
-    fixedTime_ += seconds;
+    fixedTime_ += static_cast<double>(seconds);
     audio_.Advance(seconds);
 }
 

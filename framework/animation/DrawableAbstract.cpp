@@ -244,6 +244,8 @@ THolder<IAnimation> CDrawableAbstract::Substitute(const THolder<IAnimationData>&
         return {};
     THolder<CAnimationObject> object = CreateAnimationObject(data);
     SubstPtr animation(object);
+    if (!animation)
+        return {};
     m_substituted.push_back(animation);
     animation->SetContainer(TSmartIPtr<ISubstitutedContainer, IID_SUBSTITUTED_CONTAINER>(
                                 static_cast<ISubstitutedContainer*>(this)),

@@ -27,7 +27,7 @@ public:
 private:
     static float Line(float k, float s, float t)
     {
-        return static_cast<float>(static_cast<double>(k) * t + s);
+        return static_cast<float>(static_cast<double>(k) * static_cast<double>(t) + static_cast<double>(s));
     }
     static TPoint<float> Line(const TPoint<float>& k, const TPoint<float>& s, float t)
     {

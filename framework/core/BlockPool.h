@@ -26,6 +26,8 @@ public:
           m_keepAtMost(keepAtMost < 0 ? 0 : keepAtMost > kMaxKept ? kMaxKept : keepAtMost)
     {
     }
+    // A pool that goes frees the blocks it keeps.
+    ~CBlockPool() override { Trim(); }
 
     // A block for `size` bytes: a kept one when the size fits the pool's
     // blocks and one is kept, else from the heap (throws as operator new).

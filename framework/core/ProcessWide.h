@@ -32,8 +32,9 @@ public:
     bool IsListed() const { return m_listed; }
 
 protected:
-    // Leaves the list at process exit, whatever the shutdown did.
-    ~CReleaseEntry() { Unlist(); }
+    // Leaves the list at process exit, whatever the shutdown did. Virtual,
+    // as the release list's function is a friend of the class.
+    virtual ~CReleaseEntry() { Unlist(); }
 
     // Puts the entry at the end of the list (once; a listed entry stays where
     // it is).

@@ -82,6 +82,8 @@ void CCustomCursor::Render()
     if (!m_animation)
         return;
     const TAnimationPtr animation = m_animation;
+    if (!animation)
+        return;
     const int count = animation->ChildCount();
     for (int i = 0; i < count; ++i) {
         if (TSmartIPtr<IDrawable, IID_DRAWABLE> drawable = animation->ChildByIndex(i))

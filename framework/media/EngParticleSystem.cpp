@@ -12,8 +12,9 @@ engParticleSystemInfo WithSprite(engParticleSystemInfo info, const THolder<CEngS
 
 }  // namespace
 
-CEngParticleSystem::CEngParticleSystem(const engParticleSystemInfo& info, const THolder<CEngSprite>& sprite, float fps)
-    : engParticleSystem(WithSprite(info, sprite), fps), m_sprite(sprite)
+CEngParticleSystem::CEngParticleSystem(const engParticleSystemInfo& systemInfo, const THolder<CEngSprite>& sprite,
+                                       float fps)
+    : engParticleSystem(WithSprite(systemInfo, sprite), fps), m_sprite(sprite)
 {
 }
 

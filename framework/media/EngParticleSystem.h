@@ -14,7 +14,7 @@ class CEngParticleSystem : public CRefCount, public engParticleSystem {
 public:
     // A system over a decoded description, drawn with `sprite`, stepping at
     // `fps` fixed steps per second (0: one step per update).
-    CEngParticleSystem(const engParticleSystemInfo& info, const THolder<CEngSprite>& sprite, float fps);
+    CEngParticleSystem(const engParticleSystemInfo& systemInfo, const THolder<CEngSprite>& sprite, float fps);
 
     const THolder<CEngSprite>& GetSprite() const { return m_sprite; }
 

@@ -130,8 +130,8 @@ void CGameSound::Stop(const std::string& name)
             engine->Channel_Stop(record.channel);
     }
     auto& records = list->Get();
-    for (auto it = records.begin(); it != records.end();)
-        it = Retire(records, it);
+    for (auto record = records.begin(); record != records.end();)
+        record = Retire(records, record);
 }
 
 void CGameSound::StopAll()

@@ -10,8 +10,8 @@ namespace GF::Eng {
 
 class CEngSpriteInfo : public CRefCount {
 public:
-    CEngSpriteInfo(std::string name, int textureIndex, float x, float y, float width, float height)
-        : name(std::move(name)), textureIndex(textureIndex), x(x), y(y), width(width), height(height)
+    CEngSpriteInfo(std::string spriteName, int texture, float left, float top, float spriteWidth, float spriteHeight)
+        : name(std::move(spriteName)), textureIndex(texture), x(left), y(top), width(spriteWidth), height(spriteHeight)
     {
     }
 

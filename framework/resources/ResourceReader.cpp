@@ -19,6 +19,7 @@
 
 #include "framework/animation/ParamTrack.h"
 #include "framework/core/EngineLog.h"
+#include "framework/core/UnalignedString.h"
 #include "framework/resources/AnimationData.h"
 #include "framework/resources/BinaryStreamCompilerHelp.h"
 #include "framework/resources/BinaryStreamHelp.h"
@@ -60,23 +61,6 @@ float Duration(int duration)
     return static_cast<float>(duration);
 }
 
-// A string argument as the script engine hands it over. Debian's build of
-// the library may place a script's string temporaries on its stack at
-// 4-byte alignment, where a std::string may not be used in place: the bytes
-// of the object are first copied to aligned storage, and the characters,
-// which any alignment serves, are copied from there.
-std::string CopyScriptString(const void* raw)
-{
-    if (!raw)
-        return {};
-    alignas(std::string) unsigned char aligned[sizeof(std::string)];
-    std::memcpy(aligned, raw, sizeof(std::string));
-    const auto* view = std::launder(reinterpret_cast<const std::string*>(aligned));
-    // The character pointer still addresses the original object's buffer
-    // (or the heap): the characters are read from there.
-    return std::string(view->data(), view->size());
-}
-
 template <class T>
 using ArgumentValue = std::conditional_t<std::is_same_v<T, const std::string&>, std::string, T>;
 
@@ -85,7 +69,7 @@ template <class T>
 ArgumentValue<T> Argument(asIScriptGeneric* generic, asUINT index)
 {
     if constexpr (std::is_same_v<T, const std::string&>)
-        return CopyScriptString(generic->GetArgAddress(index));
+        return CopyUnalignedString(generic->GetArgAddress(index));
     else if constexpr (std::is_same_v<T, int>)
         return static_cast<int>(generic->GetArgDWord(index));
     else
@@ -93,7 +77,7 @@ ArgumentValue<T> Argument(asIScriptGeneric* generic, asUINT index)
 }
 
 // One generic-convention entry per script method: the arguments are read
-// through the generic interface (see CopyScriptString) and the reader's
+// through the generic interface (see CopyUnalignedString) and the reader's
 // method is called with them.
 // What one call adds to the run's budget besides its strings: a key or a
 // list entry, or a whole object (animation data, object data, module).
@@ -941,7 +925,8 @@ void CResourceReader::AddParamModifier(int id, int kind, int waves, float minimu
         high /= 57.2957763671875;
     }
     const CParamModifierData modifier{id, kind, waves, static_cast<float>(low), static_cast<float>(high),
-                                      static_cast<float>(periodMin / 1000.0), static_cast<float>(periodMax / 1000.0)};
+                                      static_cast<float>(static_cast<double>(periodMin) / 1000.0),
+                                      static_cast<float>(static_cast<double>(periodMax) / 1000.0)};
     if (m_drawable)
         m_drawable->m_modifiers->Get().push_back(modifier);
     else if (m_particle)

@@ -41,7 +41,7 @@ bool CApplication::Update(float dtMs)
 {
     if (dtMs > kMaxFrameMs) {
         if (const CEngineRef engine; engine)
-            engine->System_Log("if(fDeltaTimeTmp > 50) fDeltaTimeTmp == %f", dtMs);
+            engine->System_Log("if(fDeltaTimeTmp > 50) fDeltaTimeTmp == %f", static_cast<double>(dtMs));
         dtMs = kMaxFrameMs;
     }
     if (!m_gameManager)

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineRef.h"
@@ -515,6 +518,13 @@ int RunProgram(int argc, char** argv)
         lock.Release();
         LogProcessTime("shut down");
         std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+        // Ending here skips the leak check LeakSanitizer runs at exit: it
+        // runs now, when the game's objects are gone and what is left is
+        // reachable from the engine. A leak ends the process with the
+        // sanitizer's exit code.
+        __lsan_do_leak_check();
+#endif
         std::_Exit(0);
     }
     engine->System_Shutdown();

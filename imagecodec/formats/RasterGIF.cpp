@@ -291,8 +291,9 @@ void CRasterGIF::GetComment(char* buffer) const
 {
     if (!buffer)
         return;
-    std::strncpy(buffer, m_comment, sizeof(m_comment) - 1);
-    buffer[sizeof(m_comment) - 1] = '\0';
+    const size_t length = strnlen(m_comment, sizeof(m_comment) - 1);
+    std::memcpy(buffer, m_comment, length);
+    buffer[length] = '\0';
 }
 
 // ---------------------------------------------------------------------------

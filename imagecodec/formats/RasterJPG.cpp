@@ -66,8 +66,8 @@ struct CRasterFileJpg : jpeg_destination_mgr, jpeg_source_mgr {
         jpeg_source_mgr::bytes_in_buffer = 0;
     }
 
-    static CRasterFileJpg* Of(j_decompress_ptr cinfo) { return static_cast<CRasterFileJpg*>(cinfo->src); }
-    static CRasterFileJpg* Of(j_compress_ptr cinfo) { return static_cast<CRasterFileJpg*>(cinfo->dest); }
+    static CRasterFileJpg* Of(j_decompress_ptr cinfo) { return &static_cast<CRasterFileJpg&>(*cinfo->src); }
+    static CRasterFileJpg* Of(j_compress_ptr cinfo) { return &static_cast<CRasterFileJpg&>(*cinfo->dest); }
 
     static void InitDestination(j_compress_ptr cinfo)
     {

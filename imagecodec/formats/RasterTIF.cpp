@@ -861,8 +861,8 @@ bool CRasterTIF::EncodeBody(TIFF* tif, bool multipage, int32_t page, int32_t pag
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
     }
     TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(GetXDPI()));
-    TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(GetYDPI()));
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<double>(static_cast<float>(GetXDPI())));
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<double>(static_cast<float>(GetYDPI())));
     if (multipage) {
         char pageName[32];
         std::snprintf(pageName, sizeof(pageName), "Page %d", page);

@@ -61,7 +61,7 @@ float Rational(const double (&num)[N], const double (&den)[N], double v)
 // (8 / x)^2, the variable of the large-argument approximations.
 double EightOverSquared(float x)
 {
-    const double y = 8.0 / x;
+    const double y = 8.0 / static_cast<double>(x);
     return y * y;
 }
 
@@ -495,7 +495,7 @@ float CRaster::KernelBessel_J1(float x)
                                       6.092061398917522e16,
                                       1.185770712190321e19,
                                       1.1623987080032122e21};
-    return Rational(kNum, kDen, static_cast<double>(x) * x);
+    return Rational(kNum, kDen, static_cast<double>(x) * static_cast<double>(x));
 }
 
 float CRaster::KernelBessel_P1(float x)

@@ -177,14 +177,15 @@ bool CRaster::Rotate2(float angle, CRaster* dst, InterpolationMethod method, Ove
                         hi = -1;
                     return;
                 }
-                double a = (-3 - base) / slope - ox, b = (limit + 3 - base) / slope - ox;
+                const double offset = static_cast<double>(ox);
+                double a = (-3 - base) / slope - offset, b = (limit + 3 - base) / slope - offset;
                 if (a > b)
                     std::swap(a, b);
                 lo = std::max(lo, std::floor(a) - 1);
                 hi = std::min(hi, std::ceil(b) + 1);
             };
-            keep(static_cast<double>(rowSin) + shiftX, c, width - 1);
-            keep(static_cast<double>(rowCos) + shiftY, -static_cast<double>(s), height - 1);
+            keep(static_cast<double>(rowSin) + static_cast<double>(shiftX), c, width - 1);
+            keep(static_cast<double>(rowCos) + static_cast<double>(shiftY), -static_cast<double>(s), height - 1);
             first = hi < lo ? newWidth : static_cast<int32_t>(lo);
             last = hi < lo ? newWidth - 1 : static_cast<int32_t>(hi);
             const auto fill = [&](int32_t from, int32_t to) {
@@ -269,7 +270,7 @@ bool CRaster::CropRotatedRectangle(int32_t topx, int32_t topy, int32_t width, in
         return false;
     if (!work.Crop(static_cast<int32_t>(startX), topy, static_cast<int32_t>(endX), static_cast<int32_t>(endY)))
         return false;
-    if (!work.Rotate(static_cast<float>(-angle * 57.29577951308232)))
+    if (!work.Rotate(static_cast<float>(-static_cast<double>(angle) * 57.29577951308232)))
         return false;
     const int32_t rw = work.head.biWidth;
     const int32_t rh = work.head.biHeight;

@@ -156,8 +156,9 @@ TEST_F(TextureTest, PictureThatDoesNotPreloadLoadsAsWithoutPreload)
         texture->Load();
         EXPECT_EQ(engine.TextureLoads(), plainLoads) << c.what;
         ASSERT_EQ(texture->GetTexture() != 0, plainLoaded) << c.what;
-        if (plainLoaded)
+        if (plainLoaded) {
             EXPECT_EQ(Pixels(texture->GetTexture()), plainPixels) << c.what;
+        }
         EXPECT_EQ(engine.OutstandingResources(), 0u) << c.what;
     }
 }
@@ -424,11 +425,12 @@ TEST_F(QuirkyTextureTest, PreloadedPixelsLandAtTheEngineStrideOrFallBackToTheUsu
         EXPECT_EQ(engine.TextureLoads().size(), c.usualLoad ? 1u : 0u) << c.what;
         // Only the texture in use is left: a refused one is freed.
         EXPECT_EQ(engine.LiveTextureCount(), 1u) << c.what;
-        if (!c.usualLoad)
+        if (!c.usualLoad) {
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x)
                     EXPECT_EQ(FromBgra(engine.TexturePixel(texture->GetTexture(), x, y)), Picture()[y * kWidth + x])
                         << c.what << " " << x << "," << y;
+        }
         texture.Reset();
         EXPECT_EQ(engine.LiveTextureCount(), 0u) << c.what;
     }

@@ -129,7 +129,12 @@ bool ReadBytes(const fs::path& path, std::vector<uint8_t>& out)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    out.clear();
+    char buffer[65536];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        out.insert(out.end(), buffer, buffer + in.gcount());
+    }
     return !in.bad();
 }
 

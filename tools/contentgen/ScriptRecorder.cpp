@@ -3,6 +3,8 @@
 #include <angelscript.h>
 #include <angelscript/scriptstdstring.h>
 
+#include "framework/core/UnalignedString.h"
+
 using namespace AngelScript;
 
 // Reaches the recorder's lists from the script library's callbacks.
@@ -66,7 +68,7 @@ void RecordCall(asIScriptGeneric* gen)
         else if (typeId == asTYPEID_FLOAT)
             call.numbers.push_back(gen->GetArgFloat(static_cast<asUINT>(i)));
         else
-            call.strings.push_back(*static_cast<const std::string*>(gen->GetArgAddress(static_cast<asUINT>(i))));
+            call.strings.push_back(GF::Eng::CopyUnalignedString(gen->GetArgAddress(static_cast<asUINT>(i))));
     }
     ScriptRecorderAccess::Record(*rec, std::move(call));
 }

@@ -19,8 +19,11 @@
 #include "game/common/effects/ParticleFiles.h"
 #include "game/common/effects/ParticleManager.h"
 
-class CParticle : public CParticleManager,
-                  public GF::TRefCounted<GF::IObjectAnimation, GF::IDrawable, GF::Eng::IParticle> {
+// The count comes first among the bases: the optimiser then sees `delete
+// this` free the block the object starts at (with the large system first it
+// took the count's place for the block's and warned of a bad free).
+class CParticle : public GF::TRefCounted<GF::IObjectAnimation, GF::IDrawable, GF::Eng::IParticle>,
+                  public CParticleManager {
 public:
     static constexpr int kDefaultLayer = 10000;
 

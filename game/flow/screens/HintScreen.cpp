@@ -234,6 +234,10 @@ void CHintScreen::OnDestroy()
 {
     if (m_glow)
         RestoreSprites();
+    // The level's animations the page pointed at are the level's again.
+    m_targetA = nullptr;
+    m_targetB = nullptr;
+    m_targetObject = nullptr;
     GetHintPopup()->Reset();
     if (m_keyListener)
         GF::GetKeyset()->DownListeners.Remove(m_keyListener);

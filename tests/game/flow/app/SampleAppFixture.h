@@ -31,6 +31,10 @@ protected:
     {
         if (manager)
             manager->DestroyAllScreens();
+        // As the game ends: the application shuts down (its scenes, and the
+        // animations in them, go) before it is deleted.
+        if (app)
+            app->Shutdown();
         app.reset();
         manager.Reset();
         GF::Eng::CResource::Instance()->Clear();

@@ -26,6 +26,12 @@ constexpr float kHalfH = 242.5f;
 class PaperEffectTest : public RecordingEngineTest {
 protected:
     PaperEffectTest() : sheet(CPaperEffect::Create(kAngle, kFoldFrom, kFoldTo, kRect)) {}
+    // The page and its players hold each other until it is disposed.
+    ~PaperEffectTest() override
+    {
+        if (page)
+            page->Dispose();
+    }
 
     // The node's place before the sheet's rotation, relative to its centre.
     void Unrotated(int col, int row, float& x, float& y) const

@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"wait 1500", "show", "wait 400", "recommend", "move", "wait 400", "rank", "call"}, ""},
         SequenceCase{"GameFinished", 7, 8, false, true, true, true, {"wait 1500", "rank", "wait 4500", "call"},
                      "final"}),
-    [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SequenceCase>& test) { return std::string(test.param.name); });
 
 // The bottom buttons stand clear of every restaurant's place and level
 // icons, and a click on a button is the button's, whatever restaurant the

@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BonusSearchTest,
                                            SearchCase{11, CHansvelGameField::kHiddenSearch, 2},
                                            SearchCase{18, CHansvelGameField::kSearch, 3},
                                            SearchCase{33, CHansvelGameField::kHiddenSearch, 5}),
-                         [](const auto& info) { return "Bonus" + std::to_string(info.param.index); });
+                         [](const auto& test) { return "Bonus" + std::to_string(test.param.index); });
 
 TEST_F(BonusLevelTest, TimeRunningOutEndsTheSearchWithTheRankReachedAndNothingLeftToPay)
 {

@@ -16,6 +16,7 @@ namespace {
 // The step lines of a card, all on view unless hidden.
 class FakeStepLines : public IZacazStepLines {
 public:
+    virtual ~FakeStepLines() = default;
     bool IsStepLineShown(int step) const override { return !hidden.count(step); }
     std::set<int> hidden;
 };
