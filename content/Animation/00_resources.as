@@ -371,6 +371,7 @@ const int TXT_BALLOON = 53;
 const int TXT_TITLE_FINAL = 54;
 const int TXT_TITLE_PAUSE = 55;
 const int TXT_LEVEL_COMPLETE = 56;
+const int TXT_STAR_4 = 57;
 
 // Particle systems ("Particle\n.psi")
 const int PSI_SPARKLE = 0;
@@ -1193,6 +1194,7 @@ void FillResource(CResourceReader@ r)
     r.AddTextInfo("title_final", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 144);
     r.AddTextInfo("title_pause", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 222);
     r.AddTextInfo("level_complete", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 225);
+    r.AddTextInfo("star_text_4", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, 438);
 
     Interfaces(r);
     MainMenu(r);

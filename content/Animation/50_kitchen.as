@@ -507,11 +507,13 @@ void KitchenDisplay(CResourceReader@ r)
     AwardText(r, "star_text_1_b", TXT_STAR_1_B, IMG_K_STAR_BRONZE);
     AwardText(r, "star_text_2", TXT_STAR_2, IMG_K_STAR_SILVER);
     AwardText(r, "star_text_3", TXT_STAR_3, IMG_K_STAR_GOLD);
+    // The seventh restaurant's top award: the chef's hat.
+    AwardText(r, "star_text_4", TXT_STAR_4, IMG_K_HAT_AWARD);
     // The banner of a level won, by its rank.
     AwardText(r, "level_complete_1", TXT_LEVEL_COMPLETE, IMG_K_STAR_BRONZE);
     AwardText(r, "level_complete_2", TXT_LEVEL_COMPLETE, IMG_K_STAR_SILVER);
     AwardText(r, "level_complete_3", TXT_LEVEL_COMPLETE, IMG_K_STAR_GOLD);
-    AwardText(r, "level_complete_4", TXT_LEVEL_COMPLETE, IMG_K_STAR_GOLD);
+    AwardText(r, "level_complete_4", TXT_LEVEL_COMPLETE, IMG_K_HAT_AWARD);
 }
 
 void Kitchen(CResourceReader@ r)

@@ -163,10 +163,13 @@ void ProgressMapContent(CResourceReader@ r)
     FadeWithScreen(r, 255);
     Label(r, "_many", TXT_BUTTON, -10, -262, 31, 1800, INK_R, INK_G, INK_B);
     FadeWithScreen(r, 255);
-    Place(r, "_continue_glow", "ProgressMap", "continue_glow", 290, 262, 44);
-    ButtonPlace(r, "continue", "button", 290, 262, 45, 1800);
+    // The buttons stand where no restaurant's place or level icons are:
+    // "continue" on the road between the fifth restaurant and the third,
+    // "menu" below the fifth, "trophy" at the top right above the fourth.
+    Place(r, "_continue_glow", "ProgressMap", "continue_glow", -28, 268, 44);
+    ButtonPlace(r, "continue", "button", -28, 268, 45, 1800);
     ButtonPlace(r, "menu", "dialog_button", -310, 268, 45, 1800);
-    ButtonPlace(r, "trophy", "dialog_button", -140, 268, 45, 1800);
+    ButtonPlace(r, "trophy", "dialog_button", 310, -274, 45, 1800);
 
     RestaurantButton(r, "res_button", false);
     RestaurantButton(r, "res_button_7", true);

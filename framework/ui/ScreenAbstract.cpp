@@ -159,7 +159,12 @@ void CScreenAbstract::Init(const std::string& layoutName, IScene* scene, const c
     else
         m_scene = THolder<IScene>(new CScene());
 
-    if (THolder<IAnimationData> data = CResource::Instance()->GetAnimationData(layoutName)) {
+    // A screen opened without a layout name (the help, which builds its
+    // pages itself) has no root object: that is not a missing layout.
+    THolder<IAnimationData> data;
+    if (!layoutName.empty())
+        data = CResource::Instance()->GetAnimationData(layoutName);
+    if (data) {
         if (THolder<CAnimationObject> root = data->CreateAnimationObject()) {
             m_rootObject = THolder<IAnimation>(root);
             m_rootObject->SetScene(m_scene);

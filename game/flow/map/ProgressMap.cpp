@@ -26,6 +26,28 @@ constexpr const char* kStarNames[4] = {"ProgressMap.star_blink", "interfaces.sta
 // A level of the current restaurant after the next one.
 constexpr const char* kComingStar = "ProgressMap.star_open";
 
+// How a restaurant's icons spread from its anchor: the direction of the
+// fan's middle (0 straight down, pi straight up), the angle between two
+// icons, the radius, and where the level card stands from the anchor. The
+// restaurants near the bottom of the map fan upwards, so that no icon lies
+// under the bottom buttons or past the screen's edge; the seventh's icons
+// arc wide over its roof.
+struct FanShape {
+    float middle;
+    float step;
+    float radius;
+    float cardDy;
+};
+constexpr std::array<FanShape, 7> kFans = {{
+    {0.0f, kPi / 7.0f, 50.0f, 80.0f},
+    {0.0f, kPi / 7.0f, 50.0f, 80.0f},
+    {kPi, -kPi / 7.0f, 70.0f, -115.0f},
+    {0.0f, kPi / 7.0f, 50.0f, 80.0f},
+    {kPi, -kPi / 7.0f, 70.0f, -115.0f},
+    {0.0f, kPi / 7.0f, 50.0f, 80.0f},
+    {kPi, -kPi / 10.0f, 120.0f, -65.0f},
+}};
+
 std::u16string TextOf(const char* key)
 {
     const char16_t* text = ::GetText(key);
@@ -116,32 +138,25 @@ void ProgressMap::Layout(int index, float t)
     if (n == 0)
         return;
     // Every icon has its place in the spread, the next level's and those
-    // still to come too.
-    const int k = n - 1;
-    float radius = 50.0f;
-    float step = kPi / 7.0f;
-    float phi0 = static_cast<float>(k) * step * 0.5f;
-    if (index == 6) {
-        radius = 120.0f;
-        step = -kPi / 10.0f;
-        phi0 = step * static_cast<float>(k) * 0.5f - kPi;
-    }
+    // still to come too, from left to right around the fan's middle.
+    const FanShape& fan = kFans[static_cast<size_t>(index)];
+    const float k = static_cast<float>(n - 1);
     const bool revealing = index + 1 == m_revealingRestaurant;
     // The newest star grows first, then the next level's icon, with the
     // levels still to come.
     const int played = PlayedCount(row);
     const int growing = played - m_revealPasses;
     for (int j = 0; j < n; ++j) {
-        const float angle = static_cast<float>(j) * step - phi0;
+        const float angle = fan.middle + (static_cast<float>(j) - k * 0.5f) * fan.step;
         // Opening spreads the icons out of the anchor and closing draws
         // them back; in a restaurant whose newest star grows, the earlier
         // stars stand and only that star grows.
-        float r = radius * t;
+        float r = fan.radius * t;
         float alpha = t;
         ProgressMapItem& item = row[static_cast<size_t>(j)];
         if (revealing) {
             const bool grows = j == growing || (item.coming && growing == played - 1);
-            r = j < growing ? radius : grows ? radius * t : 0.0f;
+            r = j < growing ? fan.radius : grows ? fan.radius * t : 0.0f;
             alpha = j <= growing || grows ? 1.0f : 0.0f;
         }
         if (!item.icon)
@@ -277,7 +292,7 @@ void ProgressMap::ShowStarHint(int index)
     m_hintCard = m_scene->CreateAnimationObject("ProgressMap.star_hint");
     if (!m_hintCard)
         return;
-    m_hintCard->SetPosition(item.anchorX, item.anchorY + (m_openRestaurant == 6 ? -65.0f : 80.0f));
+    m_hintCard->SetPosition(item.anchorX, item.anchorY + kFans[static_cast<size_t>(m_openRestaurant)].cardDy);
     m_hintCard->SetLayer((item.icon ? item.icon->GetLayer() : 0) + 1002);
     m_hintCard->Update(0.0f);
     const GF::TRect<int> rect = m_hintCard->GetBoundingRect();

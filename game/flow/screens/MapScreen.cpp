@@ -94,6 +94,7 @@ void CMapScreen::SetupButtons()
         m_continueHighlight->PlayByName("_blink", 0, false);
     AttachButtonSounds(*this, "continue");
     AddControlBinding("trophy", "trofy_screen", false, flags);
+    m_trophy = FindControl("trophy");
     AttachButtonSounds(*this, "trophy");
     m_restaurantButtons.clear();
     for (int n = 1; n <= 7; ++n) {
@@ -155,9 +156,10 @@ void CMapScreen::EnterPerson()
 {
     if (!m_person)
         return;
-    // Playing shows a hidden figure.
+    // Playing shows a hidden figure; at the seventh restaurant the figure
+    // has gone in, and its level icons stand free.
     m_person->PlayByName("_enter", 0, false);
-    if (m_personRestaurant == 7 && GetPlayers()->GetCurrentPlayer().gameFinished)
+    if (m_personRestaurant == 7)
         m_person->SetVisible(false);
 }
 
@@ -225,7 +227,9 @@ void CMapScreen::BuildMap()
     }
     m_rank = PlaceRank(record.restaurant);
     m_map.ShowRestaurant(record.restaurant - 1);
-    if (record.levelAdvanced)
+    // The first visit's sequence takes the level-won flag when it has run;
+    // the star grows only on a map without a sequence.
+    if (record.levelAdvanced && IsQueueEmpty())
         ShowNewStar();
 }
 
@@ -251,11 +255,16 @@ void CMapScreen::EnableButtons(bool enabled)
         m_menu->SetEnabled(enabled);
 }
 
+bool CMapScreen::PointerOnButton() const
+{
+    for (const GF::THolder<GF::Eng::CBaseControl>* button : {&m_continue, &m_menu, &m_trophy})
+        if (*button && (*button)->IsVisible() && (*button)->IsMouseInside())
+            return true;
+    return false;
+}
+
 void CMapScreen::PlayFirstVisit()
 {
-    PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
-    record.mapIntroPending = false;
-    record.levelAdvanced = false;
     EnableButtons(false);
     AddAction(MakeMapWaitAction(1500.0f));
     AddAction(MakeMapMovePersAction(*this));
@@ -265,11 +274,7 @@ void CMapScreen::PlayFirstVisit()
 
 void CMapScreen::PlayRestaurantFinished()
 {
-    PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
-    record.restaurantFinished = false;
-    record.levelAdvanced = false;
-    // A first visit that was never seen is over too: the figure moves anyway.
-    record.mapIntroPending = false;
+    const PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
     EnableButtons(false);
     const int finished = std::max(record.restaurant - 1, 1);
     m_person = PlacePerson(finished);
@@ -298,11 +303,7 @@ void CMapScreen::PlayRestaurantFinished()
 
 void CMapScreen::PlayGameFinished()
 {
-    PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
     EnableButtons(false);
-    record.restaurantFinished = false;
-    record.levelAdvanced = false;
-    record.mapIntroPending = false;
     m_person = PlacePerson(7);
     EnterPerson();
     m_rank = PlaceRank(6);
@@ -318,14 +319,29 @@ void CMapScreen::PlayGameFinished()
     m_effects.Place("Particle\\ring.fgp", 5.0f, at.x, at.y, CParticle::kDefaultLayer, m_scene);
 }
 
+void CMapScreen::TakeSequenceFlags()
+{
+    // The flags that chose the sequence are taken only once it has run: the
+    // save written when the player quits in the middle keeps them, and the
+    // next visit plays the sequence again. A first visit that was never seen
+    // is over too once a restaurant's sequence has moved the figure. The
+    // game-finished flag stays.
+    PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
+    record.restaurantFinished = false;
+    record.levelAdvanced = false;
+    record.mapIntroPending = false;
+}
+
 void CMapScreen::OnSequenceDone()
 {
+    TakeSequenceFlags();
     EnableButtons(true);
     EnterPerson();
 }
 
 void CMapScreen::OnGameFinished()
 {
+    TakeSequenceFlags();
     m_result = "final";
     m_finishRequest = true;
 }
@@ -338,8 +354,12 @@ bool CMapScreen::IdleUpdate(float dtMs)
     CActionWorker::Update(dtMs);
     m_effects.Update(dtMs);
     UpdateHover();
-    // While a sequence runs the icons open and grow but take no hover.
-    m_map.Update(dtMs, IsQueueEmpty());
+    // While a sequence runs the icons open and grow but take no hover, nor
+    // while the pointer is on a button.
+    const bool onButton = PointerOnButton();
+    if (onButton && m_map.GetHoveredIcon() >= 0)
+        m_map.SetHovered(-1);
+    m_map.Update(dtMs, IsQueueEmpty() && !onButton);
     if (m_trophyRequest) {
         m_trophyRequest = false;
         m_result = "trofy_screen";
@@ -388,7 +408,7 @@ void CMapScreen::UpdateHover()
     if (!IsQueueEmpty())
         return;
     const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
-    const int area = AreaAt(mouse->GetX(), mouse->GetY());
+    const int area = PointerOnButton() ? -1 : AreaAt(mouse->GetX(), mouse->GetY());
     if (area == m_hoveredArea)
         return;
     m_hoveredArea = area;
@@ -439,7 +459,7 @@ void CMapScreen::OnKeysetEvent(int key)
         return;
     // While a sequence runs the map takes no clicks: a click may only move
     // the recommendation card on.
-    if (!IsQueueEmpty() || !IsIdle())
+    if (!IsQueueEmpty() || !IsIdle() || PointerOnButton())
         return;
     if (m_map.GetHoveredIcon() >= 0)
         m_replayRequest = true;

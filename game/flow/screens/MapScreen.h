@@ -8,7 +8,8 @@
 // to the menu ("main_menu"). After a won level it queues one progress
 // sequence of map actions in its own action worker (a new star, a finished
 // restaurant, the finished game, a first visit); while a sequence runs
-// hovers and clicks on the map are ignored and the buttons are disabled.
+// hovers and clicks on the map are ignored and the buttons are disabled,
+// and the record's flags that chose it are cleared only once it has run.
 // Depends on the screen base, the action worker, the players table, the
 // map content and actions, speech and music.
 #pragma once
@@ -83,7 +84,8 @@ public:
     // animation does.
     CFieldEffects& GetEffects() { return m_effects; }
 
-    // The last steps of the sequences.
+    // The last steps of the sequences; each takes the record's flags that
+    // chose its sequence (TakeSequenceFlags).
     void OnSequenceDone();
     void OnGameFinished();
 
@@ -99,8 +101,13 @@ private:
     void PlayRestaurantFinished();
     void PlayGameFinished();
     void EnableButtons(bool enabled);
-    // Plays the figure's "_enter"; once the game is finished the figure
-    // stays hidden at the seventh restaurant all the same.
+    // Clears the restaurant-finished, level-won and first-visit flags.
+    void TakeSequenceFlags();
+    // Whether the pointer is on one of the buttons: a button wins over a
+    // restaurant's place and its level icons beneath it.
+    bool PointerOnButton() const;
+    // Plays the figure's "_enter"; at the seventh restaurant the figure is
+    // hidden after it all the same.
     void EnterPerson();
     GF::TAnimationPtr PlaceOn(const std::string& name, int n);
 
@@ -123,6 +130,7 @@ private:
     GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER> m_decorationPlace;
     GF::THolder<GF::Eng::CBaseControl> m_continue;
     GF::THolder<GF::Eng::CBaseControl> m_menu;
+    GF::THolder<GF::Eng::CBaseControl> m_trophy;
     bool m_finishRequest = false;
     CFieldEffects m_effects;
     GF::THolder<GF::IDelegate1<void, int>> m_keyListener;

@@ -270,8 +270,9 @@ void CGameFieldBase::PlayStarAward(int variant)
 
     PlaySound("goal" + std::to_string(std::min(rank, kTopRank)));
 
-    const int textNumber = rank == 4 ? 1 : rank;
-    std::string textName = "interfaces.star_text_" + std::to_string(textNumber);
+    // Each award has its own line: bronze (two variants), silver, gold and
+    // the seventh restaurant's chef's hat.
+    std::string textName = "interfaces.star_text_" + std::to_string(rank);
     if (rank == 1 && variant == 1)
         textName += "_b";
     GF::TAnimationPtr text = scene ? scene->CreateAnimationObject(textName) : GF::TAnimationPtr();

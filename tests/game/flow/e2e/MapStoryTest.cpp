@@ -24,7 +24,7 @@ TEST_F(MapStoryTest, FirstPlayRunsTheComicLevelOnesStoryAndTheMapWhoseContinueLe
         input += Click(frame, 700, 550);
     input += Click(940, 670, 562);   // the story's "Next"
     input += Click(1040, 130, 562);  // "Skip"
-    input += Click(1500, 690, 562);  // the map's "Continue", long after the first visit
+    input += Click(1500, 372, 568);  // the map's "Continue", long after the first visit
     const std::string log = Run("map_story", input,
                                 {{900, "story_first_line"}, {1000, "story_next_line"}, {1160, "map_first_visit"},
                                  {1450, "map_after_first_visit"}, {1580, "help_after_map"}},

@@ -35,7 +35,7 @@ std::string PlayThroughScript()
     for (int frame = 120; frame < 312; frame += 24)  // the comic's "Next"
         script += Click(frame, 700, 550);
     script += Click(370, 130, 562);  // the story's "Skip" once its first line stands
-    script += Click(560, 690, 562);  // the map's "Continue" after the first visit
+    script += Click(560, 372, 568);  // the map's "Continue" after the first visit
     script += Click(630, 400, 500);  // the help's "Skip"
     script += Click(kLevelStart + 80, 400, 476);  // the first ingredients' notice: "OK"
     // The kitchen's stores, devices and delivery in a steady round, with the

@@ -23,6 +23,7 @@
 #include "framework/resources/TextTable.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/GameManager.h"
+#include "game/common/files/RestaurantLevels.h"
 #include "game/flow/Application.h"
 #include "game/flow/FlowState.h"
 #include "game/flow/map/MapActions.h"
@@ -156,11 +157,24 @@ TEST_P(MapSequenceTest, QueuesItsActionsTakesTheFlagsAndHoldsTheButtonsUntilDone
     CMapScreen* map = OpenMap();
     ASSERT_NE(map, nullptr);
     // The map goes when the manager lets it go; the test looks at it after.
-    const GF::THolder<GF::IScreen> keep = manager->GetTopScreen();
+    GF::THolder<GF::IScreen> keep = manager->GetTopScreen();
     EXPECT_EQ(Queued(*map), c.steps);
-    EXPECT_FALSE(record.mapIntroPending);
-    EXPECT_FALSE(record.levelAdvanced);
-    EXPECT_FALSE(record.restaurantFinished);
+    // While the sequence runs the record keeps the flags that chose it: a
+    // player who quits now (the exit save writes the record) and comes back
+    // sees the sequence again.
+    if (!c.steps.empty()) {
+        for (int frame = 0; frame < 50; ++frame)
+            manager->Update(20.0f);
+        EXPECT_FALSE(map->IsQueueEmpty());
+        EXPECT_EQ(record.mapIntroPending, c.intro);
+        EXPECT_EQ(record.levelAdvanced, c.advanced);
+        EXPECT_EQ(record.restaurantFinished, c.restaurantFinished);
+        manager->DestroyAllScreens();
+        map = OpenMap();
+        ASSERT_NE(map, nullptr);
+        keep = manager->GetTopScreen();
+        EXPECT_EQ(Queued(*map), c.steps);
+    }
     EXPECT_EQ(record.gameFinished, c.gameFinished);
 
     const GF::THolder<GF::Eng::CBaseControl> next = map->FindControl("continue");
@@ -174,6 +188,11 @@ TEST_P(MapSequenceTest, QueuesItsActionsTakesTheFlagsAndHoldsTheButtonsUntilDone
             GF::GetKeyset()->SetState(GF::CKeyset::KEY_LBUTTON, 1);
         manager->Update(20.0f);
     }
+    // Once it has run, the flags are taken.
+    EXPECT_FALSE(record.mapIntroPending);
+    EXPECT_FALSE(record.levelAdvanced);
+    EXPECT_FALSE(record.restaurantFinished);
+    EXPECT_EQ(record.gameFinished, c.gameFinished);
     if (c.result[0] != '\0') {
         ASSERT_TRUE(manager->GetTopScreen());
         EXPECT_EQ(manager->GetTopScreen()->GetTypeName(), "FinalScreen");
@@ -195,6 +214,130 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"GameFinished", 7, 8, false, true, true, true, {"wait 1500", "rank", "wait 4500", "call"},
                      "final"}),
     [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
+
+// The bottom buttons stand clear of every restaurant's place and level
+// icons, and a click on a button is the button's, whatever restaurant the
+// player is at: "continue" starts the level the player is due to play,
+// "menu" and "trophy" their screens. Each restaurant is tried as the
+// current one, so that its whole row of icons is spread out, the rows of
+// the restaurants before it too.
+TEST_F(MapDialogTest, ABottomButtonClickIsTheButtonsAtEveryRestaurant)
+{
+    struct Button {
+        const char* name;
+        const char* result;
+    };
+    constexpr Button kButtons[] = {{"continue", "escape"}, {"menu", "main_menu"}, {"trophy", "trofy_screen"}};
+    // An icon's half size, grown as the pointer makes it.
+    constexpr float kIconReach = 20.0f;
+    // The game's screen, on which the areas are measured.
+    GF::GetGameProperties()->virtualWidth = 800;
+    GF::GetGameProperties()->virtualHeight = 600;
+    for (int restaurant = 1; restaurant <= 7; ++restaurant) {
+        for (const Button& button : kButtons) {
+            SCOPED_TRACE(std::to_string(restaurant) + " " + button.name);
+            PlayerRecord& record = Player();
+            record.restaurant = restaurant;
+            record.level = LevelsInRestaurant(restaurant);
+            const int due = GlobalLevelNumber(restaurant, record.level);
+            for (int i = 0; i < due - 1; ++i)
+                record.levelRank[static_cast<size_t>(i)] = 1 + i % 3;
+            CMapScreen* map = OpenMap(100);
+            ASSERT_NE(map, nullptr);
+            const GF::THolder<GF::IScreen> keep(map);
+            const GF::THolder<GF::Eng::CBaseControl> control = map->FindControl(button.name);
+            ASSERT_TRUE(control);
+            const GF::TRect<int> rect = control->GetRect();
+            ASSERT_LT(rect.left, rect.right);
+            for (const GF::TRect<int>& area : CMapScreen::kRestaurantAreas)
+                EXPECT_TRUE(area.right < rect.left || rect.right < area.left || area.bottom < rect.top ||
+                            rect.bottom < area.top)
+                    << "an area under the button at " << area.left << "," << area.top << " button " << rect.left << ","
+                    << rect.top << "," << rect.right << "," << rect.bottom;
+            ProgressMap& content = map->GetProgressMap();
+            for (int row = 0; row < 7; ++row) {
+                for (const ProgressMapItem& item : content.Row(row)) {
+                    if (!item.icon)
+                        continue;
+                    const CPropertiesTransform& at = item.icon->GetTransform();
+                    EXPECT_TRUE(at.x + kIconReach < static_cast<float>(rect.left) ||
+                                at.x - kIconReach > static_cast<float>(rect.right) ||
+                                at.y + kIconReach < static_cast<float>(rect.top) ||
+                                at.y - kIconReach > static_cast<float>(rect.bottom))
+                        << "level " << item.level << "'s icon under the button at " << at.x << "," << at.y;
+                }
+            }
+            // The pointer rests on the button's middle, then clicks. Where an
+            // icon could still meet a button, the button wins: the first won
+            // level's icon is put under the button's middle on purpose.
+            const int x = (rect.left + rect.right) / 2;
+            const int y = (rect.top + rect.bottom) / 2;
+            ASSERT_FALSE(content.Row(restaurant - 1).empty());
+            if (const GF::TAnimationPtr& icon = content.Row(restaurant - 1).front().icon)
+                icon->SetPosition(static_cast<float>(x), static_cast<float>(y));
+            engine.SetMousePos(static_cast<float>(x), static_cast<float>(y));
+            GF::GetMouse()->SetPosition(static_cast<float>(x), static_cast<float>(y));
+            for (int frame = 0; frame < 80; ++frame)
+                manager->Update(20.0f);
+            EXPECT_EQ(content.GetHoveredIcon(), -1);
+            engine.SetKeyState(1, true);
+            GF::GetKeyset()->OnKeyDown(GF::CKeyset::KEY_LBUTTON, true);
+            manager->Update(20.0f);
+            engine.SetKeyState(1, false);
+            GF::GetKeyset()->OnKeyUp(GF::CKeyset::KEY_LBUTTON, true);
+            for (int frame = 0; frame < 60 && manager->GetTopScreen().Get() == map; ++frame)
+                manager->Update(20.0f);
+            EXPECT_NE(manager->GetTopScreen().Get(), map);
+            EXPECT_EQ(map->GetResult(), button.result);
+            EXPECT_EQ(record.levelNumber, due);
+            manager->DestroyAllScreens();
+            engine.SetMousePos(0.0f, 0.0f);
+            GF::GetMouse()->SetPosition(0.0f, 0.0f);
+        }
+    }
+}
+
+// The figure stands at the restaurant being played, but for the seventh,
+// whose level icons it would cover: there it has gone in once it has
+// entered, on a plain visit, after the move from the sixth and once the
+// game is finished, also when a finished sequence lets it enter again.
+TEST_F(MapDialogTest, TheFigureIsHiddenAtTheSeventhRestaurantOnceItHasEntered)
+{
+    struct Case {
+        int restaurant;
+        int level;
+        bool restaurantFinished;
+        bool gameFinished;
+        bool visible;
+    };
+    for (const Case& c : {Case{6, 3, false, false, true}, Case{7, 3, false, false, false},
+                          Case{7, 1, true, false, false}, Case{7, 1, false, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.restaurant) + "/" + std::to_string(c.level));
+        PlayerRecord& record = Player();
+        record.restaurant = c.restaurant;
+        record.level = c.level;
+        for (int i = 0; i < GlobalLevelNumber(c.restaurant, c.level) - 1; ++i)
+            record.levelRank[static_cast<size_t>(i)] = 2;
+        record.levelAdvanced = c.restaurantFinished;
+        record.restaurantFinished = c.restaurantFinished;
+        record.gameFinished = c.gameFinished;
+        CMapScreen* map = OpenMap();
+        ASSERT_NE(map, nullptr);
+        const GF::THolder<GF::IScreen> keep(map);
+        for (int frame = 0; frame < 600 && !(map->IsQueueEmpty() && frame > 50); ++frame) {
+            // The recommendation card waits for a click.
+            if (frame % 50 == 49)
+                GF::GetKeyset()->SetState(GF::CKeyset::KEY_LBUTTON, 1);
+            manager->Update(20.0f);
+        }
+        ASSERT_TRUE(map->IsQueueEmpty());
+        ASSERT_TRUE(map->GetPerson());
+        EXPECT_EQ(map->GetPerson()->IsVisible(), c.visible);
+        map->OnSequenceDone();
+        EXPECT_EQ(map->GetPerson()->IsVisible(), c.visible);
+        manager->DestroyAllScreens();
+    }
+}
 
 // The map's own hint is used up once the player is past the third level of
 // a restaurant, when the map comes on top; it opens no page.
@@ -349,6 +492,8 @@ TEST_F(HelpScreenTest, PageCountFollowsWhereTheHelpWasOpenedAndTheFlagIsCleared)
         EXPECT_FALSE(players->GetCurrentPlayer().helpPending);
         manager->DestroyAllScreens();
     }
+    // The help is opened without a layout name: no layout is looked for.
+    EXPECT_FALSE(engine.ContainsLog("AnimatioData \"\" not found"));
 }
 
 // "next" leafs page by page, with the next button on the first page's own
@@ -746,32 +891,6 @@ TEST_F(MapDialogTest, AfterTheGameIsFinishedTheLastRestaurantsLevelsAreOfferedAs
         EXPECT_EQ(std::u16string(text).substr(0, replay.size()), replay);
     }
     EXPECT_EQ(row.front().level, 44);
-}
-
-// At the seventh restaurant the figure walks in while the last levels are
-// played; once the game is finished it stays hidden there on every visit,
-// also after its "_enter" has played.
-TEST_F(MapDialogTest, TheFigureIsHiddenAtTheSeventhRestaurantOnceTheGameIsFinished)
-{
-    for (const bool finished : {false, true}) {
-        SCOPED_TRACE(finished);
-        PlayerRecord& record = Player();
-        record.restaurant = 7;
-        record.level = 1;
-        record.gameFinished = finished;
-        record.mapIntroPending = false;
-        record.levelAdvanced = false;
-        record.restaurantFinished = false;
-        CMapScreen* map = OpenMap(100);
-        ASSERT_NE(map, nullptr);
-        const GF::THolder<GF::IScreen> keep(map);
-        ASSERT_TRUE(map->GetPerson());
-        EXPECT_EQ(map->GetPerson()->IsVisible(), !finished);
-        // The figure's entrance again, as a finished sequence plays it.
-        map->OnSequenceDone();
-        EXPECT_EQ(map->GetPerson()->IsVisible(), !finished);
-        manager->DestroyAllScreens();
-    }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "framework/ui/ScreenAbstract.h"
 #include "game/flow/Application.h"
 #include "game/flow/FlowState.h"
+#include "game/common/files/RestaurantLevels.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/tables/IngredientTable.h"
 #include "game/kitchen/effects/HintPopup.h"
@@ -80,6 +81,18 @@ void Furnish(PlayerRecord& record, int count)
 constexpr const char* kNextAt70 = "frame 70 mouse 745 555\nframe 75 key down 1\nframe 77 key up 1\n";
 constexpr const char* kNextTwice = "frame 70 mouse 745 555\nframe 75 key down 1\nframe 77 key up 1\n"
                                    "frame 130 key down 1\nframe 132 key up 1\nframe 140 mouse 600 300\n";
+
+// A player at the first level of `restaurant`, every earlier level won:
+// the map shows the restaurant's whole row of icons (the next level's and
+// the pale ones still to come) and the medals of the restaurants before.
+void AtRestaurant(PlayerRecord& record, int restaurant)
+{
+    record.mapIntroPending = false;
+    record.restaurant = restaurant;
+    record.level = 1;
+    for (int i = 0; i < GlobalLevelNumber(restaurant, 1) - 1; ++i)
+        record.levelRank[static_cast<size_t>(i)] = 1 + i % 3;
+}
 
 const ShotCase* g_case = nullptr;
 
@@ -202,6 +215,15 @@ const ShotCase kCases[] = {
      150, "frame 100 mouse 95 290\n"},
     {"map_hint_gala", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { record.mapIntroPending = false; },
      150, "frame 100 mouse 393 280\n"},
+    // The map at each restaurant, its whole row of level icons spread out
+    // above the bottom buttons.
+    {"map_restaurant_1", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { AtRestaurant(record, 1); }, 150},
+    {"map_restaurant_2", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { AtRestaurant(record, 2); }, 150},
+    {"map_restaurant_3", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { AtRestaurant(record, 3); }, 150},
+    {"map_restaurant_4", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { AtRestaurant(record, 4); }, 150},
+    {"map_restaurant_5", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { AtRestaurant(record, 5); }, 150},
+    {"map_restaurant_6", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { AtRestaurant(record, 6); }, 150},
+    {"map_restaurant_7", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { AtRestaurant(record, 7); }, 150},
     // A room furnished with the first eight trophies, with money for more.
     {"trophy_room_furnished", "TrofyScreen", "trofyroom.trofy", [](PlayerRecord& record) { Furnish(record, 8); },
      120},

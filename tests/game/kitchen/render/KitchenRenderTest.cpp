@@ -191,6 +191,51 @@ TEST_F(KitchenRenderTest, ANewAwardHurriesTheRunningAwardText)
     EXPECT_TRUE(m_field->GetAwardText());
 }
 
+// Each award's banner says which award it is, by its picture and its line:
+// the seventh restaurant's top award (rank 4) shows the chef's hat and a
+// line of its own, not the bronze star's.
+TEST_F(KitchenRenderTest, EachAwardBannerShowsItsOwnPictureAndLine)
+{
+    LoadKitchen(1);
+    // The banner's picture left of the middle, and its line.
+    const TRect<int> picture{225, 275, 275, 325};
+    const TRect<int> line{280, 285, 560, 315};
+    std::vector<std::vector<uint32_t>> pictures;
+    std::vector<std::vector<uint32_t>> lines;
+    for (int rank = 1; rank <= 4; ++rank) {
+        m_field->SetRank(rank);
+        m_field->PlayStarAward(0);
+        ASSERT_TRUE(m_field->GetAwardText()) << rank;
+        EXPECT_STREQ(m_field->GetAwardText()->GetName(), ("star_text_" + std::to_string(rank)).c_str());
+        Frames(25, 40.0f);
+        RenderFrame(("award_" + std::to_string(rank) + ".png").c_str());
+        auto take = [this](const TRect<int>& r) {
+            std::vector<uint32_t> pixels;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    pixels.push_back(Pixel(x, y));
+            return pixels;
+        };
+        pictures.push_back(take(picture));
+        lines.push_back(take(line));
+        // The banner runs out before the next one.
+        Frames(60, 40.0f);
+    }
+    // The mean difference per channel of two takes.
+    auto differ = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        long long sum = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            sum += std::abs(Red(a[i]) - Red(b[i])) + std::abs(Green(a[i]) - Green(b[i])) +
+                   std::abs(Blue(a[i]) - Blue(b[i]));
+        return static_cast<double>(sum) / static_cast<double>(3 * a.size());
+    };
+    for (int other = 0; other < 3; ++other) {
+        SCOPED_TRACE(other + 1);
+        EXPECT_GT(differ(pictures[3], pictures[static_cast<size_t>(other)]), 12.0);
+        EXPECT_GT(differ(lines[3], lines[static_cast<size_t>(other)]), 4.0);
+    }
+}
+
 TEST_F(KitchenRenderTest, ResetPaysCoinsInTheAirBeforeTheMoneyIsZeroed)
 {
     LoadKitchen(1);
