@@ -33,6 +33,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "framework/core/Delegate.h"
@@ -47,6 +48,7 @@
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/GameScreen.h"
 #include "game/kitchen/field/HansvelGameField.h"
+#include "game/kitchen/orders/Zacaz.h"
 #include "platform/PngImage.h"
 #include "platform/SdlEngine.h"
 #include "tests/game/flow/e2e/PlayScripts.h"
@@ -60,6 +62,8 @@ namespace {
 constexpr int kFrameMs = 50;
 // A screen stands this long before the player answers it.
 constexpr int kSettleFrames = 8;
+// A screen whose picture is kept has stood this long (its fade-in is over).
+constexpr int kPictureFrames = 40;
 // A click that changed nothing is tried again after this long.
 constexpr int kRetryFrames = 30;
 // Two minutes on one screen: the player gives up and the run ends.
@@ -131,6 +135,9 @@ struct Player {
     int continueClicks = 0;
     // The next store of the search to click.
     int spot = 0;
+    // The thrown object aimed at, and where it was a frame before.
+    const void* lastThrow = nullptr;
+    GF::TPoint<int> lastThrowAt{};
     std::vector<std::string> problems;
     std::map<std::string, long long> framesOn;  // frames by the screen on top
 
@@ -174,6 +181,14 @@ struct Player {
         up.button.state = SDL_RELEASED;
         At(5, up);
         lastAction = frame;
+    }
+
+    // A click at once, for a moving target.
+    void QuickClick(int x, int y)
+    {
+        Click(x, y);
+        for (auto& [when, event] : inputs)
+            when = std::min(when, frame + (event.type == SDL_MOUSEBUTTONUP ? 1 : 0));
     }
 
     void Key(SDL_Keycode key, SDL_Scancode code)
@@ -358,11 +373,15 @@ void Player::Answer(GF::Eng::CScreenAbstract& screen)
         ClickControl(screen, "ok");
         return;
     case ScreenId::Trofy:
+        if (continueNamed != 0 && !trophyClicked)
+            Problem("\"Continue\" named level " + std::to_string(continueNamed) + " and opened the trophy room");
         trophyClicked = false;
         ClickControl(screen, "exit");
         return;
     case ScreenId::Final:
         finalSeen = true;
+        if (!finalShot && frame - since < kPictureFrames)
+            return;
         if (!finalShot) {
             finalShot = true;
             Shot("whole_game_final");
@@ -382,6 +401,8 @@ void Player::AnswerMap(GF::Eng::CScreenAbstract& screen)
     const std::string key = std::to_string(continueClicks) + "/" + std::to_string(trophyVisited.size()) + "/" +
                             std::to_string(record.levelNumber);
     if (atMap == AtMap::Quit || (atMap == AtMap::QuitFirst && !mapsQuit.count(key))) {
+        if (atMap == AtMap::Quit && frame - since < kPictureFrames)
+            return;
         if (atMap == AtMap::Quit && !restarted) {
             restarted = record;
             Shot("whole_game_map_finished");
@@ -423,25 +444,49 @@ void Player::AnswerLevel(CGameScreen& screen)
         return;
     }
     if (bonus->GetKind() == CHansvelGameField::kCatch) {
-        // At the first thrown object in the air.
+        // At the first thrown object in the air, where it will be when the
+        // click arrives (the next frame).
         for (const GF::THolder<CFlyObject>& flight : bonus->GetCatchable()) {
             if (const GF::TAnimationPtr target = flight->GetFirstTarget()) {
                 const GF::TRect<int> r = target->GetBoundingRect();
-                Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-                lastAction = frame - kRetryFrames + 6;
+                const GF::TPoint<int> at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                if (flight.Get() == lastThrow) {
+                    QuickClick(2 * at.x - lastThrowAt.x, 2 * at.y - lastThrowAt.y);
+                    lastAction = frame - kRetryFrames + 2;
+                } else {
+                    lastAction = frame - kRetryFrames + 1;
+                }
+                lastThrow = flight.Get();
+                lastThrowAt = at;
                 return;
             }
         }
         return;
     }
-    // The search: the kitchen's stores in turn, a little lower and higher
-    // every other round (a thin picture may be empty in its middle).
+    // The search: an object the order card asks for, clicked where its
+    // picture is (a thin picture may be empty in its middle); the
+    // kitchen's stores in turn when none is to be seen.
+    if (const GF::THolder<CZacaz> order = bonus->GetPanel().GetSelected()) {
+        for (const GF::THolder<CCookObject>& object : bonus->GetKitchenObjects()) {
+            if (!object->IsActive() || !object->IsUsable() || order->Rules().NextStepForSupplier(object->GetName()) < 0)
+                continue;
+            const GF::TRect<int>& r = object->GetRect();
+            for (int y = (r.top + r.bottom) / 2; y < r.bottom; y += 4) {
+                for (const int x : {(r.left + r.right) / 2, (3 * r.left + r.right) / 4, (r.left + 3 * r.right) / 4}) {
+                    const GF::TPoint<float> at{static_cast<float>(x), static_cast<float>(y)};
+                    if (bonus->FindObjectAt(at) == object) {
+                        Click(x, y);
+                        lastAction = frame - kRetryFrames + 6;
+                        return;
+                    }
+                }
+            }
+        }
+    }
     constexpr int kSpotCount = static_cast<int>(std::size(play_scripts::kSpots));
-    const int round = spot / kSpotCount;
-    const int dy = round % 3 == 0 ? 0 : round % 3 == 1 ? 8 : -8;
     const auto& p = play_scripts::kSpots[spot % kSpotCount];
     ++spot;
-    Click(p[0], p[1] + dy);
+    Click(p[0], p[1]);
     lastAction = frame - kRetryFrames + 6;
 }
 
@@ -736,7 +781,7 @@ TEST_F(WholeGameTest, NewPlayerPlaysEveryLevelToTheFinalScreenThroughTheRealScre
               (std::vector<std::string>{TypeName(ScreenId::Splash), TypeName(ScreenId::Map), CApplication::kConfirmType}));
     EXPECT_EQ(TempDir::ReadFile(dir_.path() / "save" / "Setting"), save) << "a look at the map changed the save";
     ASSERT_TRUE(player_.restarted.has_value());
-    const PlayerRecord& record = *player_.restarted;
+    const PlayerRecord record = *player_.restarted;
     EXPECT_TRUE(record.gameFinished);
     EXPECT_EQ(record.restaurant, kRestaurantCount);
     for (int n = 1; n <= kLevelCount; ++n)
@@ -750,17 +795,29 @@ TEST_F(WholeGameTest, NewPlayerPlaysEveryLevelToTheFinalScreenThroughTheRealScre
 
     // Again from a new player, quitting at every map the first time it
     // shows (while its sequence runs) and starting the game again: the same
-    // save at the end, byte for byte.
+    // player in the save at the end. The bonus levels' money is left out:
+    // every start seeds the random numbers afresh, so the cook's walks and
+    // the throws of the catch games, and with them the time left, differ.
     std::filesystem::remove_all(dir_.path() / "save");
     player_ = Player{};
-    player_.shots = kArtefacts;
+    player_.shots = dir_.path();  // the pictures of the first play are kept
     PlayTheWholeGame(AtMap::QuitFirst);
     EXPECT_GT(player_.mapsQuit.size(), 50u);
-    const std::string chained = TempDir::ReadFile(dir_.path() / "save" / "Setting");
-    EXPECT_EQ(chained.size(), save.size());
-    EXPECT_TRUE(chained == save) << "the saves differ first at byte "
-                                 << std::distance(save.begin(), std::mismatch(save.begin(), save.end(), chained.begin(),
-                                                                              chained.end()).first);
+    player_.atMap = AtMap::Quit;
+    player_.finalSeen = false;
+    Run("whole_game_chained_again");
+    ASSERT_TRUE(player_.restarted.has_value());
+    const PlayerRecord& chained = *player_.restarted;
+    for (const int32_t score : chained.bonusScore)
+        EXPECT_GT(score, 0) << "a bonus level is not won in the chained save";
+    const auto same = [](const PlayerRecord& r) {
+        return std::tuple(r.quickOrderTotal, r.heartTotal, r.completedOrderTotal, r.level, r.levelNumber, r.restaurant,
+                          r.restaurantFinished, r.gameFinished, r.levelAdvanced, r.levelRank, r.levelScore,
+                          r.levelHearts, r.introShown, r.trophyState, r.hintFlags, r.storyBefore, r.storyAfter,
+                          r.receptCount, r.helpPending, r.mapIntroPending);
+    };
+    EXPECT_TRUE(same(chained) == same(record)) << "quitting at every map changed the save";
+    EXPECT_TRUE(chained.settings == record.settings);
 }
 
 }  // namespace
