@@ -3,7 +3,7 @@
 // framework takes (50 ms). The game's own program entry runs the game's
 // application; a player in the test looks at the screen on top every frame
 // and answers it as a player would, with window events (mouse moves and
-// clicks at a control's centre, typed text, keys): she types her name,
+// clicks on a control, typed text, keys): she types her name,
 // moves the comic and the stories on, opens every level from the map's
 // "Continue" (or the story or statistics that lead on), wins each
 // restaurant level with the developer key 1 and each bonus level by its
@@ -224,15 +224,22 @@ struct Player {
         lastAction = frame;
     }
 
-    // Clicks the centre of the top screen's control when it is shown and
-    // enabled; false when it is not.
-    bool ClickControl(GF::Eng::CScreenAbstract& screen, const char* name)
+    // Clicks the top screen's control when it is shown and enabled: at its
+    // centre, or at the `point`th of nine points spread over its face (the
+    // map's bottom buttons, which a player hits anywhere); false when it is
+    // not there to click.
+    bool ClickControl(GF::Eng::CScreenAbstract& screen, const char* name, int point = -1)
     {
         const GF::THolder<GF::Eng::CBaseControl> control = screen.FindControl(name);
         if (!control || !control->IsVisible() || !control->IsEnabled())
             return false;
         const GF::TRect<int>& r = control->GetRect();
-        Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        const int w = r.right - r.left;
+        const int h = r.bottom - r.top;
+        if (point < 0)
+            Click(r.left + w / 2, r.top + h / 2);
+        else
+            Click(r.left + w * (1 + point % 3) / 4, r.top + h * (2 + point / 3 % 3) / 6);
         return true;
     }
 
@@ -426,14 +433,13 @@ void Player::AnswerMap(GF::Eng::CScreenAbstract& screen)
     }
     if (!trophyVisited.count(record.restaurant)) {
         trophyVisited.insert(record.restaurant);
-        trophyClicked = ClickControl(screen, "trophy");
+        trophyClicked = ClickControl(screen, "trophy", record.restaurant);
         if (!trophyClicked)
             Problem("no \"Trophies\" on the map of restaurant " + std::to_string(record.restaurant));
         return;
     }
     continueNamed = GlobalLevelNumber(record.restaurant, record.level);
-    ++continueClicks;
-    ClickControl(screen, "continue");
+    ClickControl(screen, "continue", continueClicks++);
 }
 
 void Player::AnswerLevel(CGameScreen& screen)
