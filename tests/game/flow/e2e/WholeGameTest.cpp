@@ -135,9 +135,6 @@ struct Player {
     int continueClicks = 0;
     // The next store of the search to click.
     int spot = 0;
-    // The thrown object aimed at, and where it was a frame before.
-    const void* lastThrow = nullptr;
-    GF::TPoint<int> lastThrowAt{};
     std::vector<std::string> problems;
     std::map<std::string, long long> framesOn;  // frames by the screen on top
 
@@ -181,14 +178,6 @@ struct Player {
         up.button.state = SDL_RELEASED;
         At(5, up);
         lastAction = frame;
-    }
-
-    // A click at once, for a moving target.
-    void QuickClick(int x, int y)
-    {
-        Click(x, y);
-        for (auto& [when, event] : inputs)
-            when = std::min(when, frame + (event.type == SDL_MOUSEBUTTONUP ? 1 : 0));
     }
 
     void Key(SDL_Keycode key, SDL_Scancode code)
@@ -450,20 +439,12 @@ void Player::AnswerLevel(CGameScreen& screen)
         return;
     }
     if (bonus->GetKind() == CHansvelGameField::kCatch) {
-        // At the first thrown object in the air, where it will be when the
-        // click arrives (the next frame).
+        // At the first thrown object in the air.
         for (const GF::THolder<CFlyObject>& flight : bonus->GetCatchable()) {
             if (const GF::TAnimationPtr target = flight->GetFirstTarget()) {
                 const GF::TRect<int> r = target->GetBoundingRect();
-                const GF::TPoint<int> at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-                if (flight.Get() == lastThrow) {
-                    QuickClick(2 * at.x - lastThrowAt.x, 2 * at.y - lastThrowAt.y);
-                    lastAction = frame - kRetryFrames + 2;
-                } else {
-                    lastAction = frame - kRetryFrames + 1;
-                }
-                lastThrow = flight.Get();
-                lastThrowAt = at;
+                Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                lastAction = frame - kRetryFrames + 6;
                 return;
             }
         }
