@@ -621,6 +621,35 @@ std::vector<std::string> CheckAgainstTheTable(const std::vector<ScreenEvent>& ev
     return faults;
 }
 
+// The check of the screens against the table on made-up runs: what the
+// table says passes, a screen it does not name or one it names and that
+// was not made is caught.
+TEST(WholeGameFlowCheck, ScreensTheTableDoesNotNameAreCaught)
+{
+    using enum EventKind;
+    struct Case {
+        const char* name;
+        std::vector<ScreenEvent> events;
+        size_t faults;
+    };
+    const Case cases[] = {
+        {"continue opens the level", {{Closed, "MapScreen", "escape", 5}, {Created, "GameScreen", "", 5}}, 0},
+        {"the level lays its notice over itself",
+         {{Closed, "MapScreen", "escape", 5}, {Created, "GameScreen", "", 5}, {Created, "NewIngridientScreen", "", 5}},
+         0},
+        {"the statistics lead to the map",
+         {{Finished, "StatisticScreen", "back", 7}, {Closed, "GameScreen", "", 7}, {Closed, "StatisticScreen", "back", 7},
+          {Created, "MapScreen", "", 7}},
+         0},
+        {"continue opens the trophy room", {{Closed, "MapScreen", "escape", 5}, {Created, "TrofyScreen", "", 5}}, 1},
+        {"a screen made in another frame", {{Closed, "MapScreen", "escape", 5}, {Created, "GameScreen", "", 6}}, 1},
+        {"the trophy room closes and nothing opens", {{Closed, "TrofyScreen", "escape", 9}}, 1},
+        {"a level made by nobody", {{Created, "SplashScreen", "", 0}, {Created, "GameScreen", "", 3}}, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckAgainstTheTable(c.events).size(), c.faults) << c.name;
+}
+
 class WholeGameTest : public testing::Test {
 protected:
     void SetUp() override
