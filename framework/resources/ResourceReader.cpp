@@ -406,6 +406,7 @@ bool CResourceReader::BuildModule(std::string_view text)
         Log("CResourceReader: the description script nests too deeply (%zu levels, %zu conditionals in one "
             "statement; at most %zu and %zu)",
             nesting.depth, nesting.conditionals, kMaxNesting, kMaxConditionals);
+        m_failure = "the script nests too deeply";
         return false;
     }
     asIScriptModule* module = m_engine->GetModule(kModuleName, asGM_ALWAYS_CREATE);
@@ -416,6 +417,7 @@ bool CResourceReader::BuildModule(std::string_view text)
     const char* code = text.empty() ? "" : text.data();
     if (module->AddScriptSection(kModuleName, code, text.size(), 0) < 0 || module->Build() < 0) {
         Log("CResourceReader: the description script does not build");
+        m_failure = "the script does not compile";
         m_engine->DiscardModule(kModuleName);
         return false;
     }
@@ -474,8 +476,11 @@ bool CResourceReader::LoadByteCodeFile(std::span<const uint8_t> file)
 bool CResourceReader::Load()
 {
     m_loadSource = ESource::None;
-    if (!RegisterInterface())
+    m_failure.clear();
+    if (!RegisterInterface()) {
+        m_failure = "the script engine cannot be set up";
         return false;
+    }
 
     CBlobReader script;
     const bool scriptLoaded = script.Open(kScriptName);
@@ -501,6 +506,7 @@ bool CResourceReader::Load()
     }
     if (!haveScript) {
         Log("CResourceReader: no usable %s", kScriptName);
+        m_failure = scriptLoaded ? "the script is too large" : "the script is missing";
         return false;
     }
 
@@ -555,28 +561,40 @@ bool CResourceReader::FillResource()
         return false;
     asIScriptModule* module = m_engine->GetModule(kModuleName, asGM_ONLY_IF_EXISTS);
     asIScriptFunction* function = module ? module->GetFunctionByDecl("void FillResource(CResourceReader@)") : nullptr;
+    m_failure.clear();
     if (!function) {
         Log("CResourceReader: the script has no FillResource");
+        m_failure = "the script has no FillResource";
         return false;
     }
     asIScriptContext* context = m_engine->CreateContext();
-    if (!context)
+    if (!context) {
+        m_failure = "the script cannot be run";
         return false;
+    }
     m_lineBudget = 0;
     m_entries = 0;
     m_bytes = 0;
     context->SetLineCallback(asMETHOD(CResourceReader, LineCallback), this, asCALL_THISCALL);
     bool ok = module->ResetGlobalVars(context) >= 0;
-    if (!ok)
+    if (!ok) {
         Log("CResourceReader: the script's global variables could not be initialised");
+        m_failure = "the script's global variables cannot be set";
+    }
     ok = ok && context->Prepare(function) >= 0 && context->SetArgObject(0, this) >= 0;
     if (ok) {
         const int result = context->Execute();
         ok = result == asEXECUTION_FINISHED;
-        if (result == asEXECUTION_EXCEPTION)
-            Log("CResourceReader: script exception: %s", context->GetExceptionString());
-        else if (!ok)
+        if (result == asEXECUTION_EXCEPTION) {
+            const char* exception = context->GetExceptionString();
+            Log("CResourceReader: script exception: %s", exception ? exception : "");
+            m_failure = std::string("the script stopped: ") + (exception ? exception : "an exception");
+        } else if (!ok) {
             Log("CResourceReader: FillResource did not finish");
+            m_failure = "the script did not finish";
+        }
+    } else if (m_failure.empty()) {
+        m_failure = "the script cannot be run";
     }
     context->Release();
     ClearCurrentObjects();

@@ -105,6 +105,9 @@ public:
     // How the last Load got its module.
     enum class ESource { None, ByteCode, CachedByteCode, Compiled };
     ESource GetLoadSource() const { return m_loadSource; }
+    // Why the last Load or FillResource failed, in a few words for the
+    // player (empty when nothing failed).
+    const std::string& GetFailure() const { return m_failure; }
     // The script engine (tests and tools); null when creation failed.
     AngelScript::asIScriptEngine* GetScriptEngine() const { return m_engine; }
 
@@ -178,6 +181,7 @@ private:
     // The loading mark this reader placed, until it is removed.
     std::filesystem::path m_loadingMark;
     ESource m_loadSource = ESource::None;
+    std::string m_failure;
     bool m_registered = false;
     // Hash of every type and function registered (set by RegisterInterface).
     uint64_t m_interfaceHash = 0;
