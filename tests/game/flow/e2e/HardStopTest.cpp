@@ -160,4 +160,74 @@ TEST_F(HardStopTest, ThePackIsFoundByItselfAndAMissingOrUnusableOneIsToldAndEnds
     }
 }
 
+// The game started with its log in `log`, as a child of this test; its
+// process id.
+pid_t SpawnGame(const std::filesystem::path& folder, const std::filesystem::path& log)
+{
+    const std::string command = "exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PPP_SEED=1"
+                                " PPP_FIXED_DT_MS=20 PPP_MAX_FRAMES=100000"
+                                " PPP_SAVE_DIR='" + (folder / "save").string() + "'"
+                                " XDG_CACHE_HOME='" + (folder / "cache").string() + "'"
+                                " PPP_DATA_DIR='" + ContentDir() + "'"
+                                " PPP_LOG='" + log.string() + "' '" PPP_GAME_APP "'";
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        return -1;
+    return pid;
+}
+
+// Waits until the log has `line` (polled every 2 ms), at most 240 s.
+bool AwaitLine(const std::filesystem::path& log, const std::string& line)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (Has(TempDir::ReadFile(log), line))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+TEST_F(HardStopTest, EveryRequestToEndIsCaughtFromTheStartAndTheGameEndsOnItsOwnTerms)
+{
+    // Asked to end as soon as it starts (a logout during a slow start):
+    // the start-up stops at its next checkpoint, with no frame played.
+    // Asked during play by any of the signals a session or a terminal
+    // sends: the game ends at its next frame and saves on its way out.
+    const struct {
+        const char* name;
+        int signal;
+        const char* when;
+    } cases[] = {
+        {"term_at_start", SIGTERM, "the game starts"},
+        {"term", SIGTERM, "first frame shown"},
+        {"hangup", SIGHUP, "first frame shown"},
+        {"quit", SIGQUIT, "first frame shown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = dir_.path() / c.name;
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path log = folder / "log.txt";
+        const pid_t pid = SpawnGame(folder, log);
+        ASSERT_GT(pid, 0);
+        const bool reached = AwaitLine(log, c.when);
+        kill(pid, c.signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        const std::string text = TempDir::ReadFile(log);
+        ASSERT_TRUE(reached) << text;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "") << text;
+        EXPECT_TRUE(Has(text, "Signal " + std::to_string(c.signal) + ":")) << text;
+        if (c.signal == SIGTERM && std::string(c.when) == "the game starts") {
+            EXPECT_FALSE(Has(text, "first frame shown")) << text;
+        } else {
+            EXPECT_TRUE(Has(text, "the game ends without asking")) << text;
+            EXPECT_TRUE(std::filesystem::exists(folder / "save" / "Setting")) << text;
+        }
+    }
+}
+
 }  // namespace
