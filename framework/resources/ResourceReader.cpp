@@ -3,8 +3,10 @@
 #include <angelscript/scriptstdstring.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
@@ -473,6 +475,62 @@ bool CResourceReader::LoadByteCodeFile(std::span<const uint8_t> file)
     return unwrapped && LoadModule(unwrapped.payload);
 }
 
+FileReadResult CResourceReader::ReadCachedByteCode(const std::filesystem::path& path,
+                                                   const CByteCodeFile::Stamp& expected) const
+{
+    // Opened once, without following a link and without blocking (a FIFO
+    // in its place), and read only when it may be the game's own: a
+    // regular file of this user that no one else may write, of a size the
+    // cap allows, whose header matches this script, library and
+    // interface. Only then is the rest read and its checksum checked.
+    FileReadResult result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.status = errno == ENOENT ? FileReadStatus::Missing : FileReadStatus::Failed;
+        return result;
+    }
+    const auto refuse = [&](const char* why) {
+        Log("CResourceReader: %s refused (%s)", path.c_str(), why);
+        ::close(fd);
+        result.status = FileReadStatus::Failed;
+        return std::move(result);
+    };
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return refuse("not a regular file");
+    if (st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return refuse("another user owns it or may write it");
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (size < CByteCodeFile::kHeaderSize || size > kMaxByteCodeSize)
+        return refuse("its size is not that of byte code the game makes");
+    // The header first; the whole file's memory only once it checks out.
+    std::vector<uint8_t> bytes(CByteCodeFile::kHeaderSize);
+    size_t done = 0;
+    auto readUpTo = [&](size_t end) {
+        while (done < end) {
+            const ssize_t got = ::read(fd, bytes.data() + done, end - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            done += static_cast<size_t>(got);
+        }
+        return true;
+    };
+    if (!readUpTo(CByteCodeFile::kHeaderSize))
+        return refuse("its header cannot be read");
+    if (const char* why = CByteCodeFile::CheckHeader(std::span(bytes).first(CByteCodeFile::kHeaderSize), size,
+                                                     expected, true))
+        return refuse(why);
+    bytes.resize(static_cast<size_t>(size));
+    if (!readUpTo(bytes.size()))
+        return refuse("it cannot be read whole");
+    ::close(fd);
+    result.status = FileReadStatus::Ok;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
 bool CResourceReader::Load()
 {
     m_loadSource = ESource::None;
@@ -520,13 +578,20 @@ bool CResourceReader::Load()
     if (!cached.empty()) {
         const std::filesystem::path mark = SiblingWithSuffix(cached, kLoadingSuffix);
         std::error_code error;
-        if (std::filesystem::exists(std::filesystem::symlink_status(mark, error))) {
+        const std::filesystem::file_status markStatus = std::filesystem::symlink_status(mark, error);
+        if (std::filesystem::exists(markStatus) && !std::filesystem::is_regular_file(markStatus)) {
+            // Not a mark this game makes (a folder, say): it would stand for
+            // ever and make every start compile. It goes, with the cache.
+            Log("CResourceReader: %s is not a file; it is removed and the script compiled", mark.c_str());
+            std::filesystem::remove(cached, error);
+            std::filesystem::remove_all(mark, error);
+        } else if (std::filesystem::exists(markStatus)) {
             Log("CResourceReader: the last start stopped while it loaded the cached byte code %s; it is thrown "
                 "away and the script compiled",
                 cached.c_str());
             std::filesystem::remove(cached, error);
             std::filesystem::remove(mark, error);
-        } else if (FileReadResult file = ReadWholeFile(cached, kMaxByteCodeSize); file) {
+        } else if (FileReadResult file = ReadCachedByteCode(cached, GetStamp(hash)); file) {
             if (!PlaceMark(mark)) {
                 // Without the mark a bad cache could not be told apart from
                 // a good one after a crash: the script is compiled instead.

@@ -21,6 +21,7 @@
 
 #include "framework/core/RefCount.h"
 #include "framework/resources/ByteCodeFile.h"
+#include "platform/AtomicFile.h"
 
 namespace GF::Eng {
 
@@ -160,6 +161,9 @@ private:
     // The module's byte code wrapped in our header, or nothing.
     std::optional<std::vector<uint8_t>> SaveModule(uint64_t scriptHash);
     bool LoadModule(std::span<const uint8_t> payload);
+    // The cached byte code at `path`, read only when its owner, rights,
+    // size and header say it may be the game's own for `expected`.
+    FileReadResult ReadCachedByteCode(const std::filesystem::path& path, const CByteCodeFile::Stamp& expected) const;
     // Loads the module from a guarded file; `what` names it in the log.
     bool LoadGuarded(std::span<const uint8_t> file, uint64_t scriptHash, bool checkScript, const char* what);
     void ClearCurrentObjects();

@@ -7,9 +7,16 @@
 // screenshots of every screen are kept beside the test for a look.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "tests/game/flow/e2e/GameRun.h"
+
+extern char** environ;
 
 namespace {
 
@@ -67,6 +74,43 @@ TEST_F(FrontDoorTest, NewPlayerOptionsAndQuitThenASecondStartFindsThePlayerWithH
     EXPECT_EQ(again.music, 30);
     EXPECT_EQ(again.cursor, 1);
     EXPECT_NE(Save().find(std::string("\0A\0n\0n\0a", 8)), std::string::npos);
+}
+
+// The options are in the save file as soon as their screen closes: a game
+// killed right after (a crash, a power cut) keeps them.
+TEST_F(FrontDoorTest, OptionsAreSavedAsTheirScreenClosesSoAKillDoesNotLoseThem)
+{
+    const std::filesystem::path script = dir_.path() / "options.txt";
+    std::ofstream(script) << "frame 200 mouse 400 308\n"  // "Menu", then the new player's name
+                             "frame 205 key down 1\nframe 207 key up 1\n"
+                             "frame 260 text Anna\n"
+                             "frame 270 key down 13\nframe 272 key up 13\n"
+                             "frame 360 mouse 400 246\n"  // "Options"
+                             "frame 365 key down 1\nframe 367 key up 1\n"
+                             "frame 470 mouse 250 220\n"  // the kitchen cursor on
+                             "frame 475 key down 1\nframe 477 key up 1\n"
+                             "frame 500 key down 27\nframe 502 key up 27\n";  // closed
+    const std::filesystem::path log = dir_.path() / "options.log";
+    const std::string command = "exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PPP_SEED=1"
+                                " PPP_FIXED_DT_MS=20 PPP_MAX_FRAMES=100000"
+                                " PPP_SAVE_DIR='" + (dir_.path() / "save").string() + "'"
+                                " PPP_DATA_DIR='" + ContentDir() + "'"
+                                " PPP_INPUT_SCRIPT='" + script.string() + "'"
+                                " PPP_LOG='" + log.string() + "' '" PPP_GAME_APP "'";
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    bool closed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (!closed && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        closed = Has(TempDir::ReadFile(log), "Destroy screen \"InGameMenuScreen\"");
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(closed) << TempDir::ReadFile(log);
+    EXPECT_EQ(ReadHeader(Save()).cursor, 1) << TempDir::ReadFile(log);
 }
 
 }  // namespace
