@@ -106,10 +106,15 @@ TEST_F(FrontDoorTest, OptionsAreSavedAsTheirScreenClosesSoAKillDoesNotLoseThem)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         closed = Has(TempDir::ReadFile(log), "Destroy screen \"InGameMenuScreen\"");
     }
+    // Killed once the save has the cursor, or after two seconds of play.
+    const auto grace = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (closed && ReadHeader(Save()).cursor != 1 && std::chrono::steady_clock::now() < grace)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(closed) << TempDir::ReadFile(log);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed";
     EXPECT_EQ(ReadHeader(Save()).cursor, 1) << TempDir::ReadFile(log);
 }
 
