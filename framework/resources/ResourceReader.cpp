@@ -1,7 +1,5 @@
 #include "framework/resources/ResourceReader.h"
 
-#include <angelscript/scriptstdstring.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +29,7 @@
 #include "framework/resources/ParticleObjectData.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/ScriptNesting.h"
+#include "framework/resources/ScriptString.h"
 #include "framework/resources/SoundObjectData.h"
 #include "framework/resources/SpriteObjectData.h"
 #include "framework/resources/TextSpriteObjectData.h"
@@ -62,21 +61,10 @@ float Duration(int duration)
     return static_cast<float>(duration);
 }
 
-// A string argument as the script engine hands it over. Debian's build of
-// the library may place a script's string temporaries on its stack at
-// 4-byte alignment, where a std::string may not be used in place: the bytes
-// of the object are first copied to aligned storage, and the characters,
-// which any alignment serves, are copied from there.
+// A string argument as the script engine hands it over (see ScriptString.h).
 std::string CopyScriptString(const void* raw)
 {
-    if (!raw)
-        return {};
-    alignas(std::string) unsigned char aligned[sizeof(std::string)];
-    std::memcpy(aligned, raw, sizeof(std::string));
-    const auto* view = std::launder(reinterpret_cast<const std::string*>(aligned));
-    // The character pointer still addresses the original object's buffer
-    // (or the heap): the characters are read from there.
-    return std::string(view->data(), view->size());
+    return std::string(CScriptStrings::View(raw));
 }
 
 template <class T>
@@ -284,7 +272,11 @@ bool CResourceReader::RegisterInterface()
         return false;
     if (m_registered)
         return true;
-    RegisterStdString(m_engine);
+    // The script's strings are counted against their limits as they grow.
+    if (!m_strings.Register(m_engine)) {
+        Log("CResourceReader: the string type cannot be registered");
+        return false;
+    }
     m_engine->SetMessageCallback(asMETHOD(CResourceReader, MessageCallback), this, asCALL_THISCALL);
 
     using R = CResourceReader;

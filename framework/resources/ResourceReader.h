@@ -21,6 +21,7 @@
 
 #include "framework/core/RefCount.h"
 #include "framework/resources/ByteCodeFile.h"
+#include "framework/resources/ScriptString.h"
 #include "platform/AtomicFile.h"
 
 namespace GF::Eng {
@@ -173,6 +174,9 @@ private:
     void ClearLoadingMark();
 
     CResource* m_registry;
+    // Declared before the engine is made and kept until after it is shut
+    // down: the engine's string constants and objects use it.
+    CScriptStrings m_strings;
     std::string m_module;
     CAnimationData* m_animation = nullptr;
     CDrawableObjectData* m_drawable = nullptr;

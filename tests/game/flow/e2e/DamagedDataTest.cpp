@@ -75,6 +75,9 @@ TEST_F(DamagedDataTest, EachDamagedFileIsToldByNameAndTheGameEnds)
     const std::string nested = "void FillResource(CResourceReader@ r) {" + std::string(400, '{') +
                                std::string(400, '}') + "}\n";
     const std::string throws = "void FillResource(CResourceReader@ r) { int zero = 0; r.AddFont(\"x\" + 1 / zero); }\n";
+    // One that doubles a string until the memory would be gone.
+    const std::string grows =
+        "void FillResource(CResourceReader@ r) { string s = \"abcdefgh\"; for (;;) s += s; }\n";
     const struct {
         const char* name;
         const char* entry;
@@ -91,6 +94,8 @@ TEST_F(DamagedDataTest, EachDamagedFileIsToldByNameAndTheGameEnds)
          "the script nests too deeply"},
         {"script_throws", "Animation/effects.as", throws, nullptr, "Animation\\effects.as",
          "the script stopped: Divide by zero"},
+        {"script_grows", "Animation/effects.as", grows, nullptr, "Animation\\effects.as",
+         "the script stopped: a string grew past its length limit"},
         {"texts", "Binary/textdata.txt", "key\ntext\n", nullptr, "Binary\\textdata.txt",
          "it is not UTF-16 text with its byte-order mark"},
         {"font", "Font/2.fnt", "not a font", nullptr, "Font\\2.fnt", "not a font file"},
