@@ -89,9 +89,11 @@ TEST_F(HardStopTest, AWonLevelIsSavedBeforeTheStatisticsSoAKillDoesNotLoseIt)
 TEST_F(HardStopTest, AnUnreadableLevelGoesBackToTheMapWithAWordInsteadOfALoss)
 {
     // A level file cut inside its header, played through the level
-    // editor's path.
+    // editor's path, beside the objects and recipes it plays with.
     const std::filesystem::path level = dir_.path() / "cut_level.bin";
     std::ofstream(level, std::ios::binary) << std::string("\x05level\x00\x00", 8);
+    for (const char* table : {"objects.obj", "recepts.bin"})
+        std::filesystem::copy_file(std::filesystem::path(ContentDir()) / "Binary" / table, dir_.path() / table);
     const std::string log = Run("unreadable_level", "", {{40, "unreadable_level"}}, 120, "PPP_START_LEVEL=1",
                                 "--test-level '" + level.string() + "'");
     EXPECT_TRUE(Has(log, "Level 1 cannot be loaded; back to the map")) << log;
