@@ -12,33 +12,30 @@ namespace {
 
 TEST(TerminationSignal, EveryKindIsCaughtAndARepeatEndsTheProcessOnlyOutsideTheExitSave)
 {
+    const struct {
+        const char* what;
+        int before;      // requests before the exit save
+        int duringSave;  // requests while it runs
+        int child;       // the child's status: 0 went on, -1 ended by the signal
+    } cases[] = {
+        {"one request is caught and the process goes on", 1, 0, 0},
+        {"asked again while the exit save runs, the save is not cut off", 1, 2, 0},
+        {"asked again before it, the process ends as if nothing were caught", 2, 0, -1},
+    };
     for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
-        SCOPED_TRACE(signal);
-        // One request: caught, remembered, the process goes on.
-        EXPECT_EQ(RunInChild([signal] {
-                      ResetTerminationRequest();
-                      std::raise(signal);
-                      return TerminationRequested() == signal ? 0 : 1;
-                  }),
-                  0);
-        // Asked again while the exit save runs: the save is not cut off.
-        EXPECT_EQ(RunInChild([signal] {
-                      ResetTerminationRequest();
-                      std::raise(signal);
-                      SetExitSaveRunning(true);
-                      std::raise(signal);
-                      std::raise(signal);
-                      return TerminationRequested() == signal ? 0 : 1;
-                  }),
-                  0);
-        // Asked again before it: the process ends as if nothing were caught.
-        EXPECT_EQ(RunInChild([signal] {
-                      ResetTerminationRequest();
-                      std::raise(signal);
-                      std::raise(signal);
-                      return 0;
-                  }),
-                  -1);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(signal) + ": " + c.what);
+            EXPECT_EQ(RunInChild([&] {
+                          ResetTerminationRequest();
+                          for (int i = 0; i < c.before; ++i)
+                              std::raise(signal);
+                          SetExitSaveRunning(c.duringSave > 0);
+                          for (int i = 0; i < c.duringSave; ++i)
+                              std::raise(signal);
+                          return TerminationRequested() == signal ? 0 : 1;
+                      }),
+                      c.child);
+        }
     }
 }
 

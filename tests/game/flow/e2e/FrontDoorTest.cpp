@@ -8,15 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "tests/game/flow/e2e/GameRun.h"
-
-extern char** environ;
 
 namespace {
 
@@ -91,25 +86,12 @@ TEST_F(FrontDoorTest, OptionsAreSavedAsTheirScreenClosesSoAKillDoesNotLoseThem)
                              "frame 475 key down 1\nframe 477 key up 1\n"
                              "frame 500 key down 27\nframe 502 key up 27\n";  // closed
     const std::filesystem::path log = dir_.path() / "options.log";
-    const std::string command = "exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PPP_SEED=1"
-                                " PPP_FIXED_DT_MS=20 PPP_MAX_FRAMES=100000"
-                                " PPP_SAVE_DIR='" + (dir_.path() / "save").string() + "'"
-                                " PPP_DATA_DIR='" + ContentDir() + "'"
-                                " PPP_INPUT_SCRIPT='" + script.string() + "'"
-                                " PPP_LOG='" + log.string() + "' '" PPP_GAME_APP "'";
-    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-    bool closed = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-    while (!closed && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        closed = Has(TempDir::ReadFile(log), "Destroy screen \"InGameMenuScreen\"");
-    }
+    const pid_t pid = SpawnGame(dir_.path(), log, "PPP_INPUT_SCRIPT='" + script.string() + "'");
+    ASSERT_GT(pid, 0);
+    const bool closed = AwaitLine(log, "Destroy screen \"InGameMenuScreen\"");
     // Killed once the save has the cursor, or after two seconds of play.
-    const auto grace = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (closed && ReadHeader(Save()).cursor != 1 && std::chrono::steady_clock::now() < grace)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (closed)
+        AwaitUntil([&] { return ReadHeader(Save()).cursor == 1; }, 2);
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);

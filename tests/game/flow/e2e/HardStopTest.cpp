@@ -5,15 +5,9 @@
 // back to the map with a word to the player instead of playing a dark
 // kitchen to a loss; a start without its resource pack says so and ends.
 #include <signal.h>
-#include <spawn.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
 #include "tests/game/flow/e2e/GameRun.h"
-
-extern char** environ;
 
 namespace {
 
@@ -46,23 +40,12 @@ TEST_F(HardStopTest, AWonLevelIsSavedBeforeTheStatisticsSoAKillDoesNotLoseIt)
     // The first ingredients' notice closed, then the developer key that wins.
     std::ofstream(script) << Click(80, 400, 476) << "frame 200 key down 49\nframe 202 key up 49\n";
     const std::filesystem::path log = dir_.path() / "win.log";
-    const std::string command = "exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PPP_SEED=1"
-                                " PPP_FIXED_DT_MS=20 PPP_MAX_FRAMES=100000 PPP_START_LEVEL=1 PPP_DEV_KEYS=1"
-                                " PPP_SAVE_DIR='" + (dir_.path() / "save").string() + "'"
-                                " PPP_DATA_DIR='" + ContentDir() + "'"
-                                " PPP_INPUT_SCRIPT='" + script.string() + "'"
-                                " PPP_LOG='" + log.string() + "' '" PPP_GAME_APP "'";
-    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    const pid_t pid = SpawnGame(dir_.path(), log, "PPP_START_LEVEL=1 PPP_DEV_KEYS=1 PPP_INPUT_SCRIPT='" +
+                                                      script.string() + "'");
+    ASSERT_GT(pid, 0);
 
     // Killed once the statistics are up: no exit save runs.
-    bool shown = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-    while (!shown && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        shown = Has(TempDir::ReadFile(log), "Create screen \"StatisticScreen\"");
-    }
+    const bool shown = AwaitLine(log, "Create screen \"StatisticScreen\"");
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -160,35 +143,6 @@ TEST_F(HardStopTest, ThePackIsFoundByItselfAndAMissingOrUnusableOneIsToldAndEnds
         EXPECT_TRUE(Has(log, c.says)) << log;
         EXPECT_FALSE(Has(log, "window and OpenGL context made")) << log;
     }
-}
-
-// The game started with its log in `log`, as a child of this test; its
-// process id.
-pid_t SpawnGame(const std::filesystem::path& folder, const std::filesystem::path& log)
-{
-    const std::string command = "exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PPP_SEED=1"
-                                " PPP_FIXED_DT_MS=20 PPP_MAX_FRAMES=100000"
-                                " PPP_SAVE_DIR='" + (folder / "save").string() + "'"
-                                " XDG_CACHE_HOME='" + (folder / "cache").string() + "'"
-                                " PPP_DATA_DIR='" + ContentDir() + "'"
-                                " PPP_LOG='" + log.string() + "' '" PPP_GAME_APP "'";
-    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-    pid_t pid = -1;
-    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-        return -1;
-    return pid;
-}
-
-// Waits until the log has `line` (polled every 2 ms), at most 240 s.
-bool AwaitLine(const std::filesystem::path& log, const std::string& line)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (Has(TempDir::ReadFile(log), line))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
 }
 
 TEST_F(HardStopTest, EveryRequestToEndIsCaughtFromTheStartAndTheGameEndsOnItsOwnTerms)
