@@ -453,15 +453,15 @@ int RunProgram(int argc, char** argv)
             LogProcessTime("frame loop ended");
             // A repeated request to end does not cut the exit save off.
             SetExitSaveRunning(true);
-            damaged = EndForDamagedData();
             Application->Shutdown();
+            SetExitSaveRunning(false);
+            damaged = EndForDamagedData();
         }
     }
 
     // Every singleton goes before the engine does.
     Application.reset();
     ReleaseSingletons();
-    SetExitSaveRunning(false);
     const int status = damaged ? 1 : 0;
     if (EndProcessAfterGame && initiated && !RelaunchRequested()) {
         // Everything the game keeps is saved: the rest is the system's to
