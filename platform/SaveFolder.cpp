@@ -37,8 +37,9 @@ std::optional<fs::path> HomeFolder()
 }
 
 // mkdir -p with mode 0700 for every folder it makes. Existing folders keep
-// their mode: a folder the user chose may be shared on purpose.
-bool MakeFolders(const fs::path& folder)
+// their mode: a folder the user chose may be shared on purpose. `what`
+// names the folder in the log ("Save folder", "Cache folder").
+bool MakeFolders(const fs::path& folder, const char* what)
 {
     fs::path partial;
     for (const fs::path& part : folder) {
@@ -52,9 +53,9 @@ bool MakeFolders(const fs::path& folder)
         if (err == EEXIST && stat(partial.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             continue;
         if (err == EEXIST)
-            LogLine("Save folder: \"%s\" exists and is not a folder", partial.c_str());
+            LogLine("%s: \"%s\" exists and is not a folder", what, partial.c_str());
         else
-            LogLine("Save folder: can't create \"%s\": %s", partial.c_str(), std::strerror(err));
+            LogLine("%s: can't create \"%s\": %s", what, partial.c_str(), std::strerror(err));
         return false;
     }
     return true;
@@ -89,7 +90,7 @@ std::optional<fs::path> OpenCacheFolder()
         LogLine("Cache folder: neither XDG_CACHE_HOME nor a home folder is known");
         return std::nullopt;
     }
-    if (!MakeFolders(*folder))
+    if (!MakeFolders(*folder, "Cache folder"))
         return std::nullopt;
     struct stat st{};
     if (lstat(folder->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
@@ -112,7 +113,7 @@ std::optional<fs::path> OpenSaveFolder()
     auto folder = SaveFolderLocation();
     if (!folder)
         return std::nullopt;
-    if (!MakeFolders(*folder))
+    if (!MakeFolders(*folder, "Save folder"))
         return std::nullopt;
     // The game's own folder holds only the players' saves: made wider by
     // hand or by an older version, it is narrowed to the user again, as the

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "framework/core/DamagedData.h"
 #include "framework/core/DataEncoding.h"
 #include "framework/core/MathUtil.h"
 #include "framework/resources/BlobReader.h"
@@ -142,14 +143,19 @@ bool CFont::Load(int number)
 {
     char name[260];
     std::snprintf(name, sizeof name, "Font\\%d.fnt", number);
+    // Without the font its texts would silently vanish: a font file that
+    // cannot be had or read is reported as damaged game data.
     THolder<IBlobReader> reader = CreateBlobReader();
-    if (!reader || !reader->Open(name))
+    if (!reader || !reader->Open(name)) {
+        ReportDamagedData(name, "it is missing or cannot be read");
         return false;
+    }
     EngineLog("%s", name);
     FileData data;
     std::string error;
     if (!ReadDescription(*reader, data, error)) {
         EngineLog("Font %s refused: %s", name, error.c_str());
+        ReportDamagedData(name, error);
         Clear();
         return false;
     }

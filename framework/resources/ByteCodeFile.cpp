@@ -1,5 +1,7 @@
 #include "framework/resources/ByteCodeFile.h"
 
+#include <algorithm>
+
 #include "framework/core/Crc32.h"
 
 namespace GF::Eng {
@@ -54,38 +56,37 @@ std::vector<uint8_t> CByteCodeFile::Wrap(std::span<const uint8_t> payload, const
     return out;
 }
 
+const char* CByteCodeFile::CheckHeader(std::span<const uint8_t> header, uint64_t fileSize, const Stamp& expected,
+                                       bool checkScript)
+{
+    if (header.size() < kHeaderSize || fileSize < kHeaderSize)
+        return "byte code shorter than its header";
+    const uint8_t* p = header.data();
+    if (GetU32(p) != kMagic)
+        return "byte code without its header";
+    const uint32_t length = GetU32(p + 4);
+    if (length == 0 || length != fileSize - kHeaderSize)
+        return "byte code length does not match its header";
+    if (GetU64(p + 20) != expected.library)
+        return "byte code was made by another build of the script library";
+    if (GetU64(p + 28) != expected.interface)
+        return "byte code was made for another script interface";
+    if (checkScript && GetU64(p + 12) != expected.script)
+        return "byte code was made from another script";
+    return nullptr;
+}
+
 CByteCodeFile::Result CByteCodeFile::Unwrap(std::span<const uint8_t> file, const Stamp& expected, bool checkScript)
 {
     Result result;
-    if (file.size() < kHeaderSize) {
-        result.error = "byte code shorter than its header";
+    if (const char* error = CheckHeader(file.first(std::min(file.size(), kHeaderSize)), file.size(), expected,
+                                        checkScript)) {
+        result.error = error;
         return result;
     }
-    const uint8_t* p = file.data();
-    if (GetU32(p) != kMagic) {
-        result.error = "byte code without its header";
-        return result;
-    }
-    const uint32_t length = GetU32(p + 4);
-    if (length == 0 || length != file.size() - kHeaderSize) {
-        result.error = "byte code length does not match its header";
-        return result;
-    }
-    const auto payload = file.subspan(kHeaderSize, length);
-    if (Crc32(payload) != GetU32(p + 8)) {
+    const auto payload = file.subspan(kHeaderSize, GetU32(file.data() + 4));
+    if (Crc32(payload) != GetU32(file.data() + 8)) {
         result.error = "byte code checksum does not match";
-        return result;
-    }
-    if (GetU64(p + 20) != expected.library) {
-        result.error = "byte code was made by another build of the script library";
-        return result;
-    }
-    if (GetU64(p + 28) != expected.interface) {
-        result.error = "byte code was made for another script interface";
-        return result;
-    }
-    if (checkScript && GetU64(p + 12) != expected.script) {
-        result.error = "byte code was made from another script";
         return result;
     }
     result.payload = payload;

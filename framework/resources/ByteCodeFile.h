@@ -47,6 +47,12 @@ public:
     // the library and the interface always, the script only when
     // checkScript is set (byte code shipped without its script).
     static Result Unwrap(std::span<const uint8_t> file, const Stamp& expected, bool checkScript);
+
+    // Checks a header alone (kHeaderSize bytes) against the size of its
+    // file and against `expected`, as Unwrap does, all but the checksum: a
+    // file can be refused before it is read whole. The reason, or null.
+    static const char* CheckHeader(std::span<const uint8_t> header, uint64_t fileSize, const Stamp& expected,
+                                   bool checkScript);
 };
 
 }  // namespace GF::Eng

@@ -2,6 +2,7 @@
 
 #include "framework/core/ProcessWide.h"
 #include "framework/resources/ResourceCache.h"
+#include "framework/core/DamagedData.h"
 #include "framework/core/EngineLog.h"
 #include "framework/core/EngineRef.h"
 #include "framework/resources/ResourceReader.h"
@@ -185,10 +186,10 @@ bool CResource::LoadAll()
     if (m_loadPending) {
         WaitForLoad();
         m_loadPending = false;
-        return true;
+        return m_loaded;
     }
     LoadDescriptions();
-    return true;
+    return m_loaded;
 }
 
 void CResource::StartLoadAll(std::vector<std::string> preloadTextures)
@@ -220,15 +221,22 @@ void CResource::WaitForLoad()
 
 void CResource::LoadDescriptions()
 {
+    // Without its descriptions the game has nothing to draw: a script that
+    // cannot be had or run is reported as damaged game data.
     THolder<CResourceReader> reader(new CResourceReader(this));
-    if (reader->Load()) {
+    bool loaded = reader->Load();
+    if (loaded) {
         LogProcessTime(reader->GetLoadSource() == CResourceReader::ESource::Compiled
                            ? "description script compiled"
                            : "description script loaded from byte code");
-        reader->FillResource();
+        loaded = reader->FillResource();
     }
+    if (!loaded)
+        ReportDamagedData(CResourceReader::kScriptName, reader->GetFailure().empty() ? "the script cannot be used"
+                                                                                  : reader->GetFailure());
     reader.Reset();
-    GetTextTable().LoadTextData();
+    loaded = GetTextTable().LoadTextData() && loaded;
+    m_loaded = loaded;
     LogProcessTime("resource descriptions and texts ready");
 }
 

@@ -76,7 +76,7 @@ public:
     const char16_t* GetText(const std::string& key) override;
     THolder<ITextDescrition> GetTextDescription(int id) override;
     // Runs the description script (byte code or source) and loads the text
-    // table; always true: a failed script leaves the registry empty. The
+    // table; false when either failed (reported as damaged game data). The
     // first call after StartLoadAll takes that load (waiting for it) instead.
     bool LoadAll() override;
     // Begins LoadAll's work on a thread of its own, so that it runs while
@@ -128,6 +128,8 @@ private:
     std::thread m_loader;
     // A load StartLoadAll began that LoadAll has not taken yet.
     bool m_loadPending = false;
+    // Whether the last load had its script run and its text table read.
+    bool m_loaded = false;
     std::vector<THolder<CEngSpriteInfo>> m_images;
     std::vector<FontEntry> m_fonts;
     std::vector<THolder<ITextDescrition>> m_textDescriptions;

@@ -1,10 +1,10 @@
 #include "framework/resources/ResourceReader.h"
 
-#include <angelscript/scriptstdstring.h>
-
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
@@ -19,7 +19,6 @@
 
 #include "framework/animation/ParamTrack.h"
 #include "framework/core/EngineLog.h"
-#include "framework/core/UnalignedString.h"
 #include "framework/resources/AnimationData.h"
 #include "framework/resources/BinaryStreamCompilerHelp.h"
 #include "framework/resources/BinaryStreamHelp.h"
@@ -30,6 +29,7 @@
 #include "framework/resources/ParticleObjectData.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/ScriptNesting.h"
+#include "framework/resources/ScriptString.h"
 #include "framework/resources/SoundObjectData.h"
 #include "framework/resources/SpriteObjectData.h"
 #include "framework/resources/TextSpriteObjectData.h"
@@ -61,6 +61,12 @@ float Duration(int duration)
     return static_cast<float>(duration);
 }
 
+// A string argument as the script engine hands it over (see ScriptString.h).
+std::string CopyScriptString(const void* raw)
+{
+    return std::string(CScriptStrings::View(raw));
+}
+
 template <class T>
 using ArgumentValue = std::conditional_t<std::is_same_v<T, const std::string&>, std::string, T>;
 
@@ -69,7 +75,7 @@ template <class T>
 ArgumentValue<T> Argument(asIScriptGeneric* generic, asUINT index)
 {
     if constexpr (std::is_same_v<T, const std::string&>)
-        return CopyUnalignedString(generic->GetArgAddress(index));
+        return CopyScriptString(generic->GetArgAddress(index));
     else if constexpr (std::is_same_v<T, int>)
         return static_cast<int>(generic->GetArgDWord(index));
     else
@@ -77,7 +83,7 @@ ArgumentValue<T> Argument(asIScriptGeneric* generic, asUINT index)
 }
 
 // One generic-convention entry per script method: the arguments are read
-// through the generic interface (see CopyUnalignedString) and the reader's
+// through the generic interface (see CopyScriptString) and the reader's
 // method is called with them.
 // What one call adds to the run's budget besides its strings: a key or a
 // list entry, or a whole object (animation data, object data, module).
@@ -266,7 +272,11 @@ bool CResourceReader::RegisterInterface()
         return false;
     if (m_registered)
         return true;
-    RegisterStdString(m_engine);
+    // The script's strings are counted against their limits as they grow.
+    if (!m_strings.Register(m_engine)) {
+        Log("CResourceReader: the string type cannot be registered");
+        return false;
+    }
     m_engine->SetMessageCallback(asMETHOD(CResourceReader, MessageCallback), this, asCALL_THISCALL);
 
     using R = CResourceReader;
@@ -390,6 +400,7 @@ bool CResourceReader::BuildModule(std::string_view text)
         Log("CResourceReader: the description script nests too deeply (%zu levels, %zu conditionals in one "
             "statement; at most %zu and %zu)",
             nesting.depth, nesting.conditionals, kMaxNesting, kMaxConditionals);
+        m_failure = "the script nests too deeply";
         return false;
     }
     asIScriptModule* module = m_engine->GetModule(kModuleName, asGM_ALWAYS_CREATE);
@@ -400,6 +411,7 @@ bool CResourceReader::BuildModule(std::string_view text)
     const char* code = text.empty() ? "" : text.data();
     if (module->AddScriptSection(kModuleName, code, text.size(), 0) < 0 || module->Build() < 0) {
         Log("CResourceReader: the description script does not build");
+        m_failure = "the script does not compile";
         m_engine->DiscardModule(kModuleName);
         return false;
     }
@@ -455,11 +467,70 @@ bool CResourceReader::LoadByteCodeFile(std::span<const uint8_t> file)
     return unwrapped && LoadModule(unwrapped.payload);
 }
 
+FileReadResult CResourceReader::ReadCachedByteCode(const std::filesystem::path& path,
+                                                   const CByteCodeFile::Stamp& expected) const
+{
+    // Opened once, without following a link and without blocking (a FIFO
+    // in its place), and read only when it may be the game's own: a
+    // regular file of this user that no one else may write, of a size the
+    // cap allows, whose header matches this script, library and
+    // interface. Only then is the rest read and its checksum checked.
+    FileReadResult result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.status = errno == ENOENT ? FileReadStatus::Missing : FileReadStatus::Failed;
+        return result;
+    }
+    const auto refuse = [&](const char* why) {
+        Log("CResourceReader: %s refused (%s)", path.c_str(), why);
+        ::close(fd);
+        result.status = FileReadStatus::Failed;
+        return std::move(result);
+    };
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return refuse("not a regular file");
+    if (st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return refuse("another user owns it or may write it");
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (size < CByteCodeFile::kHeaderSize || size > kMaxByteCodeSize)
+        return refuse("its size is not that of byte code the game makes");
+    // The header first; the whole file's memory only once it checks out.
+    std::vector<uint8_t> bytes(CByteCodeFile::kHeaderSize);
+    size_t done = 0;
+    auto readUpTo = [&](size_t end) {
+        while (done < end) {
+            const ssize_t got = ::read(fd, bytes.data() + done, end - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            done += static_cast<size_t>(got);
+        }
+        return true;
+    };
+    if (!readUpTo(CByteCodeFile::kHeaderSize))
+        return refuse("its header cannot be read");
+    if (const char* why = CByteCodeFile::CheckHeader(std::span(bytes).first(CByteCodeFile::kHeaderSize), size,
+                                                     expected, true))
+        return refuse(why);
+    bytes.resize(static_cast<size_t>(size));
+    if (!readUpTo(bytes.size()))
+        return refuse("it cannot be read whole");
+    ::close(fd);
+    result.status = FileReadStatus::Ok;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
 bool CResourceReader::Load()
 {
     m_loadSource = ESource::None;
-    if (!RegisterInterface())
+    m_failure.clear();
+    if (!RegisterInterface()) {
+        m_failure = "the script engine cannot be set up";
         return false;
+    }
 
     CBlobReader script;
     const bool scriptLoaded = script.Open(kScriptName);
@@ -485,6 +556,7 @@ bool CResourceReader::Load()
     }
     if (!haveScript) {
         Log("CResourceReader: no usable %s", kScriptName);
+        m_failure = scriptLoaded ? "the script is too large" : "the script is missing";
         return false;
     }
 
@@ -498,13 +570,20 @@ bool CResourceReader::Load()
     if (!cached.empty()) {
         const std::filesystem::path mark = SiblingWithSuffix(cached, kLoadingSuffix);
         std::error_code error;
-        if (std::filesystem::exists(std::filesystem::symlink_status(mark, error))) {
+        const std::filesystem::file_status markStatus = std::filesystem::symlink_status(mark, error);
+        if (std::filesystem::exists(markStatus) && !std::filesystem::is_regular_file(markStatus)) {
+            // Not a mark this game makes (a folder, say): it would stand for
+            // ever and make every start compile. It goes, with the cache.
+            Log("CResourceReader: %s is not a file; it is removed and the script compiled", mark.c_str());
+            std::filesystem::remove(cached, error);
+            std::filesystem::remove_all(mark, error);
+        } else if (std::filesystem::exists(markStatus)) {
             Log("CResourceReader: the last start stopped while it loaded the cached byte code %s; it is thrown "
                 "away and the script compiled",
                 cached.c_str());
             std::filesystem::remove(cached, error);
             std::filesystem::remove(mark, error);
-        } else if (FileReadResult file = ReadWholeFile(cached, kMaxByteCodeSize); file) {
+        } else if (FileReadResult file = ReadCachedByteCode(cached, GetStamp(hash)); file) {
             if (!PlaceMark(mark)) {
                 // Without the mark a bad cache could not be told apart from
                 // a good one after a crash: the script is compiled instead.
@@ -539,28 +618,40 @@ bool CResourceReader::FillResource()
         return false;
     asIScriptModule* module = m_engine->GetModule(kModuleName, asGM_ONLY_IF_EXISTS);
     asIScriptFunction* function = module ? module->GetFunctionByDecl("void FillResource(CResourceReader@)") : nullptr;
+    m_failure.clear();
     if (!function) {
         Log("CResourceReader: the script has no FillResource");
+        m_failure = "the script has no FillResource";
         return false;
     }
     asIScriptContext* context = m_engine->CreateContext();
-    if (!context)
+    if (!context) {
+        m_failure = "the script cannot be run";
         return false;
+    }
     m_lineBudget = 0;
     m_entries = 0;
     m_bytes = 0;
     context->SetLineCallback(asMETHOD(CResourceReader, LineCallback), this, asCALL_THISCALL);
     bool ok = module->ResetGlobalVars(context) >= 0;
-    if (!ok)
+    if (!ok) {
         Log("CResourceReader: the script's global variables could not be initialised");
+        m_failure = "the script's global variables cannot be set";
+    }
     ok = ok && context->Prepare(function) >= 0 && context->SetArgObject(0, this) >= 0;
     if (ok) {
         const int result = context->Execute();
         ok = result == asEXECUTION_FINISHED;
-        if (result == asEXECUTION_EXCEPTION)
-            Log("CResourceReader: script exception: %s", context->GetExceptionString());
-        else if (!ok)
+        if (result == asEXECUTION_EXCEPTION) {
+            const char* exception = context->GetExceptionString();
+            Log("CResourceReader: script exception: %s", exception ? exception : "");
+            m_failure = std::string("the script stopped: ") + (exception ? exception : "an exception");
+        } else if (!ok) {
             Log("CResourceReader: FillResource did not finish");
+            m_failure = "the script did not finish";
+        }
+    } else if (m_failure.empty()) {
+        m_failure = "the script cannot be run";
     }
     context->Release();
     ClearCurrentObjects();

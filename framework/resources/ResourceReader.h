@@ -21,6 +21,8 @@
 
 #include "framework/core/RefCount.h"
 #include "framework/resources/ByteCodeFile.h"
+#include "framework/resources/ScriptString.h"
+#include "platform/AtomicFile.h"
 
 namespace GF::Eng {
 
@@ -105,6 +107,9 @@ public:
     // How the last Load got its module.
     enum class ESource { None, ByteCode, CachedByteCode, Compiled };
     ESource GetLoadSource() const { return m_loadSource; }
+    // Why the last Load or FillResource failed, in a few words for the
+    // player (empty when nothing failed).
+    const std::string& GetFailure() const { return m_failure; }
     // The script engine (tests and tools); null when creation failed.
     AngelScript::asIScriptEngine* GetScriptEngine() const { return m_engine; }
 
@@ -157,6 +162,9 @@ private:
     // The module's byte code wrapped in our header, or nothing.
     std::optional<std::vector<uint8_t>> SaveModule(uint64_t scriptHash);
     bool LoadModule(std::span<const uint8_t> payload);
+    // The cached byte code at `path`, read only when its owner, rights,
+    // size and header say it may be the game's own for `expected`.
+    FileReadResult ReadCachedByteCode(const std::filesystem::path& path, const CByteCodeFile::Stamp& expected) const;
     // Loads the module from a guarded file; `what` names it in the log.
     bool LoadGuarded(std::span<const uint8_t> file, uint64_t scriptHash, bool checkScript, const char* what);
     void ClearCurrentObjects();
@@ -166,6 +174,9 @@ private:
     void ClearLoadingMark();
 
     CResource* m_registry;
+    // Declared before the engine is made and kept until after it is shut
+    // down: the engine's string constants and objects use it.
+    CScriptStrings m_strings;
     std::string m_module;
     CAnimationData* m_animation = nullptr;
     CDrawableObjectData* m_drawable = nullptr;
@@ -178,6 +189,7 @@ private:
     // The loading mark this reader placed, until it is removed.
     std::filesystem::path m_loadingMark;
     ESource m_loadSource = ESource::None;
+    std::string m_failure;
     bool m_registered = false;
     // Hash of every type and function registered (set by RegisterInterface).
     uint64_t m_interfaceHash = 0;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "framework/core/DamagedData.h"
 #include "framework/core/EngineRef.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -71,19 +72,24 @@ void CTextTable::AddEntry(std::u16string_view keyLine, std::u16string_view textL
     m_texts.emplace_back(text);
 }
 
-void CTextTable::LoadTextData()
+bool CTextTable::LoadTextData()
 {
     const GF::CEngineRef engine;
     if (!engine) {
         LogLine("Text table: no engine");
-        return;
+        return false;
     }
     uint32_t size = 0;
     void* data = engine->Resource_Load(kFileName, &size);
-    if (data) {
-        Parse(static_cast<const uint8_t*>(data), size);
-        engine->Resource_Free(data);
+    if (!data) {
+        GF::ReportDamagedData(kFileName, "it is missing or cannot be read");
+        return false;
     }
+    const bool parsed = Parse(static_cast<const uint8_t*>(data), size);
+    engine->Resource_Free(data);
+    if (!parsed)
+        GF::ReportDamagedData(kFileName, "it is not UTF-16 text with its byte-order mark");
+    return parsed;
 }
 
 const char16_t* CTextTable::GetText(const std::string& key) const

@@ -23,8 +23,10 @@ public:
     static constexpr size_t kMaxTextLength = 4096;
 
     // Loads kFileName through the engine and adds its entries. A missing
-    // file, an empty one or one without the little-endian BOM changes nothing.
-    void LoadTextData();
+    // file, an empty one or one without the little-endian BOM changes
+    // nothing and gives false (the file is reported as damaged game data:
+    // every text of the game would be missing).
+    bool LoadTextData();
     // Adds the entries of a file held in memory (same rules as LoadTextData).
     // Returns false when the bytes do not begin with the BOM.
     bool Parse(const uint8_t* data, size_t size);

@@ -7,6 +7,7 @@
 #endif
 
 #include "framework/core/CoreSingletons.h"
+#include "framework/core/DamagedData.h"
 #include "framework/core/EngineRef.h"
 #include "framework/core/ProcessWide.h"
 #include "framework/core/TextConvert.h"
@@ -24,6 +25,7 @@
 #include "platform/ProcessClock.h"
 #include "platform/Relaunch.h"
 #include "platform/SaveFolder.h"
+#include "platform/TerminationSignal.h"
 
 const char* const WindowTitle = "Pan Pan Pasta";
 const bool DefaultWindowed = true;
@@ -118,6 +120,27 @@ bool CheckDisplay(IEngine* engine)
         ShowMessageBox(WindowTitle, "Please change color depth to 16 or 32 bit", MessageIcon::Warning);
         return false;
     }
+    return true;
+}
+
+// Whether the game was asked to end (a signal) during its start-up; logged
+// with the checkpoint that found it.
+bool StopRequested(const char* where)
+{
+    const int signal = TerminationRequested();
+    if (signal != 0)
+        LogLine("Signal %d: the start-up stops %s", signal, where);
+    return signal != 0;
+}
+
+// A file of the game's own data was found damaged: the player is told
+// which and what is wrong with it. True when the game ends for it.
+bool EndForDamagedData()
+{
+    const std::optional<std::string> text = GF::TakeDamagedData();
+    if (!text)
+        return false;
+    ShowMessageBox(WindowTitle, text->c_str(), MessageIcon::Error);
     return true;
 }
 
@@ -314,6 +337,10 @@ bool FrameFunc()
         return true;
     const float dtMs = engine->Timer_GetDelta() * 1000.0f;
     const bool running = Application->Update(dtMs);
+    // A damaged data file found while playing (a font read on first use)
+    // ends the frame loop; the game then shuts down and saves as usual.
+    if (GF::DamagedDataReported())
+        return true;
     if (PreloadsHeld) {
         PreloadsHeld = false;
         GF::Eng::CResourceCache::Instance()->DropPreloads();
@@ -394,6 +421,9 @@ int RunProgram(int argc, char** argv)
         break;
     }
 
+    // A logout or a Ctrl+C during the start-up is caught from here on; the
+    // start-up looks for it at its checkpoints below.
+    InstallTerminationHandlers();
     // Before the game allocates: its first frame fills textures,
     // framebuffers and shader code from the main thread's heap.
     BackHeapWithHugePages(kHeapReserve, kLargestFromHeap);
@@ -407,6 +437,8 @@ int RunProgram(int argc, char** argv)
         return 1;
     }
     if (!CheckDisplay(engine.Get()))
+        return 0;
+    if (StopRequested("before the game's data is opened"))
         return 0;
 
     // One copy of the game per save folder. A lock file that cannot serve
@@ -484,11 +516,17 @@ int RunProgram(int argc, char** argv)
     PreloadsHeld = !FirstScreenTextures.empty();
     const bool initiated = engine->System_Initiate();
     GF::Eng::CResource::Instance()->WaitForLoad();
+    // Asked to end while the window opened: nothing was read from the save
+    // yet, so there is nothing to save either.
+    const bool stopEarly = initiated && StopRequested("before the game is set up");
 
+    // A damaged data file ends the game with a message box and status 1,
+    // whether it is found at start-up or while playing.
+    bool damaged = false;
     if (!initiated) {
         const char* error = engine->System_GetErrorMessage();
         ShowMessageBox(WindowTitle, error != nullptr ? error : "The engine cannot start", MessageIcon::Error);
-    } else {
+    } else if (!stopEarly) {
         FocusGainFunc();
         ResetInputState();
         FillKeyMap();
@@ -498,18 +536,26 @@ int RunProgram(int argc, char** argv)
         if (!Application) {
             LogLine("No application object; nothing to run");
         } else {
-            if (Application->Init()) {
+            // The descriptions and the game's tables are read by Init: a
+            // damaged one is told before the first frame.
+            if (Application->Init() && !GF::DamagedDataReported() &&
+                !StopRequested("before the first frame")) {
                 LogProcessTime("first screen made");
                 engine->System_Start();
             }
             LogProcessTime("frame loop ended");
+            // A repeated request to end does not cut the exit save off.
+            SetExitSaveRunning(true);
             Application->Shutdown();
+            SetExitSaveRunning(false);
+            damaged = EndForDamagedData();
         }
     }
 
     // Every singleton goes before the engine does.
     Application.reset();
     ReleaseSingletons();
+    const int status = damaged ? 1 : 0;
     if (EndProcessAfterGame && initiated && !RelaunchRequested()) {
         // Everything the game keeps is saved: the rest is the system's to
         // close and free. Nothing of the process runs after this (no static
@@ -525,14 +571,14 @@ int RunProgram(int argc, char** argv)
         // sanitizer's exit code.
         __lsan_do_leak_check();
 #endif
-        std::_Exit(0);
+        std::_Exit(status);
     }
     engine->System_Shutdown();
     engine.Reset();
     lock.Release();
     LogProcessTime("shut down");
 
-    if (RelaunchRequested())
+    if (RelaunchRequested() && !damaged)
         RelaunchNow();
-    return 0;
+    return status;
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/core/DamagedData.h"
 #include "framework/core/Holder.h"
 #include "framework/core/MemoryInputStream.h"
 #include "tests/support/ScopedEngine.h"
@@ -181,11 +183,16 @@ TEST_F(FontTest, BadFilesAreRefusedAndLeaveTheFontEmpty)
         EXPECT_EQ(engine.OutstandingResources(), 0u) << c.what;
     }
 
-    // No file at all: false, nothing logged.
+    // No file at all: false, and reported by name as damaged game data (the
+    // font's texts would vanish).
     engine.ClearRecords();
+    GF::TakeDamagedData();
     THolder<CFont> font(new CFont());
     EXPECT_FALSE(font->Load(77));
-    EXPECT_TRUE(engine.LogLines().empty());
+    EXPECT_TRUE(engine.ContainsLog("Font\\77.fnt: it is missing or cannot be read"));
+    const std::optional<std::string> told = GF::TakeDamagedData();
+    ASSERT_TRUE(told);
+    EXPECT_NE(told->find("\"Font\\77.fnt\""), std::string::npos) << *told;
 }
 
 TEST_F(FontTest, RecordsForCode65535OrAMissingPageAreSkipped)

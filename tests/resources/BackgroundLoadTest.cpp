@@ -57,6 +57,7 @@ TEST_F(BackgroundLoad, FillsTheRegistryAsALoadOnTheCallersThread)
     const std::string script = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Animation" / "effects.as");
     PPP_REQUIRE_CONTENT(!script.empty());
     engine.AddFile("Animation\\effects.as", script);
+    engine.AddFile("Binary\\textdata.txt", std::string("\xff\xfe", 2));
 
     THolder<CResource> here(new CResource());
     EXPECT_TRUE(here->LoadAll());
@@ -78,7 +79,7 @@ TEST_F(BackgroundLoad, AScriptThatDoesNotBuildLeavesTheRegistryEmptyAndClearWait
     engine.AddFile("Animation\\effects.as", std::string("void Start( { r.CreateModule(\"broken\"); }"));
     THolder<CResource> registry(new CResource());
     registry->StartLoadAll();
-    EXPECT_TRUE(registry->LoadAll());
+    EXPECT_FALSE(registry->LoadAll());
     EXPECT_EQ(registry->GetModuleCount(), 0);
     EXPECT_TRUE(registry->Images().empty());
 
@@ -108,6 +109,7 @@ TEST_F(BackgroundLoad, NamedTexturesAreDecodedOnTheLoadThreadAndTheirFirstUseTak
         engine.AddFile("Texture\\" + std::to_string(n) + ".png", png);
     }
 
+    engine.AddFile("Binary\\textdata.txt", std::string("\xff\xfe", 2));
     THolder<CResource> registry(new CResource());
     registry->StartLoadAll({"splash_back", "no such texture", "title"});
     EXPECT_TRUE(registry->LoadAll());

@@ -3,6 +3,7 @@
 // code, and the "/cr" compile tool.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -379,6 +380,61 @@ TEST_F(ByteCodeLoad, ACacheThatKillsTheLibraryIsThrownAwayAtTheNextStart)
     THolder<CResource> registry(new CResource());
     EXPECT_EQ(Run(*registry), CResourceReader::ESource::Compiled);
     EXPECT_FALSE(std::filesystem::exists(mark));
+}
+
+// The cache is read only when it may be the game's own: a mark that is not
+// a file goes for good instead of making every start compile; a cache that
+// another user may write is not loaded; a huge cache is refused on its
+// header, before it is read whole.
+TEST_F(ByteCodeLoad, TheCacheIsReadOnlyWhenItMayBeTheGamesOwn)
+{
+    engine.AddFile("Animation\\effects.as", kScript);
+    {
+        THolder<CResource> registry(new CResource());
+        ASSERT_EQ(Run(*registry), CResourceReader::ESource::Compiled);
+    }
+    const auto good = Written();
+
+    // A folder in the mark's place.
+    const auto mark = dir / "effects.bs.loading";
+    std::filesystem::create_directories(mark / "inside");
+    for (const auto expected : {CResourceReader::ESource::Compiled, CResourceReader::ESource::CachedByteCode}) {
+        THolder<CResource> registry(new CResource());
+        EXPECT_EQ(Run(*registry), expected);
+        EXPECT_FALSE(std::filesystem::exists(mark));
+    }
+
+    // Writable by the group or by anyone: compiled, and written anew.
+    for (const auto wide : {std::filesystem::perms::group_write, std::filesystem::perms::others_write}) {
+        std::filesystem::permissions(dir / "effects.bs", wide, std::filesystem::perm_options::add);
+        THolder<CResource> registry(new CResource());
+        EXPECT_EQ(Run(*registry), CResourceReader::ESource::Compiled);
+        EXPECT_TRUE(engine.ContainsLog("another user owns it or may write it"));
+        EXPECT_EQ(Written(), good);
+    }
+
+    // A cache just under the size cap whose header is not ours: refused
+    // without reading it (the child's memory stays far below its size).
+    const int child = RunInChild(
+        [&] {
+            const std::filesystem::path big = dir / "effects.bs";
+            std::filesystem::remove(big);
+            dir.WriteFile("effects.bs", std::string(CByteCodeFile::kHeaderSize, 'x'));
+            std::filesystem::resize_file(big, CResourceReader::kMaxByteCodeSize - 1);
+            struct rusage before{};
+            getrusage(RUSAGE_SELF, &before);
+            THolder<CResource> registry(new CResource());
+            THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+            reader->SetByteCodePath(big);
+            if (!reader->Load() || reader->GetLoadSource() != CResourceReader::ESource::Compiled)
+                return 1;
+            struct rusage after{};
+            getrusage(RUSAGE_SELF, &after);
+            // ru_maxrss is in KiB: the file is 256 MiB.
+            return after.ru_maxrss - before.ru_maxrss < 64 * 1024 ? 0 : 2;
+        },
+        60);
+    EXPECT_EQ(child, 0);
 }
 
 // A script far larger than any description is refused before the library

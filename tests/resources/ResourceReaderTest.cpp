@@ -414,6 +414,19 @@ TEST_F(ReaderMethods, RunawayScriptsStopWithinTheirLimits)
              EXPECT_LT(r.Fonts().size(), 257u);
              EXPECT_GT(r.Fonts().size(), 200u);
          }},
+        {"doubling a string",
+         "void FillResource(CResourceReader@ r) { string s = \"x\"; for (int i = 0; i < 40; ++i) s += s;\n"
+         "r.AddFont(s); }",
+         "a string grew past its length limit", [](CResource& r) { EXPECT_TRUE(r.Fonts().empty()); }},
+        {"joining a string to itself",
+         "void FillResource(CResourceReader@ r) { string s = \"x\"; for (int i = 0; i < 40; ++i) s = s + s + 1;\n"
+         "r.AddFont(s); }",
+         "a string grew past its length limit", [](CResource& r) { EXPECT_TRUE(r.Fonts().empty()); }},
+        {"many long strings at once",
+         "void F(const string &in s, int n) { string t = s; F(t, n + 1); }\n"
+         "void FillResource(CResourceReader@ r) { string s = \"x\"; for (int i = 0; i < 21; ++i) s += s;\n"
+         "F(s, 0); }",
+         "the script's strings grew past their memory limit", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -23,10 +23,19 @@ constexpr int VK_CONTROL = 0x11;
 constexpr int VK_MENU = 0x12;
 constexpr int VK_A = 0x41;
 
+// A description script that describes nothing and an empty text table:
+// the least the game's data holds without being damaged.
+void ServeMinimalData(RecordingEngine& engine)
+{
+    engine.AddFile("Animation\\effects.as", std::string("void FillResource(CResourceReader@ r) {}\n"));
+    engine.AddFile("Binary\\textdata.txt", std::string("\xff\xfe", 2));
+}
+
 class EntryTest : public UiTest {
 protected:
     EntryTest()
     {
+        ServeMinimalData(engine);
         FillKeyMap();
         ResetInputState();
         DisplayScaleX = DisplayScaleY = 1.0f;
@@ -305,6 +314,7 @@ TEST_F(EntryTest, ExitRequestIsTheApplicationsAnswer)
 // Whole runs of the program on the recording engine.
 class RunProgramTest : public RecordingEngineTest {
 protected:
+    RunProgramTest() { ServeMinimalData(engine); }
     ~RunProgramTest() override
     {
         ApplicationFactory = nullptr;

@@ -1,5 +1,6 @@
 #include "game/common/files/ObjectDescriptRegistry.h"
 
+#include "framework/core/DamagedData.h"
 #include "framework/core/DataEncoding.h"
 #include "framework/core/EngineLog.h"
 #include "framework/core/ProcessWide.h"
@@ -23,19 +24,22 @@ constexpr size_t kMinRecordBytes = 4 + 1 + 1 + 1 + 1 + 4 * 4;
 
 }  // namespace
 
-bool ReadObjectDescripts(GF::CInputStream& in, const char* fileName, std::vector<GF::THolder<CObjectDescript>>& out)
+bool ReadObjectDescripts(GF::CInputStream& in, const char* fileName, std::vector<GF::THolder<CObjectDescript>>& out,
+                         std::string* why)
 {
     out.clear();
+    const auto refuse = [&](const std::string& reason) {
+        GF::EngineLog("Object file %s: %s", fileName, reason.c_str());
+        if (why)
+            *why = reason;
+        return false;
+    };
     int32_t count = 0;
-    if (!GF::ReadInt32LE(in, count)) {
-        GF::EngineLog("Object file %s: the data ends before the record count", fileName);
-        return false;
-    }
+    if (!GF::ReadInt32LE(in, count))
+        return refuse("the data ends before the record count");
     const size_t remaining = in.Remaining();
-    if (count < 0 || (remaining != GF::CInputStream::kUnknown && static_cast<size_t>(count) > remaining / kMinRecordBytes)) {
-        GF::EngineLog("Object file %s: record count %d does not fit the data", fileName, count);
-        return false;
-    }
+    if (count < 0 || (remaining != GF::CInputStream::kUnknown && static_cast<size_t>(count) > remaining / kMinRecordBytes))
+        return refuse("record count " + std::to_string(count) + " does not fit the data");
     std::vector<GF::THolder<CObjectDescript>> read;
     read.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
@@ -43,10 +47,8 @@ bool ReadObjectDescripts(GF::CInputStream& in, const char* fileName, std::vector
         GF::THolder<CObjectDescript> descript;
         if (GF::ReadInt32LE(in, word))
             descript = ReadObjectDescript(in);
-        if (!descript) {
-            GF::EngineLog("Object file %s: record %d of %d is damaged", fileName, i, count);
-            return false;
-        }
+        if (!descript)
+            return refuse("record " + std::to_string(i) + " of " + std::to_string(count) + " is damaged");
         read.push_back(std::move(descript));
     }
     out = std::move(read);
@@ -57,15 +59,21 @@ void LoadObjectDescripts()
 {
     if (!Registry().Empty())
         return;
+    // Without its objects no kitchen can be played: a file that cannot be
+    // used ends the game with a word (see DamagedData.h).
     const std::string path = KitchenFilePath("objects.obj");
     GF::THolder<GF::IBlobReader> reader = GF::CreateBlobReader();
     if (!reader->Open(path.c_str())) {
         GF::EngineLog("Object file %s cannot be loaded", path.c_str());
+        GF::ReportDamagedData(path, "it is missing or cannot be read");
         return;
     }
     std::vector<GF::THolder<CObjectDescript>> read;
-    if (!ReadObjectDescripts(*reader, path.c_str(), read))
+    std::string why;
+    if (!ReadObjectDescripts(*reader, path.c_str(), read, &why)) {
+        GF::ReportDamagedData(path, why);
         return;
+    }
     // A later record of the same name replaces the earlier one.
     for (const GF::THolder<CObjectDescript>& descript : read)
         Registry().Put(descript->name, descript);

@@ -12,7 +12,8 @@
 
 // Loads the descriptions when the registry is empty; does nothing when it
 // holds any. A file that cannot be loaded or is refused leaves the registry
-// empty (logged), so that a later call tries again.
+// empty (logged, and reported as damaged game data), so that a later call
+// tries again.
 void LoadObjectDescripts();
 
 // The description of that name, or an empty holder.
@@ -27,5 +28,6 @@ void ReleaseObjectDescripts();
 // Reads a whole descriptions file: an int32 count, then that many records,
 // each after its record word. False (with a log line naming `fileName`)
 // when the count does not fit the data or a record is damaged; `out` then
-// holds nothing.
-bool ReadObjectDescripts(GF::CInputStream& in, const char* fileName, std::vector<GF::THolder<CObjectDescript>>& out);
+// holds nothing, and `why` (when given) the reason.
+bool ReadObjectDescripts(GF::CInputStream& in, const char* fileName, std::vector<GF::THolder<CObjectDescript>>& out,
+                         std::string* why = nullptr);

@@ -12,7 +12,8 @@
 
 // Loads the recipes when the registry is empty. True at once when it holds
 // any; otherwise whether the file was loaded and read. A file that cannot
-// be loaded or is refused leaves the registry empty (logged).
+// be loaded or is refused leaves the registry empty (logged, and reported
+// as damaged game data).
 bool LoadRecepts();
 
 // Loads the recipes first when the registry is empty; then the recipe of
@@ -27,5 +28,7 @@ void ReleaseRecepts();
 
 // Reads a whole recipe file: an int16 count (0 or less: none), then that
 // many recipes. False (with a log line naming `fileName`) when the count
-// does not fit the data or a recipe is damaged; `out` then holds nothing.
-bool ReadRecepts(GF::CInputStream& in, const char* fileName, std::vector<GF::THolder<CRecept>>& out);
+// does not fit the data or a recipe is damaged; `out` then holds nothing,
+// and `why` (when given) the reason.
+bool ReadRecepts(GF::CInputStream& in, const char* fileName, std::vector<GF::THolder<CRecept>>& out,
+                 std::string* why = nullptr);

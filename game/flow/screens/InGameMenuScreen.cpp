@@ -139,6 +139,11 @@ void CInGameMenuScreen::OnClose()
 {
     CMenuScreenAbstract::OnClose();
     StoreCustomCursor();
+    // The options take effect as they are changed: they are saved as the
+    // screen closes, not only at the next map or at the exit, so that a
+    // crash or a power cut after OK does not lose them.
+    if (GF::HasGameManager())
+        GF::GetGameManager()->SaveSettings();
 }
 
 void CInGameMenuScreen::StoreCustomCursor()

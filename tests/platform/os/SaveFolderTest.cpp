@@ -125,4 +125,16 @@ TEST(SaveFolder, NameTakenByAFileIsAnError)
     EXPECT_EQ(TempDir::ReadFile(file), "x");
 }
 
+TEST(SaveFolder, ACacheNameTakenByAFileIsLoggedAsTheCacheFolder)
+{
+    TempDir tmp;
+    LogCapture log;
+    const fs::path file = tmp.WriteFile("taken", "x");
+    ScopedEnv env("XDG_CACHE_HOME", file.string());
+    EXPECT_FALSE(OpenCacheFolder());
+    EXPECT_TRUE(log.Contains("Cache folder: \"" + file.string() + "\" exists and is not a folder"));
+    EXPECT_FALSE(log.Contains("Save folder"));
+    EXPECT_EQ(TempDir::ReadFile(file), "x");
+}
+
 }  // namespace

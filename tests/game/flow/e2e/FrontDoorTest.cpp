@@ -7,6 +7,8 @@
 // screenshots of every screen are kept beside the test for a look.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <string>
 
 #include "tests/game/flow/e2e/GameRun.h"
@@ -67,6 +69,35 @@ TEST_F(FrontDoorTest, NewPlayerOptionsAndQuitThenASecondStartFindsThePlayerWithH
     EXPECT_EQ(again.music, 30);
     EXPECT_EQ(again.cursor, 1);
     EXPECT_NE(Save().find(std::string("\0A\0n\0n\0a", 8)), std::string::npos);
+}
+
+// The options are in the save file as soon as their screen closes: a game
+// killed right after (a crash, a power cut) keeps them.
+TEST_F(FrontDoorTest, OptionsAreSavedAsTheirScreenClosesSoAKillDoesNotLoseThem)
+{
+    const std::filesystem::path script = dir_.path() / "options.txt";
+    std::ofstream(script) << "frame 200 mouse 400 308\n"  // "Menu", then the new player's name
+                             "frame 205 key down 1\nframe 207 key up 1\n"
+                             "frame 260 text Anna\n"
+                             "frame 270 key down 13\nframe 272 key up 13\n"
+                             "frame 360 mouse 400 246\n"  // "Options"
+                             "frame 365 key down 1\nframe 367 key up 1\n"
+                             "frame 470 mouse 250 220\n"  // the kitchen cursor on
+                             "frame 475 key down 1\nframe 477 key up 1\n"
+                             "frame 500 key down 27\nframe 502 key up 27\n";  // closed
+    const std::filesystem::path log = dir_.path() / "options.log";
+    const pid_t pid = SpawnGame(dir_.path(), log, "PPP_INPUT_SCRIPT='" + script.string() + "'");
+    ASSERT_GT(pid, 0);
+    const bool closed = AwaitLine(log, "Destroy screen \"InGameMenuScreen\"");
+    // Killed once the save has the cursor, or after two seconds of play.
+    if (closed)
+        AwaitUntil([&] { return ReadHeader(Save()).cursor == 1; }, 2);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(closed) << TempDir::ReadFile(log);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed";
+    EXPECT_EQ(ReadHeader(Save()).cursor, 1) << TempDir::ReadFile(log);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,12 +16,15 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "tests/support/RequireContent.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
+
+extern char** environ;
 
 // The settings at the start of the save file.
 struct Header {
@@ -123,3 +128,41 @@ inline bool Has(const std::string& log, const std::string& line)
     return log.find(line) != std::string::npos;
 }
 
+// The game started as a child of this test with 20 ms frames and no frame
+// limit to speak of, its save in `folder`/save and its log at `log`;
+// `extraEnv` (such as "PPP_INPUT_SCRIPT='...'") is set after the defaults.
+// Its process id, or -1.
+inline pid_t SpawnGame(const std::filesystem::path& folder, const std::filesystem::path& log,
+                       const std::string& extraEnv = "")
+{
+    const std::string command = "exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PPP_SEED=1"
+                                " PPP_FIXED_DT_MS=20 PPP_MAX_FRAMES=100000"
+                                " PPP_SAVE_DIR='" + (folder / "save").string() + "'"
+                                " XDG_CACHE_HOME='" + (folder / "cache").string() + "'"
+                                " PPP_DATA_DIR='" + ContentDir() + "'"
+                                " PPP_LOG='" + log.string() + "' " + extraEnv + " '" PPP_GAME_APP "'";
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        return -1;
+    return pid;
+}
+
+// Waits until `done` holds (polled every 5 ms), at most `seconds`.
+template <class Condition>
+bool AwaitUntil(Condition done, int seconds = 240)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Waits until the log has `line`, at most 240 s.
+inline bool AwaitLine(const std::filesystem::path& log, const std::string& line)
+{
+    return AwaitUntil([&] { return Has(TempDir::ReadFile(log), line); });
+}

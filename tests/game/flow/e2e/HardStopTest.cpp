@@ -5,15 +5,9 @@
 // back to the map with a word to the player instead of playing a dark
 // kitchen to a loss; a start without its resource pack says so and ends.
 #include <signal.h>
-#include <spawn.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
 #include "tests/game/flow/e2e/GameRun.h"
-
-extern char** environ;
 
 namespace {
 
@@ -46,23 +40,12 @@ TEST_F(HardStopTest, AWonLevelIsSavedBeforeTheStatisticsSoAKillDoesNotLoseIt)
     // The first ingredients' notice closed, then the developer key that wins.
     std::ofstream(script) << Click(80, 400, 476) << "frame 200 key down 49\nframe 202 key up 49\n";
     const std::filesystem::path log = dir_.path() / "win.log";
-    const std::string command = "exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PPP_SEED=1"
-                                " PPP_FIXED_DT_MS=20 PPP_MAX_FRAMES=100000 PPP_START_LEVEL=1 PPP_DEV_KEYS=1"
-                                " PPP_SAVE_DIR='" + (dir_.path() / "save").string() + "'"
-                                " PPP_DATA_DIR='" + ContentDir() + "'"
-                                " PPP_INPUT_SCRIPT='" + script.string() + "'"
-                                " PPP_LOG='" + log.string() + "' '" PPP_GAME_APP "'";
-    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    const pid_t pid = SpawnGame(dir_.path(), log, "PPP_START_LEVEL=1 PPP_DEV_KEYS=1 PPP_INPUT_SCRIPT='" +
+                                                      script.string() + "'");
+    ASSERT_GT(pid, 0);
 
     // Killed once the statistics are up: no exit save runs.
-    bool shown = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-    while (!shown && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        shown = Has(TempDir::ReadFile(log), "Create screen \"StatisticScreen\"");
-    }
+    const bool shown = AwaitLine(log, "Create screen \"StatisticScreen\"");
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -89,9 +72,11 @@ TEST_F(HardStopTest, AWonLevelIsSavedBeforeTheStatisticsSoAKillDoesNotLoseIt)
 TEST_F(HardStopTest, AnUnreadableLevelGoesBackToTheMapWithAWordInsteadOfALoss)
 {
     // A level file cut inside its header, played through the level
-    // editor's path.
+    // editor's path, beside the objects and recipes it plays with.
     const std::filesystem::path level = dir_.path() / "cut_level.bin";
     std::ofstream(level, std::ios::binary) << std::string("\x05level\x00\x00", 8);
+    for (const char* table : {"objects.obj", "recepts.bin"})
+        std::filesystem::copy_file(std::filesystem::path(ContentDir()) / "Binary" / table, dir_.path() / table);
     const std::string log = Run("unreadable_level", "", {{40, "unreadable_level"}}, 120, "PPP_START_LEVEL=1",
                                 "--test-level '" + level.string() + "'");
     EXPECT_TRUE(Has(log, "Level 1 cannot be loaded; back to the map")) << log;
@@ -157,6 +142,47 @@ TEST_F(HardStopTest, ThePackIsFoundByItselfAndAMissingOrUnusableOneIsToldAndEnds
         EXPECT_TRUE(Has(log, "Message box \"Pan Pan Pasta\": The game's data")) << log;
         EXPECT_TRUE(Has(log, c.says)) << log;
         EXPECT_FALSE(Has(log, "window and OpenGL context made")) << log;
+    }
+}
+
+TEST_F(HardStopTest, EveryRequestToEndIsCaughtFromTheStartAndTheGameEndsOnItsOwnTerms)
+{
+    // Asked to end as soon as it starts (a logout during a slow start):
+    // the start-up stops at its next checkpoint, with no frame played.
+    // Asked during play by any of the signals a session or a terminal
+    // sends: the game ends at its next frame and saves on its way out.
+    const struct {
+        const char* name;
+        int signal;
+        const char* when;
+    } cases[] = {
+        {"term_at_start", SIGTERM, "the game starts"},
+        {"term", SIGTERM, "first frame shown"},
+        {"hangup", SIGHUP, "first frame shown"},
+        {"quit", SIGQUIT, "first frame shown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = dir_.path() / c.name;
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path log = folder / "log.txt";
+        const pid_t pid = SpawnGame(folder, log);
+        ASSERT_GT(pid, 0);
+        const bool reached = AwaitLine(log, c.when);
+        kill(pid, c.signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        const std::string text = TempDir::ReadFile(log);
+        ASSERT_TRUE(reached) << text;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "") << text;
+        EXPECT_TRUE(Has(text, "Signal " + std::to_string(c.signal) + ":")) << text;
+        if (c.signal == SIGTERM && std::string(c.when) == "the game starts") {
+            EXPECT_FALSE(Has(text, "first frame shown")) << text;
+        } else {
+            EXPECT_TRUE(Has(text, "the game ends without asking")) << text;
+            EXPECT_TRUE(std::filesystem::exists(folder / "save" / "Setting")) << text;
+        }
     }
 }
 
