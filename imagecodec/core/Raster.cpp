@@ -109,14 +109,14 @@ bool CRaster::ChargeDecode(uint64_t bytes)
 {
     if (!FitsMemory(bytes))
         return false;
-    if (g_decode.depth > 0)
+    if (InDecode())
         g_decode.held += bytes;
     return true;
 }
 
 void CRaster::ReleaseDecode(uint64_t bytes)
 {
-    if (g_decode.depth > 0)
+    if (InDecode())
         g_decode.held -= std::min(bytes, g_decode.held);
 }
 
@@ -141,7 +141,7 @@ bool CRaster::ChargeImage(uint64_t bytes)
 {
     if (!ChargeDecode(bytes))
         return false;
-    if (g_decode.depth > 0)
+    if (InDecode())
         info.decodeHeld += bytes;
     return true;
 }
