@@ -18,6 +18,12 @@
 
 constexpr int ENG_VERSION = 0x154;
 
+// The largest texture, in bytes of 32-bit pixels (a 4096 x 4096 picture,
+// over thirty times the virtual screen), and what the textures alive at once
+// may take together: a picture beyond either is refused before it is decoded.
+constexpr uint64_t ENG_MAX_TEXTURE_BYTES = uint64_t{64} << 20;
+constexpr uint64_t ENG_TEXTURE_BUDGET_BYTES = uint64_t{512} << 20;
+
 using EngTexture = uint32_t;
 using EngTarget = uint32_t;
 using EngStream = uint32_t;
@@ -196,7 +202,15 @@ public:
     virtual EngTexture Target_GetTexture(EngTarget target) = 0;
 
     virtual EngTexture Texture_Create(int width, int height) = 0;
+    // A PNG picture larger than Texture_Fits allows is refused (and logged)
+    // before it is decoded.
     virtual EngTexture Texture_Load(const char* name, uint32_t size) = 0;
+    // True when a texture of width x height may be made now: no side beyond
+    // the renderer's largest, at most ENG_MAX_TEXTURE_BYTES, and within what
+    // the textures alive leave of ENG_TEXTURE_BUDGET_BYTES. Logs nothing;
+    // may be asked from any thread (before the window is open, the largest
+    // side is not known yet and is not checked).
+    virtual bool Texture_Fits(int width, int height) = 0;
     virtual void Texture_Free(EngTexture tex) = 0;
     // original: the image's own size; otherwise the allocated size (which
     // may be larger). Locked rows are Texture_GetWidth(tex, false) * 4 apart.

@@ -9,6 +9,12 @@
 
 namespace {
 
+// Bytes of a texture's 32-bit pixels.
+uint64_t TextureBytes(int width, int height)
+{
+    return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4;
+}
+
 // The white block in the corner of every atlas page, drawn by plain quads.
 constexpr int kPageWhiteSide = 4;
 
@@ -320,6 +326,7 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
     if (maxTextureSize_ <= 0)
         maxTextureSize_ = 2048;
     pageSide_ = std::min(kAtlasPageSide, static_cast<int>(maxTextureSize_));
+    knownMaxSide_ = static_cast<int>(maxTextureSize_);
     if (!BuildPrograms(error)) {
         Shutdown();
         return false;
@@ -442,6 +449,7 @@ void GlRenderer::Shutdown()
         if (t.page < 0)
             gl_.DeleteTextures(1, &t.id);
     textures_.clear();
+    textureBytes_ = 0;
     for (AtlasPage& page : pages_)
         if (page.id)
             gl_.DeleteTextures(1, &page.id);
@@ -1323,6 +1331,7 @@ void GlRenderer::FreeTarget(EngTarget target)
     if (auto t = textures_.find(tex); t != textures_.end()) {
         ForgetTexture(t->second.id);
         gl_.DeleteTextures(1, &t->second.id);
+        textureBytes_ -= TextureBytes(t->second.width, t->second.height);
         textures_.erase(t);
     }
 }
@@ -1344,9 +1353,11 @@ EngTexture GlRenderer::CreateTexture(int width, int height, const uint32_t* pixe
         LogLine("Texture_Create: the engine is not initiated");
         return 0;
     }
-    if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_ ||
-        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 > kMaxTextureBytes) {
-        LogLine("Texture_Create: size %dx%d refused (largest side %d)", width, height, maxTextureSize_);
+    if (!TextureFits(width, height)) {
+        LogLine("Texture_Create: size %dx%d refused (largest side %d, %llu MiB a texture, %llu of %llu MiB in use)",
+                width, height, maxTextureSize_, static_cast<unsigned long long>(kMaxTextureBytes >> 20),
+                static_cast<unsigned long long>(textureBytes_.load() >> 20),
+                static_cast<unsigned long long>(ENG_TEXTURE_BUDGET_BYTES >> 20));
         return 0;
     }
     Texture t;
@@ -1375,7 +1386,19 @@ EngTexture GlRenderer::CreateTexture(int width, int height, const uint32_t* pixe
     }
     EngTexture id = nextTexture_++;
     textures_.emplace(id, std::move(t));
+    textureBytes_ += TextureBytes(width, height);
     return id;
+}
+
+bool GlRenderer::TextureFits(int width, int height) const
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    const int side = knownMaxSide_.load();
+    if (side > 0 && (width > side || height > side))
+        return false;
+    const uint64_t bytes = TextureBytes(width, height);
+    return bytes <= kMaxTextureBytes && bytes <= ENG_TEXTURE_BUDGET_BYTES - std::min(ENG_TEXTURE_BUDGET_BYTES, textureBytes_.load());
 }
 
 void GlRenderer::FlushIfUses(EngTexture tex)
@@ -1407,6 +1430,7 @@ void GlRenderer::FreeTexture(EngTexture tex)
         cachedHandle_ = 0;
         cachedTexture_ = nullptr;
     }
+    textureBytes_ -= TextureBytes(t->width, t->height);
     textures_.erase(tex);
 }
 

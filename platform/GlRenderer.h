@@ -41,6 +41,7 @@
 #include "platform/FrameFences.h"
 #include "platform/GlFunctions.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -56,9 +57,9 @@ public:
     // Most quads (and points) one batch holds.
     static constexpr int kMaxBatchQuads = 8192;
     static constexpr int kMaxBatchPoints = 8192;
-    // Largest texture in bytes (as for decoded images): a size that the GL
-    // would accept may still be far more memory than any picture needs.
-    static constexpr uint64_t kMaxTextureBytes = uint64_t{256} << 20;
+    // Largest texture in bytes: a size that the GL would accept may still be
+    // far more memory than any picture needs.
+    static constexpr uint64_t kMaxTextureBytes = ENG_MAX_TEXTURE_BYTES;
 
     GlRenderer() = default;
     ~GlRenderer();
@@ -125,7 +126,12 @@ public:
 
     // pixels (may be null: transparent black) are width x height, top row
     // first. A small texture goes on an atlas page unless `ownTexture`.
+    // Refused (and logged) when TextureFits says no.
     EngTexture CreateTexture(int width, int height, const uint32_t* pixels, bool ownTexture = false);
+    // The engine's Texture_Fits.
+    bool TextureFits(int width, int height) const;
+    // The GL's largest texture side (0 before Init).
+    int MaxTextureSide() const { return knownMaxSide_.load(); }
     // True when the texture lies on an atlas page (for tests).
     bool OnAtlasPage(EngTexture tex) const;
     void FreeTexture(EngTexture tex);
@@ -289,6 +295,10 @@ private:
     GlFunctions gl_;
     bool ready_ = false;
     GLint maxTextureSize_ = 0;
+    // The largest side once the GL has told it (0 before), and the bytes of
+    // the textures alive: read by TextureFits on any thread.
+    std::atomic<int> knownMaxSide_{0};
+    std::atomic<uint64_t> textureBytes_{0};
 
     GLuint quadProgram_ = 0, pointProgram_ = 0;
     bool pointProgramFailed_ = false;

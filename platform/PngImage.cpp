@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +45,27 @@ void WriteToVector(png_structp png, png_bytep data, png_size_t length)
 void FlushNothing(png_structp) {}
 
 }  // namespace
+
+bool PngImage::ReadSize(const void* data, size_t size, int* width, int* height)
+{
+    // Signature, the header chunk's length and name, then its width and
+    // height (big-endian, at most 2^31 - 1).
+    constexpr size_t kHeaderEnd = 24;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (!data || size < kHeaderEnd || png_sig_cmp(bytes, 0, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        return false;
+    const auto be32 = [&](size_t at) {
+        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+               uint32_t{bytes[at + 3]};
+    };
+    const uint32_t w = be32(16);
+    const uint32_t h = be32(20);
+    if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX)
+        return false;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return true;
+}
 
 bool PngImage::Decode(const void* data, size_t size)
 {

@@ -17,6 +17,9 @@ public:
     // Decodes a PNG held in memory. On failure logs why and returns false;
     // the image is then empty.
     bool Decode(const void* data, size_t size);
+    // The picture's size as its header gives it, read without decoding;
+    // false when the bytes do not start with a PNG signature and header.
+    static bool ReadSize(const void* data, size_t size, int* width, int* height);
 
     // Encodes pixels with the given row stride in bytes; alpha false writes
     // RGB (the fourth byte of each pixel is dropped).

@@ -98,6 +98,10 @@ public:
     EngTexture TargetTexture(EngTarget target);
     EngTexture CreateTexture(int width, int height, const uint32_t* pixels);
     void FreeTexture(EngTexture tex);
+    // Asked of the renderer straight away, from any thread (it keeps what
+    // these read in atomics).
+    bool TextureFits(int width, int height) const { return renderer_.TextureFits(width, height); }
+    int MaxTextureSide() const { return renderer_.MaxTextureSide(); }
     int TextureWidth(EngTexture tex, bool original);
     int TextureHeight(EngTexture tex, bool original);
     uint32_t* LockTexture(EngTexture tex, bool readOnly, int left, int top, int width, int height);

@@ -1096,12 +1096,29 @@ EngTexture SdlEngine::Texture_Load(const char* name, uint32_t size)
     // the PNG before other formats and logs itself when none loads.
     if (!LoadBytes(name, size, storage, &data, &length))
         return 0;
+    // The picture's size is read from its header first: one larger than a
+    // texture may be is not decoded at all.
+    int width = 0;
+    int height = 0;
+    if (PngImage::ReadSize(data, length, &width, &height) && !renderer_.TextureFits(width, height)) {
+        LogLine("Texture_Load: %s is %dx%d, larger than a texture may be (largest side %d, %llu MiB a texture, "
+                "%llu MiB for all); not loaded",
+                size ? "(memory)" : name, width, height, renderer_.MaxTextureSide(),
+                static_cast<unsigned long long>(ENG_MAX_TEXTURE_BYTES >> 20),
+                static_cast<unsigned long long>(ENG_TEXTURE_BUDGET_BYTES >> 20));
+        return 0;
+    }
     PngImage image;
     if (!image.Decode(data, length)) {
         LogLine("Texture_Load: can't decode %s", size ? "(memory)" : name);
         return 0;
     }
     return renderer_.CreateTexture(image.Width(), image.Height(), image.Pixels().data());
+}
+
+bool SdlEngine::Texture_Fits(int width, int height)
+{
+    return renderer_.TextureFits(width, height);
 }
 
 void SdlEngine::Texture_Free(EngTexture tex)

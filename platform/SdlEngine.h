@@ -91,6 +91,7 @@ public:
 
     EngTexture Texture_Create(int width, int height) override;
     EngTexture Texture_Load(const char* name, uint32_t size) override;
+    bool Texture_Fits(int width, int height) override;
     void Texture_Free(EngTexture tex) override;
     int Texture_GetWidth(EngTexture tex, bool original) override;
     int Texture_GetHeight(EngTexture tex, bool original) override;

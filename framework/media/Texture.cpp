@@ -54,6 +54,8 @@ struct J2KDecodeState {
     uint8_t* buffer = nullptr;
     uint32_t size = 0;
     int32_t pitch = 0;
+    int32_t refusedWidth = 0;
+    int32_t refusedHeight = 0;
 
     J2KDecodeState() = default;
     ~J2KDecodeState() { Reset(); }
@@ -74,10 +76,14 @@ struct J2KDecodeState {
     }
 
     // Opens the bytes and decodes the full image; 0 on success, else the
-    // codec's error code (its text is kept in `error`).
-    int Decode(const uint8_t* bytes, uint32_t count)
+    // codec's error code (its text is kept in `error`). A picture whose
+    // header gives a size `fits` refuses is not decoded: J2K_ERR_TOO_LARGE,
+    // with its size kept in `refusedWidth` and `refusedHeight`.
+    template <class Fits>
+    int Decode(const uint8_t* bytes, uint32_t count, Fits&& fits)
     {
         Reset();
+        refusedWidth = refusedHeight = 0;
         handle = J2K_OpenMemory(bytes, count);
         int code = 0;
         if (!handle) {
@@ -90,8 +96,13 @@ struct J2KDecodeState {
         if (code == J2K_OK) {
             code = J2K_GetResolutionDimensionsByStr(handle, nullptr, &width, &height);
             // A resolution warning still gives the full size.
-            if (code == J2K_OK || code == J2K_WARN_RESOLUTION)
+            if ((code == J2K_OK || code == J2K_WARN_RESOLUTION) && !fits(width, height)) {
+                refusedWidth = width;
+                refusedHeight = height;
+                code = J2K_ERR_TOO_LARGE;
+            } else if (code == J2K_OK || code == J2K_WARN_RESOLUTION) {
                 code = J2K_Decode(handle, &buffer, &size, nullptr, &pitch);
+            }
         }
         if (code != J2K_OK) {
             Reset();
@@ -197,6 +208,14 @@ bool CTexture::Preload()
     void* bytes = engine->Resource_Load(pngName.c_str(), &size);
     if (!bytes)
         return false;
+    // A picture larger than a texture may be is left to the usual load,
+    // which refuses it and says so.
+    int width = 0;
+    int height = 0;
+    if (PngImage::ReadSize(bytes, size, &width, &height) && !engine->Texture_Fits(width, height)) {
+        engine->Resource_Free(bytes);
+        return false;
+    }
     PngImage image;
     const bool decoded = image.Decode(bytes, size);
     engine->Resource_Free(bytes);
@@ -262,7 +281,14 @@ EngTexture CTexture::LoadJpeg2000(IEngine& engine) const
             return 0;
         }
         // The decoder keeps its own copy of the bytes.
-        if (state.Decode(file.Data(), file.Size()) != J2K_OK || !state.Consistent()) {
+        const int code =
+            state.Decode(file.Data(), file.Size(), [&](int w, int h) { return engine.Texture_Fits(w, h); });
+        if (state.refusedWidth > 0) {
+            engine.System_Log("Texture %s: %s is %dx%d, larger than a texture may be; not loaded",
+                              m_fileName.c_str(), jp2Name.c_str(), state.refusedWidth, state.refusedHeight);
+            return 0;
+        }
+        if (code != J2K_OK || !state.Consistent()) {
             engine.System_Log("Can't load %s", jp2Name.c_str());
             return 0;
         }

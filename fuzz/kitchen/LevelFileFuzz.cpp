@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             level.threshold2 <= level.threshold1 || level.threshold3 <= level.threshold2)
             std::abort();
         for (const OrderRecord& order : level.orders)
-            if (order.kind != 0 && order.kind != 3 && order.kind != 4 && order.kind != 100)
+            if (order.kind != OrderKind::Ordinary && order.kind != OrderKind::Silver && order.kind != OrderKind::Gold &&
+                order.kind != OrderKind::Special)
                 std::abort();
     }
     return 0;

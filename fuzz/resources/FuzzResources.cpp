@@ -1,10 +1,14 @@
 // Feeds arbitrary bytes to the byte-code loader and to the blob reader. The
-// first byte picks the reader. For the loader the rest is the payload of a
-// byte-code file whose header is made to match (checksum, library and
+// first byte picks the reader. For the loader the rest is a byte-code file
+// as the game would read it from its cache (fuzz_resources): the file's own
+// checks stand in front of the script library. Built with
+// PPP_FUZZ_FORGED_BYTE_CODE (fuzz_forged_byte_code), the rest is the payload
+// of a byte-code file whose header is made to match (checksum, library and
 // interface), so that the input reaches the script library's own reader and
-// the run of what it loaded. That reader trusts its input: what this finds
-// there is why the game runs byte code only from the install and from the
-// user's own cache folder.
+// the run of what it loaded. That reader trusts its input and stops the
+// process on much of what it is given: what this finds there is why the game
+// runs byte code only from the install and from the user's own cache folder,
+// and why that target is not among those CI runs.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -26,7 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         THolder<CResourceReader> reader(new CResourceReader(nullptr));
         if (!reader->RegisterInterface())
             return 0;
-        if (reader->LoadByteCodeFile(CByteCodeFile::Wrap(rest, reader->GetStamp(0))))
+#ifdef PPP_FUZZ_FORGED_BYTE_CODE
+        const std::vector<uint8_t> file = CByteCodeFile::Wrap(rest, reader->GetStamp(0));
+#else
+        const std::vector<uint8_t>& file = rest;
+#endif
+        if (reader->LoadByteCodeFile(file))
             reader->FillResource();
         return 0;
     }

@@ -13,6 +13,14 @@ namespace {
 
 std::atomic<uint64_t> g_maxMemory{CRaster::kDefaultMaxMemory};
 
+// The decode running on this thread: how deep Decode calls are nested and
+// the bytes charged to the outermost one.
+struct DecodeAccount {
+    int depth = 0;
+    uint64_t held = 0;
+};
+thread_local DecodeAccount g_decode;
+
 constexpr const char* kTextZeroSize = "CRaster::Create : width and height must be greater than zero";
 constexpr const char* kTextMaxMemory = "RASTER_MAX_MEMORY exceeded";
 constexpr const char* kTextNoMemory = "CRaster::Create can't allocate memory";
@@ -86,17 +94,74 @@ uint64_t CRaster::GetMaxMemory()
     return g_maxMemory;
 }
 
-bool CRaster::FitsMemory(uint64_t bytes)
+uint64_t CRaster::DecodeMemoryLeft()
 {
-    return bytes <= g_maxMemory.load();
+    const uint64_t cap = g_maxMemory.load();
+    return cap - std::min(cap, g_decode.held);
 }
 
-uint8_t* CRaster::NewPlane() const
+bool CRaster::FitsMemory(uint64_t bytes)
+{
+    return bytes <= DecodeMemoryLeft();
+}
+
+bool CRaster::ChargeDecode(uint64_t bytes)
+{
+    if (!FitsMemory(bytes))
+        return false;
+    if (InDecode())
+        g_decode.held += bytes;
+    return true;
+}
+
+void CRaster::ReleaseDecode(uint64_t bytes)
+{
+    if (InDecode())
+        g_decode.held -= std::min(bytes, g_decode.held);
+}
+
+bool CRaster::InDecode()
+{
+    return g_decode.depth > 0;
+}
+
+CRaster::DecodeScope::DecodeScope()
+{
+    if (g_decode.depth++ == 0)
+        g_decode.held = 0;
+}
+
+CRaster::DecodeScope::~DecodeScope()
+{
+    if (--g_decode.depth == 0)
+        g_decode.held = 0;
+}
+
+bool CRaster::ChargeImage(uint64_t bytes)
+{
+    if (!ChargeDecode(bytes))
+        return false;
+    if (InDecode())
+        info.decodeHeld += bytes;
+    return true;
+}
+
+uint8_t* CRaster::NewPlane()
 {
     const uint64_t bytes = static_cast<uint64_t>(GetWidth()) * GetHeight();
-    if (!dib || bytes == 0 || !FitsMemory(bytes))
+    if (!dib || bytes == 0 || !ChargeImage(bytes))
         return nullptr;
-    return static_cast<uint8_t*>(std::calloc(static_cast<size_t>(bytes), 1));
+    auto* plane = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(bytes), 1));
+    if (!plane)
+        ReleaseImage(bytes);
+    return plane;
+}
+
+void CRaster::ReleaseImage(uint64_t bytes)
+{
+    bytes = std::min(bytes, info.decodeHeld);
+    info.decodeHeld -= bytes;
+    ReleaseDecode(bytes);
 }
 
 void CRaster::SetLastError(const char* text)
@@ -134,7 +199,7 @@ void* CRaster::Create(uint32_t width, uint32_t height, uint32_t bpp, uint32_t im
     const uint64_t effWidth = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
     const uint64_t imageSize = effWidth * height;
     const uint64_t total = sizeof(BITMAPINFOHEADER) + 4ull * colors + imageSize;
-    if (!FitsMemory(total)) {
+    if (!ChargeImage(total)) {
         SetLastError(kTextMaxMemory);
         return nullptr;
     }
@@ -143,6 +208,7 @@ void* CRaster::Create(uint32_t width, uint32_t height, uint32_t bpp, uint32_t im
     // did not write.
     void* block = std::calloc(static_cast<size_t>(total), 1);
     if (!block) {
+        ReleaseImage(total);
         SetLastError(kTextNoMemory);
         return nullptr;
     }
@@ -183,6 +249,7 @@ bool CRaster::Destroy()
     selection = nullptr;
     alpha = nullptr;
     dib = nullptr;
+    ReleaseImage(info.decodeHeld);
     // The row pointer pointed into the freed block.
     info.bits = nullptr;
     return true;
@@ -195,12 +262,15 @@ void CRaster::Copy(const CRaster& src, bool copypixels, bool copyselection, bool
     if (info.ghost)
         return;
     const InfoBlock saved = src.info;
+    // What this image's own block holds of a decode goes when it does.
+    const uint64_t held = info.decodeHeld;
     info = saved;
     // Buffers are never shared by a copy: pointers of the source's info
     // block do not belong to this image.
     info.ghost = nullptr;
     info.bits = nullptr;
     info.numLayers = 0;
+    info.decodeHeld = held;
     Create(src.GetWidth(), src.GetHeight(), src.GetBpp(), src.info.type);
     if (!dib)
         return;
@@ -268,6 +338,7 @@ void CRaster::CopyInfo(const CRaster& src)
     info.ghost = nullptr;
     info.bits = nullptr;
     info.numLayers = 0;
+    info.decodeHeld = 0;
 }
 
 void CRaster::ResetDecodeInfo()
@@ -278,6 +349,7 @@ void CRaster::ResetDecodeInfo()
     fresh.ghost = info.ghost;
     fresh.parent = info.parent;
     fresh.numLayers = info.numLayers;
+    fresh.decodeHeld = info.decodeHeld;
     fresh.type = info.type;
     fresh.escape = info.escape;
     fresh.frame = info.frame;

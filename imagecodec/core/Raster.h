@@ -82,6 +82,9 @@ public:
         bool nearestValid;
         int32_t numLayers;
         uint32_t flags;
+        // Bytes of this image's block and planes charged to the decode that
+        // made them (released when the image is destroyed).
+        uint64_t decodeHeld;
     };
 
     explicit CRaster(uint32_t imagetype = 0);
@@ -98,6 +101,25 @@ public:
     // allocates, in bytes; process-wide, 256 MiB unless set.
     static void SetMaxMemory(uint64_t bytes);
     static uint64_t GetMaxMemory();
+
+    // One decode is held under the memory cap as a whole: while Decode runs
+    // on a thread, the image's block and planes, the codec library's own
+    // blocks and any drawing surface are charged to it together. Charge
+    // fails (charging nothing) when the sum would pass the cap; outside a
+    // decode it only compares `bytes` with the cap.
+    static bool ChargeDecode(uint64_t bytes);
+    static void ReleaseDecode(uint64_t bytes);
+    // What the decode on this thread may still allocate.
+    static uint64_t DecodeMemoryLeft();
+    // Opens the decode's account for its lifetime (nested scopes share the
+    // outermost one's).
+    class DecodeScope {
+    public:
+        DecodeScope();
+        ~DecodeScope();
+        DecodeScope(const DecodeScope&) = delete;
+        DecodeScope& operator=(const DecodeScope&) = delete;
+    };
 
     // Creation, copying, hand-over.
     void* Create(uint32_t width, uint32_t height, uint32_t bpp, uint32_t imagetype = 0);
@@ -392,7 +414,8 @@ protected:
     void SelectionResetBox();
     // Copies a text into lastError (at most 255 characters).
     void SetLastError(const char* text);
-    // True when `bytes` may be allocated under the memory cap.
+    // True when `bytes` may be allocated under the memory cap, beside what
+    // the decode on this thread holds.
     static bool FitsMemory(uint64_t bytes);
     // Empties `work`, gives it this image's info block and creates it at the
     // given size and depth with this image's type, this image's palette when
@@ -431,7 +454,15 @@ protected:
     // The default Resample's area average (24 bits, shrinking both ways).
     void ResampleAreaThousandths(CRaster& work, float xScale, float yScale);
     // A zeroed width x height plane, or null over the cap or out of memory.
-    uint8_t* NewPlane() const;
+    uint8_t* NewPlane();
+    // Charges bytes of this image's block or planes to the decode on this
+    // thread, or gives them back.
+    bool ChargeImage(uint64_t bytes);
+    void ReleaseImage(uint64_t bytes);
+    // True while a decode runs on this thread.
+    static bool InDecode();
+    // Decode's trials of the formats, inside the decode's account.
+    bool DecodeFormats(CRasterFile* stream, uint32_t imagetype);
     // Creates the image and fills it from source lines: lineAt(y) gives line y
     // of the source (null to leave it blank), stored bottom-up when flip is set.
     // Runs encodeTo(stream) on a fresh memory stream and hands its bytes to

@@ -145,6 +145,20 @@ bool WithCodec(uint32_t type, uint32_t familyFormat, bool& known, Use&& use)
 
 bool CRaster::Decode(CRasterFile* stream, uint32_t imagetype)
 {
+    const bool outermost = !InDecode();
+    bool ok = false;
+    {
+        DecodeScope scope;
+        ok = DecodeFormats(stream, imagetype);
+    }
+    // The decode is over: what the image holds is no longer its charge.
+    if (outermost)
+        info.decodeHeld = 0;
+    return ok;
+}
+
+bool CRaster::DecodeFormats(CRasterFile* stream, uint32_t imagetype)
+{
     // Each built format: a trial that leaves its result in `*this` on
     // success and its text (and frame count) in `failure` otherwise.
     struct Failure {

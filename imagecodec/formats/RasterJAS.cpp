@@ -187,12 +187,13 @@ int BitsFor(uint32_t maxValue)
     return bits;
 }
 
-// Room for `count` planes of width x height 32-bit samples under the cap.
+// Room for `count` planes of width x height 32-bit samples under what the
+// decode may still hold.
 void CheckSamples(uint64_t width, uint64_t height, uint64_t count)
 {
     if (width == 0 || height == 0)
         throw JasFailure{"error: cannot load image data"};
-    if (width * height > CRaster::GetMaxMemory() / 4 / std::max<uint64_t>(count, 1))
+    if (width * height > CRaster::DecodeMemoryLeft() / 4 / std::max<uint64_t>(count, 1))
         throw JasFailure{"RASTER_MAX_MEMORY exceeded"};
 }
 
@@ -367,7 +368,7 @@ void ReadRas(const uint8_t* bytes, size_t size, CRasterJAS::Picture& picture)
 // returned image.
 ImagePtr ReadJpeg2000(const std::vector<uint8_t>& bytes, bool jp2, CRasterJAS::Picture& picture)
 {
-    const uint64_t maxPixels = CRaster::GetMaxMemory() / 4;
+    const uint64_t maxPixels = CRaster::DecodeMemoryLeft() / 4;
     const j2k::SizeLimits limits{maxPixels, kMaxTiles, 4 * kMaxTiles, 16384};
     const j2k::SizeCheck check = j2k::CheckFile(bytes.data(), bytes.size(), jp2, limits);
     if (check == j2k::SizeCheck::TooLarge)

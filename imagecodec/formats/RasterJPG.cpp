@@ -146,6 +146,28 @@ void SetUpTrap(JpegErrorTrap& trap, char* buffer)
     trap.buffer = buffer;
 }
 
+// Scans a decode takes, per component of the picture. An encoder's
+// progressive script takes a handful for each (ten in all for a colour
+// picture); each scan is a pass over the whole picture, so a file that
+// repeats scans would cost work out of all proportion to its size.
+constexpr int kMaxScansPerComponent = 32;
+
+// libjpeg's progress monitor, which it calls before each step of reading
+// the file: it ends the decode once the file starts a scan beyond the bound.
+void CheckScanCount(j_common_ptr common)
+{
+    if (common->is_decompressor == FALSE)
+        return;
+    auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    const int limit = kMaxScansPerComponent * std::max(cinfo->num_components, 1);
+    if (cinfo->input_scan_number <= limit)
+        return;
+    auto* trap = reinterpret_cast<JpegErrorTrap*>(cinfo->err);
+    std::snprintf(trap->buffer, JMSG_LENGTH_MAX, "JPEG: more than %d scans for %d components", limit,
+                  cinfo->num_components);
+    longjmp(trap->setjmp_buffer, 1);
+}
+
 // DPI from a resolution that may be anything a file says.
 int32_t ClampDpi(double v)
 {
@@ -164,6 +186,9 @@ struct CRasterJPG::DecodeState {
     jpeg_decompress_struct cinfo{};
     JpegErrorTrap trap{};
     CRasterFileJpg source;
+    jpeg_progress_mgr scans{};
+    // What the coefficient buffer holds of the decode's memory.
+    uint64_t charged = 0;
     bool hasExif = false;
 };
 
@@ -263,6 +288,7 @@ bool CRasterJPG::Decode(CRasterFile* stream)
     }
     const bool ok = DecodeBody(*st);
     jpeg_destroy_decompress(&st->cinfo);
+    ReleaseDecode(st->charged);
     return ok;
 }
 
@@ -276,6 +302,8 @@ bool CRasterJPG::DecodeBody(DecodeState& st)
 
     jpeg_create_decompress(&cinfo);
     cinfo.src = static_cast<jpeg_source_mgr*>(&st.source);
+    st.scans.progress_monitor = CheckScanCount;
+    cinfo.progress = &st.scans;
     jpeg_read_header(&cinfo, TRUE);
 
     const uint32_t options = GetCodecOption(3);
@@ -310,15 +338,21 @@ bool CRasterJPG::DecodeBody(DecodeState& st)
         cinfo.out_color_space = JCS_EXT_BGR;
 
     // A progressive file keeps every coefficient of the picture while it is
-    // decoded: refuse a header that promises more than the memory cap.
+    // decoded: refuse a header that promises more than the memory cap, the
+    // coefficients and the image together.
     jpeg_calc_output_dimensions(&cinfo);
     const uint64_t coefficients =
         uint64_t{cinfo.image_width} * cinfo.image_height * static_cast<uint64_t>(cinfo.num_components) * 2;
-    if ((cinfo.progressive_mode || cinfo.quantize_colors) && !FitsMemory(coefficients)) {
-        SetLastError("RASTER_MAX_MEMORY exceeded");
-        return false;
+    if (cinfo.progressive_mode || cinfo.quantize_colors) {
+        const uint64_t image = uint64_t{cinfo.output_width} * cinfo.output_height *
+                               static_cast<uint64_t>(std::max(cinfo.out_color_components, 1));
+        if (!FitsMemory(coefficients + image) || !ChargeDecode(coefficients)) {
+            SetLastError("RASTER_MAX_MEMORY exceeded");
+            return false;
+        }
+        st.charged = coefficients;
     }
-    cinfo.mem->max_memory_to_use = static_cast<long>(GetMaxMemory());
+    cinfo.mem->max_memory_to_use = static_cast<long>(DecodeMemoryLeft());
 
     jpeg_start_decompress(&cinfo);
     if (!Create(cinfo.output_width, cinfo.output_height, 8 * static_cast<uint32_t>(cinfo.output_components), 3))

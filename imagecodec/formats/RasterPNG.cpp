@@ -56,8 +56,9 @@ void EncodeError(png_structp png, png_const_charp)
 void QuietWarning(png_structp, png_const_charp) {}
 
 // libpng's own blocks while one file is read: their total is held under the
-// image library's memory cap, whatever the file's chunks claim. Each block
-// keeps its size in front of it.
+// image library's memory cap, whatever the file's chunks claim, and charged
+// to the decode beside the image's block and planes. Each block keeps its
+// size in front of it.
 struct PngMemory {
     uint64_t live = 0;
     uint64_t limit = 0;
@@ -68,11 +69,13 @@ constexpr size_t kBlockHeader = alignof(std::max_align_t);
 png_voidp CappedMalloc(png_structp png, png_alloc_size_t size)
 {
     auto* memory = static_cast<PngMemory*>(png_get_mem_ptr(png));
-    if (!memory || size > memory->limit || memory->live + size > memory->limit)
+    if (!memory || size > memory->limit || memory->live + size > memory->limit || !CRaster::ChargeDecode(size))
         return nullptr;
     auto* block = static_cast<uint8_t*>(std::malloc(size + kBlockHeader));
-    if (!block)
+    if (!block) {
+        CRaster::ReleaseDecode(size);
         return nullptr;
+    }
     std::memcpy(block, &size, sizeof(size));
     memory->live += size;
     return block + kBlockHeader;
@@ -87,6 +90,7 @@ void CappedFree(png_structp png, png_voidp ptr)
     std::memcpy(&size, block, sizeof(size));
     if (auto* memory = static_cast<PngMemory*>(png_get_mem_ptr(png)))
         memory->live -= std::min<uint64_t>(size, memory->live);
+    CRaster::ReleaseDecode(size);
     std::free(block);
 }
 

@@ -110,8 +110,9 @@ TIFF* OpenOnRasterFile(CRasterFile* file, const char* mode, CRasterTIF::Messages
         return nullptr;
     TIFFOpenOptionsSetErrorHandlerExtR(opts, CRasterTIF::Messages::OnError, messages);
     TIFFOpenOptionsSetWarningHandlerExtR(opts, CRasterTIF::Messages::OnWarning, messages);
-    // No single block of libtiff's own above the image library's cap.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, static_cast<tmsize_t>(CRaster::GetMaxMemory()));
+    // No single block of libtiff's own above what the decode may still hold.
+    const uint64_t left = std::max<uint64_t>(CRaster::DecodeMemoryLeft(), 1);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, static_cast<tmsize_t>(left));
     TIFF* tif = TIFFClientOpenExt("TIFF IMAGE", mode, static_cast<thandle_t>(file), ReadProc, WriteProc, SeekProc,
                                   CloseProc, SizeProc, MapProc, UnmapProc, opts);
     TIFFOpenOptionsFree(opts);
@@ -198,7 +199,7 @@ public:
             // than the picture's.
             const uint64_t tilesAcross = (uint64_t{width} + m_tileWidth - 1) / m_tileWidth;
             m_stride = std::max(rowBytes, tilesAcross * m_tileRowBytes);
-            if (!(static_cast<uint64_t>(tileSize) <= CRaster::GetMaxMemory()))
+            if (!(static_cast<uint64_t>(tileSize) <= CRaster::DecodeMemoryLeft()))
                 throw TiffFailure{"CRasterTIF can't allocate memory"};
             m_tile.resize(static_cast<size_t>(tileSize));
         } else {
@@ -213,7 +214,7 @@ public:
             }
         }
         const uint64_t bandBytes = m_stride * m_rows;
-        if (bandBytes > CRaster::GetMaxMemory())
+        if (bandBytes > CRaster::DecodeMemoryLeft())
             throw TiffFailure{"CRasterTIF can't allocate memory"};
         m_band.resize(static_cast<size_t>(bandBytes));
     }

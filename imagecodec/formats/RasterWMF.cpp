@@ -25,6 +25,7 @@ constexpr const char* kTextEmpty = "empty WMF";
 constexpr const char* kTextCancelled = "Cancelled";
 constexpr const char* kTextNotSupported = "Save WMF not supported";
 constexpr const char* kTextRender = "WMF render failed";
+constexpr const char* kTextTooMuchDrawing = "WMF: too many records for the picture's size";
 
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableSize = 22;
@@ -32,6 +33,15 @@ constexpr size_t kStandardHeaderSize = 18;
 constexpr uint32_t kEmfHeaderRecord = 1;
 constexpr uint32_t kEmfSignature = 0x464D4520; // " EMF"
 constexpr size_t kEmfMinHeader = 88;
+constexpr uint32_t kEmfEndRecord = 14;
+
+// Each record may draw over the whole picture: the records times the
+// picture's pixels bound the drawing work (about a thousand fills of a
+// 1000 x 1000 picture, a few seconds at most).
+constexpr uint64_t kMaxDrawWork = uint64_t{1} << 30;
+// Memory a record takes on its way to the picture: its element in the SVG
+// text and in the renderer's document.
+constexpr uint64_t kRecordBytes = 8192;
 
 uint16_t Le16(const uint8_t* p)
 {
@@ -52,9 +62,11 @@ constexpr const char* kTextMaxMemory = "RASTER_MAX_MEMORY exceeded";
 
 // The standard header's fields the player sizes its buffers from, and the
 // records after it: every length must lie inside the metafile. `records`
-// is the standard header and the records, `size` their length in bytes.
-bool RecordsFit(const uint8_t* records, size_t size)
+// is the standard header and the records, `size` their length in bytes;
+// `count` is how many records there are.
+bool RecordsFit(const uint8_t* records, size_t size, uint64_t& count)
 {
+    count = 0;
     constexpr size_t kHeaderWords = kStandardHeaderSize / 2;
     if (size < kStandardHeaderSize || Le16(records + 2) != kHeaderWords)
         return false;
@@ -68,9 +80,27 @@ bool RecordsFit(const uint8_t* records, size_t size)
             return false;
         if (Le16(records + at + 4) == 0) // end of the metafile
             break;
+        ++count;
         at += static_cast<size_t>(bytes);
     }
     return true;
+}
+
+// The records of an enhanced metafile after its header, up to its end
+// record or the first record whose length does not fit the file.
+uint64_t CountEmfRecords(const std::vector<uint8_t>& bytes)
+{
+    uint64_t count = 0;
+    size_t at = 0;
+    while (bytes.size() - at >= 8) {
+        const uint32_t type = Le32(bytes.data() + at);
+        const uint32_t length = Le32(bytes.data() + at + 4);
+        if (type == kEmfEndRecord || length < 8 || length > bytes.size() - at)
+            break;
+        ++count;
+        at += length;
+    }
+    return count;
 }
 
 // libwmf's blocks while one metafile is played: their total is held under
@@ -159,7 +189,7 @@ bool CRasterWMF::CheckPlaceableHeader(const uint8_t* bytes, size_t size, Placeab
 }
 
 bool CRasterWMF::ReadWmf(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& metafile, int64_t& width,
-                         int64_t& height)
+                         int64_t& height, uint64_t& records)
 {
     Placeable header{};
     if (!CheckPlaceableHeader(bytes.data(), bytes.size(), &header) ||
@@ -175,7 +205,7 @@ bool CRasterWMF::ReadWmf(const std::vector<uint8_t>& bytes, std::vector<uint8_t>
         return false;
     // The largest record and each record's length are checked here, before
     // the player trusts them.
-    if (!RecordsFit(standard, static_cast<size_t>(recordBytes)))
+    if (!RecordsFit(standard, static_cast<size_t>(recordBytes), records))
         return false;
     metafile.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kPlaceableSize + recordBytes));
     // 64-bit arithmetic: 16-bit extents times the resolution cannot wrap.
@@ -184,7 +214,8 @@ bool CRasterWMF::ReadWmf(const std::vector<uint8_t>& bytes, std::vector<uint8_t>
     return true;
 }
 
-bool CRasterWMF::ReadEmfHeader(const std::vector<uint8_t>& bytes, int64_t& width, int64_t& height)
+bool CRasterWMF::ReadEmfHeader(const std::vector<uint8_t>& bytes, int64_t& width, int64_t& height,
+                               uint64_t& records)
 {
     if (bytes.size() < kEmfMinHeader || Le32(bytes.data()) != kEmfHeaderRecord ||
         Le32(bytes.data() + 40) != kEmfSignature)
@@ -198,6 +229,7 @@ bool CRasterWMF::ReadEmfHeader(const std::vector<uint8_t>& bytes, int64_t& width
     const int64_t bottom = Signed32(bytes.data() + 20);
     width = right - left;
     height = bottom - top;
+    records = CountEmfRecords(bytes);
     return true;
 }
 
@@ -207,7 +239,7 @@ bool CRasterWMF::WmfToSvg(std::vector<uint8_t>& metafile, int64_t width, int64_t
     wmfAPI_Options options{};
     options.function = wmf_svg_function;
     WmfMemory memory;
-    memory.limit = std::max<uint64_t>(GetMaxMemory(), 1u << 20);
+    memory.limit = std::max<uint64_t>(DecodeMemoryLeft(), 1u << 20);
     options.context = &memory;
     options.malloc = CappedMalloc;
     options.realloc = CappedRealloc;
@@ -336,8 +368,9 @@ bool CRasterWMF::Decode(CRasterFile* stream, int32_t forcedWidth, int32_t forced
     std::vector<uint8_t> metafile;
     int64_t width = 0;
     int64_t height = 0;
-    bool isWmf = ReadWmf(bytes, metafile, width, height);
-    if (!isWmf && !ReadEmfHeader(bytes, width, height)) {
+    uint64_t records = 0;
+    bool isWmf = ReadWmf(bytes, metafile, width, height, records);
+    if (!isWmf && !ReadEmfHeader(bytes, width, height, records)) {
         SetLastError(kTextCorrupted);
         return false;
     }
@@ -354,12 +387,29 @@ bool CRasterWMF::Decode(CRasterFile* stream, int32_t forcedWidth, int32_t forced
     if (forcedHeight > 0)
         height = forcedHeight;
     FitMetafileSize(width, height);
-    // The drawing surface (4 bytes a pixel) and the image must each fit.
-    if (!FitsMemory(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4)) {
+    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    if (records * pixels > kMaxDrawWork) {
+        SetLastError(kTextTooMuchDrawing);
+        return false;
+    }
+    // The whole decode under the cap at once: the file and its copy, the
+    // records on their way, the drawing surface (4 bytes a pixel) and the
+    // image (3 bytes a pixel, rows padded; charged when it is made).
+    const uint64_t rowBytes = (static_cast<uint64_t>(width) * 3 + 3) / 4 * 4;
+    const uint64_t working = bytes.size() + metafile.size() + records * kRecordBytes + pixels * 4;
+    if (!FitsMemory(working + rowBytes * static_cast<uint64_t>(height) + sizeof(BITMAPINFOHEADER)) ||
+        !ChargeDecode(working)) {
         SetLastError(kTextMaxMemory);
         return false;
     }
+    const bool rendered = Render(isWmf, bytes, metafile, width, height);
+    ReleaseDecode(working);
+    return rendered;
+}
 
+bool CRasterWMF::Render(bool isWmf, std::vector<uint8_t>& bytes, std::vector<uint8_t>& metafile, int64_t width,
+                        int64_t height)
+{
     std::string svg;
     const bool converted = isWmf ? WmfToSvg(metafile, width, height, svg) : EmfToSvg(bytes, width, height, svg);
     if (info.escape) {

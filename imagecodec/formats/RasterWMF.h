@@ -1,7 +1,8 @@
 // CRasterWMF: the metafile format class (format number 10), read only.
 // Placeable Windows metafiles are played by libwmf and enhanced metafiles
 // converted by libemf2svg, both into SVG that librsvg renders over a white
-// background; the picture is at most 4000 pixels on a side.
+// background; the picture is at most 4000 pixels on a side, and a file
+// whose records would draw or hold too much for its picture is refused.
 #pragma once
 
 #include <cstdio>
@@ -37,14 +38,20 @@ protected:
     // The 22-byte placeable header: key, checksum and units per inch.
     static bool CheckPlaceableHeader(const uint8_t* bytes, size_t size, Placeable* header);
     // The whole metafile (placeable header and records) when `bytes` holds a
-    // placeable WMF; its size in pixels in `width`, `height`.
+    // placeable WMF; its size in pixels in `width`, `height`, its number of
+    // records in `records`.
     static bool ReadWmf(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& metafile, int64_t& width,
-                        int64_t& height);
-    // The size in pixels of an enhanced metafile's bounds, false when the
-    // bytes do not start with an EMF header.
-    static bool ReadEmfHeader(const std::vector<uint8_t>& bytes, int64_t& width, int64_t& height);
+                        int64_t& height, uint64_t& records);
+    // The size in pixels of an enhanced metafile's bounds and its number of
+    // records, false when the bytes do not start with an EMF header.
+    static bool ReadEmfHeader(const std::vector<uint8_t>& bytes, int64_t& width, int64_t& height,
+                              uint64_t& records);
     static bool WmfToSvg(std::vector<uint8_t>& metafile, int64_t width, int64_t height, std::string& svg);
     static bool EmfToSvg(std::vector<uint8_t>& metafile, int64_t width, int64_t height, std::string& svg);
+    // Converts the metafile to SVG and renders it into this image at the
+    // size; the last-error text says why not.
+    bool Render(bool isWmf, std::vector<uint8_t>& bytes, std::vector<uint8_t>& metafile, int64_t width,
+                int64_t height);
     // Renders the SVG text into this image (24 bits, white background).
     bool RenderSvg(const std::string& svg, int64_t width, int64_t height);
 };

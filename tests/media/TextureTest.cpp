@@ -9,6 +9,7 @@
 #include "framework/core/Holder.h"
 #include "platform/PngImage.h"
 #include "tests/media/ImageFixtures.h"
+#include "tests/support/J2kTestImage.h"
 #include "tests/support/ScopedEngine.h"
 
 using GF::THolder;
@@ -283,6 +284,79 @@ TEST_F(TextureTest, UndecodableJpeg2000IsLoggedAndLeavesNoTexture)
         EXPECT_EQ(engine.LiveTextureCount(), 0u) << c.what;
         EXPECT_EQ(engine.OutstandingResources(), 0u) << c.what;
     }
+}
+
+// A JPEG-2000 codestream of the picture whose header says width x height
+// (one tile), its data left as it is.
+std::vector<uint8_t> CodestreamClaiming(uint32_t width, uint32_t height)
+{
+    J2kTestImage img{kWidth, kHeight, 3, 8, false, std::vector<std::vector<int>>(3)};
+    for (auto& plane : img.planes)
+        plane.assign(kWidth * kHeight, 90);
+    std::vector<uint8_t> file = EncodeJ2k(img, false);
+    for (size_t i = 0; i + 30 <= file.size(); ++i) {
+        if (file[i] != 0xFF || file[i + 1] != 0x51)
+            continue;
+        // Image size at 6 and 10, tile size at 22 and 26 (big-endian).
+        for (size_t at : {i + 6, i + 22})
+            for (int b = 0; b < 4; ++b) {
+                file[at + b] = static_cast<uint8_t>(width >> (24 - 8 * b));
+                file[at + 4 + b] = static_cast<uint8_t>(height >> (24 - 8 * b));
+            }
+        return file;
+    }
+    ADD_FAILURE() << "no size marker";
+    return file;
+}
+
+// A picture larger than the engine may make a texture of is refused from
+// its header, before it is decoded: one line names it and its size, and the
+// texture stays unloaded (the missing-texture fallback). Neither format is
+// kept ahead by Preload.
+TEST_F(TextureTest, PictureLargerThanATextureMayBeIsRefusedBeforeDecoding)
+{
+    const struct {
+        const char* what;
+        const char* file;
+        std::vector<uint8_t> bytes;
+        int maxSide;
+        const char* logged;  // null: loads
+    } cases[] = {
+        {"JPEG-2000 of 8000 x 8000 in a few hundred bytes", "Texture\\5.jp2", CodestreamClaiming(8000, 8000), 8192,
+         "Texture Texture\\5: Texture\\5.jp2 is 8000x8000, larger than a texture may be; not loaded"},
+        {"JPEG-2000 wider than the renderer's largest side", "Texture\\5.jp2", EncodeJp2(kWidth, kHeight, Picture()),
+         kWidth - 1, "Texture Texture\\5: Texture\\5.jp2 is 5x3, larger than a texture may be; not loaded"},
+        {"JPEG-2000 at the largest side", "Texture\\5.jp2", EncodeJp2(kWidth, kHeight, Picture()), kWidth, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(c.bytes.size(), 1000u);
+        engine.AddFile(c.file, c.bytes);
+        engine.SetMaxTextureSide(c.maxSide);
+        engine.ClearRecords();
+        THolder<CTexture> texture(new CTexture("Texture\\5"));
+        texture->Load();
+        if (!c.logged) {
+            ASSERT_NE(texture->GetTexture(), 0u);
+            EXPECT_EQ(Pixels(texture->GetTexture()), Picture());
+        } else {
+            EXPECT_EQ(texture->GetTexture(), 0u);
+            EXPECT_TRUE(engine.ContainsLog(c.logged));
+            EXPECT_FALSE(engine.ContainsLog("Can't load"));
+            EXPECT_EQ(engine.CountCalls("Texture_Create"), 0);
+        }
+        EXPECT_EQ(engine.OutstandingResources(), 0u);
+        engine.RemoveFile(c.file);
+    }
+
+    // A PNG that does not fit is not decoded ahead.
+    engine.AddFile("Texture\\8.png", EncodePng(kWidth, kHeight, Picture()));
+    engine.SetMaxTextureSide(kWidth - 1);
+    THolder<CTexture> wide(new CTexture("Texture\\8"));
+    EXPECT_FALSE(wide->Preload());
+    EXPECT_EQ(engine.OutstandingResources(), 0u);
+    engine.SetMaxTextureSide(kWidth);
+    EXPECT_TRUE(wide->Preload());
 }
 
 TEST_F(TextureTest, NoImageAtAllStaysUnloadedWithOneLineNamingTheFiles)

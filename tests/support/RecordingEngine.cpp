@@ -762,9 +762,21 @@ EngTexture RecordingEngine::Target_GetTexture(EngTarget target)
 EngTexture RecordingEngine::Texture_Create(int width, int height)
 {
     Record("Texture_Create");
-    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide)
+    if (width <= 0 || height <= 0 || width > maxTextureSide_ || height > maxTextureSide_)
         return 0;
     return NewTexture(width, height, width, height);
+}
+
+bool RecordingEngine::Texture_Fits(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > maxTextureSide_ || height > maxTextureSide_)
+        return false;
+    const auto bytes = [](int w, int h) { return static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 4; };
+    uint64_t live = 0;
+    for (const auto& [handle, t] : textures_)
+        live += bytes(t.width, t.height);
+    const uint64_t wanted = bytes(width, height);
+    return wanted <= ENG_MAX_TEXTURE_BYTES && live + wanted <= ENG_TEXTURE_BUDGET_BYTES;
 }
 
 EngTexture RecordingEngine::Texture_Load(const char* name, uint32_t size)

@@ -138,6 +138,8 @@ public:
 
     EngTexture Texture_Create(int width, int height) override;
     EngTexture Texture_Load(const char* name, uint32_t size) override;
+    // The real engine's rule over the textures alive here (not recorded).
+    bool Texture_Fits(int width, int height) override;
     void Texture_Free(EngTexture tex) override;
     int Texture_GetWidth(EngTexture tex, bool original) override;
     int Texture_GetHeight(EngTexture tex, bool original) override;
@@ -159,6 +161,9 @@ public:
     // from the header; pixels start transparent). Any other name gives a
     // texture of this size (0: fail).
     void SetUnknownTextureSize(int width, int height);
+    // The largest texture side Texture_Create and Texture_Fits allow
+    // (8192 unless set).
+    void SetMaxTextureSide(int side) { maxTextureSide_ = side; }
     // A sound name Stream_Load accepts even without a file.
     void AddStream(const std::string& name);
     // Ends a channel as if its sound had played to the end.
@@ -343,6 +348,7 @@ private:
     std::set<void*> resources_;
     std::map<std::string, FakeTexture> fakeTextures_;
     int unknownTextureWidth_ = 0, unknownTextureHeight_ = 0;
+    int maxTextureSide_ = 8192;
     std::set<std::string> streamNames_;
 
     // handles (never reused)

@@ -275,6 +275,56 @@ TEST(JpegDecode, DamagedFilesFailCleanly)
     }
 }
 
+// A progressive file whose last scan is written again until the file has
+// `scans` scans in all; empty when the file has fewer to start with.
+Bytes WithScans(const Bytes& file, int scans)
+{
+    std::vector<size_t> starts;
+    for (size_t i = 0; i + 1 < file.size(); ++i)
+        if (file[i] == 0xFF && file[i + 1] == 0xDA)
+            starts.push_back(i);
+    const int have = static_cast<int>(starts.size());
+    if (have == 0 || have > scans || file.size() < 2)
+        return {};
+    const size_t last = starts.back();
+    const size_t end = file.size() - 2; // the end-of-image marker
+    Bytes out(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(end));
+    for (int i = have; i < scans; ++i)
+        out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(last),
+                   file.begin() + static_cast<std::ptrdiff_t>(end));
+    out.insert(out.end(), file.end() - 2, file.end());
+    return out;
+}
+
+// Every scan is a pass over the whole picture: a file that repeats a scan
+// thousands of times costs work far beyond its size, so a decode takes at
+// most 32 scans for each component and refuses the file past them.
+TEST(JpegDecode, ScansBeyondTheBoundAreRefused)
+{
+    struct Case {
+        int components;
+        int scans;
+        bool decodes;
+    };
+    const Case cases[] = {{1, 32, true}, {1, 33, false}, {3, 96, true}, {3, 97, false}, {3, 2000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.components << " components, " << c.scans << " scans");
+        const Bytes file = WithScans(LibWrite(Pattern(24, 16, c.components), c.components == 1 ? JCS_GRAYSCALE : JCS_RGB,
+                                              true),
+                                     c.scans);
+        ASSERT_FALSE(file.empty());
+        CRaster image;
+        EXPECT_EQ(codectest::DecodeBytes(image, file, 3), c.decodes);
+        if (c.decodes) {
+            EXPECT_EQ(image.GetWidth(), 24u);
+            EXPECT_EQ(image.GetHeight(), 16u);
+        } else {
+            EXPECT_FALSE(image.IsValid());
+            EXPECT_NE(std::strstr(image.GetLastError(), "scans"), nullptr) << image.GetLastError();
+        }
+    }
+}
+
 struct EncodeCase {
     const char* name;
     uint32_t options;

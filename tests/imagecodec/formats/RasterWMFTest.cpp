@@ -18,8 +18,8 @@ using codectest::Put32;
 using codectest::RandomBytes;
 
 // A placeable WMF of a box (left, top, right, bottom) in units of `inch` per
-// inch, drawing a red rectangle over its middle.
-Bytes Wmf(int16_t left, int16_t top, int16_t right, int16_t bottom, uint16_t inch)
+// inch, drawing a red rectangle over its middle (`copies` times).
+Bytes Wmf(int16_t left, int16_t top, int16_t right, int16_t bottom, uint16_t inch, int copies = 1)
 {
     Bytes out;
     Put32(out, 0x9AC6CDD7);
@@ -49,8 +49,9 @@ Bytes Wmf(int16_t left, int16_t top, int16_t right, int16_t bottom, uint16_t inc
     record(0x02FA, {5, 0, 0, 0, 0});                                               // CreatePenIndirect null
     record(0x012D, {1});                                                           // SelectObject
     const int16_t w = int16_t(right - left), h = int16_t(bottom - top);
-    record(0x041B, {uint16_t(top + 3 * h / 4), uint16_t(left + 3 * w / 4), uint16_t(top + h / 4),
-                    uint16_t(left + w / 4)}); // Rectangle bottom, right, top, left
+    for (int i = 0; i < copies; ++i)
+        record(0x041B, {uint16_t(top + 3 * h / 4), uint16_t(left + 3 * w / 4), uint16_t(top + h / 4),
+                        uint16_t(left + w / 4)}); // Rectangle bottom, right, top, left
     record(0x0000, {});
     Bytes header;
     Put16(header, 1);
@@ -66,8 +67,8 @@ Bytes Wmf(int16_t left, int16_t top, int16_t right, int16_t bottom, uint16_t inc
 }
 
 // An EMF whose bounds are (0, 0, right, bottom), a red rectangle over the
-// middle half.
-Bytes Emf(int32_t right, int32_t bottom)
+// middle half (`copies` times).
+Bytes Emf(int32_t right, int32_t bottom, int copies = 1)
 {
     Bytes records;
     const auto record = [&](uint32_t type, std::initializer_list<uint32_t> params) {
@@ -79,7 +80,8 @@ Bytes Emf(int32_t right, int32_t bottom)
     record(39, {1, 0, 0x000000FF, 0});                                               // CreateBrushIndirect red
     record(37, {1});                                                                 // SelectObject
     record(37, {0x80000008});                                                        // SelectObject null pen
-    record(43, {uint32_t(right / 4), uint32_t(bottom / 4), uint32_t(3 * right / 4), uint32_t(3 * bottom / 4)});
+    for (int i = 0; i < copies; ++i)
+        record(43, {uint32_t(right / 4), uint32_t(bottom / 4), uint32_t(3 * right / 4), uint32_t(3 * bottom / 4)});
     record(14, {0, 16, 20});                                                         // EOF
     Bytes out;
     Put32(out, 1);
@@ -248,6 +250,47 @@ TEST(RasterWMF, RenderedSizeStaysUnderTheCap)
     CRaster::SetMaxMemory(CRaster::kDefaultMaxMemory);
     EXPECT_FALSE(decoded);
     EXPECT_EQ(error, "RASTER_MAX_MEMORY exceeded");
+}
+
+// Every record may draw over the whole picture and takes memory on its way
+// there: a metafile is refused before it is played when its records times
+// its pixels pass 2^30, or when its records (8 KiB each), its drawing
+// surface and the picture do not fit the memory cap together.
+TEST(RasterWMF, RecordsAreBoundedByThePicture)
+{
+    struct Case {
+        const char* name;
+        Bytes file;
+        uint64_t cap;
+        const char* error; // null: decodes
+    };
+    // A 4000 x 1000 picture takes 268 records, the header and the three that
+    // set the brush and pen among them.
+    const Case cases[] = {
+        {"EMF, 260 drawings over 4000 x 1000", Emf(4000, 1000, 260), CRaster::kDefaultMaxMemory, nullptr},
+        {"EMF, 270 drawings over 4000 x 1000", Emf(4000, 1000, 270), CRaster::kDefaultMaxMemory,
+         "WMF: too many records for the picture's size"},
+        {"EMF, 10000 drawings over 1000 x 1000", Emf(1000, 1000, 10000), CRaster::kDefaultMaxMemory,
+         "WMF: too many records for the picture's size"},
+        {"WMF, 1000 drawings under an 8 MiB cap", Wmf(0, 0, 1000, 500, 1000, 1000), 8u << 20, nullptr},
+        {"WMF, 1100 drawings under an 8 MiB cap", Wmf(0, 0, 1000, 500, 1000, 1100), 8u << 20,
+         "RASTER_MAX_MEMORY exceeded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRaster::SetMaxMemory(c.cap);
+        CRaster image;
+        const bool decoded = image.Decode(c.file.data(), uint32_t(c.file.size()), 10);
+        CRaster::SetMaxMemory(CRaster::kDefaultMaxMemory);
+        if (!c.error) {
+            ASSERT_TRUE(decoded) << image.GetLastError();
+            ExpectRedBox(image);
+        } else {
+            EXPECT_FALSE(decoded);
+            EXPECT_FALSE(image.IsValid());
+            EXPECT_STREQ(image.GetLastError(), c.error);
+        }
+    }
 }
 
 TEST(RasterWMF, WritingIsRefused)

@@ -306,4 +306,45 @@ TEST_F(TextureLoadTest, PngFromDiskAndMemoryAndFailures)
     EXPECT_FALSE(log.Contains("none.png"));
 }
 
+// The PNG's header with another size and its checksum made good again.
+std::vector<uint8_t> WithHeaderSize(std::vector<uint8_t> png, uint32_t width, uint32_t height)
+{
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+    }
+    const uLong crc = crc32(0, &png[12], 17);
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    return png;
+}
+
+// A texture larger than the engine may make (a side beyond the renderer's
+// largest, or more than 64 MiB of pixels) is refused from its header, with
+// a line that says so, before anything is decoded; one that fits is decoded
+// (here it fails there: the file holds 3 x 2 pixels).
+TEST_F(TextureLoadTest, PngLargerThanATextureMayBeIsRefusedFromItsHeader)
+{
+    const auto png = EncodeTestPng(3, 2, std::vector<uint32_t>(6, 0xFF102030));
+    struct Case {
+        uint32_t width, height;
+        bool refused;
+    };
+    const Case cases[] = {{8192, 8192, true}, {4097, 4096, true}, {60000, 1, true}, {4096, 16, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        const auto file = WithHeaderSize(png, c.width, c.height);
+        data_.WriteFile("Texture/large.png", std::string(file.begin(), file.end()));
+        LogCapture log;
+        EXPECT_EQ(engine_->Texture_Load("Texture\\large.png", 0), 0u);
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        EXPECT_EQ(log.Contains("Texture_Load: Texture\\large.png is " + size + ", larger than a texture may be"),
+                  c.refused);
+        EXPECT_EQ(log.Contains("can't decode Texture\\large.png"), !c.refused);
+        EXPECT_EQ(engine_->Texture_Fits(static_cast<int>(c.width), static_cast<int>(c.height)), !c.refused);
+    }
+    // 64 MiB of pixels is the most a texture may hold.
+    EXPECT_TRUE(engine_->Texture_Fits(4096, 4096));
+}
+
 }  // namespace
