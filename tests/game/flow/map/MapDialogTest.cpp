@@ -22,6 +22,7 @@
 #include "framework/resources/Resource.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/BaseControl.h"
+#include "framework/ui/Entry.h"
 #include "framework/ui/GameManager.h"
 #include "game/common/files/RestaurantLevels.h"
 #include "game/flow/Application.h"
@@ -281,9 +282,11 @@ TEST_F(MapDialogTest, ABottomButtonClickIsTheButtonsAtEveryRestaurant)
                 manager->Update(20.0f);
             EXPECT_EQ(content.GetHoveredIcon(), -1);
             engine.SetKeyState(1, true);
+            SetHeldMouseButtons(GF::Eng::CBaseControl::MouseLeft);
             GF::GetKeyset()->OnKeyDown(GF::CKeyset::KEY_LBUTTON, true);
             manager->Update(20.0f);
             engine.SetKeyState(1, false);
+            SetHeldMouseButtons(0);
             GF::GetKeyset()->OnKeyUp(GF::CKeyset::KEY_LBUTTON, true);
             for (int frame = 0; frame < 60 && manager->GetTopScreen().Get() == map; ++frame)
                 manager->Update(20.0f);
