@@ -423,11 +423,7 @@ TEST_F(BuiltKitchenContent, TheGalaKitchensStoresStandFullSizeAndApart)
         GF::CMemoryInputStream in(bytes.data(), bytes.size());
         LevelData level;
         ASSERT_TRUE(ReadLevelData(in, "level", level));
-        struct Box {
-            std::string name;
-            float left, top, right, bottom;
-        };
-        std::vector<Box> boxes;
+        std::vector<std::pair<std::string, GF::TRect<float>>> boxes;
         for (const ObjectRecord& o : level.objects) {
             ASSERT_TRUE(m_objectByName.count(o.name)) << o.name;
             const CObjectDescript& d = *m_objectByName[o.name];
@@ -437,18 +433,17 @@ TEST_F(BuiltKitchenContent, TheGalaKitchensStoresStandFullSizeAndApart)
             ASSERT_NE(d.mask.Get(), nullptr) << o.name;
             const GF::TRect<float> box = PlacedObject{o, *d.mask}.SolidBox();
             ASSERT_GT(box.Width(), 0.0f) << o.name;
-            boxes.push_back({o.name, box.left, box.top, box.right, box.bottom});
+            boxes.emplace_back(o.name, box);
             // Seen at a glance: the ingredient's picture is at least 36 px
             // across on the screen.
-            EXPECT_GE(std::max(boxes.back().right - boxes.back().left, boxes.back().bottom - boxes.back().top), 36.0f)
-                << o.name;
+            EXPECT_GE(std::max(box.Width(), box.bottom - box.top), 36.0f) << o.name;
         }
         for (size_t i = 0; i < boxes.size(); ++i)
             for (size_t j = i + 1; j < boxes.size(); ++j) {
-                const Box& a = boxes[i];
-                const Box& b = boxes[j];
+                const GF::TRect<float>& a = boxes[i].second;
+                const GF::TRect<float>& b = boxes[j].second;
                 EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
-                    << a.name << " and " << b.name << " overlap";
+                    << boxes[i].first << " and " << boxes[j].first << " overlap";
             }
     }
 }
