@@ -894,6 +894,8 @@ void GlRenderer::Flush()
         vertexCount_ = 0;
         return;
     }
+    if (recorded_)
+        RecordBatch();
     if (prim_ == Prim::Points) {
         if (!EnsurePointProgram()) {
             vertexCount_ = 0;
@@ -917,6 +919,39 @@ void GlRenderer::Flush()
         ++drawCalls_;
     }
     vertexCount_ = 0;
+}
+
+void GlRenderer::RecordBatch()
+{
+    if (prim_ != Prim::Quads || CurrentFramebuffer() != &window_) {
+        ++recorded_->otherDraws;
+        return;
+    }
+    RecordedDraw draw;
+    draw.texture = batchGlTexture_;
+    draw.alphaBlend = (batchBlend_ & BLEND_ALPHABLEND) != 0;
+    draw.firstQuad = static_cast<int>(recorded_->vertices.size() / 4);
+    draw.quads = vertexCount_ / 4;
+    if (batchPage_ >= 0) {
+        draw.textureWidth = draw.textureHeight = pageSide_;
+    } else if (batchGlTexture_ == white_) {
+        draw.textureWidth = draw.textureHeight = 1;
+    } else {
+        for (const auto& [handle, t] : textures_)
+            if (t.id == batchGlTexture_) {
+                draw.textureWidth = t.width;
+                draw.textureHeight = t.height;
+                break;
+            }
+    }
+    for (int i = 0; i < draw.quads * 4; ++i) {
+        const EngineVertex& queued = vertices_[static_cast<size_t>(i)];
+        EngineVertex v = queued;
+        v.x = xform_[0] * queued.x + xform_[1] * queued.y + xlate_[0];
+        v.y = xform_[2] * queued.x + xform_[3] * queued.y + xlate_[1];
+        recorded_->vertices.push_back(v);
+    }
+    recorded_->draws.push_back(draw);
 }
 
 void GlRenderer::BindVertices(GLuint vertexArray, GLuint buffer)
@@ -1064,11 +1099,6 @@ void GlRenderer::RenderQuad(const EngineQuad& quad)
     if (!inScene_ || Transparent(quad) || OutsideView(quad))
         return;
     ++quadsQueued_;
-    if (recordedCorners_)
-        for (const EngineVertex& corner : quad.v) {
-            recordedCorners_->push_back(xform_[0] * corner.x + xform_[1] * corner.y + xlate_[0]);
-            recordedCorners_->push_back(xform_[2] * corner.x + xform_[3] * corner.y + xlate_[1]);
-        }
     EngineVertex* v = &vertices_[0];
     const int blend = BatchBlend(quad.blend);
     const float colorAdd = ColorAddFlag(quad.blend);

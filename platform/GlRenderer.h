@@ -102,10 +102,27 @@ public:
     void RenderQuad(const EngineQuad& quad);
     // Quads queued for drawing since the renderer was made (for tests).
     uint64_t QuadsQueued() const { return quadsQueued_; }
-    // While set, every quad queued by RenderQuad appends its four corners
-    // (x, y after the view transform) to `corners` (for benchmarks that
-    // draw the same quads with plain GL); null stops it.
-    void RecordQuadCorners(std::vector<float>* corners) { recordedCorners_ = corners; }
+    // The quads drawn into the window, as the GL received them, for
+    // benchmarks that draw the same with plain GL: each quad's four
+    // vertices (x, y after the view transform, in virtual pixels; the
+    // colour; z the colour mode, 1 adding the colour; the texture
+    // coordinates on the GL texture drawn, an atlas page's included), and
+    // for each draw call of them the GL texture's name and size and its
+    // framebuffer blend. Lines, point sprites and draws into render
+    // targets are only counted.
+    struct RecordedDraw {
+        GLuint texture = 0;
+        int textureWidth = 0, textureHeight = 0;
+        bool alphaBlend = true;
+        int firstQuad = 0, quads = 0;
+    };
+    struct RecordedQuads {
+        std::vector<EngineVertex> vertices;
+        std::vector<RecordedDraw> draws;
+        int otherDraws = 0;
+    };
+    // While set, every draw call appends to `record`; null stops it.
+    void RecordQuads(RecordedQuads* record) { recorded_ = record; }
     // GL draw calls made since the renderer was made (for benchmarks).
     uint64_t DrawCalls() const { return drawCalls_; }
     void* StartBatch(int primType, EngTexture tex, int blend, int* maxPrim);
@@ -244,6 +261,8 @@ private:
     GLuint CompileProgram(const char* vs, const char* fs, std::string* error);
     bool MakeFramebuffer(Framebuffer& fb, GLuint colour, int width, int height);
     void Flush();
+    // Appends the batch about to be drawn to recorded_.
+    void RecordBatch();
     // The batch in progress is drawn first when the primitive, the GL
     // texture or the blend mode changes; `page` is the atlas page of
     // `glTexture`, or -1.
@@ -359,5 +378,5 @@ private:
     float xlate_[2] = {0, 0};
     uint64_t quadsQueued_ = 0;
     uint64_t drawCalls_ = 0;
-    std::vector<float>* recordedCorners_ = nullptr;
+    RecordedQuads* recorded_ = nullptr;
 };

@@ -584,7 +584,7 @@ bool RenderThread::OnAtlasPage(EngTexture tex)
     return Call([&](GlRenderer& r) { return r.OnAtlasPage(tex); });
 }
 
-void RenderThread::RecordQuadCorners(std::vector<float>* corners)
+void RenderThread::RecordQuads(GlRenderer::RecordedQuads* record)
 {
-    Call([&](GlRenderer& r) { r.RecordQuadCorners(corners); });
+    Call([&](GlRenderer& r) { r.RecordQuads(record); });
 }

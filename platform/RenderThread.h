@@ -116,7 +116,7 @@ public:
     uint64_t DrawCalls();
     size_t FramesInFlight();
     bool OnAtlasPage(EngTexture tex);
-    void RecordQuadCorners(std::vector<float>* corners);
+    void RecordQuads(GlRenderer::RecordedQuads* record);
 
 private:
     enum class Op : uint8_t { Begin, End, Clear, Line, Quad, StartBatch, FinishBatch, Clip, Transform };

@@ -114,8 +114,9 @@ public:
     static constexpr const char* kDataFolderName = "pan-pan-pasta";
     // True when the texture lies on an atlas page (for tests).
     bool OnAtlasPage(EngTexture tex) { return renderer_.OnAtlasPage(tex); }
-    // Records the corners of the quads drawn while set (for benchmarks).
-    void RecordQuadCorners(std::vector<float>* corners) { renderer_.RecordQuadCorners(corners); }
+    // Records the quads drawn into the window while set, as the GL
+    // received them (for benchmarks).
+    void RecordQuads(GlRenderer::RecordedQuads* record) { renderer_.RecordQuads(record); }
     // GL draw calls made so far (for benchmarks).
     uint64_t DrawCalls() { return renderer_.DrawCalls(); }
     // The sound layer (its cache and decoding counts), for tests and

@@ -27,12 +27,29 @@
 //                         from the first frame after the level's load.
 //                         After 300 + 100 frames its frames take turns with
 //                         a plain SDL2 + OpenGL program that draws the quads
-//                         of a level frame, where the frame draws them, with
-//                         one texture in one upload and one draw call
-//                         (bench/support/Interleaved.h).
-//                         Counters: both sides' median wall and main-thread
-//                         CPU per frame and their ratios (goal ratio_cpu
-//                         <= 1.2); "draws" and "quads", the GL draw calls
+//                         of a level frame as the GL received them (where
+//                         they lie, their colours, colour modes, blends and
+//                         texture coordinates), from checker textures of
+//                         the sizes the engine drew them from (its atlas
+//                         pages and its textures of their own), with one
+//                         upload and a draw call for each run of quads of
+//                         one texture and blend (bench/support/
+//                         Interleaved.h). The plain program does nothing
+//                         but draw: the ratio is what the whole game frame
+//                         costs over the drawing it needs.
+//                         Counters: both sides' median wall and CPU per
+//                         frame and their ratios. The headline ratio_cpu
+//                         (goal <= 1.2) counts every thread of ours: the
+//                         main thread and the engine's render thread;
+//                         beside it driver_cpu_ms, Mesa's rasteriser
+//                         threads on each side, main_cpu_ms the main
+//                         thread alone, and process_cpu_ms every thread
+//                         (the mixer's too). "plain_quads" and
+//                         "plain_draws" are the plain program's quads and
+//                         draw calls a frame ("draws_not_replayed" the
+//                         engine's lines, points and draws into render
+//                         targets, which it leaves out);
+//                         "draws" and "quads", the GL draw calls
 //                         and quads of a level frame (goal draws <= 10);
 //                         "allocs_frame", the allocations of our threads
 //                         (main, render and the mixer's) per frame over
@@ -402,20 +419,28 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
             const double draws = static_cast<double>(sdl->DrawCalls() - drawsBefore) / kCounted;
             const double quads = static_cast<double>(sdl->QuadsQueued() - quadsBefore) / kCounted;
 
-            // The plain program draws the quads of one level frame, where
-            // they lie, in one call.
-            std::vector<float> corners;
-            sdl->RecordQuadCorners(&corners);
+            // The plain program draws the quads of one level frame as the
+            // GL received them: where they lie, with their colours, colour
+            // modes and texture coordinates, from textures of the sizes the
+            // engine drew them from (its atlas pages and the textures of
+            // their own), a draw call for each run of one texture and blend.
+            GlRenderer::RecordedQuads recorded;
+            sdl->RecordQuads(&recorded);
             levelFrame();
-            sdl->RecordQuadCorners(nullptr);
-            const int plainQuads = std::clamp(static_cast<int>(corners.size() / 8), 1, 16384);
+            sdl->RecordQuads(nullptr);
+            PlainQuadFrame replay;
+            for (const EngineVertex& v : recorded.vertices)
+                replay.vertices.push_back({v.x, v.y, v.z, v.col, v.tx, v.ty});
+            for (const GlRenderer::RecordedDraw& draw : recorded.draws)
+                replay.draws.push_back({draw.texture, draw.textureWidth, draw.textureHeight, draw.alphaBlend,
+                                        draw.firstQuad, draw.quads});
             PlainGlWindow plain;
-            if (corners.size() < 8 || !plain.Open(800, 600) || !plain.PrepareQuadCorners(corners.data(), plainQuads)) {
-                state.SkipWithError("no plain GL context");
+            if (!plain.Open(800, 600) || !plain.PrepareFrame(replay)) {
+                state.SkipWithError("no plain GL context, or no quads to replay");
             } else {
                 auto plainStep = [&] {
                     plain.MakeCurrent();
-                    plain.FrameOneBatch();
+                    plain.FrameReplay();
                     FinishFrame();
                 };
                 // The plain program's first frames compile its shaders:
@@ -426,7 +451,12 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
                 const bench::AllocationSnapshot allocationsBefore = levelAllocations;
                 cpuRenderThread = 0;
                 cpuSound = cpuGame = cpuDrawing = cpuFinish = 0;
-                bench::RunInterleaved(state, levelFrame, plainStep, 10, "engine", "plain");
+                bench::ThreadClocks clocks;
+                clocks.ours = [sdl] { return sdl->RenderThreadCpuMs(); };
+                bench::RunInterleaved(state, levelFrame, plainStep, 10, "engine", "plain", clocks);
+                state.counters["plain_quads"] = static_cast<double>(replay.vertices.size() / 4);
+                state.counters["plain_draws"] = plain.ReplayDraws();
+                state.counters["draws_not_replayed"] = recorded.otherDraws;
                 const double measured = static_cast<double>(levelFrames - framesBefore);
                 state.counters["cpu_sound"] = cpuSound / measured;
                 state.counters["cpu_game"] = cpuGame / measured;

@@ -1,6 +1,7 @@
 #include "PlainGlWindow.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -26,7 +27,8 @@ void main() {
 }
 )";
 
-// The small quads: pixel positions into clip space, colour times texture.
+// The small quads: pixel positions into clip space, colour times texture,
+// or added to it where z is 1 (the same picture as the engine's quads).
 const char* kQuadsVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aCol;
@@ -34,20 +36,24 @@ layout(location = 2) in vec2 aUv;
 uniform vec2 uSize;
 out vec4 vCol;
 out vec2 vUv;
+flat out float vColorAdd;
 void main() {
     gl_Position = vec4(aPos.x * 2.0 / uSize.x - 1.0, 1.0 - aPos.y * 2.0 / uSize.y, 0.0, 1.0);
     vCol = aCol.bgra;
     vUv = aUv;
+    vColorAdd = aPos.z;
 }
 )";
 
 const char* kQuadsFragment = R"(#version 330 core
 in vec4 vCol;
 in vec2 vUv;
+flat in float vColorAdd;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTex, vUv) * vCol;
+    vec4 t = texture(uTex, vUv);
+    fragColor = vColorAdd > 0.5 ? vec4(min(t.rgb + vCol.rgb, vec3(1.0)), t.a * vCol.a) : t * vCol;
 }
 )";
 
@@ -106,16 +112,17 @@ GLuint PlainGlWindow::Link(const char* vertex, const char* fragment)
     return program;
 }
 
-GLuint PlainGlWindow::Checker(uint32_t a, uint32_t b)
+GLuint PlainGlWindow::Checker(uint32_t a, uint32_t b, int width, int height)
 {
-    uint32_t pixels[32 * 32];
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            pixels[y * 32 + x] = ((x ^ y) & 4) ? a : b;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                ((x ^ y) & 4) ? a : b;
     GLuint texture = 0;
     m_gl.GenTextures(1, &texture);
     m_gl.BindTexture(GL_TEXTURE_2D, texture);
-    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 32, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -159,27 +166,66 @@ void PlainGlWindow::Frame()
     SDL_GL_SwapWindow(m_window);
 }
 
-bool PlainGlWindow::PrepareSmallQuads(const float* xy, int count)
+bool PlainGlWindow::PrepareSmallQuads(const float* xy, int count, int textureWidth, int textureHeight)
 {
-    std::vector<float> corners;
+    if (count <= 0 || textureWidth < 32 || textureHeight < 32)
+        return false;
+    const float maxU = 32.0f / static_cast<float>(textureWidth), maxV = 32.0f / static_cast<float>(textureHeight);
+    const float u[4] = {0, maxU, maxU, 0}, v[4] = {0, 0, maxV, maxV};
+    m_quadVertices.clear();
     for (int i = 0; i < count; ++i) {
         const float x = xy[2 * i], y = xy[2 * i + 1];
-        for (float c : {x, y, x + 32, y, x + 32, y + 32, x, y + 32})
-            corners.push_back(c);
+        const float cx[4] = {x, x + 32, x + 32, x}, cy[4] = {y, y, y + 32, y + 32};
+        for (int c = 0; c < 4; ++c)
+            m_quadVertices.push_back({cx[c], cy[c], 0.0f, 0xFFFFFFFFu, u[c], v[c]});
     }
-    return PrepareQuadCorners(corners.data(), count);
+    if (!PrepareQuadBuffers(count))
+        return false;
+    m_quadTextures[0] = Checker(0xC0FF8040u, 0x8040C0FFu, textureWidth, textureHeight);
+    m_quadTextures[1] = Checker(0xC040FF80u, 0x80FF40C0u, textureWidth, textureHeight);
+    return m_gl.GetError() == GL_NO_ERROR;
 }
 
-bool PlainGlWindow::PrepareQuadCorners(const float* corners, int count)
+bool PlainGlWindow::PrepareFrame(const PlainQuadFrame& frame)
 {
-    m_quadsProgram = Link(kQuadsVertex, kQuadsFragment);
-    if (!m_quadsProgram || count <= 0)
+    const int count = static_cast<int>(frame.vertices.size() / 4);
+    m_quadVertices.assign(frame.vertices.begin(), frame.vertices.begin() + static_cast<std::ptrdiff_t>(count) * 4);
+    if (!PrepareQuadBuffers(count))
         return false;
-    m_quadVertices.clear();
-    const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
-    for (int i = 0; i < count; ++i)
-        for (int c = 0; c < 4; ++c)
-            m_quadVertices.push_back({corners[8 * i + 2 * c], corners[8 * i + 2 * c + 1], 0.5f, 0xFFFFFFFFu, u[c], v[c]});
+    // A texture of each size the frame names, once per name; consecutive
+    // draws of the same texture and blend make one run.
+    std::vector<std::pair<unsigned, GLuint>> made;
+    m_runs.clear();
+    for (const PlainQuadFrame::Draw& draw : frame.draws) {
+        if (draw.quads <= 0)
+            continue;
+        if (draw.firstQuad < 0 || draw.quads > count - draw.firstQuad || draw.width <= 0 || draw.height <= 0)
+            return false;
+        GLuint texture = 0;
+        for (const auto& [name, id] : made)
+            if (name == draw.texture)
+                texture = id;
+        if (texture == 0) {
+            texture = Checker(0xC0FF8040u, 0x8040C0FFu, draw.width, draw.height);
+            made.emplace_back(draw.texture, texture);
+            m_frameTextures.push_back(texture);
+        }
+        if (!m_runs.empty() && m_runs.back().texture == texture && m_runs.back().alphaBlend == draw.alphaBlend &&
+            m_runs.back().firstQuad + m_runs.back().quads == draw.firstQuad)
+            m_runs.back().quads += draw.quads;
+        else
+            m_runs.push_back({texture, draw.alphaBlend, draw.firstQuad, draw.quads});
+    }
+    return !m_runs.empty() && m_gl.GetError() == GL_NO_ERROR;
+}
+
+bool PlainGlWindow::PrepareQuadBuffers(int count)
+{
+    if (count <= 0 || count > 16384)  // beyond 16-bit indices
+        return false;
+    m_quadsProgram = Link(kQuadsVertex, kQuadsFragment);
+    if (!m_quadsProgram)
+        return false;
     m_gl.GenVertexArrays(1, &m_quadsVao);
     m_gl.BindVertexArray(m_quadsVao);
     m_gl.GenBuffers(1, &m_quadsVbo);
@@ -194,8 +240,6 @@ bool PlainGlWindow::PrepareQuadCorners(const float* corners, int count)
                              reinterpret_cast<void*>(offsetof(Vertex, colour)));
     m_gl.EnableVertexAttribArray(2);
     m_gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-    if (count > 16384)
-        return false;  // beyond 16-bit indices
     std::vector<uint16_t> indices;
     for (int i = 0; i < count; ++i)
         for (int corner : {0, 1, 2, 0, 2, 3})
@@ -204,8 +248,6 @@ bool PlainGlWindow::PrepareQuadCorners(const float* corners, int count)
     m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadsIbo);
     m_gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
                     indices.data(), GL_STATIC_DRAW);
-    m_quadTextures[0] = Checker(0xC0FF8040u, 0x8040C0FFu);
-    m_quadTextures[1] = Checker(0xC040FF80u, 0x80FF40C0u);
     m_gl.UseProgram(m_quadsProgram);
     m_gl.Uniform1i(m_gl.GetUniformLocation(m_quadsProgram, "uTex"), 0);
     m_gl.Uniform2f(m_gl.GetUniformLocation(m_quadsProgram, "uSize"), static_cast<float>(m_width),
@@ -240,6 +282,29 @@ void PlainGlWindow::FrameOneBatch()
     SDL_GL_SwapWindow(m_window);
 }
 
+void PlainGlWindow::FrameReplay()
+{
+    m_gl.ClearColor(0, 0, 0, 1);
+    m_gl.Clear(GL_COLOR_BUFFER_BIT);
+    m_gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_quadVertices.size() * sizeof(Vertex)),
+                       m_quadVertices.data());
+    bool alphaBlend = true;
+    m_gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const Run& run : m_runs) {
+        if (run.alphaBlend != alphaBlend) {
+            if (run.alphaBlend)
+                m_gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            else
+                m_gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            alphaBlend = run.alphaBlend;
+        }
+        m_gl.BindTexture(GL_TEXTURE_2D, run.texture);
+        m_gl.DrawElements(GL_TRIANGLES, run.quads * 6, GL_UNSIGNED_SHORT,
+                          reinterpret_cast<void*>(static_cast<size_t>(run.firstQuad) * 6 * sizeof(uint16_t)));
+    }
+    SDL_GL_SwapWindow(m_window);
+}
+
 void PlainGlWindow::MakeCurrent()
 {
     if (m_window && m_context)
@@ -259,6 +324,8 @@ void PlainGlWindow::Close()
         if (m_quadsVao)
             m_gl.DeleteVertexArrays(1, &m_quadsVao);
         m_gl.DeleteTextures(2, m_quadTextures);
+        if (!m_frameTextures.empty())
+            m_gl.DeleteTextures(static_cast<GLsizei>(m_frameTextures.size()), m_frameTextures.data());
         if (m_program)
             m_gl.DeleteProgram(m_program);
         if (m_vbo)
@@ -277,6 +344,8 @@ void PlainGlWindow::Close()
     m_quadsProgram = m_quadsVao = m_quadsVbo = m_quadsIbo = 0;
     m_quadTextures[0] = m_quadTextures[1] = 0;
     m_quadVertices.clear();
+    m_frameTextures.clear();
+    m_runs.clear();
     m_context = nullptr;
     m_window = nullptr;
     m_videoStarted = false;
