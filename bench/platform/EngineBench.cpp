@@ -8,10 +8,13 @@
 // one and then on the other. Each frame is finished with glFinish on both
 // sides (the engine's on its render thread, which holds its context), as a
 // swap to a real window would wait: the offscreen driver's swap does not.
-// Counters: each side's median wall and main-thread CPU milliseconds per
-// frame, and the ratios engine / plain of both. The engine's GL calls run
-// on its render thread, and on the software renderer the rasterising runs
-// on Mesa's worker threads, both outside the main thread's CPU time.
+// Counters: each side's median wall and CPU milliseconds per frame and the
+// ratios engine / plain (Interleaved.h). The headline ratio_cpu counts
+// every thread of ours: the main thread and the engine's render thread,
+// where its GL calls run (the plain program makes its GL calls on the main
+// thread). Mesa's rasteriser threads, which do the drawing on the software
+// renderer for both sides, are reported beside it (driver_cpu_ms), and the
+// whole process's time as process_cpu_ms.
 //
 //   Ratio_IdleFrame                 one textured quad over an 800 x 600
 //                                   window, as an idle screen with its
@@ -28,13 +31,20 @@
 //   Ratio_2000Quads_SingleCalls     the same quads by single Gfx_RenderQuad
 //                                   calls, against the same one draw call
 //   Ratio_2000Quads_TextureChangePerQuad
-//                                   a texture change between any two quads
-//                                   (2,000 flushes), against one upload,
-//                                   bind and draw call per quad
+//                                   a texture change between any two quads,
+//                                   against one upload, bind and draw call
+//                                   per quad. The two textures are 544 x 32,
+//                                   too wide for the engine's atlas pages,
+//                                   so that the engine too draws each quad
+//                                   on its own (counter engine_draws, per
+//                                   frame); each quad shows the textures'
+//                                   first 32 x 32 texels on both sides
 //   Ratio_FirstFrame                engCreate, System_Initiate, one frame
 //                                   and System_Shutdown, against an SDL
 //                                   window and GL context that clear, swap
-//                                   once and close; goal ratio_wall <= 1.5
+//                                   once and close; goal ratio_wall <= 1.5.
+//                                   Threads start and end inside each
+//                                   block here: read ratio_process_cpu
 //   Engine_FramePeriod/fps          System_Start capped at 60 and 200 frames
 //                                   a second with frames that take about a
 //                                   millisecond: the median period of five
@@ -113,26 +123,32 @@ std::vector<float> QuadPositions()
     return xy;
 }
 
-EngTexture MakeChecker(IEngine* engine, uint32_t a, uint32_t b)
+// The two textures of the texture-change benchmark: wider than the largest
+// texture the engine puts on an atlas page, so each is a GL texture of its
+// own.
+constexpr int kWideTextureWidth = 544;
+
+EngTexture MakeChecker(IEngine* engine, uint32_t a, uint32_t b, int width = 32, int height = 32)
 {
-    EngTexture tex = engine->Texture_Create(32, 32);
-    if (uint32_t* p = engine->Texture_Lock(tex, false, 0, 0, 32, 32)) {
+    EngTexture tex = engine->Texture_Create(width, height);
+    if (uint32_t* p = engine->Texture_Lock(tex, false, 0, 0, width, height)) {
         const int stride = engine->Texture_GetWidth(tex, false);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
                 p[y * stride + x] = ((x ^ y) & 4) ? a : b;
         engine->Texture_Unlock(tex);
     }
     return tex;
 }
 
-EngineQuad Quad(float x, float y, float w, float h, EngTexture tex)
+// A quad showing the texture from (0, 0) to (maxU, maxV).
+EngineQuad Quad(float x, float y, float w, float h, EngTexture tex, float maxU = 1, float maxV = 1)
 {
     EngineQuad q{};
     q.v[0] = {x, y, 0.5f, 0xFFFFFFFF, 0, 0};
-    q.v[1] = {x + w, y, 0.5f, 0xFFFFFFFF, 1, 0};
-    q.v[2] = {x + w, y + h, 0.5f, 0xFFFFFFFF, 1, 1};
-    q.v[3] = {x, y + h, 0.5f, 0xFFFFFFFF, 0, 1};
+    q.v[1] = {x + w, y, 0.5f, 0xFFFFFFFF, maxU, 0};
+    q.v[2] = {x + w, y + h, 0.5f, 0xFFFFFFFF, maxU, maxV};
+    q.v[3] = {x, y + h, 0.5f, 0xFFFFFFFF, 0, maxV};
     q.tex = tex;
     q.blend = BLEND_DEFAULT;
     return q;
@@ -157,6 +173,8 @@ public:
         m_window = static_cast<SDL_Window*>(m_engine->System_GetStateHwnd(ENG_STATE_HWND));
         m_textures[0] = MakeChecker(m_engine, 0xC0FF8040u, 0x8040C0FFu);
         m_textures[1] = MakeChecker(m_engine, 0xC040FF80u, 0x80FF40C0u);
+        m_wideTextures[0] = MakeChecker(m_engine, 0xC0FF8040u, 0x8040C0FFu, kWideTextureWidth, 32);
+        m_wideTextures[1] = MakeChecker(m_engine, 0xC040FF80u, 0x80FF40C0u, kWideTextureWidth, 32);
         for (int i = 0; i < kQuads; ++i)
             m_quads.push_back(Quad(QuadX(i), QuadY(i), 32, 32, m_textures[0]));
     }
@@ -173,6 +191,8 @@ public:
     bool Ready() const { return m_textures[0] != 0; }
     IEngine* Engine() const { return m_engine; }
     EngTexture Texture(int i) const { return m_textures[i]; }
+    EngTexture WideTexture(int i) const { return m_wideTextures[i]; }
+    SdlEngine* Sdl() const { return dynamic_cast<SdlEngine*>(m_engine); }
     const std::vector<EngineQuad>& Quads() const { return m_quads; }
     void FinishFrames() const { FinishEngineFrame(m_engine); }
     // The window's drawable.
@@ -182,6 +202,7 @@ private:
     IEngine* m_engine = nullptr;
     SDL_Window* m_window = nullptr;
     EngTexture m_textures[2] = {0, 0};
+    EngTexture m_wideTextures[2] = {0, 0};
     std::vector<EngineQuad> m_quads;
 };
 
@@ -202,7 +223,10 @@ void Compare(benchmark::State& state, const EngineSession& s, PlainGlWindow& pla
         plainFrame();
         FinishFrame();
     };
-    bench::RunInterleaved(state, engineStep, plainStep, framesPerBlock, "engine", "plain");
+    bench::ThreadClocks clocks;
+    if (SdlEngine* sdl = s.Sdl())
+        clocks.ours = [sdl] { return sdl->RenderThreadCpuMs(); };
+    bench::RunInterleaved(state, engineStep, plainStep, framesPerBlock, "engine", "plain", clocks);
 }
 
 void BM_Ratio_IdleFrame(benchmark::State& state, bool windowed)
@@ -244,17 +268,27 @@ void BM_Ratio_2000Quads(benchmark::State& state, QuadsWay way)
         state.SkipWithError("no engine (GL context)");
         return;
     }
+    const bool changes = way == QuadsWay::TextureChangePerQuad;
     const std::vector<float> xy = QuadPositions();
     PlainGlWindow plain;
-    if (!plain.Open(kWidth, kHeight) || !plain.PrepareSmallQuads(xy.data(), kQuads)) {
+    const int textureWidth = changes ? kWideTextureWidth : 32;
+    if (!plain.Open(kWidth, kHeight) || !plain.PrepareSmallQuads(xy.data(), kQuads, textureWidth, 32)) {
         state.SkipWithError("no GL context");
         return;
     }
     IEngine* engine = s.Engine();
     std::vector<EngineQuad> quads = s.Quads();
-    if (way == QuadsWay::TextureChangePerQuad)
+    if (changes) {
+        const float maxU = 32.0f / static_cast<float>(kWideTextureWidth);
         for (size_t i = 0; i < quads.size(); ++i)
-            quads[i].tex = s.Texture(static_cast<int>(i % 2));
+            quads[i] = Quad(QuadX(static_cast<int>(i)), QuadY(static_cast<int>(i)), 32, 32,
+                            s.WideTexture(static_cast<int>(i % 2)), maxU, 1);
+        SdlEngine* sdl = s.Sdl();
+        if (!sdl || sdl->OnAtlasPage(s.WideTexture(0)) || sdl->OnAtlasPage(s.WideTexture(1))) {
+            state.SkipWithError("the engine put the wide textures on an atlas page");
+            return;
+        }
+    }
     auto engineFrame = [&] {
         engine->Gfx_BeginScene(0);
         if (way == QuadsWay::OneBatch) {
@@ -270,10 +304,15 @@ void BM_Ratio_2000Quads(benchmark::State& state, QuadsWay way)
         }
         engine->Gfx_EndScene();
     };
-    if (way == QuadsWay::TextureChangePerQuad)
-        Compare(state, s, plain, engineFrame, [&] { plain.FrameTextureChangePerQuad(); }, 4);
+    const uint64_t drawsBefore = s.Sdl() ? s.Sdl()->DrawCalls() : 0;
+    const int framesPerBlock = 4;
+    if (changes)
+        Compare(state, s, plain, engineFrame, [&] { plain.FrameTextureChangePerQuad(); }, framesPerBlock);
     else
-        Compare(state, s, plain, engineFrame, [&] { plain.FrameOneBatch(); }, 4);
+        Compare(state, s, plain, engineFrame, [&] { plain.FrameOneBatch(); }, framesPerBlock);
+    if (s.Sdl() && state.iterations() > 0)
+        state.counters["engine_draws"] = static_cast<double>(s.Sdl()->DrawCalls() - drawsBefore) /
+                                         static_cast<double>(state.iterations() * framesPerBlock);
     state.SetItemsProcessed(state.iterations() * kQuads);
 }
 BENCHMARK_CAPTURE(BM_Ratio_2000Quads, OneBatch, QuadsWay::OneBatch)->Unit(benchmark::kMillisecond)->Iterations(20);
