@@ -12,7 +12,12 @@
 //                                 exiting, in turns with a process that
 //                                 opens an SDL window and GL context of the
 //                                 same size, clears, swaps once and exits
-//                                 (which one starts first alternates).
+//                                 (which one starts first alternates). Both
+//                                 end by _Exit after the frame (the game
+//                                 once it has saved), leaving the window
+//                                 and the GL context to the system, so
+//                                 that ratio_process compares like with
+//                                 like.
 //                                 Counters: the medians of both to the
 //                                 first frame (game_ms, bare_ms) and to the
 //                                 end of the process (game_process_ms,
