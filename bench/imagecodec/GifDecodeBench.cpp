@@ -1,5 +1,7 @@
 // Decoding GIF files with our decoder and with giflib in the same run; the
-// ratio of the two is reported as a counter of the comparison benchmarks.
+// ratio of the two is reported as a counter of the comparison benchmarks,
+// whose iterations time a block of each decoder in turns, the first of the
+// two alternating (RatioTiming.h), over ten iterations.
 // Two pictures: a photo-like one of many short runs, and a flat one of long
 // runs of few colours. A third case decodes the last frame of a small file
 // of many one-pixel frames on the largest screen.
@@ -136,13 +138,13 @@ void BM_GifDecodeRatio(benchmark::State& state)
 {
     GifDecodeRatio(state, PhotoGif());
 }
-BENCHMARK(BM_GifDecodeRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifDecodeRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_GifDecodeRatioFlat(benchmark::State& state)
 {
     GifDecodeRatio(state, FlatGif());
 }
-BENCHMARK(BM_GifDecodeRatioFlat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifDecodeRatioFlat)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Goal: well under a second, and far from frames x screen.
 void BM_GifDecodeLastOfManyFrames(benchmark::State& state)

@@ -29,16 +29,26 @@ double MeanSeconds(Decoder decode, const Input& input, int runs)
     return std::chrono::duration<double>(t1 - t0).count() / runs;
 }
 
-// Both decoders measured in the same run, each in a block of its own; the
-// counters give each one's mean time and "ratio", ours over the library's.
+// Both decoders measured in the same run, each in a block of its own, in
+// turns: each iteration times a block of each, ours first in even
+// iterations and theirs first in odd ones, so that neither always runs
+// on the heap and caches the other has just left. The counters give each
+// one's mean time and "ratio", ours over the library's.
 template <class Ours, class Theirs, class Input>
 void RunRatio(benchmark::State& state, Ours ours, Theirs theirs, const Input& input, int runs,
               const std::string& libraryName)
 {
     double oursTotal = 0, theirsTotal = 0;
+    bool oursFirst = true;
     for (auto _ : state) {
-        oursTotal += MeanSeconds(ours, input, runs);
-        theirsTotal += MeanSeconds(theirs, input, runs);
+        if (oursFirst) {
+            oursTotal += MeanSeconds(ours, input, runs);
+            theirsTotal += MeanSeconds(theirs, input, runs);
+        } else {
+            theirsTotal += MeanSeconds(theirs, input, runs);
+            oursTotal += MeanSeconds(ours, input, runs);
+        }
+        oursFirst = !oursFirst;
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["ours_ms"] = oursTotal / n * 1000;
