@@ -213,14 +213,42 @@ std::vector<uint8_t> PlainDiffuse(const CRaster& src, Quantise quantise)
     return out;
 }
 
+// The table the plain loop remembers its answers in, one entry for every
+// 24-bit colour: the entry's index in the low 16 bits under the number of
+// the call that found it. Made and filled once, outside the timed calls
+// (the partner must not be charged for filling 64 MB that DecreaseBpp has
+// no counterpart of); each call starts with nothing remembered by taking a
+// new number.
+struct NearestMemo {
+    std::vector<uint32_t> entries = std::vector<uint32_t>(size_t{1} << 24, 0);
+    uint32_t call = 0;
+
+    // A new call's number; the table is cleared when the numbers run out.
+    uint32_t NextCall()
+    {
+        if (++call > 0xFFFF) {
+            std::fill(entries.begin(), entries.end(), 0u);
+            call = 1;
+        }
+        return call;
+    }
+};
+
+NearestMemo& Memo()
+{
+    static NearestMemo memo;
+    return memo;
+}
+
 // The plain loop to a palette: for each colour the nearest palette entry by
-// a linear search remembered in a table of every 24-bit colour.
+// a linear search, remembered for the rest of the call.
 std::vector<uint8_t> PlainDiffusion(const CRaster& src, const std::vector<RGBQUAD>& pal)
 {
-    std::vector<uint16_t> memo(size_t{1} << 24, 0xFFFF);
+    NearestMemo& memo = Memo();
+    const uint32_t call = memo.NextCall();
     const auto nearest = [&](int b, int g, int r) {
-        uint16_t& m = memo[size_t(r) << 16 | size_t(g) << 8 | size_t(b)];
-        if (m == 0xFFFF) {
+        uint32_t& m = memo.entries[size_t(r) << 16 | size_t(g) << 8 | size_t(b)];
+        if (m >> 16 != call) {
             int best = 200000, answer = 0;
             for (int i = 0; i < 256; ++i) {
                 const int db = pal[size_t(i)].rgbBlue - b, dg = pal[size_t(i)].rgbGreen - g,
@@ -235,9 +263,9 @@ std::vector<uint8_t> PlainDiffusion(const CRaster& src, const std::vector<RGBQUA
                     answer = i;
                 }
             }
-            m = uint16_t(answer);
+            m = call << 16 | uint32_t(answer);
         }
-        return m;
+        return int(m & 0xFFFF);
     };
     return PlainDiffuse(src, [&](const uint8_t* p, int* e) {
         const int i = nearest(p[0], p[1], p[2]);
@@ -263,6 +291,7 @@ double OursDiffusion(CRaster* keep = nullptr)
 void BM_DecreaseBpp8Diffusion_vs_PlainLoop(benchmark::State& state)
 {
     const std::vector<RGBQUAD> pal = StdPalette();
+    Memo();  // made and filled before any timing
     CRaster ours;
     OursDiffusion(&ours);
     const std::vector<uint8_t> plain = PlainDiffusion(Source(), pal);
