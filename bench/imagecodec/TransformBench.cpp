@@ -773,9 +773,10 @@ BENCHMARK(BM_QIShrink_vs_VipsShrink)->Unit(benchmark::kMillisecond)->Iterations(
 // ---------------------------------------------------------------------------
 // Enlarging 1600 x 1200 to 3200 x 2400 by Resample2's point interpolation,
 // beside the libraries' resizers with the same kernel: stb_image_resize
-// (its triangle, cubic B-spline, Catmull-Rom and Mitchell filters sample at
-// the same pixel centres, clamp at the edges like OverflowRepeat, and do not
-// widen when enlarging) and libvips' affine enlargement (its bilinear and
+// (its box, triangle, cubic B-spline, Catmull-Rom and Mitchell filters
+// sample at the same pixel centres, clamp at the edges like OverflowRepeat,
+// and do not widen when enlarging; its box enlarging by 2 is the nearest
+// pixel, as ours is) and libvips' affine enlargement (its bilinear and
 // bicubic, that is Catmull-Rom, interpolators). Same picture within 1 level
 // in every channel: each side rounds its own weights.
 
@@ -806,6 +807,9 @@ void Resample2Enlarge_vs_Stb(benchmark::State& state, CRaster::InterpolationMeth
         [&](const CRaster& ours) { return Agree(state, Compare(ours, StbEnlarge(filter), kW, kH), 1); },
         [filter] { benchmark::DoNotOptimize(StbEnlarge(filter).data()); }, "stb");
 }
+BENCHMARK_CAPTURE(Resample2Enlarge_vs_Stb, Box_vs_Box, CRaster::Box, STBIR_FILTER_BOX)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(Resample2Enlarge_vs_Stb, Bilinear_vs_Triangle, CRaster::Bilinear, STBIR_FILTER_TRIANGLE)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
