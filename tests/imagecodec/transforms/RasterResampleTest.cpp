@@ -234,6 +234,24 @@ TEST(RasterResample, EnlargementAgreesWithThePlainKernelsWithinOneLevel)
     }
 }
 
+TEST(RasterResample, WorkingRowsOverTheMemoryCapFallBackToPointReads)
+{
+    // The result (one row of 1000 pixels) fits under the cap, the rows the
+    // passes would keep do not: the same pixels, read point by point.
+    const CRaster image = RandomRgb(4, 4, 5);
+    for (auto method : {CRaster::Bilinear, CRaster::CatmullRom, CRaster::Lanczos}) {
+        SCOPED_TRACE("method " + std::to_string(method));
+        CRaster free, capped;
+        ASSERT_TRUE(const_cast<CRaster&>(image).Resample2(1000, 1, method, CRaster::OverflowRepeat, &free, true));
+        const uint64_t saved = CRaster::GetMaxMemory();
+        CRaster::SetMaxMemory(6000);
+        const bool made = const_cast<CRaster&>(image).Resample2(1000, 1, method, CRaster::OverflowRepeat, &capped, true);
+        CRaster::SetMaxMemory(saved);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(Pixels(capped), Pixels(free));
+    }
+}
+
 TEST(RasterResample, QIShrinkBoxes)
 {
     CRaster image = MakeRgb(4, 1, [](int x, int) { return uint32_t(10 * (x + 1)); });
