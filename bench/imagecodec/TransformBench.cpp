@@ -751,8 +751,8 @@ std::vector<uint8_t> VipsPixels(int failed, VipsImage* out)
 std::vector<uint8_t> VipsShrink()
 {
     VipsOnce();
-    VipsImage* in = vips_image_new_from_memory(SourceTopDown().data(), SourceTopDown().size(), kW, kH, 3,
-                                               VIPS_FORMAT_UCHAR);
+    VipsImage* in =
+        vips_image_new_from_memory(SourceTopDown().data(), SourceTopDown().size(), kW, kH, 3, VIPS_FORMAT_UCHAR);
     VipsImage* out = nullptr;
     const int failed = vips_shrink(in, &out, 4.0, 4.0, nullptr);
     std::vector<uint8_t> result = VipsPixels(failed, out);
@@ -795,8 +795,7 @@ std::vector<uint8_t> StbEnlarge(stbir_filter filter)
 {
     std::vector<uint8_t> out(size_t(kW) * kH * 3);
     stbir_resize_uint8_generic(HalfTopDown().data(), kW / 2, kH / 2, 0, out.data(), kW, kH, 0, 3,
-                               STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, filter, STBIR_COLORSPACE_LINEAR,
-                               nullptr);
+                               STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, filter, STBIR_COLORSPACE_LINEAR, nullptr);
     return out;
 }
 
@@ -833,12 +832,12 @@ BENCHMARK_CAPTURE(Resample2Enlarge_vs_Stb, Mitchell_vs_Mitchell, CRaster::Mitche
 std::vector<uint8_t> VipsEnlarge(const char* interpolator)
 {
     VipsOnce();
-    VipsImage* in = vips_image_new_from_memory(HalfTopDown().data(), HalfTopDown().size(), kW / 2, kH / 2, 3,
-                                               VIPS_FORMAT_UCHAR);
+    VipsImage* in =
+        vips_image_new_from_memory(HalfTopDown().data(), HalfTopDown().size(), kW / 2, kH / 2, 3, VIPS_FORMAT_UCHAR);
     VipsInterpolate* interpolate = vips_interpolate_new(interpolator);
     VipsImage* out = nullptr;
-    const int failed = vips_affine(in, &out, 2.0, 0.0, 0.0, 2.0, "interpolate", interpolate, "idx", 0.25, "idy",
-                                   0.25, "extend", VIPS_EXTEND_COPY, nullptr);
+    const int failed = vips_affine(in, &out, 2.0, 0.0, 0.0, 2.0, "interpolate", interpolate, "idx", 0.25, "idy", 0.25,
+                                   "extend", VIPS_EXTEND_COPY, nullptr);
     std::vector<uint8_t> result = VipsPixels(failed, out);
     g_object_unref(interpolate);
     g_object_unref(in);

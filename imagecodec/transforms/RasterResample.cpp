@@ -442,10 +442,10 @@ KernelTaps KernelAxis(int32_t i, float scale, int32_t size, CRaster::Interpolati
 // box kernel thus reads two taps or one, not four.
 struct ColumnTaps {
     int taps = 0;
-    std::vector<int32_t> at;    // taps entries per column
-    std::vector<float> weight;  // taps entries per column
-    std::vector<uint8_t> count; // taps used by the column
-    std::vector<uint8_t> passes; // the column is computed in passes
+    std::vector<int32_t> at;      // taps entries per column
+    std::vector<float> weight;    // taps entries per column
+    std::vector<uint8_t> count;   // taps used by the column
+    std::vector<uint8_t> passes;  // the column is computed in passes
 };
 
 ColumnTaps ColumnTable(int32_t newx, float xScale, int32_t width, CRaster::InterpolationMethod method, Kernel kernel,
@@ -497,9 +497,9 @@ bool CRaster::ResampleKernelDirect(CRaster& work, float xScale, float yScale, In
     const int taps = method == Lanczos ? 12 : 4;
     // The x passes of the last `taps` source rows, a source row as lanes
     // and the column table.
-    const uint64_t scratch = (static_cast<uint64_t>(taps) + 1) * sizeof(Lanes) *
-                                 static_cast<uint64_t>(std::max(newx, width)) +
-                             static_cast<uint64_t>(newx) * static_cast<uint64_t>(taps) * 8;
+    const uint64_t scratch =
+        (static_cast<uint64_t>(taps) + 1) * sizeof(Lanes) * static_cast<uint64_t>(std::max(newx, width)) +
+        static_cast<uint64_t>(newx) * static_cast<uint64_t>(taps) * 8;
     if (!FitsMemory(scratch))
         return false;
 
@@ -515,8 +515,7 @@ bool CRaster::ResampleKernelDirect(CRaster& work, float xScale, float yScale, In
             return out;
         lineRow[slot] = r;
         const int32_t sy = std::clamp(r, 0, height - 1);
-        RowLanes(GetBits(static_cast<uint32_t>(sy)), alpha ? alpha + PlaneIndex(0, sy) : nullptr, width,
-                 source.data());
+        RowLanes(GetBits(static_cast<uint32_t>(sy)), alpha ? alpha + PlaneIndex(0, sy) : nullptr, width, source.data());
         const Lanes* row = source.data();
         for (int32_t x = 0; x < newx; ++x) {
             const size_t i = static_cast<size_t>(x);
@@ -639,8 +638,8 @@ bool CRaster::ResampleBilinearDirect(CRaster& work, float xScale, float yScale, 
                 const int32_t dx = columnDx[i];
                 const int32_t w11 = (dx * dy) >> 8;
                 const Lanes sum = r0[ix] * static_cast<float>(256 - dx - dy + w11) +
-                                  r0[ix + 1] * static_cast<float>(dx - w11) +
-                                  r1[ix] * static_cast<float>(dy - w11) + r1[ix + 1] * static_cast<float>(w11);
+                                  r0[ix + 1] * static_cast<float>(dx - w11) + r1[ix] * static_cast<float>(dy - w11) +
+                                  r1[ix + 1] * static_cast<float>(w11);
                 StoreLanes(__builtin_convertvector(sum, LaneInts) >> 8, out + 3 * i, outAlpha ? outAlpha + i : nullptr);
             }
         }
@@ -651,12 +650,8 @@ bool CRaster::ResampleBilinearDirect(CRaster& work, float xScale, float yScale, 
                 break;
             const float sx = (static_cast<float>(x) + 0.5f) * xScale - 0.5f;
             const RGBQUAD c = GetPixelColorInterpolated(sx, sy, Bilinear, ofMethod, none);
-            uint8_t* d = out + 3 * static_cast<size_t>(x);
-            d[0] = c.rgbBlue;
-            d[1] = c.rgbGreen;
-            d[2] = c.rgbRed;
-            if (outAlpha)
-                outAlpha[x] = c.rgbReserved;
+            StoreLanes(LaneInts{c.rgbBlue, c.rgbGreen, c.rgbRed, c.rgbReserved}, out + 3 * static_cast<size_t>(x),
+                       outAlpha ? outAlpha + x : nullptr);
         }
     }
     return true;

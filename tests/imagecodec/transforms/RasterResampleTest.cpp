@@ -125,7 +125,8 @@ double PlainKernel(CRaster::InterpolationMethod method, double t)
     switch (method) {
     case CRaster::Box: return t >= -0.5 && t < 0.5 ? 1.0 : 0.0;
     case CRaster::Bilinear: return std::max(0.0, 1.0 - a);
-    case CRaster::BSpline: return a < 1 ? (4 - 6 * a * a + 3 * a * a * a) / 6 : a < 2 ? (2 - a) * (2 - a) * (2 - a) / 6 : 0;
+    case CRaster::BSpline:
+        return a < 1 ? (4 - 6 * a * a + 3 * a * a * a) / 6 : a < 2 ? (2 - a) * (2 - a) * (2 - a) / 6 : 0;
     case CRaster::CatmullRom:
         return a < 1 ? 1.5 * a * a * a - 2.5 * a * a + 1 : a < 2 ? -0.5 * a * a * a + 2.5 * a * a - 4 * a + 2 : 0;
     case CRaster::Mitchell:
@@ -208,14 +209,19 @@ TEST(RasterResample, EnlargementAgreesWithThePlainKernelsWithinOneLevel)
         int newW, newH;
     };
     // Twice the size, odd ratios, a single column and the smallest image.
-    const Case cases[] = {{withAlpha, 32, 24}, {smooth(23, 17), 61, 40}, {smooth(7, 5), 19, 13},
-                          {smooth(1, 6), 3, 13}, {smooth(3, 3), 7, 7}};
+    const Case cases[] = {{withAlpha, 32, 24},
+                          {smooth(23, 17), 61, 40},
+                          {smooth(7, 5), 19, 13},
+                          {smooth(1, 6), 3, 13},
+                          {smooth(3, 3), 7, 7}};
     for (const Case& c : cases) {
-        for (auto method : {CRaster::Box, CRaster::Bilinear, CRaster::BSpline, CRaster::CatmullRom, CRaster::Mitchell}) {
+        for (auto method :
+             {CRaster::Box, CRaster::Bilinear, CRaster::BSpline, CRaster::CatmullRom, CRaster::Mitchell}) {
             SCOPED_TRACE(std::to_string(c.source.GetWidth()) + "x" + std::to_string(c.source.GetHeight()) + " to " +
                          std::to_string(c.newW) + "x" + std::to_string(c.newH) + " method " + std::to_string(method));
             CRaster result;
-            ASSERT_TRUE(const_cast<CRaster&>(c.source).Resample2(c.newW, c.newH, method, CRaster::OverflowRepeat, &result));
+            ASSERT_TRUE(
+                const_cast<CRaster&>(c.source).Resample2(c.newW, c.newH, method, CRaster::OverflowRepeat, &result));
             ASSERT_EQ(int(result.GetWidth()), c.newW);
             ASSERT_EQ(int(result.GetHeight()), c.newH);
             ASSERT_EQ(result.AlphaIsValid(), c.source.AlphaIsValid());
@@ -245,7 +251,8 @@ TEST(RasterResample, WorkingRowsOverTheMemoryCapFallBackToPointReads)
         ASSERT_TRUE(const_cast<CRaster&>(image).Resample2(1000, 1, method, CRaster::OverflowRepeat, &free, true));
         const uint64_t saved = CRaster::GetMaxMemory();
         CRaster::SetMaxMemory(6000);
-        const bool made = const_cast<CRaster&>(image).Resample2(1000, 1, method, CRaster::OverflowRepeat, &capped, true);
+        const bool made =
+            const_cast<CRaster&>(image).Resample2(1000, 1, method, CRaster::OverflowRepeat, &capped, true);
         CRaster::SetMaxMemory(saved);
         ASSERT_TRUE(made);
         EXPECT_EQ(Pixels(capped), Pixels(free));
