@@ -826,9 +826,9 @@ BENCHMARK_CAPTURE(Resample2Enlarge_vs_Stb, Mitchell_vs_Mitchell, CRaster::Mitche
 // libvips' affine enlargement by 2 with one of its interpolators. Its input
 // point of result pixel X is X / 2 - idx; an input displacement of a
 // quarter pixel makes it (X + 0.5) / 2 - 0.5, the pixel centres ours uses.
-// Its resize enlarges by this same affine call, but without the
-// displacement (a quarter pixel off), and gives its Mitchell kernel the
-// Catmull-Rom interpolator when enlarging, so Mitchell is not paired here.
+// Its resize (libvips 8.14) is not paired: enlarging, it samples a quarter
+// pixel off these centres, and its Mitchell kernel gives the same pixels as
+// its cubic one.
 std::vector<uint8_t> VipsEnlarge(const char* interpolator)
 {
     VipsOnce();
