@@ -749,10 +749,8 @@ void BM_ResampleDefaultShrink_vs_StbBox(benchmark::State& state)
 BENCHMARK(BM_ResampleDefaultShrink_vs_StbBox)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 #ifdef PPP_HAVE_VIPS
-// libvips' integer box shrink by 4 on one thread with its operation cache
-// off, against QIShrink: the same 4 x 4 block averages, within 1 level
-// (vips rounds, ours truncates).
-std::vector<uint8_t> VipsShrink()
+// libvips on one thread with its operation cache off.
+void VipsOnce()
 {
     static const bool ready = [] {
         VIPS_INIT("bench");
@@ -761,17 +759,32 @@ std::vector<uint8_t> VipsShrink()
         return true;
     }();
     (void)ready;
+}
+
+// The pixels of `out` (consumed), empty when the operation failed.
+std::vector<uint8_t> VipsPixels(int failed, VipsImage* out)
+{
     std::vector<uint8_t> result;
-    VipsImage* in = vips_image_new_from_memory(SourceTopDown().data(), SourceTopDown().size(), kW, kH, 3,
-                                               VIPS_FORMAT_UCHAR);
-    VipsImage* out = nullptr;
-    if (vips_shrink(in, &out, 4.0, 4.0, nullptr) == 0) {
+    if (failed == 0) {
         size_t size = 0;
         auto* mem = static_cast<uint8_t*>(vips_image_write_to_memory(out, &size));
         result.assign(mem, mem + size);
         g_free(mem);
         g_object_unref(out);
     }
+    return result;
+}
+
+// libvips' integer box shrink by 4 against QIShrink: the same 4 x 4 block
+// averages, within 1 level (vips rounds, ours truncates).
+std::vector<uint8_t> VipsShrink()
+{
+    VipsOnce();
+    VipsImage* in =
+        vips_image_new_from_memory(SourceTopDown().data(), SourceTopDown().size(), kW, kH, 3, VIPS_FORMAT_UCHAR);
+    VipsImage* out = nullptr;
+    const int failed = vips_shrink(in, &out, 4.0, 4.0, nullptr);
+    std::vector<uint8_t> result = VipsPixels(failed, out);
     g_object_unref(in);
     return result;
 }
@@ -784,6 +797,95 @@ void BM_QIShrink_vs_VipsShrink(benchmark::State& state)
         [] { benchmark::DoNotOptimize(VipsShrink().data()); }, "vips");
 }
 BENCHMARK(BM_QIShrink_vs_VipsShrink)->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
+
+// ---------------------------------------------------------------------------
+// Enlarging 1600 x 1200 to 3200 x 2400 by Resample2's point interpolation,
+// beside the libraries' resizers with the same kernel: stb_image_resize
+// (its box, triangle, cubic B-spline, Catmull-Rom and Mitchell filters
+// sample at the same pixel centres, clamp at the edges like OverflowRepeat,
+// and do not widen when enlarging; its box enlarging by 2 is the nearest
+// pixel, as ours is) and libvips' affine enlargement (its bilinear and
+// bicubic, that is Catmull-Rom, interpolators). Same picture within 1 level
+// in every channel: each side rounds its own weights.
+
+const std::vector<uint8_t>& HalfTopDown()
+{
+    static const std::vector<uint8_t> bytes = TopDown(Half());
+    return bytes;
+}
+
+void OursEnlarge(CRaster& dst, CRaster::InterpolationMethod method)
+{
+    const_cast<CRaster&>(Half()).Resample2(kW, kH, method, CRaster::OverflowRepeat, &dst);
+}
+
+std::vector<uint8_t> StbEnlarge(stbir_filter filter)
+{
+    std::vector<uint8_t> out(size_t(kW) * kH * 3);
+    stbir_resize_uint8_generic(HalfTopDown().data(), kW / 2, kH / 2, 0, out.data(), kW, kH, 0, 3,
+                               STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, filter, STBIR_COLORSPACE_LINEAR, nullptr);
+    return out;
+}
+
+void Resample2Enlarge_vs_Stb(benchmark::State& state, CRaster::InterpolationMethod method, stbir_filter filter)
+{
+    CheckThenTime(
+        state, [method](CRaster& dst) { OursEnlarge(dst, method); },
+        [&](const CRaster& ours) { return Agree(state, Compare(ours, StbEnlarge(filter), kW, kH), 1); },
+        [filter] { benchmark::DoNotOptimize(StbEnlarge(filter).data()); }, "stb");
+}
+BENCHMARK_CAPTURE(Resample2Enlarge_vs_Stb, Box_vs_Box, CRaster::Box, STBIR_FILTER_BOX)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Resample2Enlarge_vs_Stb, Bilinear_vs_Triangle, CRaster::Bilinear, STBIR_FILTER_TRIANGLE)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Resample2Enlarge_vs_Stb, BSpline_vs_CubicBSpline, CRaster::BSpline, STBIR_FILTER_CUBICBSPLINE)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Resample2Enlarge_vs_Stb, CatmullRom_vs_CatmullRom, CRaster::CatmullRom, STBIR_FILTER_CATMULLROM)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Resample2Enlarge_vs_Stb, Mitchell_vs_Mitchell, CRaster::Mitchell, STBIR_FILTER_MITCHELL)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+#ifdef PPP_HAVE_VIPS
+// libvips' affine enlargement by 2 with one of its interpolators. Its input
+// point of result pixel X is X / 2 - idx; an input displacement of a
+// quarter pixel makes it (X + 0.5) / 2 - 0.5, the pixel centres ours uses.
+// Its resize (libvips 8.14) is not paired: enlarging, it samples a quarter
+// pixel off these centres, and its Mitchell kernel gives the same pixels as
+// its cubic one.
+std::vector<uint8_t> VipsEnlarge(const char* interpolator)
+{
+    VipsOnce();
+    VipsImage* in =
+        vips_image_new_from_memory(HalfTopDown().data(), HalfTopDown().size(), kW / 2, kH / 2, 3, VIPS_FORMAT_UCHAR);
+    VipsInterpolate* interpolate = vips_interpolate_new(interpolator);
+    VipsImage* out = nullptr;
+    const int failed = vips_affine(in, &out, 2.0, 0.0, 0.0, 2.0, "interpolate", interpolate, "idx", 0.25, "idy", 0.25,
+                                   "extend", VIPS_EXTEND_COPY, nullptr);
+    std::vector<uint8_t> result = VipsPixels(failed, out);
+    g_object_unref(interpolate);
+    g_object_unref(in);
+    return result;
+}
+
+void Resample2Enlarge_vs_Vips(benchmark::State& state, CRaster::InterpolationMethod method, const char* interpolator)
+{
+    CheckThenTime(
+        state, [method](CRaster& dst) { OursEnlarge(dst, method); },
+        [&](const CRaster& ours) { return Agree(state, Compare(ours, VipsEnlarge(interpolator), kW, kH), 1); },
+        [interpolator] { benchmark::DoNotOptimize(VipsEnlarge(interpolator).data()); }, "vips");
+}
+BENCHMARK_CAPTURE(Resample2Enlarge_vs_Vips, Bilinear_vs_Bilinear, CRaster::Bilinear, "bilinear")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Resample2Enlarge_vs_Vips, CatmullRom_vs_Bicubic, CRaster::CatmullRom, "bicubic")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 #endif
 
 } // namespace

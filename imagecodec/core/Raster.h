@@ -447,9 +447,14 @@ protected:
     void AddAveragingCont(RGBQUAD const& color, float surf, float& rr, float& gg, float& bb, float& aa);
     // The 24-bit area average of Resample2 shrinking in both directions.
     void ResampleAreaDirect(CRaster& work, float xScale, float yScale, OverflowMethod ofMethod);
-    // Resample2's kernel interpolation (not averaging) of a 24-bit image.
-    void ResampleKernelDirect(CRaster& work, float xScale, float yScale, InterpolationMethod method,
+    // Resample2's kernel interpolation (not averaging) of a 24-bit image;
+    // false, with nothing written, when its working rows do not fit in
+    // memory.
+    bool ResampleKernelDirect(CRaster& work, float xScale, float yScale, InterpolationMethod method,
                               OverflowMethod ofMethod);
+    // Resample2's bilinear interpolation (not averaging) of a 24-bit image;
+    // false, with nothing written, when its working rows do not fit.
+    bool ResampleBilinearDirect(CRaster& work, float xScale, float yScale, OverflowMethod ofMethod);
     bool QuarterTurnInto(CRaster* dst, bool left);
     // The default Resample's area average (24 bits, shrinking both ways).
     void ResampleAreaThousandths(CRaster& work, float xScale, float yScale);

@@ -4,6 +4,7 @@
 #include "imagecodec/core/Raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -339,9 +340,12 @@ bool CRaster::Resample2(int32_t newx, int32_t newy, InterpolationMethod method, 
         ResampleAreaDirect(work, xScale, yScale, ofMethod);
         return HandOver(work, dst);
     }
-    if (!average && trueColour && head.biBitCount == 24 && (method == Lanczos || KernelOf(method))) {
-        ResampleKernelDirect(work, xScale, yScale, method, ofMethod);
-        return HandOver(work, dst);
+    if (!average && trueColour && head.biBitCount == 24 && method != NearestNeighbour) {
+        // Every other method without a kernel of its own reads bilinearly.
+        const bool kernel = method == Lanczos || KernelOf(method);
+        if (kernel ? ResampleKernelDirect(work, xScale, yScale, method, ofMethod)
+                   : ResampleBilinearDirect(work, xScale, yScale, ofMethod))
+            return HandOver(work, dst);
     }
     for (int32_t y = 0; y < newy; ++y) {
         if (!KeepGoing(y, newy))
@@ -358,6 +362,49 @@ bool CRaster::Resample2(int32_t newx, int32_t newy, InterpolationMethod method, 
 }
 
 namespace {
+
+// One pixel's blue, green, red and alpha in four single-precision lanes.
+// Each lane's arithmetic is the scalar arithmetic of GetPixelColorInterpolated,
+// so sums formed in its order come out the same to the bit; the compiler
+// turns the lanes into vector instructions where the target has them.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t LaneInts __attribute__((vector_size(16)));
+
+// A 24-bit source row (and its alpha, else 0) as lanes.
+void RowLanes(const uint8_t* src, const uint8_t* a, int32_t width, Lanes* out)
+{
+    for (int32_t x = 0; x < width; ++x) {
+        const uint8_t* p = src + 3 * static_cast<size_t>(x);
+        out[x] = Lanes{static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]),
+                       a ? static_cast<float>(a[x]) : 0.0f};
+    }
+}
+
+// RoundChannel on each lane: not above 0 (or not a number) gives 0, past
+// 255 gives 255, halves round away from zero. The fraction v - trunc(v) is
+// exact for 0 <= v <= 255, so the comparison with one half is too.
+LaneInts RoundLanes(Lanes v)
+{
+    const Lanes top{255.0f, 255.0f, 255.0f, 255.0f};
+    const Lanes half{0.5f, 0.5f, 0.5f, 0.5f};
+    LaneInts bits = std::bit_cast<LaneInts>(v) & (v > Lanes{});
+    const LaneInts below = std::bit_cast<Lanes>(bits) < top;
+    bits = (bits & below) | (std::bit_cast<LaneInts>(top) & ~below);
+    const Lanes c = std::bit_cast<Lanes>(bits);
+    const LaneInts whole = __builtin_convertvector(c, LaneInts);
+    return whole - ((c - __builtin_convertvector(whole, Lanes)) >= half);
+}
+
+// Writes a result pixel: blue, green and red, and alpha where there is a
+// plane for it.
+void StoreLanes(LaneInts v, uint8_t* out, uint8_t* outAlpha)
+{
+    out[0] = static_cast<uint8_t>(v[0]);
+    out[1] = static_cast<uint8_t>(v[1]);
+    out[2] = static_cast<uint8_t>(v[2]);
+    if (outAlpha)
+        *outAlpha = static_cast<uint8_t>(v[3]);
+}
 
 // The taps of one result column (or row) of a kernel interpolation at the
 // point (i + 0.5) * scale - 0.5, as GetPixelColorInterpolated takes them:
@@ -388,6 +435,47 @@ KernelTaps KernelAxis(int32_t i, float scale, int32_t size, CRaster::Interpolati
     return t;
 }
 
+// The taps of every result column with a weight other than zero, in the
+// kernel's order: their source columns (clamped into the image, as
+// OverflowRepeat reads them) and weights. A tap of weight zero adds
+// nothing to a sum, so leaving it out keeps every sum the same; a linear or
+// box kernel thus reads two taps or one, not four.
+struct ColumnTaps {
+    int taps = 0;
+    std::vector<int32_t> at;      // taps entries per column
+    std::vector<float> weight;    // taps entries per column
+    std::vector<uint8_t> count;   // taps used by the column
+    std::vector<uint8_t> passes;  // the column is computed in passes
+};
+
+ColumnTaps ColumnTable(int32_t newx, float xScale, int32_t width, CRaster::InterpolationMethod method, Kernel kernel,
+                       bool repeat)
+{
+    ColumnTaps t;
+    t.taps = method == CRaster::Lanczos ? 12 : 4;
+    const size_t n = static_cast<size_t>(newx);
+    const auto taps = static_cast<size_t>(t.taps);
+    t.at.assign(n * taps, 0);
+    t.weight.assign(n * taps, 0.0f);
+    t.count.assign(n, 0);
+    t.passes.assign(n, 0);
+    for (int32_t x = 0; x < newx; ++x) {
+        const KernelTaps c = KernelAxis(x, xScale, width, method, kernel);
+        const size_t i = static_cast<size_t>(x);
+        t.passes[i] = !c.outside && (c.inside || repeat);
+        uint8_t used = 0;
+        for (int k = 0; k < t.taps; ++k) {
+            if (c.weight[k] == 0.0f)
+                continue;
+            t.at[i * taps + used] = std::clamp(c.first + k, 0, width - 1);
+            t.weight[i * taps + used] = c.weight[k];
+            ++used;
+        }
+        t.count[i] = used;
+    }
+    return t;
+}
+
 } // namespace
 
 // Resample2's point interpolation by a kernel (not averaging) for a 24-bit
@@ -398,7 +486,7 @@ KernelTaps KernelAxis(int32_t i, float scale, int32_t size, CRaster::Interpolati
 // same. Where a block reaches outside the image, OverflowRepeat reads the
 // clamped edge pixels, which the passes do too; other overflow methods take
 // those pixels through GetPixelColorInterpolated.
-void CRaster::ResampleKernelDirect(CRaster& work, float xScale, float yScale, InterpolationMethod method,
+bool CRaster::ResampleKernelDirect(CRaster& work, float xScale, float yScale, InterpolationMethod method,
                                    OverflowMethod ofMethod)
 {
     const int32_t width = head.biWidth;
@@ -407,98 +495,166 @@ void CRaster::ResampleKernelDirect(CRaster& work, float xScale, float yScale, In
     const int32_t newy = work.head.biHeight;
     const Kernel kernel = KernelOf(method);
     const int taps = method == Lanczos ? 12 : 4;
-    const bool repeat = ofMethod == OverflowRepeat;
-    const bool withAlpha = alpha != nullptr;
-    const size_t channels = withAlpha ? 4 : 3;
+    // The x passes of the last `taps` source rows, a source row as lanes
+    // and the column table.
+    const uint64_t scratch =
+        (static_cast<uint64_t>(taps) + 1) * sizeof(Lanes) * static_cast<uint64_t>(std::max(newx, width)) +
+        static_cast<uint64_t>(newx) * static_cast<uint64_t>(taps) * 8;
+    if (!FitsMemory(scratch))
+        return false;
 
-    std::vector<KernelTaps> columns;
-    columns.reserve(static_cast<size_t>(newx));
-    // Source columns of every tap, clamped into the image.
-    std::vector<int32_t> at(static_cast<size_t>(newx) * static_cast<size_t>(taps));
-    std::vector<uint8_t> passes(static_cast<size_t>(newx));
-    for (int32_t x = 0; x < newx; ++x) {
-        columns.push_back(KernelAxis(x, xScale, width, method, kernel));
-        const KernelTaps& c = columns.back();
-        passes[static_cast<size_t>(x)] = !c.outside && (c.inside || repeat);
-        for (int k = 0; k < taps; ++k)
-            at[static_cast<size_t>(x) * static_cast<size_t>(taps) + static_cast<size_t>(k)] =
-                std::clamp(c.first + k, 0, width - 1);
-    }
-
-    // The x pass of the last `taps` source rows, by row number modulo taps.
-    const size_t lineLength = static_cast<size_t>(newx) * channels;
-    std::vector<float> lines(lineLength * static_cast<size_t>(taps));
+    const ColumnTaps columns = ColumnTable(newx, xScale, width, method, kernel, ofMethod == OverflowRepeat);
+    const size_t lineLength = static_cast<size_t>(newx);
+    std::vector<Lanes> lines(lineLength * static_cast<size_t>(taps));
     std::vector<int64_t> lineRow(static_cast<size_t>(taps), INT64_MIN);
-    const auto line = [&](int32_t r) -> const float* {
+    std::vector<Lanes> source(static_cast<size_t>(width));
+    const auto line = [&](int32_t r) -> const Lanes* {
         const size_t slot = static_cast<size_t>(((r % taps) + taps) % taps);
-        float* out = lines.data() + slot * lineLength;
+        Lanes* out = lines.data() + slot * lineLength;
         if (lineRow[slot] == r)
             return out;
         lineRow[slot] = r;
         const int32_t sy = std::clamp(r, 0, height - 1);
-        const uint8_t* src = GetBits(static_cast<uint32_t>(sy));
-        const uint8_t* a = withAlpha ? alpha + PlaneIndex(0, sy) : nullptr;
+        RowLanes(GetBits(static_cast<uint32_t>(sy)), alpha ? alpha + PlaneIndex(0, sy) : nullptr, width, source.data());
+        const Lanes* row = source.data();
         for (int32_t x = 0; x < newx; ++x) {
-            if (!passes[static_cast<size_t>(x)])
+            const size_t i = static_cast<size_t>(x);
+            if (!columns.passes[i])
                 continue;
-            const float* w = columns[static_cast<size_t>(x)].weight;
-            const int32_t* col = at.data() + static_cast<size_t>(x) * static_cast<size_t>(taps);
-            float rb = 0, rg = 0, rr = 0, ra = 0;
-            for (int k = 0; k < taps; ++k) {
-                const uint8_t* p = src + 3 * static_cast<size_t>(col[k]);
-                rb += p[0] * w[k];
-                rg += p[1] * w[k];
-                rr += p[2] * w[k];
-                if (a)
-                    ra += a[col[k]] * w[k];
-            }
-            float* o = out + static_cast<size_t>(x) * channels;
-            o[0] = rb;
-            o[1] = rg;
-            o[2] = rr;
-            if (a)
-                o[3] = ra;
+            const int32_t* at = columns.at.data() + i * static_cast<size_t>(taps);
+            const float* w = columns.weight.data() + i * static_cast<size_t>(taps);
+            Lanes sum{};
+            for (int k = 0; k < columns.count[i]; ++k)
+                sum += row[at[k]] * w[k];
+            out[i] = sum;
         }
         return out;
     };
 
-    std::vector<float> sums(lineLength);
+    const bool repeat = ofMethod == OverflowRepeat;
     const RGBQUAD* none = nullptr;
+    const Lanes* rowLines[12];
+    float rowWeights[12];
     for (int32_t y = 0; y < newy; ++y) {
         if (!KeepGoing(y, newy))
             break;
         const KernelTaps rows = KernelAxis(y, yScale, height, method, kernel);
         const float sy = (static_cast<float>(y) + 0.5f) * yScale - 0.5f;
         const bool rowPasses = !rows.outside && (rows.inside || repeat);
+        int used = 0;
         if (rowPasses) {
-            std::fill(sums.begin(), sums.end(), 0.0f);
             for (int j = 0; j < taps; ++j) {
-                const float* l = line(rows.first + j);
-                const float wy = rows.weight[j];
-                for (size_t i = 0; i < lineLength; ++i)
-                    sums[i] += l[i] * wy;
+                if (rows.weight[j] == 0.0f)
+                    continue;
+                rowLines[used] = line(rows.first + j);
+                rowWeights[used] = rows.weight[j];
+                ++used;
             }
         }
         uint8_t* out = work.GetBits(static_cast<uint32_t>(y));
         uint8_t* outAlpha = work.alpha ? work.alpha + work.PlaneIndex(0, y) : nullptr;
         for (int32_t x = 0; x < newx; ++x) {
-            RGBQUAD c;
-            if (rowPasses && passes[static_cast<size_t>(x)]) {
-                const float* v = sums.data() + static_cast<size_t>(x) * channels;
-                c = RGBQUAD{RoundChannel(v[0]), RoundChannel(v[1]), RoundChannel(v[2]),
-                            withAlpha ? RoundChannel(v[3]) : uint8_t{0}};
-            } else {
-                const float sx = (static_cast<float>(x) + 0.5f) * xScale - 0.5f;
-                c = GetPixelColorInterpolated(sx, sy, method, ofMethod, none);
+            const size_t i = static_cast<size_t>(x);
+            uint8_t* d = out + 3 * i;
+            uint8_t* a = outAlpha ? outAlpha + i : nullptr;
+            if (rowPasses && columns.passes[i]) {
+                Lanes sum{};
+                for (int j = 0; j < used; ++j)
+                    sum += rowLines[j][i] * rowWeights[j];
+                StoreLanes(RoundLanes(sum), d, a);
+                continue;
             }
-            uint8_t* d = out + 3 * static_cast<size_t>(x);
-            d[0] = c.rgbBlue;
-            d[1] = c.rgbGreen;
-            d[2] = c.rgbRed;
-            if (outAlpha)
-                outAlpha[x] = c.rgbReserved;
+            const float sx = (static_cast<float>(x) + 0.5f) * xScale - 0.5f;
+            const RGBQUAD c = GetPixelColorInterpolated(sx, sy, method, ofMethod, none);
+            StoreLanes(LaneInts{c.rgbBlue, c.rgbGreen, c.rgbRed, c.rgbReserved}, d, a);
         }
     }
+    return true;
+}
+
+// Resample2's bilinear point interpolation for a 24-bit image. Where the 2 x
+// 2 block lies inside the image, GetPixelColorInterpolated weighs it in
+// 256ths: dx and dy rounded to 256ths, the corner weights
+// w11 = dx * dy / 256 (truncated), w10 = dx - w11, w01 = dy - w11 and
+// w00 = 256 - dx - dy + w11, the sum truncated to a byte. The same integers
+// are summed here in single precision, which holds them exactly (every
+// partial sum stays below 2^24), from two source rows kept as lanes. Pixels
+// whose block reaches outside go through GetPixelColorInterpolated.
+bool CRaster::ResampleBilinearDirect(CRaster& work, float xScale, float yScale, OverflowMethod ofMethod)
+{
+    const int32_t width = head.biWidth;
+    const int32_t height = head.biHeight;
+    const int32_t newx = work.head.biWidth;
+    const int32_t newy = work.head.biHeight;
+    if (!FitsMemory(2 * sizeof(Lanes) * static_cast<uint64_t>(width) + 8 * static_cast<uint64_t>(newx)))
+        return false;
+
+    // Each result column's block start and fraction in 256ths; the columns
+    // whose block lies inside form one run [xa, xb).
+    std::vector<int32_t> columnAt(static_cast<size_t>(newx));
+    std::vector<int32_t> columnDx(static_cast<size_t>(newx));
+    int32_t xa = newx, xb = 0;
+    for (int32_t x = 0; x < newx; ++x) {
+        const float sx = (static_cast<float>(x) + 0.5f) * xScale - 0.5f;
+        const int32_t ix = BlockStart(sx);
+        columnAt[static_cast<size_t>(x)] = ix;
+        columnDx[static_cast<size_t>(x)] = static_cast<int32_t>(std::lround((sx - static_cast<float>(ix)) * 256.0f));
+        if (ix >= 0 && ix + 1 < width) {
+            xa = std::min(xa, x);
+            xb = x + 1;
+        }
+    }
+
+    // Source rows as lanes, by row number modulo 2.
+    std::vector<Lanes> rowLanes(2 * static_cast<size_t>(width));
+    int32_t laneRow[2] = {-1, -1};
+    const auto lanes = [&](int32_t r) -> const Lanes* {
+        Lanes* out = rowLanes.data() + static_cast<size_t>(r % 2) * static_cast<size_t>(width);
+        if (laneRow[r % 2] != r) {
+            laneRow[r % 2] = r;
+            RowLanes(GetBits(static_cast<uint32_t>(r)), alpha ? alpha + PlaneIndex(0, r) : nullptr, width, out);
+        }
+        return out;
+    };
+
+    const RGBQUAD* none = nullptr;
+    for (int32_t y = 0; y < newy; ++y) {
+        if (!KeepGoing(y, newy))
+            break;
+        const float sy = (static_cast<float>(y) + 0.5f) * yScale - 0.5f;
+        const int32_t iy = BlockStart(sy);
+        const bool rowInside = iy >= 0 && iy + 1 < height;
+        uint8_t* out = work.GetBits(static_cast<uint32_t>(y));
+        uint8_t* outAlpha = work.alpha ? work.alpha + work.PlaneIndex(0, y) : nullptr;
+        const int32_t from = rowInside ? xa : newx;
+        const int32_t to = rowInside ? xb : newx;
+        if (rowInside) {
+            const int32_t dy = static_cast<int32_t>(std::lround((sy - static_cast<float>(iy)) * 256.0f));
+            const Lanes* r0 = lanes(iy);
+            const Lanes* r1 = lanes(iy + 1);
+            for (int32_t x = from; x < to; ++x) {
+                const size_t i = static_cast<size_t>(x);
+                const int32_t ix = columnAt[i];
+                const int32_t dx = columnDx[i];
+                const int32_t w11 = (dx * dy) >> 8;
+                const Lanes sum = r0[ix] * static_cast<float>(256 - dx - dy + w11) +
+                                  r0[ix + 1] * static_cast<float>(dx - w11) + r1[ix] * static_cast<float>(dy - w11) +
+                                  r1[ix + 1] * static_cast<float>(w11);
+                StoreLanes(__builtin_convertvector(sum, LaneInts) >> 8, out + 3 * i, outAlpha ? outAlpha + i : nullptr);
+            }
+        }
+        for (int32_t x = 0; x < newx; ++x) {
+            if (x == from)
+                x = to;
+            if (x >= newx)
+                break;
+            const float sx = (static_cast<float>(x) + 0.5f) * xScale - 0.5f;
+            const RGBQUAD c = GetPixelColorInterpolated(sx, sy, Bilinear, ofMethod, none);
+            StoreLanes(LaneInts{c.rgbBlue, c.rgbGreen, c.rgbRed, c.rgbReserved}, out + 3 * static_cast<size_t>(x),
+                       outAlpha ? outAlpha + x : nullptr);
+        }
+    }
+    return true;
 }
 
 // The area average of Resample2 for a 24-bit image shrinking both ways. The

@@ -1,8 +1,12 @@
 // Resample, Resample2 and QIShrink.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "imagecodec/core/Raster.h"
 #include "tests/imagecodec/transforms/TransformTestImages.h"
@@ -111,6 +115,148 @@ TEST(RasterResample, Resample2AveragesOrInterpolates)
     CRaster indexed = MakeIndexed(4, 4, 8, [](int x, int y) { return x + 4 * y; });
     ASSERT_TRUE(indexed.Resample2(8, 8, CRaster::NearestNeighbour));
     EXPECT_EQ(indexed.GetPixelIndex(7, 7), 15);
+}
+
+// The kernels other libraries share, in double precision: box, linear,
+// cubic B-spline, Catmull-Rom and Mitchell-Netravali (B = C = 1/3).
+double PlainKernel(CRaster::InterpolationMethod method, double t)
+{
+    const double a = std::fabs(t);
+    switch (method) {
+    case CRaster::Box: return t >= -0.5 && t < 0.5 ? 1.0 : 0.0;
+    case CRaster::Bilinear: return std::max(0.0, 1.0 - a);
+    case CRaster::BSpline:
+        return a < 1 ? (4 - 6 * a * a + 3 * a * a * a) / 6 : a < 2 ? (2 - a) * (2 - a) * (2 - a) / 6 : 0;
+    case CRaster::CatmullRom:
+        return a < 1 ? 1.5 * a * a * a - 2.5 * a * a + 1 : a < 2 ? -0.5 * a * a * a + 2.5 * a * a - 4 * a + 2 : 0;
+    case CRaster::Mitchell:
+        return a < 1   ? (7 * a * a * a - 12 * a * a + 16.0 / 3) / 6
+               : a < 2 ? (-7.0 / 3 * a * a * a + 12 * a * a - 20 * a + 32.0 / 3) / 6
+                       : 0;
+    default: return 0;
+    }
+}
+
+// One axis of the plain enlargement: the source point (i + 0.5) * size /
+// newSize - 0.5, its 4 taps clamped into the image (the edge pixel
+// repeats) and their weights normalised to sum 1.
+struct PlainTaps {
+    int at[4];
+    double weight[4];
+};
+
+PlainTaps PlainAxis(CRaster::InterpolationMethod method, int i, int size, int newSize)
+{
+    const double s = (i + 0.5) * size / newSize - 0.5;
+    const int first = int(std::floor(s)) - 1;
+    PlainTaps t{};
+    double total = 0;
+    for (int k = 0; k < 4; ++k) {
+        t.at[k] = std::clamp(first + k, 0, size - 1);
+        t.weight[k] = PlainKernel(method, first + k - s);
+        total += t.weight[k];
+    }
+    for (double& w : t.weight)
+        w /= total;
+    return t;
+}
+
+// Blue, green, red and alpha of every pixel (bottom row first) of the plain
+// separable enlargement, rounded to the nearest level.
+std::vector<int> PlainEnlarge(const CRaster& src, int newW, int newH, CRaster::InterpolationMethod method)
+{
+    const int w = int(src.GetWidth()), h = int(src.GetHeight());
+    std::vector<int> out;
+    for (int y = 0; y < newH; ++y) {
+        const PlainTaps rows = PlainAxis(method, y, h, newH);
+        for (int x = 0; x < newW; ++x) {
+            const PlainTaps cols = PlainAxis(method, x, w, newW);
+            double sum[4] = {};
+            for (int j = 0; j < 4; ++j)
+                for (int k = 0; k < 4; ++k) {
+                    const auto c = src.GetPixelColor(cols.at[k], rows.at[j]);
+                    const double wt = rows.weight[j] * cols.weight[k];
+                    sum[0] += c.rgbBlue * wt;
+                    sum[1] += c.rgbGreen * wt;
+                    sum[2] += c.rgbRed * wt;
+                    sum[3] += (src.AlphaIsValid() ? src.AlphaGet(cols.at[k], rows.at[j]) : 0) * wt;
+                }
+            for (double v : sum)
+                out.push_back(int(std::lround(std::clamp(v, 0.0, 255.0))));
+        }
+    }
+    return out;
+}
+
+TEST(RasterResample, EnlargementAgreesWithThePlainKernelsWithinOneLevel)
+{
+    // Smooth pictures (gradients with a gentle ripple), one with an alpha
+    // plane: the 256ths of the bilinear weights stay within a level there.
+    const auto smooth = [](int w, int h) {
+        return MakeRgb(w, h, [&](int x, int y) {
+            const auto ch = [](double v) { return uint32_t(std::clamp(int(std::lround(v)), 0, 255)); };
+            return ch(200.0 * x / w + 20 * std::sin(y * 0.9)) << 16 | ch(40 + 180.0 * y / h) << 8 |
+                   ch(128 + 60 * std::cos((x + y) * 0.7));
+        });
+    };
+    CRaster withAlpha = smooth(16, 12);
+    ASSERT_TRUE(withAlpha.AlphaCreate());
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x)
+            withAlpha.AlphaSet(x, y, uint8_t(40 + 11 * x + 3 * y));
+    struct Case {
+        CRaster source;
+        int newW, newH;
+    };
+    // Twice the size, odd ratios, a single column and the smallest image.
+    const Case cases[] = {{withAlpha, 32, 24},
+                          {smooth(23, 17), 61, 40},
+                          {smooth(7, 5), 19, 13},
+                          {smooth(1, 6), 3, 13},
+                          {smooth(3, 3), 7, 7}};
+    for (const Case& c : cases) {
+        for (auto method :
+             {CRaster::Box, CRaster::Bilinear, CRaster::BSpline, CRaster::CatmullRom, CRaster::Mitchell}) {
+            SCOPED_TRACE(std::to_string(c.source.GetWidth()) + "x" + std::to_string(c.source.GetHeight()) + " to " +
+                         std::to_string(c.newW) + "x" + std::to_string(c.newH) + " method " + std::to_string(method));
+            CRaster result;
+            ASSERT_TRUE(
+                const_cast<CRaster&>(c.source).Resample2(c.newW, c.newH, method, CRaster::OverflowRepeat, &result));
+            ASSERT_EQ(int(result.GetWidth()), c.newW);
+            ASSERT_EQ(int(result.GetHeight()), c.newH);
+            ASSERT_EQ(result.AlphaIsValid(), c.source.AlphaIsValid());
+            const std::vector<int> want = PlainEnlarge(c.source, c.newW, c.newH, method);
+            int largest = 0;
+            for (int y = 0; y < c.newH; ++y)
+                for (int x = 0; x < c.newW; ++x) {
+                    const auto got = result.GetPixelColor(x, y);
+                    const int ours[4] = {got.rgbBlue, got.rgbGreen, got.rgbRed,
+                                         result.AlphaIsValid() ? result.AlphaGet(x, y) : 0};
+                    for (int k = 0; k < 4; ++k)
+                        largest = std::max(largest, std::abs(ours[k] - want[size_t(4 * (y * c.newW + x) + k)]));
+                }
+            EXPECT_LE(largest, 1);
+        }
+    }
+}
+
+TEST(RasterResample, WorkingRowsOverTheMemoryCapFallBackToPointReads)
+{
+    // The result (one row of 1000 pixels) fits under the cap, the rows the
+    // passes would keep do not: the same pixels, read point by point.
+    const CRaster image = RandomRgb(4, 4, 5);
+    for (auto method : {CRaster::Bilinear, CRaster::CatmullRom, CRaster::Lanczos}) {
+        SCOPED_TRACE("method " + std::to_string(method));
+        CRaster free, capped;
+        ASSERT_TRUE(const_cast<CRaster&>(image).Resample2(1000, 1, method, CRaster::OverflowRepeat, &free, true));
+        const uint64_t saved = CRaster::GetMaxMemory();
+        CRaster::SetMaxMemory(6000);
+        const bool made =
+            const_cast<CRaster&>(image).Resample2(1000, 1, method, CRaster::OverflowRepeat, &capped, true);
+        CRaster::SetMaxMemory(saved);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(Pixels(capped), Pixels(free));
+    }
 }
 
 TEST(RasterResample, QIShrinkBoxes)
