@@ -144,6 +144,12 @@ struct FlowCase {
     int value = 0;
 };
 
+void PrintTo(const FlowCase& c, std::ostream* os)
+{
+    const std::string& last = c.screens.back();
+    *os << c.name << ": " << (last[0] == '+' ? last.substr(1) : last) << " ends with \"" << c.result << "\"";
+}
+
 void Props(const char* key, int value)
 {
     GF::GetGameProperties()->SetInt(key, value);
