@@ -21,6 +21,11 @@ struct CreateCase {
     uint32_t wantBpp, wantColors, wantEffWidth;
 };
 
+void PrintTo(const CreateCase& c, std::ostream* os)
+{
+    *os << c.width << "x" << c.height << " at " << c.bpp << " bpp";
+}
+
 class CreateTable : public testing::TestWithParam<CreateCase> {};
 
 TEST_P(CreateTable, NormalisesDepthAndPadsRows)

@@ -79,6 +79,11 @@ struct MagickCase {
     uint16_t bits;
 };
 
+void PrintTo(const MagickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class BmpFromMagick : public ::testing::TestWithParam<MagickCase> {};
 
 TEST_P(BmpFromMagick, DecodesLikeMagick)

@@ -203,6 +203,14 @@ struct SingleCase {
     uint32_t wantBpp;
 };
 
+void PrintTo(const SingleCase& c, std::ostream* os)
+{
+    *os << c.colors << " colours, " << c.width << "x" << c.height << (c.local ? ", local palette" : "")
+        << (c.interlace ? ", interlaced" : "");
+    if (c.transparent >= 0)
+        *os << ", transparent " << c.transparent;
+}
+
 class GiflibWritten : public testing::TestWithParam<SingleCase> {};
 
 TEST_P(GiflibWritten, DecodesLikeGiflib)
@@ -372,6 +380,14 @@ struct EncodeCase {
     int width, height;
     bool runs;
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* os)
+{
+    const char* compression = c.compression == CRasterGIF::kCompressNone  ? "none"
+                              : c.compression == CRasterGIF::kCompressRLE ? "RLE"
+                                                                           : "LZW";
+    *os << compression << ", " << c.bpp << " bpp, " << c.width << "x" << c.height << (c.runs ? ", runs" : ", noise");
+}
 
 class OwnEncoder : public testing::TestWithParam<EncodeCase> {};
 

@@ -64,6 +64,11 @@ struct MagickCase {
     bool alpha;
 };
 
+void PrintTo(const MagickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PcxFromMagick : public ::testing::TestWithParam<MagickCase> {};
 
 TEST_P(PcxFromMagick, DecodesLikeMagick)

@@ -50,6 +50,11 @@ struct MagickCase {
     bool alpha;
 };
 
+void PrintTo(const MagickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TgaFromMagick : public ::testing::TestWithParam<MagickCase> {};
 
 TEST_P(TgaFromMagick, DecodesLikeMagick)

@@ -77,6 +77,12 @@ struct RoundTripCase {
     bool jp2;
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* os)
+{
+    *os << c.width << "x" << c.height << ", " << c.components << (c.components == 1 ? " component, " : " components, ")
+        << (c.jp2 ? "JP2" : "codestream");
+}
+
 class J2kRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(J2kRoundTrip, LosslessPixelsComeBackAsBgra)
@@ -183,6 +189,11 @@ struct PrecisionCase {
     int precision;
     bool sgnd;
 };
+
+void PrintTo(const PrecisionCase& c, std::ostream* os)
+{
+    *os << c.precision << "-bit " << (c.sgnd ? "signed" : "unsigned");
+}
 
 class J2kPrecision : public testing::TestWithParam<PrecisionCase> {};
 

@@ -208,6 +208,11 @@ const char* formName(BoxForm form)
     }
 }
 
+void PrintTo(BoxForm form, std::ostream* os)
+{
+    *os << formName(form);
+}
+
 // Offset of the first top-level "jp2c" box of a file written with plain lengths.
 size_t findCodestreamBox(const std::vector<uint8_t>& jp2)
 {

@@ -1,9 +1,11 @@
 // The game's screen flow through the game's application on the recording
-// engine: every row of the flow table (a screen finishing with a result
-// word, in the situation the row needs) gives the next screen type and
-// layout, laid over the finished one or in place of every screen; the quit
-// question; and every layout the flow and the front door's screens name
-// exists in the sample content.
+// engine: each condition of the flow table, asked of the players and the
+// flow's state, where it holds and where it just fails and the next row
+// answers (a screen finishing with a result word gives the next screen type
+// and layout, laid over the finished one or in place of every screen, and
+// the flow's state the row leaves); the quit question; and every layout the
+// flow and the front door's screens name exists in the sample content. The
+// table read alone, row by row, is ScreenFlowTest's.
 #include "game/flow/Application.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +146,12 @@ struct FlowCase {
     int value = 0;
 };
 
+void PrintTo(const FlowCase& c, std::ostream* os)
+{
+    const std::string& last = c.screens.back();
+    *os << c.name << ": " << (last[0] == '+' ? last.substr(1) : last) << " ends with \"" << c.result << "\"";
+}
+
 void Props(const char* key, int value)
 {
     GF::GetGameProperties()->SetInt(key, value);
@@ -165,6 +173,10 @@ void FirstWinOfLevel1(FlowTest& t)
     GetFlowState()->receptCountAtStart = 0;
 }
 
+// Each row sets up the situation of a condition of the flow table: one
+// where it holds, or where it just fails and the row after it answers. A
+// row that answers whatever the situation is the table's own word and is
+// not repeated here, but for the quit, which no other test carries out.
 const std::vector<FlowCase>& Cases()
 {
     auto player = [](FlowTest& t) { t.Player(); };
@@ -177,42 +189,27 @@ const std::vector<FlowCase>& Cases()
         {"SplashEscapeFirstStory", {"SplashScreen"}, "escape", storyBefore, "DialogScreen", "dialog.dialog_screen", 1,
          StageStory, 0},
         {"SplashEscapeMap", {"SplashScreen"}, "escape", player, "MapScreen", "ProgressMap.map", 1},
-        {"SplashMenu", {"SplashScreen"}, "menu", player, "MainMenuScreen", "main_menu.main_menu", 2},
+        // No condition: the one row that ends the game (nothing else here
+        // carries out a quit row).
         {"SplashQuit", {"SplashScreen"}, "quit", player, "", "", 0},
-        {"SplashHelp", {"SplashScreen"}, "help", player, "HelpScreen", "", 1, HelpBeforeLevel, 0},
-        {"SplashChangePlayer", {"SplashScreen"}, "change_player", player, "CookChangePlayerScreen",
-         "main_menu.changeplayer_screen", 2},
-        {"SplashHighScores", {"SplashScreen"}, "high_scores", player, "HighScoreScreen", "main_menu.hightscore", 2},
-        {"MainMenuOptions", {"SplashScreen", "+MainMenuScreen"}, "options", player, "InGameMenuScreen",
-         "main_menu.options_screen", 3, OverLevel, 0},
-        {"MainMenuBook", {"SplashScreen", "+MainMenuScreen"}, "cooking_book", player, "CookingBookScreen",
-         "cookingbook.cookingbook", 1},
-        {"MainMenuCredits", {"SplashScreen", "+MainMenuScreen"}, "credits", player, "CreditsScreen",
-         "main_menu.credits_screen", 3},
-        {"MainMenuHelp", {"SplashScreen", "+MainMenuScreen"}, "help", player, "HelpScreen", "", 1, HelpBeforeLevel, 0},
-        {"MainMenuBack", {"SplashScreen", "+MainMenuScreen"}, "back", player, "SplashScreen", "", 1},
-        {"OptionsBack", {"SplashScreen", "+MainMenuScreen", "+InGameMenuScreen"}, "back", player, "MainMenuScreen",
-         "", 2},
-        {"OptionsOk", {"SplashScreen", "+MainMenuScreen", "+InGameMenuScreen"}, "splash", player, "SplashScreen",
-         "splash.splash_screen", 1},
-        {"PauseMainMenu", {"GameScreen", "+InGameMenuScreen"}, "main_menu",
-         [](FlowTest& t) { t.Player(); GetFlowState()->overLevel = true; }, "SplashScreen", "splash.splash_screen", 1,
-         OverLevel, 0},
-        {"PauseReplay", {"GameScreen", "+InGameMenuScreen"}, "replay", player, "GameScreen", "interfaces.interface", 1},
-        {"PauseMap", {"GameScreen", "+InGameMenuScreen"}, "map", player, "MapScreen", "ProgressMap.map", 1},
         {"MapEscapeHelp", {"MapScreen"}, "escape", help, "HelpScreen", "", 1, HelpBeforeLevel, 1},
         {"MapEscapeStory", {"MapScreen"}, "escape", storyAfter, "DialogScreen", "dialog.dialog_screen", 1,
          StageStory, 1},
+        // The map leads on to the player's next level, whose story before it
+        // is still to be told (as after a quit between a won level and it).
+        {"MapEscapeDueStory", {"MapScreen"}, "escape",
+         [](FlowTest& t) { t.Player().storyBefore[0] = 4; GetFlowState()->stageStory = true; }, "DialogScreen",
+         "dialog.dialog_screen", 1, StageStory, 0},
+        // Level 5 is next, and the bonus level after level 4 was never won.
+        {"MapEscapeDueBonus", {"MapScreen"}, "escape",
+         [](FlowTest& t) {
+             PlayerRecord& record = t.Player();
+             record.level = 5;
+             record.levelNumber = 5;
+         },
+         "GameScreen", "interfaces.interface", 1, LevelType, 1},
         {"MapEscapeLevel", {"MapScreen"}, "escape", [](FlowTest& t) { t.Player(); GetFlowState()->levelType = 3; },
          "GameScreen", "interfaces.interface", 1, LevelType, 0},
-        {"MapMainMenu", {"MapScreen"}, "main_menu", player, "SplashScreen", "splash.splash_screen", 1},
-        {"MapTrophies", {"MapScreen"}, "trofy_screen", player, "TrofyScreen", "trofyroom.trofy", 1},
-        {"MapFinal", {"MapScreen"}, "final", player, "FinalScreen", "splash.final_screen", 1},
-        {"GameMap", {"GameScreen"}, "map_screen", player, "MapScreen", "ProgressMap.map", 1},
-        {"GameTrophies", {"GameScreen"}, "trofy_screen", player, "TrofyScreen", "trofyroom.trofy", 1},
-        {"GameMenu", {"GameScreen"}, "menu", player, "InGameMenuScreen", "main_menu.options_screen", 2,
-         OverLevel, 1},
-        {"GameHelp", {"GameScreen"}, "help", player, "HelpScreen", "", 2, OverLevel, 1},
         {"GameDialog", {"GameScreen"}, "dialog", storyBefore, "DialogScreen", "dialog.dialog_screen", 1},
         {"GameDialogNone", {"GameScreen"}, "dialog", player, "MapScreen", "ProgressMap.map", 1},
         {"DialogBeforeLevel", {"DialogScreen"}, "escape",
@@ -241,30 +238,15 @@ const std::vector<FlowCase>& Cases()
          [](FlowTest& t) { t.Player().levelNumber = 5; GetFlowState()->levelType = 1; }, "MapScreen", "ProgressMap.map", 1},
         {"StatisticTrophies", {"GameScreen", "+StatisticScreen"}, "back", news, "TrofyScreen", "trofyroom.trofy", 1},
         {"NewRecipeAnyWord", {"GameScreen", "+NewReceptScreen"}, "ok", player, "MapScreen", "ProgressMap.map", 1},
-        {"LoseMainMenu", {"LoseScreen"}, "main_menu", player, "SplashScreen", "splash.splash_screen", 1},
-        {"LoseReplay", {"LoseScreen"}, "replay", [](FlowTest& t) { t.Player(); GetFlowState()->levelType = 2; },
-         "GameScreen", "interfaces.interface", 1, LevelType, 2},
-        {"TrophiesEscape", {"TrofyScreen"}, "escape", player, "MapScreen", "ProgressMap.map", 1},
-        {"TrophiesBook", {"TrofyScreen"}, "cooking_book", player, "CookingBookScreen", "cookingbook.cookingbook", 1,
-         BookFromTrophies, 1},
         {"BookFromMenu", {"CookingBookScreen"}, "escape", player, "SplashScreen", "splash.splash_screen", 1},
         {"BookFromTrophies", {"CookingBookScreen"}, "escape",
          [](FlowTest& t) { t.Player(); GetFlowState()->bookFromTrophies = true; }, "TrofyScreen", "trofyroom.trofy", 1,
          BookFromTrophies, 0},
-        {"FinalEscape", {"FinalScreen"}, "escape", player, "SplashScreen", "splash.splash_screen", 1},
-        {"HintEscape", {"GameScreen", "+HintScreen"}, "escape", player, "GameScreen", "", 1},
         {"HelpStartsLevel", {"HelpScreen"}, "escape", [](FlowTest& t) { t.Player(); GetFlowState()->helpBeforeLevel = true; },
          "GameScreen", "interfaces.interface", 1, HelpBeforeLevel, 0},
         {"HelpOverLevel", {"GameScreen", "+HelpScreen"}, "escape",
          [](FlowTest& t) { t.Player(); GetFlowState()->overLevel = true; }, "GameScreen", "", 1, OverLevel, 0},
         {"HelpFromMenu", {"HelpScreen"}, "escape", player, "SplashScreen", "splash.splash_screen", 1},
-        {"ChangePlayerBack", {"SplashScreen", "+CookChangePlayerScreen"}, "back", player, "SplashScreen",
-         "splash.splash_screen", 1},
-        {"HighScoresSplash", {"SplashScreen", "+HighScoreScreen"}, "splash", player, "SplashScreen",
-         "splash.splash_screen", 1},
-        {"CreditsBack", {"SplashScreen", "+MainMenuScreen", "+CreditsScreen"}, "back", player, "MainMenuScreen", "",
-         2},
-        {"UnknownWord", {"MapScreen"}, "nonsense", player, "MapScreen", "", 1},
     };
     return cases;
 }

@@ -140,6 +140,11 @@ struct SequenceCase {
     const char* result;
 };
 
+void PrintTo(const SequenceCase& c, std::ostream* os)
+{
+    *os << c.name << ": restaurant " << c.restaurant << ", level " << c.level;
+}
+
 class MapSequenceTest : public MapDialogTest, public testing::WithParamInterface<SequenceCase> {};
 
 TEST_P(MapSequenceTest, QueuesItsActionsTakesTheFlagsAndHoldsTheButtonsUntilDone)

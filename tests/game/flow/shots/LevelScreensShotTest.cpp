@@ -55,6 +55,11 @@ struct ShotCase {
     std::function<void(GF::Eng::CScreenAbstract&)> then = {};
 };
 
+void PrintTo(const ShotCase& c, std::ostream* os)
+{
+    *os << c.name << ": " << c.type << " at frame " << c.frame;
+}
+
 void Props(std::initializer_list<std::pair<const char*, int>> values)
 {
     for (const auto& [key, value] : values)

@@ -176,6 +176,12 @@ struct SearchCase {
     int index;
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os)
+{
+    *os << "bonus level " << c.index << " at level " << c.levelNumber
+        << (c.kind == CHansvelGameField::kHiddenSearch ? ", hidden search" : ", search");
+}
+
 class BonusSearchTest : public BonusLevelTest, public ::testing::WithParamInterface<SearchCase> {};
 
 TEST_P(BonusSearchTest, EveryListedObjectFoundEndsTheLevelAtTheTopRankAndPaysTheTimeLeft)

@@ -398,6 +398,11 @@ struct BalloonCase {
     const char* balloon;
 };
 
+void PrintTo(const BalloonCase& c, std::ostream* os)
+{
+    *os << "level " << c.level << ": " << c.object << " in " << c.balloon;
+}
+
 class NameBalloonTest : public PlayTest, public testing::WithParamInterface<BalloonCase> {};
 
 TEST_P(NameBalloonTest, StandsBesideItsObjectWithItsTailOnIt)
