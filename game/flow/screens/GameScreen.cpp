@@ -311,6 +311,8 @@ void CGameScreen::OnLevelWon()
         PlayerRecord::AddToCounter(record.quickOrderTotal, m_field->Statistic("quick_zacaz_count"));
         PlayerRecord::AddToCounter(record.heartTotal, hearts);
         PlayerRecord::AddToCounter(record.receptCount, static_cast<int64_t>(ReceptsOfLevel(m_levelNumber).size()));
+        // Saved with the win: a quit before the notice leaves it due.
+        record.receptNoticePending = !ReceptsOfLevel(m_levelNumber).empty();
     } else {
         if (score > storedScore) {
             PlayerRecord::AddToCounter(record.totalScore, int64_t{score} - storedScore);
