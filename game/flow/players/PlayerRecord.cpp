@@ -206,7 +206,6 @@ bool PlayerRecord::Write(GF::COutputStream& out, int32_t version) const
     }
     for (const int32_t state : r.trophyState)
         w.Byte(state);
-    const auto laterHints = std::span(r.hintFlags).subspan(kFirstHintCount);
     for (const bool flag : std::span(r.hintFlags).first(kFirstHintCount))
         w.Flag(flag);
     for (const int32_t story : r.storyBefore)
@@ -219,7 +218,7 @@ bool PlayerRecord::Write(GF::COutputStream& out, int32_t version) const
             w.Byte(story);
     }
     if (version >= kSaveFormat37) {
-        for (const bool flag : laterHints)
+        for (const bool flag : std::span(r.hintFlags).subspan(kFirstHintCount))
             w.Flag(flag);
         w.Flag(r.receptNoticePending);
     }

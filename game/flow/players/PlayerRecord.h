@@ -1,8 +1,9 @@
 // PlayerRecord: one player's profile: the settings the player takes along,
 // the progress through the seven restaurants, the best result of every level
 // and bonus level, running totals, the trophy states, the hint flags, the
-// story dialogs still to show and a few one-time flags. It reads and writes
-// itself in the record layout of the game's block of the save file.
+// story dialogs still to show and a few one-time flags (the new-recipe
+// notice still due among them). It reads and writes itself in the record
+// layout of the game's block of the save file.
 #pragma once
 
 #include <array>
