@@ -230,10 +230,6 @@ void CApplication::ChangeScreen(const GF::THolder<GF::IScreen>& screen, const st
         effect->Start(scene.Get(), kFadeMs);
         m_gameManager->SetTransitionEffect(effect);
     }
-    // What the player knows as a level starts (every level starts here), so
-    // that the notice after it announces only what the level taught.
-    if (type == kGameType)
-        GetFlowState()->receptCountAtStart = GetPlayers()->GetCurrentPlayer().receptCount;
     m_gameManager->DestroyAllScreens();
     m_gameManager->CreateScreen(type, layout, nullptr, nullptr);
 }
@@ -307,6 +303,8 @@ bool CApplication::Holds(Flow::If condition) const
         return LeadsToNextLevel() && GetPlayers()->GetStoryBefore() != -1;
     case If::DueBonusLevel:
         return LeadsToNextLevel() && GetPlayers()->IsBonusLevelDue();
+    case If::DueNewRecepts:
+        return LeadsToNextLevel() && ReceptNoticeDue();
     case If::HelpBeforeLevel:
         return GetFlowState()->helpBeforeLevel;
     case If::OverLevel:

@@ -26,9 +26,6 @@ public:
     bool stageStory = false;
     // The cooking book was opened from the trophy room, and leads back to it.
     bool bookFromTrophies = false;
-    // The current player's count of known recipes as the level started, so
-    // that the notice after it announces only what the level taught.
-    int receptCountAtStart = 0;
 };
 
 // The flow's state, made on first use; a process-wide object.

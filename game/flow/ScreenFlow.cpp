@@ -71,8 +71,10 @@ constexpr auto kRows = std::to_array<Row>({
     // stage story when they are still to come.
     Closed(Map, "escape", HelpPending, Replace, Help, kFade, {.helpBeforeLevel = Flag::Set}),
     // What a won level leads to, offered again when a quit came between:
-    // the story before the next level (it then leads on as after the
-    // statistics), or the bonus level after it.
+    // the new-recipe notice over the map, the story before the next level
+    // (each then leads on as after the statistics), or the bonus level
+    // after it.
+    Closed(Map, "escape", DueNewRecepts, Overlay, NewRecept),
     Closed(Map, "escape", DueStoryBefore, Replace, Dialog, kFade, {.stageStory = Flag::Clear}),
     Closed(Map, "escape", DueBonusLevel, Replace, Game, kFade, kBonusLevel),
     Closed(Map, "escape", StoryAfterPending, Replace, Dialog, kFade, {.stageStory = Flag::Set}),

@@ -50,7 +50,9 @@ enum class If : unsigned char {
     NewRecepts,
     // The map leads on to the player's next level, and what was due after
     // the level won before it was not seen (a quit came between): the
-    // story before the level, or the bonus level that follows it.
+    // new-recipe notice, the story before the level, or the bonus level
+    // that follows it.
+    DueNewRecepts,
     DueStoryBefore,
     DueBonusLevel,
     // The flow's state flags.

@@ -10,6 +10,9 @@ namespace {
 
 constinit GF::TProcessWide<HintTable> g_hintTable;
 
+// The player's record keeps a flag for every hint of the table.
+static_assert(ICurrentPlayer::kHintCount == HintTable::kCount);
+
 // The view of the current player, when one is installed and a player is
 // current; null otherwise.
 const ICurrentPlayer* PlayingPlayer()
@@ -32,7 +35,8 @@ HintTable::~HintTable() = default;
 HintTable::Records HintTable::DefaultRecords()
 {
     // name, next, extra, point, screen, device, guest pending, device name.
-    // Index 14 names page 16 and index 15 page 15.
+    // Index 14 names page 16 and index 15 page 15; index 18 shows page 10,
+    // whose flag index 9 is the cooking book's.
     return {{
         {"tutorials.tutorial_1", -1, -1, true, true, false, false, ""},
         {"tutorials.tutorial_2", -1, -1, true, false, false, true, ""},
@@ -52,6 +56,7 @@ HintTable::Records HintTable::DefaultRecords()
         {"tutorials.tutorial_15", -1, -1, true, true, true, true, "Devices.griddle"},
         {"tutorials.tutorial_17", -1, -1, true, true, true, true, "Devices.electric_stove"},
         {"tutorials.tutorial_18", -1, -1, true, true, true, true, "Devices.mixer"},
+        {"tutorials.tutorial_10", -1, -1, true, true, false, true, ""},
     }};
 }
 

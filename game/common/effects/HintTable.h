@@ -1,4 +1,4 @@
-// HintTable: the game's eighteen in-game hints, addressed by index. Each
+// HintTable: the game's nineteen in-game hints, addressed by index. Each
 // record names the layout of its page (shown by the hint popup), the hint
 // to offer when it is closed, the flags handed to the popup and the kitchen
 // device it explains. Whether a hint is still to be shown is the current
@@ -18,7 +18,9 @@
 
 // The hints by index, in the table's order. Hint n's page is the layout
 // "tutorials.tutorial_<n + 1>", but for the saucepan's and the griddle's,
-// which swap pages.
+// which swap pages, and the closing-time lesson's, which shows page 10. The
+// player's record keeps a flag per index, so a new hint only ever comes at
+// the end.
 namespace Hints {
 enum : int {
     kWelcome = 0,         // the first order card
@@ -30,7 +32,7 @@ enum : int {
     kHintButton = 6,
     kStars = 7,           // the star bar, once money comes in
     kTrophyRoom = 8,
-    kClosingTime = 9,     // the clock, once the orders close
+    kCookingBook = 9,     // used up when the cooking book is first opened
     kPatientGuests = 10,
     kChat = 11,           // the cook's chat
     kWrongClick = 12,
@@ -39,7 +41,10 @@ enum : int {
     kGriddle = 15,
     kStove = 16,
     kMixer = 17,
-    kCount = 18,
+    // The clock, once the orders close. It had shared the book's flag, so
+    // a player who opened the book first never saw it: it has its own.
+    kClosingTime = 18,
+    kCount = 19,
 };
 }  // namespace Hints
 

@@ -10,7 +10,7 @@
 class ICurrentPlayer {
 public:
     // Number of in-game hints a record keeps a flag for.
-    static constexpr int kHintCount = 18;
+    static constexpr int kHintCount = 19;
     // Number of trophies a record keeps a state for.
     static constexpr int kTrophyCount = 25;
 

@@ -27,7 +27,7 @@
 class CCookingBookScreen : public GF::Eng::CMenuScreenAbstract {
 public:
     static constexpr int kTabCount = 8;
-    static constexpr int kHintIndex = Hints::kClosingTime;
+    static constexpr int kHintIndex = Hints::kCookingBook;
     static constexpr float kHintDelayMs = 200.0f;
     static constexpr float kTurnMs = 1000.0f;
     // A forward turn starts a fifth of the way in.

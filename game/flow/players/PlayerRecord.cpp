@@ -178,7 +178,7 @@ bool PlayerRecord::Write(GF::COutputStream& out, int32_t version) const
     const PlayerRecord r = Readable(*this, changed);
     if (changed)
         GF::EngineLog("Player record: values out of range written within range");
-    std::array<uint8_t, kSize36> bytes{};
+    std::array<uint8_t, kSize37> bytes{};
     RecordWriter w(bytes);
     w.Flag(r.mapIntroPending);
     w.Flag(r.helpPending);
@@ -206,7 +206,7 @@ bool PlayerRecord::Write(GF::COutputStream& out, int32_t version) const
     }
     for (const int32_t state : r.trophyState)
         w.Byte(state);
-    for (const bool flag : r.hintFlags)
+    for (const bool flag : std::span(r.hintFlags).first(kFirstHintCount))
         w.Flag(flag);
     for (const int32_t story : r.storyBefore)
         w.Byte(story);
@@ -216,6 +216,11 @@ bool PlayerRecord::Write(GF::COutputStream& out, int32_t version) const
         w.Int32(r.levelNumber);
         for (const int32_t story : r.storyAfter)
             w.Byte(story);
+    }
+    if (version >= kSaveFormat37) {
+        for (const bool flag : std::span(r.hintFlags).subspan(kFirstHintCount))
+            w.Flag(flag);
+        w.Flag(r.receptNoticePending);
     }
     return w.Position() == size && out.Write(bytes.data(), size) == size;
 }
@@ -227,7 +232,7 @@ bool PlayerRecord::Read(GF::CInputStream& in, int32_t version)
         GF::EngineLog("Player record: no layout for save format %d", version);
         return false;
     }
-    std::array<uint8_t, kSize36> bytes{};
+    std::array<uint8_t, kSize37> bytes{};
     if (!GF::ReadExact(in, bytes.data(), size)) {
         GF::EngineLog("Player record: the data ends inside the record");
         return false;
@@ -263,7 +268,7 @@ bool PlayerRecord::Read(GF::CInputStream& in, int32_t version)
     }
     for (int32_t& state : r.trophyState)
         state = rd.ByteIn("trophy state", 0, kMaxTrophyState);
-    for (bool& flag : r.hintFlags)
+    for (bool& flag : std::span(r.hintFlags).first(kFirstHintCount))
         flag = rd.Flag("hint flag");
     for (int32_t& story : r.storyBefore)
         story = rd.ByteIn("story before a level", kNoStory, kMaxStoryId);
@@ -273,6 +278,13 @@ bool PlayerRecord::Read(GF::CInputStream& in, int32_t version)
         r.levelNumber = rd.Int32In("level number", 1, kMaxLevelNumber);
         for (int32_t& story : r.storyAfter)
             story = rd.ByteIn("story after a level", kNoStory, kMaxStoryId);
+    }
+    // An older file holds neither: its later hints stay pending, as for a
+    // new player, and no notice is due.
+    if (version >= kSaveFormat37) {
+        for (bool& flag : std::span(r.hintFlags).subspan(kFirstHintCount))
+            flag = rd.Flag("hint flag");
+        r.receptNoticePending = rd.Flag("new-recipe notice flag");
     }
     if (rd.BadField() != nullptr) {
         GF::EngineLog("Player record refused: %s %d out of range", rd.BadField(), rd.BadValue());

@@ -1,8 +1,9 @@
 // PlayerRecord: one player's profile: the settings the player takes along,
 // the progress through the seven restaurants, the best result of every level
 // and bonus level, running totals, the trophy states, the hint flags, the
-// story dialogs still to show and a few one-time flags. It reads and writes
-// itself in the record layout of the game's block of the save file.
+// story dialogs still to show and a few one-time flags (the new-recipe
+// notice still due among them). It reads and writes itself in the record
+// layout of the game's block of the save file.
 #pragma once
 
 #include <array>
@@ -18,10 +19,13 @@
 // Versions of the game's block of the save file. 35 is the first layout;
 // 36 adds the level number and the after-level stories to each record
 // (which 35 loses over a restart) and guards the block with its length and
-// a checksum. Both are read; 36 is written.
+// a checksum; 37 adds, at the end of each record, the hint flags past the
+// first eighteen and whether the new-recipe notice is still due. All three
+// are read; 37 is written.
 inline constexpr int32_t kSaveFormat35 = 35;
 inline constexpr int32_t kSaveFormat36 = 36;
-inline constexpr int32_t kSaveFormatCurrent = kSaveFormat36;
+inline constexpr int32_t kSaveFormat37 = 37;
+inline constexpr int32_t kSaveFormatCurrent = kSaveFormat37;
 
 struct PlayerRecord {
     static constexpr int kBonusCount = 6;
@@ -46,13 +50,29 @@ struct PlayerRecord {
     // Adds `amount` to `counter`, the result held within the bound.
     static void AddToCounter(int32_t& counter, int64_t amount);
 
+    // Hint flags in the record's first layout; the flags after them come at
+    // the end of a version-37 record. A file of an older version holds no
+    // flag for them: those hints read as not yet shown.
+    static constexpr int kFirstHintCount = 18;
+    static_assert(kHintCount >= kFirstHintCount);
+
     // Bytes of a record in the save file, by format version.
     static constexpr size_t kSize35 = 614;
     static constexpr size_t kSize36 = kSize35 + 4 + kStoryCount;
+    static constexpr size_t kSize37 = kSize36 + (kHintCount - kFirstHintCount) + 1;
     // Record size of a format version; 0 for a version without records.
     static constexpr size_t SizeOf(int32_t version)
     {
-        return version == kSaveFormat35 ? kSize35 : version == kSaveFormat36 ? kSize36 : 0;
+        switch (version) {
+        case kSaveFormat35:
+            return kSize35;
+        case kSaveFormat36:
+            return kSize36;
+        case kSaveFormat37:
+            return kSize37;
+        default:
+            return 0;
+        }
     }
 
     // A new player's record.
@@ -61,10 +81,10 @@ struct PlayerRecord {
     // Every field to the defaults of a new player.
     void Reset();
 
-    // Writes the record in the layout of `version` (35 or 36); false when the
-    // stream did not take every byte or the version is unknown.
+    // Writes the record in the layout of `version` (35, 36 or 37); false
+    // when the stream did not take every byte or the version is unknown.
     bool Write(GF::COutputStream& out, int32_t version) const;
-    // Reads a record of `version` (35 or 36). Every range is checked; a
+    // Reads a record of `version` (35, 36 or 37). Every range is checked; a
     // record that ends early or holds a value the game never writes is
     // refused (false, logged) and this record is left as it was. Fields a
     // version does not hold keep their defaults.
@@ -100,6 +120,10 @@ struct PlayerRecord {
     // By level number: the story to show after that level.
     std::array<int32_t, kStoryCount> storyAfter{};
     int32_t receptCount = 0;
+    // The new-recipe notice of the level won last is still to be shown: set
+    // by a first win of a level that teaches recipes, cleared by the notice.
+    // Kept in the save, so that a quit before the notice costs it nothing.
+    bool receptNoticePending = false;
     bool helpPending = true;
     bool mapIntroPending = true;
 };

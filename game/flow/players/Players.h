@@ -118,7 +118,7 @@ public:
     const PlayerTable& GetPlayerTable() const { return m_players; }
     const HighScoreList& GetHighScores() const { return m_highScores; }
 
-    // Writes the player block in the layout of `version` (35 or 36), after
+    // Writes the player block in the layout of `version` (35, 36 or 37), after
     // storing the running settings into the current record.
     bool Save(GF::COutputStream& out, int32_t version);
     // Reads a whole player block of `version` into `block`; false (logged)

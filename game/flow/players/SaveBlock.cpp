@@ -10,7 +10,7 @@
 
 namespace {
 
-// Far above any real player block (a record is 669 bytes); a longer one is
+// Far above any real player block (a record is 671 bytes); a longer one is
 // refused before anything is allocated for it.
 constexpr uint32_t kMaxBlockSize = 16u << 20;
 
@@ -27,8 +27,9 @@ bool ReadUInt32(GF::CInputStream& in, uint32_t& value)
     return ok;
 }
 
-// Version 36: the length, the block and its checksum around the players.
-bool ReadGuardedBlock(GF::CInputStream& in, CPlayers::Block& block)
+// Versions 36 and 37: the length, the block and its checksum around the
+// players.
+bool ReadGuardedBlock(GF::CInputStream& in, int32_t version, CPlayers::Block& block)
 {
     uint32_t length = 0;
     if (!ReadUInt32(in, length)) {
@@ -51,7 +52,7 @@ bool ReadGuardedBlock(GF::CInputStream& in, CPlayers::Block& block)
         return false;
     }
     GF::CMemoryInputStream players(std::move(bytes));
-    if (!CPlayers::ReadBlock(players, kSaveFormat36, block))
+    if (!CPlayers::ReadBlock(players, version, block))
         return false;
     if (players.Remaining() != 0) {
         GF::EngineLog("Save block refused: %zu bytes after the players", players.Remaining());
@@ -67,7 +68,7 @@ bool WriteSaveBlock(CPlayers& players, GF::COutputStream& out, int32_t version)
     bool ok = false;
     if (version == kSaveFormat35) {
         ok = GF::WriteInt32BE(out, version) && players.Save(out, version);
-    } else if (version == kSaveFormat36) {
+    } else if (version == kSaveFormat36 || version == kSaveFormat37) {
         GF::CMemoryOutputStream block;
         ok = players.Save(block, version);
         const std::vector<uint8_t>& bytes = block.GetBytes();
@@ -90,8 +91,8 @@ bool ReadSaveBlock(CPlayers& players, GF::CInputStream& in)
     bool read = false;
     if (version == kSaveFormat35)
         read = CPlayers::ReadBlock(in, version, block);
-    else if (version == kSaveFormat36)
-        read = ReadGuardedBlock(in, block);
+    else if (version == kSaveFormat36 || version == kSaveFormat37)
+        read = ReadGuardedBlock(in, version, block);
     else
         GF::EngineLog("Save block refused: format version %d", version);
     if (!read)

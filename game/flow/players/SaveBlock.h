@@ -4,7 +4,9 @@
 //   version 36: the player block's length (uint32), the block (records with
 //               the level number and the after-level stories), and the
 //               block's CRC-32 (uint32). All numbers big-endian.
-// Version 36 is written. Both are read; whatever else is refused.
+//   version 37: framed as 36; each record ends with the later hint flags
+//               and the new-recipe notice flag.
+// Version 37 is written. All three are read; whatever else is refused.
 #pragma once
 
 #include <cstdint>

@@ -41,6 +41,13 @@ constexpr int kDevQuickOrders = 2;
 constexpr int kDevHearts = 40;
 constexpr int kDevRank = 2;
 
+// A won level of the last restaurant ends with its story: no statistics
+// and no new-recipe notice come after it.
+bool EndsWithStory(int levelNumber)
+{
+    return levelNumber > GlobalLevelNumber(kRestaurantCount, 0);
+}
+
 int& LevelSlot(std::array<int32_t, kLevelCount>& values, int levelNumber)
 {
     static int32_t none = 0;
@@ -311,6 +318,8 @@ void CGameScreen::OnLevelWon()
         PlayerRecord::AddToCounter(record.quickOrderTotal, m_field->Statistic("quick_zacaz_count"));
         PlayerRecord::AddToCounter(record.heartTotal, hearts);
         PlayerRecord::AddToCounter(record.receptCount, static_cast<int64_t>(ReceptsOfLevel(m_levelNumber).size()));
+        // Saved with the win: a quit before the notice leaves it due.
+        record.receptNoticePending = !ReceptsOfLevel(m_levelNumber).empty() && !EndsWithStory(m_levelNumber);
     } else {
         if (score > storedScore) {
             PlayerRecord::AddToCounter(record.totalScore, int64_t{score} - storedScore);
@@ -323,7 +332,7 @@ void CGameScreen::OnLevelWon()
     }
     players->UnlockTrophies();
     SaveResult();
-    if (m_levelNumber > GlobalLevelNumber(kRestaurantCount, 0)) {
+    if (EndsWithStory(m_levelNumber)) {
         m_result = "dialog";
         m_finished = true;
         return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/resources/TextTable.h"
+#include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/flow/tables/ReceptTable.h"
 
@@ -18,6 +19,8 @@ void CNewReceptScreen::OnInit()
     AddControlBinding("ok", "back2", false, BindClosing);
     AttachControlSounds(*this, "ok");
     const size_t count = NewReceptCount();
+    // Seen: the next visit to the map does not offer it again.
+    GetPlayers()->GetCurrentPlayer().receptNoticePending = false;
     const std::string number = std::to_string(count);
     std::u16string text = ::GetText("new");
     text += u' ';

@@ -121,15 +121,16 @@ size_t NewReceptCount()
     return ReceptsOfLevel(GetPlayers()->GetCurrentPlayer().levelNumber - 1).size();
 }
 
-bool CountNewRecepts()
+bool ReceptNoticeDue()
 {
     BuildReceptTable();
-    const GF::THolder<CFlowState> flow = GetFlowState();
-    if (flow->levelType != 0)
-        return false;
     const GF::THolder<CPlayers> players = GetPlayers();
     const PlayerRecord& record = players->GetCurrentPlayer();
-    if (record.levelNumber != players->GetGlobalLevelNumber() || NewReceptCount() == 0)
-        return false;
-    return record.receptCount > flow->receptCountAtStart;
+    return record.receptNoticePending && record.levelNumber == players->GetGlobalLevelNumber() &&
+           NewReceptCount() != 0;
+}
+
+bool CountNewRecepts()
+{
+    return GetFlowState()->levelType == 0 && ReceptNoticeDue();
 }

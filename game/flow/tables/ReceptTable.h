@@ -20,11 +20,14 @@ void AppendReceptKey(const std::string& key);
 // The keys that level `levelNumber` (1..50) introduces; empty outside the table.
 const std::vector<std::string>& ReceptsOfLevel(int levelNumber);
 
-// Whether the level just won brought recipes the player did not know: a
-// restaurant level (the flow's level type 0), won for the first time (the record's level
-// number stands at its progress position, one past the level won), whose
-// group has keys, and during which the player's count of known recipes grew
-// (a replay of the level won last meets the rest and learns nothing).
+// Whether the new-recipe notice of the player's last won level is still
+// due: the record says so (a first win of a level whose group has keys sets
+// it, the notice clears it), the record's level number stands at its
+// progress position, one past that level, and the group has keys.
+bool ReceptNoticeDue();
+// Whether the level just ended brought recipes the player did not know: a
+// restaurant level (the flow's level type 0) after which the notice is due.
+// A replay of the level won last learns nothing, and finds the notice seen.
 bool CountNewRecepts();
 // The number of recipes of the level before the current player's level
 // number (the one just won); 0 outside the table.

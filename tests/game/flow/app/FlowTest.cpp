@@ -170,7 +170,7 @@ void FirstWinOfLevel1(FlowTest& t)
     record.level = 2;
     record.levelNumber = 2;
     record.receptCount = 3;
-    GetFlowState()->receptCountAtStart = 0;
+    record.receptNoticePending = true;
 }
 
 // Each row sets up the situation of a condition of the flow table: one
@@ -210,6 +210,16 @@ const std::vector<FlowCase>& Cases()
          "GameScreen", "interfaces.interface", 1, LevelType, 1},
         {"MapEscapeLevel", {"MapScreen"}, "escape", [](FlowTest& t) { t.Player(); GetFlowState()->levelType = 3; },
          "GameScreen", "interfaces.interface", 1, LevelType, 0},
+        // Level 1's notice still due after a quit on the statistics: over the
+        // map; once seen, "continue" plays level 2; a replay of level 1 from
+        // the map does not carry it.
+        {"MapEscapeNewRecipes", {"MapScreen"}, "escape", [](FlowTest& t) { FirstWinOfLevel1(t); }, "NewReceptScreen",
+         "main_menu.recept_screen", 2},
+        {"MapEscapeNewRecipesSeen", {"MapScreen"}, "escape",
+         [](FlowTest& t) { FirstWinOfLevel1(t); t.Player().receptNoticePending = false; }, "GameScreen",
+         "interfaces.interface", 1},
+        {"MapEscapeReplayNoRecipes", {"MapScreen"}, "escape",
+         [](FlowTest& t) { FirstWinOfLevel1(t); t.Player().levelNumber = 1; }, "GameScreen", "interfaces.interface", 1},
         {"GameDialog", {"GameScreen"}, "dialog", storyBefore, "DialogScreen", "dialog.dialog_screen", 1},
         {"GameDialogNone", {"GameScreen"}, "dialog", player, "MapScreen", "ProgressMap.map", 1},
         {"DialogBeforeLevel", {"DialogScreen"}, "escape",
@@ -220,15 +230,14 @@ const std::vector<FlowCase>& Cases()
         {"DialogMap", {"DialogScreen"}, "escape", player, "MapScreen", "ProgressMap.map", 1},
         {"StatisticStory", {"GameScreen", "+StatisticScreen"}, "back", storyBefore, "DialogScreen",
          "dialog.dialog_screen", 1},
-        // Level 1 won for the first time: the record stands at level 2 and
-        // knows the level's three recipes, which it did not as the level
-        // started.
+        // Level 1 won for the first time: the record stands at level 2, knows
+        // the level's three recipes and has their notice due.
         {"StatisticNewRecipes", {"GameScreen", "+StatisticScreen"}, "back",
          [](FlowTest& t) { FirstWinOfLevel1(t); }, "NewReceptScreen", "main_menu.recept_screen", 2},
         // The same level won again: the record is where it was, and the
-        // recipes were known as the level started.
+        // notice was seen after the first win.
         {"StatisticReplayNoRecipes", {"GameScreen", "+StatisticScreen"}, "back",
-         [](FlowTest& t) { FirstWinOfLevel1(t); GetFlowState()->receptCountAtStart = 3; }, "MapScreen",
+         [](FlowTest& t) { FirstWinOfLevel1(t); t.Player().receptNoticePending = false; }, "MapScreen",
          "ProgressMap.map", 1},
         {"StatisticBonusNoRecipes", {"GameScreen", "+StatisticScreen"}, "back",
          [](FlowTest& t) { FirstWinOfLevel1(t); GetFlowState()->levelType = 1; }, "MapScreen", "ProgressMap.map", 1},

@@ -359,7 +359,7 @@ TEST_F(PlayersTableTest, KitchenViewFollowsTheCurrentPlayer)
     view.SetTrophyState(24, 2);
     view.SetProgress(4, 8);
     // Out of range: nothing.
-    view.ClearHintFlag(18);
+    view.ClearHintFlag(ICurrentPlayer::kHintCount);
     view.SetLevelRank(50, 1);
     view.SetLevelRank(0, 5);
     view.SetTrophyState(25, 1);

@@ -1,5 +1,6 @@
 // The game's block of the save file, byte for byte: the version-35 layout
-// read and written, version 36 read back field for field, and every refused
+// read and written, versions 35 and 36 read with what they lack as a new
+// player has it, version 37 read back field for field, and every refused
 // count, length, range and checksum leaving the table as it was.
 #include "game/flow/players/SaveBlock.h"
 
@@ -79,6 +80,8 @@ TEST_F(SaveBlockTest, Version35LayoutIsReadAndWrittenByteForByte)
         // Not in the version-35 layout: the defaults after a load.
         record.levelNumber = 1;
         record.storyAfter = PlayerRecord().storyAfter;
+        record.hintFlags[Hints::kClosingTime] = true;
+        record.receptNoticePending = false;
         want.players.emplace(p.name, record);
     }
     EXPECT_EQ(Snapshot(*players), want);
@@ -130,7 +133,7 @@ TEST_F(SaveBlockTest, LayoutDetails)
     EXPECT_NE(players->FindPlayer(std::u16string(200, u'n')), nullptr);
 }
 
-TEST_F(SaveBlockTest, Version36KeepsEveryFieldAndIsGuardedByLengthAndChecksum)
+TEST_F(SaveBlockTest, Version37KeepsEveryFieldAndIsGuardedByLengthAndChecksum)
 {
     for (const Player& p : TwoPlayers())
         players->FindOrAddPlayer(p.name) = p.record;
@@ -146,15 +149,60 @@ TEST_F(SaveBlockTest, Version36KeepsEveryFieldAndIsGuardedByLengthAndChecksum)
     players->CheckNewHighScore();
     const State before = Snapshot(*players);
 
-    const std::vector<uint8_t> file = Write(36);
+    const std::vector<uint8_t> file = Write(37);
     std::vector<Player> want;
     for (const auto& [name, record] : before.players)
         want.push_back({name, record});
-    EXPECT_EQ(file, GameBlock(PlayerBlock(before.current, want, before.scores, 36), 36));
+    EXPECT_EQ(file, GameBlock(PlayerBlock(before.current, want, before.scores, 37), 37));
+    // The version written by default.
+    EXPECT_EQ(Write(kSaveFormatCurrent), file);
 
     Fresh();
     ASSERT_TRUE(Read(file));
     EXPECT_EQ(Snapshot(*players), before);
+}
+
+// A file of an older version: the player who opened the cooking book (hint
+// 9 used up) has never had a flag for the closing-time lesson, which reads
+// as not yet seen; no new-recipe notice is due; every field the version
+// holds is kept, and the record written back in the current version reads
+// the same again.
+TEST_F(SaveBlockTest, OlderVersionsReadTheNewFlagsAsANewPlayerHasThem)
+{
+    const struct {
+        int version;
+        size_t size;
+    } versions[] = {{35, 614}, {36, 669}};
+    for (const auto& v : versions) {
+        SCOPED_TRACE(v.version);
+        for (const int seed : {1, 2}) {
+            PlayerRecord old = Distinct(seed);
+            old.hintFlags[Hints::kCookingBook] = false;
+            old.hintFlags[Hints::kClosingTime] = false;
+            old.receptNoticePending = true;
+            const std::vector<uint8_t> bytes = Record(old, v.version);
+            ASSERT_EQ(bytes.size(), v.size);
+            Fresh();
+            ASSERT_TRUE(Read(AnnWithRecord(bytes, v.version)));
+            const PlayerRecord* read = players->FindPlayer(u"Ann");
+            ASSERT_NE(read, nullptr);
+
+            PlayerRecord want = old;
+            want.hintFlags[Hints::kClosingTime] = true;
+            want.receptNoticePending = false;
+            if (v.version == 35) {
+                want.levelNumber = 1;
+                want.storyAfter = PlayerRecord().storyAfter;
+            }
+            EXPECT_EQ(*read, want);
+            EXPECT_FALSE(read->hintFlags[Hints::kCookingBook]);
+
+            const std::vector<uint8_t> current = Write(kSaveFormatCurrent);
+            Fresh();
+            ASSERT_TRUE(Read(current));
+            EXPECT_EQ(*players->FindPlayer(u"Ann"), want);
+        }
+    }
 }
 
 TEST_F(SaveBlockTest, RefusedBlocksLeaveTheTableAsItWas)
@@ -173,6 +221,7 @@ TEST_F(SaveBlockTest, RefusedBlocksLeaveTheTableAsItWas)
     };
     auto framed = [](int version, const std::vector<uint8_t>& playerBlock) { return GameBlock(playerBlock, version); };
     const std::vector<uint8_t> goodBlock36 = PlayerBlock(u"Ann", {{u"Ann", good}}, CPlayers::DefaultHighScores(), 36);
+    const std::vector<uint8_t> goodBlock37 = PlayerBlock(u"Ann", {{u"Ann", good}}, CPlayers::DefaultHighScores(), 37);
 
     struct Case {
         const char* name;
@@ -195,9 +244,13 @@ TEST_F(SaveBlockTest, RefusedBlocksLeaveTheTableAsItWas)
         {"level number 0", blockWith(36, kLevelNumber, be32(0))},
         {"level number 52", blockWith(36, kLevelNumber, be32(52))},
         {"story after 64", blockWith(36, kStoriesAfter + 50, {64})},
+        {"later hint flag 2", blockWith(37, kLaterHints, {2})},
+        {"new-recipe notice flag 0xFF", blockWith(37, kReceptNotice, {0xFF})},
         {"version 34", framed(34, PlayerBlock(u"Ann", {{u"Ann", good}}, CPlayers::DefaultHighScores(), 35))},
-        {"version 37", framed(37, goodBlock36)},
-        {"version only", be32(36)},
+        {"version 38", framed(38, goodBlock37)},
+        {"version-36 players framed as 37", framed(37, goodBlock36)},
+        {"version-37 players framed as 36", framed(36, goodBlock37)},
+        {"version only", be32(37)},
         {"nothing", {}},
     };
     auto withPlayers = [&](const std::u16string& current, int32_t count, const std::vector<std::u16string>& names) {
@@ -246,6 +299,11 @@ TEST_F(SaveBlockTest, RefusedBlocksLeaveTheTableAsItWas)
         file.pop_back();
         cases.push_back({"checksum cut", file});
     }
+    {
+        std::vector<uint8_t> file = framed(37, goodBlock37);
+        file.resize(file.size() - 7);
+        cases.push_back({"version 37 cut", file});
+    }
 
     players->AddPlayer(u"Keep");
     players->GetCurrentPlayer().totalScore = 77;
@@ -255,15 +313,15 @@ TEST_F(SaveBlockTest, RefusedBlocksLeaveTheTableAsItWas)
         EXPECT_FALSE(Read(c.file));
         EXPECT_EQ(Snapshot(*players), before);
     }
-    // The unchanged blocks of both versions read.
-    EXPECT_TRUE(Read(blockWith(35, kMapIntro, {good.mapIntroPending})));
-    EXPECT_TRUE(Read(blockWith(36, kMapIntro, {good.mapIntroPending})));
+    // The unchanged blocks of every version read.
+    for (const int version : {35, 36, 37})
+        EXPECT_TRUE(Read(blockWith(version, kMapIntro, {good.mapIntroPending}))) << version;
 }
 
 TEST_F(SaveBlockTest, TwoPlayersOfOneNameKeepTheFirst)
 {
     const std::vector<Player> written = {{u"Ann", Distinct(1)}, {u"ann", Distinct(3)}, {u"Ann", Distinct(2)}};
-    ASSERT_TRUE(Read(GameBlock(PlayerBlock(u"Ann", written, CPlayers::DefaultHighScores(), 36), 36)));
+    ASSERT_TRUE(Read(GameBlock(PlayerBlock(u"Ann", written, CPlayers::DefaultHighScores(), 37), 37)));
     ASSERT_EQ(players->GetPlayerTable().size(), 2u);
     EXPECT_EQ(*players->FindPlayer(u"Ann"), Distinct(1));
     EXPECT_EQ(*players->FindPlayer(u"ann"), Distinct(3));
@@ -274,7 +332,7 @@ TEST_F(SaveBlockTest, PlayersAlreadyInTheTableKeepTheirRecords)
     players->AddPlayer(u"Ann");
     players->GetCurrentPlayer().totalScore = 7;
     const std::vector<Player> written = {{u"Ann", Distinct(1)}, {u"Bob", Distinct(2)}};
-    ASSERT_TRUE(Read(GameBlock(PlayerBlock(u"Bob", written, Scores(), 36), 36)));
+    ASSERT_TRUE(Read(GameBlock(PlayerBlock(u"Bob", written, Scores(), 37), 37)));
     EXPECT_EQ(players->FindPlayer(u"Ann")->totalScore, 7);
     EXPECT_EQ(*players->FindPlayer(u"Bob"), Distinct(2));
     EXPECT_EQ(players->GetCurrentName(), u"Bob");
@@ -287,7 +345,7 @@ TEST_F(SaveBlockTest, LoadingMakesTheCurrentPlayerCurrentInTheKitchen)
     bob.hintFlags.fill(false);
     bob.hintFlags[9] = true;
     SetRunning(1, 2, false, true);
-    ASSERT_TRUE(Read(GameBlock(PlayerBlock(u"Bob", {{u"Ann", Distinct(1)}, {u"Bob", bob}}, Scores(), 36), 36)));
+    ASSERT_TRUE(Read(GameBlock(PlayerBlock(u"Bob", {{u"Ann", Distinct(1)}, {u"Bob", bob}}, Scores(), 37), 37)));
     const HintFlags seen = KitchenHintFlags();
     for (int i = 0; i < ICurrentPlayer::kHintCount; ++i)
         EXPECT_EQ(seen[static_cast<size_t>(i)], i == 9) << i;
@@ -340,7 +398,7 @@ TEST_F(SaveBlockTest, ValuesOutOfRangeAreWrittenSoThatTheFileStillReads)
 // 63 before any other level are kept.
 TEST_F(SaveBlockTest, TheOldStoryBeforeLevelFiftyOneReadsAsNone)
 {
-    for (const int version : {35, 36}) {
+    for (const int version : {35, 36, 37}) {
         SCOPED_TRACE(version);
         PlayerRecord old = Distinct(2);
         old.storyBefore[49] = 63;

@@ -141,18 +141,23 @@ TEST_F(SaveFileTest, AFileOfAnotherVersionIsKeptAsideAndTheGamesVolumesApply)
     EXPECT_EQ(Bytes(".corrupt"), file);
 }
 
-TEST_F(SaveFileTest, AVersion35FileIsReadAndWrittenBackAs36)
+TEST_F(SaveFileTest, AnOlderFileIsReadAndWrittenBackAs37)
 {
-    std::vector<uint8_t> file(16, 0);
-    const std::vector<uint8_t> block = GameBlock(PlayerBlock(u"Ann", {{u"Ann", Distinct(1)}}, CPlayers::DefaultHighScores(), 35), 35);
-    file.insert(file.end(), block.begin(), block.end());
-    Put("", file);
-    Restart();
-    ASSERT_NE(players->FindPlayer(u"Ann"), nullptr);
-    EXPECT_EQ(players->GetCurrentPlayer().totalScore, Distinct(1).totalScore);
-    manager->SaveSettings();
-    EXPECT_EQ(Bytes()[19], 36);
-    EXPECT_EQ(Bytes(".bak"), file);
+    for (const int version : {35, 36}) {
+        SCOPED_TRACE(version);
+        std::vector<uint8_t> file(16, 0);
+        const std::vector<uint8_t> block =
+            GameBlock(PlayerBlock(u"Ann", {{u"Ann", Distinct(1)}}, CPlayers::DefaultHighScores(), version), version);
+        file.insert(file.end(), block.begin(), block.end());
+        Put("", file);
+        Restart();
+        ASSERT_NE(players->FindPlayer(u"Ann"), nullptr);
+        EXPECT_EQ(players->GetCurrentPlayer().totalScore, Distinct(1).totalScore);
+        EXPECT_TRUE(players->GetCurrentPlayer().hintFlags[Hints::kClosingTime]);
+        manager->SaveSettings();
+        EXPECT_EQ(Bytes()[19], 37);
+        EXPECT_EQ(Bytes(".bak"), file);
+    }
 }
 
 // The last good file as the backup and a newer one under the main name, cut

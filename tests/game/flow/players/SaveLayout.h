@@ -1,6 +1,6 @@
 // The game's block of the save file built by hand from its byte layout, with
 // no help from the code under test: records field by field at their offsets,
-// strings with their 7-bit length, and the framing of both versions. Also
+// strings with their 7-bit length, and the framing of every version. Also
 // records with a different value in every field, and a snapshot of a
 // players table to compare.
 #pragma once
@@ -64,10 +64,14 @@ enum RecordOffset : size_t {
     kBonus = 590,
     kLevelNumber = 614,
     kStoriesAfter = 618,
+    kLaterHints = 669,
+    kReceptNotice = 670,
 };
 
-// A record in the version-35 layout (614 bytes); version 36 adds the level
-// number and the after-level stories (669 bytes).
+// A record in the version-35 layout (614 bytes, eighteen hint flags);
+// version 36 adds the level number and the after-level stories (669 bytes);
+// version 37 the nineteenth hint flag and the new-recipe notice flag (671
+// bytes).
 inline std::vector<uint8_t> Record(const PlayerRecord& r, int version)
 {
     Bytes b;
@@ -97,8 +101,8 @@ inline std::vector<uint8_t> Record(const PlayerRecord& r, int version)
     }
     for (const int32_t state : r.trophyState)
         b.U8(state);
-    for (const bool flag : r.hintFlags)
-        b.U8(flag);
+    for (size_t i = 0; i < 18; ++i)
+        b.U8(r.hintFlags[i]);
     for (const int32_t story : r.storyBefore)
         b.U8(story);
     for (const int32_t score : r.bonusScore)
@@ -107,6 +111,10 @@ inline std::vector<uint8_t> Record(const PlayerRecord& r, int version)
         b.Be32(r.levelNumber);
         for (const int32_t story : r.storyAfter)
             b.U8(story);
+    }
+    if (version >= 37) {
+        b.U8(r.hintFlags[18]);
+        b.U8(r.receptNoticePending);
     }
     return b.Data();
 }
@@ -135,7 +143,8 @@ inline std::vector<uint8_t> PlayerBlock(const std::u16string& current, const std
 }
 
 // The whole game block: version 35 is the version word and the player
-// block; version 36 frames the player block with its length and CRC-32.
+// block; versions 36 and 37 frame the player block with its length and
+// CRC-32.
 inline std::vector<uint8_t> GameBlock(const std::vector<uint8_t>& playerBlock, int version)
 {
     Bytes b;
@@ -187,6 +196,7 @@ inline PlayerRecord Distinct(int seed)
     if (r.storyBefore[50] == 63)
         r.storyBefore[50] = 62;
     r.receptCount = 88 + seed;
+    r.receptNoticePending = seed % 2 == 1;
     r.helpPending = false;
     r.mapIntroPending = seed % 2 == 0;
     return r;

@@ -409,7 +409,6 @@ void FirstLevel(PlayerRecord& record)
     record.hintFlags.fill(false);
     const GF::THolder<CFlowState> flow = GetFlowState();
     flow->levelType = 0;
-    flow->receptCountAtStart = record.receptCount;
     flow->overLevel = false;
 }
 

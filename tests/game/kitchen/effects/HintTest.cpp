@@ -120,7 +120,7 @@ TEST_F(HintTest, TheTableAnswersWithTheFlagsOfThePlayerThatIsCurrent)
     // With a player current, the table answers with her flags (hint 0, not
     // pending in a new game, is pending for a new player).
     EXPECT_TRUE(table->IsPending(0));
-    EXPECT_EQ(Pending().size(), 18u);
+    EXPECT_EQ(Pending().size(), size_t{HintTable::kCount});
 
     FakePlayer other;
     other.flags.fill(false);
@@ -135,13 +135,13 @@ TEST_F(HintTest, TheTableAnswersWithTheFlagsOfThePlayerThatIsCurrent)
     EXPECT_EQ(Pending(), (std::vector<int>{17}));
     EXPECT_TRUE(player.flags[5]);
     table->UseUp(-1);
-    table->UseUp(18);
+    table->UseUp(HintTable::kCount);
     EXPECT_EQ(Pending(), (std::vector<int>{17}));
-    EXPECT_FALSE(table->IsPending(18));
+    EXPECT_FALSE(table->IsPending(HintTable::kCount));
 
     // Back to the first player: her flags again.
     InstallCurrentPlayer(&player);
-    EXPECT_EQ(Pending().size(), 18u);
+    EXPECT_EQ(Pending().size(), size_t{HintTable::kCount});
 }
 
 // Without a player current (none installed, or an empty players table), the
@@ -158,15 +158,15 @@ TEST_F(HintTest, WithoutAPlayerTheTableKeepsFlagsOfItsOwn)
         for (HintRecord& record : table->GetRecords())
             record.guestPending = true;
         table->Find(0)->guestPending = false;
-        EXPECT_EQ(Pending().size(), 17u);
+        EXPECT_EQ(Pending().size(), size_t{HintTable::kCount} - 1);
         EXPECT_FALSE(table->IsPending(0));
         table->UseUp(3);
         EXPECT_FALSE(table->IsPending(3));
-        EXPECT_EQ(Pending().size(), 16u);
+        EXPECT_EQ(Pending().size(), size_t{HintTable::kCount} - 2);
     }
     // The player's own flags were never the table's to change.
     InstallCurrentPlayer(&player);
-    EXPECT_EQ(Pending().size(), 18u);
+    EXPECT_EQ(Pending().size(), size_t{HintTable::kCount});
     // With the player current, using a hint up leaves the table's own flags.
     table->UseUp(7);
     EXPECT_FALSE(player.flags[7]);
@@ -192,6 +192,11 @@ TEST_F(HintTest, TheRecordsOfANewGame)
     EXPECT_EQ(records[14].name, "tutorials.tutorial_16");
     EXPECT_EQ(records[15].name, "tutorials.tutorial_15");
     EXPECT_EQ(records[17].name, "tutorials.tutorial_18");
+    // The closing-time lesson shows page 10 under a flag of its own, apart
+    // from the cooking book's.
+    EXPECT_EQ(records[Hints::kClosingTime].name, "tutorials.tutorial_10");
+    EXPECT_NE(Hints::kClosingTime, Hints::kCookingBook);
+    EXPECT_EQ(Hints::kClosingTime, HintTable::kCount - 1);
 }
 
 TEST_F(HintTest, AClickedDeviceClearsItsOwnHintForGood)
@@ -336,12 +341,12 @@ TEST_F(HintTest, AHintAskedForWhileAPageIsOpenWaitsForItsNextChance)
 
 TEST_F(HintTest, ShowingAnIndexOutsideTheTableDoesNothing)
 {
-    for (const int index : {-1, 18, 1000}) {
+    for (const int index : {-1, HintTable::kCount, 1000}) {
         EXPECT_FALSE(ShowHintScreen(index, scene)) << index;
         EXPECT_FALSE(ShowHintIfPending(index, scene, {0, 0, 0, 0})) << index;
     }
     EXPECT_EQ(GetHintPopup()->GetCurrent(), -1);
-    EXPECT_EQ(Pending().size(), 18u);
+    EXPECT_EQ(Pending().size(), size_t{HintTable::kCount});
 }
 
 // What the restaurant field tells the hints: the lessons it completes, the
@@ -378,7 +383,7 @@ TEST_F(HintTest, TheFieldsEventsReachTheHintsAndTheBalloons)
     FieldHints::Notify(Event::Served);
     FieldHints::Notify(Event::Hide);
     FieldHints::Notify(Event::Reset);
-    EXPECT_EQ(Pending(), (std::vector<int>{0, 2, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17}));
+    EXPECT_EQ(Pending(), (std::vector<int>{0, 2, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18}));
 
     // The hint at a target (the newest order card) and one without.
     const GF::TAnimationPtr card(new GF::CAnimationObject());
@@ -511,7 +516,7 @@ TEST_F(TutorialTest, StepBalloonsShareTheCounterAndLeaveTheHintsAlone)
     for (const int step : {0, 1, 3, 6, 7, -1, 10})
         tutorial.ShowStepBalloon(step);
     EXPECT_EQ(tutorial.GetCounter(), 7);
-    EXPECT_EQ(Pending().size(), 18u);
+    EXPECT_EQ(Pending().size(), size_t{HintTable::kCount});
 }
 
 // The hint button's word after a served dish leaves hint 6 for the button's

@@ -14,6 +14,7 @@
 #include "framework/ui/GameManager.h"
 #include "framework/ui/ScreenAbstract.h"
 #include "game/common/effects/HintTable.h"
+#include "game/flow/book/CookingBookScreen.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/players/SaveBlock.h"
 #include "game/kitchen/effects/HintPopup.h"
@@ -171,8 +172,28 @@ TEST_F(FieldHintsPlayTest, ANewPlayersFirstLevelOpensEachPageAtItsMomentOneAtATi
     page = TakePage();
     EXPECT_EQ(page.hint, FieldHints::kHintClosing);
     EXPECT_EQ(page.target.Get(), m_game->GetClockSegment().Get());
-    for (const int hint : {0, 7, 9})
+    for (const int hint : {Hints::kWelcome, Hints::kStars, Hints::kClosingTime})
         EXPECT_FALSE(GetPlayers()->GetHintFlag(hint)) << hint;
+    // The lesson leaves the cooking book's flag alone.
+    EXPECT_TRUE(GetPlayers()->GetHintFlag(Hints::kCookingBook));
+}
+
+// A player who opens the cooking book before the end of the first level has
+// the book's hint used up, and still meets the closing-time lesson once the
+// orders close.
+TEST_F(FieldHintsPlayTest, TheClosingLessonStillComesAfterTheBookWasOpened)
+{
+    SeenAllBut({Hints::kClosingTime, CCookingBookScreen::kHintIndex});
+    // What opening the book does to the player's hints.
+    GetHintTable()->UseUp(CCookingBookScreen::kHintIndex);
+    ASSERT_FALSE(GetPlayers()->GetHintFlag(CCookingBookScreen::kHintIndex));
+    StartPlaying(1);
+    ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 3000, 100.0f));
+    EXPECT_TRUE(m_game->AreOrdersClosed());
+    const Page page = TakePage();
+    EXPECT_EQ(page.hint, FieldHints::kHintClosing);
+    EXPECT_EQ(page.target.Get(), m_game->GetClockSegment().Get());
+    EXPECT_FALSE(GetPlayers()->GetHintFlag(Hints::kClosingTime));
 }
 
 // The hints a level uses up are cleared in the player's record itself: the
