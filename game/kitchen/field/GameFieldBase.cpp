@@ -70,7 +70,6 @@ void CGameFieldBase::OnDeliveryButton() {}
 void CGameFieldBase::UpdateRank() {}
 void CGameFieldBase::ShowStarAward() {}
 void CGameFieldBase::StartLevel() {}
-void CGameFieldBase::HandleObject(GF::THolder<CCookObject>) {}
 void CGameFieldBase::OnKeysetEvent(int) {}
 void CGameFieldBase::OnHover(const GF::TPoint<float>&) {}
 void CGameFieldBase::OnHoverEnd(const GF::TPoint<float>&) {}

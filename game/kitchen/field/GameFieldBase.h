@@ -106,7 +106,6 @@ public:
     // Sets the level-over flag that the game screen reads.
     virtual void OnLevelComplete();
     virtual void StartLevel();
-    virtual void HandleObject(GF::THolder<CCookObject> object);
     virtual void OnKeysetEvent(int key);
     // A flying ingredient reached the plate: the plate plays "_work" when its
     // last play has ended; the flight's objects leave the scene.
