@@ -95,7 +95,7 @@ bool CGameField::LoadLevel(int n)
     }
     // She comes in at the back and walks to her rest cell once the level
     // is ready.
-    m_cook = CPers::Create();
+    m_cook = CPers::Create(m_geometry);
     FieldHints::LevelLoaded(m_cook);
     m_moneyRank = CMoneyRank(LevelThresholds(m_level), n);
     UpdateRank();
@@ -542,7 +542,7 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
     FieldHints::ClearObjectHint(object->GetName());
     object->SetUsable(false);
     if (m_cook && object->GetAnimation()) {
-        const CFieldGeometry& geometry = *GetFieldGeometry();
+        const CFieldGeometry& geometry = *m_geometry;
         GF::TPoint<float> at = Position(object->GetAnimation());
         at.y += 0.5f * m_cook->GetHeight() * FloorMath::FloorScale(geometry.quad, at);
         GF::TPoint<float> grid = FloorMath::FloorToGrid(geometry.quad, at);

@@ -94,7 +94,7 @@ bool CGameFieldBase::QueueRoom(size_t)
 
 void CGameFieldBase::ClickFloor(const GF::TPoint<float>& point)
 {
-    const GF::TPoint<float> grid = FloorMath::FloorToGrid(GetFieldGeometry()->quad, point);
+    const GF::TPoint<float> grid = FloorMath::FloorToGrid(m_geometry->quad, point);
     if (FloorMath::IsOnFloor(grid) && m_cook && QueueRoom(1))
         AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
 }
@@ -371,10 +371,9 @@ bool CGameFieldBase::LoadLevel(int n)
     m_level = std::move(level);
     m_levelNumber = n;
     m_clock.Start(m_level.time);
-    const GF::THolder<CFieldGeometry> geometry = GetFieldGeometry();
-    geometry->quad = m_level.floorQuad;
-    geometry->floor = m_level.floorBlock;
-    geometry->name.clear();
+    m_geometry->quad = m_level.floorQuad;
+    m_geometry->floor = m_level.floorBlock;
+    m_geometry->name.clear();
     return true;
 }
 

@@ -134,6 +134,9 @@ public:
     const GF::THolder<CPers>& GetCook() const { return m_cook; }
     // The level's kitchen objects, in the level file's order.
     const std::vector<GF::THolder<CCookObject>>& GetKitchenObjects() const { return m_kitchenObjects; }
+    // The floor of the loaded level (its quad and block), which the cook
+    // walks on.
+    const GF::THolder<CFieldGeometry>& GetGeometry() const { return m_geometry; }
     // The fly-object completion listener of ingredient flights (StartWork).
     const GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>>& GetStartWorkListener() const
     {
@@ -272,5 +275,6 @@ protected:
     // fields make them).
     GF::THolder<CPers> m_cook;
     std::vector<GF::THolder<CCookObject>> m_kitchenObjects;
+    GF::THolder<CFieldGeometry> m_geometry{new CFieldGeometry()};
     CServeTally m_tally;
 };

@@ -179,10 +179,9 @@ void CHansvelGameField::SetupLevel(LevelData level, int index)
     m_level = std::move(level);
     m_bonusIndex = index;
     m_clock.Start(m_level.time);
-    const GF::THolder<CFieldGeometry> geometry = GetFieldGeometry();
-    geometry->quad = m_level.floorQuad;
-    geometry->floor = m_level.floorBlock;
-    geometry->name.clear();
+    m_geometry->quad = m_level.floorQuad;
+    m_geometry->floor = m_level.floorBlock;
+    m_geometry->name.clear();
 
     for (const ObjectRecord& record : m_level.objects) {
         GF::THolder<CCookObject> object = CreateCookObject(record);
@@ -196,7 +195,7 @@ void CHansvelGameField::SetupLevel(LevelData level, int index)
         SetupCatch();
     } else {
         SetupSearch();
-        m_cook = CPers::Create();
+        m_cook = CPers::Create(m_geometry);
     }
     HideStarSigns();
 }
@@ -358,7 +357,7 @@ void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
     object->SetUsable(false);
     if (m_cook && object->GetAnimation()) {
         GF::TPoint<float> at = PositionOf(object->GetAnimation());
-        const CFieldGeometry::Quad& quad = GetFieldGeometry()->quad;
+        const CFieldGeometry::Quad& quad = m_geometry->quad;
         at.y += 0.5f * FloorMath::FloorScale(quad, at) * m_cook->GetHeight();
         GF::TPoint<float> grid = FloorMath::FloorToGrid(quad, at);
         if (object->GetName() == FieldActions::kMixer)

@@ -149,7 +149,7 @@ TEST_F(GameFieldTest, OtherLevelsReleaseUpToThreeAndStretchTheIntervalInTheLastQ
 TEST_F(GameFieldTest, AClickOnTheFloorWalksTheCookAndTheGridEdgeIsNotFloor)
 {
     StartPlaying();
-    const CFieldGeometry::Quad& quad = GetFieldGeometry()->quad;
+    const CFieldGeometry::Quad& quad = m_game->GetGeometry()->quad;
     // The floor's front-left corner maps to the grid's edge.
     Click({quad[4], quad[5]});
     EXPECT_TRUE(m_game->IsQueueEmpty());
@@ -163,7 +163,7 @@ TEST_F(GameFieldTest, AClickOnTheFloorWalksTheCookAndTheGridEdgeIsNotFloor)
 TEST_F(GameFieldTest, AClickStormIsCappedAndTheSurplusIsDroppedWhole)
 {
     StartPlaying();
-    const CFieldGeometry::Quad& quad = GetFieldGeometry()->quad;
+    const CFieldGeometry::Quad& quad = m_game->GetGeometry()->quad;
     const TPoint<float> far = FloorMath::GridToScreen(quad, {2.5f, 13.5f});
     const TPoint<float> near = FloorMath::GridToScreen(quad, {13.5f, 3.5f});
     for (int i = 0; i < 500; ++i)
@@ -185,7 +185,7 @@ TEST_F(GameFieldTest, TheSameClickWorksWhileTheCookIsBusy)
     StartPlaying();
     const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
     ASSERT_TRUE(order);
-    const CFieldGeometry::Quad& quad = GetFieldGeometry()->quad;
+    const CFieldGeometry::Quad& quad = m_game->GetGeometry()->quad;
     Click(FloorMath::GridToScreen(quad, {2.5f, 13.5f}));
     ASSERT_FALSE(m_game->IsQueueEmpty());
     // The ingredient click is appended behind the walk.
