@@ -295,8 +295,6 @@ private:
     // The viewport of a framebuffer in its own pixels (GL's, rows from the
     // bottom for the window): the letterbox for the window.
     Rect ViewportOf(const Framebuffer* fb) const;
-    // True when a scaled frame of the screen is in progress.
-    bool SceneScaled() const { return inScene_ && sceneTarget_ == 0 && screenScaled_; }
     void FlushIfUses(EngTexture tex);
     // True when the quad, transformed, lies wholly outside the visible area.
     bool OutsideView(const EngineQuad& quad) const;

@@ -89,7 +89,7 @@ void BM_KitchenFrame(benchmark::State& state)
         record.x += static_cast<float>(i / records.size()) * 12.0f;
         objects.push_back(CreateCookObject(record));
     }
-    THolder<CPers> cook = CPers::Create();
+    THolder<CPers> cook = CPers::Create(field->GetGeometry());
 
     bool right = true;
     auto frame = [&] {

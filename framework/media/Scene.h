@@ -56,8 +56,6 @@ public:
 
     int GetAnimationCount() const;
     int GetDrawableCount() const;
-    bool IsUpdateEnabled() const { return m_updateEnabled; }
-    bool IsRenderEnabled() const { return m_renderEnabled; }
     bool IsSortNeeded() const { return m_sortNeeded; }
     bool IsFirstUpdatePending() const { return m_firstUpdatePending; }
     // The entries of the lists in their current order.

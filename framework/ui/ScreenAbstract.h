@@ -82,10 +82,6 @@ public:
     void SetTypeName(const std::string& name) override { m_typeName = name; }
     ScreenDelegateList& GetActivateDelegates() { return m_activateList; }
     ScreenDelegateList& GetCloseDelegates() { return m_closeList; }
-    ScreenDelegateList& GetInitDelegates() { return m_initList; }
-    ScreenDelegateList& GetDestroyDelegates() { return m_destroyList; }
-    ScreenDelegateList& GetSuspendDelegates() { return m_suspendList; }
-    ScreenDelegateList& GetResumeDelegates() { return m_resumeList; }
     bool Update(float dtMs) override;
     void Activate() override;
     void Close() override;

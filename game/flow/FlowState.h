@@ -3,11 +3,12 @@
 // (ScreenFlow.h) sets it as one screen leads to the next; the level screen,
 // the help, the options, the story dialog, the statistics and the recipe
 // notice read it when they start. Depends on the framework's process-wide
-// slot only.
+// slot and the level result's plain record.
 #pragma once
 
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"
+#include "game/kitchen/field/LevelResult.h"
 
 class CFlowState final : public GF::CRefCount {
 public:
@@ -26,6 +27,9 @@ public:
     bool stageStory = false;
     // The cooking book was opened from the trophy room, and leads back to it.
     bool bookFromTrophies = false;
+    // The results of the level just won, which the statistics screen shows
+    // (the level screen sets them as the level ends).
+    LevelResult levelResult;
 };
 
 // The flow's state, made on first use; a process-wide object.

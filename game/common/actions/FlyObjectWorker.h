@@ -15,7 +15,6 @@ public:
 
     size_t FlyObjectCount() const { return m_flyObjects.size(); }
     bool HasFlyObjects() const { return !m_flyObjects.empty(); }
-    void ClearFlyObjects() { m_flyObjects.clear(); }
     // Ends every flight at once: each one still running stops and tells its
     // listeners (in the order they were added), then the list is emptied.
     // Flights that a listener adds meanwhile are ended too.

@@ -157,10 +157,6 @@ void CParticle::Follow()
 bool CParticle::Update(const float& dt)
 {
     const float ms = std::isfinite(dt) && dt > 0.0f ? dt : 0.0f;
-    if (m_startDelay > 0.0f) {
-        m_startDelay -= ms;
-        return true;
-    }
     if (m_following)
         Follow();
     if (m_remaining != -1.0f) {

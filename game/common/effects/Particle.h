@@ -51,7 +51,6 @@ public:
 
     // Moves the emitter; with two or more guide points, re-aims point 1.
     void SetPosition(float x, float y);
-    void SetStartDelay(float delayMs) { m_startDelay = delayMs; }
     void SetFollowOffset(float x, float y)
     {
         m_followOffsetX = x;
@@ -101,7 +100,6 @@ private:
     void Start(float lifetimeSec, bool detachAtEnd);
     void Follow();
 
-    float m_startDelay = 0.0f;
     float m_remaining = -1.0f;
     bool m_detachAtEnd = false;
     bool m_following = true;

@@ -1,6 +1,7 @@
 #include "game/flow/screens/GameScreen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineLog.h"
@@ -254,11 +255,8 @@ void CGameScreen::UpdatePlaying(float dt)
     if (!m_field->IsLevelOver())
         return;
     // The results in the log, for replays and tests.
-    std::string line;
-    for (const auto& [key, value] : m_field->GetStatistics())
-        line += " " + key + "=" + std::to_string(value);
-    GF::EngineLog("Level %d over:%s", m_levelNumber, line.c_str());
-    if (m_field->Statistic("rang") > 0)
+    GF::EngineLog("Level %d over:%s", m_levelNumber, m_field->GetResult().Pairs().c_str());
+    if (m_field->GetResult().rank > 0)
         OnLevelWon();
     else
         OnLevelLost();
@@ -275,9 +273,13 @@ void CGameScreen::OnLevelWon()
     m_playing = false;
     const GF::THolder<CPlayers> players = GetPlayers();
     PlayerRecord& record = players->GetCurrentPlayer();
-    const GF::THolder<GF::CGameProperties> properties = GF::GetGameProperties();
-    const int hearts = m_field->Statistic("heart_count");
-    const int score = m_field->Statistic("score");
+    LevelResult result = m_field->GetResult();
+    if (m_levelType == kNormalLevel)
+        result.levelNumber = m_levelNumber;
+    GetFlowState()->levelResult = result;
+    WriteResultProperties(result);
+    const int hearts = result.hearts;
+    const int score = result.score;
     if (m_levelType != kNormalLevel) {
         const int bonus = players->GetBonusLevelIndex();
         if (bonus >= 1 && bonus <= static_cast<int>(record.bonusScore.size())) {
@@ -287,23 +289,13 @@ void CGameScreen::OnLevelWon()
                 best = score;
             }
         }
-        properties->SetInt("score", score);
-        properties->SetInt("bonus_time_left", m_field->Statistic("bonus_time_left"));
-        properties->SetInt("bonus_procent", m_field->Statistic("bonus_procent"));
         ShowOverlay(kStatisticType, kBonusStatisticLayout);
         players->UnlockTrophies();
         SaveResult();
         return;
     }
-    const int rank = m_field->Statistic("rang");
+    const int rank = result.rank;
     ++record.levelNumber;
-    properties->SetInt("score", score);
-    for (const char* key :
-         {"ingridient_count", "zacaz_complete_count", "zacaz_complete_cost", "quick_zacaz_count", "int_time_zacaz"})
-        properties->SetInt(key, m_field->Statistic(key));
-    properties->SetInt("heart_count", hearts);
-    properties->SetInt("rang", rank);
-    properties->SetInt("statistic_level_number", m_levelNumber);
     m_resultsTaken = true;
     int& bestRank = LevelSlot(record.levelRank, m_levelNumber);
     bestRank = std::max(bestRank, rank);
@@ -314,8 +306,8 @@ void CGameScreen::OnLevelWon()
         storedScore = score;
         PlayerRecord::AddToCounter(record.totalScore, score);
         players->AdvanceLevel();
-        PlayerRecord::AddToCounter(record.completedOrderTotal, m_field->Statistic("zacaz_complete_count"));
-        PlayerRecord::AddToCounter(record.quickOrderTotal, m_field->Statistic("quick_zacaz_count"));
+        PlayerRecord::AddToCounter(record.completedOrderTotal, result.ordersServed);
+        PlayerRecord::AddToCounter(record.quickOrderTotal, result.quickOrders);
         PlayerRecord::AddToCounter(record.heartTotal, hearts);
         PlayerRecord::AddToCounter(record.receptCount, static_cast<int64_t>(ReceptsOfLevel(m_levelNumber).size()));
         // Saved with the win: a quit before the notice leaves it due.
@@ -338,6 +330,28 @@ void CGameScreen::OnLevelWon()
         return;
     }
     ShowOverlay(kStatisticType, kStatisticLayout);
+}
+
+void CGameScreen::WriteResultProperties(const LevelResult& result)
+{
+    // The results under their names in the property store: a bonus level
+    // writes its money, time left and share done; a restaurant level its
+    // money, counts, rank and number (the bonus level leaves those of the
+    // last restaurant level standing).
+    const GF::THolder<GF::CGameProperties> properties = GF::GetGameProperties();
+    properties->SetInt("score", result.score);
+    if (m_levelType != kNormalLevel) {
+        properties->SetInt("bonus_time_left", result.timeLeftMs);
+        properties->SetInt("bonus_procent", result.percent);
+        return;
+    }
+    const std::pair<const char*, int> counts[] = {
+        {"ingridient_count", result.ingredients},   {"zacaz_complete_count", result.ordersServed},
+        {"zacaz_complete_cost", result.servedValue}, {"quick_zacaz_count", result.quickOrders},
+        {"int_time_zacaz", result.ordersInTime},     {"heart_count", result.hearts},
+        {"rang", result.rank},                       {"statistic_level_number", result.levelNumber}};
+    for (const auto& [key, value] : counts)
+        properties->SetInt(key, value);
 }
 
 void CGameScreen::SaveResult()

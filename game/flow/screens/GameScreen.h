@@ -23,6 +23,8 @@
 #include "framework/ui/IScreen.h"
 #include "framework/ui/MenuScreenAbstract.h"
 
+struct LevelResult;
+
 class CGameFieldBase;
 
 class CGameScreen : public GF::Eng::CMenuScreenAbstract {
@@ -67,6 +69,8 @@ private:
     void OnLevelLost();
     // Writes the save file with the level's result in it.
     void SaveResult();
+    // Writes the level's results into the property store.
+    void WriteResultProperties(const LevelResult& result);
     void StartLevel();
     void ShowOverlay(const char* type, const std::string& layout);
 

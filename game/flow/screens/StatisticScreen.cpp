@@ -23,11 +23,6 @@ using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUT
 
 constexpr const char* kMusic = "music_game_menu";
 
-int Property(const char* key)
-{
-    return GF::GetGameProperties()->GetInt(key);
-}
-
 // The star of a rank: bronze, silver, and gold for the top two.
 const char* StarOf(int rank)
 {
@@ -66,9 +61,10 @@ void CStatisticScreen::OnInit()
     AddBinding(GF::CKeyset::KEY_RETURN, "ok", false, BindIdle);
     AddControlBinding("ok", "ok", false, BindIdle);
     AttachControlSounds(*this, "ok");
-    // A bonus level leaves its own results; the rank, level number, dishes
-    // and hearts of the properties belong to the last normal level.
+    // A bonus level leaves its own results: its money, time left and share
+    // done.
     m_bonus = GetFlowState()->levelType != 0;
+    m_levelResult = GetFlowState()->levelResult;
     SetUpPanel();
     SetUpStar();
 }
@@ -77,8 +73,8 @@ void CStatisticScreen::SetUpPanel()
 {
     const GF::TAnimationPtr root = GetRootObject();
     m_panel = PlacedObject(root, "_texts");
-    const int rank = std::max(Property("rang"), 1);
-    const int level = Property("statistic_level_number");
+    const int rank = std::max(m_levelResult.rank, 1);
+    const int level = m_levelResult.levelNumber;
     if (!m_bonus && root && root->FindChildByName("_pers_place") && m_scene) {
         m_cook = m_scene->CreateAnimationObject("main_menu.man_" + std::to_string(CookOfLevel(level)));
         if (m_cook) {
@@ -123,7 +119,7 @@ void CStatisticScreen::SetUpStar()
     progress->PlayByName("_show", 0, false);
     if (!m_scene)
         return;
-    m_star = m_scene->CreateAnimationObject(StarOf(std::max(Property("rang"), 1)));
+    m_star = m_scene->CreateAnimationObject(StarOf(std::max(m_levelResult.rank, 1)));
     if (!m_star)
         return;
     m_star->PlayByName("_show", 0, false);
@@ -179,14 +175,14 @@ void CStatisticScreen::RunStep(float dtMs)
             dtMs = 0.0f;
             break;
         case Step::Money:
-            if (!Count(dtMs, "_many", Property("score")))
+            if (!Count(dtMs, "_many", m_levelResult.score))
                 return;
             Enter(Step::Dishes);
             dtMs = 0.0f;
             break;
         case Step::Dishes:
             if (!Count(dtMs, m_bonus ? "_time" : "_dishes",
-                       m_bonus ? Property("bonus_time_left") / 1000 : Property("zacaz_complete_count")))
+                       m_bonus ? m_levelResult.timeLeftMs / 1000 : m_levelResult.ordersServed))
                 return;
             Enter(Step::Hearts);
             dtMs = 0.0f;
@@ -196,10 +192,10 @@ void CStatisticScreen::RunStep(float dtMs)
             // player's hearts, counted up from the total before this level
             // (the level screen has already added the level's hearts).
             if (m_bonus) {
-                if (!Count(dtMs, "_procent", Property("bonus_procent")))
+                if (!Count(dtMs, "_procent", m_levelResult.percent))
                     return;
             } else {
-                const int hearts = Property("heart_count");
+                const int hearts = m_levelResult.hearts;
                 if (!Count(dtMs, "_heart", hearts, GetPlayers()->GetCurrentPlayer().heartTotal - hearts))
                     return;
             }

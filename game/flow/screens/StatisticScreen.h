@@ -7,8 +7,8 @@
 // ("bonus_time_left", shown in seconds) and its count ("bonus_procent");
 // nothing of the last normal level. Fireworks go off while it stands. "ok"
 // or return while the counters run completes them; once they are complete
-// it ends with "back". Reads the results from the property store, where the
-// level screen has just written them.
+// it ends with "back". Shows the level result the level screen has just left
+// in the flow's state.
 #pragma once
 
 #include <string>
@@ -16,6 +16,7 @@
 #include "framework/animation/Animation.h"
 #include "framework/ui/IScreen.h"
 #include "game/flow/screens/FadeSoundMenuScreen.h"
+#include "game/kitchen/field/LevelResult.h"
 
 class CStatisticScreen : public CFadeSoundMenuScreen {
 public:
@@ -58,6 +59,8 @@ private:
     float m_stepTime = 0.0f;
     GF::TAnimationPtr m_star;
     bool m_skip = false;
+    // The results shown, as the screen found them.
+    LevelResult m_levelResult;
     bool m_bonus = false;
 };
 

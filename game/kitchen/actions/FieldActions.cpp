@@ -418,8 +418,7 @@ void CShowZacazAction::Pay()
     for (const ReceptIngredient& step : m_recept->ingredients)
         plain += step.workTime == 0;
     if (m_field) {
-        m_field->AddServedValue(static_cast<float>(payment.base));
-        m_field->AddServedIngredients(plain);
+        m_field->AddServedDish(static_cast<float>(payment.base), plain);
     }
     m_order->ShowPayment(payment.base, payment.tip);
     PlaySound("action_money", 1);

@@ -170,7 +170,6 @@ public:
     CWaitAction(const GF::THolder<CPers>& cook, float time, int animation);
     void Start() override;
     void Update(const float& dt) override;
-    float GetTimeLeft() const { return m_timeLeft; }
 
 private:
     GF::THolder<CPers> m_cook;

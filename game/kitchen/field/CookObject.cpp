@@ -101,9 +101,3 @@ void CCookObject::SetDeviceState(DeviceState state)
     if (!m_animation->PlayByName(part, 0, false))
         m_animation->PlayByName("_idle", 0, false);
 }
-
-void CCookObject::PlayWork()
-{
-    if (m_animation && !m_animation->PlayByName("_work", 1, false))
-        m_animation->PlayByName("_idle", 0, false);
-}

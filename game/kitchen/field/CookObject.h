@@ -53,8 +53,6 @@ public:
     // Plays the device's look of that state; the usable flag follows (false
     // while working).
     void SetDeviceState(DeviceState state);
-    // Plays the work animation once (a device starts, an ingredient is taken).
-    void PlayWork();
 
 private:
     friend GF::THolder<CCookObject> CreateCookObject(const ObjectRecord& record);

@@ -2,20 +2,11 @@
 
 #include <cmath>
 
-#include "framework/core/ProcessWide.h"
-
 namespace {
-
-constinit GF::TProcessWide<CFieldGeometry> g_geometry;
 
 constexpr float kGrid = static_cast<float>(CFieldGeometry::kGridSize);
 
 }  // namespace
-
-GF::THolder<CFieldGeometry> GetFieldGeometry()
-{
-    return g_geometry.Get();
-}
 
 namespace FloorMath {
 

@@ -1,9 +1,9 @@
-// CFieldGeometry: the process-wide record of the current level's floor: the
-// floor quad (x, y of the top-left, top-right, bottom-left and bottom-right
-// corner), the 16 x 16 floor block (byte x * 16 + y: 0 free, 1 blocked) and
-// the cook's step time. The game field fills it when a level is loaded; the
-// floor helpers, the cook and the bonus field read it. It holds a copy of
-// the floor block, so that it never points into a field that has gone.
+// CFieldGeometry: the record of a level's floor: the floor quad (x, y of the
+// top-left, top-right, bottom-left and bottom-right corner), the 16 x 16
+// floor block (byte x * 16 + y: 0 free, 1 blocked) and the cook's step time.
+// Each game field owns one and fills it when a level is loaded; the field
+// hands it to the cook it makes. It holds a copy of the floor block, so that
+// it never points into a level record that has gone.
 #pragma once
 
 #include <array>
@@ -37,9 +37,6 @@ public:
         return floor[static_cast<size_t>(x * kGridSize + y)];
     }
 };
-
-// The one geometry record, made on first use.
-GF::THolder<CFieldGeometry> GetFieldGeometry();
 
 // Floor helpers over a floor quad q (q0 top-left, q1 top-right, q2
 // bottom-left, q3 bottom-right).

@@ -15,7 +15,6 @@
 #include "game/common/effects/Speech.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/common/files/ReceptRegistry.h"
-#include "game/common/files/RestaurantLevels.h"
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/FieldHints.h"
@@ -96,12 +95,12 @@ bool CGameField::LoadLevel(int n)
     }
     // She comes in at the back and walks to her rest cell once the level
     // is ready.
-    m_cook = CPers::Create();
+    m_cook = CPers::Create(m_geometry);
     FieldHints::LevelLoaded(m_cook);
-    m_lastRestaurant = RestaurantOfLevel(n) == kRestaurantCount;
+    m_moneyRank = CMoneyRank(LevelThresholds(m_level), n);
     UpdateRank();
     UpdateRankDisplay();
-    m_maxActiveOrders = n == 1 ? 1 : kMaxActiveOrders;
+    m_maxActiveOrders = CLevelClock::MaxActiveOrders(n);
     HideStarSigns();
     // Read now rather than when the first hint is ready, during play.
     if (m_hintChargeBar)
@@ -120,13 +119,13 @@ bool CGameField::LoadLevel(int n)
 
 void CGameField::StartLevel()
 {
-    if (m_lastRestaurant) {
+    if (m_moneyRank.IsLastRestaurant()) {
         // Two stars are given: the bar starts full up to the silver mark,
         // the silver star stands in the star place, and the goal beside the
         // gold star is its price.
-        m_rank = 2;
+        m_rank = m_moneyRank.StartRank();
         AddMoney(0);
-        PlaceAwardStar(2);
+        PlaceAwardStar(m_rank);
         UpdateRankDisplay();
     }
     AddAction(CreateShowObjectAction(this));
@@ -140,21 +139,12 @@ void CGameField::Reset()
 {
     CGameFieldBase::Reset();
     m_idleTime = 0.0f;
-    m_elapsed = 0.0f;
-    m_ordersInTime = 0;
-    m_hintsUsed = 0;
-    m_hearts = 0;
-    m_quickOrders = 0;
-    m_ordersServed = 0;
-    m_orderTimer = 0.0f;
     m_showTimer = 0.0f;
     m_nextOrder = 0;
     m_hintCharge = 0.0f;
     m_plateFogTimer = 0.0f;
-    m_ordersClosed = false;
-    m_hurry = false;
     m_paused = false;
-    m_lastRestaurant = false;
+    m_moneyRank = CMoneyRank();
     m_specialReleased = false;
     m_hintButtonEnabled = false;
     m_droppedClicks = 0;
@@ -162,7 +152,6 @@ void CGameField::Reset()
     if (m_plate && m_plateHalted)
         m_plate->SetSpeed(1.0f);
     m_plateHalted = false;
-    m_clockSpeed = 1.0f;
     m_highlight.Reset();
     m_levelComplete.Reset();
     m_inputState = InputState::Waiting;
@@ -269,13 +258,6 @@ void CGameField::UpdateReady(float dt)
 
 // --- Level clock and orders ---
 
-float CGameField::TimeFraction() const
-{
-    if (!(m_level.time > 0.0f))
-        return 1.0f;
-    return std::min(m_elapsed / m_level.time, 1.0f);
-}
-
 int CGameField::ActiveOrderCount() const
 {
     // A card being served still stands on the panel (the dish flies to it
@@ -296,38 +278,29 @@ void CGameField::UpdateLevelClock(float dt)
             m_idleTime = 0.0f;
         }
     }
-    if (m_clockPause > 0.0f)
-        m_clockPause -= dt;
-    else
-        m_elapsed += m_clockSpeed * dt;
-    const float f = TimeFraction();
-    // The last quarter: orders come more slowly and the clock blinks (its
-    // idle look loops, so the blink starts at once and again whenever a
-    // blink has ended).
-    if (f > kHurryFraction && (!m_hurry || (m_clockSegment && m_clockSegment->IsFinished()))) {
-        m_hurry = true;
+    const bool wasHurry = m_clock.IsHurry();
+    m_clock.Advance(dt);
+    const float f = m_clock.Fraction();
+    // The last quarter: the clock blinks (its idle look loops, so the blink
+    // starts at once and again whenever a blink has ended).
+    if (m_clock.IsHurry() && (!wasHurry || (m_clockSegment && m_clockSegment->IsFinished()))) {
         if (m_clockSegment)
             m_clockSegment->PlayByName("_blink", 0, false);
     }
     if (m_clockHand)
         m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * f);
-    if (f < 1.0f) {
-        m_orderTimer += m_hurry ? dt * kHurryPace : dt;
-        // With no card waiting the next customer comes at once, unless the
-        // last release made no order (a recipe the game lacks): then the
-        // usual interval passes first, so a broken record is not retried
-        // every frame.
-        if ((ActiveOrderCount() == 0 && !m_releaseFailed) || m_orderTimer > kOrderIntervalMs)
+    if (!m_clock.IsTimeUp()) {
+        if (m_clock.IsOrderDue(ActiveOrderCount(), m_releaseFailed))
             ReleaseNextOrder();
         return;
     }
-    if (!m_ordersClosed)
+    if (m_clock.CloseOrders())
         CloseOrders();
     // The end waits for the last customers, the panel, the coins and the
     // last award; an order that can never be served still leaves once its
     // customer's grace time is over.
-    const bool awardDone = !m_awardText || m_awardText->IsFinished();
-    if (m_panel.GetOrderCount() == 0 && m_panel.IsIdle() && !HasFlyObjects() && awardDone)
+    const bool awardPlaying = m_awardText && !m_awardText->IsFinished();
+    if (m_clock.MayEnd(static_cast<int>(m_panel.GetOrderCount()), m_panel.IsIdle(), HasFlyObjects(), awardPlaying))
         OnLevelComplete();
 }
 
@@ -340,22 +313,19 @@ void CGameField::ReleaseNextOrder()
         return;
     const bool blink = record->kind != OrderKind::Special && m_levelNumber == kOrderHintLevel &&
                        FieldHints::IsHintPending(FieldHints::kHintNewOrder);
-    m_orderTimer = 0.0f;
+    m_clock.OrderReleased();
     m_releaseFailed = !m_panel.AddZacaz(*record, blink);
     if (m_releaseFailed)
         return;
     PlaySound("action_stand");
     if (m_orderStand && m_orderStand->IsFinished())
         m_orderStand->PlayByName("_rotate", 0, false);
-    m_orderTimer = 0.0f;
 }
 
 void CGameField::CloseOrders()
 {
     m_panel.SetClosing(true);
-    if (m_rank == 3)
-        m_panel.SetSpeedFactor(2.0f);
-    m_ordersClosed = true;
+    m_panel.SetSpeedFactor(CMoneyRank::ClosingSpeed(m_rank));
     if (m_orderFlap)
         m_orderFlap->PlayByName("_closed", 0, false);
     ShowNight();
@@ -367,29 +337,19 @@ void CGameField::AddMoney(int amount)
 {
     CGameFieldBase::AddMoney(amount);
     UpdateRank();
-    if (m_rank >= 3)
+    if (m_rank >= CMoneyRank::kGold)
         return;
     if (m_levelProgressBlink && m_levelProgressBlink->IsFinished())
         m_levelProgressBlink->PlayByName("_blink", 2, false);
-    const int lower[3] = {0, m_level.threshold1, m_level.threshold2};
-    const int upper[3] = {m_level.threshold1, m_level.threshold2, m_level.threshold3};
-    const int band = std::clamp(m_rank, 0, 2);
-    const float width = static_cast<float>(upper[band] - lower[band]);
-    float p = width > 0.0f ? static_cast<float>(m_money - lower[band]) / width : 1.0f;
-    p = std::clamp(p, 0.0f, 1.0f);
-    SetProgressTime(m_progressStart + (m_progressEnd - m_progressStart) * (static_cast<float>(m_rank) + p) / 3.0f);
+    SetProgressTime(m_progressStart +
+                    (m_progressEnd - m_progressStart) * m_moneyRank.BarPosition(m_rank, m_money) / 3.0f);
 }
 
 void CGameField::UpdateRank()
 {
-    const int thresholds[3] = {m_level.threshold1, m_level.threshold2, m_level.threshold3};
-    if (m_rank >= 3 || m_money < thresholds[std::clamp(m_rank, 0, 2)])
+    const int next = m_moneyRank.StepRank(m_rank, m_money);
+    if (next == m_rank)
         return;
-    int next = m_rank + 1;
-    if (m_lastRestaurant && next < 3)
-        return;
-    if (m_lastRestaurant)
-        next = 4;
     SetRank(next);
     ShowStarAward();
     UpdateRankDisplay();
@@ -404,24 +364,23 @@ void CGameField::ShowStarAward()
 
 void CGameField::WriteStatistics()
 {
-    Statistic("zacaz_count") = static_cast<int>(m_level.orders.size());
-    Statistic("score") = m_money;
-    Statistic("ingridient_count") = m_servedIngredients;
-    Statistic("zacaz_complete_count") = m_ordersServed;
-    Statistic("int_time_zacaz") = m_ordersInTime;
-    Statistic("zacaz_complete_cost") = static_cast<int>(m_servedValue);
-    Statistic("quick_zacaz_count") = m_quickOrders;
-    Statistic("heart_count") = m_hearts;
-    Statistic("rang") = m_rank;
-    Statistic("hint_count") = m_hintsUsed;
+    m_result.orders = static_cast<int>(m_level.orders.size());
+    m_result.score = m_money;
+    m_result.ingredients = m_tally.GetServedIngredients();
+    m_result.ordersServed = m_tally.GetOrdersServed();
+    m_result.ordersInTime = m_tally.GetOrdersInTime();
+    m_result.servedValue = static_cast<int>(m_tally.GetServedValue());
+    m_result.quickOrders = m_tally.GetQuickOrders();
+    m_result.hearts = m_tally.GetHearts();
+    m_result.rank = m_rank;
+    m_result.hintsUsed = m_tally.GetHintsUsed();
 }
 
 void CGameField::OnLevelComplete()
 {
     if (m_inputState == InputState::LevelOver)
         return;
-    if (m_lastRestaurant)
-        m_rank = m_rank >= 3 ? 4 : 0;
+    m_rank = m_moneyRank.FinalRank(m_rank);
     PlayMusic("music_game_menu");
     HideBalloon();
     FieldHints::Notify(FieldHints::Event::Hide);
@@ -537,15 +496,11 @@ void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
         return;
     FieldHints::Notify(FieldHints::Event::Served);
     m_plateFogTimer = kPlateFogMs;
-    const float patience = order->Rules().GetPatience();
-    m_quickOrders += patience >= kQuickPatience;
-    m_hearts += static_cast<int>(patience * static_cast<float>(kHeartsPerOrder));
-    ++m_ordersServed;
+    m_tally.Serve(order->Rules().GetPatience(), m_clock.IsInTime());
     if (m_cook)
         AddAction(CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn),
                                        static_cast<float>(m_level.restRow)));
     AddAction(CreateShowZacazAction(this, order));
-    m_ordersInTime += m_elapsed < m_level.time;
 }
 
 void CGameField::OnDeliveryButton()
@@ -587,7 +542,7 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
     FieldHints::ClearObjectHint(object->GetName());
     object->SetUsable(false);
     if (m_cook && object->GetAnimation()) {
-        const CFieldGeometry& geometry = *GetFieldGeometry();
+        const CFieldGeometry& geometry = *m_geometry;
         GF::TPoint<float> at = Position(object->GetAnimation());
         at.y += 0.5f * m_cook->GetHeight() * FloorMath::FloorScale(geometry.quad, at);
         GF::TPoint<float> grid = FloorMath::FloorToGrid(geometry.quad, at);
@@ -719,7 +674,7 @@ void CGameField::OfferHints()
     }
     if (FieldHints::IsHintPending(FieldHints::kHintStars) && m_money > 0)
         FieldHints::ShowHint(FieldHints::kHintStars, m_levelProgress);
-    if (FieldHints::IsHintPending(FieldHints::kHintClosing) && m_ordersClosed)
+    if (FieldHints::IsHintPending(FieldHints::kHintClosing) && m_clock.AreOrdersClosed())
         FieldHints::ShowHint(FieldHints::kHintClosing, m_clockSegment);
 }
 
@@ -733,7 +688,7 @@ void CGameField::UseHint()
 {
     if (m_hintCharge < kHintChargeMs)
         return;
-    ++m_hintsUsed;
+    m_tally.HintUsed();
     FieldHints::Notify(FieldHints::Event::HintUsed);
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
     if (ReadyOrder()) {

@@ -29,18 +29,12 @@
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/ObjectHighlight.h"
 #include "game/kitchen/orders/ReceptPanel.h"
+#include "game/kitchen/rules/MoneyRank.h"
 
 class CZacaz;
 
 class CGameField : public CGameFieldBase {
 public:
-    // Milliseconds an order waits at most before the next one comes (while
-    // a card is free), and the slower pace in the level's last quarter.
-    static constexpr float kOrderIntervalMs = 5000.0f;
-    static constexpr float kHurryPace = 0.6f;
-    static constexpr float kHurryFraction = 0.75f;
-    // How many customers wait at once (one on the first level).
-    static constexpr int kMaxActiveOrders = 3;
     // The hint button charges over this many milliseconds.
     static constexpr float kHintChargeMs = 30000.0f;
     // The kitchen is swept into view again every so often.
@@ -54,9 +48,6 @@ public:
     static constexpr float kHighlightMs = 200.0f;
     // The level's end waits this long on the cook's queue.
     static constexpr float kLevelEndWaitMs = 1500.0f;
-    // Hearts a customer gives with full patience.
-    static constexpr int kHeartsPerOrder = 7;
-    static constexpr float kQuickPatience = 0.5f;
     static constexpr int kBalloonLayer = 9995;
     // Actions the cook's queue holds at most; a click that would pass it is
     // dropped whole.
@@ -102,8 +93,6 @@ public:
 
     // Releases the next order record into the panel while a card is free.
     void ReleaseNextOrder();
-    // The level's time is up: the panel closes, the night falls.
-    void CloseOrders();
 
     // --- Clicks ---
 
@@ -125,17 +114,12 @@ public:
 
     InputState GetInputState() const { return m_inputState; }
     CReceptPanel& GetPanel() { return m_panel; }
-    float GetElapsed() const { return m_elapsed; }
-    float GetOrderTimer() const { return m_orderTimer; }
+    // The level clock: elapsed time, the hurry, the release timer, the
+    // orders' closing.
+    const CLevelClock& GetClock() const { return m_clock; }
     float GetHintCharge() const { return m_hintCharge; }
     int GetMaxActiveOrders() const { return m_maxActiveOrders; }
-    int GetOrdersServed() const { return m_ordersServed; }
-    int GetQuickOrders() const { return m_quickOrders; }
-    int GetHearts() const { return m_hearts; }
-    int GetHintsUsed() const { return m_hintsUsed; }
     int GetDroppedClicks() const { return m_droppedClicks; }
-    bool IsHurry() const { return m_hurry; }
-    bool AreOrdersClosed() const { return m_ordersClosed; }
     bool IsPaused() const { return m_paused; }
     const GF::TAnimationPtr& GetBalloon() const { return m_balloon; }
     const GF::THolder<CCookObject>& GetHighlighted() const { return m_highlight.GetLit(); }
@@ -145,14 +129,14 @@ public:
     const GF::TAnimationPtr& GetOrderStand() const { return m_orderStand; }
     // Whether StopPlay halted the plate's running animation.
     bool IsPlateHalted() const { return m_plateHalted; }
-    // The level time's share used so far (0 .. 1).
-    float TimeFraction() const;
 
 private:
     void UpdateWaiting(float dt);
     void UpdateReady(float dt);
     void UpdateLevelOver(float dt);
     void UpdateLevelClock(float dt);
+    // The level's time is up: the panel closes, the night falls.
+    void CloseOrders();
     void UpdateHintCharge(float dt);
     void UpdateHighlight(float dt);
     void UpdatePlateFog(float dt);
@@ -177,28 +161,19 @@ private:
     void OfferHints();
 
     InputState m_inputState = InputState::Waiting;
-    int m_quickOrders = 0;
     int m_nextOrder = 0;
-    float m_orderTimer = 0.0f;
     CReceptPanel m_panel;
     GF::TAnimationPtr m_orderStand;
     GF::TAnimationPtr m_balloon;
-    int m_ordersServed = 0;
-    float m_elapsed = 0.0f;
     float m_hintCharge = 0.0f;
     float m_showTimer = 0.0f;
     CObjectHighlight m_highlight{kHighlightMs, CObjectHighlight::Glow::AfterHalfRise};
-    bool m_ordersClosed = false;
-    int m_hearts = 0;
     float m_plateFogTimer = 0.0f;
-    int m_maxActiveOrders = kMaxActiveOrders;
-    bool m_hurry = false;
-    float m_clockSpeed = 1.0f;
+    int m_maxActiveOrders = CLevelClock::kMaxActiveOrders;
     float m_idleTime = 0.0f;
-    int m_hintsUsed = 0;
-    int m_ordersInTime = 0;
     bool m_paused = false;
-    bool m_lastRestaurant = false;
+    // The level's rank steps (the seventh restaurant's rule among them).
+    CMoneyRank m_moneyRank;
     bool m_specialReleased = false;
     bool m_hintButtonEnabled = false;
     int m_droppedClicks = 0;

@@ -19,6 +19,7 @@
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/field/Pers.h"
+#include "game/kitchen/rules/RankThresholds.h"
 
 namespace {
 
@@ -69,7 +70,6 @@ void CGameFieldBase::OnDeliveryButton() {}
 void CGameFieldBase::UpdateRank() {}
 void CGameFieldBase::ShowStarAward() {}
 void CGameFieldBase::StartLevel() {}
-void CGameFieldBase::HandleObject(GF::THolder<CCookObject>) {}
 void CGameFieldBase::OnKeysetEvent(int) {}
 void CGameFieldBase::OnHover(const GF::TPoint<float>&) {}
 void CGameFieldBase::OnHoverEnd(const GF::TPoint<float>&) {}
@@ -94,7 +94,7 @@ bool CGameFieldBase::QueueRoom(size_t)
 
 void CGameFieldBase::ClickFloor(const GF::TPoint<float>& point)
 {
-    const GF::TPoint<float> grid = FloorMath::FloorToGrid(GetFieldGeometry()->quad, point);
+    const GF::TPoint<float> grid = FloorMath::FloorToGrid(m_geometry->quad, point);
     if (FloorMath::IsOnFloor(grid) && m_cook && QueueRoom(1))
         AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
 }
@@ -230,8 +230,7 @@ void CGameFieldBase::UpdateRankDisplay()
         if (m_rank >= kTopRank) {
             count->SetText(u" ");
         } else {
-            const int32_t thresholds[3] = {m_level.threshold1, m_level.threshold2, m_level.threshold3};
-            count->SetText(u"$" + GF::IntToUtf16(thresholds[shown]));
+            count->SetText(u"$" + GF::IntToUtf16(NextStarPrice(LevelThresholds(m_level), m_rank)));
             count->SetColor(0xff000000u | kCountColours[shown]);
         }
     }
@@ -279,7 +278,7 @@ void CGameFieldBase::PlayStarAward(int variant)
     const int starLayer = m_awardStar ? m_awardStar->GetLayer() : kAwardBurstLayer;
 
     if (text) {
-        m_clockPause = text->GetEndTime() - text->GetStartTime();
+        m_clock.Pause(text->GetEndTime() - text->GetStartTime());
         m_awardText = text;
     }
     m_effects.Place("Particle\\congr_" + std::to_string(rank) + ".fgp", kCongratulationSec, kAwardBurstX, kAwardY,
@@ -312,9 +311,8 @@ void CGameFieldBase::Reset()
     m_payments.clear();
     ClearActions();
     ReleaseKitchen();
-    m_servedValue = 0.0f;
-    m_servedIngredients = 0;
-    m_clockPause = 0.0f;
+    m_tally = CServeTally();
+    m_clock.Start(m_level.time);
     m_money = 0;
     m_shownMoney = 0.0f;
     ShowMoney();
@@ -372,10 +370,10 @@ bool CGameFieldBase::LoadLevel(int n)
         return false;
     m_level = std::move(level);
     m_levelNumber = n;
-    const GF::THolder<CFieldGeometry> geometry = GetFieldGeometry();
-    geometry->quad = m_level.floorQuad;
-    geometry->floor = m_level.floorBlock;
-    geometry->name.clear();
+    m_clock.Start(m_level.time);
+    m_geometry->quad = m_level.floorQuad;
+    m_geometry->floor = m_level.floorBlock;
+    m_geometry->name.clear();
     return true;
 }
 

@@ -9,7 +9,7 @@
 // The game screen drives it in this order: SetSceneManager (its scene),
 // BuildInterface (display root, screen), LoadLevel (number), PrepareScene
 // (kitchen root; starts the level), then Update every frame; it reads
-// IsLevelOver and the statistics, and ends with DetachInterface. The level
+// IsLevelOver and the result, and ends with DetachInterface. The level
 // rules (orders, clicks, the end of the level) are the derived classes'; the
 // virtual operations that are empty here are theirs to fill.
 //
@@ -17,7 +17,6 @@
 // (FieldGeometry.h), the level reader, the particle effects, the sound.
 #pragma once
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +33,10 @@
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/FieldEffects.h"
 #include "game/kitchen/field/FieldGeometry.h"
+#include "game/kitchen/field/LevelResult.h"
 #include "game/kitchen/field/WallClock.h"
+#include "game/kitchen/rules/LevelClock.h"
+#include "game/kitchen/rules/ServeTally.h"
 
 namespace GF::Eng {
 class CBaseControl;
@@ -104,7 +106,6 @@ public:
     // Sets the level-over flag that the game screen reads.
     virtual void OnLevelComplete();
     virtual void StartLevel();
-    virtual void HandleObject(GF::THolder<CCookObject> object);
     virtual void OnKeysetEvent(int key);
     // A flying ingredient reached the plate: the plate plays "_work" when its
     // last play has ended; the flight's objects leave the scene.
@@ -133,16 +134,18 @@ public:
     const GF::THolder<CPers>& GetCook() const { return m_cook; }
     // The level's kitchen objects, in the level file's order.
     const std::vector<GF::THolder<CCookObject>>& GetKitchenObjects() const { return m_kitchenObjects; }
+    // The floor of the loaded level (its quad and block), which the cook
+    // walks on.
+    const GF::THolder<CFieldGeometry>& GetGeometry() const { return m_geometry; }
     // The fly-object completion listener of ingredient flights (StartWork).
     const GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>>& GetStartWorkListener() const
     {
         return m_startWorkListener;
     }
-    // Served orders' base amounts and ingredients, added by the serving.
-    void AddServedValue(float value) { m_servedValue += value; }
-    float GetServedValue() const { return m_servedValue; }
-    void AddServedIngredients(int count) { m_servedIngredients += count; }
-    int GetServedIngredients() const { return m_servedIngredients; }
+    // A served order was paid: its base amount and its ingredients.
+    void AddServedDish(float value, int ingredients) { m_tally.AddDish(value, ingredients); }
+    // What the level counted of its customers.
+    const CServeTally& GetTally() const { return m_tally; }
 
     // --- Money, rank and awards ---
 
@@ -170,23 +173,23 @@ public:
     // The award of the current rank: sound "goal<rank>", the award text
     // "interfaces.star_text_<n>" ("_b" for variant 1 at rank 1) with its
     // bursts, the new star object at "_star_place"; a running award text is
-    // hurried (speed 5). The level clock pauses for the text's length.
+    // hurried (speed 5). The level clock holds for the text's length.
     void PlayStarAward(int variant);
     const GF::TAnimationPtr& GetAwardText() const { return m_awardText; }
     const GF::TAnimationPtr& GetAwardStar() const { return m_awardStar; }
     // The star of `rank` (1 bronze to 4 the top award) at "_star_place",
     // quietly, in place of the one shown.
     void PlaceAwardStar(int rank);
-    float GetClockPause() const { return m_clockPause; }
+    float GetClockPause() const { return m_clock.GetPause(); }
 
     // --- Level, statistics, state ---
 
     const LevelData& GetLevel() const { return m_level; }
     int GetLevelNumber() const { return m_levelNumber; }
     bool IsLevelOver() const { return m_levelOver; }
-    // The statistic of that key; a missing key reads 0 (and is added).
-    int& Statistic(const std::string& key) { return m_statistics[key]; }
-    const std::map<std::string, int>& GetStatistics() const { return m_statistics; }
+    // What the level leaves: written as it ends (the derived fields fill
+    // it), read by the game screen once the level is over.
+    const LevelResult& GetResult() const { return m_result; }
 
     // --- Display and scene ---
 
@@ -232,7 +235,7 @@ protected:
     // Makes the sounds of the rank awards ready, as a level loads.
     static void PrepareRankSounds();
 
-    std::map<std::string, int> m_statistics;
+    LevelResult m_result;
     GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE> m_moneyCounter;
     int m_money = 0;
     float m_shownMoney = 0.0f;
@@ -260,7 +263,9 @@ protected:
     int m_rank = 0;
     GF::TAnimationPtr m_awardText;
     GF::TAnimationPtr m_awardStar;
-    float m_clockPause = 0.0f;
+    // The restaurant level's clock (the bonus field keeps its own); an
+    // award holds it.
+    CLevelClock m_clock;
     CFieldEffects m_effects;
     // Paying flights still in the air and what each carries.
     std::vector<std::pair<const CFlyObject*, int>> m_payments;
@@ -270,6 +275,6 @@ protected:
     // fields make them).
     GF::THolder<CPers> m_cook;
     std::vector<GF::THolder<CCookObject>> m_kitchenObjects;
-    float m_servedValue = 0.0f;
-    int m_servedIngredients = 0;
+    GF::THolder<CFieldGeometry> m_geometry{new CFieldGeometry()};
+    CServeTally m_tally;
 };

@@ -18,7 +18,6 @@
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/common/files/RandomShuffle.h"
 #include "game/common/files/ReceptRegistry.h"
-#include "game/common/files/RestaurantLevels.h"
 #include "game/common/player/ICurrentPlayer.h"
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/field/AnimationParts.h"
@@ -28,16 +27,10 @@
 
 namespace {
 
-// Customer figure of the search order and the bonus sum, by restaurant.
-constexpr int kSearchCustomer[kRestaurantCount] = {15, 14, 13, 12, 11, 10, 16};
-constexpr int kBonusMoney[kRestaurantCount] = {100, 200, 300, 400, 500, 600, 700};
-
 // The search order never runs out of patience.
 constexpr int32_t kEndlessPatience = 20000000;
 // The cook goes back to her rest cell after standing idle this long.
 constexpr float kRestAfterMs = 1000.0f;
-// The clock segment blinks in the last quarter of the level.
-constexpr float kBlinkFrom = 0.75f;
 // A taken object's flight to the plate.
 constexpr float kTakeFlightMs = 600.0f;
 // Where the congratulation and the bonus sum appear.
@@ -49,11 +42,6 @@ constexpr int kCongratulationAbove = 4999;
 constexpr int kBonusMoneyLayer = 13000;
 constexpr float kScreenWidth = 800.0f;
 constexpr float kScreenHeight = 600.0f;
-
-int RestaurantIndex(int levelNumber)
-{
-    return std::clamp(RestaurantOfLevel(levelNumber), 1, kRestaurantCount) - 1;
-}
 
 int CurrentLevelNumber()
 {
@@ -91,6 +79,7 @@ GF::THolder<CHansvelGameField> CHansvelGameField::Create(int kind)
 CHansvelGameField::CHansvelGameField(int kind) : m_kind(std::clamp(kind, int(kSearch), int(kCatch)))
 {
     m_throwListener = GF::CreateDelegate(this, &CHansvelGameField::OnThrowLanded);
+    m_result.bonus = true;
 }
 
 CHansvelGameField::~CHansvelGameField()
@@ -141,8 +130,8 @@ void CHansvelGameField::Reset()
     CGameFieldBase::Reset();
     m_highlight.Reset();
     m_catchable.clear();
-    m_elapsed = 0.0f;
-    m_coinTimer = 0.0f;
+    m_clock.Start(m_level.time);
+    m_rules = CBonusRules();
     m_idleTime = 0.0f;
     m_clockBlinking = false;
     m_rank = 0;
@@ -189,10 +178,10 @@ void CHansvelGameField::SetupLevel(LevelData level, int index)
     m_emptyThrowLogged = false;
     m_level = std::move(level);
     m_bonusIndex = index;
-    const GF::THolder<CFieldGeometry> geometry = GetFieldGeometry();
-    geometry->quad = m_level.floorQuad;
-    geometry->floor = m_level.floorBlock;
-    geometry->name.clear();
+    m_clock.Start(m_level.time);
+    m_geometry->quad = m_level.floorQuad;
+    m_geometry->floor = m_level.floorBlock;
+    m_geometry->name.clear();
 
     for (const ObjectRecord& record : m_level.objects) {
         GF::THolder<CCookObject> object = CreateCookObject(record);
@@ -206,18 +195,9 @@ void CHansvelGameField::SetupLevel(LevelData level, int index)
         SetupCatch();
     } else {
         SetupSearch();
-        m_cook = CPers::Create();
+        m_cook = CPers::Create(m_geometry);
     }
     HideStarSigns();
-}
-
-int CHansvelGameField::RankThreshold(int i) const
-{
-    const int32_t thresholds[3] = {m_level.threshold1, m_level.threshold2, m_level.threshold3};
-    if (i < 1 || i > 3 || thresholds[i - 1] <= 0)
-        return 0;
-    const int threshold = thresholds[i - 1];
-    return m_kind == kCatch ? threshold : std::min(threshold, m_total);
 }
 
 void CHansvelGameField::SetupSearch()
@@ -231,8 +211,7 @@ void CHansvelGameField::SetupSearch()
     // The list holds as many names as the top threshold asks for, or all
     // the level has when that is fewer: never an empty name that no object
     // could ever answer.
-    int wanted = m_level.threshold3 > 0 ? m_level.threshold3 : std::max(m_level.threshold2, m_level.threshold1);
-    wanted = std::max(wanted, 0);
+    const int wanted = CBonusRules::Goal(LevelThresholds(m_level));
     if (names.size() > static_cast<size_t>(wanted))
         names.resize(static_cast<size_t>(wanted));
     if (names.size() < static_cast<size_t>(wanted))
@@ -242,13 +221,14 @@ void CHansvelGameField::SetupSearch()
     const GF::THolder<CRecept> recept = BuildLevelRecepts(kReceptName, Capitals(::GetText("bonus_ispy")), names);
     RegisterRecept(recept);
     m_total = static_cast<int>(recept->ingredients.size());
+    m_rules = CBonusRules(LevelThresholds(m_level), m_total);
     m_remaining = m_total + 1;
 
     OrderRecord order;
     order.recipe = kReceptName;
     order.patienceA = kEndlessPatience;
     order.patienceB = kEndlessPatience;
-    order.customer = kSearchCustomer[RestaurantIndex(CurrentLevelNumber())];
+    order.customer = CBonusRules::SearchCustomer(CurrentLevelNumber());
     order.kind = OrderKind::Bonus;
     m_panel.AddZacaz(order, false);
     UpdateRank();
@@ -269,7 +249,8 @@ void CHansvelGameField::SetupCatch()
     RandomShuffle(m_throwNames.begin(), m_throwNames.end());
     if (m_throwNames.empty())
         GF::EngineLog("Bonus level %d has nothing to throw: no object that is not a device", m_bonusIndex);
-    const int top = RankThreshold(3) > 0 ? RankThreshold(3) : std::max(RankThreshold(2), RankThreshold(1));
+    m_rules = CBonusRules(LevelThresholds(m_level), -1);
+    const int top = CBonusRules::Goal(LevelThresholds(m_level));
     m_total = top;
     m_remaining = top;
     UpdateRank();
@@ -376,7 +357,7 @@ void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
     object->SetUsable(false);
     if (m_cook && object->GetAnimation()) {
         GF::TPoint<float> at = PositionOf(object->GetAnimation());
-        const CFieldGeometry::Quad& quad = GetFieldGeometry()->quad;
+        const CFieldGeometry::Quad& quad = m_geometry->quad;
         at.y += 0.5f * FloorMath::FloorScale(quad, at) * m_cook->GetHeight();
         GF::TPoint<float> grid = FloorMath::FloorToGrid(quad, at);
         if (object->GetName() == FieldActions::kMixer)
@@ -544,8 +525,8 @@ void CHansvelGameField::UpdateRank()
         if (m_rank < 3) {
             if (m_levelProgressBlink && m_levelProgressBlink->IsFinished())
                 m_levelProgressBlink->PlayByName("_blink", 2, false);
-            SetProgressTime(m_progressStart +
-                            (m_progressEnd - m_progressStart) * (static_cast<float>(m_rank) + RankFraction()) / 3.0f);
+            SetProgressTime(m_progressStart + (m_progressEnd - m_progressStart) *
+                                                  m_rules.BarPosition(m_rank, m_total - m_remaining) / 3.0f);
         }
     }
     if (GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE> count{
@@ -555,27 +536,12 @@ void CHansvelGameField::UpdateRank()
     }
 }
 
-float CHansvelGameField::RankFraction() const
-{
-    const int progress = m_total - m_remaining;
-    const int from = m_rank == 0 ? 0 : RankThreshold(m_rank);
-    const int to = RankThreshold(m_rank + 1);
-    // A rank whose next threshold the level does not have stays at its
-    // start.
-    if (to <= 0 || to <= from)
-        return 0.0f;
-    return std::clamp(static_cast<float>(progress - from) / static_cast<float>(to - from), 0.0f, 1.0f);
-}
-
 void CHansvelGameField::CheckRankThresholds()
 {
-    if (m_rank >= 3)
+    const int next = m_rules.StepRank(m_rank, m_total - m_remaining);
+    if (next == m_rank)
         return;
-    const int progress = m_total - m_remaining;
-    const int next = RankThreshold(m_rank + 1);
-    if (next <= 0 || progress < next)
-        return;
-    SetRank(m_rank + 1);
+    SetRank(next);
     UpdateRankDisplay();
     ShowStarAward();
 }
@@ -592,18 +558,18 @@ void CHansvelGameField::UpdateLevelTime(float dt)
         AddAction(CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn),
                                        static_cast<float>(m_level.restRow)));
     }
-    m_elapsed += dt;
-    const float t = m_level.time > 0.0f ? m_elapsed / m_level.time : 1.0f;
+    m_clock.Advance(dt);
+    const float t = m_clock.Share();
     // The last quarter: the clock segment blinks. Its idle look loops, so
     // the blink starts at once, and again whenever a blink has ended.
-    if (t > kBlinkFrom && (!m_clockBlinking || (m_clockSegment && m_clockSegment->IsFinished()))) {
+    if (m_clock.IsLastQuarter() && (!m_clockBlinking || (m_clockSegment && m_clockSegment->IsFinished()))) {
         m_clockBlinking = true;
         if (m_clockSegment)
             m_clockSegment->PlayByName("_blink", 0, false);
     }
     if (m_clockHand)
         m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * std::min(t, 1.0f));
-    if (t >= 1.0f || m_remaining <= 0)
+    if (m_clock.IsTimeUp() || m_remaining <= 0)
         OnLevelComplete();
 }
 
@@ -614,33 +580,27 @@ void CHansvelGameField::OnLevelComplete()
     StopMusic();
     PlaySound("action_money");
     m_step = &CHansvelGameField::UpdateFinish;
-    Statistic("bonus_time_left") = std::max(0, static_cast<int>(m_level.time - m_elapsed));
+    m_result.timeLeftMs = m_clock.TimeLeftMs();
     WriteCount();
 }
 
 void CHansvelGameField::WriteCount()
 {
-    Statistic("rang") = m_rank;
+    m_result.rank = m_rank;
     // The share of the things to find or catch that were, in per cent (the
     // catch game's first step is counted before play and is not the
     // player's).
-    const int done = std::clamp(m_goal - std::max(m_remaining, 0), 0, std::max(m_goal, 0));
-    Statistic("bonus_procent") = m_goal > 0 ? done * 100 / m_goal : 0;
+    m_result.percent = CBonusRules::Percent(m_goal, m_remaining);
 }
 
 void CHansvelGameField::UpdateFinish(const float& dt)
 {
     CatchObjects();
-    m_elapsed += dt * kPayoutSpeed;
-    const float t = m_level.time > 0.0f ? m_elapsed / m_level.time : 1.0f;
-    if (t < 1.0f) {
+    const bool coinDue = m_clock.AdvancePayout(dt);
+    if (!m_clock.IsTimeUp()) {
         if (m_clockHand)
-            m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * t);
-        // One coin per interval of real time, the remainder kept, so that
-        // the frame rate does not change what is paid.
-        m_coinTimer += dt;
-        if (m_coinTimer >= kCoinIntervalMs) {
-            m_coinTimer -= kCoinIntervalMs;
+            m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * m_clock.Share());
+        if (coinDue) {
             GF::TPoint<float> from{kCentreX, 20.0f};
             if (m_clockHand)
                 FieldParts::PartPosition(FieldParts::Content(m_displayRoot, "_clock"), "_second", from);
@@ -666,7 +626,7 @@ void CHansvelGameField::WaitForEnd(const float&)
         // Throws caught while the time was paid out count too: the rank and
         // the count written are the ones the congratulation showed.
         WriteCount();
-        Statistic("score") = m_money;
+        m_result.score = m_money;
         m_levelOver = true;
     }
 }
@@ -675,7 +635,7 @@ void CHansvelGameField::WaitForEnd(const float&)
 
 int CHansvelGameField::GetBonusMoney() const
 {
-    return kBonusMoney[RestaurantIndex(CurrentLevelNumber())];
+    return CBonusRules::BonusMoney(CurrentLevelNumber());
 }
 
 void CHansvelGameField::PayBonus()

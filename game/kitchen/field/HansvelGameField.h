@@ -13,14 +13,13 @@
 // The level ends when its time has run out or the counter reached 0; the
 // rest of the level time is then paid out as coins (the clock runs on at
 // twenty-fold speed, one coin of 2 per 100 ms), a fixed bonus sum by
-// restaurant is paid, and the rank decides the congratulation. The
-// statistics hold "rang", "score", "bonus_time_left" (ms of level time left
-// when the level ended) and "bonus_procent" (the share of the count done, in
-// per cent).
+// restaurant is paid, and the rank decides the congratulation. The result
+// holds the rank, the money, the level time left when the level ended (ms)
+// and the share of the count done (per cent).
 //
 // The game screen drives it as any field: BuildInterface, LoadLevel (the
 // bonus level of the current player's level number), PrepareScene (starts
-// the intro), Update every frame, then reads IsLevelOver and the statistics.
+// the intro), Update every frame, then reads IsLevelOver and the result.
 //
 // Depends on: the field base, the order panel and its bonus order, the
 // recipe registry, the cook, the current player's bonus level index.
@@ -39,6 +38,8 @@
 #include "game/kitchen/field/ObjectHighlight.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/ReceptPanel.h"
+#include "game/kitchen/rules/BonusClock.h"
+#include "game/kitchen/rules/BonusRules.h"
 
 class CHansvelGameField : public CGameFieldBase {
 public:
@@ -61,10 +62,7 @@ public:
     static constexpr float kLitRiseMs = 200.0f;
     static constexpr int kIntroLayer = 1990;
     static constexpr int kCoinLayer = 3000;
-    // Pay-out: the clock's speed-up, the real time between two coins and
-    // what each coin pays.
-    static constexpr float kPayoutSpeed = 20.0f;
-    static constexpr float kCoinIntervalMs = 100.0f;
+    // What each coin of the pay-out pays.
     static constexpr int kCoinValue = 2;
     // Coins a caught object throws.
     static constexpr int kCatchCoins = 5;
@@ -108,7 +106,7 @@ public:
     int GetBonusIndex() const { return m_bonusIndex; }
     int GetRemaining() const { return m_remaining; }
     int GetTotal() const { return m_total; }
-    float GetElapsed() const { return m_elapsed; }
+    float GetElapsed() const { return m_clock.GetElapsed(); }
     bool IsPlateVariant() const { return m_plateVariant; }
     Step GetStep() const { return m_step; }
     const std::vector<std::string>& GetThrowNames() const { return m_throwNames; }
@@ -119,10 +117,8 @@ public:
     bool IsClockBlinking() const { return m_clockBlinking; }
     // The money the bonus pays at the end, by restaurant.
     int GetBonusMoney() const;
-    // The threshold `i` (1 to 3) as the rank uses it: a threshold of 0 or
-    // less is one the level does not have; in the search, none asks for more
-    // than the list holds.
-    int RankThreshold(int i) const;
+    // The threshold `i` (1 to 3) as the rank uses it (CBonusRules).
+    int RankThreshold(int i) const { return m_rules.Threshold(i); }
 
     // The steps, so that tests can tell which runs.
     void WaitForStart(const float& dt);
@@ -153,12 +149,10 @@ private:
     void SetupSearch();
     void SetupCatch();
     void CheckRankThresholds();
-    // The progress bar's share between the thresholds of the current rank.
-    float RankFraction() const;
     void UpdateLit(float dt);
     void CatchObjects();
     void UpdateLevelTime(float dt);
-    // Writes the statistics "rang" and "bonus_procent".
+    // Writes the rank and the share done into the result.
     void WriteCount();
     GF::THolder<CCookObject> FindHintTarget() const;
     void PayBonus();
@@ -176,10 +170,10 @@ private:
     GF::TAnimationPtr m_hider;
     int m_kind = kSearch;
     int m_bonusIndex = -1;
-    float m_coinTimer = 0.0f;
     Step m_step = nullptr;
     CReceptPanel m_panel;
-    float m_elapsed = 0.0f;
+    CBonusClock m_clock;
+    CBonusRules m_rules;
     // Objects glow at once under the pointer and for as long again after.
     CObjectHighlight m_highlight{kLitRiseMs, CObjectHighlight::Glow::AtOnce};
     float m_hintWait = 0.0f;

@@ -60,10 +60,11 @@ void CPers::PrepareSounds()
     PrepareSpeech("waiting");
 }
 
-GF::THolder<CPers> CPers::Create()
+GF::THolder<CPers> CPers::Create(const GF::THolder<CFieldGeometry>& geometry)
 {
     GF::THolder<CPers> pers(new CPers());
-    pers->m_floor = GetFieldGeometry()->floor;
+    pers->m_geometry = geometry ? geometry : GF::THolder<CFieldGeometry>(new CFieldGeometry());
+    pers->m_floor = pers->m_geometry->floor;
     pers->CreateAnimations();
     pers->SetAnimation(kIdle);
     pers->SetGridPosition(kStartCell);
@@ -197,7 +198,7 @@ void CPers::WalkTo(const GF::TPoint<float>& target)
     if (m_animationIndex == kHide)
         return;
     PlaySound(kWalkSound, -1);
-    m_floor = GetFieldGeometry()->floor;
+    m_floor = m_geometry->floor;
     const GF::TPoint<int> cell = TargetCell(m_floor, target);
     ComputeDistances(m_floor, cell.x, cell.y, m_distances);
     m_stateTime = 0.0f;
@@ -249,7 +250,7 @@ void CPers::NextStep()
 
 void CPers::UpdateWalk(float dt)
 {
-    const float step = GetFieldGeometry()->stepTime;
+    const float step = m_geometry->stepTime;
     m_stateTime += dt;
     if (m_stateTime > step) {
         NextStep();
@@ -320,7 +321,7 @@ void CPers::SetGridPosition(const GF::TPoint<float>& grid)
     m_gridPosition = grid;
     if (!m_current)
         return;
-    const CFieldGeometry::Quad& q = GetFieldGeometry()->quad;
+    const CFieldGeometry::Quad& q = m_geometry->quad;
     const GF::TPoint<float> screen = FloorMath::GridToScreen(q, grid);
     const float scale = FloorMath::FloorScale(q, screen);
     m_current->SetScale(m_mirrored ? -scale : scale, scale);

@@ -5,7 +5,7 @@
 // blinks and now and then says something while she waits. The game field
 // makes one per level, calls its state function every frame (Update) and
 // drives it through the field actions. The floor comes from the field
-// geometry (GetFieldGeometry), the animations from the game scene.
+// geometry (the field's, given when she is made), the animations from the game scene.
 #pragma once
 
 #include <array>
@@ -48,8 +48,9 @@ public:
 
     using Distances = std::array<int32_t, kCells>;
 
-    // The cook at cell (8, 5), idle, her animations made in the game scene.
-    static GF::THolder<CPers> Create();
+    // The cook at cell (8, 5) of the field's floor `geometry`, idle, her
+    // animations made in the game scene.
+    static GF::THolder<CPers> Create(const GF::THolder<CFieldGeometry>& geometry);
     // Makes the sounds the cook plays ready, as a level loads.
     static void PrepareSounds();
 
@@ -117,6 +118,7 @@ private:
     bool m_mirrored = false;
     float m_stateTime = 0.0f;
     float m_blinkTimer = 0.0f;
+    GF::THolder<CFieldGeometry> m_geometry;
     CFieldGeometry::FloorBlock m_floor{};
     Distances m_distances{};
     State m_state = State::Idle;

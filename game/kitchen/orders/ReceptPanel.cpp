@@ -37,7 +37,7 @@ void CReceptPanel::Reset()
     m_leaving.clear();
     m_orders.clear();
     m_selected.Reset();
-    m_goldOnPanel = m_silverOnPanel = m_specialOnPanel = false;
+    m_goldOnPanel = m_specialOnPanel = false;
     m_state = State::Idle;
     m_stateTime = 0.0f;
     m_field = nullptr;
@@ -49,7 +49,6 @@ GF::THolder<CZacaz> CReceptPanel::AddZacaz(const OrderRecord& record, bool blink
     if (!order)
         return {};
     m_goldOnPanel = m_goldOnPanel || record.kind == OrderKind::Gold;
-    m_silverOnPanel = m_silverOnPanel || record.kind == OrderKind::Silver;
     m_specialOnPanel = m_specialOnPanel || record.kind == OrderKind::Special;
     m_orders.push_back(order);
     if (!m_selected)
@@ -104,9 +103,6 @@ void CReceptPanel::RemoveZacaz(const GF::THolder<CZacaz>& order)
     switch (leaving->Rules().GetKind()) {
     case OrderKind::Gold:
         m_goldOnPanel = false;
-        break;
-    case OrderKind::Silver:
-        m_silverOnPanel = false;
         break;
     case OrderKind::Special:
         m_specialOnPanel = false;

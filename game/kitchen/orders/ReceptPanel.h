@@ -85,7 +85,6 @@ public:
     // Every order's update runs at this factor (2 at the close of a level
     // played at the top rank).
     void SetSpeedFactor(float factor) { m_speedFactor = factor; }
-    float GetSpeedFactor() const { return m_speedFactor; }
 
     bool IsIdle() const { return m_state == State::Idle; }
     State GetState() const { return m_state; }
@@ -93,7 +92,6 @@ public:
     const std::list<GF::THolder<CZacaz>>& GetOrders() const { return m_orders; }
     size_t GetOrderCount() const { return m_orders.size(); }
     bool IsGoldOnPanel() const { return m_goldOnPanel; }
-    bool IsSilverOnPanel() const { return m_silverOnPanel; }
     bool IsSpecialOnPanel() const { return m_specialOnPanel; }
 
     // The completion listener of a leaving card's flight: the card leaves
@@ -108,7 +106,6 @@ private:
     bool m_closing = false;
     float m_speedFactor = 1.0f;
     bool m_goldOnPanel = false;
-    bool m_silverOnPanel = false;
     bool m_specialOnPanel = false;
     CGameFieldBase* m_field = nullptr;
     float m_stateTime = 0.0f;

@@ -202,10 +202,7 @@ ZacazPayment CZacazRules::ComputePayment(int levelNumber) const
     const float price = static_cast<float>(m_kind == OrderKind::Special ? m_recept->specialPrice : m_recept->price);
     const float rawTip = 0.2f * price * m_patience * static_cast<float>(m_segmentCount) /
                          static_cast<float>(kFullBarSegments);
-    int restaurant = 0;
-    for (int sum = 0; sum < levelNumber && restaurant < kRestaurantCount; ++restaurant)
-        sum += kRestaurantLevelCounts[static_cast<size_t>(restaurant)];
-    const float factor = 1.0f + 0.2f * static_cast<float>(restaurant);
+    const float factor = 1.0f + 0.2f * static_cast<float>(RestaurantOfLevel(levelNumber));
     ZacazPayment payment;
     payment.base = 5 * static_cast<int32_t>(std::trunc(factor * price / 5.0f + 0.5f));
     payment.tip = static_cast<int32_t>(std::trunc(factor * rawTip));

@@ -152,9 +152,11 @@ void PrintTo(const FlowCase& c, std::ostream* os)
     *os << c.name << ": " << (last[0] == '+' ? last.substr(1) : last) << " ends with \"" << c.result << "\"";
 }
 
-void Props(const char* key, int value)
+// The level result the statistics screen shows, cleared first.
+LevelResult& NewResult()
 {
-    GF::GetGameProperties()->SetInt(key, value);
+    GetFlowState()->levelResult = LevelResult();
+    return GetFlowState()->levelResult;
 }
 
 // The values of the flow's state the rows check.
@@ -520,11 +522,12 @@ TEST_F(FlowTest, TheStatisticsCountUpAndReturnCompletesThenLeaves)
     RestartWithGameScreens(*this, app, manager, engine, script);
     players = GetPlayers();  // the restart made a new players table
     Player().heartTotal = 40;
-    Props("score", 2500);
-    Props("zacaz_complete_count", 7);
-    Props("heart_count", 12);
-    Props("rang", 2);
-    Props("statistic_level_number", 3);
+    LevelResult& result = NewResult();
+    result.score = 2500;
+    result.ordersServed = 7;
+    result.hearts = 12;
+    result.rank = 2;
+    result.levelNumber = 3;
     manager->DestroyAllScreens();
     manager->CreateScreen("StatisticScreen", "main_menu.statistic_screen", nullptr, nullptr);
     // Held as the game manager holds a finishing screen: "back" changes the
@@ -566,8 +569,9 @@ TEST_F(FlowTest, TheStatisticsCookAndStarFadeWithThePanelAndLeaveTheLevelsScene)
     RestartWithGameScreens(*this, app, manager, engine, script);
     players = GetPlayers();
     Player();
-    Props("rang", 3);
-    Props("statistic_level_number", 2);
+    LevelResult& result = NewResult();
+    result.rank = 3;
+    result.levelNumber = 2;
     manager->DestroyAllScreens();
     const GF::THolder<GF::Eng::CScene> level(new GF::Eng::CScene());
     level->Update(0.0f);
@@ -614,8 +618,9 @@ TEST_F(FlowTest, TheHeartsCountUpFromTheTotalBeforeTheLevel)
     RestartWithGameScreens(*this, app, manager, engine, script);
     players = GetPlayers();
     Player().heartTotal = 40;
-    Props("heart_count", 12);
-    Props("rang", 1);
+    LevelResult& result = NewResult();
+    result.hearts = 12;
+    result.rank = 1;
     manager->DestroyAllScreens();
     manager->CreateScreen("StatisticScreen", "main_menu.statistic_screen", nullptr, nullptr);
     const GF::THolder<GF::IScreen> held = manager->GetTopScreen();
@@ -668,7 +673,7 @@ TEST_F(FlowTest, TheStatisticsStarAndLineFollowTheRank)
     SetTexts({{"statistic_1", u"One star for level "}, {"statistic_2", u"Two stars for level"},
               {"statistic_3", u"Three stars for level "}, {"statistic_4", u"Top marks for level"},
               {"cmplete_text", u"complete!"}});
-    Props("statistic_level_number", 5);
+    NewResult().levelNumber = 5;
     const struct {
         int rank;
         const char* star;
@@ -681,7 +686,7 @@ TEST_F(FlowTest, TheStatisticsStarAndLineFollowTheRank)
         {4, "star_gold_b", u"Top marks for level 5 complete!"},
     };
     for (const auto& c : cases) {
-        Props("rang", c.rank);
+        GetFlowState()->levelResult.rank = c.rank;
         manager->DestroyAllScreens();
         manager->CreateScreen("StatisticScreen", "main_menu.statistic_screen", nullptr, nullptr);
         auto* stats = dynamic_cast<CStatisticScreen*>(manager->GetTopScreen().Get());

@@ -60,10 +60,11 @@ void PrintTo(const ShotCase& c, std::ostream* os)
     *os << c.name << ": " << c.type << " at frame " << c.frame;
 }
 
-void Props(std::initializer_list<std::pair<const char*, int>> values)
+// The level result the statistics screen shows.
+LevelResult& NewResult()
 {
-    for (const auto& [key, value] : values)
-        GF::GetGameProperties()->SetInt(key, value);
+    GetFlowState()->levelResult = LevelResult();
+    return GetFlowState()->levelResult;
 }
 
 // The help as the start menu opens it: neither before the first level nor
@@ -168,15 +169,23 @@ const ShotCase kCases[] = {
          record.level = 6;
          record.heartTotal = 31;
          GetFlowState()->levelType = 0;
-         Props({{"score", 2500}, {"rang", 3}, {"statistic_level_number", 5},
-                {"zacaz_complete_count", 12}, {"heart_count", 7}});
+         LevelResult& result = NewResult();
+         result.score = 2500;
+         result.rank = 3;
+         result.levelNumber = 5;
+         result.ordersServed = 12;
+         result.hearts = 7;
      },
      260},
     {"statistic_bonus", "StatisticScreen", "main_menu.statistic_screen_bonus",
      [](PlayerRecord& record) {
          record.levelNumber = 8;
          GetFlowState()->levelType = 1;
-         Props({{"score", 1800}, {"bonus_time_left", 35000}, {"bonus_procent", 80}});
+         LevelResult& result = NewResult();
+         result.bonus = true;
+         result.score = 1800;
+         result.timeLeftMs = 35000;
+         result.percent = 80;
      },
      260},
     {"lose", "LoseScreen", "main_menu.lose_screen",

@@ -145,11 +145,10 @@ protected:
     void FinishAndCheckPayout(int earnedBefore, float elapsed)
     {
         ASSERT_EQ(m_bonus->GetStep(), &CHansvelGameField::UpdateFinish);
-        const auto& stats = m_field->GetStatistics();
-        const int timeLeft = stats.at("bonus_time_left");
+        const int timeLeft = m_field->GetResult().timeLeftMs;
         EXPECT_EQ(timeLeft, static_cast<int>(m_field->GetLevel().time - elapsed));
         ASSERT_TRUE(RunUntil([&] { return m_field->IsLevelOver(); }, 20000));
-        const int score = m_field->GetStatistics().at("score");
+        const int score = m_field->GetResult().score;
         EXPECT_EQ(score, m_field->GetMoney());
         const int payout = score - earnedBefore - m_bonus->GetBonusMoney();
         EXPECT_NEAR(payout, timeLeft / 1000, 2) << "time left " << timeLeft;
@@ -242,8 +241,8 @@ TEST_P(BonusSearchTest, EveryListedObjectFoundEndsTheLevelAtTheTopRankAndPaysThe
     const float elapsed = m_bonus->GetElapsed();
     EXPECT_EQ(CountText(), u" ");
     EXPECT_EQ(m_field->GetRank(), 3);
-    EXPECT_EQ(m_field->GetStatistics().at("rang"), 3);
-    EXPECT_EQ(m_field->GetStatistics().at("bonus_procent"), 100);
+    EXPECT_EQ(m_field->GetResult().rank, 3);
+    EXPECT_EQ(m_field->GetResult().percent, 100);
     // 20 for every find, paid as it reaches the plate.
     ASSERT_TRUE(RunUntil([&] { return m_field->GetMoney() >= found * CHansvelGameField::kFoundMoney; }, 100));
     FinishAndCheckPayout(found * CHansvelGameField::kFoundMoney, elapsed);
@@ -261,9 +260,9 @@ TEST_F(BonusLevelTest, TimeRunningOutEndsTheSearchWithTheRankReachedAndNothingLe
     Start(5, CHansvelGameField::kSearch);
     ASSERT_TRUE(RunToPlay());
     ASSERT_TRUE(RunUntil([&] { return m_bonus->GetStep() == &CHansvelGameField::UpdateFinish; }, 10000));
-    EXPECT_EQ(m_field->GetStatistics().at("rang"), 0);
-    EXPECT_EQ(m_field->GetStatistics().at("bonus_procent"), 0);
-    EXPECT_EQ(m_field->GetStatistics().at("bonus_time_left"), 0);
+    EXPECT_EQ(m_field->GetResult().rank, 0);
+    EXPECT_EQ(m_field->GetResult().percent, 0);
+    EXPECT_EQ(m_field->GetResult().timeLeftMs, 0);
     FinishAndCheckPayout(0, m_field->GetLevel().time);
 }
 
@@ -344,7 +343,7 @@ TEST_F(BonusLevelTest, CatchGameEndsAfterThresholdThreeLessOneCatches)
     const float elapsed = m_bonus->GetElapsed();
     EXPECT_EQ(catches, total - 1);
     EXPECT_EQ(m_field->GetRank(), 3);
-    EXPECT_EQ(m_field->GetStatistics().at("bonus_procent"), 100);
+    EXPECT_EQ(m_field->GetResult().percent, 100);
     EXPECT_EQ(CountText(), u" ");
     // Every catch throws five coins of 2; they land before the end.
     FinishAndCheckPayout(catches * CHansvelGameField::kCatchCoins * CHansvelGameField::kCoinValue, elapsed);
@@ -531,7 +530,7 @@ TEST_F(BonusLevelTest, EndPaysTheBonusSumUnderItsBanner)
     // (its lifting would flash it up first).
     EXPECT_LT(dark->GetCurrentTime(), 100.0f);
     ASSERT_TRUE(RunUntil([&] { return m_field->IsLevelOver(); }, 2000));
-    EXPECT_EQ(m_field->GetStatistics().at("score"), paidOut + 100);
+    EXPECT_EQ(m_field->GetResult().score, paidOut + 100);
 }
 
 // --- Level data that would break the field ---
@@ -582,8 +581,8 @@ TEST_F(BonusLevelTest, CatchLevelWithoutThirdThresholdCountsToItsSecondAndWrites
     }
     EXPECT_EQ(m_field->GetRank(), 2);
     ASSERT_EQ(m_bonus->GetStep(), &CHansvelGameField::UpdateFinish);
-    EXPECT_EQ(m_field->GetStatistics().at("rang"), 2);
-    EXPECT_EQ(m_field->GetStatistics().at("bonus_procent"), 100);
+    EXPECT_EQ(m_field->GetResult().rank, 2);
+    EXPECT_EQ(m_field->GetResult().percent, 100);
     ASSERT_TRUE(RunUntil([&] { return m_field->IsLevelOver(); }, 20000));
 }
 
@@ -597,8 +596,8 @@ TEST_F(BonusLevelTest, CatchLevelWithNothingToThrowSaysSoAndEndsWhenItsTimeIsUp)
     ASSERT_TRUE(RunToPlay());
     ASSERT_TRUE(RunUntil([&] { return m_field->IsLevelOver(); }, 20000));
     EXPECT_TRUE(log.Contains("throws nothing"));
-    EXPECT_EQ(m_field->GetStatistics().at("rang"), 0);
-    EXPECT_EQ(m_field->GetStatistics().at("bonus_procent"), 0);
+    EXPECT_EQ(m_field->GetResult().rank, 0);
+    EXPECT_EQ(m_field->GetResult().percent, 0);
 }
 
 TEST_F(BonusLevelTest, SearchWithFewerObjectsThanTheListWantsListsOnlyWhatIsThere)
@@ -629,7 +628,7 @@ TEST_F(BonusLevelTest, ACatchDuringThePayOutCountsInTheResults)
     Prepare();
     ASSERT_TRUE(RunToPlay());
     m_field->OnLevelComplete();
-    EXPECT_EQ(m_field->GetStatistics().at("rang"), 0);
+    EXPECT_EQ(m_field->GetResult().rank, 0);
     // Progress is 1 of the first threshold's 2 (one step counted at the
     // start); one catch now reaches it.
     m_bonus->LaunchObject();
@@ -638,8 +637,8 @@ TEST_F(BonusLevelTest, ACatchDuringThePayOutCountsInTheResults)
     m_bonus->CatchObjectsAt({300.0f, 300.0f});
     EXPECT_EQ(m_field->GetRank(), 1);
     ASSERT_TRUE(RunUntil([&] { return m_field->IsLevelOver(); }, 20000));
-    EXPECT_EQ(m_field->GetStatistics().at("rang"), 1);
-    EXPECT_EQ(m_field->GetStatistics().at("bonus_procent"), 20);
+    EXPECT_EQ(m_field->GetResult().rank, 1);
+    EXPECT_EQ(m_field->GetResult().percent, 20);
 }
 
 // --- Which bonus level the player's level number stands for ---

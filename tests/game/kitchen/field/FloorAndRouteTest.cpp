@@ -104,10 +104,10 @@ class CookWalkTest : public RecordingEngineTest {
 protected:
     void SetUp() override
     {
-        m_geometry = GetFieldGeometry();
+        m_geometry = GF::THolder<CFieldGeometry>(new CFieldGeometry());
         m_geometry->quad = kQuad;
         m_geometry->floor = Floor(kMaze);
-        m_cook = CPers::Create();
+        m_cook = CPers::Create(m_geometry);
     }
     void TearDown() override
     {

@@ -184,7 +184,7 @@ struct CoveredArea {
 const CoveredArea kCoveredAreas[] = {
     {"order cards", CReceptPanel::kHitLeft, CReceptPanel::kTopY, 800.0f,
      CReceptPanel::kTopY + CReceptPanel::kOpenHeight +
-         static_cast<float>(CGameField::kMaxActiveOrders - 1) * CReceptPanel::kClosedHeight},
+         static_cast<float>(CLevelClock::kMaxActiveOrders - 1) * CReceptPanel::kClosedHeight},
     {"bottom buttons", 0.0f, 545.0f, 800.0f, 600.0f},
 };
 

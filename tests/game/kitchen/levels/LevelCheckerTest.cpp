@@ -20,6 +20,7 @@
 #include "game/flow/players/Players.h"
 #include "game/kitchen/field/GameField.h"
 #include "game/kitchen/orders/Zacaz.h"
+#include "game/kitchen/rules/RankThresholds.h"
 #include "platform/GameRand.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"
 
@@ -88,11 +89,10 @@ protected:
         }
         EXPECT_TRUE(m_field->IsLevelOver()) << "level " << n << " does not end";
         result.money = m_field->GetMoney();
-        result.thresholds[0] = m_field->GetLevel().threshold1;
-        result.thresholds[1] = m_field->GetLevel().threshold2;
-        result.thresholds[2] = m_field->GetLevel().threshold3;
-        result.rank = m_field->Statistic("rang");
-        result.served = m_game->GetOrdersServed();
+        const RankThresholds thresholds = LevelThresholds(m_field->GetLevel());
+        std::copy(thresholds.begin(), thresholds.end(), result.thresholds);
+        result.rank = m_field->GetResult().rank;
+        result.served = m_game->GetTally().GetOrdersServed();
         result.orders = static_cast<int>(m_field->GetLevel().orders.size());
 
         m_served.clear();

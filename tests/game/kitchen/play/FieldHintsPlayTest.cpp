@@ -168,7 +168,7 @@ TEST_F(FieldHintsPlayTest, ANewPlayersFirstLevelOpensEachPageAtItsMomentOneAtATi
             return PageOpen();
         },
         3000, 100.0f));
-    EXPECT_TRUE(m_game->AreOrdersClosed());
+    EXPECT_TRUE(m_game->GetClock().AreOrdersClosed());
     page = TakePage();
     EXPECT_EQ(page.hint, FieldHints::kHintClosing);
     EXPECT_EQ(page.target.Get(), m_game->GetClockSegment().Get());
@@ -189,7 +189,7 @@ TEST_F(FieldHintsPlayTest, TheClosingLessonStillComesAfterTheBookWasOpened)
     ASSERT_FALSE(GetPlayers()->GetHintFlag(CCookingBookScreen::kHintIndex));
     StartPlaying(1);
     ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 3000, 100.0f));
-    EXPECT_TRUE(m_game->AreOrdersClosed());
+    EXPECT_TRUE(m_game->GetClock().AreOrdersClosed());
     const Page page = TakePage();
     EXPECT_EQ(page.hint, FieldHints::kHintClosing);
     EXPECT_EQ(page.target.Get(), m_game->GetClockSegment().Get());

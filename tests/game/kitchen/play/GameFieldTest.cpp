@@ -9,6 +9,7 @@
 #include "game/kitchen/field/NameBalloon.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/ReceptPanel.h"
+#include "game/kitchen/rules/RankThresholds.h"
 #include "platform/SdlEngine.h"
 #include "tests/game/kitchen/play/PlayFixture.h"
 
@@ -29,7 +30,7 @@ TEST_F(GameFieldTest, TheLevelStartsWaitingAndIsReadyOnceTheOpeningIsOver)
     GF::GetMouse()->SetPosition(400.0f, 450.0f);
     GF::GetKeyset()->SetState(GF::CKeyset::KEY_LBUTTON, 1);
     Play(1);
-    EXPECT_EQ(m_game->GetElapsed(), 0.0f);
+    EXPECT_EQ(m_game->GetClock().GetElapsed(), 0.0f);
     ASSERT_TRUE(PlayUntil([&] { return m_game->GetInputState() == CGameField::InputState::Ready; }));
     for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
         EXPECT_TRUE(object->IsActive()) << object->GetName();
@@ -137,18 +138,18 @@ TEST_F(GameFieldTest, OtherLevelsReleaseUpToThreeAndStretchTheIntervalInTheLastQ
 
     // In the last quarter the timer runs at 0.6 of the frame time.
     const float time = m_game->GetLevel().time;
-    while (m_game->GetElapsed() < 0.76f * time)
+    while (m_game->GetClock().GetElapsed() < 0.76f * time)
         m_game->Update(1000.0f);
-    ASSERT_TRUE(m_game->IsHurry() || PlayUntil([&] { return m_game->IsHurry(); }, 200));
-    const float before = m_game->GetOrderTimer();
+    ASSERT_TRUE(m_game->GetClock().IsHurry() || PlayUntil([&] { return m_game->GetClock().IsHurry(); }, 200));
+    const float before = m_game->GetClock().GetOrderTimer();
     Play(10);
-    EXPECT_NEAR(m_game->GetOrderTimer() - before, 10 * 20.0f * CGameField::kHurryPace, 0.01f);
+    EXPECT_NEAR(m_game->GetClock().GetOrderTimer() - before, 10 * 20.0f * CLevelClock::kHurryPace, 0.01f);
 }
 
 TEST_F(GameFieldTest, AClickOnTheFloorWalksTheCookAndTheGridEdgeIsNotFloor)
 {
     StartPlaying();
-    const CFieldGeometry::Quad& quad = GetFieldGeometry()->quad;
+    const CFieldGeometry::Quad& quad = m_game->GetGeometry()->quad;
     // The floor's front-left corner maps to the grid's edge.
     Click({quad[4], quad[5]});
     EXPECT_TRUE(m_game->IsQueueEmpty());
@@ -162,7 +163,7 @@ TEST_F(GameFieldTest, AClickOnTheFloorWalksTheCookAndTheGridEdgeIsNotFloor)
 TEST_F(GameFieldTest, AClickStormIsCappedAndTheSurplusIsDroppedWhole)
 {
     StartPlaying();
-    const CFieldGeometry::Quad& quad = GetFieldGeometry()->quad;
+    const CFieldGeometry::Quad& quad = m_game->GetGeometry()->quad;
     const TPoint<float> far = FloorMath::GridToScreen(quad, {2.5f, 13.5f});
     const TPoint<float> near = FloorMath::GridToScreen(quad, {13.5f, 3.5f});
     for (int i = 0; i < 500; ++i)
@@ -184,7 +185,7 @@ TEST_F(GameFieldTest, TheSameClickWorksWhileTheCookIsBusy)
     StartPlaying();
     const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
     ASSERT_TRUE(order);
-    const CFieldGeometry::Quad& quad = GetFieldGeometry()->quad;
+    const CFieldGeometry::Quad& quad = m_game->GetGeometry()->quad;
     Click(FloorMath::GridToScreen(quad, {2.5f, 13.5f}));
     ASSERT_FALSE(m_game->IsQueueEmpty());
     // The ingredient click is appended behind the walk.
@@ -256,12 +257,12 @@ TEST_F(GameFieldTest, ServingAnOrderPaysItsBaseAndTipWhenTheCoinsLand)
     EXPECT_GT(payment.base, 0);
     ASSERT_TRUE(PlayUntil([&] { return !m_game->GetPanel().Contains(order) && !m_game->HasFlyObjects(); }));
     EXPECT_EQ(m_game->GetMoney(), payment.base + payment.tip);
-    EXPECT_EQ(m_game->GetOrdersServed(), 1);
-    EXPECT_EQ(m_game->GetHearts(), static_cast<int>(patience * 7.0f));
-    EXPECT_EQ(m_game->GetQuickOrders(), patience >= 0.5f ? 1 : 0);
-    EXPECT_FLOAT_EQ(m_game->GetServedValue(), static_cast<float>(payment.base));
+    EXPECT_EQ(m_game->GetTally().GetOrdersServed(), 1);
+    EXPECT_EQ(m_game->GetTally().GetHearts(), static_cast<int>(patience * 7.0f));
+    EXPECT_EQ(m_game->GetTally().GetQuickOrders(), patience >= 0.5f ? 1 : 0);
+    EXPECT_FLOAT_EQ(m_game->GetTally().GetServedValue(), static_cast<float>(payment.base));
     // Four of the five steps are ingredients.
-    EXPECT_EQ(m_game->GetServedIngredients(), 4);
+    EXPECT_EQ(m_game->GetTally().GetServedIngredients(), 4);
     // The next customer comes once the card is free.
     ASSERT_TRUE(PlayUntil([&] { return m_game->GetPanel().GetOrderCount() == 1; }, 50));
 }
@@ -274,21 +275,21 @@ TEST_F(GameFieldTest, TheHintChargesForThirtySecondsAndPointsAtWhatTheOrderNeeds
     EXPECT_TRUE(m_game->GetEffects().KeepsFile("Particle\\hint_icon.fgp"));
     // A hint before the charge does nothing.
     m_game->UseHint();
-    EXPECT_EQ(m_game->GetHintsUsed(), 0);
+    EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 0);
     const size_t parallel = m_game->ParallelCount();
     while (m_game->GetHintCharge() + 20.0f < CGameField::kHintChargeMs)
         Play(1);
     m_game->UseHint();
-    EXPECT_EQ(m_game->GetHintsUsed(), 0);
+    EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 0);
     Play(1);
     ASSERT_GE(m_game->GetHintCharge(), CGameField::kHintChargeMs);
     m_game->UseHint();
-    EXPECT_EQ(m_game->GetHintsUsed(), 1);
+    EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 1);
     EXPECT_EQ(m_game->GetHintCharge(), 0.0f);
     EXPECT_GE(m_game->ParallelCount(), parallel + 1);
     // The second use right after finds the charge empty.
     m_game->UseHint();
-    EXPECT_EQ(m_game->GetHintsUsed(), 1);
+    EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 1);
 }
 
 TEST_F(GameFieldTest, AHintWithNothingToPointAtCountsAndKeepsTheCharge)
@@ -298,7 +299,7 @@ TEST_F(GameFieldTest, AHintWithNothingToPointAtCountsAndKeepsTheCharge)
     while (m_game->GetHintCharge() < CGameField::kHintChargeMs)
         Play(1);
     m_game->UseHint();
-    EXPECT_EQ(m_game->GetHintsUsed(), 1);
+    EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 1);
     EXPECT_GE(m_game->GetHintCharge(), CGameField::kHintChargeMs);
 }
 
@@ -306,10 +307,10 @@ TEST_F(GameFieldTest, TheLevelEndsWhenTimeIsUpAndTheLastCustomerHasLeft)
 {
     StartPlaying();
     const float time = m_game->GetLevel().time;
-    while (m_game->GetElapsed() < time)
+    while (m_game->GetClock().GetElapsed() < time)
         m_game->Update(500.0f);
     Play(1);
-    EXPECT_TRUE(m_game->AreOrdersClosed());
+    EXPECT_TRUE(m_game->GetClock().AreOrdersClosed());
     EXPECT_TRUE(m_game->GetPanel().IsClosing());
     // The customer still waits: her patience drains, then 10 s of grace.
     EXPECT_FALSE(m_game->IsLevelOver());
@@ -317,13 +318,15 @@ TEST_F(GameFieldTest, TheLevelEndsWhenTimeIsUpAndTheLastCustomerHasLeft)
     EXPECT_FALSE(m_game->IsLevelOver());
     ASSERT_TRUE(PlayUntil([&] { return m_game->IsLevelOver(); }, 100));
     EXPECT_TRUE(m_game->IsPaused());
-    const std::map<std::string, int>& stats = m_game->GetStatistics();
+    const LevelResult& result = m_game->GetResult();
+    EXPECT_FALSE(result.bonus);
+    const std::string pairs = result.Pairs();
     for (const char* key : {"zacaz_count", "score", "ingridient_count", "zacaz_complete_count", "int_time_zacaz",
                             "zacaz_complete_cost", "quick_zacaz_count", "heart_count", "rang", "hint_count"})
-        EXPECT_EQ(stats.count(key), 1u) << key;
-    EXPECT_EQ(stats.at("zacaz_count"), static_cast<int>(m_game->GetLevel().orders.size()));
-    EXPECT_EQ(stats.at("score"), 0);
-    EXPECT_EQ(stats.at("rang"), 0);
+        EXPECT_NE(pairs.find(std::string(" ") + key + "="), std::string::npos) << key;
+    EXPECT_EQ(result.orders, static_cast<int>(m_game->GetLevel().orders.size()));
+    EXPECT_EQ(result.score, 0);
+    EXPECT_EQ(result.rank, 0);
 }
 
 // The night falls over the back wall when the orders close; a won level
@@ -337,10 +340,10 @@ TEST_F(GameFieldTest, TheNightFallsAtClosingAndAWonLevelLiftsIt)
     EXPECT_LT(dark->GetCurrentTime(), 100.0f);
     m_game->AddMoney(m_game->GetLevel().threshold1);
     ASSERT_EQ(m_game->GetRank(), 1);
-    while (m_game->GetElapsed() < m_game->GetLevel().time)
+    while (m_game->GetClock().GetElapsed() < m_game->GetLevel().time)
         m_game->Update(500.0f);
     Play(60);
-    ASSERT_TRUE(m_game->AreOrdersClosed());
+    ASSERT_TRUE(m_game->GetClock().AreOrdersClosed());
     EXPECT_GT(dark->GetCurrentTime(), 100.0f);
     EXPECT_LE(dark->GetCurrentTime(), 2100.0f);
     ASSERT_TRUE(PlayUntil([&] { return m_game->GetInputState() == CGameField::InputState::LevelOver; }, 5000, 50.0f));
@@ -368,10 +371,10 @@ TEST_F(GameFieldTest, ALevelWhoseOrdersCanNeverBeMadeStillEnds)
     RegisterRecept(other);
     ASSERT_TRUE(m_game->GetPanel().GetSelected());
     // The first customer waits for a dish whose steps are never clicked.
-    while (m_game->GetElapsed() < m_game->GetLevel().time)
+    while (m_game->GetClock().GetElapsed() < m_game->GetLevel().time)
         m_game->Update(500.0f);
     ASSERT_TRUE(PlayUntil([&] { return m_game->IsLevelOver(); }, 5000, 50.0f));
-    EXPECT_EQ(m_game->GetStatistics().at("zacaz_complete_count"), 0);
+    EXPECT_EQ(m_game->GetResult().ordersServed, 0);
 }
 
 TEST_F(GameFieldTest, HoverNamesTheObjectInABalloonAndMovingHidesIt)
@@ -467,8 +470,7 @@ protected:
         const float end = m_game->GetProgressEnd();
         ASSERT_GT(end, start);
         EXPECT_NEAR((bar->GetStartTime() - start) / (end - start), filled, 0.01f);
-        const int32_t goals[3] = {m_game->GetLevel().threshold1, m_game->GetLevel().threshold2,
-                                  m_game->GetLevel().threshold3};
+        const RankThresholds goals = LevelThresholds(m_game->GetLevel());
         TSmartIPtr<ITextSprite, IID_TEXT_SPRITE> count(m_display->FindChildByName("_count").Get());
         ASSERT_TRUE(count);
         const std::string goal = "$" + std::to_string(goals[rank]);
@@ -515,9 +517,9 @@ TEST_F(GameFieldTest, ResetEmptiesTheFieldAndTheNextLevelStartsClean)
 {
     StartPlaying();
     Play(100);
-    ASSERT_GT(m_game->GetElapsed(), 0.0f);
+    ASSERT_GT(m_game->GetClock().GetElapsed(), 0.0f);
     ASSERT_TRUE(m_game->LoadLevel(2));
-    EXPECT_EQ(m_game->GetElapsed(), 0.0f);
+    EXPECT_EQ(m_game->GetClock().GetElapsed(), 0.0f);
     EXPECT_EQ(m_game->GetPanel().GetOrderCount(), 0u);
     EXPECT_EQ(m_game->GetKitchenObjects().size(), m_game->GetLevel().objects.size());
     EXPECT_TRUE(m_game->GetCook());

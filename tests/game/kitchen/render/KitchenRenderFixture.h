@@ -120,7 +120,7 @@ protected:
         m_field->PrepareScene(m_kitchen);
         for (const ObjectRecord& record : m_field->GetLevel().objects)
             m_objects.push_back(CreateCookObject(record));
-        m_cook = CPers::Create();
+        m_cook = CPers::Create(m_field->GetGeometry());
         m_field->HideStarSigns();
         m_field->UpdateRankDisplay();
     }

@@ -1,6 +1,7 @@
 // The first level's kitchen loaded from the sample content and drawn on the
 // real engine: the restaurant, its objects, the cook and the head-up display,
 // checked by their pixels.
+#include "game/kitchen/rules/RankThresholds.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"
 
 namespace {
@@ -152,8 +153,7 @@ TEST_F(KitchenRenderTest, HoverFiresOncePerStandStill)
 TEST_F(KitchenRenderTest, CountShowsTheNextPriceAndIsBlankFromRankThree)
 {
     LoadKitchen(1);
-    const int32_t thresholds[3] = {m_field->GetLevel().threshold1, m_field->GetLevel().threshold2,
-                                   m_field->GetLevel().threshold3};
+    const RankThresholds thresholds = LevelThresholds(m_field->GetLevel());
     for (int rank = 0; rank <= 4; ++rank) {
         m_field->SetRank(rank);
         m_field->UpdateRankDisplay();
