@@ -7,7 +7,8 @@
 // ("bonus_time_left", shown in seconds) and its count ("bonus_procent");
 // nothing of the last normal level. Fireworks go off while it stands. "ok"
 // or return while the counters run completes them; once they are complete
-// it ends with "back". Reads the results from the property store, where the
+// the panel fades out (the cook and the star with it) and the screen ends
+// with "back". Reads the results from the property store, where the
 // level screen has just written them.
 #pragma once
 
@@ -34,6 +35,7 @@ public:
 
     Step GetStep() const { return m_step; }
     bool IsSkipping() const { return m_skip; }
+    bool IsLeaving() const { return m_leaving; }
     const GF::TAnimationPtr& GetCook() const { return m_cook; }
     const GF::TAnimationPtr& GetStar() const { return m_star; }
     const GF::TAnimationPtr& GetPanel() const { return m_panel; }
@@ -59,6 +61,9 @@ private:
     GF::TAnimationPtr m_star;
     bool m_skip = false;
     bool m_bonus = false;
+    // The panel fades out after the last "ok"; the end of its fade ends
+    // the screen with "back".
+    bool m_leaving = false;
 };
 
 GF::THolder<GF::IScreen> CreateStatisticScreen();
