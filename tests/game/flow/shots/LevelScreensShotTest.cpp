@@ -608,7 +608,9 @@ TEST_F(ResultsFadeShotTest, TheCookAndTheStarFadeOutWithThePanelAndNothingOfThem
     constexpr int kBefore = 38;
     constexpr int kFirst = 170;
     constexpr int kLast = 215;
-    const std::filesystem::path dir = std::filesystem::path(kArtefacts);
+    // Every frame's picture in the run's folder; the four looked at are kept
+    // in the build folder for a look.
+    const std::filesystem::path dir = m_dir.path();
     const auto picturePath = [&dir](int frame) { return dir / ("results_fade_" + std::to_string(frame) + ".png"); };
     std::string shots = std::to_string(kBefore) + ":" + picturePath(kBefore).string();
     for (int frame = kFirst; frame <= kLast; ++frame)
@@ -677,6 +679,12 @@ TEST_F(ResultsFadeShotTest, TheCookAndTheStarFadeOutWithThePanelAndNothingOfThem
     ASSERT_GT(middle, standing) << "the panel never faded out\n" << log;
     ASSERT_GT(gone, middle) << "the panel never went\n" << log;
     ASSERT_LE(gone, kLast) << log;
+    const std::pair<const char*, int> kept[] = {{"before", kBefore}, {"standing", standing}, {"middle", middle},
+                                                 {"gone", gone}};
+    for (const auto& [what, frame] : kept)
+        std::filesystem::copy_file(picturePath(frame),
+                                   std::filesystem::path(kArtefacts) / ("results_fade_" + std::string(what) + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing);
     const PngImage before = Picture(picturePath(kBefore));
     const PngImage up = Picture(picturePath(standing));
     const PngImage half = Picture(picturePath(middle));
