@@ -66,10 +66,10 @@ def window(frame, view, awning=None):
 
 
 # The wall shelves (left end, top edge, width): two left of the clock, one
-# between the clock and the window. A kitchen whose stores stand full size
-# on them hangs them farther apart (see WALL_PLACES in make-kitchen-content).
-SHELVES = ((12, 97, 284), (12, 148, 284), (368, 148, 186))
-TALL_SHELVES = ((12, 100, 284), (12, 158, 284), (368, 150, 186))
+# between the clock and the window, hung for stores at nine tenths of full
+# size between the money bar and the devices (see WALL_SLOTS in
+# make-kitchen-content).
+SHELVES = ((12, 102, 284), (12, 160, 284), (368, 150, 186))
 
 
 def room(wall, wall_top, band, tiles, tile_line, trim, counter, counter_top, floor, floor_side, shelf, shelf_top,
@@ -196,6 +196,5 @@ def kitchens():
                        ("#8a3b8f", "#e8b83a")),
                 g('<rect x="380" y="46" width="162" height="46" rx="6" fill="#d6402f"/>'
                   + "".join(f'<path d="M{x} {y} l4 8 l8 2 l-8 2 l-4 8 l-4 -8 l-8 -2 l8 -2 Z" fill="#e8b83a"/>' for x, y in
-                            [(404, 59), (461, 59), (518, 59), (330, 140), (598, 186)])),
-                shelves=TALL_SHELVES)
+                            [(404, 59), (461, 59), (518, 59), (330, 140), (598, 186)])))
     return k

@@ -244,14 +244,22 @@ bool CStatisticScreen::IdleUpdate(float dtMs)
 
 void CStatisticScreen::OnClose()
 {
-    if (m_result == "ok") {
-        if (m_step != Step::Done && !m_skip)
+    if (m_leaving) {
+        m_result = "back";
+    } else if (m_result == "ok") {
+        if (m_step != Step::Done && !m_skip) {
             m_skip = true;
-        else
-            m_result = "back";
+        } else {
+            // The panel fades out with the cook and the star in its places
+            // before the flow goes on, so that nothing of it is cut off.
+            m_leaving = true;
+            m_pendingResult = m_result;
+            Hide();
+        }
     }
-    // With "ok" the screen stays on top and the counters complete in the
-    // next frame; only "back" reaches the flow.
+    // With "ok" the screen stays on top: the counters complete in the next
+    // frame, or the panel fades out and ends the screen again; only "back"
+    // reaches the flow.
     if (m_result != "ok")
         CFadeSoundMenuScreen::OnClose();
     PlayMusic(kMusic);

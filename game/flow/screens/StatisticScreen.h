@@ -7,8 +7,9 @@
 // ("bonus_time_left", shown in seconds) and its count ("bonus_procent");
 // nothing of the last normal level. Fireworks go off while it stands. "ok"
 // or return while the counters run completes them; once they are complete
-// it ends with "back". Shows the level result the level screen has just left
-// in the flow's state.
+// the panel fades out (the cook and the star with it) and the screen ends
+// with "back". Shows the level result the level screen has just left in the
+// flow's state.
 #pragma once
 
 #include <string>
@@ -35,6 +36,7 @@ public:
 
     Step GetStep() const { return m_step; }
     bool IsSkipping() const { return m_skip; }
+    bool IsLeaving() const { return m_leaving; }
     const GF::TAnimationPtr& GetCook() const { return m_cook; }
     const GF::TAnimationPtr& GetStar() const { return m_star; }
     const GF::TAnimationPtr& GetPanel() const { return m_panel; }
@@ -62,6 +64,9 @@ private:
     // The results shown, as the screen found them.
     LevelResult m_levelResult;
     bool m_bonus = false;
+    // The panel fades out after the last "ok"; the end of its fade ends
+    // the screen with "back".
+    bool m_leaving = false;
 };
 
 GF::THolder<GF::IScreen> CreateStatisticScreen();

@@ -63,6 +63,10 @@ void CTrofyScreen::OnInit()
     CMenuScreenAbstract::OnInit();
     m_keyListener = GF::CreateDelegate(this, &CTrofyScreen::OnKeysetEvent);
     GF::GetKeyset()->DownListeners.Add(m_keyListener);
+    // The sparkles go on with the room's scene, also while a notice or the
+    // hint over the room is the screen on top.
+    if (m_scene)
+        m_sceneFrame = m_scene->GetFrameListeners().Connect(GF::CreateDelegate(this, &CTrofyScreen::OnSceneFrame));
     const unsigned flags = BindClosing;
     AddBinding(GF::CKeyset::KEY_ESCAPE, "escape", false, flags);
 
@@ -139,6 +143,7 @@ void CTrofyScreen::OnDestroy()
         GF::GetKeyset()->DownListeners.Remove(m_keyListener);
         m_keyListener.Reset();
     }
+    m_sceneFrame.Disconnect();
     m_sparkles.Clear();
     GF::Eng::CGameSound::Instance()->StopAll();
     PlaySound(kClickSound);
@@ -522,6 +527,10 @@ bool CTrofyScreen::IdleUpdate(float dtMs)
         ShowMoney();
     }
     UpdatePending();
-    m_sparkles.Update(dtMs);
     return true;
+}
+
+void CTrofyScreen::OnSceneFrame(float dtMs)
+{
+    m_sparkles.Update(dtMs);
 }

@@ -91,6 +91,8 @@ private:
     void UpdateBrowsing();
     void UpdateScrolling(float dtMs);
     void UpdatePending();
+    // One frame of the room's scene (dt in milliseconds).
+    void OnSceneFrame(float dtMs);
     GF::TAnimationPtr Icon(int index) const;
 
     State m_state = State::Browsing;
@@ -113,8 +115,10 @@ private:
     bool m_hintLock = false;
     bool m_hintShown = false;
     bool m_awardsPending = false;
-    // The sparkles of purchases, updated here until they have faded.
+    // The sparkles of purchases, updated with every frame of the room's
+    // scene until they have faded.
     CFieldEffects m_sparkles;
+    GF::IScene::FrameListeners::CConnection m_sceneFrame;
     GF::THolder<GF::IDelegate1<void, int>> m_keyListener;
 };
 

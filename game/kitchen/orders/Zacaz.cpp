@@ -444,7 +444,10 @@ void CZacaz::ShowReceptPlace(const GF::TAnimationPtr& dish)
         m_dish->Dispose();
     m_dish = dish;
     m_dish->SetContainer(place, false);
-    m_dish->SetPosition(0.0f, 0.0f);
+    // At the place itself: a position is given on the screen, so the
+    // place's own (not the screen's corner) puts the dish at its origin.
+    const CPropertiesTransform& at = place->GetTransform();
+    m_dish->SetPosition(at.x, at.y);
     m_dish->SetVisible(true);
 }
 

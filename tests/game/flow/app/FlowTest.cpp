@@ -17,6 +17,8 @@
 
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/animation/SubstitutedContainer.h"
+#include "framework/core/CoreSingletons.h"
+#include "framework/core/Keyset.h"
 #include "framework/media/Scene.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/TextTable.h"
@@ -554,15 +556,25 @@ TEST_F(FlowTest, TheStatisticsCountUpAndReturnCompletesThenLeaves)
     manager->UpdateTopScreen(10.0f);
     EXPECT_EQ(stats->GetStep(), CStatisticScreen::Step::Done);
     EXPECT_EQ(std::u16string(panel->GetPartText("_heart")), u"40");
+    // The second return fades the panel out (400 ms); the end of the fade
+    // ends the screen with "back".
     stats->GetResult() = "ok";
     stats->Close();
+    EXPECT_TRUE(stats->IsHiding());
+    EXPECT_EQ(stats->GetResult(), "ok");
+    int frames = 0;
+    for (; frames < 100 && stats->GetResult() != "back"; ++frames)
+        manager->UpdateTopScreen(10.0f);
     EXPECT_EQ(stats->GetResult(), "back");
+    EXPECT_GE(frames, 38);
+    EXPECT_LE(frames, 45);
 }
 
 // Over a level the results share the level's scene. The cook and the star
-// sit in the panel's places, so they show and fade with it (their alpha is
-// the place's), and once the screen is gone the scene holds exactly what the
-// level put there before: nothing of the panel stays drawn in the kitchen.
+// sit in the panel's places, so they show with it and, after the last
+// return, fade out with it (their alpha is the place's all the while), and
+// once the screen is gone the scene holds exactly what the level put there
+// before: nothing of the panel stays drawn in the kitchen.
 TEST_F(FlowTest, TheStatisticsCookAndStarFadeWithThePanelAndLeaveTheLevelsScene)
 {
     PPP_REQUIRE_CONTENT(!script.empty());
@@ -601,6 +613,29 @@ TEST_F(FlowTest, TheStatisticsCookAndStarFadeWithThePanelAndLeaveTheLevelsScene)
     }
     EXPECT_TRUE(fading) << "the panel should fade in";
     EXPECT_GT(level->GetDrawableCount(), drawables);
+
+    // Return completes the counters, and return again fades the panel out;
+    // the updates stop at the end of the fade, before the screen ends.
+    const GF::THolder<GF::CKeyset> keys = GF::GetKeyset();
+    for (int press = 0; press < 2; ++press) {
+        keys->SetState(GF::CKeyset::KEY_RETURN, 1);
+        for (int i = 0; i < 3 && !stats->IsLeaving(); ++i)
+            manager->UpdateTopScreen(10.0f);
+    }
+    ASSERT_TRUE(stats->IsLeaving());
+    ASSERT_TRUE(stats->IsHiding());
+    fading = false;
+    for (int i = 0; i < 100 && !root->IsFinished(); ++i) {
+        manager->UpdateTopScreen(10.0f);
+        const float alpha = cookPlace->GetTransform().alpha;
+        fading = fading || (alpha > 0.05f && alpha < 0.95f);
+        EXPECT_NEAR(cook->GetTransform().alpha, alpha, 0.02f) << i;
+        EXPECT_NEAR(star->GetTransform().alpha, starPlace->GetTransform().alpha, 0.02f) << i;
+    }
+    EXPECT_TRUE(fading) << "the panel should fade out";
+    EXPECT_LT(cook->GetTransform().alpha, 0.05f);
+    EXPECT_LT(star->GetTransform().alpha, 0.05f);
+    EXPECT_EQ(manager->GetTopScreen().Get(), stats);
 
     manager->DestroyScreen("StatisticScreen");
     level->Update(0.0f);

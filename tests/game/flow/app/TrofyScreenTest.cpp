@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,42 @@ protected:
     bool InRoom(CTrofyScreen* screen, const std::string& key)
     {
         return screen->GetRoomAnimations().count(key) != 0;
+    }
+    // The particle effects in the room's scene and their live particles;
+    // `longestLife` keeps the longest particle life seen.
+    static std::pair<int, int> Sparkles(const GF::Eng::CScene& scene, float& longestLife)
+    {
+        int live = 0, effects = 0;
+        for (const auto& drawable : scene.GetDrawables())
+            if (const auto* effect = dynamic_cast<const CParticle*>(drawable.Get())) {
+                ++effects;
+                live += effect->GetLiveCount();
+                longestLife = std::max(longestLife, effect->GetHeader().lifetimeMax);
+            }
+        return {effects, live};
+    }
+    // When the sparkles were last seen and when the scene was back to
+    // `before` effects (−1: not within 600 frames of 20 ms), with the
+    // longest particle life seen; `eachFrame` runs after every frame.
+    struct SparkleSpan {
+        float seenAt = -1.0f;
+        float goneAt = -1.0f;
+        float longestLife = 0.0f;
+    };
+    SparkleSpan WatchSparkles(const GF::Eng::CScene& scene, int before, const std::function<void(int)>& eachFrame = {})
+    {
+        SparkleSpan span;
+        for (int i = 1; i <= 600 && span.goneAt < 0.0f; ++i) {
+            manager->Update(20.0f);
+            if (eachFrame)
+                eachFrame(i);
+            const auto [effects, live] = Sparkles(scene, span.longestLife);
+            if (live > 0)
+                span.seenAt = 20.0f * static_cast<float>(i);
+            else if (span.seenAt > 0.0f && effects == before)
+                span.goneAt = 20.0f * static_cast<float>(i);
+        }
+        return span;
     }
 
     PlayerRecord* record = nullptr;
@@ -145,32 +182,40 @@ TEST_F(TrofyScreenTest, APurchasesSparklesEndAndLeaveTheRoom)
     const auto* scene = dynamic_cast<GF::Eng::CScene*>(screen->GetScene().Get());
     ASSERT_NE(scene, nullptr);
     float longestLife = 0.0f;
-    const auto sparkles = [scene, &longestLife] {
-        int live = 0, effects = 0;
-        for (const auto& drawable : scene->GetDrawables())
-            if (const auto* effect = dynamic_cast<const CParticle*>(drawable.Get())) {
-                ++effects;
-                live += effect->GetLiveCount();
-                longestLife = std::max(longestLife, effect->GetHeader().lifetimeMax);
-            }
-        return std::pair{effects, live};
-    };
-    const int before = sparkles().first;
+    const int before = Sparkles(*scene, longestLife).first;
     screen->SelectTrophy(1);
     ASSERT_TRUE(screen->BuySelected());
-    float seenAt = -1.0f, goneAt = -1.0f;
-    for (int i = 1; i <= 600 && goneAt < 0.0f; ++i) {
-        manager->Update(20.0f);
-        const auto [effects, live] = sparkles();
-        if (live > 0)
-            seenAt = 20.0f * static_cast<float>(i);
-        else if (seenAt > 0.0f && effects == before)
-            goneAt = 20.0f * static_cast<float>(i);
-    }
-    EXPECT_GT(seenAt, 900.0f) << "sparkles for about a second";
-    ASSERT_GT(goneAt, 0.0f) << "the sparkles never left the scene";
+    const SparkleSpan span = WatchSparkles(*scene, before);
+    EXPECT_GT(span.seenAt, 900.0f) << "sparkles for about a second";
+    ASSERT_GT(span.goneAt, 0.0f) << "the sparkles never left the scene";
     // A second of sparkling, then at most one particle's life.
-    EXPECT_LE(goneAt, 1000.0f + 1000.0f * longestLife + 40.0f);
+    EXPECT_LE(span.goneAt, 1000.0f + 1000.0f * span.longestLife + 40.0f);
+}
+
+// An awarded trophy's sparkles go on while its notice stands over the room
+// (the room's scene is the notice's): they end after a second and leave the
+// scene with their last particle before the notice has been answered.
+TEST_F(TrofyScreenTest, AnAnnouncedTrophysSparklesGoOnUnderItsNotice)
+{
+    record->trophyState[22] = 2;
+    record->levelAdvanced = true;
+    manager->CreateScreen("TrofyScreen", "trofyroom.trofy", nullptr, nullptr);
+    auto* screen = dynamic_cast<CTrofyScreen*>(manager->GetTopScreen().Get());
+    ASSERT_NE(screen, nullptr);
+    const auto* scene = dynamic_cast<GF::Eng::CScene*>(screen->GetScene().Get());
+    ASSERT_NE(scene, nullptr);
+    float longestLife = 0.0f;
+    const int before = Sparkles(*scene, longestLife).first;
+    for (int i = 0; i < 60 && manager->GetTopScreen()->GetTypeName() != "NewArtefactScreen"; ++i)
+        manager->Update(20.0f);
+    ASSERT_EQ(manager->GetTopScreen()->GetTypeName(), "NewArtefactScreen");
+    ASSERT_GT(Sparkles(*scene, longestLife).first, before) << "the award sparkles";
+    const SparkleSpan span = WatchSparkles(*scene, before, [this](int frame) {
+        EXPECT_EQ(manager->GetTopScreen()->GetTypeName(), "NewArtefactScreen") << frame;
+    });
+    EXPECT_GT(span.seenAt, 500.0f) << "sparkles under the notice";
+    ASSERT_GT(span.goneAt, 0.0f) << "the sparkles stood still under the notice";
+    EXPECT_LE(span.goneAt, 1000.0f + 1000.0f * std::max(span.longestLife, longestLife) + 40.0f);
 }
 
 // Every trophy on the shelf shows its price, lit or dark, without the

@@ -11,6 +11,8 @@
 // pixels at its place in both pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +24,9 @@
 #include <vector>
 
 #include "framework/animation/Drawable.h"
+#include "framework/animation/PropertiesTransform.h"
 #include "framework/core/CoreSingletons.h"
+#include "framework/media/Scene.h"
 #include "framework/ui/Entry.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
@@ -31,6 +35,7 @@
 #include "game/flow/FlowState.h"
 #include "game/common/files/RestaurantLevels.h"
 #include "game/flow/players/Players.h"
+#include "game/flow/screens/StatisticScreen.h"
 #include "game/flow/tables/IngredientTable.h"
 #include "game/kitchen/effects/HintPopup.h"
 #include "platform/PngImage.h"
@@ -109,6 +114,9 @@ const char* g_watchType = nullptr;
 const char* g_watchButton = nullptr;
 std::optional<GF::TRect<int>> g_watchedRect;
 std::optional<GF::TRect<int>> g_watchedPanel;
+// Called after each frame of a run with the frame's number, when set.
+std::function<void(int)> g_afterFrame;
+int g_frame = 0;
 
 // The game's application, opening the case's screen instead of the splash
 // screen.
@@ -142,6 +150,9 @@ public:
     bool Update(float dtMs) override
     {
         const bool running = CApplication::Update(dtMs);
+        if (g_afterFrame)
+            g_afterFrame(g_frame);
+        ++g_frame;
         if (g_watchType == nullptr)
             return running;
         const GF::THolder<GF::IScreen> top = GF::GetGameManager()->GetTopScreen();
@@ -345,8 +356,9 @@ class ShotRun {
 public:
     // Runs the game with the case's screen and returns the log; the picture
     // is written to `png`.
+    // `shots` replaces the one screenshot with a whole PPP_SCREENSHOT list.
     static std::string Run(const ShotCase& shot, const std::filesystem::path& png, const std::filesystem::path& dir,
-                           bool devKeys = false)
+                           bool devKeys = false, const std::string& shots = "")
     {
         std::filesystem::remove(png);
         const std::string log = (dir / (std::string(shot.name) + ".log")).string();
@@ -358,13 +370,14 @@ public:
         ScopedEnv save("PPP_SAVE_DIR", (dir / (std::string(shot.name) + "_save")).string());
         ScopedEnv data("PPP_DATA_DIR", ContentDir());
         ScopedEnv logEnv("PPP_LOG", log);
-        ScopedEnv screenshot("PPP_SCREENSHOT", std::to_string(shot.frame) + ":" + png.string());
+        ScopedEnv screenshot("PPP_SCREENSHOT", shots.empty() ? std::to_string(shot.frame) + ":" + png.string() : shots);
         ScopedEnv keys("PPP_DEV_KEYS", devKeys ? "1" : nullptr);
         const std::filesystem::path script = dir / (std::string(shot.name) + "_input.txt");
         std::ofstream(script) << shot.input;
         ScopedEnv input("PPP_INPUT_SCRIPT", script.string());
 
         g_case = &shot;
+        g_frame = 0;
         ApplicationFactory = CreateShotApplication;
         char program[] = "game";
         char* argv[] = {program, nullptr};
@@ -549,5 +562,163 @@ TEST_P(OverLevelShotTest, TheScreenOnTopIsDrawnAboveTheKitchen)
 
 INSTANTIATE_TEST_SUITE_P(OverLevel, OverLevelShotTest, testing::ValuesIn(OverLevelCases()),
                          [](const testing::TestParamInfo<OverLevelCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// What a frame of the results' run showed, as the frame's update left it.
+struct ResultsFrame {
+    enum class State { Other, Standing, Leaving, Gone } state = State::Other;
+    float cookAlpha = -1.0f;
+};
+
+// The share of the way from picture `from` to picture `to` that `at` has
+// gone over a rectangle, each channel weighed by its change: 0 where `at`
+// is `from`, 1 where it is `to`.
+double ShareOfTheWay(const PngImage& from, const PngImage& at, const PngImage& to, const GF::TRect<int>& rect)
+{
+    double along = 0.0;
+    double whole = 0.0;
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, from.Height()); ++y) {
+        for (int x = std::max(rect.left, 0); x < std::min(rect.right, from.Width()); ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(from.Width()) + static_cast<size_t>(x);
+            for (int shift = 0; shift < 24; shift += 8) {
+                const double a = static_cast<double>((from.Pixels()[i] >> shift) & 0xFF);
+                const double b = static_cast<double>((at.Pixels()[i] >> shift) & 0xFF);
+                const double c = static_cast<double>((to.Pixels()[i] >> shift) & 0xFF);
+                along += (b - a) * (c - a);
+                whole += (c - a) * (c - a);
+            }
+        }
+    }
+    return whole > 0.0 ? along / whole : 0.0;
+}
+
+class ResultsFadeShotTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        PPP_REQUIRE_CONTENT(std::filesystem::exists(std::filesystem::path(ContentDir()) / "resource.dat"));
+        std::filesystem::create_directories(kArtefacts);
+    }
+    void TearDown() override { g_afterFrame = nullptr; }
+
+    static constexpr const char* kArtefacts = PPP_ARTEFACT_DIR;
+    TempDir m_dir;
+};
+
+// The results of a won level over its kitchen, from the last return on: the
+// panel fades out with the cook and the star in its places. In the middle of
+// the fade their pixels stand part of the way from the panel standing to the
+// kitchen alone, and once the panel has gone the kitchen shows where they
+// were just as it did before the results, with nothing of them left. The
+// fireworks are taken out of the scene as they start, so that none crosses
+// the places looked at, and the new-recipe notice that comes next is not
+// drawn.
+TEST_F(ResultsFadeShotTest, TheCookAndTheStarFadeOutWithThePanelAndNothingOfThemStays)
+{
+    constexpr int kBefore = 38;
+    constexpr int kFirst = 170;
+    constexpr int kLast = 215;
+    // Every frame's picture in the run's folder; the four looked at are kept
+    // in the build folder for a look.
+    const std::filesystem::path dir = m_dir.path();
+    const auto picturePath = [&dir](int frame) { return dir / ("results_fade_" + std::to_string(frame) + ".png"); };
+    std::string shots = std::to_string(kBefore) + ":" + picturePath(kBefore).string();
+    for (int frame = kFirst; frame <= kLast; ++frame)
+        shots += ";" + std::to_string(frame) + ":" + picturePath(frame).string();
+
+    std::vector<ResultsFrame> frames(static_cast<size_t>(kLast) + 1);
+    std::optional<GF::TRect<int>> cookRect;
+    std::optional<GF::TRect<int>> starRect;
+    g_afterFrame = [&](int frame) {
+        const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
+        const GF::THolder<GF::IScreen> top = manager->GetTopScreen();
+        auto* stats = dynamic_cast<CStatisticScreen*>(top.Get());
+        if (stats != nullptr)
+            if (auto* scene = dynamic_cast<GF::Eng::CScene*>(stats->GetScene().Get()))
+                for (const GF::TAnimationPtr& animation : scene->GetAnimations())
+                    if (std::string(animation->GetName()).find("firework") != std::string::npos)
+                        animation->Dispose();
+        if (frame < 0 || frame > kLast)
+            return;
+        ResultsFrame& seen = frames[static_cast<size_t>(frame)];
+        if (stats == nullptr) {
+            // The notice that follows is kept out of the pictures, so that
+            // the kitchen shows alone where the cook and the star stood.
+            if (auto* next = dynamic_cast<GF::Eng::CScreenAbstract*>(top.Get()))
+                if (const GF::TAnimationPtr root = next->GetRootObject(); root && top->GetTypeName() != "GameScreen")
+                    root->SetChildrenVisible(false);
+            const bool shownBefore = std::any_of(frames.begin(), frames.begin() + frame, [](const ResultsFrame& f) {
+                return f.state == ResultsFrame::State::Leaving;
+            });
+            seen.state = shownBefore ? ResultsFrame::State::Gone : ResultsFrame::State::Other;
+            return;
+        }
+        seen.state = stats->IsLeaving() ? ResultsFrame::State::Leaving : ResultsFrame::State::Standing;
+        if (stats->GetCook() && stats->GetStar()) {
+            seen.cookAlpha = stats->GetCook()->GetTransform().alpha;
+            if (seen.state == ResultsFrame::State::Standing && stats->IsIdle()) {
+                cookRect = stats->GetCook()->GetBoundingRect();
+                starRect = stats->GetStar()->GetBoundingRect();
+            }
+        }
+    };
+    const ShotCase run{"results_fade", "GameScreen", "interfaces.interface", FirstLevel, kLast,
+                       "frame 40 key down 49\nframe 41 key up 49\nframe 150 key down 13\nframe 151 key up 13\n"
+                       "frame 180 key down 13\nframe 181 key up 13\n",
+                       LeaveTheIngredientNotice};
+    const std::string log = ShotRun::Run(run, picturePath(kLast), m_dir.path(), true, shots);
+    g_afterFrame = nullptr;
+    ASSERT_TRUE(cookRect && starRect) << "the results never stood idle with their cook and star\n" << log;
+
+    // The last frame the panel stood, the frame of the fade whose cook is
+    // nearest half faded, and the second frame after the panel went.
+    int standing = -1;
+    int middle = -1;
+    int gone = -1;
+    for (int frame = kFirst; frame <= kLast; ++frame) {
+        const ResultsFrame& f = frames[static_cast<size_t>(frame)];
+        if (f.state == ResultsFrame::State::Standing)
+            standing = frame;
+        if (f.state == ResultsFrame::State::Leaving && f.cookAlpha >= 0.0f &&
+            (middle < 0 || std::abs(f.cookAlpha - 0.5f) < std::abs(frames[static_cast<size_t>(middle)].cookAlpha - 0.5f)))
+            middle = frame;
+        if (f.state == ResultsFrame::State::Gone && gone < 0)
+            gone = frame + 1;
+    }
+    ASSERT_GE(standing, kFirst) << log;
+    ASSERT_GT(middle, standing) << "the panel never faded out\n" << log;
+    ASSERT_GT(gone, middle) << "the panel never went\n" << log;
+    ASSERT_LE(gone, kLast) << log;
+    const std::pair<const char*, int> kept[] = {{"before", kBefore}, {"standing", standing}, {"middle", middle},
+                                                 {"gone", gone}};
+    for (const auto& [what, frame] : kept)
+        std::filesystem::copy_file(picturePath(frame),
+                                   std::filesystem::path(kArtefacts) / ("results_fade_" + std::string(what) + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    const PngImage before = Picture(picturePath(kBefore));
+    const PngImage up = Picture(picturePath(standing));
+    const PngImage half = Picture(picturePath(middle));
+    const PngImage after = Picture(picturePath(gone));
+    for (const PngImage* picture : {&before, &up, &half, &after})
+        ASSERT_EQ(picture->Width(), 800);
+
+    const std::pair<const char*, GF::TRect<int>> places[] = {{"cook", *cookRect}, {"star", *starRect}};
+    for (const auto& [name, rect] : places) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(rect.right - rect.left, 16);
+        ASSERT_GT(rect.bottom - rect.top, 16);
+        // Standing, the panel shows there: far from the kitchen alone.
+        EXPECT_GT(MeanDifference(up, before, rect), 20.0);
+        // Half way through the fade, partly there.
+        const double share = ShareOfTheWay(up, half, before, rect);
+        EXPECT_GT(share, 0.2) << "frame " << middle << " still shows them whole";
+        EXPECT_LT(share, 0.8) << "frame " << middle << " shows nothing of them";
+        // Gone: the kitchen as it was.
+        EXPECT_LT(MeanDifference(after, before, rect), 2.0) << "frame " << gone << " still shows them";
+    }
+}
 
 }  // namespace

@@ -412,39 +412,59 @@ TEST_F(BuiltKitchenContent, EveryLevelKeepsItsObjectsClearOfThePanels)
     }
 }
 
-// The gala kitchen's stores (levels 44 to 50) stand full size, as the first
-// restaurant's do, and none covers another: the boxes of their solid pixels
-// stay apart.
-TEST_F(BuiltKitchenContent, TheGalaKitchensStoresStandFullSizeAndApart)
+// Where the money bar ends: the wall of every kitchen shows below it.
+constexpr float kMoneyBarBottom = 49.0f;
+// Stores placed above this line stand on the wall shelves.
+constexpr float kWallShelvesBottom = 180.0f;
+// The smallest scales of a store on the wall shelves and on the back
+// counter (the cabinets' stores stand at full size).
+constexpr float kWallStoreScale = 0.9f;
+constexpr float kCounterStoreScale = 0.85f;
+
+// Every kitchen's stores (all fifty levels) are seen at a glance: those on
+// the wall shelves (above the back counter) nearly as large as the
+// cabinets' full-size ones, none smaller than the counter's; and none is
+// covered: the boxes of their solid pixels stay apart from each other, from
+// the devices and from the money bar above the wall.
+TEST_F(BuiltKitchenContent, EveryKitchensStoresStandLargeAndClearOfEachOtherTheDevicesAndTheMoneyBar)
 {
-    for (int n = 44; n <= 50; ++n) {
+    for (int n = 1; n <= 50; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
         GF::CMemoryInputStream in(bytes.data(), bytes.size());
         LevelData level;
         ASSERT_TRUE(ReadLevelData(in, "level", level));
-        std::vector<std::pair<std::string, GF::TRect<float>>> boxes;
+        std::vector<std::pair<std::string, GF::TRect<float>>> stores;
+        std::vector<std::pair<std::string, GF::TRect<float>>> devices;
         for (const ObjectRecord& o : level.objects) {
             ASSERT_TRUE(m_objectByName.count(o.name)) << o.name;
             const CObjectDescript& d = *m_objectByName[o.name];
-            if (d.deviceKind != CObjectDescript::kIngredientStore)
-                continue;
-            EXPECT_GE(o.scaleX, 0.85f) << o.name << " at (" << o.x << ", " << o.y << ")";
             ASSERT_NE(d.mask.Get(), nullptr) << o.name;
             const GF::TRect<float> box = PlacedObject{o, *d.mask}.SolidBox();
             ASSERT_GT(box.Width(), 0.0f) << o.name;
-            boxes.emplace_back(o.name, box);
+            if (d.deviceKind != CObjectDescript::kIngredientStore) {
+                devices.emplace_back(o.name, box);
+                continue;
+            }
+            stores.emplace_back(o.name, box);
+            const bool onTheWall = o.y < kWallShelvesBottom;
+            EXPECT_GE(o.scaleX, onTheWall ? kWallStoreScale : kCounterStoreScale)
+                << o.name << " at (" << o.x << ", " << o.y << ")";
             // Seen at a glance: the ingredient's picture is at least 36 px
             // across on the screen.
             EXPECT_GE(std::max(box.Width(), box.bottom - box.top), 36.0f) << o.name;
+            EXPECT_GE(box.top, kMoneyBarBottom) << o.name << " at (" << o.x << ", " << o.y << ") under the money bar";
         }
-        for (size_t i = 0; i < boxes.size(); ++i)
-            for (size_t j = i + 1; j < boxes.size(); ++j) {
-                const GF::TRect<float>& a = boxes[i].second;
-                const GF::TRect<float>& b = boxes[j].second;
-                EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
-                    << boxes[i].first << " and " << boxes[j].first << " overlap";
-            }
+        const auto apart = [](const GF::TRect<float>& a, const GF::TRect<float>& b) {
+            return !(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom);
+        };
+        for (size_t i = 0; i < stores.size(); ++i) {
+            for (size_t j = i + 1; j < stores.size(); ++j)
+                EXPECT_TRUE(apart(stores[i].second, stores[j].second))
+                    << stores[i].first << " and " << stores[j].first << " overlap";
+            for (const auto& [device, box] : devices)
+                EXPECT_TRUE(apart(stores[i].second, box)) << stores[i].first << " and " << device << " overlap";
+        }
     }
 }
 

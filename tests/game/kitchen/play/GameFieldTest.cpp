@@ -1,11 +1,15 @@
 // The restaurant field on the first level's kitchen: its input states, the
 // clicks of a player (cards, plate, objects, floor), the order release, the
 // hint charge, serving and paying, and the level's end with its statistics.
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <vector>
 
 #include "framework/animation/TextSprite.h"
 #include "framework/core/EngineLog.h"
 #include "framework/media/GameSound.h"
+#include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/NameBalloon.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/ReceptPanel.h"
@@ -265,6 +269,63 @@ TEST_F(GameFieldTest, ServingAnOrderPaysItsBaseAndTipWhenTheCoinsLand)
     EXPECT_EQ(m_game->GetTally().GetServedIngredients(), 4);
     // The next customer comes once the card is free.
     ASSERT_TRUE(PlayUntil([&] { return m_game->GetPanel().GetOrderCount() == 1; }, 50));
+}
+
+// The served dish rests in its card's recipe place from the end of its
+// flight until the card leaves. Each frame looked at is drawn twice, with
+// the dish and without it, so that what differs is the dish alone: it is
+// drawn at the place on the card, and nothing of it at the screen's top left
+// corner (a dish placed at the screen position (0, 0) instead of at its
+// place stood there for a second after every serve).
+TEST_F(GameFieldTest, TheServedDishIsDrawnOnItsCardAndNotInTheCorner)
+{
+    StartPlaying();
+    const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
+    ASSERT_TRUE(order);
+    ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
+    const TActionPtr held = m_game->GetQueue().back();
+    const auto* serving = dynamic_cast<const CShowZacazAction*>(held.Get());
+    ASSERT_NE(serving, nullptr);
+    ASSERT_TRUE(PlayUntil([&] { return order->IsPaid(); }));
+    const TAnimationPtr dish = serving->GetDish();
+    ASSERT_TRUE(dish);
+    // The mean difference per channel of the two drawings over a box.
+    const auto differs = [this](const std::vector<uint32_t>& with, int x0, int y0, int x1, int y1) {
+        long long sum = 0;
+        long long count = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, 600); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, 800); ++x) {
+                const uint32_t a = with[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)];
+                const uint32_t b = Pixel(x, y);
+                for (int shift = 0; shift < 24; shift += 8)
+                    sum += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                count += 3;
+            }
+        return count == 0 ? 0.0 : static_cast<double>(sum) / static_cast<double>(count);
+    };
+    int looks = 0;
+    for (int frame = 0; frame < 60 && m_game->GetPanel().Contains(order) && order->GetCard()->IsVisible();
+         frame += 6, Play(6)) {
+        SCOPED_TRACE(frame);
+        TPoint<float> place{};
+        ASSERT_TRUE(FieldParts::PartPosition(order->GetList(), "_recept_place", place));
+        ASSERT_GT(place.x, 100.0f);
+        ASSERT_GT(place.y, 100.0f);
+        const TRect<int> drawn = dish->GetBoundingRect();
+        EXPECT_NEAR(static_cast<float>(drawn.left + drawn.right) / 2.0f, place.x, 12.0f);
+        EXPECT_NEAR(static_cast<float>(drawn.top + drawn.bottom) / 2.0f, place.y, 12.0f);
+        ASSERT_NO_FATAL_FAILURE(RenderFrame("served_dish.png"));
+        const std::vector<uint32_t> with = m_pixels;
+        dish->SetChildrenVisible(false);
+        ASSERT_NO_FATAL_FAILURE(RenderFrame("served_dish_hidden.png"));
+        dish->SetChildrenVisible(true);
+        const int px = static_cast<int>(place.x);
+        const int py = static_cast<int>(place.y);
+        EXPECT_GT(differs(with, px - 12, py - 12, px + 12, py + 12), 20.0) << "no dish on the card";
+        EXPECT_LT(differs(with, 0, 0, 80, 80), 0.5) << "a dish in the corner";
+        ++looks;
+    }
+    EXPECT_GE(looks, 4);
 }
 
 TEST_F(GameFieldTest, TheHintChargesForThirtySecondsAndPointsAtWhatTheOrderNeeds)
