@@ -43,13 +43,13 @@ bool Place(asIScriptGeneric* generic, void* object, std::string value)
         SetText(object, nullptr);
         return false;
     }
-    SetText(object, new std::string(std::move(value)));
+    SetText(object, Strings(generic)->Make(std::move(value)));
     return true;
 }
 
 void Construct(asIScriptGeneric* generic)
 {
-    SetText(generic->GetObject(), new std::string());
+    SetText(generic->GetObject(), Strings(generic)->Make({}));
 }
 
 void CopyConstruct(asIScriptGeneric* generic)
@@ -60,19 +60,20 @@ void CopyConstruct(asIScriptGeneric* generic)
 void Destruct(asIScriptGeneric* generic)
 {
     std::string* text = Text(generic->GetObject());
-    if (text)
+    if (text) {
         Strings(generic)->Shrink(text->size());
-    delete text;
+        Strings(generic)->Free(text);
+    }
     SetText(generic->GetObject(), nullptr);
 }
 
-// The string of `object`, made empty when it has none.
-std::string* Own(void* object)
+// The string of the generic's object, made empty when it has none.
+std::string* Own(asIScriptGeneric* generic)
 {
-    std::string* text = Text(object);
+    std::string* text = Text(generic->GetObject());
     if (!text) {
-        text = new std::string();
-        SetText(object, text);
+        text = Strings(generic)->Make({});
+        SetText(generic->GetObject(), text);
     }
     return text;
 }
@@ -80,7 +81,7 @@ std::string* Own(void* object)
 // this = value, counted.
 void Assign(asIScriptGeneric* generic, std::string value)
 {
-    std::string* text = Own(generic->GetObject());
+    std::string* text = Own(generic);
     if (Strings(generic)->Grow(text->size(), value.size()))
         *text = std::move(value);
     generic->SetReturnAddress(generic->GetObject());
@@ -118,7 +119,7 @@ std::string ArgText(asIScriptGeneric* generic)
 template <class Arg>
 void OpAddAssign(asIScriptGeneric* generic)
 {
-    std::string* text = Own(generic->GetObject());
+    std::string* text = Own(generic);
     const std::string tail = ArgText<Arg>(generic);
     if (Strings(generic)->Grow(text->size(), text->size() + tail.size()))
         *text += tail;
@@ -213,7 +214,22 @@ public:
 
 CScriptStrings::~CScriptStrings()
 {
+    for (std::string* text : m_made)
+        delete text;
     delete m_factory;
+}
+
+std::string* CScriptStrings::Make(std::string value)
+{
+    auto* text = new std::string(std::move(value));
+    m_made.insert(text);
+    return text;
+}
+
+void CScriptStrings::Free(std::string* text)
+{
+    if (m_made.erase(text) > 0)
+        delete text;
 }
 
 std::string_view CScriptStrings::View(const void* object)

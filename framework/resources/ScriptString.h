@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace GF::Eng {
 
@@ -36,12 +37,20 @@ public:
     bool Grow(size_t from, size_t to);
     void Shrink(size_t bytes) { m_live -= bytes < m_live ? bytes : m_live; }
 
+    // The heap string of a script string object, made and freed here, so
+    // that the strings the engine never destroys are freed with this object
+    // (an exception thrown inside an endless loop leaves the loop's locals
+    // to no one).
+    std::string* Make(std::string value);
+    void Free(std::string* text);
+
     ~CScriptStrings();
 
 private:
     class Factory;
     Factory* m_factory = nullptr;
     size_t m_live = 0;
+    std::unordered_set<std::string*> m_made;
 };
 
 }  // namespace GF::Eng

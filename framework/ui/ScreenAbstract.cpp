@@ -154,6 +154,7 @@ void CScreenAbstract::AddBinding(int key, const std::string& result, bool confir
 
 void CScreenAbstract::Init(const std::string& layoutName, IScene* scene, const char*)
 {
+    m_ownScene = scene == nullptr;
     if (scene != nullptr)
         m_scene = THolder<IScene>(scene);
     else
@@ -224,15 +225,18 @@ void CScreenAbstract::Destroy()
     const std::vector<THolder<CBaseControl>> controls = m_controls;
     for (const THolder<CBaseControl>& control : controls)
         control->Detach();
+    // A shared scene stays for the screens that share it; a scene of the
+    // screen's own is emptied, as its animations hold it and it holds them.
+    const bool shared = m_keepScene && !m_ownScene;
     if (m_rootObject) {
-        if (m_keepScene) {
+        if (shared) {
             m_rootObject->Dispose();
         } else {
             m_rootObject->ReleaseLinks();
             if (m_scene)
                 m_scene->Reset();
         }
-    } else if (!m_keepScene && m_scene) {
+    } else if (!shared && m_scene) {
         m_scene->Reset();
     }
     m_scene.Reset();

@@ -163,6 +163,9 @@ protected:
     int m_deferredKey = -1;
     bool m_hideOnClose = true;
     bool m_keepScene = false;
+    // Whether Init made the scene (no scene was given): the screen then
+    // empties it as it is destroyed, kept or not, since nothing else does.
+    bool m_ownScene = false;
     int m_confirmBinding = -1;
     bool m_closeRequested = false;
     // The open confirm screen and the handler this screen put on its close

@@ -418,6 +418,11 @@ TEST_F(ReaderMethods, RunawayScriptsStopWithinTheirLimits)
          "void FillResource(CResourceReader@ r) { string s = \"x\"; for (int i = 0; i < 40; ++i) s += s;\n"
          "r.AddFont(s); }",
          "a string grew past its length limit", [](CResource& r) { EXPECT_TRUE(r.Fonts().empty()); }},
+        // The engine leaves the loop's string to no one as it stops; the
+        // reader frees it (a leak otherwise).
+        {"doubling a string in an endless loop",
+         "void FillResource(CResourceReader@ r) { string s = \"x\"; for (;;) s += s; }",
+         "a string grew past its length limit", [](CResource& r) { EXPECT_TRUE(r.Fonts().empty()); }},
         {"joining a string to itself",
          "void FillResource(CResourceReader@ r) { string s = \"x\"; for (int i = 0; i < 40; ++i) s = s + s + 1;\n"
          "r.AddFont(s); }",

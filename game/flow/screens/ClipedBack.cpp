@@ -58,8 +58,9 @@ void CClipedBack::Leave(GF::TAnimationPtr& backdrop)
 {
     if (!backdrop)
         return;
-    backdrop->SetScene({});
-    backdrop->SetDrawablesScene({});
+    // Disposing takes it out of its scene and lets its players go, which
+    // hold it as it holds them.
+    backdrop->Dispose();
     backdrop.Reset();
 }
 

@@ -3,6 +3,7 @@
 // screen, bound buttons with hints, destruction.
 #include <functional>
 #include <map>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -174,23 +175,43 @@ TEST_F(ScreenTest, ScreenWithoutLayoutPassesItsPhasesAtOnce)
 
 TEST_F(ScreenTest, DestroyDetachesControlsAndEmptiesOrKeepsTheScene)
 {
-    for (bool keep : {false, true}) {
+    // A scene given to the screen and kept is left to the screens sharing it:
+    // the root alone is disposed. Any other scene is emptied, the screen's
+    // own scene even when it is flagged kept (as the game manager flags every
+    // screen it shows), since nothing else would empty it and its animations
+    // and the scene hold each other.
+    struct Case {
+        bool given;
+        bool keep;
+        bool emptied;
+    };
+    for (const Case c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, true},
+                         Case{false, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.given) + std::to_string(c.keep));
         Layout l;
         THolder<FakeAnim> it = l.AddItem("b", {0, 0, 1, 1});
         AddLayout("d", l.root);
-        THolder<RecordingScene> sc(new RecordingScene());
+        THolder<RecordingScene> sc(c.given ? new RecordingScene() : nullptr);
         THolder<CScreenAbstract> s(new CScreenAbstract());
         s->Init("test.d", sc.Get(), nullptr);
+        const THolder<FakeAnim> other = MakeAnim();
+        s->GetScene()->RegisterAnimation(TAnimationPtr(other.Get()));
         s->CreateButton("b");
-        s->SetKeepScene(keep);
+        s->SetKeepScene(c.keep);
         s->Destroy();
         EXPECT_EQ(it->disposed, 1);
-        EXPECT_EQ(l.root->disposed, keep ? 1 : 0);
-        EXPECT_EQ(l.root->released, keep ? 0 : 1);
-        EXPECT_EQ(sc->resets, keep ? 0 : 1);
+        EXPECT_EQ(l.root->disposed, c.emptied ? 0 : 1);
+        EXPECT_EQ(l.root->released, c.emptied ? 1 : 0);
+        if (c.given)
+            EXPECT_EQ(sc->resets, c.emptied ? 1 : 0);
+        else
+            EXPECT_EQ(other->released, 1);
         EXPECT_FALSE(s->GetRootObject());
         s->Destroy();  // a second time does nothing more
-        EXPECT_EQ(sc->resets, keep ? 0 : 1);
+        if (c.given)
+            EXPECT_EQ(sc->resets, c.emptied ? 1 : 0);
+        else
+            EXPECT_EQ(other->released, 1);
     }
 }
 

@@ -105,15 +105,20 @@ TEST_F(DamagedDataTest, EachDamagedFileIsToldByNameAndTheGameEnds)
         const std::filesystem::path data = dir_.path() / c.name;
         ASSERT_TRUE(PlantInPack(data, c.entry, c.bytes, c.edit));
         const std::filesystem::path log = dir_.path() / (std::string(c.name) + ".log");
+        const std::filesystem::path errors = dir_.path() / (std::string(c.name) + ".err");
         const std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PPP_SEED=1"
                                     " PPP_FIXED_DT_MS=20 PPP_MAX_FRAMES=400"
                                     " PPP_SAVE_DIR='" + (dir_.path() / "save").string() + "'"
                                     " XDG_CACHE_HOME='" + (dir_.path() / "cache").string() + "'"
                                     " PPP_DATA_DIR='" + data.string() + "'"
-                                    " PPP_LOG='" + log.string() + "' '" PPP_GAME_APP "'";
+                                    " PPP_LOG='" + log.string() + "' '" PPP_GAME_APP "' 2>'" + errors.string() + "'";
         const int status = std::system(command.c_str());
         const std::string text = TempDir::ReadFile(log);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << text;
+        // The game ends with its own status, which a leak found as it ends
+        // does not change: the sanitizer's report tells it instead.
+        const std::string reported = TempDir::ReadFile(errors);
+        EXPECT_FALSE(Has(reported, "LeakSanitizer")) << reported;
         const std::string box = std::string("Message box \"Pan Pan Pasta\": Pan Pan Pasta cannot go on: its data file \"") +
                                 c.file + "\" is damaged (" + c.says;
         EXPECT_TRUE(Has(text, box)) << text;

@@ -70,10 +70,10 @@ protected:
             screenshots += (screenshots.empty() ? "" : ";") + std::to_string(frame) + ":" +
                            (std::filesystem::path(kArtefacts) / (shot + ".png")).string();
         const std::filesystem::path log = dir_.path() / (name + ".log");
-        // A sanitized game checks for leaks as it ends when the run asks for
-        // leak detection (ASAN_OPTIONS, as scripts/test sets it from
-        // PPP_DETECT_LEAKS); other projects' libraries' own leaks are left
-        // out by the suppression file.
+        // A sanitized game checks for leaks as it ends, as the suite does:
+        // it inherits the suite's ASAN_OPTIONS (scripts/test turns leak
+        // detection on unless PPP_DETECT_LEAKS=0); other projects'
+        // libraries' own leaks are left out by the suppression file.
         const std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PPP_SEED=1"
                                     " LSAN_OPTIONS=suppressions=" PPP_LEAK_SUPPRESSIONS
                                     " PPP_FIXED_DT_MS=20 PPP_MAX_FRAMES=" + std::to_string(maxFrames) +

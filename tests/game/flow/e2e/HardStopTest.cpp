@@ -93,11 +93,17 @@ std::pair<int, std::string> StartPlainly(const std::filesystem::path& folder, co
                                          const std::string& env)
 {
     const std::filesystem::path log = folder / (name + ".log");
+    const std::filesystem::path errors = folder / (name + ".err");
     const std::string command = "cd '" + folder.string() + "' && env -u PPP_DATA_DIR SDL_VIDEODRIVER=offscreen"
                                 " SDL_AUDIODRIVER=dummy PPP_MAX_FRAMES=20 PPP_FIXED_DT_MS=20 PPP_SAVE_DIR='" +
                                 (folder / "save").string() + "' XDG_CACHE_HOME='" + (folder / "cache").string() +
-                                "' PPP_LOG='" + log.string() + "' " + env + " '" + PPP_GAME_APP + "'";
+                                "' PPP_LOG='" + log.string() + "' " + env + " '" + PPP_GAME_APP + "' 2>'" +
+                                errors.string() + "'";
     const int status = std::system(command.c_str());
+    // A leak found as the game ends does not change a status of 1: the
+    // sanitizer's report tells it.
+    const std::string reported = TempDir::ReadFile(errors);
+    EXPECT_FALSE(Has(reported, "LeakSanitizer")) << reported;
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempDir::ReadFile(log)};
 }
 

@@ -88,8 +88,10 @@ TEST_F(KitchenRenderTest, EveryDialogsTextsStandInsideItsPanelClearOfTheTitleRul
             if (!layout)
                 continue;
             const TSmartIPtr<IDrawable, IID_DRAWABLE> panel = layout->FindChildByName("_panel");
+            // Disposed rather than only taken out of the scene: a layout and
+            // its parts hold each other.
             if (!panel) {
-                m_scene->RemoveAnimation(THolder<IAnimation>(layout.Get()));
+                layout->Dispose();
                 continue;
             }
             SCOPED_TRACE(name);
@@ -131,7 +133,7 @@ TEST_F(KitchenRenderTest, EveryDialogsTextsStandInsideItsPanelClearOfTheTitleRul
                         << text.name << " " << Describe(r) << " under " << button.name << " " << Describe(button.rect);
                 }
             }
-            m_scene->RemoveAnimation(THolder<IAnimation>(layout.Get()));
+            layout->Dispose();
         }
     }
     EXPECT_GT(dialogs, 10) << "the dialogs of the content";
