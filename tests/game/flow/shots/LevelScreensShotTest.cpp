@@ -387,7 +387,7 @@ TEST_P(LevelScreensShotTest, ScreenIsDrawnWithItsContent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LevelScreensShotTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ShotCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ShotCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 
@@ -535,6 +535,8 @@ TEST_P(OverLevelShotTest, TheScreenOnTopIsDrawnAboveTheKitchen)
 }
 
 INSTANTIATE_TEST_SUITE_P(OverLevel, OverLevelShotTest, testing::ValuesIn(OverLevelCases()),
-                         [](const testing::TestParamInfo<OverLevelCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<OverLevelCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
