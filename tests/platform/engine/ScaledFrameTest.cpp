@@ -58,7 +58,7 @@ struct Region {
                 const bool wellInside =
                     vx > g.x + margin && vx < g.x + g.w - margin && vy > g.y + margin && vy < g.y + g.h - margin;
                 if (wellInside) {
-                    expected = g.colour;
+                    expected = region.colour;
                     edge = false;
                 } else if (inX && inY) {
                     edge = true;
