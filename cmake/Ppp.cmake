@@ -63,8 +63,10 @@ function(ppp_test name)
 endfunction()
 
 # The project's warnings, for C++ and C sources of one target; -Werror too
-# when PPP_WERROR is on (CI turns it on). Headers of other projects are
-# included as system headers (imported targets), so their warnings stay out.
+# when PPP_WERROR is on (scripts/test turns it on). Headers of other projects
+# are included as system headers (imported targets), so their warnings stay
+# out. -Wconversion and -Wsign-conversion are left out: over the image codecs
+# and the platform layer they flagged only sizes and indices already checked.
 set(PPP_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wshadow -Wdouble-promotion -Wcast-align -Wnull-dereference)
 set(PPP_CXX_WARNINGS -Wnon-virtual-dtor -Woverloaded-virtual)
 function(ppp_warnings target)

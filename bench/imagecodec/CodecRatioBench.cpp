@@ -96,9 +96,9 @@ struct Rows {
     std::vector<uint8_t> pixels;
     size_t stride = 0;
     uint32_t width = 0, height = 0;
-    uint8_t* Row(uint32_t picturesRowFromTop, uint32_t height)
+    uint8_t* Row(uint32_t picturesRowFromTop, uint32_t pictureHeight)
     {
-        return pixels.data() + stride * (height - 1 - picturesRowFromTop);
+        return pixels.data() + stride * (pictureHeight - 1 - picturesRowFromTop);
     }
 };
 
@@ -493,9 +493,9 @@ bool RegisterAll()
         benchmark::RegisterBenchmark(name.c_str(),
                                      [format, path](benchmark::State& state) {
                                          const Bytes file = ReadFile(path.c_str());
-                                         const Rows probe = format->theirs(file);
-                                         const uint32_t w = static_cast<uint32_t>(probe.width);
-                                         const uint32_t h = static_cast<uint32_t>(probe.height);
+                                         const Rows decoded = format->theirs(file);
+                                         const uint32_t w = static_cast<uint32_t>(decoded.width);
+                                         const uint32_t h = static_cast<uint32_t>(decoded.height);
                                          Ratio(state, *format, file, w, h);
                                      })
             ->Unit(benchmark::kMillisecond)

@@ -45,14 +45,10 @@ public:
 
     virtual int AddRef() { return ++m_refCount; }
     // Deletes the object at zero and returns 0; otherwise the new count.
-    virtual int Release()
-    {
-        if (--m_refCount == 0) {
-            delete this;
-            return 0;
-        }
-        return m_refCount;
-    }
+    // Out of line: inlined where a class's own operator new is in view, the
+    // optimiser guessed `delete this` to be a bare CRefCount's (the global
+    // operator delete) and warned of freeing the pooled block with it.
+    virtual int Release();
 
     int GetRefCount() const { return m_refCount; }
 
@@ -75,9 +71,11 @@ public:
 template <class I, class T>
 bool ProvideInterface(T* self, void** out)
 {
-    I* iface = self;
-    *out = iface;
-    iface->AddRef();
+    // Through a reference: self is never null here, and converting a
+    // pointer to a virtual base would test it for null first.
+    I& iface = *self;
+    *out = &iface;
+    iface.AddRef();
     return true;
 }
 

@@ -177,6 +177,7 @@ TEST(PropertiesTransform, ToLocal)
 // Offers Offset, Layer and Opaque tracks only.
 class PartialSource : public GF::IPropertiesTransform {
 public:
+    virtual ~PartialSource() = default;
     const CParamTrack<GF::Param::Offset>* GetPositionParam() const override { return &offset; }
     const CParamTrack<GF::Param::Hotspot>* GetHotspotParam() const override { return nullptr; }
     const CParamTrack<GF::Param::Layer>* GetLayerParam() const override { return &layer; }

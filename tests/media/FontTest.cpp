@@ -40,7 +40,8 @@ struct FontFile {
             out.push_back(static_cast<uint8_t>(v & 0xFF));
         };
         out.push_back(static_cast<uint8_t>(magic.size()));
-        out.insert(out.end(), magic.begin(), magic.end());
+        for (const char ch : magic)
+            out.push_back(static_cast<uint8_t>(ch));
         for (int v : {metric1, metric2, metric3, spacing, pages})
             put16(v);
         put16(announcedGlyphs >= 0 ? announcedGlyphs : static_cast<int>(glyphs.size()));
@@ -110,10 +111,13 @@ TEST_F(FontTest, LoadReadsMetricsPagesAndGlyphs)
     EXPECT_EQ(font->GetLowerHeight(), 6);
 
     ASSERT_EQ(font->GetPageCount(), 2u);
-    EXPECT_NE(font->GetPage(0)->GetTexture(), 0u);
-    EXPECT_EQ(font->GetPage(0)->GetFileName(), "Font\\3\\3_000");
-    EXPECT_EQ(font->GetPage(1)->GetTexture(), 0u);
-    EXPECT_EQ(font->GetPage(1)->GetFileName(), "Font\\3\\3_001");
+    const GF::Eng::CTexture* first = font->GetPage(0);
+    const GF::Eng::CTexture* second = font->GetPage(1);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->GetTexture(), 0u);
+    EXPECT_EQ(first->GetFileName(), "Font\\3\\3_000");
+    EXPECT_EQ(second->GetTexture(), 0u);
+    EXPECT_EQ(second->GetFileName(), "Font\\3\\3_001");
     // The missing page is named in the log, the present one is not.
     EXPECT_TRUE(engine.ContainsLog("Texture Font\\3\\3_001 not found"));
     EXPECT_FALSE(engine.ContainsLog("Font\\3\\3_000 not found"));

@@ -24,8 +24,8 @@ using namespace GF;
 
 class LayerDrawable : public TRefCounted<IDrawable> {
 public:
-    LayerDrawable(std::string name, int layer, std::vector<std::string>* drawLog)
-        : name(std::move(name)), layer(layer), drawLog(drawLog)
+    LayerDrawable(std::string drawableName, int drawLayer, std::vector<std::string>* log)
+        : name(std::move(drawableName)), layer(drawLayer), drawLog(log)
     {
     }
     bool QueryInterface(const int& id, void** out) override

@@ -233,10 +233,10 @@ TEST_F(ByteCodeLoad, DamagedStaleOrForeignByteCodeFallsBackToCompiling)
     other.interface ^= 1;
     damaged.emplace_back("another interface", CByteCodeFile::Wrap(payload, other));
 
-    for (const bool installed : {true, false}) {
+    for (const bool fromInstall : {true, false}) {
         for (const auto& [what, bytes] : damaged) {
-            SCOPED_TRACE(std::string(what) + (installed ? " installed" : " cached"));
-            if (installed) {
+            SCOPED_TRACE(std::string(what) + (fromInstall ? " installed" : " cached"));
+            if (fromInstall) {
                 std::filesystem::remove(dir / "effects.bs");
                 engine.AddFile("Animation\\effects.bs", bytes);
             } else {

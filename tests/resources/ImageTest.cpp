@@ -56,7 +56,8 @@ TEST_F(ImageHandleTest, HoldsItsTextureAndSwapsSafely)
     // came from the image itself, must not free it on the way.
     image->SetTexture(image->GetTexture());
     EXPECT_EQ(raw->GetRefCount(), 1);
-    EXPECT_TRUE(image->GetTexture()->IsLoaded());
+    ASSERT_EQ(image->GetTexture().Get(), raw);
+    EXPECT_TRUE(raw->IsLoaded());
 
     image->SetTexture({});
     EXPECT_FALSE(image->GetTexture());

@@ -93,6 +93,7 @@ public:
     const CPropertiesTransform& GetTransform() override { return transform; }
     void SetX(float x) override { transform.x = x; }
     void SetY(float y) override { transform.y = y; }
+    using CAnimationObject::SetPosition;
     void SetPosition(float x, float y) override
     {
         transform.x = x;

@@ -278,7 +278,7 @@ void RecordingEngine::Timer_Step(float seconds)
 {
     Record("Timer_Step");
     delta_ = seconds;
-    time_ += seconds;
+    time_ += static_cast<double>(seconds);
 }
 
 // ---- Sound ---------------------------------------------------------------------
@@ -541,7 +541,7 @@ bool RecordingEngine::RunFrame()
     delta_ = (index >= frameTimeBase_ && index - frameTimeBase_ < frameTimes_.size())
                  ? frameTimes_[index - frameTimeBase_]
                  : defaultDelta_;
-    time_ += delta_;
+    time_ += static_cast<double>(delta_);
     lastKey_ = 0;
     DeliverFrameEvents();
 
@@ -790,8 +790,8 @@ EngTexture RecordingEngine::Texture_Load(const char* name, uint32_t size)
     if (it != fakeTextures_.end()) {
         const FakeTexture& f = it->second;
         handle = NewTexture(f.width, f.height, f.allocWidth, f.allocHeight);
-    } else if (auto size = PngFileSize(NormalizeName(name)); size.first > 0) {
-        handle = NewTexture(size.first, size.second, 0, 0);
+    } else if (auto pngSize = PngFileSize(NormalizeName(name)); pngSize.first > 0) {
+        handle = NewTexture(pngSize.first, pngSize.second, 0, 0);
     } else if (unknownTextureWidth_ > 0 && unknownTextureHeight_ > 0) {
         handle = NewTexture(unknownTextureWidth_, unknownTextureHeight_, 0, 0);
     } else {

@@ -116,11 +116,11 @@ TEST_F(SettingsTest, AFailedSaveIsToldOnceAndRunsThatMustNotSaveWriteNothing)
 {
     manager->LoadSettings();
     std::filesystem::create_directories(File());  // a folder where the file goes
-    const LogCapture log;
+    const LogCapture captured;
     manager->SaveSettings();
     manager->SaveSettings();
     size_t told = 0;
-    for (const std::string& line : log.Lines())
+    for (const std::string& line : captured.Lines())
         told += line.find("Message box") != std::string::npos &&
                 line.find("Your progress could not be saved") != std::string::npos;
     EXPECT_EQ(told, 1u);
@@ -256,11 +256,11 @@ TEST_F(SettingsTest, LinkedBackupIsNotRead)
 {
     saveDir.WriteFile("elsewhere", ValidFile(9, 9, 0, 0, u"linked"));
     std::filesystem::create_symlink(saveDir.path() / "elsewhere", File(".bak"));
-    const LogCapture log;
+    const LogCapture captured;
     manager->LoadSettings();
     ExpectSettings(50, 50, 0, 1);
     EXPECT_EQ(app->defaultsApplied, 1);
-    EXPECT_TRUE(log.Contains("is a link"));
+    EXPECT_TRUE(captured.Contains("is a link"));
 }
 
 TEST_F(SettingsTest, MissingFileIsReadFromTheBackupAndRestored)

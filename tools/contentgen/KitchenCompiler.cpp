@@ -258,7 +258,7 @@ bool KitchenCompiler::compileLevel(const std::string& fileName, const std::strin
         !src.array("", "thresholds", thresholdCount, error) || !src.array("", "floor", floorRows, error) ||
         !src.array("", "orders", orderCount, error) || !src.array("", "objects", objectCount, error))
         return false;
-    if (!(time > 0 && time <= std::numeric_limits<float>::max()))
+    if (!(time > 0 && time <= static_cast<double>(std::numeric_limits<float>::max())))
         return src.fail("/time_ms", "must be above 0", error);
     if (thresholdCount != 3)
         return src.fail("/thresholds", "must hold three whole numbers", error);

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MagickCase{"rle8", {"-type", "palette", "-compress", "RLE"}, "BMP3", 8},
                       MagickCase{"os2_true_colour", {"-type", "truecolor"}, "BMP2", 24},
                       MagickCase{"os2_palette", {"-type", "palette"}, "BMP2", 8}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(RasterBMP, LayoutsBuiltByHandDecodeLikeMagick)
 {

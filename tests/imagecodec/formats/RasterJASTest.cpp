@@ -174,8 +174,9 @@ TEST(JasDecode, ThirtyOneBitSamplesScaleDownAsOpenJpegDecodesThem)
                 EXPECT_NEAR(c.rgbBlue, p[0], slack) << x << "," << y;
                 EXPECT_NEAR(c.rgbGreen, p[1], slack) << x << "," << y;
                 EXPECT_NEAR(c.rgbRed, p[2], slack) << x << "," << y;
-                if (step == 1)
+                if (step == 1) {
                     EXPECT_EQ(image.AlphaGet(x, 2 - y), p[3]) << x << "," << y;
+                }
             }
         }
         J2K_Close(h);
@@ -295,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JasRoundTripTest,
                                          RoundTrip{"pgx", 13, false}, RoundTrip{"pnmColour", 14, true},
                                          RoundTrip{"pnmGrey", 14, false}, RoundTrip{"rasColour", 15, true},
                                          RoundTrip{"rasGrey", 15, false}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& param) { return param.param.name; });
 
 Bytes Text(const std::string& s)
 {

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JpegDecodeTest,
                                          DecodeCase{"scaleHalf", 3, false, 2, 2},
                                          DecodeCase{"scaleEighth", 1, true, 8, 8},
                                          DecodeCase{"scaleZeroIsFull", 3, false, 0, 1}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& param) { return param.param.name; });
 
 TEST(JpegDecode, CmykIsInkTimesBlackInReversedOrder)
 {
@@ -409,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JpegEncodeTest,
                                          EncodeCase{"optimised", CRasterJPG::kEncodeOptimize, 95, false},
                                          EncodeCase{"greyOption", CRasterJPG::kEncodeGrayScale, 80, false},
                                          EncodeCase{"baseline", CRasterJPG::kEncodeForceBaseline, 10, false}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& param) { return param.param.name; });
 
 // Grey images of 1 and 4 bits are written one sample a pixel from their
 // indices; their packed rows are never read past.

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PcxFromMagick,
                                            MagickCase{"sixteen", {"-colors", "16"}, false},
                                            MagickCase{"mono", {"-monochrome"}, false},
                                            MagickCase{"alpha", {}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(RasterPCX, PlaneLayoutsBuiltByHandDecodeLikeMagick)
 {

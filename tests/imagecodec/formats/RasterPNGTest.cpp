@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PngSpec{"grey16Key", 16, PNG_COLOR_TYPE_GRAY, false, {}, false, true},
                     PngSpec{"rgb8Key", 8, PNG_COLOR_TYPE_RGB, false, {}, true, true},
                     PngSpec{"rgb16KeyInterlaced", 16, PNG_COLOR_TYPE_RGB, true, {}, false, true}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 TEST(PngDecode, PalettesAndTransparency)
 {

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MagickCase{"alpha", {}, true},
                       MagickCase{"alpha_rle", {"-compress", "RLE"}, true},
                       MagickCase{"top_left", {"-type", "truecolor", "-orient", "TopLeft"}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(RasterTGA, LayoutsBuiltByHandDecodeLikeMagick)
 {

@@ -107,8 +107,8 @@ void WritePage(TIFF* tif, const Page& p, const Bytes& data)
         TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, p.orientation);
     TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
-    TIFFSetField(tif, TIFFTAG_XRESOLUTION, 100.0f);
-    TIFFSetField(tif, TIFFTAG_YRESOLUTION, 100.0f);
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, 100.0);
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, 100.0);
     if (p.extra) {
         const uint16_t kind = p.extra;
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &kind);
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                          EXTRASAMPLE_UNASSALPHA, false, 0},
                     Page{"singleStripPlanarRgba", 1100, 1000, 4, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 1,
                          EXTRASAMPLE_UNASSALPHA, true, 0}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 // Other colour layouts give the colours of libtiff's RGBA reader.
 TEST(TiffDecode, OtherColourLayoutsMatchLibtiffsRgbaReader)

@@ -33,8 +33,7 @@ protected:
     }
     static CSpriteObject* Player(const TAnimationPtr& animation)
     {
-        auto drawable = animation->ChildByIndex(0);
-        return dynamic_cast<CSpriteObject*>(drawable.Get());
+        return PlayerAs<CSpriteObject>(animation->ChildByIndex(0));
     }
 };
 
@@ -197,8 +196,8 @@ std::vector<uint8_t> FontFileBytes()
 // A text layout with its own default text.
 class FakeDescription : public ITextDescrition {
 public:
-    FakeDescription(int alignment, std::u16string text, int fontId)
-        : alignment(alignment), text(std::move(text)), fontId(fontId)
+    FakeDescription(int align, std::u16string defaultText, int font)
+        : alignment(align), text(std::move(defaultText)), fontId(font)
     {
     }
     int GetHorizontalAlign() override { return alignment & 0x0F; }
@@ -244,8 +243,7 @@ protected:
     }
     static CTextSpriteObject* Player(const TAnimationPtr& animation)
     {
-        auto drawable = animation->ChildByIndex(0);
-        return dynamic_cast<CTextSpriteObject*>(drawable.Get());
+        return PlayerAs<CTextSpriteObject>(animation->ChildByIndex(0));
     }
 };
 

@@ -55,11 +55,7 @@ protected:
         for (int i = 0; i < frames; ++i)
             animation->Update(20.0f);
     }
-    static CParticle* Player(const TAnimationPtr& animation)
-    {
-        auto drawable = animation->ChildByIndex(0);
-        return dynamic_cast<CParticle*>(drawable.Get());
-    }
+    static CParticle* Player(const TAnimationPtr& animation) { return PlayerAs<CParticle>(animation->ChildByIndex(0)); }
 
     int image = -1;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,17 @@
 #include "tests/support/ScopedEngine.h"
 
 namespace players {
+
+// `object` as the player T: a test whose animation has no such player
+// there stops with an error instead of reading through a null pointer.
+template <class T, class Object>
+T* PlayerAs(const Object& object)
+{
+    T* player = dynamic_cast<T*>(object.Get());
+    if (!player)
+        throw std::logic_error("the animation has no player of the kind the test looks for");
+    return player;
+}
 
 using namespace GF;
 using namespace GF::Eng;

@@ -176,8 +176,7 @@ protected:
     }
     static CSoundObject* Player(const TAnimationPtr& animation)
     {
-        auto object = animation->FindObjectByName("_snd");
-        return dynamic_cast<CSoundObject*>(object.Get());
+        return PlayerAs<CSoundObject>(animation->FindObjectByName("_snd"));
     }
     static void Advance(const TAnimationPtr& animation, int frames)
     {

@@ -103,15 +103,15 @@ TEST(AutomationFiles, FifoAsInputScriptIsRefusedWithoutWaiting)
 TEST(AutomationFiles, ScreenshotNeverFollowsLinksOrBlocks)
 {
     const uint32_t pixels[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};
-    enum class Kind { Missing, Regular, Link, DanglingLink, Fifo, Folder };
+    enum class Stands { Missing, Regular, Link, DanglingLink, Fifo, Folder };
     const struct {
         const char* name;
-        Kind kind;
+        Stands kind;
         bool written;
     } cases[] = {
-        {"new file", Kind::Missing, true},   {"older shot", Kind::Regular, true},
-        {"link", Kind::Link, false},         {"dangling link", Kind::DanglingLink, false},
-        {"fifo", Kind::Fifo, false},         {"folder", Kind::Folder, false},
+        {"new file", Stands::Missing, true}, {"older shot", Stands::Regular, true},
+        {"link", Stands::Link, false},       {"dangling link", Stands::DanglingLink, false},
+        {"fifo", Stands::Fifo, false},       {"folder", Stands::Folder, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,21 +119,21 @@ TEST(AutomationFiles, ScreenshotNeverFollowsLinksOrBlocks)
         const std::filesystem::path shot = dir / "shot.png";
         const std::filesystem::path target = dir.WriteFile("target", "must stay");
         switch (c.kind) {
-        case Kind::Missing:
+        case Stands::Missing:
             break;
-        case Kind::Regular:
+        case Stands::Regular:
             dir.WriteFile("shot.png", "older");
             break;
-        case Kind::Link:
+        case Stands::Link:
             std::filesystem::create_symlink(target, shot);
             break;
-        case Kind::DanglingLink:
+        case Stands::DanglingLink:
             std::filesystem::create_symlink(dir / "made-through-link", shot);
             break;
-        case Kind::Fifo:
+        case Stands::Fifo:
             ASSERT_EQ(mkfifo(shot.c_str(), 0600), 0);
             break;
-        case Kind::Folder:
+        case Stands::Folder:
             std::filesystem::create_directory(shot);
             break;
         }

@@ -244,8 +244,8 @@ TEST_P(RenderThreadModes, CallsThatCannotBeDoneAreAnsweredAsTheRendererAnswersTh
 }
 
 INSTANTIATE_TEST_SUITE_P(OnThreadAndInline, RenderThreadModes, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("Threaded") : std::string("Inline");
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? std::string("Threaded") : std::string("Inline");
                          });
 
 }  // namespace

@@ -49,13 +49,16 @@ struct Region {
             const double vx = (x + 0.5 - r.x) * sw / r.w, vy = (y + 0.5 - r.y) * sh / r.h;
             Rgba expected{0, 0, 0, -1};
             bool edge = false;
-            for (const Region& g : regions) {
+            for (const Region& region : regions) {
+                const struct {
+                    double x, y, w, h;
+                } g{region.x, region.y, region.w, region.h};
                 const bool inX = vx > g.x - margin && vx < g.x + g.w + margin;
                 const bool inY = vy > g.y - margin && vy < g.y + g.h + margin;
                 const bool wellInside =
                     vx > g.x + margin && vx < g.x + g.w - margin && vy > g.y + margin && vy < g.y + g.h - margin;
                 if (wellInside) {
-                    expected = g.colour;
+                    expected = region.colour;
                     edge = false;
                 } else if (inX && inY) {
                     edge = true;

@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Images, J2kRoundTrip,
                                          RoundTripCase{3, 5, 3, false}, RoundTripCase{7, 2, 2, true},
                                          RoundTripCase{17, 9, 4, false}, RoundTripCase{33, 20, 3, true},
                                          RoundTripCase{64, 64, 4, true}, RoundTripCase{100, 3, 1, true}),
-                         [](const testing::TestParamInfo<RoundTripCase>& info) {
-                             const RoundTripCase& c = info.param;
+                         [](const testing::TestParamInfo<RoundTripCase>& param) {
+                             const RoundTripCase& c = param.param;
                              return std::to_string(c.width) + "x" + std::to_string(c.height) + "_c" +
                                     std::to_string(c.components) + (c.jp2 ? "_jp2" : "_j2k");
                          });
@@ -215,8 +215,8 @@ TEST_P(J2kPrecision, SamplesAreScaledToEightBits)
 INSTANTIATE_TEST_SUITE_P(Depths, J2kPrecision,
                          testing::Values(PrecisionCase{1, false}, PrecisionCase{4, false}, PrecisionCase{8, true},
                                          PrecisionCase{12, false}, PrecisionCase{16, true}),
-                         [](const testing::TestParamInfo<PrecisionCase>& info) {
-                             return std::to_string(info.param.precision) + (info.param.sgnd ? "bit_signed" : "bit");
+                         [](const testing::TestParamInfo<PrecisionCase>& param) {
+                             return std::to_string(param.param.precision) + (param.param.sgnd ? "bit_signed" : "bit");
                          });
 
 TEST(J2k, NotJpeg2000IsRefusedWithFormatError)

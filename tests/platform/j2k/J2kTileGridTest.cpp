@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"offset_image_counts_from_the_tile_origin", {4097, 3, 2, 2, 1, 1}, J2K_ERR_TOO_LARGE},
         GridCase{"offset_tile_origin_leaves_few_tiles", {100, 100, 1, 1, 90, 90, 90, 90}, J2K_OK},
         GridCase{"over_the_pixel_limit_in_one_tile", {8193, 8192, 8193, 8192}, J2K_ERR_TOO_LARGE}),
-    [](const testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<GridCase>& param) { return std::string(param.param.name); });
 
 struct BadSizCase {
     const char* name;
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSizCase{"too_many_components", {8, 8, 8, 8, 0, 0, 0, 0, 16385}},
                     BadSizCase{"zero_horizontal_step", {8, 8, 8, 8, 0, 0, 0, 0, 3, 0, 1}},
                     BadSizCase{"zero_vertical_step", {8, 8, 8, 8, 0, 0, 0, 0, 3, 1, 0}}),
-    [](const testing::TestParamInfo<BadSizCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BadSizCase>& param) { return std::string(param.param.name); });
 
 TEST(J2kSizeMarker, LengthMustMatchTheComponentCount)
 {
@@ -319,7 +319,7 @@ TEST_P(J2kBoxForms, CodestreamIsFoundAndChecked)
 INSTANTIATE_TEST_SUITE_P(Forms, J2kBoxForms,
                          testing::Values(BoxForm::Plain, BoxForm::Extended, BoxForm::ToEnd,
                                          BoxForm::AfterExtendedFreeBox),
-                         [](const testing::TestParamInfo<BoxForm>& info) { return formName(info.param); });
+                         [](const testing::TestParamInfo<BoxForm>& param) { return formName(param.param); });
 
 TEST(J2kBoxForms, ImpossibleBoxLengthsAreHeaderErrors)
 {

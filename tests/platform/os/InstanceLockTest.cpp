@@ -201,12 +201,12 @@ TEST_F(InstanceLockTest, SomethingOtherThanARegularFileIsUnusable)
         void (*make)(const std::filesystem::path& lockFile, const std::filesystem::path& dir);
     };
     const Case cases[] = {
-        {"link to a file", [](const auto& lock, const auto& dir) {
-             std::ofstream(dir / "target") << "x";
-             std::filesystem::create_symlink(dir / "target", lock);
+        {"link to a file", [](const auto& lock, const auto& folder) {
+             std::ofstream(folder / "target") << "x";
+             std::filesystem::create_symlink(folder / "target", lock);
          }},
-        {"dangling link", [](const auto& lock, const auto& dir) {
-             std::filesystem::create_symlink(dir / "nowhere", lock);
+        {"dangling link", [](const auto& lock, const auto& folder) {
+             std::filesystem::create_symlink(folder / "nowhere", lock);
          }},
         {"folder", [](const auto& lock, const auto&) { std::filesystem::create_directory(lock); }},
         {"fifo", [](const auto& lock, const auto&) { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); }},

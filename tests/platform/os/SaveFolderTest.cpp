@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         LocationCase{"RelativeXdgIgnored", nullptr, "rel:relative/xdg", "home",
                      "home/.local/share/Pan Pan Pasta"},
         LocationCase{"EmptyOverrideIgnored", "rel:", "xdg", "home", "xdg/Pan Pan Pasta"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(SaveFolder, ExistingFolderKeepsItsMode)
 {

@@ -187,14 +187,14 @@ TEST(FontBuilder, WritesEveryGlyphInsideItsPage)
         EXPECT_GT(right - left, 0) << "advance of " << code;
         // The pen's y is the baseline: the top offset reaches up from it, a
         // capital stands on it, a "g" hangs below it.
-        const int top = be16(f, r + 8);
+        const int glyphTop = be16(f, r + 8);
         if (code == 'A') {
-            EXPECT_GT(top, baseline / 2);
-            EXPECT_LE(top, baseline);
-            EXPECT_LE(std::abs(top - h), 1);
+            EXPECT_GT(glyphTop, baseline / 2);
+            EXPECT_LE(glyphTop, baseline);
+            EXPECT_LE(std::abs(glyphTop - h), 1);
         }
         if (code == 'g') {
-            EXPECT_LT(top - h, -2);
+            EXPECT_LT(glyphTop - h, -2);
         }
         if (code == 'A' || code == u'\u00E9') {
             // The glyph's rectangle holds drawn pixels.

@@ -292,7 +292,7 @@ TEST_P(FlowTableTest, ResultWordOpensTheNextScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FlowTableTest, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FlowCase>& param) { return std::string(param.param.name); });
 
 TEST_F(FlowTest, TheQuitQuestionIsAskedOnceAndOnlyYesEndsTheGame)
 {

@@ -134,8 +134,9 @@ TEST(ScreenFlowTable, TheFirstSituationThatHoldsPicksTheNextScreen)
         const Row* row = Find(c.moment, c.from, c.word, c.holding);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->go, c.go);
-        if (c.go == Go::Replace || c.go == Go::Overlay || c.go == Go::OverlayInstead)
+        if (c.go == Go::Replace || c.go == Go::Overlay || c.go == Go::OverlayInstead) {
             EXPECT_EQ(row->next, c.next) << TypeName(row->next);
+        }
     }
 }
 

@@ -414,7 +414,7 @@ TEST_P(LevelScreensShotTest, ScreenIsDrawnWithItsContent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LevelScreensShotTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ShotCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ShotCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 
@@ -561,7 +561,9 @@ TEST_P(OverLevelShotTest, TheScreenOnTopIsDrawnAboveTheKitchen)
 }
 
 INSTANTIATE_TEST_SUITE_P(OverLevel, OverLevelShotTest, testing::ValuesIn(OverLevelCases()),
-                         [](const testing::TestParamInfo<OverLevelCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<OverLevelCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include "tools/contentgen/Canvas.h"
 #include "tools/contentgen/KitchenCompiler.h"
 #include "tools/contentgen/PngWriter.h"
+#include "tools/contentgen/SourceFile.h"
 
 namespace fs = std::filesystem;
 
@@ -527,10 +528,7 @@ TEST(KitchenArt, MasksAgreeWithTheRenderedArt)
 {
     KitchenCompiler compiler(ContentSource() + "/art");
     std::string text, error;
-    {
-        std::ifstream in(ContentSource() + "/kitchen/objects.json");
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    ASSERT_TRUE(readSourceFile(ContentSource() + "/kitchen/objects.json", text, error)) << error;
     ASSERT_TRUE(compiler.compileObjects("objects.json", text, error)) << error;
     GF::CMemoryInputStream in(compiler.objectFile().data(), compiler.objectFile().size());
     std::vector<GF::THolder<CObjectDescript>> read;

@@ -414,6 +414,7 @@ TEST_F(GameFieldTest, TheNightFallsAtClosingAndAWonLevelLiftsIt)
     EXPECT_FLOAT_EQ(dark->GetCurrentTime(), 2699.0f);
     ASSERT_TRUE(PlayUntil([&] { return m_game->IsLevelOver(); }, 200));
     const TAnimationPtr plate = m_game->GetPlate();
+    ASSERT_TRUE(plate);
     if (!plate->IsFinished()) {
         const float held = plate->GetCurrentTime();
         Play(10);
@@ -508,8 +509,8 @@ INSTANTIATE_TEST_SUITE_P(Objects, NameBalloonTest,
                                          BalloonCase{1, "Devices.electric_stove_6", "balon"},
                                          BalloonCase{2, "product_other.other_122", "balon_r"},
                                          BalloonCase{43, "product_fish.fish_119", "balon_2"}),
-                         [](const testing::TestParamInfo<BalloonCase>& info) {
-                             std::string name = std::to_string(info.param.level) + "_" + info.param.object;
+                         [](const testing::TestParamInfo<BalloonCase>& param) {
+                             std::string name = std::to_string(param.param.level) + "_" + param.param.object;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch)))
                                      ch = '_';

@@ -248,8 +248,10 @@ TEST_F(OrderPanelTest, SelectionOpensOneCardAndLaysOutTheColumn)
     const float ys[] = {50.0f, 120.0f, 380.0f};
     const CZacaz* orders[] = {first.Get(), second.Get(), third.Get()};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(orders[i]->GetCard()->GetTransform().x, 730.0f, 0.5f);
-        EXPECT_NEAR(orders[i]->GetCard()->GetTransform().y, ys[i], 0.5f);
+        const GF::TAnimationPtr card = orders[i]->GetCard();
+        ASSERT_TRUE(card);
+        EXPECT_NEAR(card->GetTransform().x, 730.0f, 0.5f);
+        EXPECT_NEAR(card->GetTransform().y, ys[i], 0.5f);
     }
     EXPECT_EQ(m_panel.HitTest(730.0f, 420.0f).Get(), third.Get());
     EXPECT_EQ(m_panel.HitTest(640.0f, 420.0f).Get(), nullptr);
