@@ -3,6 +3,7 @@
 // same answers to calls that cannot be done.
 #include "tests/platform/engine/EngineFixture.h"
 
+#include "platform/LeakReports.h"
 #include "platform/RenderThread.h"
 
 #include <SDL2/SDL.h>
@@ -35,6 +36,9 @@ public:
         m_context = SDL_GL_CreateContext(m_window);
         if (!m_context)
             return;
+        // The driver's own leaks are reported under its name, as the engine
+        // arranges for itself.
+        KeepLoadedLibrariesForLeakReports();
         std::string error;
         m_ready = renderer.Init(m_window, m_context, kW, kH, threaded, &error);
     }
