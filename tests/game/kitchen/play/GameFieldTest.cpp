@@ -303,8 +303,10 @@ TEST_F(GameFieldTest, TheServedDishIsDrawnOnItsCardAndNotInTheCorner)
             }
         return count == 0 ? 0.0 : static_cast<double>(sum) / static_cast<double>(count);
     };
+    const TAnimationPtr card = order->GetCard();
+    ASSERT_TRUE(card);
     int looks = 0;
-    for (int frame = 0; frame < 60 && m_game->GetPanel().Contains(order) && order->GetCard()->IsVisible();
+    for (int frame = 0; frame < 60 && m_game->GetPanel().Contains(order) && card->IsVisible();
          frame += 6, Play(6)) {
         SCOPED_TRACE(frame);
         TPoint<float> place{};
