@@ -106,7 +106,6 @@
 #include "game/common/files/ReceptRegistry.h"
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/field/GameField.h"
-#include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/Zacaz.h"
 #include "platform/RenderThread.h"
@@ -153,7 +152,6 @@ public:
         InstallMediaPlayers();
         CResource::Instance()->SetTextureSink(&m_textures);
         CResource::Instance()->LoadAll();
-        SetSceneManager(THolder<IScene>(m_scene));
         LoadObjectDescripts();
         LoadRecepts();
         // The level's screen, as the game makes it: its layout is the
@@ -171,7 +169,7 @@ public:
         m_screen->Show();
         m_kitchen->SetPosition(400.0f, 300.0f);
         m_kitchen->PlayByName("all", 0, false);
-        m_field = CreateGameField();
+        m_field = CreateGameField(THolder<IScene>(m_scene));
         m_field->BuildInterface(m_display, m_screen.Get());
         if (!m_field->LoadLevel(levelNumber)) {
             error = "the level cannot be read";
@@ -277,7 +275,6 @@ public:
         m_display.Reset();
         m_scene->Reset();
         m_scene.Reset();
-        SetSceneManager(THolder<IScene>());
         ReleaseObjectDescripts();
         ReleaseRecepts();
         CGameSound::ReleaseInstance();

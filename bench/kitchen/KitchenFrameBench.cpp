@@ -29,7 +29,6 @@
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/GameFieldBase.h"
-#include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/field/Pers.h"
 #include "tests/support/LoadedTextures.h"
 #include "tests/support/ScopedEngine.h"
@@ -64,10 +63,9 @@ void BM_KitchenFrame(benchmark::State& state)
     CResource::Instance()->SetTextureSink(&textures);
     CResource::Instance()->LoadAll();
     THolder<CScene> scene(new CScene());
-    SetSceneManager(THolder<IScene>(scene));
     LoadObjectDescripts();
 
-    THolder<CGameFieldBase> field(new CGameFieldBase());
+    THolder<CGameFieldBase> field(new CGameFieldBase(THolder<IScene>(scene)));
     TAnimationPtr display = scene->CreateAnimationObject("interfaces.interface");
     TAnimationPtr kitchen = scene->CreateAnimationObject("restaurant_1.kitchen");
     if (!display || !kitchen) {
@@ -87,9 +85,9 @@ void BM_KitchenFrame(benchmark::State& state)
     for (size_t i = 0; i < kObjects && !records.empty(); ++i) {
         ObjectRecord record = records[i % records.size()];
         record.x += static_cast<float>(i / records.size()) * 12.0f;
-        objects.push_back(CreateCookObject(record));
+        objects.push_back(CreateCookObject(record, THolder<IScene>(scene)));
     }
-    THolder<CPers> cook = CPers::Create(field->GetGeometry());
+    THolder<CPers> cook = CPers::Create(field->GetGeometry(), THolder<IScene>(scene));
 
     bool right = true;
     auto frame = [&] {
@@ -133,7 +131,6 @@ void BM_KitchenFrame(benchmark::State& state)
     field.Reset();
     scene->Reset();
     scene.Reset();
-    SetSceneManager(THolder<IScene>());
     ReleaseObjectDescripts();
     CGameSound::ReleaseInstance();
     CResource::Instance()->Clear();

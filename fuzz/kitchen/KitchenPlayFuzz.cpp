@@ -30,7 +30,6 @@
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/kitchen/field/GameField.h"
-#include "game/kitchen/field/GameScene.h"
 #include "platform/Engine.h"
 #include "tests/support/LoadedTextures.h"
 
@@ -76,7 +75,6 @@ World* MakeWorld()
     Eng::CResource::Instance()->SetTextureSink(&world->textures);
     if (!Eng::CResource::Instance()->LoadAll())
         std::abort();
-    SetSceneManager(THolder<IScene>(world->scene));
     LoadObjectDescripts();
     LoadRecepts();
     const char* tmp = std::getenv("TMPDIR");
@@ -143,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fwrite(level.data(), 1, level.size(), f);
         std::fclose(f);
     }
-    THolder<CGameField> field(CreateGameField());
+    THolder<CGameField> field(CreateGameField(THolder<IScene>(world->scene)));
     const TAnimationPtr display = world->scene->CreateAnimationObject("interfaces.interface");
     if (display) {
         display->SetPosition(400.0f, 300.0f);

@@ -21,7 +21,6 @@
 #include "game/flow/tables/ReceptTable.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/GameField.h"
-#include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/field/HansvelGameField.h"
 #include "platform/DevKeys.h"
 #include "platform/MessageBox.h"
@@ -72,12 +71,12 @@ CGameScreen::~CGameScreen()
     m_pauseOverlay.Reset();
 }
 
-GF::THolder<CGameFieldBase> CGameScreen::CreateField(int levelType)
+GF::THolder<CGameFieldBase> CGameScreen::CreateField(int levelType, const GF::THolder<GF::IScene>& scene)
 {
     if (levelType == kNormalLevel)
-        return GF::THolder<CGameFieldBase>(CreateGameField());
+        return GF::THolder<CGameFieldBase>(CreateGameField(scene));
     if (levelType >= 1 && levelType <= kLastBonusKind)
-        return GF::THolder<CGameFieldBase>(CHansvelGameField::Create(levelType));
+        return GF::THolder<CGameFieldBase>(CHansvelGameField::Create(levelType, scene));
     GF::EngineLog("Unknown level type %d; the level ends", levelType);
     return {};
 }
@@ -115,9 +114,8 @@ void CGameScreen::OnInit()
     // Once the game is finished every level is a replay, the one where the
     // progress rests included: it only improves the best results.
     m_replay = players->IsReplay(m_levelNumber);
-    m_field = CreateField(m_levelType);
+    m_field = CreateField(m_levelType, m_scene);
     m_newLevel = m_levelType == kNormalLevel && !m_replay;
-    SetSceneManager(m_scene);
     if (m_field)
         m_field->BuildInterface(GetRootObject(), this);
     StartLevel();
@@ -231,9 +229,6 @@ void CGameScreen::OnDestroy()
     const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
     manager->FocusGainList().Remove(m_focusGain);
     manager->FocusLostList().Remove(m_focusLost);
-    // The game layer lets go of this screen's scene.
-    if (GetSceneManager().Get() == m_scene.Get())
-        SetSceneManager(GF::THolder<GF::IScene>());
     GF::Eng::CParticleList::Instance().SetEnabled(true);
     CMenuScreenAbstract::OnDestroy();
 }

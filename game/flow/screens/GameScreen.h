@@ -55,7 +55,7 @@ public:
 
     // The field of a level type: the restaurant field for 0, the bonus
     // field of that kind for 1 to 3; empty (logged) otherwise.
-    static GF::THolder<CGameFieldBase> CreateField(int levelType);
+    static GF::THolder<CGameFieldBase> CreateField(int levelType, const GF::THolder<GF::IScene>& scene);
 
     const GF::THolder<CGameFieldBase>& GetField() const { return m_field; }
     int GetLevelNumber() const { return m_levelNumber; }

@@ -19,7 +19,6 @@
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/GameFieldBase.h"
-#include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "game/kitchen/orders/Zacaz.h"
@@ -355,7 +354,7 @@ void CShowZacazAction::Start()
     }
     PlaySpeech("zacaz_complete");
     PlaySound("action_done", 1);
-    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    const GF::THolder<GF::IScene>& scene = m_field->Scene();
     if (m_recept && scene)
         m_dish = scene->CreateAnimationObject(m_recept->name);
     if (const GF::TAnimationPtr& plate = m_field->GetPlate()) {
@@ -643,14 +642,15 @@ void CExecuteAction::Start()
 
 void CExecuteAction::Update(const float&) {}
 
-CShowHintAction::CShowHintAction(int hint, const GF::TAnimationPtr& animation) : m_animation(animation), m_hint(hint)
+CShowHintAction::CShowHintAction(int hint, const GF::TAnimationPtr& animation, const GF::THolder<GF::IScene>& scene)
+    : m_animation(animation), m_scene(scene), m_hint(hint)
 {
 }
 
 void CShowHintAction::Start()
 {
     if (m_animation || FieldHints::IsHintPending(m_hint))
-        FieldHints::ShowHint(m_hint, m_animation);
+        FieldHints::ShowHint(m_hint, m_animation, m_scene);
     m_finished = true;
 }
 
@@ -715,7 +715,7 @@ TActionPtr CreateExecuteAction(const GF::THolder<GF::IDelegate0<void>>& call)
     return TActionPtr(new CExecuteAction(call));
 }
 
-TActionPtr CreateShowHintAction(int hint, const GF::TAnimationPtr& animation)
+TActionPtr CreateShowHintAction(int hint, const GF::TAnimationPtr& animation, const GF::THolder<GF::IScene>& scene)
 {
-    return TActionPtr(new CShowHintAction(hint, animation));
+    return TActionPtr(new CShowHintAction(hint, animation, scene));
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "framework/animation/Animation.h"
+#include "framework/animation/IScene.h"
 #include "framework/core/Delegate.h"
 #include "framework/core/Holder.h"
 #include "game/common/actions/ActionBase.h"
@@ -244,15 +245,16 @@ private:
 };
 
 // Shows hint `hint`: at `animation` when one is given, else only while the
-// hint is pending.
+// hint is pending. The page opens in `scene` (the field's).
 class CShowHintAction : public CActionBase {
 public:
-    CShowHintAction(int hint, const GF::TAnimationPtr& animation);
+    CShowHintAction(int hint, const GF::TAnimationPtr& animation, const GF::THolder<GF::IScene>& scene);
     void Start() override;
     void Update(const float& dt) override;
 
 private:
     GF::TAnimationPtr m_animation;
+    GF::THolder<GF::IScene> m_scene;
     int m_hint;
 };
 
@@ -271,4 +273,4 @@ TActionPtr CreateLightObjectActionAt(CGameFieldBase* field, const GF::THolder<CC
 TActionPtr CreateAnimationWaitAction(const GF::TAnimationPtr& animation, const std::string& name, int parameter,
                                      bool flag);
 TActionPtr CreateExecuteAction(const GF::THolder<GF::IDelegate0<void>>& call);
-TActionPtr CreateShowHintAction(int hint, const GF::TAnimationPtr& animation);
+TActionPtr CreateShowHintAction(int hint, const GF::TAnimationPtr& animation, const GF::THolder<GF::IScene>& scene);

@@ -4,14 +4,12 @@
 #include "framework/core/EngineLog.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/field/AnimationParts.h"
-#include "game/kitchen/field/GameScene.h"
 
-GF::THolder<CCookObject> CreateCookObject(const ObjectRecord& record)
+GF::THolder<CCookObject> CreateCookObject(const ObjectRecord& record, const GF::THolder<GF::IScene>& scene)
 {
     GF::THolder<CCookObject> object(new CCookObject());
     object->m_name = record.name;
     object->m_descript = GetObjectDescript(record.name);
-    const GF::THolder<GF::IScene> scene = GetSceneManager();
     if (scene)
         object->m_animation = scene->CreateAnimationObject(record.name);
     if (!object->m_animation) {

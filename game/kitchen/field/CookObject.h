@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/animation/Animation.h"
+#include "framework/animation/IScene.h"
 #include "framework/core/Holder.h"
 #include "framework/core/Rect.h"
 #include "framework/core/RefCount.h"
@@ -55,7 +56,7 @@ public:
     void SetDeviceState(DeviceState state);
 
 private:
-    friend GF::THolder<CCookObject> CreateCookObject(const ObjectRecord& record);
+    friend GF::THolder<CCookObject> CreateCookObject(const ObjectRecord& record, const GF::THolder<GF::IScene>& scene);
     bool HasDescript() const;
 
     GF::TRect<int> m_rect;
@@ -73,6 +74,6 @@ private:
 };
 
 // Makes the object of a level record: its description by name, its
-// animation in the game scene by the same name, placed (position, scale,
-// angle, alpha, layer) and updated once; the rectangle is taken then.
-GF::THolder<CCookObject> CreateCookObject(const ObjectRecord& record);
+// animation in `scene` (the field's) by the same name, placed (position,
+// scale, angle, alpha, layer) and updated once; the rectangle is taken then.
+GF::THolder<CCookObject> CreateCookObject(const ObjectRecord& record, const GF::THolder<GF::IScene>& scene);

@@ -9,7 +9,6 @@
 #include "game/kitchen/effects/HintPopup.h"
 #include "game/kitchen/effects/Tutorial.h"
 #include "game/kitchen/field/GameFieldBase.h"
-#include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/field/Pers.h"
 
 namespace {
@@ -40,12 +39,12 @@ Tutorial& Balloons()
 
 // The balloons built afresh for a new level. They do not keep the field (it
 // owns them); the cook and the scene are what they are shown with.
-void AttachBalloons(const GF::THolder<CPers>& cook)
+void AttachBalloons(const GF::THolder<CPers>& cook, const GF::THolder<GF::IScene>& scene)
 {
     Tutorial& balloons = Balloons();
     balloons.Detach();
     balloons.Build();
-    balloons.Attach(GF::THolder<CGameFieldBase>(), cook, GetSceneManager());
+    balloons.Attach(GF::THolder<CGameFieldBase>(), cook, scene);
     Pace().sinceLastPage = FieldHints::kPageGapMs;
     Pace().dishWaiting = false;
 }
@@ -54,12 +53,11 @@ void AttachBalloons(const GF::THolder<CPers>& cook)
 
 namespace FieldHints {
 
-bool ShowHint(int hint, const GF::TAnimationPtr& target)
+bool ShowHint(int hint, const GF::TAnimationPtr& target, const GF::THolder<GF::IScene>& scene)
 {
     CFieldTutorial& pace = Pace();
     if (pace.dishWaiting || pace.sinceLastPage < kPageGapMs)
         return false;
-    const GF::THolder<GF::IScene> scene = GetSceneManager();
     const bool shown =
         target ? ::ShowHint(hint, scene, target) : ShowHintIfPending(hint, scene, GF::TRect<int>{0, 0, 0, 0});
     if (shown)
@@ -93,9 +91,9 @@ void ClearObjectHint(const std::string& objectName)
     GetHintTable()->ClearHint(objectName);
 }
 
-void LevelLoaded(const GF::THolder<CPers>& cook)
+void LevelLoaded(const GF::THolder<CPers>& cook, const GF::THolder<GF::IScene>& scene)
 {
-    AttachBalloons(cook);
+    AttachBalloons(cook, scene);
 }
 
 void Notify(Event event, int arg)
@@ -103,7 +101,7 @@ void Notify(Event event, int arg)
     Tutorial& balloons = Balloons();
     switch (event) {
     case Event::LevelLoaded:
-        AttachBalloons(GF::THolder<CPers>());
+        AttachBalloons(GF::THolder<CPers>(), GF::THolder<GF::IScene>());
         break;
     case Event::ReadyToServe:
         balloons.ArmStep();

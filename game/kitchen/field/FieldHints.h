@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/animation/Animation.h"
+#include "framework/animation/IScene.h"
 #include "framework/core/Holder.h"
 #include "game/common/effects/HintTable.h"
 
@@ -58,8 +59,8 @@ enum class WrongClick {
 // pending for the current player, no other hint page is open, no dish
 // waits to be served and the last page was closed at least kPageGapMs of
 // play ago; true when it was shown. A page not shown stays pending, and is
-// offered again at its next moment.
-bool ShowHint(int hint, const GF::TAnimationPtr& target);
+// offered again at its next moment. The page opens in `scene` (the field's).
+bool ShowHint(int hint, const GF::TAnimationPtr& target, const GF::THolder<GF::IScene>& scene);
 // Whether a ready dish waits to be served; the field says it every frame.
 void SetDishWaiting(bool waiting);
 // Whether hint `hint` is still to be shown.
@@ -70,11 +71,12 @@ int PendingDeviceHint(const std::string& objectName);
 // The hint that names kitchen object `objectName` is no longer needed.
 void ClearObjectHint(const std::string& objectName);
 // The tutorial balloons learn what happened. Event::LevelLoaded builds
-// them with no cook; the field that loads a level calls LevelLoaded.
+// them with no cook and no scene; the field that loads a level calls
+// LevelLoaded.
 void Notify(Event event, int arg = 0);
 // A level was loaded: the tutorial balloons are built afresh and shown with
-// `cook` (may be empty).
-void LevelLoaded(const GF::THolder<CPers>& cook);
+// `cook` (may be empty) in `scene` (the field's).
+void LevelLoaded(const GF::THolder<CPers>& cook, const GF::THolder<GF::IScene>& scene);
 // One frame of the tutorial balloons and of the time since the last page.
 void Update(float dt);
 // The tutorial step the balloons wait on (-1 when none).

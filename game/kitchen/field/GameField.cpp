@@ -18,7 +18,6 @@
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/FieldHints.h"
-#include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/field/NameBalloon.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/OrderRelease.h"
@@ -54,7 +53,7 @@ GF::TPoint<float> Position(const GF::TAnimationPtr& animation)
 
 }  // namespace
 
-CGameField::CGameField() = default;
+CGameField::CGameField(GF::THolder<GF::IScene> scene) : CGameFieldBase(std::move(scene)) {}
 
 CGameField::~CGameField()
 {
@@ -63,9 +62,9 @@ CGameField::~CGameField()
         m_balloon->Dispose();
 }
 
-GF::THolder<CGameField> CreateGameField()
+GF::THolder<CGameField> CreateGameField(GF::THolder<GF::IScene> scene)
 {
-    return GF::THolder<CGameField>(new CGameField());
+    return GF::THolder<CGameField>(new CGameField(std::move(scene)));
 }
 
 // --- Display and level ---
@@ -86,17 +85,16 @@ bool CGameField::LoadLevel(int n)
     if (!CGameFieldBase::LoadLevel(n))
         return false;
     m_panel.SetField(this);
-    const GF::THolder<GF::IScene> scene = GetSceneManager();
     for (const ObjectRecord& record : m_level.objects) {
-        GF::THolder<CCookObject> object = CreateCookObject(record);
+        GF::THolder<CCookObject> object = CreateCookObject(record, m_scene);
         // Hidden until the reveal sweep shows the kitchen.
         object->SetActive(false);
         m_kitchenObjects.push_back(object);
     }
     // She comes in at the back and walks to her rest cell once the level
     // is ready.
-    m_cook = CPers::Create(m_geometry);
-    FieldHints::LevelLoaded(m_cook);
+    m_cook = CPers::Create(m_geometry, m_scene);
+    FieldHints::LevelLoaded(m_cook, m_scene);
     m_moneyRank = CMoneyRank(LevelThresholds(m_level), n);
     UpdateRank();
     UpdateRankDisplay();
@@ -393,7 +391,7 @@ void CGameField::OnLevelComplete()
     if (m_rank > 0) {
         PlaySound("map_stage");
         m_wallClock.PlayHide();
-        const GF::THolder<GF::IScene> scene = GetSceneManager();
+        const GF::THolder<GF::IScene> scene = m_scene;
         const std::string rank = std::to_string(m_rank);
         m_levelComplete = scene ? scene->CreateAnimationObject("interfaces.level_complete_" + rank)
                                 : GF::TAnimationPtr();
@@ -587,7 +585,7 @@ void CGameField::ShowHintIcon()
         return;
     const GF::TPoint<float> at = Position(m_hintChargeBar);
     m_effects.Place(HintIconEffect(), kHintIconSec, at.x + kHintIconDx, at.y + kHintIconDy,
-                    m_hintChargeBar->GetLayer() + 2, GetSceneManager());
+                    m_hintChargeBar->GetLayer() + 2, m_scene);
 }
 
 void CGameField::SetHintCharge(float charge)
@@ -643,7 +641,7 @@ void CGameField::ShowHintAfterWalk(int hint, GF::THolder<CCookObject> object)
 void CGameField::ShowHintAfterWalkAt(int hint, const GF::TAnimationPtr& target)
 {
     WalkToRest();
-    AddAction(CreateShowHintAction(hint, target));
+    AddAction(CreateShowHintAction(hint, target, m_scene));
 }
 
 GF::TAnimationPtr CGameField::HintButtonAnimation() const
@@ -662,7 +660,7 @@ void CGameField::OfferHints()
     // Those whose moment has not come, or that the player has seen, cost a
     // look at their pending flag.
     if (FieldHints::IsHintPending(FieldHints::kHintWelcome) && m_panel.IsIdle() && !m_panel.GetOrders().empty())
-        FieldHints::ShowHint(FieldHints::kHintWelcome, m_panel.GetOrders().front()->GetCard());
+        FieldHints::ShowHint(FieldHints::kHintWelcome, m_panel.GetOrders().front()->GetCard(), m_scene);
     // A device's page the first time a kitchen with it opens (using the
     // device before that uses the page up).
     for (const GF::THolder<CCookObject>& object : m_kitchenObjects) {
@@ -670,12 +668,12 @@ void CGameField::OfferHints()
             continue;
         const int hint = FieldHints::PendingDeviceHint(object->GetName());
         if (hint >= 0)
-            FieldHints::ShowHint(hint, object->GetAnimation());
+            FieldHints::ShowHint(hint, object->GetAnimation(), m_scene);
     }
     if (FieldHints::IsHintPending(FieldHints::kHintStars) && m_money > 0)
-        FieldHints::ShowHint(FieldHints::kHintStars, m_levelProgress);
+        FieldHints::ShowHint(FieldHints::kHintStars, m_levelProgress, m_scene);
     if (FieldHints::IsHintPending(FieldHints::kHintClosing) && m_clock.AreOrdersClosed())
-        FieldHints::ShowHint(FieldHints::kHintClosing, m_clockSegment);
+        FieldHints::ShowHint(FieldHints::kHintClosing, m_clockSegment, m_scene);
 }
 
 GF::THolder<CZacaz> CGameField::ReadyOrder() const
@@ -731,8 +729,7 @@ void CGameField::UpdatePlateFog(float dt)
         return;
     const GF::TPoint<float> at = Position(m_plate);
     const float x = draw == 3 ? at.x + kFogOffsetX : at.x - kFogOffsetX;
-    m_effects.Place("Particle\\fog_plate.fgp", kFogSec, x, at.y, m_plate->GetLayer() + kFogAbovePlate,
-                    GetSceneManager());
+    m_effects.Place("Particle\\fog_plate.fgp", kFogSec, x, at.y, m_plate->GetLayer() + kFogAbovePlate, m_scene);
 }
 
 void CGameField::HideBalloon()
@@ -749,7 +746,7 @@ void CGameField::ShowBalloon(const GF::THolder<CCookObject>& object, const std::
     HideBalloon();
     if (text.empty() || !object)
         return;
-    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    const GF::THolder<GF::IScene> scene = m_scene;
     if (!scene)
         return;
     const CCookObject& named = *object;

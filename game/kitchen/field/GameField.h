@@ -63,7 +63,7 @@ public:
 
     enum class InputState { Waiting, Ready, LevelOver };
 
-    CGameField();
+    explicit CGameField(GF::THolder<GF::IScene> scene);
     ~CGameField() override;
 
     // --- Overrides ---
@@ -183,4 +183,4 @@ private:
 };
 
 // A new restaurant field.
-GF::THolder<CGameField> CreateGameField();
+GF::THolder<CGameField> CreateGameField(GF::THolder<GF::IScene> scene);

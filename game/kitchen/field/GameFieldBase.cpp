@@ -17,7 +17,6 @@
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/FieldHints.h"
-#include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/rules/RankThresholds.h"
 
@@ -43,7 +42,7 @@ constexpr float kCongratulationSec = 5.6f;
 
 }  // namespace
 
-CGameFieldBase::CGameFieldBase()
+CGameFieldBase::CGameFieldBase(GF::THolder<GF::IScene> scene) : m_scene(std::move(scene))
 {
     m_arrivalListener = GF::CreateDelegate(this, &CGameFieldBase::OnFlyObjectArrived);
     m_startWorkListener = GF::CreateDelegate(this, &CGameFieldBase::StartWork);
@@ -101,7 +100,7 @@ void CGameFieldBase::ClickFloor(const GF::TPoint<float>& point)
 
 void CGameFieldBase::ShowHintAt(int hint, const GF::TAnimationPtr& target)
 {
-    FieldHints::ShowHint(hint, target);
+    FieldHints::ShowHint(hint, target, m_scene);
 }
 
 void CGameFieldBase::OnLevelComplete()
@@ -177,8 +176,7 @@ void CGameFieldBase::AddMoney(int amount)
     if (!dollar)
         return;
     const CPropertiesTransform& at = dollar->GetTransform();
-    m_effects.Place("Particle\\many.fgp", kMoneyBurstSec, at.x, at.y, dollar->GetLayer() - kMoneyBurstBelow,
-                    GetSceneManager());
+    m_effects.Place("Particle\\many.fgp", kMoneyBurstSec, at.x, at.y, dollar->GetLayer() - kMoneyBurstBelow, m_scene);
     dollar->PlayByName("_blink", 0, false);
 }
 
@@ -250,7 +248,7 @@ void CGameFieldBase::HideStarSigns()
 
 void CGameFieldBase::PlayStarAward(int variant)
 {
-    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    const GF::THolder<GF::IScene> scene = m_scene;
     const int rank = std::clamp(m_rank, 1, 4);
     if (m_awardText && !m_awardText->IsFinished())
         m_awardText->SetSpeed(kAwardHurrySpeed);
@@ -287,7 +285,7 @@ void CGameFieldBase::PlayStarAward(int variant)
 
 void CGameFieldBase::PlaceAwardStar(int rank)
 {
-    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    const GF::THolder<GF::IScene> scene = m_scene;
     if (m_awardStar)
         m_awardStar->PlayByName("_hide", 1, true);
     m_awardStar = scene ? scene->CreateAnimationObject(kStarNames[std::clamp(rank, 1, 4)]) : GF::TAnimationPtr();

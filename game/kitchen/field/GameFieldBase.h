@@ -6,14 +6,14 @@
 // places, the restaurant's wall clock and the head-up display objects that
 // show money, rank, hint charge and level time.
 //
-// The game screen drives it in this order: SetSceneManager (its scene),
+// The game screen makes it with its scene, then drives it in this order:
 // BuildInterface (display root, screen), LoadLevel (number), PrepareScene
 // (kitchen root; starts the level), then Update every frame; it reads
 // IsLevelOver and the result, and ends with DetachInterface. The level
 // rules (orders, clicks, the end of the level) are the derived classes'; the
 // virtual operations that are empty here are theirs to fill.
 //
-// Depends on: the game scene (GameScene.h), the field geometry
+// Depends on: the scene it is made with, the field geometry
 // (FieldGeometry.h), the level reader, the particle effects, the sound.
 #pragma once
 
@@ -60,7 +60,10 @@ public:
     // Speed of an award text that a newer award pushes out.
     static constexpr float kAwardHurrySpeed = 5.0f;
 
-    CGameFieldBase();
+    // `scene` is the game screen's scene: the field, its cook, cards, objects
+    // and actions add their animations, drawables and effects to it (empty:
+    // nothing is shown).
+    explicit CGameFieldBase(GF::THolder<GF::IScene> scene);
     ~CGameFieldBase() override;
 
     // --- Virtual operations (the derived classes' level rules) ---
@@ -204,7 +207,7 @@ public:
 
     // --- Wall clock and restaurant scene ---
 
-    void SetupScene(const GF::TAnimationPtr& root) { m_wallClock.Setup(root, m_effects); }
+    void SetupScene(const GF::TAnimationPtr& root) { m_wallClock.Setup(root, m_scene, m_effects); }
     void UpdateClock(float dt) { m_wallClock.Update(dt); }
     // The night falls when the day's orders close.
     void ShowNight() { m_wallClock.ShowNight(m_effects); }
@@ -213,6 +216,9 @@ public:
     // The field the hint system works with (set by BuildInterface, cleared by
     // DetachInterface); empty while none.
     static GF::THolder<CGameFieldBase> GetHintField();
+
+    // The scene the field was made with.
+    const GF::THolder<GF::IScene>& Scene() const { return m_scene; }
 
 protected:
     // Whether `actions` more actions may join the cook's queue (always,
@@ -235,6 +241,7 @@ protected:
     // Makes the sounds of the rank awards ready, as a level loads.
     static void PrepareRankSounds();
 
+    const GF::THolder<GF::IScene> m_scene;
     LevelResult m_result;
     GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE> m_moneyCounter;
     int m_money = 0;

@@ -22,7 +22,6 @@
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/FieldHints.h"
-#include "game/kitchen/field/GameScene.h"
 #include "platform/GameRand.h"
 
 namespace {
@@ -71,12 +70,13 @@ GF::TPoint<float> PositionOf(const GF::TAnimationPtr& animation)
 
 }  // namespace
 
-GF::THolder<CHansvelGameField> CHansvelGameField::Create(int kind)
+GF::THolder<CHansvelGameField> CHansvelGameField::Create(int kind, GF::THolder<GF::IScene> scene)
 {
-    return GF::THolder<CHansvelGameField>(new CHansvelGameField(kind));
+    return GF::THolder<CHansvelGameField>(new CHansvelGameField(kind, std::move(scene)));
 }
 
-CHansvelGameField::CHansvelGameField(int kind) : m_kind(std::clamp(kind, int(kSearch), int(kCatch)))
+CHansvelGameField::CHansvelGameField(int kind, GF::THolder<GF::IScene> scene)
+    : CGameFieldBase(std::move(scene)), m_kind(std::clamp(kind, int(kSearch), int(kCatch)))
 {
     m_throwListener = GF::CreateDelegate(this, &CHansvelGameField::OnThrowLanded);
     m_result.bonus = true;
@@ -102,7 +102,7 @@ void CHansvelGameField::BuildInterface(const GF::TAnimationPtr& displayRoot, GF:
     LoadObjectDescripts();
     LoadRecepts();
     if (m_kind == kHiddenSearch) {
-        if (const GF::THolder<GF::IScene> scene = GetSceneManager())
+        if (const GF::THolder<GF::IScene> scene = m_scene)
             m_hider = scene->CreateAnimationObject(kHiderName);
         if (m_hider) {
             m_hider->SetLayer(kHiderLayer);
@@ -184,7 +184,7 @@ void CHansvelGameField::SetupLevel(LevelData level, int index)
     m_geometry->name.clear();
 
     for (const ObjectRecord& record : m_level.objects) {
-        GF::THolder<CCookObject> object = CreateCookObject(record);
+        GF::THolder<CCookObject> object = CreateCookObject(record, m_scene);
         if (!object)
             continue;
         object->SetActive(true);
@@ -195,7 +195,7 @@ void CHansvelGameField::SetupLevel(LevelData level, int index)
         SetupCatch();
     } else {
         SetupSearch();
-        m_cook = CPers::Create(m_geometry);
+        m_cook = CPers::Create(m_geometry, m_scene);
     }
     HideStarSigns();
 }
@@ -262,7 +262,7 @@ void CHansvelGameField::StartLevel()
     AddAction(CreateAnimationWaitAction(m_plate, "_show", 0, false));
     AddAction(CreateWaitAction(GF::THolder<CPers>(), 1000.0f, -1));
     GF::TAnimationPtr intro;
-    if (const GF::THolder<GF::IScene> scene = GetSceneManager())
+    if (const GF::THolder<GF::IScene> scene = m_scene)
         intro = scene->CreateAnimationObject(kIntroName);
     if (intro) {
         intro->SetPosition(kCentreX, kCentreY);
@@ -409,7 +409,7 @@ void CHansvelGameField::LaunchObject()
 
     GF::THolder<CFlyObject> flight = CreateFlyObject();
     const std::string& name = m_throwNames[static_cast<size_t>(GameRand()) % m_throwNames.size()];
-    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    const GF::THolder<GF::IScene> scene = m_scene;
     GF::TAnimationPtr thrown = scene ? scene->CreateAnimationObject(name) : GF::TAnimationPtr();
     if (!thrown) {
         GF::EngineLog("The thrown object \"%s\" is missing", name.c_str());
@@ -492,7 +492,7 @@ void CHansvelGameField::CatchObjectsAt(const GF::TPoint<float>& point)
 void CHansvelGameField::ThrowCoins(int count, const GF::TPoint<float>& from)
 {
     const GF::TAnimationPtr dollar = FieldParts::Content(m_displayRoot, "_dollar");
-    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    const GF::THolder<GF::IScene> scene = m_scene;
     if (!scene)
         return;
     const GF::TPoint<float> to = dollar ? PositionOf(dollar) : GF::TPoint<float>{100.0f, 20.0f};
@@ -646,7 +646,7 @@ void CHansvelGameField::PayBonus()
 GF::TAnimationPtr CHansvelGameField::ShowBonusMoney()
 {
     PlaySound("trophy_bonusitem");
-    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    const GF::THolder<GF::IScene> scene = m_scene;
     GF::TAnimationPtr banner = scene ? scene->CreateAnimationObject(kBonusMoneyName) : GF::TAnimationPtr();
     if (!banner) {
         GF::EngineLog("The bonus sum's banner \"%s\" is missing", kBonusMoneyName);
@@ -672,7 +672,7 @@ void CHansvelGameField::ShowLevelComplete()
     PlaySound("map_stage");
     m_wallClock.PlayHide();
     const std::string name = "interfaces.level_complete_" + std::to_string(m_rank);
-    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    const GF::THolder<GF::IScene> scene = m_scene;
     GF::TAnimationPtr label = scene ? scene->CreateAnimationObject(name) : GF::TAnimationPtr();
     int layer = kCompleteLayer;
     if (label) {

@@ -73,7 +73,7 @@ public:
 
     using Step = void (CHansvelGameField::*)(const float&);
 
-    static GF::THolder<CHansvelGameField> Create(int kind);
+    static GF::THolder<CHansvelGameField> Create(int kind, GF::THolder<GF::IScene> scene);
     ~CHansvelGameField() override;
 
     // --- The field's operations ---
@@ -144,7 +144,7 @@ public:
     void ThrowCoins(int count, const GF::TPoint<float>& from);
 
 private:
-    explicit CHansvelGameField(int kind);
+    CHansvelGameField(int kind, GF::THolder<GF::IScene> scene);
 
     void SetupSearch();
     void SetupCatch();

@@ -11,7 +11,6 @@
 #include "game/common/effects/PlaySound.h"
 #include "game/common/effects/Speech.h"
 #include "game/kitchen/field/AnimationParts.h"
-#include "game/kitchen/field/GameScene.h"
 #include "platform/GameRand.h"
 
 namespace {
@@ -60,20 +59,19 @@ void CPers::PrepareSounds()
     PrepareSpeech("waiting");
 }
 
-GF::THolder<CPers> CPers::Create(const GF::THolder<CFieldGeometry>& geometry)
+GF::THolder<CPers> CPers::Create(const GF::THolder<CFieldGeometry>& geometry, const GF::THolder<GF::IScene>& scene)
 {
     GF::THolder<CPers> pers(new CPers());
     pers->m_geometry = geometry ? geometry : GF::THolder<CFieldGeometry>(new CFieldGeometry());
     pers->m_floor = pers->m_geometry->floor;
-    pers->CreateAnimations();
+    pers->CreateAnimations(scene);
     pers->SetAnimation(kIdle);
     pers->SetGridPosition(kStartCell);
     return pers;
 }
 
-void CPers::CreateAnimations()
+void CPers::CreateAnimations(const GF::THolder<GF::IScene>& scene)
 {
-    const GF::THolder<GF::IScene> scene = GetSceneManager();
     m_animations.assign(kAnimationCount, GF::TAnimationPtr());
     if (!scene) {
         GF::EngineLog("The cook has no game scene to appear in");

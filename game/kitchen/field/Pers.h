@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/animation/Animation.h"
+#include "framework/animation/IScene.h"
 #include "framework/animation/LineCalcStrategy.h"
 #include "framework/core/Holder.h"
 #include "framework/core/Point.h"
@@ -49,8 +50,8 @@ public:
     using Distances = std::array<int32_t, kCells>;
 
     // The cook at cell (8, 5) of the field's floor `geometry`, idle, her
-    // animations made in the game scene.
-    static GF::THolder<CPers> Create(const GF::THolder<CFieldGeometry>& geometry);
+    // animations made in `scene` (the field's).
+    static GF::THolder<CPers> Create(const GF::THolder<CFieldGeometry>& geometry, const GF::THolder<GF::IScene>& scene);
     // Makes the sounds the cook plays ready, as a level loads.
     static void PrepareSounds();
 
@@ -105,7 +106,7 @@ public:
 
 private:
     CPers();
-    void CreateAnimations();
+    void CreateAnimations(const GF::THolder<GF::IScene>& scene);
     void NextStep();
     void UpdateWalk(float dt);
     void UpdateIdle(float dt);

@@ -5,7 +5,6 @@
 
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/FieldEffects.h"
-#include "game/kitchen/field/GameScene.h"
 
 namespace {
 
@@ -14,11 +13,11 @@ constexpr int kFireplaces = 10;
 // Layer of the fountain's water, in front of the kitchen's furniture.
 constexpr int kFountainLayer = 1500;
 
-// The scene an effect of a part joins: the root's own, else the game scene.
-GF::THolder<GF::IScene> SceneOf(const GF::TAnimationPtr& root)
+// The scene an effect of a part joins: the root's own, else the field's.
+GF::THolder<GF::IScene> SceneOf(const GF::TAnimationPtr& root, const GF::THolder<GF::IScene>& fieldScene)
 {
     GF::THolder<GF::IScene> scene = root ? root->GetScene() : GF::THolder<GF::IScene>();
-    return scene ? scene : GetSceneManager();
+    return scene ? scene : fieldScene;
 }
 
 }  // namespace
@@ -35,9 +34,10 @@ WallClock::HandAngles WallClock::AnglesAt(const LocalClockTime& time)
     return angles;
 }
 
-void WallClock::Setup(const GF::TAnimationPtr& root, CFieldEffects& effects)
+void WallClock::Setup(const GF::TAnimationPtr& root, const GF::THolder<GF::IScene>& fieldScene, CFieldEffects& effects)
 {
     m_root = root;
+    m_scene = fieldScene;
     m_timer = kStartTimerMs;
     m_night = false;
     m_clock.Reset();
@@ -56,7 +56,7 @@ void WallClock::Setup(const GF::TAnimationPtr& root, CFieldEffects& effects)
 
     // Effects sit at their parts' screen positions (the effects place
     // their emitters in screen units).
-    const GF::THolder<GF::IScene> scene = SceneOf(m_root);
+    const GF::THolder<GF::IScene> scene = SceneOf(m_root, m_scene);
     GF::TPoint<float> at;
     if (FieldParts::PartPosition(m_root, "_fontain", at))
         effects.Place("Particle\\fontain_6.fgp", -1.0f, at.x, at.y, kFountainLayer, scene);
@@ -103,7 +103,7 @@ void WallClock::ShowNight(CFieldEffects& effects)
     GF::TPoint<float> at;
     if (FieldParts::PartPosition(m_root, "_star_place", at))
         effects.Place("Particle\\stars.fgp", -1.0f, at.x, at.y, FieldParts::PartLayer(m_root, "_star_place"),
-                      SceneOf(m_root));
+                      SceneOf(m_root, m_scene));
 }
 
 void WallClock::PlayHide()
@@ -120,4 +120,5 @@ void WallClock::Clear()
     m_clock.Reset();
     m_root.Reset();
     m_dark.Reset();
+    m_scene.Reset();
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "framework/animation/Animation.h"
+#include "framework/animation/IScene.h"
 #include "framework/core/Holder.h"
 #include "platform/LocalTime.h"
 
@@ -33,7 +34,8 @@ public:
 
     // Plays "_idle" on the root, finds the parts, halts the sun, shows the
     // dark overlay's "_idle" and starts the fountain and fireplace effects.
-    void Setup(const GF::TAnimationPtr& root, CFieldEffects& effects);
+    // The effects join the root's scene, else `scene` (the field's).
+    void Setup(const GF::TAnimationPtr& root, const GF::THolder<GF::IScene>& scene, CFieldEffects& effects);
     // The timer, the clock hands (from the local time) and the sun.
     void Update(float dt);
     // The same with a given time (tests).
@@ -55,6 +57,7 @@ public:
 private:
     GF::TAnimationPtr m_dark;
     GF::TAnimationPtr m_root;
+    GF::THolder<GF::IScene> m_scene;
     GF::TAnimationPtr m_clock;
     GF::TAnimationPtr m_sun;
     float m_timer = 0.0f;

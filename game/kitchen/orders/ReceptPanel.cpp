@@ -45,7 +45,7 @@ void CReceptPanel::Reset()
 
 GF::THolder<CZacaz> CReceptPanel::AddZacaz(const OrderRecord& record, bool blink)
 {
-    GF::THolder<CZacaz> order = CreateZacaz(record, m_field);
+    GF::THolder<CZacaz> order = CreateZacaz(record, m_field, m_field ? m_field->Scene() : GF::THolder<GF::IScene>());
     if (!order)
         return {};
     m_goldOnPanel = m_goldOnPanel || record.kind == OrderKind::Gold;

@@ -17,7 +17,6 @@
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/GameFieldBase.h"
-#include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/orders/DeliveryButton.h"
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "platform/GameRand.h"
@@ -123,14 +122,14 @@ void SetPartTextColour(const GF::TAnimationPtr& line, uint32_t rgb)
 
 // --- Making an order ---
 
-GF::THolder<CZacaz> CreateZacaz(const OrderRecord& record, CGameFieldBase* field)
+GF::THolder<CZacaz> CreateZacaz(const OrderRecord& record, CGameFieldBase* field, const GF::THolder<GF::IScene>& scene)
 {
     GF::THolder<CRecept> recept = GetRecept(record.recipe);
     if (!recept) {
         GF::EngineLog("The order's recipe \"%s\" is not in the registry; the order is skipped", record.recipe.c_str());
         return {};
     }
-    GF::THolder<CZacaz> order(new CZacaz(record, recept, field));
+    GF::THolder<CZacaz> order(new CZacaz(record, recept, field, scene));
     if (!order->GetCard()) {
         GF::EngineLog("The order card \"interfaces.zakaz\" cannot be made; the order for \"%s\" is skipped",
                       record.recipe.c_str());
@@ -139,16 +138,17 @@ GF::THolder<CZacaz> CreateZacaz(const OrderRecord& record, CGameFieldBase* field
     return order;
 }
 
-CZacaz::CZacaz(const OrderRecord& record, const GF::THolder<CRecept>& recept, CGameFieldBase* field)
-    : m_rules(record, recept), m_field(field), m_customer(std::clamp<int32_t>(record.customer, 1, kCustomerCount))
+CZacaz::CZacaz(const OrderRecord& record, const GF::THolder<CRecept>& recept, CGameFieldBase* field,
+               GF::THolder<GF::IScene> scene)
+    : m_rules(record, recept), m_field(field), m_scene(std::move(scene)),
+      m_customer(std::clamp<int32_t>(record.customer, 1, kCustomerCount))
 {
     m_rules.SetStepLines(this);
     if (record.patienceA <= 0 || record.patienceB <= 0)
         GF::EngineLog("The order for \"%s\" has a patience time of 0 or less; %d s is used", record.recipe.c_str(),
                       CZacazRules::kShortestPatienceSeconds);
 
-    const GF::THolder<GF::IScene> scene = GetSceneManager();
-    m_card = scene ? scene->CreateAnimationObject("interfaces.zakaz") : GF::TAnimationPtr();
+    m_card = m_scene ? m_scene->CreateAnimationObject("interfaces.zakaz") : GF::TAnimationPtr();
     if (!m_card)
         return;
     m_card->SetLayer(kCardLayer);
@@ -495,7 +495,7 @@ void CZacaz::FlyToCounter(const GF::TAnimationPtr& object, int32_t amount, float
 
 void CZacaz::PayCoins(int32_t base, int32_t extra)
 {
-    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    const GF::THolder<GF::IScene>& scene = m_scene;
     const GF::TPoint<float> start =
         m_paymentDisplay ? Position(m_paymentDisplay) : (m_card ? Position(m_card) : GF::TPoint<float>{});
     int32_t left = base;
@@ -521,7 +521,7 @@ void CZacaz::PayCoins(int32_t base, int32_t extra)
 
 void CZacaz::PayTip(int32_t tip)
 {
-    const GF::THolder<GF::IScene> scene = GetSceneManager();
+    const GF::THolder<GF::IScene>& scene = m_scene;
     int32_t left = tip;
     const int shown = m_rules.GetShownSegments();
     for (int i = 0; i < shown; ++i) {

@@ -11,8 +11,8 @@
 // The card is made by the order panel (CReceptPanel::AddZacaz) and lives
 // while the panel holds it. It does not own its field: the field owns the
 // panel and the actions that reach the card, so it outlives every use the
-// card makes of it. Its display objects are made in the game scene
-// (GameScene.h) from the "interfaces" resources: the card "zakaz" with the
+// card makes of it. Its display objects are made in the scene it is given
+// (the field's) from the "interfaces" resources: the card "zakaz" with the
 // parts "_list", "_status", "_pers_place", "_fon", "_recept_1".."_recept_3";
 // the list with "_many", "_item_place", "_recept_place"; "icon_fon" with
 // "_icon_place".
@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "framework/animation/Animation.h"
+#include "framework/animation/IScene.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"
@@ -58,7 +59,8 @@ public:
     static constexpr float kLineHeight = 15.0f;
     static constexpr float kListWindow = 150.0f;
 
-    CZacaz(const OrderRecord& record, const GF::THolder<CRecept>& recept, CGameFieldBase* field);
+    CZacaz(const OrderRecord& record, const GF::THolder<CRecept>& recept, CGameFieldBase* field,
+           GF::THolder<GF::IScene> scene);
     ~CZacaz() override;
 
     // The order's rules, as this card shows them.
@@ -188,6 +190,8 @@ private:
     // The field whose money counter and flights the payment uses; not
     // owned.
     CGameFieldBase* m_field = nullptr;
+    // The scene the card, its coins and its effects are made in.
+    GF::THolder<GF::IScene> m_scene;
     bool m_paid = false;
     int m_firstVisibleLine = 0;
     int m_customer = 1;
@@ -231,8 +235,8 @@ private:
 };
 
 // An order from a level's order record, shown for `field` (may be null; not
-// owned). Empty (with a log line) when the record's recipe is not in the
+// owned) in `scene` (the field's; empty: no card). Empty (with a log line) when the record's recipe is not in the
 // registry or the card cannot be made. Patience times of 0 or less count as
 // CZacazRules::kShortestPatienceSeconds; the customer number is clamped to
 // 1 .. kCustomerCount.
-GF::THolder<CZacaz> CreateZacaz(const OrderRecord& record, CGameFieldBase* field);
+GF::THolder<CZacaz> CreateZacaz(const OrderRecord& record, CGameFieldBase* field, const GF::THolder<GF::IScene>& scene);

@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(m_display);
         m_display->SetPosition(400.0f, 300.0f);
         m_display->PlayByName("all", 0, false);
-        m_bonus = CHansvelGameField::Create(kind);
+        m_bonus = CHansvelGameField::Create(kind, THolder<IScene>(m_scene));
         m_field = m_bonus;
         m_field->BuildInterface(m_display, nullptr);
     }

@@ -387,11 +387,11 @@ TEST_F(HintTest, TheFieldsEventsReachTheHintsAndTheBalloons)
 
     // The hint at a target (the newest order card) and one without.
     const GF::TAnimationPtr card(new GF::CAnimationObject());
-    FieldHints::ShowHint(8, card);
+    FieldHints::ShowHint(8, card, GF::THolder<GF::IScene>());
     EXPECT_EQ(GetHintPopup()->GetTarget().Get(), card.Get());
     ClosePage();
     FieldHints::Update(FieldHints::kPageGapMs);
-    FieldHints::ShowHint(9, GF::TAnimationPtr());
+    FieldHints::ShowHint(9, GF::TAnimationPtr(), GF::THolder<GF::IScene>());
     EXPECT_EQ(PageStub::opened, (std::vector<std::string>{"tutorials.tutorial_9", "tutorials.tutorial_10"}));
     EXPECT_FALSE(player.flags[8] || player.flags[9]);
 }
@@ -402,20 +402,20 @@ TEST_F(HintTest, FieldPagesKeepAGapAndWaitForAServedDish)
 {
     FieldHints::Notify(FieldHints::Event::LevelLoaded, 1);
     // A new level opens its first page at once.
-    EXPECT_TRUE(FieldHints::ShowHint(7, GF::TAnimationPtr()));
+    EXPECT_TRUE(FieldHints::ShowHint(7, GF::TAnimationPtr(), GF::THolder<GF::IScene>()));
     ClosePage();
     // The next one waits for the gap's play time.
-    EXPECT_FALSE(FieldHints::ShowHint(9, GF::TAnimationPtr()));
+    EXPECT_FALSE(FieldHints::ShowHint(9, GF::TAnimationPtr(), GF::THolder<GF::IScene>()));
     FieldHints::Update(FieldHints::kPageGapMs - 100.0f);
-    EXPECT_FALSE(FieldHints::ShowHint(9, GF::TAnimationPtr()));
+    EXPECT_FALSE(FieldHints::ShowHint(9, GF::TAnimationPtr(), GF::THolder<GF::IScene>()));
     EXPECT_TRUE(player.flags[9]);
     FieldHints::Update(100.0f);
     // A dish waiting to be served holds every page back.
     FieldHints::SetDishWaiting(true);
-    EXPECT_FALSE(FieldHints::ShowHint(9, GF::TAnimationPtr()));
+    EXPECT_FALSE(FieldHints::ShowHint(9, GF::TAnimationPtr(), GF::THolder<GF::IScene>()));
     EXPECT_TRUE(player.flags[9]);
     FieldHints::SetDishWaiting(false);
-    EXPECT_TRUE(FieldHints::ShowHint(9, GF::TAnimationPtr()));
+    EXPECT_TRUE(FieldHints::ShowHint(9, GF::TAnimationPtr(), GF::THolder<GF::IScene>()));
     EXPECT_EQ(PageStub::opened, (std::vector<std::string>{"tutorials.tutorial_8", "tutorials.tutorial_10"}));
 }
 

@@ -107,7 +107,7 @@ protected:
         m_geometry = GF::THolder<CFieldGeometry>(new CFieldGeometry());
         m_geometry->quad = kQuad;
         m_geometry->floor = Floor(kMaze);
-        m_cook = CPers::Create(m_geometry);
+        m_cook = CPers::Create(m_geometry, GF::THolder<GF::IScene>());
     }
     void TearDown() override
     {
@@ -272,7 +272,7 @@ TEST(WallClockScene, WithoutPartsTheTimerStillCounts)
 {
     WallClock clock;
     CFieldEffects effects;
-    clock.Setup(GF::TAnimationPtr(), effects);
+    clock.Setup(GF::TAnimationPtr(), GF::THolder<GF::IScene>(), effects);
     EXPECT_FLOAT_EQ(clock.GetTimer(), WallClock::kStartTimerMs);
     clock.Update(100.0f, {});
     EXPECT_FLOAT_EQ(clock.GetTimer(), WallClock::kStartTimerMs + 100.0f);

@@ -67,7 +67,7 @@ protected:
             return result;
         m_display->SetPosition(400.0f, 300.0f);
         m_display->PlayByName("all", 0, false);
-        m_game = CreateGameField();
+        m_game = CreateGameField(THolder<IScene>(m_scene));
         m_field = m_game;
         m_field->BuildInterface(m_display, nullptr);
         EXPECT_TRUE(m_field->LoadLevel(n)) << "level " << n;

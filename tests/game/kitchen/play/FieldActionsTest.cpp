@@ -174,7 +174,7 @@ TEST_F(FieldActionsTest, AnActionRevealsTheKitchenOfItsOwnField)
     for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
         object->SetActive(false);
     ASSERT_FALSE(m_game->GetKitchenObjects().empty());
-    const THolder<CGameField> later = CreateGameField();
+    const THolder<CGameField> later = CreateGameField(THolder<IScene>(m_scene));
     CShowObjectAction reveal(m_game.Get());
     EXPECT_EQ(RunAction(reveal), 100);
     EXPECT_EQ(reveal.RevealCount(), m_game->GetKitchenObjects().size());

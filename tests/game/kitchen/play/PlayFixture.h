@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(m_display);
         m_display->SetPosition(400.0f, 300.0f);
         m_display->PlayByName("all", 0, false);
-        m_game = CreateGameField();
+        m_game = CreateGameField(THolder<IScene>(m_scene));
         m_game->BuildInterface(m_display, nullptr);
         ASSERT_TRUE(m_game->LoadLevel(level));
         m_kitchen = m_scene->CreateAnimationObject("restaurant_1.kitchen");

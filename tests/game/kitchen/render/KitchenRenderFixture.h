@@ -31,7 +31,6 @@
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/GameFieldBase.h"
-#include "game/kitchen/field/GameScene.h"
 #include "game/kitchen/field/Pers.h"
 #include "platform/PngImage.h"
 #include "tests/support/LoadedTextures.h"
@@ -69,7 +68,6 @@ protected:
         InstallMediaPlayers();
         CResource::Instance()->SetTextureSink(&m_textures);
         ASSERT_TRUE(CResource::Instance()->LoadAll());
-        SetSceneManager(THolder<IScene>(m_scene));
         LoadObjectDescripts();
     }
 
@@ -84,7 +82,6 @@ protected:
         m_display.Reset();
         m_scene->Reset();
         m_scene.Reset();
-        SetSceneManager(THolder<IScene>());
         ReleaseObjectDescripts();
         CParticleList::Instance().Clear();
         CGameSound::ReleaseInstance();
@@ -110,7 +107,7 @@ protected:
         ASSERT_TRUE(m_display) << "the level's display";
         m_display->SetPosition(400.0f, 300.0f);
         m_display->PlayByName("all", 0, false);
-        m_field = new CGameFieldBase();
+        m_field = new CGameFieldBase(THolder<IScene>(m_scene));
         m_field->BuildInterface(m_display, nullptr);
         ASSERT_TRUE(m_field->LoadLevel(level));
         // The level names its restaurant's kitchen.
@@ -119,8 +116,8 @@ protected:
         m_kitchen->SetPosition(400.0f, 300.0f);
         m_field->PrepareScene(m_kitchen);
         for (const ObjectRecord& record : m_field->GetLevel().objects)
-            m_objects.push_back(CreateCookObject(record));
-        m_cook = CPers::Create(m_field->GetGeometry());
+            m_objects.push_back(CreateCookObject(record, THolder<IScene>(m_scene)));
+        m_cook = CPers::Create(m_field->GetGeometry(), THolder<IScene>(m_scene));
         m_field->HideStarSigns();
         m_field->UpdateRankDisplay();
     }

@@ -97,6 +97,7 @@ TEST_F(KitchenRenderTest, PlateShowsAndNightFallsOverTheKitchen)
 // A field that counts its hover calls.
 class HoverField : public CGameFieldBase {
 public:
+    explicit HoverField(THolder<IScene> scene) : CGameFieldBase(std::move(scene)) {}
     void OnHover(const TPoint<float>&) override { ++hovers; }
     void OnHoverEnd(const TPoint<float>&) override { ++hoverEnds; }
     int hovers = 0;
@@ -128,7 +129,7 @@ TEST_F(KitchenRenderTest, MoneyCounterClimbsTwoHundredPerSecondAndDropsAtOnce)
 
 TEST_F(KitchenRenderTest, HoverFiresOncePerStandStill)
 {
-    THolder<HoverField> field(new HoverField());
+    THolder<HoverField> field(new HoverField(THolder<IScene>(m_scene)));
     field->BuildInterface(m_scene->CreateAnimationObject("interfaces.interface"), nullptr);
     THolder<CMouse> mouse = GetMouse();
     mouse->SetPosition(200.0f, 300.0f);
@@ -283,7 +284,7 @@ TEST_F(KitchenRenderTest, ObjectsAreHitOnTheirPicturesOnly)
     stray.y = 100.0f;
     stray.scaleX = stray.scaleY = 1.0f;
     stray.alpha = 1.0f;
-    THolder<CCookObject> object = CreateCookObject(stray);
+    THolder<CCookObject> object = CreateCookObject(stray, THolder<IScene>(m_scene));
     ASSERT_TRUE(object->GetAnimation());
     EXPECT_FALSE(object->HitTest({100, 100}));
     object->SetHighlight(true);
