@@ -209,19 +209,19 @@ public:
             cook->WalkTo({m_right ? 14.5f : 1.5f, m_right ? 13.5f : 2.5f});
             m_right = !m_right;
         }
-        if (m_field->ParallelCount() >= 2)
+        if (m_field->Actions().ParallelCount() >= 2)
             return;
         // Each order's first device step, on its own device, for the
         // step's work time (seconds).
         for (const THolder<CZacaz>& order : m_field->GetPanel().GetOrders()) {
-            if (m_field->ParallelCount() >= 2)
+            if (m_field->Actions().ParallelCount() >= 2)
                 break;
             for (int step = 0; step < order->Rules().GetStepCount(); ++step) {
                 const ReceptIngredient& ingredient = order->Rules().GetIngredient(step);
                 const THolder<CCookObject> device = m_field->FindObject(ingredient.objectName, false);
                 if (ingredient.workTime == 0 || !device || !device->IsUsable())
                     continue;
-                m_field->AddParallelAction(CreateWorkObjectAction(m_field.Get(), device, order, step));
+                m_field->Actions().AddParallelAction(CreateWorkObjectAction(m_field.Get(), device, order, step));
                 break;
             }
         }
@@ -256,12 +256,12 @@ public:
         m_screen->Update(kFrameMs);
         state.counters["allocs_screen"] = static_cast<double>(bench::g_allocations.load() - before);
         state.counters["orders"] = static_cast<double>(m_field->GetPanel().GetOrderCount());
-        state.counters["working"] = static_cast<double>(m_field->ParallelCount());
-        state.counters["flights"] = static_cast<double>(m_field->FlyObjectCount());
+        state.counters["working"] = static_cast<double>(m_field->Actions().ParallelCount());
+        state.counters["flights"] = static_cast<double>(m_field->Flights().FlyObjectCount());
     }
 
     size_t OrderCount() const { return m_field->GetPanel().GetOrderCount(); }
-    size_t Working() const { return m_field->ParallelCount(); }
+    size_t Working() const { return m_field->Actions().ParallelCount(); }
 
     void Release()
     {

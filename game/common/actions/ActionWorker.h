@@ -1,7 +1,7 @@
 // CActionWorker: runs timed actions. A sequential queue, in which only the
 // head runs and each action starts once its predecessor is done, and a
 // parallel list whose actions all run at once. The game field and the map
-// screen each own one and update it once a frame.
+// screen each hold one as a member and update it once a frame.
 #pragma once
 
 #include <list>

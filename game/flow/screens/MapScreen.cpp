@@ -47,7 +47,7 @@ CMapScreen::CMapScreen() = default;
 
 CMapScreen::~CMapScreen()
 {
-    ClearActions();
+    m_actions.ClearActions();
 }
 
 int CMapScreen::AreaAt(int x, int y)
@@ -229,7 +229,7 @@ void CMapScreen::BuildMap()
     m_map.ShowRestaurant(record.restaurant - 1);
     // The first visit's sequence takes the level-won flag when it has run;
     // the star grows only on a map without a sequence.
-    if (record.levelAdvanced && IsQueueEmpty())
+    if (record.levelAdvanced && m_actions.IsQueueEmpty())
         ShowNewStar();
 }
 
@@ -266,10 +266,10 @@ bool CMapScreen::PointerOnButton() const
 void CMapScreen::PlayFirstVisit()
 {
     EnableButtons(false);
-    AddAction(MakeMapWaitAction(1500.0f));
-    AddAction(MakeMapMovePersAction(*this));
-    AddAction(MakeMapWaitAction(400.0f));
-    AddAction(MakeMapCallAction(GF::CreateDelegate(this, &CMapScreen::OnSequenceDone)));
+    m_actions.AddAction(MakeMapWaitAction(1500.0f));
+    m_actions.AddAction(MakeMapMovePersAction(*this));
+    m_actions.AddAction(MakeMapWaitAction(400.0f));
+    m_actions.AddAction(MakeMapCallAction(GF::CreateDelegate(this, &CMapScreen::OnSequenceDone)));
 }
 
 void CMapScreen::PlayRestaurantFinished()
@@ -288,17 +288,17 @@ void CMapScreen::PlayRestaurantFinished()
     GF::TAnimationPtr decoration = m_decorations.empty() ? GF::TAnimationPtr() : m_decorations.back();
     if (decoration)
         decoration->SetAlpha(0.0f);
-    AddAction(MakeMapWaitAction(1500.0f));
+    m_actions.AddAction(MakeMapWaitAction(1500.0f));
     if (decoration)
-        AddAction(MakeMapShowAction(*this, decoration));
-    AddAction(MakeMapWaitAction(400.0f));
+        m_actions.AddAction(MakeMapShowAction(*this, decoration));
+    m_actions.AddAction(MakeMapWaitAction(400.0f));
     // The card of the restaurant just finished: the actions read the
     // record's restaurant, which names the next one.
-    AddAction(MakeMapShowRecomendAction(*this));
-    AddAction(MakeMapMovePersAction(*this));
-    AddAction(MakeMapWaitAction(400.0f));
-    AddAction(MakeMapShowRangAction(*this));
-    AddAction(MakeMapCallAction(GF::CreateDelegate(this, &CMapScreen::OnSequenceDone)));
+    m_actions.AddAction(MakeMapShowRecomendAction(*this));
+    m_actions.AddAction(MakeMapMovePersAction(*this));
+    m_actions.AddAction(MakeMapWaitAction(400.0f));
+    m_actions.AddAction(MakeMapShowRangAction(*this));
+    m_actions.AddAction(MakeMapCallAction(GF::CreateDelegate(this, &CMapScreen::OnSequenceDone)));
 }
 
 void CMapScreen::PlayGameFinished()
@@ -307,10 +307,10 @@ void CMapScreen::PlayGameFinished()
     m_person = PlacePerson(7);
     EnterPerson();
     m_rank = PlaceRank(6);
-    AddAction(MakeMapWaitAction(1500.0f));
-    AddAction(MakeMapShowRangAction(*this));
-    AddAction(MakeMapWaitAction(4500.0f));
-    AddAction(MakeMapCallAction(GF::CreateDelegate(this, &CMapScreen::OnGameFinished)));
+    m_actions.AddAction(MakeMapWaitAction(1500.0f));
+    m_actions.AddAction(MakeMapShowRangAction(*this));
+    m_actions.AddAction(MakeMapWaitAction(4500.0f));
+    m_actions.AddAction(MakeMapCallAction(GF::CreateDelegate(this, &CMapScreen::OnGameFinished)));
     GF::TPoint<float> at{};
     if (m_rank) {
         m_rank->Update(0.0f);
@@ -351,7 +351,7 @@ bool CMapScreen::IdleUpdate(float dtMs)
     if (!CMenuScreenAbstract::IdleUpdate(dtMs))
         return false;
     UpdateAmbience(dtMs);
-    CActionWorker::Update(dtMs);
+    m_actions.Update(dtMs);
     m_effects.Update(dtMs);
     UpdateHover();
     // While a sequence runs the icons open and grow but take no hover, nor
@@ -359,7 +359,7 @@ bool CMapScreen::IdleUpdate(float dtMs)
     const bool onButton = PointerOnButton();
     if (onButton && m_map.GetHoveredIcon() >= 0)
         m_map.SetHovered(-1);
-    m_map.Update(dtMs, IsQueueEmpty() && !onButton);
+    m_map.Update(dtMs, m_actions.IsQueueEmpty() && !onButton);
     if (m_trophyRequest) {
         m_trophyRequest = false;
         m_result = "trofy_screen";
@@ -405,7 +405,7 @@ void CMapScreen::UpdateAmbience(float dtMs)
 
 void CMapScreen::UpdateHover()
 {
-    if (!IsQueueEmpty())
+    if (!m_actions.IsQueueEmpty())
         return;
     const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
     const int area = PointerOnButton() ? -1 : AreaAt(mouse->GetX(), mouse->GetY());
@@ -459,7 +459,7 @@ void CMapScreen::OnKeysetEvent(int key)
         return;
     // While a sequence runs the map takes no clicks: a click may only move
     // the recommendation card on.
-    if (!IsQueueEmpty() || !IsIdle() || PointerOnButton())
+    if (!m_actions.IsQueueEmpty() || !IsIdle() || PointerOnButton())
         return;
     if (m_map.GetHoveredIcon() >= 0)
         m_replayRequest = true;
@@ -477,7 +477,7 @@ void CMapScreen::OnActivate()
 
 void CMapScreen::OnClose()
 {
-    if (!IsQueueEmpty())
+    if (!m_actions.IsQueueEmpty())
         m_result.clear();
     CMenuScreenAbstract::OnClose();
 }
@@ -487,7 +487,7 @@ void CMapScreen::OnDestroy()
     StopSpeech("map_sound");
     if (m_keyListener)
         GF::GetKeyset()->DownListeners.Remove(m_keyListener);
-    ClearActions();
+    m_actions.ClearActions();
     m_effects.Clear();
     CMenuScreenAbstract::OnDestroy();
 }

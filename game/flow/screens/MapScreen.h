@@ -29,7 +29,7 @@
 #include "game/flow/map/ProgressMap.h"
 #include "game/kitchen/field/FieldEffects.h"
 
-class CMapScreen : public GF::Eng::CMenuScreenAbstract, public CActionWorker {
+class CMapScreen : public GF::Eng::CMenuScreenAbstract {
 public:
     static constexpr const char* kMusic = "music_game_menu";
     static constexpr float kHintDelayMs = 300.0f;
@@ -79,6 +79,9 @@ public:
     const std::vector<GF::TAnimationPtr>& GetDecorations() const { return m_decorations; }
     const std::vector<GF::TAnimationPtr>& GetMedals() const { return m_medals; }
     ProgressMap& GetProgressMap() { return m_map; }
+    // The progress sequence's map actions, queued after a won level (empty
+    // when none runs).
+    const CActionWorker& Actions() const { return m_actions; }
     // The map's particle effects (the new star, the ring of the finished
     // game, the actions' bursts): the map runs them each frame, as no
     // animation does.
@@ -111,6 +114,9 @@ private:
     void EnterPerson();
     GF::TAnimationPtr PlaceOn(const std::string& name, int n);
 
+    // Declared first, so that it goes after every other field: the map
+    // actions hold the screen's objects.
+    CActionWorker m_actions;
     ProgressMap m_map;
     bool m_blinkRequest = false;
     bool m_trophyRequest = false;

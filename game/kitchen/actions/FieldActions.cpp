@@ -181,7 +181,7 @@ void CGetObjectAction::Start()
     const GF::THolder<CObjectDescript>& descript = m_object->GetDescript();
     if (descript && descript->deviceKind != CObjectDescript::kIngredientStore) {
         if (m_field)
-            m_field->AddParallelAction(CreateWorkObjectAction(m_field, m_object, m_order, m_slot));
+            m_field->Actions().AddParallelAction(CreateWorkObjectAction(m_field, m_object, m_order, m_slot));
         m_finished = true;
         return;
     }
@@ -233,7 +233,7 @@ void CGetObjectAction::TakeIngredient()
     m_flight->SetFreeFall(from, to, {0.0f, static_cast<float>(5 + GameRand() % 2) / 10000.0f});
     m_flight->AttachAnimation(copy);
     m_flight->GetFlyListeners().Add(m_field->GetStartWorkListener());
-    m_field->AddFlyObject(m_flight);
+    m_field->Flights().AddFlyObject(m_flight);
 }
 
 void CGetObjectAction::Update(const float&)
@@ -384,7 +384,7 @@ void CShowZacazAction::StartDishFlight()
         // Nothing to fly: the flight ends on its first frame.
         m_flight->SetDuration(0.0f);
         if (m_field)
-            m_field->AddFlyObject(m_flight);
+            m_field->Flights().AddFlyObject(m_flight);
         return;
     }
     m_flight->SetScaleLine(1.0f, 0.5f);
@@ -405,7 +405,7 @@ void CShowZacazAction::StartDishFlight()
     const GF::TPoint<float> middle{0.5f * to.x + 0.5f * from.x, 0.75f * to.y + 0.25f * from.y};
     m_flight->SetParabola(from, middle, to);
     m_flight->AttachAnimation(m_dish);
-    m_field->AddFlyObject(m_flight);
+    m_field->Flights().AddFlyObject(m_flight);
 }
 
 void CShowZacazAction::Pay()

@@ -126,10 +126,10 @@ void CGameField::StartLevel()
         PlaceAwardStar(m_rank);
         UpdateRankDisplay();
     }
-    AddAction(CreateShowObjectAction(this));
-    AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CGameField::ReleaseNextOrder)));
-    AddAction(CreateAnimationWaitAction(m_plate, "_show", 0, false));
-    AddAction(CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
+    Actions().AddAction(CreateShowObjectAction(this));
+    Actions().AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CGameField::ReleaseNextOrder)));
+    Actions().AddAction(CreateAnimationWaitAction(m_plate, "_show", 0, false));
+    Actions().AddAction(CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
     m_inputState = InputState::Waiting;
 }
 
@@ -213,13 +213,13 @@ void CGameField::UpdateIdle(const float& dt)
 
 void CGameField::UpdateWaiting(float)
 {
-    if (IsQueueEmpty())
+    if (Actions().IsQueueEmpty())
         m_inputState = InputState::Ready;
 }
 
 void CGameField::UpdateLevelOver(float)
 {
-    if (!IsQueueEmpty() || m_levelOver)
+    if (!Actions().IsQueueEmpty() || m_levelOver)
         return;
     StopPlay(true);
     m_levelOver = true;
@@ -247,7 +247,7 @@ void CGameField::UpdateReady(float dt)
     m_showTimer += dt;
     if (m_showTimer >= kShowObjectsMs) {
         m_showTimer = 0.0f;
-        AddParallelAction(CreateShowObjectAction(this));
+        Actions().AddParallelAction(CreateShowObjectAction(this));
     }
     UpdateHintCharge(dt);
     UpdateHighlight(dt);
@@ -265,7 +265,7 @@ int CGameField::ActiveOrderCount() const
 
 void CGameField::UpdateLevelClock(float dt)
 {
-    if (!IsQueueEmpty()) {
+    if (!Actions().IsQueueEmpty()) {
         m_idleTime = 0.0f;
     } else {
         m_idleTime += dt;
@@ -298,7 +298,8 @@ void CGameField::UpdateLevelClock(float dt)
     // last award; an order that can never be served still leaves once its
     // customer's grace time is over.
     const bool awardPlaying = m_awardText && !m_awardText->IsFinished();
-    if (m_clock.MayEnd(static_cast<int>(m_panel.GetOrderCount()), m_panel.IsIdle(), HasFlyObjects(), awardPlaying))
+    if (m_clock.MayEnd(static_cast<int>(m_panel.GetOrderCount()), m_panel.IsIdle(), Flights().HasFlyObjects(),
+                       awardPlaying))
         OnLevelComplete();
 }
 
@@ -399,13 +400,13 @@ void CGameField::OnLevelComplete()
             m_levelComplete->SetPosition(kCompleteX, kCompleteY);
             m_levelComplete->SetLayer(kCompleteLayer);
             m_levelComplete->Update(0.0f);
-            AddAction(CreateAnimationWaitAction(m_levelComplete, "all", 0, false));
+            Actions().AddAction(CreateAnimationWaitAction(m_levelComplete, "all", 0, false));
         }
         for (const float lifetime : {kCongratulationSec, 0.6f})
             m_effects.Place("Particle\\congr_" + rank + ".fgp", lifetime, kCompleteX, kCompleteY,
                             kCompleteEffectLayer, scene);
     }
-    AddAction(CreateWaitAction(GF::THolder<CPers>(), kLevelEndWaitMs, -1));
+    Actions().AddAction(CreateWaitAction(GF::THolder<CPers>(), kLevelEndWaitMs, -1));
     m_inputState = InputState::LevelOver;
 }
 
@@ -442,7 +443,7 @@ void CGameField::OnKeysetEvent(int)
 
 bool CGameField::QueueRoom(size_t actions)
 {
-    if (QueueSize() + actions <= kMaxQueuedActions)
+    if (Actions().QueueSize() + actions <= kMaxQueuedActions)
         return true;
     ++m_droppedClicks;
     return false;
@@ -496,9 +497,9 @@ void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
     m_plateFogTimer = kPlateFogMs;
     m_tally.Serve(order->Rules().GetPatience(), m_clock.IsInTime());
     if (m_cook)
-        AddAction(CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn),
-                                       static_cast<float>(m_level.restRow)));
-    AddAction(CreateShowZacazAction(this, order));
+        Actions().AddAction(
+            CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow)));
+    Actions().AddAction(CreateShowZacazAction(this, order));
 }
 
 void CGameField::OnDeliveryButton()
@@ -546,9 +547,9 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
         GF::TPoint<float> grid = FloorMath::FloorToGrid(geometry.quad, at);
         if (object->GetName() == FieldActions::kMixer)
             grid.x -= kMixerStandOffset;
-        AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
+        Actions().AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
     }
-    AddAction(CreateGetObjectAction(this, object, order, step));
+    Actions().AddAction(CreateGetObjectAction(this, object, order, step));
 }
 
 GF::THolder<CCookObject> CGameField::FindRestockingAt(const GF::TPoint<float>& point) const
@@ -570,11 +571,11 @@ void CGameField::OnWrongClick(FieldHints::WrongClick why)
         PlaySpeech(why == FieldHints::WrongClick::Restocking ? "store_restocking" : "dish_served");
         return;
     }
-    if (!IsQueueEmpty())
+    if (!Actions().IsQueueEmpty())
         return;
     FieldHints::Notify(FieldHints::Event::WrongClick, static_cast<int>(why));
     PlaySpeech("bed_ingridient");
-    AddAction(CreateWaitAction(m_cook, kWrongClickWaitMs, CPers::kCancel));
+    Actions().AddAction(CreateWaitAction(m_cook, kWrongClickWaitMs, CPers::kCancel));
 }
 
 // --- Hints, highlight, balloons ---
@@ -629,8 +630,8 @@ bool CGameField::CookAtRest() const
 void CGameField::WalkToRest()
 {
     if (m_cook && QueueRoom(1))
-        AddAction(CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn),
-                                       static_cast<float>(m_level.restRow)));
+        Actions().AddAction(
+            CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow)));
 }
 
 void CGameField::ShowHintAfterWalk(int hint, GF::THolder<CCookObject> object)
@@ -641,7 +642,7 @@ void CGameField::ShowHintAfterWalk(int hint, GF::THolder<CCookObject> object)
 void CGameField::ShowHintAfterWalkAt(int hint, const GF::TAnimationPtr& target)
 {
     WalkToRest();
-    AddAction(CreateShowHintAction(hint, target, m_scene));
+    Actions().AddAction(CreateShowHintAction(hint, target, m_scene));
 }
 
 GF::TAnimationPtr CGameField::HintButtonAnimation() const
@@ -691,7 +692,7 @@ void CGameField::UseHint()
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
     if (ReadyOrder()) {
         SetHintCharge(0.0f);
-        AddParallelAction(CreateLightObjectAction(this, m_plate, kHintLightAmplitude, kHintLightMs, true));
+        Actions().AddParallelAction(CreateLightObjectAction(this, m_plate, kHintLightAmplitude, kHintLightMs, true));
         return;
     }
     if (!selected)
@@ -709,7 +710,7 @@ void CGameField::UseHint()
     if (!object)
         return;
     SetHintCharge(0.0f);
-    AddParallelAction(CreateLightObjectActionAt(this, object, kHintLightAmplitude, kHintLightMs, true));
+    Actions().AddParallelAction(CreateLightObjectActionAt(this, object, kHintLightAmplitude, kHintLightMs, true));
 }
 
 void CGameField::UpdateHighlight(float dt)

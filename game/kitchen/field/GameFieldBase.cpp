@@ -95,7 +95,7 @@ void CGameFieldBase::ClickFloor(const GF::TPoint<float>& point)
 {
     const GF::TPoint<float> grid = FloorMath::FloorToGrid(m_geometry->quad, point);
     if (FloorMath::IsOnFloor(grid) && m_cook && QueueRoom(1))
-        AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
+        m_actions.AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
 }
 
 void CGameFieldBase::ShowHintAt(int hint, const GF::TAnimationPtr& target)
@@ -112,8 +112,8 @@ void CGameFieldBase::OnLevelComplete()
 
 void CGameFieldBase::Update(const float& dt)
 {
-    CFlyObjectWorker::Update(dt);
-    CActionWorker::Update(dt);
+    m_flights.Update(dt);
+    m_actions.Update(dt);
     UpdateHover(dt);
     UpdateMoneyCounter(dt);
     m_effects.Update(dt);
@@ -122,7 +122,7 @@ void CGameFieldBase::Update(const float& dt)
 
 void CGameFieldBase::UpdateIdle(const float& dt)
 {
-    CFlyObjectWorker::Update(dt);
+    m_flights.Update(dt);
     UpdateMoneyCounter(dt);
     m_effects.Update(dt);
     UpdateClock(dt);
@@ -186,7 +186,7 @@ void CGameFieldBase::AddPayingFlyObject(const GF::THolder<CFlyObject>& flyObject
         return;
     m_payments.emplace_back(flyObject.Get(), amount);
     flyObject->GetFlyListeners().Add(m_arrivalListener);
-    AddFlyObject(flyObject);
+    m_flights.AddFlyObject(flyObject);
 }
 
 void CGameFieldBase::OnFlyObjectArrived(GF::THolder<CFlyObject> flyObject)
@@ -305,9 +305,9 @@ void CGameFieldBase::Reset()
 {
     // Flights end first: a coin still in the air pays now, so that the money
     // shown below is what the reset leaves, not what a late coin adds.
-    FinishFlyObjects();
+    m_flights.FinishFlyObjects();
     m_payments.clear();
-    ClearActions();
+    m_actions.ClearActions();
     ReleaseKitchen();
     m_tally = CServeTally();
     m_clock.Start(m_level.time);

@@ -1,6 +1,6 @@
 // CGameFieldBase: the playing field of one level, shared by the restaurant
-// field and the bonus field. It owns the cook's action queue (its
-// CActionWorker base), the flying objects (its CFlyObjectWorker base), the
+// field and the bonus field. It owns the cook's action queue and the flying
+// objects (their workers are reached through Actions() and Flights()), the
 // level record, the money (the level's score) with its counter, the rank
 // with its star awards, the level statistics, the particle effects it
 // places, the restaurant's wall clock and the head-up display objects that
@@ -45,7 +45,7 @@ class CScreenAbstract;
 class CPers;
 class CReceptPanel;
 
-class CGameFieldBase : public GF::CRefCount, public CActionWorker, public CFlyObjectWorker {
+class CGameFieldBase : public GF::CRefCount {
 public:
     // Money the counter climbs per millisecond toward a gain.
     static constexpr float kCounterSpeed = 0.2f;
@@ -129,6 +129,15 @@ public:
     virtual CReceptPanel* GetReceptPanel();
 
     // --- What the field actions reach (they are given their field) ---
+
+    // The cook's actions: the queue he works through and the parallel ones
+    // (lighting, working devices). Update runs them once a frame.
+    CActionWorker& Actions() { return m_actions; }
+    const CActionWorker& Actions() const { return m_actions; }
+    // The flights in the air (coins, thrown ingredients). Update and
+    // UpdateIdle run them once a frame, before the actions.
+    CFlyObjectWorker& Flights() { return m_flights; }
+    const CFlyObjectWorker& Flights() const { return m_flights; }
 
     // The first usable, active kitchen object whose hit test takes the
     // point; empty when none.
@@ -241,6 +250,13 @@ protected:
     // Makes the sounds of the rank awards ready, as a level loads.
     static void PrepareRankSounds();
 
+private:
+    // Declared before every other field, so that they are made first and
+    // destroyed last: the actions and flights hold the field's objects.
+    CActionWorker m_actions;
+    CFlyObjectWorker m_flights;
+
+protected:
     const GF::THolder<GF::IScene> m_scene;
     LevelResult m_result;
     GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE> m_moneyCounter;

@@ -259,19 +259,19 @@ void CHansvelGameField::SetupCatch()
 
 void CHansvelGameField::StartLevel()
 {
-    AddAction(CreateAnimationWaitAction(m_plate, "_show", 0, false));
-    AddAction(CreateWaitAction(GF::THolder<CPers>(), 1000.0f, -1));
+    Actions().AddAction(CreateAnimationWaitAction(m_plate, "_show", 0, false));
+    Actions().AddAction(CreateWaitAction(GF::THolder<CPers>(), 1000.0f, -1));
     GF::TAnimationPtr intro;
     if (const GF::THolder<GF::IScene> scene = m_scene)
         intro = scene->CreateAnimationObject(kIntroName);
     if (intro) {
         intro->SetPosition(kCentreX, kCentreY);
         intro->SetLayer(kIntroLayer);
-        AddAction(CreateAnimationWaitAction(intro, "all", 1, true));
+        Actions().AddAction(CreateAnimationWaitAction(intro, "all", 1, true));
     } else {
         GF::EngineLog("The bonus level's title \"%s\" is missing", kIntroName);
     }
-    AddAction(CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
+    Actions().AddAction(CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
     m_step = &CHansvelGameField::WaitForStart;
 }
 
@@ -296,7 +296,7 @@ void CHansvelGameField::Update(const float& dt)
 
 void CHansvelGameField::WaitForStart(const float&)
 {
-    if (IsQueueEmpty())
+    if (Actions().IsQueueEmpty())
         m_step = m_kind == kCatch ? &CHansvelGameField::UpdateCatch : &CHansvelGameField::UpdateSearch;
 }
 
@@ -346,9 +346,9 @@ void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
     if (index == -1 && IsDevice(*object))
         index = order->Rules().StepForSupplier(object->GetName());
     if (index == -1) {
-        if (IsQueueEmpty()) {
+        if (Actions().IsQueueEmpty()) {
             PlaySpeech("bed_ingridient");
-            AddAction(CreateWaitAction(m_cook, 1000.0f, CPers::kCancel));
+            Actions().AddAction(CreateWaitAction(m_cook, 1000.0f, CPers::kCancel));
         }
         return;
     }
@@ -362,10 +362,10 @@ void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
         GF::TPoint<float> grid = FloorMath::FloorToGrid(quad, at);
         if (object->GetName() == FieldActions::kMixer)
             grid.x -= 2.0f;
-        AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
+        Actions().AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
     }
     // The taken object flies to the plate, where StartWork counts it.
-    AddAction(CreateGetObjectAction(this, object, order, index));
+    Actions().AddAction(CreateGetObjectAction(this, object, order, index));
 }
 
 void CHansvelGameField::StartWork(GF::THolder<CFlyObject> flyObject)
@@ -439,7 +439,7 @@ void CHansvelGameField::LaunchObject()
     flight->GetFlyListeners().Add(m_throwListener);
     flight->Update(0.0f);
     if (m_remaining > 0 && m_catchable.size() < static_cast<size_t>(m_remaining)) {
-        AddFlyObject(flight);
+        Flights().AddFlyObject(flight);
         m_catchable.push_back(flight);
     } else {
         flight->ClearAnimations(true);
@@ -548,15 +548,15 @@ void CHansvelGameField::CheckRankThresholds()
 
 void CHansvelGameField::UpdateLevelTime(float dt)
 {
-    if (IsQueueEmpty())
+    if (Actions().IsQueueEmpty())
         m_idleTime += dt;
     else
         m_idleTime = 0.0f;
     if (m_cook && m_idleTime > kRestAfterMs &&
         (m_cook->GetCell().x != m_level.restColumn || m_cook->GetCell().y != m_level.restRow)) {
         m_idleTime = 0.0f;
-        AddAction(CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn),
-                                       static_cast<float>(m_level.restRow)));
+        Actions().AddAction(
+            CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow)));
     }
     m_clock.Advance(dt);
     const float t = m_clock.Share();
@@ -608,21 +608,21 @@ void CHansvelGameField::UpdateFinish(const float& dt)
         }
         return;
     }
-    if (HasFlyObjects())
+    if (Flights().HasFlyObjects())
         return;
     m_step = &CHansvelGameField::WaitForEnd;
     PlaySpeech("level_complete");
-    AddAction(CreateWaitAction(GF::THolder<CPers>(), 500.0f, -1));
-    AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CHansvelGameField::PayBonus)));
-    AddAction(CreateAnimationWaitAction(ShowBonusMoney(), "all", 1, true));
-    AddAction(CreateAnimationWaitAction(m_orderFlap, "_closed", 0, false));
-    AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CHansvelGameField::CloseOrder)));
-    AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CHansvelGameField::ShowLevelComplete)));
+    Actions().AddAction(CreateWaitAction(GF::THolder<CPers>(), 500.0f, -1));
+    Actions().AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CHansvelGameField::PayBonus)));
+    Actions().AddAction(CreateAnimationWaitAction(ShowBonusMoney(), "all", 1, true));
+    Actions().AddAction(CreateAnimationWaitAction(m_orderFlap, "_closed", 0, false));
+    Actions().AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CHansvelGameField::CloseOrder)));
+    Actions().AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CHansvelGameField::ShowLevelComplete)));
 }
 
 void CHansvelGameField::WaitForEnd(const float&)
 {
-    if (!HasFlyObjects() && IsQueueEmpty()) {
+    if (!Flights().HasFlyObjects() && Actions().IsQueueEmpty()) {
         // Throws caught while the time was paid out count too: the rank and
         // the count written are the ones the congratulation showed.
         WriteCount();
@@ -680,7 +680,7 @@ void CHansvelGameField::ShowLevelComplete()
         label->SetLayer(kCompleteLayer);
         label->Update(0.0f);
         layer = label->GetLayer();
-        AddAction(CreateAnimationWaitAction(label, "all", 1, true));
+        Actions().AddAction(CreateAnimationWaitAction(label, "all", 1, true));
     } else {
         GF::EngineLog("The congratulation \"%s\" is missing", name.c_str());
     }
@@ -701,7 +701,7 @@ void CHansvelGameField::UseHint()
     m_hintWait = 0.0f;
     if (m_hintChargeBar)
         m_hintChargeBar->ShowFrame(0.0f);
-    AddParallelAction(CreateLightObjectAction(this, target->GetAnimation(), 0.2f, 3000.0f, true));
+    Actions().AddParallelAction(CreateLightObjectAction(this, target->GetAnimation(), 0.2f, 3000.0f, true));
 }
 
 GF::THolder<CCookObject> CHansvelGameField::FindHintTarget() const

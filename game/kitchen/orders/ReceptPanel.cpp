@@ -128,7 +128,7 @@ void CReceptPanel::RemoveZacaz(const GF::THolder<CZacaz>& order)
         flight->AttachAnimation(card);
         flight->GetFlyListeners().Add(m_flyAwayListener);
         if (m_field) {
-            m_field->AddFlyObject(flight);
+            m_field->Flights().AddFlyObject(flight);
             m_leaving.emplace_back(flight.Get(), leaving);
         } else {
             card->Dispose();

@@ -118,7 +118,7 @@ protected:
     static std::vector<std::string> Queued(const CMapScreen& map)
     {
         std::vector<std::string> steps;
-        for (const TActionPtr& action : map.GetQueue()) {
+        for (const TActionPtr& action : map.Actions().GetQueue()) {
             const auto* step = dynamic_cast<const CMapAction*>(action.Get());
             steps.push_back(step != nullptr ? step->Describe() : "?");
         }
@@ -171,7 +171,7 @@ TEST_P(MapSequenceTest, QueuesItsActionsTakesTheFlagsAndHoldsTheButtonsUntilDone
     if (!c.steps.empty()) {
         for (int frame = 0; frame < 50; ++frame)
             manager->Update(20.0f);
-        EXPECT_FALSE(map->IsQueueEmpty());
+        EXPECT_FALSE(map->Actions().IsQueueEmpty());
         EXPECT_EQ(record.mapIntroPending, c.intro);
         EXPECT_EQ(record.levelAdvanced, c.advanced);
         EXPECT_EQ(record.restaurantFinished, c.restaurantFinished);
@@ -205,7 +205,7 @@ TEST_P(MapSequenceTest, QueuesItsActionsTakesTheFlagsAndHoldsTheButtonsUntilDone
         return;
     }
     ASSERT_EQ(manager->GetTopScreen().Get(), map);
-    EXPECT_TRUE(map->IsQueueEmpty());
+    EXPECT_TRUE(map->Actions().IsQueueEmpty());
     EXPECT_TRUE(next->IsEnabled());
 }
 
@@ -332,13 +332,13 @@ TEST_F(MapDialogTest, TheFigureIsHiddenAtTheSeventhRestaurantOnceItHasEntered)
         CMapScreen* map = OpenMap();
         ASSERT_NE(map, nullptr);
         const GF::THolder<GF::IScreen> keep(map);
-        for (int frame = 0; frame < 600 && !(map->IsQueueEmpty() && frame > 50); ++frame) {
+        for (int frame = 0; frame < 600 && !(map->Actions().IsQueueEmpty() && frame > 50); ++frame) {
             // The recommendation card waits for a click.
             if (frame % 50 == 49)
                 GF::GetKeyset()->SetState(GF::CKeyset::KEY_LBUTTON, 1);
             manager->Update(20.0f);
         }
-        ASSERT_TRUE(map->IsQueueEmpty());
+        ASSERT_TRUE(map->Actions().IsQueueEmpty());
         ASSERT_TRUE(map->GetPerson());
         EXPECT_EQ(map->GetPerson()->IsVisible(), c.visible);
         map->OnSequenceDone();

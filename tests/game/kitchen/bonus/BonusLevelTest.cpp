@@ -152,7 +152,7 @@ protected:
         EXPECT_EQ(score, m_field->GetMoney());
         const int payout = score - earnedBefore - m_bonus->GetBonusMoney();
         EXPECT_NEAR(payout, timeLeft / 1000, 2) << "time left " << timeLeft;
-        EXPECT_FALSE(m_field->HasFlyObjects());
+        EXPECT_FALSE(m_field->Flights().HasFlyObjects());
     }
 
     // Stops a throw in the air at `at`.
@@ -217,7 +217,7 @@ TEST_P(BonusSearchTest, EveryListedObjectFoundEndsTheLevelAtTheTopRankAndPaysThe
         EXPECT_EQ(m_bonus->GetRemaining(), total);
         break;
     }
-    ASSERT_TRUE(RunUntil([&] { return m_field->IsQueueEmpty(); }, 200));
+    ASSERT_TRUE(RunUntil([&] { return m_field->Actions().IsQueueEmpty(); }, 200));
 
     int found = 0;
     for (const ReceptIngredient& step : recept->ingredients) {
@@ -442,10 +442,10 @@ TEST_F(BonusLevelTest, OneClickCatchesEveryThrowUnderThePoint)
     for (const THolder<CFlyObject>& f : {a, b})
         Hold(f, {300.0f, 300.0f});
     const int before = m_bonus->GetRemaining();
-    const size_t coinsBefore = m_field->FlyObjectCount();
+    const size_t coinsBefore = m_field->Flights().FlyObjectCount();
     m_bonus->CatchObjectsAt({300.0f, 300.0f});
     EXPECT_EQ(m_bonus->GetRemaining(), before - 2);
-    EXPECT_EQ(m_field->FlyObjectCount(), coinsBefore + 2 * CHansvelGameField::kCatchCoins);
+    EXPECT_EQ(m_field->Flights().FlyObjectCount(), coinsBefore + 2 * CHansvelGameField::kCatchCoins);
     // Caught objects stop and fade out.
     for (int i = 0; i < 15; ++i)
         Frame();

@@ -37,7 +37,7 @@ protected:
         const LevelData& level = m_game->GetLevel();
         ASSERT_TRUE(PlayUntil([&] {
             const THolder<CPers>& cook = m_game->GetCook();
-            return m_game->IsQueueEmpty() && cook->GetState() == CPers::State::Idle &&
+            return m_game->Actions().IsQueueEmpty() && cook->GetState() == CPers::State::Idle &&
                    cook->GetCell() == TPoint<int>{level.restColumn, level.restRow};
         }));
     }
@@ -65,7 +65,7 @@ protected:
             Step(dt);
             action.Update(dt);
             ++updates;
-            m_game->CFlyObjectWorker::Update(dt);
+            m_game->Flights().Update(dt);
             if (m_game->GetCook())
                 m_game->GetCook()->Update(dt);
             m_scene->Update(dt);
@@ -248,16 +248,16 @@ TEST_F(FieldActionsTest, ATakenIngredientFliesAndIsDoneWhenItLands)
     EXPECT_FALSE(pasta->IsActive());
     ASSERT_TRUE(take.GetFlight());
     EXPECT_TRUE(Played("action_itemway"));
-    const size_t flights = m_game->FlyObjectCount();
+    const size_t flights = m_game->Flights().FlyObjectCount();
     EXPECT_GE(flights, 1u);
     for (int i = 0; i < 24; ++i) {
         take.Update(20.0f);
-        m_game->CFlyObjectWorker::Update(20.0f);
+        m_game->Flights().Update(20.0f);
     }
     EXPECT_FALSE(take.IsFinished());
     EXPECT_EQ(order->Rules().GetStepsDone(), 0);
     for (int i = 0; i < 4 && !take.IsFinished(); ++i) {
-        m_game->CFlyObjectWorker::Update(20.0f);
+        m_game->Flights().Update(20.0f);
         take.Update(20.0f);
     }
     EXPECT_TRUE(take.IsFinished());
@@ -272,10 +272,10 @@ TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
     ASSERT_TRUE(order);
     const THolder<CCookObject> pan = Object("Devices.saucepan");
     CGetObjectAction get(m_game.Get(), pan, order, 1);
-    const size_t parallel = m_game->ParallelCount();
+    const size_t parallel = m_game->Actions().ParallelCount();
     get.Start();
     EXPECT_TRUE(get.IsFinished());
-    ASSERT_EQ(m_game->ParallelCount(), parallel + 1);
+    ASSERT_EQ(m_game->Actions().ParallelCount(), parallel + 1);
 
     CWorkObjectAction work(m_game.Get(), pan, order, 1);
     work.Start();

@@ -97,7 +97,7 @@ TEST_F(GameFieldTest, AnIdleCookBlinksAgainAndAgain)
 {
     StartPlaying(1);
     const THolder<CPers> cook = m_game->GetCook();
-    ASSERT_TRUE(PlayUntil([&] { return m_game->IsQueueEmpty() && cook->GetState() == CPers::State::Idle; }));
+    ASSERT_TRUE(PlayUntil([&] { return m_game->Actions().IsQueueEmpty() && cook->GetState() == CPers::State::Idle; }));
     int blinks = 0;
     bool wasBlinking = false;
     for (int frame = 0; frame < 1200 && blinks < 2; ++frame) {
@@ -156,11 +156,11 @@ TEST_F(GameFieldTest, AClickOnTheFloorWalksTheCookAndTheGridEdgeIsNotFloor)
     const CFieldGeometry::Quad& quad = m_game->GetGeometry()->quad;
     // The floor's front-left corner maps to the grid's edge.
     Click({quad[4], quad[5]});
-    EXPECT_TRUE(m_game->IsQueueEmpty());
+    EXPECT_TRUE(m_game->Actions().IsQueueEmpty());
     const TPoint<float> p = FloorMath::GridToScreen(quad, {3.5f, 12.5f});
     Click(p);
-    ASSERT_FALSE(m_game->IsQueueEmpty());
-    ASSERT_TRUE(PlayUntil([&] { return m_game->IsQueueEmpty(); }));
+    ASSERT_FALSE(m_game->Actions().IsQueueEmpty());
+    ASSERT_TRUE(PlayUntil([&] { return m_game->Actions().IsQueueEmpty(); }));
     EXPECT_EQ(m_game->GetCook()->GetCell(), (TPoint<int>{3, 12}));
 }
 
@@ -172,7 +172,7 @@ TEST_F(GameFieldTest, AClickStormIsCappedAndTheSurplusIsDroppedWhole)
     const TPoint<float> near = FloorMath::GridToScreen(quad, {13.5f, 3.5f});
     for (int i = 0; i < 500; ++i)
         m_game->OnClick(i % 2 ? far : near);
-    EXPECT_EQ(m_game->QueueSize(), CGameField::kMaxQueuedActions);
+    EXPECT_EQ(m_game->Actions().QueueSize(), CGameField::kMaxQueuedActions);
     EXPECT_EQ(m_game->GetDroppedClicks(), 500 - static_cast<int>(CGameField::kMaxQueuedActions));
     // An object click on the full queue claims nothing.
     const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
@@ -181,7 +181,7 @@ TEST_F(GameFieldTest, AClickStormIsCappedAndTheSurplusIsDroppedWhole)
     m_game->OnClick(PointOn(pasta));
     EXPECT_EQ(order->Rules().GetClaimedSteps(), 0);
     EXPECT_TRUE(pasta->IsUsable());
-    EXPECT_EQ(m_game->QueueSize(), CGameField::kMaxQueuedActions);
+    EXPECT_EQ(m_game->Actions().QueueSize(), CGameField::kMaxQueuedActions);
 }
 
 TEST_F(GameFieldTest, TheSameClickWorksWhileTheCookIsBusy)
@@ -191,11 +191,11 @@ TEST_F(GameFieldTest, TheSameClickWorksWhileTheCookIsBusy)
     ASSERT_TRUE(order);
     const CFieldGeometry::Quad& quad = m_game->GetGeometry()->quad;
     Click(FloorMath::GridToScreen(quad, {2.5f, 13.5f}));
-    ASSERT_FALSE(m_game->IsQueueEmpty());
+    ASSERT_FALSE(m_game->Actions().IsQueueEmpty());
     // The ingredient click is appended behind the walk.
     Click(PointOn(Object("product_other.other_012")));
     EXPECT_EQ(order->Rules().GetClaimedSteps(), 1);
-    EXPECT_EQ(m_game->QueueSize(), 3u);
+    EXPECT_EQ(m_game->Actions().QueueSize(), 3u);
 }
 
 TEST_F(GameFieldTest, AWrongClickWaitsForAnEmptyQueueAndTheCookShakesHerHead)
@@ -204,16 +204,16 @@ TEST_F(GameFieldTest, AWrongClickWaitsForAnEmptyQueueAndTheCookShakesHerHead)
     // The plate without a ready order, on its rectangle's edge.
     const TRect<int> plate = m_game->GetPlate()->GetBoundingRect();
     Click({static_cast<float>(plate.left), static_cast<float>(plate.top)});
-    ASSERT_EQ(m_game->QueueSize(), 1u);
+    ASSERT_EQ(m_game->Actions().QueueSize(), 1u);
     EXPECT_EQ(m_game->GetCook()->GetAnimationIndex(), CPers::kCancel);
     // Not again while the queue runs.
     Click(PlatePoint());
-    EXPECT_EQ(m_game->QueueSize(), 1u);
-    ASSERT_TRUE(PlayUntil([&] { return m_game->IsQueueEmpty(); }));
+    EXPECT_EQ(m_game->Actions().QueueSize(), 1u);
+    ASSERT_TRUE(PlayUntil([&] { return m_game->Actions().IsQueueEmpty(); }));
     // An object the order does not need yet: the saucepan before its
     // ingredients.
     Click(PointOn(Object("Devices.saucepan")));
-    EXPECT_EQ(m_game->QueueSize(), 1u);
+    EXPECT_EQ(m_game->Actions().QueueSize(), 1u);
     EXPECT_EQ(m_game->GetPanel().GetSelected()->Rules().GetClaimedSteps(), 0);
 }
 
@@ -250,7 +250,7 @@ TEST_F(GameFieldTest, ServingAnOrderPaysItsBaseAndTipWhenTheCoinsLand)
     const float patience = order->Rules().GetPatience();
     // The serving action: a sign over the plate until it starts, then the
     // dish flies to the card and stays in its recipe place once paid.
-    const TActionPtr held = m_game->GetQueue().back();
+    const TActionPtr held = m_game->Actions().GetQueue().back();
     const auto* serving = dynamic_cast<const CShowZacazAction*>(held.Get());
     ASSERT_NE(serving, nullptr);
     ASSERT_TRUE(PlayUntil([&] { return order->IsPaid(); }));
@@ -259,7 +259,7 @@ TEST_F(GameFieldTest, ServingAnOrderPaysItsBaseAndTipWhenTheCoinsLand)
     EXPECT_TRUE(serving->IsPaying());
     const ZacazPayment payment = order->Rules().ComputePayment(1);
     EXPECT_GT(payment.base, 0);
-    ASSERT_TRUE(PlayUntil([&] { return !m_game->GetPanel().Contains(order) && !m_game->HasFlyObjects(); }));
+    ASSERT_TRUE(PlayUntil([&] { return !m_game->GetPanel().Contains(order) && !m_game->Flights().HasFlyObjects(); }));
     EXPECT_EQ(m_game->GetMoney(), payment.base + payment.tip);
     EXPECT_EQ(m_game->GetTally().GetOrdersServed(), 1);
     EXPECT_EQ(m_game->GetTally().GetHearts(), static_cast<int>(patience * 7.0f));
@@ -283,7 +283,7 @@ TEST_F(GameFieldTest, TheServedDishIsDrawnOnItsCardAndNotInTheCorner)
     const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
     ASSERT_TRUE(order);
     ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
-    const TActionPtr held = m_game->GetQueue().back();
+    const TActionPtr held = m_game->Actions().GetQueue().back();
     const auto* serving = dynamic_cast<const CShowZacazAction*>(held.Get());
     ASSERT_NE(serving, nullptr);
     ASSERT_TRUE(PlayUntil([&] { return order->IsPaid(); }));
@@ -339,7 +339,7 @@ TEST_F(GameFieldTest, TheHintChargesForThirtySecondsAndPointsAtWhatTheOrderNeeds
     // A hint before the charge does nothing.
     m_game->UseHint();
     EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 0);
-    const size_t parallel = m_game->ParallelCount();
+    const size_t parallel = m_game->Actions().ParallelCount();
     while (m_game->GetHintCharge() + 20.0f < CGameField::kHintChargeMs)
         Play(1);
     m_game->UseHint();
@@ -349,7 +349,7 @@ TEST_F(GameFieldTest, TheHintChargesForThirtySecondsAndPointsAtWhatTheOrderNeeds
     m_game->UseHint();
     EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 1);
     EXPECT_EQ(m_game->GetHintCharge(), 0.0f);
-    EXPECT_GE(m_game->ParallelCount(), parallel + 1);
+    EXPECT_GE(m_game->Actions().ParallelCount(), parallel + 1);
     // The second use right after finds the charge empty.
     m_game->UseHint();
     EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 1);

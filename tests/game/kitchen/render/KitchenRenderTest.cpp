@@ -251,7 +251,7 @@ TEST_F(KitchenRenderTest, ResetPaysCoinsInTheAirBeforeTheMoneyIsZeroed)
     m_field->Reset();
     EXPECT_EQ(m_field->GetMoney(), 0);
     EXPECT_FLOAT_EQ(m_field->GetShownMoney(), 0.0f);
-    EXPECT_FALSE(m_field->HasFlyObjects());
+    EXPECT_FALSE(m_field->Flights().HasFlyObjects());
     // A coin that lands pays its amount.
     THolder<CFlyObject> second = CreateFlyObject();
     second->SetDuration(100.0f);

@@ -158,10 +158,10 @@ TEST_F(OrderPanelTest, ServedOrderPaysShownAmountsExactlyOnce)
     const THolder<CZacaz> order = m_panel.AddZacaz(Record("recepts.recepts_001", 30, 30, 2), false);
     ASSERT_TRUE(order);
     PanelFrames(20, 20.0f);
-    const size_t before = m_field->FlyObjectCount();
+    const size_t before = m_field->Flights().FlyObjectCount();
     order->ShowPayment(12, 7);
     EXPECT_TRUE(order->IsPaid());
-    EXPECT_EQ(m_field->FlyObjectCount(), before + 15 + 7) << "15 coins and the 7 bar parts";
+    EXPECT_EQ(m_field->Flights().FlyObjectCount(), before + 15 + 7) << "15 coins and the 7 bar parts";
     const TAnimationPtr display = order->GetPaymentDisplay();
     ASSERT_TRUE(display);
     EXPECT_EQ(std::u16string(display->GetPartText("_many")), u"$12");
@@ -169,7 +169,7 @@ TEST_F(OrderPanelTest, ServedOrderPaysShownAmountsExactlyOnce)
     EXPECT_EQ(m_field->GetMoney(), 0) << "money comes on arrival";
     PanelFrames(150, 20.0f);
     EXPECT_EQ(m_field->GetMoney(), 19);
-    EXPECT_FALSE(m_field->HasFlyObjects());
+    EXPECT_FALSE(m_field->Flights().HasFlyObjects());
     PanelFrames(50, 20.0f);
     EXPECT_EQ(m_field->GetMoney(), 19);
 }
