@@ -93,18 +93,22 @@ TEST(QuitFlowTest, TerminationSignalsSaveAndEndWithoutAsking)
             execl(PPP_E2E_APP, PPP_E2E_APP, static_cast<char*>(nullptr));
             _exit(127);
         }
-        // Once the menu is up the game runs its frames.
+        // Once the menu is up the game runs its frames. A program that ends
+        // before (a sanitizer's report, a failed start) is not signalled and
+        // its status is reported below at once.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (TempDir::ReadFile(log).find("Create screen \"MenuScreen\"") == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        kill(pid, signal);
-
         int status = 0;
         pid_t done = 0;
-        while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        while ((done = waitpid(pid, &status, WNOHANG)) == 0 &&
+               TempDir::ReadFile(log).find("Create screen \"MenuScreen\"") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (done == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            kill(pid, signal);
+            while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         if (done == 0) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
