@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/support/RequireContent.h"
@@ -22,12 +21,6 @@
 #include "tests/support/TestPaths.h"
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST(QuitFlowTest, CloseAsksNoKeepsRunningAndYesEndsWithASave)
 {
@@ -60,13 +53,13 @@ TEST(QuitFlowTest, CloseAsksNoKeepsRunningAndYesEndsWithASave)
                                 " PPP_SCREENSHOT='25:" + before.string() + ";55:" + asking.string() +
                                 ";110:" + after.string() + "' '" PPP_E2E_APP "'";
     const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << ReadFile(dir.path() / "log.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << TempDir::ReadFile(dir.path() / "log.txt");
     // 0: ended by a confirmed quit on the second close request.
-    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir.path() / "log.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << TempDir::ReadFile(dir.path() / "log.txt");
 
-    const std::string beforeBytes = ReadFile(before);
-    const std::string askingBytes = ReadFile(asking);
-    const std::string afterBytes = ReadFile(after);
+    const std::string beforeBytes = TempDir::ReadFile(before);
+    const std::string askingBytes = TempDir::ReadFile(asking);
+    const std::string afterBytes = TempDir::ReadFile(after);
     ASSERT_FALSE(beforeBytes.empty());
     ASSERT_FALSE(askingBytes.empty());
     ASSERT_FALSE(afterBytes.empty());
@@ -100,27 +93,31 @@ TEST(QuitFlowTest, TerminationSignalsSaveAndEndWithoutAsking)
             execl(PPP_E2E_APP, PPP_E2E_APP, static_cast<char*>(nullptr));
             _exit(127);
         }
-        // Once the menu is up the game runs its frames.
+        // Once the menu is up the game runs its frames. A program that ends
+        // before (a sanitizer's report, a failed start) is not signalled and
+        // its status is reported below at once.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (ReadFile(log).find("Create screen \"MenuScreen\"") == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        kill(pid, signal);
-
         int status = 0;
         pid_t done = 0;
-        while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        while ((done = waitpid(pid, &status, WNOHANG)) == 0 &&
+               TempDir::ReadFile(log).find("Create screen \"MenuScreen\"") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (done == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            kill(pid, signal);
+            while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         if (done == 0) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            FAIL() << "the program did not end\n" << ReadFile(log);
+            FAIL() << "the program did not end\n" << TempDir::ReadFile(log);
         }
-        ASSERT_TRUE(WIFEXITED(status)) << ReadFile(log);
+        ASSERT_TRUE(WIFEXITED(status)) << TempDir::ReadFile(log);
         // 10: ended with no confirmed quit, so the question never decided.
-        EXPECT_EQ(WEXITSTATUS(status), 10) << ReadFile(log);
-        const std::string text = ReadFile(log);
+        EXPECT_EQ(WEXITSTATUS(status), 10) << TempDir::ReadFile(log);
+        const std::string text = TempDir::ReadFile(log);
         EXPECT_EQ(text.find("confirm_screen"), std::string::npos) << text;
         EXPECT_TRUE(std::filesystem::exists(save / "Setting"));
     }
