@@ -11,6 +11,7 @@
 #include "framework/resources/TextTable.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
+#include "game/flow/screens/GameScreen.h"
 #include "game/kitchen/effects/HintPopup.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/GameFieldBase.h"
@@ -78,11 +79,14 @@ void CHintScreen::FillTexts()
 
 void CHintScreen::OnInit()
 {
-    // The level beneath stands still while the page is open.
+    // The level beneath stands still while the page is open; the page
+    // keeps its field's idle frame running.
     if (GF::HasGameManager()) {
         const GF::THolder<GF::IScreen> below = GF::GetGameManager()->GetTopScreen();
-        if (below && below->GetTypeName() == kLevelScreenType)
+        if (below && below->GetTypeName() == kLevelScreenType) {
             below->Close();
+            m_level = GF::THolder<CGameScreen>(dynamic_cast<CGameScreen*>(below.Get()));
+        }
     }
     CMenuScreenAbstract::OnInit();
     m_keyListener = GF::CreateDelegate(this, &CHintScreen::OnKeysetEvent);
@@ -190,8 +194,10 @@ bool CHintScreen::Update(float dtMs)
 {
     if (!m_scene)
         return true;
-    if (const GF::THolder<CGameFieldBase> field = HintPopup::GetField())
-        field->UpdateIdle(dtMs);
+    // Asked every frame: a level screen that has gone has let its field go.
+    if (m_level)
+        if (const GF::THolder<CGameFieldBase> field = m_level->GetField())
+            field->UpdateIdle(dtMs);
     m_glowTime += dtMs;
     if (m_glow)
         ApplyGlow(GlowColor(m_glowTime));
@@ -238,6 +244,7 @@ void CHintScreen::OnDestroy()
     m_targetA = nullptr;
     m_targetB = nullptr;
     m_targetObject = nullptr;
+    m_level.Reset();
     GetHintPopup()->Reset();
     if (m_keyListener)
         GF::GetKeyset()->DownListeners.Remove(m_keyListener);

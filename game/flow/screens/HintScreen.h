@@ -1,8 +1,9 @@
 // CHintScreen ("HintScreen", layouts "tutorials.tutorial_1" .. "_18"): the
 // page of one in-game hint, opened by the hint popup (ShowHintScreen) over
 // the current screen and in its scene. It pauses the level screen beneath
-// (Close at set-up; Activate again when the page goes) while it keeps the
-// hint field's idle frame running. It reads the popup when it starts: its
+// (Close at set-up; Activate again when the page goes) while it keeps that
+// screen's field's idle frame running (a page over any other screen keeps
+// no field running). It reads the popup when it starts: its
 // page is centred on the hint's target rectangle (the target animation's
 // bounding rectangle when no rectangle was given), the target's sprites glow
 // in a pulsing red when the hint points at one, and a device hint closes
@@ -27,6 +28,7 @@
 #include "game/kitchen/effects/IHintPage.h"
 
 class CCookObject;
+class CGameScreen;
 
 class CHintScreen : public GF::Eng::CMenuScreenAbstract {
 public:
@@ -92,6 +94,9 @@ private:
     GF::TRect<int> m_rect{0, 0, 0, 0};
     std::vector<SpritePtr> m_glowingSprites;
     GF::THolder<GF::IDelegate1<void, int>> m_keyListener;
+    // The level screen the page covers and pauses (empty over any other
+    // screen); its field runs idle while the page is open.
+    GF::THolder<CGameScreen> m_level;
 };
 
 GF::THolder<GF::IScreen> CreateHintScreen();

@@ -346,7 +346,8 @@ CShowZacazAction::~CShowZacazAction()
 
 void CShowZacazAction::Start()
 {
-    FieldHints::Notify(FieldHints::Event::DishShown);
+    if (m_field)
+        m_field->Hints()->Notify(FieldHints::Event::DishShown);
     HideSign(m_sign);
     if (!m_order || !m_field) {
         m_finished = true;
@@ -642,15 +643,15 @@ void CExecuteAction::Start()
 
 void CExecuteAction::Update(const float&) {}
 
-CShowHintAction::CShowHintAction(int hint, const GF::TAnimationPtr& animation, const GF::THolder<GF::IScene>& scene)
-    : m_animation(animation), m_scene(scene), m_hint(hint)
+CShowHintAction::CShowHintAction(int hint, const GF::TAnimationPtr& animation, const GF::THolder<CFieldHints>& hints)
+    : m_animation(animation), m_hints(hints), m_hint(hint)
 {
 }
 
 void CShowHintAction::Start()
 {
-    if (m_animation || FieldHints::IsHintPending(m_hint))
-        FieldHints::ShowHint(m_hint, m_animation, m_scene);
+    if (m_hints && (m_animation || FieldHints::IsHintPending(m_hint)))
+        m_hints->ShowHint(m_hint, m_animation);
     m_finished = true;
 }
 
@@ -715,7 +716,7 @@ TActionPtr CreateExecuteAction(const GF::THolder<GF::IDelegate0<void>>& call)
     return TActionPtr(new CExecuteAction(call));
 }
 
-TActionPtr CreateShowHintAction(int hint, const GF::TAnimationPtr& animation, const GF::THolder<GF::IScene>& scene)
+TActionPtr CreateShowHintAction(int hint, const GF::TAnimationPtr& animation, const GF::THolder<CFieldHints>& hints)
 {
-    return TActionPtr(new CShowHintAction(hint, animation, scene));
+    return TActionPtr(new CShowHintAction(hint, animation, hints));
 }

@@ -8,8 +8,9 @@
 //
 // The actions that reach the level are given its field when they are made:
 // its kitchen objects, cook, delivery plate, order panel, flying objects,
-// effects and served-order counters. The field owns them (its action worker
-// holds them and they go with it), so they keep a plain pointer to it.
+// effects, served-order counters and hint sink; the hint action is given
+// the hint sink alone. The field owns them (its action worker holds them
+// and they go with it), so they keep a plain pointer to it.
 // Every piece that is missing (no field, no cook, no sign, no effect name)
 // leaves out the steps that use it; no action fails.
 #pragma once
@@ -24,6 +25,7 @@
 #include "game/common/actions/ActionBase.h"
 #include "game/common/actions/FlyObject.h"
 
+class CFieldHints;
 class CGameFieldBase;
 class CPers;
 class CCookObject;
@@ -244,17 +246,18 @@ private:
     std::vector<GF::THolder<GF::IDelegate0<void>>> m_calls;
 };
 
-// Shows hint `hint`: at `animation` when one is given, else only while the
-// hint is pending. The page opens in `scene` (the field's).
+// Shows hint `hint` through the field's hint sink `hints`: at `animation`
+// when one is given, else only while the hint is pending (nothing without a
+// sink).
 class CShowHintAction : public CActionBase {
 public:
-    CShowHintAction(int hint, const GF::TAnimationPtr& animation, const GF::THolder<GF::IScene>& scene);
+    CShowHintAction(int hint, const GF::TAnimationPtr& animation, const GF::THolder<CFieldHints>& hints);
     void Start() override;
     void Update(const float& dt) override;
 
 private:
     GF::TAnimationPtr m_animation;
-    GF::THolder<GF::IScene> m_scene;
+    GF::THolder<CFieldHints> m_hints;
     int m_hint;
 };
 
@@ -273,4 +276,4 @@ TActionPtr CreateLightObjectActionAt(CGameFieldBase* field, const GF::THolder<CC
 TActionPtr CreateAnimationWaitAction(const GF::TAnimationPtr& animation, const std::string& name, int parameter,
                                      bool flag);
 TActionPtr CreateExecuteAction(const GF::THolder<GF::IDelegate0<void>>& call);
-TActionPtr CreateShowHintAction(int hint, const GF::TAnimationPtr& animation, const GF::THolder<GF::IScene>& scene);
+TActionPtr CreateShowHintAction(int hint, const GF::TAnimationPtr& animation, const GF::THolder<CFieldHints>& hints);

@@ -6,7 +6,6 @@
 #include "framework/ui/ScreenAbstract.h"
 #include "game/common/effects/HintTable.h"
 #include "game/kitchen/field/CookObject.h"
-#include "game/kitchen/field/GameFieldBase.h"
 
 namespace {
 
@@ -35,11 +34,6 @@ IHintPage* InstalledHintPage()
 GF::THolder<HintPopup> GetHintPopup()
 {
     return g_hintPopup.Get();
-}
-
-GF::THolder<CGameFieldBase> HintPopup::GetField()
-{
-    return CGameFieldBase::GetHintField();
 }
 
 void HintPopup::SetTargets(const GF::TAnimationPtr& target, const GF::TRect<int>& rect)

@@ -4,13 +4,15 @@
 // player's record) and, when its record says so, opens the hint's page over
 // the current screen with the hint's layout, through the page the flow
 // installs (IHintPage.h). The page reads this state when it starts (flags,
-// targets, rectangle), updates the hint field while it is open, calls Reset
-// when it ends; the application calls Close when the page was closed with
-// its button, which offers the hint chained to it. A process-wide object.
+// targets, rectangle) and calls Reset when it ends; the application calls
+// Close when the page was closed with its button, which offers the hint
+// chained to it. A process-wide object: there is one hint page on the
+// screen at a time, whoever opened it. It knows no field: the page keeps
+// running the level of the screen it covers, and a field's own hint state
+// (balloons, pacing) is the field's hint sink (FieldHints.h).
 //
 // Depends on: the hint table, the installed hint page (to open the page),
-// the game manager (the scene of the screen on top), the game field base
-// (the field kept for the page's idle update).
+// the game manager (the scene of the screen on top).
 #pragma once
 
 #include "framework/animation/Animation.h"
@@ -21,7 +23,6 @@
 #include "game/kitchen/effects/IHintPage.h"
 
 class CCookObject;
-class CGameFieldBase;
 
 class HintPopup final : public GF::CRefCount {
 public:
@@ -29,10 +30,6 @@ public:
     ~HintPopup() override = default;
     HintPopup(const HintPopup&) = delete;
     HintPopup& operator=(const HintPopup&) = delete;
-
-    // The field the page keeps running while it is open (the hint field of
-    // the game field base); empty while no level is on.
-    static GF::THolder<CGameFieldBase> GetField();
 
     // Flags of the hint being shown, copied from its record.
     bool GetDeviceFlag() const { return m_deviceFlag; }

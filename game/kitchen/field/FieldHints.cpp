@@ -2,73 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
-#include "framework/core/ProcessWide.h"
-#include "framework/core/RefCount.h"
 #include "game/common/effects/HintTable.h"
 #include "game/kitchen/effects/HintPopup.h"
-#include "game/kitchen/effects/Tutorial.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/Pers.h"
 
-namespace {
-
-// The cook's balloons of the level being played: built afresh for each
-// level, as the field that owns them would be.
-class CFieldTutorial final : public GF::CRefCount {
-public:
-    Tutorial tutorial;
-    // Play time since the last page showed (the level stands still while
-    // it is open); a new level starts with the gap passed.
-    float sinceLastPage = FieldHints::kPageGapMs;
-    bool dishWaiting = false;
-};
-
-
-constinit GF::TProcessWide<CFieldTutorial> g_fieldTutorial;
-
-CFieldTutorial& Pace()
-{
-    return *g_fieldTutorial.Get();
-}
-
-Tutorial& Balloons()
-{
-    return Pace().tutorial;
-}
-
-// The balloons built afresh for a new level. They do not keep the field (it
-// owns them); the cook and the scene are what they are shown with.
-void AttachBalloons(const GF::THolder<CPers>& cook, const GF::THolder<GF::IScene>& scene)
-{
-    Tutorial& balloons = Balloons();
-    balloons.Detach();
-    balloons.Build();
-    balloons.Attach(GF::THolder<CGameFieldBase>(), cook, scene);
-    Pace().sinceLastPage = FieldHints::kPageGapMs;
-    Pace().dishWaiting = false;
-}
-
-}  // namespace
-
 namespace FieldHints {
-
-bool ShowHint(int hint, const GF::TAnimationPtr& target, const GF::THolder<GF::IScene>& scene)
-{
-    CFieldTutorial& pace = Pace();
-    if (pace.dishWaiting || pace.sinceLastPage < kPageGapMs)
-        return false;
-    const bool shown =
-        target ? ::ShowHint(hint, scene, target) : ShowHintIfPending(hint, scene, GF::TRect<int>{0, 0, 0, 0});
-    if (shown)
-        pace.sinceLastPage = 0.0f;
-    return shown;
-}
-
-void SetDishWaiting(bool waiting)
-{
-    Pace().dishWaiting = waiting;
-}
 
 bool IsHintPending(int hint)
 {
@@ -91,14 +32,46 @@ void ClearObjectHint(const std::string& objectName)
     GetHintTable()->ClearHint(objectName);
 }
 
-void LevelLoaded(const GF::THolder<CPers>& cook, const GF::THolder<GF::IScene>& scene)
+}  // namespace FieldHints
+
+using FieldHints::Event;
+using FieldHints::WrongClick;
+
+CFieldHints::CFieldHints(GF::THolder<GF::IScene> scene) : m_scene(std::move(scene)) {}
+
+void CFieldHints::AttachBalloons(const GF::THolder<CPers>& cook, const GF::THolder<GF::IScene>& scene)
 {
-    AttachBalloons(cook, scene);
+    m_tutorial.Detach();
+    m_tutorial.Build();
+    m_tutorial.Attach(GF::THolder<CGameFieldBase>(), cook, scene);
+    m_sinceLastPage = FieldHints::kPageGapMs;
+    m_dishWaiting = false;
 }
 
-void Notify(Event event, int arg)
+bool CFieldHints::ShowHint(int hint, const GF::TAnimationPtr& target)
 {
-    Tutorial& balloons = Balloons();
+    if (m_dishWaiting || m_sinceLastPage < FieldHints::kPageGapMs)
+        return false;
+    const bool shown =
+        target ? ::ShowHint(hint, m_scene, target) : ShowHintIfPending(hint, m_scene, GF::TRect<int>{0, 0, 0, 0});
+    if (shown)
+        m_sinceLastPage = 0.0f;
+    return shown;
+}
+
+void CFieldHints::SetDishWaiting(bool waiting)
+{
+    m_dishWaiting = waiting;
+}
+
+void CFieldHints::LevelLoaded(const GF::THolder<CPers>& cook)
+{
+    AttachBalloons(cook, m_scene);
+}
+
+void CFieldHints::Notify(Event event, int arg)
+{
+    Tutorial& balloons = m_tutorial;
     switch (event) {
     case Event::LevelLoaded:
         AttachBalloons(GF::THolder<CPers>(), GF::THolder<GF::IScene>());
@@ -150,21 +123,17 @@ void Notify(Event event, int arg)
     }
 }
 
-void Update(float dt)
+void CFieldHints::Update(float dt)
 {
-    Balloons().UpdateBalloonTime(dt);
-    CFieldTutorial& pace = Pace();
-    pace.sinceLastPage = std::min(pace.sinceLastPage + dt, kPageGapMs);
+    m_tutorial.UpdateBalloonTime(dt);
+    m_sinceLastPage = std::min(m_sinceLastPage + dt, FieldHints::kPageGapMs);
 }
 
-static_assert(kStepChat == Tutorial::kStepChat);
+static_assert(FieldHints::kStepChat == Tutorial::kStepChat);
 
-int TutorialStep()
+int CFieldHints::TutorialStep()
 {
-    Tutorial& balloons = Balloons();
-    if (balloons.Update() == Tutorial::kBalloonShown)
+    if (m_tutorial.Update() == Tutorial::kBalloonShown)
         return -1;
-    return balloons.GetShownStep();
+    return m_tutorial.GetShownStep();
 }
-
-}  // namespace FieldHints

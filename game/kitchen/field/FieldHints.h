@@ -1,10 +1,15 @@
-// FieldHints: the one place where the restaurant field and the level screen
-// reach the in-game hints and the tutorial balloons of the first levels. The
-// field tells it what the player did (an order selected, an object clicked,
-// a wrong click, a dish served, the hint button used) and asks it to show a
-// hint at an object; what is shown, and when, is the hint system's.
+// FieldHints: how the restaurant field and its actions reach the in-game
+// hints and the tutorial balloons of the first levels. Each field owns its
+// CFieldHints (the field's hint sink), made with the field's scene: the
+// field and the actions it makes tell it what the player did (an order
+// selected, an object clicked, a wrong click, a dish served, the hint button
+// used) and ask it to show a hint at an object; what is shown, and when, is
+// the hint system's. The balloons and the pacing of pages belong to that one
+// field and go with it, so two fields never see each other's. Whether a hint
+// is still due is the current player's (the hint table), not the field's.
 //
-// Depends on: nothing of the field (the calls carry what they need).
+// Depends on: the hint table, the hint popup (to open a page), the tutorial
+// balloons; nothing of the field (the calls carry what they need).
 #pragma once
 
 #include <string>
@@ -12,7 +17,9 @@
 #include "framework/animation/Animation.h"
 #include "framework/animation/IScene.h"
 #include "framework/core/Holder.h"
+#include "framework/core/RefCount.h"
 #include "game/common/effects/HintTable.h"
+#include "game/kitchen/effects/Tutorial.h"
 
 class CPers;
 
@@ -55,14 +62,6 @@ enum class WrongClick {
     DishDone,    // the selected order has been served already
 };
 
-// Shows hint `hint` pointing at `target` (may be empty) when it is still
-// pending for the current player, no other hint page is open, no dish
-// waits to be served and the last page was closed at least kPageGapMs of
-// play ago; true when it was shown. A page not shown stays pending, and is
-// offered again at its next moment. The page opens in `scene` (the field's).
-bool ShowHint(int hint, const GF::TAnimationPtr& target, const GF::THolder<GF::IScene>& scene);
-// Whether a ready dish waits to be served; the field says it every frame.
-void SetDishWaiting(bool waiting);
 // Whether hint `hint` is still to be shown.
 bool IsHintPending(int hint);
 // The pending hint that explains the kitchen device `objectName` (a
@@ -70,16 +69,52 @@ bool IsHintPending(int hint);
 int PendingDeviceHint(const std::string& objectName);
 // The hint that names kitchen object `objectName` is no longer needed.
 void ClearObjectHint(const std::string& objectName);
-// The tutorial balloons learn what happened. Event::LevelLoaded builds
-// them with no cook and no scene; the field that loads a level calls
-// LevelLoaded.
-void Notify(Event event, int arg = 0);
-// A level was loaded: the tutorial balloons are built afresh and shown with
-// `cook` (may be empty) in `scene` (the field's).
-void LevelLoaded(const GF::THolder<CPers>& cook, const GF::THolder<GF::IScene>& scene);
-// One frame of the tutorial balloons and of the time since the last page.
-void Update(float dt);
-// The tutorial step the balloons wait on (-1 when none).
-int TutorialStep();
 
 }  // namespace FieldHints
+
+// The hint sink of one field: its tutorial balloons and the pacing of its
+// hint pages. Built for each level (LevelLoaded), as the field that owns it.
+class CFieldHints final : public GF::CRefCount {
+public:
+    // `scene` is the field's: its pages open there and its balloons show
+    // there (empty: pages open over the current screen, no balloons).
+    explicit CFieldHints(GF::THolder<GF::IScene> scene);
+    ~CFieldHints() override = default;
+    CFieldHints(const CFieldHints&) = delete;
+    CFieldHints& operator=(const CFieldHints&) = delete;
+
+    // Shows hint `hint` pointing at `target` (may be empty) when it is still
+    // pending for the current player, no other hint page is open, no dish
+    // waits to be served and this field's last page was closed at least
+    // kPageGapMs of play ago; true when it was shown. A page not shown stays
+    // pending, and is offered again at its next moment.
+    bool ShowHint(int hint, const GF::TAnimationPtr& target);
+    // Whether a ready dish waits to be served; the field says it every frame.
+    void SetDishWaiting(bool waiting);
+    // The tutorial balloons learn what happened. Event::LevelLoaded builds
+    // them with no cook and no scene; the field that loads a level calls
+    // LevelLoaded.
+    void Notify(FieldHints::Event event, int arg = 0);
+    // A level was loaded: the tutorial balloons are built afresh and shown
+    // with `cook` (may be empty) in the field's scene.
+    void LevelLoaded(const GF::THolder<CPers>& cook);
+    // One frame of the tutorial balloons and of the time since the last page.
+    void Update(float dt);
+    // The tutorial step the balloons wait on (-1 when none).
+    int TutorialStep();
+
+    // The balloons, as far as a test reads them.
+    const Tutorial& GetTutorial() const { return m_tutorial; }
+
+private:
+    // The balloons built afresh for a new level. They do not keep the field
+    // (it owns them); the cook and the scene are what they are shown with.
+    void AttachBalloons(const GF::THolder<CPers>& cook, const GF::THolder<GF::IScene>& scene);
+
+    const GF::THolder<GF::IScene> m_scene;
+    Tutorial m_tutorial;
+    // Play time since the last page showed (the level stands still while
+    // it is open); a new level starts with the gap passed.
+    float m_sinceLastPage = FieldHints::kPageGapMs;
+    bool m_dishWaiting = false;
+};

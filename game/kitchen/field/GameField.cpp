@@ -94,7 +94,7 @@ bool CGameField::LoadLevel(int n)
     // She comes in at the back and walks to her rest cell once the level
     // is ready.
     m_cook = CPers::Create(m_geometry, m_scene);
-    FieldHints::LevelLoaded(m_cook, m_scene);
+    m_hints->LevelLoaded(m_cook);
     m_moneyRank = CMoneyRank(LevelThresholds(m_level), n);
     UpdateRank();
     UpdateRankDisplay();
@@ -168,7 +168,7 @@ void CGameField::DetachInterface()
     // The panel and its orders let go of the field.
     m_panel.Reset();
     HideBalloon();
-    FieldHints::Notify(FieldHints::Event::Reset);
+    m_hints->Notify(FieldHints::Event::Reset);
 }
 
 GF::THolder<CCookObject> CGameField::FindObject(const std::string& name, bool clickableOnly)
@@ -232,9 +232,9 @@ void CGameField::UpdateReady(float dt)
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
     const bool ready = selected && selected->Rules().IsReadyToServe();
     // No hint page opens over a dish waiting to be served.
-    FieldHints::SetDishWaiting(ready);
+    m_hints->SetDishWaiting(ready);
     if (ready && (!m_plate || m_plate->IsFinished())) {
-        FieldHints::Notify(FieldHints::Event::ReadyToServe);
+        m_hints->Notify(FieldHints::Event::ReadyToServe);
         UpdatePlateFog(dt);
     }
     if (GF::GetKeyset()->TakeState(GF::CKeyset::KEY_LBUTTON))
@@ -251,7 +251,7 @@ void CGameField::UpdateReady(float dt)
     }
     UpdateHintCharge(dt);
     UpdateHighlight(dt);
-    FieldHints::Update(dt);
+    m_hints->Update(dt);
 }
 
 // --- Level clock and orders ---
@@ -271,7 +271,7 @@ void CGameField::UpdateLevelClock(float dt)
         m_idleTime += dt;
         if (m_idleTime >= kIdleHintMs) {
             // While the cook chats, the hint icon shows where help is.
-            if (FieldHints::TutorialStep() == FieldHints::kStepChat)
+            if (m_hints->TutorialStep() == FieldHints::kStepChat)
                 ShowHintIcon();
             m_idleTime = 0.0f;
         }
@@ -382,7 +382,7 @@ void CGameField::OnLevelComplete()
     m_rank = m_moneyRank.FinalRank(m_rank);
     PlayMusic("music_game_menu");
     HideBalloon();
-    FieldHints::Notify(FieldHints::Event::Hide);
+    m_hints->Notify(FieldHints::Event::Hide);
     if (m_cook) {
         m_cook->SetAnimation(CPers::kHide);
         m_cook->SetState(CPers::State::None);
@@ -426,7 +426,7 @@ void CGameField::StopPlay(bool paused)
             m_plateHalted = false;
         }
     }
-    FieldHints::Notify(FieldHints::Event::Hide);
+    m_hints->Notify(FieldHints::Event::Hide);
     if (m_hoverShown) {
         HideBalloon();
         m_hoverShown = false;
@@ -436,7 +436,7 @@ void CGameField::StopPlay(bool paused)
 void CGameField::OnKeysetEvent(int)
 {
     if (!m_paused)
-        FieldHints::Notify(FieldHints::Event::Hide);
+        m_hints->Notify(FieldHints::Event::Hide);
 }
 
 // --- Clicks ---
@@ -453,7 +453,7 @@ void CGameField::OnClick(const GF::TPoint<float>& point)
 {
     // Whatever it reaches, a click takes the cook's balloon away (a wrong
     // click then brings its own).
-    FieldHints::Notify(FieldHints::Event::Hide);
+    m_hints->Notify(FieldHints::Event::Hide);
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
     const GF::THolder<CZacaz> card = m_panel.HitTest(point);
     if (card && card.Get() != selected.Get()) {
@@ -461,7 +461,7 @@ void CGameField::OnClick(const GF::TPoint<float>& point)
             m_plate->PlayByName("_swich", 0, false);
         PlaySound("action_roll");
         m_panel.Select(card);
-        FieldHints::Notify(FieldHints::Event::OrderSelected);
+        m_hints->Notify(FieldHints::Event::OrderSelected);
         m_idleTime = 0.0f;
         return;
     }
@@ -493,7 +493,7 @@ void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
 {
     if (!order || !QueueRoom(2))
         return;
-    FieldHints::Notify(FieldHints::Event::Served);
+    m_hints->Notify(FieldHints::Event::Served);
     m_plateFogTimer = kPlateFogMs;
     m_tally.Serve(order->Rules().GetPatience(), m_clock.IsInTime());
     if (m_cook)
@@ -536,7 +536,7 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
     }
     if (!QueueRoom(2))
         return;
-    FieldHints::Notify(FieldHints::Event::ObjectTaken);
+    m_hints->Notify(FieldHints::Event::ObjectTaken);
     order->SetStepClaimed(step);
     FieldHints::ClearObjectHint(object->GetName());
     object->SetUsable(false);
@@ -567,13 +567,13 @@ void CGameField::OnWrongClick(FieldHints::WrongClick why)
     // way and the cards re-stack, is answered at once and the cook does not
     // stop for it: nothing was wrong with the click, only its moment.
     if (why == FieldHints::WrongClick::Restocking || why == FieldHints::WrongClick::DishDone) {
-        FieldHints::Notify(FieldHints::Event::WrongClick, static_cast<int>(why));
+        m_hints->Notify(FieldHints::Event::WrongClick, static_cast<int>(why));
         PlaySpeech(why == FieldHints::WrongClick::Restocking ? "store_restocking" : "dish_served");
         return;
     }
     if (!Actions().IsQueueEmpty())
         return;
-    FieldHints::Notify(FieldHints::Event::WrongClick, static_cast<int>(why));
+    m_hints->Notify(FieldHints::Event::WrongClick, static_cast<int>(why));
     PlaySpeech("bed_ingridient");
     Actions().AddAction(CreateWaitAction(m_cook, kWrongClickWaitMs, CPers::kCancel));
 }
@@ -615,7 +615,7 @@ void CGameField::UpdateHintCharge(float dt)
     if (m_idleTime > kReturnToRestMs && !CookAtRest()) {
         m_idleTime = 0.0f;
         WalkToRest();
-        FieldHints::Notify(FieldHints::Event::Hide);
+        m_hints->Notify(FieldHints::Event::Hide);
     }
 }
 
@@ -642,7 +642,7 @@ void CGameField::ShowHintAfterWalk(int hint, GF::THolder<CCookObject> object)
 void CGameField::ShowHintAfterWalkAt(int hint, const GF::TAnimationPtr& target)
 {
     WalkToRest();
-    Actions().AddAction(CreateShowHintAction(hint, target, m_scene));
+    Actions().AddAction(CreateShowHintAction(hint, target, m_hints));
 }
 
 GF::TAnimationPtr CGameField::HintButtonAnimation() const
@@ -661,7 +661,7 @@ void CGameField::OfferHints()
     // Those whose moment has not come, or that the player has seen, cost a
     // look at their pending flag.
     if (FieldHints::IsHintPending(FieldHints::kHintWelcome) && m_panel.IsIdle() && !m_panel.GetOrders().empty())
-        FieldHints::ShowHint(FieldHints::kHintWelcome, m_panel.GetOrders().front()->GetCard(), m_scene);
+        m_hints->ShowHint(FieldHints::kHintWelcome, m_panel.GetOrders().front()->GetCard());
     // A device's page the first time a kitchen with it opens (using the
     // device before that uses the page up).
     for (const GF::THolder<CCookObject>& object : m_kitchenObjects) {
@@ -669,12 +669,12 @@ void CGameField::OfferHints()
             continue;
         const int hint = FieldHints::PendingDeviceHint(object->GetName());
         if (hint >= 0)
-            FieldHints::ShowHint(hint, object->GetAnimation(), m_scene);
+            m_hints->ShowHint(hint, object->GetAnimation());
     }
     if (FieldHints::IsHintPending(FieldHints::kHintStars) && m_money > 0)
-        FieldHints::ShowHint(FieldHints::kHintStars, m_levelProgress, m_scene);
+        m_hints->ShowHint(FieldHints::kHintStars, m_levelProgress);
     if (FieldHints::IsHintPending(FieldHints::kHintClosing) && m_clock.AreOrdersClosed())
-        FieldHints::ShowHint(FieldHints::kHintClosing, m_clockSegment, m_scene);
+        m_hints->ShowHint(FieldHints::kHintClosing, m_clockSegment);
 }
 
 GF::THolder<CZacaz> CGameField::ReadyOrder() const
@@ -688,7 +688,7 @@ void CGameField::UseHint()
     if (m_hintCharge < kHintChargeMs)
         return;
     m_tally.HintUsed();
-    FieldHints::Notify(FieldHints::Event::HintUsed);
+    m_hints->Notify(FieldHints::Event::HintUsed);
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
     if (ReadyOrder()) {
         SetHintCharge(0.0f);

@@ -7,7 +7,6 @@
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineLog.h"
 #include "framework/core/Mouse.h"
-#include "framework/core/ProcessWide.h"
 #include "framework/core/TextConvert.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/ScreenAbstract.h"
@@ -21,9 +20,6 @@
 #include "game/kitchen/rules/RankThresholds.h"
 
 namespace {
-
-// The hint system's field: held from BuildInterface to DetachInterface.
-constinit GF::TProcessWide<CGameFieldBase> g_hintField;
 
 // Colours of the "_count" text by rank (packed RGB; alpha added).
 constexpr uint32_t kCountColours[3] = {0xffaa44, 0xffffff, 0xffff99};
@@ -42,7 +38,8 @@ constexpr float kCongratulationSec = 5.6f;
 
 }  // namespace
 
-CGameFieldBase::CGameFieldBase(GF::THolder<GF::IScene> scene) : m_scene(std::move(scene))
+CGameFieldBase::CGameFieldBase(GF::THolder<GF::IScene> scene)
+    : m_scene(std::move(scene)), m_hints(new CFieldHints(m_scene))
 {
     m_arrivalListener = GF::CreateDelegate(this, &CGameFieldBase::OnFlyObjectArrived);
     m_startWorkListener = GF::CreateDelegate(this, &CGameFieldBase::StartWork);
@@ -52,11 +49,6 @@ CGameFieldBase::~CGameFieldBase()
 {
     m_effects.Clear();
     m_wallClock.Clear();
-}
-
-GF::THolder<CGameFieldBase> CGameFieldBase::GetHintField()
-{
-    return g_hintField.Peek();
 }
 
 // --- Empty operations of the base ---
@@ -100,7 +92,7 @@ void CGameFieldBase::ClickFloor(const GF::TPoint<float>& point)
 
 void CGameFieldBase::ShowHintAt(int hint, const GF::TAnimationPtr& target)
 {
-    FieldHints::ShowHint(hint, target, m_scene);
+    m_hints->ShowHint(hint, target);
 }
 
 void CGameFieldBase::OnLevelComplete()
@@ -377,13 +369,11 @@ bool CGameFieldBase::LoadLevel(int n)
 
 void CGameFieldBase::DetachInterface()
 {
-    g_hintField.ReleaseIf(this);
     Reset();
 }
 
 void CGameFieldBase::BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::CScreenAbstract* screen)
 {
-    g_hintField.Set(GF::THolder<CGameFieldBase>(this));
     m_displayRoot = displayRoot;
 
     const GF::TAnimationPtr score = FieldParts::Content(m_displayRoot, "_score");

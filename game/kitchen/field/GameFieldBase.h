@@ -3,8 +3,9 @@
 // objects (their workers are reached through Actions() and Flights()), the
 // level record, the money (the level's score) with its counter, the rank
 // with its star awards, the level statistics, the particle effects it
-// places, the restaurant's wall clock and the head-up display objects that
-// show money, rank, hint charge and level time.
+// places, the restaurant's wall clock, its hint sink (the tutorial balloons
+// and the pacing of hint pages, FieldHints.h) and the head-up display
+// objects that show money, rank, hint charge and level time.
 //
 // The game screen makes it with its scene, then drives it in this order:
 // BuildInterface (display root, screen), LoadLevel (number), PrepareScene
@@ -14,7 +15,8 @@
 // virtual operations that are empty here are theirs to fill.
 //
 // Depends on: the scene it is made with, the field geometry
-// (FieldGeometry.h), the level reader, the particle effects, the sound.
+// (FieldGeometry.h), the level reader, the particle effects, the sound, the
+// hint sink it makes with its scene.
 #pragma once
 
 #include <string>
@@ -33,6 +35,7 @@
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/FieldEffects.h"
 #include "game/kitchen/field/FieldGeometry.h"
+#include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/LevelResult.h"
 #include "game/kitchen/field/WallClock.h"
 #include "game/kitchen/rules/LevelClock.h"
@@ -77,7 +80,7 @@ public:
     // The kitchen object of that name (only clickable ones when asked); the
     // base has none.
     virtual GF::THolder<CCookObject> FindObject(const std::string& name, bool clickableOnly);
-    // Lets the hint system go of this field, then Reset.
+    // The end of the level's display: Reset.
     virtual void DetachInterface();
     // Reset, then reads the level file of number n (the tested level while
     // "TestLevelFromLevelEditor" is set) and publishes its floor in the
@@ -96,8 +99,8 @@ public:
     // the money counter, effects and the wall clock.
     virtual void Update(const float& dt);
     // Keeps the display root, finds its objects (see the source for the
-    // names) and the screen's "hint" control (disabled), and makes this the
-    // hint system's field. `screen` may be null (no hint button).
+    // names) and the screen's "hint" control (disabled). `screen` may be
+    // null (no hint button).
     virtual void BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::CScreenAbstract* screen);
     virtual void UseHint();
     virtual void OnDeliveryButton();
@@ -123,7 +126,7 @@ public:
     // A customer left unserved; `recipe` names the dish (empty here).
     virtual void OnZacazLost(const std::string& recipe);
     // Shows in-game hint `hint` pointing at `target` (may be empty) through
-    // the hint system; nothing while the hint is not pending.
+    // the field's hint sink; nothing while the hint is not pending.
     virtual void ShowHintAt(int hint, const GF::TAnimationPtr& target);
     // The order panel of a field with customers; null here.
     virtual CReceptPanel* GetReceptPanel();
@@ -222,12 +225,12 @@ public:
     void ShowNight() { m_wallClock.ShowNight(m_effects); }
     const WallClock& GetWallClock() const { return m_wallClock; }
 
-    // The field the hint system works with (set by BuildInterface, cleared by
-    // DetachInterface); empty while none.
-    static GF::THolder<CGameFieldBase> GetHintField();
-
     // The scene the field was made with.
     const GF::THolder<GF::IScene>& Scene() const { return m_scene; }
+    // The field's hint sink, made with its scene: its tutorial balloons and
+    // the pacing of its hint pages. The actions the field makes reach it
+    // through the field or are given it.
+    const GF::THolder<CFieldHints>& Hints() const { return m_hints; }
 
 protected:
     // Whether `actions` more actions may join the cook's queue (always,
@@ -258,6 +261,7 @@ private:
 
 protected:
     const GF::THolder<GF::IScene> m_scene;
+    const GF::THolder<CFieldHints> m_hints;
     LevelResult m_result;
     GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE> m_moneyCounter;
     int m_money = 0;

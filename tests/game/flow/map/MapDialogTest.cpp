@@ -34,6 +34,8 @@
 #include "game/flow/screens/HelpScreen.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/MapScreen.h"
+#include "game/kitchen/effects/HintPopup.h"
+#include "game/kitchen/field/GameFieldBase.h"
 #include "tests/game/flow/app/SampleAppFixture.h"
 #include "tests/support/RequireContent.h"
 #include "tests/support/TestPaths.h"
@@ -1030,6 +1032,56 @@ TEST_F(MapDialogTest, TheLevelStopsTheParticlesWhileItIsCovered)
     level->Close();
     manager->DestroyAllScreens();
     EXPECT_TRUE(particles.IsEnabled());
+}
+
+// A hint page keeps the field of the level it covers running (its idle
+// frame: the wall clock's timer goes on) until that level goes; a page over
+// any other screen runs no field, not even one whose display is built.
+TEST_F(MapDialogTest, AHintPageRunsTheFieldOfTheLevelItCoversOnly)
+{
+    constexpr int kPageHint = 6;
+    constexpr int kFrames = 10;
+    constexpr float kFrameMs = 20.0f;
+    const auto frames = [this] {
+        for (int i = 0; i < kFrames; ++i)
+            manager->Update(kFrameMs);
+    };
+    ASSERT_TRUE(AddContentFile("Binary", "level_1.bin"));
+    Player().levelNumber = 1;
+    CGameScreen* level = OpenLevel();
+    ASSERT_NE(level, nullptr);
+    const GF::THolder<GF::IScreen> keep(level);
+    const GF::THolder<CGameFieldBase> field = level->GetField();
+    ASSERT_TRUE(field);
+    const float start = field->GetWallClock().GetTimer();
+    ASSERT_TRUE(ShowHintIfPending(kPageHint, level->GetScene(), {0, 0, 0, 0}));
+    ASSERT_TRUE(manager->FindScreen("HintScreen"));
+    frames();
+    EXPECT_FLOAT_EQ(field->GetWallClock().GetTimer(), start + kFrames * kFrameMs);
+
+    // The level goes while its page stays open: its field runs no more.
+    manager->DestroyScreen("GameScreen");
+    ASSERT_TRUE(manager->FindScreen("HintScreen"));
+    ASSERT_FALSE(level->GetField());
+    const float gone = field->GetWallClock().GetTimer();
+    frames();
+    EXPECT_EQ(field->GetWallClock().GetTimer(), gone);
+    manager->DestroyAllScreens();
+
+    // A field built outside any level screen, and a page over the map.
+    CMapScreen* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    const GF::THolder<GF::IScene> scene = map->GetScene();
+    const GF::THolder<CGameFieldBase> stray = CGameScreen::CreateField(CGameScreen::kNormalLevel, scene);
+    ASSERT_TRUE(stray);
+    stray->BuildInterface(scene->CreateAnimationObject("interfaces.interface"), nullptr);
+    players->GetCurrentPlayer().hintFlags[kPageHint] = true;
+    ASSERT_TRUE(ShowHintIfPending(kPageHint, scene, {0, 0, 0, 0}));
+    ASSERT_TRUE(manager->FindScreen("HintScreen"));
+    frames();
+    EXPECT_EQ(stray->GetWallClock().GetTimer(), 0.0f);
+    manager->DestroyAllScreens();
+    stray->DetachInterface();
 }
 
 }  // namespace

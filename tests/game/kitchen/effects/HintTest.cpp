@@ -113,6 +113,8 @@ protected:
     GF::THolder<GF::Eng::CGameManager> manager;
     GF::THolder<HintTable> table;
     GF::THolder<GF::IScene> scene{new RecordingScene()};
+    // A field's hint sink with no scene.
+    GF::THolder<CFieldHints> hints{new CFieldHints(GF::THolder<GF::IScene>())};
 };
 
 TEST_F(HintTest, TheTableAnswersWithTheFlagsOfThePlayerThatIsCurrent)
@@ -354,15 +356,15 @@ TEST_F(HintTest, ShowingAnIndexOutsideTheTableDoesNothing)
 TEST_F(HintTest, TheFieldsEventsReachTheHintsAndTheBalloons)
 {
     using FieldHints::Event;
-    FieldHints::Notify(Event::LevelLoaded, 1);
+    hints->Notify(Event::LevelLoaded, 1);
     // Idle: the first lesson (step 0), then the chat (step 6, the one at
     // which the field lights the hint button).
-    EXPECT_EQ(FieldHints::TutorialStep(), Tutorial::kStepFirstClick);
+    EXPECT_EQ(hints->TutorialStep(), Tutorial::kStepFirstClick);
     EXPECT_FALSE(player.flags[1]);
-    EXPECT_EQ(FieldHints::TutorialStep(), Tutorial::kStepChat);
+    EXPECT_EQ(hints->TutorialStep(), Tutorial::kStepChat);
     // A ready order arms the serving lesson.
-    FieldHints::Notify(Event::ReadyToServe);
-    EXPECT_EQ(FieldHints::TutorialStep(), Tutorial::kStepServe);
+    hints->Notify(Event::ReadyToServe);
+    EXPECT_EQ(hints->TutorialStep(), Tutorial::kStepServe);
     EXPECT_FALSE(player.flags[3]);
 
     struct Case {
@@ -371,27 +373,27 @@ TEST_F(HintTest, TheFieldsEventsReachTheHintsAndTheBalloons)
         int usedUp;
     };
     for (const Case& c : {Case{Event::OrderSelected, 0, 5}, Case{Event::HintUsed, 0, 6}}) {
-        FieldHints::Notify(c.event, c.arg);
+        hints->Notify(c.event, c.arg);
         EXPECT_FALSE(player.flags[static_cast<size_t>(c.usedUp)]) << c.usedUp;
         EXPECT_FALSE(FieldHints::IsHintPending(c.usedUp));
     }
     FieldHints::ClearObjectHint("Devices.electric_stove_6");
     EXPECT_FALSE(player.flags[16]);
     // Wrong clicks and served dishes show balloons but use nothing up.
-    FieldHints::Notify(Event::WrongClick, 0);
-    FieldHints::Notify(Event::WrongClick, 1);
-    FieldHints::Notify(Event::Served);
-    FieldHints::Notify(Event::Hide);
-    FieldHints::Notify(Event::Reset);
+    hints->Notify(Event::WrongClick, 0);
+    hints->Notify(Event::WrongClick, 1);
+    hints->Notify(Event::Served);
+    hints->Notify(Event::Hide);
+    hints->Notify(Event::Reset);
     EXPECT_EQ(Pending(), (std::vector<int>{0, 2, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18}));
 
     // The hint at a target (the newest order card) and one without.
     const GF::TAnimationPtr card(new GF::CAnimationObject());
-    FieldHints::ShowHint(8, card, GF::THolder<GF::IScene>());
+    hints->ShowHint(8, card);
     EXPECT_EQ(GetHintPopup()->GetTarget().Get(), card.Get());
     ClosePage();
-    FieldHints::Update(FieldHints::kPageGapMs);
-    FieldHints::ShowHint(9, GF::TAnimationPtr(), GF::THolder<GF::IScene>());
+    hints->Update(FieldHints::kPageGapMs);
+    hints->ShowHint(9, GF::TAnimationPtr());
     EXPECT_EQ(PageStub::opened, (std::vector<std::string>{"tutorials.tutorial_9", "tutorials.tutorial_10"}));
     EXPECT_FALSE(player.flags[8] || player.flags[9]);
 }
@@ -400,22 +402,22 @@ TEST_F(HintTest, TheFieldsEventsReachTheHintsAndTheBalloons)
 // opens over a dish waiting to be served; a page held back stays pending.
 TEST_F(HintTest, FieldPagesKeepAGapAndWaitForAServedDish)
 {
-    FieldHints::Notify(FieldHints::Event::LevelLoaded, 1);
+    hints->Notify(FieldHints::Event::LevelLoaded, 1);
     // A new level opens its first page at once.
-    EXPECT_TRUE(FieldHints::ShowHint(7, GF::TAnimationPtr(), GF::THolder<GF::IScene>()));
+    EXPECT_TRUE(hints->ShowHint(7, GF::TAnimationPtr()));
     ClosePage();
     // The next one waits for the gap's play time.
-    EXPECT_FALSE(FieldHints::ShowHint(9, GF::TAnimationPtr(), GF::THolder<GF::IScene>()));
-    FieldHints::Update(FieldHints::kPageGapMs - 100.0f);
-    EXPECT_FALSE(FieldHints::ShowHint(9, GF::TAnimationPtr(), GF::THolder<GF::IScene>()));
+    EXPECT_FALSE(hints->ShowHint(9, GF::TAnimationPtr()));
+    hints->Update(FieldHints::kPageGapMs - 100.0f);
+    EXPECT_FALSE(hints->ShowHint(9, GF::TAnimationPtr()));
     EXPECT_TRUE(player.flags[9]);
-    FieldHints::Update(100.0f);
+    hints->Update(100.0f);
     // A dish waiting to be served holds every page back.
-    FieldHints::SetDishWaiting(true);
-    EXPECT_FALSE(FieldHints::ShowHint(9, GF::TAnimationPtr(), GF::THolder<GF::IScene>()));
+    hints->SetDishWaiting(true);
+    EXPECT_FALSE(hints->ShowHint(9, GF::TAnimationPtr()));
     EXPECT_TRUE(player.flags[9]);
-    FieldHints::SetDishWaiting(false);
-    EXPECT_TRUE(FieldHints::ShowHint(9, GF::TAnimationPtr(), GF::THolder<GF::IScene>()));
+    hints->SetDishWaiting(false);
+    EXPECT_TRUE(hints->ShowHint(9, GF::TAnimationPtr()));
     EXPECT_EQ(PageStub::opened, (std::vector<std::string>{"tutorials.tutorial_8", "tutorials.tutorial_10"}));
 }
 
@@ -540,10 +542,10 @@ TEST_F(TutorialTest, TheHintButtonsWordLeavesItsHintForThePage)
     // Through the field's event: a served dish leaves the hint pending.
     player.flags[6] = true;
     ClosePage();
-    FieldHints::Notify(FieldHints::Event::LevelLoaded, 1);
-    FieldHints::Notify(FieldHints::Event::DishShown);
+    hints->Notify(FieldHints::Event::LevelLoaded, 1);
+    hints->Notify(FieldHints::Event::DishShown);
     EXPECT_TRUE(player.flags[6]);
-    FieldHints::Notify(FieldHints::Event::HintUsed);
+    hints->Notify(FieldHints::Event::HintUsed);
     EXPECT_FALSE(player.flags[6]);
 }
 

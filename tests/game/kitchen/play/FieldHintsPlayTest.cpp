@@ -228,6 +228,34 @@ TEST_F(FieldHintsPlayTest, TheHintsUsedUpInPlayAreWhatTheSaveKeeps)
     EXPECT_EQ(readBack, usedUp);
 }
 
+// Each field keeps its own hint state: the page one field opened does not
+// hold back another field's first page, and one field's end does not take
+// away the balloon the other's cook shows.
+TEST_F(FieldHintsPlayTest, TwoFieldsKeepTheirOwnPagePacingAndBalloons)
+{
+    StartField(1);
+    const THolder<CGameField> other = CreateGameField(THolder<IScene>(m_scene));
+    ASSERT_TRUE(other->LoadLevel(1));
+
+    ASSERT_TRUE(m_game->Hints()->ShowHint(FieldHints::kHintWelcome, TAnimationPtr()));
+    ClosePage();
+    // The first field waits out its gap between pages; the other has shown
+    // none yet.
+    EXPECT_FALSE(m_game->Hints()->ShowHint(FieldHints::kHintStars, TAnimationPtr()));
+    EXPECT_TRUE(GetHintTable()->IsPending(FieldHints::kHintStars));
+    EXPECT_TRUE(other->Hints()->ShowHint(FieldHints::kHintStars, TAnimationPtr()));
+    EXPECT_EQ(TakePage().hint, FieldHints::kHintStars);
+
+    other->Hints()->Notify(FieldHints::Event::WrongClick, static_cast<int>(FieldHints::WrongClick::NotNeeded));
+    const TAnimationPtr balloon = other->Hints()->GetTutorial().GetBalloon();
+    ASSERT_TRUE(balloon);
+    m_game->DetachInterface();
+    m_game.Reset();
+    EXPECT_EQ(other->Hints()->GetTutorial().GetBalloon().Get(), balloon.Get());
+    other->DetachInterface();
+    EXPECT_FALSE(other->Hints()->GetTutorial().GetBalloon());
+}
+
 TEST_F(FieldHintsPlayTest, EachDevicesPageOpensAtItOnceAndNotWhenUsedBefore)
 {
     struct Case {
