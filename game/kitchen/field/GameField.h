@@ -29,14 +29,13 @@
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/ObjectHighlight.h"
 #include "game/kitchen/orders/ReceptPanel.h"
+#include "game/kitchen/rules/HintCharge.h"
 #include "game/kitchen/rules/MoneyRank.h"
 
 class CZacaz;
 
 class CGameField : public CGameFieldBase {
 public:
-    // The hint button charges over this many milliseconds.
-    static constexpr float kHintChargeMs = 30000.0f;
     // The kitchen is swept into view again every so often.
     static constexpr float kShowObjectsMs = 15000.0f;
     // The cook walks back to her rest cell after this long with nothing to do.
@@ -117,8 +116,7 @@ public:
     // The level clock: elapsed time, the hurry, the release timer, the
     // orders' closing.
     const CLevelClock& GetClock() const { return m_clock; }
-    float GetHintCharge() const { return m_hintCharge; }
-    int GetMaxActiveOrders() const { return m_maxActiveOrders; }
+    float GetHintCharge() const { return m_hintCharge.GetMs(); }
     int GetDroppedClicks() const { return m_droppedClicks; }
     bool IsPaused() const { return m_paused; }
     const GF::TAnimationPtr& GetBalloon() const { return m_balloon; }
@@ -141,7 +139,8 @@ private:
     void UpdateHighlight(float dt);
     void UpdatePlateFog(float dt);
     void ShowHintIcon();
-    void SetHintCharge(float charge);
+    // The hint charge bar shows the charge.
+    void ShowHintCharge();
     // Whether `actions` more actions fit the cook's queue; a click that
     // does not fit is dropped and counted.
     bool QueueRoom(size_t actions) override;
@@ -165,11 +164,10 @@ private:
     CReceptPanel m_panel;
     GF::TAnimationPtr m_orderStand;
     GF::TAnimationPtr m_balloon;
-    float m_hintCharge = 0.0f;
+    CHintCharge m_hintCharge;
     float m_showTimer = 0.0f;
     CObjectHighlight m_highlight{kHighlightMs, CObjectHighlight::Glow::AfterHalfRise};
     float m_plateFogTimer = 0.0f;
-    int m_maxActiveOrders = CLevelClock::kMaxActiveOrders;
     float m_idleTime = 0.0f;
     bool m_paused = false;
     // The level's rank steps (the seventh restaurant's rule among them).

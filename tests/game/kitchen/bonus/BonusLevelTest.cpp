@@ -11,6 +11,7 @@
 #include "game/common/files/ReceptRegistry.h"
 #include "game/flow/players/Players.h"
 #include "game/kitchen/field/HansvelGameField.h"
+#include "game/kitchen/rules/BonusRules.h"
 #include "platform/GameRand.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"
 #include "tests/support/LogCapture.h"
@@ -244,8 +245,8 @@ TEST_P(BonusSearchTest, EveryListedObjectFoundEndsTheLevelAtTheTopRankAndPaysThe
     EXPECT_EQ(m_field->GetResult().rank, 3);
     EXPECT_EQ(m_field->GetResult().percent, 100);
     // 20 for every find, paid as it reaches the plate.
-    ASSERT_TRUE(RunUntil([&] { return m_field->GetMoney() >= found * CHansvelGameField::kFoundMoney; }, 100));
-    FinishAndCheckPayout(found * CHansvelGameField::kFoundMoney, elapsed);
+    ASSERT_TRUE(RunUntil([&] { return m_field->GetMoney() >= found * CBonusRules::kFoundMoney; }, 100));
+    FinishAndCheckPayout(found * CBonusRules::kFoundMoney, elapsed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BonusSearchTest,
@@ -346,7 +347,7 @@ TEST_F(BonusLevelTest, CatchGameEndsAfterThresholdThreeLessOneCatches)
     EXPECT_EQ(m_field->GetResult().percent, 100);
     EXPECT_EQ(CountText(), u" ");
     // Every catch throws five coins of 2; they land before the end.
-    FinishAndCheckPayout(catches * CHansvelGameField::kCatchCoins * CHansvelGameField::kCoinValue, elapsed);
+    FinishAndCheckPayout(catches * CBonusRules::kCatchCoins * CBonusRules::kCoinValue, elapsed);
 }
 
 TEST_F(BonusLevelTest, LastCatchGameThrowsPlatesOfRandomSize)
@@ -445,7 +446,7 @@ TEST_F(BonusLevelTest, OneClickCatchesEveryThrowUnderThePoint)
     const size_t coinsBefore = m_field->FlyObjectCount();
     m_bonus->CatchObjectsAt({300.0f, 300.0f});
     EXPECT_EQ(m_bonus->GetRemaining(), before - 2);
-    EXPECT_EQ(m_field->FlyObjectCount(), coinsBefore + 2 * CHansvelGameField::kCatchCoins);
+    EXPECT_EQ(m_field->FlyObjectCount(), coinsBefore + 2 * CBonusRules::kCatchCoins);
     // Caught objects stop and fade out.
     for (int i = 0; i < 15; ++i)
         Frame();

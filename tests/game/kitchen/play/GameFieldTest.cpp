@@ -13,6 +13,7 @@
 #include "game/kitchen/field/NameBalloon.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/ReceptPanel.h"
+#include "game/kitchen/rules/HintCharge.h"
 #include "game/kitchen/rules/RankThresholds.h"
 #include "platform/SdlEngine.h"
 #include "tests/game/kitchen/play/PlayFixture.h"
@@ -46,7 +47,6 @@ TEST_F(GameFieldTest, TheLevelStartsWaitingAndIsReadyOnceTheOpeningIsOver)
 TEST_F(GameFieldTest, LevelOneNeverShowsMoreThanOneCustomer)
 {
     StartPlaying(1);
-    EXPECT_EQ(m_game->GetMaxActiveOrders(), 1);
     Play(600);
     EXPECT_EQ(m_game->GetPanel().GetOrderCount(), 1u);
 }
@@ -135,7 +135,6 @@ TEST_F(GameFieldTest, StoppedPlayHoldsThePlatesAnimationAndResumesIt)
 TEST_F(GameFieldTest, OtherLevelsReleaseUpToThreeAndStretchTheIntervalInTheLastQuarter)
 {
     StartPlaying(2);
-    EXPECT_EQ(m_game->GetMaxActiveOrders(), 3);
     ASSERT_TRUE(PlayUntil([&] { return m_game->GetPanel().GetOrderCount() == 3; }, 1000));
     Play(600);
     EXPECT_EQ(m_game->GetPanel().GetOrderCount(), 3u);
@@ -340,12 +339,12 @@ TEST_F(GameFieldTest, TheHintChargesForThirtySecondsAndPointsAtWhatTheOrderNeeds
     m_game->UseHint();
     EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 0);
     const size_t parallel = m_game->ParallelCount();
-    while (m_game->GetHintCharge() + 20.0f < CGameField::kHintChargeMs)
+    while (m_game->GetHintCharge() + 20.0f < CHintCharge::kFullMs)
         Play(1);
     m_game->UseHint();
     EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 0);
     Play(1);
-    ASSERT_GE(m_game->GetHintCharge(), CGameField::kHintChargeMs);
+    ASSERT_GE(m_game->GetHintCharge(), CHintCharge::kFullMs);
     m_game->UseHint();
     EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 1);
     EXPECT_EQ(m_game->GetHintCharge(), 0.0f);
@@ -359,11 +358,11 @@ TEST_F(GameFieldTest, AHintWithNothingToPointAtCountsAndKeepsTheCharge)
 {
     StartPlaying();
     m_game->GetPanel().Select(THolder<CZacaz>());
-    while (m_game->GetHintCharge() < CGameField::kHintChargeMs)
+    while (m_game->GetHintCharge() < CHintCharge::kFullMs)
         Play(1);
     m_game->UseHint();
     EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 1);
-    EXPECT_GE(m_game->GetHintCharge(), CGameField::kHintChargeMs);
+    EXPECT_GE(m_game->GetHintCharge(), CHintCharge::kFullMs);
 }
 
 TEST_F(GameFieldTest, TheLevelEndsWhenTimeIsUpAndTheLastCustomerHasLeft)
@@ -587,7 +586,7 @@ TEST_F(GameFieldTest, ResetEmptiesTheFieldAndTheNextLevelStartsClean)
     EXPECT_EQ(m_game->GetPanel().GetOrderCount(), 0u);
     EXPECT_EQ(m_game->GetKitchenObjects().size(), m_game->GetLevel().objects.size());
     EXPECT_TRUE(m_game->GetCook());
-    EXPECT_EQ(m_game->GetMaxActiveOrders(), 3);
+    EXPECT_EQ(m_game->GetLevelNumber(), 2);
 }
 
 }  // namespace
