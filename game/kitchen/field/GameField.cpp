@@ -144,7 +144,6 @@ void CGameField::Reset()
     m_moneyRank = CMoneyRank();
     m_specialReleased = false;
     m_hintButtonEnabled = false;
-    m_droppedClicks = 0;
     m_releaseFailed = false;
     if (m_plate && m_plateHalted)
         m_plate->SetSpeed(1.0f);
@@ -441,10 +440,7 @@ void CGameField::OnKeysetEvent(int)
 
 bool CGameField::QueueRoom(size_t actions)
 {
-    if (QueueSize() + actions <= kMaxQueuedActions)
-        return true;
-    ++m_droppedClicks;
-    return false;
+    return QueueSize() + actions <= kMaxQueuedActions;
 }
 
 void CGameField::OnClick(const GF::TPoint<float>& point)

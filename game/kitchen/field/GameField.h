@@ -117,16 +117,11 @@ public:
     // orders' closing.
     const CLevelClock& GetClock() const { return m_clock; }
     float GetHintCharge() const { return m_hintCharge.GetMs(); }
-    int GetDroppedClicks() const { return m_droppedClicks; }
     bool IsPaused() const { return m_paused; }
     const GF::TAnimationPtr& GetBalloon() const { return m_balloon; }
-    const GF::THolder<CCookObject>& GetHighlighted() const { return m_highlight.GetLit(); }
     // Cards that count as active: every card on the panel, those being
     // served too, until the served card has flown off.
     int ActiveOrderCount() const;
-    const GF::TAnimationPtr& GetOrderStand() const { return m_orderStand; }
-    // Whether StopPlay halted the plate's running animation.
-    bool IsPlateHalted() const { return m_plateHalted; }
 
 private:
     void UpdateWaiting(float dt);
@@ -142,7 +137,7 @@ private:
     // The hint charge bar shows the charge.
     void ShowHintCharge();
     // Whether `actions` more actions fit the cook's queue; a click that
-    // does not fit is dropped and counted.
+    // does not fit is dropped.
     bool QueueRoom(size_t actions) override;
     void WalkToRest();
     bool CookAtRest() const;
@@ -174,7 +169,6 @@ private:
     CMoneyRank m_moneyRank;
     bool m_specialReleased = false;
     bool m_hintButtonEnabled = false;
-    int m_droppedClicks = 0;
     bool m_releaseFailed = false;
     bool m_plateHalted = false;
     GF::TAnimationPtr m_levelComplete;

@@ -100,14 +100,11 @@ public:
     int GetRemaining() const { return m_remaining; }
     int GetTotal() const { return m_total; }
     float GetElapsed() const { return m_clock.GetElapsed(); }
-    bool IsPlateVariant() const { return m_plateVariant; }
     Step GetStep() const { return m_step; }
     const std::vector<std::string>& GetThrowNames() const { return m_throwNames; }
     const std::list<GF::THolder<CFlyObject>>& GetCatchable() const { return m_catchable; }
     const GF::TAnimationPtr& GetHider() const { return m_hider; }
     CReceptPanel& GetPanel() { return m_panel; }
-    // Whether the clock segment blinks (the last quarter of the time).
-    bool IsClockBlinking() const { return m_clockBlinking; }
     // The money the bonus pays at the end, by restaurant.
     int GetBonusMoney() const;
     // The threshold `i` (1 to 3) as the rank uses it (CBonusRules).

@@ -277,10 +277,9 @@ TEST_F(BonusLevelTest, TheClockSegmentBlinksInTheLastQuarter)
     ASSERT_TRUE(segment);
     const float quarter = 0.75f * m_field->GetLevel().time;
     ASSERT_TRUE(RunUntil([&] { return m_bonus->GetElapsed() > quarter - 100.0f; }, 100000));
-    EXPECT_FALSE(m_bonus->IsClockBlinking());
     EXPECT_LT(segment->GetCurrentTime(), 100.0f);
     ASSERT_TRUE(RunUntil([&] { return m_bonus->GetElapsed() > quarter; }, 20));
-    EXPECT_TRUE(m_bonus->IsClockBlinking());
+    EXPECT_GE(segment->GetCurrentTime(), 100.0f) << "the blink starts on the first frame past three quarters";
     Frame();
     EXPECT_GE(segment->GetCurrentTime(), 100.0f);
     EXPECT_LT(segment->GetCurrentTime(), 700.0f);
@@ -354,7 +353,6 @@ TEST_F(BonusLevelTest, LastCatchGameThrowsPlatesOfRandomSize)
 {
     Start(41, CHansvelGameField::kCatch);
     EXPECT_EQ(m_bonus->GetBonusIndex(), 6);
-    EXPECT_TRUE(m_bonus->IsPlateVariant());
     ASSERT_EQ(m_bonus->GetThrowNames(), std::vector<std::string>{CHansvelGameField::kPlateName});
     ASSERT_TRUE(RunToPlay());
     ASSERT_TRUE(RunUntil([&] { return m_bonus->GetCatchable().size() >= 3; }, 1000));
