@@ -696,10 +696,7 @@ void CGameField::UseHint()
     // The object the order needs next: a free ingredient, or the device of
     // the current step once everything before it is done.
     const CZacazRules& rules = selected->Rules();
-    int step = rules.FindNextStep(true);
-    if (step < 0 && rules.GetCurrentStep() < rules.GetStepCount() && !rules.IsBusy() &&
-        rules.GetStepsDone() == rules.GetCurrentStep() && !rules.IsStepFlagSet(rules.GetCurrentStep()))
-        step = rules.GetCurrentStep();
+    const int step = rules.FindNextStep(true);
     if (step < 0)
         return;
     const GF::THolder<CCookObject> object = FindObject(rules.GetIngredient(step).objectName, true);
