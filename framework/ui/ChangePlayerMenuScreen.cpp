@@ -43,7 +43,6 @@ void CChangePlayerMenuScreen::UpdateButtons()
 void CChangePlayerMenuScreen::OnActivate()
 {
     m_menuCloseRequested = false;
-    m_activateList.Fire(Self());
     OnNewPlayer();
 }
 

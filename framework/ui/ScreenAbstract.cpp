@@ -29,12 +29,7 @@ namespace GF::Eng {
 CScreenAbstract::~CScreenAbstract()
 {
     ForgetConfirmScreen(true);
-    m_activateList.Clear();
     m_closeList.Clear();
-    m_initList.Clear();
-    m_destroyList.Clear();
-    m_suspendList.Clear();
-    m_resumeList.Clear();
     m_bindings.clear();
     m_controls.clear();
 }
@@ -254,35 +249,17 @@ void CScreenAbstract::Resume()
     OnResume();
 }
 
-void CScreenAbstract::OnActivate()
-{
-    m_activateList.Fire(Self());
-}
+void CScreenAbstract::OnActivate() {}
 
 void CScreenAbstract::OnClose()
 {
     m_closeList.Fire(Self());
 }
 
-void CScreenAbstract::OnInit()
-{
-    m_initList.Fire(Self());
-}
-
-void CScreenAbstract::OnDestroy()
-{
-    m_destroyList.Fire(Self());
-}
-
-void CScreenAbstract::OnSuspend()
-{
-    m_suspendList.Fire(Self());
-}
-
-void CScreenAbstract::OnResume()
-{
-    m_resumeList.Fire(Self());
-}
+void CScreenAbstract::OnInit() {}
+void CScreenAbstract::OnDestroy() {}
+void CScreenAbstract::OnSuspend() {}
+void CScreenAbstract::OnResume() {}
 
 void CScreenAbstract::RemoveBindings(int key)
 {

@@ -1,7 +1,7 @@
 // GF::Eng::CScreenAbstract: the base of every screen. A screen owns a scene,
 // a root animated object built from its layout, the controls made on it, its
-// key bindings and six life-cycle delegate lists. It runs through three
-// animated phases (showing "_show", idle "_idle", hiding "_hide") and ends
+// key bindings and the list of those told when it closes. It runs through
+// three animated phases (showing "_show", idle "_idle", hiding "_hide") and ends
 // with a result word that tells the screen flow what the player chose.
 #pragma once
 
@@ -80,7 +80,6 @@ public:
     std::string& GetResult() override { return m_result; }
     const std::string& GetTypeName() override { return m_typeName; }
     void SetTypeName(const std::string& name) override { m_typeName = name; }
-    ScreenDelegateList& GetActivateDelegates() { return m_activateList; }
     ScreenDelegateList& GetCloseDelegates() { return m_closeList; }
     bool Update(float dtMs) override;
     void Activate() override;
@@ -91,6 +90,8 @@ public:
     bool GetKeepScene() override { return m_keepScene; }
     void SetKeepScene(bool keep) override { m_keepScene = keep; }
 
+    // The life-cycle hooks of the derived screens; here only OnClose acts:
+    // it tells the close list.
     virtual void OnActivate();
     virtual void OnClose();
     virtual void OnInit();
@@ -145,12 +146,7 @@ protected:
     std::string m_pendingResult;
     THolder<IAnimation> m_rootObject;
     THolder<IScene> m_scene;
-    ScreenDelegateList m_activateList;
     ScreenDelegateList m_closeList;
-    ScreenDelegateList m_initList;
-    ScreenDelegateList m_destroyList;
-    ScreenDelegateList m_suspendList;
-    ScreenDelegateList m_resumeList;
     std::vector<ScreenEventBinding> m_bindings;
     StateHandler m_stateHandler = &CScreenAbstract::RunShowing;
     bool m_showOnActivate = true;

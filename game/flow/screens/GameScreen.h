@@ -59,7 +59,6 @@ public:
 
     const GF::THolder<CGameFieldBase>& GetField() const { return m_field; }
     int GetLevelNumber() const { return m_levelNumber; }
-    int GetLevelType() const { return m_levelType; }
     bool IsReplay() const { return m_replay; }
     bool IsPlaying() const { return m_playing; }
 

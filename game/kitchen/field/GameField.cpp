@@ -98,7 +98,6 @@ bool CGameField::LoadLevel(int n)
     m_moneyRank = CMoneyRank(LevelThresholds(m_level), n);
     UpdateRank();
     UpdateRankDisplay();
-    m_maxActiveOrders = CLevelClock::MaxActiveOrders(n);
     HideStarSigns();
     // Read now rather than when the first hint is ready, during play.
     if (m_hintChargeBar)
@@ -139,13 +138,12 @@ void CGameField::Reset()
     m_idleTime = 0.0f;
     m_showTimer = 0.0f;
     m_nextOrder = 0;
-    m_hintCharge = 0.0f;
+    m_hintCharge.Empty();
     m_plateFogTimer = 0.0f;
     m_paused = false;
     m_moneyRank = CMoneyRank();
     m_specialReleased = false;
     m_hintButtonEnabled = false;
-    m_droppedClicks = 0;
     m_releaseFailed = false;
     if (m_plate && m_plateHalted)
         m_plate->SetSpeed(1.0f);
@@ -305,7 +303,7 @@ void CGameField::UpdateLevelClock(float dt)
 
 void CGameField::ReleaseNextOrder()
 {
-    if (ActiveOrderCount() >= m_maxActiveOrders)
+    if (!CLevelClock::HasRoom(m_levelNumber, ActiveOrderCount()))
         return;
     const OrderRecord* record = TakeNextOrder(m_level.orders, m_nextOrder, m_specialReleased);
     if (!record)
@@ -368,7 +366,7 @@ void CGameField::WriteStatistics()
     m_result.ingredients = m_tally.GetServedIngredients();
     m_result.ordersServed = m_tally.GetOrdersServed();
     m_result.ordersInTime = m_tally.GetOrdersInTime();
-    m_result.servedValue = static_cast<int>(m_tally.GetServedValue());
+    m_result.servedValue = m_tally.GetServedValueWhole();
     m_result.quickOrders = m_tally.GetQuickOrders();
     m_result.hearts = m_tally.GetHearts();
     m_result.rank = m_rank;
@@ -443,10 +441,7 @@ void CGameField::OnKeysetEvent(int)
 
 bool CGameField::QueueRoom(size_t actions)
 {
-    if (Actions().QueueSize() + actions <= kMaxQueuedActions)
-        return true;
-    ++m_droppedClicks;
-    return false;
+    return Actions().QueueSize() + actions <= kMaxQueuedActions;
 }
 
 void CGameField::OnClick(const GF::TPoint<float>& point)
@@ -589,18 +584,19 @@ void CGameField::ShowHintIcon()
                     m_hintChargeBar->GetLayer() + 2, m_scene);
 }
 
-void CGameField::SetHintCharge(float charge)
+void CGameField::ShowHintCharge()
 {
-    m_hintCharge = charge;
     if (m_hintChargeBar)
-        m_hintChargeBar->ShowFrame(m_hintChargeBar->GetStartTime() +
-                                   std::min(m_hintChargeLength * charge / kHintChargeMs, m_hintChargeLength));
+        m_hintChargeBar->ShowFrame(
+            m_hintChargeBar->GetStartTime() +
+            std::min(m_hintChargeLength * m_hintCharge.GetMs() / CHintCharge::kFullMs, m_hintChargeLength));
 }
 
 void CGameField::UpdateHintCharge(float dt)
 {
-    SetHintCharge(m_hintCharge + dt);
-    if (m_hintCharge < kHintChargeMs) {
+    m_hintCharge.Advance(dt);
+    ShowHintCharge();
+    if (!m_hintCharge.IsFull()) {
         if (m_hintButton && m_hintButtonEnabled)
             m_hintButton->SetEnabled(false);
         m_hintButtonEnabled = false;
@@ -685,13 +681,14 @@ GF::THolder<CZacaz> CGameField::ReadyOrder() const
 
 void CGameField::UseHint()
 {
-    if (m_hintCharge < kHintChargeMs)
+    if (!m_hintCharge.IsFull())
         return;
     m_tally.HintUsed();
     m_hints->Notify(FieldHints::Event::HintUsed);
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
     if (ReadyOrder()) {
-        SetHintCharge(0.0f);
+        m_hintCharge.Empty();
+        ShowHintCharge();
         Actions().AddParallelAction(CreateLightObjectAction(this, m_plate, kHintLightAmplitude, kHintLightMs, true));
         return;
     }
@@ -700,16 +697,14 @@ void CGameField::UseHint()
     // The object the order needs next: a free ingredient, or the device of
     // the current step once everything before it is done.
     const CZacazRules& rules = selected->Rules();
-    int step = rules.FindNextStep(true);
-    if (step < 0 && rules.GetCurrentStep() < rules.GetStepCount() && !rules.IsBusy() &&
-        rules.GetStepsDone() == rules.GetCurrentStep() && !rules.IsStepFlagSet(rules.GetCurrentStep()))
-        step = rules.GetCurrentStep();
+    const int step = rules.FindNextStep(true);
     if (step < 0)
         return;
     const GF::THolder<CCookObject> object = FindObject(rules.GetIngredient(step).objectName, true);
     if (!object)
         return;
-    SetHintCharge(0.0f);
+    m_hintCharge.Empty();
+    ShowHintCharge();
     Actions().AddParallelAction(CreateLightObjectActionAt(this, object, kHintLightAmplitude, kHintLightMs, true));
 }
 

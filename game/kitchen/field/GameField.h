@@ -29,14 +29,13 @@
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/ObjectHighlight.h"
 #include "game/kitchen/orders/ReceptPanel.h"
+#include "game/kitchen/rules/HintCharge.h"
 #include "game/kitchen/rules/MoneyRank.h"
 
 class CZacaz;
 
 class CGameField : public CGameFieldBase {
 public:
-    // The hint button charges over this many milliseconds.
-    static constexpr float kHintChargeMs = 30000.0f;
     // The kitchen is swept into view again every so often.
     static constexpr float kShowObjectsMs = 15000.0f;
     // The cook walks back to her rest cell after this long with nothing to do.
@@ -117,18 +116,12 @@ public:
     // The level clock: elapsed time, the hurry, the release timer, the
     // orders' closing.
     const CLevelClock& GetClock() const { return m_clock; }
-    float GetHintCharge() const { return m_hintCharge; }
-    int GetMaxActiveOrders() const { return m_maxActiveOrders; }
-    int GetDroppedClicks() const { return m_droppedClicks; }
+    float GetHintCharge() const { return m_hintCharge.GetMs(); }
     bool IsPaused() const { return m_paused; }
     const GF::TAnimationPtr& GetBalloon() const { return m_balloon; }
-    const GF::THolder<CCookObject>& GetHighlighted() const { return m_highlight.GetLit(); }
     // Cards that count as active: every card on the panel, those being
     // served too, until the served card has flown off.
     int ActiveOrderCount() const;
-    const GF::TAnimationPtr& GetOrderStand() const { return m_orderStand; }
-    // Whether StopPlay halted the plate's running animation.
-    bool IsPlateHalted() const { return m_plateHalted; }
 
 private:
     void UpdateWaiting(float dt);
@@ -141,9 +134,10 @@ private:
     void UpdateHighlight(float dt);
     void UpdatePlateFog(float dt);
     void ShowHintIcon();
-    void SetHintCharge(float charge);
+    // The hint charge bar shows the charge.
+    void ShowHintCharge();
     // Whether `actions` more actions fit the cook's queue; a click that
-    // does not fit is dropped and counted.
+    // does not fit is dropped.
     bool QueueRoom(size_t actions) override;
     void WalkToRest();
     bool CookAtRest() const;
@@ -165,18 +159,16 @@ private:
     CReceptPanel m_panel;
     GF::TAnimationPtr m_orderStand;
     GF::TAnimationPtr m_balloon;
-    float m_hintCharge = 0.0f;
+    CHintCharge m_hintCharge;
     float m_showTimer = 0.0f;
     CObjectHighlight m_highlight{kHighlightMs, CObjectHighlight::Glow::AfterHalfRise};
     float m_plateFogTimer = 0.0f;
-    int m_maxActiveOrders = CLevelClock::kMaxActiveOrders;
     float m_idleTime = 0.0f;
     bool m_paused = false;
     // The level's rank steps (the seventh restaurant's rule among them).
     CMoneyRank m_moneyRank;
     bool m_specialReleased = false;
     bool m_hintButtonEnabled = false;
-    int m_droppedClicks = 0;
     bool m_releaseFailed = false;
     bool m_plateHalted = false;
     GF::TAnimationPtr m_levelComplete;

@@ -222,7 +222,8 @@ void CHansvelGameField::SetupSearch()
     RegisterRecept(recept);
     m_total = static_cast<int>(recept->ingredients.size());
     m_rules = CBonusRules(LevelThresholds(m_level), m_total);
-    m_remaining = m_total + 1;
+    // The UpdateRank below counts one off.
+    m_remaining = CBonusRules::StartRemaining(false, m_total) + 1;
 
     OrderRecord order;
     order.recipe = kReceptName;
@@ -252,7 +253,8 @@ void CHansvelGameField::SetupCatch()
     m_rules = CBonusRules(LevelThresholds(m_level), -1);
     const int top = CBonusRules::Goal(LevelThresholds(m_level));
     m_total = top;
-    m_remaining = top;
+    // The UpdateRank below counts one off.
+    m_remaining = CBonusRules::StartRemaining(true, top) + 1;
     UpdateRank();
     m_goal = std::max(m_remaining, 0);
 }
@@ -371,7 +373,7 @@ void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
 void CHansvelGameField::StartWork(GF::THolder<CFlyObject> flyObject)
 {
     CGameFieldBase::StartWork(std::move(flyObject));
-    AddMoney(kFoundMoney);
+    AddMoney(CBonusRules::kFoundMoney);
     UpdateRank();
 }
 
@@ -386,7 +388,7 @@ void CHansvelGameField::UpdateCatch(const float& dt)
 {
     m_launchTimer -= dt;
     if (m_launchTimer <= 0.0f) {
-        m_launchTimer = static_cast<float>(GameRand() % 700 + 700);
+        m_launchTimer = CBonusRules::NextThrowMs(GameRand());
         LaunchObject();
     }
     CatchObjects();
@@ -430,7 +432,7 @@ void CHansvelGameField::LaunchObject()
         glow->SetLayer(kThrowLayer - 1);
         flight->AttachAnimation(glow);
     }
-    flight->SetDuration(static_cast<float>(GameRand() % 3000 + 2000));
+    flight->SetDuration(CBonusRules::ThrowFlightMs(GameRand()));
     flight->SetDelay(0.0f);
     flight->SetAngleLine(0.0f, static_cast<float>(GameRand() % 20 - 10));
     const float midX = static_cast<float>(GameRand() % 400 + 200);
@@ -438,7 +440,7 @@ void CHansvelGameField::LaunchObject()
     flight->SetParabola(start, {midX, midY}, end);
     flight->GetFlyListeners().Add(m_throwListener);
     flight->Update(0.0f);
-    if (m_remaining > 0 && m_catchable.size() < static_cast<size_t>(m_remaining)) {
+    if (CBonusRules::MayThrow(m_remaining, static_cast<int>(m_catchable.size()))) {
         Flights().AddFlyObject(flight);
         m_catchable.push_back(flight);
     } else {
@@ -484,7 +486,7 @@ void CHansvelGameField::CatchObjectsAt(const GF::TPoint<float>& point)
         flight->SetAngleLine(angle, angle);
         flight->SetAlphaLine(1.0f, 0.0f);
         flight->SetLine(at, at);
-        ThrowCoins(kCatchCoins, at);
+        ThrowCoins(CBonusRules::kCatchCoins, at);
         UpdateRank();
     }
 }
@@ -511,7 +513,7 @@ void CHansvelGameField::ThrowCoins(int count, const GF::TPoint<float>& from)
         flight->SetDuration(static_cast<float>(GameRand() % 1000 + 1000));
         flight->SetDelay(0.0f);
         flight->SetFreeFall(at, to, {0.0f, static_cast<float>(GameRand() % 5 + 5) / 10000.0f});
-        AddPayingFlyObject(flight, kCoinValue);
+        AddPayingFlyObject(flight, CBonusRules::kCoinValue);
     }
 }
 
@@ -569,7 +571,7 @@ void CHansvelGameField::UpdateLevelTime(float dt)
     }
     if (m_clockHand)
         m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * std::min(t, 1.0f));
-    if (m_clock.IsTimeUp() || m_remaining <= 0)
+    if (CBonusRules::IsOver(m_clock.IsTimeUp(), m_remaining))
         OnLevelComplete();
 }
 
@@ -693,12 +695,12 @@ void CHansvelGameField::ShowLevelComplete()
 
 void CHansvelGameField::UseHint()
 {
-    if (m_hintWait < kHintWaitMs)
+    if (!m_hintWait.IsFull())
         return;
     const GF::THolder<CCookObject> target = FindHintTarget();
     if (!target)
         return;
-    m_hintWait = 0.0f;
+    m_hintWait.Empty();
     if (m_hintChargeBar)
         m_hintChargeBar->ShowFrame(0.0f);
     Actions().AddParallelAction(CreateLightObjectAction(this, target->GetAnimation(), 0.2f, 3000.0f, true));

@@ -40,6 +40,7 @@
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "game/kitchen/rules/BonusClock.h"
 #include "game/kitchen/rules/BonusRules.h"
+#include "game/kitchen/rules/HintCharge.h"
 
 class CHansvelGameField : public CGameFieldBase {
 public:
@@ -62,14 +63,6 @@ public:
     static constexpr float kLitRiseMs = 200.0f;
     static constexpr int kIntroLayer = 1990;
     static constexpr int kCoinLayer = 3000;
-    // What each coin of the pay-out pays.
-    static constexpr int kCoinValue = 2;
-    // Coins a caught object throws.
-    static constexpr int kCatchCoins = 5;
-    // Money paid when a found object reaches the plate.
-    static constexpr int kFoundMoney = 20;
-    // The hint charges for this long.
-    static constexpr float kHintWaitMs = 30000.0f;
 
     using Step = void (CHansvelGameField::*)(const float&);
 
@@ -107,14 +100,11 @@ public:
     int GetRemaining() const { return m_remaining; }
     int GetTotal() const { return m_total; }
     float GetElapsed() const { return m_clock.GetElapsed(); }
-    bool IsPlateVariant() const { return m_plateVariant; }
     Step GetStep() const { return m_step; }
     const std::vector<std::string>& GetThrowNames() const { return m_throwNames; }
     const std::list<GF::THolder<CFlyObject>>& GetCatchable() const { return m_catchable; }
     const GF::TAnimationPtr& GetHider() const { return m_hider; }
     CReceptPanel& GetPanel() { return m_panel; }
-    // Whether the clock segment blinks (the last quarter of the time).
-    bool IsClockBlinking() const { return m_clockBlinking; }
     // The money the bonus pays at the end, by restaurant.
     int GetBonusMoney() const;
     // The threshold `i` (1 to 3) as the rank uses it (CBonusRules).
@@ -140,7 +130,7 @@ public:
     // Places the hider at the point, kept inside the screen.
     void MoveHider(const GF::TPoint<float>& point);
     // Throws `count` coins from the point to the money counter, each paying
-    // kCoinValue on arrival.
+    // the bonus coin's value (CBonusRules) on arrival.
     void ThrowCoins(int count, const GF::TPoint<float>& from);
 
 private:
@@ -176,7 +166,7 @@ private:
     CBonusRules m_rules;
     // Objects glow at once under the pointer and for as long again after.
     CObjectHighlight m_highlight{kLitRiseMs, CObjectHighlight::Glow::AtOnce};
-    float m_hintWait = 0.0f;
+    CHintCharge m_hintWait;
     int m_remaining = 0;
     int m_total = 0;
     // What the player has to find or catch when play starts.

@@ -20,8 +20,6 @@ public:
     void Update(const GF::THolder<CCookObject>& under, float dt);
     // Forgets both objects, leaving their glow as it is.
     void Reset();
-    const GF::THolder<CCookObject>& GetLit() const { return m_lit; }
-    const GF::THolder<CCookObject>& GetFading() const { return m_fading; }
 
 private:
     float m_riseMs;

@@ -71,3 +71,13 @@ int CBonusRules::SearchCustomer(int levelNumber)
 {
     return kSearchCustomer[RestaurantIndex(levelNumber)];
 }
+
+int CBonusRules::StartRemaining(bool catchGame, int total)
+{
+    return catchGame ? total - 1 : total;
+}
+
+bool CBonusRules::MayThrow(int remaining, int inAir)
+{
+    return remaining > 0 && inAir < remaining;
+}

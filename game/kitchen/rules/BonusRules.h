@@ -6,6 +6,10 @@
 // and the search order's customer by restaurant. It knows nothing of the
 // scene.
 //
+// It also holds what the play pays and how it runs: the money of a find and
+// of a catch, the pay-out coin, the counter at the start, when the catch
+// game may throw and how often, and when the level is over.
+//
 // Depends on: the thresholds (RankThresholds.h), the restaurants' level
 // counts.
 #pragma once
@@ -15,6 +19,12 @@
 class CBonusRules {
 public:
     static constexpr int kGold = 3;
+    // A found object pays this when it reaches the plate.
+    static constexpr int kFoundMoney = 20;
+    // A caught object throws this many coins to the counter, and each coin
+    // (those of the time's pay-out too) pays kCoinValue.
+    static constexpr int kCatchCoins = 5;
+    static constexpr int kCoinValue = 2;
 
     CBonusRules() = default;
     // The rules over `thresholds`; in the search the thresholds are capped
@@ -43,6 +53,21 @@ public:
     static int BonusMoney(int levelNumber);
     // The customer figure of the search order on that restaurant.
     static int SearchCustomer(int levelNumber);
+
+    // The counter (things still to find or catch) when play starts, of a
+    // list of `total`: all of them in the search; one fewer in the catch
+    // game, whose first step is counted before play, so that it ends after
+    // total - 1 catches and reaches its top threshold with the last.
+    static int StartRemaining(bool catchGame, int total);
+    // The catch game throws another object only while things remain to be
+    // caught and fewer than those are in the air.
+    static bool MayThrow(int remaining, int inAir);
+    // Milliseconds to the next throw, and how long a throw flies, from a
+    // random draw of 0 or more (700 to 1399 ms; 2000 to 4999 ms).
+    static float NextThrowMs(int draw) { return static_cast<float>(draw % 700 + 700); }
+    static float ThrowFlightMs(int draw) { return static_cast<float>(draw % 3000 + 2000); }
+    // The level is over when its time is up or nothing remains.
+    static bool IsOver(bool timeUp, int remaining) { return timeUp || remaining <= 0; }
 
 private:
     RankThresholds m_thresholds{};

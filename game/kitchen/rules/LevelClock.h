@@ -21,6 +21,8 @@ public:
 
     // Customers that wait at once on global level `levelNumber`.
     static int MaxActiveOrders(int levelNumber) { return levelNumber == 1 ? 1 : kMaxActiveOrders; }
+    // Another customer may come to `activeOrders` waiting ones.
+    static bool HasRoom(int levelNumber, int activeOrders) { return activeOrders < MaxActiveOrders(levelNumber); }
 
     // A new level of `levelTime` ms: nothing elapsed, no pause, no hurry,
     // the orders open.

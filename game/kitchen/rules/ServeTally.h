@@ -30,6 +30,8 @@ public:
     int GetQuickOrders() const { return m_quickOrders; }
     int GetHearts() const { return m_hearts; }
     float GetServedValue() const { return m_servedValue; }
+    // The served amounts as the results give them: the fraction cut off.
+    int GetServedValueWhole() const { return static_cast<int>(m_servedValue); }
     int GetServedIngredients() const { return m_servedIngredients; }
     int GetHintsUsed() const { return m_hintsUsed; }
 

@@ -2,7 +2,6 @@
 // to idle, two on one key, hide on close), confirmation through the confirm
 // screen, bound buttons with hints, destruction.
 #include <functional>
-#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -490,12 +489,6 @@ TEST_F(ConfirmFlowTest, ScreenDestroyedWhileItsQuestionIsOpenIsNotCalledBack)
 // the ShowScreen that shows them, not again when they turn out to be on top.
 class FinishFlowTest : public ControlTest {
 public:
-    void CountActivation(THolder<IScreen> screen) { ++activations[screen->GetTypeName()]; }
-    void OnCreated(THolder<IScreen> screen)
-    {
-        if (auto* s = dynamic_cast<CScreenAbstract*>(screen.Get()))
-            s->GetActivateDelegates().Add(CreateDelegate(this, &FinishFlowTest::CountActivation));
-    }
     void OnFinished(THolder<IScreen> screen)
     {
         if (screen->GetTypeName() != "first")
@@ -521,16 +514,28 @@ protected:
     private:
         const bool& m_fromHandler;
     };
+    // "next" counts how often it is activated.
+    class CountedScreen : public CScreenAbstract {
+    public:
+        explicit CountedScreen(int& activations) : m_activations(activations) {}
+        void OnActivate() override
+        {
+            CScreenAbstract::OnActivate();
+            ++m_activations;
+        }
+
+    private:
+        int& m_activations;
+    };
 
     FinishFlowTest()
     {
         manager->RegisterScreen("first", [this] { return THolder<IScreen>(new FirstScreen(showFromHandler)); });
-        manager->RegisterScreen("next", [] { return THolder<IScreen>(new CScreenAbstract()); });
-        manager->ScreenCreatedList().Add(CreateDelegate(this, &FinishFlowTest::OnCreated));
+        manager->RegisterScreen("next", [this] { return THolder<IScreen>(new CountedScreen(nextActivations)); });
         manager->ScreenFinishedList().Add(CreateDelegate(this, &FinishFlowTest::OnFinished));
     }
 
-    std::map<std::string, int> activations;
+    int nextActivations = 0;
     bool showFromHandler = false;
 };
 
@@ -538,7 +543,7 @@ TEST_F(FinishFlowTest, ScreenShownByTheFinishedHandlerOrByCloseIsActivatedOnce)
 {
     for (const bool fromHandler : {true, false}) {
         showFromHandler = fromHandler;
-        activations.clear();
+        nextActivations = 0;
         manager->ShowScreen("first", "test.none", nullptr, nullptr);
         auto* first = dynamic_cast<CScreenAbstract*>(manager->GetTopScreen().Get());
         ASSERT_NE(first, nullptr);
@@ -550,7 +555,7 @@ TEST_F(FinishFlowTest, ScreenShownByTheFinishedHandlerOrByCloseIsActivatedOnce)
         auto* next = dynamic_cast<CScreenAbstract*>(manager->GetTopScreen().Get());
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(next->GetTypeName(), "next");
-        EXPECT_EQ(activations["next"], 1) << (fromHandler ? "from the handler" : "from Close");
+        EXPECT_EQ(nextActivations, 1) << (fromHandler ? "from the handler" : "from Close");
         EXPECT_TRUE(next->IsIdle());  // and updated in the same frame
         manager->DestroyAllScreens();
     }

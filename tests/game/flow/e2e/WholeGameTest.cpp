@@ -47,6 +47,7 @@
 #include "game/flow/ScreenIds.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/GameScreen.h"
+#include "game/kitchen/field/GameField.h"
 #include "game/kitchen/field/HansvelGameField.h"
 #include "game/kitchen/orders/Zacaz.h"
 #include "platform/PngImage.h"
@@ -300,13 +301,20 @@ void Player::NoteLevel()
     if (game == nullptr || !gameMade)
         return;
     gameMade = false;
+    // The kind of level, read off the field the screen made: the bonus
+    // field's kind, the restaurant field's 0 (-1 for no field).
     int bonus = 0;
-    if (auto* field = dynamic_cast<CHansvelGameField*>(game->GetField().Get()))
+    int levelType = -1;
+    if (auto* field = dynamic_cast<CHansvelGameField*>(game->GetField().Get())) {
         bonus = field->GetBonusIndex();
-    levels.push_back({game->GetLevelNumber(), game->GetLevelType(), bonus, game->IsReplay()});
+        levelType = field->GetKind();
+    } else if (dynamic_cast<CGameField*>(game->GetField().Get()) != nullptr) {
+        levelType = CGameScreen::kNormalLevel;
+    }
+    levels.push_back({game->GetLevelNumber(), levelType, bonus, game->IsReplay()});
     if (trophyClicked)
         Problem("\"Trophies\" opened level " + std::to_string(game->GetLevelNumber()));
-    if (game->GetLevelType() == CGameScreen::kNormalLevel) {
+    if (levelType == CGameScreen::kNormalLevel) {
         if (continueNamed == 0)
             Problem("level " + std::to_string(game->GetLevelNumber()) + " opened with no \"Continue\" naming it");
         else if (game->GetLevelNumber() != continueNamed)

@@ -11,6 +11,7 @@
 #include "game/common/files/ReceptRegistry.h"
 #include "game/flow/players/Players.h"
 #include "game/kitchen/field/HansvelGameField.h"
+#include "game/kitchen/rules/BonusRules.h"
 #include "platform/GameRand.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"
 #include "tests/support/LogCapture.h"
@@ -244,8 +245,8 @@ TEST_P(BonusSearchTest, EveryListedObjectFoundEndsTheLevelAtTheTopRankAndPaysThe
     EXPECT_EQ(m_field->GetResult().rank, 3);
     EXPECT_EQ(m_field->GetResult().percent, 100);
     // 20 for every find, paid as it reaches the plate.
-    ASSERT_TRUE(RunUntil([&] { return m_field->GetMoney() >= found * CHansvelGameField::kFoundMoney; }, 100));
-    FinishAndCheckPayout(found * CHansvelGameField::kFoundMoney, elapsed);
+    ASSERT_TRUE(RunUntil([&] { return m_field->GetMoney() >= found * CBonusRules::kFoundMoney; }, 100));
+    FinishAndCheckPayout(found * CBonusRules::kFoundMoney, elapsed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BonusSearchTest,
@@ -276,10 +277,9 @@ TEST_F(BonusLevelTest, TheClockSegmentBlinksInTheLastQuarter)
     ASSERT_TRUE(segment);
     const float quarter = 0.75f * m_field->GetLevel().time;
     ASSERT_TRUE(RunUntil([&] { return m_bonus->GetElapsed() > quarter - 100.0f; }, 100000));
-    EXPECT_FALSE(m_bonus->IsClockBlinking());
     EXPECT_LT(segment->GetCurrentTime(), 100.0f);
     ASSERT_TRUE(RunUntil([&] { return m_bonus->GetElapsed() > quarter; }, 20));
-    EXPECT_TRUE(m_bonus->IsClockBlinking());
+    EXPECT_GE(segment->GetCurrentTime(), 100.0f) << "the blink starts on the first frame past three quarters";
     Frame();
     EXPECT_GE(segment->GetCurrentTime(), 100.0f);
     EXPECT_LT(segment->GetCurrentTime(), 700.0f);
@@ -346,14 +346,13 @@ TEST_F(BonusLevelTest, CatchGameEndsAfterThresholdThreeLessOneCatches)
     EXPECT_EQ(m_field->GetResult().percent, 100);
     EXPECT_EQ(CountText(), u" ");
     // Every catch throws five coins of 2; they land before the end.
-    FinishAndCheckPayout(catches * CHansvelGameField::kCatchCoins * CHansvelGameField::kCoinValue, elapsed);
+    FinishAndCheckPayout(catches * CBonusRules::kCatchCoins * CBonusRules::kCoinValue, elapsed);
 }
 
 TEST_F(BonusLevelTest, LastCatchGameThrowsPlatesOfRandomSize)
 {
     Start(41, CHansvelGameField::kCatch);
     EXPECT_EQ(m_bonus->GetBonusIndex(), 6);
-    EXPECT_TRUE(m_bonus->IsPlateVariant());
     ASSERT_EQ(m_bonus->GetThrowNames(), std::vector<std::string>{CHansvelGameField::kPlateName});
     ASSERT_TRUE(RunToPlay());
     ASSERT_TRUE(RunUntil([&] { return m_bonus->GetCatchable().size() >= 3; }, 1000));
@@ -445,7 +444,7 @@ TEST_F(BonusLevelTest, OneClickCatchesEveryThrowUnderThePoint)
     const size_t coinsBefore = m_field->Flights().FlyObjectCount();
     m_bonus->CatchObjectsAt({300.0f, 300.0f});
     EXPECT_EQ(m_bonus->GetRemaining(), before - 2);
-    EXPECT_EQ(m_field->Flights().FlyObjectCount(), coinsBefore + 2 * CHansvelGameField::kCatchCoins);
+    EXPECT_EQ(m_field->Flights().FlyObjectCount(), coinsBefore + 2 * CBonusRules::kCatchCoins);
     // Caught objects stop and fade out.
     for (int i = 0; i < 15; ++i)
         Frame();

@@ -13,6 +13,7 @@
 #include "game/kitchen/field/NameBalloon.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/ReceptPanel.h"
+#include "game/kitchen/rules/HintCharge.h"
 #include "game/kitchen/rules/RankThresholds.h"
 #include "platform/SdlEngine.h"
 #include "tests/game/kitchen/play/PlayFixture.h"
@@ -46,7 +47,6 @@ TEST_F(GameFieldTest, TheLevelStartsWaitingAndIsReadyOnceTheOpeningIsOver)
 TEST_F(GameFieldTest, LevelOneNeverShowsMoreThanOneCustomer)
 {
     StartPlaying(1);
-    EXPECT_EQ(m_game->GetMaxActiveOrders(), 1);
     Play(600);
     EXPECT_EQ(m_game->GetPanel().GetOrderCount(), 1u);
 }
@@ -77,7 +77,7 @@ TEST_F(GameFieldTest, LevelOneShowsOneCustomerAlsoWhileADishIsServed)
 TEST_F(GameFieldTest, EachArrivingCustomerTurnsTheOrderStand)
 {
     StartField(2);
-    const TAnimationPtr stand = m_game->GetOrderStand();
+    const TAnimationPtr stand = FieldParts::Content(m_display, "vertushka");
     ASSERT_TRUE(stand);
     ASSERT_TRUE(PlayUntil([&] { return m_game->GetPanel().GetOrderCount() == 1; }, 500));
     const auto turning = [&] { return stand->GetCurrentTime() > 100.0f && !stand->IsFinished(); };
@@ -126,16 +126,19 @@ TEST_F(GameFieldTest, StoppedPlayHoldsThePlatesAnimationAndResumesIt)
     Play(5);
     EXPECT_GT(plate->GetCurrentTime(), held);
     ASSERT_TRUE(PlayUntil([&] { return plate->IsFinished(); }, 100));
-    // A stop when nothing runs leaves the plate as it is.
+    // A stop when nothing runs leaves the plate as it is: what it plays
+    // next runs.
     m_game->StopPlay(true);
-    EXPECT_FALSE(m_game->IsPlateHalted());
+    ASSERT_TRUE(plate->PlayByName("_work", 0, false));
+    const float start = plate->GetCurrentTime();
+    Play(5);
+    EXPECT_GT(plate->GetCurrentTime(), start);
     m_game->StopPlay(false);
 }
 
 TEST_F(GameFieldTest, OtherLevelsReleaseUpToThreeAndStretchTheIntervalInTheLastQuarter)
 {
     StartPlaying(2);
-    EXPECT_EQ(m_game->GetMaxActiveOrders(), 3);
     ASSERT_TRUE(PlayUntil([&] { return m_game->GetPanel().GetOrderCount() == 3; }, 1000));
     Play(600);
     EXPECT_EQ(m_game->GetPanel().GetOrderCount(), 3u);
@@ -173,7 +176,6 @@ TEST_F(GameFieldTest, AClickStormIsCappedAndTheSurplusIsDroppedWhole)
     for (int i = 0; i < 500; ++i)
         m_game->OnClick(i % 2 ? far : near);
     EXPECT_EQ(m_game->Actions().QueueSize(), CGameField::kMaxQueuedActions);
-    EXPECT_EQ(m_game->GetDroppedClicks(), 500 - static_cast<int>(CGameField::kMaxQueuedActions));
     // An object click on the full queue claims nothing.
     const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
     ASSERT_TRUE(order);
@@ -340,12 +342,12 @@ TEST_F(GameFieldTest, TheHintChargesForThirtySecondsAndPointsAtWhatTheOrderNeeds
     m_game->UseHint();
     EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 0);
     const size_t parallel = m_game->Actions().ParallelCount();
-    while (m_game->GetHintCharge() + 20.0f < CGameField::kHintChargeMs)
+    while (m_game->GetHintCharge() + 20.0f < CHintCharge::kFullMs)
         Play(1);
     m_game->UseHint();
     EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 0);
     Play(1);
-    ASSERT_GE(m_game->GetHintCharge(), CGameField::kHintChargeMs);
+    ASSERT_GE(m_game->GetHintCharge(), CHintCharge::kFullMs);
     m_game->UseHint();
     EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 1);
     EXPECT_EQ(m_game->GetHintCharge(), 0.0f);
@@ -359,11 +361,11 @@ TEST_F(GameFieldTest, AHintWithNothingToPointAtCountsAndKeepsTheCharge)
 {
     StartPlaying();
     m_game->GetPanel().Select(THolder<CZacaz>());
-    while (m_game->GetHintCharge() < CGameField::kHintChargeMs)
+    while (m_game->GetHintCharge() < CHintCharge::kFullMs)
         Play(1);
     m_game->UseHint();
     EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 1);
-    EXPECT_GE(m_game->GetHintCharge(), CGameField::kHintChargeMs);
+    EXPECT_GE(m_game->GetHintCharge(), CHintCharge::kFullMs);
 }
 
 TEST_F(GameFieldTest, TheLevelEndsWhenTimeIsUpAndTheLastCustomerHasLeft)
@@ -448,7 +450,7 @@ TEST_F(GameFieldTest, HoverNamesTheObjectInABalloonAndMovingHidesIt)
     GF::GetMouse()->SetPosition(p.x, p.y);
     Play(60);
     ASSERT_TRUE(m_game->GetBalloon());
-    EXPECT_TRUE(m_game->GetHighlighted());
+    EXPECT_TRUE(Object("product_vegetables.vegetables_092")->IsHighlighted());
     GF::GetMouse()->SetPosition(p.x + 200.0f, p.y + 100.0f);
     Play(2);
     EXPECT_FALSE(m_game->GetBalloon());
@@ -587,7 +589,7 @@ TEST_F(GameFieldTest, ResetEmptiesTheFieldAndTheNextLevelStartsClean)
     EXPECT_EQ(m_game->GetPanel().GetOrderCount(), 0u);
     EXPECT_EQ(m_game->GetKitchenObjects().size(), m_game->GetLevel().objects.size());
     EXPECT_TRUE(m_game->GetCook());
-    EXPECT_EQ(m_game->GetMaxActiveOrders(), 3);
+    EXPECT_EQ(m_game->GetLevelNumber(), 2);
 }
 
 }  // namespace

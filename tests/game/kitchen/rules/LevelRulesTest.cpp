@@ -1,8 +1,9 @@
 // The level rules without a scene: the thresholds and the price of the next
 // star, the rank steps of a restaurant level (and of the seventh
 // restaurant), the level clock with its hurry and the customers' pace, the
-// order closing and the level's end, the hearts and quick orders, and the
-// bonus level's count rank, goal, per cent, clock and sums.
+// order closing and the level's end, the hearts and quick orders, the hint
+// button's charge, and the bonus level's count rank, goal, per cent, clock,
+// throws, end and sums.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +11,7 @@
 #include "game/kitchen/field/LevelResult.h"
 #include "game/kitchen/rules/BonusClock.h"
 #include "game/kitchen/rules/BonusRules.h"
+#include "game/kitchen/rules/HintCharge.h"
 #include "game/kitchen/rules/LevelClock.h"
 #include "game/kitchen/rules/MoneyRank.h"
 #include "game/kitchen/rules/RankThresholds.h"
@@ -180,9 +182,13 @@ TEST(LevelClockTest, TheNextCustomerIsDueAtOnceWithNoCardElseAfterTheInterval)
         EXPECT_EQ(clock.IsOrderDue(c.cards, c.failed), c.due)
             << c.waited << " ms, " << c.cards << " cards, failed " << c.failed;
     }
-    EXPECT_EQ(CLevelClock::MaxActiveOrders(1), 1);
-    EXPECT_EQ(CLevelClock::MaxActiveOrders(2), 3);
-    EXPECT_EQ(CLevelClock::MaxActiveOrders(50), 3);
+    const struct {
+        int level;
+        int waiting;
+        bool room;
+    } rooms[] = {{1, 0, true}, {1, 1, false}, {2, 0, true}, {2, 2, true}, {2, 3, false}, {50, 2, true}, {50, 4, false}};
+    for (const auto& c : rooms)
+        EXPECT_EQ(CLevelClock::HasRoom(c.level, c.waiting), c.room) << "level " << c.level << ", " << c.waiting;
 }
 
 TEST(LevelClockTest, TheLevelEndsOnlyWhenEverythingIsDone)
@@ -226,6 +232,44 @@ TEST(ServeTallyTest, HeartsAndQuickOrdersFollowThePatienceLeft)
     EXPECT_EQ(total.GetServedValue(), 75.0f);
     EXPECT_EQ(total.GetServedIngredients(), 7);
     EXPECT_EQ(total.GetHintsUsed(), 1);
+    // The results give the served amounts with the fraction cut off.
+    const struct {
+        std::vector<float> values;
+        int whole;
+    } amounts[] = {{{35.6f, 40.7f}, 76}, {{0.9f}, 0}, {{}, 0}, {{12.0f}, 12}};
+    for (const auto& c : amounts) {
+        CServeTally tally;
+        for (const float value : c.values)
+            tally.AddDish(value, 1);
+        EXPECT_EQ(tally.GetServedValueWhole(), c.whole) << c.values.size() << " dishes";
+    }
+}
+
+TEST(HintChargeTest, TheButtonIsReadyAfterThirtySecondsOfPlayAndAHintEmptiesIt)
+{
+    const struct {
+        std::vector<float> frames;
+        bool full;
+    } cases[] = {
+        {{}, false},
+        {{29999.0f}, false},
+        {{30000.0f}, true},
+        {{20000.0f, 9999.0f}, false},
+        {{20000.0f, 10000.0f}, true},
+    };
+    for (const auto& c : cases) {
+        CHintCharge charge;
+        float total = 0.0f;
+        for (const float dt : c.frames) {
+            charge.Advance(dt);
+            total += dt;
+        }
+        EXPECT_EQ(charge.IsFull(), c.full) << total << " ms";
+        EXPECT_EQ(charge.GetMs(), total);
+        charge.Empty();
+        EXPECT_FALSE(charge.IsFull());
+        EXPECT_EQ(charge.GetMs(), 0.0f);
+    }
 }
 
 TEST(BonusRulesTest, TheGoalIsTheTopThresholdTheLevelHas)
@@ -298,6 +342,55 @@ TEST(BonusRulesTest, PerCentDoneAndTheSumsByRestaurant)
         EXPECT_EQ(CBonusRules::BonusMoney(c.level), c.money) << "level " << c.level;
         EXPECT_EQ(CBonusRules::SearchCustomer(c.level), c.customer) << "level " << c.level;
     }
+}
+
+TEST(BonusRulesTest, TheCatchGameCountsItsFirstStepBeforePlay)
+{
+    const struct {
+        bool catchGame;
+        int total;
+        int start;
+    } cases[] = {{false, 9, 9}, {true, 9, 8}, {false, 1, 1}, {true, 1, 0}, {false, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CBonusRules::StartRemaining(c.catchGame, c.total), c.start)
+            << (c.catchGame ? "catch" : "search") << " of " << c.total;
+}
+
+TEST(BonusRulesTest, ThrowsComeWhileFewerFlyThanRemainAndTheLevelEndsAtTheTimeOrAtZero)
+{
+    const struct {
+        int remaining;
+        int inAir;
+        bool mayThrow;
+    } throws[] = {{3, 0, true}, {3, 2, true},  {3, 3, false}, {3, 4, false},
+                  {1, 0, true}, {0, 0, false}, {-1, 0, false}};
+    for (const auto& c : throws)
+        EXPECT_EQ(CBonusRules::MayThrow(c.remaining, c.inAir), c.mayThrow) << c.remaining << " left, " << c.inAir;
+    const struct {
+        int draw;
+        float nextMs;
+        float flightMs;
+    } draws[] = {{0, 700.0f, 2000.0f},    {699, 1399.0f, 2699.0f}, {700, 700.0f, 2700.0f},
+                 {2999, 899.0f, 4999.0f}, {3000, 900.0f, 2000.0f}, {32767, 1267.0f, 4767.0f}};
+    for (const auto& c : draws) {
+        EXPECT_EQ(CBonusRules::NextThrowMs(c.draw), c.nextMs) << "draw " << c.draw;
+        EXPECT_EQ(CBonusRules::ThrowFlightMs(c.draw), c.flightMs) << "draw " << c.draw;
+    }
+    const struct {
+        bool timeUp;
+        int remaining;
+        bool over;
+    } ends[] = {{false, 1, false}, {false, 5, false}, {true, 1, true},
+                {false, 0, true},  {false, -1, true}, {true, 0, true}};
+    for (const auto& c : ends)
+        EXPECT_EQ(CBonusRules::IsOver(c.timeUp, c.remaining), c.over) << "time up " << c.timeUp << ", " << c.remaining;
+}
+
+TEST(BonusRulesTest, AFindPaysTwentyACatchFiveCoinsOfTwoAndThePayOutTwoACoin)
+{
+    EXPECT_EQ(CBonusRules::kFoundMoney, 20);
+    EXPECT_EQ(CBonusRules::kCatchCoins, 5);
+    EXPECT_EQ(CBonusRules::kCoinValue, 2);
 }
 
 TEST(BonusClockTest, TheTimeLeftIsPaidOutOneCoinPer100MsAtTwentyFoldSpeed)
