@@ -2,7 +2,7 @@
 restaurant's plan so that the game's parts fit every one of them: the back
 wall with the window glass at (566..718, 44..152) where the sun crosses and
 the night sky falls, the clock's place at (330, 90), the back counter under
-the devices (from x 104), the floor quad (170, 300) (630, 300) (710, 560)
+the devices (from x 104, its top at y 250), the floor quad (170, 300) (630, 300) (710, 560)
 (90, 560), the side cabinets and the wall shelves for the stores (the places
 are in scripts/make-kitchen-content) and the pass with the delivery plate at
 the front. The props keep to the wall between the clock and the window,
@@ -66,10 +66,13 @@ def window(frame, view, awning=None):
 
 
 # The wall shelves (left end, top edge, width): two left of the clock, one
-# between the clock and the window, hung for stores at nine tenths of full
-# size between the money bar and the devices (see WALL_SLOTS in
-# make-kitchen-content).
-SHELVES = ((12, 102, 284), (12, 160, 284), (368, 150, 186))
+# between the clock and the window, hung for full-size stores between the
+# money bar and the devices (see WALL_SLOTS in make-kitchen-content; a
+# store's picture stands 27 px below its centre).
+SHELVES = ((12, 108, 284), (12, 170, 284), (368, 159, 186))
+# The back counter's top: low enough that the lower wall shelf's stores
+# clear the devices standing on it.
+COUNTER_TOP = 250
 
 
 def room(wall, wall_top, band, tiles, tile_line, trim, counter, counter_top, floor, floor_side, shelf, shelf_top,
@@ -77,18 +80,19 @@ def room(wall, wall_top, band, tiles, tile_line, trim, counter, counter_top, flo
     return "\n".join([
         '<svg xmlns="http://www.w3.org/2000/svg" width="800" height="600" viewBox="0 0 800 600">',
         f'<rect width="800" height="600" fill="{wall}"/>',
-        f'<rect width="800" height="180" fill="{wall_top}"/>',
+        f'<rect width="800" height="{COUNTER_TOP - 58}" fill="{wall_top}"/>',
         f'<path d="M0 0 H800 V16 H0 Z" fill="{trim}"/>',
-        wall_tiles(176, 3, tiles, tile_line),
-        f'<rect x="0" y="232" width="800" height="8" fill="{band}"/>',
+        wall_tiles(COUNTER_TOP - 62, 3, tiles, tile_line),
+        f'<rect x="0" y="{COUNTER_TOP - 6}" width="800" height="8" fill="{band}"/>',
         "<!-- window -->", window_svg,
         "<!-- props -->", props,
         "<!-- wall shelves for the stores: two left of the clock, one between the clock and the window -->",
         *[wall_shelf(x, y, width, shelf, shelf_top) for x, y, width in shelves],
         "<!-- back counter -->",
-        f'<rect x="104" y="238" width="546" height="62" fill="{counter}" stroke="{INK}" stroke-width="2"/>',
-        f'<rect x="104" y="238" width="546" height="12" fill="{counter_top}"/>',
-        f'<path d="M116 262 h44 v30 h-44 Z M176 262 h120 v30 h-120 Z M316 262 h168 v30 h-168 Z M504 262 h120 v30 h-120 Z" '
+        f'<rect x="104" y="{COUNTER_TOP}" width="546" height="{300 - COUNTER_TOP}" fill="{counter}" stroke="{INK}" stroke-width="2"/>',
+        f'<rect x="104" y="{COUNTER_TOP}" width="546" height="12" fill="{counter_top}"/>',
+        f'<path d="M116 {COUNTER_TOP + 20} h44 v22 h-44 Z M176 {COUNTER_TOP + 20} h120 v22 h-120 Z '
+        f'M316 {COUNTER_TOP + 20} h168 v22 h-168 Z M504 {COUNTER_TOP + 20} h120 v22 h-120 Z" '
         f'fill="{counter}" stroke="{INK}" stroke-width="1.5" opacity="0.8"/>',
         "<!-- floor -->",
         f'<path d="M170 300 L630 300 L710 560 L90 560 Z" fill="{floor[0]}"/>',
@@ -183,7 +187,7 @@ def kitchens():
     k[6] = room("#7a2a3a", "#9a3a4a", "#e8b83a", "#f4efe6", "#d8ccb8", "#e8b83a", "#4a2a30", "#6a3a40",
                 ("#ece6da", "#c8c0b4"), "#8a5a60", "#4a2a30", "#6a3a40", "#e8b83a", "#f2d06a",
                 window("#e8b83a", '<path d="M566 152 V100 h20 v-20 h16 v30 h20 v-40 h22 v50 h18 v-24 h24 v20 h16 v-10 h16 V152 Z" fill="#b0a8c0"/>'),
-                g('<path d="M0 172 H800" stroke="#e8b83a" stroke-width="4"/>'
+                g('<path d="M0 190 H800" stroke="#e8b83a" stroke-width="4"/>'
                   '<path d="M461 16 V40" /><path d="M421 40 H501 L489 60 H433 Z" fill="#e8b83a"/>'
                   + "".join(f'<path d="M{x} 60 v14" /><circle cx="{x}" cy="80" r="5" fill="#fff1b0"/>' for x in (433, 447, 461, 475, 489))))
     # 7: the gala kitchen: midnight blue walls with gold trim and stars,

@@ -415,18 +415,12 @@ TEST_F(BuiltKitchenContent, EveryLevelKeepsItsObjectsClearOfThePanels)
 
 // Where the money bar ends: the wall of every kitchen shows below it.
 constexpr float kMoneyBarBottom = 49.0f;
-// Stores placed above this line stand on the wall shelves.
-constexpr float kWallShelvesBottom = 180.0f;
-// The smallest scales of a store on the wall shelves and on the back
-// counter (the cabinets' stores stand at full size).
-constexpr float kWallStoreScale = 0.9f;
-constexpr float kCounterStoreScale = 0.85f;
 
-// Every kitchen's stores (all fifty levels) are seen at a glance: those on
-// the wall shelves (above the back counter) nearly as large as the
-// cabinets' full-size ones, none smaller than the counter's; and none is
-// covered: the boxes of their solid pixels stay apart from each other, from
-// the devices and from the money bar above the wall.
+// Every kitchen's stores (all fifty levels) are seen at a glance: each at
+// full size, wherever it stands (the wall shelves, the back counter or the
+// cabinets); and none is covered: the boxes of their solid pixels stay
+// apart from each other, from the devices and from the money bar above the
+// wall.
 TEST_F(BuiltKitchenContent, EveryKitchensStoresStandLargeAndClearOfEachOtherTheDevicesAndTheMoneyBar)
 {
     for (int n = 1; n <= 50; ++n) {
@@ -448,9 +442,8 @@ TEST_F(BuiltKitchenContent, EveryKitchensStoresStandLargeAndClearOfEachOtherTheD
                 continue;
             }
             stores.emplace_back(o.name, box);
-            const bool onTheWall = o.y < kWallShelvesBottom;
-            EXPECT_GE(o.scaleX, onTheWall ? kWallStoreScale : kCounterStoreScale)
-                << o.name << " at (" << o.x << ", " << o.y << ")";
+            EXPECT_TRUE(o.scaleX == 1.0f && o.scaleY == 1.0f)
+                << o.name << " at (" << o.x << ", " << o.y << ") stands at " << o.scaleX << " x " << o.scaleY;
             // Seen at a glance: the ingredient's picture is at least 36 px
             // across on the screen.
             EXPECT_GE(std::max(box.Width(), box.bottom - box.top), 36.0f) << o.name;
