@@ -459,7 +459,7 @@ TEST_F(GameFieldTest, HoverNamesTheObjectInABalloonAndMovingHidesIt)
 // The balloon that names a hovered object stands beside it, whole on the
 // screen, over none of its pixels, with its tail's tip on it: the saucepan
 // and the gas range, the oil at the right edge (tail at the right), and a
-// jar on restaurant 7's top shelf (below it, tail up). The pointer rests on
+// bottle on restaurant 7's top shelf (below it, tail up). The pointer rests on
 // the object's far side, which the balloon must not follow.
 struct BalloonCase {
     int level;
@@ -512,7 +512,7 @@ INSTANTIATE_TEST_SUITE_P(Objects, NameBalloonTest,
                          testing::Values(BalloonCase{1, "Devices.saucepan", "balon"},
                                          BalloonCase{1, "Devices.electric_stove_6", "balon"},
                                          BalloonCase{2, "product_other.other_122", "balon_r"},
-                                         BalloonCase{43, "product_fish.fish_119", "balon_2"}),
+                                         BalloonCase{46, "product_drink.drink_042", "balon_2"}),
                          [](const testing::TestParamInfo<BalloonCase>& param) {
                              std::string name = std::to_string(param.param.level) + "_" + param.param.object;
                              for (char& ch : name)
