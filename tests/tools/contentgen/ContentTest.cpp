@@ -6,6 +6,7 @@
 #include "tools/contentgen/ContentBuilder.h"
 #include "tools/contentgen/ScriptManifest.h"
 #include "tools/contentgen/ScriptRecorder.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -17,7 +18,6 @@
 #include <unistd.h>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -26,12 +26,6 @@
 namespace {
 
 using Call = ScriptRecorder::Call;
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class SampleContent : public testing::Test {
 protected:
@@ -47,7 +41,7 @@ protected:
         zip = zip_open((*contentDir + "/resource.dat").c_str(), ZIP_RDONLY, &err);
         ASSERT_NE(zip, nullptr) << "no pack in " << *contentDir;
         // The script as the builder joined it from its fragments.
-        script = new std::string(readText(*contentDir + "/Animation/effects.as"));
+        script = new std::string(TempDir::ReadFile(*contentDir + "/Animation/effects.as"));
         recorder = new ScriptRecorder;
         scriptRan = recorder->Run(*script);
     }

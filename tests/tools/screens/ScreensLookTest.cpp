@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,12 +72,6 @@ bool LoadPng(const std::filesystem::path& path, Image& out)
     return png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
 }
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class ScreensLookTest : public testing::Test {
 protected:
     void SetUp() override
@@ -108,14 +101,14 @@ protected:
         const int status = std::system(command.c_str());
         std::map<int, Image> images;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            ADD_FAILURE() << "run of " << screen << " failed: " << ReadFile(log);
+            ADD_FAILURE() << "run of " << screen << " failed: " << TempDir::ReadFile(log);
             return images;
         }
         for (int frame : frames) {
             Image image;
             if (!LoadPng(dir_.path() / (screen + std::to_string(frame) + ".png"), image) || image.width != 800 ||
                 image.height != 600) {
-                ADD_FAILURE() << "no 800 x 600 screenshot of frame " << frame << ": " << ReadFile(log);
+                ADD_FAILURE() << "no 800 x 600 screenshot of frame " << frame << ": " << TempDir::ReadFile(log);
                 return {};
             }
             images[frame] = std::move(image);
