@@ -26,12 +26,20 @@ function(ppp_library name)
   endif()
 endfunction()
 
-# ppp_test(NAME [DIR folders...] [LIBS targets...] [LABELS labels...]): one
-# GoogleTest executable of every .cpp in the current folder (or in the DIR
-# folders below it), its tests registered with ctest one by one and labelled
-# (`ctest -L gameplay` runs the tests that play the game).
+# ppp_test(NAME [EACH] [UNDRAWN_UNDER_ASAN] [DIR folders...] [LIBS targets...]
+#          [LABELS labels...] [COST seconds]): one GoogleTest executable of every .cpp in the
+# current folder (or in the DIR folders below it), its tests registered with
+# ctest one by one and labelled (`ctest -L gameplay` runs the tests that play
+# the game). With PPP_TEST_WHOLE_PROGRAMS the program is one ctest test that
+# runs all of its tests in one process instead (starting a sanitized program
+# costs more than most of its tests), but for an EACH program, whose tests
+# are long enough to be worth running side by side. COST is about how long
+# the program (or each of an EACH program's tests) runs, so that ctest starts
+# the long ones first. UNDRAWN_UNDER_ASAN: a program none of whose tests
+# reads the pictures it draws; built with AddressSanitizer and run whole, it
+# draws with Mesa's no-op driver (see tests/support/GameRunDrawing.h).
 function(ppp_test name)
-  cmake_parse_arguments(ARG "" "" "DIR;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH;UNDRAWN_UNDER_ASAN" "COST" "DIR;LIBS;LABELS" ${ARGN})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_DIR)
     list(TRANSFORM ARG_DIR PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE dirs)
@@ -45,21 +53,47 @@ function(ppp_test name)
     return()
   endif()
   add_executable(${name} ${sources})
+  # PPP_UNITY_TESTS compiles a test program's sources a batch at a time, so
+  # that the test framework's headers and templates are compiled once a batch
+  # instead of once a file: a third of the compile time under the sanitizers.
+  if(PPP_UNITY_TESTS)
+    # Types of a test file's unnamed namespace used by its test classes are
+    # local to that file, as they are in a build a file at a time; the
+    # warning is meant for types declared in headers.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ppp_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # Fixture and sample-content folders, also compiled in for runs outside ctest.
   target_compile_definitions(${name} PRIVATE
     PPP_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     PPP_CONTENT_BUILD_DIR="${PROJECT_BINARY_DIR}/content")
-  set(labels)
+  set(properties)
   if(ARG_LABELS)
-    set(labels LABELS "${ARG_LABELS}")
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_COST)
+    list(APPEND properties COST ${ARG_COST})
   endif()
   # The game's cache (compiled description scripts) stays in the build
   # folder instead of the user's.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ${labels} ENVIRONMENT "PPP_CONTENT_DIR=${PROJECT_BINARY_DIR}/content"
-      ENVIRONMENT_MODIFICATION "XDG_CACHE_HOME=set:${PROJECT_BINARY_DIR}/test-cache")
+  list(APPEND properties ENVIRONMENT_MODIFICATION "XDG_CACHE_HOME=set:${PROJECT_BINARY_DIR}/test-cache")
+  set(environment "PPP_CONTENT_DIR=${PROJECT_BINARY_DIR}/content")
+  if(PPP_TEST_WHOLE_PROGRAMS AND NOT ARG_EACH)
+    if(ARG_UNDRAWN_UNDER_ASAN AND PPP_ASAN)
+      list(APPEND environment GALLIUM_NOOP=1)
+    endif()
+    # --gtest_brief prints only the failures.
+    add_test(NAME ${name} COMMAND ${name} --gtest_also_run_disabled_tests --gtest_brief=1
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES ${properties})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+  else()
+    list(APPEND properties ENVIRONMENT "${environment}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES ${properties})
+  endif()
 endfunction()
 
 # The project's warnings, for C++ and C sources of one target; -Werror too

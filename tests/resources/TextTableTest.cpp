@@ -24,7 +24,7 @@ std::vector<uint8_t> Utf16Le(const std::u16string& text, bool bom = true)
     return bytes;
 }
 
-struct Fixture {
+struct TableCase {
     const char* name;
     std::u16string text;
     std::vector<std::pair<std::string, std::u16string>> expected;  // key, text
@@ -34,7 +34,7 @@ struct Fixture {
 
 TEST(TextTable, ParsesKeyAndTextLines)
 {
-    const Fixture fixtures[] = {
+    const TableCase fixtures[] = {
         {"CRLF", u"key1\r\n12345678Hello\r\n", {{"key1", u"Hello"}}, {"key2", "Hello", ""}, 1},
         {"no final newline", u"key1\r\n12345678Hello", {{"key1", u"Hello"}}, {}, 1},
         {"LF only", u"a\nxxxxxxxxA\nb\nxxxxxxxxB\n", {{"a", u"A"}, {"b", u"B"}}, {}, 2},
@@ -48,7 +48,7 @@ TEST(TextTable, ParsesKeyAndTextLines)
         {"key keeps low bytes", u"\u0141b\n12345678t\n", {{"Ab", u"t"}}, {}, 1},
         {"empty after BOM", u"", {}, {"a"}, 0},
     };
-    for (const Fixture& f : fixtures) {
+    for (const TableCase& f : fixtures) {
         SCOPED_TRACE(f.name);
         CTextTable table;
         const auto bytes = Utf16Le(f.text);

@@ -2,8 +2,21 @@
 // JPEG-2000 layer and of the texture loader.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// A big-endian 32-bit field of a made file, written or read in place.
+inline void put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
+{
+    for (size_t i = 0; i < 4; ++i)
+        b[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+
+inline uint32_t get32(const std::vector<uint8_t>& b, size_t at)
+{
+    return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
 
 // Component planes of one image: one row-major plane per component.
 struct J2kTestImage {

@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JasRoundTripTest,
                                          RoundTrip{"rasGrey", 15, false}),
                          [](const auto& param) { return param.param.name; });
 
-Bytes Text(const std::string& s)
+Bytes TextBytes(const std::string& s)
 {
     return Bytes(s.begin(), s.end());
 }
@@ -308,18 +308,18 @@ TEST(JasDecode, HandWrittenPlainFiles)
     // Text grey maps with a comment: 4 bits stay a 4-bit grey image, other
     // depths are scaled to 8 bits.
     CRaster ascii;
-    ASSERT_TRUE(codectest::DecodeBytes(ascii, Text("P2\n# comment\n3 1\n15\n0 5 15\n"), 14)) << ascii.GetLastError();
+    ASSERT_TRUE(codectest::DecodeBytes(ascii, TextBytes("P2\n# comment\n3 1\n15\n0 5 15\n"), 14)) << ascii.GetLastError();
     EXPECT_EQ(ascii.GetBpp(), 4u);
     EXPECT_EQ(ascii.GetPixelGray(1, 0), 5 * 17);
     EXPECT_EQ(ascii.GetPixelGray(2, 0), 255);
     CRaster seven;
-    ASSERT_TRUE(codectest::DecodeBytes(seven, Text("P2 2 1 100 50 100"), 14)) << seven.GetLastError();
+    ASSERT_TRUE(codectest::DecodeBytes(seven, TextBytes("P2 2 1 100 50 100"), 14)) << seven.GetLastError();
     EXPECT_EQ(seven.GetBpp(), 8u);
     EXPECT_EQ(seven.GetPixelGray(0, 0), (50 * 127 / 100) * 255 / 127);
     EXPECT_EQ(seven.GetPixelGray(1, 0), 255);
 
     // 16-bit binary colour: the high byte survives, not the low one.
-    Bytes deep = Text("P6 1 1 65535\n");
+    Bytes deep = TextBytes("P6 1 1 65535\n");
     deep.insert(deep.end(), {0x12, 0x34, 0xAB, 0xCD, 0x00, 0xFF});
     CRaster colour;
     ASSERT_TRUE(codectest::DecodeBytes(colour, deep, 14)) << colour.GetLastError();
@@ -328,8 +328,8 @@ TEST(JasDecode, HandWrittenPlainFiles)
     EXPECT_EQ(colour.GetPixelColor(0, 0).rgbBlue, 0x00);
 
     // Bitmaps: 1 is black.
-    for (const Bytes& pbm : {Text("P1 4 1 1 0 0 1"), [] {
-             Bytes b = Text("P4 4 1\n");
+    for (const Bytes& pbm : {TextBytes("P1 4 1 1 0 0 1"), [] {
+             Bytes b = TextBytes("P4 4 1\n");
              b.push_back(0x90);
              return b;
          }()}) {
@@ -351,7 +351,7 @@ TEST(JasDecode, HandWrittenPlainFiles)
     EXPECT_EQ(mapped.GetPixelColor(1, 0).rgbRed, 10);
 
     // Signed 12-bit PGX, little-endian.
-    Bytes pgx = Text("PG LM -12 2 1\n");
+    Bytes pgx = TextBytes("PG LM -12 2 1\n");
     pgx.insert(pgx.end(), {0x00, 0x08, 0xFF, 0x07});
     CRaster signedGrey;
     ASSERT_TRUE(codectest::DecodeBytes(signedGrey, pgx, 13)) << signedGrey.GetLastError();
@@ -362,19 +362,19 @@ TEST(JasDecode, HandWrittenPlainFiles)
 TEST(JasDecode, RefusalsAndLimits)
 {
     CRaster mif;
-    EXPECT_FALSE(codectest::DecodeBytes(mif, Text("MIF\ncomponent tlx=0 data=/etc/passwd\nend\n"), 11));
+    EXPECT_FALSE(codectest::DecodeBytes(mif, TextBytes("MIF\ncomponent tlx=0 data=/etc/passwd\nend\n"), 11));
     EXPECT_STREQ(mif.GetLastError(), "MIF files name other files to open and are not read");
 
     CRaster unknown;
-    EXPECT_FALSE(codectest::DecodeBytes(unknown, Text("not an image at all"), 11));
+    EXPECT_FALSE(codectest::DecodeBytes(unknown, TextBytes("not an image at all"), 11));
     EXPECT_STREQ(unknown.GetLastError(), "error: cannot load image data");
 
     CRaster huge;
-    EXPECT_FALSE(codectest::DecodeBytes(huge, Text("P5 900000000 900000000 255\n"), 14));
+    EXPECT_FALSE(codectest::DecodeBytes(huge, TextBytes("P5 900000000 900000000 255\n"), 14));
     EXPECT_STREQ(huge.GetLastError(), "RASTER_MAX_MEMORY exceeded");
 
     CRaster shortData;
-    EXPECT_FALSE(codectest::DecodeBytes(shortData, Text("P5 4 4 255\nab"), 14));
+    EXPECT_FALSE(codectest::DecodeBytes(shortData, TextBytes("P5 4 4 255\nab"), 14));
 }
 
 TEST(JasEncode, Refusals)

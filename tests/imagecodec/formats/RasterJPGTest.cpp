@@ -325,7 +325,7 @@ TEST(JpegDecode, ScansBeyondTheBoundAreRefused)
     }
 }
 
-struct EncodeCase {
+struct JpegEncodeCase {
     const char* name;
     uint32_t options;
     uint8_t quality;
@@ -333,18 +333,18 @@ struct EncodeCase {
 };
 
 // Cases print as their names.
-void PrintTo(const EncodeCase& c, std::ostream* os)
+void PrintTo(const JpegEncodeCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class JpegEncodeTest : public testing::TestWithParam<EncodeCase> {};
+class JpegEncodeTest : public testing::TestWithParam<JpegEncodeCase> {};
 
 // Our file and the library's own from the same pixels and settings decode
 // to the same samples.
 TEST_P(JpegEncodeTest, SameSamplesAsLibjpegWithTheSameSettings)
 {
-    const EncodeCase& c = GetParam();
+    const JpegEncodeCase& c = GetParam();
     CRaster image;
     if (c.grey)
         codectest::FillGrey(image, 50, 37);
@@ -404,11 +404,11 @@ TEST_P(JpegEncodeTest, SameSamplesAsLibjpegWithTheSameSettings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JpegEncodeTest,
-                         testing::Values(EncodeCase{"colour", 0, 90, false}, EncodeCase{"grey", 0, 75, true},
-                                         EncodeCase{"progressive", CRasterJPG::kEncodeProgressive, 60, false},
-                                         EncodeCase{"optimised", CRasterJPG::kEncodeOptimize, 95, false},
-                                         EncodeCase{"greyOption", CRasterJPG::kEncodeGrayScale, 80, false},
-                                         EncodeCase{"baseline", CRasterJPG::kEncodeForceBaseline, 10, false}),
+                         testing::Values(JpegEncodeCase{"colour", 0, 90, false}, JpegEncodeCase{"grey", 0, 75, true},
+                                         JpegEncodeCase{"progressive", CRasterJPG::kEncodeProgressive, 60, false},
+                                         JpegEncodeCase{"optimised", CRasterJPG::kEncodeOptimize, 95, false},
+                                         JpegEncodeCase{"greyOption", CRasterJPG::kEncodeGrayScale, 80, false},
+                                         JpegEncodeCase{"baseline", CRasterJPG::kEncodeForceBaseline, 10, false}),
                          [](const auto& param) { return param.param.name; });
 
 // Grey images of 1 and 4 bits are written one sample a pixel from their

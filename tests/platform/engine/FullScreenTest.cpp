@@ -14,12 +14,12 @@ namespace {
 
 bool g_pressSeen = false;
 float g_pressX = -1.0f, g_pressY = -1.0f;
-IEngine* g_engine = nullptr;
+IEngine* g_fullScreenEngine = nullptr;
 
 bool ReadPress()
 {
     EngineInputEvent ev;
-    while (g_engine->Input_GetEvent(&ev))
+    while (g_fullScreenEngine->Input_GetEvent(&ev))
         if (ev.type == INPUT_MBUTTONDOWN) {
             g_pressSeen = true;
             g_pressX = ev.x;
@@ -79,7 +79,7 @@ TEST_F(FullScreenTest, ThePictureFillsTheDrawableItReallyHasAndClicksLandOnIt)
 
     // A click on the window's centre and one near its top-right corner land
     // at the same places of the virtual screen.
-    g_engine = engine_;
+    g_fullScreenEngine = engine_;
     g_pressSeen = false;
     engine_->System_SetStateFunc(ENG_STATE_FRAMEFUNC, ReadPress);
     for (const auto& [x, y] : {std::pair{400, 300}, std::pair{790, 10}}) {

@@ -10,15 +10,15 @@
 namespace {
 
 // Callbacks are plain functions: they reach the test through these.
-IEngine* g_engine = nullptr;
+IEngine* g_inputEngine = nullptr;
 std::function<bool(int)> g_onFrame;
 std::function<bool()> g_onExit;
-int g_frames = 0;
+int g_inputFrames = 0;
 int g_exits = 0;
 
 bool FrameFunc()
 {
-    return g_onFrame ? g_onFrame(g_frames++) : true;
+    return g_onFrame ? g_onFrame(g_inputFrames++) : true;
 }
 
 bool ExitFunc()
@@ -32,8 +32,8 @@ protected:
     void SetUp() override
     {
         RealEngineTest::SetUp();
-        g_engine = engine_;
-        g_frames = g_exits = 0;
+        g_inputEngine = engine_;
+        g_inputFrames = g_exits = 0;
         g_onFrame = nullptr;
         g_onExit = nullptr;
         engine_->System_SetStateFunc(ENG_STATE_FRAMEFUNC, FrameFunc);
@@ -83,7 +83,7 @@ protected:
         std::vector<EngineInputEvent> seen;
         g_onFrame = [&](int) {
             EngineInputEvent ev;
-            while (g_engine->Input_GetEvent(&ev))
+            while (g_inputEngine->Input_GetEvent(&ev))
                 if (ev.type != INPUT_MOUSEMOVE)
                     seen.push_back(ev);
             if (inFrame)
@@ -109,12 +109,12 @@ TEST_F(InputTest, KeysBecomeVirtualKeyEventsWithRepeatAndHeldState)
     int lastKey = -1;
     bool ctrl = false, alt = false, enter = false, left = true, shift = true;
     auto events = RunOneFrame([&] {
-        lastKey = g_engine->Input_GetKey();
-        ctrl = g_engine->Input_GetKeyState(0x11);
-        alt = g_engine->Input_GetKeyState(0x12);
-        enter = g_engine->Input_GetKeyState(0x0D);
-        left = g_engine->Input_GetKeyState(0x25);
-        shift = g_engine->Input_GetKeyState(0x10);
+        lastKey = g_inputEngine->Input_GetKey();
+        ctrl = g_inputEngine->Input_GetKeyState(0x11);
+        alt = g_inputEngine->Input_GetKeyState(0x12);
+        enter = g_inputEngine->Input_GetKeyState(0x0D);
+        left = g_inputEngine->Input_GetKeyState(0x25);
+        shift = g_inputEngine->Input_GetKeyState(0x10);
     });
     const struct {
         int type, key, flags;
@@ -146,9 +146,9 @@ TEST_F(InputTest, KeysBecomeVirtualKeyEventsWithRepeatAndHeldState)
     // Next frame: no new key, the held ones stay held until released.
     PushKey(false, SDLK_LCTRL);
     events = RunOneFrame([&] {
-        lastKey = g_engine->Input_GetKey();
-        ctrl = g_engine->Input_GetKeyState(0x11);
-        alt = g_engine->Input_GetKeyState(0x12);
+        lastKey = g_inputEngine->Input_GetKey();
+        ctrl = g_inputEngine->Input_GetKeyState(0x11);
+        alt = g_inputEngine->Input_GetKeyState(0x12);
     });
     EXPECT_EQ(lastKey, 0);
     EXPECT_FALSE(ctrl);
@@ -164,10 +164,10 @@ TEST_F(InputTest, EitherSideOfAModifierHoldsIt)
     PushKey(true, SDLK_RSHIFT);
     PushKey(false, SDLK_LSHIFT);
     bool shift = false;
-    RunOneFrame([&] { shift = g_engine->Input_GetKeyState(0x10); });
+    RunOneFrame([&] { shift = g_inputEngine->Input_GetKeyState(0x10); });
     EXPECT_TRUE(shift);
     PushKey(false, SDLK_RSHIFT);
-    RunOneFrame([&] { shift = g_engine->Input_GetKeyState(0x10); });
+    RunOneFrame([&] { shift = g_inputEngine->Input_GetKeyState(0x10); });
     EXPECT_FALSE(shift);
 }
 
@@ -180,9 +180,9 @@ TEST_F(InputTest, MouseButtonsAreEventsThreeAndFourInVirtualUnits)
     bool leftHeld = true, rightHeld = false;
     int lastKey = 0;
     auto events = RunOneFrame([&] {
-        leftHeld = g_engine->Input_GetKeyState(0x01);
-        rightHeld = g_engine->Input_GetKeyState(0x02);
-        lastKey = g_engine->Input_GetKey();
+        leftHeld = g_inputEngine->Input_GetKeyState(0x01);
+        rightHeld = g_inputEngine->Input_GetKeyState(0x02);
+        lastKey = g_inputEngine->Input_GetKey();
     });
     ASSERT_EQ(events.size(), 4u);
     const int types[] = {INPUT_MBUTTONDOWN, INPUT_MBUTTONDOWN, INPUT_MBUTTONUP, INPUT_MBUTTONDOWN};
@@ -231,7 +231,7 @@ TEST_F(InputTest, FrameCallbackReturningTrueEndsTheLoop)
 {
     g_onFrame = [](int frame) { return frame == 2; };
     EXPECT_TRUE(engine_->System_Start());
-    EXPECT_EQ(g_frames, 3);
+    EXPECT_EQ(g_inputFrames, 3);
     EXPECT_GE(engine_->Timer_GetDelta(), 0.0f);
     EXPECT_GE(engine_->Timer_GetTime(), 0.0f);
 }
@@ -241,7 +241,7 @@ TEST_F(InputTest, FirstFrameTimeCountsFromTheLoopStartNotFromInitiation)
     SDL_Delay(300);  // loading between System_Initiate and System_Start
     float first = -1;
     g_onFrame = [&](int) {
-        first = g_engine->Timer_GetDelta();
+        first = g_inputEngine->Timer_GetDelta();
         return true;
     };
     EXPECT_TRUE(engine_->System_Start());
@@ -253,11 +253,11 @@ TEST_F(InputTest, EngineShutDownByAFrameEndsTheLoop)
 {
     g_onFrame = [](int frame) {
         if (frame == 1)
-            g_engine->System_Shutdown();
+            g_inputEngine->System_Shutdown();
         return frame >= 5;  // would end the loop only after five more frames
     };
     EXPECT_TRUE(engine_->System_Start());
-    EXPECT_EQ(g_frames, 2);
+    EXPECT_EQ(g_inputFrames, 2);
 }
 
 TEST_F(InputTest, ExitCallbackDecidesWhetherClosingEndsTheLoop)
@@ -268,16 +268,16 @@ TEST_F(InputTest, ExitCallbackDecidesWhetherClosingEndsTheLoop)
     g_onFrame = [](int frame) { return frame == 3; };
     EXPECT_TRUE(engine_->System_Start());
     EXPECT_EQ(g_exits, 1);
-    EXPECT_EQ(g_frames, 4);
+    EXPECT_EQ(g_inputFrames, 4);
 
     // Accepted: the loop ends before another frame.
-    g_frames = g_exits = 0;
+    g_inputFrames = g_exits = 0;
     g_onExit = [] { return true; };
     PushQuit();
     g_onFrame = [](int frame) { return frame == 100; };
     EXPECT_TRUE(engine_->System_Start());
     EXPECT_EQ(g_exits, 1);
-    EXPECT_EQ(g_frames, 0);
+    EXPECT_EQ(g_inputFrames, 0);
 }
 
 TEST_F(InputTest, FrameCapPacesTheLoop)
@@ -287,7 +287,7 @@ TEST_F(InputTest, FrameCapPacesTheLoop)
     float total = 0;
     g_onFrame = [&](int frame) {
         if (frame > 0)
-            total += g_engine->Timer_GetDelta();
+            total += g_inputEngine->Timer_GetDelta();
         return frame == 5;
     };
     EXPECT_TRUE(engine_->System_Start());

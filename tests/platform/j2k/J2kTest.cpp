@@ -280,15 +280,6 @@ TEST(J2k, GarbageAfterValidSignaturesNeverCrashes)
     }
 }
 
-// Writes a big-endian 32-bit value.
-void put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
-{
-    b[at] = static_cast<uint8_t>(v >> 24);
-    b[at + 1] = static_cast<uint8_t>(v >> 16);
-    b[at + 2] = static_cast<uint8_t>(v >> 8);
-    b[at + 3] = static_cast<uint8_t>(v);
-}
-
 TEST(J2k, HugeDeclaredSizeIsRefusedBeforeDecoding)
 {
     std::vector<uint8_t> bytes = EncodeJ2k(makePattern(8, 8, 3), false);
@@ -338,12 +329,6 @@ TEST(J2k, ManyComponentsBeyondTheFourUsedCountAgainstTheLimit)
             const auto want = expectedPixel(small, x, y);
             ASSERT_EQ(0, std::memcmp(d.pixels.data() + (y * 8 + x) * 4, want.data(), 4)) << x << "," << y;
         }
-}
-
-// Reads a big-endian 32-bit value.
-uint32_t get32(const std::vector<uint8_t>& b, size_t at)
-{
-    return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
 }
 
 // Adds a palette of three columns of `bits` bits each, with one entry, and

@@ -33,17 +33,6 @@ void append64(std::vector<uint8_t>& b, uint64_t v)
     append32(b, static_cast<uint32_t>(v));
 }
 
-void put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-}
-
-uint32_t get32(const std::vector<uint8_t>& b, size_t at)
-{
-    return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
-}
-
 // Fields of a size marker.
 struct Siz {
     uint32_t width, height;            // Xsiz, Ysiz

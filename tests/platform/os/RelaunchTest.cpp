@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr const char* kProbeEnv = "PPP_RELAUNCH_PROBE";
+constexpr const char* kRelaunchProbeEnv = "PPP_RELAUNCH_PROBE";
 
 // Runs only inside the relaunched copy started by the test below: records the
 // command line the new process received.
 TEST(RelaunchProbe, RecordCommandLine)
 {
-    const char* out = std::getenv(kProbeEnv);
+    const char* out = std::getenv(kRelaunchProbeEnv);
     if (!out || !*out)
         GTEST_SKIP() << "only meaningful when started by Relaunch.StartsTheSameProgramWithTheSameArguments";
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
@@ -39,7 +39,7 @@ TEST(Relaunch, StartsTheSameProgramWithTheSameArguments)
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        setenv(kProbeEnv, probe.c_str(), 1);
+        setenv(kRelaunchProbeEnv, probe.c_str(), 1);
         std::vector<const char*> argv;
         for (const auto& a : args)
             argv.push_back(a.c_str());

@@ -12,10 +12,9 @@ namespace {
 using BonusPlayTest = GameRunTest;
 
 using play_scripts::Frames;
-using play_scripts::kFrameMs;
 using play_scripts::SearchScript;
 
-constexpr int kMaxFrames = 1500;
+constexpr int kBonusMaxFrames = 1500;
 
 struct SearchRun {
     int bonus;
@@ -32,9 +31,9 @@ TEST_F(BonusPlayTest, EverySearchFoundByClicksEndsAtTheTopRankWithTheTimeLeftPai
     for (const SearchRun& run : runs) {
         SCOPED_TRACE(run.shot);
         const std::string env =
-            "PPP_START_BONUS=" + std::to_string(run.bonus) + " PPP_FIXED_DT_MS=" + std::to_string(kFrameMs);
+            "PPP_START_BONUS=" + std::to_string(run.bonus) + " PPP_FIXED_DT_MS=" + std::to_string(play_scripts::kFrameMs);
         const std::string log =
-            Run(run.shot, SearchScript(run.stores), {{Frames(9000), run.shot}}, kMaxFrames, env);
+            Run(run.shot, SearchScript(run.stores), {{Frames(9000), run.shot}}, kBonusMaxFrames, env);
         ASSERT_TRUE(Has(log, "PPP_START_LEVEL: level " + std::to_string(run.levelNumber))) << log;
         const std::map<std::string, int> stats = LevelStatistics(log, run.levelNumber);
         ASSERT_FALSE(stats.empty()) << log;

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/GameRunDrawing.h"
 #include "tests/support/RequireContent.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
@@ -65,8 +66,9 @@ protected:
     {
         const std::filesystem::path script = dir_.path() / (name + ".txt");
         std::ofstream(script) << input;
+        // A run that draws nothing has no pictures to keep.
         std::string screenshots;
-        for (const auto& [frame, shot] : shots)
+        for (const auto& [frame, shot] : kGameRunsDraw ? shots : std::vector<std::pair<int, std::string>>{})
             screenshots += (screenshots.empty() ? "" : ";") + std::to_string(frame) + ":" +
                            (std::filesystem::path(kArtefacts) / (shot + ".png")).string();
         const std::filesystem::path log = dir_.path() / (name + ".log");
@@ -81,11 +83,13 @@ protected:
                                     " PPP_DATA_DIR='" + ContentDir() + "'"
                                     " PPP_INPUT_SCRIPT='" + script.string() + "'"
                                     " PPP_LOG='" + log.string() + "'"
-                                    " PPP_SCREENSHOT='" + screenshots + "' " + extraEnv + " '" PPP_GAME_APP "' " + args;
+                                    " PPP_SCREENSHOT='" + screenshots + "'" + GameRunDrawingEnv() + " " + extraEnv +
+                                    " '" PPP_GAME_APP "' " + args;
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << TempDir::ReadFile(log);
         for (const auto& [frame, shot] : shots)
-            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(kArtefacts) / (shot + ".png"))) << shot;
+            EXPECT_TRUE(!kGameRunsDraw || std::filesystem::exists(std::filesystem::path(kArtefacts) / (shot + ".png")))
+                << shot;
         return TempDir::ReadFile(log);
     }
 

@@ -13,17 +13,16 @@ namespace {
 using LevelPlayTest = GameRunTest;
 
 using play_scripts::Frames;
-using play_scripts::kFrameMs;
 using play_scripts::LevelOneScript;
 
-constexpr int kMaxFrames = 4200;
+constexpr int kLevelMaxFrames = 4200;
 
 TEST_F(LevelPlayTest, LevelOnePlayedByClicksEndsWithItsStatisticsAndReplaysTheSame)
 {
-    const std::string env = "PPP_START_LEVEL=1 PPP_FIXED_DT_MS=" + std::to_string(kFrameMs);
-    const std::string script = LevelOneScript(kMaxFrames);
+    const std::string env = "PPP_START_LEVEL=1 PPP_FIXED_DT_MS=" + std::to_string(play_scripts::kFrameMs);
+    const std::string script = LevelOneScript(kLevelMaxFrames);
     const std::string log = Run("level_one", script,
-                                {{Frames(40000), "level_one_middle"}, {kMaxFrames - 5, "level_one_end"}}, kMaxFrames,
+                                {{Frames(40000), "level_one_middle"}, {kLevelMaxFrames - 5, "level_one_end"}}, kLevelMaxFrames,
                                 env);
     ASSERT_TRUE(Has(log, "PPP_START_LEVEL: level 1")) << log;
     ASSERT_TRUE(Has(log, "Level 1 over:")) << log;
@@ -53,7 +52,7 @@ TEST_F(LevelPlayTest, LevelOnePlayedByClicksEndsWithItsStatisticsAndReplaysTheSa
     EXPECT_EQ(Has(log, "Create screen \"LoseScreen\""), rank == 0);
 
     // The same seed and the same clicks give the same level.
-    const std::string again = Run("level_one_again", script, {}, kMaxFrames, env);
+    const std::string again = Run("level_one_again", script, {}, kLevelMaxFrames, env);
     EXPECT_EQ(LevelStatistics(again, 1), stats);
 }
 

@@ -24,7 +24,7 @@ constexpr const char* kFrameTime = "PPP_FIXED_DT_MS=50";
 // its clock while they are open.
 constexpr int kLevelStart = 660;
 constexpr int kLevelLength = 4800;
-constexpr int kMaxFrames = 6200;
+constexpr int kPlayThroughMaxFrames = 6200;
 
 std::string PlayThroughScript()
 {
@@ -74,7 +74,7 @@ TEST_F(PlayThroughTest, NewPlayerWinsLevelOneQuitsAndIsFoundWhereSheWasTheSameEv
                                  {2500, "pt_level_one"}, {5450, "pt_statistics"}, {5560, "pt_new_recipe"},
                                  {5700, "pt_story_level_two"}, {5800, "pt_trophy_room"},
                                  {6040, "pt_map_progress"}, {6110, "pt_quit_question"}},
-                                kMaxFrames, kFrameTime);
+                                kPlayThroughMaxFrames, kFrameTime);
     size_t at = 0;
     for (const char* screen : {"new_player_screen", "DialogScreen", "MapScreen", "HelpScreen", "GameScreen",
                                "NewIngridientScreen", "StatisticScreen", "NewReceptScreen", "DialogScreen", "TrofyScreen",
@@ -101,7 +101,7 @@ TEST_F(PlayThroughTest, NewPlayerWinsLevelOneQuitsAndIsFoundWhereSheWasTheSameEv
 
     // The same seed and clicks from a fresh start leave the same save.
     std::filesystem::remove_all(dir_.path() / "save");
-    Run("play_through_replay", script, {}, kMaxFrames, kFrameTime);
+    Run("play_through_replay", script, {}, kPlayThroughMaxFrames, kFrameTime);
     EXPECT_EQ(Save(), save);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using Header = CParticleManager::Header;
 
-std::vector<uint8_t> EffectFile(const Header& header, const std::vector<CParticleManager::GuidePoint>& points = {})
+std::vector<uint8_t> GuidedEffectFile(const Header& header, const std::vector<CParticleManager::GuidePoint>& points = {})
 {
     Header h = header;
     h.guidePointCount = static_cast<int32_t>(points.size());
@@ -49,7 +49,7 @@ TEST_F(ParticleFilesTest, EffectsOfOneKeptFileAreIndependentCopiesOfIt)
 {
     Header h = StillHeader(50.0f);
     h.blend = 5;
-    engine.AddFile("fx/steam.fgp", EffectFile(h, {{0, 0, 0.1f, 0, 0}, {100, 50, 2.0f, 0, 0}}));
+    engine.AddFile("fx/steam.fgp", GuidedEffectFile(h, {{0, 0, 0.1f, 0, 0}, {100, 50, 2.0f, 0, 0}}));
     CParticleFiles files;
     GF::THolder<CParticle> read = CParticle::Create("fx/steam.fgp", -1.0f, false);
     GF::THolder<CParticle> first = CParticle::Create(files, "fx/steam.fgp", -1.0f, false);
@@ -84,7 +84,7 @@ TEST_F(ParticleFilesTest, DamagedFileIsLoggedWhenReadAndItsRepairIsKept)
     Header h = StillHeader(10.0f);
     h.velocityX = std::numeric_limits<float>::quiet_NaN();
     h.startColour[0] = 900.0f;
-    engine.AddFile("fx/broken.fgp", EffectFile(h));
+    engine.AddFile("fx/broken.fgp", GuidedEffectFile(h));
     engine.AddFile("fx/short.fgp", std::string(20, 'x'));
     CParticleFiles files;
     GF::THolder<CParticle> a = CParticle::Create(files, "fx/broken.fgp", -1.0f, false);
@@ -121,7 +121,7 @@ TEST_F(ParticleFilesTest, MissingFileIsNotKeptAndIsReadOnceItAppears)
     EXPECT_FALSE(files.Load(target, "fx/later.fgp"));
     EXPECT_EQ(Requests("fx/later.fgp"), 2u);
 
-    engine.AddFile("fx/later.fgp", EffectFile(StillHeader(33.0f)));
+    engine.AddFile("fx/later.fgp", GuidedEffectFile(StillHeader(33.0f)));
     GF::THolder<CParticle> found = CParticle::Create(files, "fx/later.fgp", -1.0f, false);
     EXPECT_FLOAT_EQ(found->GetHeader().emissionRate, 33.0f);
     EXPECT_TRUE(files.Keeps("fx/later.fgp"));
@@ -129,7 +129,7 @@ TEST_F(ParticleFilesTest, MissingFileIsNotKeptAndIsReadOnceItAppears)
 
 TEST_F(ParticleFilesTest, APreloadedFileServesLaterEffectsWithoutBeingReadAgain)
 {
-    engine.AddFile("fx/hint.fgp", EffectFile(StillHeader(12.0f)));
+    engine.AddFile("fx/hint.fgp", GuidedEffectFile(StillHeader(12.0f)));
     CParticleFiles files;
     EXPECT_TRUE(files.Preload("fx/hint.fgp"));
     EXPECT_FALSE(files.Preload("fx/absent.fgp"));
@@ -144,7 +144,7 @@ TEST_F(ParticleFilesTest, AtMostTheBoundIsKeptAndTheLongestUnusedMakesRoom)
 {
     const size_t total = CParticleFiles::kKeptFiles + 3;
     for (size_t i = 0; i < total; ++i)
-        engine.AddFile("fx/" + std::to_string(i) + ".fgp", EffectFile(StillHeader(static_cast<float>(i))));
+        engine.AddFile("fx/" + std::to_string(i) + ".fgp", GuidedEffectFile(StillHeader(static_cast<float>(i))));
     CParticleFiles files;
     CParticleManager effect;
     for (size_t i = 0; i < CParticleFiles::kKeptFiles; ++i)
@@ -161,14 +161,14 @@ TEST_F(ParticleFilesTest, AtMostTheBoundIsKeptAndTheLongestUnusedMakesRoom)
         EXPECT_FALSE(files.Keeps(gone)) << gone;
     EXPECT_TRUE(files.Keeps("fx/4.fgp"));
     // A dropped file is read again, with what it holds now.
-    engine.AddFile("fx/1.fgp", EffectFile(StillHeader(77.0f)));
+    engine.AddFile("fx/1.fgp", GuidedEffectFile(StillHeader(77.0f)));
     ASSERT_TRUE(files.Load(effect, "fx/1.fgp"));
     EXPECT_FLOAT_EQ(effect.GetHeader().emissionRate, 77.0f);
 }
 
 TEST_F(ParticleFilesTest, AnEffectMadeInADroppedOnesMemoryStartsAfresh)
 {
-    engine.AddFile("fx/busy.fgp", EffectFile(StillHeader(1000.0f)));
+    engine.AddFile("fx/busy.fgp", GuidedEffectFile(StillHeader(1000.0f)));
     CParticleFiles files;
     const void* place = nullptr;
     {

@@ -25,7 +25,7 @@ void Append(KitchenBytes& b, const std::string& name, const std::vector<Step>& s
         b.Str(s.object).Str(s.workMs ? "steam" : "").WStr(u"Step").I32(s.workMs);
 }
 
-std::vector<uint8_t> FileBytes(const std::vector<std::pair<std::string, std::vector<Step>>>& recepts)
+std::vector<uint8_t> ReceptFileBytes(const std::vector<std::pair<std::string, std::vector<Step>>>& recepts)
 {
     KitchenBytes b;
     b.I16(static_cast<int16_t>(recepts.size()));
@@ -43,7 +43,7 @@ bool Read(const std::vector<uint8_t>& bytes, std::vector<GF::THolder<CRecept>>& 
 TEST(Recept, ReadsEveryFieldAndPricesTheSteps)
 {
     std::vector<GF::THolder<CRecept>> read;
-    ASSERT_TRUE(Read(FileBytes({{"recepts.recepts_001", {{"a", 0}, {"Devices.saucepan", 4000}, {"b", 0}}}}), read));
+    ASSERT_TRUE(Read(ReceptFileBytes({{"recepts.recepts_001", {{"a", 0}, {"Devices.saucepan", 4000}, {"b", 0}}}}), read));
     ASSERT_EQ(read.size(), 1u);
     const CRecept& r = *read[0];
     EXPECT_EQ(r.name, "recepts.recepts_001");
@@ -75,7 +75,7 @@ TEST(Recept, PriceRule)
     };
     for (const auto& c : cases) {
         std::vector<GF::THolder<CRecept>> read;
-        ASSERT_TRUE(Read(FileBytes({{"r", c.steps}}), read));
+        ASSERT_TRUE(Read(ReceptFileBytes({{"r", c.steps}}), read));
         EXPECT_EQ(read[0]->price, c.price) << c.steps.size();
     }
 }
@@ -113,7 +113,7 @@ TEST(Recept, DamagedFilesAreRefusedWithTheirName)
         std::vector<uint8_t> bytes;
     } cases[] = {
         {"empty", {}},
-        {"count past the data", [] { auto b = FileBytes({{"r", {}}}); b[0] = 0xFF; b[1] = 0x7F; return b; }()},
+        {"count past the data", [] { auto b = ReceptFileBytes({{"r", {}}}); b[0] = 0xFF; b[1] = 0x7F; return b; }()},
         {"ingredient count past the data", stepsPastData.Bytes()},
     };
     for (const auto& c : cases) {
@@ -124,7 +124,7 @@ TEST(Recept, DamagedFilesAreRefusedWithTheirName)
         EXPECT_TRUE(log.Contains("recepts_test.bin")) << c.what;
     }
 
-    const std::vector<uint8_t> whole = FileBytes({{"r", {{"a", 0}, {"d", 9}}}, {"s", {{"b", 0}}}});
+    const std::vector<uint8_t> whole = ReceptFileBytes({{"r", {{"a", 0}, {"d", 9}}}, {"s", {{"b", 0}}}});
     for (size_t size = 0; size < whole.size(); ++size) {
         std::vector<GF::THolder<CRecept>> read;
         EXPECT_FALSE(Read({whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)}, read)) << size;
@@ -193,7 +193,7 @@ TEST_F(ReceptRegistryTest, GetLoadsAnEmptyRegistryAndTheLaterRecipeWins)
     EXPECT_FALSE(GetRecept("r"));  // no file yet: nothing, and nothing kept
     EXPECT_FALSE(LoadRecepts());
 
-    engine.AddFile("Binary\\recepts.bin", FileBytes({{"r", {{"a", 0}}}, {"s", {}}, {"r", {}}}));
+    engine.AddFile("Binary\\recepts.bin", ReceptFileBytes({{"r", {{"a", 0}}}, {"s", {}}, {"r", {}}}));
     const GF::THolder<CRecept> r = GetRecept("r");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->IngredientCount(), 0u);
@@ -207,7 +207,7 @@ TEST_F(ReceptRegistryTest, BonusRecipeReplacesOneOfTheSameName)
     KitchenBytes objects;
     objects.I32(1).I32(0).Str("product_other.other_012").Byte(0).WStr(u"Flour").Str("").I32(0).I32(0).I32(0).I32(0);
     engine.AddFile("Binary\\objects.obj", objects.Bytes());
-    engine.AddFile("Binary\\recepts.bin", FileBytes({{"bonus", {{"a", 0}}}}));
+    engine.AddFile("Binary\\recepts.bin", ReceptFileBytes({{"bonus", {{"a", 0}}}}));
     LoadObjectDescripts();
     ASSERT_TRUE(LoadRecepts());
 
