@@ -132,7 +132,7 @@ public:
     static constexpr size_t kStoredEdges = 1u << 18;
 
     DrawWork(int64_t width, int64_t height)
-        : m_width(static_cast<uint64_t>(width)), m_height(static_cast<uint64_t>(height)),
+        : m_height(static_cast<uint64_t>(height)),
           m_pixels(static_cast<uint64_t>(width) * static_cast<uint64_t>(height))
     {
     }
@@ -267,7 +267,7 @@ private:
     static uint64_t Product(uint64_t a, uint64_t b) { return a != 0 && b > UINT64_MAX / a ? UINT64_MAX : a * b; }
     void Add(uint64_t steps) { m_steps = Sum(m_steps, steps); }
 
-    uint64_t m_width, m_height, m_pixels;
+    uint64_t m_height, m_pixels;
     uint64_t m_steps = 0;
     uint64_t m_memory = 0;
     uint64_t m_font = 0;
@@ -401,7 +401,8 @@ void EmfPlusWork(const uint8_t* p, size_t size, double stretch, double& scale, D
                 // Size units: world, display, pixel, point, inch, document, millimetre.
                 static constexpr double kPixels[] = {1, 1, 1, 96.0 / 72, 96, 96.0 / 300, 96 / 25.4};
                 const uint32_t unit = u32(8);
-                work.Font(static_cast<int64_t>(std::min(f32(4) * (unit < 7 ? kPixels[unit] : 96.0), 1e9)));
+                const double em = f32(4) * (unit < 7 ? kPixels[unit] : 96.0);
+                work.Font(em < 1e9 ? static_cast<int64_t>(em) : int64_t{1000000000});
             }
             break;
         }
