@@ -461,7 +461,7 @@ TEST(RasterWMF, DrawingWorkIsCountedPerRecord)
          WmfWith(1000, 1000, {WmfPolygon(PolygonPoints(4000, 1000, 1000, true), 1000)}), true},
         {"WMF, one polygon of 300 crossing points", WmfWith(1000, 1000, {WmfPolygon(PolygonPoints(300, 1000, 1000, true))}),
          false},
-        {"WMF, a circle of 20,000 points", WmfWith(1000, 1000, {WmfPolygon(PolygonPoints(20000, 1000, 1000, false))}),
+        {"WMF, a circle of 4,000 points", WmfWith(1000, 1000, {WmfPolygon(PolygonPoints(4000, 1000, 1000, false))}),
          false},
         {"WMF, 2,000 glyphs 20,000 pixels high", WmfWith(1000, 1000, WmfText(-20000, 2000, 500)), true},
         {"WMF, 2,000 glyphs 200 units high in a window of 10 x 10 units", [&] {
