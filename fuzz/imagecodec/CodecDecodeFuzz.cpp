@@ -8,8 +8,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Keep each allocation small so the fuzzer explores instead of paging.
-    CRaster::SetMaxMemory(8u << 20);
+    // The library's own memory cap and work limits, as a caller gets them:
+    // hostile files of any size are tried, and the limits keep each run
+    // within the fuzzer's memory and time limits.
+    CRaster::SetMaxMemory(CRaster::kDefaultMaxMemory);
     if (size < 1)
         return 0;
     static constexpr uint32_t kFormats[] = {0, 1, 5, 7, 8, 9, 10};

@@ -7,12 +7,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Keep each allocation small so the fuzzer explores instead of paging.
-    CRaster::SetMaxMemory(8u << 20);
+    // The library's own memory cap and work limits, as a caller gets them:
+    // hostile files of any size are tried, and the limits keep each run
+    // within the fuzzer's memory and time limits.
+    CRaster::SetMaxMemory(CRaster::kDefaultMaxMemory);
     if (size < 1)
         return 0;
     CRaster image(0);
-    image.SetFrame(data[0] % 4);
+    // The first byte: bit 7 detects the format instead of naming GIF, the
+    // other bits pick the frame (up to 127: late frames of an animation
+    // cost all the composing before them).
+    image.SetFrame(data[0] & 0x7F);
     image.Decode(data + 1, static_cast<uint32_t>(size - 1), (data[0] & 0x80) ? 0 : 2);
     if (image.IsValid()) {
         const int32_t w = static_cast<int32_t>(image.GetWidth());

@@ -7,7 +7,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CRaster::SetMaxMemory(8u << 20);
+    // The library's own memory cap and work limits, as a caller gets them:
+    // hostile files of any size are tried, and the limits keep each run
+    // within the fuzzer's memory and time limits.
+    CRaster::SetMaxMemory(CRaster::kDefaultMaxMemory);
     if (size < 1)
         return 0;
     CRaster image;

@@ -2,8 +2,8 @@
 // level's time, thresholds, floor, orders (recipes of the sample content,
 // any patience, customer and kind) and objects (names of the first kitchen,
 // any position, angle, scale, layer and alpha); what the reader accepts is
-// played for some seconds on the real engine (offscreen, silent) with clicks
-// the input places. The reader's own fuzz target only reads; hostile numbers
+// played for one to four seconds on the real engine (offscreen, silent) with
+// clicks the input places. The reader's own fuzz target only reads; hostile numbers
 // that load do their harm in play.
 //
 // Needs PPP_DATA_DIR naming a folder with the built sample content
@@ -154,8 +154,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             kitchen->SetPosition(400.0f, 300.0f);
             field->PrepareScene(kitchen);
         }
-        // Some seconds of play, with clicks where the input puts them.
-        for (int frame = 0; frame < 400 && !field->IsLevelOver(); ++frame) {
+        // One to four seconds of play, with clicks where the input puts
+        // them: short plays keep each input cheap, so that the run tries
+        // many levels (a hostile level does its harm early, or its time
+        // says it ends early).
+        const int frames = in.ConsumeIntegralInRange<int>(20, 80);
+        for (int frame = 0; frame < frames && !field->IsLevelOver(); ++frame) {
             if (in.remaining_bytes() > 0 && in.ConsumeIntegralInRange<int>(0, 7) == 0) {
                 GetMouse()->SetPosition(in.ConsumeFloatingPointInRange<float>(-50.0f, 850.0f),
                                         in.ConsumeFloatingPointInRange<float>(-50.0f, 650.0f));

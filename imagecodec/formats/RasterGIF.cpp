@@ -309,6 +309,25 @@ namespace {
 constexpr uint64_t kWorkCanvases = 4;
 constexpr uint64_t kWorkPixelsPerByte = 4096;
 constexpr const char* kTextWork = "GIF: work limit exceeded (the frames cover far more pixels than the file holds)";
+
+// Work limit of one decode whatever the file's size, in steps of about a
+// quarter of a nanosecond (about a second of processor time): what
+// decoding and composing the frames up to the one asked for really costs,
+// counted pixel by pixel per frame. Decoding a frame's pixels costs
+// kStepsDecode each; painting them on the canvas, and filling a rectangle
+// with the background for disposal method 2, costs kStepsByteRow on a canvas
+// of whole bytes, kStepsTrueColour on a 24-bit one and kStepsPacked on one
+// of packed 1 or 4-bit pixels (set one at a time); disposal method 3 keeps
+// and restores the rectangle, kStepsRestore (kStepsRestoreTrueColour with
+// 24 bits and alpha).
+constexpr uint64_t kMaxWorkSteps = uint64_t{1} << 32;
+constexpr uint64_t kStepsDecode = 4;
+constexpr uint64_t kStepsByteRow = 1;
+constexpr uint64_t kStepsTrueColour = 4;
+constexpr uint64_t kStepsPacked = 20;
+constexpr uint64_t kStepsRestore = 2;
+constexpr uint64_t kStepsRestoreTrueColour = 8;
+constexpr const char* kTextWorkSteps = "GIF: work limit exceeded (too many large frames to compose)";
 constexpr const char* kTextMemory = "RASTER_MAX_MEMORY exceeded";
 
 bool SameTable(const CRasterGIF::tag_TabCol* a, const CRasterGIF::tag_TabCol* b)
@@ -510,8 +529,11 @@ struct CRasterGIF::FrameSurvey {
         // Every transparent frame has the first one's transparent index.
         bool oneTransIndex = true;
         int32_t transIndex = -1;
-        // Area of the frames' rectangles.
+        // Area of the frames' rectangles, and of those disposed of by
+        // restoring what was under them (3) or the background (2).
         uint64_t pixels = 0;
+        uint64_t restorePixels = 0;
+        uint64_t fillPixels = 0;
         // Input read from the first block to the end of the last frame.
         uint64_t bytes = 0;
 
@@ -526,6 +548,8 @@ struct CRasterGIF::FrameSurvey {
 
     int32_t count = 0;
     tag_image first{};
+    // Entries of the first frame's colour table (0: none).
+    int32_t firstEntries = 0;
     // Frames 0 to the requested one, and all frames.
     Span upToFrame;
     Span all;
@@ -547,6 +571,7 @@ CRasterGIF::FrameSurvey CRasterGIF::get_num_frames(Reader& in, const tag_dscgif&
             continue;
         if (span.frames == 0) {
             survey.first = f.desc;
+            survey.firstEntries = f.table ? f.table->sogct : 0;
             firstHasTable = f.table != nullptr;
             if (f.table)
                 firstTable = *f.table;
@@ -561,7 +586,12 @@ CRasterGIF::FrameSurvey CRasterGIF::get_num_frames(Reader& in, const tag_dscgif&
             ++span.transparentFrames;
         }
         ++span.frames;
-        span.pixels += static_cast<uint64_t>(f.desc.w) * f.desc.h;
+        const uint64_t area = static_cast<uint64_t>(f.desc.w) * f.desc.h;
+        span.pixels += area;
+        if (f.disposal == 3)
+            span.restorePixels += area;
+        else if (f.disposal == 2)
+            span.fillPixels += area;
         span.bytes = static_cast<uint64_t>(in.Tell() - start);
         if (survey.count == frame)
             survey.upToFrame = span;
@@ -909,6 +939,14 @@ bool CRasterGIF::DecodeFrames(CRasterFile* stream)
     const Canvas::Kind kind = tiles             ? Canvas::Kind::Tiles
                               : span.Paletted() ? Canvas::Kind::Palette
                                                 : Canvas::Kind::TrueColour;
+    // What the frames really cost on this canvas, counted before any is
+    // decoded.
+    const bool packed = kind == Canvas::Kind::Palette && TableBpp(survey.firstEntries) < 8;
+    const uint64_t paint = kind != Canvas::Kind::Palette ? kStepsTrueColour : packed ? kStepsPacked : kStepsByteRow;
+    const uint64_t restore = kind == Canvas::Kind::TrueColour ? kStepsRestoreTrueColour : kStepsRestore;
+    const uint64_t disposal = kind == Canvas::Kind::Tiles ? 0 : span.restorePixels * restore + span.fillPixels * paint;
+    if (canvasPixels + span.pixels * (kStepsDecode + paint) + disposal > kMaxWorkSteps)
+        throw GifFailure{kTextWorkSteps};
     const bool transparent = span.transparentFrames > 0;
     Canvas canvas(kind);
     bool ownCanvas = false;

@@ -35,6 +35,9 @@ struct CRasterJAS::Picture {
     uint32_t x0 = 0, y0 = 0, width = 0, height = 0;
     bool ycc = false;
     bool cmyk = false;
+    // Bytes of the planes the codec library holds while the picture is
+    // turned into the image, charged to the decode until it ends.
+    uint64_t held = 0;
 };
 
 namespace {
@@ -187,13 +190,25 @@ int BitsFor(uint32_t maxValue)
     return bits;
 }
 
-// Room for `count` planes of width x height 32-bit samples under what the
-// decode may still hold.
+// The largest image a picture of `count` planes of width x height becomes:
+// 24 bits a pixel with rows padded to 32 bits (and an alpha plane for four
+// planes) for colour, else one plane at 8 bits.
+uint64_t ImageBytes(uint64_t width, uint64_t height, uint64_t count)
+{
+    if (count < 3)
+        return (width + 3) / 4 * 4 * height + 1024;
+    return (width * 3 + 3) / 4 * 4 * height + (count >= 4 ? width * height : 0);
+}
+
+// Room for `count` planes of width x height 32-bit samples and the image
+// made of them, together, under what the decode may still hold.
 void CheckSamples(uint64_t width, uint64_t height, uint64_t count)
 {
     if (width == 0 || height == 0)
         throw JasFailure{"error: cannot load image data"};
-    if (width * height > CRaster::DecodeMemoryLeft() / 4 / std::max<uint64_t>(count, 1))
+    const uint64_t left = CRaster::DecodeMemoryLeft();
+    const uint64_t samples = width * height;
+    if (samples > left / 4 / std::max<uint64_t>(count, 1) || samples * 4 * count + ImageBytes(width, height, count) > left)
         throw JasFailure{"RASTER_MAX_MEMORY exceeded"};
 }
 
@@ -394,7 +409,9 @@ ImagePtr ReadJpeg2000(const std::vector<uint8_t>& bytes, bool jp2, CRasterJAS::P
     ImagePtr image(raw);
     if (image->numcomps == 0 || image->numcomps > kMaxComponents)
         throw JasFailure{"error: too much components"};
-    // Every component's samples together stay under the cap.
+    // Every component's samples (32 bits each, held by the codec library)
+    // and the image made of them stay under the cap together: checked from
+    // the header, before the library allocates the planes.
     uint64_t samples = 0;
     for (uint32_t c = 0; c < image->numcomps; ++c) {
         const opj_image_comp_t& comp = image->comps[c];
@@ -403,8 +420,13 @@ ImagePtr ReadJpeg2000(const std::vector<uint8_t>& bytes, bool jp2, CRasterJAS::P
         samples += (uint64_t{image->x1 - image->x0} + comp.dx - 1) / comp.dx *
                    ((uint64_t{image->y1 - image->y0} + comp.dy - 1) / comp.dy);
     }
-    if (samples > maxPixels)
+    const uint64_t planes = samples * 4;
+    if (samples > maxPixels ||
+        planes + ImageBytes(uint64_t{image->x1 - image->x0}, uint64_t{image->y1 - image->y0}, image->numcomps) >
+            CRaster::DecodeMemoryLeft() ||
+        !CRaster::ChargeDecode(planes))
         throw JasFailure{"RASTER_MAX_MEMORY exceeded"};
+    picture.held = planes;
     if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
         throw JasFailure{"error: cannot load image data"};
 
@@ -574,6 +596,12 @@ bool CRasterJAS::Decode(CRasterFile* stream, uint32_t imagetype)
             throw JasFailure{"error: cannot load image data"};
 
         Picture picture;
+        // The codec library's planes count against the image made of them,
+        // until the decode ends either way.
+        struct Held {
+            const Picture& picture;
+            ~Held() { CRaster::ReleaseDecode(picture.held); }
+        } held{picture};
         ImagePtr decoded;
         const int32_t format = DetectFormat(bytes.data(), bytes.size());
         if (imagetype == 0 && format > 0)

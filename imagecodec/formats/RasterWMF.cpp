@@ -1,9 +1,11 @@
 #include "imagecodec/formats/RasterWMF.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "imagecodec/core/RasterFile.h"
 #include "imagecodec/core/RasterIOFile.h"
@@ -25,7 +27,7 @@ constexpr const char* kTextEmpty = "empty WMF";
 constexpr const char* kTextCancelled = "Cancelled";
 constexpr const char* kTextNotSupported = "Save WMF not supported";
 constexpr const char* kTextRender = "WMF render failed";
-constexpr const char* kTextTooMuchDrawing = "WMF: too many records for the picture's size";
+constexpr const char* kTextTooMuchDrawing = "WMF: too much drawing for the picture's size";
 
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableSize = 22;
@@ -35,9 +37,8 @@ constexpr uint32_t kEmfSignature = 0x464D4520; // " EMF"
 constexpr size_t kEmfMinHeader = 88;
 constexpr uint32_t kEmfEndRecord = 14;
 
-// Each record may draw over the whole picture: the records times the
-// picture's pixels bound the drawing work (about a thousand fills of a
-// 1000 x 1000 picture, a few seconds at most).
+// The drawing work a metafile may take, in pixels drawn (DrawWork below):
+// about a thousand fills of a 1000 x 1000 picture, a few seconds at most.
 constexpr uint64_t kMaxDrawWork = uint64_t{1} << 30;
 // Memory a record takes on its way to the picture: its element in the SVG
 // text and in the renderer's document.
@@ -101,6 +102,457 @@ uint64_t CountEmfRecords(const std::vector<uint8_t>& bytes)
         at += length;
     }
     return count;
+}
+
+// What playing a metafile's records costs once they are drawn into a
+// picture of width x height, counted from the records before any is played.
+// The unit is one pixel drawn (a few nanoseconds at most):
+// - every record may fill the whole picture;
+// - a path (a polygon, a polyline, a poly-polygon's polygons together, or
+//   what an enhanced metafile draws between its path brackets) is turned
+//   into edges, which each cross every row of the picture at most, and
+//   whose crossings the renderer works out one by one at kStepsCrossing
+//   each: at most one per pair of edges, and only for pairs that share a
+//   band of the path's height (so a long outline of short edges costs far
+//   less than as many edges zigzagging across the picture); a curve counts
+//   as kCurveEdges edges;
+// - a text costs its glyphs times the area of a glyph at the largest font
+//   the metafile made, in pixels at the scale its mapping and transforms
+//   give (each glyph is drawn as a picture of that size).
+// It also keeps the largest working memory one path or glyph takes.
+class DrawWork {
+public:
+    static constexpr uint64_t kStepsCrossing = 1024;
+    static constexpr uint64_t kCurveEdges = 16;
+    static constexpr uint64_t kBytesCrossing = 32;
+    static constexpr uint64_t kBands = 1024;
+    // Larger glyphs are filled as outlines, not kept as pictures.
+    static constexpr uint64_t kLargestGlyphPicture = 10240;
+    static constexpr double kLargestScale = 1e6;
+    static constexpr size_t kStoredEdges = 1u << 18;
+
+    DrawWork(int64_t width, int64_t height)
+        : m_height(static_cast<uint64_t>(height)),
+          m_pixels(static_cast<uint64_t>(width) * static_cast<uint64_t>(height))
+    {
+    }
+
+    uint64_t Steps() const { return m_steps; }
+    uint64_t Memory() const { return m_memory; }
+
+    void Record() { Add(m_pixels); }
+
+    // A new figure of the current path starts at (x, y).
+    void MoveTo(double x, double y)
+    {
+        CloseFigure();
+        m_figureStart = m_edges.size();
+        m_start = m_last = {x, y};
+        m_open = true;
+    }
+    void LineTo(double x, double y, uint64_t weight = 1)
+    {
+        if (!m_open)
+            MoveTo(m_last.x, m_last.y);
+        Push(Edge{m_last.y, y, weight});
+        m_last = {x, y};
+    }
+    // The figure's closing edge, back to where it started.
+    void CloseFigure()
+    {
+        if (m_open && m_edges.size() > m_figureStart)
+            Push(Edge{m_last.y, m_start.y, 1});
+        m_open = false;
+    }
+    void BeginPath()
+    {
+        EndPath();
+        m_inPath = true;
+    }
+    // Counts the current path and starts the next one.
+    void EndPath()
+    {
+        CloseFigure();
+        m_inPath = false;
+        if (m_edges.empty() && m_uncounted == 0)
+            return;
+        uint64_t edges = m_uncounted;
+        double low = m_edges.front().y0, high = low;
+        for (const Edge& e : m_edges) {
+            edges += e.weight;
+            low = std::min({low, e.y0, e.y1});
+            high = std::max({high, e.y0, e.y1});
+        }
+        // Edges active in each band of the path's height: only they can
+        // cross each other there.
+        std::vector<uint64_t> starts(kBands + 1, 0);
+        const double span = high > low ? high - low : 1.0;
+        const auto band = [&](double y) {
+            return std::min<uint64_t>(kBands - 1, static_cast<uint64_t>((y - low) / span * static_cast<double>(kBands)));
+        };
+        for (const Edge& e : m_edges) {
+            const uint64_t a = band(e.y0), b = band(e.y1);
+            starts[std::min(a, b)] += e.weight;
+            starts[std::max(a, b) + 1] -= e.weight;
+        }
+        uint64_t active = 0;
+        uint64_t sharing = 0;
+        for (uint64_t i = 0; i < kBands; ++i) {
+            active += starts[i];
+            sharing = Sum(sharing, Product(active, active) / 2);
+        }
+        const uint64_t crossings = m_uncounted ? Product(edges, edges) / 2 : std::min(Product(edges, edges) / 2, sharing);
+        Add(Product(edges, m_height));
+        Add(Product(crossings, kStepsCrossing));
+        m_memory = std::max(m_memory, Product(crossings, kBytesCrossing));
+        m_edges.clear();
+        m_uncounted = 0;
+        m_figureStart = 0;
+    }
+    // Ends the path unless the points go into an open path bracket.
+    void EndShape()
+    {
+        if (!m_inPath)
+            EndPath();
+    }
+    // A whole shape's points as one figure (closed or not: the stroke of an
+    // open one comes back along it).
+    template <typename Point>
+    void Figure(uint64_t count, Point point, uint64_t weight = 1)
+    {
+        for (uint64_t i = 0; i < count; ++i) {
+            const auto [x, y] = point(i);
+            if (i == 0)
+                MoveTo(x, y);
+            else
+                LineTo(x, y, weight);
+        }
+        CloseFigure();
+    }
+
+    void Font(int64_t height) { m_font = std::max<uint64_t>(m_font, static_cast<uint64_t>(height < 0 ? -height : height)); }
+    void Text(uint64_t glyphs, double scale)
+    {
+        if (glyphs == 0)
+            return;
+        if (!(scale >= 0.0) || scale > kLargestScale)
+            scale = kLargestScale;
+        // A font of height 0 is the default one, about 16 units high.
+        const double side = std::ceil(static_cast<double>(m_font ? m_font : 16) * scale);
+        const uint64_t glyph = side >= 4e9 ? UINT64_MAX : static_cast<uint64_t>(side);
+        Add(Product(glyphs, Product(glyph, glyph)));
+        const uint64_t picture = std::min(glyph, kLargestGlyphPicture);
+        m_memory = std::max(m_memory, picture * picture);
+    }
+
+private:
+    struct Edge {
+        double y0, y1;
+        uint64_t weight;
+    };
+    struct Point {
+        double x, y;
+    };
+
+    // Edges past kStoredEdges are only counted: a path of that many costs
+    // more than any picture allows whichever way they lie.
+    void Push(const Edge& edge)
+    {
+        if (m_edges.size() < kStoredEdges)
+            m_edges.push_back(edge);
+        else
+            m_uncounted = Sum(m_uncounted, edge.weight);
+    }
+    static uint64_t Sum(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+    static uint64_t Product(uint64_t a, uint64_t b) { return a != 0 && b > UINT64_MAX / a ? UINT64_MAX : a * b; }
+    void Add(uint64_t steps) { m_steps = Sum(m_steps, steps); }
+
+    uint64_t m_height, m_pixels;
+    uint64_t m_steps = 0;
+    uint64_t m_memory = 0;
+    uint64_t m_font = 0;
+    std::vector<Edge> m_edges;
+    uint64_t m_uncounted = 0;
+    size_t m_figureStart = 0;
+    Point m_start{}, m_last{};
+    bool m_open = false;
+    bool m_inPath = false;
+};
+
+double Float32(const uint8_t* p)
+{
+    const uint32_t bits = Le32(p);
+    float f = 0.0f;
+    std::memcpy(&f, &bits, sizeof(f));
+    return static_cast<double>(f);
+}
+
+// How much larger than the metafile's units a ratio of extents makes the
+// drawing; 1 when either extent is 0.
+double Ratio(double to, double from)
+{
+    to = std::fabs(to);
+    from = std::fabs(from);
+    return to > 0.0 && from > 0.0 ? to / from : 1.0;
+}
+
+// The drawing work of a placeable WMF's records (`records` the standard
+// header and the records, checked by RecordsFit) in a picture of width x
+// height whose placeable box is boxWidth x boxHeight units: the window the
+// records set is stretched over the picture.
+DrawWork WmfWork(const uint8_t* records, size_t size, int64_t width, int64_t height, int64_t boxWidth,
+                 int64_t boxHeight)
+{
+    DrawWork work(width, height);
+    double windowX = static_cast<double>(boxWidth), windowY = static_cast<double>(boxHeight);
+    size_t at = kStandardHeaderSize;
+    while (size - at >= 6) {
+        const size_t bytes = static_cast<size_t>(uint64_t{Le32(records + at)} * 2);
+        const uint16_t function = Le16(records + at + 4);
+        if (function == 0)
+            break;
+        const uint8_t* p = records + at + 6;
+        const size_t words = (bytes - 6) / 2;
+        const auto word = [&](size_t i) { return i < words ? static_cast<int16_t>(Le16(p + 2 * i)) : int16_t{0}; };
+        const auto point = [&](size_t first) {
+            return [&, first](uint64_t i) {
+                return std::pair<double, double>{word(first + 2 * i), word(first + 2 * i + 1)};
+            };
+        };
+        work.Record();
+        switch (function) {
+        case 0x0324: // Polygon
+        case 0x0325: { // Polyline
+            const uint64_t count = std::min<uint64_t>(static_cast<uint16_t>(word(0)), (words - 1) / 2);
+            work.Figure(count, point(1));
+            work.EndShape();
+            break;
+        }
+        case 0x0538: { // PolyPolygon: one path of all its polygons
+            const uint64_t polygons = std::min<uint64_t>(static_cast<uint16_t>(word(0)), words - 1);
+            size_t next = 1 + polygons;
+            for (uint64_t i = 0; i < polygons && next < words; ++i) {
+                const uint64_t count = std::min<uint64_t>(static_cast<uint16_t>(word(1 + i)), (words - next) / 2);
+                work.Figure(count, point(next));
+                next += 2 * count;
+            }
+            work.EndShape();
+            break;
+        }
+        case 0x02FB: // CreateFontIndirect
+            work.Font(word(0));
+            break;
+        case 0x020C: // SetWindowExt (y, x)
+            windowY = word(0);
+            windowX = word(1);
+            break;
+        case 0x0410: // ScaleWindowExt (y denominator, y numerator, x denominator, x numerator)
+            windowY = windowY * word(1) / (word(0) ? word(0) : 1);
+            windowX = windowX * word(3) / (word(2) ? word(2) : 1);
+            break;
+        case 0x0521: // TextOut
+        case 0x0A32: { // ExtTextOut
+            const uint64_t glyphs = static_cast<uint16_t>(word(function == 0x0521 ? 0 : 2));
+            work.Text(glyphs, std::max(Ratio(static_cast<double>(width), windowX),
+                                       Ratio(static_cast<double>(height), windowY)));
+            break;
+        }
+        default: break;
+        }
+        at += bytes;
+    }
+    work.EndPath();
+    return work;
+}
+
+// The EMF+ records of one comment (`size` bytes from `p`): their shapes'
+// points, each one path whose edges may all cross, and their texts at the
+// largest font size (in pixels for its unit) and transform scale so far.
+void EmfPlusWork(const uint8_t* p, size_t size, double stretch, double& scale, DrawWork& work)
+{
+    size_t at = 0;
+    while (size - at >= 12) {
+        const uint16_t type = Le16(p + at);
+        const uint16_t flags = Le16(p + at + 2);
+        const uint32_t recordSize = Le32(p + at + 4);
+        const uint32_t dataSize = Le32(p + at + 8);
+        if (recordSize < 12 || recordSize > size - at || dataSize > recordSize - 12)
+            break;
+        const uint8_t* d = p + at + 12;
+        const auto u32 = [&](size_t offset) { return offset + 4 <= dataSize ? Le32(d + offset) : 0u; };
+        const auto f32 = [&](size_t offset) { return offset + 4 <= dataSize ? std::fabs(Float32(d + offset)) : 0.0; };
+        const auto shape = [&](uint64_t count, uint64_t weight) {
+            // Points of at least four bytes each, as many as the record holds.
+            count = std::min<uint64_t>(count, dataSize / 4);
+            work.Figure(count, [](uint64_t i) { return std::pair<double, double>{0.0, static_cast<double>(i & 1)}; },
+                        weight);
+            work.EndShape();
+        };
+        const auto grow = [&](double factor) {
+            scale = factor >= 0.0 ? std::min(std::max(scale, scale * factor), DrawWork::kLargestScale)
+                                  : DrawWork::kLargestScale;
+        };
+        switch (type) {
+        case 0x4008: { // Object: a path's points, a font's size
+            const int object = (flags >> 8) & 0x7F;
+            if (object == 3)
+                shape(u32(4), 1);
+            else if (object == 6) {
+                // Size units: world, display, pixel, point, inch, document, millimetre.
+                static constexpr double kPixels[] = {1, 1, 1, 96.0 / 72, 96, 96.0 / 300, 96 / 25.4};
+                const uint32_t unit = u32(8);
+                const double em = f32(4) * (unit < 7 ? kPixels[unit] : 96.0);
+                work.Font(em < 1e9 ? static_cast<int64_t>(em) : int64_t{1000000000});
+            }
+            break;
+        }
+        case 0x400C: shape(u32(4), 1); break;  // FillPolygon
+        case 0x400D: shape(u32(0), 1); break;  // DrawLines
+        case 0x4016: shape(u32(8), DrawWork::kCurveEdges); break;  // FillClosedCurve
+        case 0x4017: shape(u32(4), DrawWork::kCurveEdges); break;  // DrawClosedCurve
+        case 0x4018: shape(u32(12), DrawWork::kCurveEdges); break; // DrawCurve
+        case 0x4019: shape(u32(0), DrawWork::kCurveEdges); break;  // DrawBeziers
+        case 0x401C: work.Text(u32(8), stretch * scale); break;     // DrawString
+        case 0x4036: work.Text(u32(12), stretch * scale); break;    // DrawDriverString
+        case 0x402A: case 0x402C: // Set, MultiplyWorldTransform
+            grow(std::max(f32(0) + f32(8), f32(4) + f32(12)));
+            break;
+        case 0x402E: grow(std::max(f32(0), f32(4))); break; // ScaleWorldTransform
+        case 0x4030: grow(f32(0) * 96); break;              // SetPageTransform (in inches at most)
+        default: break;
+        }
+        at += recordSize;
+    }
+}
+
+// The drawing work of an enhanced metafile's records in a picture of width x
+// height. Logical units become pixels through the map mode's extents (or
+// the reference device's pixels per millimetre for the metric ones), the
+// world transform and the stretch of the header's bounds over the picture;
+// the scale of a text is the product of the largest of each that the
+// records have set by then.
+DrawWork EmfWork(const std::vector<uint8_t>& bytes, int64_t width, int64_t height)
+{
+    DrawWork work(width, height);
+    const uint8_t* b = bytes.data();
+    const double boundsX = static_cast<double>(Signed32(b + 16)) - Signed32(b + 8);
+    const double boundsY = static_cast<double>(Signed32(b + 20)) - Signed32(b + 12);
+    const double stretch = std::max(Ratio(static_cast<double>(width), boundsX), Ratio(static_cast<double>(height), boundsY));
+    // Pixels of the reference device per millimetre, times the largest
+    // metric unit (0.01 inch).
+    double metric = 0.254;
+    if (bytes.size() >= kEmfMinHeader)
+        metric *= std::max(Ratio(Signed32(b + 72), Signed32(b + 80)), Ratio(Signed32(b + 76), Signed32(b + 84)));
+    uint32_t mapMode = 1;
+    double windowX = 1, windowY = 1, viewportX = 1, viewportY = 1;
+    double world = 1;
+    double plusScale = 1;
+    const auto norm = [](const uint8_t* m) {
+        const double n = std::max(std::fabs(Float32(m)) + std::fabs(Float32(m + 8)),
+                                  std::fabs(Float32(m + 4)) + std::fabs(Float32(m + 12)));
+        return n >= 0.0 ? std::min(n, DrawWork::kLargestScale) : DrawWork::kLargestScale;
+    };
+    const auto scale = [&] {
+        double map = 1;
+        if (mapMode == 7 || mapMode == 8)
+            map = std::max(Ratio(viewportX, windowX), Ratio(viewportY, windowY));
+        else if (mapMode >= 2 && mapMode <= 6)
+            map = metric;
+        return stretch * map * world;
+    };
+
+    size_t at = 0;
+    while (bytes.size() - at >= 8) {
+        const uint32_t type = Le32(b + at);
+        const uint32_t length = Le32(b + at + 4);
+        if (type == kEmfEndRecord || length < 8 || length > bytes.size() - at)
+            break;
+        const uint8_t* r = b + at;
+        const auto u32 = [&](size_t offset) { return offset + 4 <= length ? Le32(r + offset) : 0u; };
+        const auto s32 = [&](size_t offset) { return static_cast<double>(static_cast<int32_t>(u32(offset))); };
+        const auto s16 = [&](size_t offset) {
+            return offset + 2 <= length ? static_cast<double>(static_cast<int16_t>(Le16(r + offset))) : 0.0;
+        };
+        // Points of 8 (32-bit) or 4 (16-bit) bytes from `offset`, as many as
+        // the record holds.
+        const auto points = [&](size_t offset, uint64_t count, bool small) {
+            const size_t size = small ? 4 : 8;
+            const uint64_t room = length > offset ? (length - offset) / size : 0;
+            return std::min(count, room);
+        };
+        const auto point = [&](size_t offset, bool small) {
+            return [&, offset, small](uint64_t i) {
+                const size_t o = offset + i * (small ? 4 : 8);
+                return small ? std::pair<double, double>{s16(o), s16(o + 2)} : std::pair<double, double>{s32(o), s32(o + 4)};
+            };
+        };
+        work.Record();
+        switch (type) {
+        case 2: case 3: case 4: case 5: case 6: case 56: // PolyBezier, Polygon, Polyline, ...To, PolyDraw
+        case 85: case 86: case 87: case 88: case 89: case 92: { // their 16-bit forms
+            const bool small = type >= 85;
+            const bool curve = type == 2 || type == 5 || type == 85 || type == 88 || type == 56 || type == 92;
+            const uint64_t count = points(28, u32(24), small);
+            const bool continues = type == 5 || type == 6 || type == 88 || type == 89;
+            if (continues) {
+                for (uint64_t i = 0; i < count; ++i) {
+                    const auto [x, y] = point(28, small)(i);
+                    work.LineTo(x, y, curve ? DrawWork::kCurveEdges : 1);
+                }
+            } else {
+                work.Figure(count, point(28, small), curve ? DrawWork::kCurveEdges : 1);
+            }
+            work.EndShape();
+            break;
+        }
+        case 7: case 8: case 90: case 91: { // PolyPolyline, PolyPolygon and their 16-bit forms
+            const bool small = type >= 90;
+            const uint64_t figures = std::min<uint64_t>(u32(24), length / 4);
+            size_t next = 32 + static_cast<size_t>(figures) * 4;
+            for (uint64_t i = 0; i < figures && next < length; ++i) {
+                const uint64_t count = points(next, u32(32 + static_cast<size_t>(i) * 4), small);
+                work.Figure(count, point(next, small));
+                next += static_cast<size_t>(count) * (small ? 4 : 8);
+            }
+            work.EndShape();
+            break;
+        }
+        case 27: work.MoveTo(s32(8), s32(12)); break;   // MoveToEx
+        case 54: work.LineTo(s32(8), s32(12)); work.EndShape(); break; // LineTo
+        case 59: work.BeginPath(); break;
+        case 60: case 68: work.EndPath(); break;        // EndPath, AbortPath
+        case 61: work.CloseFigure(); break;
+        case 82: work.Font(static_cast<int32_t>(u32(12))); break; // ExtCreateFontIndirectW
+        case 83: case 84: work.Text(u32(44), scale()); break;      // ExtTextOutA, W
+        case 96: case 97: { // PolyTextOutA, W
+            const uint64_t strings = std::min<uint64_t>(u32(36), length / 40);
+            for (uint64_t i = 0; i < strings; ++i)
+                work.Text(u32(40 + static_cast<size_t>(i) * 40 + 8), scale());
+            break;
+        }
+        case 108: work.Text(u32(16), scale()); break; // SmallTextOut
+        case 9: windowX = s32(8); windowY = s32(12); break;     // SetWindowExtEx
+        case 11: viewportX = s32(8); viewportY = s32(12); break; // SetViewportExtEx
+        case 31: windowX = windowX * s32(8) / (s32(12) ? s32(12) : 1); windowY = windowY * s32(16) / (s32(20) ? s32(20) : 1); break;
+        case 32: viewportX = viewportX * s32(8) / (s32(12) ? s32(12) : 1); viewportY = viewportY * s32(16) / (s32(20) ? s32(20) : 1); break;
+        case 17: mapMode = u32(8); break;
+        case 35: if (length >= 32) world = norm(r + 8); break; // SetWorldTransform
+        case 36: // ModifyWorldTransform: 1 resets, 2 and 3 multiply, 4 sets
+            if (length >= 36) {
+                const uint32_t mode = u32(32);
+                world = mode == 1 ? 1.0 : mode == 4 ? norm(r + 8) : std::min(world * norm(r + 8), DrawWork::kLargestScale);
+            }
+            break;
+        case 70: // Comment: EMF+ records
+            if (length >= 16 && Le32(r + 12) == 0x2B464D45)
+                EmfPlusWork(r + 16, length - 16, stretch, plusScale, work);
+            break;
+        default: break;
+        }
+        at += length;
+    }
+    work.EndPath();
+    return work;
 }
 
 // libwmf's blocks while one metafile is played: their total is held under
@@ -388,15 +840,22 @@ bool CRasterWMF::Decode(CRasterFile* stream, int32_t forcedWidth, int32_t forced
         height = forcedHeight;
     FitMetafileSize(width, height);
     const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-    if (records * pixels > kMaxDrawWork) {
+    Placeable box{};
+    const DrawWork work =
+        isWmf && CheckPlaceableHeader(metafile.data(), metafile.size(), &box)
+            ? WmfWork(metafile.data() + kPlaceableSize, metafile.size() - kPlaceableSize, width, height,
+                      static_cast<int64_t>(box.right) - box.left, static_cast<int64_t>(box.bottom) - box.top)
+            : EmfWork(bytes, width, height);
+    if (work.Steps() > kMaxDrawWork) {
         SetLastError(kTextTooMuchDrawing);
         return false;
     }
     // The whole decode under the cap at once: the file and its copy, the
-    // records on their way, the drawing surface (4 bytes a pixel) and the
-    // image (3 bytes a pixel, rows padded; charged when it is made).
+    // records on their way, the renderer's work on the largest path or
+    // glyph, the drawing surface (4 bytes a pixel) and the image (3 bytes a
+    // pixel, rows padded; charged when it is made).
     const uint64_t rowBytes = (static_cast<uint64_t>(width) * 3 + 3) / 4 * 4;
-    const uint64_t working = bytes.size() + metafile.size() + records * kRecordBytes + pixels * 4;
+    const uint64_t working = bytes.size() + metafile.size() + records * kRecordBytes + work.Memory() + pixels * 4;
     if (!FitsMemory(working + rowBytes * static_cast<uint64_t>(height) + sizeof(BITMAPINFOHEADER)) ||
         !ChargeDecode(working)) {
         SetLastError(kTextMaxMemory);

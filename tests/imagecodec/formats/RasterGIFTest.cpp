@@ -1156,6 +1156,71 @@ TEST(RasterGIFCompose, FramesFarLargerThanTheirDataHitTheWorkLimit)
     EXPECT_EQ(IndexFromTop(early, 0, 0), 1);
 }
 
+// `count` frames of frameW x frameH at the top left of the screen, each
+// with a graphic control block of the disposal method and one pixel of
+// data, after a comment of `padding` bytes that lets the frames pass the
+// limit of pixels per byte of the file. `bits` is the global table's depth.
+Bytes LargeFramesPadded(uint16_t screenW, uint16_t screenH, int count, uint16_t frameW, uint16_t frameH,
+                        int disposal, size_t padding, int bits)
+{
+    Bytes f = {'G', 'I', 'F', '8', '9', 'a', uint8_t(screenW), uint8_t(screenW >> 8), uint8_t(screenH),
+               uint8_t(screenH >> 8), uint8_t(0x80 | (bits - 1)), 0, 0};
+    for (int i = 0; i < (2 << (bits - 1)); ++i)
+        f.insert(f.end(), {uint8_t(i), uint8_t(i), uint8_t(i)});
+    f.insert(f.end(), {'!', 0xFE});
+    for (size_t i = 0; i < padding; i += 255) {
+        f.push_back(255);
+        f.insert(f.end(), 255, 'x');
+    }
+    f.push_back(0);
+    const Bytes codes = PackCodes({4, 1, 5}, 3); // clear, pixel 1, end
+    for (int i = 0; i < count; ++i) {
+        f.insert(f.end(), {'!', 0xF9, 4, uint8_t(disposal << 2), 0, 0, 0, 0});
+        f.insert(f.end(), {',', 0, 0, 0, 0, uint8_t(frameW), uint8_t(frameW >> 8), uint8_t(frameH),
+                           uint8_t(frameH >> 8), 0, 2});
+        f.push_back(uint8_t(codes.size()));
+        f.insert(f.end(), codes.begin(), codes.end());
+        f.push_back(0);
+    }
+    f.push_back(';');
+    return f;
+}
+
+// Frames that pass the limit of pixels per byte (their file is large
+// enough) still cost what composing them takes: 400 frames of 2000 x 2000
+// that restore what was under them, or of 1600 x 2000 on a canvas of packed
+// 1-bit pixels, are refused before the first is decoded. The early frames
+// are within the limit.
+TEST(RasterGIFCompose, ComposingWorkIsBoundedWhateverTheFileSize)
+{
+    struct Case {
+        const char* name;
+        uint16_t frameW;
+        int disposal, bits;
+    } cases[] = {
+        {"restore previous, 8 bits", 2000, 3, 8},
+        {"restore previous, packed 1 bit", 1600, 3, 1},
+        {"restore background, packed 1 bit", 1600, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = LargeFramesPadded(2000, 2000, 400, c.frameW, 2000, c.disposal,
+                                             400u * c.frameW * 2000 / 4096 + 4096, c.bits);
+        CRaster image;
+        image.SetFrame(399);
+        EXPECT_FALSE(DecodeGif(image, file));
+        EXPECT_STREQ(image.GetLastError(), "GIF: work limit exceeded (too many large frames to compose)");
+        EXPECT_EQ(image.GetNumFrames(), 400);
+        if (c.bits < 8)
+            continue;
+        CRaster early;
+        early.SetFrame(1);
+        ASSERT_TRUE(DecodeGif(early, file)) << early.GetLastError();
+        EXPECT_EQ(IndexFromTop(early, 0, 0), 1);
+        EXPECT_EQ(IndexFromTop(early, 1, 0), 0);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Dispatch around the codec.
 

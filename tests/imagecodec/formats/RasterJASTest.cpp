@@ -13,6 +13,7 @@
 #include "imagecodec/formats/RasterJAS.h"
 #include "platform/J2k.h"
 #include "tests/imagecodec/formats/CodecTestHelpers.h"
+#include "tests/imagecodec/formats/PeakMemory.h"
 #include "tests/support/J2kTestImage.h"
 
 namespace {
@@ -375,6 +376,64 @@ TEST(JasDecode, RefusalsAndLimits)
 
     CRaster shortData;
     EXPECT_FALSE(codectest::DecodeBytes(shortData, TextBytes("P5 4 4 255\nab"), 14));
+}
+
+void PutBe(Bytes& b, uint32_t v, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        b.push_back(uint8_t(v >> (8 * i)));
+}
+
+// A grey code stream of `side` x `side` in one tile whose one packet is
+// empty: a few dozen bytes that decode to a mid-grey picture.
+Bytes EmptyGreyCodestream(uint32_t side)
+{
+    Bytes b = {0xFF, 0x4F, 0xFF, 0x51};
+    PutBe(b, 41, 2); // SIZ, one component
+    PutBe(b, 0, 2);
+    for (uint32_t v : {side, side, 0u, 0u, side, side, 0u, 0u})
+        PutBe(b, v, 4);
+    PutBe(b, 1, 2);
+    b.insert(b.end(), {7, 1, 1});                                    // 8 bits unsigned, no subsampling
+    b.insert(b.end(), {0xFF, 0x52, 0, 12, 0, 0, 0, 1, 0, 0, 4, 4, 0, 1}); // COD: no decomposition, 5-3 wavelet
+    b.insert(b.end(), {0xFF, 0x5C, 0, 4, 0x40, 9 << 3});                 // QCD: no quantisation
+    b.insert(b.end(), {0xFF, 0x90, 0, 10, 0, 0, 0, 0, 0, 15, 0, 1}); // SOT: tile 0, 15 bytes
+    b.insert(b.end(), {0xFF, 0x93, 0x00, 0xFF, 0xD9});               // SOD, an empty packet, EOC
+    return b;
+}
+
+// The code stream's planes (32 bits a sample, held by OpenJPEG) and the
+// picture made of them fit the memory cap together or the stream is
+// refused from its header: 8000 x 8000 declared in 82 bytes take 256 MB of
+// planes and 64 MB of picture, and never get them. Scaled down, a
+// 1000 x 1000 stream takes 4 MB of planes and 1 MB of picture: refused
+// under a cap of 4.5 MB without holding more than a fraction of it,
+// decoded under 6 MB.
+TEST(JasDecode, DeclaredSizeIsCheckedWithThePictureBeforeDecoding)
+{
+    const Bytes huge = EmptyGreyCodestream(8000);
+    ASSERT_LT(huge.size(), 100u);
+    const uint64_t hugePeak = codectest::PeakHeapDuring([&] {
+        CRaster image;
+        EXPECT_FALSE(codectest::DecodeBytes(image, huge, 11));
+        EXPECT_STREQ(image.GetLastError(), "RASTER_MAX_MEMORY exceeded");
+    });
+    EXPECT_LT(hugePeak, 4u << 20);
+
+    const Bytes file = EmptyGreyCodestream(1000);
+    CRaster::SetMaxMemory(4500000);
+    CRaster refused;
+    const uint64_t refusedPeak = codectest::PeakHeapDuring([&] { codectest::DecodeBytes(refused, file, 11); });
+    CRaster::SetMaxMemory(6000000);
+    CRaster decoded;
+    const bool decodedUnderSix = codectest::DecodeBytes(decoded, file, 11);
+    CRaster::SetMaxMemory(CRaster::kDefaultMaxMemory);
+    EXPECT_FALSE(refused.IsValid());
+    EXPECT_STREQ(refused.GetLastError(), "RASTER_MAX_MEMORY exceeded");
+    EXPECT_LT(refusedPeak, 2u << 20);
+    ASSERT_TRUE(decodedUnderSix) << decoded.GetLastError();
+    EXPECT_EQ(decoded.GetWidth(), 1000u);
+    EXPECT_EQ(decoded.GetPixelGray(500, 500), 128);
 }
 
 TEST(JasEncode, Refusals)

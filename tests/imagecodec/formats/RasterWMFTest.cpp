@@ -3,7 +3,11 @@
 // checks; writing refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "imagecodec/core/RasterMemFile.h"
 #include "imagecodec/formats/RasterWMF.h"
@@ -269,9 +273,9 @@ TEST(RasterWMF, RecordsAreBoundedByThePicture)
     const Case cases[] = {
         {"EMF, 260 drawings over 4000 x 1000", Emf(4000, 1000, 260), CRaster::kDefaultMaxMemory, nullptr},
         {"EMF, 270 drawings over 4000 x 1000", Emf(4000, 1000, 270), CRaster::kDefaultMaxMemory,
-         "WMF: too many records for the picture's size"},
+         "WMF: too much drawing for the picture's size"},
         {"EMF, 10000 drawings over 1000 x 1000", Emf(1000, 1000, 10000), CRaster::kDefaultMaxMemory,
-         "WMF: too many records for the picture's size"},
+         "WMF: too much drawing for the picture's size"},
         {"WMF, 1000 drawings under an 8 MiB cap", Wmf(0, 0, 1000, 500, 1000, 1000), 8u << 20, nullptr},
         {"WMF, 1100 drawings under an 8 MiB cap", Wmf(0, 0, 1000, 500, 1000, 1100), 8u << 20,
          "RASTER_MAX_MEMORY exceeded"},
@@ -289,6 +293,204 @@ TEST(RasterWMF, RecordsAreBoundedByThePicture)
             EXPECT_FALSE(decoded);
             EXPECT_FALSE(image.IsValid());
             EXPECT_STREQ(image.GetLastError(), c.error);
+        }
+    }
+}
+
+// A placeable WMF of a box of width x height units at 96 units per inch
+// (one unit a pixel) whose window is the box, with the records given as
+// (function, parameters).
+Bytes WmfWith(int16_t width, int16_t height, const std::vector<std::pair<uint16_t, std::vector<uint16_t>>>& body)
+{
+    Bytes out;
+    Put32(out, 0x9AC6CDD7);
+    for (int v : {0, 0, 0, int(width), int(height), 96})
+        Put16(out, uint32_t(v));
+    Put32(out, 0);
+    uint16_t checksum = 0;
+    for (size_t i = 0; i < 20; i += 2)
+        checksum ^= uint16_t(out[i] | (out[i + 1] << 8));
+    Put16(out, checksum);
+    Bytes records;
+    uint32_t largest = 0;
+    const auto record = [&](uint16_t function, const std::vector<uint16_t>& params) {
+        const auto words = uint32_t(3 + params.size());
+        largest = std::max(largest, words);
+        Put32(records, words);
+        Put16(records, function);
+        for (uint16_t p : params)
+            Put16(records, p);
+    };
+    record(0x020B, {0, 0});                                   // SetWindowOrg
+    record(0x020C, {uint16_t(height), uint16_t(width)});      // SetWindowExt
+    record(0x02FC, {0, 0x00FF, 0x0000, 0});                   // CreateBrushIndirect red
+    record(0x012D, {0});                                      // SelectObject
+    for (const auto& [function, params] : body)
+        record(function, params);
+    record(0x0000, {});
+    for (uint32_t v : {1u, 9u, 0x0300u})
+        Put16(out, v);
+    Put32(out, uint32_t((18 + records.size()) / 2));
+    Put16(out, 2);
+    Put32(out, largest);
+    Put16(out, 0);
+    out.insert(out.end(), records.begin(), records.end());
+    return out;
+}
+
+// An EMF whose bounds are (0, 0, width, height), with the records given as
+// (type, bytes after the type and length).
+Bytes EmfWith(int32_t width, int32_t height, const std::vector<std::pair<uint32_t, Bytes>>& body)
+{
+    Bytes records;
+    uint32_t count = 1;
+    for (const auto& [type, data] : body) {
+        Put32(records, type);
+        Put32(records, uint32_t(8 + data.size()));
+        records.insert(records.end(), data.begin(), data.end());
+        ++count;
+    }
+    for (uint32_t v : {14u, 20u, 0u, 16u, 20u}) // EOF
+        Put32(records, v);
+    Bytes out;
+    for (int32_t v : {1, 88, 0, 0, width, height, 0, 0, width * 2646 / 100, height * 2646 / 100, 0x464D4520, 0x10000})
+        Put32(out, uint32_t(v));
+    Put32(out, uint32_t(88 + records.size()));
+    Put32(out, count + 1);
+    for (uint32_t v : {3u, 0u, 0u, 0u, 1024u, 768u, 271u, 203u})
+        Put32(out, v);
+    out.insert(out.end(), records.begin(), records.end());
+    return out;
+}
+
+// `count` points of a polygon: zigzags between random points of a width x
+// height box (every edge crosses most others), or a circle inscribed in it
+// (no edge crosses another).
+std::vector<std::pair<int, int>> PolygonPoints(int count, int width, int height, bool zigzag)
+{
+    std::mt19937 rng(5);
+    std::vector<std::pair<int, int>> points;
+    for (int i = 0; i < count; ++i) {
+        if (zigzag) {
+            points.emplace_back(int(rng() % unsigned(width)), int(rng() % unsigned(height)));
+        } else {
+            const double a = 6.283185307179586 * i / count;
+            points.emplace_back(int(width / 2 + (width / 2 - 1) * std::cos(a)),
+                                int(height / 2 + (height / 2 - 1) * std::sin(a)));
+        }
+    }
+    return points;
+}
+
+// WMF records: one polygon, or a poly-polygon of `groups` polygons that share
+// the points.
+std::pair<uint16_t, std::vector<uint16_t>> WmfPolygon(const std::vector<std::pair<int, int>>& points, int groups = 1)
+{
+    std::vector<uint16_t> params;
+    if (groups > 1) {
+        params.push_back(uint16_t(groups));
+        for (int i = 0; i < groups; ++i)
+            params.push_back(uint16_t(points.size() / size_t(groups)));
+    } else {
+        params.push_back(uint16_t(points.size()));
+    }
+    for (const auto& [x, y] : points) {
+        params.push_back(uint16_t(x));
+        params.push_back(uint16_t(y));
+    }
+    return {uint16_t(groups > 1 ? 0x0538 : 0x0324), params};
+}
+
+// A WMF font of the height (negative: the glyphs' own height) and a text of
+// `glyphs` letters (the alphabet over and over) at (10, y).
+std::vector<std::pair<uint16_t, std::vector<uint16_t>>> WmfText(int16_t fontHeight, int glyphs, int16_t y)
+{
+    std::vector<uint16_t> font = {uint16_t(fontHeight), 0, 0, 0, 400, 0, 0, 0, 0};
+    font.resize(9 + 16, 0);
+    font[9] = 'S' | ('a' << 8);
+    font[10] = 'n' | ('s' << 8);
+    std::vector<uint16_t> text = {uint16_t(glyphs)};
+    for (int i = 0; i < glyphs; i += 2)
+        text.push_back(uint16_t(('A' + i % 26) | (('A' + (i + 1) % 26) << 8)));
+    text.push_back(uint16_t(y));
+    text.push_back(10);
+    return {{0x02FB, font}, {0x012D, {1}}, {0x0521, text}};
+}
+
+// EMF records: a font of the height and a text of `glyphs` letters (the
+// alphabet over and over) at (10, y) in it.
+std::vector<std::pair<uint32_t, Bytes>> EmfText(int32_t fontHeight, int glyphs, int32_t y)
+{
+    Bytes font;
+    for (uint32_t v : {1u, uint32_t(fontHeight), 0u, 0u, 0u, 400u, 0u})
+        Put32(font, v);
+    const char face[32] = "Sans";
+    for (char c : face)
+        Put16(font, uint8_t(c));
+    Bytes text;
+    for (uint32_t v : {0u, 0u, 100u, 100u, 1u, 0x3F800000u, 0x3F800000u, 10u, uint32_t(y), uint32_t(glyphs), 76u, 0u,
+                       0u, 0u, 0u, 0u, 0u})
+        Put32(text, v);
+    for (int i = 0; i < glyphs + (glyphs & 1); ++i)
+        Put16(text, uint32_t('A' + i % 26));
+    Bytes select;
+    Put32(select, 1);
+    return {{82, font}, {37, select}, {84, text}};
+}
+
+// The work a metafile's records do is counted before they are played:
+// a path's edges, each pair of which may cross (only where they share a
+// band of the path's height), and a text's glyphs times their area at the
+// scale the mapping gives. Each hostile kind is refused from its records;
+// the same kinds within the bound are drawn.
+TEST(RasterWMF, DrawingWorkIsCountedPerRecord)
+{
+    using WmfBody = std::vector<std::pair<uint16_t, std::vector<uint16_t>>>;
+    const auto small = [](uint16_t x, uint16_t y) { return std::vector<uint16_t>{x, y}; };
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"WMF, one polygon of 60,000 crossing points", WmfWith(1000, 1000, {WmfPolygon(PolygonPoints(60000, 1000, 1000, true))}),
+         true},
+        {"WMF, one polygon of 3,000 crossing points", WmfWith(1000, 1000, {WmfPolygon(PolygonPoints(3000, 1000, 1000, true))}),
+         true},
+        {"WMF, 1,000 polygons of four crossing points as one path",
+         WmfWith(1000, 1000, {WmfPolygon(PolygonPoints(4000, 1000, 1000, true), 1000)}), true},
+        {"WMF, one polygon of 300 crossing points", WmfWith(1000, 1000, {WmfPolygon(PolygonPoints(300, 1000, 1000, true))}),
+         false},
+        {"WMF, a circle of 4,000 points", WmfWith(1000, 1000, {WmfPolygon(PolygonPoints(4000, 1000, 1000, false))}),
+         false},
+        {"WMF, 2,000 glyphs 20,000 pixels high", WmfWith(1000, 1000, WmfText(-20000, 2000, 500)), true},
+        {"WMF, 2,000 glyphs 200 units high in a window of 10 x 10 units", [&] {
+             WmfBody body = WmfText(-200, 2000, 5);
+             body.insert(body.begin(), {0x020C, small(10, 10)});
+             return WmfWith(1000, 1000, body);
+         }(), true},
+        {"WMF, 1,000 glyphs 20 pixels high", WmfWith(1000, 1000, WmfText(-20, 1000, 500)), false},
+        {"EMF, 20,000 glyphs of height -20000", EmfWith(1000, 1000, EmfText(-20000, 20000, 500)), true},
+        {"EMF, 2,000 glyphs of height -20000", EmfWith(1000, 1000, EmfText(-20000, 2000, 500)), true},
+        {"EMF, 2,000 glyphs of height -200 under a world transform of 100", [] {
+             Bytes world;
+             for (uint32_t v : {0x42C80000u, 0u, 0u, 0x42C80000u, 0u, 0u}) // 100, 0, 0, 100, 0, 0
+                 Put32(world, v);
+             auto body = EmfText(-200, 2000, 5);
+             body.insert(body.begin(), {35, world});
+             return EmfWith(1000, 1000, body);
+         }(), true},
+        {"EMF, 200 glyphs of height -20", EmfWith(1000, 1000, EmfText(-20, 200, 500)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRaster image;
+        const bool decoded = image.Decode(c.file.data(), uint32_t(c.file.size()), 10);
+        if (c.refused) {
+            EXPECT_FALSE(decoded);
+            EXPECT_STREQ(image.GetLastError(), "WMF: too much drawing for the picture's size");
+        } else {
+            EXPECT_TRUE(decoded) << image.GetLastError();
         }
     }
 }
