@@ -223,6 +223,24 @@ TEST_F(SoundObjectTest, EveryActionKeyActsEvenWithTheSameCommand)
     EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[1])->state, RecordingEngine::ChannelState::Stopped);
 }
 
+TEST_F(SoundObjectTest, NewSoundIdStopsTheOldSoundAndTheNextPlayTakesTheNewOne)
+{
+    engine.AddStream("Sound\\3");
+    THolder<CSoundObjectData> data(new CSoundObjectData("_snd"));
+    data->m_idResource->Get() = {{2, 0, 300.0f}, {3, 0, 1700.0f}};
+    data->m_actionSound->Get() = {{1, 0, 500.0f}, {1, 0, 1500.0f}};
+    TAnimationPtr animation = Play(Describe({THolder<IObjectData>(data)}, 2000.0f));
+    Advance(animation, 1);
+    ASSERT_EQ(engine.PlayOrder().size(), 1u);
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[0])->streamName, "Sound\\2");
+    Advance(animation, 15);  // 320 ms: the id changes while sound 2 plays
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[0])->state, RecordingEngine::ChannelState::Stopped);
+    EXPECT_EQ(engine.PlayOrder().size(), 1u) << "a new id alone plays nothing";
+    Advance(animation, 10);  // 520 ms: the next play key
+    ASSERT_EQ(engine.PlayOrder().size(), 2u);
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[1])->streamName, "Sound\\3");
+}
+
 TEST_F(SoundObjectTest, InterfacesAndMissingSound)
 {
     THolder<CSoundObject> object(new CSoundObject());

@@ -215,6 +215,23 @@ TEST_F(InputTest, MouseInSmallerWindowIsScaledToVirtualScreen)
     EXPECT_FLOAT_EQ(x, 320) << "window client pixels";
 }
 
+TEST_F(InputTest, PointerOverTheWindowAtStartIsKnownBeforeItMoves)
+{
+    auto* window = static_cast<SDL_Window*>(engine_->System_GetStateHwnd(ENG_STATE_HWND));
+    SDL_WarpMouseInWindow(window, 200, 150);
+    int sdlX = 0, sdlY = 0;
+    SDL_GetMouseState(&sdlX, &sdlY);
+    if (sdlX != 200 || sdlY != 150)
+        GTEST_SKIP() << "this video driver keeps no pointer position";
+    // The motion the warp queued is dropped: only SDL's own state knows.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    float x = -1, y = -1;
+    RunOneFrame([&] { g_engine->Input_GetMousePos(&x, &y); });
+    EXPECT_FLOAT_EQ(x, 200);
+    EXPECT_FLOAT_EQ(y, 150);
+}
+
 TEST_F(InputTest, TypedTextArrivesAsUtf16Units)
 {
     PushText("a\xC3\xA9\xF0\x9F\x98\x80");  // a, e acute, a face outside the BMP
