@@ -144,6 +144,24 @@ TEST_F(GameSoundTest, PlaysOfANameShareOneLoadedSoundAndEachHasItsChannel)
     EXPECT_EQ(engine.CountCalls("Stream_Load"), 1);
 }
 
+TEST_F(GameSoundTest, KeptSoundsLetTheLeastRecentlyPlayedGoFirst)
+{
+    // The player keeps the sounds of its last 64 names loaded; a 65th name
+    // unloads the one asked for longest ago, and only that one.
+    constexpr int kKept = 64;
+    auto name = [](int i) { return "s" + std::to_string(i); };
+    for (int i = 0; i <= kKept; ++i)
+        engine.AddStream("Sound\\" + name(i) + ".ogg");
+    for (int i = 0; i < kKept; ++i)
+        ASSERT_TRUE(sound->Prepare(name(i)));
+    sound->Prepare(name(0));  // asked again: now the most recent
+    sound->Prepare(name(kKept));
+    engine.ClearRecords();
+    for (int i : {0, 2, kKept - 1, kKept, 1})
+        sound->Prepare(name(i));
+    EXPECT_EQ(engine.StreamLoads(), std::vector<std::string>{"Sound\\s1.ogg"});
+}
+
 TEST_F(GameSoundTest, UnknownNameQueuesNothing)
 {
     sound->Play("missing", 1, 0.0f, 0.0f);

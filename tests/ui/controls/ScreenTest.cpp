@@ -354,6 +354,28 @@ TEST_F(ConfirmFlowTest, ConfirmButtonsSoundWhenHoveredAndClicked)
                                                 "Sound\\click_menu.ogg"}));
 }
 
+TEST_F(ConfirmFlowTest, ScreenOpenedOverASceneIsRaisedAboveItsTopLayer)
+{
+    // What the scene holds reaches layer 5; a screen whose root stands at 5
+    // or below is put on 6, so that what the screens beneath add later at
+    // their top layer stays under it.
+    struct LayeredScene : RecordingScene {
+        int GetTopLayer() override { return 5; }
+    };
+    for (const auto& [rootLayer, expected] : {std::pair{5, 6}, {2, 6}, {7, 7}}) {
+        SCOPED_TRACE(rootLayer);
+        THolder<LayeredScene> shared(new LayeredScene());
+        confirmLayout.root->SetLayer(rootLayer);
+        manager->ShowScreen("confirm_screen", "main_menu.confirm_screen", shared.Get(), "confirm_quit");
+        ASSERT_EQ(Top(), "confirm_screen");
+        EXPECT_EQ(confirmLayout.root->GetLayer(), expected);
+        manager->DestroyScreen("confirm_screen");
+        THolder<FakeLayoutData> data(new FakeLayoutData());
+        data->roots.push_back(THolder<CAnimationObject>(confirmLayout.root));
+        Eng::CResource::Instance()->CreateModule("main_menu").Set("confirm_screen", THolder<IAnimationData>(data));
+    }
+}
+
 TEST_F(ConfirmFlowTest, ConfirmedKeyBindingAnsweredNoStaysIdle)
 {
     menu->AddBinding(kEsc, "quit", true, CScreenAbstract::BindIdle | CScreenAbstract::HideOnClose);
