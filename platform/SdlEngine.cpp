@@ -215,6 +215,7 @@ bool SdlEngine::System_Initiate()
     initCounter_ = lastFrameCounter_ = SDL_GetPerformanceCounter();
     fixedTime_ = 0;
     delta_ = 0;
+    pointerUnknown_ = true;
     initiated_ = true;
     return true;
 }
@@ -253,6 +254,10 @@ bool SdlEngine::System_Start()
     if (!frameFunc) {
         LogLine("System_Start: no frame function");
         return false;
+    }
+    if (pointerUnknown_) {
+        pointerUnknown_ = false;
+        TakePointerPosition();
     }
     const uint64_t freq = SDL_GetPerformanceFrequency();
     const FramePacer pacer;
@@ -850,6 +855,20 @@ void SdlEngine::SetMouseFromWindow(float wx, float wy)
     GlRenderer::Rect r = GlRenderer::Letterbox(w, h, screenWidth_, screenHeight_);
     mouseX_ = r.w > 0 ? (wx - static_cast<float>(r.x)) * static_cast<float>(screenWidth_) / static_cast<float>(r.w) : wx;
     mouseY_ = r.h > 0 ? (wy - static_cast<float>(r.y)) * static_cast<float>(screenHeight_) / static_cast<float>(r.h) : wy;
+}
+
+void SdlEngine::TakePointerPosition()
+{
+    // Only motion events move the stored position; a pointer resting over
+    // the window when the game starts sends none, and would read (0, 0)
+    // until the player moves it. SDL's own record is taken unless it
+    // belongs to another window (drivers without pointer focus keep none).
+    const SDL_Window* focus = SDL_GetMouseFocus();
+    if (!window_ || (focus != nullptr && focus != window_))
+        return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    SetMouseFromWindow(static_cast<float>(x), static_cast<float>(y));
 }
 
 void SdlEngine::SetMouseFromVirtual(float vx, float vy)

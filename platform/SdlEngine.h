@@ -149,6 +149,8 @@ private:
     void PushText(const std::u16string& text);
     void SetMouseFromWindow(float wx, float wy);
     void SetMouseFromVirtual(float vx, float vy);
+    // Takes the pointer's position from SDL when it stands over the window.
+    void TakePointerPosition();
     int ModifierFlags() const;
     bool RequestClose();
     void TakeScreenshots(int frame);
@@ -198,6 +200,9 @@ private:
     int lastKey_ = 0;
     float mouseWinX_ = 0, mouseWinY_ = 0;
     float mouseX_ = 0, mouseY_ = 0;
+    // The pointer's position is still to be asked of SDL (once, as the
+    // frame loop first starts).
+    bool pointerUnknown_ = false;
 
     // Time.
     uint64_t initCounter_ = 0;

@@ -31,6 +31,10 @@ void CRadioGroupControl::Init(const std::string& name, const THolder<CScreenAbst
         return;
     }
     m_rect = {};
+    // The buttons are looked up as every button is (CButtonControl::FindItem):
+    // under the root and, failing that, under the root's first sub-layout.
+    // A layout whose items sit one level down, inside the element of its
+    // first slot, thus holds its radio buttons where its other buttons are.
     for (int n = 1;; ++n) {
         const std::string buttonName = name + "_radio_" + std::to_string(n);
         if (!CButtonControl::FindItem(screen, buttonName))

@@ -111,6 +111,10 @@ bool CSliderControl::Update(const float& dt)
 void CSliderControl::LayOut()
 {
     m_laidOut = true;
+    // The track is measured again here rather than kept from Init: the
+    // item's placement may have changed since (the screen's showing part
+    // moves its layout), and the thumb is then set between the ends the
+    // track has when the slider is first updated.
     if (m_item) {
         m_item->SetVisible(true);
         m_item->PlayByNameNow("all", 0, false);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "framework/animation/ObjectAnimation.h"
 #include "framework/resources/AnimationData.h"
@@ -93,8 +94,17 @@ TEST_F(Registry, SoundsByNameAndId)
     ASSERT_TRUE(direct);
     EXPECT_NE(direct->GetStream(), 0u);
 
+    // A registered name without its own file plays its numbered sound: the
+    // names count from 0, so "ding" is "Sound\\2", never its neighbour.
+    for (const auto& [name, file] : {std::pair{"click", "Sound\\0"}, {"ding", "Sound\\2"}}) {
+        engine.ClearRecords();
+        auto sound = r->GetSound(name);
+        ASSERT_TRUE(sound) << name;
+        ASSERT_FALSE(engine.StreamLoads().empty()) << name;
+        EXPECT_EQ(engine.StreamLoads().back(), file) << name;
+    }
     auto ding = r->GetSound("ding");
-    ASSERT_TRUE(ding) << "a registered name without its own file plays its numbered sound";
+    ASSERT_TRUE(ding);
     EXPECT_NE(ding->GetStream(), 0u);
 
     engine.ClearRecords();

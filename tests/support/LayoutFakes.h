@@ -1,8 +1,8 @@
 // Fake layouts for screens and controls: layout objects that record what is
 // played on them (FakeAnim), slots that hold one substituted element
 // (FakeSlot), a text part with a font of fixed character widths (FakeText,
-// FakeFont), descriptions handing out prepared roots (FakeLayoutData), a
-// layout builder (Layout) and text-table bytes.
+// FakeFont), descriptions handing out prepared roots and named parts
+// (FakeLayoutData), a layout builder (Layout) and text-table bytes.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,7 @@
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/animation/TextSprite.h"
 #include "framework/media/Font.h"
+#include "framework/resources/NamedPart.h"
 #include "framework/resources/TextDescription.h"
 #include "tests/support/RecordingScene.h"
 
@@ -100,6 +101,12 @@ public:
         transform.y = y;
     }
     void UpdateTransform() override {}
+    void PlayFrom(float time) override
+    {
+        playedFrom.push_back(time);
+        CAnimationObject::PlayFrom(time);
+    }
+    THolder<IAnimationData> GetObjectData() override { return objectData; }
     void SetScene(const THolder<IScene>& s) override { scene = s; }
     void SetDrawablesScene(const THolder<IScene>&) override {}
 
@@ -129,6 +136,10 @@ public:
     int disposed = 0;
     int released = 0;
     std::vector<float> frames;
+    // Times PlayFrom was asked to play from, in order.
+    std::vector<float> playedFrom;
+    // What GetObjectData answers (empty unless a test sets it).
+    THolder<IAnimationData> objectData;
     std::function<void(float)> onShowFrame;
     std::function<void(const std::string&)> onPlay;
     float startTime = 0.0f;
@@ -278,13 +289,25 @@ public:
         return THolder<CAnimationObject>(new FakeAnim());
     }
     const char* GetName() override { return "layout"; }
-    THolder<INamedPart> FindNamedPart(const char*) override { return {}; }
+    THolder<INamedPart> FindNamedPart(const char* name) override
+    {
+        auto it = name != nullptr ? parts.find(name) : parts.end();
+        return it == parts.end() ? THolder<INamedPart>() : it->second;
+    }
     THolder<IObjectData> GetObjectData(int) override { return {}; }
     int GetObjectDataCount() override { return 0; }
+
+    // Adds a named part from `start` to `end`.
+    void AddPart(const std::string& name, float start, float end)
+    {
+        parts[name] = THolder<INamedPart>(new Eng::CNamedPart(start, end, 1, name));
+    }
 
     std::vector<THolder<CAnimationObject>> roots;
     size_t next = 0;
     bool reuse = false;
+    // The named parts FindNamedPart finds.
+    std::map<std::string, THolder<INamedPart>> parts;
 };
 
 // A screen layout under construction: a root with "_item_<name>" slots.

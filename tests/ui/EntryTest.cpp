@@ -7,6 +7,7 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/TextConvert.h"
+#include "framework/media/Music.h"
 #include "framework/ui/BaseControl.h"
 #include "platform/InstanceLock.h"
 #include "tests/support/ChildRun.h"
@@ -271,8 +272,18 @@ TEST_F(EntryTest, FocusCallbacksTellTheGameManager)
     } onLost{&lost}, onGain{&gained};
     manager->FocusLostList().Add(GF::CreateDelegate(&onLost, &Counter::On));
     manager->FocusGainList().Add(GF::CreateDelegate(&onGain, &Counter::On));
+    // The music pauses while the window is away and plays on when it comes
+    // back.
+    engine.AddStream("Sound\\tune.ogg");
+    manager->GetMusic()->Play("tune", false);
+    manager->Update(20);
+    ASSERT_EQ(engine.PlayOrder().size(), 1u);
+    const EngChannel music = engine.PlayOrder()[0];
     EXPECT_FALSE(FocusLostFunc());
+    EXPECT_EQ(engine.FindChannel(music)->state, RecordingEngine::ChannelState::Paused);
     EXPECT_FALSE(FocusGainFunc());
+    EXPECT_EQ(engine.FindChannel(music)->state, RecordingEngine::ChannelState::Playing);
+    EXPECT_EQ(engine.PlayOrder().size(), 1u);
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(gained, 1);
     EXPECT_EQ(manager->GetScreenCount(), 1u);

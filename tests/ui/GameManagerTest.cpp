@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/media/SmoothShow.h"
 #include "tests/ui/UiFixture.h"
 
@@ -18,6 +20,12 @@ public:
     void NoteFocusLost() { log.push_back("focus lost"); }
     void NoteFocusGain() { log.push_back("focus gain"); }
     void NoteChar(char16_t ch) { log.push_back("char " + std::to_string(static_cast<int>(ch))); }
+    // A finished-handler that destroys the screen and shows the next one.
+    void ShowNext(THolder<GF::IScreen> screen)
+    {
+        manager->DestroyScreen(screen->GetTypeName());
+        manager->ShowScreen("next", "", nullptr, nullptr);
+    }
 
     std::vector<std::string> finishedTypes;
 };
@@ -144,6 +152,18 @@ TEST_F(GameManagerTest, FinishedScreenLeftInPlaceIsActivatedAndUpdatedAgain)
     EXPECT_EQ(log, (Log{"only update", "only close", "only activate", "only update", "only render"}));
     ASSERT_EQ(finishedTypes.size(), 1u);
     EXPECT_EQ(finishedTypes[0], "only");
+}
+
+TEST_F(GameManagerTest, ScreenShownByAFinishedHandlerIsActivatedOnce)
+{
+    Register("first", 0);
+    Register("next");
+    manager->ShowScreen("first", "", nullptr, nullptr);
+    manager->ScreenFinishedList().Add(GF::CreateDelegate(this, &GameManagerTest::ShowNext));
+    log.clear();
+    EXPECT_TRUE(manager->Update(16));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "next activate"), 1) << testing::PrintToString(log);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "next update"), 1) << testing::PrintToString(log);
 }
 
 TEST_F(GameManagerTest, DestroyAllScreensGoesFromBottomToTop)

@@ -99,6 +99,23 @@ TEST_F(SettingsTest, SaveWritesTheSettingsThenTheApplicationsBlockAndLoadReadsTh
     EXPECT_EQ(app->loadedBlock, u"Ann");
 }
 
+TEST(SettingsFile, HeaderOfSixteenBytesIsReadAndFewerAreRefused)
+{
+    // The header alone is a whole settings file (its game block is empty);
+    // one byte less is not.
+    std::vector<uint8_t> bytes = GF::Eng::CSettingsFile::Build({7, 8, 1, 0}, nullptr);
+    ASSERT_EQ(bytes.size(), GF::Eng::CSettingsFile::kHeaderSize);
+    const std::optional<GF::Eng::CSettingsFile::Loaded> loaded = GF::Eng::CSettingsFile::Parse(bytes);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->header.soundVolume, 7);
+    EXPECT_EQ(loaded->header.musicVolume, 8);
+    EXPECT_EQ(loaded->header.customCursor, 1);
+    EXPECT_EQ(loaded->header.fullScreen, 0);
+    EXPECT_EQ(loaded->gameBlock->Remaining(), 0u);
+    bytes.pop_back();
+    EXPECT_FALSE(GF::Eng::CSettingsFile::Parse(bytes));
+}
+
 TEST_F(SettingsTest, SaveKeepsThePreviousFileAsBackup)
 {
     saveDir.WriteFile("Setting", ValidFile(1, 2, 0, 1, u"old"));

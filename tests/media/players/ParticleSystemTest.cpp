@@ -205,6 +205,38 @@ TEST_F(ParticleSystemTest, StepAcceleratesAlongAndAcrossTheLineFromTheEmitter)
     EXPECT_NEAR(p.vecLocation.y, 4.0f, 1e-2f);
 }
 
+TEST_F(ParticleSystemTest, RelativeDirectionTurnsWithTheEmittersMovement)
+{
+    // Direction 0 without spread: straight up on its own; relative to the
+    // movement, straight back along the line the emitter came.
+    const struct {
+        bool relative;
+        float moveX, moveY;
+        float vx, vy;
+    } cases[] = {
+        {false, 10.0f, 0.0f, 0.0f, -10.0f},
+        {true, 10.0f, 0.0f, -10.0f, 0.0f},
+        {true, -10.0f, 0.0f, 10.0f, 0.0f},
+        {true, 0.0f, -10.0f, 0.0f, 10.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.relative) + " " + std::to_string(c.moveX) + "," + std::to_string(c.moveY));
+        engParticleSystemInfo info = Description(50);
+        info.bRelative = c.relative;
+        engParticleSystem system(info, 0.0f);
+        system.MoveTo(0.0f, 0.0f);
+        system.Fire();
+        system.MoveTo(c.moveX, c.moveY);
+        // Terminal age, place along the path, jitter x and y, spread, speed.
+        for (float value : {10.0f, 0.0f, 0.0f, 0.0f, 0.0f, 10.0f})
+            engine.QueueRandomFloat(value);
+        system.Update(0.02f);
+        ASSERT_EQ(system.GetParticlesAlive(), 1);
+        EXPECT_NEAR(system.GetParticle(0).vecVelocity.x, c.vx, 1e-3f);
+        EXPECT_NEAR(system.GetParticle(0).vecVelocity.y, c.vy, 1e-3f);
+    }
+}
+
 TEST_F(ParticleSystemTest, DrawsFifteenRandomNumbersPerParticle)
 {
     engParticleSystem system(Description(50), 0.0f);

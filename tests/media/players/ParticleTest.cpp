@@ -5,6 +5,7 @@
 
 #include "framework/media/Particle.h"
 #include "framework/resources/ParticleObjectData.h"
+#include "tests/support/RecordingScene.h"
 #include "tests/media/players/PlayerFixtures.h"
 
 namespace players {
@@ -175,6 +176,29 @@ TEST_F(ParticleTest, FollowsTheAnimationAndDrawsItsParticles)
     engine.ClearRecords();
     particle->Draw();
     EXPECT_EQ(engine.Quads().size(), 1u);
+}
+
+TEST_F(ParticleTest, RunningEmitterTakesANewBlendAndANewLayer)
+{
+    // At 100 ms the blend turns additive and the emitter moves to layer 3:
+    // the running system's sprite blends the new way and the scene sorts
+    // its drawing order again.
+    THolder<CParticleObjectData> data = Data(0, {{1, 0, 1000.0f}});
+    data->m_blend->Get() = {{0, 0, 100.0f}, {1, 0, 900.0f}};
+    data->m_layer->Get() = {{0, 0, 100.0f}, {3, 0, 900.0f}};
+    TAnimationPtr animation = Play(Describe({THolder<IObjectData>(data)}, 1000.0f, -1));
+    THolder<RecordingScene> scene(new RecordingScene());
+    CParticle* particle = Player(animation);
+    particle->SetScene(THolder<IScene>(scene.Get()));
+    Advance(animation, 1);
+    ASSERT_TRUE(particle->GetSystem());
+    EXPECT_EQ(particle->GetSystem()->info.sprite->GetBlendMode(), BLEND_COLORMUL | BLEND_ALPHABLEND);
+    const int sortsBefore = scene->sortRequests;
+    Advance(animation, 5);  // 120 ms
+    ASSERT_TRUE(particle->GetSystem());
+    EXPECT_EQ(particle->GetSystem()->info.sprite->GetBlendMode(), BLEND_COLORMUL | BLEND_ALPHAADD);
+    EXPECT_EQ(particle->GetLayer(), 3);
+    EXPECT_EQ(scene->sortRequests, sortsBefore + 1);
 }
 
 TEST_F(ParticleTest, ModifierMovesTheEmitter)

@@ -144,6 +144,24 @@ TEST_F(GameSoundTest, PlaysOfANameShareOneLoadedSoundAndEachHasItsChannel)
     EXPECT_EQ(engine.CountCalls("Stream_Load"), 1);
 }
 
+TEST_F(GameSoundTest, KeptSoundsLetTheLeastRecentlyPlayedGoFirst)
+{
+    // The player keeps the sounds of its last 64 names loaded; a 65th name
+    // unloads the one asked for longest ago, and only that one.
+    constexpr int kKept = 64;
+    auto name = [](int i) { return "s" + std::to_string(i); };
+    for (int i = 0; i <= kKept; ++i)
+        engine.AddStream("Sound\\" + name(i) + ".ogg");
+    for (int i = 0; i < kKept; ++i)
+        ASSERT_TRUE(sound->Prepare(name(i)));
+    sound->Prepare(name(0));  // asked again: now the most recent
+    sound->Prepare(name(kKept));
+    engine.ClearRecords();
+    for (int i : {0, 2, kKept - 1, kKept, 1})
+        sound->Prepare(name(i));
+    EXPECT_EQ(engine.StreamLoads(), std::vector<std::string>{"Sound\\s1.ogg"});
+}
+
 TEST_F(GameSoundTest, UnknownNameQueuesNothing)
 {
     sound->Play("missing", 1, 0.0f, 0.0f);
@@ -221,6 +239,24 @@ TEST_F(SoundObjectTest, EveryActionKeyActsEvenWithTheSameCommand)
     Advance(animation, 5);  // 220 ms: the stop reaches the second channel only
     EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[0])->state, RecordingEngine::ChannelState::Playing);
     EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[1])->state, RecordingEngine::ChannelState::Stopped);
+}
+
+TEST_F(SoundObjectTest, NewSoundIdStopsTheOldSoundAndTheNextPlayTakesTheNewOne)
+{
+    engine.AddStream("Sound\\3");
+    THolder<CSoundObjectData> data(new CSoundObjectData("_snd"));
+    data->m_idResource->Get() = {{2, 0, 300.0f}, {3, 0, 1700.0f}};
+    data->m_actionSound->Get() = {{1, 0, 500.0f}, {1, 0, 1500.0f}};
+    TAnimationPtr animation = Play(Describe({THolder<IObjectData>(data)}, 2000.0f));
+    Advance(animation, 1);
+    ASSERT_EQ(engine.PlayOrder().size(), 1u);
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[0])->streamName, "Sound\\2");
+    Advance(animation, 15);  // 320 ms: the id changes while sound 2 plays
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[0])->state, RecordingEngine::ChannelState::Stopped);
+    EXPECT_EQ(engine.PlayOrder().size(), 1u) << "a new id alone plays nothing";
+    Advance(animation, 10);  // 520 ms: the next play key
+    ASSERT_EQ(engine.PlayOrder().size(), 2u);
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[1])->streamName, "Sound\\3");
 }
 
 TEST_F(SoundObjectTest, InterfacesAndMissingSound)

@@ -2,6 +2,8 @@
 // callback sees of them; the loop's ending by frame and exit callbacks.
 #include "tests/platform/engine/EngineFixture.h"
 
+#include "platform/KeyMap.h"
+
 #include <SDL2/SDL.h>
 
 #include <cstring>
@@ -213,6 +215,47 @@ TEST_F(InputTest, MouseInSmallerWindowIsScaledToVirtualScreen)
     float x = 0, y = 0;
     ASSERT_TRUE(engine_->Input_GetMousePos(&x, &y));
     EXPECT_FLOAT_EQ(x, 320) << "window client pixels";
+}
+
+TEST_F(InputTest, PointerOverTheWindowAtStartIsKnownBeforeItMoves)
+{
+    auto* window = static_cast<SDL_Window*>(engine_->System_GetStateHwnd(ENG_STATE_HWND));
+    SDL_WarpMouseInWindow(window, 200, 150);
+    int sdlX = 0, sdlY = 0;
+    SDL_GetMouseState(&sdlX, &sdlY);
+    if (sdlX != 200 || sdlY != 150)
+        GTEST_SKIP() << "this video driver keeps no pointer position";
+    // The motion the warp queued is dropped: only SDL's own state knows.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    float x = -1, y = -1;
+    RunOneFrame([&] { g_engine->Input_GetMousePos(&x, &y); });
+    EXPECT_FLOAT_EQ(x, 200);
+    EXPECT_FLOAT_EQ(y, 150);
+}
+
+TEST(KeyMap, SdlKeysBecomeVirtualKeyCodes)
+{
+    // Each range at both ends, the keys several SDL keys share, and the
+    // physical fallback of letters and digits on other layouts.
+    const struct {
+        SDL_Keycode key;
+        SDL_Scancode scancode;
+        int vk;
+    } cases[] = {
+        {SDLK_a, SDL_SCANCODE_A, 0x41},         {SDLK_z, SDL_SCANCODE_Z, 0x5A},
+        {SDLK_0, SDL_SCANCODE_0, 0x30},         {SDLK_9, SDL_SCANCODE_9, 0x39},
+        {SDLK_F1, SDL_SCANCODE_F1, 0x70},       {SDLK_F12, SDL_SCANCODE_F12, 0x7B},
+        {SDLK_F13, SDL_SCANCODE_F13, 0x7C},     {SDLK_F24, SDL_SCANCODE_F24, 0x87},
+        {SDLK_KP_1, SDL_SCANCODE_KP_1, 0x61},   {SDLK_KP_9, SDL_SCANCODE_KP_9, 0x69},
+        {SDLK_KP_0, SDL_SCANCODE_KP_0, 0x60},   {SDLK_RETURN, SDL_SCANCODE_RETURN, 0x0D},
+        {SDLK_RETURN2, SDL_SCANCODE_RETURN2, 0x0D}, {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 0x0D},
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0x1B}, {SDLK_DELETE, SDL_SCANCODE_DELETE, 0x2E},
+        {0x0444, SDL_SCANCODE_A, 0x41},         {0x0444, SDL_SCANCODE_0, 0x30},
+        {SDLK_F15, SDL_SCANCODE_UNKNOWN, 0x7E}, {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VirtualKeyFromSdl(c.key, c.scancode), c.vk) << SDL_GetKeyName(c.key) << " " << c.key;
 }
 
 TEST_F(InputTest, TypedTextArrivesAsUtf16Units)

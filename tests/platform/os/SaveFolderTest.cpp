@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -135,6 +136,22 @@ TEST(SaveFolder, ACacheNameTakenByAFileIsLoggedAsTheCacheFolder)
     EXPECT_TRUE(log.Contains("Cache folder: \"" + file.string() + "\" exists and is not a folder"));
     EXPECT_FALSE(log.Contains("Save folder"));
     EXPECT_EQ(TempDir::ReadFile(file), "x");
+}
+
+TEST(SaveFolder, ACacheFolderOfAnotherUserIsRefused)
+{
+    // Someone else's folder under the cache name could hand the game files
+    // it did not write.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    TempDir tmp;
+    LogCapture log;
+    ScopedEnv env("XDG_CACHE_HOME", tmp.path().string());
+    const std::optional<fs::path> own = OpenCacheFolder();
+    ASSERT_TRUE(own);
+    ASSERT_EQ(chown(own->c_str(), 4242, 4242), 0);
+    EXPECT_FALSE(OpenCacheFolder());
+    EXPECT_TRUE(log.Contains("Cache folder: \"" + own->string() + "\" belongs to another user"));
 }
 
 }  // namespace

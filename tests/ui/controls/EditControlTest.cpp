@@ -166,8 +166,13 @@ TEST_F(EditControlTest, EditingKeysMoveAndDelete)
         {CEditControl::VkEnd, u"ab", 2},       {CEditControl::VkRight, u"ab", 2},
         {0x26, u"ab", 2},  // Up: not an editing key
     };
+    // Each key arrives as the engine's key of a frame, read by the field's
+    // update.
     for (const auto& s : steps) {
-        edit->HandleKey(s.key);
+        engine.RunFrame();
+        engine.PushKey(s.key, true);
+        edit->Update(16.0f);
+        engine.PushKey(s.key, false);
         EXPECT_EQ(edit->Text(), s.text) << s.key;
         EXPECT_EQ(edit->GetCursorIndex(), s.index) << s.key;
         EXPECT_EQ(edit->GetCursorPosition().x, 200 + 8 * s.index) << s.key;

@@ -214,16 +214,33 @@ TEST_F(PlayerChoiceTest, NewNameIsAddedAndSelectedAndAKnownNameOnlySelected)
     }
 }
 
-TEST_F(PlayerChoiceTest, OkChoosesTheSelectedName)
+TEST_F(PlayerChoiceTest, OkReturnAndEscapeChooseTheSelectedName)
 {
     players->GetListBox()->AddItem(u"Ann");
     players->GetListBox()->AddItem(u"Bob");
     players->GetListBox()->SetSelected(1);
-    Frame();
-    ClickAt(60, 110);
-    Frame(3);
-    EXPECT_EQ(finished.back(), "players:back");
-    EXPECT_EQ(GetGameProperties()->GetString("PlayerName"), u"Bob");
+    for (int key : {0, int{CKeyset::KEY_RETURN}, int{CKeyset::KEY_ESCAPE}}) {
+        SCOPED_TRACE(key);
+        if (Top() != "players") {
+            manager->ShowScreen("players", "test.players", nullptr, nullptr);
+            players->GetListBox()->AddItem(u"Ann");
+            players->GetListBox()->AddItem(u"Bob");
+            players->GetListBox()->SetSelected(1);
+        }
+        GetGameProperties()->SetString("PlayerName", u"");
+        finished.clear();
+        Frame();
+        if (key == 0) {
+            ClickAt(60, 110);  // "ok"
+        } else {
+            Press(key);
+            Frame();
+        }
+        Frame(3);
+        ASSERT_FALSE(finished.empty());
+        EXPECT_EQ(finished.back(), "players:back");
+        EXPECT_EQ(GetGameProperties()->GetString("PlayerName"), u"Bob");
+    }
 }
 
 }  // namespace

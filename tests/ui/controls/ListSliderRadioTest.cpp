@@ -1,6 +1,7 @@
 // List box, slider and radio group: scrolling and selection, drags, steps
 // and bounds, radio selection.
 #include <limits>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,16 @@ TEST_F(ListBoxTest, FewItemsHideTheSliderAndTheSpareRow)
     EXPECT_FALSE(list->GetSlider()->IsVisible());
     EXPECT_EQ(list->FindItem(u"b"), 1);
     EXPECT_EQ(list->FindItem(u"z"), -1);
+}
+
+TEST_F(ListBoxTest, DisablingTheListDisablesItsSlider)
+{
+    Fill(5);
+    ASSERT_TRUE(list->GetSlider());
+    for (bool enabled : {false, true, false}) {
+        list->SetEnabled(enabled);
+        EXPECT_EQ(list->GetSlider()->IsEnabled(), enabled);
+    }
 }
 
 TEST_F(ListBoxTest, SelectingBeyondThePageScrollsToTheLastFullPage)
@@ -391,6 +402,26 @@ TEST_F(SliderTest, HidingOrDisablingEndsADragWithOneReport)
         SetLeft(false);
         screen->Destroy();
     }
+}
+
+TEST_F(SliderTest, EnabledFlagPlaysTheItemFromItsLookRange)
+{
+    THolder<CSliderControl> s = Make(50, 0, 100);
+    s->Update(16.0f);
+    s->SetEnabled(false);  // an item without a description: nothing
+    EXPECT_TRUE(item->item->playedFrom.empty());
+    s->SetEnabled(true);
+
+    THolder<FakeLayoutData> data(new FakeLayoutData());
+    data->AddPart("_enabled", 10.0f, 20.0f);
+    data->AddPart("_disabled", 30.0f, 40.0f);
+    item->item->objectData = data;
+    for (const auto& [enabled, start] : {std::pair{false, 30.0f}, {true, 10.0f}, {false, 30.0f}}) {
+        s->SetEnabled(enabled);
+        ASSERT_FALSE(item->item->playedFrom.empty());
+        EXPECT_FLOAT_EQ(item->item->playedFrom.back(), start) << enabled;
+    }
+    EXPECT_EQ(item->item->playedFrom.size(), 3u);
 }
 
 TEST_F(SliderTest, ArrowButtonsStepAndFollowTheBounds)

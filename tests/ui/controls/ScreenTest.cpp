@@ -214,13 +214,47 @@ TEST_F(ScreenTest, DestroyDetachesControlsAndEmptiesOrKeepsTheScene)
     }
 }
 
+// A layout object that is also a text sprite, as a title's element is.
+class TextAnim : public FakeAnim, public ITextSprite {
+public:
+    bool QueryInterface(const int& id, void** out) override
+    {
+        if (id == IID_TEXT_SPRITE)
+            return ProvideInterface<ITextSprite>(this, out);
+        return FakeAnim::QueryInterface(id, out);
+    }
+    const std::u16string& GetText() override { return text; }
+    void SetText(const std::u16string& t) override { text = t; }
+    void SetText(const char16_t* t) override { text = t != nullptr ? t : u""; }
+    void SetNumber(int32_t) override {}
+    uint32_t GetColor() override { return 0; }
+    void SetColor(uint32_t) override {}
+    THolder<ITextDescrition> GetTextDescription() override { return {}; }
+    THolder<IFont> GetFont() override { return {}; }
+
+    std::u16string text;
+};
+
+TEST_F(ScreenTest, HidingBindingEndsTheScreenBeforeItsHidingPartEnds)
+{
+    ToIdle();
+    screen->AddBinding(kEsc, "back", false, CScreenAbstract::BindIdle | CScreenAbstract::HideOnClose);
+    screen->AddBinding(kSpace, "skip", false, CScreenAbstract::BindHiding);
+    Press(kEsc);
+    EXPECT_TRUE(screen->Update(16.0f));
+    ASSERT_TRUE(screen->IsHiding());
+    EXPECT_TRUE(screen->Update(16.0f));  // "_hide" runs, nothing pressed
+    Press(kSpace);
+    EXPECT_FALSE(screen->Update(16.0f));
+    EXPECT_EQ(screen->GetResult(), "skip");
+    EXPECT_EQ(keyset->GetState(kSpace), 0);
+}
+
 TEST_F(ScreenTest, SetTitleFillsTheFramesTitlePartAndItsTextSprite)
 {
     Layout frame;
-    THolder<FakeText> title(new FakeText(THolder<IFont>(new FakeFont()), 1));
-    THolder<FakeSlot> slot = Layout::AddChild(frame.root, "_title", {});
-    THolder<FakeSlot> titleSlot(new FakeSlot(THolder<IAnimation>()));
-    (void)slot;
+    THolder<TextAnim> title(new TextAnim());
+    Layout::AddChild(frame.root, "_title", THolder<IAnimation>(title));
     Layout outer;
     Layout::AddChild(outer.root, "_frame", THolder<IAnimation>(frame.root));
     AddLayout("titled", outer.root);
@@ -229,8 +263,10 @@ TEST_F(ScreenTest, SetTitleFillsTheFramesTitlePartAndItsTextSprite)
     s->Init("test.titled", new RecordingScene(), nullptr);
     s->SetTitle("title_x");
     EXPECT_EQ(frame.root->texts["_title"], u"Who is cooking?");
+    EXPECT_EQ(title->text, u"Who is cooking?");
     s->SetTitle("title_missing");
     EXPECT_EQ(frame.root->texts["_title"], u"");
+    EXPECT_EQ(title->text, u"");
     s->Destroy();
 }
 
@@ -296,6 +332,48 @@ TEST_F(ConfirmFlowTest, ConfirmedKeyBindingAsksAndYesCloses)
     EXPECT_EQ(manager->GetScreenCount(), 1u);
     EXPECT_EQ(menu->GetResult(), "quit");
     EXPECT_TRUE(menu->IsHiding() || !manager->GetTopScreen()->Update(0.0f));
+}
+
+TEST_F(ConfirmFlowTest, ConfirmButtonsSoundWhenHoveredAndClicked)
+{
+    engine.AddStream("Sound\\mouse_over.ogg");
+    engine.AddStream("Sound\\click_menu.ogg");
+    menu->AddBinding(kEsc, "quit", true, CScreenAbstract::BindIdle | CScreenAbstract::HideOnClose);
+    Press(kEsc);
+    Frame();
+    ASSERT_EQ(Top(), "confirm_screen");
+    Frame();  // idle
+    MoveMouse(120, 110);  // over "yes"
+    Frame(2);
+    ClickAt(210, 110);  // over "no", and a click
+    Frame(2);
+    std::vector<std::string> sounds;
+    for (EngChannel channel : engine.PlayOrder())
+        sounds.push_back(engine.FindChannel(channel)->streamName);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Sound\\mouse_over.ogg", "Sound\\mouse_over.ogg",
+                                                "Sound\\click_menu.ogg"}));
+}
+
+TEST_F(ConfirmFlowTest, ScreenOpenedOverASceneIsRaisedAboveItsTopLayer)
+{
+    // What the scene holds reaches layer 5; a screen whose root stands at 5
+    // or below is put on 6, so that what the screens beneath add later at
+    // their top layer stays under it.
+    struct LayeredScene : RecordingScene {
+        int GetTopLayer() override { return 5; }
+    };
+    for (const auto& [rootLayer, expected] : {std::pair{5, 6}, {2, 6}, {7, 7}}) {
+        SCOPED_TRACE(rootLayer);
+        THolder<LayeredScene> shared(new LayeredScene());
+        confirmLayout.root->SetLayer(rootLayer);
+        manager->ShowScreen("confirm_screen", "main_menu.confirm_screen", shared.Get(), "confirm_quit");
+        ASSERT_EQ(Top(), "confirm_screen");
+        EXPECT_EQ(confirmLayout.root->GetLayer(), expected);
+        manager->DestroyScreen("confirm_screen");
+        THolder<FakeLayoutData> data(new FakeLayoutData());
+        data->roots.push_back(THolder<CAnimationObject>(confirmLayout.root));
+        Eng::CResource::Instance()->CreateModule("main_menu").Set("confirm_screen", THolder<IAnimationData>(data));
+    }
 }
 
 TEST_F(ConfirmFlowTest, ConfirmedKeyBindingAnsweredNoStaysIdle)

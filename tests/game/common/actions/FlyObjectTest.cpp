@@ -2,6 +2,8 @@
 #include "game/common/actions/FlyObjectWorker.h"
 #include "game/common/actions/FreeFall.h"
 
+#include "framework/animation/AnimationObject.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +63,33 @@ TEST(FlyObject, NewFlightIsRunningAndReportsOnceWhenItEnds)
     EXPECT_FALSE(fly->IsRunning());
     fly->Update(60.0f);
     EXPECT_EQ(counter.count, 1);
+}
+
+TEST(FlyObject, LinesGoFromTheirStartToTheirEndOverTheDuration)
+{
+    GF::THolder<CFlyObject> fly = CreateFlyObject();
+    // A flight moves only what it carries.
+    const GF::THolder<GF::CAnimationObject> carried(new GF::CAnimationObject());
+    fly->AttachAnimation(GF::TAnimationPtr(carried.Get()));
+    fly->SetDuration(100.0f);
+    fly->SetLine(Point(10.0f, 20.0f), Point(110.0f, -20.0f));
+    fly->SetAlphaLine(1.0f, 0.0f);
+    fly->SetAngleLine(0.0f, 2.0f);
+    fly->SetScaleLine(1.0f, 3.0f);
+    const struct {
+        float dt, x, y, alpha, angle, scale;
+    } steps[] = {{50.0f, 60.0f, 0.0f, 0.5f, 1.0f, 2.0f}, {50.0f, 110.0f, -20.0f, 0.0f, 2.0f, 3.0f}};
+    for (const auto& s : steps) {
+        fly->Update(s.dt);
+        const CPropertiesTransform& t = fly->GetState();
+        EXPECT_NEAR(t.x, s.x, 1e-3f);
+        EXPECT_NEAR(t.y, s.y, 1e-3f);
+        EXPECT_NEAR(t.alpha, s.alpha, 1e-4f);
+        EXPECT_NEAR(t.angle, s.angle, 1e-4f);
+        EXPECT_NEAR(t.scaleX, s.scale, 1e-4f);
+        EXPECT_NEAR(t.scaleY, s.scale, 1e-4f);
+    }
+    fly->ClearAnimations(false);
 }
 
 TEST(FlyObject, ZeroDurationFinishesOnTheFirstUpdateEvenWhileDelayed)
