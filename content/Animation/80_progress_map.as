@@ -210,7 +210,9 @@ void ProgressMapContent(CResourceReader@ r)
     MapCard(r, "hint", IMG_MAP_HINT, -14, 0);
     MapCard(r, "star_hint", IMG_LEVEL_CARD, 0, 0);
 
-    // The recommendation card of a finished restaurant: its best dish.
+    // The recommendation card of a finished restaurant: its best dish at
+    // the left, the restaurant's praise ("_text") beside it and, under
+    // that, how to go on ("_click"); the map writes both lines.
     for (int n = 0; n <= 6; ++n)
     {
         r.CreateAnimationData("rec_" + n);
@@ -222,7 +224,17 @@ void ProgressMapContent(CResourceReader@ r)
         r.AddOpaque(0, HOLD, 0);
         r.AddZoom(60, 60, LINEAR, 400);
         r.AddZoom(100, 100, HOLD, 400);
-        MapSprite(r, "_dish", IMG_DISH_0 + n, 0, 0, 20001, 800);
+        MapSprite(r, "_dish", IMG_DISH_0 + n, -104, 0, 20001, 800);
+        r.AddOpaque(0, LINEAR, 400);
+        r.AddOpaque(255, LINEAR, 400);
+        r.AddOpaque(0, HOLD, 0);
+        r.AddZoom(48, 48, LINEAR, 400);
+        r.AddZoom(80, 80, HOLD, 400);
+        Label(r, "_text", TXT_HINT, 56, -16, 20002, 800, INK_R, INK_G, INK_B);
+        r.AddOpaque(0, LINEAR, 400);
+        r.AddOpaque(255, LINEAR, 400);
+        r.AddOpaque(0, HOLD, 0);
+        Label(r, "_click", TXT_HINT, 56, 38, 20002, 800, TITLE_R, TITLE_G, TITLE_B);
         r.AddOpaque(0, LINEAR, 400);
         r.AddOpaque(255, LINEAR, 400);
         r.AddOpaque(0, HOLD, 0);
