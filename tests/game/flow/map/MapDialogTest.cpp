@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/animation/PropertiesTransform.h"
@@ -305,6 +306,150 @@ TEST_F(MapDialogTest, ABottomButtonClickIsTheButtonsAtEveryRestaurant)
             GF::GetMouse()->SetPosition(0.0f, 0.0f);
         }
     }
+}
+
+// The buildings of the map's picture (content/art/progress_map.svg): walls
+// and roof of each restaurant, in screen pixels; the gala's pointed roof
+// as its wide eaves and its narrow top.
+constexpr GF::TRect<int> kMapBuildings[] = {
+    {152, 62, 248, 166}, {50, 228, 140, 326}, {522, 456, 638, 554}, {558, 62, 672, 160},
+    {118, 450, 214, 524}, {632, 200, 758, 362}, {330, 230, 456, 340}, {356, 208, 430, 230},
+};
+
+bool Overlap(const GF::TRect<int>& a, const GF::TRect<int>& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string Describe(const GF::TRect<int>& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + ".." + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+// Nothing the map puts on the picture covers a building or a button or
+// runs past the screen's edge, at every restaurant: the cook, the medals
+// and decorations of the restaurants finished, and the level icons of each
+// restaurant where they stand once spread out (clear of the other
+// restaurants' cook and medals too).
+TEST_F(MapDialogTest, TheFigureMedalsDecorationsAndIconsStandClearOfBuildingsAndButtons)
+{
+    GF::GetGameProperties()->virtualWidth = 800;
+    GF::GetGameProperties()->virtualHeight = 600;
+    // A map icon's half size (32 px at rest).
+    constexpr int kIconHalf = 16;
+    const GF::TRect<int> screen{0, 0, 800, 600};
+    for (int restaurant = 1; restaurant <= 7; ++restaurant) {
+        SCOPED_TRACE("restaurant " + std::to_string(restaurant));
+        PlayerRecord& record = Player();
+        record.restaurant = restaurant;
+        record.level = LevelsInRestaurant(restaurant);
+        for (int i = 0; i < GlobalLevelNumber(restaurant, record.level) - 1; ++i)
+            record.levelRank[static_cast<size_t>(i)] = 1 + i % 3;
+        CMapScreen* map = OpenMap(100);
+        ASSERT_NE(map, nullptr);
+        const GF::THolder<GF::IScreen> keep(map);
+        std::vector<GF::TRect<int>> blocked(std::begin(kMapBuildings), std::end(kMapBuildings));
+        for (const char* name : {"continue", "menu", "trophy"}) {
+            const GF::THolder<GF::Eng::CBaseControl> control = map->FindControl(name);
+            ASSERT_TRUE(control) << name;
+            blocked.push_back(control->GetRect());
+        }
+        ASSERT_TRUE(map->GetRank());
+        blocked.push_back(map->GetRank()->GetBoundingRect());
+        auto expectClear = [&](const GF::TRect<int>& box, const std::string& what) {
+            EXPECT_LT(box.left, box.right) << what;
+            EXPECT_TRUE(box.left >= screen.left && box.top >= screen.top && box.right <= screen.right &&
+                        box.bottom <= screen.bottom)
+                << what << " past the edge: " << Describe(box);
+            for (const GF::TRect<int>& other : blocked)
+                EXPECT_FALSE(Overlap(box, other)) << what << " " << Describe(box) << " on " << Describe(other);
+        };
+        // The cook and the medals, each with its restaurant's row.
+        std::vector<std::pair<GF::TRect<int>, int>> figures;
+        if (restaurant < 7) {
+            ASSERT_TRUE(map->GetPerson());
+            figures.emplace_back(map->GetPerson()->GetBoundingRect(), restaurant - 1);
+            expectClear(figures.back().first, "the cook");
+        }
+        ASSERT_EQ(map->GetMedals().size(), static_cast<size_t>(restaurant - 1));
+        for (size_t i = 0; i < map->GetMedals().size(); ++i) {
+            ASSERT_TRUE(map->GetMedals()[i]);
+            figures.emplace_back(map->GetMedals()[i]->GetBoundingRect(), static_cast<int>(i));
+            expectClear(figures.back().first, "medal " + std::to_string(i + 1));
+        }
+        for (size_t i = 0; i < map->GetDecorations().size(); ++i) {
+            ASSERT_TRUE(map->GetDecorations()[i]);
+            const GF::TRect<int> box = map->GetDecorations()[i]->GetBoundingRect();
+            expectClear(box, "decoration " + std::to_string(i + 1));
+            for (const auto& [figure, row] : figures)
+                EXPECT_FALSE(Overlap(box, figure)) << "decoration " << i + 1 << " on " << Describe(figure);
+        }
+        ProgressMap& content = map->GetProgressMap();
+        for (int row = 0; row < 7; ++row) {
+            for (int j = 0; j < static_cast<int>(content.Row(row).size()); ++j) {
+                const GF::TPoint<float> at = content.SpreadPosition(row, j);
+                const GF::TRect<int> box{static_cast<int>(at.x) - kIconHalf, static_cast<int>(at.y) - kIconHalf,
+                                         static_cast<int>(at.x) + kIconHalf, static_cast<int>(at.y) + kIconHalf};
+                const std::string what = "level " + std::to_string(content.Row(row)[static_cast<size_t>(j)].level);
+                expectClear(box, what);
+                // The icons of the open row lie there now.
+                if (row == restaurant - 1) {
+                    const CPropertiesTransform& now = content.Row(row)[static_cast<size_t>(j)].icon->GetTransform();
+                    EXPECT_NEAR(now.x, at.x, 1.0f) << what;
+                    EXPECT_NEAR(now.y, at.y, 1.0f) << what;
+                }
+                // No icon on another restaurant's cook or medal; its own
+                // cook's feet may touch its fan.
+                for (const auto& [figure, owner] : figures) {
+                    if (owner != row) {
+                        EXPECT_FALSE(Overlap(box, figure)) << what << " on " << Describe(figure);
+                    }
+                }
+            }
+        }
+        manager->DestroyAllScreens();
+    }
+}
+
+// A click on the map counts only once the pointer has moved since the map
+// opened: "Play" clicked twice on the menu opens the map, and the second
+// click, on the seventh restaurant right under where "Play" was, does not
+// open the trophy room; pointed at and clicked, it does.
+TEST_F(MapDialogTest, TheClickThatOpenedTheMapClickedAgainOpensNoTrophyRoom)
+{
+    GF::GetGameProperties()->virtualWidth = 800;
+    GF::GetGameProperties()->virtualHeight = 600;
+    PlayerRecord& record = Player();
+    record.restaurant = 2;
+    record.level = 2;
+    record.levelRank[0] = 1;
+    // The menu's "Play" stands at (400, 248), on the seventh restaurant's area.
+    ASSERT_EQ(CMapScreen::AreaAt(400, 248), 6);
+    auto point = [&](float x, float y) {
+        engine.SetMousePos(x, y);
+        GF::GetMouse()->SetPosition(x, y);
+    };
+    auto click = [&] {
+        GF::GetKeyset()->OnKeyDown(GF::CKeyset::KEY_LBUTTON, true);
+        manager->Update(20.0f);
+        GF::GetKeyset()->OnKeyUp(GF::CKeyset::KEY_LBUTTON, true);
+        for (int frame = 0; frame < 40; ++frame)
+            manager->Update(20.0f);
+    };
+    point(400.0f, 248.0f);
+    CMapScreen* map = OpenMap(60);
+    ASSERT_NE(map, nullptr);
+    const GF::THolder<GF::IScreen> keep(map);
+    click();
+    EXPECT_EQ(manager->GetTopScreen().Get(), map);
+    EXPECT_NE(map->GetResult(), "trofy_screen");
+    point(420.0f, 262.0f);
+    for (int frame = 0; frame < 30; ++frame)
+        manager->Update(20.0f);
+    click();
+    EXPECT_EQ(map->GetResult(), "trofy_screen");
+    point(0.0f, 0.0f);
 }
 
 // The figure stands at the restaurant being played, but for the seventh,
