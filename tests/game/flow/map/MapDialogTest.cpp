@@ -19,6 +19,7 @@
 #include "framework/core/Keyset.h"
 #include "framework/core/Mouse.h"
 #include "framework/media/GameSound.h"
+#include "framework/media/ISprite.h"
 #include "framework/media/ParticleList.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/TextTable.h"
@@ -308,6 +309,58 @@ TEST_F(MapDialogTest, ABottomButtonClickIsTheButtonsAtEveryRestaurant)
     }
 }
 
+// After a finished restaurant the map's card says which restaurant it
+// stands for and how to go on, after the first restaurant and the later
+// ones alike; the map waits for the click, and then moves on by itself.
+TEST_F(MapDialogTest, TheCardOfAFinishedRestaurantSaysWhatItIsAndHowToGoOn)
+{
+    const char16_t* click = ::GetText("map_rec_click");
+    ASSERT_NE(click, nullptr);
+    EXPECT_FALSE(std::u16string(click).empty());
+    for (int finished = 1; finished <= 6; ++finished) {
+        SCOPED_TRACE("restaurant " + std::to_string(finished));
+        PlayerRecord& record = Player();
+        record.restaurant = finished + 1;
+        record.level = 1;
+        for (int i = 0; i < GlobalLevelNumber(finished + 1, 1) - 1; ++i)
+            record.levelRank[static_cast<size_t>(i)] = 2;
+        record.levelAdvanced = true;
+        record.restaurantFinished = true;
+        CMapScreen* map = OpenMap();
+        ASSERT_NE(map, nullptr);
+        const GF::THolder<GF::IScreen> keep(map);
+        auto head = [&]() -> const CMapAction* {
+            return map->Actions().GetQueue().empty()
+                       ? nullptr
+                       : dynamic_cast<const CMapAction*>(map->Actions().GetQueue().front().Get());
+        };
+        // The card stands, shown in full, and waits: no click, no change.
+        for (int frame = 0; frame < 400; ++frame)
+            manager->Update(20.0f);
+        const CMapAction* waiting = head();
+        ASSERT_NE(waiting, nullptr);
+        ASSERT_EQ(waiting->Describe(), "recommend");
+        const GF::TAnimationPtr card = waiting->ShownCard();
+        ASSERT_TRUE(card);
+        const char16_t* praise = ::GetText("map_rec_" + std::to_string(finished));
+        ASSERT_NE(praise, nullptr);
+        EXPECT_FALSE(std::u16string(praise).empty());
+        const char16_t* text = card->GetPartText("_text");
+        const char16_t* how = card->GetPartText("_click");
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(how, nullptr);
+        EXPECT_EQ(std::u16string(text), std::u16string(praise));
+        EXPECT_EQ(std::u16string(how), std::u16string(click));
+        // A click anywhere moves the card and the sequence on.
+        GF::GetKeyset()->SetState(GF::CKeyset::KEY_LBUTTON, 1);
+        for (int frame = 0; frame < 200 && !map->Actions().IsQueueEmpty(); ++frame)
+            manager->Update(20.0f);
+        EXPECT_TRUE(map->Actions().IsQueueEmpty());
+        EXPECT_TRUE(map->FindControl("continue")->IsEnabled());
+        manager->DestroyAllScreens();
+    }
+}
+
 // The buildings of the map's picture (content/art/progress_map.svg): walls
 // and roof of each restaurant, in screen pixels; the gala's pointed roof
 // as its wide eaves and its narrow top.
@@ -408,6 +461,55 @@ TEST_F(MapDialogTest, TheFigureMedalsDecorationsAndIconsStandClearOfBuildingsAnd
                 }
             }
         }
+        manager->DestroyAllScreens();
+    }
+}
+
+// A restaurant pointed at opens its icons, which stand on the meadow
+// beside it, partly outside its area: the pointer moved from the
+// restaurant onto each of them keeps the row open and points at that
+// level, which a click replays.
+TEST_F(MapDialogTest, APointedRestaurantsIconsStayOpenUnderThePointerOutsideItsArea)
+{
+    GF::GetGameProperties()->virtualWidth = 800;
+    GF::GetGameProperties()->virtualHeight = 600;
+    auto point = [&](float x, float y) {
+        engine.SetMousePos(x, y);
+        GF::GetMouse()->SetPosition(x, y);
+    };
+    for (int restaurant = 1; restaurant <= 6; ++restaurant) {
+        SCOPED_TRACE("restaurant " + std::to_string(restaurant));
+        PlayerRecord& record = Player();
+        record.restaurant = 7;
+        record.level = 1;
+        for (int i = 0; i < GlobalLevelNumber(7, 1) - 1; ++i)
+            record.levelRank[static_cast<size_t>(i)] = 2;
+        CMapScreen* map = OpenMap(60);
+        ASSERT_NE(map, nullptr);
+        const GF::THolder<GF::IScreen> keep(map);
+        ProgressMap& content = map->GetProgressMap();
+        const GF::TRect<int>& area = CMapScreen::kRestaurantAreas[static_cast<size_t>(restaurant - 1)];
+        const std::vector<ProgressMapItem>& row = content.Row(restaurant - 1);
+        ASSERT_EQ(row.size(), static_cast<size_t>(LevelsInRestaurant(restaurant)));
+        // On the restaurant until its icons have opened, then from icon to
+        // icon along the row.
+        point(static_cast<float>(area.left + area.right) / 2.0f, static_cast<float>(area.top + area.bottom) / 2.0f);
+        for (int frame = 0; frame < 80; ++frame)
+            manager->Update(20.0f);
+        ASSERT_EQ(content.GetOpenRestaurant(), restaurant - 1);
+        int outside = 0;
+        for (int j = 0; j < static_cast<int>(row.size()); ++j) {
+            SCOPED_TRACE("level " + std::to_string(row[static_cast<size_t>(j)].level));
+            const GF::TPoint<float> at = content.SpreadPosition(restaurant - 1, j);
+            outside += CMapScreen::AreaAt(static_cast<int>(at.x), static_cast<int>(at.y)) != restaurant - 1 ? 1 : 0;
+            point(at.x, at.y);
+            for (int frame = 0; frame < 3; ++frame)
+                manager->Update(20.0f);
+            EXPECT_EQ(content.GetOpenRestaurant(), restaurant - 1);
+            EXPECT_EQ(content.GetHoveredLevel(), row[static_cast<size_t>(j)].level);
+        }
+        EXPECT_GT(outside, 0) << "every icon inside the area: the case tries nothing";
+        point(0.0f, 0.0f);
         manager->DestroyAllScreens();
     }
 }
@@ -609,6 +711,61 @@ TEST_F(MapDialogTest, TheDialogTakesItsStoryFromTheRecordOnce)
 
 // "next" shows the story's lines one per click, in the table's order, and
 // only once the line is typed; "skip" ends the story at once.
+// While one person speaks the other darkens evenly: a black copy of its own
+// picture fades over it, so that skin, hair and hat keep their hues, and
+// the person's picture itself keeps its colours; the speaker stands clear,
+// and the marks of silence over the two places draw nothing.
+TEST_F(MapDialogTest, TheSilentPersonDarkensEvenlyUnderItsOwnShade)
+{
+    using SpritePtr = GF::TSmartIPtr<GF::ISprite, GF::IID_SPRITE>;
+    PlayerRecord& record = Player();
+    record.levelNumber = 2;
+    record.storyBefore[1] = 1;
+    CDialogScreen* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    const GF::THolder<GF::IScreen> keep(dialog);
+    const GF::THolder<GF::Eng::CBaseControl> next = dialog->FindControl("next");
+    ASSERT_TRUE(next);
+    // Story 1: Jo (right) speaks first, then Lili (left).
+    for (const bool speakerLeft : {false, true}) {
+        SCOPED_TRACE(speakerLeft ? "Lili speaks" : "Jo speaks");
+        for (int frame = 0; frame < 400 && !next->IsEnabled(); ++frame)
+            manager->Update(20.0f);
+        for (int frame = 0; frame < 30; ++frame)
+            manager->Update(20.0f);
+        for (const bool side : {true, false}) {
+            const GF::TAnimationPtr& person = dialog->GetPerson(side);
+            ASSERT_TRUE(person);
+            const SpritePtr picture(person->FindChildByName("_person").Get());
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture->GetColor() & 0x00FFFFFFu, 0x00FFFFFFu) << "the picture is tinted";
+            const GF::TAnimationPtr dim = PlacedObject(person, "_dim");
+            ASSERT_TRUE(dim);
+            const SpritePtr shade(dim->FindChildByName("_shade").Get());
+            ASSERT_TRUE(shade);
+            const uint32_t colour = shade->GetColor();
+            EXPECT_EQ(colour & 0x00FFFFFFu, 0u) << "the shade is not black";
+            const uint32_t alpha = colour >> 24;
+            if (side == speakerLeft)
+                EXPECT_EQ(alpha, 0u) << "the speaker is shaded";
+            else
+                EXPECT_TRUE(alpha > 30u && alpha < 100u) << "shade alpha " << alpha;
+        }
+        for (const char* name : {"_left_blender", "_right_blender"}) {
+            const GF::TAnimationPtr blender = PlacedObject(dialog->GetRootObject(), name);
+            ASSERT_TRUE(blender);
+            const GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> mark = blender->FindChildByName("_shade");
+            ASSERT_TRUE(mark);
+            const GF::TRect<int> box = mark->GetBoundingRect();
+            EXPECT_FALSE(box.left < box.right && box.top < box.bottom) << name << " draws over the place";
+        }
+        dialog->GetResult() = "continue";
+        dialog->Close();
+        manager->Update(20.0f);
+    }
+    manager->DestroyAllScreens();
+}
+
 TEST_F(MapDialogTest, NextPlaysTheLinesInOrderAndSkipEndsTheStory)
 {
     CStoryTable table;
