@@ -477,17 +477,17 @@ TEST_F(MapDialogTest, APointedRestaurantsIconsStayOpenUnderThePointerOutsideItsA
         engine.SetMousePos(x, y);
         GF::GetMouse()->SetPosition(x, y);
     };
+    PlayerRecord& record = Player();
+    record.restaurant = 7;
+    record.level = 1;
+    for (int i = 0; i < GlobalLevelNumber(7, 1) - 1; ++i)
+        record.levelRank[static_cast<size_t>(i)] = 2;
+    CMapScreen* map = OpenMap(60);
+    ASSERT_NE(map, nullptr);
+    const GF::THolder<GF::IScreen> keep(map);
+    ProgressMap& content = map->GetProgressMap();
     for (int restaurant = 1; restaurant <= 6; ++restaurant) {
         SCOPED_TRACE("restaurant " + std::to_string(restaurant));
-        PlayerRecord& record = Player();
-        record.restaurant = 7;
-        record.level = 1;
-        for (int i = 0; i < GlobalLevelNumber(7, 1) - 1; ++i)
-            record.levelRank[static_cast<size_t>(i)] = 2;
-        CMapScreen* map = OpenMap(60);
-        ASSERT_NE(map, nullptr);
-        const GF::THolder<GF::IScreen> keep(map);
-        ProgressMap& content = map->GetProgressMap();
         const GF::TRect<int>& area = CMapScreen::kRestaurantAreas[static_cast<size_t>(restaurant - 1)];
         const std::vector<ProgressMapItem>& row = content.Row(restaurant - 1);
         ASSERT_EQ(row.size(), static_cast<size_t>(LevelsInRestaurant(restaurant)));
@@ -509,9 +509,8 @@ TEST_F(MapDialogTest, APointedRestaurantsIconsStayOpenUnderThePointerOutsideItsA
             EXPECT_EQ(content.GetHoveredLevel(), row[static_cast<size_t>(j)].level);
         }
         EXPECT_GT(outside, 0) << "every icon inside the area: the case tries nothing";
-        point(0.0f, 0.0f);
-        manager->DestroyAllScreens();
     }
+    point(0.0f, 0.0f);
 }
 
 // A click on the map counts only once the pointer has moved since the map
