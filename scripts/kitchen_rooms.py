@@ -141,10 +141,10 @@ def kitchens():
                   '<path d="M396 30 Q400 60 392 92 M526 30 Q522 60 530 92" fill="none" stroke="#c9b88a" stroke-width="2"/>'
                   '<circle cx="392" cy="92" r="5" fill="#e8b83a"/><circle cx="530" cy="92" r="5" fill="#e8b83a"/>'),
                 pattern="planks")
-    # 3: the city bistro: deep green walls, black and white floor, roofs in
+    # 3: the city bistro: deep green walls, a cream and terracotta checker floor, roofs in
     # the window and a chalk board.
     k[3] = room("#3f6a4f", "#5b8a6a", "#e8b83a", "#f4efe0", "#c8c4b0", "#2a3a30", "#5a3a2a", "#7a5038",
-                ("#f4f0e6", "#2e2e34"), "#4a5a50", "#5a3a2a", "#7a5038", "#2e2e34", "#5a5a64",
+                ("#f1e6cc", "#a0603a"), "#4a5a50", "#5a3a2a", "#7a5038", "#2e2e34", "#5a5a64",
                 window("#2e2e34", '<path d="M566 152 V110 h24 v-14 h20 v22 h22 v-30 h26 v22 h18 v-12 h24 v20 h18 V152 Z" '
                        'fill="#8a7a9a"/><path d="M574 118 h6 v6 h-6 Z M616 126 h6 v6 h-6 Z M664 104 h6 v6 h-6 Z" fill="#f8e19c"/>',
                        ("#2e2e34", "#e8b83a")),

@@ -73,11 +73,20 @@ void Splash(CResourceReader@ r)
     r.AddOpaque(255, LINEAR, 800);
     r.AddOpaque(0, HOLD, 0);
 
-    // The comic of a player's first game: four panels, each fading in.
+    // The comic of a player's first game: four panels, each fading in over
+    // the one before (the first over the menu), so that the menu does not
+    // show between two panels.
     r.CreateAnimationData("komiks");
     for (int part = 1; part <= 4; ++part)
         r.AddNamedPart("_part_" + part, (part - 1) * 1000, (part - 1) * 1000 + 700, 1);
     r.AddNamedPart("all", 0, 4000, 1);
+    r.CreateSpriteObjectData("_under");
+    r.AddSpriteIDResource(IMG_NONE, 1000);
+    for (int part = 1; part < 4; ++part)
+        r.AddSpriteIDResource(IMG_KOMIKS_1 + part - 1, 1000);
+    r.AddHotspot(5000, 5000, HOLD, 4000);
+    r.AddLayer(LAYER_SPLASH_MENU + 5, 4000);
+    r.AddZoom(150, 150, HOLD, 4000);
     r.CreateSpriteObjectData("_panel");
     for (int part = 0; part < 4; ++part)
         r.AddSpriteIDResource(IMG_KOMIKS_1 + part, 1000);

@@ -42,6 +42,68 @@ int RestaurantY(int n)
     return -20;
 }
 
+// Where restaurant n's cook and medal stand, relative to the centre: on
+// the meadow beside the building, clear of its roof, windows and door,
+// with room around for the level icons (their fans are the map's) and
+// clear of the buttons. The seventh's is under its roof, where the figure
+// goes in.
+int PlaceX(int n)
+{
+    switch (n)
+    {
+    case 1: return -278;
+    case 2: return -227;
+    case 3: return 106;
+    case 4: return 149;
+    case 5: return -104;
+    case 6: return 313;
+    }
+    return -7;
+}
+
+int PlaceY(int n)
+{
+    switch (n)
+    {
+    case 1: return -156;
+    case 2: return 24;
+    case 3: return 134;
+    case 4: return -42;
+    case 5: return 158;
+    case 6: return 140;
+    }
+    return 0;
+}
+
+// Where the decoration of finished restaurant n (1 .. 6) stands, relative
+// to the centre: on free meadow near it, inside the screen and clear of
+// the buildings, the buttons, the figures, medals and level icons.
+int DecorationX(int n)
+{
+    switch (n)
+    {
+    case 1: return -200;
+    case 2: return -340;
+    case 3: return 180;
+    case 4: return 316;
+    case 5: return -324;
+    }
+    return 116;
+}
+
+int DecorationY(int n)
+{
+    switch (n)
+    {
+    case 1: return -92;
+    case 2: return 68;
+    case 3: return 112;
+    case 4: return -144;
+    case 5: return 200;
+    }
+    return -168;
+}
+
 // The decorations that finished restaurants 1 .. 6 add (index 0 .. 5).
 string DecorationName(int i)
 {
@@ -142,10 +204,10 @@ void ProgressMapContent(CResourceReader@ r)
     for (int n = 1; n <= 7; ++n)
     {
         Place(r, "_item_res_" + n, "ProgressMap", n == 7 ? "res_button_7" : "res_button", RestaurantX(n), RestaurantY(n), 2);
-        // The cook and the medal stand at the door of the restaurant.
+        // The cook and the medal stand beside the restaurant.
         r.CreateSpriteObjectData("_pers_place_" + n);
         r.AddSpriteIDResource(IMG_NONE, 1800);
-        r.AddOffset(RestaurantX(n) + 40, RestaurantY(n) + 30, HOLD, 1800);
+        r.AddOffset(PlaceX(n), PlaceY(n), HOLD, 1800);
         r.AddLayer(20, 1800);
         r.CreateSpriteObjectData("_hint_" + n);
         r.AddSpriteIDResource(IMG_NONE, 1800);
@@ -186,7 +248,8 @@ void ProgressMapContent(CResourceReader@ r)
 
     MapFigure(r, "pers_left", IMG_MAP_COOK, 0, -30, 2);
     MapFigure(r, "pers_right", IMG_MAP_COOK, 0, -30, 2);
-    MapFigure(r, "medal", IMG_MEDAL, -34, -10, 1);
+    // The medal stands where the cook stood.
+    MapFigure(r, "medal", IMG_MEDAL, 0, -24, 1);
     MapFigure(r, "star_blink", IMG_STAR_NEXT, 0, 0, 50);
     MapFigure(r, "star_gold_2", IMG_MAP_STAR_GOLD, 0, 0, 50);
     MapFigure(r, "star_open", IMG_STAR_OPEN, 0, 0, 50);
@@ -210,7 +273,9 @@ void ProgressMapContent(CResourceReader@ r)
     MapCard(r, "hint", IMG_MAP_HINT, -14, 0);
     MapCard(r, "star_hint", IMG_LEVEL_CARD, 0, 0);
 
-    // The recommendation card of a finished restaurant: its best dish.
+    // The recommendation card of a finished restaurant: its best dish at
+    // the left, the restaurant's praise ("_text") beside it and, under
+    // that, how to go on ("_click"); the map writes both lines.
     for (int n = 0; n <= 6; ++n)
     {
         r.CreateAnimationData("rec_" + n);
@@ -222,7 +287,17 @@ void ProgressMapContent(CResourceReader@ r)
         r.AddOpaque(0, HOLD, 0);
         r.AddZoom(60, 60, LINEAR, 400);
         r.AddZoom(100, 100, HOLD, 400);
-        MapSprite(r, "_dish", IMG_DISH_0 + n, 0, 0, 20001, 800);
+        MapSprite(r, "_dish", IMG_DISH_0 + n, -104, 0, 20001, 800);
+        r.AddOpaque(0, LINEAR, 400);
+        r.AddOpaque(255, LINEAR, 400);
+        r.AddOpaque(0, HOLD, 0);
+        r.AddZoom(48, 48, LINEAR, 400);
+        r.AddZoom(80, 80, HOLD, 400);
+        Label(r, "_text", TXT_HINT, 56, -16, 20002, 800, INK_R, INK_G, INK_B);
+        r.AddOpaque(0, LINEAR, 400);
+        r.AddOpaque(255, LINEAR, 400);
+        r.AddOpaque(0, HOLD, 0);
+        Label(r, "_click", TXT_HINT, 56, 38, 20002, 800, TITLE_R, TITLE_G, TITLE_B);
         r.AddOpaque(0, LINEAR, 400);
         r.AddOpaque(255, LINEAR, 400);
         r.AddOpaque(0, HOLD, 0);
@@ -234,6 +309,6 @@ void ProgressMapContent(CResourceReader@ r)
         r.CreateAnimationData(DecorationName(i));
         r.AddNamedPart("all", 0, 1000, 1);
         r.AddNamedPart("_show", 0, 1000, 1);
-        MapSprite(r, "_decoration", IMG_DECORATION_1 + i, RestaurantX(i + 1) - 62, RestaurantY(i + 1) + 28, 0, 1000);
+        MapSprite(r, "_decoration", IMG_DECORATION_1 + i, DecorationX(i + 1), DecorationY(i + 1), 0, 1000);
     }
 }

@@ -111,6 +111,11 @@ void TrofyRoom(CResourceReader@ r)
     Sprite(r, "_background", IMG_TROFY_ROOM, 800, 600, 0, 0, 0, 1800);
     TrofyRoomPlaces(r);
     TrofyPlace(r, "_element_place", 0, 216, 20);
+    // The money on its plate at the top left (the room's picture, also the
+    // backdrop of Lili's home in the stories, has no plate of its own).
+    Sprite(r, "_money_plate", IMG_PLAYER_PLATE, 300, 48, -312, -272, 29, 1800);
+    r.AddZoom(56, 100, HOLD, 1800);
+    FadeWithScreen(r, 255);
     Sprite(r, "_coin", IMG_TROFY_COIN, 40, 40, -376, -272, 30, 1800);
     Label(r, "_many", TXT_MONEY, -350, -272, 30, 1800, INK_R, INK_G, INK_B);
     // On the top line, between the money and the buttons.

@@ -2,16 +2,10 @@
 // three buttons, the telephone, the border of a split backdrop and the two
 // speech pointers), the persons and the backdrops of the stories.
 
-// A person of the stories: comes in on "_show", leaves on "_hide", nods on
-// "_blink".
-void StoryPerson(CResourceReader@ r, const string &in name, int image)
+// How a person of the stories fades in and out and nods, for the picture
+// and for its shade alike.
+void StoryPersonTracks(CResourceReader@ r)
 {
-    r.CreateAnimationData(name);
-    r.AddNamedPart("_show", 0, 400, 1);
-    r.AddNamedPart("_idle", 400, 1400, 1);
-    r.AddNamedPart("_hide", 1400, 1800, 1);
-    r.AddNamedPart("_blink", 1800, 2200, 1);
-    MapSprite(r, "_person", image, 0, -40, 2, 2200);
     r.AddOpaque(0, LINEAR, 400);
     r.AddOpaque(255, HOLD, 1000);
     r.AddOpaque(255, LINEAR, 400);
@@ -20,6 +14,38 @@ void StoryPerson(CResourceReader@ r, const string &in name, int image)
     r.AddZoom(100, 100, HOLD, 1800);
     r.AddZoom(100, 96, LINEAR, 200);
     r.AddZoom(100, 100, LINEAR, 200);
+}
+
+// A person of the stories: comes in on "_show", leaves on "_hide", nods on
+// "_blink". Over the picture lies its shade ("_dim", the animation name +
+// "_dim"): the same picture in black, which the dialog fades in while the
+// person is silent, so that the person darkens evenly and keeps the hues of
+// skin, hair and clothes.
+void StoryPerson(CResourceReader@ r, const string &in name, int image)
+{
+    r.CreateAnimationData(name);
+    r.AddNamedPart("_show", 0, 400, 1);
+    r.AddNamedPart("_idle", 400, 1400, 1);
+    r.AddNamedPart("_hide", 1400, 1800, 1);
+    r.AddNamedPart("_blink", 1800, 2200, 1);
+    MapSprite(r, "_person", image, 0, -40, 2, 2200);
+    StoryPersonTracks(r);
+    r.CreateSpriteObjectData("_dim");
+    r.AddSpriteIDResource(IMG_NONE, 2200);
+    r.AddOffset(0, -40, HOLD, 2200);
+    r.AddLayer(3, 2200);
+    StoryPersonTracks(r);
+    r.AddSubstAnimation("dialog", name + "_dim");
+
+    r.CreateAnimationData(name + "_dim");
+    r.AddNamedPart("_show", 0, 300, 1);
+    r.AddNamedPart("_hide", 300, 600, 1);
+    MapSprite(r, "_shade", image, 0, 0, 0, 600);
+    r.AddBlendMode(2, 600);
+    r.AddColor(255, 0, 0, 0, HOLD, 600);
+    r.AddOpaque(0, LINEAR, 300);
+    r.AddOpaque(56, LINEAR, 300);
+    r.AddOpaque(0, HOLD, 0);
 }
 
 // A backdrop: a full-screen picture.
@@ -51,7 +77,8 @@ void StoryDialogs(CResourceReader@ r)
     FadeWithScreen(r, 255);
     Place(r, "_phone", "dialog", "phone", 0, -180, 41);
     Place(r, "_border", "dialog", "border", 0, 0, 9);
-    // The shades that dim the person who is silent while the other speaks.
+    // The marks of the person who is silent while the other speaks; the
+    // person's own shade ("_dim") darkens the picture, these draw nothing.
     Place(r, "_left_blender", "dialog", "pers_shade", -220, -20, 30);
     Place(r, "_right_blender", "dialog", "pers_shade", 220, -20, 30);
     ButtonPlace(r, "skip", "dialog_button", -270, 262, 45, 1800);
@@ -86,11 +113,10 @@ void StoryDialogs(CResourceReader@ r)
     r.CreateAnimationData("pers_shade");
     r.AddNamedPart("_show", 0, 300, 1);
     r.AddNamedPart("_hide", 300, 600, 1);
-    MapSprite(r, "_shade", IMG_STORY_SHADE, 0, 0, 0, 600);
+    MapSprite(r, "_shade", IMG_NONE, 0, 0, 0, 600);
     r.AddOpaque(0, LINEAR, 300);
     r.AddOpaque(200, LINEAR, 300);
     r.AddOpaque(0, HOLD, 0);
-    r.AddZoom(110, 110, HOLD, 600);
 
     r.CreateAnimationData("blender_2");
     r.AddNamedPart("all", 0, 400, 1);

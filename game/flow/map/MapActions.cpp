@@ -6,6 +6,7 @@
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Keyset.h"
+#include "framework/resources/TextTable.h"
 #include "game/common/effects/Particle.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/MapScreen.h"
@@ -26,6 +27,13 @@ void DetachObject(const GF::TAnimationPtr& object)
 {
     if (GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> drawable{object.Get()})
         drawable->Detach();
+}
+
+// The text-table entry `key`; empty when the table lacks it.
+std::u16string TextOf(const std::string& key)
+{
+    const char16_t* text = ::GetText(key);
+    return text != nullptr ? std::u16string(text) : std::u16string();
 }
 
 GF::TPoint<float> CentreOf(const GF::TAnimationPtr& object)
@@ -185,6 +193,7 @@ private:
 class CMapShowRecomendAction final : public CMapAction {
 public:
     std::string Describe() const override { return "recommend"; }
+    GF::TAnimationPtr ShownCard() const override { return m_card; }
     explicit CMapShowRecomendAction(CMapScreen& map) : m_map(map) {}
     void Start() override
     {
@@ -198,6 +207,10 @@ public:
             return;
         }
         m_card->SetPosition(400.0f, 300.0f);
+        // The card says what it stands for and how to go on: the map waits
+        // for the click.
+        m_card->SetPartText("_text", TextOf("map_rec_" + std::to_string(GetPlayers()->GetCurrentPlayer().restaurant - 1)));
+        m_card->SetPartText("_click", TextOf("map_rec_click"));
         m_card->PlayByName("_show", 1, false);
     }
     void Update(const float&) override

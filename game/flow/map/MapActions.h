@@ -22,6 +22,8 @@ class CMapScreen;
 class CMapAction : public CActionBase {
 public:
     virtual std::string Describe() const = 0;
+    // The card the action shows on the map while it runs; empty for none.
+    virtual GF::TAnimationPtr ShownCard() const { return {}; }
 };
 
 // Waits `ms` milliseconds of frame time (0 or less: one update).

@@ -26,12 +26,14 @@ constexpr const char* kStarNames[4] = {"ProgressMap.star_blink", "interfaces.sta
 // A level of the current restaurant after the next one.
 constexpr const char* kComingStar = "ProgressMap.star_open";
 
-// How a restaurant's icons spread from its anchor: the direction of the
-// fan's middle (0 straight down, pi straight up), the angle between two
-// icons, the radius, and where the level card stands from the anchor. The
-// restaurants near the bottom of the map fan upwards, so that no icon lies
-// under the bottom buttons or past the screen's edge; the seventh's icons
-// arc wide over its roof.
+// How a restaurant's icons spread from its anchor (the cook's place beside
+// the building): the direction of the fan's middle (0 straight down, pi/2
+// to the right, pi straight up), the angle between two icons, the radius,
+// and where the level card stands from the anchor (above the cook). Each
+// fan opens onto the free meadow beside its restaurant, clear of every
+// building, of the buttons and of the screen's edges, its icons about
+// 34 px apart along the arc so that the 32 px stars do not pile up; the
+// seventh's icons arc wide over its roof.
 struct FanShape {
     float middle;
     float step;
@@ -39,13 +41,13 @@ struct FanShape {
     float cardDy;
 };
 constexpr std::array<FanShape, 7> kFans = {{
-    {0.0f, kPi / 7.0f, 50.0f, 80.0f},
-    {0.0f, kPi / 7.0f, 50.0f, 80.0f},
-    {kPi, -kPi / 7.0f, 70.0f, -115.0f},
-    {0.0f, kPi / 7.0f, 50.0f, 80.0f},
-    {kPi, -kPi / 7.0f, 70.0f, -115.0f},
-    {0.0f, kPi / 7.0f, 50.0f, 80.0f},
-    {kPi, -kPi / 10.0f, 120.0f, -65.0f},
+    {-kPi / 4.0f, 0.538f, 64.0f, -105.0f},
+    {kPi / 8.0f, 0.538f, 64.0f, -105.0f},
+    {-3.0f * kPi / 8.0f, 0.38f, 90.0f, -105.0f},
+    {kPi / 8.0f, 0.538f, 64.0f, -105.0f},
+    {kPi / 8.0f, 0.538f, 64.0f, -105.0f},
+    {0.0f, 0.538f, 64.0f, -105.0f},
+    {kPi, -kPi / 10.0f, 130.0f, -180.0f},
 }};
 
 std::u16string TextOf(const char* key)
@@ -164,6 +166,41 @@ void ProgressMap::Layout(int index, float t)
         item.icon->SetPosition(item.anchorX + std::sin(angle) * r, item.anchorY + std::cos(angle) * r);
         item.icon->SetAlpha(alpha);
     }
+}
+
+GF::TPoint<float> ProgressMap::SpreadPosition(int index, int j) const
+{
+    const std::vector<ProgressMapItem>& row = Row(index);
+    if (j < 0 || j >= static_cast<int>(row.size()))
+        return {};
+    const FanShape& fan = kFans[static_cast<size_t>(index)];
+    const float k = static_cast<float>(row.size() - 1);
+    const float angle = fan.middle + (static_cast<float>(j) - k * 0.5f) * fan.step;
+    const ProgressMapItem& item = row[static_cast<size_t>(j)];
+    return {item.anchorX + std::sin(angle) * fan.radius, item.anchorY + std::cos(angle) * fan.radius};
+}
+
+bool ProgressMap::InOpenReach(float x, float y) const
+{
+    // An icon's half size when it grows under the pointer, with a margin;
+    // the cook's figure over its place.
+    constexpr float kIconReach = 24.0f;
+    constexpr float kFigureHalfWidth = 30.0f;
+    constexpr float kFigureAbove = 75.0f;
+    constexpr float kFigureBelow = 15.0f;
+    const std::vector<ProgressMapItem>& row = Row(m_openRestaurant);
+    for (int j = 0; j < static_cast<int>(row.size()); ++j) {
+        const GF::TPoint<float> at = SpreadPosition(m_openRestaurant, j);
+        if (std::fabs(x - at.x) <= kIconReach && std::fabs(y - at.y) <= kIconReach)
+            return true;
+    }
+    // The seventh restaurant's figure has gone in: its place is the
+    // building, whose area is the trophy room's.
+    if (row.empty() || m_openRestaurant == 6)
+        return false;
+    const ProgressMapItem& first = row.front();
+    return std::fabs(x - first.anchorX) <= kFigureHalfWidth && y >= first.anchorY - kFigureAbove &&
+           y <= first.anchorY + kFigureBelow;
 }
 
 void ProgressMap::ShowRestaurant(int index)

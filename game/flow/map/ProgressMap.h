@@ -16,6 +16,7 @@
 #include "framework/animation/Animation.h"
 #include "framework/animation/IScene.h"
 #include "framework/core/Holder.h"
+#include "framework/core/Point.h"
 #include "framework/core/Rect.h"
 
 // One icon of a restaurant.
@@ -62,6 +63,14 @@ public:
 
     // Lays out row `index` with progress t (0..1).
     void Layout(int index, float t);
+    // Whether (x, y) lies on the open row's ground: on one of its icons
+    // where they stand once spread out, or on the cook's figure they fan
+    // from (not at the seventh restaurant, where it has gone in). The
+    // icons stand on the meadow beside their restaurant, so the pointer
+    // may leave the restaurant's own area to reach them.
+    bool InOpenReach(float x, float y) const;
+    // Where icon `j` of row `index` stands once the row is spread out.
+    GF::TPoint<float> SpreadPosition(int index, int j) const;
 
 private:
     // The icons of a row that are not levels still to come (they come last).

@@ -180,17 +180,25 @@ void CDialogScreen::ShowText(const std::string& key, bool side)
     if (!m_line.empty())
         sound->Play(kTypeSound, -1, 0.0f, 0.0f);
     if (m_leftPerson && m_rightPerson) {
-        const GF::TAnimationPtr hide = Part(side ? "_left_blender" : "_right_blender");
-        const GF::TAnimationPtr show = Part(side ? "_right_blender" : "_left_blender");
         bool& hideShown = side ? m_leftBlenderShown : m_rightBlenderShown;
         bool& showShown = side ? m_rightBlenderShown : m_leftBlenderShown;
-        if (hideShown && hide)
-            hide->PlayByName("_hide", 0, false);
+        if (hideShown)
+            Shade(side, "_hide");
         hideShown = false;
-        if (!showShown && show)
-            show->PlayByName("_show", 0, false);
+        if (!showShown)
+            Shade(!side, "_show");
         showShown = true;
     }
+}
+
+void CDialogScreen::Shade(bool side, const char* part)
+{
+    if (const GF::TAnimationPtr blender = Part(side ? "_left_blender" : "_right_blender"))
+        blender->PlayByName(part, 0, false);
+    // The person darkens under its own shade, its picture in black.
+    if (const GF::TAnimationPtr& person = side ? m_leftPerson : m_rightPerson)
+        if (const GF::TAnimationPtr dim = PlacedObject(person, "_dim"))
+            dim->PlayByName(part, 0, false);
 }
 
 void CDialogScreen::ShowPhone(bool side)
@@ -220,11 +228,9 @@ void CDialogScreen::ShowPerson(const std::string& key, bool side)
     } else {
         PlayInterfaceSound("story_fadeout");
         if (m_leftBlenderShown)
-            if (const GF::TAnimationPtr blender = Part("_left_blender"))
-                blender->PlayByName("_hide", 0, false);
+            Shade(true, "_hide");
         if (m_rightBlenderShown)
-            if (const GF::TAnimationPtr blender = Part("_right_blender"))
-                blender->PlayByName("_hide", 0, false);
+            Shade(false, "_hide");
         m_leftBlenderShown = false;
         m_rightBlenderShown = false;
     }
@@ -234,6 +240,12 @@ void CDialogScreen::ShowPerson(const std::string& key, bool side)
     slot = person;
     if (person) {
         person->PlayByName("_show", 0, false);
+        // A person who comes in while that side is silent stands in its
+        // shade at once; otherwise the shade starts clear.
+        if (const GF::TAnimationPtr dim = PlacedObject(person, "_dim")) {
+            dim->PlayByName((side ? m_leftBlenderShown : m_rightBlenderShown) ? "_show" : "_hide", 0, false);
+            dim->PlayTo(dim->GetEndTime());
+        }
         if (m_rootObject)
             person->SetContainer(ContainerPtr(m_rootObject->FindChildByName(side ? "_pers_place_left" : "_pers_place_right").Get()),
                                  true);

@@ -58,6 +58,9 @@ private:
     void ShowPhone(bool side);
     void ShowPerson(const std::string& key, bool side);
     void ShowBlender();
+    // Plays "_show" or "_hide" on a side's mark of silence and on the shade
+    // of the person who stands there (side true: the left).
+    void Shade(bool side, const char* part);
     void FillTrophyBackdrop(const GF::TAnimationPtr& backdrop);
     void TypeNextLetter();
     void Enable(const GF::THolder<GF::Eng::CBaseControl>& control, bool enabled);

@@ -1,6 +1,7 @@
 #include "game/flow/screens/MapScreen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "framework/animation/Drawable.h"
@@ -66,6 +67,8 @@ void CMapScreen::OnInit()
     // The map saves on every set-up, before the sequences take the flags.
     GF::GetGameManager()->SaveSettings();
     CMenuScreenAbstract::OnInit();
+    m_openPointer = GF::GetMouse()->GetFloatPoint();
+    m_pointerMoved = false;
     m_keyListener = GF::CreateDelegate(this, &CMapScreen::OnKeysetEvent);
     GF::GetKeyset()->DownListeners.Add(m_keyListener);
     if (const GF::TAnimationPtr seventh = PlacedObject(GetRootObject(), "_item_res_7"))
@@ -403,12 +406,28 @@ void CMapScreen::UpdateAmbience(float dtMs)
         PlaySpeech("map_sound");
 }
 
+bool CMapScreen::PointerMoved()
+{
+    if (!m_pointerMoved) {
+        const GF::TPoint<float> at = GF::GetMouse()->GetFloatPoint();
+        m_pointerMoved = std::fabs(at.x - m_openPointer.x) > kPointerMoveSlack ||
+                         std::fabs(at.y - m_openPointer.y) > kPointerMoveSlack;
+    }
+    return m_pointerMoved;
+}
+
 void CMapScreen::UpdateHover()
 {
+    PointerMoved();
     if (!m_actions.IsQueueEmpty())
         return;
     const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
-    const int area = PointerOnButton() ? -1 : AreaAt(mouse->GetX(), mouse->GetY());
+    const bool onButton = PointerOnButton();
+    // The open restaurant's icons and its cook stand on the meadow beside
+    // the building, outside its area: on them the row stays open.
+    if (!onButton && m_map.InOpenReach(mouse->GetFloatPoint().x, mouse->GetFloatPoint().y))
+        return;
+    const int area = onButton ? -1 : AreaAt(mouse->GetX(), mouse->GetY());
     if (area == m_hoveredArea)
         return;
     m_hoveredArea = area;
@@ -459,7 +478,7 @@ void CMapScreen::OnKeysetEvent(int key)
         return;
     // While a sequence runs the map takes no clicks: a click may only move
     // the recommendation card on.
-    if (!m_actions.IsQueueEmpty() || !IsIdle() || PointerOnButton())
+    if (!m_actions.IsQueueEmpty() || !IsIdle() || PointerOnButton() || !PointerMoved())
         return;
     if (m_map.GetHoveredIcon() >= 0)
         m_replayRequest = true;

@@ -37,6 +37,11 @@ public:
     // restaurant.
     static constexpr int kMapHintIndex = Hints::kPlayAgain;
     static constexpr int kMapHintAfterLevel = 3;
+    // How far the pointer must move from where it was when the map opened
+    // before a click on the map itself (a level icon, the seventh
+    // restaurant) counts: the click that opened the map from the menu's
+    // "Play", clicked again, is not a choice on the map.
+    static constexpr float kPointerMoveSlack = 4.0f;
     // The restaurants' areas on the map, bounds inclusive, index = restaurant - 1.
     static constexpr std::array<GF::TRect<int>, 7> kRestaurantAreas = {{
         {140, 38, 260, 200},
@@ -109,6 +114,8 @@ private:
     // Whether the pointer is on one of the buttons: a button wins over a
     // restaurant's place and its level icons beneath it.
     bool PointerOnButton() const;
+    // Whether the pointer has moved since the map opened (kPointerMoveSlack).
+    bool PointerMoved();
     // Plays the figure's "_enter"; at the seventh restaurant the figure is
     // hidden after it all the same.
     void EnterPerson();
@@ -122,6 +129,8 @@ private:
     bool m_trophyRequest = false;
     bool m_replayRequest = false;
     float m_hintDelay = -1.0f;
+    GF::TPoint<float> m_openPointer{};
+    bool m_pointerMoved = false;
     int m_hoveredArea = -1;
     int m_hintedRestaurant = -1;
     GF::TAnimationPtr m_hint;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/animation/PropertiesTransform.h"
@@ -18,6 +19,7 @@
 #include "framework/core/Keyset.h"
 #include "framework/core/Mouse.h"
 #include "framework/media/GameSound.h"
+#include "framework/media/ISprite.h"
 #include "framework/media/ParticleList.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/TextTable.h"
@@ -307,6 +309,250 @@ TEST_F(MapDialogTest, ABottomButtonClickIsTheButtonsAtEveryRestaurant)
     }
 }
 
+// After a finished restaurant the map's card says which restaurant it
+// stands for and how to go on, after the first restaurant and the later
+// ones alike; the map waits for the click, and then moves on by itself.
+TEST_F(MapDialogTest, TheCardOfAFinishedRestaurantSaysWhatItIsAndHowToGoOn)
+{
+    const char16_t* click = ::GetText("map_rec_click");
+    ASSERT_NE(click, nullptr);
+    EXPECT_FALSE(std::u16string(click).empty());
+    for (int finished = 1; finished <= 6; ++finished) {
+        SCOPED_TRACE("restaurant " + std::to_string(finished));
+        PlayerRecord& record = Player();
+        record.restaurant = finished + 1;
+        record.level = 1;
+        for (int i = 0; i < GlobalLevelNumber(finished + 1, 1) - 1; ++i)
+            record.levelRank[static_cast<size_t>(i)] = 2;
+        record.levelAdvanced = true;
+        record.restaurantFinished = true;
+        CMapScreen* map = OpenMap();
+        ASSERT_NE(map, nullptr);
+        const GF::THolder<GF::IScreen> keep(map);
+        auto head = [&]() -> const CMapAction* {
+            return map->Actions().GetQueue().empty()
+                       ? nullptr
+                       : dynamic_cast<const CMapAction*>(map->Actions().GetQueue().front().Get());
+        };
+        // The card stands, shown in full, and waits: no click, no change.
+        for (int frame = 0; frame < 400; ++frame)
+            manager->Update(20.0f);
+        const CMapAction* waiting = head();
+        ASSERT_NE(waiting, nullptr);
+        ASSERT_EQ(waiting->Describe(), "recommend");
+        const GF::TAnimationPtr card = waiting->ShownCard();
+        ASSERT_TRUE(card);
+        const char16_t* praise = ::GetText("map_rec_" + std::to_string(finished));
+        ASSERT_NE(praise, nullptr);
+        EXPECT_FALSE(std::u16string(praise).empty());
+        const char16_t* text = card->GetPartText("_text");
+        const char16_t* how = card->GetPartText("_click");
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(how, nullptr);
+        EXPECT_EQ(std::u16string(text), std::u16string(praise));
+        EXPECT_EQ(std::u16string(how), std::u16string(click));
+        // A click anywhere moves the card and the sequence on.
+        GF::GetKeyset()->SetState(GF::CKeyset::KEY_LBUTTON, 1);
+        for (int frame = 0; frame < 200 && !map->Actions().IsQueueEmpty(); ++frame)
+            manager->Update(20.0f);
+        EXPECT_TRUE(map->Actions().IsQueueEmpty());
+        EXPECT_TRUE(map->FindControl("continue")->IsEnabled());
+        manager->DestroyAllScreens();
+    }
+}
+
+// The buildings of the map's picture (content/art/progress_map.svg): walls
+// and roof of each restaurant, in screen pixels; the gala's pointed roof
+// as its wide eaves and its narrow top.
+constexpr GF::TRect<int> kMapBuildings[] = {
+    {152, 62, 248, 166}, {50, 228, 140, 326}, {522, 456, 638, 554}, {558, 62, 672, 160},
+    {118, 450, 214, 524}, {632, 200, 758, 362}, {330, 230, 456, 340}, {356, 208, 430, 230},
+};
+
+bool Overlap(const GF::TRect<int>& a, const GF::TRect<int>& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string Describe(const GF::TRect<int>& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + ".." + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+// Nothing the map puts on the picture covers a building or a button or
+// runs past the screen's edge, at every restaurant: the cook, the medals
+// and decorations of the restaurants finished, and the level icons of each
+// restaurant where they stand once spread out (clear of the other
+// restaurants' cook and medals too).
+TEST_F(MapDialogTest, TheFigureMedalsDecorationsAndIconsStandClearOfBuildingsAndButtons)
+{
+    GF::GetGameProperties()->virtualWidth = 800;
+    GF::GetGameProperties()->virtualHeight = 600;
+    // A map icon's half size (32 px at rest).
+    constexpr int kIconHalf = 16;
+    const GF::TRect<int> screen{0, 0, 800, 600};
+    for (int restaurant = 1; restaurant <= 7; ++restaurant) {
+        SCOPED_TRACE("restaurant " + std::to_string(restaurant));
+        PlayerRecord& record = Player();
+        record.restaurant = restaurant;
+        record.level = LevelsInRestaurant(restaurant);
+        for (int i = 0; i < GlobalLevelNumber(restaurant, record.level) - 1; ++i)
+            record.levelRank[static_cast<size_t>(i)] = 1 + i % 3;
+        CMapScreen* map = OpenMap(100);
+        ASSERT_NE(map, nullptr);
+        const GF::THolder<GF::IScreen> keep(map);
+        std::vector<GF::TRect<int>> blocked(std::begin(kMapBuildings), std::end(kMapBuildings));
+        for (const char* name : {"continue", "menu", "trophy"}) {
+            const GF::THolder<GF::Eng::CBaseControl> control = map->FindControl(name);
+            ASSERT_TRUE(control) << name;
+            blocked.push_back(control->GetRect());
+        }
+        ASSERT_TRUE(map->GetRank());
+        blocked.push_back(map->GetRank()->GetBoundingRect());
+        auto expectClear = [&](const GF::TRect<int>& box, const std::string& what) {
+            EXPECT_LT(box.left, box.right) << what;
+            EXPECT_TRUE(box.left >= screen.left && box.top >= screen.top && box.right <= screen.right &&
+                        box.bottom <= screen.bottom)
+                << what << " past the edge: " << Describe(box);
+            for (const GF::TRect<int>& other : blocked)
+                EXPECT_FALSE(Overlap(box, other)) << what << " " << Describe(box) << " on " << Describe(other);
+        };
+        // The cook and the medals, each with its restaurant's row.
+        std::vector<std::pair<GF::TRect<int>, int>> figures;
+        if (restaurant < 7) {
+            ASSERT_TRUE(map->GetPerson());
+            figures.emplace_back(map->GetPerson()->GetBoundingRect(), restaurant - 1);
+            expectClear(figures.back().first, "the cook");
+        }
+        ASSERT_EQ(map->GetMedals().size(), static_cast<size_t>(restaurant - 1));
+        for (size_t i = 0; i < map->GetMedals().size(); ++i) {
+            ASSERT_TRUE(map->GetMedals()[i]);
+            figures.emplace_back(map->GetMedals()[i]->GetBoundingRect(), static_cast<int>(i));
+            expectClear(figures.back().first, "medal " + std::to_string(i + 1));
+        }
+        for (size_t i = 0; i < map->GetDecorations().size(); ++i) {
+            ASSERT_TRUE(map->GetDecorations()[i]);
+            const GF::TRect<int> box = map->GetDecorations()[i]->GetBoundingRect();
+            expectClear(box, "decoration " + std::to_string(i + 1));
+            for (const auto& [figure, row] : figures)
+                EXPECT_FALSE(Overlap(box, figure)) << "decoration " << i + 1 << " on " << Describe(figure);
+        }
+        ProgressMap& content = map->GetProgressMap();
+        for (int row = 0; row < 7; ++row) {
+            for (int j = 0; j < static_cast<int>(content.Row(row).size()); ++j) {
+                const GF::TPoint<float> at = content.SpreadPosition(row, j);
+                const GF::TRect<int> box{static_cast<int>(at.x) - kIconHalf, static_cast<int>(at.y) - kIconHalf,
+                                         static_cast<int>(at.x) + kIconHalf, static_cast<int>(at.y) + kIconHalf};
+                const std::string what = "level " + std::to_string(content.Row(row)[static_cast<size_t>(j)].level);
+                expectClear(box, what);
+                // The icons of the open row lie there now.
+                if (row == restaurant - 1) {
+                    const CPropertiesTransform& now = content.Row(row)[static_cast<size_t>(j)].icon->GetTransform();
+                    EXPECT_NEAR(now.x, at.x, 1.0f) << what;
+                    EXPECT_NEAR(now.y, at.y, 1.0f) << what;
+                }
+                // No icon on another restaurant's cook or medal; its own
+                // cook's feet may touch its fan.
+                for (const auto& [figure, owner] : figures) {
+                    if (owner != row) {
+                        EXPECT_FALSE(Overlap(box, figure)) << what << " on " << Describe(figure);
+                    }
+                }
+            }
+        }
+        manager->DestroyAllScreens();
+    }
+}
+
+// A restaurant pointed at opens its icons, which stand on the meadow
+// beside it, partly outside its area: the pointer moved from the
+// restaurant onto each of them keeps the row open and points at that
+// level, which a click replays.
+TEST_F(MapDialogTest, APointedRestaurantsIconsStayOpenUnderThePointerOutsideItsArea)
+{
+    GF::GetGameProperties()->virtualWidth = 800;
+    GF::GetGameProperties()->virtualHeight = 600;
+    auto point = [&](float x, float y) {
+        engine.SetMousePos(x, y);
+        GF::GetMouse()->SetPosition(x, y);
+    };
+    PlayerRecord& record = Player();
+    record.restaurant = 7;
+    record.level = 1;
+    for (int i = 0; i < GlobalLevelNumber(7, 1) - 1; ++i)
+        record.levelRank[static_cast<size_t>(i)] = 2;
+    CMapScreen* map = OpenMap(60);
+    ASSERT_NE(map, nullptr);
+    const GF::THolder<GF::IScreen> keep(map);
+    ProgressMap& content = map->GetProgressMap();
+    for (int restaurant = 1; restaurant <= 6; ++restaurant) {
+        SCOPED_TRACE("restaurant " + std::to_string(restaurant));
+        const GF::TRect<int>& area = CMapScreen::kRestaurantAreas[static_cast<size_t>(restaurant - 1)];
+        const std::vector<ProgressMapItem>& row = content.Row(restaurant - 1);
+        ASSERT_EQ(row.size(), static_cast<size_t>(LevelsInRestaurant(restaurant)));
+        // On the restaurant until its icons have opened, then from icon to
+        // icon along the row.
+        point(static_cast<float>(area.left + area.right) / 2.0f, static_cast<float>(area.top + area.bottom) / 2.0f);
+        for (int frame = 0; frame < 80; ++frame)
+            manager->Update(20.0f);
+        ASSERT_EQ(content.GetOpenRestaurant(), restaurant - 1);
+        int outside = 0;
+        for (int j = 0; j < static_cast<int>(row.size()); ++j) {
+            SCOPED_TRACE("level " + std::to_string(row[static_cast<size_t>(j)].level));
+            const GF::TPoint<float> at = content.SpreadPosition(restaurant - 1, j);
+            outside += CMapScreen::AreaAt(static_cast<int>(at.x), static_cast<int>(at.y)) != restaurant - 1 ? 1 : 0;
+            point(at.x, at.y);
+            for (int frame = 0; frame < 3; ++frame)
+                manager->Update(20.0f);
+            EXPECT_EQ(content.GetOpenRestaurant(), restaurant - 1);
+            EXPECT_EQ(content.GetHoveredLevel(), row[static_cast<size_t>(j)].level);
+        }
+        EXPECT_GT(outside, 0) << "every icon inside the area: the case tries nothing";
+    }
+    point(0.0f, 0.0f);
+}
+
+// A click on the map counts only once the pointer has moved since the map
+// opened: "Play" clicked twice on the menu opens the map, and the second
+// click, on the seventh restaurant right under where "Play" was, does not
+// open the trophy room; pointed at and clicked, it does.
+TEST_F(MapDialogTest, TheClickThatOpenedTheMapClickedAgainOpensNoTrophyRoom)
+{
+    GF::GetGameProperties()->virtualWidth = 800;
+    GF::GetGameProperties()->virtualHeight = 600;
+    PlayerRecord& record = Player();
+    record.restaurant = 2;
+    record.level = 2;
+    record.levelRank[0] = 1;
+    // The menu's "Play" stands at (400, 248), on the seventh restaurant's area.
+    ASSERT_EQ(CMapScreen::AreaAt(400, 248), 6);
+    auto point = [&](float x, float y) {
+        engine.SetMousePos(x, y);
+        GF::GetMouse()->SetPosition(x, y);
+    };
+    auto click = [&] {
+        GF::GetKeyset()->OnKeyDown(GF::CKeyset::KEY_LBUTTON, true);
+        manager->Update(20.0f);
+        GF::GetKeyset()->OnKeyUp(GF::CKeyset::KEY_LBUTTON, true);
+        for (int frame = 0; frame < 40; ++frame)
+            manager->Update(20.0f);
+    };
+    point(400.0f, 248.0f);
+    CMapScreen* map = OpenMap(60);
+    ASSERT_NE(map, nullptr);
+    const GF::THolder<GF::IScreen> keep(map);
+    click();
+    EXPECT_EQ(manager->GetTopScreen().Get(), map);
+    EXPECT_NE(map->GetResult(), "trofy_screen");
+    point(420.0f, 262.0f);
+    for (int frame = 0; frame < 30; ++frame)
+        manager->Update(20.0f);
+    click();
+    EXPECT_EQ(map->GetResult(), "trofy_screen");
+    point(0.0f, 0.0f);
+}
+
 // The figure stands at the restaurant being played, but for the seventh,
 // whose level icons it would cover: there it has gone in once it has
 // entered, on a plain visit, after the move from the sixth and once the
@@ -464,6 +710,61 @@ TEST_F(MapDialogTest, TheDialogTakesItsStoryFromTheRecordOnce)
 
 // "next" shows the story's lines one per click, in the table's order, and
 // only once the line is typed; "skip" ends the story at once.
+// While one person speaks the other darkens evenly: a black copy of its own
+// picture fades over it, so that skin, hair and hat keep their hues, and
+// the person's picture itself keeps its colours; the speaker stands clear,
+// and the marks of silence over the two places draw nothing.
+TEST_F(MapDialogTest, TheSilentPersonDarkensEvenlyUnderItsOwnShade)
+{
+    using SpritePtr = GF::TSmartIPtr<GF::ISprite, GF::IID_SPRITE>;
+    PlayerRecord& record = Player();
+    record.levelNumber = 2;
+    record.storyBefore[1] = 1;
+    CDialogScreen* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    const GF::THolder<GF::IScreen> keep(dialog);
+    const GF::THolder<GF::Eng::CBaseControl> next = dialog->FindControl("next");
+    ASSERT_TRUE(next);
+    // Story 1: Jo (right) speaks first, then Lili (left).
+    for (const bool speakerLeft : {false, true}) {
+        SCOPED_TRACE(speakerLeft ? "Lili speaks" : "Jo speaks");
+        for (int frame = 0; frame < 400 && !next->IsEnabled(); ++frame)
+            manager->Update(20.0f);
+        for (int frame = 0; frame < 30; ++frame)
+            manager->Update(20.0f);
+        for (const bool side : {true, false}) {
+            const GF::TAnimationPtr& person = dialog->GetPerson(side);
+            ASSERT_TRUE(person);
+            const SpritePtr picture(person->FindChildByName("_person").Get());
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture->GetColor() & 0x00FFFFFFu, 0x00FFFFFFu) << "the picture is tinted";
+            const GF::TAnimationPtr dim = PlacedObject(person, "_dim");
+            ASSERT_TRUE(dim);
+            const SpritePtr shade(dim->FindChildByName("_shade").Get());
+            ASSERT_TRUE(shade);
+            const uint32_t colour = shade->GetColor();
+            EXPECT_EQ(colour & 0x00FFFFFFu, 0u) << "the shade is not black";
+            const uint32_t alpha = colour >> 24;
+            if (side == speakerLeft)
+                EXPECT_EQ(alpha, 0u) << "the speaker is shaded";
+            else
+                EXPECT_TRUE(alpha > 30u && alpha < 100u) << "shade alpha " << alpha;
+        }
+        for (const char* name : {"_left_blender", "_right_blender"}) {
+            const GF::TAnimationPtr blender = PlacedObject(dialog->GetRootObject(), name);
+            ASSERT_TRUE(blender);
+            const GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> mark = blender->FindChildByName("_shade");
+            ASSERT_TRUE(mark);
+            const GF::TRect<int> box = mark->GetBoundingRect();
+            EXPECT_FALSE(box.left < box.right && box.top < box.bottom) << name << " draws over the place";
+        }
+        dialog->GetResult() = "continue";
+        dialog->Close();
+        manager->Update(20.0f);
+    }
+    manager->DestroyAllScreens();
+}
+
 TEST_F(MapDialogTest, NextPlaysTheLinesInOrderAndSkipEndsTheStory)
 {
     CStoryTable table;

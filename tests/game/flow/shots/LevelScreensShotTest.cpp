@@ -105,6 +105,16 @@ void AtRestaurant(PlayerRecord& record, int restaurant)
         record.levelRank[static_cast<size_t>(i)] = 1 + i % 3;
 }
 
+// A player who has just won the last level of `finished`: the map plays
+// the finished restaurant's sequence, its card waiting for a click.
+void JustFinished(PlayerRecord& record, int finished)
+{
+    AtRestaurant(record, finished + 1);
+    record.levelRank[static_cast<size_t>(GlobalLevelNumber(finished + 1, 1) - 2)] = 3;
+    record.levelAdvanced = true;
+    record.restaurantFinished = true;
+}
+
 const ShotCase* g_case = nullptr;
 
 // The screen whose panel and button the picture is checked at: its type,
@@ -249,6 +259,11 @@ const ShotCase kCases[] = {
     {"map_restaurant_5", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { AtRestaurant(record, 5); }, 150},
     {"map_restaurant_6", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { AtRestaurant(record, 6); }, 150},
     {"map_restaurant_7", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { AtRestaurant(record, 7); }, 150},
+    // The card of a restaurant just finished, with its words, waiting for
+    // the click that moves the cook on.
+    {"map_card_1", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { JustFinished(record, 1); }, 200},
+    {"map_card_3", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { JustFinished(record, 3); }, 200},
+    {"map_card_6", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { JustFinished(record, 6); }, 200},
     // A room furnished with the first eight trophies, with money for more.
     {"trophy_room_furnished", "TrofyScreen", "trofyroom.trofy", [](PlayerRecord& record) { Furnish(record, 8); },
      120},
@@ -289,6 +304,14 @@ const ShotCase kCases[] = {
      [](PlayerRecord& record) {
          record.levelNumber = 6;
          record.storyBefore[5] = 3;
+         GetFlowState()->stageStory = false;
+     },
+     100},
+    // Lili at home in her first story, alone.
+    {"story_0_home", "DialogScreen", "dialog.dialog_screen",
+     [](PlayerRecord& record) {
+         record.levelNumber = 1;
+         record.storyBefore[0] = 0;
          GetFlowState()->stageStory = false;
      },
      100},
