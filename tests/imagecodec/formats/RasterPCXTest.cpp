@@ -58,24 +58,24 @@ CRaster Decoded(const Bytes& file)
     return image;
 }
 
-struct MagickCase {
+struct PcxMagickCase {
     const char* name;
     std::vector<std::string> options;
     bool alpha;
 };
 
-void PrintTo(const MagickCase& c, std::ostream* os)
+void PrintTo(const PcxMagickCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class PcxFromMagick : public ::testing::TestWithParam<MagickCase> {};
+class PcxFromMagick : public ::testing::TestWithParam<PcxMagickCase> {};
 
 TEST_P(PcxFromMagick, DecodesLikeMagick)
 {
     if (!magick::Available())
         GTEST_SKIP() << "ImageMagick is not installed";
-    const MagickCase& c = GetParam();
+    const PcxMagickCase& c = GetParam();
     const Bytes file = magick::Convert(magick::RandomPam(13, 9, 4, c.alpha), "PAM", c.options, "PCX");
     ASSERT_FALSE(file.empty());
     CRaster image;
@@ -85,11 +85,11 @@ TEST_P(PcxFromMagick, DecodesLikeMagick)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PcxFromMagick,
-                         ::testing::Values(MagickCase{"true_colour", {"-type", "truecolor"}, false},
-                                           MagickCase{"palette", {"-type", "palette"}, false},
-                                           MagickCase{"sixteen", {"-colors", "16"}, false},
-                                           MagickCase{"mono", {"-monochrome"}, false},
-                                           MagickCase{"alpha", {}, true}),
+                         ::testing::Values(PcxMagickCase{"true_colour", {"-type", "truecolor"}, false},
+                                           PcxMagickCase{"palette", {"-type", "palette"}, false},
+                                           PcxMagickCase{"sixteen", {"-colors", "16"}, false},
+                                           PcxMagickCase{"mono", {"-monochrome"}, false},
+                                           PcxMagickCase{"alpha", {}, true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(RasterPCX, PlaneLayoutsBuiltByHandDecodeLikeMagick)

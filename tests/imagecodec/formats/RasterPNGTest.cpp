@@ -99,7 +99,7 @@ Bytes LibWrite(const PngSpec& s, uint32_t w, uint32_t h)
     return out;
 }
 
-struct Decoded {
+struct PngDecoded {
     uint32_t width = 0, height = 0;
     int pixelBits = 0; // bits per pixel of the rows
     std::vector<Bytes> rows;
@@ -115,7 +115,7 @@ void ReadBytes(png_structp png, png_bytep data, png_size_t n)
 // libpng's own decode as an image library must give it: every picture with
 // transparency (an alpha channel, or a grey or colour key) as 8-bit blue,
 // green, red and alpha; the others composited over their background.
-Decoded LibRead(const Bytes& file)
+PngDecoded LibRead(const Bytes& file)
 {
     std::pair<const Bytes*, size_t> src{&file, 0};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -145,7 +145,7 @@ Decoded LibRead(const Bytes& file)
         png_set_bgr(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    Decoded d;
+    PngDecoded d;
     d.width = png_get_image_width(png, info);
     d.height = png_get_image_height(png, info);
     d.pixelBits = png_get_bit_depth(png, info) * png_get_channels(png, info);
@@ -170,7 +170,7 @@ TEST_P(PngDecodeTest, MatchesLibpngPixelForPixel)
 {
     const PngSpec& s = GetParam();
     const Bytes file = LibWrite(s, 29, 19);
-    const Decoded ref = LibRead(file);
+    const PngDecoded ref = LibRead(file);
     CRaster image;
     ASSERT_TRUE(codectest::DecodeBytes(image, file, 4)) << image.GetLastError();
     ASSERT_EQ(image.GetWidth(), 29u);

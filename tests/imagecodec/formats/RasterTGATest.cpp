@@ -44,24 +44,24 @@ magick::Picture Ours(const Bytes& file)
     return magick::FromImage(image);
 }
 
-struct MagickCase {
+struct TgaMagickCase {
     const char* name;
     std::vector<std::string> options;
     bool alpha;
 };
 
-void PrintTo(const MagickCase& c, std::ostream* os)
+void PrintTo(const TgaMagickCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class TgaFromMagick : public ::testing::TestWithParam<MagickCase> {};
+class TgaFromMagick : public ::testing::TestWithParam<TgaMagickCase> {};
 
 TEST_P(TgaFromMagick, DecodesLikeMagick)
 {
     if (!magick::Available())
         GTEST_SKIP() << "ImageMagick is not installed";
-    const MagickCase& c = GetParam();
+    const TgaMagickCase& c = GetParam();
     const Bytes file = magick::Convert(magick::RandomPam(13, 9, 8, c.alpha), "PAM", c.options, "TGA");
     ASSERT_FALSE(file.empty());
     CRaster image;
@@ -72,15 +72,15 @@ TEST_P(TgaFromMagick, DecodesLikeMagick)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TgaFromMagick,
-    ::testing::Values(MagickCase{"true_colour", {"-type", "truecolor"}, false},
-                      MagickCase{"true_colour_rle", {"-type", "truecolor", "-compress", "RLE"}, false},
-                      MagickCase{"colour_map", {"-type", "palette"}, false},
-                      MagickCase{"colour_map_rle", {"-type", "palette", "-compress", "RLE"}, false},
-                      MagickCase{"grey", {"-type", "grayscale"}, false},
-                      MagickCase{"grey_rle", {"-type", "grayscale", "-compress", "RLE"}, false},
-                      MagickCase{"alpha", {}, true},
-                      MagickCase{"alpha_rle", {"-compress", "RLE"}, true},
-                      MagickCase{"top_left", {"-type", "truecolor", "-orient", "TopLeft"}, false}),
+    ::testing::Values(TgaMagickCase{"true_colour", {"-type", "truecolor"}, false},
+                      TgaMagickCase{"true_colour_rle", {"-type", "truecolor", "-compress", "RLE"}, false},
+                      TgaMagickCase{"colour_map", {"-type", "palette"}, false},
+                      TgaMagickCase{"colour_map_rle", {"-type", "palette", "-compress", "RLE"}, false},
+                      TgaMagickCase{"grey", {"-type", "grayscale"}, false},
+                      TgaMagickCase{"grey_rle", {"-type", "grayscale", "-compress", "RLE"}, false},
+                      TgaMagickCase{"alpha", {}, true},
+                      TgaMagickCase{"alpha_rle", {"-compress", "RLE"}, true},
+                      TgaMagickCase{"top_left", {"-type", "truecolor", "-orient", "TopLeft"}, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(RasterTGA, LayoutsBuiltByHandDecodeLikeMagick)
