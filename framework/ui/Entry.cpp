@@ -338,7 +338,8 @@ bool FrameFunc()
     const float dtMs = engine->Timer_GetDelta() * 1000.0f;
     const bool running = Application->Update(dtMs);
     // A damaged data file found while playing (a font read on first use)
-    // ends the frame loop; the game then shuts down and saves as usual.
+    // ends the frame loop; the game then shuts down without writing its
+    // save (the save and its backup are left as they were).
     if (GF::DamagedDataReported())
         return true;
     if (PreloadsHeld) {
