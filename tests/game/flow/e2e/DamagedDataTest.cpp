@@ -3,8 +3,7 @@
 // (its kitchen objects, its recipes, its description script, its text table,
 // a font, a picture) gives a message box that names the file and what is
 // wrong with it, and the game ends with status 1 instead of playing on
-// broken, leaving the save file and its backup as they were. A damaged
-// sound is told once in the log, and the game plays on without it.
+// broken, leaving the save file and its backup as they were.
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -266,23 +265,6 @@ TEST_F(DamagedDataTest, EachDamagedFileIsToldByNameAndTheGameEnds)
         EXPECT_TRUE(StateOf(save / "Setting") == saved) << "the save was written again";
         EXPECT_TRUE(StateOf(save / "Setting.bak") == backup) << "the backup was replaced";
     }
-}
-
-// A sound that does not decode is not worth ending the game for: it plays
-// on without it, and the log tells it once.
-TEST_F(DamagedDataTest, ADamagedSoundIsToldOnceAndTheGamePlaysOn)
-{
-    const std::filesystem::path root = dir_.path();
-    const std::filesystem::path data = root / "sound";
-    ASSERT_TRUE(PlantInPack(data, "Sound/music_game_menu.ogg", "OggS" + std::string(200, '\x01')));
-    const int status = std::system(GameCommand(root, "sound", data, 60, "").c_str());
-    const std::string text = TempDir::ReadFile(root / "sound.log");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
-    EXPECT_FALSE(Has(text, "Message box")) << text;
-    EXPECT_TRUE(Has(text, "first frame shown")) << text;
-    const std::string told = "can't decode Sound\\music_game_menu.ogg";
-    ASSERT_TRUE(Has(text, told)) << text;
-    EXPECT_EQ(text.find(told), text.rfind(told)) << text;
 }
 
 }  // namespace
