@@ -545,6 +545,12 @@ int RunProgram(int argc, char** argv)
                 engine->System_Start();
             }
             LogProcessTime("frame loop ended");
+            // A game that ends on damaged data leaves the save and its
+            // backup as they were: nothing of this run is written.
+            if (GF::DamagedDataReported() && GF::HasGameManager()) {
+                LogLine("The game ends on damaged data: its save is not written");
+                GF::GetGameManager()->DisableSaving();
+            }
             // A repeated request to end does not cut the exit save off.
             SetExitSaveRunning(true);
             Application->Shutdown();

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "framework/core/CoreSingletons.h"
-#include "framework/core/DamagedData.h"
 #include "framework/core/EngineLog.h"
 #include "framework/core/InputStream.h"
 #include "framework/core/OutputStream.h"
@@ -221,12 +220,6 @@ void CGameManager::SaveSettings()
     }
     if (m_savingDisabled) {
         EngineLog("%s not saved: this run keeps out of the save file", kSettingFileName);
-        return;
-    }
-    if (DamagedDataReported()) {
-        // The game ends on damaged data: the save and its backup stay as
-        // they were, whatever this run has in memory.
-        EngineLog("%s not saved: the game ends on damaged data", kSettingFileName);
         return;
     }
     const THolder<CGameProperties> properties = GetGameProperties();
