@@ -758,16 +758,23 @@ EngStream SdlEngine::Stream_Load(const char* name, uint32_t size)
     const void* data = nullptr;
     size_t length = 0;
     // A sound loaded by name before is neither read nor decoded again.
-    if (size == 0 && name)
+    if (size == 0 && name) {
         if (EngStream cached = audio_.LoadCached(name))
             return cached;
+        // Nor is one that did not decode: it is told once.
+        if (undecodableSounds_.count(name) != 0)
+            return 0;
+    }
     // A missing file is no fault here: callers try several names and say
     // themselves when none is found.
     if (!LoadBytes(name, size, storage, &data, &length))
         return 0;
     EngStream stream = audio_.Load(data, length, size == 0 ? name : nullptr);
-    if (!stream)
+    if (!stream) {
         LogLine("Stream_Load: can't decode %s", size ? "(memory)" : name);
+        if (size == 0 && name)
+            undecodableSounds_.insert(name);
+    }
     return stream;
 }
 

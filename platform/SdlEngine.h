@@ -18,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,8 @@ private:
     void* glContext_ = nullptr;
     RenderThread renderer_;
     Audio audio_;
+    // Sounds by name that did not decode: not read nor logged again.
+    std::set<std::string> undecodableSounds_;
     ResourcePack pack_;
     Automation automation_;
 

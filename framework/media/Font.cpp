@@ -20,6 +20,19 @@ namespace {
 constexpr size_t kGlyphRecordSize = 18;
 // Characters of the Printf buffer, the terminating zero included.
 constexpr size_t kPrintfBuffer = 256;
+// A line, a glyph's offsets and advance and the spacing stay within this
+// many pixels either way: a font of this game is a few dozen pixels high,
+// and a value past it (a flipped high byte gives at least 256) would lay
+// every text out of sight or over its neighbours.
+constexpr int kMaxExtent = 255;
+// A glyph's rectangle lies on its page, which is at most this many pixels
+// on a side.
+constexpr int kMaxPageSide = 4096;
+
+bool InExtent(int value)
+{
+    return value >= -kMaxExtent && value <= kMaxExtent;
+}
 
 bool IsLineBreak(const char16_t* p)
 {
@@ -79,6 +92,13 @@ bool CFont::ReadDescription(CInputStream& in, FileData& out, std::string& error)
         error = "negative page count " + std::to_string(out.pageCount);
         return false;
     }
+    if (!InExtent(out.metric1) || !InExtent(out.metric2) || !InExtent(out.metric3) ||
+        !InExtent(out.metric3 - out.metric1) || !InExtent(out.charSpacing)) {
+        error = "line metrics " + std::to_string(out.metric1) + ", " + std::to_string(out.metric2) + ", " +
+                std::to_string(out.metric3) + " or spacing " + std::to_string(out.charSpacing) +
+                " out of range";
+        return false;
+    }
     const size_t remaining = in.Remaining();
     if (remaining != CInputStream::kUnknown && remaining / kGlyphRecordSize < static_cast<size_t>(glyphCount)) {
         error = std::to_string(glyphCount) + " glyph records announced, room for " +
@@ -104,6 +124,14 @@ bool CFont::ReadDescription(CInputStream& in, FileData& out, std::string& error)
         if (glyph.code >= kGlyphCount || glyph.page >= out.pageCount) {
             ++out.skipped;
             continue;
+        }
+        const bool placed = glyph.x >= 0 && glyph.y >= 0 && glyph.width >= 0 && glyph.height >= 0 &&
+                            glyph.x + glyph.width <= kMaxPageSide && glyph.y + glyph.height <= kMaxPageSide;
+        if (!placed || !InExtent(glyph.left) || !InExtent(glyph.right) || !InExtent(glyph.top) ||
+            !InExtent(glyph.right - glyph.left)) {
+            error = "glyph record " + std::to_string(i) + " (character " + std::to_string(glyph.code) +
+                    ") out of range";
+            return false;
         }
         out.glyphs.push_back(glyph);
     }

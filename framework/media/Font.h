@@ -108,8 +108,11 @@ public:
         uint16_t page;
         int16_t left, right, top, x, y, width, height;
     };
-    // What a font file describes, checked: every kept glyph has a code below
-    // 65535 and a page below the page count.
+    // What a font file describes, checked: the line metrics, the spacing
+    // and every glyph's offsets and advance within 255 pixels either way,
+    // every glyph's rectangle within a page of 4096 pixels (a file past
+    // these is refused); every kept glyph has a code below 65535 and a page
+    // below the page count.
     struct FileData {
         int metric1 = 0;
         int metric2 = 0;

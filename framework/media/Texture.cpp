@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/core/DamagedData.h"
 #include "framework/core/EngineRef.h"
 #include "imagecodec/core/RasterMemFile.h"
 #include "imagecodec/formats/RasterGIF.h"
@@ -269,6 +270,11 @@ void CTexture::Load()
 
 EngTexture CTexture::LoadJpeg2000(IEngine& engine) const
 {
+    // A picture of the pack that is missing or does not decode is damaged
+    // game data: the game would play on with parts of its screens missing
+    // (a kitchen without its background, a white screen). A picture larger
+    // than this machine's textures, or a texture the engine cannot make, is
+    // not damage of the data and is only logged.
     const std::string jp2Name = m_fileName + ".jp2";
     J2KDecodeState state;
     {
@@ -278,6 +284,11 @@ EngTexture CTexture::LoadJpeg2000(IEngine& engine) const
             // engine; this line names what is missing.
             engine.System_Log("Texture %s not found (neither %s.png nor %s loads)", m_fileName.c_str(),
                               m_fileName.c_str(), jp2Name.c_str());
+            const std::string pngName = m_fileName + ".png";
+            if (CResourceBlock png(engine, pngName); png.Data())
+                ReportDamagedData(pngName, "the picture does not decode");
+            else
+                ReportDamagedData(pngName, "it is missing or cannot be read");
             return 0;
         }
         // The decoder keeps its own copy of the bytes.
@@ -290,6 +301,7 @@ EngTexture CTexture::LoadJpeg2000(IEngine& engine) const
         }
         if (code != J2K_OK || !state.Consistent()) {
             engine.System_Log("Can't load %s", jp2Name.c_str());
+            ReportDamagedData(jp2Name, "the picture does not decode");
             return 0;
         }
     }
@@ -308,12 +320,15 @@ EngTexture CTexture::LoadJpeg2000(IEngine& engine) const
             decoded = mask.Decode(&stream) && mask.IsValid();
         }
         maskFile.Free();
-        // Without its mask the texture keeps the image's own alpha.
+        // Without its mask the texture keeps the image's own alpha; a mask
+        // that is there but does not decode is damaged data.
         if (decoded)
             ApplyMask(mask, state);
         else
             engine.System_Log("Texture %s: mask %s %s; the image's own alpha is used", m_fileName.c_str(),
                               maskName.c_str(), found ? "does not decode" : "not found");
+        if (found && !decoded)
+            ReportDamagedData(maskName, "the picture does not decode");
     }
 
     CopyResult result = CopyResult::Made;

@@ -42,6 +42,7 @@ void CResource::Clear()
     m_fonts.clear();
     m_textDescriptions.clear();
     m_soundNames.clear();
+    m_soundsWarned.clear();
     m_modules.clear();
     m_moduleIndex.clear();
     EngineLog("-------------------------------Texture--------------------------");
@@ -153,7 +154,8 @@ THolder<ISnd> CResource::GetSound(const std::string& name)
     }
     // An unregistered name must not fall through to whichever numbered sound
     // follows the registered ones.
-    EngineLog("[W] SOUND %s NOT FOUND", name.c_str());
+    if (m_soundsWarned.insert(name).second)
+        EngineLog("[W] SOUND %s NOT FOUND", name.c_str());
     return {};
 }
 
@@ -163,8 +165,10 @@ THolder<ISnd> CResource::GetSound(int id)
     if (!engine)
         return {};
     const std::string file = "Sound\\" + std::to_string(id);
+    // A sound that is missing or does not decode is not damage the game
+    // must end for: it plays on without it, and says so once a run.
     const EngStream stream = engine->Stream_Load(file.c_str(), 0);
-    if (id >= 0 && stream == 0)
+    if (id >= 0 && stream == 0 && m_soundsWarned.insert(file).second)
         EngineLog("[W] SOUND %s NOT FOUND", file.c_str());
     return THolder<ISnd>(new CSnd(stream));
 }
@@ -232,12 +236,33 @@ void CResource::LoadDescriptions()
         loaded = reader->FillResource();
     }
     if (!loaded)
-        ReportDamagedData(CResourceReader::kScriptName, reader->GetFailure().empty() ? "the script cannot be used"
+        ReportDamagedData(reader->GetFailureFile(), reader->GetFailure().empty() ? "the script cannot be used"
                                                                                   : reader->GetFailure());
     reader.Reset();
     loaded = GetTextTable().LoadTextData() && loaded;
+    loaded = CheckTextNumbers() && loaded;
     m_loaded = loaded;
     LogProcessTime("resource descriptions and texts ready");
+}
+
+bool CResource::CheckTextNumbers() const
+{
+    // A text layout whose text lies past the end of the table (a table cut
+    // short, or one of another version) would show nothing where the game
+    // has a text to show.
+    const size_t texts = GetTextTable().Size();
+    if (texts == 0)
+        return true;  // no table at all is reported by its loader
+    for (const THolder<ITextDescrition>& description : m_textDescriptions) {
+        auto* layout = dynamic_cast<CTextDescription*>(description.Get());
+        if (layout == nullptr || layout->GetTextLine() < 0 || static_cast<size_t>(layout->GetTextLine()) < texts)
+            continue;
+        ReportDamagedData(CTextTable::kFileName, "it holds " + std::to_string(texts) + " texts; the text \"" +
+                                                     layout->GetName() + "\" is number " +
+                                                     std::to_string(layout->GetTextLine()));
+        return false;
+    }
+    return true;
 }
 
 void CResource::UnloadTextures()

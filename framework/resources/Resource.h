@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -124,6 +125,9 @@ public:
 private:
     // LoadAll's work: the script, then the text table.
     void LoadDescriptions();
+    // Whether every text layout's text is in the table; false (reported as
+    // damaged data) when one lies past its end.
+    bool CheckTextNumbers() const;
 
     std::thread m_loader;
     // A load StartLoadAll began that LoadAll has not taken yet.
@@ -134,6 +138,8 @@ private:
     std::vector<FontEntry> m_fonts;
     std::vector<THolder<ITextDescrition>> m_textDescriptions;
     std::vector<std::string> m_soundNames;
+    // Sounds already logged as missing or undecodable (logged once a run).
+    std::set<std::string> m_soundsWarned;
     // Modules in the order they were created: searches over all modules and
     // module listings see that order.
     std::vector<std::pair<std::string, THolder<CAnimationDataMap>>> m_modules;

@@ -337,14 +337,73 @@ bool CResourceReader::RegisterInterface()
     return ok;
 }
 
-bool CResourceReader::PlaceMark(const std::filesystem::path& mark)
+bool CResourceReader::PlaceMark(const std::filesystem::path& mark, const std::string& content)
 {
-    // An empty file in the private cache folder; what matters is only that
+    // A small file in the private cache folder; what matters is only that
     // it exists should the process die, so it needs no flush to the disk.
     const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
+    const bool written =
+        content.empty() || ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
     ::close(fd);
+    return written;
+}
+
+bool CResourceReader::LoadInstalled(std::span<const uint8_t> file, uint64_t scriptHash, bool haveScript,
+                                    bool& refused)
+{
+    // The script library's loader trusts its input, and the installed byte
+    // code passes the header's checks whenever whoever wrote it made them
+    // match: a forged or damaged file could abort the process inside the
+    // library at every start. So it is loaded under a mark in the user's
+    // cache folder that names the file by its hash, removed once its module
+    // has run; a start that finds the mark for the same file knows the last
+    // one died on it and does not load it again.
+    refused = false;
+    const std::filesystem::path cached = GetByteCodePath();
+    const std::string hash = std::to_string(CByteCodeFile::HashScript(
+        std::string_view(reinterpret_cast<const char*>(file.data()), file.size())));
+    std::filesystem::path mark;
+    if (!cached.empty()) {
+        mark = SiblingWithSuffix(cached, kInstalledLoadingSuffix);
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(mark, error);
+        if (std::filesystem::is_regular_file(status)) {
+            std::string held;
+            if (std::ifstream in(mark, std::ios::binary); in)
+                std::getline(in, held);
+            if (held == hash) {
+                Log("CResourceReader: the last start stopped while it loaded the installed byte code %s; it is not "
+                    "loaded again",
+                    kByteCodeName);
+                refused = true;
+                return false;
+            }
+            std::filesystem::remove(mark, error);
+        } else if (std::filesystem::exists(status)) {
+            // Not a mark this game makes: it goes.
+            std::filesystem::remove_all(mark, error);
+        }
+        if (!PlaceMark(mark, hash)) {
+            std::filesystem::remove(mark, error);
+            mark.clear();
+        }
+    }
+    if (mark.empty() && haveScript) {
+        // Without the mark a file that kills the library could not be told
+        // after the crash: the script is compiled instead.
+        Log("CResourceReader: %s cannot be marked as being loaded; the script is compiled", kByteCodeName);
+        return false;
+    }
+    if (!LoadGuarded(file, scriptHash, haveScript, kByteCodeName)) {
+        if (!mark.empty()) {
+            std::error_code error;
+            std::filesystem::remove(mark, error);
+        }
+        return false;
+    }
+    m_loadingMark = mark;
     return true;
 }
 
@@ -527,6 +586,7 @@ bool CResourceReader::Load()
 {
     m_loadSource = ESource::None;
     m_failure.clear();
+    m_failureFile = kScriptName;
     if (!RegisterInterface()) {
         m_failure = "the script engine cannot be set up";
         return false;
@@ -547,12 +607,18 @@ bool CResourceReader::Load()
 
     // Byte code installed with the game is part of the install, as the
     // script is; without a script it is all there is.
+    bool installedRefused = false;
     {
         CBlobReader byteCode;
-        if (byteCode.Open(kByteCodeName) && LoadGuarded(byteCode.Bytes(), hash, haveScript, kByteCodeName)) {
+        if (byteCode.Open(kByteCodeName) && LoadInstalled(byteCode.Bytes(), hash, haveScript, installedRefused)) {
             m_loadSource = ESource::ByteCode;
             return true;
         }
+    }
+    if (!haveScript && installedRefused) {
+        m_failure = "it stopped the game's last start, and there is no script to use instead";
+        m_failureFile = kByteCodeName;
+        return false;
     }
     if (!haveScript) {
         Log("CResourceReader: no usable %s", kScriptName);

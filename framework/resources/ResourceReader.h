@@ -47,6 +47,11 @@ public:
     // Beside the cached byte code while it is loaded and run: found at a
     // start, it tells that the last start died on that byte code.
     static constexpr const char* kLoadingSuffix = ".loading";
+    // Beside the cached byte code while the byte code installed with the
+    // game is loaded and run, holding the installed file's hash: found at a
+    // start with the same installed file, it tells that the last start died
+    // on it, and that file is not loaded again.
+    static constexpr const char* kInstalledLoadingSuffix = ".installed.loading";
     // Scripts nested deeper (see ScriptNesting.h), or with more conditionals
     // in one statement, are refused before they are compiled.
     static constexpr size_t kMaxNesting = 256;
@@ -110,6 +115,9 @@ public:
     // Why the last Load or FillResource failed, in a few words for the
     // player (empty when nothing failed).
     const std::string& GetFailure() const { return m_failure; }
+    // The data file that failure is about: the script, or the installed
+    // byte code when that is what cannot be used.
+    const char* GetFailureFile() const { return m_failureFile; }
     // The script engine (tests and tools); null when creation failed.
     AngelScript::asIScriptEngine* GetScriptEngine() const { return m_engine; }
 
@@ -170,7 +178,11 @@ private:
     void ClearCurrentObjects();
     // The mark that the cached byte code is being loaded: placed (false when
     // it cannot be) and removed once the module has run.
-    static bool PlaceMark(const std::filesystem::path& mark);
+    static bool PlaceMark(const std::filesystem::path& mark, const std::string& content = {});
+    // Loads the byte code installed with the game (its bytes in `file`),
+    // guarded by a loading mark in the cache folder. Sets `refused` when the
+    // last start died on this very file.
+    bool LoadInstalled(std::span<const uint8_t> file, uint64_t scriptHash, bool haveScript, bool& refused);
     void ClearLoadingMark();
 
     CResource* m_registry;
@@ -190,6 +202,7 @@ private:
     std::filesystem::path m_loadingMark;
     ESource m_loadSource = ESource::None;
     std::string m_failure;
+    const char* m_failureFile = kScriptName;
     bool m_registered = false;
     // Hash of every type and function registered (set by RegisterInterface).
     uint64_t m_interfaceHash = 0;

@@ -16,6 +16,7 @@ constexpr char16_t kBom = 0xFEFF;
 
 bool CTextTable::Parse(const uint8_t* data, size_t size)
 {
+    m_cutKey.clear();
     if (!data || size < 2 || (data[0] | (data[1] << 8)) != kBom)
         return false;
 
@@ -47,7 +48,13 @@ bool CTextTable::Parse(const uint8_t* data, size_t size)
             havePending = false;
         }
     }
-    // A key line that is the last line has no text: it is not added.
+    // A key line that is the last line has no text: it is not added, and
+    // the file is taken as cut inside its entries.
+    if (havePending && !pending.empty()) {
+        m_cutKey.clear();
+        for (char16_t c : pending)
+            m_cutKey += static_cast<char>(c & 0xFF);
+    }
     return true;
 }
 
@@ -87,9 +94,17 @@ bool CTextTable::LoadTextData()
     }
     const bool parsed = Parse(static_cast<const uint8_t*>(data), size);
     engine->Resource_Free(data);
-    if (!parsed)
+    if (!parsed) {
         GF::ReportDamagedData(kFileName, "it is not UTF-16 text with its byte-order mark");
-    return parsed;
+        return false;
+    }
+    // A file cut short loses the texts past the cut: the screens that show
+    // them would be blank.
+    if (!m_cutKey.empty()) {
+        GF::ReportDamagedData(kFileName, "it ends inside its entries: the key \"" + m_cutKey + "\" has no text");
+        return false;
+    }
+    return true;
 }
 
 const char16_t* CTextTable::GetText(const std::string& key) const
@@ -111,6 +126,7 @@ void CTextTable::Clear()
 {
     m_texts.clear();
     m_index.clear();
+    m_cutKey.clear();
 }
 
 CTextTable& GetTextTable()
@@ -132,6 +148,14 @@ void LoadTextData()
 const char16_t* GetText(const std::string& key)
 {
     return GetTextTable().GetText(key);
+}
+
+const char16_t* GetNeededText(const std::string& key)
+{
+    const CTextTable& table = GetTextTable();
+    if (table.Size() > 0 && !table.Contains(key))
+        GF::ReportDamagedData(CTextTable::kFileName, "it has no text \"" + key + "\"");
+    return table.GetText(key);
 }
 
 const char16_t* TextTableTextByNumber(int number)

@@ -25,10 +25,13 @@ public:
     // Loads kFileName through the engine and adds its entries. A missing
     // file, an empty one or one without the little-endian BOM changes
     // nothing and gives false (the file is reported as damaged game data:
-    // every text of the game would be missing).
+    // every text of the game would be missing); so is a file that ends with
+    // a key line without its text (cut short: its entries are added, and it
+    // gives false).
     bool LoadTextData();
     // Adds the entries of a file held in memory (same rules as LoadTextData).
-    // Returns false when the bytes do not begin with the BOM.
+    // Returns false when the bytes do not begin with the BOM; a last key
+    // line without its text is not added (and is kept for LoadTextData).
     bool Parse(const uint8_t* data, size_t size);
 
     // The text of a key, zero-terminated and valid while the table lives; the
@@ -48,6 +51,8 @@ private:
     // A deque: adding texts never moves the ones already handed out.
     std::deque<std::u16string> m_texts;
     std::unordered_map<std::string, int32_t> m_index;
+    // The key of a last line left without its text (a file cut short).
+    std::string m_cutKey;
 };
 
 // The process-wide table (made on first use; Clear() empties it at shutdown).
@@ -60,3 +65,8 @@ void LoadTextData(CTextTable& table);
 void LoadTextData();
 const char16_t* GetText(const std::string& key);
 const char16_t* TextTableTextByNumber(int number);
+// GetText for a text a screen exists to show (a help or hint page, a story
+// line): a key the loaded table does not hold is reported as damaged game
+// data, as the screen would show nothing. With no table loaded (its loader
+// has reported that) it is GetText.
+const char16_t* GetNeededText(const std::string& key);

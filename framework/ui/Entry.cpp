@@ -338,7 +338,8 @@ bool FrameFunc()
     const float dtMs = engine->Timer_GetDelta() * 1000.0f;
     const bool running = Application->Update(dtMs);
     // A damaged data file found while playing (a font read on first use)
-    // ends the frame loop; the game then shuts down and saves as usual.
+    // ends the frame loop; the game then shuts down without writing its
+    // save (the save and its backup are left as they were).
     if (GF::DamagedDataReported())
         return true;
     if (PreloadsHeld) {
@@ -544,6 +545,12 @@ int RunProgram(int argc, char** argv)
                 engine->System_Start();
             }
             LogProcessTime("frame loop ended");
+            // A game that ends on damaged data leaves the save and its
+            // backup as they were: nothing of this run is written.
+            if (GF::DamagedDataReported() && GF::HasGameManager()) {
+                LogLine("The game ends on damaged data: its save is not written");
+                GF::GetGameManager()->DisableSaving();
+            }
             // A repeated request to end does not cut the exit save off.
             SetExitSaveRunning(true);
             Application->Shutdown();

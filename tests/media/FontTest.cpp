@@ -157,6 +157,13 @@ TEST_F(FontTest, BadFilesAreRefusedAndLeaveTheFontEmpty)
     FontFile tooManyGlyphs = good;
     tooManyGlyphs.announcedGlyphs = 65535;
     std::vector<uint8_t> longMagic = {0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 'E', 'N', 'G'};
+    // Damage that keeps the file's shape: one flipped bit in a metric or a
+    // glyph record would lay every text out of sight or over its neighbour.
+    auto with = [&](auto edit) {
+        FontFile file = good;
+        edit(file);
+        return file.Bytes();
+    };
 
     const struct {
         const char* what;
@@ -174,6 +181,15 @@ TEST_F(FontTest, BadFilesAreRefusedAndLeaveTheFontEmpty)
         {"cut before the glyph count", cut(8 + 10), true},
         {"cut in the last glyph record", cut(goodBytes.size() - 1), true},
         {"cut after the first glyph record", cut(goodBytes.size() - 18), true},
+        {"line bottom with a flipped high byte", with([](FontFile& f) { f.metric3 |= 0x100; }), true},
+        {"line top with a flipped sign bit", with([](FontFile& f) { f.metric1 |= 0x8000; }), true},
+        {"line taller than the range", with([](FontFile& f) { f.metric1 = -200; f.metric3 = 200; }), true},
+        {"spacing past the range", with([](FontFile& f) { f.spacing = -256; }), true},
+        {"glyph advance past the range", with([](FontFile& f) { f.glyphs[1].right = 300; }), true},
+        {"glyph top with a flipped high byte", with([](FontFile& f) { f.glyphs[0].top |= 0x4000; }), true},
+        {"glyph left of its page", with([](FontFile& f) { f.glyphs[0].x = -1; }), true},
+        {"glyph past a page's side", with([](FontFile& f) { f.glyphs[1].y = 4000; f.glyphs[1].h = 200; }), true},
+        {"glyph of negative width", with([](FontFile& f) { f.glyphs[0].w = -8; }), true},
     };
     for (const auto& c : cases) {
         engine.ClearRecords();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/DamagedData.h"
 #include "framework/core/Holder.h"
 #include "platform/PngImage.h"
 #include "tests/media/ImageFixtures.h"
@@ -224,6 +225,8 @@ TEST_F(TextureTest, MaskAlphaIsTheGreyValueOfThePaletteColour)
         EXPECT_EQ(got[i].a, 124) << i;
 }
 
+// A mask that is there but does not decode is damaged game data as well:
+// the picture would show without its transparency.
 TEST_F(TextureTest, MissingOrUnreadableMaskKeepsTheDecodedAlpha)
 {
     const std::vector<uint8_t> gif = EncodeGreyGif(kWidth, kHeight, MaskGreys());
@@ -231,10 +234,12 @@ TEST_F(TextureTest, MissingOrUnreadableMaskKeepsTheDecodedAlpha)
         const char* what;
         std::vector<uint8_t> mask;  // empty: no mask file
         const char* logged;
+        bool damaged;
     } cases[] = {
-        {"no mask", {}, "mask Texture\\m_4.gif not found"},
-        {"not a GIF", {'h', 'e', 'l', 'l', 'o'}, "mask Texture\\m_4.gif does not decode"},
-        {"cut GIF", std::vector<uint8_t>(gif.begin(), gif.begin() + 12), "mask Texture\\m_4.gif does not decode"},
+        {"no mask", {}, "mask Texture\\m_4.gif not found", false},
+        {"not a GIF", {'h', 'e', 'l', 'l', 'o'}, "mask Texture\\m_4.gif does not decode", true},
+        {"cut GIF", std::vector<uint8_t>(gif.begin(), gif.begin() + 12), "mask Texture\\m_4.gif does not decode",
+         true},
     };
     for (const auto& c : cases) {
         engine.RemoveFile("Texture\\m_4.gif");
@@ -242,6 +247,7 @@ TEST_F(TextureTest, MissingOrUnreadableMaskKeepsTheDecodedAlpha)
             engine.AddFile("Texture\\m_4.gif", c.mask);
         AddJp2("Texture\\4.jp2");
         engine.ClearRecords();
+        GF::TakeDamagedData();
 
         THolder<CTexture> texture(new CTexture("Texture\\4"));
         texture->Load();
@@ -249,8 +255,14 @@ TEST_F(TextureTest, MissingOrUnreadableMaskKeepsTheDecodedAlpha)
         EXPECT_EQ(Pixels(texture->GetTexture()), Picture()) << c.what;
         EXPECT_FALSE(engine.ContainsLog("Can't load")) << c.what;
         EXPECT_TRUE(engine.ContainsLog(c.logged)) << c.what;
-        EXPECT_EQ(engine.LogLines().size(), 1u) << c.what;
+        EXPECT_EQ(engine.LogLines().size(), c.damaged ? 2u : 1u) << c.what;
         EXPECT_EQ(engine.OutstandingResources(), 0u) << c.what;
+        const std::optional<std::string> told = GF::TakeDamagedData();
+        ASSERT_EQ(told.has_value(), c.damaged) << c.what;
+        if (told) {
+            EXPECT_NE(told->find("\"Texture\\m_4.gif\" is damaged (the picture does not decode)"), std::string::npos)
+                << *told;
+        }
     }
 }
 
@@ -281,6 +293,7 @@ TEST_F(TextureTest, UndecodableJpeg2000IsLoggedAndLeavesNoTexture)
             continue;
         }
         EXPECT_TRUE(engine.ContainsLog("Can't load Texture\\3.jp2")) << c.what;
+        EXPECT_TRUE(engine.ContainsLog("Damaged game data: Texture\\3.jp2: the picture does not decode")) << c.what;
         EXPECT_EQ(engine.LiveTextureCount(), 0u) << c.what;
         EXPECT_EQ(engine.OutstandingResources(), 0u) << c.what;
     }
@@ -359,16 +372,38 @@ TEST_F(TextureTest, PictureLargerThanATextureMayBeIsRefusedBeforeDecoding)
     EXPECT_TRUE(wide->Preload());
 }
 
+// A picture the game cannot show is damaged game data, told by the file's
+// name: missing, or a PNG that is there but does not decode.
 TEST_F(TextureTest, NoImageAtAllStaysUnloadedWithOneLineNamingTheFiles)
 {
-    THolder<CTexture> texture(new CTexture("Texture\\99"));
-    texture->Load();
-    EXPECT_EQ(texture->GetTexture(), 0u);
-    EXPECT_FALSE(texture->IsLoaded());
-    ASSERT_EQ(engine.LogLines().size(), 1u);
-    EXPECT_TRUE(engine.ContainsLog("Texture\\99.png")) << engine.LogLines()[0];
-    EXPECT_TRUE(engine.ContainsLog("Texture\\99.jp2")) << engine.LogLines()[0];
-    EXPECT_EQ(engine.CountCalls("Texture_Create"), 0);
+    const struct {
+        const char* what;
+        std::string png;  // empty: no file
+        const char* told;
+    } cases[] = {
+        {"no file", "", "\"Texture\\99.png\" is damaged (it is missing or cannot be read)"},
+        {"not a PNG", "\x89PNG but not one", "\"Texture\\99.png\" is damaged (the picture does not decode)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.RemoveFile("Texture\\99.png");
+        if (!c.png.empty())
+            engine.AddFile("Texture\\99.png", c.png);
+        engine.ClearRecords();
+        GF::TakeDamagedData();
+        THolder<CTexture> texture(new CTexture("Texture\\99"));
+        texture->Load();
+        EXPECT_EQ(texture->GetTexture(), 0u);
+        EXPECT_FALSE(texture->IsLoaded());
+        ASSERT_EQ(engine.LogLines().size(), 2u);
+        EXPECT_TRUE(engine.ContainsLog("Texture\\99.png")) << engine.LogLines()[0];
+        EXPECT_TRUE(engine.ContainsLog("Texture\\99.jp2")) << engine.LogLines()[0];
+        EXPECT_EQ(engine.CountCalls("Texture_Create"), 0);
+        EXPECT_EQ(engine.OutstandingResources(), 0u);
+        const std::optional<std::string> told = GF::TakeDamagedData();
+        ASSERT_TRUE(told);
+        EXPECT_NE(told->find(c.told), std::string::npos) << *told;
+    }
 }
 
 TEST_F(TextureTest, DestructorAndFreeGiveTheEngineTextureBack)

@@ -382,6 +382,71 @@ TEST_F(ByteCodeLoad, ACacheThatKillsTheLibraryIsThrownAwayAtTheNextStart)
     EXPECT_FALSE(std::filesystem::exists(mark));
 }
 
+// Byte code installed with the game whose header was made to check out but
+// whose payload makes the script library's loader die: the first start dies
+// in the library, leaving the mark that names the installed file; the next
+// starts do not load that file again (the script is compiled, then cached),
+// until the install holds another file. Without a script to fall back on,
+// the start fails with the installed byte code named.
+TEST_F(ByteCodeLoad, InstalledByteCodeThatKillsTheLibraryIsNotLoadedAgain)
+{
+    engine.AddFile("Animation\\effects.as", kScript);
+    {
+        THolder<CResource> registry(new CResource());
+        ASSERT_EQ(Run(*registry), CResourceReader::ESource::Compiled);
+    }
+    const auto good = Written();
+    std::filesystem::remove(dir / "effects.bs");
+    ASSERT_GT(good.size(), CByteCodeFile::kHeaderSize + 16);
+    std::vector<uint8_t> payload(good.begin() + CByteCodeFile::kHeaderSize, good.end());
+    CrashingPayload(payload);
+    const auto forged = CByteCodeFile::Wrap(payload, StampOf(kScript));
+    engine.AddFile("Animation\\effects.bs", forged);
+    const auto mark = dir / "effects.bs.installed.loading";
+
+    const auto start = [&] {
+        THolder<CResource> registry(new CResource());
+        THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+        reader->SetByteCodePath(dir / "effects.bs");
+        reader->Load();
+        reader->FillResource();
+        return 0;
+    };
+    EXPECT_NE(RunInChild(start, 60), 0) << "the forged byte code no longer kills the library's loader";
+    EXPECT_TRUE(std::filesystem::exists(mark)) << "the mark stays behind a start that died";
+
+    for (int again = 2; again <= 3; ++again) {
+        SCOPED_TRACE(again);
+        engine.ClearRecords();
+        THolder<CResource> registry(new CResource());
+        EXPECT_EQ(Run(*registry), again == 2 ? CResourceReader::ESource::Compiled
+                                             : CResourceReader::ESource::CachedByteCode);
+        EXPECT_EQ(Take(*registry).animations, std::vector<std::string>{"title"});
+        EXPECT_TRUE(engine.ContainsLog("the last start stopped while it loaded the installed byte code"));
+        EXPECT_TRUE(std::filesystem::exists(mark)) << "the same installed file stays refused";
+    }
+
+    // Without the script there is nothing to play: the start fails, naming
+    // the installed byte code.
+    engine.RemoveFile("Animation\\effects.as");
+    {
+        THolder<CResource> registry(new CResource());
+        THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+        reader->SetByteCodePath(dir / "effects.bs");
+        EXPECT_FALSE(reader->Load());
+        EXPECT_STREQ(reader->GetFailureFile(), CResourceReader::kByteCodeName);
+        EXPECT_NE(reader->GetFailure().find("stopped the game's last start"), std::string::npos);
+    }
+
+    // Another installed file (the game reinstalled) is tried again, and the
+    // mark goes once it has run.
+    engine.AddFile("Animation\\effects.as", kScript);
+    engine.AddFile("Animation\\effects.bs", good);
+    THolder<CResource> registry(new CResource());
+    EXPECT_EQ(Run(*registry), CResourceReader::ESource::ByteCode);
+    EXPECT_FALSE(std::filesystem::exists(mark));
+}
+
 // The cache is read only when it may be the game's own: a mark that is not
 // a file goes for good instead of making every start compile; a cache that
 // another user may write is not loaded; a huge cache is refused on its

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "framework/animation/ObjectAnimation.h"
+#include "framework/core/DamagedData.h"
 #include "framework/resources/AnimationData.h"
 #include "framework/resources/BlobReader.h"
 #include "framework/resources/NamedPart.h"
@@ -15,6 +16,7 @@
 #include "framework/resources/Resource.h"
 #include "framework/resources/SoundObjectData.h"
 #include "framework/resources/SpriteObjectData.h"
+#include "framework/resources/TextTable.h"
 #include "tests/support/ScopedEngine.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
@@ -115,6 +117,46 @@ TEST_F(Registry, SoundsByNameAndId)
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->GetStream(), 0u);
     EXPECT_TRUE(engine.ContainsLog("[W] SOUND Sound\\7 NOT FOUND"));
+
+    // The game plays on without a missing sound and says so once a run,
+    // not at every play.
+    engine.ClearRecords();
+    ASSERT_TRUE(r->GetSound(7));
+    EXPECT_FALSE(r->GetSound("unknown"));
+    EXPECT_FALSE(engine.ContainsLog("NOT FOUND"));
+}
+
+// A text layout names its text by number: a table that ends before it (cut
+// short, or of another version) is damaged data, told by the layout's name.
+TEST_F(Registry, ATextTableThatEndsBeforeALayoutsTextIsDamagedData)
+{
+    engine.AddFile("Animation\\effects.as",
+                   std::string("void FillResource(CResourceReader@ r) { r.AddTextInfo(\"title\", 0, 0, 0, 0, 2); }"));
+    const auto table = [](int texts) {
+        std::string bytes("\xff\xfe", 2);
+        for (int i = 0; i < texts; ++i)
+            for (const char c : "k" + std::to_string(i) + "\n00000000text\n")
+                bytes += std::string{c, '\0'};
+        return bytes;
+    };
+    for (const int texts : {3, 2}) {
+        SCOPED_TRACE(texts);
+        GF::TakeDamagedData();
+        GetTextTable().Clear();
+        engine.AddFile("Binary\\textdata.txt", table(texts));
+        THolder<CResource> r(new CResource());
+        EXPECT_EQ(r->LoadAll(), texts == 3);
+        const std::optional<std::string> told = GF::TakeDamagedData();
+        ASSERT_EQ(told.has_value(), texts == 2);
+        if (told) {
+            EXPECT_NE(told->find("\"Binary\\textdata.txt\" is damaged (it holds 2 texts; the text \"title\" is "
+                                 "number 2)"),
+                      std::string::npos)
+                << *told;
+        }
+        r->Clear();
+    }
+    GetTextTable().Clear();
 }
 
 TEST_F(Registry, ImagesAndTextDescriptionsOutsideTheirListsAreEmpty)

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/core/DamagedData.h"
 #include "framework/resources/TextTable.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedEngine.h"
@@ -162,6 +164,56 @@ TEST_F(TextTableEngineTest, LoadsTheFileFromTheEngineAndFreesIt)
     EXPECT_EQ(std::u16string(table.GetText("confirm_quit")), u"Quit the game?");
     EXPECT_FALSE(table.Contains("lone"));
     EXPECT_EQ(engine.OutstandingResources(), 0u);
+}
+
+// A table cut short (its last key line without its text) would leave the
+// texts past the cut empty on screen: the file is told as damaged, by the
+// key that lost its text. A text a screen exists to show that the table
+// lacks is told as well; an ordinary lookup of an absent key is not.
+TEST_F(TextTableEngineTest, ACutTableOrAMissingNeededTextIsDamagedData)
+{
+    const struct {
+        const char* what;
+        std::u16string text;
+        bool loads;
+        const char* told;  // part of the damaged-data text, or null
+    } cases[] = {
+        {"whole", u"a\r\n00000000A\r\nhelp_text_1\r\n00000001Page\r\n", true, nullptr},
+        {"whole without a final newline", u"a\r\n00000000A\r\nb\r\n00000001B", true, nullptr},
+        {"cut after a key line", u"a\r\n00000000A\r\nhelp_text_1\r\n", false, "the key \"help_text_1\" has no text"},
+        {"cut inside a key line", u"a\r\n00000000A\r\nhelp_te", false, "the key \"help_te\" has no text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GF::TakeDamagedData();
+        const auto bytes = Utf16Le(c.text);
+        engine.AddFile("Binary\\textdata.txt", std::string(bytes.begin(), bytes.end()));
+        CTextTable table;
+        EXPECT_EQ(table.LoadTextData(), c.loads);
+        EXPECT_EQ(std::u16string(table.GetText("a")), u"A") << "the entries before the cut are kept";
+        const std::optional<std::string> told = GF::TakeDamagedData();
+        ASSERT_EQ(told.has_value(), c.told != nullptr);
+        if (c.told) {
+            EXPECT_NE(told->find("\"Binary\\textdata.txt\""), std::string::npos) << *told;
+            EXPECT_NE(told->find(c.told), std::string::npos) << *told;
+        }
+    }
+
+    // The process-wide table, as the screens read it.
+    GetTextTable().Clear();
+    EXPECT_EQ(GetNeededText("help_text_1")[0], u'\0');
+    EXPECT_FALSE(GF::TakeDamagedData()) << "no table loaded: its loader has told what is wrong";
+    const auto bytes = Utf16Le(u"help_title_1\r\n00000000Title\r\n");
+    engine.AddFile("Binary\\textdata.txt", std::string(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(GetTextTable().LoadTextData());
+    EXPECT_EQ(std::u16string(GetNeededText("help_title_1")), u"Title");
+    EXPECT_EQ(GetText("help_text_1")[0], u'\0');
+    EXPECT_FALSE(GF::TakeDamagedData()) << "an ordinary lookup is not told";
+    EXPECT_EQ(GetNeededText("help_text_1")[0], u'\0');
+    const std::optional<std::string> told = GF::TakeDamagedData();
+    ASSERT_TRUE(told);
+    EXPECT_NE(told->find("it has no text \"help_text_1\""), std::string::npos) << *told;
+    GetTextTable().Clear();
 }
 
 TEST_F(TextTableEngineTest, MissingOrWrongFileLeavesTheTableAsItWas)

@@ -83,6 +83,8 @@ void CCookChangePlayerScreen::OnNewPlayer()
     players->SelectPlayer(name);
     m_remembered = FillPlayerList();
     m_listBox->SetSelected(m_remembered);
+    // Saved as she is made: a game killed before its next save keeps her.
+    GF::GetGameManager()->SaveSettings();
 }
 
 const std::u16string* CCookChangePlayerScreen::SelectedName() const

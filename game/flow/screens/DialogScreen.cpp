@@ -170,7 +170,7 @@ void CDialogScreen::ShowText(const std::string& key, bool side)
     Enable(m_next, false);
     Enable(m_skip, false);
     Enable(m_ok, false);
-    const char16_t* text = ::GetText(key);
+    const char16_t* text = ::GetNeededText(key);
     m_line = text != nullptr ? std::u16string(text) : std::u16string();
     m_shown.clear();
     m_lineComplete = false;

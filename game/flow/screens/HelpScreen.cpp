@@ -72,7 +72,7 @@ void CHelpScreen::ShowNextPage()
         m_content = GF::TAnimationPtr(place->CreateSubstAnimation("help", "help_" + std::to_string(m_page)));
     if (m_content) {
         for (const char* part : {"title", "text"}) {
-            const char16_t* text = ::GetText("help_" + std::string(part) + "_" + std::to_string(m_page));
+            const char16_t* text = ::GetNeededText("help_" + std::string(part) + "_" + std::to_string(m_page));
             m_content->SetPartText(std::string("_") + part, text != nullptr ? text : u"");
         }
     }

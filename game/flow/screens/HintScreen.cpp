@@ -68,7 +68,7 @@ void CHintScreen::FillTexts()
     if (!m_rootObject)
         return;
     for (const char* part : {"_title", "_text"}) {
-        const char16_t* line = ::GetText(m_page + part);
+        const char16_t* line = ::GetNeededText(m_page + part);
         m_rootObject->SetPartText(part, line != nullptr ? std::u16string(line) : std::u16string());
     }
     const GF::THolder<GF::Eng::CBaseControl> back = FindControl("back");

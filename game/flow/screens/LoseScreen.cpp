@@ -46,5 +46,5 @@ void CLoseScreen::OnInit()
     const int variant = (engine ? engine->Random_Int(0, 1) : 0) + 1;
     const std::string key = "lose_" + std::to_string(record.restaurant) + "_" + std::to_string(variant);
     if (root)
-        root->SetPartText("_text", ::GetText(key));
+        root->SetPartText("_text", ::GetNeededText(key));
 }

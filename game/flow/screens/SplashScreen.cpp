@@ -309,7 +309,10 @@ void CSplashScreen::OnActivate()
     const GF::THolder<CPlayers> players = GetPlayers();
     if (m_waitingForPlayer) {
         m_waitingForPlayer = false;
-        players->AddPlayer(GF::GetGameProperties()->GetString("NewPlayerName"));
+        // A new player is saved as she is made, not only at the first win
+        // or at the exit: a game killed before either keeps her.
+        if (players->AddPlayer(GF::GetGameProperties()->GetString("NewPlayerName")))
+            GF::GetGameManager()->SaveSettings();
         // The prompt was cancelled: the held choice is dropped and the start
         // menu is back, instead of asking again at once and for ever.
         if (players->GetCurrentName().empty())

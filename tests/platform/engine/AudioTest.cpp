@@ -173,6 +173,11 @@ TEST_F(AudioTest, MissingOrDamagedFilesGiveNoStream)
     // Callers try several names: a missing file is not worth a log line.
     EXPECT_FALSE(log.Contains("missing.ogg"));
     EXPECT_TRUE(log.Contains("Stream_Load: can't decode Sound\\bad.ogg"));
+    // Asked again (each time it would play), the damaged sound is neither
+    // decoded nor logged again.
+    log.Clear();
+    EXPECT_EQ(engine_->Stream_Load("Sound\\bad.ogg", 0), 0u);
+    EXPECT_FALSE(log.Contains("bad.ogg"));
     EXPECT_EQ(engine_->Stream_Play(987, false, 100), 0u);
     engine_->Stream_Free(987);
     EXPECT_FALSE(engine_->Channel_IsPlaying(987));

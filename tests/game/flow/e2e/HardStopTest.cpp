@@ -192,4 +192,60 @@ TEST_F(HardStopTest, EveryRequestToEndIsCaughtFromTheStartAndTheGameEndsOnItsOwn
     }
 }
 
+// Asked to end twice in a row (Ctrl+C pressed twice, a session that sends
+// SIGTERM again 5 ms later), before the game has got to its exit save: the
+// repeat is the same request, and the game still ends on its own terms with
+// its save. A new player is in the save as soon as she is made, before any
+// win or exit.
+TEST_F(HardStopTest, ARepeatedRequestDoesNotCutTheExitSaveAndANewPlayerIsSavedAsSheIsMade)
+{
+    const std::filesystem::path script = dir_.path() / "anna.txt";
+    std::ofstream(script) << "frame 200 mouse 400 308\n"  // "Menu": no player yet, so the name first
+                             "frame 205 key down 1\nframe 207 key up 1\n"
+                             "frame 260 text Anna\n"
+                             "frame 270 key down 13\nframe 272 key up 13\n";
+    const struct {
+        const char* name;
+        int signal;
+        bool newPlayer;
+    } cases[] = {
+        {"term_twice", SIGTERM, true},
+        {"interrupt_twice", SIGINT, false},
+    };
+    const std::string anna = std::string("\0A\0n\0n\0a", 8);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = dir_.path() / c.name;
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path log = folder / "log.txt";
+        const std::filesystem::path save = folder / "save" / "Setting";
+        const pid_t pid =
+            SpawnGame(folder, log, c.newPlayer ? "PPP_INPUT_SCRIPT='" + script.string() + "'" : std::string());
+        ASSERT_GT(pid, 0);
+        bool ready = AwaitLine(log, "first frame shown");
+        bool saved = false;
+        if (ready && c.newPlayer) {
+            ready = AwaitLine(log, "Create screen \"MainMenuScreen\"");
+            // Saved as she is made: in the file while the game plays on.
+            saved = ready && AwaitUntil([&] { return Has(TempDir::ReadFile(save), anna); }, 10);
+        }
+        kill(pid, c.signal);
+        usleep(5000);
+        kill(pid, c.signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        const std::string text = TempDir::ReadFile(log);
+        ASSERT_TRUE(ready) << text;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "") << text;
+        EXPECT_TRUE(Has(text, "the game ends without asking")) << text;
+        // Without a player the save is written only on the way out.
+        EXPECT_TRUE(std::filesystem::exists(save)) << text;
+        if (c.newPlayer) {
+            EXPECT_TRUE(saved) << "the new player was not in the save before the game ended";
+            EXPECT_TRUE(Has(TempDir::ReadFile(save), anna));
+        }
+    }
+}
+
 }  // namespace
