@@ -290,6 +290,10 @@ const int IMG_K_RECEPT_FIRST = 419;  // 101 recipe pictures
 const int IMG_STAR_OPEN = 520;
 const int IMG_K_BALLOON_RIGHT = 521;  // the name balloons with the tail at the right
 const int IMG_K_BALLOON_BELOW_RIGHT = 522;
+// The name balloons cut in three for any width: the end with the tail, a
+// plain 8 px strip of the middle, the other end; in the order above, above
+// with the tail at the right, below, below with the tail at the right.
+const int IMG_K_BALLOON_SLICES = 523;  // 523 .. 534
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -1112,6 +1116,18 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("star_open", 129, 0.0f, 32.0f, 32.0f, 32.0f);
     r.AddEngSpriteInfo("kitchen_balloon_right", 126, 180.0f, 0.0f, 180.0f, 70.0f);
     r.AddEngSpriteInfo("kitchen_balloon_below_right", 159, 180.0f, 0.0f, 180.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_above_left", 126, 0.0f, 0.0f, 48.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_above_middle", 126, 60.0f, 0.0f, 8.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_above_right", 126, 132.0f, 0.0f, 48.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_above_right_left", 126, 180.0f, 0.0f, 48.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_above_right_middle", 126, 240.0f, 0.0f, 8.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_above_right_right", 126, 312.0f, 0.0f, 48.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_below_left", 159, 0.0f, 0.0f, 48.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_below_middle", 159, 60.0f, 0.0f, 8.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_below_right", 159, 132.0f, 0.0f, 48.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_below_right_left", 159, 180.0f, 0.0f, 48.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_below_right_middle", 159, 240.0f, 0.0f, 8.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_below_right_right", 159, 312.0f, 0.0f, 48.0f, 70.0f);
 
     // Fonts
     r.AddFont("main");

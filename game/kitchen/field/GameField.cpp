@@ -9,6 +9,8 @@
 #include "framework/core/EngineLog.h"
 #include "framework/core/Keyset.h"
 #include "framework/core/Mouse.h"
+#include "framework/media/Font.h"
+#include "framework/resources/Resource.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/Button.h"
 #include "game/common/effects/PlaySound.h"
@@ -737,6 +739,13 @@ void CGameField::HideBalloon()
     m_balloon.Reset();
 }
 
+float CGameField::BalloonTextWidth(const std::u16string& text)
+{
+    // The balloons' names are drawn in the small font.
+    const GF::THolder<GF::IFont> font = GF::Eng::CResource::Instance()->GetFont("small");
+    return font ? font->GetWidth(text.c_str()) : static_cast<float>(NameBalloon::kMaxWidth);
+}
+
 void CGameField::ShowBalloon(const GF::THolder<CCookObject>& object, const std::u16string& text)
 {
     HideBalloon();
@@ -746,8 +755,20 @@ void CGameField::ShowBalloon(const GF::THolder<CCookObject>& object, const std::
     if (!scene)
         return;
     const CCookObject& named = *object;
+    // Clear of the screen's bars, the cards and every other object seen.
+    std::vector<NameBalloon::Obstacle> obstacles = NameBalloon::ScreenAreas();
+    for (const GF::THolder<CCookObject>& other : GetKitchenObjects()) {
+        if (other.Get() == object.Get() || !other->IsActive())
+            continue;
+        const GF::TRect<int> r = other->GetRect();
+        const CCookObject* seen = other.Get();
+        obstacles.push_back({{static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right),
+                              static_cast<float>(r.bottom)},
+                             [seen](int x, int y) { return seen->HitTest({x, y}); }});
+    }
     const NameBalloon::Place place =
-        NameBalloon::PlaceFor(named.GetRect(), [&named](int x, int y) { return named.HitTest({x, y}); });
+        NameBalloon::PlaceFor(named.GetRect(), [&named](int x, int y) { return named.HitTest({x, y}); },
+                              NameBalloon::WidthFor(BalloonTextWidth(text)), obstacles);
     m_balloon = scene->CreateAnimationObject(place.AnimationName());
     if (!m_balloon)
         return;

@@ -108,6 +108,8 @@ public:
     // beside it (empty text: only hides the shown one).
     void ShowBalloon(const GF::THolder<CCookObject>& object, const std::u16string& text);
     void HideBalloon();
+    // How wide the name balloon draws `text`.
+    static float BalloonTextWidth(const std::u16string& text);
 
     // --- State ---
 

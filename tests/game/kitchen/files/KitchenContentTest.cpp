@@ -25,6 +25,7 @@
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "tests/support/TestPaths.h"
 #include "tools/contentgen/Canvas.h"
+#include "tools/contentgen/FontBuilder.h"
 #include "tools/contentgen/KitchenCompiler.h"
 #include "tools/contentgen/PngWriter.h"
 #include "tools/contentgen/SourceFile.h"
@@ -463,55 +464,97 @@ TEST_F(BuiltKitchenContent, EveryKitchensStoresStandLargeAndClearOfEachOtherTheD
 }
 
 // The balloon that names an object, for every object of every level (all
-// seven kitchens): whole on the screen, its body over no pixel of the
-// object, and the tip of its tail on the object's outline.
-TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItWithItsTailOnIt)
+// seven kitchens), as wide as its name: whole on the screen, its body over
+// no pixel of the object nor of any other object of the level, clear of the
+// head-up bar, the bottom buttons and the order cards, and the tip of its
+// tail on the object's outline.
+TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItClearOfEverythingElse)
 {
-    int below = 0, tailRight = 0;
+    // The name's width as the game draws it: the small font's face and size.
+    FontBuilder font;
+    std::string error;
+    ASSERT_TRUE(font.open("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf", 12, error)) << error;
+    int below = 0, tailRight = 0, narrow = 0;
     for (int n = 1; n <= 50; ++n) {
         const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
         GF::CMemoryInputStream in(bytes.data(), bytes.size());
         LevelData level;
         ASSERT_TRUE(ReadLevelData(in, "level", level)) << n;
+        std::vector<PlacedObject> objects;
         for (const ObjectRecord& o : level.objects) {
             ASSERT_TRUE(m_objectByName.count(o.name)) << n << ": " << o.name;
             ASSERT_NE(m_objectByName[o.name]->mask.Get(), nullptr) << o.name;
             ASSERT_EQ(o.angle, 0.0f) << o.name;
-            const PlacedObject object{o, *m_objectByName[o.name]->mask};
+            objects.push_back(PlacedObject{o, *m_objectByName[o.name]->mask});
+        }
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const PlacedObject& object = objects[i];
+            const std::string what = "level " + std::to_string(n) + ": " + object.record.name;
             const GF::TRect<float> solid = object.SolidBox();
             // The box the game takes the object's hit from, a little wider.
             const GF::TRect<int> box{static_cast<int>(solid.left) - 3, static_cast<int>(solid.top) - 3,
                                      static_cast<int>(solid.right) + 3, static_cast<int>(solid.bottom) + 3};
+            std::vector<NameBalloon::Obstacle> obstacles = NameBalloon::ScreenAreas();
+            const size_t areas = obstacles.size();
+            for (size_t j = 0; j < objects.size(); ++j)
+                if (j != i)
+                    obstacles.push_back({objects[j].SolidBox(), [&other = objects[j]](int x, int y) {
+                                             return other.Solid(x, y);
+                                         }});
+            const std::u16string name = m_objectByName[object.record.name]->displayName;
+            const float textWidth = static_cast<float>(font.textWidth(std::u32string(name.begin(), name.end())));
+            const int width = NameBalloon::WidthFor(textWidth);
+            EXPECT_GE(static_cast<float>(width), textWidth + 2.0f * NameBalloon::kTextMargin) << what;
+            narrow += width <= 120;
             const NameBalloon::Place place =
-                NameBalloon::PlaceFor(box, [&object](int x, int y) { return object.Solid(x, y); });
+                NameBalloon::PlaceFor(box, [&object](int x, int y) { return object.Solid(x, y); }, width, obstacles);
             below += place.below;
             tailRight += place.tailRight;
-            const std::string what = "level " + std::to_string(n) + ": " + o.name;
+            EXPECT_EQ(place.width, width) << what;
             const GF::TRect<float> b = place.Box();
             EXPECT_TRUE(b.left >= 0.0f && b.top >= 0.0f && b.right <= NameBalloon::kScreenWidth &&
                         b.bottom <= NameBalloon::kScreenHeight)
                 << what << ": balloon x " << b.left << ".." << b.right << ", y " << b.top << ".." << b.bottom;
-            const GF::TRect<float> body = place.Body();
-            int covered = 0;
-            for (int y = static_cast<int>(body.top); y < static_cast<int>(body.bottom); ++y)
-                for (int x = static_cast<int>(body.left); x < static_cast<int>(body.right); ++x)
-                    covered += object.Solid(x, y);
-            EXPECT_EQ(covered, 0) << what << ": the balloon covers " << covered << " of its pixels";
+            EXPECT_EQ(NameBalloon::Covered(place, {solid, [&object](int x, int y) { return object.Solid(x, y); }}), 0)
+                << what << ": the balloon covers its object";
+            for (size_t k = 0; k < obstacles.size(); ++k) {
+                const int covered = NameBalloon::Covered(place, obstacles[k]);
+                EXPECT_EQ(covered, 0) << what << ": the balloon (x " << b.left << ".." << b.right << ", y " << b.top
+                                      << ".." << b.bottom << ") covers " << covered << " pixels of "
+                                      << (k < areas ? std::vector<std::string>{"the head-up bar", "the buttons",
+                                                                               "the order cards"}[k]
+                                                    : objects[k - areas + (k - areas >= i ? 1 : 0)].record.name);
+            }
             // The tip, at the edge of an outline pixel: the pixel inside it.
             const int tipX = static_cast<int>(place.tip.x);
             const int tipY = static_cast<int>(place.tip.y) - (place.below ? 1 : 0);
             EXPECT_TRUE(object.Solid(tipX, tipY)) << what << ": tip at " << place.tip.x << ", " << place.tip.y;
             EXPECT_FALSE(object.Solid(tipX, place.below ? tipY + 1 : tipY - 1)) << what << ": tip inside";
             // The tip is where the picture draws it.
-            const float tipDx = place.tailRight ? NameBalloon::kTipX : -NameBalloon::kTipX;
+            const float tipDx = place.tailRight ? place.TipX() : -place.TipX();
             const float tipDy = place.below ? -NameBalloon::kTipY : NameBalloon::kTipY;
             EXPECT_FLOAT_EQ(place.centre.x + tipDx, place.tip.x) << what;
             EXPECT_FLOAT_EQ(place.centre.y + tipDy, place.tip.y) << what;
         }
     }
-    // The kitchens have objects near the top and near the right edge.
+    // The kitchens have objects near the top and near the right edge, and
+    // names of one short word.
     EXPECT_GT(below, 0);
     EXPECT_GT(tailRight, 0);
+    EXPECT_GT(narrow, 0);
+}
+
+// The balloon's width follows its name: the narrowest of the content's
+// widths that holds it, the widest for one longer still.
+TEST(NameBalloonWidth, HoldsTheNameWithItsMargins)
+{
+    struct Case {
+        float text;
+        int width;
+    };
+    for (const Case c : {Case{10.0f, 96}, Case{72.0f, 96}, Case{72.5f, 104}, Case{100.0f, 128},
+                         Case{232.0f, 256}, Case{400.0f, 256}})
+        EXPECT_EQ(NameBalloon::WidthFor(c.text), c.width) << c.text;
 }
 
 // Every rendered object: the mask is solid exactly where the picture's

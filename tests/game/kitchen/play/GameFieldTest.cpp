@@ -490,10 +490,16 @@ TEST_P(NameBalloonTest, StandsBesideItsObjectWithItsTailOnIt)
     GF::GetMouse()->SetPosition(p.x, p.y);
     Play(60);
     ASSERT_TRUE(m_game->GetBalloon());
-    EXPECT_STREQ(m_game->GetBalloon()->GetName(), c.balloon);
+    // The form asked for, as wide as the name.
+    const std::string shown = m_game->GetBalloon()->GetName();
+    const std::string form = std::string(c.balloon) + "_";
+    ASSERT_EQ(shown.substr(0, form.size()), form);
+    const int width = std::atoi(shown.c_str() + form.size());
+    EXPECT_EQ(width, NameBalloon::WidthFor(CGameField::BalloonTextWidth(object->GetDescript()->displayName)));
+    EXPECT_LT(width, 180) << "a short name";
     const CPropertiesTransform& at = m_game->GetBalloon()->GetTransform();
     const NameBalloon::Place place{{at.x, at.y}, {}, std::string(c.balloon).find("_2") != std::string::npos,
-                                   std::string(c.balloon).ends_with("_r")};
+                                   std::string(c.balloon).ends_with("_r"), width};
     const TRect<float> b = place.Box();
     EXPECT_TRUE(b.left >= 0.0f && b.top >= 0.0f && b.right <= 800.0f && b.bottom <= 600.0f)
         << b.left << ".." << b.right << ", " << b.top << ".." << b.bottom;
@@ -503,7 +509,7 @@ TEST_P(NameBalloonTest, StandsBesideItsObjectWithItsTailOnIt)
         for (int x = static_cast<int>(body.left); x < static_cast<int>(body.right); ++x)
             covered += object->HitTest({x, y});
     EXPECT_EQ(covered, 0);
-    const float tipX = at.x + (place.tailRight ? NameBalloon::kTipX : -NameBalloon::kTipX);
+    const float tipX = at.x + (place.tailRight ? place.TipX() : -place.TipX());
     const float tipY = at.y + (place.below ? -NameBalloon::kTipY - 1.0f : NameBalloon::kTipY);
     EXPECT_TRUE(object->HitTest({static_cast<int>(tipX), static_cast<int>(tipY)})) << tipX << ", " << tipY;
 }
