@@ -70,6 +70,10 @@ TEST_F(GameFieldTest, LevelOneShowsOneCustomerAlsoWhileADishIsServed)
     EXPECT_GT(servingFrames, 50);
     ASSERT_TRUE(PlayUntil([&] { return m_game->GetPanel().GetOrderCount() == 1; }, 50));
     EXPECT_NE(m_game->GetPanel().GetOrders().front().Get(), first.Get());
+    // The next customer's card is selected for the player, as the level's
+    // first was, and the clicks on its ingredients cook it.
+    EXPECT_EQ(m_game->GetPanel().GetSelected().Get(), m_game->GetPanel().GetOrders().front().Get());
+    ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
 }
 
 // Each arriving customer turns the order stand once ("_rotate", 100 to 1100
