@@ -660,10 +660,11 @@ void CGameField::OfferHints()
     // look at their pending flag.
     if (FieldHints::IsHintPending(FieldHints::kHintWelcome) && m_panel.IsIdle() && !m_panel.GetOrders().empty())
         m_hints->ShowHint(FieldHints::kHintWelcome, m_panel.GetOrders().front()->GetCard());
-    // A device's page the first time a kitchen with it opens (using the
-    // device before that uses the page up).
+    // A device's page the first time an order on the panel needs it (using
+    // the device before that uses the page up): a kitchen's other devices
+    // wait for their own orders.
     for (const GF::THolder<CCookObject>& object : m_kitchenObjects) {
-        if (!object->IsActive() || !object->GetAnimation())
+        if (!object->IsActive() || !object->GetAnimation() || !AnOrderNeeds(object->GetName()))
             continue;
         const int hint = FieldHints::PendingDeviceHint(object->GetName());
         if (hint >= 0)
@@ -673,6 +674,17 @@ void CGameField::OfferHints()
         m_hints->ShowHint(FieldHints::kHintStars, m_levelProgress);
     if (FieldHints::IsHintPending(FieldHints::kHintClosing) && m_clock.AreOrdersClosed())
         m_hints->ShowHint(FieldHints::kHintClosing, m_clockSegment);
+}
+
+bool CGameField::AnOrderNeeds(const std::string& objectName) const
+{
+    for (const GF::THolder<CZacaz>& order : m_panel.GetOrders()) {
+        const CZacazRules& rules = order->Rules();
+        for (int step = 0; step < rules.GetStepCount(); ++step)
+            if (rules.GetIngredient(step).objectName == objectName)
+                return true;
+    }
+    return false;
 }
 
 GF::THolder<CZacaz> CGameField::ReadyOrder() const

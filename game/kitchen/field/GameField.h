@@ -110,6 +110,8 @@ public:
     void HideBalloon();
     // How wide the name balloon draws `text`.
     static float BalloonTextWidth(const std::u16string& text);
+    // Whether an order on the panel has a step at the object.
+    bool AnOrderNeeds(const std::string& objectName) const;
 
     // --- State ---
 

@@ -1,6 +1,6 @@
 // The hint pages a restaurant level opens by itself, as a player meets them:
 // the welcome at the first order card, a page for each device of the kitchen
-// at the device, the plate once the first dish is ready, the star bar once
+// at the device once an order needs it, the plate once the first dish is ready, the star bar once
 // money comes in and the clock once the orders close; one page at a time,
 // the next once the open one is closed, each once per player.
 #include <algorithm>
@@ -111,18 +111,20 @@ TEST_F(FieldHintsPlayTest, ANewPlayersFirstLevelOpensEachPageAtItsMomentOneAtATi
     EXPECT_EQ(page.hint, FieldHints::kHintWelcome);
     ASSERT_TRUE(m_game->GetPanel().GetSelected());
     EXPECT_EQ(page.target.Get(), m_game->GetPanel().GetSelected()->GetCard().Get());
-    const std::pair<const char*, int> devices[] = {{"Devices.saucepan", 14}, {"Devices.electric_stove_6", 16}};
-    for (const auto& [device, hint] : devices) {
-        const int frames = 290;
-        ASSERT_FALSE(PlayUntil([&] { return PageOpen(); }, frames)) << device;
-        ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 30)) << device;
-        page = TakePage();
-        EXPECT_EQ(page.hint, hint) << device;
-        EXPECT_EQ(page.target.Get(), Object(device)->GetAnimation().Get()) << device;
-    }
+    const char* device = "Devices.saucepan";
+    ASSERT_FALSE(PlayUntil([&] { return PageOpen(); }, 290));
+    ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 30));
+    page = TakePage();
+    EXPECT_EQ(page.hint, 14);
+    EXPECT_EQ(page.target.Get(), Object(device)->GetAnimation().Get());
     EXPECT_FALSE(GetHintTable()->IsPending(14));
-    EXPECT_FALSE(GetHintTable()->IsPending(16));
     EXPECT_FALSE(GetPlayers()->GetHintFlag(14));
+    // The first order only boils: the stove's page waits for an order that
+    // fries.
+    ASSERT_EQ(m_game->GetPanel().GetOrderCount(), 1u);
+    EXPECT_FALSE(m_game->AnOrderNeeds("Devices.electric_stove_6"));
+    EXPECT_TRUE(PagesOver(320).empty());
+    EXPECT_TRUE(GetHintTable()->IsPending(16));
     // Nothing more until something happens.
     EXPECT_TRUE(PagesOver(50).empty());
 
