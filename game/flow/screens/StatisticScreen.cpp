@@ -16,6 +16,7 @@
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
+#include "game/kitchen/field/HansvelGameField.h"
 
 namespace {
 
@@ -87,7 +88,9 @@ void CStatisticScreen::SetUpPanel()
     if (m_bonus) {
         m_panel->SetPartText("_text", ::GetText("statistic_bonus"));
         m_panel->SetPartText("_label_time", ::GetText("label_bonus_time"));
-        m_panel->SetPartText("_label_count", ::GetText("label_bonus_count"));
+        // A catch round's share is of what was caught, not found.
+        m_panel->SetPartText("_label_count", ::GetText(GetFlowState()->levelType == CHansvelGameField::kCatch ? "label_bonus_caught"
+                                                                                               : "label_bonus_count"));
     } else {
         std::u16string line = ::GetText("statistic_" + std::to_string(rank));
         // The text table trims its entries, so the space before the number
