@@ -250,6 +250,16 @@ void CHintScreen::OnDestroy()
         GF::GetKeyset()->DownListeners.Remove(m_keyListener);
     // What was pressed while the page was open (the click that closed it
     // too) is not taken by the screen beneath once it runs again.
-    GF::GetKeyset()->ClearAll();
+    if (!m_inputDropped)
+        GF::GetKeyset()->ClearAll();
     CMenuScreenAbstract::OnDestroy();
+}
+
+void CHintScreen::Hide()
+{
+    // The player has closed the page: clicks from now on, while it fades,
+    // are meant for the level.
+    GF::GetKeyset()->ClearAll();
+    m_inputDropped = true;
+    CMenuScreenAbstract::Hide();
 }
