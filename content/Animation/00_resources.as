@@ -294,6 +294,9 @@ const int IMG_K_BALLOON_BELOW_RIGHT = 522;
 // plain 8 px strip of the middle, the other end; in the order above, above
 // with the tail at the right, below, below with the tail at the right.
 const int IMG_K_BALLOON_SLICES = 523;  // 523 .. 534
+// The same for the balloons beside their object, their tail pointing
+// sideways: at the left, at the right.
+const int IMG_K_BALLOON_SIDE_SLICES = 535;  // 535 .. 540
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -585,6 +588,7 @@ void FillResource(CResourceReader@ r)
     r.AddTexture("kitchen/balloon_below");
     r.AddTexture("kitchen/recepts_more");
     // make-kitchen-content }
+    r.AddTexture("kitchen/balloon_side");
 
     // Images: name, texture, x, y, width, height
     r.AddEngSpriteInfo("background", 0, 0.0f, 0.0f, 800.0f, 600.0f);
@@ -1128,6 +1132,12 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("kitchen_balloon_slice_below_right_left", 159, 180.0f, 0.0f, 48.0f, 70.0f);
     r.AddEngSpriteInfo("kitchen_balloon_slice_below_right_middle", 159, 240.0f, 0.0f, 8.0f, 70.0f);
     r.AddEngSpriteInfo("kitchen_balloon_slice_below_right_right", 159, 312.0f, 0.0f, 48.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_side_left", 161, 0.0f, 0.0f, 48.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_side_middle", 161, 60.0f, 0.0f, 8.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_side_right", 161, 132.0f, 0.0f, 48.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_side_right_left", 161, 180.0f, 0.0f, 48.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_side_right_middle", 161, 240.0f, 0.0f, 8.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_side_right_right", 161, 312.0f, 0.0f, 48.0f, 70.0f);
 
     // Fonts
     r.AddFont("main");

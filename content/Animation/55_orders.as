@@ -295,13 +295,16 @@ void OrderCard(CResourceReader@ r)
     // screen's right edge, hanging above or (tail up) below its object.
     NameBalloon(r, "balon_r", IMG_K_BALLOON_RIGHT, -5);
     NameBalloon(r, "balon_2_r", IMG_K_BALLOON_BELOW_RIGHT, 5);
-    // The balloons the game shows: each form in every width from 96 to 256
-    // px, 8 px apart, so that a balloon is as wide as the name it holds.
+    // The balloons the game shows: each form (above, below, beside with
+    // the tail at the left or the right) in every width from 96 to 256 px,
+    // 8 px apart, so that a balloon is as wide as the name it holds.
     for (int width = 96; width <= 256; width += 8) {
         SizedBalloon(r, "balon_" + width, IMG_K_BALLOON_SLICES, width, -5);
         SizedBalloon(r, "balon_r_" + width, IMG_K_BALLOON_SLICES + 3, width, -5);
         SizedBalloon(r, "balon_2_" + width, IMG_K_BALLOON_SLICES + 6, width, 5);
         SizedBalloon(r, "balon_2_r_" + width, IMG_K_BALLOON_SLICES + 9, width, 5);
+        SizedBalloon(r, "balon_3_" + width, IMG_K_BALLOON_SIDE_SLICES, width, 0, 6);
+        SizedBalloon(r, "balon_3_r_" + width, IMG_K_BALLOON_SIDE_SLICES + 3, width, 0, -6);
     }
 }
 
@@ -319,7 +322,7 @@ void BalloonSlice(CResourceReader@ r, const string &in name, int image, int x, i
 
 // A name balloon `width` px wide from the three slices from `first`: the
 // two 48 px ends and the 8 px middle strip stretched between them.
-void SizedBalloon(CResourceReader@ r, const string &in name, int first, int width, int textY)
+void SizedBalloon(CResourceReader@ r, const string &in name, int first, int width, int textY, int textX = 0)
 {
     r.CreateAnimationData(name);
     r.AddNamedPart("_show", 0, 300, 1);
@@ -351,7 +354,7 @@ void NameBalloon(CResourceReader@ r, const string &in name, int image, int textY
     r.AddOpaque(255, HOLD, 100);
     r.AddOpaque(255, LINEAR, 300);
     r.AddOpaque(0, HOLD, 0);
-    Label(r, "_text", TXT_BALLOON, 0, textY, 1, 700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
+    Label(r, "_text", TXT_BALLOON, textX, textY, 1, 700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
     r.AddOpaque(0, LINEAR, 300);
     r.AddOpaque(255, HOLD, 100);
     r.AddOpaque(255, LINEAR, 300);

@@ -27,34 +27,43 @@ GF::TPoint<float> OutlineInColumn(const GF::TRect<int>& box, int x, bool fromBot
     return {static_cast<float>(x) + 0.5f, -1.0f};
 }
 
-// The columns with a solid pixel between left and right, nearest `middle`
-// first; the middle itself when none has.
-std::vector<int> Columns(const GF::TRect<int>& box, int left, int right, const std::function<bool(int, int)>& solid)
+// The object's rightmost (or, with `fromLeft`, leftmost) solid pixel in row
+// y, as the point of the pixel's outer edge at its mid-height; x -1 when the
+// row has none.
+GF::TPoint<float> OutlineInRow(const GF::TRect<int>& box, int y, bool fromLeft,
+                               const std::function<bool(int, int)>& solid)
 {
-    const int middle = std::clamp((box.left + box.right) / 2, left, std::max(left, right - 1));
-    std::vector<int> solidColumns;
-    for (int x = left; x < right; ++x) {
-        for (int y = box.top; y < box.bottom; ++y) {
-            if (solid(x, y)) {
-                solidColumns.push_back(x);
-                break;
-            }
-        }
+    for (int i = 0; i < box.Width(); ++i) {
+        const int x = fromLeft ? box.left + i : box.right - 1 - i;
+        if (solid(x, y))
+            return {static_cast<float>(fromLeft ? x : x + 1), static_cast<float>(y) + 0.5f};
     }
-    if (solidColumns.empty())
+    return {-1.0f, static_cast<float>(y) + 0.5f};
+}
+
+// Of the lines (columns or rows) from `first` to `last` that hold a solid
+// pixel, the one nearest `middle`, then one every kColumnStep px of
+// distance on each side; the middle itself when none holds one.
+std::vector<int> Lines(int first, int last, int middle, const std::function<bool(int)>& holdsSolid)
+{
+    middle = std::clamp(middle, first, std::max(first, last - 1));
+    std::vector<int> solidLines;
+    for (int i = first; i < last; ++i)
+        if (holdsSolid(i))
+            solidLines.push_back(i);
+    if (solidLines.empty())
         return {middle};
-    std::stable_sort(solidColumns.begin(), solidColumns.end(),
+    std::stable_sort(solidLines.begin(), solidLines.end(),
                      [middle](int a, int b) { return std::abs(a - middle) < std::abs(b - middle); });
-    // The nearest, then one every kColumnStep px of distance on each side.
-    std::vector<int> picked{solidColumns.front()};
-    int lastLeft = solidColumns.front(), lastRight = solidColumns.front();
-    for (const int x : solidColumns) {
-        if (x <= lastLeft - kColumnStep) {
-            picked.push_back(x);
-            lastLeft = x;
-        } else if (x >= lastRight + kColumnStep) {
-            picked.push_back(x);
-            lastRight = x;
+    std::vector<int> picked{solidLines.front()};
+    int lastLow = solidLines.front(), lastHigh = solidLines.front();
+    for (const int i : solidLines) {
+        if (i <= lastLow - kColumnStep) {
+            picked.push_back(i);
+            lastLow = i;
+        } else if (i >= lastHigh + kColumnStep) {
+            picked.push_back(i);
+            lastHigh = i;
         }
     }
     return picked;
@@ -102,15 +111,16 @@ int CoveredBy(const Place& place, const Obstacle& obstacle, bool any)
     return CountIn(Intersection(body, obstacle.box), obstacle.solid, any);
 }
 
-Place Make(const GF::TPoint<float>& tip, bool below, bool tailRight, int width)
+Place Make(const GF::TPoint<float>& tip, bool below, bool tailRight, int width, bool side = false)
 {
     Place place;
     place.width = width;
     place.tip = tip;
     place.below = below;
     place.tailRight = tailRight;
+    place.side = side;
     place.centre.x = tailRight ? tip.x - place.TipX() : tip.x + place.TipX();
-    place.centre.y = below ? tip.y + kTipY : tip.y - kTipY;
+    place.centre.y = tip.y - place.TipY();
     return place;
 }
 
@@ -142,7 +152,7 @@ std::vector<Obstacle> ScreenAreas()
 
 std::string Place::AnimationName() const
 {
-    std::string name = below ? "interfaces.balon_2" : "interfaces.balon";
+    std::string name = side ? "interfaces.balon_3" : below ? "interfaces.balon_2" : "interfaces.balon";
     if (tailRight)
         name += "_r";
     return name + "_" + std::to_string(width);
@@ -168,15 +178,40 @@ Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& s
 
     // Every place in the order of preference: the column nearest the
     // middle first, above before below, the tail at the left before the
-    // right.
+    // right; then beside the object, the row nearest the middle first, at
+    // its right before its left; then the farther columns and rows.
+    const std::vector<int> columns = Lines(left, right, (box.left + box.right) / 2, [&](int x) {
+        for (int y = box.top; y < box.bottom; ++y)
+            if (solid(x, y))
+                return true;
+        return false;
+    });
+    const int top = std::max(box.top, static_cast<int>(0.5f * kHeight));
+    const int bottom = std::max(top + 1, std::min(box.bottom, static_cast<int>(kScreenHeight - 0.5f * kHeight)));
+    const std::vector<int> rows = Lines(top, bottom, (box.top + box.bottom) / 2, [&](int y) {
+        for (int x = box.left; x < box.right; ++x)
+            if (solid(x, y))
+                return true;
+        return false;
+    });
     std::vector<Place> places;
-    for (const int x : Columns(box, left, right, solid)) {
-        for (const bool below : {false, true}) {
-            GF::TPoint<float> tip = OutlineInColumn(box, x, below, solid);
-            if (tip.y < 0.0f)
-                tip.y = static_cast<float>(below ? box.bottom : box.top);
-            for (const bool tailRight : {false, true})
-                places.push_back(Make(tip, below, tailRight, width));
+    for (size_t i = 0; i < std::max(columns.size(), rows.size()); ++i) {
+        if (i < columns.size()) {
+            for (const bool below : {false, true}) {
+                GF::TPoint<float> tip = OutlineInColumn(box, columns[i], below, solid);
+                if (tip.y < 0.0f)
+                    tip.y = static_cast<float>(below ? box.bottom : box.top);
+                for (const bool tailRight : {false, true})
+                    places.push_back(Make(tip, below, tailRight, width));
+            }
+        }
+        if (i < rows.size()) {
+            for (const bool tailRight : {false, true}) {
+                GF::TPoint<float> tip = OutlineInRow(box, rows[i], tailRight, solid);
+                if (tip.x < 0.0f)
+                    tip.x = static_cast<float>(tailRight ? box.left : box.right);
+                places.push_back(Make(tip, false, tailRight, width, true));
+            }
         }
     }
     // The first that is whole on the screen, clear of its object and of
@@ -205,7 +240,7 @@ Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& s
     if (best != nullptr)
         return *best;
     // Nowhere whole and clear of its object: above (below near the top),
-    // kept on the screen.
+    // kept on the screen (places 0 to 3 are those of the first column).
     Place place = places.front();
     if (place.Box().top < 0.0f && places.size() > 2)
         place = places[2];

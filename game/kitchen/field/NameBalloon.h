@@ -1,8 +1,9 @@
 // Where the balloon that names a kitchen object goes: beside the object,
 // never over it, whole on the screen, with the tip of its tail on the
 // object's outline, and as wide as the name it holds. It hangs above the
-// object, tail down, or below it, tail up; its tail sits near one end, the
-// balloon reaching right of the tip or left of it with the tail mirrored.
+// object, tail down, or below it, tail up, its tail near one end, the
+// balloon reaching right of the tip or left of it with the tail mirrored;
+// or it stands beside the object, its tail pointing sideways at it.
 // Of the places that keep all that, it takes the first that covers nothing
 // else the player looks at: no other object, no order card, neither the
 // head-up bar along the top nor the buttons along the bottom.
@@ -26,6 +27,11 @@ constexpr int kWidthStep = 8;
 constexpr float kHeight = 70.0f;
 constexpr float kTipInset = 24.0f;
 constexpr float kTipY = 33.0f;
+// A balloon beside its object: the tip 2 px from its end, at mid-height;
+// its body 7 px in from the top and the bottom, 14 px from the tail's end.
+constexpr float kSideTipInset = 2.0f;
+constexpr float kSideBodyInset = 7.0f;
+constexpr float kSideTailLength = 14.0f;
 // Room left and right of the name inside the balloon's rim.
 constexpr float kTextMargin = 12.0f;
 constexpr float kScreenWidth = 800.0f;
@@ -62,9 +68,11 @@ struct Place {
     bool below = false;        // hangs below the object, tail up
     bool tailRight = false;    // the tail at the balloon's right end
     int width = kMinWidth;
+    bool side = false;         // beside the object, the tail sideways
 
-    // From the centre to the tip, across.
-    float TipX() const { return 0.5f * static_cast<float>(width) - kTipInset; }
+    // From the centre to the tip, across and down.
+    float TipX() const { return 0.5f * static_cast<float>(width) - (side ? kSideTipInset : kTipInset); }
+    float TipY() const { return side ? 0.0f : (below ? -kTipY : kTipY); }
     // The screen box the balloon's picture covers.
     GF::TRect<float> Box() const
     {
@@ -76,6 +84,9 @@ struct Place {
     GF::TRect<float> Body() const
     {
         const GF::TRect<float> box = Box();
+        if (side)
+            return {tailRight ? box.left + 2.0f : box.left + kSideTailLength, box.top + kSideBodyInset,
+                    tailRight ? box.right - kSideTailLength : box.right - 2.0f, box.bottom - kSideBodyInset};
         return {box.left + 2.0f, below ? box.top + 12.0f : box.top + 2.0f, box.right - 2.0f,
                 below ? box.bottom - 2.0f : box.bottom - 12.0f};
     }
@@ -86,9 +97,10 @@ struct Place {
 // `box`: the screen box the object lies in; `solid(x, y)`: the object covers
 // the screen pixel (x, y); `width`: the balloon's (WidthFor); `obstacles`:
 // what else it should not cover. The tip goes on the object's outline, on
-// its highest solid pixel of a column (its lowest, for a balloon below),
-// the column nearest the middle of the box first, so no part of the object
-// reaches into the balloon. An object with no solid pixel in its box is
+// its highest solid pixel of a column (its lowest, for a balloon below; the
+// outermost of a row for one beside it), the column or row nearest the
+// middle of the box first, so no part of the object reaches into the
+// balloon. An object with no solid pixel in its box is
 // taken as the box itself. When every place covers something, the one that
 // covers least.
 Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& solid, int width,

@@ -474,7 +474,7 @@ TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItClearOfEverythi
     FontBuilder font;
     std::string error;
     ASSERT_TRUE(font.open("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf", 12, error)) << error;
-    int below = 0, tailRight = 0, narrow = 0;
+    int below = 0, tailRight = 0, side = 0, narrow = 0;
     for (int n = 1; n <= 50; ++n) {
         const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
         GF::CMemoryInputStream in(bytes.data(), bytes.size());
@@ -525,22 +525,32 @@ TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItClearOfEverythi
                                                                                "the order cards"}[k]
                                                     : objects[k - areas + (k - areas >= i ? 1 : 0)].record.name);
             }
-            // The tip, at the edge of an outline pixel: the pixel inside it.
-            const int tipX = static_cast<int>(place.tip.x);
-            const int tipY = static_cast<int>(place.tip.y) - (place.below ? 1 : 0);
-            EXPECT_TRUE(object.Solid(tipX, tipY)) << what << ": tip at " << place.tip.x << ", " << place.tip.y;
-            EXPECT_FALSE(object.Solid(tipX, place.below ? tipY + 1 : tipY - 1)) << what << ": tip inside";
+            // The tip, at the edge of an outline pixel: the pixel inside it
+            // is the object's, the one outside it not.
+            if (place.side) {
+                const int tipY = static_cast<int>(place.tip.y);
+                const int inside = static_cast<int>(place.tip.x) - (place.tailRight ? 0 : 1);
+                EXPECT_TRUE(object.Solid(inside, tipY)) << what << ": tip at " << place.tip.x << ", " << place.tip.y;
+                EXPECT_FALSE(object.Solid(place.tailRight ? inside - 1 : inside + 1, tipY)) << what << ": tip inside";
+            } else {
+                const int tipX = static_cast<int>(place.tip.x);
+                const int tipY = static_cast<int>(place.tip.y) - (place.below ? 1 : 0);
+                EXPECT_TRUE(object.Solid(tipX, tipY)) << what << ": tip at " << place.tip.x << ", " << place.tip.y;
+                EXPECT_FALSE(object.Solid(tipX, place.below ? tipY + 1 : tipY - 1)) << what << ": tip inside";
+            }
             // The tip is where the picture draws it.
             const float tipDx = place.tailRight ? place.TipX() : -place.TipX();
-            const float tipDy = place.below ? -NameBalloon::kTipY : NameBalloon::kTipY;
             EXPECT_FLOAT_EQ(place.centre.x + tipDx, place.tip.x) << what;
-            EXPECT_FLOAT_EQ(place.centre.y + tipDy, place.tip.y) << what;
+            EXPECT_FLOAT_EQ(place.centre.y + place.TipY(), place.tip.y) << what;
+            side += place.side;
         }
     }
-    // The kitchens have objects near the top and near the right edge, and
+    // The kitchens have objects near the top and near the right edge,
+    // objects stacked so close that only a place beside them is free, and
     // names of one short word.
     EXPECT_GT(below, 0);
     EXPECT_GT(tailRight, 0);
+    EXPECT_GT(side, 0);
     EXPECT_GT(narrow, 0);
 }
 

@@ -498,12 +498,19 @@ TEST_P(NameBalloonTest, StandsBesideItsObjectWithItsTailOnIt)
     const std::string shown = m_game->GetBalloon()->GetName();
     const std::string form = std::string(c.balloon) + "_";
     ASSERT_EQ(shown.substr(0, form.size()), form);
-    const int width = std::atoi(shown.c_str() + form.size());
+    const std::string rest = shown.substr(form.size());
+    ASSERT_TRUE(!rest.empty() && std::all_of(rest.begin(), rest.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        << shown;
+    const int width = std::atoi(rest.c_str());
     EXPECT_EQ(width, NameBalloon::WidthFor(CGameField::BalloonTextWidth(object->GetDescript()->displayName)));
     EXPECT_LT(width, 180) << "a short name";
     const CPropertiesTransform& at = m_game->GetBalloon()->GetTransform();
-    const NameBalloon::Place place{{at.x, at.y}, {}, std::string(c.balloon).find("_2") != std::string::npos,
-                                   std::string(c.balloon).ends_with("_r"), width};
+    const NameBalloon::Place place{{at.x, at.y},
+                                   {},
+                                   std::string(c.balloon).find("_2") != std::string::npos,
+                                   std::string(c.balloon).ends_with("_r"),
+                                   width,
+                                   std::string(c.balloon).find("_3") != std::string::npos};
     const TRect<float> b = place.Box();
     EXPECT_TRUE(b.left >= 0.0f && b.top >= 0.0f && b.right <= 800.0f && b.bottom <= 600.0f)
         << b.left << ".." << b.right << ", " << b.top << ".." << b.bottom;
@@ -513,8 +520,8 @@ TEST_P(NameBalloonTest, StandsBesideItsObjectWithItsTailOnIt)
         for (int x = static_cast<int>(body.left); x < static_cast<int>(body.right); ++x)
             covered += object->HitTest({x, y});
     EXPECT_EQ(covered, 0);
-    const float tipX = at.x + (place.tailRight ? place.TipX() : -place.TipX());
-    const float tipY = at.y + (place.below ? -NameBalloon::kTipY - 1.0f : NameBalloon::kTipY);
+    const float tipX = at.x + (place.tailRight ? place.TipX() : -place.TipX() - (place.side ? 1.0f : 0.0f));
+    const float tipY = at.y + place.TipY() - (place.below ? 1.0f : 0.0f);
     EXPECT_TRUE(object->HitTest({static_cast<int>(tipX), static_cast<int>(tipY)})) << tipX << ", " << tipY;
 }
 
