@@ -42,9 +42,9 @@ GF::TPoint<float> OutlineInRow(const GF::TRect<int>& box, int y, bool fromLeft,
 }
 
 // Of the lines (columns or rows) from `first` to `last` that hold a solid
-// pixel, the one nearest `middle`, then one every kColumnStep px of
-// distance on each side; the middle itself when none holds one.
-std::vector<int> Lines(int first, int last, int middle, const std::function<bool(int)>& holdsSolid)
+// pixel, the one nearest `middle`, then one every `step` px of distance on
+// each side; the middle itself when none holds one.
+std::vector<int> Lines(int first, int last, int middle, int step, const std::function<bool(int)>& holdsSolid)
 {
     middle = std::clamp(middle, first, std::max(first, last - 1));
     std::vector<int> solidLines;
@@ -58,10 +58,10 @@ std::vector<int> Lines(int first, int last, int middle, const std::function<bool
     std::vector<int> picked{solidLines.front()};
     int lastLow = solidLines.front(), lastHigh = solidLines.front();
     for (const int i : solidLines) {
-        if (i <= lastLow - kColumnStep) {
+        if (i <= lastLow - step) {
             picked.push_back(i);
             lastLow = i;
-        } else if (i >= lastHigh + kColumnStep) {
+        } else if (i >= lastHigh + step) {
             picked.push_back(i);
             lastHigh = i;
         }
@@ -163,6 +163,11 @@ int Covered(const Place& place, const Obstacle& obstacle)
     return CoveredBy(place, obstacle, false);
 }
 
+bool CoversAny(const Place& place, const Obstacle& obstacle)
+{
+    return CoveredBy(place, obstacle, true) > 0;
+}
+
 Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& solid, int width,
                const std::vector<Obstacle>& obstacles)
 {
@@ -179,43 +184,50 @@ Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& s
     // Every place in the order of preference: the column nearest the
     // middle first, above before below, the tail at the left before the
     // right; then beside the object, the row nearest the middle first, at
-    // its right before its left; then the farther columns and rows.
-    const std::vector<int> columns = Lines(left, right, (box.left + box.right) / 2, [&](int x) {
-        for (int y = box.top; y < box.bottom; ++y)
-            if (solid(x, y))
-                return true;
-        return false;
-    });
-    const int top = std::max(box.top, static_cast<int>(0.5f * kHeight));
-    const int bottom = std::max(top + 1, std::min(box.bottom, static_cast<int>(kScreenHeight - 0.5f * kHeight)));
-    const std::vector<int> rows = Lines(top, bottom, (box.top + box.bottom) / 2, [&](int y) {
-        for (int x = box.left; x < box.right; ++x)
-            if (solid(x, y))
-                return true;
-        return false;
-    });
-    std::vector<Place> places;
-    for (size_t i = 0; i < std::max(columns.size(), rows.size()); ++i) {
-        if (i < columns.size()) {
-            for (const bool below : {false, true}) {
-                GF::TPoint<float> tip = OutlineInColumn(box, columns[i], below, solid);
-                if (tip.y < 0.0f)
-                    tip.y = static_cast<float>(below ? box.bottom : box.top);
-                for (const bool tailRight : {false, true})
-                    places.push_back(Make(tip, below, tailRight, width));
+    // its right before its left; then the farther columns and rows, every
+    // `step` px.
+    const int top = std::max(box.top, static_cast<int>(0.5f * kSideHeight));
+    const int bottom =
+        std::max(top + 1, std::min(box.bottom, static_cast<int>(kScreenHeight - 0.5f * kSideHeight)));
+    const auto placesEvery = [&](int step) {
+        const std::vector<int> columns = Lines(left, right, (box.left + box.right) / 2, step, [&](int x) {
+            for (int y = box.top; y < box.bottom; ++y)
+                if (solid(x, y))
+                    return true;
+            return false;
+        });
+        const std::vector<int> rows = Lines(top, bottom, (box.top + box.bottom) / 2, step, [&](int y) {
+            for (int x = box.left; x < box.right; ++x)
+                if (solid(x, y))
+                    return true;
+            return false;
+        });
+        std::vector<Place> places;
+        for (size_t i = 0; i < std::max(columns.size(), rows.size()); ++i) {
+            if (i < columns.size()) {
+                for (const bool below : {false, true}) {
+                    GF::TPoint<float> tip = OutlineInColumn(box, columns[i], below, solid);
+                    if (tip.y < 0.0f)
+                        tip.y = static_cast<float>(below ? box.bottom : box.top);
+                    for (const bool tailRight : {false, true})
+                        places.push_back(Make(tip, below, tailRight, width));
+                }
+            }
+            if (i < rows.size()) {
+                for (const bool tailRight : {false, true}) {
+                    GF::TPoint<float> tip = OutlineInRow(box, rows[i], tailRight, solid);
+                    if (tip.x < 0.0f)
+                        tip.x = static_cast<float>(tailRight ? box.left : box.right);
+                    places.push_back(Make(tip, false, tailRight, width, true));
+                }
             }
         }
-        if (i < rows.size()) {
-            for (const bool tailRight : {false, true}) {
-                GF::TPoint<float> tip = OutlineInRow(box, rows[i], tailRight, solid);
-                if (tip.x < 0.0f)
-                    tip.x = static_cast<float>(tailRight ? box.left : box.right);
-                places.push_back(Make(tip, false, tailRight, width, true));
-            }
-        }
-    }
+        return places;
+    };
     // The first that is whole on the screen, clear of its object and of
-    // everything else.
+    // everything else: looked for every kColumnStep px, then, in a crowded
+    // kitchen, at every pixel.
+    const std::vector<Place> places = placesEvery(kColumnStep);
     std::vector<const Place*> fitting;
     for (const Place& place : places) {
         if (!OnScreen(place) || CoveredBy(place, self, true) > 0)
@@ -225,15 +237,30 @@ Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& s
                          [&place](const Obstacle& o) { return CoveredBy(place, o, true) > 0; }))
             return place;
     }
-    // Else the one of those that covers the least of the rest.
+    for (const Place& place : placesEvery(1)) {
+        if (OnScreen(place) && CoveredBy(place, self, true) == 0 &&
+            std::none_of(obstacles.begin(), obstacles.end(),
+                         [&place](const Obstacle& o) { return CoveredBy(place, o, true) > 0; }))
+            return place;
+    }
+    // Else the one of the first places that hides the least of any one
+    // thing: the smallest share of an object's pixels, the screen's areas
+    // not at all if it can.
+    std::vector<int> sizes;
+    for (const Obstacle& o : obstacles)
+        sizes.push_back(o.solid ? CountIn(o.box, o.solid, false) : 0);
     const Place* best = nullptr;
-    int least = std::numeric_limits<int>::max();
+    float least = std::numeric_limits<float>::max();
     for (const Place* place : fitting) {
-        int covered = 0;
-        for (const Obstacle& o : obstacles)
-            covered += CoveredBy(*place, o, false);
-        if (covered < least) {
-            least = covered;
+        float worst = 0.0f;
+        for (size_t k = 0; k < obstacles.size(); ++k) {
+            const int covered = CoveredBy(*place, obstacles[k], false);
+            if (covered > 0)
+                worst = std::max(worst, sizes[k] > 0 ? static_cast<float>(covered) / static_cast<float>(sizes[k])
+                                                     : 1.0f + static_cast<float>(covered));
+        }
+        if (worst < least) {
+            least = worst;
             best = place;
         }
     }

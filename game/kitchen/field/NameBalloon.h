@@ -18,19 +18,20 @@
 
 namespace NameBalloon {
 
-// The balloon's picture (all four forms): 70 px high, with the tail's tip
-// 24 px in from the end it sits at and 33 px up or down from the centre. The
-// content holds it in widths from kMinWidth to kMaxWidth, every kWidthStep.
+// The balloon's picture above or below its object: 44 px high, a body of
+// one line of text 30 px high and the tail, whose tip lies 24 px in from the
+// end it sits at and 20 px up or down from the centre. The content holds
+// every form in widths from kMinWidth to kMaxWidth, every kWidthStep.
 constexpr int kMinWidth = 96;
 constexpr int kMaxWidth = 256;
 constexpr int kWidthStep = 8;
-constexpr float kHeight = 70.0f;
+constexpr float kHeight = 44.0f;
 constexpr float kTipInset = 24.0f;
-constexpr float kTipY = 33.0f;
-// A balloon beside its object: the tip 2 px from its end, at mid-height;
-// its body 7 px in from the top and the bottom, 14 px from the tail's end.
+constexpr float kTipY = 20.0f;
+// A balloon beside its object: 34 px high, the tip 2 px from its end at
+// mid-height, the body 14 px from the tail's end.
+constexpr float kSideHeight = 34.0f;
 constexpr float kSideTipInset = 2.0f;
-constexpr float kSideBodyInset = 7.0f;
 constexpr float kSideTailLength = 14.0f;
 // Room left and right of the name inside the balloon's rim.
 constexpr float kTextMargin = 12.0f;
@@ -73,20 +74,22 @@ struct Place {
     // From the centre to the tip, across and down.
     float TipX() const { return 0.5f * static_cast<float>(width) - (side ? kSideTipInset : kTipInset); }
     float TipY() const { return side ? 0.0f : (below ? -kTipY : kTipY); }
+    float Height() const { return side ? kSideHeight : kHeight; }
     // The screen box the balloon's picture covers.
     GF::TRect<float> Box() const
     {
         const float half = 0.5f * static_cast<float>(width);
-        return {centre.x - half, centre.y - 0.5f * kHeight, centre.x + half, centre.y + 0.5f * kHeight};
+        return {centre.x - half, centre.y - 0.5f * Height(), centre.x + half, centre.y + 0.5f * Height()};
     }
-    // The balloon's body within the box: less its 2 px rim, and less the
-    // 12 px the tail takes at the end toward the object.
+    // The balloon's body within the box: less its 2 px rim, and less what
+    // the tail takes at the end toward the object (12 px up or down, 14 px
+    // across).
     GF::TRect<float> Body() const
     {
         const GF::TRect<float> box = Box();
         if (side)
-            return {tailRight ? box.left + 2.0f : box.left + kSideTailLength, box.top + kSideBodyInset,
-                    tailRight ? box.right - kSideTailLength : box.right - 2.0f, box.bottom - kSideBodyInset};
+            return {tailRight ? box.left + 2.0f : box.left + kSideTailLength, box.top + 2.0f,
+                    tailRight ? box.right - kSideTailLength : box.right - 2.0f, box.bottom - 2.0f};
         return {box.left + 2.0f, below ? box.top + 12.0f : box.top + 2.0f, box.right - 2.0f,
                 below ? box.bottom - 2.0f : box.bottom - 12.0f};
     }
@@ -106,7 +109,9 @@ struct Place {
 Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& solid, int width,
                const std::vector<Obstacle>& obstacles);
 
-// How many pixels of the obstacle the balloon's body covers.
+// How many pixels of the obstacle the balloon's body covers; whether it
+// covers any.
 int Covered(const Place& place, const Obstacle& obstacle);
+bool CoversAny(const Place& place, const Obstacle& obstacle);
 
 }  // namespace NameBalloon

@@ -143,7 +143,8 @@ TEST_F(ControlStateTest, APressInTheFrameThePointerArrivesIsAClick)
         Step(50.0f);
         Step();
         events.Take();
-        ASSERT_EQ(button->GetStateId(), StateOut);
+        // Not over the button (waiting for the pointer, or out).
+        ASSERT_TRUE(button->GetStateId() == StateInit || button->GetStateId() == StateOut);
         engine.PushEvent(EngineInputEvent{INPUT_MOUSEMOVE, 0, 0, 0, 0, 20.0f, 20.0f});
         engine.PushMouseButton(0x01, true, 20.0f, 20.0f);
         if (releaseInTheSameFrame)

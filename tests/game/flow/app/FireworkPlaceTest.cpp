@@ -22,8 +22,9 @@ TEST(FireworkPlace, NoBurstOfTheResultsCoversTheirPanelBelowTheTitle)
             const bool acrossPanel = at.x + kBurstHalf > kPanelLeft && at.x - kBurstHalf < kPanelRight;
             // Over the panel's width a burst stays along the top; the
             // button's rectangle it never reaches at all.
-            if (acrossPanel && at.x + kBurstHalf > 320.0f && at.x - kBurstHalf < 480.0f)
+            if (acrossPanel && at.x + kBurstHalf > 320.0f && at.x - kBurstHalf < 480.0f) {
                 EXPECT_LE(at.y + kBurstHalf, 118.0f) << x << ", " << draw;
+            }
             EXPECT_FALSE(at.x + kBurstHalf > 320.0f && at.x - kBurstHalf < 480.0f && at.y + kBurstHalf > 454.0f &&
                          at.y - kBurstHalf < 498.0f)
                 << x << ", " << draw;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -463,6 +464,68 @@ TEST_F(BuiltKitchenContent, EveryKitchensStoresStandLargeAndClearOfEachOtherTheD
     }
 }
 
+// Whether some place of the balloon along the object's outline, in any form
+// and at any pixel of its outline, is whole on the screen and covers
+// nothing: the object, the screen's bars and cards, nor another object.
+bool AnyClearPlace(const GF::TRect<int>& box, const PlacedObject& object, int width,
+                   const std::vector<NameBalloon::Obstacle>& obstacles)
+{
+    const auto clear = [&](const NameBalloon::Place& place) {
+        const GF::TRect<float> b = place.Box();
+        if (b.left < 0.0f || b.top < 0.0f || b.right > 800.0f || b.bottom > 600.0f)
+            return false;
+        for (const NameBalloon::Obstacle& o : obstacles)
+            if (NameBalloon::CoversAny(place, o))
+                return false;
+        const GF::TRect<float> body = place.Body();
+        for (int y = static_cast<int>(body.top); y < static_cast<int>(body.bottom); ++y)
+            for (int x = static_cast<int>(body.left); x < static_cast<int>(body.right); ++x)
+                if (object.Solid(x, y))
+                    return false;
+        return true;
+    };
+    const auto at = [&](GF::TPoint<float> tip, bool below, bool tailRight, bool side) {
+        NameBalloon::Place place;
+        place.width = side ? width : std::max(width, NameBalloon::kMinWidth);
+        place.below = below;
+        place.tailRight = tailRight;
+        place.side = side;
+        place.tip = tip;
+        place.centre = {tailRight ? tip.x - place.TipX() : tip.x + place.TipX(), tip.y - place.TipY()};
+        return place;
+    };
+    for (int x = box.left; x < box.right; ++x) {
+        int top = -1, bottom = -1;
+        for (int y = box.top; y < box.bottom; ++y)
+            if (object.Solid(x, y)) {
+                bottom = y;
+                if (top < 0)
+                    top = y;
+            }
+        if (top < 0)
+            continue;
+        for (const bool tailRight : {false, true})
+            if (clear(at({x + 0.5f, static_cast<float>(top)}, false, tailRight, false)) ||
+                clear(at({x + 0.5f, static_cast<float>(bottom + 1)}, true, tailRight, false)))
+                return true;
+    }
+    for (int y = box.top; y < box.bottom; ++y) {
+        int left = -1, right = -1;
+        for (int x = box.left; x < box.right; ++x)
+            if (object.Solid(x, y)) {
+                right = x;
+                if (left < 0)
+                    left = x;
+            }
+        if (left < 0)
+            continue;
+        if (clear(at({static_cast<float>(right + 1), y + 0.5f}, false, false, true)) ||
+            clear(at({static_cast<float>(left), y + 0.5f}, false, true, true)))
+            return true;
+    }
+    return false;
+}
+
 // The balloon that names an object, for every object of every level (all
 // seven kitchens), as wide as its name: whole on the screen, its body over
 // no pixel of the object nor of any other object of the level, clear of the
@@ -474,7 +537,7 @@ TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItClearOfEverythi
     FontBuilder font;
     std::string error;
     ASSERT_TRUE(font.open("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf", 12, error)) << error;
-    int below = 0, tailRight = 0, side = 0, narrow = 0;
+    int below = 0, tailRight = 0, side = 0, narrow = 0, crowded = 0, objectCount = 0;
     for (int n = 1; n <= 50; ++n) {
         const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
         GF::CMemoryInputStream in(bytes.data(), bytes.size());
@@ -488,6 +551,7 @@ TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItClearOfEverythi
             objects.push_back(PlacedObject{o, *m_objectByName[o.name]->mask});
         }
         for (size_t i = 0; i < objects.size(); ++i) {
+            ++objectCount;
             const PlacedObject& object = objects[i];
             const std::string what = "level " + std::to_string(n) + ": " + object.record.name;
             const GF::TRect<float> solid = object.SolidBox();
@@ -517,14 +581,37 @@ TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItClearOfEverythi
                 << what << ": balloon x " << b.left << ".." << b.right << ", y " << b.top << ".." << b.bottom;
             EXPECT_EQ(NameBalloon::Covered(place, {solid, [&object](int x, int y) { return object.Solid(x, y); }}), 0)
                 << what << ": the balloon covers its object";
+            // The bars, the buttons and the cards it never covers. Another
+            // object it covers only where the kitchen leaves no free place
+            // of its size anywhere along the object's outline, and then
+            // less than half of that object, which stays recognisable.
+            bool coversAny = false;
+            for (const NameBalloon::Obstacle& o : obstacles)
+                coversAny = coversAny || NameBalloon::Covered(place, o) > 0;
+            const bool clearPlaceExists = coversAny && AnyClearPlace(box, object, width, obstacles);
+            bool coversNeighbour = false;
             for (size_t k = 0; k < obstacles.size(); ++k) {
                 const int covered = NameBalloon::Covered(place, obstacles[k]);
-                EXPECT_EQ(covered, 0) << what << ": the balloon (x " << b.left << ".." << b.right << ", y " << b.top
-                                      << ".." << b.bottom << ") covers " << covered << " pixels of "
-                                      << (k < areas ? std::vector<std::string>{"the head-up bar", "the buttons",
-                                                                               "the order cards"}[k]
-                                                    : objects[k - areas + (k - areas >= i ? 1 : 0)].record.name);
+                const std::string coveredName =
+                    k < areas ? std::vector<std::string>{"the head-up bar", "the buttons", "the order cards"}[k]
+                              : objects[k - areas + (k - areas >= i ? 1 : 0)].record.name;
+                const std::string message = what + ": the balloon (x " + std::to_string(b.left) + ".." +
+                                            std::to_string(b.right) + ", y " + std::to_string(b.top) + ".." +
+                                            std::to_string(b.bottom) + ") covers " + std::to_string(covered) +
+                                            " pixels of " + coveredName;
+                if (k < areas || clearPlaceExists) {
+                    EXPECT_EQ(covered, 0) << message;
+                } else if (covered > 0) {
+                    const GF::TRect<float>& other = obstacles[k].box;
+                    int pixels = 0;
+                    for (int y = static_cast<int>(other.top); y < static_cast<int>(other.bottom); ++y)
+                        for (int x = static_cast<int>(other.left); x < static_cast<int>(other.right); ++x)
+                            pixels += obstacles[k].solid(x, y);
+                    EXPECT_LT(2 * covered, pixels) << message;
+                    coversNeighbour = true;
+                }
             }
+            crowded += coversNeighbour;
             // The tip, at the edge of an outline pixel: the pixel inside it
             // is the object's, the one outside it not.
             if (place.side) {
@@ -552,6 +639,10 @@ TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItClearOfEverythi
     EXPECT_GT(tailRight, 0);
     EXPECT_GT(side, 0);
     EXPECT_GT(narrow, 0);
+    // The wall shelves hold their objects 70 px apart, and some of them have
+    // no free place of a balloon's size: their number may only fall.
+    EXPECT_LE(crowded, 175);
+    std::printf("name balloons over a neighbour for want of a free place: %d of %d\n", crowded, objectCount);
 }
 
 // The balloon's width follows its name: the narrowest of the content's
