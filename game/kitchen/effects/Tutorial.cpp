@@ -157,13 +157,15 @@ void Tutorial::ShowBalloon(int step)
     if (m_cook) {
         if (const GF::TAnimationPtr& figure = m_cook->GetAnimation()) {
             const GF::TRect<int> rect = figure->GetBoundingRect();
-            // Over the cook, but whole on the screen and left of the order
-            // cards when she stands near them.
-            const float x = std::clamp(static_cast<float>((rect.left + rect.right) / 2), kBalloonHalfWidth,
-                                       CReceptPanel::kHitLeft - kBalloonHalfWidth);
-            m_balloon->SetPosition(x, static_cast<float>(rect.top + kBalloonDrop));
+            m_balloon->SetPosition(BalloonX(static_cast<float>((rect.left + rect.right) / 2)),
+                                   static_cast<float>(rect.top + kBalloonDrop));
         }
     }
+}
+
+float Tutorial::BalloonX(float cookX)
+{
+    return std::clamp(cookX, kBalloonHalfWidth, CReceptPanel::kHitLeft - kBalloonHalfWidth);
 }
 
 void Tutorial::HideBalloon()

@@ -112,6 +112,10 @@ public:
     // backslash and the letter n) lies after the first character and before
     // the last two, 3 when a second one after it does too.
     static int CountLines(const std::u16string& text);
+    // Where a balloon stands across for a cook whose middle is at cookX:
+    // over her, but whole on the screen and left of the order cards when
+    // she works near them.
+    static float BalloonX(float cookX);
 
     const std::vector<TutorialStep>& GetSteps() const { return m_steps; }
     const GF::TAnimationPtr& GetBalloon() const { return m_balloon; }
