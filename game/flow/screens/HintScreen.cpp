@@ -219,6 +219,12 @@ bool CHintScreen::HitsTarget(const GF::TPoint<int>& point) const
 
 void CHintScreen::OnKeysetEvent(int key)
 {
+    // A click after "back", while the page fades out: the level takes it
+    // once it runs again, though the button is up by then.
+    if (key == GF::CKeyset::KEY_LBUTTON && m_inputDropped) {
+        m_clickForLevel = true;
+        return;
+    }
     if (key != GF::CKeyset::KEY_LBUTTON || !m_clickCloses)
         return;
     const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
@@ -252,6 +258,8 @@ void CHintScreen::OnDestroy()
     // too) is not taken by the screen beneath once it runs again.
     if (!m_inputDropped)
         GF::GetKeyset()->ClearAll();
+    if (m_clickForLevel)
+        GF::GetKeyset()->SetState(GF::CKeyset::KEY_LBUTTON, 1);
     CMenuScreenAbstract::OnDestroy();
 }
 

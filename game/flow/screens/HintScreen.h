@@ -93,6 +93,8 @@ private:
     bool m_clickCloses = false;
     // The input pressed while the page was open has been dropped.
     bool m_inputDropped = false;
+    // A click came while the page faded out after "back".
+    bool m_clickForLevel = false;
     GF::TAnimationPtr m_targetB;
     GF::TAnimationPtr m_targetA;
     GF::THolder<CCookObject> m_targetObject;

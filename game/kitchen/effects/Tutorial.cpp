@@ -179,8 +179,10 @@ void Tutorial::HideBalloon()
 
 void Tutorial::DropLeaving()
 {
+    // Straight to the end of its "_hide": gone from the screen, and from the
+    // scene with the next frame.
     if (m_leaving && !m_leaving->IsFinished())
-        m_leaving->SetVisible(false);
+        m_leaving->Stop();
     m_leaving.Reset();
 }
 

@@ -163,10 +163,12 @@ TEST_F(HintScreenTest, AClickWhileThePageFadesOutAfterBackGoesToTheLevel)
     Back(page);
     Frames(2);
     ASSERT_EQ(Page(), page) << "still fading out";
+    // Pressed and released while the level still stands.
     Press(GF::CKeyset::KEY_LBUTTON, 200, 200);
     Frames(40);
     ASSERT_EQ(manager->GetTopScreen().Get(), level);
     EXPECT_TRUE(GF::GetKeyset()->TakeState(GF::CKeyset::KEY_LBUTTON));
+    EXPECT_FALSE(GF::GetKeyset()->TakeState(GF::CKeyset::KEY_LBUTTON)) << "taken once";
 }
 
 TEST_F(HintScreenTest, APageAskedForWithoutSceneSharesTheCoveredScreens)

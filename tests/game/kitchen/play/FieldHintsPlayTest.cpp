@@ -204,7 +204,7 @@ TEST_F(FieldHintsPlayTest, TheClosingLessonStillComesAfterTheBookWasOpened)
 TEST_F(FieldHintsPlayTest, TheHintsUsedUpInPlayAreWhatTheSaveKeeps)
 {
     StartPlaying(1);
-    for (int page = 0; page < 3; ++page) {
+    for (int page = 0; page < 2; ++page) {
         ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 500)) << page;
         TakePage();
     }
@@ -214,9 +214,8 @@ TEST_F(FieldHintsPlayTest, TheHintsUsedUpInPlayAreWhatTheSaveKeeps)
         if (!GetHintTable()->IsPending(i))
             usedUp.push_back(i);
     }
-    // The pages' three, and the cook's first lesson, which her idle spell
-    // between the pages taught.
-    EXPECT_EQ(usedUp, (std::vector<int>{Hints::kWelcome, Hints::kPickIngredient, Hints::kSaucepan, Hints::kStove}));
+    // The pages' two (the first order only boils; the stove's page waits).
+    EXPECT_EQ(usedUp, (std::vector<int>{Hints::kWelcome, Hints::kSaucepan}));
 
     GF::CMemoryOutputStream out;
     ASSERT_TRUE(WriteSaveBlock(*GetPlayers(), out));
@@ -265,12 +264,16 @@ TEST_F(FieldHintsPlayTest, EachDevicesPageOpensAtItOnceAndNotWhenUsedBefore)
         const char* device;
         int hint;
     };
-    for (const Case& c : {Case{6, "Devices.griddle", 15}, Case{6, "Devices.mixer", 17},
-                          Case{12, "Devices.microwave", 2}}) {
+    // Each level's first order uses another device: the page waits for the
+    // order that needs its device.
+    for (const Case& c : {Case{6, "Devices.griddle", 15}, Case{7, "Devices.electric_stove_6", 16},
+                          Case{20, "Devices.mixer", 17}}) {
         SCOPED_TRACE(c.device);
         SeenAllBut({c.hint});
         StartPlaying(c.level);
-        ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 100));
+        ASSERT_FALSE(m_game->AnOrderNeeds(c.device));
+        ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 2000));
+        EXPECT_TRUE(m_game->AnOrderNeeds(c.device));
         const Page page = TakePage();
         EXPECT_EQ(page.hint, c.hint);
         EXPECT_EQ(page.target.Get(), Object(c.device)->GetAnimation().Get());

@@ -462,9 +462,11 @@ TEST_F(GameFieldTest, HoverNamesTheObjectInABalloonAndMovingHidesIt)
 
 // The balloon that names a hovered object stands beside it, whole on the
 // screen, over none of its pixels, with its tail's tip on it: the saucepan
-// and the gas range, the oil at the right edge (tail at the right), and a
-// bottle on restaurant 7's top shelf (below it, tail up). The pointer rests on
-// the object's far side, which the balloon must not follow.
+// and the gas range (above them); beside the garlic between the tomato and
+// the pancetta, the mascarpone under the head-up bar and a bottle on
+// restaurant 7's top shelf (tail pointing left); the oil and the basil at
+// the right edge (tail pointing right). The pointer rests on the object's
+// far side, which the balloon must not follow.
 struct BalloonCase {
     int level;
     const char* object;
@@ -528,8 +530,11 @@ TEST_P(NameBalloonTest, StandsBesideItsObjectWithItsTailOnIt)
 INSTANTIATE_TEST_SUITE_P(Objects, NameBalloonTest,
                          testing::Values(BalloonCase{1, "Devices.saucepan", "balon"},
                                          BalloonCase{1, "Devices.electric_stove_6", "balon"},
-                                         BalloonCase{2, "product_other.other_122", "balon_r"},
-                                         BalloonCase{46, "product_drink.drink_042", "balon_2"}),
+                                         BalloonCase{1, "product_vegetables.vegetables_112", "balon_3"},
+                                         BalloonCase{2, "product_other.other_122", "balon_3_r"},
+                                         BalloonCase{12, "product_vegetables.vegetables_086", "balon_3_r"},
+                                         BalloonCase{27, "product_other.other_144", "balon_3"},
+                                         BalloonCase{46, "product_drink.drink_042", "balon_3_r"}),
                          [](const testing::TestParamInfo<BalloonCase>& param) {
                              std::string name = std::to_string(param.param.level) + "_" + param.param.object;
                              for (char& ch : name)

@@ -78,20 +78,18 @@ TEST_F(TutorialBalloonTest, TheFirstLessonStandsOverTheCookAndGoesWithTheNext)
     ASSERT_TRUE(second);
     EXPECT_NE(second.Get(), first.Get());
     EXPECT_STREQ(second->GetName(), "baloon_2");
-    // One balloon at a time: the first's text is not drawn under the
-    // second's while it fades.
-    const TSmartIPtr<IDrawable, IID_DRAWABLE> firstText = first->FindChildByName("_text");
-    ASSERT_TRUE(firstText);
-    EXPECT_FALSE(firstText->IsVisible());
-    // And still one when the first had already been sent away before.
-    m_tutorial.HideBalloon();
-    m_tutorial.ShowStepBalloon(Tutorial::kStepWrongDevice);
-    const TAnimationPtr third = m_tutorial.GetBalloon();
-    ASSERT_TRUE(third);
-    EXPECT_FALSE(TSmartIPtr<IDrawable, IID_DRAWABLE>(second->FindChildByName("_text"))->IsVisible());
+    // One balloon at a time: the first is not drawn under the second's
+    // text while it fades; it is gone with the next frame.
+    Frames(1, 20.0f);
+    EXPECT_FALSE(InScene(first));
+    // And still one when the one before had been sent away already.
     m_tutorial.HideBalloon();
     m_tutorial.ShowStepBalloon(Tutorial::kStepWrongDevice);
     const TAnimationPtr fourth = m_tutorial.GetBalloon();
+    ASSERT_TRUE(fourth);
+    Frames(1, 20.0f);
+    EXPECT_FALSE(InScene(second));
+    EXPECT_TRUE(InScene(fourth));
     Frames(30, 20.0f);
     EXPECT_FALSE(InScene(first));
     EXPECT_TRUE(InScene(fourth));
