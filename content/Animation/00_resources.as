@@ -290,6 +290,13 @@ const int IMG_K_RECEPT_FIRST = 419;  // 101 recipe pictures
 const int IMG_STAR_OPEN = 520;
 const int IMG_K_BALLOON_RIGHT = 521;  // the name balloons with the tail at the right
 const int IMG_K_BALLOON_BELOW_RIGHT = 522;
+// The name balloons cut in three for any width: the left end, a plain 8 px
+// strip of the middle, the right end; in the order above (tail down at the
+// left), the same with the tail at the right, below (tail up), below with
+// the tail at the right, beside (tail pointing left), beside with the tail
+// pointing right.
+const int IMG_K_BALLOON_SLICES = 523;  // 523 .. 534
+const int IMG_K_BALLOON_SIDE_SLICES = 535;  // 535 .. 540
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -581,6 +588,7 @@ void FillResource(CResourceReader@ r)
     r.AddTexture("kitchen/balloon_below");
     r.AddTexture("kitchen/recepts_more");
     // make-kitchen-content }
+    r.AddTexture("kitchen/name_balloon");
 
     // Images: name, texture, x, y, width, height
     r.AddEngSpriteInfo("background", 0, 0.0f, 0.0f, 800.0f, 600.0f);
@@ -1112,6 +1120,24 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("star_open", 129, 0.0f, 32.0f, 32.0f, 32.0f);
     r.AddEngSpriteInfo("kitchen_balloon_right", 126, 180.0f, 0.0f, 180.0f, 70.0f);
     r.AddEngSpriteInfo("kitchen_balloon_below_right", 159, 180.0f, 0.0f, 180.0f, 70.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_above_left", 161, 0.0f, 0.0f, 48.0f, 44.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_above_middle", 161, 60.0f, 0.0f, 8.0f, 44.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_above_right", 161, 132.0f, 0.0f, 48.0f, 44.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_above_right_left", 161, 180.0f, 0.0f, 48.0f, 44.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_above_right_middle", 161, 240.0f, 0.0f, 8.0f, 44.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_above_right_right", 161, 312.0f, 0.0f, 48.0f, 44.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_below_left", 161, 0.0f, 44.0f, 48.0f, 44.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_below_middle", 161, 60.0f, 44.0f, 8.0f, 44.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_below_right", 161, 132.0f, 44.0f, 48.0f, 44.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_below_right_left", 161, 180.0f, 44.0f, 48.0f, 44.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_below_right_middle", 161, 240.0f, 44.0f, 8.0f, 44.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_below_right_right", 161, 312.0f, 44.0f, 48.0f, 44.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_side_left", 161, 0.0f, 88.0f, 48.0f, 34.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_side_middle", 161, 60.0f, 88.0f, 8.0f, 34.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_side_right", 161, 132.0f, 88.0f, 48.0f, 34.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_side_right_left", 161, 180.0f, 88.0f, 48.0f, 34.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_side_right_middle", 161, 240.0f, 88.0f, 8.0f, 34.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_slice_side_right_right", 161, 312.0f, 88.0f, 48.0f, 34.0f);
 
     // Fonts
     r.AddFont("main");

@@ -295,6 +295,49 @@ void OrderCard(CResourceReader@ r)
     // screen's right edge, hanging above or (tail up) below its object.
     NameBalloon(r, "balon_r", IMG_K_BALLOON_RIGHT, -5);
     NameBalloon(r, "balon_2_r", IMG_K_BALLOON_BELOW_RIGHT, 5);
+    // The balloons the game shows: each form (above, below, beside with
+    // the tail at the left or the right) in every width from 96 to 256 px,
+    // 8 px apart, so that a balloon is as wide as the name it holds.
+    for (int width = 96; width <= 256; width += 8) {
+        SizedBalloon(r, "balon_" + width, IMG_K_BALLOON_SLICES, width, 0, -5);
+        SizedBalloon(r, "balon_r_" + width, IMG_K_BALLOON_SLICES + 3, width, 0, -5);
+        SizedBalloon(r, "balon_2_" + width, IMG_K_BALLOON_SLICES + 6, width, 0, 5);
+        SizedBalloon(r, "balon_2_r_" + width, IMG_K_BALLOON_SLICES + 9, width, 0, 5);
+        SizedBalloon(r, "balon_3_" + width, IMG_K_BALLOON_SIDE_SLICES, width, 6, 0);
+        SizedBalloon(r, "balon_3_r_" + width, IMG_K_BALLOON_SIDE_SLICES + 3, width, -6, 0);
+    }
+}
+
+// One piece of a sized name balloon, its left edge `x` from the balloon's
+// centre, stretched across by `zoom` per cent; it fades like the balloon.
+void BalloonSlice(CResourceReader@ r, const string &in name, int image, int x, int zoom)
+{
+    Picture(r, name, image, x, 0, 0, 5000, 0, 700);
+    r.AddZoom(zoom, 100, HOLD, 700);
+    r.AddOpaque(0, LINEAR, 300);
+    r.AddOpaque(255, HOLD, 100);
+    r.AddOpaque(255, LINEAR, 300);
+    r.AddOpaque(0, HOLD, 0);
+}
+
+// A name balloon `width` px wide from the three slices from `first`: the
+// two 48 px ends and the 8 px middle strip stretched between them.
+void SizedBalloon(CResourceReader@ r, const string &in name, int first, int width, int textX, int textY)
+{
+    r.CreateAnimationData(name);
+    r.AddNamedPart("_show", 0, 300, 1);
+    r.AddNamedPart("_idle", 300, 400, -1);
+    r.AddNamedPart("_hide", 400, 700, 1);
+    r.AddNamedPart("all", 0, 300, 1);
+    int half = width / 2;
+    BalloonSlice(r, "_left", first, -half, 100);
+    BalloonSlice(r, "_middle", first + 1, 48 - half, (width - 96) * 100 / 8);
+    BalloonSlice(r, "_right", first + 2, half - 48, 100);
+    Label(r, "_text", TXT_BALLOON, textX, textY, 1, 700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
+    r.AddOpaque(0, LINEAR, 300);
+    r.AddOpaque(255, HOLD, 100);
+    r.AddOpaque(255, LINEAR, 300);
+    r.AddOpaque(0, HOLD, 0);
 }
 
 // A balloon that names a kitchen object: the picture and the name, which

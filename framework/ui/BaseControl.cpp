@@ -141,6 +141,11 @@ int CBaseControl::GetMouseButtons()
     return HeldMouseButtons();
 }
 
+int CBaseControl::GetFreshMouseButtons()
+{
+    return FreshMouseButtons();
+}
+
 TPoint<int> CBaseControl::GetMousePoint()
 {
     return GetMouse()->GetPoint();

@@ -63,6 +63,8 @@ public:
     bool IsMouseInside() const;
     // The mouse buttons held now (MouseLeft, MouseRight, MouseMiddle bits).
     static int GetMouseButtons();
+    // The buttons a press of this frame's input put down.
+    static int GetFreshMouseButtons();
     static TPoint<int> GetMousePoint();
 
     const std::string& GetName() const { return m_name; }

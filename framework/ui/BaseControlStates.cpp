@@ -9,6 +9,15 @@ bool LeftDown()
     return (CBaseControl::GetMouseButtons() & CBaseControl::MouseLeft) != 0;
 }
 
+// The cursor has come over the control: it is Over at once, and a press of
+// this same frame (a tap, a quick click where the pointer has just moved)
+// goes to it in this frame rather than being taken for one held before.
+void EnterOver(CBaseControl& owner, const float& dt)
+{
+    owner.SetState(THolder<ControlState>(new CBaseControlOverState()));
+    owner.UpdateState(dt);
+}
+
 }  // namespace
 
 bool CBaseControlOutState::Enter(CBaseControl& owner)
@@ -27,7 +36,8 @@ bool CBaseControlOutState::Update(const float& dt)
     }
     CBaseControl* owner = GetOwner();
     if (owner != nullptr && owner->IsMouseInside()) {
-        owner->SetState(THolder<ControlState>(new CBaseControlOverState()));
+        THolder<ControlState> self(this);
+        EnterOver(*owner, dt);
         return false;
     }
     return true;
@@ -37,7 +47,8 @@ bool CBaseControlOverState::Enter(CBaseControl& owner)
 {
     ControlState::Enter(owner);
     owner.OnOver(THolder<CBaseControl>(&owner));
-    m_held = LeftDown();
+    // Held since before this frame: pressed outside and brought in.
+    m_held = LeftDown() && (CBaseControl::GetFreshMouseButtons() & CBaseControl::MouseLeft) == 0;
     return true;
 }
 
@@ -92,11 +103,12 @@ bool CBaseControlDownState::Update(const float&)
     return false;
 }
 
-bool CBaseControlInitState::Update(const float&)
+bool CBaseControlInitState::Update(const float& dt)
 {
     CBaseControl* owner = GetOwner();
     if (owner != nullptr && owner->IsMouseInside()) {
-        owner->SetState(THolder<ControlState>(new CBaseControlOverState()));
+        THolder<ControlState> self(this);
+        EnterOver(*owner, dt);
         return false;
     }
     return true;

@@ -93,6 +93,8 @@ constexpr size_t kCarryReserve = 64;
 constexpr size_t kMaxCarried = 4096;
 // The mouse buttons the events taken so far leave held.
 int HeldButtons = 0;
+// The mouse buttons this frame's input events pressed down.
+int FreshButtons = 0;
 
 // Textures decoded ahead for the first screen wait to be given back once
 // its first frame is drawn.
@@ -183,6 +185,7 @@ void ResetInputState()
     CarriedIn.clear();
     CarryOut.clear();
     HeldButtons = 0;
+    FreshButtons = 0;
 }
 
 int HeldMouseButtons()
@@ -195,7 +198,33 @@ void SetHeldMouseButtons(int buttons)
     HeldButtons = buttons;
 }
 
+int FreshMouseButtons()
+{
+    return FreshButtons;
+}
+
+void SetFreshMouseButtons(int buttons)
+{
+    FreshButtons = buttons;
+}
+
 namespace {
+
+// The control's button bit of a mouse button's key (0 for any other key).
+int ButtonBit(int key)
+{
+    using Control = GF::Eng::CBaseControl;
+    switch (key) {
+    case VK_LBUTTON:
+        return Control::MouseLeft;
+    case VK_RBUTTON:
+        return Control::MouseRight;
+    case VK_MBUTTON:
+        return Control::MouseMiddle;
+    default:
+        return 0;
+    }
+}
 
 // Whether the event changes the state of a key or button.
 bool ChangesKey(const EngineInputEvent& event)
@@ -228,6 +257,8 @@ void ApplyInputEvent(const EngineInputEvent& event, GF::CKeyset& keyset)
             break;
         const bool firstDown = !PressedKeys.test(static_cast<size_t>(event.key));
         PressedKeys.set(static_cast<size_t>(event.key));
+        if (firstDown && event.type == INPUT_MBUTTONDOWN)
+            FreshButtons |= ButtonBit(event.key);
         keyset.OnKeyDown(KeyMap[event.key], firstDown);
         break;
     }
@@ -259,6 +290,7 @@ void TakeInputEvents(IEngine& engine, GF::CKeyset& keyset)
     }
     std::swap(CarriedIn, CarryOut);
     CarryOut.clear();
+    FreshButtons = 0;
     std::bitset<256> changed;
     bool waiting = false;
     auto take = [&](const EngineInputEvent& event) {
@@ -281,10 +313,9 @@ void TakeInputEvents(IEngine& engine, GF::CKeyset& keyset)
         take(event);
         event = EngineInputEvent{};
     }
-    using Control = GF::Eng::CBaseControl;
-    HeldButtons = (PressedKeys.test(VK_LBUTTON) ? Control::MouseLeft : 0) |
-                  (PressedKeys.test(VK_RBUTTON) ? Control::MouseRight : 0) |
-                  (PressedKeys.test(VK_MBUTTON) ? Control::MouseMiddle : 0);
+    HeldButtons = (PressedKeys.test(VK_LBUTTON) ? ButtonBit(VK_LBUTTON) : 0) |
+                  (PressedKeys.test(VK_RBUTTON) ? ButtonBit(VK_RBUTTON) : 0) |
+                  (PressedKeys.test(VK_MBUTTON) ? ButtonBit(VK_MBUTTON) : 0);
 }
 
 }  // namespace

@@ -81,6 +81,10 @@ void ResetInputState();
 // drive controls without it set them too.
 int HeldMouseButtons();
 void SetHeldMouseButtons(int buttons);
+// The mouse buttons a press event of this frame put down (a press the
+// pointer brought in from outside a control is not among them).
+int FreshMouseButtons();
+void SetFreshMouseButtons(int buttons);
 
 // Compiles a resource-description script into byte code (the "/cr" tool
 // mode). False, with a log line, when it cannot.

@@ -219,6 +219,12 @@ bool CHintScreen::HitsTarget(const GF::TPoint<int>& point) const
 
 void CHintScreen::OnKeysetEvent(int key)
 {
+    // A click after "back", while the page fades out: the level takes it
+    // once it runs again, though the button is up by then.
+    if (key == GF::CKeyset::KEY_LBUTTON && m_inputDropped) {
+        m_clickForLevel = true;
+        return;
+    }
     if (key != GF::CKeyset::KEY_LBUTTON || !m_clickCloses)
         return;
     const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
@@ -250,6 +256,18 @@ void CHintScreen::OnDestroy()
         GF::GetKeyset()->DownListeners.Remove(m_keyListener);
     // What was pressed while the page was open (the click that closed it
     // too) is not taken by the screen beneath once it runs again.
-    GF::GetKeyset()->ClearAll();
+    if (!m_inputDropped)
+        GF::GetKeyset()->ClearAll();
+    if (m_clickForLevel)
+        GF::GetKeyset()->SetState(GF::CKeyset::KEY_LBUTTON, 1);
     CMenuScreenAbstract::OnDestroy();
+}
+
+void CHintScreen::Hide()
+{
+    // The player has closed the page: clicks from now on, while it fades,
+    // are meant for the level.
+    GF::GetKeyset()->ClearAll();
+    m_inputDropped = true;
+    CMenuScreenAbstract::Hide();
 }

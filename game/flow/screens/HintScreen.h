@@ -52,6 +52,9 @@ public:
     void OnInit() override;
     void OnActivate() override;
     void OnDestroy() override;
+    // "back" closes the page: what was pressed until then is dropped here,
+    // and what is pressed while it fades out goes to the level beneath.
+    void Hide() override;
     bool Update(float dtMs) override;
     virtual void OnKeysetEvent(int key);
 
@@ -88,6 +91,10 @@ private:
     bool m_centre = false;
     bool m_glow = false;
     bool m_clickCloses = false;
+    // The input pressed while the page was open has been dropped.
+    bool m_inputDropped = false;
+    // A click came while the page faded out after "back".
+    bool m_clickForLevel = false;
     GF::TAnimationPtr m_targetB;
     GF::TAnimationPtr m_targetA;
     GF::THolder<CCookObject> m_targetObject;

@@ -16,6 +16,7 @@
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
+#include "game/kitchen/field/HansvelGameField.h"
 
 namespace {
 
@@ -87,7 +88,9 @@ void CStatisticScreen::SetUpPanel()
     if (m_bonus) {
         m_panel->SetPartText("_text", ::GetText("statistic_bonus"));
         m_panel->SetPartText("_label_time", ::GetText("label_bonus_time"));
-        m_panel->SetPartText("_label_count", ::GetText("label_bonus_count"));
+        // A catch round's share is of what was caught, not found.
+        m_panel->SetPartText("_label_count", ::GetText(GetFlowState()->levelType == CHansvelGameField::kCatch ? "label_bonus_caught"
+                                                                                               : "label_bonus_count"));
     } else {
         std::u16string line = ::GetText("statistic_" + std::to_string(rank));
         // The text table trims its entries, so the space before the number
@@ -207,6 +210,15 @@ void CStatisticScreen::RunStep(float dtMs)
     }
 }
 
+GF::TPoint<float> CStatisticScreen::FireworkPosition(int x, int draw)
+{
+    // Beside the panel anywhere down the screen; over its column only along
+    // the top, above its title, never over its texts or its OK button.
+    const bool overPanel = x > kPanelColumnLeft && x < kPanelColumnRight;
+    const int y = overPanel ? 50 : 50 + draw;
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
 void CStatisticScreen::RunFireworks(float dtMs)
 {
     if (m_fireworkCountdown > 0.0f)
@@ -223,8 +235,9 @@ void CStatisticScreen::RunFireworks(float dtMs)
     if (!firework)
         return;
     const int x = 50 + random(700);
-    const int y = (x > 250 && x < 550) ? (random(2) == 0 ? 50 : 500) : 50 + random(550);
-    firework->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    const bool overPanel = x > kPanelColumnLeft && x < kPanelColumnRight;
+    const int draw = overPanel ? random(2) : random(550);
+    firework->SetPosition(FireworkPosition(x, draw));
     // In the layers of this screen, which lies over the level's kitchen.
     if (const GF::TAnimationPtr root = GetRootObject())
         firework->SetLayer(root->GetLayer());

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "framework/animation/Animation.h"
+#include "framework/core/Point.h"
 #include "framework/ui/IScreen.h"
 #include "game/flow/screens/FadeSoundMenuScreen.h"
 #include "game/kitchen/field/LevelResult.h"
@@ -26,6 +27,13 @@ public:
     static constexpr float kWaitMs = 1000.0f;
     static constexpr float kCountMs = 1000.0f;
     static constexpr float kFirstFireworkMs = 300.0f;
+    // The column the results' panel and its OK button stand in, with room
+    // for a burst's half width (65 px) on each side.
+    static constexpr int kPanelColumnLeft = 200;
+    static constexpr int kPanelColumnRight = 600;
+    // Where a firework bursts: `x` from 50 to 749 and `draw` from 0 to 549
+    // (0 or 1 over the panel's column).
+    static GF::TPoint<float> FireworkPosition(int x, int draw);
 
     ~CStatisticScreen() override;
 

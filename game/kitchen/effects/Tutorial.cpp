@@ -1,10 +1,13 @@
 #include "game/kitchen/effects/Tutorial.h"
 
+#include <algorithm>
+
 #include "framework/core/Rect.h"
 #include "framework/resources/TextTable.h"
 #include "game/common/effects/HintTable.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/Pers.h"
+#include "game/kitchen/orders/ReceptPanel.h"
 
 Tutorial::Tutorial()
 {
@@ -56,6 +59,7 @@ void Tutorial::Attach(const GF::THolder<CGameFieldBase>& field, const GF::THolde
 void Tutorial::Detach()
 {
     HideBalloon();
+    m_leaving.Reset();
     m_field.Reset();
     m_cook.Reset();
     m_scene.Reset();
@@ -63,7 +67,8 @@ void Tutorial::Detach()
 
 int Tutorial::Update()
 {
-    if (m_balloon)
+    // An award on the screen holds the idle trigger back as a balloon does.
+    if (m_balloon || AwardShown())
         return kBalloonShown;
     const GF::THolder<HintTable> hints = GetHintTable();
     for (int step = 0; step < kStepCount; ++step) {
@@ -106,7 +111,7 @@ void Tutorial::ShowStepBalloon(int step)
 
 bool Tutorial::ShowReminder(int step)
 {
-    if (m_reminderShown || !IsStepDue(step))
+    if (m_reminderShown || !IsStepDue(step) || AwardShown())
         return false;
     m_reminderShown = true;
     ShowBalloon(step);
@@ -130,6 +135,9 @@ void Tutorial::ShowBalloon(int step)
     if (step < 0 || step >= kStepCount)
         return;
     HideBalloon();
+    // One balloon at a time: the one leaving goes at once, not drawn
+    // under the new one's text while it fades.
+    DropLeaving();
     const TutorialStep& s = m_steps[static_cast<size_t>(step)];
     ++m_counter;
     m_shownKey = s.texts[static_cast<size_t>(m_counter) % s.texts.size()];
@@ -137,7 +145,8 @@ void Tutorial::ShowBalloon(int step)
     const char16_t* found = ::GetText(m_shownKey);
     const std::u16string text = found != nullptr ? std::u16string(found) : std::u16string();
     m_balloonTime = s.time;
-    if (!m_scene)
+    // Nothing over an award while it is shown: the word waits for no one.
+    if (!m_scene || AwardShown())
         return;
     m_balloon = m_scene->CreateAnimationObject("tutorials.baloon_" + std::to_string(CountLines(text)));
     if (!m_balloon)
@@ -148,10 +157,15 @@ void Tutorial::ShowBalloon(int step)
     if (m_cook) {
         if (const GF::TAnimationPtr& figure = m_cook->GetAnimation()) {
             const GF::TRect<int> rect = figure->GetBoundingRect();
-            m_balloon->SetPosition(static_cast<float>((rect.left + rect.right) / 2),
+            m_balloon->SetPosition(BalloonX(static_cast<float>((rect.left + rect.right) / 2)),
                                    static_cast<float>(rect.top + kBalloonDrop));
         }
     }
+}
+
+float Tutorial::BalloonX(float cookX)
+{
+    return std::clamp(cookX, kBalloonHalfWidth, CReceptPanel::kHitLeft - kBalloonHalfWidth);
 }
 
 void Tutorial::HideBalloon()
@@ -159,11 +173,28 @@ void Tutorial::HideBalloon()
     if (!m_balloon)
         return;
     m_balloon->PlayByName("_hide", 1, true);
+    m_leaving = m_balloon;
     m_balloon.Reset();
+}
+
+void Tutorial::DropLeaving()
+{
+    // Straight to the end of its "_hide": gone from the screen, and from the
+    // scene with the next frame.
+    if (m_leaving && !m_leaving->IsFinished())
+        m_leaving->Stop();
+    m_leaving.Reset();
+}
+
+bool Tutorial::AwardShown() const
+{
+    return m_awardShown && m_awardShown();
 }
 
 void Tutorial::UpdateBalloonTime(float dt)
 {
+    if (m_balloon && AwardShown())
+        HideBalloon();
     if (m_balloonTime == -1.0f)
         return;
     m_balloonTime -= dt;

@@ -12,7 +12,9 @@
 // animation's bounding rectangle), the game scene.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/animation/Animation.h"
@@ -55,6 +57,8 @@ public:
     static constexpr int kBalloonLayer = 10000;
     // How far below the top of the cook's rectangle a balloon is placed.
     static constexpr int kBalloonDrop = 50;
+    // Half the width of the balloons' pictures.
+    static constexpr float kBalloonHalfWidth = 120.0f;
 
     // Builds the steps (Build).
     Tutorial();
@@ -68,6 +72,9 @@ public:
     // before). Called when the restaurant field loads a level.
     void Attach(const GF::THolder<CGameFieldBase>& field, const GF::THolder<CPers>& cook,
                 const GF::THolder<GF::IScene>& scene);
+    // Tells whether the field shows an award text: while it does, no
+    // balloon shows and a shown one hides.
+    void SetAwardShown(std::function<bool()> awardShown) { m_awardShown = std::move(awardShown); }
     // Hides a shown balloon and lets the field, cook and scene go.
     void Detach();
 
@@ -105,6 +112,10 @@ public:
     // backslash and the letter n) lies after the first character and before
     // the last two, 3 when a second one after it does too.
     static int CountLines(const std::u16string& text);
+    // Where a balloon stands across for a cook whose middle is at cookX:
+    // over her, but whole on the screen and left of the order cards when
+    // she works near them.
+    static float BalloonX(float cookX);
 
     const std::vector<TutorialStep>& GetSteps() const { return m_steps; }
     const GF::TAnimationPtr& GetBalloon() const { return m_balloon; }
@@ -116,7 +127,15 @@ public:
     int GetShownStep() const { return m_shownStep; }
 
 private:
+    // The balloon still fading out is hidden at once.
+    void DropLeaving();
+    // The field's award text is on the screen.
+    bool AwardShown() const;
+
     GF::THolder<CGameFieldBase> m_field;
+    // The balloon last hidden, while it fades out.
+    GF::TAnimationPtr m_leaving;
+    std::function<bool()> m_awardShown;
     float m_balloonTime = -1.0f;
     GF::THolder<CPers> m_cook;
     GF::THolder<GF::IScene> m_scene;

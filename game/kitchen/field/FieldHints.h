@@ -12,6 +12,9 @@
 // balloons; nothing of the field (the calls carry what they need).
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include <string>
 
 #include "framework/animation/Animation.h"
@@ -105,6 +108,8 @@ public:
 
     // The balloons, as far as a test reads them.
     const Tutorial& GetTutorial() const { return m_tutorial; }
+    // See Tutorial::SetAwardShown.
+    void SetAwardShown(std::function<bool()> awardShown) { m_tutorial.SetAwardShown(std::move(awardShown)); }
 
 private:
     // The balloons built afresh for a new level. They do not keep the field

@@ -9,6 +9,8 @@
 #include "framework/core/EngineLog.h"
 #include "framework/core/Keyset.h"
 #include "framework/core/Mouse.h"
+#include "framework/media/Font.h"
+#include "framework/resources/Resource.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/Button.h"
 #include "game/common/effects/PlaySound.h"
@@ -658,10 +660,11 @@ void CGameField::OfferHints()
     // look at their pending flag.
     if (FieldHints::IsHintPending(FieldHints::kHintWelcome) && m_panel.IsIdle() && !m_panel.GetOrders().empty())
         m_hints->ShowHint(FieldHints::kHintWelcome, m_panel.GetOrders().front()->GetCard());
-    // A device's page the first time a kitchen with it opens (using the
-    // device before that uses the page up).
+    // A device's page the first time an order on the panel needs it (using
+    // the device before that uses the page up): a kitchen's other devices
+    // wait for their own orders.
     for (const GF::THolder<CCookObject>& object : m_kitchenObjects) {
-        if (!object->IsActive() || !object->GetAnimation())
+        if (!object->IsActive() || !object->GetAnimation() || !AnOrderNeeds(object->GetName()))
             continue;
         const int hint = FieldHints::PendingDeviceHint(object->GetName());
         if (hint >= 0)
@@ -671,6 +674,17 @@ void CGameField::OfferHints()
         m_hints->ShowHint(FieldHints::kHintStars, m_levelProgress);
     if (FieldHints::IsHintPending(FieldHints::kHintClosing) && m_clock.AreOrdersClosed())
         m_hints->ShowHint(FieldHints::kHintClosing, m_clockSegment);
+}
+
+bool CGameField::AnOrderNeeds(const std::string& objectName) const
+{
+    for (const GF::THolder<CZacaz>& order : m_panel.GetOrders()) {
+        const CZacazRules& rules = order->Rules();
+        for (int step = 0; step < rules.GetStepCount(); ++step)
+            if (rules.GetIngredient(step).objectName == objectName)
+                return true;
+    }
+    return false;
 }
 
 GF::THolder<CZacaz> CGameField::ReadyOrder() const
@@ -737,6 +751,13 @@ void CGameField::HideBalloon()
     m_balloon.Reset();
 }
 
+float CGameField::BalloonTextWidth(const std::u16string& text)
+{
+    // The balloons' names are drawn in the small font.
+    const GF::THolder<GF::IFont> font = GF::Eng::CResource::Instance()->GetFont("small");
+    return font ? font->GetWidth(text.c_str()) : static_cast<float>(NameBalloon::kMaxWidth);
+}
+
 void CGameField::ShowBalloon(const GF::THolder<CCookObject>& object, const std::u16string& text)
 {
     HideBalloon();
@@ -746,8 +767,20 @@ void CGameField::ShowBalloon(const GF::THolder<CCookObject>& object, const std::
     if (!scene)
         return;
     const CCookObject& named = *object;
+    // Clear of the screen's bars, the cards and every other object seen.
+    std::vector<NameBalloon::Obstacle> obstacles = NameBalloon::ScreenAreas();
+    for (const GF::THolder<CCookObject>& other : GetKitchenObjects()) {
+        if (other.Get() == object.Get() || !other->IsActive())
+            continue;
+        const GF::TRect<int> r = other->GetRect();
+        const CCookObject* seen = other.Get();
+        obstacles.push_back({{static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right),
+                              static_cast<float>(r.bottom)},
+                             [seen](int x, int y) { return seen->HitTest({x, y}); }});
+    }
     const NameBalloon::Place place =
-        NameBalloon::PlaceFor(named.GetRect(), [&named](int x, int y) { return named.HitTest({x, y}); });
+        NameBalloon::PlaceFor(named.GetRect(), [&named](int x, int y) { return named.HitTest({x, y}); },
+                              NameBalloon::WidthFor(BalloonTextWidth(text)), obstacles);
     m_balloon = scene->CreateAnimationObject(place.AnimationName());
     if (!m_balloon)
         return;

@@ -108,6 +108,10 @@ public:
     // beside it (empty text: only hides the shown one).
     void ShowBalloon(const GF::THolder<CCookObject>& object, const std::u16string& text);
     void HideBalloon();
+    // How wide the name balloon draws `text`.
+    static float BalloonTextWidth(const std::u16string& text);
+    // Whether an order on the panel has a step at the object.
+    bool AnOrderNeeds(const std::string& objectName) const;
 
     // --- State ---
 

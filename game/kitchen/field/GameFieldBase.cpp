@@ -43,10 +43,13 @@ CGameFieldBase::CGameFieldBase(GF::THolder<GF::IScene> scene)
 {
     m_arrivalListener = GF::CreateDelegate(this, &CGameFieldBase::OnFlyObjectArrived);
     m_startWorkListener = GF::CreateDelegate(this, &CGameFieldBase::StartWork);
+    // The cook's balloons keep off an award text while it shows.
+    m_hints->SetAwardShown([this] { return m_awardText && !m_awardText->IsFinished(); });
 }
 
 CGameFieldBase::~CGameFieldBase()
 {
+    m_hints->SetAwardShown({});
     m_effects.Clear();
     m_wallClock.Clear();
 }

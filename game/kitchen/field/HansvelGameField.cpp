@@ -269,6 +269,10 @@ void CHansvelGameField::StartLevel()
     if (intro) {
         intro->SetPosition(kCentreX, kCentreY);
         intro->SetLayer(kIntroLayer);
+        // A catch round has no card to say what to do: its title says it.
+        if (m_kind == kCatch)
+            if (const char16_t* title = ::GetText("bonus_catch_title"))
+                intro->SetPartText("_text", title);
         Actions().AddAction(CreateAnimationWaitAction(intro, "all", 1, true));
     } else {
         GF::EngineLog("The bonus level's title \"%s\" is missing", kIntroName);

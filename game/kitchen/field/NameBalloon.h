@@ -1,56 +1,117 @@
 // Where the balloon that names a kitchen object goes: beside the object,
 // never over it, whole on the screen, with the tip of its tail on the
-// object's outline. The balloon hangs above the object, its tail down; an
-// object too near the top of the screen for that gets it below, tail up.
-// Its tail sits near one end: the balloon reaches right of the tip, or, near
-// the screen's right edge, left of it with the tail mirrored.
+// object's outline, and as wide as the name it holds. It hangs above the
+// object, tail down, or below it, tail up, its tail near one end, the
+// balloon reaching right of the tip or left of it with the tail mirrored;
+// or it stands beside the object, its tail pointing sideways at it.
+// Of the places that keep all that, it takes the first that covers nothing
+// else the player looks at: no other object, no order card, neither the
+// head-up bar along the top nor the buttons along the bottom.
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "framework/core/Point.h"
 #include "framework/core/Rect.h"
 
 namespace NameBalloon {
 
-// The balloon's picture (both forms, above and below): 180 x 70 with the
-// tail's tip 66 px across and 33 px up or down from the centre.
-constexpr float kWidth = 180.0f;
-constexpr float kHeight = 70.0f;
-constexpr float kTipX = 66.0f;
-constexpr float kTipY = 33.0f;
+// The balloon's picture above or below its object: 44 px high, a body of
+// one line of text 30 px high and the tail, whose tip lies 24 px in from the
+// end it sits at and 20 px up or down from the centre. The content holds
+// every form in widths from kMinWidth to kMaxWidth, every kWidthStep.
+constexpr int kMinWidth = 96;
+constexpr int kMaxWidth = 256;
+constexpr int kWidthStep = 8;
+constexpr float kHeight = 44.0f;
+constexpr float kTipInset = 24.0f;
+constexpr float kTipY = 20.0f;
+// A balloon beside its object: 34 px high, the tip 2 px from its end at
+// mid-height, the body 14 px from the tail's end.
+constexpr float kSideHeight = 34.0f;
+constexpr float kSideTipInset = 2.0f;
+constexpr float kSideTailLength = 14.0f;
+// Room left and right of the name inside the balloon's rim.
+constexpr float kTextMargin = 12.0f;
 constexpr float kScreenWidth = 800.0f;
 constexpr float kScreenHeight = 600.0f;
+
+// What the kitchen's screen shows over the field: the head-up bar along the
+// top, the buttons along the bottom, the column of order cards at the right
+// (as tall as its most cards: an open card and two closed ones).
+constexpr float kHudBottom = 50.0f;
+constexpr float kButtonsTop = 545.0f;
+constexpr float kCardsLeft = 640.0f;
+constexpr float kCardsTop = 50.0f;
+constexpr float kCardsBottom = 50.0f + 260.0f + 2.0f * 70.0f;
+
+// The balloon's width for a name `textWidth` px wide: the narrowest of the
+// content's widths that holds it with its margins (the widest for a longer
+// one).
+int WidthFor(float textWidth);
+
+// Something the balloon must not cover: the box it lies in and, when given,
+// which of the box's pixels it covers (empty: the whole box).
+struct Obstacle {
+    GF::TRect<float> box;
+    std::function<bool(int, int)> solid;
+};
+
+// The screen's fixed areas as obstacles: the head-up bar, the buttons and
+// the order cards' column.
+std::vector<Obstacle> ScreenAreas();
 
 struct Place {
     GF::TPoint<float> centre;  // where the balloon's animation is placed
     GF::TPoint<float> tip;     // the tip of its tail, on the object
     bool below = false;        // hangs below the object, tail up
     bool tailRight = false;    // the tail at the balloon's right end
+    int width = kMinWidth;
+    bool side = false;         // beside the object, the tail sideways
 
+    // From the centre to the tip, across and down.
+    float TipX() const { return 0.5f * static_cast<float>(width) - (side ? kSideTipInset : kTipInset); }
+    float TipY() const { return side ? 0.0f : (below ? -kTipY : kTipY); }
+    float Height() const { return side ? kSideHeight : kHeight; }
     // The screen box the balloon's picture covers.
     GF::TRect<float> Box() const
     {
-        return {centre.x - 0.5f * kWidth, centre.y - 0.5f * kHeight, centre.x + 0.5f * kWidth,
-                centre.y + 0.5f * kHeight};
+        const float half = 0.5f * static_cast<float>(width);
+        return {centre.x - half, centre.y - 0.5f * Height(), centre.x + half, centre.y + 0.5f * Height()};
     }
-    // The balloon's body within the box: less its 2 px rim, and less the
-    // 12 px the tail takes at the end toward the object.
+    // The balloon's body within the box: less its 2 px rim, and less what
+    // the tail takes at the end toward the object (12 px up or down, 14 px
+    // across).
     GF::TRect<float> Body() const
     {
         const GF::TRect<float> box = Box();
+        if (side)
+            return {tailRight ? box.left + 2.0f : box.left + kSideTailLength, box.top + 2.0f,
+                    tailRight ? box.right - kSideTailLength : box.right - 2.0f, box.bottom - 2.0f};
         return {box.left + 2.0f, below ? box.top + 12.0f : box.top + 2.0f, box.right - 2.0f,
                 below ? box.bottom - 2.0f : box.bottom - 12.0f};
     }
     // The balloon's animation in the "interfaces" module.
-    const char* AnimationName() const;
+    std::string AnimationName() const;
 };
 
 // `box`: the screen box the object lies in; `solid(x, y)`: the object covers
-// the screen pixel (x, y). The tip goes on the object's highest solid pixel
-// nearest the middle of the box (its lowest, for a balloon below), so no
-// part of the object reaches into the balloon. An object with no solid pixel
-// in its box is taken as the box itself.
-Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& solid);
+// the screen pixel (x, y); `width`: the balloon's (WidthFor); `obstacles`:
+// what else it should not cover. The tip goes on the object's outline, on
+// its highest solid pixel of a column (its lowest, for a balloon below; the
+// outermost of a row for one beside it), the column or row nearest the
+// middle of the box first, so no part of the object reaches into the
+// balloon. An object with no solid pixel in its box is
+// taken as the box itself. When every place covers something, the one that
+// covers least.
+Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& solid, int width,
+               const std::vector<Obstacle>& obstacles);
+
+// How many pixels of the obstacle the balloon's body covers; whether it
+// covers any.
+int Covered(const Place& place, const Obstacle& obstacle);
+bool CoversAny(const Place& place, const Obstacle& obstacle);
 
 }  // namespace NameBalloon

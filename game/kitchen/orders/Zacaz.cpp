@@ -296,9 +296,11 @@ std::u16string CZacaz::FitDishName(const std::u16string& name, bool& small) cons
         return fits;
     };
     std::u16string fitted;
-    if (fitIn("_recept_1", text, fitted) || !smallText)
+    // Three lines at the full size reach below the card's head onto the
+    // patience bar: such a name, like one with a word too long for the
+    // card, is drawn smaller, where it takes fewer lines or less height.
+    if ((fitIn("_recept_1", text, fitted) && DishNamePart(fitted, false) != std::string("_recept_3")) || !smallText)
         return fitted;
-    // A word too long for the card: the same font, drawn smaller.
     small = true;
     fitIn("_recept_small_1", smallText, fitted);
     return fitted;

@@ -66,6 +66,8 @@ public:
     // The order's rules, as this card shows them.
     const CZacazRules& Rules() const { return m_rules; }
     GF::TAnimationPtr GetCard() const { return m_card; }
+    // The patience bar on the card (empty for a kind without one).
+    GF::TAnimationPtr GetBar() const { return m_bar; }
     // The customer figure (1 .. kCustomerCount).
     int GetCustomer() const { return m_customer; }
     // The portrait's resource name ("interfaces.pers_<n>" or, for an

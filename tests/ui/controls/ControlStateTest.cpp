@@ -128,6 +128,38 @@ TEST_F(ControlStateTest, APressReleasedWithinOneFrameIsAClick)
     ResetInputState();
 }
 
+// A tap on a button the pointer was not over (a touch screen, a quick
+// click just after the pointer moved): the move and the press reach the
+// program in the same frame. The press counts, whether its release comes in
+// that frame too or in the next.
+TEST_F(ControlStateTest, APressInTheFrameThePointerArrivesIsAClick)
+{
+    FillKeyMap();
+    ResetInputState();
+    for (const bool releaseInTheSameFrame : {true, false}) {
+        SCOPED_TRACE(releaseInTheSameFrame ? "released in the same frame" : "released in the next frame");
+        engine.PushEvent(EngineInputEvent{INPUT_MOUSEMOVE, 0, 0, 0, 0, 100.0f, 100.0f});
+        FrameFunc();
+        Step(50.0f);
+        Step();
+        events.Take();
+        // Not over the button (waiting for the pointer, or out).
+        ASSERT_TRUE(button->GetStateId() == StateInit || button->GetStateId() == StateOut);
+        engine.PushEvent(EngineInputEvent{INPUT_MOUSEMOVE, 0, 0, 0, 0, 20.0f, 20.0f});
+        engine.PushMouseButton(0x01, true, 20.0f, 20.0f);
+        if (releaseInTheSameFrame)
+            engine.PushMouseButton(0x01, false, 20.0f, 20.0f);
+        FrameFunc();
+        Step();
+        if (!releaseInTheSameFrame)
+            engine.PushMouseButton(0x01, false, 20.0f, 20.0f);
+        FrameFunc();
+        Step();
+        EXPECT_EQ(events.Take(), (Log{"over", "down 20,20 1", "up 20,20 0", "click 20,20 0", "leave"}));
+    }
+    ResetInputState();
+}
+
 TEST_F(ControlStateTest, PressDraggedInFromOutsideDoesNotCountUntilReleased)
 {
     SetLeft(true);

@@ -150,6 +150,27 @@ TEST_F(HintScreenTest, TheLevelStandsStillWhileThePageIsOpenAndRunsAgainAfterBac
     EXPECT_FALSE(players->GetHintFlag(6));
 }
 
+// A click soon after "back", while the page still fades out, is the
+// player's next move in the level: it waits for the level, which takes it.
+TEST_F(HintScreenTest, AClickWhileThePageFadesOutAfterBackGoesToTheLevel)
+{
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(ShowHintIfPending(6, scene, {0, 0, 0, 0}));
+    CHintScreen* page = Page();
+    ASSERT_NE(page, nullptr);
+    Frames(40);
+    Press(GF::CKeyset::KEY_LBUTTON, 10, 10);
+    Back(page);
+    Frames(2);
+    ASSERT_EQ(Page(), page) << "still fading out";
+    // Pressed and released while the level still stands.
+    Press(GF::CKeyset::KEY_LBUTTON, 200, 200);
+    Frames(40);
+    ASSERT_EQ(manager->GetTopScreen().Get(), level);
+    EXPECT_TRUE(GF::GetKeyset()->TakeState(GF::CKeyset::KEY_LBUTTON));
+    EXPECT_FALSE(GF::GetKeyset()->TakeState(GF::CKeyset::KEY_LBUTTON)) << "taken once";
+}
+
 TEST_F(HintScreenTest, APageAskedForWithoutSceneSharesTheCoveredScreens)
 {
     ASSERT_NE(level, nullptr);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "tests/support/TestPaths.h"
 #include "tools/contentgen/Canvas.h"
+#include "tools/contentgen/FontBuilder.h"
 #include "tools/contentgen/KitchenCompiler.h"
 #include "tools/contentgen/PngWriter.h"
 #include "tools/contentgen/SourceFile.h"
@@ -462,56 +464,198 @@ TEST_F(BuiltKitchenContent, EveryKitchensStoresStandLargeAndClearOfEachOtherTheD
     }
 }
 
-// The balloon that names an object, for every object of every level (all
-// seven kitchens): whole on the screen, its body over no pixel of the
-// object, and the tip of its tail on the object's outline.
-TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItWithItsTailOnIt)
+// Whether some place of the balloon along the object's outline, in any form
+// and at any pixel of its outline, is whole on the screen and covers
+// nothing: the object, the screen's bars and cards, nor another object.
+bool AnyClearPlace(const GF::TRect<int>& box, const PlacedObject& object, int width,
+                   const std::vector<NameBalloon::Obstacle>& obstacles)
 {
-    int below = 0, tailRight = 0;
+    const auto clear = [&](const NameBalloon::Place& place) {
+        const GF::TRect<float> b = place.Box();
+        if (b.left < 0.0f || b.top < 0.0f || b.right > 800.0f || b.bottom > 600.0f)
+            return false;
+        for (const NameBalloon::Obstacle& o : obstacles)
+            if (NameBalloon::CoversAny(place, o))
+                return false;
+        const GF::TRect<float> body = place.Body();
+        for (int y = static_cast<int>(body.top); y < static_cast<int>(body.bottom); ++y)
+            for (int x = static_cast<int>(body.left); x < static_cast<int>(body.right); ++x)
+                if (object.Solid(x, y))
+                    return false;
+        return true;
+    };
+    const auto at = [&](GF::TPoint<float> tip, bool below, bool tailRight, bool side) {
+        NameBalloon::Place place;
+        place.width = side ? width : std::max(width, NameBalloon::kMinWidth);
+        place.below = below;
+        place.tailRight = tailRight;
+        place.side = side;
+        place.tip = tip;
+        place.centre = {tailRight ? tip.x - place.TipX() : tip.x + place.TipX(), tip.y - place.TipY()};
+        return place;
+    };
+    for (int x = box.left; x < box.right; ++x) {
+        int top = -1, bottom = -1;
+        for (int y = box.top; y < box.bottom; ++y)
+            if (object.Solid(x, y)) {
+                bottom = y;
+                if (top < 0)
+                    top = y;
+            }
+        if (top < 0)
+            continue;
+        for (const bool tailRight : {false, true})
+            if (clear(at({x + 0.5f, static_cast<float>(top)}, false, tailRight, false)) ||
+                clear(at({x + 0.5f, static_cast<float>(bottom + 1)}, true, tailRight, false)))
+                return true;
+    }
+    for (int y = box.top; y < box.bottom; ++y) {
+        int left = -1, right = -1;
+        for (int x = box.left; x < box.right; ++x)
+            if (object.Solid(x, y)) {
+                right = x;
+                if (left < 0)
+                    left = x;
+            }
+        if (left < 0)
+            continue;
+        if (clear(at({static_cast<float>(right + 1), y + 0.5f}, false, false, true)) ||
+            clear(at({static_cast<float>(left), y + 0.5f}, false, true, true)))
+            return true;
+    }
+    return false;
+}
+
+// The balloon that names an object, for every object of every level (all
+// seven kitchens), as wide as its name: whole on the screen, its body over
+// no pixel of the object nor of any other object of the level, clear of the
+// head-up bar, the bottom buttons and the order cards, and the tip of its
+// tail on the object's outline.
+TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItClearOfEverythingElse)
+{
+    // The name's width as the game draws it: the small font's face and size.
+    FontBuilder font;
+    std::string error;
+    ASSERT_TRUE(font.open("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf", 12, error)) << error;
+    int below = 0, tailRight = 0, side = 0, narrow = 0, crowded = 0, objectCount = 0;
     for (int n = 1; n <= 50; ++n) {
         const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
         GF::CMemoryInputStream in(bytes.data(), bytes.size());
         LevelData level;
         ASSERT_TRUE(ReadLevelData(in, "level", level)) << n;
+        std::vector<PlacedObject> objects;
         for (const ObjectRecord& o : level.objects) {
             ASSERT_TRUE(m_objectByName.count(o.name)) << n << ": " << o.name;
             ASSERT_NE(m_objectByName[o.name]->mask.Get(), nullptr) << o.name;
             ASSERT_EQ(o.angle, 0.0f) << o.name;
-            const PlacedObject object{o, *m_objectByName[o.name]->mask};
+            objects.push_back(PlacedObject{o, *m_objectByName[o.name]->mask});
+        }
+        for (size_t i = 0; i < objects.size(); ++i) {
+            ++objectCount;
+            const PlacedObject& object = objects[i];
+            const std::string what = "level " + std::to_string(n) + ": " + object.record.name;
             const GF::TRect<float> solid = object.SolidBox();
             // The box the game takes the object's hit from, a little wider.
             const GF::TRect<int> box{static_cast<int>(solid.left) - 3, static_cast<int>(solid.top) - 3,
                                      static_cast<int>(solid.right) + 3, static_cast<int>(solid.bottom) + 3};
+            std::vector<NameBalloon::Obstacle> obstacles = NameBalloon::ScreenAreas();
+            const size_t areas = obstacles.size();
+            for (size_t j = 0; j < objects.size(); ++j)
+                if (j != i)
+                    obstacles.push_back({objects[j].SolidBox(), [&other = objects[j]](int x, int y) {
+                                             return other.Solid(x, y);
+                                         }});
+            const std::u16string name = m_objectByName[object.record.name]->displayName;
+            const float textWidth = static_cast<float>(font.textWidth(std::u32string(name.begin(), name.end())));
+            const int width = NameBalloon::WidthFor(textWidth);
+            EXPECT_GE(static_cast<float>(width), textWidth + 2.0f * NameBalloon::kTextMargin) << what;
+            narrow += width <= 120;
             const NameBalloon::Place place =
-                NameBalloon::PlaceFor(box, [&object](int x, int y) { return object.Solid(x, y); });
+                NameBalloon::PlaceFor(box, [&object](int x, int y) { return object.Solid(x, y); }, width, obstacles);
             below += place.below;
             tailRight += place.tailRight;
-            const std::string what = "level " + std::to_string(n) + ": " + o.name;
+            EXPECT_EQ(place.width, width) << what;
             const GF::TRect<float> b = place.Box();
             EXPECT_TRUE(b.left >= 0.0f && b.top >= 0.0f && b.right <= NameBalloon::kScreenWidth &&
                         b.bottom <= NameBalloon::kScreenHeight)
                 << what << ": balloon x " << b.left << ".." << b.right << ", y " << b.top << ".." << b.bottom;
-            const GF::TRect<float> body = place.Body();
-            int covered = 0;
-            for (int y = static_cast<int>(body.top); y < static_cast<int>(body.bottom); ++y)
-                for (int x = static_cast<int>(body.left); x < static_cast<int>(body.right); ++x)
-                    covered += object.Solid(x, y);
-            EXPECT_EQ(covered, 0) << what << ": the balloon covers " << covered << " of its pixels";
-            // The tip, at the edge of an outline pixel: the pixel inside it.
-            const int tipX = static_cast<int>(place.tip.x);
-            const int tipY = static_cast<int>(place.tip.y) - (place.below ? 1 : 0);
-            EXPECT_TRUE(object.Solid(tipX, tipY)) << what << ": tip at " << place.tip.x << ", " << place.tip.y;
-            EXPECT_FALSE(object.Solid(tipX, place.below ? tipY + 1 : tipY - 1)) << what << ": tip inside";
+            EXPECT_EQ(NameBalloon::Covered(place, {solid, [&object](int x, int y) { return object.Solid(x, y); }}), 0)
+                << what << ": the balloon covers its object";
+            // The bars, the buttons and the cards it never covers. Another
+            // object it covers only where the kitchen leaves no free place
+            // of its size anywhere along the object's outline, and then
+            // less than half of that object, which stays recognisable.
+            bool coversAny = false;
+            for (const NameBalloon::Obstacle& o : obstacles)
+                coversAny = coversAny || NameBalloon::Covered(place, o) > 0;
+            const bool clearPlaceExists = coversAny && AnyClearPlace(box, object, width, obstacles);
+            bool coversNeighbour = false;
+            for (size_t k = 0; k < obstacles.size(); ++k) {
+                const int covered = NameBalloon::Covered(place, obstacles[k]);
+                const std::string coveredName =
+                    k < areas ? std::vector<std::string>{"the head-up bar", "the buttons", "the order cards"}[k]
+                              : objects[k - areas + (k - areas >= i ? 1 : 0)].record.name;
+                const std::string message = what + ": the balloon (x " + std::to_string(b.left) + ".." +
+                                            std::to_string(b.right) + ", y " + std::to_string(b.top) + ".." +
+                                            std::to_string(b.bottom) + ") covers " + std::to_string(covered) +
+                                            " pixels of " + coveredName;
+                if (k < areas || clearPlaceExists) {
+                    EXPECT_EQ(covered, 0) << message;
+                } else if (covered > 0) {
+                    const GF::TRect<float>& other = obstacles[k].box;
+                    int pixels = 0;
+                    for (int y = static_cast<int>(other.top); y < static_cast<int>(other.bottom); ++y)
+                        for (int x = static_cast<int>(other.left); x < static_cast<int>(other.right); ++x)
+                            pixels += obstacles[k].solid(x, y);
+                    EXPECT_LT(2 * covered, pixels) << message;
+                    coversNeighbour = true;
+                }
+            }
+            crowded += coversNeighbour;
+            // The tip, at the edge of an outline pixel: the pixel inside it
+            // is the object's, the one outside it not.
+            if (place.side) {
+                const int tipY = static_cast<int>(place.tip.y);
+                const int inside = static_cast<int>(place.tip.x) - (place.tailRight ? 0 : 1);
+                EXPECT_TRUE(object.Solid(inside, tipY)) << what << ": tip at " << place.tip.x << ", " << place.tip.y;
+                EXPECT_FALSE(object.Solid(place.tailRight ? inside - 1 : inside + 1, tipY)) << what << ": tip inside";
+            } else {
+                const int tipX = static_cast<int>(place.tip.x);
+                const int tipY = static_cast<int>(place.tip.y) - (place.below ? 1 : 0);
+                EXPECT_TRUE(object.Solid(tipX, tipY)) << what << ": tip at " << place.tip.x << ", " << place.tip.y;
+                EXPECT_FALSE(object.Solid(tipX, place.below ? tipY + 1 : tipY - 1)) << what << ": tip inside";
+            }
             // The tip is where the picture draws it.
-            const float tipDx = place.tailRight ? NameBalloon::kTipX : -NameBalloon::kTipX;
-            const float tipDy = place.below ? -NameBalloon::kTipY : NameBalloon::kTipY;
+            const float tipDx = place.tailRight ? place.TipX() : -place.TipX();
             EXPECT_FLOAT_EQ(place.centre.x + tipDx, place.tip.x) << what;
-            EXPECT_FLOAT_EQ(place.centre.y + tipDy, place.tip.y) << what;
+            EXPECT_FLOAT_EQ(place.centre.y + place.TipY(), place.tip.y) << what;
+            side += place.side;
         }
     }
-    // The kitchens have objects near the top and near the right edge.
+    // The kitchens have objects near the top and near the right edge,
+    // objects stacked so close that only a place beside them is free, and
+    // names of one short word.
     EXPECT_GT(below, 0);
     EXPECT_GT(tailRight, 0);
+    EXPECT_GT(side, 0);
+    EXPECT_GT(narrow, 0);
+    // The wall shelves hold their objects 70 px apart, and some of them have
+    // no free place of a balloon's size: their number may only fall.
+    EXPECT_LE(crowded, 175);
+    std::printf("name balloons over a neighbour for want of a free place: %d of %d\n", crowded, objectCount);
+}
+
+// The balloon's width follows its name: the narrowest of the content's
+// widths that holds it, the widest for one longer still.
+TEST(NameBalloonWidth, HoldsTheNameWithItsMargins)
+{
+    struct Case {
+        float text;
+        int width;
+    };
+    for (const Case c : {Case{10.0f, 96}, Case{72.0f, 96}, Case{72.5f, 104}, Case{100.0f, 128},
+                         Case{232.0f, 256}, Case{400.0f, 256}})
+        EXPECT_EQ(NameBalloon::WidthFor(c.text), c.width) << c.text;
 }
 
 // Every rendered object: the mask is solid exactly where the picture's

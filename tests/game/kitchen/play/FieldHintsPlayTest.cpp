@@ -1,6 +1,6 @@
 // The hint pages a restaurant level opens by itself, as a player meets them:
 // the welcome at the first order card, a page for each device of the kitchen
-// at the device, the plate once the first dish is ready, the star bar once
+// at the device once an order needs it, the plate once the first dish is ready, the star bar once
 // money comes in and the clock once the orders close; one page at a time,
 // the next once the open one is closed, each once per player.
 #include <algorithm>
@@ -111,18 +111,20 @@ TEST_F(FieldHintsPlayTest, ANewPlayersFirstLevelOpensEachPageAtItsMomentOneAtATi
     EXPECT_EQ(page.hint, FieldHints::kHintWelcome);
     ASSERT_TRUE(m_game->GetPanel().GetSelected());
     EXPECT_EQ(page.target.Get(), m_game->GetPanel().GetSelected()->GetCard().Get());
-    const std::pair<const char*, int> devices[] = {{"Devices.saucepan", 14}, {"Devices.electric_stove_6", 16}};
-    for (const auto& [device, hint] : devices) {
-        const int frames = 290;
-        ASSERT_FALSE(PlayUntil([&] { return PageOpen(); }, frames)) << device;
-        ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 30)) << device;
-        page = TakePage();
-        EXPECT_EQ(page.hint, hint) << device;
-        EXPECT_EQ(page.target.Get(), Object(device)->GetAnimation().Get()) << device;
-    }
+    const char* device = "Devices.saucepan";
+    ASSERT_FALSE(PlayUntil([&] { return PageOpen(); }, 290));
+    ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 30));
+    page = TakePage();
+    EXPECT_EQ(page.hint, 14);
+    EXPECT_EQ(page.target.Get(), Object(device)->GetAnimation().Get());
     EXPECT_FALSE(GetHintTable()->IsPending(14));
-    EXPECT_FALSE(GetHintTable()->IsPending(16));
     EXPECT_FALSE(GetPlayers()->GetHintFlag(14));
+    // The first order only boils: the stove's page waits for an order that
+    // fries.
+    ASSERT_EQ(m_game->GetPanel().GetOrderCount(), 1u);
+    EXPECT_FALSE(m_game->AnOrderNeeds("Devices.electric_stove_6"));
+    EXPECT_TRUE(PagesOver(320).empty());
+    EXPECT_TRUE(GetHintTable()->IsPending(16));
     // Nothing more until something happens.
     EXPECT_TRUE(PagesOver(50).empty());
 
@@ -202,7 +204,7 @@ TEST_F(FieldHintsPlayTest, TheClosingLessonStillComesAfterTheBookWasOpened)
 TEST_F(FieldHintsPlayTest, TheHintsUsedUpInPlayAreWhatTheSaveKeeps)
 {
     StartPlaying(1);
-    for (int page = 0; page < 3; ++page) {
+    for (int page = 0; page < 2; ++page) {
         ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 500)) << page;
         TakePage();
     }
@@ -212,9 +214,8 @@ TEST_F(FieldHintsPlayTest, TheHintsUsedUpInPlayAreWhatTheSaveKeeps)
         if (!GetHintTable()->IsPending(i))
             usedUp.push_back(i);
     }
-    // The pages' three, and the cook's first lesson, which her idle spell
-    // between the pages taught.
-    EXPECT_EQ(usedUp, (std::vector<int>{Hints::kWelcome, Hints::kPickIngredient, Hints::kSaucepan, Hints::kStove}));
+    // The pages' two (the first order only boils; the stove's page waits).
+    EXPECT_EQ(usedUp, (std::vector<int>{Hints::kWelcome, Hints::kSaucepan}));
 
     GF::CMemoryOutputStream out;
     ASSERT_TRUE(WriteSaveBlock(*GetPlayers(), out));
@@ -263,12 +264,16 @@ TEST_F(FieldHintsPlayTest, EachDevicesPageOpensAtItOnceAndNotWhenUsedBefore)
         const char* device;
         int hint;
     };
-    for (const Case& c : {Case{6, "Devices.griddle", 15}, Case{6, "Devices.mixer", 17},
-                          Case{12, "Devices.microwave", 2}}) {
+    // Each level's first order uses another device: the page waits for the
+    // order that needs its device.
+    for (const Case& c : {Case{6, "Devices.griddle", 15}, Case{7, "Devices.electric_stove_6", 16},
+                          Case{20, "Devices.mixer", 17}}) {
         SCOPED_TRACE(c.device);
         SeenAllBut({c.hint});
         StartPlaying(c.level);
-        ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 100));
+        ASSERT_FALSE(m_game->AnOrderNeeds(c.device));
+        ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 2000));
+        EXPECT_TRUE(m_game->AnOrderNeeds(c.device));
         const Page page = TakePage();
         EXPECT_EQ(page.hint, c.hint);
         EXPECT_EQ(page.target.Get(), Object(c.device)->GetAnimation().Get());

@@ -70,6 +70,10 @@ TEST_F(GameFieldTest, LevelOneShowsOneCustomerAlsoWhileADishIsServed)
     EXPECT_GT(servingFrames, 50);
     ASSERT_TRUE(PlayUntil([&] { return m_game->GetPanel().GetOrderCount() == 1; }, 50));
     EXPECT_NE(m_game->GetPanel().GetOrders().front().Get(), first.Get());
+    // The next customer's card is selected for the player, as the level's
+    // first was, and the clicks on its ingredients cook it.
+    EXPECT_EQ(m_game->GetPanel().GetSelected().Get(), m_game->GetPanel().GetOrders().front().Get());
+    ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
 }
 
 // Each arriving customer turns the order stand once ("_rotate", 100 to 1100
@@ -458,9 +462,11 @@ TEST_F(GameFieldTest, HoverNamesTheObjectInABalloonAndMovingHidesIt)
 
 // The balloon that names a hovered object stands beside it, whole on the
 // screen, over none of its pixels, with its tail's tip on it: the saucepan
-// and the gas range, the oil at the right edge (tail at the right), and a
-// bottle on restaurant 7's top shelf (below it, tail up). The pointer rests on
-// the object's far side, which the balloon must not follow.
+// and the gas range (above them); beside the garlic between the tomato and
+// the pancetta, the mascarpone under the head-up bar and a bottle on
+// restaurant 7's top shelf (tail pointing left); the oil and the basil at
+// the right edge (tail pointing right). The pointer rests on the object's
+// far side, which the balloon must not follow.
 struct BalloonCase {
     int level;
     const char* object;
@@ -490,10 +496,23 @@ TEST_P(NameBalloonTest, StandsBesideItsObjectWithItsTailOnIt)
     GF::GetMouse()->SetPosition(p.x, p.y);
     Play(60);
     ASSERT_TRUE(m_game->GetBalloon());
-    EXPECT_STREQ(m_game->GetBalloon()->GetName(), c.balloon);
+    // The form asked for, as wide as the name.
+    const std::string shown = m_game->GetBalloon()->GetName();
+    const std::string form = std::string(c.balloon) + "_";
+    ASSERT_EQ(shown.substr(0, form.size()), form);
+    const std::string rest = shown.substr(form.size());
+    ASSERT_TRUE(!rest.empty() && std::all_of(rest.begin(), rest.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        << shown;
+    const int width = std::atoi(rest.c_str());
+    EXPECT_EQ(width, NameBalloon::WidthFor(CGameField::BalloonTextWidth(object->GetDescript()->displayName)));
+    EXPECT_LT(width, 180) << "a short name";
     const CPropertiesTransform& at = m_game->GetBalloon()->GetTransform();
-    const NameBalloon::Place place{{at.x, at.y}, {}, std::string(c.balloon).find("_2") != std::string::npos,
-                                   std::string(c.balloon).ends_with("_r")};
+    const NameBalloon::Place place{{at.x, at.y},
+                                   {},
+                                   std::string(c.balloon).find("_2") != std::string::npos,
+                                   std::string(c.balloon).ends_with("_r"),
+                                   width,
+                                   std::string(c.balloon).find("_3") != std::string::npos};
     const TRect<float> b = place.Box();
     EXPECT_TRUE(b.left >= 0.0f && b.top >= 0.0f && b.right <= 800.0f && b.bottom <= 600.0f)
         << b.left << ".." << b.right << ", " << b.top << ".." << b.bottom;
@@ -503,16 +522,19 @@ TEST_P(NameBalloonTest, StandsBesideItsObjectWithItsTailOnIt)
         for (int x = static_cast<int>(body.left); x < static_cast<int>(body.right); ++x)
             covered += object->HitTest({x, y});
     EXPECT_EQ(covered, 0);
-    const float tipX = at.x + (place.tailRight ? NameBalloon::kTipX : -NameBalloon::kTipX);
-    const float tipY = at.y + (place.below ? -NameBalloon::kTipY - 1.0f : NameBalloon::kTipY);
+    const float tipX = at.x + (place.tailRight ? place.TipX() : -place.TipX() - (place.side ? 1.0f : 0.0f));
+    const float tipY = at.y + place.TipY() - (place.below ? 1.0f : 0.0f);
     EXPECT_TRUE(object->HitTest({static_cast<int>(tipX), static_cast<int>(tipY)})) << tipX << ", " << tipY;
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, NameBalloonTest,
                          testing::Values(BalloonCase{1, "Devices.saucepan", "balon"},
                                          BalloonCase{1, "Devices.electric_stove_6", "balon"},
-                                         BalloonCase{2, "product_other.other_122", "balon_r"},
-                                         BalloonCase{46, "product_drink.drink_042", "balon_2"}),
+                                         BalloonCase{1, "product_vegetables.vegetables_112", "balon_3"},
+                                         BalloonCase{2, "product_other.other_122", "balon_3_r"},
+                                         BalloonCase{12, "product_vegetables.vegetables_086", "balon_3_r"},
+                                         BalloonCase{27, "product_other.other_144", "balon_3"},
+                                         BalloonCase{46, "product_drink.drink_042", "balon_3_r"}),
                          [](const testing::TestParamInfo<BalloonCase>& param) {
                              std::string name = std::to_string(param.param.level) + "_" + param.param.object;
                              for (char& ch : name)

@@ -297,6 +297,8 @@ protected:
                 if (name == nullptr || std::string(name).rfind("baloon_", 0) != 0 ||
                     !m_shown.insert(animation.Get()).second)
                     continue;
+                // Held, so that no later balloon takes its address.
+                m_held.push_back(animation);
                 const char16_t* text = animation->GetPartText("_text");
                 CheckBalloon(text != nullptr ? text : u"");
             }
@@ -317,6 +319,7 @@ protected:
     }
 
     std::set<const void*> m_shown;
+    std::vector<TAnimationPtr> m_held;
     std::vector<std::u16string> m_seen;
     THolder<CCookObject> m_lastClicked;
 };

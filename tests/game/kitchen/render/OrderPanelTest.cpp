@@ -405,6 +405,12 @@ TEST_F(OrderPanelTest, EveryDishNameFitsTheVisiblePartOfItsCard)
         // The head's picture is 150 px wide, its frame's inside ends 5 px
         // left of its right edge.
         const int frameInside = frame.right - static_cast<int>(std::lround(5.0f * (frame.right - frame.left) / 150.0f));
+        // The top of the patience bar under the name.
+        const TAnimationPtr bar = order->GetBar();
+        ASSERT_TRUE(bar);
+        bar->Update(0.0f);
+        const int barTop = bar->GetBoundingRect().top;
+        ASSERT_GT(barTop, frame.top);
         int shown = 0;
         for (const char* part : {"_recept_1", "_recept_2", "_recept_3", "_recept_small_1", "_recept_small_2",
                                  "_recept_small_3"}) {
@@ -417,6 +423,11 @@ TEST_F(OrderPanelTest, EveryDishNameFitsTheVisiblePartOfItsCard)
             EXPECT_LT(rect.right, frameInside) << part;
             EXPECT_LT(rect.right, 800 - 2) << part << " reaches the screen's edge";
             EXPECT_GT(rect.left, frame.left + 60) << part;
+            // From top to bottom inside the head's frame and above the
+            // patience bar.
+            EXPECT_GE(rect.top, frame.top + 3) << part << " above the card's edge";
+            EXPECT_LE(rect.bottom, barTop) << part << " over the patience bar";
+            EXPECT_LE(rect.bottom, frame.bottom - 3) << part;
         }
         EXPECT_EQ(shown, 1);
         m_panel.RemoveZacaz(order);

@@ -10,6 +10,7 @@
 #include "game/common/effects/HintTable.h"
 #include "game/common/player/ICurrentPlayer.h"
 #include "game/kitchen/effects/Tutorial.h"
+#include "game/kitchen/orders/ReceptPanel.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"
 
 namespace {
@@ -77,14 +78,65 @@ TEST_F(TutorialBalloonTest, TheFirstLessonStandsOverTheCookAndGoesWithTheNext)
     ASSERT_TRUE(second);
     EXPECT_NE(second.Get(), first.Get());
     EXPECT_STREQ(second->GetName(), "baloon_2");
+    // One balloon at a time: the first is not drawn under the second's
+    // text while it fades; it is gone with the next frame.
+    Frames(1, 20.0f);
+    EXPECT_FALSE(InScene(first));
+    // And still one when the one before had been sent away already.
+    m_tutorial.HideBalloon();
+    m_tutorial.ShowStepBalloon(Tutorial::kStepWrongDevice);
+    const TAnimationPtr fourth = m_tutorial.GetBalloon();
+    ASSERT_TRUE(fourth);
+    Frames(1, 20.0f);
+    EXPECT_FALSE(InScene(second));
+    EXPECT_TRUE(InScene(fourth));
     Frames(30, 20.0f);
     EXPECT_FALSE(InScene(first));
-    EXPECT_TRUE(InScene(second));
+    EXPECT_TRUE(InScene(fourth));
     // Its 800 ms are counted down by the field's frames; then it goes too.
     m_tutorial.UpdateBalloonTime(800.0f);
     EXPECT_FALSE(m_tutorial.GetBalloon());
     Frames(30, 20.0f);
-    EXPECT_FALSE(InScene(second));
+    EXPECT_FALSE(InScene(fourth));
+}
+
+// No balloon over an award: while the field shows one, the cook's word is
+// not shown, a shown one goes, and the idle trigger waits.
+TEST_F(TutorialBalloonTest, NoBalloonShowsOverAnAward)
+{
+    bool award = false;
+    m_tutorial.SetAwardShown([&award] { return award; });
+    Frames(5, 20.0f);
+    m_tutorial.ShowStepBalloon(Tutorial::kStepWrongDevice);
+    ASSERT_TRUE(m_tutorial.GetBalloon());
+    award = true;
+    m_tutorial.UpdateBalloonTime(20.0f);
+    EXPECT_FALSE(m_tutorial.GetBalloon());
+    m_tutorial.ShowStepBalloon(Tutorial::kStepWrongDevice);
+    EXPECT_FALSE(m_tutorial.GetBalloon());
+    EXPECT_EQ(m_tutorial.Update(), Tutorial::kBalloonShown);
+    EXPECT_FALSE(m_tutorial.GetBalloon());
+    EXPECT_TRUE(m_tutorial.IsStepDue(Tutorial::kStepFirstClick)) << "the lesson kept for later";
+    award = false;
+    EXPECT_EQ(m_tutorial.Update(), m_tutorial.GetSteps()[Tutorial::kStepFirstClick].hint);
+    EXPECT_TRUE(m_tutorial.GetBalloon());
+}
+
+// The cook's balloon stands over her, but never over the order cards nor
+// off the screen when she works near them.
+TEST(TutorialBalloonPlace, TheBalloonKeepsLeftOfTheOrderCards)
+{
+    struct Case {
+        float cook;
+        float balloon;
+    };
+    for (const Case c : {Case{400.0f, 400.0f}, Case{60.0f, 120.0f}, Case{520.0f, 520.0f}, Case{600.0f, 520.0f},
+                         Case{700.0f, 520.0f}}) {
+        const float x = Tutorial::BalloonX(c.cook);
+        EXPECT_EQ(x, c.balloon) << c.cook;
+        EXPECT_LE(x + Tutorial::kBalloonHalfWidth, CReceptPanel::kHitLeft) << c.cook;
+        EXPECT_GE(x - Tutorial::kBalloonHalfWidth, 0.0f) << c.cook;
+    }
 }
 
 }  // namespace
