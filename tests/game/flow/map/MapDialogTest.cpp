@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/animation/DrawableAbstract.h"
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Keyset.h"
@@ -311,9 +312,17 @@ TEST_F(MapDialogTest, ABottomButtonClickIsTheButtonsAtEveryRestaurant)
 // The figure stands at the restaurant being played, but for the seventh,
 // whose level icons it would cover: there it has gone in once it has
 // entered, on a plain visit, after the move from the sixth and once the
-// game is finished, also when a finished sequence lets it enter again.
+// game is finished, also when a finished sequence lets it enter again or
+// the pointer passes the next level's icon: neither the figure nor its
+// picture is drawn.
 TEST_F(MapDialogTest, TheFigureIsHiddenAtTheSeventhRestaurantOnceItHasEntered)
 {
+    // Whether the figure's picture is drawn: the sprite in the scene's list,
+    // not transparent.
+    const auto Drawn = [](const GF::TAnimationPtr& figure) {
+        auto* image = dynamic_cast<GF::CDrawableAbstract*>(figure->FindChildByName("_image").Get());
+        return image != nullptr && image->IsVisible() && image->GetTransform().alpha > 0.0f;
+    };
     struct Case {
         int restaurant;
         int level;
@@ -344,8 +353,15 @@ TEST_F(MapDialogTest, TheFigureIsHiddenAtTheSeventhRestaurantOnceItHasEntered)
         ASSERT_TRUE(map->Actions().IsQueueEmpty());
         ASSERT_TRUE(map->GetPerson());
         EXPECT_EQ(map->GetPerson()->IsVisible(), c.visible);
+        EXPECT_EQ(Drawn(map->GetPerson()), c.visible);
         map->OnSequenceDone();
+        // Pointing at the next level's icon, whose place the figure is.
+        map->GetProgressMap().SetHovered(0);
+        map->GetProgressMap().SetHovered(-1);
+        for (int frame = 0; frame < 30; ++frame)
+            manager->Update(20.0f);
         EXPECT_EQ(map->GetPerson()->IsVisible(), c.visible);
+        EXPECT_EQ(Drawn(map->GetPerson()), c.visible);
         manager->DestroyAllScreens();
     }
 }
