@@ -444,11 +444,14 @@ struct Player {
         lastAction = frame;
     }
 
+    // Quits; a quit at a map notes the map's sequence after this.
     void CloseWindow()
     {
         SDL_Event event{};
         event.type = SDL_QUIT;
         Push(0, event);
+        quitSequence.clear();
+        quitWhere = topType;
         quitAsked = true;
         lastAction = frame;
         expecting = CApplication::kConfirmType;
@@ -740,10 +743,10 @@ void Player::AnswerMap(CMapScreen& map)
             Shot("whole_game_map_finished");
         }
         mapsQuit.insert(key);
-        quitSequence = Sequence(map);
-        quitWhere = where;
         if (!quitAsked)
             CloseWindow();
+        quitSequence = Sequence(map);
+        quitWhere = where;
         return;
     }
     const GF::THolder<GF::Eng::CBaseControl> go = map.FindControl("continue");
@@ -1300,8 +1303,6 @@ TEST_F(WholeGameTest, NewPlayerPlaysEveryLevelToTheFinalScreenThroughTheRealScre
     EXPECT_EQ(bonusLevels, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(player_.bonusLost);
     EXPECT_GT(player_.levelAfterLostBonus, 0) << "no level came after the lost bonus level";
-    std::printf("  maps whose buttons were checked: %d\n", player_.mapsChecked);
-    EXPECT_GE(player_.mapsChecked, 51 + kRestaurantCount);
 
     // What the player saw on the way.
     const std::map<std::string, int> seen = {
@@ -1318,13 +1319,16 @@ TEST_F(WholeGameTest, NewPlayerPlaysEveryLevelToTheFinalScreenThroughTheRealScre
     // A story before every level but the four that have none, and the
     // game's last; statistics after every level but restaurant 7's, which
     // lead to a story instead, and the lost bonus level; the trophy room at
-    // each restaurant's first map besides its news; one map more, after the
-    // lost bonus level.
+    // each restaurant's first map besides its news (the lost bonus level's
+    // way back through the main menu leads to the map the statistics would
+    // have led to); the buttons checked on every map but the finished
+    // game's, which opens the final screen by itself.
     EXPECT_EQ(seen.at("stories"), 46);
     EXPECT_EQ(seen.at("statistics"), kLevelCount + 5 - (kLevelCount - GlobalLevelNumber(kRestaurantCount, 0)));
     EXPECT_EQ(seen.at("new recipes"), 31);
     EXPECT_EQ(seen.at("new ingredients"), 26);
-    EXPECT_EQ(seen.at("maps"), 51 + kRestaurantCount + 1);
+    EXPECT_EQ(seen.at("maps"), 51 + kRestaurantCount);
+    EXPECT_EQ(player_.mapsChecked, seen.at("maps") - 1);
     EXPECT_EQ(seen.at("final screens"), 1);
     EXPECT_EQ(player_.mapShots.size(), static_cast<size_t>(kRestaurantCount));
 
