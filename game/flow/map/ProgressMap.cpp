@@ -263,31 +263,37 @@ void ProgressMap::HoverStep()
 {
     if (m_openRestaurant < 0)
         return;
-    const GF::TPoint<float> mouse = GF::GetMouse()->GetFloatPoint();
-    int hit = -1;
+    const int hit = IconAt(GF::GetMouse()->GetFloatPoint());
+    if (hit != m_hoveredIcon)
+        SetHovered(hit);
+}
+
+int ProgressMap::IconAt(const GF::TPoint<float>& point) const
+{
+    if (m_openRestaurant < 0)
+        return -1;
     const std::vector<ProgressMapItem>& row = m_rows[static_cast<size_t>(m_openRestaurant)];
-    for (size_t j = 0; j < row.size() && hit < 0; ++j) {
+    for (size_t j = 0; j < row.size(); ++j) {
         const GF::TAnimationPtr& icon = row[j].icon;
         if (!icon || row[j].coming)
             continue;
         const bool next = !GetPlayers()->IsReplay(row[j].level);
         if (icon->IsVisible()) {
             const CPropertiesTransform& at = icon->GetTransform();
-            const float dx = mouse.x - at.x;
-            const float dy = mouse.y - at.y;
+            const float dx = point.x - at.x;
+            const float dy = point.y - at.y;
             if (dx * dx + dy * dy < 144.0f)
-                hit = static_cast<int>(j);
+                return static_cast<int>(j);
         }
-        if (hit < 0 && (next || !icon->IsVisible()) && m_proxy) {
+        if ((next || !icon->IsVisible()) && m_proxy) {
             const CPropertiesTransform& at = m_proxy->GetTransform();
-            const float dx = mouse.x - at.x;
-            const float dy = mouse.y - at.y;
+            const float dx = point.x - at.x;
+            const float dy = point.y - at.y;
             if (dx * dx + dy * dy < 676.0f)
-                hit = static_cast<int>(j);
+                return static_cast<int>(j);
         }
     }
-    if (hit != m_hoveredIcon)
-        SetHovered(hit);
+    return -1;
 }
 
 int ProgressMap::PlayedCount(const std::vector<ProgressMapItem>& row)

@@ -59,6 +59,10 @@ public:
     int GetHoveredIcon() const { return m_hoveredIcon; }
     int GetHoveredLevel() const { return m_hoveredLevel; }
     const std::vector<ProgressMapItem>& Row(int index) const;
+    // The index in the open row of the icon the pointer at `point` would
+    // take (the icon itself, or the blinking place that stands for the next
+    // level's icon); -1 for none.
+    int IconAt(const GF::TPoint<float>& point) const;
     const GF::TAnimationPtr& GetHintCard() const { return m_hintCard; }
 
     // Lays out row `index` with progress t (0..1).

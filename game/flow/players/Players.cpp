@@ -366,7 +366,17 @@ bool CPlayers::IsBonusLevelDue() const
     const PlayerRecord* record = PeekCurrentPlayer();
     const int index = GetBonusLevelIndex();
     return record != nullptr && index >= 1 && index <= PlayerRecord::kBonusCount &&
-           record->bonusScore[static_cast<size_t>(index - 1)] == 0;
+           record->bonusScore[static_cast<size_t>(index - 1)] == 0 &&
+           !(m_bonusPlayedAt == record->levelNumber && m_bonusPlayedBy == m_currentName);
+}
+
+void CPlayers::NoteBonusLevelPlayed()
+{
+    const PlayerRecord* record = PeekCurrentPlayer();
+    if (record == nullptr)
+        return;
+    m_bonusPlayedBy = m_currentName;
+    m_bonusPlayedAt = record->levelNumber;
 }
 
 bool CPlayers::GetHintFlag(int index) const

@@ -111,8 +111,14 @@ public:
     // The bonus kind of the current level number; 0 for an ordinary level.
     int GetBonusKind();
     // The bonus level that follows the level the record names has not been
-    // won yet (its best score is 0).
+    // won yet (its best score is 0), nor played to its end since the game
+    // started.
     bool IsBonusLevelDue() const;
+    // The current player has played the bonus level the record names to its
+    // end, won or lost: the map offers it no more until the game starts
+    // again (a quit before it came offers it again; a lost one does not
+    // block the way on).
+    void NoteBonusLevelPlayed();
 
     const std::u16string& GetCurrentName() const { return m_currentName; }
     const PlayerTable& GetPlayerTable() const { return m_players; }
@@ -157,6 +163,10 @@ private:
     std::u16string m_currentName;
     // Stands in for the current record while the table is empty.
     PlayerRecord m_noPlayer;
+    // The player and level number of the bonus level played last in this
+    // run of the game (level number 0: none).
+    std::u16string m_bonusPlayedBy;
+    int m_bonusPlayedAt = 0;
 };
 
 // The one players table, made on first access.

@@ -252,7 +252,7 @@ void CGameScreen::UpdatePlaying(float dt)
     // The results in the log, for replays and tests.
     GF::EngineLog("Level %d over:%s", m_levelNumber, m_field->GetResult().Pairs().c_str());
     if (m_field->GetResult().rank > 0)
-        OnLevelWon();
+        OnLevelWon(m_field->GetResult());
     else
         OnLevelLost();
 }
@@ -260,15 +260,18 @@ void CGameScreen::UpdatePlaying(float dt)
 void CGameScreen::OnLevelLost()
 {
     m_playing = false;
+    // A bonus level played to its end is not offered again by the map: a
+    // player who cannot win it plays on.
+    if (m_levelType != kNormalLevel)
+        GetPlayers()->NoteBonusLevelPlayed();
     ShowOverlay(kLoseType, kLoseLayout);
 }
 
-void CGameScreen::OnLevelWon()
+void CGameScreen::OnLevelWon(LevelResult result)
 {
     m_playing = false;
     const GF::THolder<CPlayers> players = GetPlayers();
     PlayerRecord& record = players->GetCurrentPlayer();
-    LevelResult result = m_field->GetResult();
     if (m_levelType == kNormalLevel)
         result.levelNumber = m_levelNumber;
     GetFlowState()->levelResult = result;
@@ -276,6 +279,7 @@ void CGameScreen::OnLevelWon()
     const int hearts = result.hearts;
     const int score = result.score;
     if (m_levelType != kNormalLevel) {
+        players->NoteBonusLevelPlayed();
         const int bonus = players->GetBonusLevelIndex();
         if (bonus >= 1 && bonus <= static_cast<int>(record.bonusScore.size())) {
             int32_t& best = record.bonusScore[static_cast<size_t>(bonus - 1)];
@@ -367,17 +371,27 @@ void CGameScreen::OnKeysetEvent(int key)
     if (m_resultsTaken || !m_field || !m_playing || !DevKeysEnabled())
         return;
     if (key == kWinKey) {
+        LevelResult result = m_field->GetResult();
+        if (m_levelType != kNormalLevel) {
+            // A bonus level won by the key pays as one won by play: its score
+            // is recorded and shown (a bonus level whose best is 0 is still
+            // due, and would be offered again and again).
+            result.rank = std::max(result.rank, kDevRank);
+            result.score = std::max(result.score, kDevMoney);
+            OnLevelWon(result);
+            return;
+        }
         const GF::THolder<CPlayers> players = GetPlayers();
         PlayerRecord& record = players->GetCurrentPlayer();
         PlayerRecord::AddToCounter(record.totalScore, kDevMoney);
-        if (m_levelType == kNormalLevel && !m_replay) {
+        if (!m_replay) {
             int& bestRank = LevelSlot(record.levelRank, m_levelNumber);
             bestRank = kDevRank;
             PlayerRecord::AddToCounter(record.completedOrderTotal, kDevOrders);
             PlayerRecord::AddToCounter(record.quickOrderTotal, kDevQuickOrders);
             PlayerRecord::AddToCounter(record.heartTotal, kDevHearts);
         }
-        OnLevelWon();
+        OnLevelWon(result);
     } else if (key == kFinishKey) {
         m_field->OnLevelComplete();
     }

@@ -64,7 +64,7 @@ public:
 
 private:
     void UpdatePlaying(float dt);
-    void OnLevelWon();
+    void OnLevelWon(LevelResult result);
     void OnLevelLost();
     // Writes the save file with the level's result in it.
     void SaveResult();

@@ -148,11 +148,22 @@ GF::TAnimationPtr CMapScreen::PlacePerson(int n)
         return person;
     // The figure's layer is above its place's medal.
     person->SetLayer(person->GetLayer() + 2);
-    if (n == 7)
-        person->SetVisible(false);
     m_personRestaurant = n;
     m_map.Build(n, person);
+    if (n == 7)
+        HideFigure(person);
     return person;
+}
+
+void CMapScreen::HideFigure(const GF::TAnimationPtr& person)
+{
+    // An object that stops updating leaves its pictures as they were last
+    // drawn, and playing shows it again (as the pointer on the next level's
+    // icon, whose place the figure is, does): the figure is made transparent
+    // first, so that neither hides it half.
+    person->SetAlpha(0.0f);
+    person->Update(0.0f);
+    person->SetVisible(false);
 }
 
 void CMapScreen::EnterPerson()
@@ -163,7 +174,7 @@ void CMapScreen::EnterPerson()
     // has gone in, and its level icons stand free.
     m_person->PlayByName("_enter", 0, false);
     if (m_personRestaurant == 7)
-        m_person->SetVisible(false);
+        HideFigure(m_person);
 }
 
 GF::TAnimationPtr CMapScreen::PlaceRank(int n)
@@ -260,10 +271,34 @@ void CMapScreen::EnableButtons(bool enabled)
 
 bool CMapScreen::PointerOnButton() const
 {
-    for (const GF::THolder<GF::Eng::CBaseControl>* button : {&m_continue, &m_menu, &m_trophy})
-        if (*button && (*button)->IsVisible() && (*button)->IsMouseInside())
-            return true;
-    return false;
+    return static_cast<bool>(ButtonAt(GF::GetMouse()->GetPoint()));
+}
+
+GF::THolder<GF::Eng::CBaseControl> CMapScreen::ButtonAt(const GF::TPoint<int>& point) const
+{
+    for (const GF::THolder<GF::Eng::CBaseControl>* button : {&m_continue, &m_menu, &m_trophy}) {
+        if (!*button || !(*button)->IsVisible())
+            continue;
+        const GF::TRect<int>& r = (*button)->GetRect();
+        if (r.left <= point.x && point.x <= r.right && r.top <= point.y && point.y <= r.bottom)
+            return *button;
+    }
+    return {};
+}
+
+CMapScreen::ClickTarget CMapScreen::TargetAt(const GF::TPoint<int>& point) const
+{
+    ClickTarget target;
+    if (const GF::THolder<GF::Eng::CBaseControl> button = ButtonAt(point)) {
+        target.button = button->GetName();
+        return target;
+    }
+    const int icon = m_map.IconAt({static_cast<float>(point.x), static_cast<float>(point.y)});
+    if (icon >= 0 && m_map.GetOpenRestaurant() >= 0)
+        target.level = m_map.Row(m_map.GetOpenRestaurant())[static_cast<size_t>(icon)].level;
+    else
+        target.trophyRoom = AreaAt(point.x, point.y) == 6;
+    return target;
 }
 
 void CMapScreen::PlayFirstVisit()

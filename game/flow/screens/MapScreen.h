@@ -69,6 +69,17 @@ public:
     // The area (0..6) holding the point; -1 for none.
     static int AreaAt(int x, int y);
 
+    // What a left click at a point would do now, as the map decides it: a
+    // bottom button's (its name; a button wins over what lies beneath it),
+    // else a level icon's (the level it replays or plays), else the seventh
+    // restaurant's (the trophy room); nothing otherwise.
+    struct ClickTarget {
+        std::string button;
+        int level = -1;
+        bool trophyRoom = false;
+    };
+    ClickTarget TargetAt(const GF::TPoint<int>& point) const;
+
     // The figure of restaurant n at "_pers_place_" + n (invisible at 7).
     GF::TAnimationPtr PlacePerson(int n);
     // The rank badge "ProgressMap.rank_" + n (n + 1 once the game is won).
@@ -116,9 +127,13 @@ private:
     bool PointerOnButton() const;
     // Whether the pointer has moved since the map opened (kPointerMoveSlack).
     bool PointerMoved();
+    // The shown bottom button whose rectangle holds the point, or empty.
+    GF::THolder<GF::Eng::CBaseControl> ButtonAt(const GF::TPoint<int>& point) const;
     // Plays the figure's "_enter"; at the seventh restaurant the figure is
     // hidden after it all the same.
     void EnterPerson();
+    // The figure at the seventh restaurant: transparent and hidden.
+    static void HideFigure(const GF::TAnimationPtr& person);
     GF::TAnimationPtr PlaceOn(const std::string& name, int n);
 
     // Declared first, so that it goes after every other field: the map

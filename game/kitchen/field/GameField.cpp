@@ -674,6 +674,12 @@ void CGameField::OfferHints()
         m_hints->ShowHint(FieldHints::kHintStars, m_levelProgress);
     if (FieldHints::IsHintPending(FieldHints::kHintClosing) && m_clock.AreOrdersClosed())
         m_hints->ShowHint(FieldHints::kHintClosing, m_clockSegment);
+    // The hint button's page comes when the button fills, after the cook's
+    // walk to her place; when it could not open then (a dish waited to be
+    // served, or a page had just closed) it is offered again once she is
+    // idle, until it opens or the button is used.
+    if (m_hintButtonEnabled && Actions().IsQueueEmpty() && FieldHints::IsHintPending(FieldHints::kHintButton))
+        m_hints->ShowHint(FieldHints::kHintButton, HintButtonAnimation());
 }
 
 bool CGameField::AnOrderNeeds(const std::string& objectName) const

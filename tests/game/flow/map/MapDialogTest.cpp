@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/animation/DrawableAbstract.h"
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Keyset.h"
@@ -40,6 +41,7 @@
 #include "game/kitchen/field/GameFieldBase.h"
 #include "tests/game/flow/app/SampleAppFixture.h"
 #include "tests/support/RequireContent.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -556,9 +558,17 @@ TEST_F(MapDialogTest, TheClickThatOpenedTheMapClickedAgainOpensNoTrophyRoom)
 // The figure stands at the restaurant being played, but for the seventh,
 // whose level icons it would cover: there it has gone in once it has
 // entered, on a plain visit, after the move from the sixth and once the
-// game is finished, also when a finished sequence lets it enter again.
+// game is finished, also when a finished sequence lets it enter again or
+// the pointer passes the next level's icon: neither the figure nor its
+// picture is drawn.
 TEST_F(MapDialogTest, TheFigureIsHiddenAtTheSeventhRestaurantOnceItHasEntered)
 {
+    // Whether the figure's picture is drawn: the sprite in the scene's list,
+    // not transparent.
+    const auto Drawn = [](const GF::TAnimationPtr& figure) {
+        auto* image = dynamic_cast<GF::CDrawableAbstract*>(figure->FindChildByName("_image").Get());
+        return image != nullptr && image->IsVisible() && image->GetTransform().alpha > 0.0f;
+    };
     struct Case {
         int restaurant;
         int level;
@@ -589,8 +599,15 @@ TEST_F(MapDialogTest, TheFigureIsHiddenAtTheSeventhRestaurantOnceItHasEntered)
         ASSERT_TRUE(map->Actions().IsQueueEmpty());
         ASSERT_TRUE(map->GetPerson());
         EXPECT_EQ(map->GetPerson()->IsVisible(), c.visible);
+        EXPECT_EQ(Drawn(map->GetPerson()), c.visible);
         map->OnSequenceDone();
+        // Pointing at the next level's icon, whose place the figure is.
+        map->GetProgressMap().SetHovered(0);
+        map->GetProgressMap().SetHovered(-1);
+        for (int frame = 0; frame < 30; ++frame)
+            manager->Update(20.0f);
         EXPECT_EQ(map->GetPerson()->IsVisible(), c.visible);
+        EXPECT_EQ(Drawn(map->GetPerson()), c.visible);
         manager->DestroyAllScreens();
     }
 }
@@ -650,6 +667,63 @@ TEST_F(MapDialogTest, ContinueOffersWhatAWonLevelLeftDue)
         EXPECT_EQ(GetFlowState()->levelType, c.levelType);
         manager->DestroyAllScreens();
         engine.ClearRecords();
+    }
+}
+
+// A bonus level played to its end is not offered again by "continue": lost,
+// the way on is the next restaurant level (a player who cannot win it is
+// not held back); won by the developer key, its score is recorded as one
+// won by play, so it is not due again either. A quit before it came still
+// offers it (the case above).
+TEST_F(MapDialogTest, ABonusLevelPlayedToItsEndLeavesContinueToTheNextLevel)
+{
+    ASSERT_TRUE(AddContentFile("Binary", "bonus_1.bin"));
+    const ScopedEnv keys("PPP_DEV_KEYS", "1");
+    struct Case {
+        const char16_t* player;
+        int key;
+        const char* overlay;
+        int score;
+    };
+    for (const Case& c : {Case{u"Lost", CGameScreen::kFinishKey, "LoseScreen", 0},
+                          Case{u"Keyed", CGameScreen::kWinKey, "StatisticScreen", CGameScreen::kDevMoney}}) {
+        SCOPED_TRACE(c.overlay);
+        players->AddPlayer(c.player);
+        players->SelectPlayer(c.player);
+        PlayerRecord& record = players->GetCurrentPlayer();
+        record.helpPending = false;
+        record.mapIntroPending = false;
+        record.storyBefore.fill(PlayerRecord::kNoStory);
+        record.storyAfter.fill(PlayerRecord::kNoStory);
+        record.restaurant = 1;
+        record.level = 5;
+        record.levelNumber = 5;
+        for (int i = 0; i < 4; ++i)
+            record.levelRank[static_cast<size_t>(i)] = 2;
+        GetFlowState()->levelType = 1;
+        CGameScreen* level = Open<CGameScreen>("GameScreen", "interfaces.interface");
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(level->GetField());
+        level->Activate();
+        level->OnKeysetEvent(c.key);
+        for (int frame = 0; frame < 1000 && !manager->FindScreen(c.overlay); ++frame)
+            manager->Update(20.0f);
+        ASSERT_TRUE(manager->FindScreen(c.overlay));
+        EXPECT_EQ(record.bonusScore[0], c.score);
+        manager->DestroyAllScreens();
+
+        GetFlowState()->levelType = 0;
+        CMapScreen* map = OpenMap(10);
+        ASSERT_NE(map, nullptr);
+        const GF::THolder<GF::IScreen> keep(map);
+        map->GetResult() = "escape";
+        map->Close();
+        for (int frame = 0; frame < 5 && manager->GetTopScreen().Get() == map; ++frame)
+            manager->Update(20.0f);
+        ASSERT_TRUE(manager->GetTopScreen());
+        EXPECT_EQ(manager->GetTopScreen()->GetTypeName(), "GameScreen");
+        EXPECT_EQ(GetFlowState()->levelType, 0) << "continue offered the bonus level again";
+        manager->DestroyAllScreens();
     }
 }
 

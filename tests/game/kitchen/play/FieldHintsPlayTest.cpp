@@ -19,6 +19,7 @@
 #include "game/flow/players/SaveBlock.h"
 #include "game/kitchen/effects/HintPopup.h"
 #include "game/kitchen/field/FieldHints.h"
+#include "game/kitchen/rules/HintCharge.h"
 #include "tests/game/kitchen/effects/ScreenHintPage.h"
 #include "tests/game/kitchen/play/PlayFixture.h"
 
@@ -255,6 +256,26 @@ TEST_F(FieldHintsPlayTest, TwoFieldsKeepTheirOwnPagePacingAndBalloons)
     EXPECT_EQ(other->Hints()->GetTutorial().GetBalloon().Get(), balloon.Get());
     other->DetachInterface();
     EXPECT_FALSE(other->Hints()->GetTutorial().GetBalloon());
+}
+
+// The hint button fills while a cooked dish waits at the plate: no page
+// opens over the dish, and the button's page is not lost; it opens once the
+// dish has been served.
+TEST_F(FieldHintsPlayTest, TheHintButtonsPageWaitsForTheDishToBeServed)
+{
+    SeenAllBut({FieldHints::kHintButton});
+    StartPlaying(1);
+    ASSERT_NO_FATAL_FAILURE(CookSelectedOrderSteps());
+    ASSERT_LT(m_game->GetHintCharge(), CHintCharge::kFullMs) << "the button filled before the dish was ready";
+    ASSERT_TRUE(PlayUntil([&] { return PageOpen() || m_game->GetHintCharge() >= CHintCharge::kFullMs; }));
+    EXPECT_TRUE(PagesOver(100).empty());
+    ASSERT_TRUE(m_game->GetPanel().GetSelected()->Rules().IsReadyToServe());
+    EXPECT_TRUE(GetHintTable()->IsPending(FieldHints::kHintButton));
+
+    Click(PlatePoint());
+    ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 500));
+    EXPECT_EQ(TakePage().hint, FieldHints::kHintButton);
+    EXPECT_FALSE(GetHintTable()->IsPending(FieldHints::kHintButton));
 }
 
 TEST_F(FieldHintsPlayTest, EachDevicesPageOpensAtItOnceAndNotWhenUsedBefore)
