@@ -152,7 +152,8 @@ std::vector<Obstacle> ScreenAreas()
 
 std::string Place::AnimationName() const
 {
-    std::string name = side ? "interfaces.balon_3" : below ? "interfaces.balon_2" : "interfaces.balon";
+    // The balloon's form, then its tail's side and its width: "interfaces.balon_3_r_128".
+    std::string name = std::string("interfaces.balon") + (side ? "_3" : below ? "_2" : "");
     if (tailRight)
         name += "_r";
     return name + "_" + std::to_string(width);

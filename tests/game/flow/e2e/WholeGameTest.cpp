@@ -82,6 +82,7 @@
 #include "platform/PngImage.h"
 #include "platform/SdlEngine.h"
 #include "tests/game/flow/e2e/PlayScripts.h"
+#include "tests/support/GameRunDrawing.h"
 #include "tests/support/RequireContent.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -476,6 +477,9 @@ struct Player {
 
     void Shot(const std::string& name)
     {
+        // A run that draws nothing has no picture to keep.
+        if (!kGameRunsDraw)
+            return;
         auto* engine = dynamic_cast<SdlEngine*>(Application ? Application->GetEngine() : nullptr);
         std::vector<uint32_t> pixels;
         int w = 0;
@@ -1170,6 +1174,7 @@ protected:
         ScopedEnv bonus("PPP_START_BONUS", nullptr);
         ScopedEnv devScreen("PPP_DEV_SCREEN", nullptr);
         ScopedEnv devHint("PPP_DEV_HINT", nullptr);
+        ScopedEnv drawing("GALLIUM_NOOP", kGameRunsDraw ? nullptr : "1");
         ApplicationFactory = CreateWatchedApplication;
         char program[] = "game";
         char* argv[] = {program, nullptr};
