@@ -26,8 +26,8 @@ function(ppp_library name)
   endif()
 endfunction()
 
-# ppp_test(NAME [EACH] [UNDRAWN_UNDER_ASAN] [DIR folders...] [LIBS targets...]
-#          [LABELS labels...] [COST seconds]): one GoogleTest executable of every .cpp in the
+# ppp_test(NAME [EACH] [DIR folders...] [LIBS targets...] [LABELS labels...]
+#          [COST seconds]): one GoogleTest executable of every .cpp in the
 # current folder (or in the DIR folders below it), its tests registered with
 # ctest one by one and labelled (`ctest -L gameplay` runs the tests that play
 # the game). With PPP_TEST_WHOLE_PROGRAMS the program is one ctest test that
@@ -35,11 +35,9 @@ endfunction()
 # costs more than most of its tests), but for an EACH program, whose tests
 # are long enough to be worth running side by side. COST is about how long
 # the program (or each of an EACH program's tests) runs, so that ctest starts
-# the long ones first. UNDRAWN_UNDER_ASAN: a program none of whose tests
-# reads the pictures it draws; built with AddressSanitizer and run whole, it
-# draws with Mesa's no-op driver (see tests/support/GameRunDrawing.h).
+# the long ones first.
 function(ppp_test name)
-  cmake_parse_arguments(ARG "EACH;UNDRAWN_UNDER_ASAN" "COST" "DIR;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH" "COST" "DIR;LIBS;LABELS" ${ARGN})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_DIR)
     list(TRANSFORM ARG_DIR PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE dirs)
@@ -77,19 +75,14 @@ function(ppp_test name)
   endif()
   # The game's cache (compiled description scripts) stays in the build
   # folder instead of the user's.
-  list(APPEND properties ENVIRONMENT_MODIFICATION "XDG_CACHE_HOME=set:${PROJECT_BINARY_DIR}/test-cache")
-  set(environment "PPP_CONTENT_DIR=${PROJECT_BINARY_DIR}/content")
+  list(APPEND properties ENVIRONMENT "PPP_CONTENT_DIR=${PROJECT_BINARY_DIR}/content"
+    ENVIRONMENT_MODIFICATION "XDG_CACHE_HOME=set:${PROJECT_BINARY_DIR}/test-cache")
   if(PPP_TEST_WHOLE_PROGRAMS AND NOT ARG_EACH)
-    if(ARG_UNDRAWN_UNDER_ASAN AND PPP_ASAN)
-      list(APPEND environment GALLIUM_NOOP=1)
-    endif()
     # --gtest_brief prints only the failures.
     add_test(NAME ${name} COMMAND ${name} --gtest_also_run_disabled_tests --gtest_brief=1
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES ${properties})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
   else()
-    list(APPEND properties ENVIRONMENT "${environment}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES ${properties})

@@ -229,7 +229,7 @@ TEST_F(InputTest, PointerOverTheWindowAtStartIsKnownBeforeItMoves)
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     float x = -1, y = -1;
-    RunOneFrame([&] { g_engine->Input_GetMousePos(&x, &y); });
+    RunOneFrame([&] { g_inputEngine->Input_GetMousePos(&x, &y); });
     EXPECT_FLOAT_EQ(x, 200);
     EXPECT_FLOAT_EQ(y, 150);
 }

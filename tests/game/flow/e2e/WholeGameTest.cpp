@@ -477,9 +477,6 @@ struct Player {
 
     void Shot(const std::string& name)
     {
-        // A run that draws nothing has no picture to keep.
-        if (!kGameRunsDraw)
-            return;
         auto* engine = dynamic_cast<SdlEngine*>(Application ? Application->GetEngine() : nullptr);
         std::vector<uint32_t> pixels;
         int w = 0;
@@ -1174,7 +1171,6 @@ protected:
         ScopedEnv bonus("PPP_START_BONUS", nullptr);
         ScopedEnv devScreen("PPP_DEV_SCREEN", nullptr);
         ScopedEnv devHint("PPP_DEV_HINT", nullptr);
-        ScopedEnv drawing("GALLIUM_NOOP", kGameRunsDraw ? nullptr : "1");
         ApplicationFactory = CreateWatchedApplication;
         char program[] = "game";
         char* argv[] = {program, nullptr};
@@ -1386,6 +1382,12 @@ TEST_F(WholeGameTest, TheFirstLevelOfEachRestaurantIsWonByClicksInTheKitchen)
 // the restart.
 TEST_F(WholeGameTest, QuittingAtEveryMapAndStartingAgainLosesNothing)
 {
+    // Sixty starts of the game in one process, each drawn in software: the
+    // optimised build plays them. Built with AddressSanitizer, the straight
+    // play's restart and the other end-to-end games' quits and starts look
+    // for memory errors on those paths.
+    if (kAddressSanitized)
+        GTEST_SKIP() << "played on the optimised build";
     player_.atMap = AtMap::QuitFirst;
     player_.continueNamed = kLevelCount;
     Run("whole_game_end_1", "50");
