@@ -226,7 +226,6 @@ public:
     uint8_t GetPixelGray(int32_t x, int32_t y) const;
     void SetPixelColor(int32_t x, int32_t y, RGBQUAD c, bool bSetAlpha = false);
     void SetPixelColor(int32_t x, int32_t y, COLORREF cr);
-    void BlendPixelColor(int32_t x, int32_t y, RGBQUAD c, float blend, bool bSetAlpha = false);
     void DrawLine(int32_t StartX, int32_t EndX, int32_t StartY, int32_t EndY, RGBQUAD color,
                   bool bSetAlpha = false);
     void DrawLine(int32_t StartX, int32_t EndX, int32_t StartY, int32_t EndY, COLORREF cr);

@@ -414,19 +414,6 @@ void CRaster::SetPixelColor(int32_t x, int32_t y, COLORREF cr)
     SetPixelColor(x, y, RGBtoRGBQUAD(cr), false);
 }
 
-void CRaster::BlendPixelColor(int32_t x, int32_t y, RGBQUAD c, float blend, bool bSetAlpha)
-{
-    if (!dib || !IsInside(x, y))
-        return;
-    const int a = std::clamp(static_cast<int>(std::clamp(blend, 0.0f, 1.0f) * 256.0f), 0, 256);
-    const RGBQUAD cur = BlindGetPixelColor(x, y);
-    RGBQUAD out = c;
-    out.rgbBlue = static_cast<uint8_t>((cur.rgbBlue * (256 - a) + c.rgbBlue * a) >> 8);
-    out.rgbGreen = static_cast<uint8_t>((cur.rgbGreen * (256 - a) + c.rgbGreen * a) >> 8);
-    out.rgbRed = static_cast<uint8_t>((cur.rgbRed * (256 - a) + c.rgbRed * a) >> 8);
-    BlindSetPixelColor(x, y, out, bSetAlpha);
-}
-
 void CRaster::BlindSetPixelColor(int32_t x, int32_t y, RGBQUAD c, bool bSetAlpha)
 {
     if (head.biClrUsed) {

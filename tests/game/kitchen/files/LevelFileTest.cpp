@@ -281,6 +281,7 @@ TEST(LevelFile, RefusesLevelsThatCouldNeverBePlayed)
         {"NaN time", [&] { Level l; l.time = nan; return l; }()},
         {"infinite time", [&] { Level l; l.time = inf; return l; }()},
         {"equal thresholds", [] { Level l; l.thresholds[1] = 100; return l; }()},
+        {"equal top thresholds", [] { Level l; l.thresholds[2] = 200; return l; }()},
         {"falling thresholds", [] { Level l; l.thresholds[2] = 150; return l; }()},
         {"zero first threshold", [] { Level l; l.thresholds[0] = 0; return l; }()},
         {"zero-width top", [] { Level l; l.quad[2] = l.quad[0]; return l; }()},
