@@ -1346,6 +1346,12 @@ TEST_F(WholeGameTest, NewPlayerPlaysEveryLevelToTheFinalScreenThroughTheRealScre
 // earned, and its statistics come with the rank and money in the record.
 TEST_F(WholeGameTest, TheFirstLevelOfEachRestaurantIsWonByClicksInTheKitchen)
 {
+    // Whether each kitchen can be won by clicks is the game's own rule: the
+    // optimised build plays it. Built with AddressSanitizer, the kitchen's
+    // click paths are looked over by the level played by clicks, the
+    // kitchen's play suite and its fuzz target.
+    if (kAddressSanitized)
+        GTEST_SKIP() << "played on the optimised build";
     player_.playKitchens = true;
     const auto start = std::chrono::steady_clock::now();
     for (int restaurant = 1; restaurant < kRestaurantCount && player_.problems.empty(); ++restaurant) {
