@@ -347,7 +347,10 @@ TEST(LevelFile, HostileNumbersAreRefusedWithTheReadersLine)
         {"NaN alpha", object([&](ObjectRecord& o) { o.alpha = nan; }), false, "alpha"},
         {"layer INT_MAX", object([&](ObjectRecord& o) { o.layer = intMax; }), false, "layer"},
         {"layer INT_MIN", object([&](ObjectRecord& o) { o.layer = intMin; }), false, "layer"},
-        {"layer of a million", object([](ObjectRecord& o) { o.layer = -1'000'000; }), true, ""},
+        {"layer of minus a million", object([](ObjectRecord& o) { o.layer = -1'000'000; }), true, ""},
+        {"layer of a million", object([](ObjectRecord& o) { o.layer = 1'000'000; }), true, ""},
+        {"layer just over a million", object([](ObjectRecord& o) { o.layer = 1'000'001; }), false, "layer"},
+        {"layer just under minus a million", object([](ObjectRecord& o) { o.layer = -1'000'001; }), false, "layer"},
         {"negative scale and angle", object([](ObjectRecord& o) { o.scaleX = -2.0f; o.angle = -6.0f; }), true, ""},
     };
     for (const auto& c : cases) {

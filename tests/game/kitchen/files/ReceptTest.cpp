@@ -158,6 +158,7 @@ TEST(Recept, HostileNumbersAreRefusedWithTheReadersLine)
         {"work time of ten minutes", recipe(600'000, 60), true, ""},
         {"special price INT_MAX", recipe(4000, intMax), false, "special price"},
         {"negative special price", recipe(4000, -1), false, "special price"},
+        {"special price of 0", recipe(4000, 0), true, ""},
         {"special price of 100 000", recipe(4000, 100'000), true, ""},
         {"special price just over 100 000", recipe(4000, 100'001), false, "special price"},
     };
