@@ -63,6 +63,12 @@ TEST(ObjectDescript, ReadsEveryField)
     EXPECT_EQ(d.mask->OriginX(), -4);
     EXPECT_EQ(d.mask->OriginY(), 5);
     EXPECT_EQ(d.mask->Bytes(), device.bytes);
+
+    // A side of the bound itself is still a mask.
+    const Record wide{"Props.bench", 0, u"Bench", "", CMask::kMaxSide, 1, 0, 0,
+                      std::vector<uint8_t>(CMask::kMaxSide, 0)};
+    ASSERT_TRUE(Read(FileBytes({wide}), read));
+    EXPECT_EQ(read[0]->mask->Width(), CMask::kMaxSide);
 }
 
 TEST(ObjectDescript, DamagedFilesAreRefusedWithTheirName)
