@@ -23,7 +23,7 @@ struct ArrivalCounter {
 
 TEST(FreeFall, LeavesTheStartAndReachesTheEndAtTheDuration)
 {
-    TFreeFall<Point> fall(Point(10.0f, 500.0f), Point(300.0f, 100.0f), Point(0.0f, 0.002f), 800.0f);
+    TFreeFall<Point> fall(Point(10.0f, 500.0f), Point(300.0f, 100.0f), Point(-0.001f, 0.002f), 800.0f);
     Point p;
     fall.Apply(p, 0.0f);
     EXPECT_FLOAT_EQ(p.x, 10.0f);
@@ -138,6 +138,52 @@ TEST(FlyObjectWorker, DropsAFlightOnTheFrameAfterItEnded)
     worker.Update(16.0f);
     EXPECT_EQ(worker.FlyObjectCount(), 0u);
     EXPECT_EQ(counter.count, 1);
+}
+
+// The field's reset: a coin still in the air pays at once. Each running
+// flight stops and reports once, an ended one reports nothing again, and a
+// flight added by a report is ended in the same call.
+TEST(FlyObjectWorker, FinishEndsEveryRunningFlightAndReportsItOnce)
+{
+    CFlyObjectWorker worker;
+    ArrivalCounter counter;
+    const auto flight = [&counter] {
+        GF::THolder<CFlyObject> fly = CreateFlyObject();
+        fly->GetFlyListeners().Add(GF::CreateDelegate(&counter, &ArrivalCounter::OnArrived));
+        fly->SetDuration(1000.0f);
+        return fly;
+    };
+    const GF::THolder<CFlyObject> ended = flight();
+    ended->SetRunning(false);
+    const GF::THolder<CFlyObject> first = flight();
+    const GF::THolder<CFlyObject> second = flight();
+    const GF::THolder<CFlyObject> late = flight();
+    struct Chain {
+        void OnArrived(GF::THolder<CFlyObject>)
+        {
+            if (next) {
+                worker->AddFlyObject(next);
+                next.Reset();
+            }
+        }
+        CFlyObjectWorker* worker;
+        GF::THolder<CFlyObject> next;
+    } chain{&worker, late};
+    second->GetFlyListeners().Add(GF::CreateDelegate(&chain, &Chain::OnArrived));
+    worker.AddFlyObject(ended);
+    worker.AddFlyObject(first);
+    worker.AddFlyObject(second);
+    worker.Update(16.0f);
+
+    worker.FinishFlyObjects();
+    EXPECT_EQ(counter.count, 3);
+    EXPECT_EQ(counter.last, late.Get());
+    EXPECT_FALSE(first->IsRunning());
+    EXPECT_FALSE(second->IsRunning());
+    EXPECT_FALSE(late->IsRunning());
+    EXPECT_EQ(worker.FlyObjectCount(), 0u);
+    worker.Update(16.0f);
+    EXPECT_EQ(counter.count, 3);
 }
 
 }  // namespace
