@@ -221,6 +221,7 @@ TEST_F(HintTest, AClickedDeviceClearsItsOwnHintForGood)
         {"Devices.electric_stove_", -1},
         {"Devices.electric_stove_6b", -1},
         {"Devices.electric_stoves", -1},
+        {"Devices.electric_stove66", -1},  // a name running on is another device
         {"Devices.micro_wave", -1},
         {"Devices.micro", -1},
         {"vegetables.vegetables_092", -1},

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/resources/ResourceCache.h"
+#include "tests/support/RecordingScene.h"
 #include "tests/support/ScopedEngine.h"
 
 namespace {
@@ -204,9 +206,10 @@ TEST_F(ParticleManagerTest, ParticleReachingItsLifetimeIsFreedBeforeMoving)
     manager.UpdateParticles(0.001f);  // one particle
     manager.EditHeader().emissionRate = 0.0f;
     ASSERT_EQ(manager.GetLiveCount(), 1);
-    manager.UpdateParticles(0.3f);
+    // Quarter seconds add up exactly: the second one reaches the lifetime.
+    manager.UpdateParticles(0.25f);
     EXPECT_EQ(manager.GetLiveCount(), 1);
-    manager.UpdateParticles(0.3f);
+    manager.UpdateParticles(0.25f);
     EXPECT_EQ(manager.GetLiveCount(), 0);
 }
 
@@ -282,12 +285,58 @@ TEST_F(ParticleManagerTest, EffectAnswersItsFourInterfaces)
     EXPECT_TRUE(effect->IsAlive());  // following
 }
 
+// An effect file numbers its texture as the texture cache's slot plus 8;
+// a number that names no slot draws nothing.
+TEST_F(ParticleManagerTest, StartedEffectTakesTheCachesTextureItsFileNumbers)
+{
+    const GF::THolder<GF::Eng::CResourceCache> cache = GF::Eng::CResourceCache::Instance();
+    for (int i = 0; i < 3; ++i) {
+        cache->AddTexture("tex" + std::to_string(i), "Texture\\" + std::to_string(i));
+        engine.AddTexture("Texture\\" + std::to_string(i) + ".png", 16, 16);
+    }
+    const struct {
+        int32_t number;
+        const char* texture;
+    } cases[] = {{9, "Texture\\1.png"}, {8, "Texture\\0.png"}, {10, "Texture\\2.png"}, {7, ""}, {11, ""}};
+    for (const auto& c : cases) {
+        Header h = StillHeader(0.0f);
+        h.textureNumber = c.number;
+        engine.AddFile("Particle\\numbered.fgp", EffectFile(h));
+        const GF::THolder<CParticle> effect = CParticle::Create("Particle\\numbered.fgp", -1.0f, false);
+        const EngTexture texture = effect->GetTexture();
+        EXPECT_EQ(texture != 0 ? engine.TextureName(texture) : "", c.texture) << c.number;
+    }
+    cache->Shutdown();
+}
+
+// A scene draws an effect only while it is shown: a hidden one moved to a
+// scene stays out of its drawables until it is shown again.
+TEST_F(ParticleManagerTest, OnlyAShownEffectIsInItsScenesDrawables)
+{
+    const GF::THolder<RecordingScene> first(new RecordingScene());
+    const GF::THolder<RecordingScene> second(new RecordingScene());
+    GF::THolder<CParticle> effect = CParticle::Create("Particle\\missing.fgp", -1.0f, false);
+    effect->SetVisible(false);
+    effect->SetScene(GF::THolder<GF::IScene>(first.Get()));
+    EXPECT_TRUE(first->drawables.empty());
+    effect->SetVisible(true);
+    EXPECT_EQ(first->drawables.size(), 1u);
+    effect->SetScene(GF::THolder<GF::IScene>(second.Get()));
+    EXPECT_TRUE(first->drawables.empty());
+    EXPECT_EQ(second->drawables.size(), 1u);
+    effect->SetVisible(false);
+    EXPECT_TRUE(second->drawables.empty());
+    effect->SetScene(GF::THolder<GF::IScene>());
+    EXPECT_EQ(second->log, (std::vector<std::string>{"+", "-"}));
+}
+
 TEST_F(ParticleManagerTest, LimitedEffectStopsFollowingAtItsEnd)
 {
-    GF::THolder<CParticle> effect = CParticle::Create("Particle\\missing.fgp", 0.1f, true);
-    effect->Update(60.0f);
+    // Steps of 62.5 ms add up exactly: the second one ends the 0.125 s.
+    GF::THolder<CParticle> effect = CParticle::Create("Particle\\missing.fgp", 0.125f, true);
+    effect->Update(62.5f);
     EXPECT_TRUE(effect->IsFollowing());
-    effect->Update(60.0f);
+    effect->Update(62.5f);
     EXPECT_FALSE(effect->IsFollowing());
     EXPECT_FLOAT_EQ(effect->GetRemainingLifetime(), 0.0f);
 }
