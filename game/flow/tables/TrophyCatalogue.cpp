@@ -64,13 +64,3 @@ DecorationMap OwnedRoomDecorations(const std::array<int, kTrophyCount>& states)
             SetupTrophyDecorations(catalogue[static_cast<size_t>(i)], decorations);
     return decorations;
 }
-
-bool TrophyPrerequisitesOwned(int index, const std::array<int, kTrophyCount>& states)
-{
-    if (index < 0 || index >= kTrophyCount)
-        return false;
-    for (unsigned int needed : GetTrophyCatalogue()[static_cast<size_t>(index)].prerequisites)
-        if (needed >= static_cast<unsigned int>(kTrophyCount) || states[needed] != 1)
-            return false;
-    return true;
-}

@@ -39,5 +39,3 @@ void SetupTrophyDecorations(const TrophyCatalogueEntry& entry, DecorationMap& de
 // owned, 2 awarded and not yet announced): the entries in state 1, applied
 // in index order. Entry 0 counts as owned whatever its state.
 DecorationMap OwnedRoomDecorations(const std::array<int, kTrophyCount>& states);
-// Whether every prerequisite of `index` is owned (state 1).
-bool TrophyPrerequisitesOwned(int index, const std::array<int, kTrophyCount>& states);
