@@ -243,6 +243,16 @@ const std::vector<FlowCase>& Cases()
         {"StatisticReplayNoRecipes", {"GameScreen", "+StatisticScreen"}, "back",
          [](FlowTest& t) { FirstWinOfLevel1(t); t.Player().receptNoticePending = false; }, "MapScreen",
          "ProgressMap.map", 1},
+        // An earlier level replayed while the notice of the next one is
+        // still due: the replay teaches nothing, the notice waits.
+        {"StatisticReplayWhileNoticeDue", {"GameScreen", "+StatisticScreen"}, "back",
+         [](FlowTest& t) {
+             PlayerRecord& record = t.Player();
+             record.level = 4;
+             record.levelNumber = 3;
+             record.receptNoticePending = true;
+         },
+         "MapScreen", "ProgressMap.map", 1},
         {"StatisticBonusNoRecipes", {"GameScreen", "+StatisticScreen"}, "back",
          [](FlowTest& t) { FirstWinOfLevel1(t); GetFlowState()->levelType = 1; }, "MapScreen", "ProgressMap.map", 1},
         {"StatisticBonusNext", {"GameScreen", "+StatisticScreen"}, "back", bonus, "GameScreen", "interfaces.interface",

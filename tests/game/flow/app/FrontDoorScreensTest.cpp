@@ -1,7 +1,8 @@
-// The start menu and the high scores through the game's application on the
-// sample content: the carousel's dishes in their order, "next" standing
-// greyed on the start menu until a comic part has played, and the strip of a
-// new high score lying inside its row, so that it shows and hides with it.
+// The start menu, the high scores and the new-recipe notice through the
+// game's application on the sample content: the carousel's dishes in their
+// order, "next" standing greyed on the start menu until a comic part has
+// played, the strip of a new high score lying inside its row, so that it
+// shows and hides with it, and the notice's count of recipes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "game/flow/screens/HighScoreScreen.h"
+#include "game/flow/screens/NewReceptScreen.h"
 #include "game/flow/screens/SplashScreen.h"
 #include "tests/game/flow/app/SampleAppFixture.h"
 #include "tests/support/RequireContent.h"
@@ -75,6 +77,31 @@ TEST_F(FrontDoorScreensTest, NextStandsGreyedOnTheStartMenuAndWorksOnceAComicPar
         enabled = next->IsEnabled();
     }
     EXPECT_TRUE(enabled);
+}
+
+// The notice after a first win counts the recipes of the level just won
+// (the level before the one the record now stands at), and is seen.
+TEST_F(FrontDoorScreensTest, TheNewRecipeNoticeCountsTheRecipesOfTheLevelJustWon)
+{
+    PPP_REQUIRE_CONTENT(!script.empty());
+    const struct {
+        int levelNumber;
+        const char16_t* count;
+    } cases[] = {{2, u" 3 "}, {3, u" 1 "}, {13, u" 8 "}};
+    for (const auto& c : cases) {
+        PlayerRecord& record = players->GetCurrentPlayer();
+        record.levelNumber = c.levelNumber;
+        record.receptNoticePending = true;
+        auto* notice = Open<CNewReceptScreen>("NewReceptScreen", "main_menu.recept_screen");
+        ASSERT_NE(notice, nullptr);
+        const GF::TAnimationPtr root = notice->GetRootObject();
+        ASSERT_TRUE(root);
+        const char16_t* text = root->GetPartText("_text");
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(std::u16string(text).find(c.count), std::u16string::npos) << c.levelNumber;
+        EXPECT_FALSE(record.receptNoticePending);
+        manager->DestroyAllScreens();
+    }
 }
 
 TEST_F(FrontDoorScreensTest, TheNewHighScoresStripLiesInItsRowAndFadesWithIt)
