@@ -130,6 +130,7 @@ TEST_F(PlayersTableTest, AdvanceLevelMovesThroughTheRestaurants)
     };
     const Case cases[] = {
         {"inside a restaurant", 1, 2, false, 1, 3, false, false},
+        {"to the last level of restaurant 1", 1, 4, false, 1, 5, false, false},
         {"last level of restaurant 1", 1, 5, false, 2, 1, true, false},
         {"last level of restaurant 6", 6, 9, false, 7, 1, true, false},
         {"last level of the game", 7, 7, false, 7, 1, true, true},
@@ -322,6 +323,26 @@ TEST_F(PlayersTableTest, StoriesAndBonusLevelsByLevelNumber)
         EXPECT_EQ(CurrentPlayer()->GetBonusLevelIndex(), c.bonusIndex);
         EXPECT_EQ(CurrentPlayer()->GetLevelNumber(), c.levelNumber);
     }
+}
+
+// A bonus level is due after its level until it is won or played in this
+// run; playing it is noted for the player who played it, not for another
+// player at the same level.
+TEST_F(PlayersTableTest, ABonusLevelPlayedIsNoLongerDueForThatPlayerOnly)
+{
+    for (const char16_t* name : {u"Ann", u"Bob"}) {
+        players->AddPlayer(name);
+        players->SelectPlayer(name);
+        players->GetCurrentPlayer().levelNumber = 5;
+    }
+    players->SelectPlayer(u"Ann");
+    EXPECT_TRUE(players->IsBonusLevelDue());
+    players->NoteBonusLevelPlayed();
+    EXPECT_FALSE(players->IsBonusLevelDue());
+    players->SelectPlayer(u"Bob");
+    EXPECT_TRUE(players->IsBonusLevelDue());
+    players->GetCurrentPlayer().bonusScore[0] = 120;
+    EXPECT_FALSE(players->IsBonusLevelDue());
 }
 
 TEST_F(PlayersTableTest, NewRecordDefaults)
