@@ -61,6 +61,14 @@ public:
 
     std::string layoutName;
     std::string finishWith;
+    int closes = 0;
+
+protected:
+    void OnClose() override
+    {
+        ++closes;
+        CScreenAbstract::OnClose();
+    }
 };
 
 constexpr const char* kTypes[] = {
@@ -222,6 +230,18 @@ const std::vector<FlowCase>& Cases()
         {"MapEscapeNewRecipesSeen", {"MapScreen"}, "escape",
          [](FlowTest& t) { FirstWinOfLevel1(t); t.Player().receptNoticePending = false; }, "GameScreen",
          "interfaces.interface", 1},
+        // The game finished: the map's level is a replay, whose story is
+        // not told again before it.
+        {"MapEscapeFinishedGameReplay", {"MapScreen"}, "escape",
+         [](FlowTest& t) {
+             PlayerRecord& record = t.Player();
+             record.gameFinished = true;
+             record.restaurant = 7;
+             record.level = 1;
+             record.levelNumber = 44;
+             record.storyBefore[43] = 51;
+         },
+         "GameScreen", "interfaces.interface", 1},
         {"MapEscapeReplayNoRecipes", {"MapScreen"}, "escape",
          [](FlowTest& t) { FirstWinOfLevel1(t); t.Player().levelNumber = 1; }, "GameScreen", "interfaces.interface", 1},
         {"GameDialog", {"GameScreen"}, "dialog", storyBefore, "DialogScreen", "dialog.dialog_screen", 1},
@@ -324,6 +344,26 @@ TEST_F(FlowTest, TheQuitQuestionIsAskedOnceAndOnlyYesEndsTheGame)
     Top()->finishWith = "yes";
     EXPECT_FALSE(manager->UpdateTopScreen(16.0f));
     EXPECT_EQ(manager->GetScreenCount(), 0u);
+}
+
+// The level, and the help that lies over it, stop their play before the
+// quit question shows over them; another screen is left as it is.
+TEST_F(FlowTest, TheQuitQuestionStopsTheLevelItIsAskedOver)
+{
+    manager->RegisterScreen("confirm_screen", [] { return GF::THolder<GF::IScreen>(new FlowScreen()); });
+    const struct {
+        const char* type;
+        int closes;
+    } cases[] = {{"GameScreen", 1}, {"HelpScreen", 1}, {"MapScreen", 0}};
+    for (const auto& c : cases) {
+        FlowScreen* asked = Open(c.type, false);
+        ASSERT_NE(asked, nullptr) << c.type;
+        const GF::THolder<GF::IScreen> keep(asked);
+        EXPECT_FALSE(app->ExitRequest());
+        EXPECT_EQ(Top()->GetTypeName(), "confirm_screen") << c.type;
+        EXPECT_EQ(asked->closes, c.closes) << c.type;
+        manager->DestroyAllScreens();
+    }
 }
 
 // A fresh application on the game's own screens.
