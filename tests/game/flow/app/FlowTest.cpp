@@ -360,7 +360,9 @@ TEST_F(FlowTest, TheQuitQuestionStopsTheLevelItIsAskedOver)
         ASSERT_NE(asked, nullptr) << c.type;
         const GF::THolder<GF::IScreen> keep(asked);
         EXPECT_FALSE(app->ExitRequest());
-        EXPECT_EQ(Top()->GetTypeName(), "confirm_screen") << c.type;
+        FlowScreen* question = Top();
+        ASSERT_NE(question, nullptr) << c.type;
+        EXPECT_EQ(question->GetTypeName(), "confirm_screen") << c.type;
         EXPECT_EQ(asked->closes, c.closes) << c.type;
         manager->DestroyAllScreens();
     }
