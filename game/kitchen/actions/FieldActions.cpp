@@ -310,8 +310,8 @@ void CWorkObjectAction::Update(const float& dt)
         GF::Eng::CGameSound::Instance()->Stop(sound);
     PlaySound("bell", 1);
     m_finished = true;
+    // Off: the device is usable again.
     m_object->SetDeviceState(CCookObject::DeviceState::Off);
-    m_object->SetUsable(true);
     if (m_effect) {
         m_effect->SetPlaying(false);
         m_effect.Reset();

@@ -95,7 +95,7 @@ void CCookObject::SetDeviceState(DeviceState state)
     m_usable = state != DeviceState::Working;
     if (!m_animation)
         return;
-    const char* part = state == DeviceState::Working ? "_work" : (state == DeviceState::Done ? "_done" : "_idle");
+    const char* part = state == DeviceState::Working ? "_work" : "_idle";
     if (!m_animation->PlayByName(part, 0, false))
         m_animation->PlayByName("_idle", 0, false);
 }

@@ -19,8 +19,8 @@
 class CCookObject : public GF::CRefCount {
 public:
     // Device states shown by the object's animation: "_idle" (off), "_work"
-    // (working), "_done" (ready to take).
-    enum class DeviceState { Off, Working, Done };
+    // (working).
+    enum class DeviceState { Off, Working };
 
     const GF::TAnimationPtr& GetAnimation() const { return m_animation; }
     const GF::THolder<CObjectDescript>& GetDescript() const { return m_descript; }

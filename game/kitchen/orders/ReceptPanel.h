@@ -85,6 +85,7 @@ public:
     // Every order's update runs at this factor (2 at the close of a level
     // played at the top rank).
     void SetSpeedFactor(float factor) { m_speedFactor = factor; }
+    float GetSpeedFactor() const { return m_speedFactor; }
 
     bool IsIdle() const { return m_state == State::Idle; }
     State GetState() const { return m_state; }

@@ -410,12 +410,16 @@ void CZacaz::ShowPatience(const ZacazPatienceChange& change)
 {
     if (!change.changed)
         return;
-    PlaySegment(change.before - 1, "_hide", 0);
-    // The last three parts blink ever longer; the customer's face turns
-    // with the third.
+    // Every part lost this frame hides (a long frame may take more than
+    // one).
+    for (int part = change.after; part < change.before; ++part)
+        PlaySegment(part, "_hide", 0);
+    // The customer's face turns once, as the bar first falls to the third
+    // part or below; the last three parts blink ever longer.
+    if (change.turned)
+        ShowCustomer();
     switch (change.after) {
     case CZacazRules::kImpatientSegments:
-        ShowCustomer();
         PlaySegment(change.after - 1, "_blink", 2);
         break;
     case 2:

@@ -54,8 +54,11 @@ ZacazPatienceChange CZacazRules::Update(float dt)
         return change;
     change = {true, m_shownSegments, level};
     m_shownSegments = level;
-    if (level == kImpatientSegments)
+    if (level <= kImpatientSegments && !m_turned) {
+        m_turned = true;
+        change.turned = true;
         m_calm = m_kind == OrderKind::Special;
+    }
     return change;
 }
 

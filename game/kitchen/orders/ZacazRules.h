@@ -36,11 +36,14 @@ protected:
 };
 
 // A change of the patience bar in one frame: the parts shown before and
-// after.
+// after, and whether the customer's face turns with it (once per order, in
+// the frame the bar first falls to CZacazRules::kImpatientSegments parts or
+// fewer; a long frame may drop it past that part).
 struct ZacazPatienceChange {
     bool changed = false;
     int before = 0;
     int after = 0;
+    bool turned = false;
 };
 
 // What the card shows after a step was done.
@@ -102,8 +105,9 @@ public:
     int GetShownSegments() const { return m_shownSegments; }
     // Drains the patience by `dt` ms (against the open or the closed
     // patience time) while the order has a bar and is not being served,
-    // and turns the customer impatient when the bar falls to
-    // kImpatientSegments parts (a special order's customer never does).
+    // and turns the customer impatient when the bar first falls to
+    // kImpatientSegments parts or fewer (a special order's customer never
+    // does).
     ZacazPatienceChange Update(float dt);
     float GetPatience() const { return m_patience; }
     // Seconds a full patience lasts while the card is open / closed.
@@ -187,6 +191,8 @@ private:
     float m_patience = 1.0f;
     float m_graceTime = kGraceTimeMs;
     bool m_calm = true;
+    // The bar has fallen to kImpatientSegments parts or fewer.
+    bool m_turned = false;
 
     bool m_open = false;
     bool m_busy = false;

@@ -267,6 +267,37 @@ TEST(ZacazPatience, TheBarLosesItsPartsAndTheCustomerTurnsAtThree)
     }
 }
 
+TEST(ZacazPatience, AFrameThatDropsTheBarPastThreeStillTurnsTheCustomerOnce)
+{
+    // Seven parts over 7 s: a frame of n seconds takes n parts.
+    struct Case {
+        const char* what;
+        OrderKind kind;
+        std::vector<float> frames;
+        int turnFrame;  // the frame whose change turns the face
+        bool calmAtEnd;
+    } cases[] = {
+        {"one part a frame", OrderKind::Ordinary, {1000, 1000, 1000, 1000, 1000, 1000, 1000}, 3, false},
+        {"from four parts to two", OrderKind::Ordinary, {3000, 2000, 1000, 1000}, 1, false},
+        {"from five parts to one", OrderKind::Gold, {2000, 4000, 1000}, 1, false},
+        {"all seven parts at once", OrderKind::Ordinary, {7000}, 0, false},
+        {"a special customer stays calm", OrderKind::Special, {3000, 2000, 2000}, 1, true},
+    };
+    for (const Case& c : cases) {
+        CZacazRules rules = Ordinary(7, 7, c.kind);
+        rules.SetPatienceBar(7);
+        int turns = 0;
+        for (int frame = 0; frame < static_cast<int>(c.frames.size()); ++frame) {
+            const ZacazPatienceChange change = rules.Update(c.frames[static_cast<size_t>(frame)]);
+            ASSERT_TRUE(change.changed) << c.what << ", frame " << frame;
+            EXPECT_EQ(change.turned, frame == c.turnFrame) << c.what << ", frame " << frame;
+            turns += change.turned ? 1 : 0;
+            EXPECT_EQ(rules.IsCalm(), frame < c.turnFrame || c.calmAtEnd) << c.what << ", frame " << frame;
+        }
+        EXPECT_EQ(turns, 1) << c.what;
+    }
+}
+
 TEST(ZacazPatience, HalfThePatienceShowsFourOfSevenParts)
 {
     CZacazRules rules = Ordinary(30, 30);

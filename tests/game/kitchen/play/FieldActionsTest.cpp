@@ -155,8 +155,13 @@ TEST_F(FieldActionsTest, TheRevealSweepEndsAfterTwoSecondsWithEveryObjectShown)
 {
     for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
         object->SetActive(false);
+    // A store away restocking leaves its ghost look as the sweep starts.
+    const THolder<CCookObject> store = Object("product_other.other_012");
+    store->StartRestocking();
+    ASSERT_TRUE(store->IsRestocking());
     CShowObjectAction reveal(m_game.Get());
     reveal.Start();
+    EXPECT_FALSE(store->IsRestocking());
     EXPECT_EQ(reveal.RevealCount(), m_game->GetKitchenObjects().size());
     for (int i = 0; i < 99; ++i)
         reveal.Update(20.0f);

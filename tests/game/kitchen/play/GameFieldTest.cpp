@@ -198,10 +198,13 @@ TEST_F(GameFieldTest, TheSameClickWorksWhileTheCookIsBusy)
     const CFieldGeometry::Quad& quad = m_game->GetGeometry()->quad;
     Click(FloorMath::GridToScreen(quad, {2.5f, 13.5f}));
     ASSERT_FALSE(m_game->Actions().IsQueueEmpty());
-    // The ingredient click is appended behind the walk.
-    Click(PointOn(Object("product_other.other_012")));
+    // The ingredient click is appended behind the walk; the store is taken
+    // for the order and is not offered again before the cook reaches it.
+    const THolder<CCookObject> pasta = Object("product_other.other_012");
+    Click(PointOn(pasta));
     EXPECT_EQ(order->Rules().GetClaimedSteps(), 1);
     EXPECT_EQ(m_game->Actions().QueueSize(), 3u);
+    EXPECT_FALSE(pasta->IsUsable());
 }
 
 TEST_F(GameFieldTest, AWrongClickWaitsForAnEmptyQueueAndTheCookShakesHerHead)
@@ -407,12 +410,15 @@ TEST_F(GameFieldTest, TheNightFallsAtClosingAndAWonLevelLiftsIt)
     const TAnimationPtr dark = m_game->GetWallClock().GetDark();
     ASSERT_TRUE(dark);
     EXPECT_LT(dark->GetCurrentTime(), 100.0f);
-    m_game->AddMoney(m_game->GetLevel().threshold1);
-    ASSERT_EQ(m_game->GetRank(), 1);
+    // Gold, one star a call: the last customers then wait half as long.
+    for (int star = 0; star < 3; ++star)
+        m_game->AddMoney(star == 0 ? m_game->GetLevel().threshold3 : 0);
+    ASSERT_EQ(m_game->GetRank(), 3);
     while (m_game->GetClock().GetElapsed() < m_game->GetLevel().time)
         m_game->Update(500.0f);
     Play(60);
     ASSERT_TRUE(m_game->GetClock().AreOrdersClosed());
+    EXPECT_FLOAT_EQ(m_game->GetPanel().GetSpeedFactor(), 2.0f);
     EXPECT_GT(dark->GetCurrentTime(), 100.0f);
     EXPECT_LE(dark->GetCurrentTime(), 2100.0f);
     ASSERT_TRUE(PlayUntil([&] { return m_game->GetInputState() == CGameField::InputState::LevelOver; }, 5000, 50.0f));
@@ -599,6 +605,9 @@ TEST_F(StarDisplayTest, AFirstLevelStartsEmptyWithTheBronzePrice)
 TEST_F(StarDisplayTest, TheLastRestaurantsLevelsStartAtTheSilverMarkWithTheGoldPrice)
 {
     ExpectStart(44, 2, 2.0f / 3.0f);
+    // The two stars given are not won: ended without gold the level is lost.
+    m_game->OnLevelComplete();
+    EXPECT_EQ(m_game->GetResult().rank, 0);
 }
 
 TEST_F(GameFieldTest, ResetEmptiesTheFieldAndTheNextLevelStartsClean)

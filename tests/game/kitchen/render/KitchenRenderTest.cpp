@@ -1,6 +1,7 @@
 // The first level's kitchen loaded from the sample content and drawn on the
 // real engine: the restaurant, its objects, the cook and the head-up display,
 // checked by their pixels.
+#include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/rules/RankThresholds.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"
 
@@ -109,10 +110,15 @@ const char16_t* CountText(const TAnimationPtr& display)
     return display->GetPartText("_count");
 }
 
-TEST_F(KitchenRenderTest, MoneyCounterClimbsTwoHundredPerSecondAndDropsAtOnce)
+TEST_F(KitchenRenderTest, MoneyCounterClimbsTwoHundredPerSecondDropsAtOnceAndTheDollarBlinks)
 {
     LoadKitchen(1);
+    // The dollar idles in its first 100 ms and blinks after them.
+    const TAnimationPtr dollar = FieldParts::Content(m_display, "_dollar");
+    ASSERT_TRUE(dollar);
+    EXPECT_LT(dollar->GetCurrentTime(), 100.0f);
     m_field->AddMoney(1000);
+    EXPECT_GE(dollar->GetCurrentTime(), 100.0f) << "the money came in without a blink";
     const TAnimationPtr score = m_display->FindChildByName("_score") ? m_field->GetDisplayRoot() : TAnimationPtr();
     ASSERT_TRUE(score);
     for (int i = 0; i < 125; ++i)
@@ -121,6 +127,8 @@ TEST_F(KitchenRenderTest, MoneyCounterClimbsTwoHundredPerSecondAndDropsAtOnce)
     for (int i = 0; i < 125; ++i)
         m_field->Update(20.0f);
     EXPECT_FLOAT_EQ(m_field->GetShownMoney(), 1000.0f);
+    // The burst of coins at the dollar ended with its time and left.
+    EXPECT_EQ(m_field->GetEffects().Count(), 0u);
     m_field->AddMoney(-400);
     m_field->Update(20.0f);
     EXPECT_FLOAT_EQ(m_field->GetShownMoney(), 600.0f);
@@ -151,15 +159,24 @@ TEST_F(KitchenRenderTest, HoverFiresOncePerStandStill)
     field->DetachInterface();
 }
 
-TEST_F(KitchenRenderTest, CountShowsTheNextPriceAndIsBlankFromRankThree)
+TEST_F(KitchenRenderTest, CountShowsTheNextPriceAndIsBlankFromRankThreeWhereTheBarIsFull)
 {
     LoadKitchen(1);
     const RankThresholds thresholds = LevelThresholds(m_field->GetLevel());
+    const TAnimationPtr bar = m_field->GetLevelProgress();
+    ASSERT_TRUE(bar);
+    ASSERT_LT(m_field->GetProgressStart(), m_field->GetProgressEnd());
     for (int rank = 0; rank <= 4; ++rank) {
         m_field->SetRank(rank);
         m_field->UpdateRankDisplay();
         const std::u16string text = CountText(m_display);
+        // No rank empties the star bar; gold and the top award fill it (no
+        // later coin moves it there).
+        if (rank == 0) {
+            EXPECT_FLOAT_EQ(bar->GetCurrentTime(), m_field->GetProgressStart());
+        }
         if (rank >= 3) {
+            EXPECT_FLOAT_EQ(bar->GetCurrentTime(), m_field->GetProgressEnd()) << rank;
             EXPECT_EQ(text, u" ") << rank;
         } else {
             const std::string expected = "$" + std::to_string(thresholds[rank]);

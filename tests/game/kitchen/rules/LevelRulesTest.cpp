@@ -402,16 +402,26 @@ TEST(BonusClockTest, TheTimeLeftIsPaidOutOneCoinPer100MsAtTwentyFoldSpeed)
     clock.Advance(0.5f);
     EXPECT_TRUE(clock.IsLastQuarter());
     EXPECT_EQ(clock.TimeLeftMs(), 2499);
-    clock.Start(10000.0f);
-    clock.Advance(5000.0f);
-    // 60 ms frames: the clock runs 1200 ms a frame, a coin every 100 ms of
-    // real time with the remainder kept, none once the time is up.
-    std::vector<bool> coins;
-    for (int frame = 0; frame < 5; ++frame)
-        coins.push_back(clock.AdvancePayout(60.0f));
-    EXPECT_EQ(coins, (std::vector<bool>{false, true, false, true, false}));
-    EXPECT_TRUE(clock.IsTimeUp());
-    EXPECT_EQ(clock.TimeLeftMs(), 0);
+    // 5 s left: the clock runs twenty frames' time a frame, a coin every
+    // 100 ms of real time with the remainder kept, none once the time is up.
+    struct Case {
+        float frameMs;
+        std::vector<bool> coins;
+    } cases[] = {
+        {60.0f, {false, true, false, true, false}},
+        // 140 ms pay a coin and keep 40, which the next frame's 70 tops up.
+        {70.0f, {false, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        clock.Start(10000.0f);
+        clock.Advance(5000.0f);
+        std::vector<bool> coins;
+        for (size_t frame = 0; frame < c.coins.size(); ++frame)
+            coins.push_back(clock.AdvancePayout(c.frameMs));
+        EXPECT_EQ(coins, c.coins) << c.frameMs << " ms frames";
+        EXPECT_TRUE(clock.IsTimeUp());
+        EXPECT_EQ(clock.TimeLeftMs(), 0);
+    }
     clock.Start(0.0f);
     EXPECT_TRUE(clock.IsTimeUp());
 }
