@@ -401,11 +401,20 @@ TEST(PngEncode, PaletteImagesInEveryDepth)
 
 TEST(PngEncode, UsedColoursOnlyForSmallImages)
 {
-    CRaster image(16, 16, 8);
-    for (int32_t y = 0; y < 16; ++y)
-        for (int32_t x = 0; x < 16; ++x)
-            image.SetPixelIndex(x, y, static_cast<uint8_t>((x + y) % 10));
-    EXPECT_EQ(LibReadRaw(codectest::EncodeBytes(image, 4)).palette.size(), 10u);
+    // Below 65536 pixels the palette ends at the highest index in use; from
+    // there on it is written whole.
+    const struct {
+        int32_t width, height;
+        size_t entries;
+    } cases[] = {{16, 16, 10u}, {256, 255, 10u}, {256, 256, 256u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        CRaster image(uint32_t(c.width), uint32_t(c.height), 8);
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t x = 0; x < c.width; ++x)
+                image.SetPixelIndex(x, y, static_cast<uint8_t>((x + y) % 10));
+        EXPECT_EQ(LibReadRaw(codectest::EncodeBytes(image, 4)).palette.size(), c.entries);
+    }
 }
 
 TEST(PngEncode, TrueColourWithAlphaAndInterlacing)

@@ -90,6 +90,9 @@ TEST(RasterDepth, DecreaseAndIncreaseDepth)
     EXPECT_EQ(Pixels(eight), before);
     EXPECT_FALSE(eight.DecreaseBpp(24, false));
     EXPECT_FALSE(eight.IncreaseBpp(4));
+    EXPECT_FALSE(eight.IncreaseBpp(16));
+    EXPECT_EQ(eight.GetBpp(), 8u);
+    EXPECT_EQ(Pixels(eight), before);
 
     // 24 -> 4 with the standard palette: pure colours map exactly.
     CRaster pure = MakeRgb(3, 1, [](int x, int) { return x == 0 ? 0xFF0000u : x == 1 ? 0x00FF00u : 0xFFFFFFu; });
