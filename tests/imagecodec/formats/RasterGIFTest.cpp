@@ -341,6 +341,16 @@ TEST(RasterGIFDecode, FrameOutsideScreenIsSkippedAndDimensionsOnly)
     EXPECT_EQ(dims.GetWidth(), 5u);
     EXPECT_EQ(dims.GetHeight(), 5u);
     EXPECT_FALSE(dims.IsValid());
+
+    // A single frame smaller than the screen with a transparent index: the
+    // rest of the screen takes that index, so it is transparent too.
+    Frame small{0, 0, 4, 4, false, {}, 3, 0, true, RandomPixels(4, 4, 3, rng)};
+    const Bytes one = WriteWithGiflib(5, 5, RandomMap(4, rng), {small});
+    CRaster clear;
+    ASSERT_TRUE(DecodeGif(clear, one));
+    EXPECT_EQ(clear.GetTransIndex(), 3);
+    EXPECT_EQ(IndexFromTop(clear, 4, 4), 3);
+    EXPECT_EQ(IndexFromTop(clear, 3, 3), small.pixels[3 * 4 + 3]);
 }
 
 // The texture loader's path: a grey mask decoded from memory with an image of
@@ -525,6 +535,16 @@ TEST(RasterGIFEncode, MultiFrameWithLoops)
     EXPECT_STREQ(gif.GetLastError(), "Bad image pointer");
     EXPECT_FALSE(gif.Encode(static_cast<CRasterFile*>(nullptr), pages, 2));
     EXPECT_STREQ(gif.GetLastError(), "invalid file pointer");
+    // A side of more than 16 bits cannot be written, alone or as a page.
+    CRaster wide(65536, 1, 1);
+    uint8_t* buffer = nullptr;
+    int32_t size = 0;
+    EXPECT_FALSE(wide.Encode(buffer, size, 2));
+    EXPECT_STREQ(wide.GetLastError(), "GIF: image too large for the format");
+    CRaster tall(1, 65536, 1);
+    CRaster* withTall[] = {&a, &tall};
+    EXPECT_FALSE(gif.Encode(&out, withTall, 2));
+    EXPECT_STREQ(gif.GetLastError(), "GIF: image too large for the format");
 }
 
 // ---------------------------------------------------------------------------
@@ -649,6 +669,23 @@ TEST(RasterGIFDecode, DamagedExtensionEndsTheFrameCount)
     EXPECT_EQ(second.GetNumFrames(), 1);
 }
 
+TEST(RasterGIFDecode, DataEndingWithoutAnEndCodeKeepsTheNextFrame)
+{
+    // The first frame's codes stop after one pixel, with no end code, just
+    // before its terminator; the second frame sets pixel (0, 0) to 2.
+    const Bytes one = CraftedGif(2, 2, 2, 2, 2, PackCodes({4, 1}, 3));
+    Bytes file(one.begin(), one.end() - 1);
+    const Bytes codes = PackCodes({4, 2, 5}, 3);
+    file.insert(file.end(), {',', 0, 0, 0, 0, 2, 0, 2, 0, 0, 2, uint8_t(codes.size())});
+    file.insert(file.end(), codes.begin(), codes.end());
+    file.insert(file.end(), {0, ';'});
+    CRaster image;
+    image.SetFrame(1);
+    ASSERT_TRUE(DecodeGif(image, file));
+    EXPECT_EQ(image.GetNumFrames(), 2);
+    EXPECT_EQ(IndexFromTop(image, 0, 0), 2);
+}
+
 TEST(RasterGIFDecode, FullTableWithoutClearKeepsDecoding)
 {
     // 5000 literal codes without a clear: the table fills at 4096 entries,
@@ -726,7 +763,8 @@ TEST(RasterGIFHostile, BadFilesFailCleanly)
         {"huge screen", CraftedGif(65535, 65535, 2, 2, 2, PackCodes({4, 1, 2, 3, 0, 5}, 3)),
          "RASTER_MAX_MEMORY exceeded"},
         {"zero-size frame", CraftedGif(2, 2, 0, 2, 2, PackCodes({4, 1, 5}, 3)), "GIF: no usable frame"},
-        {"frame too large", CraftedGif(2, 2, 3, 2, 2, PackCodes({4, 1, 5}, 3)), "GIF: no usable frame"},
+        {"frame too wide", CraftedGif(2, 2, 3, 2, 2, PackCodes({4, 1, 5}, 3)), "GIF: no usable frame"},
+        {"frame too tall", CraftedGif(2, 2, 2, 3, 2, PackCodes({4, 1, 5}, 3)), "GIF: no usable frame"},
     };
     for (const Case& c : cases) {
         CRaster image(3, 3, 8);
@@ -1149,11 +1187,14 @@ TEST(RasterGIFCompose, FramesFarLargerThanTheirDataHitTheWorkLimit)
     EXPECT_STREQ(image.GetLastError(),
                  "GIF: work limit exceeded (the frames cover far more pixels than the file holds)");
     EXPECT_EQ(image.GetNumFrames(), 200);
-    // The first frames are within the limit.
+    // Four canvases of frames are within the limit, a fifth is not.
     CRaster early;
-    early.SetFrame(2);
+    early.SetFrame(3);
     ASSERT_TRUE(DecodeGif(early, file)) << early.GetLastError();
     EXPECT_EQ(IndexFromTop(early, 0, 0), 1);
+    CRaster fifth;
+    fifth.SetFrame(4);
+    EXPECT_FALSE(DecodeGif(fifth, file));
 }
 
 // `count` frames of frameW x frameH at the top left of the screen, each
@@ -1187,30 +1228,30 @@ Bytes LargeFramesPadded(uint16_t screenW, uint16_t screenH, int count, uint16_t 
 }
 
 // Frames that pass the limit of pixels per byte (their file is large
-// enough) still cost what composing them takes: 400 frames of 2000 x 2000
-// that restore what was under them, or of 1600 x 2000 on a canvas of packed
-// 1-bit pixels, are refused before the first is decoded. The early frames
-// are within the limit.
+// enough) still cost what composing them takes: 175 frames of 2000 x 2000
+// that restore what was under them (within the limit but for the restoring),
+// or 400 of 1600 x 2000 on a canvas of packed 1-bit pixels, are refused
+// before the first is decoded. The early frames are within the limit.
 TEST(RasterGIFCompose, ComposingWorkIsBoundedWhateverTheFileSize)
 {
     struct Case {
         const char* name;
         uint16_t frameW;
-        int disposal, bits;
+        int disposal, bits, count;
     } cases[] = {
-        {"restore previous, 8 bits", 2000, 3, 8},
-        {"restore previous, packed 1 bit", 1600, 3, 1},
-        {"restore background, packed 1 bit", 1600, 2, 1},
+        {"restore previous, 8 bits", 2000, 3, 8, 175},
+        {"restore previous, packed 1 bit", 1600, 3, 1, 400},
+        {"restore background, packed 1 bit", 1600, 2, 1, 400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes file = LargeFramesPadded(2000, 2000, 400, c.frameW, 2000, c.disposal,
-                                             400u * c.frameW * 2000 / 4096 + 4096, c.bits);
+        const Bytes file = LargeFramesPadded(2000, 2000, c.count, c.frameW, 2000, c.disposal,
+                                             size_t(c.count) * c.frameW * 2000 / 4096 + 4096, c.bits);
         CRaster image;
-        image.SetFrame(399);
+        image.SetFrame(c.count - 1);
         EXPECT_FALSE(DecodeGif(image, file));
         EXPECT_STREQ(image.GetLastError(), "GIF: work limit exceeded (too many large frames to compose)");
-        EXPECT_EQ(image.GetNumFrames(), 400);
+        EXPECT_EQ(image.GetNumFrames(), c.count);
         if (c.bits < 8)
             continue;
         CRaster early;

@@ -135,6 +135,30 @@ TEST(RasterICO, MasksBecomeTransparency)
         EXPECT_EQ(image.GetTransColor().rgbBlue, im.xorData[0]);
         EXPECT_FALSE(image.AlphaIsValid());
     }
+    // 24 bits: masked pixels of two colours keep an alpha plane instead.
+    {
+        IconImage im = RandomIcon(3, 1, 24, 6);
+        im.xorData[3] = uint8_t(im.xorData[0] + 1);
+        im.andMask[0] = 0xC0;
+        const Bytes file = Ico({im});
+        CRaster image;
+        ASSERT_TRUE(image.Decode(file.data(), uint32_t(file.size()), 5));
+        EXPECT_EQ(image.GetTransIndex(), -1);
+        ASSERT_TRUE(image.AlphaIsValid());
+        EXPECT_EQ(image.AlphaGet(0, 0), 0);
+        EXPECT_EQ(image.AlphaGet(1, 0), 0);
+        EXPECT_EQ(image.AlphaGet(2, 0), 255);
+    }
+    // A mask the file cuts short is not used: the picture stays as it is.
+    {
+        IconImage im = RandomIcon(4, 2, 8, 7);
+        im.andMask = {0xF0, 0, 0, 0}; // one row of two
+        const Bytes file = Ico({im});
+        CRaster image;
+        ASSERT_TRUE(image.Decode(file.data(), uint32_t(file.size()), 5));
+        EXPECT_EQ(image.GetTransIndex(), -1);
+        EXPECT_EQ(image.GetPixelIndex(0, 0), im.xorData[0]);
+    }
     // 32 bits: the mask clears alpha and the plane stays.
     {
         IconImage im = RandomIcon(2, 1, 32, 4);
@@ -169,6 +193,13 @@ TEST(RasterICO, FramesAndDirectories)
     ASSERT_TRUE(image.Decode(fullFile.data(), uint32_t(fullFile.size()), 5));
     EXPECT_EQ(image.GetPaletteColor(255).rgbRed, full.palette[4 * 255 + 2]);
     EXPECT_EQ(image.GetPixelIndex(0, 0), full.xorData[0]);
+
+    // A size byte of 0 stands for 256 pixels.
+    const IconImage wide = RandomIcon(256, 1, 1, 6);
+    const Bytes wideFile = Ico({wide});
+    ASSERT_TRUE(image.Decode(wideFile.data(), uint32_t(wideFile.size()), 5));
+    EXPECT_EQ(image.GetWidth(), 256u);
+    EXPECT_EQ(image.GetPixelIndex(255, 0), wide.xorData[31] & 1);
 }
 
 TEST(RasterICO, DamagedIconsFail)

@@ -140,6 +140,14 @@ TEST(RasterPCX, RowDataShorterOrLongerThanThePicture)
     image = Decoded(narrowRgb.File());
     EXPECT_EQ(image.GetPixelColor(1, 0).rgbBlue, 31);
     EXPECT_EQ(image.GetPixelColor(2, 0).rgbRed, 0);
+    // Planes of one byte (8 pixels) for a picture 12 wide: the last 4 are 0.
+    Pcx narrowPlanes;
+    narrowPlanes.bits = 1, narrowPlanes.planes = 4, narrowPlanes.width = 12, narrowPlanes.height = 1;
+    narrowPlanes.bytesPerLine = 1, narrowPlanes.data = Literal({0xFF, 0xFF, 0, 0});
+    image = Decoded(narrowPlanes.File());
+    EXPECT_EQ(image.GetPixelIndex(7, 0), 3);
+    EXPECT_EQ(image.GetPixelIndex(8, 0), 0);
+    EXPECT_EQ(image.GetPixelIndex(11, 0), 0);
     // Rows longer than the picture: the extra bytes are ignored.
     Pcx wide = narrow;
     wide.width = 2, wide.bytesPerLine = 4;
@@ -210,6 +218,8 @@ TEST(RasterPCX, DamagedFilesFailWithTheirText)
     noMark.trailer = Bytes(769, 0);
     Pcx huge = good;
     huge.width = 60000, huge.height = 60000, huge.bytesPerLine = 60000;
+    Bytes noRowBytes = good.File();
+    noRowBytes[66] = noRowBytes[67] = 0;
     codectest::ExpectFailures({
         {"short header", {10, 5, 1}, "Can't read PCX image"},
         {"manufacturer", notPcx.File(), "Error: Not a PCX file"},
@@ -219,6 +229,7 @@ TEST(RasterPCX, DamagedFilesFailWithTheirText)
         {"data missing", missing.File(), "corrupted PCX"},
         {"palette mark", noMark.File(), "bad color map signature"},
         {"far more data than the file", huge.File(), "corrupted PCX"},
+        {"rows of no bytes", noRowBytes, "corrupted PCX"},
     }, 8);
 }
 

@@ -255,6 +255,7 @@ TEST(PngDecode, TransparencyIsKeptInTheAlphaPlane)
 {
     const PngSpec cases[] = {
         {"grey8Key", 8, PNG_COLOR_TYPE_GRAY, false, {}, true, true},
+        {"grey2Key", 2, PNG_COLOR_TYPE_GRAY, false, {}, true, true},
         {"rgb16Key", 16, PNG_COLOR_TYPE_RGB, false, {}, false, true},
         {"greyAlpha8", 8, PNG_COLOR_TYPE_GRAY_ALPHA, false, {}},
         {"rgba16", 16, PNG_COLOR_TYPE_RGB_ALPHA, false, {}, true},
@@ -265,6 +266,11 @@ TEST(PngDecode, TransparencyIsKeptInTheAlphaPlane)
         ASSERT_TRUE(codectest::DecodeBytes(image, LibWrite(c, 29, 19), 4)) << image.GetLastError();
         ASSERT_TRUE(image.AlphaIsValid());
         EXPECT_EQ(image.GetBpp(), 24u);
+        // The background becomes the transparent colour, scaled to 8 bits
+        // (grey 1 of 2 bits is 85).
+        if (c.background) {
+            EXPECT_EQ(image.GetTransColor().rgbBlue, c.bitDepth < 8 ? 85 : 0x30);
+        }
         int clear = 0, partial = 0, opaque = 0;
         for (int32_t y = 0; y < 19; ++y) {
             for (int32_t x = 0; x < 29; ++x) {
@@ -395,11 +401,20 @@ TEST(PngEncode, PaletteImagesInEveryDepth)
 
 TEST(PngEncode, UsedColoursOnlyForSmallImages)
 {
-    CRaster image(16, 16, 8);
-    for (int32_t y = 0; y < 16; ++y)
-        for (int32_t x = 0; x < 16; ++x)
-            image.SetPixelIndex(x, y, static_cast<uint8_t>((x + y) % 10));
-    EXPECT_EQ(LibReadRaw(codectest::EncodeBytes(image, 4)).palette.size(), 10u);
+    // Below 65536 pixels the palette ends at the highest index in use; from
+    // there on it is written whole.
+    const struct {
+        int32_t width, height;
+        size_t entries;
+    } cases[] = {{16, 16, 10u}, {256, 255, 10u}, {256, 256, 256u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        CRaster image(uint32_t(c.width), uint32_t(c.height), 8);
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t x = 0; x < c.width; ++x)
+                image.SetPixelIndex(x, y, static_cast<uint8_t>((x + y) % 10));
+        EXPECT_EQ(LibReadRaw(codectest::EncodeBytes(image, 4)).palette.size(), c.entries);
+    }
 }
 
 TEST(PngEncode, TrueColourWithAlphaAndInterlacing)

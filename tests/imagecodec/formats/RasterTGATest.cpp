@@ -181,6 +181,10 @@ TEST(RasterTGA, DamagedHeadersFailWithTheirText)
     depth12.depth = 12, depth12.data = {1, 2};
     Tga longMap;
     longMap.mapType = 1, longMap.mapLength = 300, longMap.mapEntrySize = 24;
+    // One entry more than an 8-bit index can reach, with all its bytes.
+    Tga map257;
+    map257.imageType = 1, map257.mapType = 1, map257.mapLength = 257, map257.mapEntrySize = 24;
+    map257.depth = 8, map257.map = RandomBytes(3 * 257, 2), map257.data = {0};
     Tga mapEntry8;
     mapEntry8.imageType = 1, mapEntry8.mapType = 1, mapEntry8.mapLength = 2, mapEntry8.mapEntrySize = 8;
     mapEntry8.depth = 8, mapEntry8.map = {1, 2}, mapEntry8.data = {0};
@@ -193,6 +197,7 @@ TEST(RasterTGA, DamagedHeadersFailWithTheirText)
         {"image type 4", type4.File(), "Unknown TGA image type"},
         {"pixel depth 12", depth12.File(), "bad TGA header"},
         {"map of 300", longMap.File(), "bad TGA header"},
+        {"map of 257", map257.File(), "bad TGA header"},
         {"map entries of 8 bits", mapEntry8.File(), "bad TGA header"},
         {"pixels missing", huge.File(), "corrupted TGA"},
         {"runs missing", shortRle.File(), "corrupted TGA"},

@@ -113,8 +113,8 @@ void WritePage(TIFF* tif, const Page& p, const Bytes& data)
         const uint16_t kind = p.extra;
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &kind);
     }
-    std::vector<uint16_t> map(3u << p.bits);
     if (p.photometric == PHOTOMETRIC_PALETTE) {
+        std::vector<uint16_t> map(3u << p.bits);
         for (size_t i = 0; i < map.size() / 3; ++i) {
             map[i] = static_cast<uint16_t>(i * 997);
             map[map.size() / 3 + i] = static_cast<uint16_t>(65535 - i * 255);
@@ -249,6 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                          EXTRASAMPLE_UNASSALPHA, true},
                     Page{"planarRgbaStraight", 37, 23, 4, 8, PHOTOMETRIC_RGB, COMPRESSION_DEFLATE, false, 1,
                          EXTRASAMPLE_UNASSALPHA, true},
+                    Page{"planarRgbTwoExtras", 37, 23, 5, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 1, 0, true},
                     Page{"singleStripRgba", 600, 500, 4, 8, PHOTOMETRIC_RGB, COMPRESSION_DEFLATE, false, 1,
                          EXTRASAMPLE_UNASSALPHA, false, 0},
                     Page{"singleStripPlanarRgba", 1100, 1000, 4, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 1,
@@ -448,6 +449,11 @@ TEST(TiffDecode, DamagedFilesFailCleanly)
             }
         }
     }
+    // Samples wider than 16 bits are refused.
+    const Page wide{"", 9, 4, 1, 32, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE};
+    CRaster image;
+    EXPECT_FALSE(codectest::DecodeBytes(image, LibWrite({wide}), 6));
+    EXPECT_STREQ(image.GetLastError(), "Corrupted TIFF file!");
 }
 
 // libtiff's own reading of a file the codec wrote.

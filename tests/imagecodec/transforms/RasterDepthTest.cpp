@@ -25,14 +25,18 @@ TEST(RasterDepth, GrayScaleLevels)
         EXPECT_EQ(image.GetPixelIndex(x, 0), grey[x]);
     EXPECT_EQ(image.AlphaGet(2, 0), 5);
 
-    // 4-bit palette: 8-bit grey of every entry; the transparent index follows.
-    CRaster indexed = MakeIndexed(3, 1, 4, [](int x, int) { return x + 2; });
-    indexed.SetPaletteColor(3, 0, 0, 255);
-    indexed.SetTransIndex(3);
-    ASSERT_TRUE(indexed.GrayScale());
-    EXPECT_EQ(indexed.GetBpp(), 8u);
-    EXPECT_EQ(indexed.GetPixelIndex(1, 0), 29);
-    EXPECT_EQ(indexed.GetTransIndex(), 29);
+    // 4 and 8-bit palettes: 8-bit grey of every entry; the transparent
+    // index follows.
+    for (uint32_t bpp : {4u, 8u}) {
+        SCOPED_TRACE(bpp);
+        CRaster indexed = MakeIndexed(3, 1, int(bpp), [](int x, int) { return x + 2; });
+        indexed.SetPaletteColor(3, 0, 0, 255);
+        indexed.SetTransIndex(3);
+        ASSERT_TRUE(indexed.GrayScale());
+        EXPECT_EQ(indexed.GetBpp(), 8u);
+        EXPECT_EQ(indexed.GetPixelIndex(1, 0), 29);
+        EXPECT_EQ(indexed.GetTransIndex(), 29);
+    }
 }
 
 TEST(RasterDepth, NegativeInvertsAndRestores)
@@ -86,6 +90,9 @@ TEST(RasterDepth, DecreaseAndIncreaseDepth)
     EXPECT_EQ(Pixels(eight), before);
     EXPECT_FALSE(eight.DecreaseBpp(24, false));
     EXPECT_FALSE(eight.IncreaseBpp(4));
+    EXPECT_FALSE(eight.IncreaseBpp(16));
+    EXPECT_EQ(eight.GetBpp(), 8u);
+    EXPECT_EQ(Pixels(eight), before);
 
     // 24 -> 4 with the standard palette: pure colours map exactly.
     CRaster pure = MakeRgb(3, 1, [](int x, int) { return x == 0 ? 0xFF0000u : x == 1 ? 0x00FF00u : 0xFFFFFFu; });

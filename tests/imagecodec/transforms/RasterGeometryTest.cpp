@@ -151,6 +151,14 @@ TEST(RasterGeometry, CropKeepsTopDownRectangle)
         ASSERT_TRUE(clipped.Crop(RECT{-3, -1, 2, 1}));
         EXPECT_EQ(clipped.GetWidth(), 2u);
         EXPECT_EQ(clipped.GetHeight(), 1u);
+        // Past the right and bottom edges: clipped to them.
+        CRaster pastEnd(source);
+        ASSERT_TRUE(pastEnd.Crop(RECT{3, 2, 9, 7}));
+        CRaster inside(source);
+        ASSERT_TRUE(inside.Crop(3, 2, 5, 4));
+        EXPECT_EQ(pastEnd.GetWidth(), 2u);
+        EXPECT_EQ(pastEnd.GetHeight(), 2u);
+        EXPECT_EQ(Pixels(pastEnd), Pixels(inside));
 
         CRaster empty(source);
         EXPECT_FALSE(empty.Crop(5, 5, 5, 9));
@@ -180,6 +188,8 @@ TEST(RasterGeometry, ExpandAddsCanvasMargins)
     // (stored row 0).
     CRaster centred(small);
     ASSERT_TRUE(centred.Expand(3, 3, Quad(c)));
+    ASSERT_EQ(centred.GetWidth(), 3u);
+    ASSERT_EQ(centred.GetHeight(), 3u);
     EXPECT_EQ(Rgb(centred.GetPixelColor(2, 1)), c);
     EXPECT_EQ(Rgb(centred.GetPixelColor(0, 0)), c);
     EXPECT_EQ(Rgb(centred.GetPixelColor(0, 1)), Rgb(small.GetPixelColor(0, 0)));
@@ -232,6 +242,9 @@ TEST(RasterGeometry, ThumbnailFitsAndCentres)
     CRaster sliver = MakeRgb(400, 1, [](int, int) { return 0x202020u; });
     ASSERT_TRUE(sliver.Thumbnail(10, 10, Quad(c)));
     EXPECT_EQ(Rgb(sliver.GetPixelColor(5, 5)), 0x202020u); // the odd row goes to the bottom margin
+    CRaster tall = MakeRgb(1, 400, [](int, int) { return 0x202020u; });
+    ASSERT_TRUE(tall.Thumbnail(10, 10, Quad(c)));
+    EXPECT_EQ(Rgb(tall.GetPixelColor(4, 5)), 0x202020u); // the odd column goes to the right margin
 
     EXPECT_FALSE(small.Thumbnail(0, 5, Quad(c)));
 }
