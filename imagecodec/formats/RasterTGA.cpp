@@ -114,8 +114,11 @@ void CRasterTGA::DecodeBody(CRasterFile* stream)
                 Expand555(e, bgr);
             else
                 std::memcpy(bgr, e, 3);
-            if (i < head.biClrUsed)
-                SetPaletteColor(static_cast<uint8_t>(i), RGBQUAD{bgr[0], bgr[1], bgr[2], 0});
+            // The file's first entry stands at the header's first index:
+            // pixel values count from the start of the whole table.
+            const uint32_t index = h.colorMapFirst + i;
+            if (index < head.biClrUsed)
+                SetPaletteColor(static_cast<uint8_t>(index), RGBQUAD{bgr[0], bgr[1], bgr[2], 0});
         }
     }
     if (kind == 3)

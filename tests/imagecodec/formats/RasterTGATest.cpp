@@ -19,6 +19,7 @@ using codectest::RandomBytes;
 struct Tga {
     uint8_t imageType = 2;
     uint8_t mapType = 0;
+    uint16_t mapFirst = 0;
     uint16_t mapLength = 0;
     uint8_t mapEntrySize = 0;
     uint16_t width = 1, height = 1;
@@ -28,7 +29,7 @@ struct Tga {
 
     Bytes File() const
     {
-        Bytes out = {uint8_t(id.size()), mapType, imageType, 0, 0, uint8_t(mapLength), uint8_t(mapLength >> 8),
+        Bytes out = {uint8_t(id.size()), mapType, imageType, uint8_t(mapFirst), uint8_t(mapFirst >> 8), uint8_t(mapLength), uint8_t(mapLength >> 8),
                      mapEntrySize, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8), uint8_t(height),
                      uint8_t(height >> 8), depth, descriptor};
         for (const Bytes* part : {&id, &map, &data})
@@ -171,6 +172,21 @@ TEST(RasterTGA, EdgeCases)
     ASSERT_TRUE(image.Decode(file.data(), uint32_t(file.size()), 7));
     EXPECT_EQ(image.GetPixelColor(0, 0).rgbBlue, 248);
     EXPECT_EQ(image.GetPixelColor(1, 0).rgbBlue, 0);
+    // A map whose first entry stands at index 2: pixel value 2 takes the
+    // file's first entry, 3 its second; the entries before it stay black.
+    Tga offsetMap = map15;
+    offsetMap.mapFirst = 2, offsetMap.width = 3, offsetMap.data = {3, 2, 0};
+    file = offsetMap.File();
+    ASSERT_TRUE(image.Decode(file.data(), uint32_t(file.size()), 7));
+    EXPECT_EQ(image.GetPixelColor(0, 0).rgbBlue, 248);
+    EXPECT_EQ(image.GetPixelColor(1, 0).rgbBlue, 0);
+    EXPECT_EQ(image.GetPixelColor(1, 0).rgbRed, 0);
+    EXPECT_EQ(image.GetPixelColor(2, 0).rgbBlue, 0);
+    // A map reaching past 256 entries keeps the ones that fit.
+    offsetMap.mapFirst = 255, offsetMap.width = 1, offsetMap.data = {255};
+    file = offsetMap.File();
+    ASSERT_TRUE(image.Decode(file.data(), uint32_t(file.size()), 7));
+    EXPECT_EQ(image.GetPixelColor(0, 0).rgbBlue, 0);
 }
 
 TEST(RasterTGA, DamagedHeadersFailWithTheirText)
