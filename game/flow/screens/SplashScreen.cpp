@@ -62,6 +62,9 @@ GF::THolder<GF::IScreen> CreateSplashScreen()
 void CSplashScreen::SetLogoStarted(bool started)
 {
     g_logoStarted = started;
+    // A logo still to come starts the run over: its menu is logged again.
+    if (!started)
+        g_menuReadyLogged = false;
 }
 
 CSplashScreen::~CSplashScreen()
