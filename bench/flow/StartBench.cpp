@@ -40,6 +40,21 @@
 //                                 two (frames the program is late on).
 //                                 Frames run on the real clock, as a
 //                                 player's do.
+//   PeakMemory                    the peak resident memory (the kernel's
+//                                 high-water mark of the whole process) of
+//                                 the game playing level 40 for 1100 frames
+//                                 (PPP_START_LEVEL, PPP_FIXED_DT_MS=16), of
+//                                 the same run going on to the map through
+//                                 the level's options (an input script),
+//                                 and of the bare window. Counters:
+//                                 level_peak_mb, map_peak_mb, bare_peak_mb
+//                                 and the ratios over the bare window's.
+//                                 Left out: the texture bytes of the floor
+//                                 (bare window + live textures), which the
+//                                 game does not report; about 35 MB on
+//                                 level 40. The map is reached from the
+//                                 level, so its peak is the larger of the
+//                                 two.
 //   BareWindowQuad_Process        a bare window with one shader compiled and
 //                                 one textured, blended quad drawn: what the
 //                                 software renderer charges for a first draw
@@ -55,6 +70,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -364,6 +380,69 @@ void BM_Start_InteractiveMenu(benchmark::State& state)
     state.counters["menu_over_design_ms"] = menuMs - firstFrameMs - std::max(logo, entrance);
 }
 BENCHMARK(BM_Start_InteractiveMenu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+// Runs `args` to its end: its peak resident memory in MB, negative unless
+// it ends with 0.
+double PeakMb(const std::vector<std::string>& args, const std::vector<std::string>& extra)
+{
+    const pid_t child = Spawn(args, extra, -1);
+    if (child < 0)
+        return -1.0;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1.0;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_PeakMemory(benchmark::State& state)
+{
+    const ScratchDir dir;
+    const std::filesystem::path script = dir.Path() / "to-map.txt";
+    {
+        // Escape opens the level's options; "Map", then "Yes" to leave the
+        // round.
+        FILE* file = std::fopen(script.c_str(), "w");
+        if (!file) {
+            state.SkipWithError("no scratch folder");
+            return;
+        }
+        std::fputs("frame 300 key down 27\nframe 302 key up 27\nframe 420 mouse 305 446\n"
+                   "frame 424 click left 305 446\nframe 520 mouse 305 366\nframe 524 click left 305 366\n",
+                   file);
+        std::fclose(file);
+    }
+    std::vector<std::string> env = kHeadless;
+    env.push_back("PPP_DATA_DIR=" PPP_CONTENT_BUILD_DIR);
+    env.push_back("PPP_SAVE_DIR=" + (dir.Path() / "save").string());
+    env.push_back(CacheHome(dir));
+    env.push_back("PPP_LOG=" + (dir.Path() / "log.txt").string());
+    env.push_back("PPP_START_LEVEL=40");
+    env.push_back("PPP_FIXED_DT_MS=16");
+    env.push_back("PPP_SEED=1");
+    std::vector<double> level, map, bare;
+    for (auto _ : state) {
+        std::vector<std::string> levelEnv = env;
+        levelEnv.push_back("PPP_MAX_FRAMES=1100");
+        std::vector<std::string> mapEnv = env;
+        mapEnv.push_back("PPP_MAX_FRAMES=1050");
+        mapEnv.push_back("PPP_INPUT_SCRIPT=" + script.string());
+        level.push_back(PeakMb({PPP_GAME_EXE}, levelEnv));
+        map.push_back(PeakMb({PPP_GAME_EXE}, mapEnv));
+        bare.push_back(PeakMb({PPP_BARE_WINDOW_EXE}, kHeadless));
+        if (level.back() < 0 || map.back() < 0 || bare.back() < 0) {
+            state.SkipWithError("a process did not end cleanly");
+            return;
+        }
+    }
+    const double levelMb = bench::Median(level), mapMb = bench::Median(map), bareMb = bench::Median(bare);
+    state.counters["level_peak_mb"] = levelMb;
+    state.counters["map_peak_mb"] = mapMb;
+    state.counters["bare_peak_mb"] = bareMb;
+    state.counters["level_over_bare"] = bareMb > 0 ? levelMb / bareMb : 0;
+    state.counters["map_over_bare"] = bareMb > 0 ? mapMb / bareMb : 0;
+}
+BENCHMARK(BM_PeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_BareWindowQuad_Process(benchmark::State& state)
 {
