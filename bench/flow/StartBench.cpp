@@ -23,6 +23,38 @@
 //                                 end of the process (game_process_ms,
 //                                 bare_process_ms), and their ratios
 //                                 (ratio, ratio_process)
+//   Start_InteractiveMenu         the same game start (byte code cached),
+//                                 run until the start menu takes input:
+//                                 the log's "start menu interactive" line,
+//                                 once the intro logo and the screen's
+//                                 entrance have played, after which the
+//                                 game is stopped (SIGTERM). Counters:
+//                                 medians of the fork to the first frame
+//                                 (first_frame_ms) and to the interactive
+//                                 menu (menu_ms); the designed lengths the
+//                                 line names, apart: logo_designed_ms and
+//                                 entrance_designed_ms (they play side by
+//                                 side from the first frames); and
+//                                 menu_over_design_ms, the menu's time past
+//                                 the first frame beyond the longer of the
+//                                 two (frames the program is late on).
+//                                 Frames run on the real clock, as a
+//                                 player's do.
+//   PeakMemory                    the peak resident memory (the kernel's
+//                                 high-water mark of the whole process) of
+//                                 the game playing level 40 for 1100 frames
+//                                 (PPP_START_LEVEL, PPP_FIXED_DT_MS=16), of
+//                                 the same run going on to the map through
+//                                 the level's options (an input script),
+//                                 and of the bare window. Counters:
+//                                 level_peak_mb, map_peak_mb, bare_peak_mb
+//                                 and the ratios over the bare window's.
+//                                 Left out: the texture bytes of the floor
+//                                 (bare window + live textures), which the
+//                                 game does not report; about 35 MB on
+//                                 level 40. The map is reached from the
+//                                 level, so its peak is the larger of the
+//                                 two.
 //   BareWindowQuad_Process        a bare window with one shader compiled and
 //                                 one textured, blended quad drawn: what the
 //                                 software renderer charges for a first draw
@@ -31,22 +63,27 @@
 //                                 size of the built resource.dat
 //
 // Goal: ratio (the game's start to its first frame over the bare window's,
-// in the same run) at most 1.5.
+// in the same run) at most 1.2. Left out: the first start of a fresh
+// install (the description script compiled, Mesa's shader cache cold) and
+// the sound device's real start (a silent driver here).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-
-#include "bench/support/Interleaved.h"
 #include <string>
 #include <vector>
+
+#include "bench/support/Interleaved.h"
 
 extern char** environ;
 
@@ -250,6 +287,162 @@ void BM_Start_GameAgainstBareWindow(benchmark::State& state)
     state.counters["ratio_process"] = bareProcessMs > 0 ? gameProcessMs / bareProcessMs : 0;
 }
 BENCHMARK(BM_Start_GameAgainstBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+
+// One start of the game run until its start menu takes input, in ms from
+// the fork; negative when not seen.
+struct MenuTimes {
+    double firstFrameMs = -1.0;
+    double menuMs = -1.0;
+    double logoDesignedMs = -1.0;
+    double entranceDesignedMs = -1.0;
+};
+
+MenuTimes RunUntilMenu(const std::vector<std::string>& args, std::vector<std::string> extra)
+{
+    using Clock = std::chrono::steady_clock;
+    MenuTimes times;
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        return times;
+    extra.insert(extra.begin(), "PPP_LOG=/dev/fd/" + std::to_string(kLogFd));
+    const Clock::time_point start = Clock::now();
+    const pid_t child = Spawn(args, extra, pipeFds[1]);
+    close(pipeFds[1]);
+    if (child < 0) {
+        close(pipeFds[0]);
+        return times;
+    }
+    const auto since = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+    const std::string firstFrame = "first frame shown\n";
+    const std::string menu = "start menu interactive (designed: intro logo ";
+    std::string log;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        log.append(buffer, static_cast<size_t>(n));
+        if (times.firstFrameMs < 0.0 && log.find(firstFrame) != std::string::npos)
+            times.firstFrameMs = since();
+        const size_t at = log.find(menu);
+        if (at != std::string::npos && log.find('\n', at) != std::string::npos) {
+            times.menuMs = since();
+            double logo = 0, entrance = 0;
+            if (std::sscanf(log.c_str() + at + menu.size(), "%lf ms, entrance %lf ms", &logo, &entrance) == 2) {
+                times.logoDesignedMs = logo;
+                times.entranceDesignedMs = entrance;
+            }
+            break;
+        }
+    }
+    close(pipeFds[0]);
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return times;
+}
+
+void BM_Start_InteractiveMenu(benchmark::State& state)
+{
+    const ScratchDir dir;
+    std::vector<std::string> env = kHeadless;
+    env.push_back("PPP_DATA_DIR=" PPP_CONTENT_BUILD_DIR);
+    env.push_back("PPP_SAVE_DIR=" + (dir.Path() / "save").string());
+    env.push_back(CacheHome(dir));
+    std::vector<std::string> first = env;
+    first.push_back("PPP_MAX_FRAMES=1");
+    first.push_back("PPP_LOG=" + (dir.Path() / "log.txt").string());
+    if (!Run({PPP_GAME_EXE}, first)) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    std::vector<double> firstFrame, menu;
+    double logo = 0, entrance = 0;
+    for (auto _ : state) {
+        const MenuTimes times = RunUntilMenu({PPP_GAME_EXE}, env);
+        if (times.firstFrameMs < 0.0 || times.menuMs < 0.0 || times.logoDesignedMs < 0.0) {
+            state.SkipWithError("the game did not reach its interactive start menu");
+            return;
+        }
+        state.SetIterationTime(times.menuMs / 1000.0);
+        firstFrame.push_back(times.firstFrameMs);
+        menu.push_back(times.menuMs);
+        logo = times.logoDesignedMs;
+        entrance = times.entranceDesignedMs;
+    }
+    const double firstFrameMs = bench::Median(firstFrame), menuMs = bench::Median(menu);
+    state.counters["first_frame_ms"] = firstFrameMs;
+    state.counters["menu_ms"] = menuMs;
+    state.counters["logo_designed_ms"] = logo;
+    state.counters["entrance_designed_ms"] = entrance;
+    state.counters["menu_over_design_ms"] = menuMs - firstFrameMs - std::max(logo, entrance);
+}
+BENCHMARK(BM_Start_InteractiveMenu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+// Runs `args` to its end: its peak resident memory in MB, negative unless
+// it ends with 0.
+double PeakMb(const std::vector<std::string>& args, const std::vector<std::string>& extra)
+{
+    const pid_t child = Spawn(args, extra, -1);
+    if (child < 0)
+        return -1.0;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1.0;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_PeakMemory(benchmark::State& state)
+{
+    const ScratchDir dir;
+    const std::filesystem::path script = dir.Path() / "to-map.txt";
+    {
+        // Escape opens the level's options; "Map", then "Yes" to leave the
+        // round.
+        FILE* file = std::fopen(script.c_str(), "w");
+        if (!file) {
+            state.SkipWithError("no scratch folder");
+            return;
+        }
+        std::fputs("frame 300 key down 27\nframe 302 key up 27\nframe 420 mouse 305 446\n"
+                   "frame 424 click left 305 446\nframe 520 mouse 305 366\nframe 524 click left 305 366\n",
+                   file);
+        std::fclose(file);
+    }
+    std::vector<std::string> env = kHeadless;
+    env.push_back("PPP_DATA_DIR=" PPP_CONTENT_BUILD_DIR);
+    env.push_back("PPP_SAVE_DIR=" + (dir.Path() / "save").string());
+    env.push_back(CacheHome(dir));
+    env.push_back("PPP_LOG=" + (dir.Path() / "log.txt").string());
+    env.push_back("PPP_START_LEVEL=40");
+    env.push_back("PPP_FIXED_DT_MS=16");
+    env.push_back("PPP_SEED=1");
+    std::vector<double> level, map, bare;
+    for (auto _ : state) {
+        std::vector<std::string> levelEnv = env;
+        levelEnv.push_back("PPP_MAX_FRAMES=1100");
+        std::vector<std::string> mapEnv = env;
+        mapEnv.push_back("PPP_MAX_FRAMES=1050");
+        mapEnv.push_back("PPP_INPUT_SCRIPT=" + script.string());
+        level.push_back(PeakMb({PPP_GAME_EXE}, levelEnv));
+        map.push_back(PeakMb({PPP_GAME_EXE}, mapEnv));
+        bare.push_back(PeakMb({PPP_BARE_WINDOW_EXE}, kHeadless));
+        if (level.back() < 0 || map.back() < 0 || bare.back() < 0) {
+            state.SkipWithError("a process did not end cleanly");
+            return;
+        }
+    }
+    const double levelMb = bench::Median(level), mapMb = bench::Median(map), bareMb = bench::Median(bare);
+    state.counters["level_peak_mb"] = levelMb;
+    state.counters["map_peak_mb"] = mapMb;
+    state.counters["bare_peak_mb"] = bareMb;
+    state.counters["level_over_bare"] = bareMb > 0 ? levelMb / bareMb : 0;
+    state.counters["map_over_bare"] = bareMb > 0 ? mapMb / bareMb : 0;
+}
+BENCHMARK(BM_PeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_BareWindowQuad_Process(benchmark::State& state)
 {

@@ -1,10 +1,15 @@
 // BMP and TGA decoding of a 4096 x 4096 true-colour picture with our codecs
-// and with stb_image in the same run; "ratio" is our mean time over stb's.
+// and with stb_image in the same run. Before timing, both decodes of the
+// file must give the same pixels (every byte), or the benchmark stops; the
+// timing is the processor time of interleaved rounds (RatioTiming.h), and
+// "ratio" the median of the rounds' ratios, ours over stb's. Left out: the
+// files' encoding and anything a caller does with the pixels afterwards;
+// each decode allocates its picture afresh, as a caller's does.
 #include <benchmark/benchmark.h>
 
 #include <stb/stb_image.h>
 
-#include <chrono>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -65,22 +70,48 @@ void DecodeStb(const Bytes& file)
     stbi_image_free(pixels);
 }
 
+// Whether our decode and stb's give the same picture: the same size and,
+// for every pixel, the same red, green and blue (ours keeps rows
+// bottom-up in blue, green, red order; stb top-down in red, green, blue).
+bool SamePixels(const Bytes& file, uint32_t type)
+{
+    CRaster ours;
+    if (!ours.Decode(file.data(), static_cast<uint32_t>(file.size()), type) || ours.GetBpp() != 24)
+        return false;
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &n, 3);
+    bool same = pixels && uint32_t(w) == ours.GetWidth() && uint32_t(h) == ours.GetHeight();
+    for (int y = 0; same && y < h; ++y) {
+        const uint8_t* row = ours.GetBits(uint32_t(h - 1 - y));
+        const stbi_uc* theirs = pixels + size_t(y) * size_t(w) * 3;
+        for (int x = 0; same && x < w; ++x)
+            same = row[3 * x] == theirs[3 * x + 2] && row[3 * x + 1] == theirs[3 * x + 1] &&
+                   row[3 * x + 2] == theirs[3 * x];
+    }
+    stbi_image_free(pixels);
+    return same;
+}
+
 void Ratio(benchmark::State& state, const Bytes& file, uint32_t type)
 {
-    codecbench::RunRatio(
-        state, [&] { DecodeOurs(file, type); }, [&] { DecodeStb(file); }, 3, "stb");
+    if (!SamePixels(file, type)) {
+        state.SkipWithError("our decoder and stb_image give different pictures");
+        return;
+    }
+    codecbench::RunMedianRatio(
+        state, [&] { DecodeOurs(file, type); }, [&] { DecodeStb(file); }, 9, "stb");
 }
 
 void BM_BmpDecodeRatio(benchmark::State& state)
 {
     Ratio(state, Bmp(), 1);
 }
-BENCHMARK(BM_BmpDecodeRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BmpDecodeRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_TgaDecodeRatio(benchmark::State& state)
 {
     Ratio(state, Tga(), 7);
 }
-BENCHMARK(BM_TgaDecodeRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TgaDecodeRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -1,7 +1,10 @@
-// Decoding GIF files with our decoder and with giflib in the same run; the
-// ratio of the two is reported as a counter of the comparison benchmarks,
-// whose iterations time a block of each decoder in turns, the first of the
-// two alternating (RatioTiming.h), over ten iterations.
+// Decoding GIF files with our decoder and with giflib in the same run. The
+// comparison benchmarks first check that both give the same picture (the
+// colour of every pixel), then time interleaved rounds of each by processor
+// time (RatioTiming.h); "ratio" is the median of the rounds' ratios, ours
+// over giflib's. Left out: giflib's side stops at the frame's colour
+// indices (DGifSlurp) while ours also makes the image object with its
+// palette, as a caller needs it.
 // Two pictures: a photo-like one of many short runs, and a flat one of long
 // runs of few colours. A third case decodes the last frame of a small file
 // of many one-pixel frames on the largest screen.
@@ -110,6 +113,37 @@ void DecodeGiflib(const Bytes& file)
     DGifCloseFile(gif, &error);
 }
 
+// Whether our decode of the first frame and giflib's give the same colour
+// at every pixel (ours keeps rows bottom-up).
+bool SamePixels(const Bytes& file)
+{
+    CRaster ours;
+    if (!ours.Decode(file.data(), static_cast<uint32_t>(file.size()), 2))
+        return false;
+    GifMemorySource st{&file};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&st, GifMemorySource::Read, &error);
+    if (!gif)
+        return false;
+    bool same = DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0;
+    if (same) {
+        const SavedImage& frame = gif->SavedImages[0];
+        const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+        const int w = frame.ImageDesc.Width, h = frame.ImageDesc.Height;
+        same = map && uint32_t(w) == ours.GetWidth() && uint32_t(h) == ours.GetHeight();
+        for (int y = 0; same && y < h; ++y) {
+            for (int x = 0; same && x < w; ++x) {
+                const int index = frame.RasterBits[size_t(y) * size_t(w) + size_t(x)];
+                const GifColorType c = index < map->ColorCount ? map->Colors[index] : GifColorType{0, 0, 0};
+                const CRaster::RGBQUAD mine = ours.GetPixelColor(x, h - 1 - y);
+                same = mine.rgbRed == c.Red && mine.rgbGreen == c.Green && mine.rgbBlue == c.Blue;
+            }
+        }
+    }
+    DGifCloseFile(gif, &error);
+    return same;
+}
+
 void BM_GifDecodeOurs(benchmark::State& state)
 {
     const Bytes& file = PhotoGif();
@@ -117,7 +151,7 @@ void BM_GifDecodeOurs(benchmark::State& state)
         DecodeOurs(file);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSide * kSide);
 }
-BENCHMARK(BM_GifDecodeOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifDecodeOurs)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_GifDecodeGiflib(benchmark::State& state)
 {
@@ -126,25 +160,31 @@ void BM_GifDecodeGiflib(benchmark::State& state)
         DecodeGiflib(file);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSide * kSide);
 }
-BENCHMARK(BM_GifDecodeGiflib)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifDecodeGiflib)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// Both decoders in the same run; "ratio" is ours over giflib's.
+// Both decoders in the same run, once their pictures agree; "ratio" is
+// ours over giflib's.
 void GifDecodeRatio(benchmark::State& state, const Bytes& file)
 {
-    codecbench::RunRatio(state, [](const Bytes& f) { DecodeOurs(f); }, DecodeGiflib, file, 4, "giflib");
+    if (!SamePixels(file)) {
+        state.SkipWithError("our decoder and giflib give different pictures");
+        return;
+    }
+    codecbench::RunMedianRatio(
+        state, [&] { DecodeOurs(file); }, [&] { DecodeGiflib(file); }, 15, "giflib");
 }
 
 void BM_GifDecodeRatio(benchmark::State& state)
 {
     GifDecodeRatio(state, PhotoGif());
 }
-BENCHMARK(BM_GifDecodeRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_GifDecodeRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GifDecodeRatioFlat(benchmark::State& state)
 {
     GifDecodeRatio(state, FlatGif());
 }
-BENCHMARK(BM_GifDecodeRatioFlat)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_GifDecodeRatioFlat)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Goal: well under a second, and far from frames x screen.
 void BM_GifDecodeLastOfManyFrames(benchmark::State& state)
@@ -153,6 +193,6 @@ void BM_GifDecodeLastOfManyFrames(benchmark::State& state)
     for (auto _ : state)
         DecodeOurs(file, 99);
 }
-BENCHMARK(BM_GifDecodeLastOfManyFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifDecodeLastOfManyFrames)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

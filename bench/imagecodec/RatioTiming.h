@@ -1,69 +1,17 @@
-// Timing shared by the image codec benchmarks: the mean time of a decoder
-// over a few runs, measured in blocks so that ours and the library's can be
-// compared in one run.
+// Timing shared by the image codec benchmarks: ours and a partner's call
+// timed in interleaved rounds by processor time, so that ours and the
+// library's can be compared in one run on a shared machine.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 namespace codecbench {
-
-// Mean time of `runs` decodes after one untimed decode. The untimed one lets
-// the heap settle for this decoder: right after the other decoder has freed
-// its blocks, the first allocation may page in fresh memory, which is a cost
-// of the switch, not of either decoder.
-template <class Decoder, class Input>
-double MeanSeconds(Decoder decode, const Input& input, int runs)
-{
-    decode(input);
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i)
-        decode(input);
-    const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(t1 - t0).count() / runs;
-}
-
-// Both decoders measured in the same run, each in a block of its own, in
-// turns: each iteration times a block of each, ours first in even
-// iterations and theirs first in odd ones, so that neither always runs
-// on the heap and caches the other has just left. The counters give each
-// one's mean time and "ratio", ours over the library's.
-template <class Ours, class Theirs, class Input>
-void RunRatio(benchmark::State& state, Ours ours, Theirs theirs, const Input& input, int runs,
-              const std::string& libraryName)
-{
-    double oursTotal = 0, theirsTotal = 0;
-    bool oursFirst = true;
-    for (auto _ : state) {
-        if (oursFirst) {
-            oursTotal += MeanSeconds(ours, input, runs);
-            theirsTotal += MeanSeconds(theirs, input, runs);
-        } else {
-            theirsTotal += MeanSeconds(theirs, input, runs);
-            oursTotal += MeanSeconds(ours, input, runs);
-        }
-        oursFirst = !oursFirst;
-    }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = oursTotal / n * 1000;
-    state.counters[libraryName + "_ms"] = theirsTotal / n * 1000;
-    state.counters["ratio"] = theirsTotal > 0 ? oursTotal / theirsTotal : 0;
-}
-
-// The same for two calls that take no input.
-template <class Ours, class Theirs>
-void RunRatio(benchmark::State& state, Ours ours, Theirs theirs, int runs, const std::string& libraryName)
-{
-    const int none = 0;
-    RunRatio(
-        state, [&](int) { ours(); }, [&](int) { theirs(); }, none, runs, libraryName);
-}
 
 // The processor time of this process so far, in seconds: the time the
 // work itself took, whatever else the machine runs meanwhile (wall time on

@@ -8,6 +8,16 @@
 // partner's, the median of interleaved rounds of processor time
 // (RatioTiming.h); the goal is at most 1.0.
 //
+// Neither side is charged for first touching its destination's pages (page
+// faults, which made the ratios against libvips swing fourfold from run to
+// run): stb and libvips write into a buffer made and written once before
+// the timed calls, and every allocation the timed calls make (our results,
+// the plain loops' and ImageMagick's) comes from a heap that keeps freed
+// memory instead of handing it back (KeepFreedMemory), warmed by one
+// untimed call of each side, so that it is memory already touched. Left
+// out: the cost of a first call into fresh memory, which a program pays
+// once.
+//
 // Pairings that do not produce the same picture are not made: Resample2's
 // shrink averages areas whatever the method (stb's triangle and Catmull-Rom
 // widen with the shrink), and Resample's 4-tap B-spline is not stb's widened
@@ -19,6 +29,8 @@
 #ifdef PPP_HAVE_VIPS
 #include <vips/vips.h>
 #endif
+#include <malloc.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -137,9 +149,32 @@ bool Agree(benchmark::State& state, const Difference& d, int tolerance, double s
     return true;
 }
 
+// Keeps freed memory in the heap, so that a block freed by one timed call
+// serves the next one's allocation of its size from pages already touched:
+// no block gets a mapping of its own (the largest, a 3200 x 2400 picture,
+// is 23 MB, under the 32 MB the allocator allows here), the heap's top is
+// never handed back, and every thread allocates from the one heap.
+void KeepFreedMemory()
+{
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, INT32_MAX);
+        mallopt(M_ARENA_MAX, 1);
+        return true;
+    }();
+    (void)kept;
+}
+
+// A buffer of `bytes`, every page written before it is used.
+std::vector<uint8_t> TouchedBuffer(size_t bytes)
+{
+    return std::vector<uint8_t>(bytes, 0x80);
+}
+
 template <class Ours, class Theirs>
 void Ratio(benchmark::State& state, Ours ours, Theirs theirs, const char* theirName, int runs = kRuns)
 {
+    KeepFreedMemory();
     codecbench::RunMedianRatio(state, ours, theirs, runs, theirName);
 }
 
@@ -734,17 +769,20 @@ BENCHMARK(BM_Resample2Shrink_vs_MagickBox)->Unit(benchmark::kMillisecond)->Itera
 // picture within 1 level (ours truncates, stb rounds).
 void BM_ResampleDefaultShrink_vs_StbBox(benchmark::State& state)
 {
-    const auto stb = [] {
-        std::vector<uint8_t> out(size_t(kSmallW) * kSmallH * 3);
+    std::vector<uint8_t> out = TouchedBuffer(size_t(kSmallW) * kSmallH * 3);
+    const auto stb = [&] {
         stbir_resize_uint8_generic(SourceTopDown().data(), kW, kH, 0, out.data(), kSmallW, kSmallH, 0, 3,
                                    STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_BOX,
                                    STBIR_COLORSPACE_LINEAR, nullptr);
-        return out;
+        benchmark::DoNotOptimize(out.data());
     };
     CheckThenTime(
         state, [](CRaster& dst) { const_cast<CRaster&>(Source()).Resample(kSmallW, kSmallH, 0, &dst); },
-        [&](const CRaster& ours) { return Agree(state, Compare(ours, stb(), kSmallW, kSmallH), 1); },
-        [&] { benchmark::DoNotOptimize(stb().data()); }, "stb");
+        [&](const CRaster& ours) {
+            stb();
+            return Agree(state, Compare(ours, out, kSmallW, kSmallH), 1);
+        },
+        stb, "stb");
 }
 BENCHMARK(BM_ResampleDefaultShrink_vs_StbBox)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -761,40 +799,49 @@ void VipsOnce()
     (void)ready;
 }
 
-// The pixels of `out` (consumed), empty when the operation failed.
-std::vector<uint8_t> VipsPixels(int failed, VipsImage* out)
+// Computes `out` (consumed) into `into`, a w x h picture of 3 bands
+// (already touched), as vips_image_write_to_memory does into memory of its
+// own; false when the operation failed.
+bool VipsPixels(int failed, VipsImage* out, std::vector<uint8_t>& into, int w, int h)
 {
-    std::vector<uint8_t> result;
-    if (failed == 0) {
-        size_t size = 0;
-        auto* mem = static_cast<uint8_t*>(vips_image_write_to_memory(out, &size));
-        result.assign(mem, mem + size);
-        g_free(mem);
-        g_object_unref(out);
-    }
-    return result;
+    if (failed != 0)
+        return false;
+    VipsImage* target = vips_image_new_from_memory(into.data(), into.size(), w, h, 3, VIPS_FORMAT_UCHAR);
+    const bool written = target && vips_image_write(out, target) == 0;
+    if (target)
+        g_object_unref(target);
+    g_object_unref(out);
+    return written;
 }
 
 // libvips' integer box shrink by 4 against QIShrink: the same 4 x 4 block
 // averages, within 1 level (vips rounds, ours truncates).
-std::vector<uint8_t> VipsShrink()
+bool VipsShrink(std::vector<uint8_t>& into)
 {
     VipsOnce();
     VipsImage* in =
         vips_image_new_from_memory(SourceTopDown().data(), SourceTopDown().size(), kW, kH, 3, VIPS_FORMAT_UCHAR);
     VipsImage* out = nullptr;
     const int failed = vips_shrink(in, &out, 4.0, 4.0, nullptr);
-    std::vector<uint8_t> result = VipsPixels(failed, out);
+    const bool done = VipsPixels(failed, out, into, kSmallW, kSmallH);
     g_object_unref(in);
-    return result;
+    return done;
 }
 
 void BM_QIShrink_vs_VipsShrink(benchmark::State& state)
 {
+    std::vector<uint8_t> out = TouchedBuffer(size_t(kSmallW) * kSmallH * 3);
     CheckThenTime(
         state, [](CRaster& dst) { const_cast<CRaster&>(Source()).QIShrink(kSmallW, kSmallH, &dst); },
-        [&](const CRaster& ours) { return Agree(state, Compare(ours, VipsShrink(), kSmallW, kSmallH), 1); },
-        [] { benchmark::DoNotOptimize(VipsShrink().data()); }, "vips");
+        [&](const CRaster& ours) {
+            return VipsShrink(out) ? Agree(state, Compare(ours, out, kSmallW, kSmallH), 1)
+                                   : Agree(state, Compare(ours, {}, kSmallW, kSmallH), 1);
+        },
+        [&] {
+            VipsShrink(out);
+            benchmark::DoNotOptimize(out.data());
+        },
+        "vips");
 }
 BENCHMARK(BM_QIShrink_vs_VipsShrink)->Unit(benchmark::kMillisecond)->Iterations(1);
 #endif
@@ -820,20 +867,24 @@ void OursEnlarge(CRaster& dst, CRaster::InterpolationMethod method)
     const_cast<CRaster&>(Half()).Resample2(kW, kH, method, CRaster::OverflowRepeat, &dst);
 }
 
-std::vector<uint8_t> StbEnlarge(stbir_filter filter)
+// stb's enlargement into `out` (3200 x 2400, already touched).
+void StbEnlarge(stbir_filter filter, std::vector<uint8_t>& out)
 {
-    std::vector<uint8_t> out(size_t(kW) * kH * 3);
     stbir_resize_uint8_generic(HalfTopDown().data(), kW / 2, kH / 2, 0, out.data(), kW, kH, 0, 3,
                                STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, filter, STBIR_COLORSPACE_LINEAR, nullptr);
-    return out;
+    benchmark::DoNotOptimize(out.data());
 }
 
 void Resample2Enlarge_vs_Stb(benchmark::State& state, CRaster::InterpolationMethod method, stbir_filter filter)
 {
+    std::vector<uint8_t> out = TouchedBuffer(size_t(kW) * kH * 3);
     CheckThenTime(
         state, [method](CRaster& dst) { OursEnlarge(dst, method); },
-        [&](const CRaster& ours) { return Agree(state, Compare(ours, StbEnlarge(filter), kW, kH), 1); },
-        [filter] { benchmark::DoNotOptimize(StbEnlarge(filter).data()); }, "stb");
+        [&](const CRaster& ours) {
+            StbEnlarge(filter, out);
+            return Agree(state, Compare(ours, out, kW, kH), 1);
+        },
+        [&] { StbEnlarge(filter, out); }, "stb");
 }
 BENCHMARK_CAPTURE(Resample2Enlarge_vs_Stb, Box_vs_Box, CRaster::Box, STBIR_FILTER_BOX)
     ->Unit(benchmark::kMillisecond)
@@ -858,7 +909,7 @@ BENCHMARK_CAPTURE(Resample2Enlarge_vs_Stb, Mitchell_vs_Mitchell, CRaster::Mitche
 // Its resize (libvips 8.14) is not paired: enlarging, it samples a quarter
 // pixel off these centres, and its Mitchell kernel gives the same pixels as
 // its cubic one.
-std::vector<uint8_t> VipsEnlarge(const char* interpolator)
+bool VipsEnlarge(const char* interpolator, std::vector<uint8_t>& into)
 {
     VipsOnce();
     VipsImage* in =
@@ -867,18 +918,26 @@ std::vector<uint8_t> VipsEnlarge(const char* interpolator)
     VipsImage* out = nullptr;
     const int failed = vips_affine(in, &out, 2.0, 0.0, 0.0, 2.0, "interpolate", interpolate, "idx", 0.25, "idy", 0.25,
                                    "extend", VIPS_EXTEND_COPY, nullptr);
-    std::vector<uint8_t> result = VipsPixels(failed, out);
+    const bool done = VipsPixels(failed, out, into, kW, kH);
     g_object_unref(interpolate);
     g_object_unref(in);
-    return result;
+    return done;
 }
 
 void Resample2Enlarge_vs_Vips(benchmark::State& state, CRaster::InterpolationMethod method, const char* interpolator)
 {
+    std::vector<uint8_t> out = TouchedBuffer(size_t(kW) * kH * 3);
     CheckThenTime(
         state, [method](CRaster& dst) { OursEnlarge(dst, method); },
-        [&](const CRaster& ours) { return Agree(state, Compare(ours, VipsEnlarge(interpolator), kW, kH), 1); },
-        [interpolator] { benchmark::DoNotOptimize(VipsEnlarge(interpolator).data()); }, "vips");
+        [&](const CRaster& ours) {
+            return VipsEnlarge(interpolator, out) ? Agree(state, Compare(ours, out, kW, kH), 1)
+                                                  : Agree(state, Compare(ours, {}, kW, kH), 1);
+        },
+        [&] {
+            VipsEnlarge(interpolator, out);
+            benchmark::DoNotOptimize(out.data());
+        },
+        "vips");
 }
 BENCHMARK_CAPTURE(Resample2Enlarge_vs_Vips, Bilinear_vs_Bilinear, CRaster::Bilinear, "bilinear")
     ->Unit(benchmark::kMillisecond)

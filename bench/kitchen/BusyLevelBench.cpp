@@ -10,12 +10,15 @@
 // allocations (bench/support/CountingMalloc.h), by thread, so that the
 // libraries' allocations count as the game's own do.
 //
-//   BusyLevel_Recording   level 2 on the recording engine (whose records are
-//                         cleared every frame, so that they do not pile up
-//                         inside the timed loop): the game's own CPU per
-//                         frame, goal below 0.5 ms. "allocs_field" and
-//                         "allocs_screen" count the allocations of the two
-//                         updates of one steady frame.
+//   BusyLevel_Recording   level 40 in the last restaurant, the level the
+//                         real engine's case plays, on the recording
+//                         engine (whose records are cleared every frame,
+//                         so that they do not pile up inside the timed
+//                         loop): the game's own CPU per frame, goal below
+//                         0.5 ms. "allocs_field" and "allocs_screen" count
+//                         the allocations of the two updates of one steady
+//                         frame. Left out: the engine's side of the
+//                         drawing (the recording engine keeps the calls).
 //   BusyLevel_RealEngine  level 40 on the real engine, headless (offscreen
 //                         video, silent sound driver), with its sound: the
 //                         level's music streams from the level's load, the
@@ -61,7 +64,16 @@
 //                         frames); "steady_allocs_main",
 //                         "steady_allocs_render_thread" and
 //                         "steady_allocs_mixer" the same over the measured
-//                         frames only; "allocs_sound", "allocs_game" and
+//                         frames only; beside them "plain_allocs_frame",
+//                         the allocations a frame of the plain program's
+//                         drawing thread, all of them Mesa's own (the
+//                         plain program allocates nothing itself): the
+//                         render thread's goal is
+//                         "steady_allocs_render_thread" at most that, and
+//                         "render_thread_allocs_over_plain" is the
+//                         difference, what our render thread allocates
+//                         beyond the GL driver's own (goal 0);
+//                         "allocs_sound", "allocs_game" and
 //                         "allocs_drawing" the main thread's by part;
 //                         "sound_loads" the sounds read and decoded after
 //                         the level's load (goal 0); "cpu_sound",
@@ -82,6 +94,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <cstdlib>
@@ -315,7 +328,7 @@ void BM_BusyLevel_Recording(benchmark::State& state)
     }
     BusyLevel level;
     std::string error;
-    if (!level.Build(2, "restaurant_1.kitchen", error)) {
+    if (!level.Build(40, "restaurant_6.kitchen", error)) {
         state.SkipWithError(error.c_str());
         level.Release();
         return;
@@ -435,10 +448,21 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
             if (!plain.Open(800, 600) || !plain.PrepareFrame(replay)) {
                 state.SkipWithError("no plain GL context, or no quads to replay");
             } else {
+                // The allocations of the plain program's thread (it draws on
+                // the main thread) over its measured frames: those of its GL
+                // calls, that is Mesa's, as the render thread's GL calls
+                // make on the engine's side.
+                long long plainAllocations = 0, plainFrames = 0;
+                bool countPlain = false;
                 auto plainStep = [&] {
+                    const long long before = bench::ThisThreadAllocations();
                     plain.MakeCurrent();
                     plain.FrameReplay();
                     FinishFrame();
+                    if (countPlain) {
+                        plainAllocations += bench::ThisThreadAllocations() - before;
+                        ++plainFrames;
+                    }
                 };
                 // The plain program's first frames compile its shaders:
                 // drawn before the measured rounds, like the level's.
@@ -450,6 +474,7 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
                 cpuSound = cpuGame = cpuDrawing = cpuFinish = 0;
                 bench::ThreadClocks clocks;
                 clocks.ours = [sdl] { return sdl->RenderThreadCpuMs(); };
+                countPlain = true;
                 bench::RunInterleaved(state, levelFrame, plainStep, 10, "engine", "plain", clocks);
                 state.counters["plain_quads"] = static_cast<double>(replay.vertices.size() / 4);
                 state.counters["plain_draws"] = plain.ReplayDraws();
@@ -466,6 +491,11 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
                 state.counters["steady_allocs_main"] = static_cast<double>(steady.main) / measured;
                 state.counters["steady_allocs_render_thread"] = static_cast<double>(steady.named) / measured;
                 state.counters["steady_allocs_mixer"] = static_cast<double>(steady.mixer) / measured;
+                const double plainPerFrame =
+                    static_cast<double>(plainAllocations) / static_cast<double>(std::max<long long>(plainFrames, 1));
+                state.counters["plain_allocs_frame"] = plainPerFrame;
+                state.counters["render_thread_allocs_over_plain"] =
+                    static_cast<double>(steady.named) / measured - plainPerFrame;
                 plain.Close();
             }
             // Allocations from the level's first frame on: per frame on the

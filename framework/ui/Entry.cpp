@@ -64,7 +64,14 @@ constexpr int VK_0 = 0x30;
 
 // The main thread's heap reserve on huge pages: more than the start-up
 // allocates before its first frame (an atlas page alone is 16 MiB), and
-// blocks up to the size of such a page served from it.
+// blocks up to the size of such a page served from it. Measured headless
+// on level 40 and on the map against the allocator's defaults: the peak
+// resident memory is the same within 1 % (about 157 MB on the level: what
+// is resident is live, the GL driver's code and texture copies and the
+// game's data), the level's processor time the same, and the start to the
+// first frame a quarter shorter (1.8 times a bare window's instead of 2.4:
+// fewer page faults). Freed decode buffers stay in the heap: about 4 MB
+// more resident once the level is left, not at the peak.
 constexpr size_t kHeapReserve = size_t{64} << 20;
 constexpr size_t kLargestFromHeap = size_t{32} << 20;
 

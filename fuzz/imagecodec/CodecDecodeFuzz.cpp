@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "imagecodec/core/Raster.h"
+#include "imagecodec/metafile/RasterWMF.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // hostile files of any size are tried, and the limits keep each run
     // within the fuzzer's memory and time limits.
     CRaster::SetMaxMemory(CRaster::kDefaultMaxMemory);
+    CRasterWMF::Install();
     if (size < 1)
         return 0;
     static constexpr uint32_t kFormats[] = {0, 1, 5, 7, 8, 9, 10};

@@ -102,6 +102,23 @@ public:
     static void SetMaxMemory(uint64_t bytes);
     static uint64_t GetMaxMemory();
 
+    // The metafile format (10) lives in a library of its own
+    // (imagecodec/metafile): its renderers bring librsvg, cairo, pango,
+    // libwmf and libemf2svg, dozens of shared libraries a program that reads
+    // no metafile should not load. A program that links it installs the
+    // codec once (InstallMetafileCodec in imagecodec/metafile/RasterWMF.h);
+    // until then Decode and Encode treat format 10 as unknown and format
+    // detection skips it. Install before decoding starts on other threads.
+    struct InstalledCodec {
+        // A new codec object (a format class) and its release.
+        CRaster* (*create)();
+        void (*destroy)(CRaster* codec);
+        bool (*decode)(CRaster& codec, CRasterFile* stream);
+        bool (*encode)(CRaster& codec, CRasterFile* stream);
+    };
+    // Null takes the codec away again.
+    static void InstallMetafileCodec(const InstalledCodec* codec);
+
     // One decode is held under the memory cap as a whole: while Decode runs
     // on a thread, the image's block and planes, the codec library's own
     // blocks and any drawing surface are charged to it together. Charge

@@ -2,7 +2,9 @@
 // Encode and Save, each handing the work to the format class of the image
 // type (or trying every decoder in turn for type 0). Kept apart from the
 // image object itself so that a program using one format class directly
-// does not link every codec and the libraries behind them.
+// does not link every codec and the libraries behind them; the metafile
+// codec is reached only through what its own library installs.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,7 +21,6 @@
 #include "imagecodec/formats/RasterTGA.h"
 #include "imagecodec/formats/RasterTIF.h"
 #include "imagecodec/formats/RasterWBMP.h"
-#include "imagecodec/formats/RasterWMF.h"
 
 namespace {
 
@@ -74,7 +75,50 @@ bool RunDecoder(Codec& codec, CRasterFile* stream)
     }
 }
 
+// The metafile codec its library installed; none until then.
+std::atomic<const CRaster::InstalledCodec*> g_metafileCodec{nullptr};
+
+// A codec object made through an installed codec, called by the dispatch
+// as a format class is.
+class InstalledCodecObject {
+public:
+    explicit InstalledCodecObject(const CRaster::InstalledCodec& codec) : m_codec(codec), m_object(codec.create()) {}
+    ~InstalledCodecObject()
+    {
+        if (m_object)
+            m_codec.destroy(m_object);
+    }
+    InstalledCodecObject(const InstalledCodecObject&) = delete;
+    InstalledCodecObject& operator=(const InstalledCodecObject&) = delete;
+
+    bool Made() const { return m_object != nullptr; }
+    CRaster& Object() { return *m_object; }
+    bool Decode(CRasterFile* stream) { return m_codec.decode(*m_object, stream); }
+    bool Encode(CRasterFile* stream) { return m_codec.encode(*m_object, stream); }
+
+private:
+    const CRaster::InstalledCodec& m_codec;
+    CRaster* m_object;
+};
+
+// The image a codec decodes into and encodes from: a format class is its
+// own; an installed codec's is the object it made.
+CRaster& ImageOf(CRaster& codec)
+{
+    return codec;
+}
+
+CRaster& ImageOf(InstalledCodecObject& codec)
+{
+    return codec.Object();
+}
+
 } // namespace
+
+void CRaster::InstallMetafileCodec(const InstalledCodec* codec)
+{
+    g_metafileCodec.store(codec);
+}
 
 namespace {
 
@@ -123,8 +167,13 @@ bool WithCodec(uint32_t type, uint32_t familyFormat, bool& known, Use&& use)
         return use(codec);
     }
     case 10: {
-        CRasterWMF codec;
-        return use(codec);
+        const CRaster::InstalledCodec* installed = g_metafileCodec.load();
+        if (!installed) {
+            known = false;
+            return false;
+        }
+        InstalledCodecObject codec(*installed);
+        return codec.Made() && use(codec);
     }
     case 11:
     case 12:
@@ -169,14 +218,15 @@ bool CRaster::DecodeFormats(CRasterFile* stream, uint32_t imagetype)
     // One format class's trial; `keepFrames` hands its frame count back on
     // failure, for the formats that count frames.
     const auto run = [&](auto& codec, Failure& failure, bool keepFrames) -> bool {
-        codec.CopyInfo(*this);
+        CRaster& image = ImageOf(codec);
+        image.CopyInfo(*this);
         // A dimensions-only request (escape -1) succeeds without pixels.
-        if (RunDecoder(codec, stream) && (codec.IsValid() || codec.GetEscape() == -1)) {
-            Transfer(codec);
+        if (RunDecoder(codec, stream) && (image.IsValid() || image.GetEscape() == -1)) {
+            Transfer(image);
             return true;
         }
-        std::memcpy(failure.text, codec.GetLastError(), sizeof(failure.text));
-        failure.numFrames = codec.GetNumFrames();
+        std::memcpy(failure.text, image.GetLastError(), sizeof(failure.text));
+        failure.numFrames = image.GetNumFrames();
         failure.keepFrames = keepFrames;
         return false;
     };
@@ -257,10 +307,10 @@ bool CRaster::Encode(CRasterFile* stream, uint32_t imagetype)
 {
     // The format class encodes through a ghost of this image.
     const auto run = [&](auto& codec) -> bool {
-        codec.Ghost(this);
+        ImageOf(codec).Ghost(this);
         if (codec.Encode(stream))
             return true;
-        SetLastError(codec.GetLastError());
+        SetLastError(ImageOf(codec).GetLastError());
         return false;
     };
     try {

@@ -1,8 +1,11 @@
 #include "game/flow/screens/SplashScreen.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "framework/animation/Drawable.h"
+#include "framework/animation/IAnimationData.h"
+#include "framework/animation/INamedPart.h"
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineRef.h"
@@ -16,11 +19,25 @@
 #include "game/flow/screens/LayoutParts.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/flow/screens/TextFit.h"
+#include "platform/ProcessClock.h"
 
 namespace {
 
 // The intro logo plays on the first splash screen of a run only.
 bool g_logoStarted = false;
+// The start-up log says once a run when the start menu first takes input.
+bool g_menuReadyLogged = false;
+
+// How long the named part of an animation's description lasts, in ms; 0
+// when it has none.
+float DesignedMs(const GF::TAnimationPtr& animation, const char* part)
+{
+    if (!animation)
+        return 0.0f;
+    const GF::THolder<GF::IAnimationData> data = animation->GetObjectData();
+    const GF::THolder<GF::INamedPart> named = data ? data->FindNamedPart(part) : GF::THolder<GF::INamedPart>();
+    return named ? named->GetEndTime() - named->GetStartTime() : 0.0f;
+}
 
 constexpr float kPi = 3.14159265358979f;
 // The room for the name on the player plate, right of its icon.
@@ -45,6 +62,9 @@ GF::THolder<GF::IScreen> CreateSplashScreen()
 void CSplashScreen::SetLogoStarted(bool started)
 {
     g_logoStarted = started;
+    // A logo still to come starts the run over: its menu is logged again.
+    if (!started)
+        g_menuReadyLogged = false;
 }
 
 CSplashScreen::~CSplashScreen()
@@ -82,6 +102,7 @@ void CSplashScreen::OnInit()
             m_logo->SetPosition(400.0f, 300.0f);
             m_logo->SetLayer(30000);
             m_logo->PlayByName("all", 0, false);
+            m_logoMs = DesignedMs(m_logo, "all");
             // While the logo plays, "quit" only skips it: no question.
             SetQuitConfirmation(false);
         }
@@ -197,6 +218,17 @@ bool CSplashScreen::IdleUpdate(float dtMs)
             m_scene->RemoveAnimation(GF::THolder<GF::IAnimation>(m_logo.Get()));
         m_logo.Reset();
         SetQuitConfirmation(true);
+    }
+    if (!m_logo && !g_menuReadyLogged) {
+        // The entrance (the screen's "_show") and the logo are over: the
+        // menu's buttons answer from now on. Their designed lengths go with
+        // the line, so that a reader of the start-up's timing can tell the
+        // waits the content asks for from the program's own time.
+        g_menuReadyLogged = true;
+        char line[160];
+        std::snprintf(line, sizeof line, "start menu interactive (designed: intro logo %.0f ms, entrance %.0f ms)",
+                      static_cast<double>(m_logoMs), static_cast<double>(DesignedMs(GetRootObject(), "_show")));
+        LogProcessTime(line);
     }
     return true;
 }

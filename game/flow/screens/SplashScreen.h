@@ -65,6 +65,8 @@ private:
     GF::TAnimationPtr m_playerItem;
     GF::THolder<GF::Eng::CBaseControl> m_next;
     GF::TAnimationPtr m_logo;
+    // The intro logo's designed length, for the start-up log.
+    float m_logoMs = 0.0f;
     bool m_waitingForPlayer = false;
     GF::TAnimationPtr m_comic;
     int m_comicPart = 0;

@@ -36,6 +36,7 @@
 #include "game/flow/screens/StatisticScreen.h"
 #include "game/flow/tables/IngredientTable.h"
 #include "tests/game/flow/players/PlayersFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RequireContent.h"
 #include "tests/support/TestPaths.h"
 
@@ -432,9 +433,13 @@ TEST_F(FlowTest, TheSplashHoldsAChoiceUntilAPlayerExistsAndACancelReturnsToTheMe
 }
 
 // While the intro logo plays, "quit" only skips the logo: it asks nothing.
-// Once the logo has gone, "quit" asks before it quits.
+// Once the logo has gone, "quit" asks before it quits, and the start-up log
+// says, once, that the menu takes input, with the designed lengths of the
+// logo and of the screen's entrance.
 TEST_F(FlowTest, QuitAsksOnlyOnceTheIntroLogoHasGone)
 {
+    const LogCapture log;
+    const std::string interactive = "start menu interactive (designed: intro logo 3200 ms, entrance 400 ms)";
     CSplashScreen::SetLogoStarted(false);
     RestartWithGameScreens(*this, app, manager, engine, script);
     auto* splash = dynamic_cast<CSplashScreen*>(manager->GetTopScreen().Get());
@@ -447,9 +452,17 @@ TEST_F(FlowTest, QuitAsksOnlyOnceTheIntroLogoHasGone)
         return false;
     };
     EXPECT_FALSE(quitAsks());
-    for (int frame = 0; frame < 1000 && !quitAsks(); ++frame)
+    for (int frame = 0; frame < 1000 && !quitAsks(); ++frame) {
+        EXPECT_FALSE(log.Contains("start menu interactive")) << frame;
         manager->Update(20.0f);
+    }
     EXPECT_TRUE(quitAsks());
+    for (int frame = 0; frame < 10; ++frame)
+        manager->Update(20.0f);
+    int lines = 0;
+    for (const std::string& line : log.Lines())
+        lines += line.find(interactive) != std::string::npos;
+    EXPECT_EQ(lines, 1);
     CSplashScreen::SetLogoStarted(false);
 }
 

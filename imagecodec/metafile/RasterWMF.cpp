@@ -1,4 +1,4 @@
-#include "imagecodec/formats/RasterWMF.h"
+#include "imagecodec/metafile/RasterWMF.h"
 
 #include <algorithm>
 #include <cmath>
@@ -603,6 +603,17 @@ void CappedFree(void* context, void* mem)
 } // namespace
 
 CRasterWMF::CRasterWMF() : CRaster(10) {}
+
+void CRasterWMF::Install()
+{
+    static constexpr InstalledCodec kCodec = {
+        [] { return static_cast<CRaster*>(new CRasterWMF()); },
+        [](CRaster* codec) { delete codec; },
+        [](CRaster& codec, CRasterFile* stream) { return static_cast<CRasterWMF&>(codec).Decode(stream); },
+        [](CRaster& codec, CRasterFile* stream) { return static_cast<CRasterWMF&>(codec).Encode(stream); },
+    };
+    InstallMetafileCodec(&kCodec);
+}
 
 void CRasterWMF::FitMetafileSize(int64_t& width, int64_t& height)
 {

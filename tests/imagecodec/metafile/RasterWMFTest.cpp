@@ -1,6 +1,7 @@
 // The metafile codec: a placeable WMF and an EMF built here, each a red
 // rectangle on the white background, decoded at the size rules; header
-// checks; writing refused.
+// checks; writing refused; the format known only once its library has
+// installed the codec.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "imagecodec/core/RasterMemFile.h"
-#include "imagecodec/formats/RasterWMF.h"
+#include "imagecodec/metafile/RasterWMF.h"
 #include "tests/imagecodec/formats/CodecTestFiles.h"
 #include "tests/imagecodec/formats/PeakMemory.h"
 
@@ -109,6 +110,13 @@ Bytes Emf(int32_t right, int32_t bottom, int copies = 1)
     return out;
 }
 
+// Every test reads metafiles through CRaster's dispatch, which knows the
+// format once the metafile library has installed its codec.
+class RasterWMF : public ::testing::Test {
+protected:
+    void SetUp() override { CRasterWMF::Install(); }
+};
+
 // Red in the middle, the white background at the corners (rows bottom-up).
 void ExpectRedBox(const CRaster& image)
 {
@@ -125,7 +133,7 @@ void ExpectRedBox(const CRaster& image)
     }
 }
 
-TEST(RasterWMF, PlaceableWmfRendersAtItsSize)
+TEST_F(RasterWMF, PlaceableWmfRendersAtItsSize)
 {
     // 1000 x 500 units at 1000 units per inch: 96 x 48 pixels.
     const Bytes file = Wmf(0, 0, 1000, 500, 1000);
@@ -138,7 +146,7 @@ TEST(RasterWMF, PlaceableWmfRendersAtItsSize)
     ExpectRedBox(image);
 }
 
-TEST(RasterWMF, EmfRendersAtItsBounds)
+TEST_F(RasterWMF, EmfRendersAtItsBounds)
 {
     const Bytes file = Emf(120, 60);
     CRaster image;
@@ -148,7 +156,7 @@ TEST(RasterWMF, EmfRendersAtItsBounds)
     ExpectRedBox(image);
 }
 
-TEST(RasterWMF, SizeRules)
+TEST_F(RasterWMF, SizeRules)
 {
     // 8000 x 2000 pixels are drawn at 4000 x 1000.
     const Bytes large = Wmf(0, 0, 8000, 2000, 96);
@@ -177,7 +185,7 @@ TEST(RasterWMF, SizeRules)
     }
 }
 
-TEST(RasterWMF, HeaderChecks)
+TEST_F(RasterWMF, HeaderChecks)
 {
     Bytes badChecksum = Wmf(0, 0, 1000, 500, 1000);
     badChecksum[20] ^= 1;
@@ -208,7 +216,7 @@ TEST(RasterWMF, HeaderChecks)
 
 // A small metafile whose header or records claim more than the file holds
 // is refused before the player allocates for the claim.
-TEST(RasterWMF, HostileSizesFailWithinAFewMegabytes)
+TEST_F(RasterWMF, HostileSizesFailWithinAFewMegabytes)
 {
     const Bytes good = Wmf(0, 0, 1000, 500, 1000);
     ASSERT_LT(good.size(), 140u);
@@ -244,7 +252,7 @@ TEST(RasterWMF, HostileSizesFailWithinAFewMegabytes)
 }
 
 // The rendered picture stays under the image library's memory cap.
-TEST(RasterWMF, RenderedSizeStaysUnderTheCap)
+TEST_F(RasterWMF, RenderedSizeStaysUnderTheCap)
 {
     const Bytes file = Wmf(0, 0, 4000, 4000, 96);
     CRaster::SetMaxMemory(4000u * 4000u * 3);
@@ -260,7 +268,7 @@ TEST(RasterWMF, RenderedSizeStaysUnderTheCap)
 // there: a metafile is refused before it is played when its records times
 // its pixels pass 2^30, or when its records (8 KiB each), its drawing
 // surface and the picture do not fit the memory cap together.
-TEST(RasterWMF, RecordsAreBoundedByThePicture)
+TEST_F(RasterWMF, RecordsAreBoundedByThePicture)
 {
     struct Case {
         const char* name;
@@ -443,7 +451,7 @@ std::vector<std::pair<uint32_t, Bytes>> EmfText(int32_t fontHeight, int glyphs, 
 // band of the path's height), and a text's glyphs times their area at the
 // scale the mapping gives. Each hostile kind is refused from its records;
 // the same kinds within the bound are drawn.
-TEST(RasterWMF, DrawingWorkIsCountedPerRecord)
+TEST_F(RasterWMF, DrawingWorkIsCountedPerRecord)
 {
     using WmfBody = std::vector<std::pair<uint16_t, std::vector<uint16_t>>>;
     const auto small = [](uint16_t x, uint16_t y) { return std::vector<uint16_t>{x, y}; };
@@ -495,7 +503,34 @@ TEST(RasterWMF, DrawingWorkIsCountedPerRecord)
     }
 }
 
-TEST(RasterWMF, WritingIsRefused)
+// Until the codec is installed the dispatch has no metafile format: an
+// explicit format 10 is unknown, detection passes over it and writing is
+// refused as for any unknown format; installed, the same calls reach it.
+TEST_F(RasterWMF, FormatIsKnownOnlyOnceInstalled)
+{
+    const Bytes file = Wmf(0, 0, 1000, 500, 1000);
+    CRaster::InstallMetafileCodec(nullptr);
+    for (uint32_t type : {10u, 0u}) {
+        CRaster image;
+        EXPECT_FALSE(image.Decode(file.data(), uint32_t(file.size()), type)) << type;
+        EXPECT_STREQ(image.GetLastError(), "Decode: Unknown or wrong format") << type;
+    }
+    CRaster blank(4, 4, 24);
+    uint8_t* buffer = nullptr;
+    int32_t size = 0;
+    EXPECT_FALSE(blank.Encode(buffer, size, 10));
+    EXPECT_STREQ(blank.GetLastError(), "Encode: Unknown format");
+
+    CRasterWMF::Install();
+    for (uint32_t type : {10u, 0u}) {
+        CRaster image;
+        ASSERT_TRUE(image.Decode(file.data(), uint32_t(file.size()), type)) << type << image.GetLastError();
+        EXPECT_EQ(image.GetType(), 10u);
+        ExpectRedBox(image);
+    }
+}
+
+TEST_F(RasterWMF, WritingIsRefused)
 {
     CRaster image(4, 4, 24);
     uint8_t* buffer = nullptr;

@@ -3,6 +3,9 @@
 // converted by libemf2svg, both into SVG that librsvg renders over a white
 // background; the picture is at most 4000 pixels on a side, and a file
 // whose records would draw or hold too much for its picture is refused.
+// A library of its own (ppp_imagecodec_metafile), linked only by the
+// programs that read metafiles; Install offers the format to CRaster's
+// dispatch in such a program.
 #pragma once
 
 #include <cstdio>
@@ -18,6 +21,10 @@ public:
     static constexpr int32_t kScreenDpi = 96;
 
     CRasterWMF();
+
+    // Makes format 10 known to CRaster's Decode, Encode and format
+    // detection in this program (CRaster::InstallMetafileCodec).
+    static void Install();
 
     // A forced width or height of 0 keeps the metafile's own on that side.
     bool Decode(CRasterFile* stream, int32_t forcedWidth = 0, int32_t forcedHeight = 0);
