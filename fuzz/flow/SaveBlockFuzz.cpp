@@ -1,7 +1,7 @@
 // The reader of the game's block of the save file: any bytes as the block
-// (the first byte picks whether they come framed as a valid version-37,
-// version-36 or version-35 block, so that the record checks are reached past the
-// checksum). A block that reads must write back and read again to the same
+// (the first byte picks whether they come framed as a valid version-38,
+// version-37, version-36 or version-35 block, so that the record checks are
+// reached past the checksum). A block that reads must write back and read again to the same
 // table; one that is refused must leave the table untouched.
 #include <cstddef>
 #include <cstdint>
@@ -35,13 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RecordingEngine* const engine = FuzzEngine();
     if (size == 0)
         return 0;
-    const uint8_t mode = data[0] % 4;
+    const uint8_t mode = data[0] % 5;
     const std::vector<uint8_t> rest(data + 1, data + size);
     std::vector<uint8_t> block;
     if (mode == 0) {
         block = rest;
-    } else if (mode == 1 || mode == 3) {
-        PutBe32(block, mode == 1 ? 37 : 36);
+    } else if (mode == 1 || mode == 3 || mode == 4) {
+        PutBe32(block, mode == 1 ? 38 : mode == 3 ? 36 : 37);
         PutBe32(block, static_cast<uint32_t>(rest.size()));
         block.insert(block.end(), rest.begin(), rest.end());
         PutBe32(block, GF::Crc32(rest));

@@ -178,7 +178,7 @@ bool PlayerRecord::Write(GF::COutputStream& out, int32_t version) const
     const PlayerRecord r = Readable(*this, changed);
     if (changed)
         GF::EngineLog("Player record: values out of range written within range");
-    std::array<uint8_t, kSize37> bytes{};
+    std::array<uint8_t, kSize38> bytes{};
     RecordWriter w(bytes);
     w.Flag(r.mapIntroPending);
     w.Flag(r.helpPending);
@@ -222,6 +222,10 @@ bool PlayerRecord::Write(GF::COutputStream& out, int32_t version) const
             w.Flag(flag);
         w.Flag(r.receptNoticePending);
     }
+    if (version >= kSaveFormat38) {
+        for (const bool played : r.bonusPlayed)
+            w.Flag(played);
+    }
     return w.Position() == size && out.Write(bytes.data(), size) == size;
 }
 
@@ -232,7 +236,7 @@ bool PlayerRecord::Read(GF::CInputStream& in, int32_t version)
         GF::EngineLog("Player record: no layout for save format %d", version);
         return false;
     }
-    std::array<uint8_t, kSize37> bytes{};
+    std::array<uint8_t, kSize38> bytes{};
     if (!GF::ReadExact(in, bytes.data(), size)) {
         GF::EngineLog("Player record: the data ends inside the record");
         return false;
@@ -285,6 +289,12 @@ bool PlayerRecord::Read(GF::CInputStream& in, int32_t version)
         for (bool& flag : std::span(r.hintFlags).subspan(kFirstHintCount))
             flag = rd.Flag("hint flag");
         r.receptNoticePending = rd.Flag("new-recipe notice flag");
+    }
+    // An older file does not say which bonus levels were played: each one not
+    // yet won is offered again.
+    if (version >= kSaveFormat38) {
+        for (bool& played : r.bonusPlayed)
+            played = rd.Flag("bonus played flag");
     }
     if (rd.BadField() != nullptr) {
         GF::EngineLog("Player record refused: %s %d out of range", rd.BadField(), rd.BadValue());

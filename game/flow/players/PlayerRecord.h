@@ -20,12 +20,14 @@
 // 36 adds the level number and the after-level stories to each record
 // (which 35 loses over a restart) and guards the block with its length and
 // a checksum; 37 adds, at the end of each record, the hint flags past the
-// first eighteen and whether the new-recipe notice is still due. All three
-// are read; 37 is written.
+// first eighteen and whether the new-recipe notice is still due; 38 adds,
+// after those, which bonus levels have been played to their end. All four
+// are read; 38 is written.
 inline constexpr int32_t kSaveFormat35 = 35;
 inline constexpr int32_t kSaveFormat36 = 36;
 inline constexpr int32_t kSaveFormat37 = 37;
-inline constexpr int32_t kSaveFormatCurrent = kSaveFormat37;
+inline constexpr int32_t kSaveFormat38 = 38;
+inline constexpr int32_t kSaveFormatCurrent = kSaveFormat38;
 
 struct PlayerRecord {
     static constexpr int kBonusCount = 6;
@@ -60,6 +62,7 @@ struct PlayerRecord {
     static constexpr size_t kSize35 = 614;
     static constexpr size_t kSize36 = kSize35 + 4 + kStoryCount;
     static constexpr size_t kSize37 = kSize36 + (kHintCount - kFirstHintCount) + 1;
+    static constexpr size_t kSize38 = kSize37 + kBonusCount;
     // Record size of a format version; 0 for a version without records.
     static constexpr size_t SizeOf(int32_t version)
     {
@@ -70,6 +73,8 @@ struct PlayerRecord {
             return kSize36;
         case kSaveFormat37:
             return kSize37;
+        case kSaveFormat38:
+            return kSize38;
         default:
             return 0;
         }
@@ -81,10 +86,10 @@ struct PlayerRecord {
     // Every field to the defaults of a new player.
     void Reset();
 
-    // Writes the record in the layout of `version` (35, 36 or 37); false
+    // Writes the record in the layout of `version` (35 to 38); false
     // when the stream did not take every byte or the version is unknown.
     bool Write(GF::COutputStream& out, int32_t version) const;
-    // Reads a record of `version` (35, 36 or 37). Every range is checked; a
+    // Reads a record of `version` (35 to 38). Every range is checked; a
     // record that ends early or holds a value the game never writes is
     // refused (false, logged) and this record is left as it was. Fields a
     // version does not hold keep their defaults.
@@ -109,6 +114,12 @@ struct PlayerRecord {
     bool gameFinished = false;
     bool levelAdvanced = false;
     std::array<int32_t, kBonusCount> bonusScore{};
+    // The bonus level has been played to its end, won or lost: the map's
+    // Continue offers it no more (a quit before its end leaves it offered).
+    // Kept in the save, so that a lost bonus level does not come back after
+    // a restart; an older file holds none, and its lost bonus levels are
+    // offered once more.
+    std::array<bool, kBonusCount> bonusPlayed{};
     std::array<int32_t, kLevelCount> levelRank{};
     std::array<int32_t, kLevelCount> levelScore{};
     std::array<int32_t, kLevelCount> levelHearts{};

@@ -367,16 +367,16 @@ bool CPlayers::IsBonusLevelDue() const
     const int index = GetBonusLevelIndex();
     return record != nullptr && index >= 1 && index <= PlayerRecord::kBonusCount &&
            record->bonusScore[static_cast<size_t>(index - 1)] == 0 &&
-           !(m_bonusPlayedAt == record->levelNumber && m_bonusPlayedBy == m_currentName);
+           !record->bonusPlayed[static_cast<size_t>(index - 1)];
 }
 
 void CPlayers::NoteBonusLevelPlayed()
 {
-    const PlayerRecord* record = PeekCurrentPlayer();
-    if (record == nullptr)
+    const int index = GetBonusLevelIndex();
+    PlayerRecord* record = CurrentForChange();
+    if (record == nullptr || index < 1 || index > PlayerRecord::kBonusCount)
         return;
-    m_bonusPlayedBy = m_currentName;
-    m_bonusPlayedAt = record->levelNumber;
+    record->bonusPlayed[static_cast<size_t>(index - 1)] = true;
 }
 
 bool CPlayers::GetHintFlag(int index) const

@@ -111,20 +111,19 @@ public:
     // The bonus kind of the current level number; 0 for an ordinary level.
     int GetBonusKind();
     // The bonus level that follows the level the record names has not been
-    // won yet (its best score is 0), nor played to its end since the game
-    // started.
+    // won yet (its best score is 0), nor played to its end.
     bool IsBonusLevelDue() const;
     // The current player has played the bonus level the record names to its
-    // end, won or lost: the map offers it no more until the game starts
-    // again (a quit before it came offers it again; a lost one does not
-    // block the way on).
+    // end, won or lost: the record keeps it, and the map offers it no more
+    // (a quit before its end offers it again; a lost one does not block the
+    // way on).
     void NoteBonusLevelPlayed();
 
     const std::u16string& GetCurrentName() const { return m_currentName; }
     const PlayerTable& GetPlayerTable() const { return m_players; }
     const HighScoreList& GetHighScores() const { return m_highScores; }
 
-    // Writes the player block in the layout of `version` (35, 36 or 37), after
+    // Writes the player block in the layout of `version` (35 to 38), after
     // storing the running settings into the current record.
     bool Save(GF::COutputStream& out, int32_t version);
     // Reads a whole player block of `version` into `block`; false (logged)
@@ -163,10 +162,6 @@ private:
     std::u16string m_currentName;
     // Stands in for the current record while the table is empty.
     PlayerRecord m_noPlayer;
-    // The player and level number of the bonus level played last in this
-    // run of the game (level number 0: none).
-    std::u16string m_bonusPlayedBy;
-    int m_bonusPlayedAt = 0;
 };
 
 // The one players table, made on first access.

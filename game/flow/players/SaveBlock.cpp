@@ -68,7 +68,7 @@ bool WriteSaveBlock(CPlayers& players, GF::COutputStream& out, int32_t version)
     bool ok = false;
     if (version == kSaveFormat35) {
         ok = GF::WriteInt32BE(out, version) && players.Save(out, version);
-    } else if (version == kSaveFormat36 || version == kSaveFormat37) {
+    } else if (version == kSaveFormat36 || version == kSaveFormat37 || version == kSaveFormat38) {
         GF::CMemoryOutputStream block;
         ok = players.Save(block, version);
         const std::vector<uint8_t>& bytes = block.GetBytes();
@@ -91,7 +91,7 @@ bool ReadSaveBlock(CPlayers& players, GF::CInputStream& in)
     bool read = false;
     if (version == kSaveFormat35)
         read = CPlayers::ReadBlock(in, version, block);
-    else if (version == kSaveFormat36 || version == kSaveFormat37)
+    else if (version == kSaveFormat36 || version == kSaveFormat37 || version == kSaveFormat38)
         read = ReadGuardedBlock(in, version, block);
     else
         GF::EngineLog("Save block refused: format version %d", version);

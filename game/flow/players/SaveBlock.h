@@ -6,7 +6,9 @@
 //               block's CRC-32 (uint32). All numbers big-endian.
 //   version 37: framed as 36; each record ends with the later hint flags
 //               and the new-recipe notice flag.
-// Version 37 is written. All three are read; whatever else is refused.
+//   version 38: framed as 36; each record ends as 37's, then a flag for
+//               each bonus level played to its end.
+// Version 38 is written. All four are read; whatever else is refused.
 #pragma once
 
 #include <cstdint>

@@ -261,9 +261,11 @@ void CGameScreen::OnLevelLost()
 {
     m_playing = false;
     // A bonus level played to its end is not offered again by the map: a
-    // player who cannot win it plays on.
-    if (m_levelType != kNormalLevel)
+    // player who cannot win it plays on, after a restart too.
+    if (m_levelType != kNormalLevel) {
         GetPlayers()->NoteBonusLevelPlayed();
+        SaveResult();
+    }
     ShowOverlay(kLoseType, kLoseLayout);
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Keyset.h"
+#include "framework/core/MemoryOutputStream.h"
 #include "framework/core/Mouse.h"
 #include "framework/media/GameSound.h"
 #include "framework/media/ISprite.h"
@@ -31,6 +33,7 @@
 #include "game/flow/Application.h"
 #include "game/flow/FlowState.h"
 #include "game/flow/map/MapActions.h"
+#include "game/flow/players/SaveBlock.h"
 #include "game/flow/screens/ClipedBack.h"
 #include "game/flow/screens/DialogScreen.h"
 #include "game/flow/screens/GameScreen.h"
@@ -102,6 +105,30 @@ protected:
             manager->Update(20.0f);
         return map;
     }
+
+    // A start of the game: the save file "Setting" read into an empty
+    // players table. A `version` other than the current one first writes
+    // the game's block of the file again in that version's layout, as the
+    // game of that version left it.
+    void Restart(int version)
+    {
+        const std::filesystem::path file = saveDir.path() / "Setting";
+        std::string bytes = TempDir::ReadFile(file);
+        ASSERT_GT(bytes.size(), kFrameworkSettingsSize) << "no save file";
+        if (version != kSaveFormatCurrent) {
+            GF::CMemoryOutputStream block;
+            ASSERT_TRUE(WriteSaveBlock(*players, block, version));
+            bytes.resize(kFrameworkSettingsSize);
+            bytes.append(block.GetBytes().begin(), block.GetBytes().end());
+            saveDir.WriteFile("Setting", bytes);
+        }
+        players.Reset();
+        ReleasePlayers();
+        manager->LoadSettings();
+        players = GetPlayers();
+    }
+    // The framework's four settings before the game's block in the file.
+    static constexpr size_t kFrameworkSettingsSize = 16;
 
     // The level screen on the normal level the record names.
     CGameScreen* OpenLevel()
@@ -673,8 +700,12 @@ TEST_F(MapDialogTest, ContinueOffersWhatAWonLevelLeftDue)
 // A bonus level played to its end is not offered again by "continue": lost,
 // the way on is the next restaurant level (a player who cannot win it is
 // not held back); won by the developer key, its score is recorded as one
-// won by play, so it is not due again either. A quit before it came still
-// offers it (the case above).
+// won by play, so it is not due again either. Both hold over a restart
+// (the end of the bonus level is in the save file before the next screen
+// opens), which each case makes before it opens the map. A save file of the
+// version before, which does not say which bonus levels were played,
+// offers a lost one once more, as it always did. A quit before it came
+// still offers it (the case above).
 TEST_F(MapDialogTest, ABonusLevelPlayedToItsEndLeavesContinueToTheNextLevel)
 {
     ASSERT_TRUE(AddContentFile("Binary", "bonus_1.bin"));
@@ -684,10 +715,19 @@ TEST_F(MapDialogTest, ABonusLevelPlayedToItsEndLeavesContinueToTheNextLevel)
         int key;
         const char* overlay;
         int score;
+        // The save format of the file the restart reads.
+        int restart;
+        // The level "continue" opens: 0 the next restaurant level, 1 the
+        // bonus level again.
+        int levelType;
     };
-    for (const Case& c : {Case{u"Lost", CGameScreen::kFinishKey, "LoseScreen", 0},
-                          Case{u"Keyed", CGameScreen::kWinKey, "StatisticScreen", CGameScreen::kDevMoney}}) {
-        SCOPED_TRACE(c.overlay);
+    const Case cases[] = {
+        {u"Lost", CGameScreen::kFinishKey, "LoseScreen", 0, kSaveFormatCurrent, 0},
+        {u"Keyed", CGameScreen::kWinKey, "StatisticScreen", CGameScreen::kDevMoney, kSaveFormatCurrent, 0},
+        {u"Lost, old file", CGameScreen::kFinishKey, "LoseScreen", 0, kSaveFormat37, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.overlay) + ", restart " + std::to_string(c.restart));
         players->AddPlayer(c.player);
         players->SelectPlayer(c.player);
         PlayerRecord& record = players->GetCurrentPlayer();
@@ -711,6 +751,8 @@ TEST_F(MapDialogTest, ABonusLevelPlayedToItsEndLeavesContinueToTheNextLevel)
         ASSERT_TRUE(manager->FindScreen(c.overlay));
         EXPECT_EQ(record.bonusScore[0], c.score);
         manager->DestroyAllScreens();
+        ASSERT_NO_FATAL_FAILURE(Restart(c.restart));
+        ASSERT_EQ(players->GetCurrentName(), c.player);
 
         GetFlowState()->levelType = 0;
         CMapScreen* map = OpenMap(10);
@@ -722,7 +764,8 @@ TEST_F(MapDialogTest, ABonusLevelPlayedToItsEndLeavesContinueToTheNextLevel)
             manager->Update(20.0f);
         ASSERT_TRUE(manager->GetTopScreen());
         EXPECT_EQ(manager->GetTopScreen()->GetTypeName(), "GameScreen");
-        EXPECT_EQ(GetFlowState()->levelType, 0) << "continue offered the bonus level again";
+        EXPECT_EQ(GetFlowState()->levelType, c.levelType)
+            << (c.levelType == 0 ? "continue offered the bonus level again" : "continue passed the bonus level by");
         manager->DestroyAllScreens();
     }
 }

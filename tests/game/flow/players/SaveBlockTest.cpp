@@ -1,6 +1,6 @@
 // The game's block of the save file, byte for byte: the version-35 layout
 // read and written, versions 35 and 36 read with what they lack as a new
-// player has it, version 37 read back field for field, and every refused
+// player has it, versions 37 and 38 read back field for field, and every refused
 // count, length, range and checksum leaving the table as it was.
 #include "game/flow/players/SaveBlock.h"
 
@@ -82,6 +82,7 @@ TEST_F(SaveBlockTest, Version35LayoutIsReadAndWrittenByteForByte)
         record.storyAfter = PlayerRecord().storyAfter;
         record.hintFlags[Hints::kClosingTime] = true;
         record.receptNoticePending = false;
+        record.bonusPlayed = {};
         want.players.emplace(p.name, record);
     }
     EXPECT_EQ(Snapshot(*players), want);
@@ -133,38 +134,51 @@ TEST_F(SaveBlockTest, LayoutDetails)
     EXPECT_NE(players->FindPlayer(std::u16string(200, u'n')), nullptr);
 }
 
-TEST_F(SaveBlockTest, Version37KeepsEveryFieldAndIsGuardedByLengthAndChecksum)
+TEST_F(SaveBlockTest, Versions37And38KeepEveryFieldAndAreGuardedByLengthAndChecksum)
 {
-    for (const Player& p : TwoPlayers())
-        players->FindOrAddPlayer(p.name) = p.record;
-    PlayerRecord& last = players->FindOrAddPlayer(u"Cy");
-    last = Distinct(3);
-    last.levelNumber = 51;  // the game won: one past the last level
-    last.restaurant = 7;
-    last.level = 1;
-    last.gameFinished = true;
-    players->AddPlayer(u"Bob");  // the first name added is current
-    const CPlayerSettings& bob = Distinct(2).settings;
-    SetRunning(bob.musicVolume, bob.soundVolume, bob.customCursor, bob.fullScreen);
-    players->CheckNewHighScore();
-    const State before = Snapshot(*players);
+    for (const int version : {37, 38}) {
+        SCOPED_TRACE(version);
+        Fresh();
+        for (const Player& p : TwoPlayers())
+            players->FindOrAddPlayer(p.name) = p.record;
+        PlayerRecord& last = players->FindOrAddPlayer(u"Cy");
+        last = Distinct(3);
+        last.levelNumber = 51;  // the game won: one past the last level
+        last.restaurant = 7;
+        last.level = 1;
+        last.gameFinished = true;
+        players->AddPlayer(u"Bob");  // the first name added is current
+        const CPlayerSettings& bob = Distinct(2).settings;
+        SetRunning(bob.musicVolume, bob.soundVolume, bob.customCursor, bob.fullScreen);
+        players->CheckNewHighScore();
+        const State before = Snapshot(*players);
 
-    const std::vector<uint8_t> file = Write(37);
-    std::vector<Player> want;
-    for (const auto& [name, record] : before.players)
-        want.push_back({name, record});
-    EXPECT_EQ(file, GameBlock(PlayerBlock(before.current, want, before.scores, 37), 37));
-    // The version written by default.
-    EXPECT_EQ(Write(kSaveFormatCurrent), file);
+        const std::vector<uint8_t> file = Write(version);
+        std::vector<Player> want;
+        for (const auto& [name, record] : before.players)
+            want.push_back({name, record});
+        EXPECT_EQ(file, GameBlock(PlayerBlock(before.current, want, before.scores, version), version));
+        // The version written by default.
+        if (version == kSaveFormatCurrent) {
+            EXPECT_EQ(Write(kSaveFormatCurrent), file);
+        }
 
-    Fresh();
-    ASSERT_TRUE(Read(file));
-    EXPECT_EQ(Snapshot(*players), before);
+        Fresh();
+        ASSERT_TRUE(Read(file));
+        State expected = before;
+        // Version 37 holds no bonus level played: each not won is offered again.
+        if (version == 37) {
+            for (auto& [name, record] : expected.players)
+                record.bonusPlayed = {};
+        }
+        EXPECT_EQ(Snapshot(*players), expected);
+    }
 }
 
 // A file of an older version: the player who opened the cooking book (hint
 // 9 used up) has never had a flag for the closing-time lesson, which reads
-// as not yet seen; no new-recipe notice is due; every field the version
+// as not yet seen; no new-recipe notice is due; no bonus level reads as
+// played to its end (a lost one is offered again); every field the version
 // holds is kept, and the record written back in the current version reads
 // the same again.
 TEST_F(SaveBlockTest, OlderVersionsReadTheNewFlagsAsANewPlayerHasThem)
@@ -172,7 +186,7 @@ TEST_F(SaveBlockTest, OlderVersionsReadTheNewFlagsAsANewPlayerHasThem)
     const struct {
         int version;
         size_t size;
-    } versions[] = {{35, 614}, {36, 669}};
+    } versions[] = {{35, 614}, {36, 669}, {37, 671}};
     for (const auto& v : versions) {
         SCOPED_TRACE(v.version);
         for (const int seed : {1, 2}) {
@@ -188,8 +202,11 @@ TEST_F(SaveBlockTest, OlderVersionsReadTheNewFlagsAsANewPlayerHasThem)
             ASSERT_NE(read, nullptr);
 
             PlayerRecord want = old;
-            want.hintFlags[Hints::kClosingTime] = true;
-            want.receptNoticePending = false;
+            want.bonusPlayed = {};
+            if (v.version < 37) {
+                want.hintFlags[Hints::kClosingTime] = true;
+                want.receptNoticePending = false;
+            }
             if (v.version == 35) {
                 want.levelNumber = 1;
                 want.storyAfter = PlayerRecord().storyAfter;
@@ -222,6 +239,7 @@ TEST_F(SaveBlockTest, RefusedBlocksLeaveTheTableAsItWas)
     auto framed = [](int version, const std::vector<uint8_t>& playerBlock) { return GameBlock(playerBlock, version); };
     const std::vector<uint8_t> goodBlock36 = PlayerBlock(u"Ann", {{u"Ann", good}}, CPlayers::DefaultHighScores(), 36);
     const std::vector<uint8_t> goodBlock37 = PlayerBlock(u"Ann", {{u"Ann", good}}, CPlayers::DefaultHighScores(), 37);
+    const std::vector<uint8_t> goodBlock38 = PlayerBlock(u"Ann", {{u"Ann", good}}, CPlayers::DefaultHighScores(), 38);
 
     struct Case {
         const char* name;
@@ -246,10 +264,13 @@ TEST_F(SaveBlockTest, RefusedBlocksLeaveTheTableAsItWas)
         {"story after 64", blockWith(36, kStoriesAfter + 50, {64})},
         {"later hint flag 2", blockWith(37, kLaterHints, {2})},
         {"new-recipe notice flag 0xFF", blockWith(37, kReceptNotice, {0xFF})},
+        {"bonus played flag 2", blockWith(38, kBonusPlayed + 5, {2})},
         {"version 34", framed(34, PlayerBlock(u"Ann", {{u"Ann", good}}, CPlayers::DefaultHighScores(), 35))},
-        {"version 38", framed(38, goodBlock37)},
+        {"version 39", framed(39, goodBlock38)},
         {"version-36 players framed as 37", framed(37, goodBlock36)},
         {"version-37 players framed as 36", framed(36, goodBlock37)},
+        {"version-37 players framed as 38", framed(38, goodBlock37)},
+        {"version-38 players framed as 37", framed(37, goodBlock38)},
         {"version only", be32(37)},
         {"nothing", {}},
     };
@@ -304,6 +325,11 @@ TEST_F(SaveBlockTest, RefusedBlocksLeaveTheTableAsItWas)
         file.resize(file.size() - 7);
         cases.push_back({"version 37 cut", file});
     }
+    {
+        std::vector<uint8_t> file = framed(38, goodBlock38);
+        file.resize(file.size() - 5);
+        cases.push_back({"version 38 cut", file});
+    }
 
     players->AddPlayer(u"Keep");
     players->GetCurrentPlayer().totalScore = 77;
@@ -314,14 +340,15 @@ TEST_F(SaveBlockTest, RefusedBlocksLeaveTheTableAsItWas)
         EXPECT_EQ(Snapshot(*players), before);
     }
     // The unchanged blocks of every version read.
-    for (const int version : {35, 36, 37})
+    for (const int version : {35, 36, 37, 38})
         EXPECT_TRUE(Read(blockWith(version, kMapIntro, {good.mapIntroPending}))) << version;
 }
 
 TEST_F(SaveBlockTest, TwoPlayersOfOneNameKeepTheFirst)
 {
     const std::vector<Player> written = {{u"Ann", Distinct(1)}, {u"ann", Distinct(3)}, {u"Ann", Distinct(2)}};
-    ASSERT_TRUE(Read(GameBlock(PlayerBlock(u"Ann", written, CPlayers::DefaultHighScores(), 37), 37)));
+    ASSERT_TRUE(Read(GameBlock(PlayerBlock(u"Ann", written, CPlayers::DefaultHighScores(), kSaveFormatCurrent),
+                               kSaveFormatCurrent)));
     ASSERT_EQ(players->GetPlayerTable().size(), 2u);
     EXPECT_EQ(*players->FindPlayer(u"Ann"), Distinct(1));
     EXPECT_EQ(*players->FindPlayer(u"ann"), Distinct(3));
@@ -332,7 +359,7 @@ TEST_F(SaveBlockTest, PlayersAlreadyInTheTableKeepTheirRecords)
     players->AddPlayer(u"Ann");
     players->GetCurrentPlayer().totalScore = 7;
     const std::vector<Player> written = {{u"Ann", Distinct(1)}, {u"Bob", Distinct(2)}};
-    ASSERT_TRUE(Read(GameBlock(PlayerBlock(u"Bob", written, Scores(), 37), 37)));
+    ASSERT_TRUE(Read(GameBlock(PlayerBlock(u"Bob", written, Scores(), kSaveFormatCurrent), kSaveFormatCurrent)));
     EXPECT_EQ(players->FindPlayer(u"Ann")->totalScore, 7);
     EXPECT_EQ(*players->FindPlayer(u"Bob"), Distinct(2));
     EXPECT_EQ(players->GetCurrentName(), u"Bob");

@@ -141,9 +141,9 @@ TEST_F(SaveFileTest, AFileOfAnotherVersionIsKeptAsideAndTheGamesVolumesApply)
     EXPECT_EQ(Bytes(".corrupt"), file);
 }
 
-TEST_F(SaveFileTest, AnOlderFileIsReadAndWrittenBackAs37)
+TEST_F(SaveFileTest, AnOlderFileIsReadAndWrittenBackInTheCurrentVersion)
 {
-    for (const int version : {35, 36}) {
+    for (const int version : {35, 36, 37}) {
         SCOPED_TRACE(version);
         std::vector<uint8_t> file(16, 0);
         const std::vector<uint8_t> block =
@@ -153,9 +153,12 @@ TEST_F(SaveFileTest, AnOlderFileIsReadAndWrittenBackAs37)
         Restart();
         ASSERT_NE(players->FindPlayer(u"Ann"), nullptr);
         EXPECT_EQ(players->GetCurrentPlayer().totalScore, Distinct(1).totalScore);
-        EXPECT_TRUE(players->GetCurrentPlayer().hintFlags[Hints::kClosingTime]);
+        if (version < 37) {
+            EXPECT_TRUE(players->GetCurrentPlayer().hintFlags[Hints::kClosingTime]);
+        }
+        EXPECT_EQ(players->GetCurrentPlayer().bonusPlayed, PlayerRecord().bonusPlayed);
         manager->SaveSettings();
-        EXPECT_EQ(Bytes()[19], 37);
+        EXPECT_EQ(Bytes()[19], kSaveFormatCurrent);
         EXPECT_EQ(Bytes(".bak"), file);
     }
 }

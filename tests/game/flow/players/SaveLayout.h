@@ -66,11 +66,13 @@ enum RecordOffset : size_t {
     kStoriesAfter = 618,
     kLaterHints = 669,
     kReceptNotice = 670,
+    kBonusPlayed = 671,
 };
 
 // A record in the version-35 layout (614 bytes, eighteen hint flags);
 // version 36 adds the level number and the after-level stories (669 bytes);
 // version 37 the nineteenth hint flag and the new-recipe notice flag (671
+// bytes); version 38 a flag for each bonus level played to its end (677
 // bytes).
 inline std::vector<uint8_t> Record(const PlayerRecord& r, int version)
 {
@@ -116,6 +118,10 @@ inline std::vector<uint8_t> Record(const PlayerRecord& r, int version)
         b.U8(r.hintFlags[18]);
         b.U8(r.receptNoticePending);
     }
+    if (version >= 38) {
+        for (const bool played : r.bonusPlayed)
+            b.U8(played);
+    }
     return b.Data();
 }
 
@@ -143,7 +149,7 @@ inline std::vector<uint8_t> PlayerBlock(const std::u16string& current, const std
 }
 
 // The whole game block: version 35 is the version word and the player
-// block; versions 36 and 37 frame the player block with its length and
+// block; versions 36 to 38 frame the player block with its length and
 // CRC-32.
 inline std::vector<uint8_t> GameBlock(const std::vector<uint8_t>& playerBlock, int version)
 {
@@ -176,8 +182,10 @@ inline PlayerRecord Distinct(int seed)
     r.gameFinished = false;
     r.levelAdvanced = true;
     r.introShown = true;
-    for (size_t i = 0; i < r.bonusScore.size(); ++i)
+    for (size_t i = 0; i < r.bonusScore.size(); ++i) {
         r.bonusScore[i] = static_cast<int32_t>(700 * i) + seed;
+        r.bonusPlayed[i] = (i + seed) % 2 == 0;
+    }
     for (size_t i = 0; i < 50; ++i) {
         r.levelRank[i] = static_cast<int32_t>((i + seed) % 5);
         r.levelScore[i] = static_cast<int32_t>(i * 1000) + seed;

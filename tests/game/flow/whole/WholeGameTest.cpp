@@ -30,14 +30,17 @@
 // statistics, notices, maps); the save (every level won, every story told,
 // the game finished); and a restart that lands on the finished game's map.
 //
-// The second test wins the first level of each restaurant but the last by
-// clicks in the kitchen, each from a start at that level, up to its
-// statistics: a greedy cook (the selected order's next step where the
-// kitchen gives it, the plate when the dish is ready, else the order with
-// the least patience), who closes the day with the developer key 9 once
-// the level's first star is won, so that the level ends with what she
-// earned. The last restaurant is won with gold only, which such a cook
-// does not reach within the day.
+// The second test wins a level of each restaurant by clicks in the
+// kitchen, each from a start at that level, up to its statistics (the map
+// after it in the last restaurant, whose levels have none): the first
+// level of each restaurant but the last, and level 44, the last
+// restaurant's first, which counts only with gold. The player is a quick
+// one who keeps the cook busy (the selected order's steps clicked ahead
+// of the cook, the plate as soon as the dish is made, the card of another
+// order while a device works: a made dish first, then the least patient
+// order with a step to click), and closes the day with the developer key 9
+// once the level is won (its first star; gold in the last restaurant), so
+// that the level ends with what she earned.
 //
 // The third test quits and starts again at every map the first time it
 // shows (while its sequence runs): after every restart the player's record
@@ -109,6 +112,14 @@ constexpr int kMaxFrames = 100000;
 constexpr int kGridStep = 8;
 // The bonus level the player loses on purpose, and leaves for the main menu.
 constexpr int kLostBonus = 1;
+// The kitchen's player clicks at most this often (a click's press and
+// release take five frames).
+constexpr int kClickFrames = 6;
+// Clicks ahead of the cook: she has at most this many actions queued (a
+// step takes two) when the player clicks on.
+constexpr size_t kQueueAhead = 6;
+// The level of the last restaurant won by clicks: its first.
+constexpr int kLastRestaurantClicksLevel = 44;
 
 enum class EventKind { Created, Finished, Closed };
 
@@ -126,6 +137,8 @@ struct LevelOpened {
     bool replay;
     int frames = 0;  // on top
     bool byClicks = false;
+    // Played by clicks: the money the kitchen showed last.
+    int money = 0;
 };
 
 // What the player does at the maps of a run.
@@ -368,6 +381,8 @@ struct Player {
     int restartsChecked = 0;
     std::vector<std::string> problems;
     std::map<std::string, long long> framesOn;  // frames by the screen on top
+    // Levels opened before this run.
+    size_t levelsAtRunStart = 0;
 
     void NewRun()
     {
@@ -388,6 +403,7 @@ struct Player {
         events.clear();
         checkRecordAtStart = quitRecord.has_value();
         checkSequenceAtMap = quitRecord.has_value();
+        levelsAtRunStart = levels.size();
     }
 
     // A fault: the run ends at once.
@@ -731,6 +747,15 @@ void Player::Answer(GF::Eng::CScreenAbstract& screen)
 void Player::AnswerMap(CMapScreen& map)
 {
     PlayerRecord& record = GetPlayers()->GetCurrentPlayer();
+    if (playKitchens && levels.size() > levelsAtRunStart && levels.back().byClicks) {
+        // The last restaurant's levels have no statistics: the map after
+        // the level won by clicks ends the run, with the record it shows.
+        if (!restarted)
+            restarted = record;
+        if (!quitAsked)
+            CloseWindow();
+        return;
+    }
     const std::string where = "the map at level " + std::to_string(record.levelNumber) + " (restaurant " +
                               std::to_string(record.restaurant) + ", " + std::to_string(continueClicks) +
                               " levels opened, " + std::to_string(trophyVisited.size()) + " trophy rooms)";
@@ -866,23 +891,62 @@ void Player::AnswerLevel(CGameScreen& screen)
     Key(SDLK_1, SDL_SCANCODE_1);  // the developer key that wins the level
 }
 
-// One look of the greedy cook's player: with the cook idle, the selected
-// order's dish served when it is ready, else its next step clicked where
-// the kitchen gives it, else the waiting order with the least patience
-// selected. Once the level is won (its first star; gold in the last
+// Whether the kitchen could take a step of `rules` now, as its card shows:
+// an ingredient before the current (device) step not yet given to the cook
+// whose store is free, or the device step once everything before it is
+// done and the device is free.
+bool HasWorkNow(CGameField& field, const CZacazRules& rules)
+{
+    if (rules.IsBeingServed())
+        return false;
+    auto free = [&](int step) {
+        const std::string& name = rules.GetIngredient(step).objectName;
+        for (const GF::THolder<CCookObject>& object : field.GetKitchenObjects())
+            if (object->GetName() == name && object->IsUsable() && object->IsActive())
+                return true;
+        return false;
+    };
+    const int current = rules.GetCurrentStep();
+    for (int step = 0; step < current && step < rules.GetStepCount(); ++step)
+        if (!rules.IsStepFlagSet(step) && free(step))
+            return true;
+    return current < rules.GetStepCount() && rules.GetStepsDone() == current && !rules.IsBusy() &&
+           !rules.IsStepFlagSet(current) && free(current);
+}
+
+// Every step made and none under way: the dish waits for the plate.
+bool DishMade(const CZacazRules& rules)
+{
+    return !rules.IsBeingServed() && !rules.IsBusy() && rules.GetClaimedSteps() == rules.GetStepCount() &&
+           rules.GetStepsDone() == rules.GetStepCount();
+}
+
+// One look of the kitchen's player, a quick one who keeps the cook busy:
+// one click at a time, as often as a hand clicks. The selected order's
+// dish goes to the plate when it is made; else its next step is clicked
+// where the kitchen gives it, ahead of the cook (her queue takes the
+// clicks in turn), each of its free ingredients in turn and the device
+// once they are in; with nothing to click on it (a device works, the cook
+// still carries what it needs), the player turns to the card of another
+// order: a dish made first, then one with a step to click, the least
+// patient first. Once the level is won (its first star; gold in the last
 // restaurant, which wins with nothing less) the day is closed.
 void Player::PlayKitchen(CGameScreen& screen, CGameField& field)
 {
     const int needed = GetPlayers()->GetCurrentPlayer().restaurant == kRestaurantCount ? 3 : 1;
+    levels.back().money = field.GetMoney();
     if (field.GetRank() >= needed) {
-        if (!dayClosed)
+        if (!dayClosed) {
+            // The last restaurant's kitchen as its gold is won, for a look.
+            if (needed > 1)
+                Shot("whole_game_clicks_level_" + std::to_string(levels.back().number));
             Key(SDLK_9, SDL_SCANCODE_9);
+        }
         dayClosed = true;
         return;
     }
-    LookAgainIn(2);
-    if (!screen.IsPlaying() || field.GetInputState() != CGameField::InputState::Ready ||
-        !field.Actions().IsQueueEmpty())
+    LookAgainIn(1);
+    if (!screen.IsPlaying() || field.GetInputState() != CGameField::InputState::Ready)
         return;
     CReceptPanel& panel = field.GetPanel();
     const GF::THolder<CZacaz> selected = panel.GetSelected();
@@ -890,11 +954,11 @@ void Player::PlayKitchen(CGameScreen& screen, CGameField& field)
         if (const GF::TAnimationPtr& plate = field.GetPlate(); plate && plate->IsFinished()) {
             const GF::TRect<int> r = plate->GetBoundingRect();
             Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-            LookAgainIn(8);
+            LookAgainIn(kClickFrames);
         }
         return;
     }
-    if (selected && !selected->Rules().IsBeingServed()) {
+    if (selected && !selected->Rules().IsBeingServed() && field.Actions().QueueSize() < kQueueAhead) {
         for (const GF::THolder<CCookObject>& object : field.GetKitchenObjects()) {
             if (!object->IsUsable() || !object->IsActive())
                 continue;
@@ -910,33 +974,37 @@ void Player::PlayKitchen(CGameScreen& screen, CGameField& field)
                 for (const int x : {(r.left + r.right) / 2, (3 * r.left + r.right) / 4, (r.left + 3 * r.right) / 4}) {
                     if (field.FindObjectAt({static_cast<float>(x), static_cast<float>(y)}) == object) {
                         Click(x, y);
-                        LookAgainIn(8);
+                        LookAgainIn(kClickFrames);
                         return;
                     }
                 }
             }
         }
-        if (selected->Rules().IsBusy())
-            return;  // a device works on it
     }
-    if (!panel.IsIdle())
+    if (!panel.IsIdle() || (selected && selected->Rules().IsBeingServed()))
         return;
     GF::THolder<CZacaz> best;
+    bool bestMade = false;
     for (const GF::THolder<CZacaz>& order : panel.GetOrders()) {
-        if (order.Get() == selected.Get() || order->IsDetached() || order->Rules().IsBeingServed() ||
-            order->Rules().GetClaimedSteps() >= order->Rules().GetStepCount())
+        if (order.Get() == selected.Get() || order->IsDetached() || !order->GetCard())
             continue;
-        if (!best || order->Rules().GetPatience() < best->Rules().GetPatience())
+        const bool made = DishMade(order->Rules());
+        if (!made && !HasWorkNow(field, order->Rules()))
+            continue;
+        if (!best || (made && !bestMade) ||
+            (made == bestMade && order->Rules().GetPatience() < best->Rules().GetPatience())) {
             best = order;
+            bestMade = made;
+        }
     }
-    if (!best || !best->GetCard())
+    if (!best)
         return;
     const GF::TRect<int> r = best->GetCard()->GetBoundingRect();
     for (int y = (r.top + r.bottom) / 2; y < r.bottom; y += 4) {
         const GF::TPoint<float> at{static_cast<float>((r.left + r.right) / 2), static_cast<float>(y)};
         if (panel.HitTest(at) == best) {
             Click(static_cast<int>(at.x), y);
-            LookAgainIn(8);
+            LookAgainIn(kClickFrames);
             return;
         }
     }
@@ -1354,8 +1422,15 @@ TEST_F(WholeGameTest, TheFirstLevelOfEachRestaurantIsWonByClicksInTheKitchen)
         GTEST_SKIP() << "played on the optimised build";
     player_.playKitchens = true;
     const auto start = std::chrono::steady_clock::now();
-    for (int restaurant = 1; restaurant < kRestaurantCount && player_.problems.empty(); ++restaurant) {
-        const int level = GlobalLevelNumber(restaurant, 1);
+    // The first level of each restaurant but the last, then the level of
+    // the last restaurant that a quick player wins.
+    std::vector<int> played;
+    for (int restaurant = 1; restaurant < kRestaurantCount; ++restaurant)
+        played.push_back(GlobalLevelNumber(restaurant, 1));
+    played.push_back(kLastRestaurantClicksLevel);
+    for (const int level : played) {
+        if (!player_.problems.empty())
+            break;
         SCOPED_TRACE("level " + std::to_string(level));
         player_.continueNamed = level;
         player_.restarted.reset();
@@ -1369,7 +1444,9 @@ TEST_F(WholeGameTest, TheFirstLevelOfEachRestaurantIsWonByClicksInTheKitchen)
         ASSERT_EQ(player_.levels.size(), opened + 1);
         EXPECT_EQ(player_.levels.back().number, level);
         EXPECT_TRUE(player_.levels.back().byClicks);
-        ASSERT_TRUE(player_.restarted.has_value()) << "no statistics after the level";
+        ASSERT_TRUE(player_.restarted.has_value())
+            << "no statistics after the level; the kitchen showed $" << player_.levels.back().money << " after "
+            << player_.levels.back().frames << " frames";
         const size_t slot = static_cast<size_t>(level - 1);
         EXPECT_GT(player_.restarted->levelRank[slot], 0);
         EXPECT_GT(player_.restarted->levelScore[slot], 0);
