@@ -786,7 +786,7 @@ void CGameField::ShowBalloon(const GF::THolder<CCookObject>& object, const std::
     }
     const NameBalloon::Place place =
         NameBalloon::PlaceFor(named.GetRect(), [&named](int x, int y) { return named.HitTest({x, y}); },
-                              NameBalloon::WidthFor(BalloonTextWidth(text)), obstacles);
+                              BalloonTextWidth(text), obstacles);
     m_balloon = scene->CreateAnimationObject(place.AnimationName());
     if (!m_balloon)
         return;
