@@ -460,6 +460,52 @@ TEST_F(GameFieldTest, HoverNamesTheObjectInABalloonAndMovingHidesIt)
     EXPECT_FALSE(m_game->GetBalloon());
 }
 
+// One balloon at a time: the cook's word ("Not yet!") and an award take the
+// place of the name balloon of the object under the resting pointer; it is
+// not shown while they are up, and names the object again once they have
+// gone.
+class OneBalloonTest : public PlayTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(OneBalloonTest, TheCooksWordAndAnAwardTakeThePlaceOfTheNameBalloon)
+{
+    const bool award = GetParam();
+    StartPlaying();
+    const TPoint<float> p = PointOn(Object("product_vegetables.vegetables_092"));
+    GF::GetMouse()->SetPosition(p.x, p.y);
+    Play(60);
+    ASSERT_TRUE(m_game->GetBalloon());
+    const auto otherUp = [&] {
+        return award ? m_game->GetAwardText() && !m_game->GetAwardText()->IsFinished()
+                     : static_cast<bool>(m_game->Hints()->GetTutorial().GetBalloon());
+    };
+    if (award)
+        m_game->PlayStarAward(0);
+    else
+        m_game->Hints()->Notify(FieldHints::Event::WrongClick, static_cast<int>(FieldHints::WrongClick::NotYet));
+    Play(1);
+    ASSERT_TRUE(otherUp());
+    int frames = 0;
+    for (; otherUp() && frames < 1000; ++frames) {
+        EXPECT_FALSE(m_game->GetBalloon()) << "frame " << frames;
+        // Nor one made and sent away again: once the shown one has faded
+        // (300 ms), no name balloon is in the scene at all.
+        if (frames > 20) {
+            const std::vector<TAnimationPtr> all = m_scene->GetAnimations();
+            EXPECT_TRUE(std::none_of(all.begin(), all.end(),
+                                     [](const TAnimationPtr& a) { return std::string(a->GetName()).starts_with("balon"); }))
+                << "frame " << frames;
+        }
+        Play(1);
+    }
+    EXPECT_FALSE(otherUp());
+    Play(2);
+    EXPECT_TRUE(m_game->GetBalloon()) << "the pointer rests on the object still";
+}
+
+INSTANTIATE_TEST_SUITE_P(Over, OneBalloonTest, testing::Bool(), [](const testing::TestParamInfo<bool>& param) {
+    return param.param ? std::string("AnAward") : std::string("TheCooksWord");
+});
+
 // The balloon that names a hovered object stands beside it, whole on the
 // screen, over none of its pixels, with its tail's tip on it: the saucepan
 // and the gas range (above them); beside the garlic between the tomato and
