@@ -297,6 +297,10 @@ const int IMG_K_BALLOON_BELOW_RIGHT = 522;
 // pointing right.
 const int IMG_K_BALLOON_SLICES = 523;  // 523 .. 534
 const int IMG_K_BALLOON_SIDE_SLICES = 535;  // 535 .. 540
+// The compact name balloons, lower and tighter, cut the same way with 24 px
+// ends: above, above with the tail at the right, below, below with the tail
+// at the right, beside pointing left, beside pointing right.
+const int IMG_K_BALLOON_COMPACT_SLICES = 541;  // 541 .. 558
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -1138,6 +1142,24 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("kitchen_balloon_slice_side_right_left", 161, 180.0f, 88.0f, 48.0f, 34.0f);
     r.AddEngSpriteInfo("kitchen_balloon_slice_side_right_middle", 161, 240.0f, 88.0f, 8.0f, 34.0f);
     r.AddEngSpriteInfo("kitchen_balloon_slice_side_right_right", 161, 312.0f, 88.0f, 48.0f, 34.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_above_left", 161, 0.0f, 124.0f, 24.0f, 30.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_above_middle", 161, 60.0f, 124.0f, 8.0f, 30.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_above_right", 161, 156.0f, 124.0f, 24.0f, 30.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_above_right_left", 161, 180.0f, 124.0f, 24.0f, 30.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_above_right_middle", 161, 240.0f, 124.0f, 8.0f, 30.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_above_right_right", 161, 336.0f, 124.0f, 24.0f, 30.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_below_left", 161, 0.0f, 154.0f, 24.0f, 30.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_below_middle", 161, 60.0f, 154.0f, 8.0f, 30.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_below_right", 161, 156.0f, 154.0f, 24.0f, 30.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_below_right_left", 161, 180.0f, 154.0f, 24.0f, 30.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_below_right_middle", 161, 240.0f, 154.0f, 8.0f, 30.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_below_right_right", 161, 336.0f, 154.0f, 24.0f, 30.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_side_left", 161, 0.0f, 184.0f, 24.0f, 22.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_side_middle", 161, 60.0f, 184.0f, 8.0f, 22.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_side_right", 161, 156.0f, 184.0f, 24.0f, 22.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_side_right_left", 161, 180.0f, 184.0f, 24.0f, 22.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_side_right_middle", 161, 240.0f, 184.0f, 8.0f, 22.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_compact_side_right_right", 161, 336.0f, 184.0f, 24.0f, 22.0f);
 
     // Fonts
     r.AddFont("main");

@@ -306,6 +306,16 @@ void OrderCard(CResourceReader@ r)
         SizedBalloon(r, "balon_3_" + width, IMG_K_BALLOON_SIDE_SLICES, width, 6, 0);
         SizedBalloon(r, "balon_3_r_" + width, IMG_K_BALLOON_SIDE_SLICES + 3, width, -6, 0);
     }
+    // The compact forms, for objects that stand too close for the balloons
+    // above: the same name in a lower, tighter balloon from 48 px wide.
+    for (int width = 48; width <= 256; width += 8) {
+        SizedBalloon(r, "balon_4_" + width, IMG_K_BALLOON_COMPACT_SLICES, width, 0, -4, 24);
+        SizedBalloon(r, "balon_4_r_" + width, IMG_K_BALLOON_COMPACT_SLICES + 3, width, 0, -4, 24);
+        SizedBalloon(r, "balon_5_" + width, IMG_K_BALLOON_COMPACT_SLICES + 6, width, 0, 4, 24);
+        SizedBalloon(r, "balon_5_r_" + width, IMG_K_BALLOON_COMPACT_SLICES + 9, width, 0, 4, 24);
+        SizedBalloon(r, "balon_6_" + width, IMG_K_BALLOON_COMPACT_SLICES + 12, width, 4, 0, 24);
+        SizedBalloon(r, "balon_6_r_" + width, IMG_K_BALLOON_COMPACT_SLICES + 15, width, -4, 0, 24);
+    }
 }
 
 // One piece of a sized name balloon, its left edge `x` from the balloon's
@@ -321,8 +331,9 @@ void BalloonSlice(CResourceReader@ r, const string &in name, int image, int x, i
 }
 
 // A name balloon `width` px wide from the three slices from `first`: the
-// two 48 px ends and the 8 px middle strip stretched between them.
-void SizedBalloon(CResourceReader@ r, const string &in name, int first, int width, int textX, int textY)
+// two ends, `ends` px wide, and the 8 px middle strip stretched between them.
+void SizedBalloon(CResourceReader@ r, const string &in name, int first, int width, int textX, int textY,
+                  int ends = 48)
 {
     r.CreateAnimationData(name);
     r.AddNamedPart("_show", 0, 300, 1);
@@ -331,8 +342,8 @@ void SizedBalloon(CResourceReader@ r, const string &in name, int first, int widt
     r.AddNamedPart("all", 0, 300, 1);
     int half = width / 2;
     BalloonSlice(r, "_left", first, -half, 100);
-    BalloonSlice(r, "_middle", first + 1, 48 - half, (width - 96) * 100 / 8);
-    BalloonSlice(r, "_right", first + 2, half - 48, 100);
+    BalloonSlice(r, "_middle", first + 1, ends - half, (width - 2 * ends) * 100 / 8);
+    BalloonSlice(r, "_right", first + 2, half - ends, 100);
     Label(r, "_text", TXT_BALLOON, textX, textY, 1, 700, CARD_INK_R, CARD_INK_G, CARD_INK_B);
     r.AddOpaque(0, LINEAR, 300);
     r.AddOpaque(255, HOLD, 100);

@@ -214,7 +214,7 @@ GF::TPoint<float> CStatisticScreen::FireworkPosition(int x, int draw)
 {
     // Beside the panel anywhere down the screen; over its column only along
     // the top, above its title, never over its texts or its OK button.
-    const bool overPanel = x > kPanelColumnLeft && x < kPanelColumnRight;
+    const bool overPanel = x >= kPanelColumnLeft && x <= kPanelColumnRight;
     const int y = overPanel ? 50 : 50 + draw;
     return {static_cast<float>(x), static_cast<float>(y)};
 }
@@ -235,7 +235,7 @@ void CStatisticScreen::RunFireworks(float dtMs)
     if (!firework)
         return;
     const int x = 50 + random(700);
-    const bool overPanel = x > kPanelColumnLeft && x < kPanelColumnRight;
+    const bool overPanel = x >= kPanelColumnLeft && x <= kPanelColumnRight;
     const int draw = overPanel ? random(2) : random(550);
     firework->SetPosition(FireworkPosition(x, draw));
     // In the layers of this screen, which lies over the level's kitchen.

@@ -27,12 +27,13 @@ public:
     static constexpr float kWaitMs = 1000.0f;
     static constexpr float kCountMs = 1000.0f;
     static constexpr float kFirstFireworkMs = 300.0f;
-    // The column the results' panel and its OK button stand in, with room
-    // for a burst's half width (65 px) on each side.
-    static constexpr int kPanelColumnLeft = 200;
-    static constexpr int kPanelColumnRight = 600;
+    // The column of the results' panel (x 158 to 642) widened by a burst's
+    // half width (62 px, grown) on each side: a burst centred outside it
+    // stays clear of the panel.
+    static constexpr int kPanelColumnLeft = 95;
+    static constexpr int kPanelColumnRight = 705;
     // Where a firework bursts: `x` from 50 to 749 and `draw` from 0 to 549
-    // (0 or 1 over the panel's column).
+    // (0 or 1 over the panel's column; there the draw does not matter).
     static GF::TPoint<float> FireworkPosition(int x, int draw);
 
     ~CStatisticScreen() override;

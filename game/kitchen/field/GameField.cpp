@@ -202,6 +202,10 @@ void CGameField::Update(const float& dt)
     }
     if (m_cook)
         m_cook->Update(dt);
+    if (m_balloon && CookSpeaksOrAwardShows()) {
+        HideBalloon();
+        m_hoverShown = false;
+    }
 }
 
 void CGameField::UpdateIdle(const float& dt)
@@ -786,7 +790,7 @@ void CGameField::ShowBalloon(const GF::THolder<CCookObject>& object, const std::
     }
     const NameBalloon::Place place =
         NameBalloon::PlaceFor(named.GetRect(), [&named](int x, int y) { return named.HitTest({x, y}); },
-                              NameBalloon::WidthFor(BalloonTextWidth(text)), obstacles);
+                              BalloonTextWidth(text), obstacles);
     m_balloon = scene->CreateAnimationObject(place.AnimationName());
     if (!m_balloon)
         return;
@@ -797,10 +801,20 @@ void CGameField::ShowBalloon(const GF::THolder<CCookObject>& object, const std::
     scene->RequestSort();
 }
 
+bool CGameField::CookSpeaksOrAwardShows() const
+{
+    return m_hints->GetTutorial().GetBalloon() || (GetAwardText() && !GetAwardText()->IsFinished());
+}
+
 void CGameField::OnHover(const GF::TPoint<float>& point)
 {
     if (m_inputState != InputState::Ready)
         return;
+    if (CookSpeaksOrAwardShows()) {
+        // Asked again every frame until she is done.
+        m_hoverShown = false;
+        return;
+    }
     const GF::THolder<CCookObject> object = FindObjectAt(point);
     if (object && object->GetDescript() && !(m_cook && m_cook->HitTest(point))) {
         ShowBalloon(object, object->GetDescript()->displayName);

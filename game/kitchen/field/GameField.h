@@ -108,6 +108,10 @@ public:
     // beside it (empty text: only hides the shown one).
     void ShowBalloon(const GF::THolder<CCookObject>& object, const std::u16string& text);
     void HideBalloon();
+    // One balloon at a time: while the cook speaks (her balloon is up) or an
+    // award shows, no name balloon shows; a shown one goes, and the pointer
+    // still resting on its object names it again once she is done.
+    bool CookSpeaksOrAwardShows() const;
     // How wide the name balloon draws `text`.
     static float BalloonTextWidth(const std::u16string& text);
     // Whether an order on the panel has a step at the object.

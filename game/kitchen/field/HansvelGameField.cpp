@@ -537,7 +537,13 @@ void CHansvelGameField::UpdateRank()
     }
     if (GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE> count{
             m_displayRoot ? m_displayRoot->FindChildByName("_count").Get() : nullptr}) {
-        count->SetText(m_remaining > 0 ? GF::IntToUtf16(m_remaining) : u" ");
+        std::u16string text = m_remaining > 0 ? GF::IntToUtf16(m_remaining) : u" ";
+        // The search has its list to say what the number counts; the catch
+        // round says it beside the number.
+        if (m_kind == kCatch && m_remaining > 0)
+            if (const char16_t* label = ::GetText("bonus_catch_count"))
+                text = std::u16string(label) + u" " + text;
+        count->SetText(text);
         count->SetColor(0xffffffffu);
     }
 }

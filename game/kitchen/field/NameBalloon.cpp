@@ -111,9 +111,10 @@ int CoveredBy(const Place& place, const Obstacle& obstacle, bool any)
     return CountIn(Intersection(body, obstacle.box), obstacle.solid, any);
 }
 
-Place Make(const GF::TPoint<float>& tip, bool below, bool tailRight, int width, bool side = false)
+Place Make(const GF::TPoint<float>& tip, bool below, bool tailRight, int width, bool side, bool compact)
 {
     Place place;
+    place.compact = compact;
     place.width = width;
     place.tip = tip;
     place.below = below;
@@ -132,13 +133,27 @@ bool OnScreen(const Place& place)
 
 }  // namespace
 
-int WidthFor(float textWidth)
+namespace {
+
+int WidthFrom(int narrowest, float margin, float textWidth)
 {
-    const float needed = std::isfinite(textWidth) ? textWidth + 2.0f * kTextMargin : static_cast<float>(kMaxWidth);
-    for (int width = kMinWidth; width < kMaxWidth; width += kWidthStep)
+    const float needed = std::isfinite(textWidth) ? textWidth + 2.0f * margin : static_cast<float>(kMaxWidth);
+    for (int width = narrowest; width < kMaxWidth; width += kWidthStep)
         if (static_cast<float>(width) >= needed)
             return width;
     return kMaxWidth;
+}
+
+}  // namespace
+
+int WidthFor(float textWidth)
+{
+    return WidthFrom(kMinWidth, kTextMargin, textWidth);
+}
+
+int CompactWidthFor(float textWidth)
+{
+    return WidthFrom(kCompactMinWidth, kCompactTextMargin, textWidth);
 }
 
 std::vector<Obstacle> ScreenAreas()
@@ -153,7 +168,10 @@ std::vector<Obstacle> ScreenAreas()
 std::string Place::AnimationName() const
 {
     // The balloon's form, then its tail's side and its width: "interfaces.balon_3_r_128".
-    std::string name = std::string("interfaces.balon") + (side ? "_3" : below ? "_2" : "");
+    // The compact forms are "balon_4" (above), "balon_5" (below) and
+    // "balon_6" (beside).
+    std::string name = std::string("interfaces.balon") +
+                       (compact ? (side ? "_6" : below ? "_5" : "_4") : (side ? "_3" : below ? "_2" : ""));
     if (tailRight)
         name += "_r";
     return name + "_" + std::to_string(width);
@@ -169,28 +187,29 @@ bool CoversAny(const Place& place, const Obstacle& obstacle)
     return CoveredBy(place, obstacle, true) > 0;
 }
 
-Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& solid, int width,
+Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& solid, float textWidth,
                const std::vector<Obstacle>& obstacles)
 {
-    width = std::clamp(width, kMinWidth, kMaxWidth);
-    // Tips closer to the screen's edge than this would push the balloon off
-    // it whichever end the tail is at.
-    const int inset = static_cast<int>(kTipInset);
-    const int left = std::max(box.left, inset);
-    const int right = std::max(left + 1, std::min(box.right, static_cast<int>(kScreenWidth) - inset));
     const Obstacle self{GF::TRect<float>{static_cast<float>(box.left), static_cast<float>(box.top),
                                          static_cast<float>(box.right), static_cast<float>(box.bottom)},
                         solid};
 
-    // Every place in the order of preference: the column nearest the
-    // middle first, above before below, the tail at the left before the
-    // right; then beside the object, the row nearest the middle first, at
-    // its right before its left; then the farther columns and rows, every
-    // `step` px.
-    const int top = std::max(box.top, static_cast<int>(0.5f * kSideHeight));
-    const int bottom =
-        std::max(top + 1, std::min(box.bottom, static_cast<int>(kScreenHeight - 0.5f * kSideHeight)));
-    const auto placesEvery = [&](int step) {
+    // Every place of one form in the order of preference: the column
+    // nearest the middle first, above before below, the tail at the left
+    // before the right; then beside the object, the row nearest the middle
+    // first, at its right before its left; then the farther columns and
+    // rows, every `step` px.
+    const auto placesEvery = [&](int step, bool compact) {
+        const int width = compact ? CompactWidthFor(textWidth) : WidthFor(textWidth);
+        // Tips closer to the screen's edge than this would push the balloon
+        // off it whichever end the tail is at.
+        const int inset = static_cast<int>(compact ? kCompactTipInset : kTipInset);
+        const int left = std::max(box.left, inset);
+        const int right = std::max(left + 1, std::min(box.right, static_cast<int>(kScreenWidth) - inset));
+        const float sideHeight = compact ? kCompactSideHeight : kSideHeight;
+        const int top = std::max(box.top, static_cast<int>(0.5f * sideHeight));
+        const int bottom =
+            std::max(top + 1, std::min(box.bottom, static_cast<int>(kScreenHeight - 0.5f * sideHeight)));
         const std::vector<int> columns = Lines(left, right, (box.left + box.right) / 2, step, [&](int x) {
             for (int y = box.top; y < box.bottom; ++y)
                 if (solid(x, y))
@@ -211,7 +230,7 @@ Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& s
                     if (tip.y < 0.0f)
                         tip.y = static_cast<float>(below ? box.bottom : box.top);
                     for (const bool tailRight : {false, true})
-                        places.push_back(Make(tip, below, tailRight, width));
+                        places.push_back(Make(tip, below, tailRight, width, false, compact));
                 }
             }
             if (i < rows.size()) {
@@ -219,34 +238,45 @@ Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& s
                     GF::TPoint<float> tip = OutlineInRow(box, rows[i], tailRight, solid);
                     if (tip.x < 0.0f)
                         tip.x = static_cast<float>(tailRight ? box.left : box.right);
-                    places.push_back(Make(tip, false, tailRight, width, true));
+                    places.push_back(Make(tip, false, tailRight, width, true, compact));
                 }
             }
         }
         return places;
     };
+    const auto clear = [&](const Place& place) {
+        return std::none_of(obstacles.begin(), obstacles.end(),
+                            [&place](const Obstacle& o) { return CoveredBy(place, o, true) > 0; });
+    };
     // The first that is whole on the screen, clear of its object and of
-    // everything else: looked for every kColumnStep px, then, in a crowded
-    // kitchen, at every pixel.
-    const std::vector<Place> places = placesEvery(kColumnStep);
+    // everything else: the full balloon looked for every kColumnStep px,
+    // then, in a crowded kitchen, at every pixel; then the compact one the
+    // same way.
+    const std::vector<Place> places = placesEvery(kColumnStep, false);
+    const std::vector<Place> compactPlaces = placesEvery(kColumnStep, true);
     std::vector<const Place*> fitting;
-    for (const Place& place : places) {
-        if (!OnScreen(place) || CoveredBy(place, self, true) > 0)
-            continue;
-        fitting.push_back(&place);
-        if (std::none_of(obstacles.begin(), obstacles.end(),
-                         [&place](const Obstacle& o) { return CoveredBy(place, o, true) > 0; }))
-            return place;
+    for (const std::vector<Place>* form : {&places, &compactPlaces}) {
+        for (const Place& place : *form) {
+            if (!OnScreen(place) || CoveredBy(place, self, true) > 0)
+                continue;
+            fitting.push_back(&place);
+            if (form == &places && clear(place))
+                return place;
+        }
     }
-    for (const Place& place : placesEvery(1)) {
-        if (OnScreen(place) && CoveredBy(place, self, true) == 0 &&
-            std::none_of(obstacles.begin(), obstacles.end(),
-                         [&place](const Obstacle& o) { return CoveredBy(place, o, true) > 0; }))
-            return place;
+    for (const bool compact : {false, true}) {
+        if (compact) {
+            for (const Place* place : fitting)
+                if (place->compact && clear(*place))
+                    return *place;
+        }
+        for (const Place& place : placesEvery(1, compact))
+            if (OnScreen(place) && CoveredBy(place, self, true) == 0 && clear(place))
+                return place;
     }
-    // Else the one of the first places that hides the least of any one
-    // thing: the smallest share of an object's pixels, the screen's areas
-    // not at all if it can.
+    // Else the one of the first places of either form that hides the least
+    // of any one thing: the smallest share of an object's pixels, the
+    // screen's areas not at all if it can.
     std::vector<int> sizes;
     for (const Obstacle& o : obstacles)
         sizes.push_back(o.solid ? CountIn(o.box, o.solid, false) : 0);

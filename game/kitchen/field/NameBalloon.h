@@ -6,7 +6,9 @@
 // or it stands beside the object, its tail pointing sideways at it.
 // Of the places that keep all that, it takes the first that covers nothing
 // else the player looks at: no other object, no order card, neither the
-// head-up bar along the top nor the buttons along the bottom.
+// head-up bar along the top nor the buttons along the bottom. Where the
+// kitchen leaves no such room (the wall shelves stand their objects close),
+// a compact balloon, lower and tighter round the same name, looks again.
 #pragma once
 
 #include <functional>
@@ -35,6 +37,17 @@ constexpr float kSideTipInset = 2.0f;
 constexpr float kSideTailLength = 14.0f;
 // Room left and right of the name inside the balloon's rim.
 constexpr float kTextMargin = 12.0f;
+// The compact balloon: the same name in the same font with 6 px of room at
+// each end, from kCompactMinWidth wide. Above or below its object it is 30 px
+// high, the tip 12 px in from its end and 13 px up or down from the centre;
+// beside it, 22 px high with a 10 px tail.
+constexpr int kCompactMinWidth = 48;
+constexpr float kCompactTextMargin = 6.0f;
+constexpr float kCompactHeight = 30.0f;
+constexpr float kCompactTipInset = 12.0f;
+constexpr float kCompactTipY = 13.0f;
+constexpr float kCompactSideHeight = 22.0f;
+constexpr float kCompactSideTailLength = 10.0f;
 constexpr float kScreenWidth = 800.0f;
 constexpr float kScreenHeight = 600.0f;
 
@@ -51,6 +64,8 @@ constexpr float kCardsBottom = 50.0f + 260.0f + 2.0f * 70.0f;
 // content's widths that holds it with its margins (the widest for a longer
 // one).
 int WidthFor(float textWidth);
+// The same for the compact balloon.
+int CompactWidthFor(float textWidth);
 
 // Something the balloon must not cover: the box it lies in and, when given,
 // which of the box's pixels it covers (empty: the whole box).
@@ -70,11 +85,22 @@ struct Place {
     bool tailRight = false;    // the tail at the balloon's right end
     int width = kMinWidth;
     bool side = false;         // beside the object, the tail sideways
+    bool compact = false;      // the compact form
 
     // From the centre to the tip, across and down.
-    float TipX() const { return 0.5f * static_cast<float>(width) - (side ? kSideTipInset : kTipInset); }
-    float TipY() const { return side ? 0.0f : (below ? -kTipY : kTipY); }
-    float Height() const { return side ? kSideHeight : kHeight; }
+    float TipX() const
+    {
+        return 0.5f * static_cast<float>(width) - (side ? kSideTipInset : compact ? kCompactTipInset : kTipInset);
+    }
+    float TipY() const
+    {
+        const float down = compact ? kCompactTipY : kTipY;
+        return side ? 0.0f : (below ? -down : down);
+    }
+    float Height() const
+    {
+        return side ? (compact ? kCompactSideHeight : kSideHeight) : (compact ? kCompactHeight : kHeight);
+    }
     // The screen box the balloon's picture covers.
     GF::TRect<float> Box() const
     {
@@ -83,30 +109,35 @@ struct Place {
     }
     // The balloon's body within the box: less its 2 px rim, and less what
     // the tail takes at the end toward the object (12 px up or down, 14 px
-    // across).
+    // across; 9 and 10 px for the compact form).
     GF::TRect<float> Body() const
     {
         const GF::TRect<float> box = Box();
-        if (side)
-            return {tailRight ? box.left + 2.0f : box.left + kSideTailLength, box.top + 2.0f,
-                    tailRight ? box.right - kSideTailLength : box.right - 2.0f, box.bottom - 2.0f};
-        return {box.left + 2.0f, below ? box.top + 12.0f : box.top + 2.0f, box.right - 2.0f,
-                below ? box.bottom - 2.0f : box.bottom - 12.0f};
+        if (side) {
+            const float tail = compact ? kCompactSideTailLength : kSideTailLength;
+            return {tailRight ? box.left + 2.0f : box.left + tail, box.top + 2.0f,
+                    tailRight ? box.right - tail : box.right - 2.0f, box.bottom - 2.0f};
+        }
+        const float tail = compact ? 9.0f : 12.0f;
+        return {box.left + 2.0f, below ? box.top + tail : box.top + 2.0f, box.right - 2.0f,
+                below ? box.bottom - 2.0f : box.bottom - tail};
     }
     // The balloon's animation in the "interfaces" module.
     std::string AnimationName() const;
 };
 
 // `box`: the screen box the object lies in; `solid(x, y)`: the object covers
-// the screen pixel (x, y); `width`: the balloon's (WidthFor); `obstacles`:
+// the screen pixel (x, y); `textWidth`: the name's width in the balloons'
+// font (the balloon is WidthFor or CompactWidthFor of it); `obstacles`:
 // what else it should not cover. The tip goes on the object's outline, on
 // its highest solid pixel of a column (its lowest, for a balloon below; the
 // outermost of a row for one beside it), the column or row nearest the
 // middle of the box first, so no part of the object reaches into the
 // balloon. An object with no solid pixel in its box is
-// taken as the box itself. When every place covers something, the one that
-// covers least.
-Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& solid, int width,
+// taken as the box itself. The full balloon first, the compact one where
+// the full one finds no clear place; when every place of both covers
+// something, the one that covers least.
+Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& solid, float textWidth,
                const std::vector<Obstacle>& obstacles);
 
 // How many pixels of the obstacle the balloon's body covers; whether it

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "framework/core/Keyset.h"
+#include "framework/resources/TextTable.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/flow/players/Players.h"
 #include "game/kitchen/field/HansvelGameField.h"
@@ -315,6 +316,11 @@ TEST_F(BonusLevelTest, CatchGameEndsAfterThresholdThreeLessOneCatches)
     // The game starts with one step counted.
     EXPECT_EQ(m_bonus->GetRemaining(), total - 1);
     ASSERT_TRUE(RunToPlay());
+    // The counter says what it counts: the catches still to make.
+    const char16_t* label = ::GetText("bonus_catch_count");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(std::u16string(label), u"To catch:");
+    EXPECT_EQ(CountText(), std::u16string(label) + u" " + U16(total - 1));
 
     int catches = 0;
     const bool ended = RunUntil(
@@ -332,6 +338,9 @@ TEST_F(BonusLevelTest, CatchGameEndsAfterThresholdThreeLessOneCatches)
                 Frame();
                 const int caught = before - m_bonus->GetRemaining();
                 EXPECT_GE(caught, 1);
+                if (m_bonus->GetRemaining() > 0) {
+                    EXPECT_EQ(CountText(), std::u16string(label) + u" " + U16(m_bonus->GetRemaining()));
+                }
                 catches += caught;
                 EXPECT_EQ(m_field->GetRank(), RankFor(total - m_bonus->GetRemaining()));
                 return m_bonus->GetStep() != &CHansvelGameField::UpdateCatch;

@@ -467,7 +467,7 @@ TEST_F(BuiltKitchenContent, EveryKitchensStoresStandLargeAndClearOfEachOtherTheD
 // Whether some place of the balloon along the object's outline, in any form
 // and at any pixel of its outline, is whole on the screen and covers
 // nothing: the object, the screen's bars and cards, nor another object.
-bool AnyClearPlace(const GF::TRect<int>& box, const PlacedObject& object, int width,
+bool AnyClearPlace(const GF::TRect<int>& box, const PlacedObject& object, int width, bool compact,
                    const std::vector<NameBalloon::Obstacle>& obstacles)
 {
     const auto clear = [&](const NameBalloon::Place& place) {
@@ -486,7 +486,8 @@ bool AnyClearPlace(const GF::TRect<int>& box, const PlacedObject& object, int wi
     };
     const auto at = [&](GF::TPoint<float> tip, bool below, bool tailRight, bool side) {
         NameBalloon::Place place;
-        place.width = side ? width : std::max(width, NameBalloon::kMinWidth);
+        place.compact = compact;
+        place.width = width;
         place.below = below;
         place.tailRight = tailRight;
         place.side = side;
@@ -527,7 +528,8 @@ bool AnyClearPlace(const GF::TRect<int>& box, const PlacedObject& object, int wi
 }
 
 // The balloon that names an object, for every object of every level (all
-// seven kitchens), as wide as its name: whole on the screen, its body over
+// seven kitchens), as wide as its name, compact only where the full balloon
+// finds no clear place: whole on the screen, its body over
 // no pixel of the object nor of any other object of the level, clear of the
 // head-up bar, the bottom buttons and the order cards, and the tip of its
 // tail on the object's outline.
@@ -537,7 +539,7 @@ TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItClearOfEverythi
     FontBuilder font;
     std::string error;
     ASSERT_TRUE(font.open("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf", 12, error)) << error;
-    int below = 0, tailRight = 0, side = 0, narrow = 0, crowded = 0, objectCount = 0;
+    int below = 0, tailRight = 0, side = 0, narrow = 0, compact = 0, crowded = 0, objectCount = 0;
     for (int n = 1; n <= 50; ++n) {
         const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
         GF::CMemoryInputStream in(bytes.data(), bytes.size());
@@ -568,13 +570,16 @@ TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItClearOfEverythi
             const std::u16string name = m_objectByName[object.record.name]->displayName;
             const float textWidth = static_cast<float>(font.textWidth(std::u32string(name.begin(), name.end())));
             const int width = NameBalloon::WidthFor(textWidth);
+            const int compactWidth = NameBalloon::CompactWidthFor(textWidth);
             EXPECT_GE(static_cast<float>(width), textWidth + 2.0f * NameBalloon::kTextMargin) << what;
+            EXPECT_GE(static_cast<float>(compactWidth), textWidth + 2.0f * NameBalloon::kCompactTextMargin) << what;
             narrow += width <= 120;
-            const NameBalloon::Place place =
-                NameBalloon::PlaceFor(box, [&object](int x, int y) { return object.Solid(x, y); }, width, obstacles);
+            const NameBalloon::Place place = NameBalloon::PlaceFor(
+                box, [&object](int x, int y) { return object.Solid(x, y); }, textWidth, obstacles);
             below += place.below;
             tailRight += place.tailRight;
-            EXPECT_EQ(place.width, width) << what;
+            compact += place.compact;
+            EXPECT_EQ(place.width, place.compact ? compactWidth : width) << what;
             const GF::TRect<float> b = place.Box();
             EXPECT_TRUE(b.left >= 0.0f && b.top >= 0.0f && b.right <= NameBalloon::kScreenWidth &&
                         b.bottom <= NameBalloon::kScreenHeight)
@@ -588,7 +593,12 @@ TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItClearOfEverythi
             bool coversAny = false;
             for (const NameBalloon::Obstacle& o : obstacles)
                 coversAny = coversAny || NameBalloon::Covered(place, o) > 0;
-            const bool clearPlaceExists = coversAny && AnyClearPlace(box, object, width, obstacles);
+            // The full balloon is taken wherever it finds a clear place; the
+            // compact one only where the full one finds none.
+            const bool clearFullPlace = (coversAny || place.compact) && AnyClearPlace(box, object, width, false, obstacles);
+            EXPECT_FALSE(place.compact && clearFullPlace) << what << ": compact where the full balloon has room";
+            const bool clearPlaceExists =
+                coversAny && (clearFullPlace || AnyClearPlace(box, object, compactWidth, true, obstacles));
             bool coversNeighbour = false;
             for (size_t k = 0; k < obstacles.size(); ++k) {
                 const int covered = NameBalloon::Covered(place, obstacles[k]);
@@ -639,23 +649,30 @@ TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItClearOfEverythi
     EXPECT_GT(tailRight, 0);
     EXPECT_GT(side, 0);
     EXPECT_GT(narrow, 0);
+    EXPECT_GT(compact, 0);
     // The wall shelves hold their objects 70 px apart, and some of them have
-    // no free place of a balloon's size: their number may only fall.
-    EXPECT_LE(crowded, 175);
+    // no free place even for the compact balloon: their number may only
+    // fall.
+    EXPECT_LE(crowded, 58);
     std::printf("name balloons over a neighbour for want of a free place: %d of %d\n", crowded, objectCount);
 }
 
 // The balloon's width follows its name: the narrowest of the content's
-// widths that holds it, the widest for one longer still.
+// widths that holds it, the widest for one longer still; the compact
+// balloon's likewise with its narrower margins.
 TEST(NameBalloonWidth, HoldsTheNameWithItsMargins)
 {
     struct Case {
         float text;
         int width;
+        int compact;
     };
-    for (const Case c : {Case{10.0f, 96}, Case{72.0f, 96}, Case{72.5f, 104}, Case{100.0f, 128},
-                         Case{232.0f, 256}, Case{400.0f, 256}})
+    for (const Case c : {Case{10.0f, 96, 48}, Case{36.0f, 96, 48}, Case{36.5f, 96, 56}, Case{72.0f, 96, 88},
+                         Case{72.5f, 104, 88}, Case{100.0f, 128, 112}, Case{232.0f, 256, 248},
+                         Case{400.0f, 256, 256}}) {
         EXPECT_EQ(NameBalloon::WidthFor(c.text), c.width) << c.text;
+        EXPECT_EQ(NameBalloon::CompactWidthFor(c.text), c.compact) << c.text;
+    }
 }
 
 // Every rendered object: the mask is solid exactly where the picture's

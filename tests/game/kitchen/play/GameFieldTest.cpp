@@ -466,13 +466,60 @@ TEST_F(GameFieldTest, HoverNamesTheObjectInABalloonAndMovingHidesIt)
     EXPECT_FALSE(m_game->GetBalloon());
 }
 
+// One balloon at a time: the cook's word ("Not yet!") and an award take the
+// place of the name balloon of the object under the resting pointer; it is
+// not shown while they are up, and names the object again once they have
+// gone.
+class OneBalloonTest : public PlayTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(OneBalloonTest, TheCooksWordAndAnAwardTakeThePlaceOfTheNameBalloon)
+{
+    const bool award = GetParam();
+    StartPlaying();
+    const TPoint<float> p = PointOn(Object("product_vegetables.vegetables_092"));
+    GF::GetMouse()->SetPosition(p.x, p.y);
+    Play(60);
+    ASSERT_TRUE(m_game->GetBalloon());
+    const auto otherUp = [&] {
+        return award ? m_game->GetAwardText() && !m_game->GetAwardText()->IsFinished()
+                     : static_cast<bool>(m_game->Hints()->GetTutorial().GetBalloon());
+    };
+    if (award)
+        m_game->PlayStarAward(0);
+    else
+        m_game->Hints()->Notify(FieldHints::Event::WrongClick, static_cast<int>(FieldHints::WrongClick::NotYet));
+    Play(1);
+    ASSERT_TRUE(otherUp());
+    int frames = 0;
+    for (; otherUp() && frames < 1000; ++frames) {
+        EXPECT_FALSE(m_game->GetBalloon()) << "frame " << frames;
+        // Nor one made and sent away again: once the shown one has faded
+        // (300 ms), no name balloon is in the scene at all.
+        if (frames > 20) {
+            const std::vector<TAnimationPtr> all = m_scene->GetAnimations();
+            EXPECT_TRUE(std::none_of(all.begin(), all.end(),
+                                     [](const TAnimationPtr& a) { return std::string(a->GetName()).starts_with("balon"); }))
+                << "frame " << frames;
+        }
+        Play(1);
+    }
+    EXPECT_FALSE(otherUp());
+    Play(2);
+    EXPECT_TRUE(m_game->GetBalloon()) << "the pointer rests on the object still";
+}
+
+INSTANTIATE_TEST_SUITE_P(Over, OneBalloonTest, testing::Bool(), [](const testing::TestParamInfo<bool>& param) {
+    return param.param ? std::string("AnAward") : std::string("TheCooksWord");
+});
+
 // The balloon that names a hovered object stands beside it, whole on the
 // screen, over none of its pixels, with its tail's tip on it: the saucepan
 // and the gas range (above them); beside the garlic between the tomato and
-// the pancetta, the mascarpone under the head-up bar and a bottle on
-// restaurant 7's top shelf (tail pointing left); the oil and the basil at
-// the right edge (tail pointing right). The pointer rests on the object's
-// far side, which the balloon must not follow.
+// the pancetta and the mascarpone under the head-up bar (tail pointing
+// left); the oil and the basil at the right edge (tail pointing right); the
+// red wine on level 12's and level 46's crowded top shelf in the compact
+// balloon, beside it and hanging below it. The pointer rests on the
+// object's far side, which the balloon must not follow.
 struct BalloonCase {
     int level;
     const char* object;
@@ -510,15 +557,20 @@ TEST_P(NameBalloonTest, StandsBesideItsObjectWithItsTailOnIt)
     ASSERT_TRUE(!rest.empty() && std::all_of(rest.begin(), rest.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
         << shown;
     const int width = std::atoi(rest.c_str());
-    EXPECT_EQ(width, NameBalloon::WidthFor(CGameField::BalloonTextWidth(object->GetDescript()->displayName)));
+    const std::string balloon = c.balloon;
+    const bool compact = balloon.starts_with("balon_4") || balloon.starts_with("balon_5") ||
+                         balloon.starts_with("balon_6");
+    const float textWidth = CGameField::BalloonTextWidth(object->GetDescript()->displayName);
+    EXPECT_EQ(width, compact ? NameBalloon::CompactWidthFor(textWidth) : NameBalloon::WidthFor(textWidth));
     EXPECT_LT(width, 180) << "a short name";
     const CPropertiesTransform& at = m_game->GetBalloon()->GetTransform();
     const NameBalloon::Place place{{at.x, at.y},
                                    {},
-                                   std::string(c.balloon).find("_2") != std::string::npos,
-                                   std::string(c.balloon).ends_with("_r"),
+                                   balloon.starts_with("balon_2") || balloon.starts_with("balon_5"),
+                                   balloon.ends_with("_r"),
                                    width,
-                                   std::string(c.balloon).find("_3") != std::string::npos};
+                                   balloon.starts_with("balon_3") || balloon.starts_with("balon_6"),
+                                   compact};
     const TRect<float> b = place.Box();
     EXPECT_TRUE(b.left >= 0.0f && b.top >= 0.0f && b.right <= 800.0f && b.bottom <= 600.0f)
         << b.left << ".." << b.right << ", " << b.top << ".." << b.bottom;
@@ -540,7 +592,8 @@ INSTANTIATE_TEST_SUITE_P(Objects, NameBalloonTest,
                                          BalloonCase{2, "product_other.other_122", "balon_3_r"},
                                          BalloonCase{12, "product_vegetables.vegetables_086", "balon_3_r"},
                                          BalloonCase{27, "product_other.other_144", "balon_3"},
-                                         BalloonCase{46, "product_drink.drink_042", "balon_3_r"}),
+                                         BalloonCase{12, "product_drink.drink_042", "balon_6"},
+                                         BalloonCase{46, "product_drink.drink_042", "balon_5"}),
                          [](const testing::TestParamInfo<BalloonCase>& param) {
                              std::string name = std::to_string(param.param.level) + "_" + param.param.object;
                              for (char& ch : name)

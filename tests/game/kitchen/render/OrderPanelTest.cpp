@@ -420,14 +420,24 @@ TEST_F(OrderPanelTest, EveryDishNameFitsTheVisiblePartOfItsCard)
             ++shown;
             small += std::string(part).find("small") != std::string::npos;
             const TRect<int> rect = name->GetBoundingRect();
+            // The text's rectangle is its first line's; each written break
+            // draws one more line a line's height (and the layout's 1 px of
+            // spacing) lower, at the part's size (82 % for the small ones).
+            const std::u16string text = card->GetPartText(part);
+            int lines = 1;
+            for (size_t at = text.find(u"\\n"); at != std::u16string::npos; at = text.find(u"\\n", at + 2))
+                ++lines;
+            const float scale = std::string(part).find("small") != std::string::npos ? 0.82f : 1.0f;
+            const int bottom =
+                rect.bottom + static_cast<int>(std::lround((lines - 1) * (rect.bottom - rect.top + 1) * scale));
             EXPECT_LT(rect.right, frameInside) << part;
             EXPECT_LT(rect.right, 800 - 2) << part << " reaches the screen's edge";
             EXPECT_GT(rect.left, frame.left + 60) << part;
             // From top to bottom inside the head's frame and above the
             // patience bar.
             EXPECT_GE(rect.top, frame.top + 3) << part << " above the card's edge";
-            EXPECT_LE(rect.bottom, barTop) << part << " over the patience bar";
-            EXPECT_LE(rect.bottom, frame.bottom - 3) << part;
+            EXPECT_LE(bottom, barTop) << part << " over the patience bar";
+            EXPECT_LE(bottom, frame.bottom - 3) << part;
         }
         EXPECT_EQ(shown, 1);
         m_panel.RemoveZacaz(order);

@@ -101,7 +101,8 @@ TEST_F(TutorialBalloonTest, TheFirstLessonStandsOverTheCookAndGoesWithTheNext)
 }
 
 // No balloon over an award: while the field shows one, the cook's word is
-// not shown, a shown one goes, and the idle trigger waits.
+// not shown, a shown one goes, the idle trigger waits and the reminder is
+// kept for later.
 TEST_F(TutorialBalloonTest, NoBalloonShowsOverAnAward)
 {
     bool award = false;
@@ -117,8 +118,13 @@ TEST_F(TutorialBalloonTest, NoBalloonShowsOverAnAward)
     EXPECT_EQ(m_tutorial.Update(), Tutorial::kBalloonShown);
     EXPECT_FALSE(m_tutorial.GetBalloon());
     EXPECT_TRUE(m_tutorial.IsStepDue(Tutorial::kStepFirstClick)) << "the lesson kept for later";
+    // The once-a-level reminder is not spent on an award either.
+    EXPECT_FALSE(m_tutorial.ShowReminder(Tutorial::kStepHintButton));
+    EXPECT_FALSE(m_tutorial.GetBalloon());
     award = false;
     EXPECT_EQ(m_tutorial.Update(), m_tutorial.GetSteps()[Tutorial::kStepFirstClick].hint);
+    EXPECT_TRUE(m_tutorial.GetBalloon());
+    EXPECT_TRUE(m_tutorial.ShowReminder(Tutorial::kStepHintButton));
     EXPECT_TRUE(m_tutorial.GetBalloon());
 }
 
