@@ -336,20 +336,6 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
     points_.assign(static_cast<size_t>(kMaxBatchPoints), EnginePointVertex{});
 
     // Quads: four corners each, drawn as two triangles from a fixed index list.
-    gl_.GenVertexArrays(1, &quadVao_);
-    gl_.BindVertexArray(quadVao_);
-    gl_.GenBuffers(1, &quadVbo_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadStream_.ring.Capacity()), nullptr, GL_STREAM_DRAW);
-    gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EngineVertex),
-                            reinterpret_cast<void*>(offsetof(EngineVertex, x)));
-    gl_.EnableVertexAttribArray(1);
-    gl_.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EngineVertex),
-                            reinterpret_cast<void*>(offsetof(EngineVertex, col)));
-    gl_.EnableVertexAttribArray(2);
-    gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EngineVertex),
-                            reinterpret_cast<void*>(offsetof(EngineVertex, tx)));
     std::vector<uint16_t> indices(static_cast<size_t>(kMaxBatchQuads) * 6);
     for (int q = 0; q < kMaxBatchQuads; ++q) {
         auto base = static_cast<uint16_t>(q * 4);
@@ -362,32 +348,46 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
         i[5] = static_cast<uint16_t>(base + 3);
     }
     gl_.GenBuffers(1, &quadIbo_);
-    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                   indices.data(), GL_STATIC_DRAW);
-
-    gl_.GenVertexArrays(1, &pointVao_);
-    gl_.BindVertexArray(pointVao_);
-    gl_.GenBuffers(1, &pointVbo_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, pointVbo_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pointStream_.ring.Capacity()), nullptr, GL_STREAM_DRAW);
-    gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(EnginePointVertex),
-                            reinterpret_cast<void*>(offsetof(EnginePointVertex, x)));
-    gl_.EnableVertexAttribArray(1);
-    gl_.VertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(EnginePointVertex),
-                            reinterpret_cast<void*>(offsetof(EnginePointVertex, size)));
-    gl_.EnableVertexAttribArray(2);
-    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EnginePointVertex),
-                            reinterpret_cast<void*>(offsetof(EnginePointVertex, col)));
-    gl_.BindVertexArray(0);
-    quadStream_.buffer = quadVbo_;
-    pointStream_.buffer = pointVbo_;
+    // Each stream's buffers, each with its vertex array.
     for (Stream* stream : {&quadStream_, &pointStream_}) {
+        const bool quads = stream == &quadStream_;
+        for (size_t b = 0; b < kStreamBuffers; ++b) {
+            gl_.GenVertexArrays(1, &stream->arrays[b]);
+            gl_.BindVertexArray(stream->arrays[b]);
+            gl_.GenBuffers(1, &stream->buffers[b]);
+            gl_.BindBuffer(GL_ARRAY_BUFFER, stream->buffers[b]);
+            gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream->ring.Capacity()), nullptr,
+                           GL_STREAM_DRAW);
+            for (GLuint attribute = 0; attribute < 3; ++attribute)
+                gl_.EnableVertexAttribArray(attribute);
+            if (quads) {
+                gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EngineVertex),
+                                        reinterpret_cast<void*>(offsetof(EngineVertex, x)));
+                gl_.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EngineVertex),
+                                        reinterpret_cast<void*>(offsetof(EngineVertex, col)));
+                gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EngineVertex),
+                                        reinterpret_cast<void*>(offsetof(EngineVertex, tx)));
+                gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+                if (b == 0)
+                    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                                   static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                                   GL_STATIC_DRAW);
+            } else {
+                gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(EnginePointVertex),
+                                        reinterpret_cast<void*>(offsetof(EnginePointVertex, x)));
+                gl_.VertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(EnginePointVertex),
+                                        reinterpret_cast<void*>(offsetof(EnginePointVertex, size)));
+                gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EnginePointVertex),
+                                        reinterpret_cast<void*>(offsetof(EnginePointVertex, col)));
+            }
+        }
         stream->ring.Restart();
+        stream->current = 0;
+        stream->begun = false;
         stream->memory = nullptr;
         stream->mapped = false;
     }
+    gl_.BindVertexArray(0);
     writing_ = nullptr;
 
     gl_.Enable(GL_BLEND);
@@ -481,28 +481,29 @@ void GlRenderer::Shutdown()
     targets_.clear();
     if (white_)
         gl_.DeleteTextures(1, &white_);
-    if (quadVbo_)
-        gl_.DeleteBuffers(1, &quadVbo_);
     if (quadIbo_)
         gl_.DeleteBuffers(1, &quadIbo_);
-    if (pointVbo_)
-        gl_.DeleteBuffers(1, &pointVbo_);
-    if (quadVao_)
-        gl_.DeleteVertexArrays(1, &quadVao_);
-    if (pointVao_)
-        gl_.DeleteVertexArrays(1, &pointVao_);
-    if (quadProgram_)
-        gl_.DeleteProgram(quadProgram_);
-    if (pointProgram_)
-        gl_.DeleteProgram(pointProgram_);
-    white_ = quadVbo_ = quadIbo_ = pointVbo_ = quadVao_ = pointVao_ = quadProgram_ = pointProgram_ = 0;
     // Deleting a mapped buffer unmaps it.
     for (Stream* stream : {&quadStream_, &pointStream_}) {
-        stream->buffer = 0;
+        for (size_t b = 0; b < kStreamBuffers; ++b) {
+            if (stream->buffers[b])
+                gl_.DeleteBuffers(1, &stream->buffers[b]);
+            if (stream->arrays[b])
+                gl_.DeleteVertexArrays(1, &stream->arrays[b]);
+            if (stream->fences[b])
+                gl_.DeleteSync(stream->fences[b]);
+            stream->buffers[b] = stream->arrays[b] = 0;
+            stream->fences[b] = nullptr;
+        }
         stream->memory = nullptr;
         stream->mapped = false;
     }
     writing_ = nullptr;
+    if (quadProgram_)
+        gl_.DeleteProgram(quadProgram_);
+    if (pointProgram_)
+        gl_.DeleteProgram(pointProgram_);
+    white_ = quadIbo_ = quadProgram_ = pointProgram_ = 0;
     inScene_ = false;
     batchOpen_ = false;
     prim_ = Prim::None;
@@ -928,13 +929,13 @@ void GlRenderer::Flush()
         if (!EnsurePointProgram())
             return;
         ApplyDrawState(CurrentFramebuffer(), batchClip_, pointProgram_, batchBlend_, batchGlTexture_);
-        BindVertices(pointVao_, pointVbo_);
+        BindVertices(pointStream_.arrays[pointStream_.drawn], pointStream_.buffers[pointStream_.drawn]);
         gl_.DrawArrays(GL_POINTS, first, count);
         ++drawCalls_;
     } else {
         const GLint first = CloseStream(static_cast<size_t>(count) * sizeof(EngineVertex));
         ApplyDrawState(CurrentFramebuffer(), batchClip_, quadProgram_, batchBlend_, batchGlTexture_);
-        BindVertices(quadVao_, quadVbo_);
+        BindVertices(quadStream_.arrays[quadStream_.drawn], quadStream_.buffers[quadStream_.drawn]);
         if (prim_ == Prim::Quads)
             gl_.DrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(count - 1), count / 4 * 6,
                                             GL_UNSIGNED_SHORT, nullptr, first);
@@ -947,12 +948,25 @@ void GlRenderer::Flush()
 uint8_t* GlRenderer::OpenStream(Stream& stream, size_t bytes)
 {
     CloseStream(0);
-    BindArrayBuffer(stream.buffer);
     const StreamRing::Room room = stream.ring.Reserve(bytes);
     if (room.fresh) {
-        // Fresh storage: the GL keeps the old one until its draws are done.
-        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.ring.Capacity()), nullptr, GL_STREAM_DRAW);
+        // The buffer written so far is fenced and the next one taken, once
+        // the GL has drawn what it was given from it (long done, as a rule:
+        // each buffer holds a few frames). Nothing is allocated again.
+        if (stream.begun) {
+            stream.fences[stream.current] = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            stream.current = (stream.current + 1) % kStreamBuffers;
+        }
+        stream.begun = true;
+        if (GLsync fence = stream.fences[stream.current]) {
+            const GLenum waited = gl_.ClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, FrameFences::kWaitNs);
+            if (waited != GL_ALREADY_SIGNALED && waited != GL_CONDITION_SATISFIED)
+                gl_.Finish();
+            gl_.DeleteSync(fence);
+            stream.fences[stream.current] = nullptr;
+        }
     }
+    BindArrayBuffer(stream.buffers[stream.current]);
     // Nothing drawn from this room is still to be read: no wait. While the
     // quads are recorded for a benchmark they are read back from the room.
     const GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_FLUSH_EXPLICIT_BIT |
@@ -981,7 +995,8 @@ GLint GlRenderer::CloseStream(size_t bytes)
     if (!stream)
         return 0;
     writing_ = nullptr;
-    BindArrayBuffer(stream->buffer);
+    stream->drawn = stream->current;
+    BindArrayBuffer(stream->buffers[stream->current]);
     if (stream->mapped) {
         if (bytes > 0)
             gl_.FlushMappedBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes));
@@ -1089,7 +1104,7 @@ void GlRenderer::WarmDraw(const Framebuffer* fb, Prim prim, int blend, GLuint gl
         std::memcpy(OpenStream(pointStream_, sizeof point), &point, sizeof point);
         const GLint first = CloseStream(sizeof point);
         ApplyDrawState(fb, Clip{}, pointProgram_, blend, glTexture);
-        BindVertices(pointVao_, pointVbo_);
+        BindVertices(pointStream_.arrays[pointStream_.drawn], pointStream_.buffers[pointStream_.drawn]);
         gl_.DrawArrays(GL_POINTS, first, 1);
     } else {
         const EngineVertex quad[4] = {
@@ -1098,7 +1113,7 @@ void GlRenderer::WarmDraw(const Framebuffer* fb, Prim prim, int blend, GLuint gl
         std::memcpy(OpenStream(quadStream_, sizeof quad), quad, count * sizeof(EngineVertex));
         const GLint first = CloseStream(count * sizeof(EngineVertex));
         ApplyDrawState(fb, Clip{}, quadProgram_, blend, glTexture);
-        BindVertices(quadVao_, quadVbo_);
+        BindVertices(quadStream_.arrays[quadStream_.drawn], quadStream_.buffers[quadStream_.drawn]);
         if (prim == Prim::Lines)
             gl_.DrawArrays(GL_LINES, first, 2);
         else

@@ -31,10 +31,10 @@
 //
 // Each quad's final vertices (its place on an atlas page, its colour mode)
 // are written once, straight into a streamed vertex buffer mapped for the
-// batch (StreamRing): batches follow one another in the buffer and each is
-// drawn from its offset, so the GL never waits for a draw before the next
-// batch is written; a full buffer is orphaned and written again from the
-// start.
+// batch without waiting (StreamRing): batches follow one another in the
+// buffer and each is drawn from its offset, so nothing drawn is written
+// over; a full buffer is fenced and the stream goes on in its other buffer,
+// which the GL has long finished with by then.
 //
 // Small textures share large GL textures, atlas pages, so that art drawn
 // one piece after another draws in one batch: each keeps its own handle and
@@ -183,9 +183,9 @@ public:
     struct Rect {
         int x, y, w, h;
     };
-    // The bytes of each streamed vertex buffer: room for this many full
-    // batches before it is orphaned.
-    static constexpr size_t kStreamBatches = 4;
+    // The bytes of each buffer of a stream: room for this many full
+    // batches before the next buffer is taken.
+    static constexpr size_t kStreamBatches = 2;
     static Rect Letterbox(int windowW, int windowH, int virtualW, int virtualH);
     // Resamples a picture of srcW x srcH (top row first) to dstW x dstH:
     // each pixel the average of the source area it covers when shrinking,
@@ -266,9 +266,17 @@ private:
     struct Bounds {
         float minX, minY, maxX, maxY;
     };
-    // A streamed vertex buffer and the batch being written into it.
+    // A streamed vertex buffer, made of buffers used in turn, and the batch
+    // being written into it.
+    static constexpr size_t kStreamBuffers = 2;
     struct Stream {
-        GLuint buffer = 0;
+        GLuint buffers[kStreamBuffers] = {};
+        GLuint arrays[kStreamBuffers] = {};  // the vertex array of each
+        // Set when a buffer is left: it is written again once the GL is done.
+        GLsync fences[kStreamBuffers] = {};
+        size_t current = 0;  // the buffer written into
+        size_t drawn = 0;  // the buffer of the batch last closed
+        bool begun = false;
         StreamRing ring;
         size_t stride;
         // The batch's memory while it is written (the mapped room, or the
@@ -386,8 +394,7 @@ private:
     GLint quadView_ = -1, quadXform_ = -1, quadXlate_ = -1, quadColorAdd_ = -1, quadTex_ = -1;
     GLint pointView_ = -1, pointXform_ = -1, pointXlate_ = -1, pointColorAdd_ = -1, pointTex_ = -1;
     GLint pointScale_ = -1;
-    GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
-    GLuint pointVao_ = 0, pointVbo_ = 0;
+    GLuint quadIbo_ = 0;
     GLuint white_ = 0;
 
     // The window: its size is the virtual screen's, the coordinates drawn

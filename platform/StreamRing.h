@@ -4,8 +4,8 @@
 // are kept until the storage is full, so that the GL may still be reading
 // the batches before while the next one is written (the buffer is mapped
 // unsynchronised). When the room asked for no longer fits, the batch starts
-// at the beginning of fresh storage, which the caller gets by orphaning the
-// buffer (the GL keeps the old storage until the draws from it are done).
+// at the beginning of fresh storage, which the caller provides (the renderer
+// moves on to another buffer, once the GL is done with what it drew from it).
 // Offsets stay multiples of the vertex size, so a batch's first vertex is
 // its byte offset over that size. Bookkeeping only: no GL here.
 #pragma once
