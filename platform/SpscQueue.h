@@ -7,10 +7,15 @@
 // (Front), and its slot is given back only by Pop: a producer that waits for
 // room, or for the queue to drain, waits for the work to be done too.
 // Waiting (for room, for an item, for the queue to drain) sleeps on the
-// counter (std::atomic wait, a futex on Linux); a side that need not wait
-// makes no system call, and wakes the other only when it sleeps.
-// Depends on the standard library only.
+// counter in the kernel (a futex) at once, without the spinning and
+// yielding of std::atomic's wait, which cost the waiting thread more than a
+// frame's hand-over is worth; a side that need not wait makes no system
+// call, and wakes the other only when it sleeps. Depends on Linux's futex.
 #pragma once
+
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -47,7 +52,7 @@ public:
         const uint32_t tail = m_tail.load(std::memory_order_relaxed);
         for (uint32_t head = m_head.load(std::memory_order_acquire); tail - head >= Capacity;
              head = m_head.load(std::memory_order_acquire))
-            m_head.wait(head, std::memory_order_acquire);
+            Sleep(m_head, head);
         Put(tail, item);
     }
     // Producer: waits until every item pushed has been popped.
@@ -56,7 +61,7 @@ public:
         const uint32_t tail = m_tail.load(std::memory_order_relaxed);
         for (uint32_t head = m_head.load(std::memory_order_acquire); head != tail;
              head = m_head.load(std::memory_order_acquire))
-            m_head.wait(head, std::memory_order_acquire);
+            Sleep(m_head, head);
     }
 
     // Consumer: the oldest item, or null when the queue is empty.
@@ -74,14 +79,14 @@ public:
         const uint32_t head = m_head.load(std::memory_order_relaxed);
         for (uint32_t tail = m_tail.load(std::memory_order_acquire); tail == head;
              tail = m_tail.load(std::memory_order_acquire))
-            m_tail.wait(tail, std::memory_order_acquire);
+            Sleep(m_tail, tail);
         return m_items[head % Capacity];
     }
     // Consumer: the oldest item is done with; its slot is free again.
     void Pop()
     {
-        m_head.store(m_head.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-        m_head.notify_one();
+        m_head.store(m_head.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
+        Wake(m_head);
     }
 
     // Items pushed and not yet popped, as either side last saw them.
@@ -96,12 +101,31 @@ private:
     void Put(uint32_t tail, const T& item)
     {
         m_items[tail % Capacity] = item;
-        m_tail.store(tail + 1, std::memory_order_release);
-        m_tail.notify_one();
+        m_tail.store(tail + 1, std::memory_order_seq_cst);
+        Wake(m_tail);
+    }
+    // Sleeps while `counter` still holds `seen`. The sleeper is counted
+    // first, and both that count and the counters are sequentially
+    // consistent: either the other side, having moved the counter, sees the
+    // sleeper and wakes it, or the sleeper sees the counter moved (the
+    // kernel checks it again as it puts the thread to sleep).
+    void Sleep(std::atomic<uint32_t>& counter, uint32_t seen)
+    {
+        m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+        while (counter.load(std::memory_order_seq_cst) == seen)
+            syscall(SYS_futex, reinterpret_cast<uint32_t*>(&counter), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+        m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
+    }
+    void Wake(std::atomic<uint32_t>& counter)
+    {
+        if (m_sleepers.load(std::memory_order_seq_cst) > 0)
+            syscall(SYS_futex, reinterpret_cast<uint32_t*>(&counter), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
     }
 
     // Each counter on a cache line of its own: the two sides write them.
     alignas(64) std::atomic<uint32_t> m_head;  // items popped (the consumer's)
     alignas(64) std::atomic<uint32_t> m_tail;  // items pushed (the producer's)
+    // Threads asleep on either counter (at most one of each side).
+    alignas(64) std::atomic<int> m_sleepers{0};
     std::array<T, Capacity> m_items{};
 };
