@@ -38,6 +38,9 @@
     X(PFNGLBINDBUFFERPROC, BindBuffer, glBindBuffer)                    \
     X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                    \
     X(PFNGLBUFFERSUBDATAPROC, BufferSubData, glBufferSubData)           \
+    X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange, glMapBufferRange)        \
+    X(PFNGLFLUSHMAPPEDBUFFERRANGEPROC, FlushMappedBufferRange, glFlushMappedBufferRange) \
+    X(PFNGLUNMAPBUFFERPROC, UnmapBuffer, glUnmapBuffer)                 \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays, glGenVertexArrays)     \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays, glDeleteVertexArrays) \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray)     \
@@ -45,6 +48,7 @@
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer) \
     X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                    \
     X(PFNGLDRAWELEMENTSPROC, DrawElements, glDrawElements)              \
+    X(PFNGLDRAWRANGEELEMENTSBASEVERTEXPROC, DrawRangeElementsBaseVertex, glDrawRangeElementsBaseVertex) \
     X(PFNGLPOINTPARAMETERIPROC, PointParameteri, glPointParameteri)     \
     X(PFNGLCREATESHADERPROC, CreateShader, glCreateShader)              \
     X(PFNGLSHADERSOURCEPROC, ShaderSource, glShaderSource)              \

@@ -336,21 +336,6 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
     points_.assign(static_cast<size_t>(kMaxBatchPoints), EnginePointVertex{});
 
     // Quads: four corners each, drawn as two triangles from a fixed index list.
-    gl_.GenVertexArrays(1, &quadVao_);
-    gl_.BindVertexArray(quadVao_);
-    gl_.GenBuffers(1, &quadVbo_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(EngineVertex)), nullptr,
-                   GL_STREAM_DRAW);
-    gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EngineVertex),
-                            reinterpret_cast<void*>(offsetof(EngineVertex, x)));
-    gl_.EnableVertexAttribArray(1);
-    gl_.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EngineVertex),
-                            reinterpret_cast<void*>(offsetof(EngineVertex, col)));
-    gl_.EnableVertexAttribArray(2);
-    gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EngineVertex),
-                            reinterpret_cast<void*>(offsetof(EngineVertex, tx)));
     std::vector<uint16_t> indices(static_cast<size_t>(kMaxBatchQuads) * 6);
     for (int q = 0; q < kMaxBatchQuads; ++q) {
         auto base = static_cast<uint16_t>(q * 4);
@@ -363,26 +348,47 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
         i[5] = static_cast<uint16_t>(base + 3);
     }
     gl_.GenBuffers(1, &quadIbo_);
-    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                   indices.data(), GL_STATIC_DRAW);
-
-    gl_.GenVertexArrays(1, &pointVao_);
-    gl_.BindVertexArray(pointVao_);
-    gl_.GenBuffers(1, &pointVbo_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, pointVbo_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points_.size() * sizeof(EnginePointVertex)), nullptr,
-                   GL_STREAM_DRAW);
-    gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(EnginePointVertex),
-                            reinterpret_cast<void*>(offsetof(EnginePointVertex, x)));
-    gl_.EnableVertexAttribArray(1);
-    gl_.VertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(EnginePointVertex),
-                            reinterpret_cast<void*>(offsetof(EnginePointVertex, size)));
-    gl_.EnableVertexAttribArray(2);
-    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EnginePointVertex),
-                            reinterpret_cast<void*>(offsetof(EnginePointVertex, col)));
+    // Each stream's buffers, each with its vertex array.
+    for (Stream* stream : {&quadStream_, &pointStream_}) {
+        const bool quads = stream == &quadStream_;
+        for (size_t b = 0; b < kStreamBuffers; ++b) {
+            gl_.GenVertexArrays(1, &stream->arrays[b]);
+            gl_.BindVertexArray(stream->arrays[b]);
+            gl_.GenBuffers(1, &stream->buffers[b]);
+            gl_.BindBuffer(GL_ARRAY_BUFFER, stream->buffers[b]);
+            gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream->ring.Capacity()), nullptr,
+                           GL_STREAM_DRAW);
+            for (GLuint attribute = 0; attribute < 3; ++attribute)
+                gl_.EnableVertexAttribArray(attribute);
+            if (quads) {
+                gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EngineVertex),
+                                        reinterpret_cast<void*>(offsetof(EngineVertex, x)));
+                gl_.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EngineVertex),
+                                        reinterpret_cast<void*>(offsetof(EngineVertex, col)));
+                gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EngineVertex),
+                                        reinterpret_cast<void*>(offsetof(EngineVertex, tx)));
+                gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+                if (b == 0)
+                    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                                   static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                                   GL_STATIC_DRAW);
+            } else {
+                gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(EnginePointVertex),
+                                        reinterpret_cast<void*>(offsetof(EnginePointVertex, x)));
+                gl_.VertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(EnginePointVertex),
+                                        reinterpret_cast<void*>(offsetof(EnginePointVertex, size)));
+                gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EnginePointVertex),
+                                        reinterpret_cast<void*>(offsetof(EnginePointVertex, col)));
+            }
+        }
+        stream->ring.Restart();
+        stream->current = 0;
+        stream->begun = false;
+        stream->memory = nullptr;
+        stream->mapped = false;
+    }
     gl_.BindVertexArray(0);
+    writing_ = nullptr;
 
     gl_.Enable(GL_BLEND);
     gl_.Enable(GL_PROGRAM_POINT_SIZE);
@@ -445,6 +451,17 @@ void GlRenderer::Shutdown()
     }
     GlSync sync(gl_);
     fences_.Clear(sync);
+    for (GLuint& id : warmTextures_)
+        if (id) {
+            gl_.DeleteTextures(1, &id);
+            id = 0;
+        }
+    if (warmTarget_.fbo) {
+        gl_.DeleteFramebuffers(1, &warmTarget_.fbo);
+        gl_.DeleteTextures(1, &warmTarget_.colour);
+    }
+    warmTarget_ = Framebuffer{};
+    warmStep_ = 0;
     for (auto& [id, t] : textures_)
         if (t.page < 0)
             gl_.DeleteTextures(1, &t.id);
@@ -464,21 +481,29 @@ void GlRenderer::Shutdown()
     targets_.clear();
     if (white_)
         gl_.DeleteTextures(1, &white_);
-    if (quadVbo_)
-        gl_.DeleteBuffers(1, &quadVbo_);
     if (quadIbo_)
         gl_.DeleteBuffers(1, &quadIbo_);
-    if (pointVbo_)
-        gl_.DeleteBuffers(1, &pointVbo_);
-    if (quadVao_)
-        gl_.DeleteVertexArrays(1, &quadVao_);
-    if (pointVao_)
-        gl_.DeleteVertexArrays(1, &pointVao_);
+    // Deleting a mapped buffer unmaps it.
+    for (Stream* stream : {&quadStream_, &pointStream_}) {
+        for (size_t b = 0; b < kStreamBuffers; ++b) {
+            if (stream->buffers[b])
+                gl_.DeleteBuffers(1, &stream->buffers[b]);
+            if (stream->arrays[b])
+                gl_.DeleteVertexArrays(1, &stream->arrays[b]);
+            if (stream->fences[b])
+                gl_.DeleteSync(stream->fences[b]);
+            stream->buffers[b] = stream->arrays[b] = 0;
+            stream->fences[b] = nullptr;
+        }
+        stream->memory = nullptr;
+        stream->mapped = false;
+    }
+    writing_ = nullptr;
     if (quadProgram_)
         gl_.DeleteProgram(quadProgram_);
     if (pointProgram_)
         gl_.DeleteProgram(pointProgram_);
-    white_ = quadVbo_ = quadIbo_ = pointVbo_ = quadVao_ = pointVao_ = quadProgram_ = pointProgram_ = 0;
+    white_ = quadIbo_ = quadProgram_ = pointProgram_ = 0;
     inScene_ = false;
     batchOpen_ = false;
     prim_ = Prim::None;
@@ -759,18 +784,18 @@ GlRenderer::Rect GlRenderer::ViewportOf(const Framebuffer* fb) const
     return {0, 0, fb->width, fb->height};
 }
 
-void GlRenderer::UseScissor(const Framebuffer* fb)
+void GlRenderer::UseScissor(const Framebuffer* fb, const Clip& clip)
 {
     GLint rect[4];
     if (fb == &window_ && screenScaled_) {
         // The clip rectangle, or the whole virtual screen, in window pixels:
         // nothing drawn or cleared in a scaled frame reaches the bars.
-        if (!clipOn_ && letterbox_.w == windowW_ && letterbox_.h == windowH_) {
+        if (!clip.on && letterbox_.w == windowW_ && letterbox_.h == windowH_) {
             DisableScissor();
             return;
         }
-        const long long x = clipOn_ ? clipX_ : 0, y = clipOn_ ? clipY_ : 0;
-        const long long w = clipOn_ ? clipW_ : screenW_, h = clipOn_ ? clipH_ : screenH_;
+        const long long x = clip.on ? clip.x : 0, y = clip.on ? clip.y : 0;
+        const long long w = clip.on ? clip.w : screenW_, h = clip.on ? clip.h : screenH_;
         // Edges round to the nearest window pixel edge, as the quads along
         // them are rasterised.
         auto toX = [&](long long v) {
@@ -784,14 +809,14 @@ void GlRenderer::UseScissor(const Framebuffer* fb)
         rect[1] = windowH_ - bottom;
         rect[2] = right - left;
         rect[3] = bottom - top;
-    } else if (!clipOn_ || !fb) {
+    } else if (!clip.on || !fb) {
         DisableScissor();
         return;
     } else {
-        rect[0] = clipX_;
-        rect[1] = fb->bottomUp ? fb->height - (clipY_ + clipH_) : clipY_;
-        rect[2] = clipW_;
-        rect[3] = clipH_;
+        rect[0] = clip.x;
+        rect[1] = fb->bottomUp ? fb->height - (clip.y + clip.h) : clip.y;
+        rect[2] = clip.w;
+        rect[3] = clip.h;
     }
     if (state_.scissor != 1) {
         gl_.Enable(GL_SCISSOR_TEST);
@@ -826,9 +851,9 @@ void GlRenderer::ForgetTexture(GLuint id)
         state_.texture = kUnknown;
 }
 
-void GlRenderer::ApplyDrawState(GLuint program, int blend, GLuint glTexture)
+void GlRenderer::ApplyDrawState(const Framebuffer* fb, const Clip& clip, GLuint program, int blend,
+                                GLuint glTexture)
 {
-    const Framebuffer* fb = CurrentFramebuffer();
     if (!fb)
         return;
     const bool points = program == pointProgram_;
@@ -876,7 +901,7 @@ void GlRenderer::ApplyDrawState(GLuint program, int blend, GLuint glTexture)
             gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         state_.blend = alphaBlend;
     }
-    UseScissor(fb);
+    UseScissor(fb, clip);
     if (points) {
         // Sprite coordinate (0, 0) on the top row of the picture: the first
         // row of an offscreen framebuffer, the last of the window's.
@@ -892,33 +917,211 @@ void GlRenderer::Flush()
 {
     if (!ready_ || !inScene_ || vertexCount_ == 0 || prim_ == Prim::None) {
         vertexCount_ = 0;
+        CloseStream(0);
         return;
     }
     if (recorded_)
         RecordBatch();
+    const int count = vertexCount_;
+    vertexCount_ = 0;
     if (prim_ == Prim::Points) {
-        if (!EnsurePointProgram()) {
-            vertexCount_ = 0;
+        const GLint first = CloseStream(static_cast<size_t>(count) * sizeof(EnginePointVertex));
+        if (!EnsurePointProgram())
             return;
-        }
-        ApplyDrawState(pointProgram_, batchBlend_, batchGlTexture_);
-        BindVertices(pointVao_, pointVbo_);
-        gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexCount_ * sizeof(EnginePointVertex)),
-                          points_.data());
-        gl_.DrawArrays(GL_POINTS, 0, vertexCount_);
+        ApplyDrawState(CurrentFramebuffer(), batchClip_, pointProgram_, batchBlend_, batchGlTexture_);
+        BindVertices(pointStream_.arrays[pointStream_.drawn], pointStream_.buffers[pointStream_.drawn]);
+        gl_.DrawArrays(GL_POINTS, first, count);
         ++drawCalls_;
     } else {
-        ApplyDrawState(quadProgram_, batchBlend_, batchGlTexture_);
-        BindVertices(quadVao_, quadVbo_);
-        gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexCount_ * sizeof(EngineVertex)),
-                          vertices_.data());
+        const GLint first = CloseStream(static_cast<size_t>(count) * sizeof(EngineVertex));
+        ApplyDrawState(CurrentFramebuffer(), batchClip_, quadProgram_, batchBlend_, batchGlTexture_);
+        BindVertices(quadStream_.arrays[quadStream_.drawn], quadStream_.buffers[quadStream_.drawn]);
         if (prim_ == Prim::Quads)
-            gl_.DrawElements(GL_TRIANGLES, vertexCount_ / 4 * 6, GL_UNSIGNED_SHORT, nullptr);
+            gl_.DrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(count - 1), count / 4 * 6,
+                                            GL_UNSIGNED_SHORT, nullptr, first);
         else
-            gl_.DrawArrays(GL_LINES, 0, vertexCount_);
+            gl_.DrawArrays(GL_LINES, first, count);
         ++drawCalls_;
     }
-    vertexCount_ = 0;
+}
+
+uint8_t* GlRenderer::OpenStream(Stream& stream, size_t bytes)
+{
+    CloseStream(0);
+    const StreamRing::Room room = stream.ring.Reserve(bytes);
+    if (room.fresh) {
+        // The buffer written so far is fenced and the next one taken, once
+        // the GL has drawn what it was given from it (long done, as a rule:
+        // each buffer holds a few frames). Nothing is allocated again.
+        if (stream.begun) {
+            stream.fences[stream.current] = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            stream.current = (stream.current + 1) % kStreamBuffers;
+        }
+        stream.begun = true;
+        if (GLsync fence = stream.fences[stream.current]) {
+            const GLenum waited = gl_.ClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, FrameFences::kWaitNs);
+            if (waited != GL_ALREADY_SIGNALED && waited != GL_CONDITION_SATISFIED)
+                gl_.Finish();
+            gl_.DeleteSync(fence);
+            stream.fences[stream.current] = nullptr;
+        }
+    }
+    BindArrayBuffer(stream.buffers[stream.current]);
+    // Nothing drawn from this room is still to be read: no wait. While the
+    // quads are recorded for a benchmark they are read back from the room.
+    const GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_FLUSH_EXPLICIT_BIT |
+                              (recorded_ ? GL_MAP_READ_BIT : GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    void* mapped = gl_.MapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(room.offset),
+                                      static_cast<GLsizeiptr>(bytes), access);
+    stream.offset = room.offset;
+    stream.mapped = mapped != nullptr;
+    if (mapped) {
+        stream.memory = static_cast<uint8_t*>(mapped);
+    } else {
+        if (!mapFailed_) {
+            mapFailed_ = true;
+            LogLine("Vertex buffer not mapped (GL error %u): vertices are copied instead", gl_.GetError());
+        }
+        stream.memory = &stream == &pointStream_ ? reinterpret_cast<uint8_t*>(points_.data())
+                                                 : reinterpret_cast<uint8_t*>(vertices_.data());
+    }
+    writing_ = &stream;
+    return stream.memory;
+}
+
+GLint GlRenderer::CloseStream(size_t bytes)
+{
+    Stream* stream = writing_;
+    if (!stream)
+        return 0;
+    writing_ = nullptr;
+    stream->drawn = stream->current;
+    BindArrayBuffer(stream->buffers[stream->current]);
+    if (stream->mapped) {
+        if (bytes > 0)
+            gl_.FlushMappedBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes));
+        if (!gl_.UnmapBuffer(GL_ARRAY_BUFFER))
+            stream->ring.Restart();  // the storage was lost: fresh storage next time
+    } else if (bytes > 0) {
+        gl_.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(stream->offset), static_cast<GLsizeiptr>(bytes),
+                          stream->memory);
+    }
+    stream->memory = nullptr;
+    stream->mapped = false;
+    stream->ring.Commit(bytes);
+    return static_cast<GLint>(stream->offset / stream->stride);
+}
+
+EngineVertex* GlRenderer::QuadRoom(int count)
+{
+    if (vertexCount_ + count > kMaxBatchQuads * 4)
+        Flush();
+    if (writing_ != &quadStream_ || vertexCount_ == 0)
+        OpenStream(quadStream_, quadStream_.ring.Capacity() / kStreamBatches);
+    EngineVertex* v = reinterpret_cast<EngineVertex*>(quadStream_.memory) + vertexCount_;
+    vertexCount_ += count;
+    return v;
+}
+
+namespace {
+
+// The state variants drawn while warming, for each framebuffer kind (the
+// window, a render target): quads and point sprites with each blend and
+// each kind of texture, and lines (drawn with the alpha blend only).
+constexpr int kWarmBlends = 2;
+constexpr int kWarmTextures = 5;
+constexpr int kWarmPerFramebuffer = 2 * kWarmBlends * kWarmTextures + 1;
+constexpr int kWarmSteps = 2 * kWarmPerFramebuffer;
+
+}  // namespace
+
+bool GlRenderer::WarmStep()
+{
+    if (!ready_ || inScene_ || warmStep_ >= kWarmSteps)
+        return false;
+    if (warmStep_ == 0) {
+        // The textures whose kinds the sampling code tells apart: the white
+        // one (nearest, repeating), and linear ones clamped to their edges
+        // with sides that are powers of two or not (an atlas page's, a
+        // texture's or a render target's own).
+        const std::vector<uint32_t> clear(16, 0);
+        const int sides[4][2] = {{4, 4}, {3, 4}, {4, 3}, {3, 3}};
+        for (int i = 0; i < 4; ++i)
+            warmTextures_[i] = NewGlTexture(sides[i][0], sides[i][1], clear.data());
+        warmTarget_ = Framebuffer{};
+        const GLuint colour = NewGlTexture(4, 4, nullptr);
+        if (!MakeFramebuffer(warmTarget_, colour, 4, 4)) {
+            ForgetTexture(colour);
+            gl_.DeleteTextures(1, &colour);
+            warmTarget_ = Framebuffer{};
+        }
+        EnsurePointProgram();
+    }
+    const int step = warmStep_++;
+    const Framebuffer* fb = step < kWarmPerFramebuffer ? &window_ : (warmTarget_.fbo ? &warmTarget_ : nullptr);
+    const int kind = step % kWarmPerFramebuffer;
+    if (fb) {
+        const bool lines = kind == kWarmPerFramebuffer - 1;
+        const bool points = !lines && kind >= kWarmBlends * kWarmTextures;
+        const int variant = lines ? 0 : kind % (kWarmBlends * kWarmTextures);
+        const int blend = lines || variant / kWarmTextures == 0 ? BLEND_ALPHABLEND : BLEND_ALPHAADD;
+        const int texture = variant % kWarmTextures;
+        const GLuint glTexture = texture == 0 ? white_ : warmTextures_[texture - 1];
+        if (!points || pointProgram_)
+            WarmDraw(fb, lines ? Prim::Lines : points ? Prim::Points : Prim::Quads, blend, glTexture);
+    }
+    if (warmStep_ >= kWarmSteps) {
+        for (GLuint& id : warmTextures_) {
+            ForgetTexture(id);
+            gl_.DeleteTextures(1, &id);
+            id = 0;
+        }
+        if (warmTarget_.fbo) {
+            gl_.DeleteFramebuffers(1, &warmTarget_.fbo);
+            ForgetTexture(warmTarget_.colour);
+            gl_.DeleteTextures(1, &warmTarget_.colour);
+        }
+        warmTarget_ = Framebuffer{};
+    }
+    return warmStep_ < kWarmSteps;
+}
+
+void GlRenderer::WarmDraw(const Framebuffer* fb, Prim prim, int blend, GLuint glTexture)
+{
+    // Every vertex is transparent black: under each blend function here the
+    // framebuffer keeps its colour and alpha (see Transparent), so the draw
+    // changes no pixel of the window or of the target. One pixel of
+    // viewport keeps the rasterising to a fragment or two.
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fb->fbo);
+    gl_.Viewport(0, 0, 1, 1);
+    const float savedXform[4] = {xform_[0], xform_[1], xform_[2], xform_[3]};
+    const float savedXlate[2] = {xlate_[0], xlate_[1]};
+    xform_[0] = xform_[3] = 1;
+    xform_[1] = xform_[2] = xlate_[0] = xlate_[1] = 0;
+    const auto w = static_cast<float>(fb->width), h = static_cast<float>(fb->height);
+    if (prim == Prim::Points) {
+        const EnginePointVertex point{w / 2, h / 2, 1, 0};
+        std::memcpy(OpenStream(pointStream_, sizeof point), &point, sizeof point);
+        const GLint first = CloseStream(sizeof point);
+        ApplyDrawState(fb, Clip{}, pointProgram_, blend, glTexture);
+        BindVertices(pointStream_.arrays[pointStream_.drawn], pointStream_.buffers[pointStream_.drawn]);
+        gl_.DrawArrays(GL_POINTS, first, 1);
+    } else {
+        const EngineVertex quad[4] = {
+            {0, 0, 0, 0, 0, 0}, {w, 0, 0, 0, 1, 0}, {w, h, 0, 0, 1, 1}, {0, h, 0, 0, 0, 1}};
+        const int count = prim == Prim::Lines ? 2 : 4;
+        std::memcpy(OpenStream(quadStream_, sizeof quad), quad, count * sizeof(EngineVertex));
+        const GLint first = CloseStream(count * sizeof(EngineVertex));
+        ApplyDrawState(fb, Clip{}, quadProgram_, blend, glTexture);
+        BindVertices(quadStream_.arrays[quadStream_.drawn], quadStream_.buffers[quadStream_.drawn]);
+        if (prim == Prim::Lines)
+            gl_.DrawArrays(GL_LINES, first, 2);
+        else
+            gl_.DrawRangeElementsBaseVertex(GL_TRIANGLES, 0, 3, 6, GL_UNSIGNED_SHORT, nullptr, first);
+    }
+    std::copy(savedXform, savedXform + 4, xform_);
+    std::copy(savedXlate, savedXlate + 2, xlate_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::RecordBatch()
@@ -945,7 +1148,7 @@ void GlRenderer::RecordBatch()
             }
     }
     for (int i = 0; i < draw.quads * 4; ++i) {
-        const EngineVertex& queued = vertices_[static_cast<size_t>(i)];
+        const EngineVertex& queued = reinterpret_cast<const EngineVertex*>(quadStream_.memory)[i];
         EngineVertex v = queued;
         v.x = xform_[0] * queued.x + xform_[1] * queued.y + xlate_[0];
         v.y = xform_[2] * queued.x + xform_[3] * queued.y + xlate_[1];
@@ -960,6 +1163,11 @@ void GlRenderer::BindVertices(GLuint vertexArray, GLuint buffer)
         gl_.BindVertexArray(vertexArray);
         state_.vertexArray = vertexArray;
     }
+    BindArrayBuffer(buffer);
+}
+
+void GlRenderer::BindArrayBuffer(GLuint buffer)
+{
     if (state_.arrayBuffer != buffer) {
         gl_.BindBuffer(GL_ARRAY_BUFFER, buffer);
         state_.arrayBuffer = buffer;
@@ -1015,7 +1223,8 @@ bool GlRenderer::BeginScene(EngTarget target, int windowW, int windowH)
     prim_ = Prim::None;
     vertexCount_ = 0;
     batchOpen_ = false;
-    clipOn_ = false;
+    clip_ = Clip{};
+    batchClip_ = Clip{};
     SetTransform(0, 0, 0, 0, 0, 1, 1);
     BindSceneFramebuffer();
     // The whole framebuffer is cleared, the window's bars included. The
@@ -1053,7 +1262,7 @@ void GlRenderer::Clear(uint32_t argb)
     Flush();
     auto channel = [argb](int shift) { return static_cast<float>((argb >> shift) & 0xFF) / 255.0f; };
     gl_.ClearColor(channel(16), channel(8), channel(0), channel(24));
-    UseScissor(CurrentFramebuffer());
+    UseScissor(CurrentFramebuffer(), clip_);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
 }
 
@@ -1062,67 +1271,102 @@ void GlRenderer::RenderLine(float x1, float y1, float x2, float y2, uint32_t col
     if (!inScene_)
         return;
     SetBatchState(Prim::Lines, white_, -1, BatchBlend(BLEND_DEFAULT));
-    if (vertexCount_ + 2 > static_cast<int>(vertices_.size()))
-        Flush();
+    ClipBatch(nullptr);
     // Pixel centres, so that a horizontal line at y covers row y.
     static_cast<void>(z);
     const float colorAdd = ColorAddFlag(BLEND_DEFAULT);
-    vertices_[vertexCount_++] = EngineVertex{x1 + 0.5f, y1 + 0.5f, colorAdd, color, 0, 0};
-    vertices_[vertexCount_++] = EngineVertex{x2 + 0.5f, y2 + 0.5f, colorAdd, color, 0, 0};
+    const EngineVertex line[2] = {{x1 + 0.5f, y1 + 0.5f, colorAdd, color, 0, 0},
+                                  {x2 + 0.5f, y2 + 0.5f, colorAdd, color, 0, 0}};
+    std::memcpy(QuadRoom(2), line, sizeof line);
 }
 
-bool GlRenderer::OutsideView(const EngineQuad& quad) const
+GlRenderer::Bounds GlRenderer::BoundsOf(const EngineQuad& quad) const
 {
-    const Framebuffer* fb = CurrentFramebuffer();
-    if (!fb)
-        return false;
-    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    Bounds b{0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
         const EngineVertex& v = quad.v[i];
         const float x = xform_[0] * v.x + xform_[1] * v.y + xlate_[0];
         const float y = xform_[2] * v.x + xform_[3] * v.y + xlate_[1];
-        minX = i == 0 ? x : std::min(minX, x);
-        maxX = i == 0 ? x : std::max(maxX, x);
-        minY = i == 0 ? y : std::min(minY, y);
-        maxY = i == 0 ? y : std::max(maxY, y);
+        b.minX = i == 0 ? x : std::min(b.minX, x);
+        b.maxX = i == 0 ? x : std::max(b.maxX, x);
+        b.minY = i == 0 ? y : std::min(b.minY, y);
+        b.maxY = i == 0 ? y : std::max(b.maxY, y);
     }
-    const float left = static_cast<float>(clipOn_ ? clipX_ : 0);
-    const float top = static_cast<float>(clipOn_ ? clipY_ : 0);
-    const float right = clipOn_ ? static_cast<float>(clipX_) + static_cast<float>(clipW_) : static_cast<float>(fb->width);
-    const float bottom = clipOn_ ? static_cast<float>(clipY_) + static_cast<float>(clipH_) : static_cast<float>(fb->height);
+    return b;
+}
+
+bool GlRenderer::OutsideView(const Bounds& b) const
+{
+    const Framebuffer* fb = CurrentFramebuffer();
+    if (!fb)
+        return false;
+    const float left = static_cast<float>(clip_.on ? clip_.x : 0);
+    const float top = static_cast<float>(clip_.on ? clip_.y : 0);
+    const float right = clip_.on ? static_cast<float>(clip_.x) + static_cast<float>(clip_.w) : static_cast<float>(fb->width);
+    const float bottom = clip_.on ? static_cast<float>(clip_.y) + static_cast<float>(clip_.h) : static_cast<float>(fb->height);
     // Comparisons with a NaN are false: such a quad is left to the GL.
-    return maxX <= left || minX >= right || maxY <= top || minY >= bottom;
+    return b.maxX <= left || b.minX >= right || b.maxY <= top || b.minY >= bottom;
+}
+
+bool GlRenderer::UncutByEither(const Bounds& b) const
+{
+    const Framebuffer* fb = CurrentFramebuffer();
+    if (!fb)
+        return false;
+    // A scissor keeps the pixels whose centres lie inside it, and so does a
+    // quad: one inside the scissor loses no pixel to it. In a scaled frame
+    // the scissor's edges round to whole window pixels; a window pixel of
+    // margin keeps the rounding from cutting a quad that touches an edge.
+    float margin = 0;
+    if (fb == &window_ && screenScaled_ && letterbox_.w > 0 && letterbox_.h > 0)
+        margin = std::max(static_cast<float>(screenW_) / static_cast<float>(letterbox_.w),
+                          static_cast<float>(screenH_) / static_cast<float>(letterbox_.h));
+    auto inside = [&](const Clip& c) {
+        const float left = static_cast<float>(c.on ? c.x : 0) + margin;
+        const float top = static_cast<float>(c.on ? c.y : 0) + margin;
+        const float right = static_cast<float>(c.on ? c.x + c.w : fb->width) - margin;
+        const float bottom = static_cast<float>(c.on ? c.y + c.h : fb->height) - margin;
+        // False for a NaN.
+        return b.minX >= left && b.maxX <= right && b.minY >= top && b.maxY <= bottom;
+    };
+    return inside(clip_) && inside(batchClip_);
+}
+
+void GlRenderer::ClipBatch(const Bounds* bounds)
+{
+    if (vertexCount_ > 0 && !(clip_ == batchClip_) && !(bounds && UncutByEither(*bounds)))
+        Flush();
+    if (vertexCount_ == 0)
+        batchClip_ = clip_;
 }
 
 void GlRenderer::RenderQuad(const EngineQuad& quad)
 {
-    if (!inScene_ || Transparent(quad) || OutsideView(quad))
+    if (!inScene_ || Transparent(quad))
+        return;
+    const Bounds bounds = BoundsOf(quad);
+    if (OutsideView(bounds))
         return;
     ++quadsQueued_;
-    EngineVertex* v = &vertices_[0];
     const int blend = BatchBlend(quad.blend);
     const float colorAdd = ColorAddFlag(quad.blend);
+    // The final vertices are made here and written to the stream once.
+    EngineVertex v[4];
+    std::memcpy(v, quad.v, sizeof quad.v);
     if (quad.tex == 0 && !batchOpen_ && prim_ == Prim::Quads && batchPage_ >= 0 && batchBlend_ == blend) {
         // A plain white quad joins the page's batch, drawn from its white
         // corner.
-        if (vertexCount_ + 4 > static_cast<int>(vertices_.size()))
-            Flush();
-        v = &vertices_[static_cast<size_t>(vertexCount_)];
-        std::memcpy(v, quad.v, sizeof quad.v);
         const float white = (kPageWhiteSide / 2.0f) / static_cast<float>(pageSide_);
         for (int i = 0; i < 4; ++i) {
             v[i].tx = v[i].ty = white;
             v[i].z = colorAdd;
         }
-        vertexCount_ += 4;
+        ClipBatch(&bounds);
+        std::memcpy(QuadRoom(4), v, sizeof v);
         return;
     }
     Texture* t = DrawnTexture(quad.tex);
     SetBatchState(Prim::Quads, t ? t->id : white_, t ? t->page : -1, blend);
-    if (vertexCount_ + 4 > static_cast<int>(vertices_.size()))
-        Flush();
-    v = &vertices_[static_cast<size_t>(vertexCount_)];
-    std::memcpy(v, quad.v, sizeof quad.v);
     for (int i = 0; i < 4; ++i)
         v[i].z = colorAdd;
     if (t && t->page >= 0) {
@@ -1132,7 +1376,8 @@ void GlRenderer::RenderQuad(const EngineQuad& quad)
             v[i].ty = v[i].ty * map.scaleV + map.offsetV;
         }
     }
-    vertexCount_ += 4;
+    ClipBatch(&bounds);
+    std::memcpy(QuadRoom(4), v, sizeof v);
 }
 
 void* GlRenderer::StartBatch(int primType, EngTexture tex, int blend, int* maxPrim)
@@ -1178,23 +1423,42 @@ void* GlRenderer::StartBatch(int primType, EngTexture tex, int blend, int* maxPr
 
 void GlRenderer::FinishBatch(int nprim)
 {
+    FinishBatchFrom(prim_ == Prim::Points ? static_cast<const void*>(points_.data()) : vertices_.data(), nprim);
+}
+
+void GlRenderer::FinishBatchFrom(const void* data, int nprim)
+{
     if (!batchOpen_)
         return;
     batchOpen_ = false;
-    int capacity = prim_ == Prim::Points ? kMaxBatchPoints : kMaxBatchQuads;
-    nprim = std::clamp(nprim, 0, capacity);
-    vertexCount_ = prim_ == Prim::Points ? nprim : nprim * 4;
-    if (prim_ == Prim::Quads && !batchUv_.identity) {
-        // The caller's coordinates span the texture: onto its page.
-        for (int i = 0; i < vertexCount_; ++i) {
-            EngineVertex& v = vertices_[static_cast<size_t>(i)];
-            v.tx = v.tx * batchUv_.scaleU + batchUv_.offsetU;
-            v.ty = v.ty * batchUv_.scaleV + batchUv_.offsetV;
-            v.z = batchColorAdd_;
+    const bool points = prim_ == Prim::Points;
+    nprim = std::clamp(nprim, 0, points ? kMaxBatchPoints : kMaxBatchQuads);
+    ClipBatch(nullptr);
+    if (nprim > 0 && data) {
+        if (points) {
+            const size_t bytes = static_cast<size_t>(nprim) * sizeof(EnginePointVertex);
+            // (The same memory when the stream's staging copy is the
+            // caller's.)
+            std::memmove(OpenStream(pointStream_, bytes), data, bytes);
+            vertexCount_ = nprim;
+        } else {
+            // The caller's coordinates span the texture: onto its page, and
+            // the batch's colour mode on every vertex.
+            const int count = nprim * 4;
+            auto* to = reinterpret_cast<EngineVertex*>(
+                OpenStream(quadStream_, static_cast<size_t>(count) * sizeof(EngineVertex)));
+            const auto* from = static_cast<const EngineVertex*>(data);
+            for (int i = 0; i < count; ++i) {
+                EngineVertex v = from[i];
+                if (!batchUv_.identity) {
+                    v.tx = v.tx * batchUv_.scaleU + batchUv_.offsetU;
+                    v.ty = v.ty * batchUv_.scaleV + batchUv_.offsetV;
+                }
+                v.z = batchColorAdd_;
+                to[i] = v;
+            }
+            vertexCount_ = count;
         }
-    } else if (prim_ == Prim::Quads) {
-        for (int i = 0; i < vertexCount_; ++i)
-            vertices_[static_cast<size_t>(i)].z = batchColorAdd_;
     }
     batchUv_ = UvMap{};
     Flush();
@@ -1204,11 +1468,14 @@ void GlRenderer::SetClipping(int x, int y, int w, int h)
 {
     if (!inScene_)
         return;
-    SetBatchState(Prim::None, 0, -1, BLEND_DEFAULT);
-    Flush();
+    // The batch goes on under the new clip: ClipBatch draws it first only
+    // when a quad needs that. A batch whose memory is handed out is dropped,
+    // as any drawing call drops it.
+    if (batchOpen_)
+        SetBatchState(Prim::None, 0, -1, BLEND_DEFAULT);
     const Framebuffer* fb = CurrentFramebuffer();
     if ((x == 0 && y == 0 && w == 0 && h == 0) || !fb) {
-        clipOn_ = false;
+        clip_ = Clip{};
         return;
     }
     // Clamp in 64 bits: the rectangle may reach far outside the picture.
@@ -1216,11 +1483,11 @@ void GlRenderer::SetClipping(int x, int y, int w, int h)
     long long y0 = std::clamp<long long>(y, 0, fb->height);
     long long x1 = std::clamp<long long>(static_cast<long long>(x) + std::max(w, 0), 0, fb->width);
     long long y1 = std::clamp<long long>(static_cast<long long>(y) + std::max(h, 0), 0, fb->height);
-    clipOn_ = true;
-    clipX_ = static_cast<int>(x0);
-    clipY_ = static_cast<int>(y0);
-    clipW_ = static_cast<int>(std::max(x1 - x0, 0LL));
-    clipH_ = static_cast<int>(std::max(y1 - y0, 0LL));
+    clip_.on = true;
+    clip_.x = static_cast<int>(x0);
+    clip_.y = static_cast<int>(y0);
+    clip_.w = static_cast<int>(std::max(x1 - x0, 0LL));
+    clip_.h = static_cast<int>(std::max(y1 - y0, 0LL));
 }
 
 void GlRenderer::SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale)

@@ -25,6 +25,16 @@
 // scissor, vertex array, sprite origin) is cached; a flush sets only what
 // differs from the last one. A quad's colour mode (added to or multiplying
 // the texel) goes with its vertices, so quads of both modes share a batch.
+// The clip rectangle goes with the batch too: changing it draws nothing by
+// itself, and a quad drawn under another clip joins the batch when the
+// scissor of neither would cut it (it lies inside both).
+//
+// Each quad's final vertices (its place on an atlas page, its colour mode)
+// are written once, straight into a streamed vertex buffer mapped for the
+// batch without waiting (StreamRing): batches follow one another in the
+// buffer and each is drawn from its offset, so nothing drawn is written
+// over; a full buffer is fenced and the stream goes on in its other buffer,
+// which the GL has long finished with by then.
 //
 // Small textures share large GL textures, atlas pages, so that art drawn
 // one piece after another draws in one batch: each keeps its own handle and
@@ -40,6 +50,7 @@
 #include "platform/Engine.h"
 #include "platform/FrameFences.h"
 #include "platform/GlFunctions.h"
+#include "platform/StreamRing.h"
 
 #include <atomic>
 #include <cstdint>
@@ -125,8 +136,19 @@ public:
     void RecordQuads(RecordedQuads* record) { recorded_ = record; }
     // GL draw calls made since the renderer was made (for benchmarks).
     uint64_t DrawCalls() const { return drawCalls_; }
+    // Draws one more of the state variants that frames draw with (each
+    // program with each blend, kind of texture and kind of framebuffer, the
+    // point sprites' program compiled first), outside a scene and changing
+    // no pixel: a GL that compiles its shaders for the state of their first
+    // draw (Mesa's software renderer does) does so here, while the game
+    // loads, instead of in a frame. False once every variant is drawn (or
+    // in a scene, or before Init).
+    bool WarmStep();
     void* StartBatch(int primType, EngTexture tex, int blend, int* maxPrim);
     void FinishBatch(int nprim);
+    // Finishes the batch with its `nprim` primitives read from `data`
+    // instead of the memory StartBatch gave (the render thread's copy).
+    void FinishBatchFrom(const void* data, int nprim);
     void SetClipping(int x, int y, int w, int h);
     void SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale);
 
@@ -161,6 +183,9 @@ public:
     struct Rect {
         int x, y, w, h;
     };
+    // The bytes of each buffer of a stream: room for this many full
+    // batches before the next buffer is taken.
+    static constexpr size_t kStreamBatches = 2;
     static Rect Letterbox(int windowW, int windowH, int virtualW, int virtualH);
     // Resamples a picture of srcW x srcH (top row first) to dstW x dstH:
     // each pixel the average of the source area it covers when shrinking,
@@ -230,6 +255,37 @@ private:
         float pointScale = -1;  // point sprites only
         bool valid = false;
     };
+    // The clip rectangle in the framebuffer's pixels, clamped to it.
+    struct Clip {
+        bool on = false;
+        int x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const Clip&) const = default;
+    };
+    // A quad's extent after the view transform, in the framebuffer's
+    // (virtual) pixels.
+    struct Bounds {
+        float minX, minY, maxX, maxY;
+    };
+    // A streamed vertex buffer, made of buffers used in turn, and the batch
+    // being written into it.
+    static constexpr size_t kStreamBuffers = 2;
+    struct Stream {
+        GLuint buffers[kStreamBuffers] = {};
+        GLuint arrays[kStreamBuffers] = {};  // the vertex array of each
+        // Set when a buffer is left: it is written again once the GL is done.
+        GLsync fences[kStreamBuffers] = {};
+        size_t current = 0;  // the buffer written into
+        size_t drawn = 0;  // the buffer of the batch last closed
+        bool begun = false;
+        StreamRing ring;
+        size_t stride;
+        // The batch's memory while it is written (the mapped room, or the
+        // staging copy when the GL would not map it), and its offset.
+        uint8_t* memory = nullptr;
+        bool mapped = false;
+        size_t offset = 0;
+        Stream(size_t bytes, size_t vertexBytes) : ring(bytes, vertexBytes), stride(vertexBytes) {}
+    };
     struct StateCache {
         GLuint program = kUnknown;
         GLuint vertexArray = kUnknown;
@@ -287,7 +343,8 @@ private:
     GLuint NewGlTexture(int width, int height, const uint32_t* pixels);
     // Gives a texture made without pixels its transparent black.
     void Define(Texture& t);
-    void ApplyDrawState(GLuint program, int blend, GLuint glTexture);
+    void ApplyDrawState(const Framebuffer* fb, const Clip& clip, GLuint program, int blend, GLuint glTexture);
+    void WarmDraw(const Framebuffer* fb, Prim prim, int blend, GLuint glTexture);
     Texture* FindTexture(EngTexture tex, const char* op);
     const Framebuffer* CurrentFramebuffer() const;
     // Binds the framebuffer of the scene in progress with its viewport.
@@ -296,10 +353,25 @@ private:
     // bottom for the window): the letterbox for the window.
     Rect ViewportOf(const Framebuffer* fb) const;
     void FlushIfUses(EngTexture tex);
+    Bounds BoundsOf(const EngineQuad& quad) const;
     // True when the quad, transformed, lies wholly outside the visible area.
-    bool OutsideView(const EngineQuad& quad) const;
+    bool OutsideView(const Bounds& bounds) const;
+    // Before primitives are added to the batch: a batch drawn under another
+    // clip is drawn first, unless `bounds` (null for primitives of unknown
+    // extent) lie where neither clip's scissor cuts.
+    void ClipBatch(const Bounds* bounds);
+    bool UncutByEither(const Bounds& bounds) const;
+    // Room for `count` more vertices of the batch in its stream (drawn
+    // first when the batch is full).
+    EngineVertex* QuadRoom(int count);
+    // Opens the batch's room in a stream, mapped for writing.
+    uint8_t* OpenStream(Stream& stream, size_t bytes);
+    // Ends the writing of the open stream with `bytes` written; the first
+    // written vertex's index in the buffer.
+    GLint CloseStream(size_t bytes);
     // The state setters of the cache.
-    void UseScissor(const Framebuffer* fb);
+    void UseScissor(const Framebuffer* fb, const Clip& clip);
+    void BindArrayBuffer(GLuint buffer);
     void DisableScissor();
     void BindTexture2D(GLuint id);
     void BindVertices(GLuint vertexArray, GLuint buffer);
@@ -322,8 +394,7 @@ private:
     GLint quadView_ = -1, quadXform_ = -1, quadXlate_ = -1, quadColorAdd_ = -1, quadTex_ = -1;
     GLint pointView_ = -1, pointXform_ = -1, pointXlate_ = -1, pointColorAdd_ = -1, pointTex_ = -1;
     GLint pointScale_ = -1;
-    GLuint quadVao_ = 0, quadVbo_ = 0, quadIbo_ = 0;
-    GLuint pointVao_ = 0, pointVbo_ = 0;
+    GLuint quadIbo_ = 0;
     GLuint white_ = 0;
 
     // The window: its size is the virtual screen's, the coordinates drawn
@@ -367,14 +438,25 @@ private:
     float batchColorAdd_ = 0;  // of an open batch's quads
     bool batchOpen_ = false;  // memory handed out by StartBatch
     int vertexCount_ = 0;
+    // The memory StartBatch hands out, and the staging copy of a batch
+    // when its stream cannot be mapped.
     std::vector<EngineVertex> vertices_;
     std::vector<EnginePointVertex> points_;
+    Stream quadStream_{kStreamBatches * kMaxBatchQuads * 4 * sizeof(EngineVertex), sizeof(EngineVertex)};
+    Stream pointStream_{kStreamBatches * kMaxBatchPoints * sizeof(EnginePointVertex), sizeof(EnginePointVertex)};
+    Stream* writing_ = nullptr;  // the stream the open batch is written into
+    bool mapFailed_ = false;  // said once in the log
 
-    bool clipOn_ = false;
-    int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
+    // The clip set last, and the one the batch in progress is drawn with.
+    Clip clip_;
+    Clip batchClip_;
     float xform_[4] = {1, 0, 0, 1};
     float xlate_[2] = {0, 0};
     uint64_t quadsQueued_ = 0;
     uint64_t drawCalls_ = 0;
+    // Warming: the next step, and the textures and target drawn with.
+    int warmStep_ = 0;
+    GLuint warmTextures_[4] = {};
+    Framebuffer warmTarget_;
     RecordedQuads* recorded_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <system_error>
 #include <type_traits>
 
@@ -63,8 +64,8 @@ bool RenderThread::Init(SDL_Window* window, void* context, int screenW, int scre
     if (threaded && window && context) {
         SDL_GL_MakeCurrent(window, nullptr);
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            started_ = startOk_ = quit_ = hasJob_ = false;
+            std::lock_guard<std::mutex> lock(startMutex_);
+            started_ = startOk_ = false;
         }
         try {
             thread_ = std::thread([this] { Loop(); });
@@ -72,8 +73,8 @@ bool RenderThread::Init(SDL_Window* window, void* context, int screenW, int scre
             LogLine("The renderer runs on the main thread: no render thread (%s)", e.what());
         }
         if (thread_.joinable()) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            done_.wait(lock, [this] { return started_; });
+            std::unique_lock<std::mutex> lock(startMutex_);
+            startDone_.wait(lock, [this] { return started_; });
             if (!startOk_) {
                 lock.unlock();
                 thread_.join();
@@ -85,6 +86,12 @@ bool RenderThread::Init(SDL_Window* window, void* context, int screenW, int scre
             SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
         else
             staging_.assign(std::max(kQuadBatchBytes, kPointBatchBytes), 0);
+    }
+    if (!Threaded() && window && context) {
+        // The drawable as it is made (the render thread measures it as it
+        // starts).
+        int w = 0, h = 0;
+        MeasureDrawable(&w, &h);
     }
     ready_ = Call([&](GlRenderer& r) { return r.Init(screenW, screenH, error); });
     if (!ready_)
@@ -116,12 +123,9 @@ void RenderThread::StopThread()
 {
     if (!thread_.joinable())
         return;
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return !hasJob_; });
-        quit_ = true;
-    }
-    wake_.notify_one();
+    Job quit;
+    quit.quit = true;
+    jobs_.Push(quit);
     thread_.join();
     // The thread let the context go: it is the caller's again.
     if (window_ && context_)
@@ -146,30 +150,33 @@ void RenderThread::Loop()
         MeasureDrawable(&w, &h);
     }
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(startMutex_);
         started_ = true;
         startOk_ = current;
         if (!current)
             startError_ = SDL_GetError();  // SDL keeps its errors per thread
     }
-    done_.notify_all();
+    startDone_.notify_all();
     if (!current)
         return;
+    bool warm = true;
     for (;;) {
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return hasJob_ || quit_; });
-            if (!hasJob_)
-                break;
-            job = job_;
+        // While nothing waits, the renderer draws its state variants one at
+        // a time, so that the GL compiles what frames will need while the
+        // game loads (a job coming meanwhile waits for one draw at most).
+        if (warm && renderer_.IsReady() && !renderer_.InScene() && !jobs_.TryFront()) {
+            warm = renderer_.WarmStep();
+            continue;
         }
-        Run(job);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            hasJob_ = false;
-        }
-        done_.notify_all();
+        // The job keeps its place in the queue while it runs: the caller,
+        // waiting for room or for the queue to drain, waits for it to be done.
+        const Job& job = jobs_.Front();
+        const bool quit = job.quit;
+        if (!quit)
+            Run(job);
+        jobs_.Pop();
+        if (quit)
+            break;
     }
     SDL_GL_MakeCurrent(window_, nullptr);
 }
@@ -187,21 +194,16 @@ void RenderThread::Submit(void (*call)(void*), void* context, bool wait)
     CommandList* list = lists_[recording_].Empty() ? nullptr : &lists_[recording_];
     if (!list && !call)
         return;
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        // One job at a time: the one before (the other list) is done.
-        done_.wait(lock, [this] { return !hasJob_; });
-        job_ = Job{list, call, context};
-        hasJob_ = true;
-    }
-    wake_.notify_one();
+    // Waits while the job before is queued or running: one job at a time.
+    jobs_.Push(Job{list, call, context});
     if (wait) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return !hasJob_; });
+        jobs_.Drain();
         lists_[recording_].Reset();
     } else if (list) {
-        // Record into the other list, which has been played.
-        recording_ ^= 1;
+        // Record into the next list: the job that played it is done, since
+        // the push found the queue empty.
+        static_assert(kJobsAhead == 1, "a list is reused once its job is done");
+        recording_ = (recording_ + 1) % static_cast<int>(std::size(lists_));
         lists_[recording_].Reset();
     }
 }
@@ -233,11 +235,13 @@ void RenderThread::Play(CommandList& list)
             playBatch_ = renderer_.StartBatch(c.batch.prim, c.batch.tex, c.batch.blend, &playBatchMax_);
             break;
         case Op::FinishBatch: {
-            const size_t stride = c.finish.nprim > 0 ? c.finish.bytes / static_cast<size_t>(c.finish.nprim) : 0;
+            // The vertices go from the list straight to the renderer's
+            // vertex buffer.
             const int nprim = std::min(c.finish.nprim, playBatchMax_);
             if (playBatch_ && nprim > 0)
-                std::memcpy(playBatch_, list.bytes.data() + c.finish.offset, stride * static_cast<size_t>(nprim));
-            renderer_.FinishBatch(playBatch_ ? nprim : 0);
+                renderer_.FinishBatchFrom(list.bytes.data() + c.finish.offset, nprim);
+            else
+                renderer_.FinishBatch(0);
             playBatch_ = nullptr;
             playBatchMax_ = 0;
             break;
@@ -286,9 +290,11 @@ RenderThread::Command& RenderThread::Record(Op op)
 
 bool RenderThread::BeginScene(EngTarget target, int windowW, int windowH, bool measureDrawable)
 {
-    // On the caller's thread the caller has asked the context already.
-    if (!Threaded())
+    if (!Threaded()) {
+        if (measureDrawable && renderer_.IsReady())
+            MeasureDrawable(&windowW, &windowH);
         return renderer_.BeginScene(target, windowW, windowH);
+    }
     if (!ready_ || inScene_ || (target != 0 && targets_.find(target) == targets_.end())) {
         // The renderer says why not (or begins after all).
         const bool begun = Call([&](GlRenderer& r) {
@@ -430,8 +436,6 @@ void RenderThread::Finish()
 
 bool RenderThread::ContextDrawableSize(int* w, int* h) const
 {
-    if (!Threaded())
-        return QueryCurrentDrawableSize(w, h);
     const int mw = drawableW_.load(std::memory_order_relaxed), mh = drawableH_.load(std::memory_order_relaxed);
     if (mw <= 0 || mh <= 0)
         return false;

@@ -7,9 +7,11 @@
 // quads, batches, clipping and the view transform) are recorded on the
 // caller's thread into a command list; ending a frame of the screen hands
 // the list to the render thread, which plays it on the renderer and swaps
-// the window, while the caller goes on recording the next one. At most one
-// frame is played while the next is recorded: handing over a frame first
-// waits for the one before. Every other call (textures, targets, locks,
+// the window, while the caller goes on recording the next one. Lists and
+// calls go over through a single-producer/single-consumer queue (SpscQueue)
+// one deep: at most one frame is played while the next is recorded, and
+// handing over a frame first waits for the one before, without a lock when
+// the one before is done already. Every other call (textures, targets, locks,
 // read-backs, counters) first has everything recorded before it played,
 // then runs on the render thread while the caller waits, so that calls
 // take effect in the order they were made: a texture freed after a frame
@@ -21,11 +23,16 @@
 // the textures it has asked about (sizes never change, and handles are
 // never used again).
 //
+// While the render thread has nothing to do it warms the renderer (each
+// state variant drawn once, unseen), so that the GL's shader compiles fall
+// in the game's loading rather than in its frames.
+//
 // Without a thread (when asked, or when none can be made) every call runs
 // on the renderer at once on the caller's thread.
 #pragma once
 
 #include "platform/GlRenderer.h"
+#include "platform/SpscQueue.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -167,7 +174,11 @@ private:
         CommandList* list = nullptr;
         void (*call)(void*) = nullptr;
         void* context = nullptr;
+        bool quit = false;  // the thread is to end
     };
+    // Jobs handed over and not yet done: one, so that the caller records at
+    // most one frame ahead of the one played.
+    static constexpr size_t kJobsAhead = 1;
 
     // Runs f(renderer) on the renderer's thread after what was recorded,
     // and gives back its result.
@@ -197,17 +208,16 @@ private:
 
     // The thread and its hand-over.
     std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable wake_;  // a job is waiting, or the thread is to end
-    std::condition_variable done_;  // the job has been done
-    Job job_;
-    bool hasJob_ = false;
-    bool quit_ = false;
+    SpscQueue<Job, kJobsAhead> jobs_;
+    // The thread's start, told once under the lock.
+    std::mutex startMutex_;
+    std::condition_variable startDone_;
     bool started_ = false;  // the thread has made the context current (or failed to)
     bool startOk_ = false;
     std::string startError_;
-    // The lists: one recorded here while the other is played.
-    CommandList lists_[2];
+    // The lists: one recorded here while the other is played (a list is
+    // recorded again only once the job that played it is done).
+    CommandList lists_[kJobsAhead + 1];
     int recording_ = 0;
     // Batch memory handed out here, and the renderer's on its thread.
     std::vector<uint8_t> staging_;

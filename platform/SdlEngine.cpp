@@ -183,6 +183,7 @@ bool SdlEngine::System_Initiate()
 
     Uint32 flags = SDL_WINDOW_OPENGL | (windowed_ ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
     sizeUnsure_ = !windowed_;
+    measureDrawable_ = true;
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth_,
                                screenHeight_, flags);
     if (!window_)
@@ -391,6 +392,7 @@ void SdlEngine::ApplyWindowed()
         return;
     SDL_SetWindowFullscreen(window_, windowed_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     sizeUnsure_ = true;
+    measureDrawable_ = true;
 }
 
 // In full screen SDL reports the desktop's size whether or not the window
@@ -897,6 +899,20 @@ void SdlEngine::HandleEvent(const SDL_Event& e, bool* quit)
             *quit = true;
         break;
     case SDL_WINDOWEVENT:
+        // Whatever may change the window's size, or the display it is on,
+        // has the drawable measured again with the next frame.
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+        case SDL_WINDOWEVENT_CLOSE:
+        case SDL_WINDOWEVENT_TAKE_FOCUS:
+        case SDL_WINDOWEVENT_HIT_TEST:
+            break;
+        default:
+            measureDrawable_ = true;
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             if (EngCallback f = callbacks_[ENG_STATE_FOCUSGAINFUNC])
                 f();
@@ -1038,10 +1054,20 @@ bool SdlEngine::Gfx_BeginScene(EngTarget target)
     }
     // A frame of the screen is drawn straight into the window, scaled to
     // the size its drawable really has.
+    // Where SDL's size may be untrue, the drawable's real size is measured
+    // (on the render thread, which holds the context) after the window has
+    // changed; in between the size last measured holds.
     int w = 0, h = 0;
-    if (target == 0)
-        DrawableSize(&w, &h);
-    return renderer_.BeginScene(target, w, h, target == 0 && sizeUnsure_);
+    bool measure = false;
+    if (target == 0) {
+        measure = sizeUnsure_ && measureDrawable_;
+        measureDrawable_ = false;
+        if (measure)
+            SDL_GL_GetDrawableSize(window_, &w, &h);
+        else
+            DrawableSize(&w, &h);
+    }
+    return renderer_.BeginScene(target, w, h, measure);
 }
 
 void SdlEngine::Gfx_EndScene()

@@ -181,6 +181,9 @@ private:
     // (without a window manager the window keeps its size, in full screen
     // and after it).
     bool sizeUnsure_ = false;
+    // The window may have changed since the drawable was last measured
+    // (asked of the GL window system, which costs look-ups by name).
+    bool measureDrawable_ = true;
     bool bool18_ = false;
     int int20_ = 0;
     int int21_ = 0;

@@ -204,3 +204,51 @@ TEST_F(AtlasTest, ATextureDrawnAsPointSpritesMovesOffItsPage)
 }
 
 }  // namespace
+
+namespace {
+
+// A clip change draws nothing by itself: quads that lie inside both the
+// batch's clip and the new one join the batch, and a quad the new clip cuts
+// starts a batch of its own, cut there, while the batch before keeps its own.
+TEST_F(AtlasTest, AClipChangeJoinsTheBatchWhereNoScissorCutsAndCutsWhereOneDoes)
+{
+    const EngTexture red = Plain(4, 4, 0xFFFF0000u);
+    const EngTexture green = Plain(4, 4, 0xFF00FF00u);
+    const uint64_t before = sdl_->DrawCalls();
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    engine_->Gfx_Clear(0xFF000000u);
+    auto draw = [&](float x, float y, float w, float h, EngTexture tex) {
+        const EngineQuad q = MakeQuad(x, y, w, h, tex, BLEND_DEFAULT, 0xFFFFFFFF);
+        engine_->Gfx_RenderQuad(&q);
+    };
+    draw(10, 10, 20, 20, red);
+    engine_->Gfx_SetClipping(0, 0, 200, 100);
+    draw(40, 10, 20, 20, green);  // inside the clip: same batch
+    engine_->Gfx_SetClipping(0, 0, 200, 100);  // the same clip again
+    draw(70, 10, 20, 20, red);
+    engine_->Gfx_SetClipping(0, 0, 0, 0);
+    draw(100, 10, 20, 20, green);  // no clip, inside the one before: same batch
+    const uint64_t joined = sdl_->DrawCalls() - before;
+    engine_->Gfx_SetClipping(0, 0, 150, 150);
+    draw(130, 130, 40, 40, red);  // cut by the clip: a batch of its own
+    engine_->Gfx_SetClipping(0, 0, 0, 0);
+    draw(160, 160, 20, 20, green);  // under no clip, beside the cut quad
+    engine_->Gfx_EndScene();
+    EXPECT_EQ(joined, 0u) << "nothing drawn before the first cut";
+    EXPECT_EQ(sdl_->DrawCalls() - before, 3u);
+    const std::vector<uint32_t> screen = Screen();
+    struct Probe {
+        int x, y;
+        Rgba colour;
+    };
+    const Probe probes[] = {
+        {20, 20, {255, 0, 0, -1}},  {50, 20, {0, 255, 0, -1}},   {80, 20, {255, 0, 0, -1}},
+        {110, 20, {0, 255, 0, -1}}, {140, 140, {255, 0, 0, -1}}, {149, 149, {255, 0, 0, -1}},
+        {150, 140, {0, 0, 0, -1}},  {140, 150, {0, 0, 0, -1}},   {155, 155, {0, 0, 0, -1}},
+        {165, 165, {0, 255, 0, -1}}, {179, 179, {0, 255, 0, -1}},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(NearColour(ScreenAt(screen, p.x, p.y), p.colour)) << p.x << "," << p.y;
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 
 namespace {
@@ -245,6 +246,52 @@ TEST_P(RenderThreadModes, CallsThatCannotBeDoneAreAnsweredAsTheRendererAnswersTh
     EXPECT_FALSE(r.BeginScene(target, 0, 0, false)) << "freed target";
     EXPECT_EQ(r.TargetTexture(target), 0u);
     EXPECT_EQ(r.CreateTexture(0, 5, nullptr), 0u);
+}
+
+// Frame after frame of large batches, quads one at a time and batches made
+// whole by the caller, each drawn from where it lies in the renderer's
+// vertex buffer: the buffer fills and starts again from fresh storage
+// several times, and every frame shows its own colours.
+TEST_P(RenderThreadModes, BatchesDrawTheirOwnVerticesAsTheVertexBufferFillsAndStartsAgain)
+{
+    Session s(GetParam());
+    ASSERT_TRUE(s.Ready());
+    RenderThread& r = s.renderer;
+    const EngTexture red = s.Solid(8, 8, 0xFFFF0000);
+    ASSERT_NE(red, 0u);
+    constexpr int kColumns = 80, kRows = 50;  // 4 x 4 pixel cells of the top 320 x 200
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        const uint32_t colour = Argb(255, 40 + 17 * frame, 200 - 13 * frame, 7 * frame);
+        ASSERT_TRUE(r.BeginScene(0, kW, kH, false));
+        r.Clear(0xFF000000);
+        if (frame % 2 == 0) {
+            for (int y = 0; y < kRows; ++y)
+                for (int x = 0; x < kColumns; ++x)
+                    r.RenderQuad(MakeQuad(4.0f * x, 4.0f * y, 4, 4, 0, BLEND_DEFAULT, colour));
+        } else {
+            int max = 0;
+            auto* v = static_cast<EngineVertex*>(r.StartBatch(ENG_PRIM_QUADS, 0, BLEND_DEFAULT, &max));
+            ASSERT_NE(v, nullptr);
+            ASSERT_GE(max, kColumns * kRows);
+            for (int y = 0; y < kRows; ++y)
+                for (int x = 0; x < kColumns; ++x) {
+                    const EngineQuad q = MakeQuad(4.0f * x, 4.0f * y, 4, 4, 0, BLEND_DEFAULT, colour);
+                    std::copy(q.v, q.v + 4, v + 4 * (y * kColumns + x));
+                }
+            r.FinishBatch(kColumns * kRows);
+        }
+        // A batch of its own after the large one, tinted per frame.
+        const uint32_t tint = Argb(255, 255, 0, 255 - 20 * frame);
+        r.RenderQuad(MakeQuad(8 * frame, 210, 8, 20, red, BLEND_DEFAULT | BLEND_COLORADD, tint));
+        r.EndScene();
+        const std::vector<uint32_t> screen = s.Screen();
+        const Rgba expected = ChannelsOf(colour);
+        for (const auto& [x, y] : {std::pair{1, 1}, std::pair{161, 99}, std::pair{318, 198}})
+            EXPECT_TRUE(NearColour(At(screen, x, y), {expected.r, expected.g, expected.b, 255})) << x << "," << y;
+        EXPECT_TRUE(NearColour(At(screen, 8 * frame + 4, 220), {255, 0, 255 - 20 * frame, 255}));
+        EXPECT_TRUE(NearColour(At(screen, 8 * frame + 4, 235), {0, 0, 0, 255}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OnThreadAndInline, RenderThreadModes, ::testing::Bool(),
