@@ -303,6 +303,20 @@ TEST_F(FieldHintsPlayTest, EachDevicesPageOpensAtItOnceAndNotWhenUsedBefore)
         m_game.Reset();
     }
 
+    // A field that loads another level offers the pages of that level's
+    // devices, found among its own objects.
+    SeenAllBut({16});
+    StartPlaying(6);
+    EXPECT_TRUE(PagesOver(100).empty());
+    ASSERT_TRUE(m_game->LoadLevel(7));
+    m_game->PrepareScene(m_kitchen);
+    ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 2000));
+    const Page page = TakePage();
+    EXPECT_EQ(page.hint, 16);
+    EXPECT_EQ(page.target.Get(), Object("Devices.electric_stove_6")->GetAnimation().Get());
+    m_game->DetachInterface();
+    m_game.Reset();
+
     // A player who has used the griddle already never gets its page.
     SeenAllBut({15});
     GetHintTable()->ClearHint("Devices.griddle");
