@@ -140,18 +140,27 @@ void CAnimationObject::ComposeFromContainer()
 
 void CAnimationObject::UpdateChildren(const float& dt, bool withSounds)
 {
-    // A child may leave the animation while it updates; iterate by index
-    // over the current list and keep each child alive for its call.
-    for (size_t i = 0; i < m_drawables.size(); ++i) {
-        ChildPtr child = m_drawables[i];
-        child->Update(dt);
+    // A child may leave the animation while it updates. While the walk
+    // lasts, children taken out of the lists are kept in m_retired, so the
+    // lists keep every child alive through its own call without a holder
+    // taken per child; the walk goes by index over the current list.
+    ++m_childWalks;
+    for (size_t i = 0; i < m_drawables.size(); ++i)
+        m_drawables[i]->Update(dt);
+    if (withSounds) {
+        for (size_t i = 0; i < m_sounds.size(); ++i)
+            m_sounds[i]->Update(dt);
     }
-    if (!withSounds)
-        return;
-    for (size_t i = 0; i < m_sounds.size(); ++i) {
-        ChildPtr child = m_sounds[i];
-        child->Update(dt);
+    if (--m_childWalks == 0 && !m_retired.empty()) {
+        // Released after the list is emptied: a release may call back here.
+        const ChildList retired = std::exchange(m_retired, {});
     }
+}
+
+void CAnimationObject::Retire(ChildPtr child)
+{
+    if (m_childWalks > 0)
+        m_retired.push_back(std::move(child));
 }
 
 void CAnimationObject::UpdateTransform()
@@ -169,6 +178,13 @@ void CAnimationObject::DetachAllChildren()
         child->Detach();
     for (ChildPtr& child : sounds)
         child->Detach();
+    // A walk over the children may be under way: they stay alive until it ends.
+    if (m_childWalks > 0) {
+        for (ChildPtr& child : drawables)
+            m_retired.push_back(std::move(child));
+        for (ChildPtr& child : sounds)
+            m_retired.push_back(std::move(child));
+    }
 }
 
 void CAnimationObject::Dispose()
@@ -296,6 +312,7 @@ bool CAnimationObject::RemoveChildObject(const THolder<IObjectAnimation>& object
         ChildPtr child = std::move(*it);
         list->erase(it);
         child->Detach();
+        Retire(std::move(child));
         return true;
     }
     return false;

@@ -124,6 +124,9 @@ private:
     void ComposeFromContainer();
     void DetachAllChildren();
     void UpdateChildren(const float& dt, bool withSounds);
+    // Keeps a child taken out of the lists until the children's walk ends
+    // (drops it at once outside a walk).
+    void Retire(ChildPtr child);
     void OnFinishedHide(TAnimationPtr animation);
     void UniteBoundingRect(TRect<int>& into, int depth);
 
@@ -132,6 +135,10 @@ private:
     using ChildList = std::vector<ChildPtr, TSmallBlockAllocator<ChildPtr>>;
     ChildList m_drawables;
     ChildList m_sounds;
+    // Children taken out during a walk over the children, and how many such
+    // walks are under way (a child's update may update this animation again).
+    ChildList m_retired;
+    int m_childWalks = 0;
     THolder<IAnimationData> m_objectData;
     CPropertiesTransform m_absolute;
     CPropertiesTransform m_local;

@@ -1,6 +1,7 @@
 #include "framework/animation/DrawableAbstract.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "framework/animation/AnimationObject.h"
@@ -63,8 +64,10 @@ void CDrawableAbstract::SetObjectData(const THolder<IObjectData>& data)
         animation->ReleaseLinks();
 
     m_objectData = THolder<IDrawableObjectData>(dynamic_cast<IDrawableObjectData*>(data.Get()));
-    if (!m_objectData)
+    if (!m_objectData) {
+        NoteTrackKeys();
         return;
+    }
 
     m_blend.Bind(m_objectData->GetBlendKeys());
     m_color.Bind(m_objectData->GetColorKeys());
@@ -82,6 +85,7 @@ void CDrawableAbstract::SetObjectData(const THolder<IObjectData>& data)
             CreateSubstAnimation(description->GetModule(), description->GetAnimation());
     }
     BuildCommandKeys();
+    NoteTrackKeys();
 }
 
 void CDrawableAbstract::BuildCommandKeys()
@@ -127,46 +131,94 @@ void CDrawableAbstract::Detach()
     }
 }
 
+template <class Visit>
+void CDrawableAbstract::VisitTracks(uint16_t mask, const Visit& visit)
+{
+    // In the order of the bits.
+    if (mask & kTrackBlend)
+        visit(m_blend, 0);
+    if (mask & kTrackColor)
+        visit(m_color, 1);
+    if (mask & kTrackOffset)
+        visit(m_offset, 2);
+    if (mask & kTrackHotspot)
+        visit(m_hotspot, 3);
+    if (mask & kTrackIDResource)
+        visit(m_idResource, 4);
+    if (mask & kTrackLayer)
+        visit(m_layer, 5);
+    if (mask & kTrackOpaque)
+        visit(m_opaque, 6);
+    if (mask & kTrackRotate)
+        visit(m_rotate, 7);
+    if (mask & kTrackScale)
+        visit(m_scale, 8);
+    if (mask & kTrackCommandSubst)
+        visit(m_commandSubst, 9);
+}
+
+void CDrawableAbstract::NoteTrackKeys()
+{
+    VisitTracks(kAllTracks, [this](const auto& track, int index) {
+        m_keyLists[index] = track.GetKeys() ? &track.GetKeys()->Get() : nullptr;
+    });
+    m_staleTracks = kAllTracks;
+}
+
+uint16_t CDrawableAbstract::KeyedTracks()
+{
+    // Reads the bound lists (shared with the object data, and with every
+    // other player of it), not the tracks.
+    uint16_t keyed = 0;
+    VisitTracks(kAllTracks, [this, &keyed](const auto& track, int index) {
+        using KeyList = typename std::remove_cvref_t<decltype(track)>::KeyList;
+        const auto* keys = static_cast<const KeyList*>(m_keyLists[index]);
+        if (keys && !keys->empty())
+            keyed |= static_cast<uint16_t>(1u << index);
+    });
+    return keyed;
+}
+
 void CDrawableAbstract::UpdateTracks(float time)
 {
-    // A track without keys reports no change, whatever it reported before.
-    auto run = [time](auto& track) {
+    // A track without keys reports no change, whatever it reported before:
+    // those that had keys at the last update, or were bound anew since, are
+    // told so; the others have said so since.
+    const uint16_t keyed = KeyedTracks();
+    VisitTracks(keyed | m_staleTracks, [time, keyed](auto& track, int index) {
         track.SetChanged(false);
-        track.Update(time);
-    };
-    run(m_blend);
-    run(m_color);
-    run(m_offset);
-    run(m_hotspot);
-    run(m_idResource);
-    run(m_layer);
-    run(m_opaque);
-    run(m_rotate);
-    run(m_scale);
-    run(m_commandSubst);
+        if (keyed & (1u << index))
+            track.Update(time);
+    });
+    m_staleTracks = keyed;
+}
+
+void CDrawableAbstract::ClearTrackChanges()
+{
+    VisitTracks(m_staleTracks, [](auto& track, int) { track.SetChanged(false); });
+    m_staleTracks = 0;
 }
 
 bool CDrawableAbstract::Update(const float& dt)
 {
-    // An update may hand this drawable's last holder to a call that drops it.
+    if (!MayCallOut())
+        return UpdateWith(dt, m_animation.Get());
+    // An update that calls out may hand this drawable's last holder, or its
+    // animation's, to a call that drops it.
     const THolder<IObjectAnimation> self(static_cast<IObjectAnimation*>(this));
-    const TAnimationPtr owner = m_animation;
+    const THolder<IAnimation> owner(m_animation.Get());
+    return UpdateWith(dt, owner.Get());
+}
+
+bool CDrawableAbstract::UpdateWith(const float& dt, IAnimation* owner)
+{
     const float time = owner ? owner->GetCurrentTime() : 0.0f;
 
     if (m_playing) {
         m_trackTime = time;
         UpdateTracks(time);
     } else {
-        m_blend.SetChanged(false);
-        m_color.SetChanged(false);
-        m_offset.SetChanged(false);
-        m_hotspot.SetChanged(false);
-        m_idResource.SetChanged(false);
-        m_layer.SetChanged(false);
-        m_opaque.SetChanged(false);
-        m_rotate.SetChanged(false);
-        m_scale.SetChanged(false);
-        m_commandSubst.SetChanged(false);
+        ClearTrackChanges();
     }
 
     CPropertiesTransform::FromProperties(m_transform, *this);
@@ -176,7 +228,7 @@ bool CDrawableAbstract::Update(const float& dt)
 
     RunCommand();
     for (size_t i = 0; i < m_substituted.size(); ++i) {
-        SubstPtr animation = m_substituted[i];
+        const THolder<IAnimation> animation = m_substituted[i].ToHolder();
         animation->Update(dt);
     }
 
@@ -314,6 +366,7 @@ bool CDrawableAbstract::RemoveSubstAnimationObject(const THolder<IAnimation>& an
         });
     }
     ResyncCommandTrack();
+    NoteTrackKeys();
     found->ReleaseLinks();
     std::erase_if(m_substituted, [&](const SubstPtr& entry) { return entry.Get() == found.Get(); });
     return true;

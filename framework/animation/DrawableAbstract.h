@@ -1,12 +1,13 @@
 // GF::CDrawableAbstract: the common base of the sprite and text-sprite
-// players. Each frame it evaluates its parameter tracks at its animation's
-// time, builds its placement, lets the derived class add its modifier and
-// composes the result with the animation's placement. It registers with the
+// players. Each frame it evaluates those of its parameter tracks that have
+// keys at its animation's time, builds its placement, lets the derived class
+// add its modifier and composes the result with the animation's placement. It registers with the
 // scene that draws it while visible, and it is a container: animations
 // substituted into it are placed relative to it and started at given times
 // by its command-substitution track.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -91,6 +92,24 @@ protected:
 
     CPropertiesTransform& Transform() { return m_transform; }
 
+    // Whether an update may run code outside this drawable (its substituted
+    // animations, their listeners, the commands that start them), which may
+    // drop the last holder of this drawable or of its animation. Only then
+    // does an update hold them.
+    bool MayCallOut() const
+    {
+        using CommandKeys = CParamTrack<Param::CommandSubstAnimation>::KeyList;
+        const auto* commands = static_cast<const CommandKeys*>(m_keyLists[kTrackCount - 1]);
+        return !m_substituted.empty() || (commands && !commands->empty());
+    }
+    // A holder of this drawable for an update that may call out; empty
+    // otherwise.
+    THolder<IObjectAnimation> HoldSelfForUpdate()
+    {
+        return MayCallOut() ? THolder<IObjectAnimation>(static_cast<IObjectAnimation*>(this))
+                            : THolder<IObjectAnimation>();
+    }
+
     CParamTrack<Param::Blend> m_blend;
     CParamTrack<Param::Color> m_color;
     CParamTrack<Param::Offset> m_offset;
@@ -108,7 +127,33 @@ protected:
     THolder<IScene> m_scene;
 
 private:
+    // The tracks' bits, in the order of m_keyLists.
+    enum : uint16_t {
+        kTrackBlend = 1 << 0,
+        kTrackColor = 1 << 1,
+        kTrackOffset = 1 << 2,
+        kTrackHotspot = 1 << 3,
+        kTrackIDResource = 1 << 4,
+        kTrackLayer = 1 << 5,
+        kTrackOpaque = 1 << 6,
+        kTrackRotate = 1 << 7,
+        kTrackScale = 1 << 8,
+        kTrackCommandSubst = 1 << 9,
+        kAllTracks = (1 << 10) - 1,
+    };
+    static constexpr int kTrackCount = 10;
+    // Calls `visit(track, index)` with each track whose bit is in `mask`.
+    template <class Visit>
+    void VisitTracks(uint16_t mask, const Visit& visit);
+    // Notes the key lists the tracks are bound to, after they were bound or
+    // their keys edited here; every track's changed flag is cleared at the
+    // next update.
+    void NoteTrackKeys();
+    // The tracks whose key lists hold keys now.
+    uint16_t KeyedTracks();
+    bool UpdateWith(const float& dt, IAnimation* owner);
     void UpdateTracks(float time);
+    void ClearTrackChanges();
     void BuildCommandKeys();
     void RunCommand();
     void ResyncCommandTrack();
@@ -116,6 +161,17 @@ private:
 
     // The animation time at which the tracks were last evaluated.
     float m_trackTime = 0.0f;
+    // The key list each track is bound to (null: none), by track bit: an
+    // update evaluates the tracks whose lists hold keys and leaves the
+    // others, which keep their starting value and report no change,
+    // untouched (a drawable's tracks span several cache lines, and most have
+    // no keys). The lists are shared, so keys given to one after it was
+    // bound play from the next update.
+    const void* m_keyLists[kTrackCount] = {};
+    // Tracks whose changed flag the next update clears although they may
+    // have no keys then: those evaluated by the last update, or all of them
+    // after they were bound anew.
+    uint16_t m_staleTracks = 0;
 };
 
 }  // namespace GF

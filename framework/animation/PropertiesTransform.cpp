@@ -22,6 +22,13 @@ int32_t WrappingSub(int32_t a, int32_t b)
 void CPropertiesTransform::SetAngle(float radians)
 {
     angle = radians;
+    if (radians == 0.0f) {
+        // Most placements are not turned: the sine and cosine of (signed)
+        // zero, exactly what the functions give, without calling them.
+        sin = radians;
+        cos = 1.0f;
+        return;
+    }
     sin = SinF(radians);
     cos = CosF(radians);
 }

@@ -113,6 +113,20 @@ void engSprite::RenderEx(float x, float y, float rot, float hscale, float vscale
     Draw();
 }
 
+bool engSprite::PlaceEx(float x, float y, float rot, float hscale, float vscale, EngineQuad& out) const
+{
+    if (vscale == 0.0f)
+        vscale = hscale;
+    float corners[4][2];
+    Corners(x, y, rot, hscale, vscale, corners);
+    out = m_quad;
+    for (int i = 0; i < 4; ++i) {
+        out.v[i].x = corners[i][0];
+        out.v[i].y = corners[i][1];
+    }
+    return static_cast<bool>(m_engine);
+}
+
 void engSprite::RenderStretch(float x1, float y1, float x2, float y2)
 {
     m_quad.v[0].x = x1;

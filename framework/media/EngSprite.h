@@ -14,6 +14,9 @@ public:
     // Turns by rot radians about the hot spot and scales by hscale, vscale
     // (a vscale of 0 means hscale).
     void RenderEx(float x, float y, float rot, float hscale = 1.0f, float vscale = 0.0f);
+    // The quad RenderEx would draw, into `out`, without drawing it; false
+    // when the sprite has no engine to draw with (RenderEx draws nothing).
+    bool PlaceEx(float x, float y, float rot, float hscale, float vscale, EngineQuad& out) const;
     void RenderStretch(float x1, float y1, float x2, float y2);
     void Render4V(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
 
@@ -51,6 +54,8 @@ public:
     engRect* GetBoundingBoxEx(float x, float y, float rot, float hscale, float vscale, engRect* rect) const;
 
     const EngineQuad& Quad() const { return m_quad; }
+    // The engine the sprite draws with (null: none).
+    IEngine* Engine() const { return m_engine.Get(); }
 
 private:
     void Corners(float x, float y, float rot, float hscale, float vscale, float out[4][2]) const;

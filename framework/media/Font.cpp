@@ -1,10 +1,12 @@
 #include "framework/media/Font.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cwchar>
+#include <string_view>
 
 #include "framework/core/DamagedData.h"
 #include "framework/core/DataEncoding.h"
@@ -39,6 +41,17 @@ bool IsLineBreak(const char16_t* p)
     return p[0] == u'\\' && p[1] == u'n';
 }
 
+// The last contents number given to a font; fonts are loaded on the main
+// thread only.
+uint64_t g_lastContents = 0;
+
+// Floats compared as stored: a kept layout is drawn again only for the very
+// same inputs.
+bool Same(float a, float b)
+{
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
 int Int16Field(CInputStream& in, bool& ok)
 {
     int16_t value = 0;
@@ -48,12 +61,13 @@ int Int16Field(CInputStream& in, bool& ok)
 
 }  // namespace
 
-CFont::CFont() : m_glyphs(kGlyphCount) {}
+CFont::CFont() : m_glyphs(kGlyphCount), m_contents(++g_lastContents) {}
 
 CFont::~CFont() = default;
 
 void CFont::Clear()
 {
+    m_contents = ++g_lastContents;
     m_pages.clear();
     for (THolder<tagChar>& glyph : m_glyphs)
         glyph.Reset();
@@ -252,7 +266,13 @@ void CFont::SetRotation(float radians)
     m_cos = CosF(radians);
 }
 
-void CFont::Render(const float& x, const float& y, const char16_t* text, int alignment)
+uint32_t CFont::TextColor() const
+{
+    return ColorToARGB(engColor(m_color.r, m_color.g, m_color.b, m_alpha));
+}
+
+template <class Place>
+void CFont::Layout(float x, float y, const char16_t* text, int alignment, const Place& place)
 {
     const float originX = x;
     const float originY = y;
@@ -268,7 +288,7 @@ void CFont::Render(const float& x, const float& y, const char16_t* text, int ali
     if (!text || !*text)
         return;
 
-    const uint32_t color = ColorToARGB(engColor(m_color.r, m_color.g, m_color.b, m_alpha));
+    const uint32_t color = TextColor();
     for (const char16_t* p = text; *p;) {
         if (IsLineBreak(p)) {
             // The vertical scale applies twice: inside the line height and
@@ -298,10 +318,53 @@ void CFont::Render(const float& x, const float& y, const char16_t* text, int ali
             engSprite& sprite = glyph->sprite->Sprite();
             sprite.SetColor(color);
             sprite.SetBlendMode(m_blendMode);
-            sprite.RenderEx(gx, gy, m_rotation, m_scale.x, m_scale.y);
+            place(sprite, gx, gy);
         }
         penX += static_cast<float>(Step(*glyph)) * m_scale.x;
     }
+}
+
+void CFont::Render(const float& x, const float& y, const char16_t* text, int alignment)
+{
+    Layout(x, y, text, alignment, [this](engSprite& sprite, float gx, float gy) {
+        sprite.RenderEx(gx, gy, m_rotation, m_scale.x, m_scale.y);
+    });
+}
+
+void CFont::RenderKept(const float& x, const float& y, const char16_t* text, int alignment, CTextQuads& kept)
+{
+    const uint32_t color = TextColor();
+    const std::u16string_view shown = text ? std::u16string_view(text) : std::u16string_view();
+    const bool same = kept.m_valid && kept.m_fontContents == m_contents && kept.m_text == shown && Same(kept.m_x, x) &&
+                      Same(kept.m_y, y) && kept.m_alignment == alignment && kept.m_color == color &&
+                      kept.m_blend == m_blendMode && Same(kept.m_scaleX, m_scale.x) && Same(kept.m_scaleY, m_scale.y) &&
+                      Same(kept.m_rotation, m_rotation) && kept.m_charSpacing == m_extraCharSpacing &&
+                      kept.m_lineSpacing == m_extraLineSpacing;
+    if (!same) {
+        kept.m_quads.clear();
+        Layout(x, y, text, alignment, [this, &kept](engSprite& sprite, float gx, float gy) {
+            CTextQuads::Quad quad{};
+            if (sprite.PlaceEx(gx, gy, m_rotation, m_scale.x, m_scale.y, quad.quad)) {
+                quad.engine = sprite.Engine();
+                kept.m_quads.push_back(quad);
+            }
+        });
+        kept.m_valid = true;
+        kept.m_fontContents = m_contents;
+        kept.m_text.assign(shown);
+        kept.m_x = x;
+        kept.m_y = y;
+        kept.m_alignment = alignment;
+        kept.m_color = color;
+        kept.m_blend = m_blendMode;
+        kept.m_scaleX = m_scale.x;
+        kept.m_scaleY = m_scale.y;
+        kept.m_rotation = m_rotation;
+        kept.m_charSpacing = m_extraCharSpacing;
+        kept.m_lineSpacing = m_extraLineSpacing;
+    }
+    for (const CTextQuads::Quad& quad : kept.m_quads)
+        quad.engine->Gfx_RenderQuad(&quad.quad);
 }
 
 void CFont::Printf(float x, float y, const char16_t* format, ...)

@@ -16,13 +16,58 @@
 #include "framework/core/Point.h"
 #include "framework/media/Texture.h"
 #include "framework/resources/EngSprite.h"
+#include "platform/Engine.h"
 
 namespace GF {
+
+namespace Eng {
+class CFont;
+}
+
+// A text's glyph quads as a font last laid them out for one drawer (a text
+// sprite), with what they were laid out from: drawn again while the text,
+// its place, alignment, colour, alpha, blend, scale, rotation, spacings and
+// the font's contents stay the same, laid out anew when any of them changes.
+class CTextQuads {
+public:
+    // Laid out again at the next draw.
+    void Invalidate() { m_valid = false; }
+    bool IsValid() const { return m_valid; }
+    size_t QuadCount() const { return m_quads.size(); }
+
+private:
+    friend class Eng::CFont;
+    struct Quad {
+        IEngine* engine;
+        EngineQuad quad;
+    };
+    bool m_valid = false;
+    std::u16string m_text;
+    float m_x = 0.0f;
+    float m_y = 0.0f;
+    int m_alignment = 0;
+    uint32_t m_color = 0;
+    int m_blend = 0;
+    float m_scaleX = 0.0f;
+    float m_scaleY = 0.0f;
+    float m_rotation = 0.0f;
+    int m_charSpacing = 0;
+    int m_lineSpacing = 0;
+    uint64_t m_fontContents = 0;
+    std::vector<Quad> m_quads;
+};
 
 class IFont : public CRefCount {
 public:
     // Draws the text from (x, y); alignment 0 left, 1 centre, 2 right.
     virtual void Render(const float& x, const float& y, const char16_t* text, int alignment) = 0;
+    // Draws as Render does, keeping the glyph quads in `kept` for the next
+    // draw of the same text by the same drawer.
+    virtual void RenderKept(const float& x, const float& y, const char16_t* text, int alignment, CTextQuads& kept)
+    {
+        kept.Invalidate();
+        Render(x, y, text, alignment);
+    }
     // Formats with the standard wide formatting into 256 characters (longer
     // output is cut) and draws the result left-aligned. That formatting takes
     // string arguments as the platform's wide strings: "%ls" with a
@@ -79,6 +124,7 @@ public:
     CFont& operator=(const CFont&) = delete;
 
     void Render(const float& x, const float& y, const char16_t* text, int alignment) override;
+    void RenderKept(const float& x, const float& y, const char16_t* text, int alignment, CTextQuads& kept) override;
     void Printf(float x, float y, const char16_t* format, ...) override;
     float GetWidth(const char16_t* text) override;
     float GetLineHeight() override;
@@ -140,6 +186,11 @@ public:
 
 private:
     void Clear();
+    // Lays the text out as Render draws it, handing each glyph's sprite
+    // (its colour and blend set) and place to `place`.
+    template <class Place>
+    void Layout(float x, float y, const char16_t* text, int alignment, const Place& place);
+    uint32_t TextColor() const;
     float LineWidth(const char16_t* text) const;
     // The pen's advance over a glyph, unscaled: both spacings and the
     // glyph's own advance.
@@ -161,6 +212,10 @@ private:
     float m_cos = 1.0f;
     TPoint<float> m_scale{1.0f, 1.0f};
     int m_blendMode = BLEND_DEFAULT;
+    // Names the font's contents, unique among all fonts: a new one with
+    // every load, so that quads laid out from other contents are not
+    // drawn again.
+    uint64_t m_contents = 0;
 };
 
 }  // namespace Eng

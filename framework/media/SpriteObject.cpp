@@ -72,7 +72,8 @@ void CSpriteObject::ApplyModifier()
 
 bool CSpriteObject::Update(const float& dt)
 {
-    const THolder<IObjectAnimation> self(static_cast<IObjectAnimation*>(this));
+    // Held only when the update may call out (and drop it).
+    const THolder<IObjectAnimation> self = HoldSelfForUpdate();
     CDrawableAbstract::Update(dt);
     if (m_idResource.IsChanged()) {
         // A sprite that only this object and its image hold takes the new

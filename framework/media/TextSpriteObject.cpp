@@ -46,7 +46,8 @@ void CTextSpriteObject::ApplyModifier()
 
 bool CTextSpriteObject::Update(const float& dt)
 {
-    const THolder<IObjectAnimation> self(static_cast<IObjectAnimation*>(this));
+    // Held only when the update may call out (and drop it).
+    const THolder<IObjectAnimation> self = HoldSelfForUpdate();
     CDrawableAbstract::Update(dt);
     const bool idChanged = m_idResource.IsChanged();
     if (idChanged) {
@@ -127,7 +128,7 @@ void CTextSpriteObject::Draw()
     m_font->SetBlendMode(m_blend.GetValue());
     m_font->SetScale({m_transform.scaleX, m_transform.scaleY});
     m_font->SetRotation(m_transform.angle);
-    m_font->Render(m_x, m_y, m_shownText.c_str(), m_description->GetHorizontalAlign());
+    m_font->RenderKept(m_x, m_y, m_shownText.c_str(), m_description->GetHorizontalAlign(), m_glyphQuads);
 }
 
 void CTextSpriteObject::SetText(const std::u16string& text)

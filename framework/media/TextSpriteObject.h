@@ -56,6 +56,9 @@ private:
     float m_x = 0.0f;
     float m_y = 0.0f;
     TRect<int> m_boundingRect;
+    // The glyph quads of the text as last drawn, drawn again until the text
+    // or how it is drawn changes.
+    CTextQuads m_glyphQuads;
 };
 
 // A new text-sprite player bound to the data, in a holder.

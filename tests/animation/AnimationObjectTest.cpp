@@ -399,6 +399,27 @@ TEST_F(AnimationObjectTest, ChildMovesBetweenAnimations)
     other->Dispose();
 }
 
+TEST_F(AnimationObjectTest, ChildLeavingDuringTheWalkLivesUntilTheWalkEnds)
+{
+    ASSERT_TRUE(anim->PlayByName("all", 1, false));
+    int liveDuring = -1;
+    Child("sprite")->onUpdate = [&](fakes::Player& self) {
+        // Only the animation's list holds it: taking it out must not free it
+        // while its update runs.
+        anim->RemoveChildObject(THolder<IObjectAnimation>(static_cast<IObjectAnimation*>(&self)));
+        liveDuring = fakes::Player::live;
+        self.updates.push_back(0.0f);
+    };
+    const int before = fakes::Player::live;
+    Step(10.0f);
+    EXPECT_EQ(liveDuring, before);
+    EXPECT_EQ(fakes::Player::live, before - 1);
+    EXPECT_FALSE(anim->FindObjectByName("sprite"));
+    const size_t labelUpdates = Child("label")->updates.size();
+    Step(10.0f);
+    EXPECT_EQ(Child("label")->updates.size(), labelUpdates + 1);
+}
+
 TEST_F(AnimationObjectTest, ShowFrameAndPlayByNameNowEvaluateChildrenAtOnce)
 {
     fakes::Player* sprite = Child("sprite");

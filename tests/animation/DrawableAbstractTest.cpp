@@ -128,6 +128,58 @@ TEST_F(DrawableTest, StopsPlayingAfterTheClockStopsAndResumesWithIt)
     EXPECT_FLOAT_EQ(d.GetTransform().x, 0.0f);
 }
 
+TEST_F(DrawableTest, OnlyTracksWithKeysPlayAndKeysGivenLaterPlayFromTheNextUpdate)
+{
+    data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{0, 0}, PARAM_MODE_LINE, 1000.0f),
+                           MakeKey<OffsetKey>(TPoint<float>{100, 0}, PARAM_MODE_HOLD, 1000.0f)};
+    drawfakes::Drawable& d = Bind();
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    Step(100.0f);
+    EXPECT_TRUE(d.GetPositionParam()->IsChanged());
+    EXPECT_FALSE(d.GetAlphaParam()->IsChanged());
+    EXPECT_FLOAT_EQ(d.GetTransform().alpha, 1.0f);
+
+    // The shared lists change under the playing drawable: an emptied list
+    // stops reporting changes, a list given keys plays at once.
+    data->offset->Get().clear();
+    data->opaque->Get() = {MakeKey<OpaqueKey>(0.25f, PARAM_MODE_HOLD, 2000.0f)};
+    Step(100.0f);
+    EXPECT_FALSE(d.GetPositionParam()->IsChanged());
+    EXPECT_TRUE(d.GetAlphaParam()->IsChanged());
+    EXPECT_FLOAT_EQ(d.GetTransform().alpha, 0.25f);
+    Step(100.0f);
+    EXPECT_FALSE(d.GetAlphaParam()->IsChanged());
+    EXPECT_FLOAT_EQ(d.GetTransform().alpha, 0.25f);
+}
+
+TEST_F(DrawableTest, RebindingPlaysTheNewKeysAndClearsTheChangesOfTracksLeftWithout)
+{
+    data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{0, 0}, PARAM_MODE_LINE, 1000.0f),
+                           MakeKey<OffsetKey>(TPoint<float>{100, 0}, PARAM_MODE_HOLD, 1000.0f)};
+    drawfakes::Drawable& d = Bind();
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    Step(100.0f);
+    ASSERT_TRUE(d.GetPositionParam()->IsChanged());
+
+    THolder<DrawableData> other(new DrawableData("other"));
+    other->scale->Get() = {MakeKey<ScaleKey>(TPoint<float>{2, 3}, PARAM_MODE_HOLD, 2000.0f)};
+    d.SetObjectData(THolder<IObjectData>(static_cast<IObjectData*>(other.Get())));
+    Step(100.0f);
+    EXPECT_FALSE(d.GetPositionParam()->IsChanged());
+    EXPECT_TRUE(d.GetScaleParam()->IsChanged());
+    EXPECT_FLOAT_EQ(d.GetTransform().scaleX, 2.0f);
+    EXPECT_FLOAT_EQ(d.GetTransform().scaleY, 3.0f);
+    EXPECT_EQ(d.GetTransform().changed, CPropertiesTransform::ChangedScale);
+
+    // A drawable that stopped playing reports no change from any track.
+    animation->Stop();
+    Step(100.0f);
+    Step(100.0f);
+    EXPECT_FALSE(d.IsPlaying());
+    EXPECT_FALSE(d.GetScaleParam()->IsChanged());
+    EXPECT_EQ(d.GetTransform().changed, 0);
+}
+
 TEST_F(DrawableTest, WithoutObjectDataTheTransformKeepsStartingValues)
 {
     THolder<drawfakes::Drawable> d(new drawfakes::Drawable());

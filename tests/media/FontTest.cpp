@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -396,6 +398,76 @@ TEST_F(FontTest, RotationTurnsGlyphsAboutTheCallPoint)
     EXPECT_NEAR(got[0].second, 100 - 1, 1e-3);
     EXPECT_NEAR(got[1].first, 100 + 11, 1e-3);
     EXPECT_NEAR(got[1].second, 100 + 5, 1e-3);
+}
+
+TEST_F(FontTest, KeptQuadsAreWhatRenderDrawsAfterEveryChange)
+{
+    THolder<CFont> font = StandardFont();
+    GF::CTextQuads kept;
+    std::u16string text = u"AB\\nCA";
+    float x = 10.5f;
+    float y = 20.0f;
+    int alignment = 1;
+    // Draws once from the kept quads, once afresh, and compares the quads.
+    auto check = [&](const char* what) {
+        const size_t start = engine.Quads().size();
+        font->RenderKept(x, y, text.c_str(), alignment, kept);
+        const size_t middle = engine.Quads().size();
+        font->Render(x, y, text.c_str(), alignment);
+        const size_t end = engine.Quads().size();
+        ASSERT_EQ(middle - start, end - middle) << what;
+        for (size_t i = 0; i < middle - start; ++i)
+            EXPECT_EQ(std::memcmp(&engine.Quads()[start + i], &engine.Quads()[middle + i], sizeof(EngineQuad)), 0)
+                << what << ", quad " << i;
+        EXPECT_TRUE(kept.IsValid()) << what;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"first draw", [] {}},
+        {"the same again", [] {}},
+        {"the text", [&] { text = u"CB"; }},
+        {"a longer text", [&] { text = u"CBA\\nAB"; }},
+        {"the place",
+         [&] {
+             x = 31.25f;
+             y = -4.0f;
+         }},
+        {"the alignment", [&] { alignment = 2; }},
+        {"the colour", [&] { font->SetColor(engColor(1.0f, 0.5f, 0.0f, 1.0f)); }},
+        {"the alpha", [&] { font->SetAlpha(0.25f); }},
+        {"the blend", [&] { font->SetBlendMode(1); }},
+        {"the scale",
+         [&] {
+             font->SetScale({1.5f, 2.0f});
+         }},
+        {"the rotation", [&] { font->SetRotation(0.5f); }},
+        {"the character spacing", [&] { font->SetCharSpacing(3); }},
+        {"the line spacing", [&] { font->SetLineSpacing(5); }},
+        {"the font's contents",
+         [&] {
+             FontFile other;
+             other.glyphs = {{'A', 0, 0, 4, 10, 40, 0, 4, 10}, kB, kC};
+             engine.AddFile("Font\\3.fnt", other.Bytes());
+             ASSERT_TRUE(font->Load(3));
+         }},
+        {"an empty text", [&] { text.clear(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        check(what);
+    }
+    // Another font set up alike: its own glyphs are drawn, not the kept ones.
+    text = u"AB";
+    check("the text before the font changes");
+    THolder<CFont> second = StandardFont();
+    second->SetColor(font->GetColor());
+    second->SetAlpha(font->GetAlpha());
+    second->SetBlendMode(1);
+    second->SetScale(font->GetScale());
+    second->SetRotation(font->GetRotation());
+    second->SetCharSpacing(font->GetCharSpacing());
+    second->SetLineSpacing(font->GetLineSpacing());
+    font = second;
+    check("another font");
 }
 
 TEST_F(FontTest, PrintfFormatsAndStaysWithinItsBuffer)

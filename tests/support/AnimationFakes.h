@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,8 @@ public:
     {
         updates.push_back(dt);
         seenTimes.push_back(m_animation ? m_animation->GetCurrentTime() : -1.0f);
+        if (onUpdate)
+            onUpdate(*this);
         return true;
     }
 
@@ -134,6 +137,8 @@ public:
     THolder<IFont> GetFont() override { std::abort(); }
 
     Kind m_kind;
+    // Run at the end of each update.
+    std::function<void(Player&)> onUpdate;
     int detaches = 0;
     std::vector<float> updates;
     std::vector<float> seenTimes;

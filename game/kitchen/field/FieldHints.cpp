@@ -27,6 +27,30 @@ int PendingDeviceHint(const std::string& objectName)
     return -1;
 }
 
+std::vector<int> DeviceHints(const std::string& objectName)
+{
+    const GF::THolder<HintTable> table = GetHintTable();
+    std::vector<int> hints;
+    for (int i = 0; i < HintTable::kCount; ++i) {
+        const HintRecord& record = table->GetRecords()[static_cast<size_t>(i)];
+        if (!record.deviceName.empty() && HintTable::DeviceMatches(record.deviceName, objectName))
+            hints.push_back(i);
+    }
+    return hints;
+}
+
+int FirstPendingHint(const std::vector<int>& hints)
+{
+    if (hints.empty())
+        return -1;
+    const GF::THolder<HintTable> table = GetHintTable();
+    for (const int hint : hints) {
+        if (table->IsPending(hint))
+            return hint;
+    }
+    return -1;
+}
+
 void ClearObjectHint(const std::string& objectName)
 {
     GetHintTable()->ClearHint(objectName);

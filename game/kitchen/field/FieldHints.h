@@ -16,6 +16,7 @@
 #include <utility>
 
 #include <string>
+#include <vector>
 
 #include "framework/animation/Animation.h"
 #include "framework/animation/IScene.h"
@@ -70,6 +71,11 @@ bool IsHintPending(int hint);
 // The pending hint that explains the kitchen device `objectName` (a
 // numbered stove counts as the stove); -1 when none.
 int PendingDeviceHint(const std::string& objectName);
+// The hints that explain the kitchen device `objectName`, pending or not,
+// in the hint table's order (PendingDeviceHint gives the first pending one).
+std::vector<int> DeviceHints(const std::string& objectName);
+// The first of `hints` still pending; -1 when none.
+int FirstPendingHint(const std::vector<int>& hints);
 // The hint that names kitchen object `objectName` is no longer needed.
 void ClearObjectHint(const std::string& objectName);
 

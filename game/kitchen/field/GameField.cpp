@@ -93,6 +93,7 @@ bool CGameField::LoadLevel(int n)
         object->SetActive(false);
         m_kitchenObjects.push_back(object);
     }
+    NoteDeviceHintObjects();
     // She comes in at the back and walks to her rest cell once the level
     // is ready.
     m_cook = CPers::Create(m_geometry, m_scene);
@@ -666,13 +667,18 @@ void CGameField::OfferHints()
         m_hints->ShowHint(FieldHints::kHintWelcome, m_panel.GetOrders().front()->GetCard());
     // A device's page the first time an order on the panel needs it (using
     // the device before that uses the page up): a kitchen's other devices
-    // wait for their own orders.
-    for (const GF::THolder<CCookObject>& object : m_kitchenObjects) {
-        if (!object->IsActive() || !object->GetAnimation() || !AnOrderNeeds(object->GetName()))
+    // wait for their own orders. Only the objects a device hint explains are
+    // looked at, and an object's orders only while one of its hints is
+    // pending.
+    if (m_deviceHintObjectsFor != m_kitchenObjects.size())
+        NoteDeviceHintObjects();
+    for (const DeviceHintObject& entry : m_deviceHintObjects) {
+        const CCookObject& object = *m_kitchenObjects[entry.index];
+        if (!object.IsActive() || !object.GetAnimation())
             continue;
-        const int hint = FieldHints::PendingDeviceHint(object->GetName());
-        if (hint >= 0)
-            m_hints->ShowHint(hint, object->GetAnimation());
+        const int hint = FieldHints::FirstPendingHint(entry.hints);
+        if (hint >= 0 && AnOrderNeeds(object.GetName()))
+            m_hints->ShowHint(hint, object.GetAnimation());
     }
     if (FieldHints::IsHintPending(FieldHints::kHintStars) && m_money > 0)
         m_hints->ShowHint(FieldHints::kHintStars, m_levelProgress);
@@ -684,6 +690,17 @@ void CGameField::OfferHints()
     // idle, until it opens or the button is used.
     if (m_hintButtonEnabled && Actions().IsQueueEmpty() && FieldHints::IsHintPending(FieldHints::kHintButton))
         m_hints->ShowHint(FieldHints::kHintButton, HintButtonAnimation());
+}
+
+void CGameField::NoteDeviceHintObjects()
+{
+    m_deviceHintObjects.clear();
+    for (size_t i = 0; i < m_kitchenObjects.size(); ++i) {
+        std::vector<int> hints = FieldHints::DeviceHints(m_kitchenObjects[i]->GetName());
+        if (!hints.empty())
+            m_deviceHintObjects.push_back({i, std::move(hints)});
+    }
+    m_deviceHintObjectsFor = m_kitchenObjects.size();
 }
 
 bool CGameField::AnOrderNeeds(const std::string& objectName) const

@@ -161,6 +161,9 @@ private:
     // money comes in, the clock once the orders close. (A ready dish is the
     // cook's lesson: her balloon at the plate when the player hesitates.)
     void OfferHints();
+    // Notes which kitchen objects a device hint explains, once the level's
+    // objects are made.
+    void NoteDeviceHintObjects();
 
     InputState m_inputState = InputState::Waiting;
     int m_nextOrder = 0;
@@ -180,6 +183,17 @@ private:
     bool m_releaseFailed = false;
     bool m_plateHalted = false;
     GF::TAnimationPtr m_levelComplete;
+    // The kitchen objects that some device hint explains (by their name, so
+    // this holds for the level), in the order of m_kitchenObjects: the
+    // object's index there and the hint records that name its device, in
+    // the hint table's order. The other objects are not asked each frame.
+    struct DeviceHintObject {
+        size_t index = 0;
+        std::vector<int> hints;
+    };
+    std::vector<DeviceHintObject> m_deviceHintObjects;
+    // The kitchen objects m_deviceHintObjects was noted for.
+    size_t m_deviceHintObjectsFor = 0;
 };
 
 // A new restaurant field.

@@ -303,6 +303,22 @@ TEST_F(FieldHintsPlayTest, EachDevicesPageOpensAtItOnceAndNotWhenUsedBefore)
         m_game.Reset();
     }
 
+    // A field that loads another level offers the pages of that level's
+    // devices, found among its own objects: level 20's kitchen has no
+    // griddle and is laid out otherwise.
+    SeenAllBut({15});
+    StartPlaying(20);
+    Play(2);
+    ASSERT_FALSE(PageOpen());
+    ASSERT_TRUE(m_game->LoadLevel(6));
+    m_game->PrepareScene(m_kitchen);
+    ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 2000));
+    const Page page = TakePage();
+    EXPECT_EQ(page.hint, 15);
+    EXPECT_EQ(page.target.Get(), Object("Devices.griddle")->GetAnimation().Get());
+    m_game->DetachInterface();
+    m_game.Reset();
+
     // A player who has used the griddle already never gets its page.
     SeenAllBut({15});
     GetHintTable()->ClearHint("Devices.griddle");
