@@ -159,31 +159,25 @@ bool Run(const std::vector<std::string>& args, const std::vector<std::string>& e
     return child > 0 && EndedCleanly(child);
 }
 
-// The times of one timed run, in ms from the fork; negative when not seen.
-struct RunTimes {
-    double firstFrameMs = -1.0;
-    double processMs = -1.0;
-};
-
-// Runs `args` like Run, its log (PPP_LOG) going to a pipe read here: the
-// time at which the line "first frame shown" arrives, and the time at which
-// the process has ended with 0.
-RunTimes RunTimed(const std::vector<std::string>& args, std::vector<std::string> extra)
+// Runs `args` like Run, its log (PPP_LOG) going to a pipe read here, and
+// hands `seen` the log so far and the ms since the fork after every read
+// until it answers true or the log ends. Answers the child, or -1 when it
+// could not be started (its log then never reaches `seen`).
+template <class Seen>
+pid_t WatchLog(const std::vector<std::string>& args, std::vector<std::string> extra, Seen seen)
 {
     using Clock = std::chrono::steady_clock;
-    RunTimes times;
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
-        return times;
+        return -1;
     extra.insert(extra.begin(), "PPP_LOG=/dev/fd/" + std::to_string(kLogFd));
     const Clock::time_point start = Clock::now();
     const pid_t child = Spawn(args, extra, pipeFds[1]);
     close(pipeFds[1]);
     if (child < 0) {
         close(pipeFds[0]);
-        return times;
+        return -1;
     }
-    const std::string marker = "first frame shown\n";
     std::string log;
     char buffer[4096];
     for (;;) {
@@ -193,11 +187,32 @@ RunTimes RunTimed(const std::vector<std::string>& args, std::vector<std::string>
         if (n <= 0)
             break;
         log.append(buffer, static_cast<size_t>(n));
-        if (times.firstFrameMs < 0.0 && log.find(marker) != std::string::npos)
-            times.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (seen(log, std::chrono::duration<double, std::milli>(Clock::now() - start).count()))
+            break;
     }
     close(pipeFds[0]);
-    if (EndedCleanly(child))
+    return child;
+}
+
+// The times of one timed run, in ms from the fork; negative when not seen.
+struct RunTimes {
+    double firstFrameMs = -1.0;
+    double processMs = -1.0;
+};
+
+// Runs `args` to its end: the time at which the line "first frame shown"
+// arrives, and the time at which the process has ended with 0.
+RunTimes RunTimed(const std::vector<std::string>& args, std::vector<std::string> extra)
+{
+    using Clock = std::chrono::steady_clock;
+    RunTimes times;
+    const Clock::time_point start = Clock::now();
+    const pid_t child = WatchLog(args, std::move(extra), [&](const std::string& log, double ms) {
+        if (times.firstFrameMs < 0.0 && log.find("first frame shown\n") != std::string::npos)
+            times.firstFrameMs = ms;
+        return false;
+    });
+    if (child >= 0 && EndedCleanly(child))
         times.processMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     return times;
 }
@@ -299,45 +314,24 @@ struct MenuTimes {
 
 MenuTimes RunUntilMenu(const std::vector<std::string>& args, std::vector<std::string> extra)
 {
-    using Clock = std::chrono::steady_clock;
     MenuTimes times;
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0)
-        return times;
-    extra.insert(extra.begin(), "PPP_LOG=/dev/fd/" + std::to_string(kLogFd));
-    const Clock::time_point start = Clock::now();
-    const pid_t child = Spawn(args, extra, pipeFds[1]);
-    close(pipeFds[1]);
-    if (child < 0) {
-        close(pipeFds[0]);
-        return times;
-    }
-    const auto since = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
-    const std::string firstFrame = "first frame shown\n";
     const std::string menu = "start menu interactive (designed: intro logo ";
-    std::string log;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        log.append(buffer, static_cast<size_t>(n));
-        if (times.firstFrameMs < 0.0 && log.find(firstFrame) != std::string::npos)
-            times.firstFrameMs = since();
+    const pid_t child = WatchLog(args, std::move(extra), [&](const std::string& log, double ms) {
+        if (times.firstFrameMs < 0.0 && log.find("first frame shown\n") != std::string::npos)
+            times.firstFrameMs = ms;
         const size_t at = log.find(menu);
-        if (at != std::string::npos && log.find('\n', at) != std::string::npos) {
-            times.menuMs = since();
-            double logo = 0, entrance = 0;
-            if (std::sscanf(log.c_str() + at + menu.size(), "%lf ms, entrance %lf ms", &logo, &entrance) == 2) {
-                times.logoDesignedMs = logo;
-                times.entranceDesignedMs = entrance;
-            }
-            break;
+        if (at == std::string::npos || log.find('\n', at) == std::string::npos)
+            return false;
+        times.menuMs = ms;
+        double logo = 0, entrance = 0;
+        if (std::sscanf(log.c_str() + at + menu.size(), "%lf ms, entrance %lf ms", &logo, &entrance) == 2) {
+            times.logoDesignedMs = logo;
+            times.entranceDesignedMs = entrance;
         }
-    }
-    close(pipeFds[0]);
+        return true;
+    });
+    if (child < 0)
+        return times;
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
