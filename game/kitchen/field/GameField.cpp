@@ -825,10 +825,10 @@ bool CGameField::CookSpeaksOrAwardShows() const
 
 void CGameField::OnHover(const GF::TPoint<float>& point)
 {
-    if (m_inputState != InputState::Ready)
-        return;
-    if (CookSpeaksOrAwardShows()) {
-        // Asked again every frame until she is done.
+    if (m_inputState != InputState::Ready || CookSpeaksOrAwardShows()) {
+        // Asked again every frame until the level is ready to play and the
+        // cook is done: a pointer already resting on an object then names
+        // it without having to move.
         m_hoverShown = false;
         return;
     }

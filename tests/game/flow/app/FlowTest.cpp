@@ -27,6 +27,7 @@
 #include "framework/ui/ScreenAbstract.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/common/files/RestaurantLevels.h"
+#include "game/flow/DevStart.h"
 #include "game/flow/FlowState.h"
 #include "game/flow/ScreenIds.h"
 #include "game/flow/screens/FinalScreen.h"
@@ -38,6 +39,7 @@
 #include "tests/game/flow/players/PlayersFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RequireContent.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -365,6 +367,27 @@ TEST_F(FlowTest, TheQuitQuestionStopsTheLevelItIsAskedOver)
         ASSERT_NE(question, nullptr) << c.type;
         EXPECT_EQ(question->GetTypeName(), "confirm_screen") << c.type;
         EXPECT_EQ(asked->closes, c.closes) << c.type;
+        manager->DestroyAllScreens();
+    }
+}
+
+// PPP_START_LEVEL=N plays level N at once with a scratch player whose
+// progress stands at that level: the run is the player's next level, not a
+// replay, at a restaurant's first and last level alike.
+TEST_F(FlowTest, AStartLevelRunPlaysTheLevelAsTheScratchPlayersNext)
+{
+    const ScopedEnv bonus("PPP_START_BONUS", nullptr);
+    for (const int number : {1, 5, 6, 43, kLevelCount}) {
+        const ScopedEnv start("PPP_START_LEVEL", std::to_string(number));
+        ASSERT_TRUE(StartLevelAtOnce(*manager)) << number;
+        FlowScreen* const top = Top();
+        ASSERT_NE(top, nullptr) << number;
+        EXPECT_EQ(top->GetTypeName(), "GameScreen") << number;
+        const PlayerRecord& record = players->GetCurrentPlayer();
+        EXPECT_EQ(record.levelNumber, number);
+        EXPECT_EQ(record.restaurant, RestaurantOfLevel(number));
+        EXPECT_EQ(players->GetGlobalLevelNumber(), number);
+        EXPECT_FALSE(players->IsReplay(number)) << number;
         manager->DestroyAllScreens();
     }
 }

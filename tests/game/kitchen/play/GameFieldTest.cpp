@@ -466,6 +466,35 @@ TEST_F(GameFieldTest, HoverNamesTheObjectInABalloonAndMovingHidesIt)
     EXPECT_FALSE(m_game->GetBalloon());
 }
 
+// The pointer already resting on an object while the level opens names it
+// once the level is ready to play, without moving.
+TEST_F(GameFieldTest, ThePointerRestingOnAnObjectAtTheOpeningNamesItOnceReady)
+{
+    StartField();
+    const THolder<CCookObject> object = Object("product_vegetables.vegetables_092");
+    // A point on the object's picture (it is not yet active, so no click
+    // reaches it).
+    const TRect<int> r = object->GetRect();
+    TPoint<int> p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    for (int y = r.top; y <= r.bottom && !object->HitTest(p); ++y)
+        for (int x = r.left; x <= r.right && !object->HitTest(p); ++x)
+            p = {x, y};
+    ASSERT_TRUE(object->HitTest(p));
+    GF::GetMouse()->SetPosition(p.x, p.y);
+    int frames = 0;
+    for (; m_game->GetInputState() == CGameField::InputState::Waiting && frames < 3000; ++frames) {
+        EXPECT_FALSE(m_game->GetBalloon()) << "frame " << frames;
+        Play(1);
+    }
+    ASSERT_EQ(m_game->GetInputState(), CGameField::InputState::Ready);
+    // The pointer rested longer than the hover delay before the level was
+    // ready, and rests on the object.
+    ASSERT_GT(frames * 20.0f, CGameField::kHoverDelayMs);
+    ASSERT_EQ(m_game->FindObjectAt({static_cast<float>(p.x), static_cast<float>(p.y)}).Get(), object.Get());
+    Play(2);
+    EXPECT_TRUE(m_game->GetBalloon());
+}
+
 // One balloon at a time: the cook's word ("Not yet!") and an award take the
 // place of the name balloon of the object under the resting pointer; it is
 // not shown while they are up, and names the object again once they have
