@@ -26,6 +26,12 @@ EngTexture LoadedTextures::GetTexture(int index)
     return texture.GetTexture();
 }
 
+bool LoadedTextures::IsLoaded(int index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < m_textures.size() &&
+           m_textures[static_cast<size_t>(index)]->IsLoaded();
+}
+
 void LoadedTextures::Clear()
 {
     m_textures.clear();

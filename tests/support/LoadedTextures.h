@@ -22,6 +22,8 @@ public:
     int GetTextureCount() const override;
     void AddToGroup(const std::string&, int) override {}
     EngTexture GetTexture(int index) override;
+    // Whether the texture at the index is loaded (false outside the list).
+    bool IsLoaded(int index) const;
     // Frees every texture (before the engine stops).
     void Clear();
 

@@ -14,9 +14,9 @@ namespace {
 // (the kitchen's own, the devices' and the interface's).
 constinit GF::CBlockPool g_effectBlocks(sizeof(CParticle), CParticle::kKeptBlocks);
 
-// The texture cache's slot of an effect's texture number; 0 (nothing drawn)
-// for a number outside the cache.
-EngTexture EffectTexture(int32_t textureNumber)
+}  // namespace
+
+EngTexture CParticle::EffectTexture(int32_t textureNumber)
 {
     GF::THolder<GF::Eng::CResourceCache> cache = GF::Eng::CResourceCache::Instance();
     const int64_t slot = static_cast<int64_t>(textureNumber) - 8;
@@ -24,8 +24,6 @@ EngTexture EffectTexture(int32_t textureNumber)
         return 0;
     return cache->GetTexture(static_cast<int>(slot));
 }
-
-}  // namespace
 
 GF::THolder<CParticle> CParticle::Create(const std::string& path, float lifetimeSec, bool detachAtEnd)
 {

@@ -35,6 +35,10 @@ public:
     // next effect of the same file.
     static GF::THolder<CParticle> Create(CParticleFiles& files, const std::string& path, float lifetimeSec,
                                          bool detachAtEnd);
+    // The engine texture of an effect's texture number (cache slot = the
+    // number − 8), loaded when it is not yet; 0 for a number outside the
+    // cache.
+    static EngTexture EffectTexture(int32_t textureNumber);
     // Has the memory of `count` effects ready (at most kKeptBlocks), so
     // that the first effects made later do not ask the heap.
     static void ReserveMemory(int count);

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "framework/resources/BlobReader.h"
+#include "game/common/effects/Particle.h"
 
 bool CParticleFiles::Keeps(const std::string& path) const
 {
@@ -19,6 +20,15 @@ bool CParticleFiles::Load(CParticleManager& effect, const std::string& path)
     if (!kept)
         return false;
     effect.SetEffect(*kept);
+    return true;
+}
+
+bool CParticleFiles::Preload(const std::string& path)
+{
+    const CParticleManager::Effect* kept = Fetch(path);
+    if (!kept)
+        return false;
+    CParticle::EffectTexture(kept->header.textureNumber);
     return true;
 }
 

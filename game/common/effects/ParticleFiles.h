@@ -22,9 +22,10 @@ public:
     // from the kept copy when there is one; false when the file cannot be
     // read (the effect keeps what it had).
     bool Load(CParticleManager& effect, const std::string& path);
-    // Reads and keeps file `path` now, for effects made later (as Load;
-    // false when it cannot be read).
-    bool Preload(const std::string& path) { return Fetch(path) != nullptr; }
+    // Reads and keeps file `path` now, and loads its texture, for effects
+    // made later: the first of them then neither reads nor decodes in its
+    // frame (false when the file cannot be read).
+    bool Preload(const std::string& path);
 
     size_t KeptCount() const { return m_files.size(); }
     bool Keeps(const std::string& path) const;

@@ -9,6 +9,7 @@
 #include "framework/core/GameProperties.h"
 #include "framework/core/Keyset.h"
 #include "framework/media/ParticleList.h"
+#include "framework/resources/ResourceCache.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
 #include "game/common/effects/Speech.h"
@@ -173,6 +174,13 @@ void CGameScreen::StartLevel()
                               static_cast<float>(properties->virtualHeight) / 2.0f);
     m_background->PlayByName("all", 0, false);
     m_field->PrepareScene(m_background);
+    // Textures still queued to load one a frame (the interface's, when the
+    // level opens soon after the start) load with the level instead: one of
+    // them may need a new texture page, too slow for a frame of play. Each
+    // step moves on by one entry, so this ends.
+    const GF::THolder<GF::Eng::CResourceCache> cache = GF::Eng::CResourceCache::Instance();
+    for (size_t steps = cache->GetLoadSetSize(); steps > 0 && cache->GetProgress() < 1.0f; --steps)
+        cache->LoadNext();
 }
 
 void CGameScreen::Show()

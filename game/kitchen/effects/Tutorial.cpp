@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/Rect.h"
+#include "framework/resources/Resource.h"
 #include "framework/resources/TextTable.h"
 #include "game/common/effects/HintTable.h"
 #include "game/kitchen/field/GameFieldBase.h"
@@ -54,6 +55,15 @@ void Tutorial::Attach(const GF::THolder<CGameFieldBase>& field, const GF::THolde
     m_field = field;
     m_cook = cook;
     m_scene = scene;
+    if (!scene)
+        return;
+    // The balloons' pictures load with the level: the first balloon, shown
+    // during play, then neither decodes a picture nor makes the renderer
+    // open a new texture page in its frame. Each balloon "baloon_<lines>"
+    // draws the picture of the same name.
+    const GF::THolder<GF::Eng::CResource> resource = GF::Eng::CResource::Instance();
+    for (int lines = 1; lines <= kBalloonLines; ++lines)
+        resource->GetImage("baloon_" + std::to_string(lines));
 }
 
 void Tutorial::Detach()

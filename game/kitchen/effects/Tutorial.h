@@ -69,7 +69,8 @@ public:
     // Fills the steps as a new field has them; the counter 0.
     void Build();
     // Keeps the field, the cook and the scene (each replaces the one
-    // before). Called when the restaurant field loads a level.
+    // before), and loads the balloons' pictures. Called when the restaurant
+    // field loads a level.
     void Attach(const GF::THolder<CGameFieldBase>& field, const GF::THolder<CPers>& cook,
                 const GF::THolder<GF::IScene>& scene);
     // Tells whether the field shows an award text: while it does, no
@@ -112,6 +113,7 @@ public:
     // backslash and the letter n) lies after the first character and before
     // the last two, 3 when a second one after it does too.
     static int CountLines(const std::u16string& text);
+    static constexpr int kBalloonLines = 3;
     // Where a balloon stands across for a cook whose middle is at cookX:
     // over her, but whole on the screen and left of the order cards when
     // she works near them.

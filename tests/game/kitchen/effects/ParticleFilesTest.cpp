@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/resources/ResourceCache.h"
 #include "game/common/effects/Particle.h"
 #include "tests/support/ScopedEngine.h"
 
@@ -129,15 +130,24 @@ TEST_F(ParticleFilesTest, MissingFileIsNotKeptAndIsReadOnceItAppears)
 
 TEST_F(ParticleFilesTest, APreloadedFileServesLaterEffectsWithoutBeingReadAgain)
 {
-    engine.AddFile("fx/hint.fgp", GuidedEffectFile(StillHeader(12.0f)));
+    // The effect's texture loads with the file, not with the first effect.
+    const GF::THolder<GF::Eng::CResourceCache> cache = GF::Eng::CResourceCache::Instance();
+    const int texture = cache->AddTexture("fx_star", "Texture\\fx_star");
+    Header header = StillHeader(12.0f);
+    header.textureNumber = texture + 8;
+    engine.AddFile("fx/hint.fgp", GuidedEffectFile(header));
     CParticleFiles files;
     EXPECT_TRUE(files.Preload("fx/hint.fgp"));
+    // Asked for once: counted by the cache as loaded.
+    EXPECT_EQ(cache->GetLoadedCount(), 1);
     EXPECT_FALSE(files.Preload("fx/absent.fgp"));
     EXPECT_FALSE(files.Keeps("fx/absent.fgp"));
     EXPECT_EQ(Requests("fx/hint.fgp"), 1u);
     GF::THolder<CParticle> effect = CParticle::Create(files, "fx/hint.fgp", 2.0f, false);
     EXPECT_FLOAT_EQ(effect->GetHeader().emissionRate, 12.0f);
     EXPECT_EQ(Requests("fx/hint.fgp"), 1u);
+    EXPECT_EQ(cache->GetLoadedCount(), 1);
+    cache->Shutdown();
 }
 
 TEST_F(ParticleFilesTest, AtMostTheBoundIsKeptAndTheLongestUnusedMakesRoom)

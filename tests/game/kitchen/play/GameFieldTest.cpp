@@ -9,6 +9,7 @@
 #include "framework/animation/TextSprite.h"
 #include "framework/core/EngineLog.h"
 #include "framework/media/GameSound.h"
+#include "framework/resources/Resource.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/NameBalloon.h"
 #include "game/kitchen/field/Pers.h"
@@ -345,6 +346,16 @@ TEST_F(GameFieldTest, TheHintChargesForThirtySecondsAndPointsAtWhatTheOrderNeeds
     // The icon shown when the charge is full is read with the level, not
     // during play.
     EXPECT_TRUE(m_game->GetEffects().KeepsFile("Particle\\hint_icon.fgp"));
+    // So are the pictures of the cook's balloons: the first balloon, during
+    // play, loads nothing in its frame.
+    for (const char* picture : {"baloon_1", "baloon_2", "baloon_3"}) {
+        int texture = -1;
+        for (const THolder<Eng::CEngSpriteInfo>& image : Eng::CResource::Instance()->Images())
+            if (image->name == picture)
+                texture = image->textureIndex;
+        ASSERT_GE(texture, 0) << picture;
+        EXPECT_TRUE(m_textures.IsLoaded(texture)) << picture;
+    }
     // A hint before the charge does nothing.
     m_game->UseHint();
     EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 0);
