@@ -750,6 +750,15 @@ bool CRasterWMF::WmfToSvg(std::vector<uint8_t>& metafile, int64_t width, int64_t
     return ok;
 }
 
+// libemf2svg finishes fontconfig (FcFini) after each text it converts,
+// although fontconfig is a service of the whole process: the pattern just
+// matched, or pango's font map that librsvg keeps, may still hold its caches,
+// and fontconfig then aborts the program on its own assertion. Finishing it
+// is left to the end of the process instead: this definition stands in for
+// fontconfig's in every program that links the metafile codec, and the
+// converter's calls reach it.
+extern "C" void FcFini(void) {}
+
 bool CRasterWMF::EmfToSvg(std::vector<uint8_t>& metafile, int64_t width, int64_t height, std::string& svg)
 {
     generatorOptions options{};
