@@ -1,6 +1,7 @@
 #include "framework/animation/DrawableAbstract.h"
 
 #include <algorithm>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -163,6 +164,9 @@ void CDrawableAbstract::NoteTrackKeys()
         m_keyLists[index] = track.GetKeys() ? &track.GetKeys()->Get() : nullptr;
     });
     m_staleTracks = kAllTracks;
+    // The values may have been reset or the lists replaced.
+    m_steady = false;
+    m_placementKept = false;
 }
 
 uint16_t CDrawableAbstract::KeyedTracks()
@@ -185,18 +189,84 @@ void CDrawableAbstract::UpdateTracks(float time)
     // those that had keys at the last update, or were bound anew since, are
     // told so; the others have said so since.
     const uint16_t keyed = KeyedTracks();
-    VisitTracks(keyed | m_staleTracks, [time, keyed](auto& track, int index) {
+    uint16_t changed = 0;
+    VisitTracks(keyed | m_staleTracks, [time, keyed, &changed](auto& track, int index) {
         track.SetChanged(false);
-        if (keyed & (1u << index))
-            track.Update(time);
+        if ((keyed & (1u << index)) && track.Update(time))
+            changed |= static_cast<uint16_t>(1u << index);
     });
     m_staleTracks = keyed;
+    m_changedTracks = changed;
+    ++m_trackEvaluations;
+    NoteSteadyWindow(time);
+}
+
+void CDrawableAbstract::NoteSteadyWindow(float time)
+{
+    float from = -std::numeric_limits<float>::infinity();
+    float until = std::numeric_limits<float>::infinity();
+    bool steady = true;
+    VisitTracks(kAllTracks, [&](const auto& track, int index) {
+        using KeyList = typename std::remove_cvref_t<decltype(track)>::KeyList;
+        const auto* keys = static_cast<const KeyList*>(m_keyLists[index]);
+        m_steadyLengths[index] = keys ? static_cast<uint32_t>(keys->size()) : 0;
+        if (!steady || !keys || keys->empty())
+            return;
+        float trackFrom = 0.0f, trackUntil = 0.0f;
+        if (!track.SteadyWindow(time, trackFrom, trackUntil)) {
+            steady = false;
+            return;
+        }
+        from = std::max(from, trackFrom);
+        until = std::min(until, trackUntil);
+    });
+    m_steady = steady && from < until;
+    m_steadyFrom = from;
+    m_steadyUntil = until;
+}
+
+bool CDrawableAbstract::Steady(float time)
+{
+    if (!m_steady || !(time >= m_steadyFrom && time < m_steadyUntil))
+        return false;
+    // A shared list that gained or lost keys plays from the next update.
+    bool same = true;
+    VisitTracks(kAllTracks, [this, &same](const auto& track, int index) {
+        using KeyList = typename std::remove_cvref_t<decltype(track)>::KeyList;
+        const auto* keys = static_cast<const KeyList*>(m_keyLists[index]);
+        if (keys && keys->size() != m_steadyLengths[index])
+            same = false;
+    });
+    return same;
 }
 
 void CDrawableAbstract::ClearTrackChanges()
 {
     VisitTracks(m_staleTracks, [](auto& track, int) { track.SetChanged(false); });
     m_staleTracks = 0;
+    m_changedTracks = 0;
+}
+
+void CDrawableAbstract::PlaceFromTracks()
+{
+    if (m_placementKept) {
+        const Placement& p = m_placement;
+        m_transform.x = p.x;
+        m_transform.y = p.y;
+        m_transform.layer = p.layer;
+        m_transform.alpha = p.alpha;
+        m_transform.angle = p.angle;
+        m_transform.sin = p.sin;
+        m_transform.cos = p.cos;
+        m_transform.scaleX = p.scaleX;
+        m_transform.scaleY = p.scaleY;
+        m_transform.changed = 0;
+        return;
+    }
+    CPropertiesTransform::FromProperties(m_transform, *this);
+    const CPropertiesTransform& t = m_transform;
+    m_placement = {t.x, t.y, t.sin, t.cos, t.alpha, t.angle, t.scaleX, t.scaleY, t.layer};
+    m_placementKept = true;
 }
 
 bool CDrawableAbstract::Update(const float& dt)
@@ -214,14 +284,22 @@ bool CDrawableAbstract::UpdateWith(const float& dt, IAnimation* owner)
 {
     const float time = owner ? owner->GetCurrentTime() : 0.0f;
 
-    if (m_playing) {
+    if (!m_playing) {
+        ClearTrackChanges();
+    } else if (Steady(time)) {
+        // Nothing to evaluate: the flags of what the last update changed go
+        // down, and the placement stands.
+        m_trackTime = time;
+        ClearTrackChanges();
+    } else {
         m_trackTime = time;
         UpdateTracks(time);
-    } else {
-        ClearTrackChanges();
+        // A changed flag may come without a new value (a span begins on the
+        // value the last one ended with): the placement is taken anew.
+        m_placementKept = false;
     }
 
-    CPropertiesTransform::FromProperties(m_transform, *this);
+    PlaceFromTracks();
     ApplyModifier();
     if (owner)
         CPropertiesTransform::Compose(m_transform, owner->GetTransform());

@@ -1,6 +1,8 @@
 // GF::CDrawableAbstract: the common base of the sprite and text-sprite
 // players. Each frame it evaluates those of its parameter tracks that have
-// keys at its animation's time, builds its placement, lets the derived class
+// keys at its animation's time (unless every one of them still holds the key
+// it held, when the tracks and the placement they give are left as they
+// are), builds its placement, lets the derived class
 // add its modifier and composes the result with the animation's placement. It registers with the
 // scene that draws it while visible, and it is a container: animations
 // substituted into it are placed relative to it and started at given times
@@ -92,6 +94,16 @@ protected:
 
     CPropertiesTransform& Transform() { return m_transform; }
 
+    // Whether the last update changed the track's value (its changed flag),
+    // read without touching the track.
+    bool IDResourceChanged() const { return m_changedTracks & kTrackIDResource; }
+    bool ColorChanged() const { return m_changedTracks & kTrackColor; }
+    bool BlendChanged() const { return m_changedTracks & kTrackBlend; }
+    bool HotspotChanged() const { return m_changedTracks & kTrackHotspot; }
+    // How many updates evaluated the tracks (for tests): an update inside
+    // the steady window does not.
+    uint64_t TrackEvaluations() const { return m_trackEvaluations; }
+
     // Whether an update may run code outside this drawable (its substituted
     // animations, their listeners, the commands that start them), which may
     // drop the last holder of this drawable or of its animation. Only then
@@ -154,6 +166,15 @@ private:
     bool UpdateWith(const float& dt, IAnimation* owner);
     void UpdateTracks(float time);
     void ClearTrackChanges();
+    // Whether evaluating the tracks at `time` would change nothing: the
+    // time lies inside the steady window the last evaluation found and no
+    // bound list changed its length since.
+    bool Steady(float time);
+    // Notes the steady window and the lists' lengths after an evaluation.
+    void NoteSteadyWindow(float time);
+    // The placement the tracks give (FromProperties), kept while their
+    // values stand, or taken from them anew.
+    void PlaceFromTracks();
     void BuildCommandKeys();
     void RunCommand();
     void ResyncCommandTrack();
@@ -172,6 +193,26 @@ private:
     // have no keys then: those evaluated by the last update, or all of them
     // after they were bound anew.
     uint16_t m_staleTracks = 0;
+    // Tracks whose changed flag is set: those the last update changed.
+    uint16_t m_changedTracks = 0;
+    // The steady window in the animation's time, [from, until): while the
+    // animation's time stays inside it, every track with keys holds its
+    // key, so an update leaves the tracks and the placement they give as
+    // they are (most drawables hold a key most of the time). Valid only
+    // with m_steady; the bound lists' lengths at that time beside it.
+    bool m_steady = false;
+    // Whether m_placement holds what the tracks' values give.
+    bool m_placementKept = false;
+    float m_steadyFrom = 0.0f;
+    float m_steadyUntil = 0.0f;
+    uint32_t m_steadyLengths[kTrackCount] = {};
+    // The placement the tracks' values give, without changed bits.
+    struct Placement {
+        float x, y, sin, cos, alpha, angle, scaleX, scaleY;
+        int32_t layer;
+    };
+    Placement m_placement{};
+    uint64_t m_trackEvaluations = 0;
 };
 
 }  // namespace GF

@@ -4,8 +4,10 @@
 // key values itself, and reports whether the value changed.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -153,6 +155,41 @@ public:
             }
             index = last;
             start = m_total;
+        }
+    }
+
+    // After Update(time): the times [from, until) over which evaluating the
+    // track again finds the same key and so the same value, without a
+    // change. There is none (false) when the span plays a line, for the
+    // command track (its keys start animations), or when the last search did
+    // not end inside a span. Exact only while the key list keeps its length
+    // and its keys, which the caller checks by the length.
+    bool SteadyWindow(float time, float& from, float& until) const
+    {
+        if constexpr (AbsoluteTimes) {
+            return false;
+        } else {
+            const KeyList& keys = GetKeyList();
+            if (keys.empty() || m_span == Span::Line || m_index < 0)
+                return false;
+            if (time > m_total) {
+                // Past the last span every later time gives the last key.
+                if (m_index != static_cast<int>(keys.size()) - 1)
+                    return false;
+                from = std::nextafter(m_total, std::numeric_limits<float>::infinity());
+                until = std::numeric_limits<float>::infinity();
+                return true;
+            }
+            // The search resumes from the hint and ends in the same span as
+            // long as the time stays inside it (see FindSegment).
+            if (!m_ordered || m_hint.count != keys.size() || m_hint.index != m_index || !(time >= m_hint.start))
+                return false;
+            const float end = m_hint.start + keys[static_cast<size_t>(m_index)].duration;
+            if (!(time < end))
+                return false;
+            from = m_hint.start;
+            until = end;
+            return true;
         }
     }
 

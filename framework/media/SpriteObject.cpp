@@ -75,7 +75,7 @@ bool CSpriteObject::Update(const float& dt)
     // Held only when the update may call out (and drop it).
     const THolder<IObjectAnimation> self = HoldSelfForUpdate();
     CDrawableAbstract::Update(dt);
-    if (m_idResource.IsChanged()) {
+    if (IDResourceChanged()) {
         // A sprite that only this object and its image hold takes the new
         // picture in place, as a new one would be made, without allocating.
         const bool own = m_image && m_sprite && m_image->GetRefCount() == 1 && m_sprite->GetRefCount() == 2;
@@ -88,9 +88,9 @@ bool CSpriteObject::Update(const float& dt)
             ApplyHotspot();
         }
     } else if (m_sprite) {
-        if ((m_transform.changed & CPropertiesTransform::ChangedAlpha) || m_color.IsChanged() || m_blend.IsChanged())
+        if ((m_transform.changed & CPropertiesTransform::ChangedAlpha) || ColorChanged() || BlendChanged())
             ApplyColorAndBlend();
-        if (m_hotspot.IsChanged())
+        if (HotspotChanged())
             ApplyHotspot();
     }
     m_x = m_transform.x;

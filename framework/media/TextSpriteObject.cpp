@@ -49,7 +49,7 @@ bool CTextSpriteObject::Update(const float& dt)
     // Held only when the update may call out (and drop it).
     const THolder<IObjectAnimation> self = HoldSelfForUpdate();
     CDrawableAbstract::Update(dt);
-    const bool idChanged = m_idResource.IsChanged();
+    const bool idChanged = IDResourceChanged();
     if (idChanged) {
         // Fonts are the registry's, loaded once per font number and shared by
         // every text sprite until the registry is cleared.
@@ -60,7 +60,7 @@ bool CTextSpriteObject::Update(const float& dt)
     }
     if (idChanged || (m_transform.changed & CPropertiesTransform::ChangedPosition))
         Layout();
-    if (m_color.IsChanged())
+    if (ColorChanged())
         m_textColor = m_color.GetValue();
     return true;
 }

@@ -152,6 +152,72 @@ TEST_F(DrawableTest, OnlyTracksWithKeysPlayAndKeysGivenLaterPlayFromTheNextUpdat
     EXPECT_FLOAT_EQ(d.GetTransform().alpha, 0.25f);
 }
 
+TEST_F(DrawableTest, HeldKeysAreNotEvaluatedAgainUntilTheirSpanEndsOrTheirListChanges)
+{
+    // Offset: held at 10 until 500, a line to 40 until 700, then held; the
+    // opacity held at 0.5 all along.
+    data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{10, 0}, PARAM_MODE_HOLD, 500.0f),
+                           MakeKey<OffsetKey>(TPoint<float>{20, 0}, PARAM_MODE_LINE, 200.0f),
+                           MakeKey<OffsetKey>(TPoint<float>{40, 0}, PARAM_MODE_HOLD, 1000.0f)};
+    data->opaque->Get() = {MakeKey<OpaqueKey>(0.5f, PARAM_MODE_HOLD, 2000.0f)};
+    drawfakes::Drawable& d = Bind(3000.0f);
+    d.modifierX = 1.0f;
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+
+    struct Row {
+        float dt;        // the step to the row's time
+        float ownerX;    // the animation's position, set before the step
+        float x;         // the composed placement after it
+        bool evaluated;  // whether the step evaluated the tracks
+        bool changed;    // the offset track's changed flag
+    };
+    const Row rows[] = {
+        {100.0f, 0.0f, 11.0f, true, true},    // 100: the first key
+        {100.0f, 0.0f, 11.0f, false, false},  // 200: held
+        {100.0f, 5.0f, 16.0f, false, false},  // 300: held; the animation moves
+        {199.0f, 5.0f, 16.0f, false, false},  // 499: held to its last moment
+        {1.0f, 5.0f, 26.0f, true, true},      // 500: the line starts
+        {100.0f, 5.0f, 36.0f, true, true},    // 600: on the line
+        {99.0f, 5.0f, 45.9f, true, true},     // 699
+        {1.0f, 5.0f, 46.0f, true, true},      // 700: held at 40
+        {100.0f, 5.0f, 46.0f, false, false},  // 800: held
+    };
+    int modifierCalls = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(animation->GetCurrentTime() + row.dt);
+        animation->SetPosition(row.ownerX, 0.0f);
+        const uint64_t before = d.TrackEvaluations();
+        Step(row.dt);
+        EXPECT_EQ(d.TrackEvaluations() != before, row.evaluated);
+        EXPECT_EQ(d.GetPositionParam()->IsChanged(), row.changed);
+        EXPECT_FALSE(d.GetAlphaParam()->IsChanged() && !row.evaluated);
+        EXPECT_NEAR(d.GetTransform().x, row.x, 1e-4f);
+        EXPECT_FLOAT_EQ(d.GetTransform().alpha, 0.5f);
+        // The modifier (a sway) steps every frame, evaluated or not.
+        EXPECT_EQ(d.modifierCalls, ++modifierCalls);
+    }
+
+    // A shared list that gains a key is played at the next update, though
+    // the time is still inside the span held so far (now the second key's).
+    data->opaque->Get() = {MakeKey<OpaqueKey>(0.25f, PARAM_MODE_HOLD, 500.0f),
+                           MakeKey<OpaqueKey>(0.75f, PARAM_MODE_HOLD, 2000.0f)};
+    uint64_t before = d.TrackEvaluations();
+    Step(10.0f);
+    EXPECT_NE(d.TrackEvaluations(), before);
+    EXPECT_TRUE(d.GetAlphaParam()->IsChanged());
+    EXPECT_FLOAT_EQ(d.GetTransform().alpha, 0.75f);
+
+    // Played again from the start: the time went back before the held span.
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    Step(0.0f);
+    Step(100.0f);
+    EXPECT_NEAR(d.GetTransform().x, 16.0f, 1e-4f);
+    before = d.TrackEvaluations();
+    Step(100.0f);
+    EXPECT_EQ(d.TrackEvaluations(), before);
+    EXPECT_NEAR(d.GetTransform().x, 16.0f, 1e-4f);
+}
+
 TEST_F(DrawableTest, RebindingPlaysTheNewKeysAndClearsTheChangesOfTracksLeftWithout)
 {
     data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{0, 0}, PARAM_MODE_LINE, 1000.0f),

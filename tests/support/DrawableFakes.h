@@ -28,6 +28,8 @@ public:
         Transform().x += modifierX;
     }
 
+    using CDrawableAbstract::TrackEvaluations;
+
     int draws = 0;
     int modifierCalls = 0;
     float modifierX = 0.0f;

@@ -129,6 +129,33 @@ TEST_F(SpriteObjectTest, OpacityColourAndHotSpotFollowTheirTracksAfterTheImageAr
     }
 }
 
+TEST_F(SpriteObjectTest, AHeldSpriteTakesItsNextPictureOnTimeAndItsSwayMovesEveryFrame)
+{
+    // The first picture until 300 ms, the second after; held in place, with
+    // a sway of 0..10 to the right over three seconds, rising in the first
+    // half second.
+    const int first = AddImage(64.0f, 32.0f);
+    const int second = AddImage(16.0f, 8.0f);
+    THolder<CSpriteObjectData> data = Data(first);
+    data->m_idResource->Get() = {{first, 0, 300.0f}, {second, 0, 700.0f}};
+    data->m_offset->Get().push_back({{100.0f, 50.0f}, 0, 1000.0f});
+    data->m_modifiers->Get().push_back({2, CParamModifier::kKindSine, 1, 0.0f, 10.0f, 3.0f, 3.0f});
+    TAnimationPtr animation = Run(data);
+    CSpriteObject* sprite = Player(animation);
+    const CPropertiesTransform& transform = sprite->GetTransformRecord();
+    float lastX = transform.x;
+    for (int frame = 2; frame <= 25; ++frame) {
+        SCOPED_TRACE(frame * 20);
+        animation->Update(20.0f);
+        ASSERT_TRUE(sprite->GetSprite());
+        EXPECT_EQ(sprite->GetSprite()->Sprite().GetWidth(), frame * 20 < 300 ? 64.0f : 16.0f);
+        EXPECT_GT(transform.x, lastX);
+        EXPECT_LE(transform.x, 110.0f);
+        EXPECT_FLOAT_EQ(transform.y, 50.0f);
+        lastX = transform.x;
+    }
+}
+
 TEST_F(SpriteObjectTest, WithoutAnImageDrawsNothingAndReportsAnEmptyRect)
 {
     TAnimationPtr animation = Run(Data(42));
