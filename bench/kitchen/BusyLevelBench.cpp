@@ -82,7 +82,10 @@
 //                         milliseconds of the same parts and of the wait
 //                         for the frame, and "cpu_render_thread" the render
 //                         thread's (the GL calls, the swap and the frame's
-//                         fence; means over the measured frames), to tell
+//                         fence), means over 500 frames of their own
+//                         after the measured rounds (reading a thread's
+//                         clock is a system call, and the measured frames
+//                         read none between their parts), to tell
 //                         the game's own work from the drawing's. Left
 //                         out: the level's load itself, the plain program's
 //                         frames, and allocations of other threads between
@@ -371,38 +374,45 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
         bench::AllocationSnapshot levelAllocations;
         long long levelFrames = 0;
         uint64_t decodesAtLoad = 0;
+        // Whether a frame reads the threads' clocks between its parts. Each
+        // read is a system call of about 2 us here, seven a frame: frames
+        // timed against the plain program leave them out, and the parts
+        // are timed over frames of their own after the rounds.
+        bool timeParts = false;
+        auto clock = [&timeParts] { return timeParts ? bench::ThreadCpuMs() : 0.0; };
+        auto renderClock = [&timeParts, sdl] { return timeParts ? sdl->RenderThreadCpuMs() : 0.0; };
         auto levelFrame = [&] {
             const bench::AllocationSnapshot frameStart = bench::TakeAllocationSnapshot();
-            const double renderStart = sdl->RenderThreadCpuMs();
+            const double renderStart = renderClock();
             long long mark = bench::ThisThreadAllocations();
             auto tally = [&](long long& bucket) {
                 const long long now = bench::ThisThreadAllocations();
                 bucket += now - mark;
                 mark = now;
             };
-            const double cpuStart = bench::ThreadCpuMs();
+            const double cpuStart = clock();
             music->Update(kFrameMs);
             sound->Update(kFrameMs);
             tally(allocsSound);
-            const double cpuSounded = bench::ThreadCpuMs();
+            const double cpuSounded = clock();
             cpuSound += cpuSounded - cpuStart;
             level.Frame(false);
             tally(allocsGame);
-            const double cpuUpdated = bench::ThreadCpuMs();
+            const double cpuUpdated = clock();
             cpuGame += cpuUpdated - cpuSounded;
             engine->Gfx_BeginScene(0);
             engine->Gfx_Clear(0xFF000000);
             level.Render();
             engine->Gfx_EndScene();
-            const double cpuDrawn = bench::ThreadCpuMs();
+            const double cpuDrawn = clock();
             cpuDrawing += cpuDrawn - cpuUpdated;
             // Waits for the frame to be drawn, as the game's frame pacing
             // does before the next one, so that the render thread's work
             // and allocations belong to their frame.
             sdl->FinishFrames();
             tally(allocsDrawing);
-            cpuFinish += bench::ThreadCpuMs() - cpuDrawn;
-            cpuRenderThread += sdl->RenderThreadCpuMs() - renderStart;
+            cpuFinish += clock() - cpuDrawn;
+            cpuRenderThread += renderClock() - renderStart;
             const bench::AllocationSnapshot frameEnd = bench::TakeAllocationSnapshot();
             for (size_t i = 0; i < frameEnd.counts.size(); ++i)
                 levelAllocations.counts[i] += frameEnd.counts[i] - frameStart.counts[i];
@@ -470,8 +480,6 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
                     plainStep();
                 const long long framesBefore = levelFrames;
                 const bench::AllocationSnapshot allocationsBefore = levelAllocations;
-                cpuRenderThread = 0;
-                cpuSound = cpuGame = cpuDrawing = cpuFinish = 0;
                 bench::ThreadClocks clocks;
                 clocks.ours = [sdl] { return sdl->RenderThreadCpuMs(); };
                 countPlain = true;
@@ -480,14 +488,22 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
                 state.counters["plain_draws"] = plain.ReplayDraws();
                 state.counters["draws_not_replayed"] = recorded.otherDraws;
                 const double measured = static_cast<double>(levelFrames - framesBefore);
-                state.counters["cpu_sound"] = cpuSound / measured;
-                state.counters["cpu_game"] = cpuGame / measured;
-                state.counters["cpu_drawing"] = cpuDrawing / measured;
-                state.counters["cpu_finish"] = cpuFinish / measured;
-                state.counters["cpu_render_thread"] = cpuRenderThread / measured;
                 // The same allocations over the measured frames only.
                 const bench::AllocationsByThread steady =
                     bench::AllocationsBetween(allocationsBefore, levelAllocations, RenderThread::kThreadName);
+                // The parts, timed over frames of their own.
+                constexpr int kTimedParts = 500;
+                timeParts = true;
+                cpuRenderThread = 0;
+                cpuSound = cpuGame = cpuDrawing = cpuFinish = 0;
+                for (int i = 0; i < kTimedParts; ++i)
+                    levelFrame();
+                timeParts = false;
+                state.counters["cpu_sound"] = cpuSound / kTimedParts;
+                state.counters["cpu_game"] = cpuGame / kTimedParts;
+                state.counters["cpu_drawing"] = cpuDrawing / kTimedParts;
+                state.counters["cpu_finish"] = cpuFinish / kTimedParts;
+                state.counters["cpu_render_thread"] = cpuRenderThread / kTimedParts;
                 state.counters["steady_allocs_main"] = static_cast<double>(steady.main) / measured;
                 state.counters["steady_allocs_render_thread"] = static_cast<double>(steady.named) / measured;
                 state.counters["steady_allocs_mixer"] = static_cast<double>(steady.mixer) / measured;
