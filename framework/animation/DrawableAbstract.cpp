@@ -324,7 +324,8 @@ bool CDrawableAbstract::UpdateWith(const float& dt, IAnimation* owner)
 
 void CDrawableAbstract::RunCommand()
 {
-    if (!m_commandSubst.IsChanged() || !m_animation)
+    // The changed bit stands for the track's flag without touching it.
+    if (!(m_changedTracks & kTrackCommandSubst) || !m_animation)
         return;
     const Param::CommandSubstAnimation::Key& key = m_commandSubst.GetCurrent();
     const float at = key.duration;
