@@ -18,7 +18,9 @@ public:
     // Whether a hint page is open now.
     virtual bool IsOpen() const = 0;
     // Opens the page of layout `layout` over the current screen, drawn in
-    // `scene` (may be null).
+    // `scene`; null: in the scene of the screen it covers (only the top
+    // screen is drawn, and a page in a scene of its own would hide the
+    // screen it is about).
     virtual void Open(const std::string& layout, GF::IScene* scene) = 0;
 };
 
