@@ -58,11 +58,13 @@ TEST_F(GameFieldTest, TheFieldReadsTheInputItIsGivenNotTheProcessWideMouse)
     ASSERT_TRUE(PlayUntil([&] { return object->IsUsable() && object->IsActive(); }));
     GF::GetMouse()->SetPosition(5.0f, 595.0f);
     GF::GetKeyset()->SetState(GF::CKeyset::KEY_LBUTTON, 1);
-    const int claimed = order->Rules().GetClaimedSteps();
-    Click(PointOn(object));
-    EXPECT_EQ(order->Rules().GetClaimedSteps(), claimed + 1);
+    const TPoint<float> on = PointOn(object);
+    m_input.MoveTo(on.x, on.y);
     Play(60);
     EXPECT_TRUE(object->IsHighlighted());
+    const int claimed = order->Rules().GetClaimedSteps();
+    Click(on);
+    EXPECT_EQ(order->Rules().GetClaimedSteps(), claimed + 1);
     EXPECT_TRUE(GF::GetKeyset()->TakeState(GF::CKeyset::KEY_LBUTTON)) << "the key set's press is not the field's";
 }
 
