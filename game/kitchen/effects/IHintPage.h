@@ -2,8 +2,8 @@
 // open. The kitchen owns this interface and never names the screen that
 // shows the page; the flow implements it with its hint screen and installs
 // it with InstallHintPage when the application starts (and removes it, with
-// null, when the application goes), as the players table installs
-// game/common/player/ICurrentPlayer.h. While none is installed no page
+// null, when the application goes), as the players table installs its view
+// of the current player for the hint table. While none is installed no page
 // opens: a hint with a page is used up all the same.
 #pragma once
 
