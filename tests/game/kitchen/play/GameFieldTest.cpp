@@ -10,6 +10,7 @@
 #include "framework/core/EngineLog.h"
 #include "framework/media/GameSound.h"
 #include "framework/resources/Resource.h"
+#include "game/common/files/RestaurantLevels.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/NameBalloon.h"
 #include "game/kitchen/field/Pers.h"
@@ -272,6 +273,22 @@ TEST_F(GameFieldTest, NoFrameOfTheLevelDecodesASound)
     // Long enough idle for the cook to say she is waiting.
     Play(1000);
     EXPECT_EQ(sdl->Sound().Decodes(), atLoad);
+}
+
+// An order is paid at its field's level number (a later restaurant pays
+// more for the same dish), whatever the process-wide player's record says.
+TEST_F(GameFieldTest, AnOrderIsPaidAtItsFieldsLevelNumber)
+{
+    constexpr int kLevel = 6;
+    ASSERT_NE(RestaurantOfLevel(kLevel), RestaurantOfLevel(1));
+    StartPlaying(kLevel);
+    const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
+    ASSERT_TRUE(order);
+    ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
+    ASSERT_TRUE(PlayUntil([&] { return !m_game->GetPanel().Contains(order) && !m_game->Flights().HasFlyObjects(); }));
+    const ZacazPayment payment = order->Rules().ComputePayment(kLevel);
+    EXPECT_NE(payment.base, order->Rules().ComputePayment(1).base);
+    EXPECT_EQ(m_game->GetMoney(), payment.base + payment.tip);
 }
 
 TEST_F(GameFieldTest, ServingAnOrderPaysItsBaseAndTipWhenTheCoinsLand)
