@@ -104,6 +104,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/platform/PlainGlWindow.h"
@@ -118,6 +119,8 @@
 #include "framework/resources/Resource.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/ScreenAbstract.h"
+#include "game/common/files/KitchenFilePaths.h"
+#include "game/common/files/LevelFile.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/kitchen/actions/FieldActions.h"
@@ -187,7 +190,8 @@ public:
         m_kitchen->PlayByName("all", 0, false);
         m_field = CreateGameField(THolder<IScene>(m_scene));
         m_field->BuildInterface(m_display, m_screen.Get());
-        if (!m_field->LoadLevel(levelNumber)) {
+        LevelData level;
+        if (!ReadLevelFile(LevelFilePath(levelNumber), level) || !m_field->LoadLevel(std::move(level), levelNumber)) {
             error = "the level cannot be read";
             return false;
         }

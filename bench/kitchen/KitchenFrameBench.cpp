@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/support/CountingNew.h"
@@ -26,6 +27,8 @@
 #include "framework/media/MediaPlayers.h"
 #include "framework/media/Scene.h"
 #include "framework/resources/Resource.h"
+#include "game/common/files/KitchenFilePaths.h"
+#include "game/common/files/LevelFile.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/GameFieldBase.h"
@@ -75,7 +78,8 @@ void BM_KitchenFrame(benchmark::State& state)
     display->SetPosition(400.0f, 300.0f);
     kitchen->SetPosition(400.0f, 300.0f);
     field->BuildInterface(display, nullptr);
-    if (!field->LoadLevel(1)) {
+    LevelData level;
+    if (!ReadLevelFile(LevelFilePath(1), level) || !field->LoadLevel(std::move(level), 1)) {
         state.SkipWithError("level 1 cannot be read");
         return;
     }

@@ -16,17 +16,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/DataEncoding.h"
-#include "framework/core/Keyset.h"
 #include "framework/core/MemoryOutputStream.h"
-#include "framework/core/Mouse.h"
 #include "framework/core/TextConvert.h"
 #include "framework/media/MediaPlayers.h"
 #include "framework/media/Scene.h"
 #include "framework/resources/Resource.h"
+#include "game/common/files/KitchenFilePaths.h"
+#include "game/common/files/LevelFile.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/kitchen/field/GameField.h"
@@ -147,8 +148,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         display->SetPosition(400.0f, 300.0f);
         display->PlayByName("all", 0, false);
     }
+    // The clicks the input puts where it says, each taken by the frame it
+    // is given to or dropped after it.
+    struct FuzzInput final : IFieldInput {
+        TPoint<float> Pointer() const override { return pointer; }
+        bool TakeClick() override { return std::exchange(pressed, false); }
+        TPoint<float> pointer{0.0f, 0.0f};
+        bool pressed = false;
+    } input;
+    field->SetInput(&input);
     field->BuildInterface(display, nullptr);
-    if (field->LoadLevel(1)) {
+    LevelData record;
+    if (ReadLevelFile(LevelFilePath(1), record) && field->LoadLevel(std::move(record), 1)) {
         const TAnimationPtr kitchen = world->scene->CreateAnimationObject("restaurant_1.kitchen");
         if (kitchen) {
             kitchen->SetPosition(400.0f, 300.0f);
@@ -161,16 +172,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int frames = in.ConsumeIntegralInRange<int>(20, 80);
         for (int frame = 0; frame < frames && !field->IsLevelOver(); ++frame) {
             if (in.remaining_bytes() > 0 && in.ConsumeIntegralInRange<int>(0, 7) == 0) {
-                GetMouse()->SetPosition(in.ConsumeFloatingPointInRange<float>(-50.0f, 850.0f),
-                                        in.ConsumeFloatingPointInRange<float>(-50.0f, 650.0f));
-                GetKeyset()->SetState(CKeyset::KEY_LBUTTON, 1);
+                const float x = in.ConsumeFloatingPointInRange<float>(-50.0f, 850.0f);
+                input.pointer = {x, in.ConsumeFloatingPointInRange<float>(-50.0f, 650.0f)};
+                input.pressed = true;
             }
             field->Update(50.0f);
             world->scene->Update(50.0f);
-            GetKeyset()->ClearAll();
+            input.pressed = false;
         }
     }
     field->DetachInterface();
+    field->SetInput(nullptr);
     field.Reset();
     world->scene->Reset();
     return 0;

@@ -19,12 +19,6 @@ public:
     // False while no player is current (the record's values are then the
     // defaults and changes are dropped).
     virtual bool HasPlayer() const = 0;
-    // The global number of the level being played or about to be played
-    // (1-based; "LevelNumber").
-    virtual int GetLevelNumber() const = 0;
-    // The bonus level (1 to 6) that the level number stands for; -1 for an
-    // ordinary level.
-    virtual int GetBonusLevelIndex() const = 0;
     // Whether in-game hint `index` (0 .. kHintCount - 1) is still to be
     // shown; false outside that range.
     virtual bool GetHintFlag(int index) const = 0;

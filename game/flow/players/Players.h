@@ -110,6 +110,11 @@ public:
     int GetStoryAfter();
     // The bonus kind of the current level number; 0 for an ordinary level.
     int GetBonusKind();
+    // The current record's level number (1 without a record).
+    int GetLevelNumber() const;
+    // The bonus level (1 to 6) that the current level number stands for; -1
+    // for an ordinary level.
+    int GetBonusLevelIndex() const;
     // The bonus level that follows the level the record names has not been
     // won yet (its best score is 0), nor played to its end.
     bool IsBonusLevelDue() const;
@@ -139,8 +144,6 @@ public:
 
     // ICurrentPlayer
     bool HasPlayer() const override;
-    int GetLevelNumber() const override;
-    int GetBonusLevelIndex() const override;
     bool GetHintFlag(int index) const override;
     void ClearHintFlag(int index) override;
     void SetLevelRank(int index, int rank) override;

@@ -13,10 +13,13 @@
 #include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
 #include "game/common/effects/Speech.h"
+#include "game/common/files/KitchenFilePaths.h"
+#include "game/common/files/LevelFile.h"
 #include "game/common/files/RestaurantLevels.h"
 #include "game/flow/FlowState.h"
 #include "game/flow/ScreenIds.h"
 #include "game/flow/players/Players.h"
+#include "game/flow/screens/PlayerInput.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/flow/tables/IngredientTable.h"
 #include "game/flow/tables/ReceptTable.h"
@@ -82,6 +85,24 @@ GF::THolder<CGameFieldBase> CGameScreen::CreateField(int levelType, const GF::TH
     return {};
 }
 
+bool CGameScreen::LoadFieldLevel(CGameFieldBase& field, int levelNumber, int bonusIndex)
+{
+    auto* bonus = dynamic_cast<CHansvelGameField*>(&field);
+    if (bonus != nullptr && bonusIndex < 1) {
+        field.Reset();
+        GF::EngineLog("Level number %d has no bonus level", levelNumber);
+        return false;
+    }
+    LevelData level;
+    if (!ReadLevelFile(bonus != nullptr ? BonusFilePath(bonusIndex) : LevelFilePath(levelNumber), level)) {
+        field.Reset();
+        return false;
+    }
+    if (bonus != nullptr)
+        return bonus->LoadBonusLevel(std::move(level), bonusIndex, levelNumber);
+    return field.LoadLevel(std::move(level), levelNumber);
+}
+
 void CGameScreen::OnInit()
 {
     CMenuScreenAbstract::OnInit();
@@ -117,8 +138,10 @@ void CGameScreen::OnInit()
     m_replay = players->IsReplay(m_levelNumber);
     m_field = CreateField(m_levelType, m_scene);
     m_newLevel = m_levelType == kNormalLevel && !m_replay;
-    if (m_field)
+    if (m_field) {
+        m_field->SetInput(&PlayerInput());
         m_field->BuildInterface(GetRootObject(), this);
+    }
     StartLevel();
     const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
     m_focusGain = GF::CreateDelegate(this, &CGameScreen::OnFocusGain);
@@ -140,7 +163,7 @@ void CGameScreen::StartLevel()
         const PlayerRecord& record = players->GetCurrentPlayer();
         m_levelNumber = GlobalLevelNumber(record.restaurant, record.level);
     }
-    if (!m_field->LoadLevel(m_levelNumber)) {
+    if (!LoadFieldLevel(*m_field, m_levelNumber, players->GetBonusLevelIndex())) {
         // The player's progress is kept; the level that cannot be read is
         // reported and the screen goes back to the map.
         GF::EngineLog("Level %d cannot be loaded; back to the map", m_levelNumber);

@@ -1,8 +1,10 @@
 // CGameScreen ("GameScreen", layout "interfaces.interface"): the screen on
 // which a level is played. It makes the field of the level's kind (the
 // flow's level type: 0 a restaurant level, 1 to 3 a bonus level), gives
-// the field its scene and its display, loads the level with its kitchen and
-// the restaurant's music, and drives the field every frame. When the field
+// the field its scene, its display and the player's input (PlayerInput.h),
+// reads the level's file and hands its record to the field, shows its
+// kitchen and plays the restaurant's music, and drives the field every
+// frame. When the field
 // reports the level over, the screen hands the results to the property
 // store and the current player's record and opens the statistics screen
 // (or, with no star, the lose screen) over itself; after a won level of the
@@ -56,6 +58,12 @@ public:
     // The field of a level type: the restaurant field for 0, the bonus
     // field of that kind for 1 to 3; empty (logged) otherwise.
     static GF::THolder<CGameFieldBase> CreateField(int levelType, const GF::THolder<GF::IScene>& scene);
+    // Reads the file of level number `levelNumber` (the tested level while
+    // "TestLevelFromLevelEditor" is set) and hands its record to `field`;
+    // a bonus field gets the file of bonus level `bonusIndex` (1 to 6)
+    // instead. False, the field left reset and the fault logged, when the
+    // file cannot be read or a bonus field has no bonus level to play.
+    static bool LoadFieldLevel(CGameFieldBase& field, int levelNumber, int bonusIndex);
 
     const GF::THolder<CGameFieldBase>& GetField() const { return m_field; }
     int GetLevelNumber() const { return m_levelNumber; }

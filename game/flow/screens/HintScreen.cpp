@@ -42,7 +42,14 @@ bool CHintScreenPage::IsOpen() const
 
 void CHintScreenPage::Open(const std::string& layout, GF::IScene* scene)
 {
-    GF::GetGameManager()->ShowScreen(CHintScreen::kType, layout, scene, nullptr);
+    const GF::THolder<GF::Eng::CGameManager> manager = GF::GetGameManager();
+    // Asked without a scene: the page shares the scene of the screen it
+    // covers.
+    GF::THolder<GF::IScene> shared(scene);
+    if (!shared)
+        if (auto* top = dynamic_cast<GF::Eng::CScreenAbstract*>(manager->GetTopScreen().Get()))
+            shared = top->GetScene();
+    manager->ShowScreen(CHintScreen::kType, layout, shared.Get(), nullptr);
 }
 
 CHintScreenPage& HintScreenPage()

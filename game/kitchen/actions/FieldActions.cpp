@@ -14,7 +14,6 @@
 #include "game/common/effects/PlaySound.h"
 #include "game/common/effects/Speech.h"
 #include "game/common/files/ReceptRegistry.h"
-#include "game/common/player/ICurrentPlayer.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/FieldHints.h"
@@ -413,7 +412,7 @@ void CShowZacazAction::Pay()
 {
     if (!m_order || !m_recept)
         return;
-    const ZacazPayment payment = m_order->ComputePayment();
+    const ZacazPayment payment = m_order->ComputePayment(m_field ? m_field->GetLevelNumber() : 1);
     int plain = 0;
     for (const ReceptIngredient& step : m_recept->ingredients)
         plain += step.workTime == 0;

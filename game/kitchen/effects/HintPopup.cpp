@@ -2,8 +2,6 @@
 
 #include "framework/core/EngineLog.h"
 #include "framework/core/ProcessWide.h"
-#include "framework/ui/GameManager.h"
-#include "framework/ui/ScreenAbstract.h"
 #include "game/common/effects/HintTable.h"
 #include "game/kitchen/field/CookObject.h"
 
@@ -112,13 +110,8 @@ bool ShowHintScreen(int index, const GF::THolder<GF::IScene>& owner)
         GF::EngineLog("Hint %d has a page but no hint page is installed", index);
         return true;
     }
-    // The page shares the scene of the screen it covers: only the top
-    // screen is drawn, and a page in a scene of its own would hide the
-    // screen it is about.
-    GF::THolder<GF::IScene> scene = owner;
-    if (!scene && GF::HasGameManager())
-        if (auto* top = dynamic_cast<GF::Eng::CScreenAbstract*>(GF::GetGameManager()->GetTopScreen().Get()))
-            scene = top->GetScene();
-    g_hintPage->Open(record->name, scene.Get());
+    // The page shares the scene of the screen it covers (the owner's; the
+    // page finds the covered screen's when there is none).
+    g_hintPage->Open(record->name, owner.Get());
     return true;
 }

@@ -11,8 +11,7 @@
 // running the level of the screen it covers, and a field's own hint state
 // (balloons, pacing) is the field's hint sink (FieldHints.h).
 //
-// Depends on: the hint table, the installed hint page (to open the page),
-// the game manager (the scene of the screen on top).
+// Depends on: the hint table, the installed hint page (to open the page).
 #pragma once
 
 #include "framework/animation/Animation.h"
@@ -88,8 +87,8 @@ bool ShowHint(int index, const GF::THolder<GF::IScene>& owner, const GF::TAnimat
 bool ShowHintIfPending(int index, const GF::THolder<GF::IScene>& owner, const GF::TRect<int>& rect);
 // Shows hint `index` whatever its pending flag: it is used up at once, the
 // popup takes its flags and chained hint, and the installed hint page opens
-// over the current screen (in `owner`'s scene, or the current screen's when
-// `owner` is empty) with the record's layout when the record's screen flag
+// over the current screen (in `owner`'s scene; the page takes the current
+// screen's when `owner` is empty) with the record's layout when the record's screen flag
 // is set. A hint page already open is not covered by another: the hint
 // then stays pending and false is returned (as for an index outside the
 // table); true otherwise.

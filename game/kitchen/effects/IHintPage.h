@@ -2,8 +2,8 @@
 // open. The kitchen owns this interface and never names the screen that
 // shows the page; the flow implements it with its hint screen and installs
 // it with InstallHintPage when the application starts (and removes it, with
-// null, when the application goes), as the players table installs
-// game/common/player/ICurrentPlayer.h. While none is installed no page
+// null, when the application goes), as the players table installs its view
+// of the current player for the hint table. While none is installed no page
 // opens: a hint with a page is used up all the same.
 #pragma once
 
@@ -18,7 +18,9 @@ public:
     // Whether a hint page is open now.
     virtual bool IsOpen() const = 0;
     // Opens the page of layout `layout` over the current screen, drawn in
-    // `scene` (may be null).
+    // `scene`; null: in the scene of the screen it covers (only the top
+    // screen is drawn, and a page in a scene of its own would hide the
+    // screen it is about).
     virtual void Open(const std::string& layout, GF::IScene* scene) = 0;
 };
 

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "framework/animation/PropertiesTransform.h"
-#include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineLog.h"
-#include "framework/core/Keyset.h"
-#include "framework/core/Mouse.h"
 #include "framework/media/Font.h"
 #include "framework/resources/Resource.h"
 #include "framework/ui/BaseControl.h"
@@ -82,9 +80,9 @@ void CGameField::BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::C
     m_panel.Reset();
 }
 
-bool CGameField::LoadLevel(int n)
+bool CGameField::LoadLevel(LevelData level, int n)
 {
-    if (!CGameFieldBase::LoadLevel(n))
+    if (!CGameFieldBase::LoadLevel(std::move(level), n))
         return false;
     m_panel.SetField(this);
     for (const ObjectRecord& record : m_level.objects) {
@@ -232,8 +230,7 @@ void CGameField::UpdateLevelOver(float)
 
 void CGameField::UpdateReady(float dt)
 {
-    const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
-    const GF::TPoint<float> point{static_cast<float>(mouse->GetX()), static_cast<float>(mouse->GetY())};
+    const GF::TPoint<float> point = InputPointer();
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
     const bool ready = selected && selected->Rules().IsReadyToServe();
     // No hint page opens over a dish waiting to be served.
@@ -242,7 +239,7 @@ void CGameField::UpdateReady(float dt)
         m_hints->Notify(FieldHints::Event::ReadyToServe);
         UpdatePlateFog(dt);
     }
-    if (GF::GetKeyset()->TakeState(GF::CKeyset::KEY_LBUTTON))
+    if (TakeInputClick())
         OnClick(point);
 
     UpdateLevelClock(dt);
@@ -751,8 +748,7 @@ void CGameField::UseHint()
 
 void CGameField::UpdateHighlight(float dt)
 {
-    const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
-    m_highlight.Update(FindObjectAt({static_cast<float>(mouse->GetX()), static_cast<float>(mouse->GetY())}), dt);
+    m_highlight.Update(FindObjectAt(InputPointer()), dt);
 }
 
 void CGameField::UpdatePlateFog(float dt)

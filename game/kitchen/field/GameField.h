@@ -71,7 +71,7 @@ public:
     void AddMoney(int amount) override;
     GF::THolder<CCookObject> FindObject(const std::string& name, bool clickableOnly) override;
     void DetachInterface() override;
-    bool LoadLevel(int n) override;
+    bool LoadLevel(LevelData level, int n) override;
     void StopPlay(bool paused) override;
     void UpdateIdle(const float& dt) override;
     void Update(const float& dt) override;

@@ -4,15 +4,11 @@
 #include <cmath>
 
 #include "framework/animation/PropertiesTransform.h"
-#include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineLog.h"
-#include "framework/core/Mouse.h"
 #include "framework/core/TextConvert.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/ScreenAbstract.h"
 #include "game/common/effects/PlaySound.h"
-#include "game/common/files/KitchenFilePaths.h"
-#include "game/common/files/LevelFile.h"
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/FieldHints.h"
@@ -140,10 +136,19 @@ void CGameFieldBase::ShowMoney()
         m_moneyCounter->SetNumber(static_cast<int32_t>(std::trunc(m_shownMoney)));
 }
 
+GF::TPoint<float> CGameFieldBase::InputPointer() const
+{
+    return m_input != nullptr ? m_input->Pointer() : GF::TPoint<float>{0.0f, 0.0f};
+}
+
+bool CGameFieldBase::TakeInputClick()
+{
+    return m_input != nullptr && m_input->TakeClick();
+}
+
 void CGameFieldBase::UpdateHover(float dt)
 {
-    const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
-    const GF::TPoint<float> point{static_cast<float>(mouse->GetX()), static_cast<float>(mouse->GetY())};
+    const GF::TPoint<float> point = InputPointer();
     if (point.x == m_lastMouseX && point.y == m_lastMouseY) {
         m_hoverTime += dt;
         if (m_hoverTime > kHoverDelayMs && !m_hoverShown) {
@@ -355,12 +360,9 @@ void CGameFieldBase::PrepareRankSounds()
         PrepareSound("goal" + std::to_string(rank));
 }
 
-bool CGameFieldBase::LoadLevel(int n)
+bool CGameFieldBase::LoadLevel(LevelData level, int n)
 {
     Reset();
-    LevelData level;
-    if (!ReadLevelFile(LevelFilePath(n), level))
-        return false;
     m_level = std::move(level);
     m_levelNumber = n;
     m_clock.Start(m_level.time);

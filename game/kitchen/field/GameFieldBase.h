@@ -7,16 +7,17 @@
 // and the pacing of hint pages, FieldHints.h) and the head-up display
 // objects that show money, rank, hint charge and level time.
 //
-// The game screen makes it with its scene, then drives it in this order:
-// BuildInterface (display root, screen), LoadLevel (number), PrepareScene
-// (kitchen root; starts the level), then Update every frame; it reads
-// IsLevelOver and the result, and ends with DetachInterface. The level
+// The game screen makes it with its scene, gives it the player's input
+// (SetInput), then drives it in this order: BuildInterface (display root,
+// screen), LoadLevel (the level's record the screen has read, and its
+// number), PrepareScene (kitchen root; starts the level), then Update every
+// frame; it reads IsLevelOver and the result, and ends with DetachInterface. The level
 // rules (orders, clicks, the end of the level) are the derived classes'; the
 // virtual operations that are empty here are theirs to fill.
 //
 // Depends on: the scene it is made with, the field geometry
-// (FieldGeometry.h), the level reader, the particle effects, the sound, the
-// hint sink it makes with its scene.
+// (FieldGeometry.h), the input it is given (IFieldInput.h), the particle
+// effects, the sound, the hint sink it makes with its scene.
 #pragma once
 
 #include <string>
@@ -36,6 +37,7 @@
 #include "game/kitchen/field/FieldEffects.h"
 #include "game/kitchen/field/FieldGeometry.h"
 #include "game/kitchen/field/FieldHints.h"
+#include "game/kitchen/field/IFieldInput.h"
 #include "game/kitchen/field/LevelResult.h"
 #include "game/kitchen/field/WallClock.h"
 #include "game/kitchen/rules/LevelClock.h"
@@ -82,11 +84,9 @@ public:
     virtual GF::THolder<CCookObject> FindObject(const std::string& name, bool clickableOnly);
     // The end of the level's display: Reset.
     virtual void DetachInterface();
-    // Reset, then reads the level file of number n (the tested level while
-    // "TestLevelFromLevelEditor" is set) and publishes its floor in the
-    // field geometry. False (the field left reset) when the file cannot be
-    // read.
-    virtual bool LoadLevel(int n);
+    // Reset, then takes `level` (the level file the game screen has read)
+    // as level number n and publishes its floor in the field geometry.
+    virtual bool LoadLevel(LevelData level, int n);
     // Takes the kitchen's "_plate" as the delivery plate (plays "_hide"),
     // sets up the wall clock from the kitchen root, then StartLevel.
     virtual void PrepareScene(const GF::TAnimationPtr& kitchenRoot);
@@ -130,6 +130,11 @@ public:
     virtual void ShowHintAt(int hint, const GF::TAnimationPtr& target);
     // The order panel of a field with customers; null here.
     virtual CReceptPanel* GetReceptPanel();
+
+    // The player's input the field reads from now on (pointer, left
+    // button); null: none (the pointer stands at 0, 0 and nothing is
+    // clicked). Not owned: it outlives the field, or is replaced first.
+    void SetInput(IFieldInput* input) { m_input = input; }
 
     // --- What the field actions reach (they are given their field) ---
 
@@ -241,8 +246,12 @@ protected:
     void ClickFloor(const GF::TPoint<float>& point);
     // One frame of the money counter: climbs toward the money, drops at once.
     void UpdateMoneyCounter(float dt);
-    // One frame of the hover test from the mouse's position.
+    // One frame of the hover test from the pointer's position.
     void UpdateHover(float dt);
+    // The pointer of the input the field was given (0, 0 without one).
+    GF::TPoint<float> InputPointer() const;
+    // Takes the left button's press from the input the field was given.
+    bool TakeInputClick();
     void ShowMoney();
     // Plays "all" on the level progress bar and reads its start and end.
     void ReadProgressTimes();
@@ -304,4 +313,5 @@ protected:
     std::vector<GF::THolder<CCookObject>> m_kitchenObjects;
     GF::THolder<CFieldGeometry> m_geometry{new CFieldGeometry()};
     CServeTally m_tally;
+    IFieldInput* m_input = nullptr;
 };

@@ -6,19 +6,15 @@
 #include <unordered_set>
 #include <utility>
 
-#include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineLog.h"
 #include "framework/core/TextConvert.h"
 #include "framework/resources/TextTable.h"
 #include "game/common/effects/Particle.h"
 #include "game/common/effects/PlaySound.h"
 #include "game/common/effects/Speech.h"
-#include "game/common/files/KitchenFilePaths.h"
-#include "game/common/files/LevelFile.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/common/files/RandomShuffle.h"
 #include "game/common/files/ReceptRegistry.h"
-#include "game/common/player/ICurrentPlayer.h"
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/FieldHints.h"
@@ -41,12 +37,6 @@ constexpr int kCongratulationAbove = 4999;
 constexpr int kBonusMoneyLayer = 13000;
 constexpr float kScreenWidth = 800.0f;
 constexpr float kScreenHeight = 600.0f;
-
-int CurrentLevelNumber()
-{
-    const ICurrentPlayer* player = CurrentPlayer();
-    return player != nullptr ? player->GetLevelNumber() : 1;
-}
 
 bool IsDevice(const CCookObject& object)
 {
@@ -108,7 +98,7 @@ void CHansvelGameField::BuildInterface(const GF::TAnimationPtr& displayRoot, GF:
             m_hider->SetLayer(kHiderLayer);
             m_hider->SetAlpha(1.0f);
             m_hider->PlayByName("all", 0, false);
-            MoveHider(MousePoint());
+            MoveHider(InputPointer());
         } else {
             GF::EngineLog("The search's hider \"%s\" is missing", kHiderName);
         }
@@ -142,25 +132,19 @@ void CHansvelGameField::Reset()
     UpdateRank();
 }
 
-bool CHansvelGameField::LoadLevel(int)
+bool CHansvelGameField::LoadLevel(LevelData, int n)
 {
-    const ICurrentPlayer* player = CurrentPlayer();
-    const int index = player != nullptr ? player->GetBonusLevelIndex() : -1;
-    if (index < 1) {
-        Reset();
-        GF::EngineLog("Level number %d has no bonus level", CurrentLevelNumber());
-        return false;
-    }
-    return LoadBonusLevel(index);
+    // Which bonus level a level number stands for is the player's progress:
+    // the game screen reads the bonus level's file and calls LoadBonusLevel.
+    Reset();
+    GF::EngineLog("Level number %d has no bonus level", n);
+    return false;
 }
 
-bool CHansvelGameField::LoadBonusLevel(int index)
+bool CHansvelGameField::LoadBonusLevel(LevelData level, int index, int levelNumber)
 {
     Reset();
-    LevelData level;
-    if (!ReadLevelFile(BonusFilePath(index), level))
-        return false;
-    SetupLevel(std::move(level), index);
+    SetupLevel(std::move(level), index, levelNumber);
     // The level's sounds are decoded now, not by the frame that first plays
     // each of them.
     PrepareRankSounds();
@@ -171,13 +155,14 @@ bool CHansvelGameField::LoadBonusLevel(int index)
     return true;
 }
 
-void CHansvelGameField::SetupLevel(LevelData level, int index)
+void CHansvelGameField::SetupLevel(LevelData level, int index, int levelNumber)
 {
     Reset();
     m_throwNames.clear();
     m_emptyThrowLogged = false;
     m_level = std::move(level);
     m_bonusIndex = index;
+    m_levelNumber = levelNumber;
     m_clock.Start(m_level.time);
     m_geometry->quad = m_level.floorQuad;
     m_geometry->floor = m_level.floorBlock;
@@ -229,7 +214,7 @@ void CHansvelGameField::SetupSearch()
     order.recipe = kReceptName;
     order.patienceA = kEndlessPatience;
     order.patienceB = kEndlessPatience;
-    order.customer = CBonusRules::SearchCustomer(CurrentLevelNumber());
+    order.customer = CBonusRules::SearchCustomer(m_levelNumber);
     order.kind = OrderKind::Bonus;
     m_panel.AddZacaz(order, false);
     UpdateRank();
@@ -292,7 +277,7 @@ void CHansvelGameField::Update(const float& dt)
 {
     CGameFieldBase::Update(dt);
     if (m_hider)
-        MoveHider(MousePoint());
+        MoveHider(InputPointer());
     m_panel.Update(dt);
     if (m_step)
         (this->*m_step)(dt);
@@ -306,17 +291,6 @@ void CHansvelGameField::WaitForStart(const float&)
         m_step = m_kind == kCatch ? &CHansvelGameField::UpdateCatch : &CHansvelGameField::UpdateSearch;
 }
 
-GF::TPoint<float> CHansvelGameField::MousePoint() const
-{
-    const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
-    return {static_cast<float>(mouse->GetX()), static_cast<float>(mouse->GetY())};
-}
-
-bool CHansvelGameField::TakeClick() const
-{
-    return GF::GetKeyset()->TakeState(GF::CKeyset::KEY_LBUTTON);
-}
-
 void CHansvelGameField::MoveHider(const GF::TPoint<float>& point)
 {
     if (m_hider)
@@ -327,8 +301,8 @@ void CHansvelGameField::MoveHider(const GF::TPoint<float>& point)
 
 void CHansvelGameField::UpdateSearch(const float& dt)
 {
-    const GF::TPoint<float> point = MousePoint();
-    if (TakeClick()) {
+    const GF::TPoint<float> point = InputPointer();
+    if (TakeInputClick()) {
         const GF::THolder<CZacaz> selected = m_panel.GetSelected();
         const GF::THolder<CZacaz> card = m_panel.HitTest(point);
         if (card && card != selected) {
@@ -383,7 +357,7 @@ void CHansvelGameField::StartWork(GF::THolder<CFlyObject> flyObject)
 
 void CHansvelGameField::UpdateLit(float dt)
 {
-    m_highlight.Update(FindObjectAt(MousePoint()), dt);
+    m_highlight.Update(FindObjectAt(InputPointer()), dt);
 }
 
 // --- Catch game ---
@@ -463,8 +437,8 @@ void CHansvelGameField::OnThrowLanded(GF::THolder<CFlyObject> flyObject)
 
 void CHansvelGameField::CatchObjects()
 {
-    if (TakeClick())
-        CatchObjectsAt(MousePoint());
+    if (TakeInputClick())
+        CatchObjectsAt(InputPointer());
 }
 
 void CHansvelGameField::CatchObjectsAt(const GF::TPoint<float>& point)
@@ -647,7 +621,7 @@ void CHansvelGameField::WaitForEnd(const float&)
 
 int CHansvelGameField::GetBonusMoney() const
 {
-    return CBonusRules::BonusMoney(CurrentLevelNumber());
+    return CBonusRules::BonusMoney(m_levelNumber);
 }
 
 void CHansvelGameField::PayBonus()

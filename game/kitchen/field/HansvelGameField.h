@@ -17,12 +17,13 @@
 // holds the rank, the money, the level time left when the level ended (ms)
 // and the share of the count done (per cent).
 //
-// The game screen drives it as any field: BuildInterface, LoadLevel (the
-// bonus level of the current player's level number), PrepareScene (starts
-// the intro), Update every frame, then reads IsLevelOver and the result.
+// The game screen drives it as any field: BuildInterface, LoadBonusLevel
+// (the bonus level's record the screen has read, its index and the level
+// number it stands at), PrepareScene (starts the intro), Update every frame,
+// then reads IsLevelOver and the result.
 //
 // Depends on: the field base, the order panel and its bonus order, the
-// recipe registry, the cook, the current player's bonus level index.
+// recipe registry, the cook.
 #pragma once
 
 #include <list>
@@ -71,9 +72,9 @@ public:
 
     // --- The field's operations ---
     void DetachInterface() override;
-    // Loads the bonus level of the current player's level number (the
-    // argument is not used); false when there is none or it cannot be read.
-    bool LoadLevel(int n) override;
+    // A restaurant level's record is no bonus level: the field is left
+    // reset and false returned (LoadBonusLevel loads one).
+    bool LoadLevel(LevelData level, int n) override;
     void Update(const float& dt) override;
     void BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::CScreenAbstract* screen) override;
     void UseHint() override;
@@ -88,11 +89,14 @@ public:
     void OnHoverEnd(const GF::TPoint<float>&) override {}
     CReceptPanel* GetReceptPanel() override;
 
-    // Loads bonus level `index` (1 to 6) directly.
-    bool LoadBonusLevel(int index);
-    // Sets up the level from its record as bonus level `index`: the
-    // objects, the search order or the throws, the cook, the counter.
-    void SetupLevel(LevelData level, int index);
+    // Loads `level`, the record of bonus level `index` (1 to 6), played at
+    // level number `levelNumber` (its restaurant sets the search's customer
+    // and the bonus sum): SetupLevel, and the level's sounds made ready.
+    bool LoadBonusLevel(LevelData level, int index, int levelNumber);
+    // Sets up the level from its record as bonus level `index` at level
+    // number `levelNumber`: the objects, the search order or the throws,
+    // the cook, the counter.
+    void SetupLevel(LevelData level, int index, int levelNumber);
 
     // --- State, for the game screen and tests ---
     int GetKind() const { return m_kind; }
@@ -149,8 +153,6 @@ private:
     GF::TAnimationPtr ShowBonusMoney();
     void CloseOrder();
     void ShowLevelComplete();
-    GF::TPoint<float> MousePoint() const;
-    bool TakeClick() const;
 
     float m_idleTime = 0.0f;
     bool m_plateVariant = false;

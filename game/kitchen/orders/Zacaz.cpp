@@ -13,7 +13,6 @@
 #include "game/common/actions/FlyObject.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/common/files/RestaurantLevels.h"
-#include "game/common/player/ICurrentPlayer.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/GameFieldBase.h"
@@ -435,10 +434,9 @@ void CZacaz::ShowPatience(const ZacazPatienceChange& change)
 
 // --- Serving ---
 
-ZacazPayment CZacaz::ComputePayment() const
+ZacazPayment CZacaz::ComputePayment(int levelNumber) const
 {
-    const ICurrentPlayer* player = CurrentPlayer();
-    return m_rules.ComputePayment(player ? player->GetLevelNumber() : 1);
+    return m_rules.ComputePayment(levelNumber);
 }
 
 void CZacaz::ShowReceptPlace(const GF::TAnimationPtr& dish)

@@ -18,8 +18,7 @@
 // "_icon_place".
 //
 // Depends on: the order rules, the recipe registry, the field base (money
-// counter, flying objects, delivery button clicks), the delivery button,
-// the current player (level number).
+// counter, flying objects, delivery button clicks), the delivery button.
 #pragma once
 
 #include <cstdint>
@@ -85,9 +84,8 @@ public:
 
     // --- Serving ---
 
-    // The rules' payment with the current player's level number (1 without
-    // a player).
-    ZacazPayment ComputePayment() const;
+    // The rules' payment at level number `levelNumber` (its field's).
+    ZacazPayment ComputePayment(int levelNumber) const;
     // Puts the served dish into the list's "_recept_place".
     void ShowReceptPlace(const GF::TAnimationPtr& dish);
     // Shows the amounts on the card and pays them: kCoinCount coins carry

@@ -17,8 +17,6 @@ namespace {
 class FakePlayer : public ICurrentPlayer {
 public:
     bool HasPlayer() const override { return hasPlayer; }
-    int GetLevelNumber() const override { return 1; }
-    int GetBonusLevelIndex() const override { return -1; }
     bool GetHintFlag(int) const override { return true; }
     void ClearHintFlag(int) override {}
     void SetLevelRank(int index, int rank) override { ranks.at(static_cast<size_t>(index)) = rank; }

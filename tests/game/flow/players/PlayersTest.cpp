@@ -320,8 +320,7 @@ TEST_F(PlayersTableTest, StoriesAndBonusLevelsByLevelNumber)
         EXPECT_EQ(players->GetStoryAfter(), c.storyAfter);
         EXPECT_EQ(players->GetBonusKind(), c.bonusKind);
         EXPECT_EQ(players->GetBonusLevelIndex(), c.bonusIndex);
-        EXPECT_EQ(CurrentPlayer()->GetBonusLevelIndex(), c.bonusIndex);
-        EXPECT_EQ(CurrentPlayer()->GetLevelNumber(), c.levelNumber);
+        EXPECT_EQ(players->GetLevelNumber(), c.levelNumber);
     }
 }
 

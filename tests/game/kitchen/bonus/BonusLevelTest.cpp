@@ -11,6 +11,7 @@
 #include "framework/resources/TextTable.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/flow/players/Players.h"
+#include "game/flow/screens/GameScreen.h"
 #include "game/kitchen/field/HansvelGameField.h"
 #include "game/kitchen/rules/BonusRules.h"
 #include "platform/GameRand.h"
@@ -44,7 +45,8 @@ protected:
     void Start(int levelNumber, int kind)
     {
         MakeField(levelNumber, kind);
-        ASSERT_TRUE(m_field->LoadLevel(levelNumber)) << "level number " << levelNumber;
+        ASSERT_TRUE(CGameScreen::LoadFieldLevel(*m_field, levelNumber, GetPlayers()->GetBonusLevelIndex()))
+            << "level number " << levelNumber;
         Prepare();
     }
 
@@ -59,6 +61,7 @@ protected:
         m_display->PlayByName("all", 0, false);
         m_bonus = CHansvelGameField::Create(kind, THolder<IScene>(m_scene));
         m_field = m_bonus;
+        m_field->SetInput(&m_input);
         m_field->BuildInterface(m_display, nullptr);
     }
 
@@ -101,11 +104,7 @@ protected:
             1000);
     }
 
-    static void Click(const TPoint<float>& at)
-    {
-        GetMouse()->SetPosition(at.x, at.y);
-        GetKeyset()->SetState(CKeyset::KEY_LBUTTON, 1);
-    }
+    void Click(const TPoint<float>& at) { m_input.ClickAt(at); }
 
     std::u16string CountText() const
     {
@@ -287,7 +286,7 @@ TEST_F(BonusLevelTest, TheClockSegmentBlinksInTheLastQuarter)
     EXPECT_FALSE(segment->IsFinished());
 }
 
-TEST_F(BonusLevelTest, HiderFollowsTheMouseInsideTheScreen)
+TEST_F(BonusLevelTest, HiderFollowsThePointerItIsGivenInsideTheScreen)
 {
     Start(11, CHansvelGameField::kHiddenSearch);
     const TAnimationPtr hider = m_bonus->GetHider();
@@ -296,8 +295,11 @@ TEST_F(BonusLevelTest, HiderFollowsTheMouseInsideTheScreen)
     const struct {
         float x, y, wantX, wantY;
     } cases[] = {{123, 456, 123, 456}, {799, 1, 799, 1}, {-40, 300, 0, 300}, {900, 700, 800, 600}};
+    // The process-wide mouse stands elsewhere: the field follows the input
+    // it was given.
+    GetMouse()->SetPosition(50.0f, 50.0f);
     for (const auto& c : cases) {
-        GetMouse()->SetPosition(c.x, c.y);
+        m_input.MoveTo(c.x, c.y);
         Frame();
         EXPECT_EQ(hider->GetTransform().x, c.wantX) << c.x << "," << c.y;
         EXPECT_EQ(hider->GetTransform().y, c.wantY) << c.x << "," << c.y;
@@ -477,7 +479,7 @@ TEST_F(BonusLevelTest, EachKindIsDrawnInPlay)
                  {41, CHansvelGameField::kCatch, "bonus_plates.png"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shot);
-        GetMouse()->SetPosition(300.0f, 420.0f);
+        m_input.MoveTo(300.0f, 420.0f);
         Start(c.levelNumber, c.kind);
         ASSERT_TRUE(RunUntil([&] { return m_bonus->GetStep() != &CHansvelGameField::WaitForStart; }, 1000));
         for (int i = 0; i < 60; ++i)
@@ -571,7 +573,7 @@ LevelData SmallLevel(std::vector<std::string> names, int t1, int t2, int t3, flo
 TEST_F(BonusLevelTest, CatchLevelWithoutThirdThresholdCountsToItsSecondAndWritesFiniteResults)
 {
     MakeField(23, CHansvelGameField::kCatch);
-    m_bonus->SetupLevel(SmallLevel({"product_vegetables.vegetables_092"}, 2, 4, 0, 60000.0f), 4);
+    m_bonus->SetupLevel(SmallLevel({"product_vegetables.vegetables_092"}, 2, 4, 0, 60000.0f), 4, 23);
     Prepare();
     EXPECT_EQ(m_bonus->RankThreshold(3), 0);
     EXPECT_EQ(m_bonus->GetTotal(), 4);
@@ -598,7 +600,7 @@ TEST_F(BonusLevelTest, CatchLevelWithNothingToThrowSaysSoAndEndsWhenItsTimeIsUp)
 {
     LogCapture log;
     MakeField(23, CHansvelGameField::kCatch);
-    m_bonus->SetupLevel(SmallLevel({"Devices.saucepan", "Devices.griddle"}, 2, 4, 6, 3000.0f), 4);
+    m_bonus->SetupLevel(SmallLevel({"Devices.saucepan", "Devices.griddle"}, 2, 4, 6, 3000.0f), 4, 23);
     Prepare();
     EXPECT_TRUE(m_bonus->GetThrowNames().empty());
     ASSERT_TRUE(RunToPlay());
@@ -615,7 +617,7 @@ TEST_F(BonusLevelTest, SearchWithFewerObjectsThanTheListWantsListsOnlyWhatIsTher
                                     "product_vegetables.vegetables_092", "Devices.saucepan",
                                     "product_meat.meat_133"},
                                    4, 7, 10, 60000.0f),
-                        1);
+                        1, 5);
     Prepare();
     const THolder<CRecept> recept = GetRecept(CHansvelGameField::kReceptName);
     ASSERT_TRUE(recept);
@@ -632,7 +634,7 @@ TEST_F(BonusLevelTest, SearchWithFewerObjectsThanTheListWantsListsOnlyWhatIsTher
 TEST_F(BonusLevelTest, ACatchDuringThePayOutCountsInTheResults)
 {
     MakeField(23, CHansvelGameField::kCatch);
-    m_bonus->SetupLevel(SmallLevel({"product_vegetables.vegetables_092"}, 2, 4, 6, 60000.0f), 4);
+    m_bonus->SetupLevel(SmallLevel({"product_vegetables.vegetables_092"}, 2, 4, 6, 60000.0f), 4, 23);
     Prepare();
     ASSERT_TRUE(RunToPlay());
     m_field->OnLevelComplete();
@@ -668,7 +670,7 @@ TEST_F(BonusLevelTest, EachBonusPlaceLoadsItsOwnFileOfItsKind)
     }
     // The level after a bonus place is an ordinary one: no bonus file.
     MakeField(6, CHansvelGameField::kSearch);
-    EXPECT_FALSE(m_field->LoadLevel(6));
+    EXPECT_FALSE(CGameScreen::LoadFieldLevel(*m_field, 6, GetPlayers()->GetBonusLevelIndex()));
 }
 
 }  // namespace

@@ -34,8 +34,6 @@ class FakePlayer : public ICurrentPlayer {
 public:
     FakePlayer() { flags.fill(true); }
     bool HasPlayer() const override { return true; }
-    int GetLevelNumber() const override { return 1; }
-    int GetBonusLevelIndex() const override { return -1; }
     bool GetHintFlag(int index) const override
     {
         return index >= 0 && index < kHintCount && flags[static_cast<size_t>(index)];

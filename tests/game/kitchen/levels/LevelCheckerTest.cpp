@@ -69,8 +69,9 @@ protected:
         m_display->PlayByName("all", 0, false);
         m_game = CreateGameField(THolder<IScene>(m_scene));
         m_field = m_game;
+        m_field->SetInput(&m_input);
         m_field->BuildInterface(m_display, nullptr);
-        EXPECT_TRUE(m_field->LoadLevel(n)) << "level " << n;
+        EXPECT_TRUE(m_field->LoadLevel(LevelRecord(n), n)) << "level " << n;
         m_kitchen = m_scene->CreateAnimationObject(m_field->GetLevel().name);
         EXPECT_TRUE(m_kitchen) << m_field->GetLevel().name;
         if (!m_kitchen)

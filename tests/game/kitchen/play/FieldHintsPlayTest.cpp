@@ -237,7 +237,7 @@ TEST_F(FieldHintsPlayTest, TwoFieldsKeepTheirOwnPagePacingAndBalloons)
 {
     StartField(1);
     const THolder<CGameField> other = CreateGameField(THolder<IScene>(m_scene));
-    ASSERT_TRUE(other->LoadLevel(1));
+    ASSERT_TRUE(other->LoadLevel(LevelRecord(1), 1));
 
     ASSERT_TRUE(m_game->Hints()->ShowHint(FieldHints::kHintWelcome, TAnimationPtr()));
     ClosePage();
@@ -310,7 +310,7 @@ TEST_F(FieldHintsPlayTest, EachDevicesPageOpensAtItOnceAndNotWhenUsedBefore)
     StartPlaying(20);
     Play(2);
     ASSERT_FALSE(PageOpen());
-    ASSERT_TRUE(m_game->LoadLevel(6));
+    ASSERT_TRUE(m_game->LoadLevel(LevelRecord(6), 6));
     m_game->PrepareScene(m_kitchen);
     ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 2000));
     const Page page = TakePage();

@@ -10,6 +10,7 @@
 #include "framework/core/EngineLog.h"
 #include "framework/media/GameSound.h"
 #include "framework/resources/Resource.h"
+#include "game/common/files/RestaurantLevels.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/NameBalloon.h"
 #include "game/kitchen/field/Pers.h"
@@ -33,8 +34,7 @@ TEST_F(GameFieldTest, TheLevelStartsWaitingAndIsReadyOnceTheOpeningIsOver)
     for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
         EXPECT_FALSE(object->IsActive()) << object->GetName();
     // A click while waiting is not read.
-    GF::GetMouse()->SetPosition(400.0f, 450.0f);
-    GF::GetKeyset()->SetState(GF::CKeyset::KEY_LBUTTON, 1);
+    m_input.ClickAt({400.0f, 450.0f});
     Play(1);
     EXPECT_EQ(m_game->GetClock().GetElapsed(), 0.0f);
     ASSERT_TRUE(PlayUntil([&] { return m_game->GetInputState() == CGameField::InputState::Ready; }));
@@ -43,6 +43,30 @@ TEST_F(GameFieldTest, TheLevelStartsWaitingAndIsReadyOnceTheOpeningIsOver)
     // The first customer came with the opening.
     EXPECT_EQ(m_game->GetPanel().GetOrderCount(), 1u);
     EXPECT_TRUE(m_game->GetPanel().GetSelected());
+}
+
+// The field reads the input it is given, not the process-wide mouse and
+// key set: a click given at the first step's object claims the step and its
+// pointer lights the object while the mouse stands elsewhere with a press
+// pending, which is left to whoever takes it.
+TEST_F(GameFieldTest, TheFieldReadsTheInputItIsGivenNotTheProcessWideMouse)
+{
+    StartPlaying();
+    const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
+    ASSERT_TRUE(order);
+    const THolder<CCookObject> object = Object(order->Rules().GetIngredient(0).objectName);
+    ASSERT_TRUE(object);
+    ASSERT_TRUE(PlayUntil([&] { return object->IsUsable() && object->IsActive(); }));
+    GF::GetMouse()->SetPosition(5.0f, 595.0f);
+    GF::GetKeyset()->SetState(GF::CKeyset::KEY_LBUTTON, 1);
+    const TPoint<float> on = PointOn(object);
+    m_input.MoveTo(on.x, on.y);
+    Play(60);
+    EXPECT_TRUE(object->IsHighlighted());
+    const int claimed = order->Rules().GetClaimedSteps();
+    Click(on);
+    EXPECT_EQ(order->Rules().GetClaimedSteps(), claimed + 1);
+    EXPECT_TRUE(GF::GetKeyset()->TakeState(GF::CKeyset::KEY_LBUTTON)) << "the key set's press is not the field's";
 }
 
 TEST_F(GameFieldTest, LevelOneNeverShowsMoreThanOneCustomer)
@@ -249,6 +273,22 @@ TEST_F(GameFieldTest, NoFrameOfTheLevelDecodesASound)
     // Long enough idle for the cook to say she is waiting.
     Play(1000);
     EXPECT_EQ(sdl->Sound().Decodes(), atLoad);
+}
+
+// An order is paid at its field's level number (a later restaurant pays
+// more for the same dish), whatever the process-wide player's record says.
+TEST_F(GameFieldTest, AnOrderIsPaidAtItsFieldsLevelNumber)
+{
+    constexpr int kLevel = 6;
+    ASSERT_NE(RestaurantOfLevel(kLevel), RestaurantOfLevel(1));
+    StartPlaying(kLevel);
+    const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
+    ASSERT_TRUE(order);
+    ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
+    ASSERT_TRUE(PlayUntil([&] { return !m_game->GetPanel().Contains(order) && !m_game->Flights().HasFlyObjects(); }));
+    const ZacazPayment payment = order->Rules().ComputePayment(kLevel);
+    EXPECT_NE(payment.base, order->Rules().ComputePayment(1).base);
+    EXPECT_EQ(m_game->GetMoney(), payment.base + payment.tip);
 }
 
 TEST_F(GameFieldTest, ServingAnOrderPaysItsBaseAndTipWhenTheCoinsLand)
@@ -468,11 +508,11 @@ TEST_F(GameFieldTest, HoverNamesTheObjectInABalloonAndMovingHidesIt)
 {
     StartPlaying();
     const TPoint<float> p = PointOn(Object("product_vegetables.vegetables_092"));
-    GF::GetMouse()->SetPosition(p.x, p.y);
+    m_input.MoveTo(p.x, p.y);
     Play(60);
     ASSERT_TRUE(m_game->GetBalloon());
     EXPECT_TRUE(Object("product_vegetables.vegetables_092")->IsHighlighted());
-    GF::GetMouse()->SetPosition(p.x + 200.0f, p.y + 100.0f);
+    m_input.MoveTo(p.x + 200.0f, p.y + 100.0f);
     Play(2);
     EXPECT_FALSE(m_game->GetBalloon());
 }
@@ -491,7 +531,7 @@ TEST_F(GameFieldTest, ThePointerRestingOnAnObjectAtTheOpeningNamesItOnceReady)
         for (int x = r.left; x <= r.right && !object->HitTest(p); ++x)
             p = {x, y};
     ASSERT_TRUE(object->HitTest(p));
-    GF::GetMouse()->SetPosition(p.x, p.y);
+    m_input.MoveTo(p.x, p.y);
     int frames = 0;
     for (; m_game->GetInputState() == CGameField::InputState::Waiting && frames < 3000; ++frames) {
         EXPECT_FALSE(m_game->GetBalloon()) << "frame " << frames;
@@ -517,7 +557,7 @@ TEST_P(OneBalloonTest, TheCooksWordAndAnAwardTakeThePlaceOfTheNameBalloon)
     const bool award = GetParam();
     StartPlaying();
     const TPoint<float> p = PointOn(Object("product_vegetables.vegetables_092"));
-    GF::GetMouse()->SetPosition(p.x, p.y);
+    m_input.MoveTo(p.x, p.y);
     Play(60);
     ASSERT_TRUE(m_game->GetBalloon());
     const auto otherUp = [&] {
@@ -586,7 +626,7 @@ TEST_P(NameBalloonTest, StandsBesideItsObjectWithItsTailOnIt)
             p.x = static_cast<float>(x);
             break;
         }
-    GF::GetMouse()->SetPosition(p.x, p.y);
+    m_input.MoveTo(p.x, p.y);
     Play(60);
     ASSERT_TRUE(m_game->GetBalloon());
     // The form asked for, as wide as the name.
@@ -708,7 +748,7 @@ TEST_F(GameFieldTest, ResetEmptiesTheFieldAndTheNextLevelStartsClean)
     StartPlaying();
     Play(100);
     ASSERT_GT(m_game->GetClock().GetElapsed(), 0.0f);
-    ASSERT_TRUE(m_game->LoadLevel(2));
+    ASSERT_TRUE(m_game->LoadLevel(LevelRecord(2), 2));
     EXPECT_EQ(m_game->GetClock().GetElapsed(), 0.0f);
     EXPECT_EQ(m_game->GetPanel().GetOrderCount(), 0u);
     EXPECT_EQ(m_game->GetKitchenObjects().size(), m_game->GetLevel().objects.size());

@@ -45,8 +45,9 @@ protected:
         m_display->SetPosition(400.0f, 300.0f);
         m_display->PlayByName("all", 0, false);
         m_game = CreateGameField(THolder<IScene>(m_scene));
+        m_game->SetInput(&m_input);
         m_game->BuildInterface(m_display, nullptr);
-        ASSERT_TRUE(m_game->LoadLevel(level));
+        ASSERT_TRUE(m_game->LoadLevel(LevelRecord(level), level));
         m_kitchen = m_scene->CreateAnimationObject("restaurant_1.kitchen");
         ASSERT_TRUE(m_kitchen);
         m_kitchen->SetPosition(400.0f, 300.0f);
@@ -86,8 +87,7 @@ protected:
     // A left click at the point, read by the next frame.
     void Click(const TPoint<float>& p)
     {
-        GF::GetMouse()->SetPosition(p.x, p.y);
-        GF::GetKeyset()->SetState(GF::CKeyset::KEY_LBUTTON, 1);
+        m_input.ClickAt(p);
         Play(1);
     }
 

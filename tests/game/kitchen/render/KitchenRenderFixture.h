@@ -28,11 +28,14 @@
 #include "framework/media/Scene.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/ResourceCache.h"
+#include "game/common/files/KitchenFilePaths.h"
+#include "game/common/files/LevelFile.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/Pers.h"
 #include "platform/PngImage.h"
+#include "tests/game/kitchen/render/TestFieldInput.h"
 #include "tests/support/LoadedTextures.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -108,8 +111,9 @@ protected:
         m_display->SetPosition(400.0f, 300.0f);
         m_display->PlayByName("all", 0, false);
         m_field = new CGameFieldBase(THolder<IScene>(m_scene));
+        m_field->SetInput(&m_input);
         m_field->BuildInterface(m_display, nullptr);
-        ASSERT_TRUE(m_field->LoadLevel(level));
+        ASSERT_TRUE(m_field->LoadLevel(LevelRecord(level), level));
         // The level names its restaurant's kitchen.
         m_kitchen = m_scene->CreateAnimationObject(m_field->GetLevel().name);
         ASSERT_TRUE(m_kitchen) << "the kitchen \"" << m_field->GetLevel().name << "\" of level " << level;
@@ -120,6 +124,16 @@ protected:
         m_cook = CPers::Create(m_field->GetGeometry(), THolder<IScene>(m_scene));
         m_field->HideStarSigns();
         m_field->UpdateRankDisplay();
+    }
+
+    // The record of level number `level` of the sample content, read as the
+    // game screen reads it (an empty record, after a failure, when it cannot
+    // be).
+    static LevelData LevelRecord(int level)
+    {
+        LevelData record;
+        EXPECT_TRUE(ReadLevelFile(LevelFilePath(level), record)) << "level " << level;
+        return record;
     }
 
     // The engine's frame of `dtMs` milliseconds, before the game's.
@@ -191,6 +205,9 @@ protected:
     IEngine* m_engine = nullptr;
     LoadedTextures m_textures;
     THolder<CScene> m_scene{new CScene()};
+    // The input the fields of the tests are given (the player's pointer and
+    // clicks).
+    TestFieldInput m_input;
     THolder<CGameFieldBase> m_field;
     TAnimationPtr m_display;
     TAnimationPtr m_kitchen;

@@ -138,9 +138,9 @@ TEST_F(KitchenRenderTest, MoneyCounterClimbsTwoHundredPerSecondDropsAtOnceAndThe
 TEST_F(KitchenRenderTest, HoverFiresOncePerStandStill)
 {
     THolder<HoverField> field(new HoverField(THolder<IScene>(m_scene)));
+    field->SetInput(&m_input);
     field->BuildInterface(m_scene->CreateAnimationObject("interfaces.interface"), nullptr);
-    THolder<CMouse> mouse = GetMouse();
-    mouse->SetPosition(200.0f, 300.0f);
+    m_input.MoveTo(200.0f, 300.0f);
     for (int i = 0; i < 10; ++i)
         field->Update(100.0f);  // the first frame takes the position; 900 ms still
     EXPECT_EQ(field->hovers, 0);
@@ -150,7 +150,7 @@ TEST_F(KitchenRenderTest, HoverFiresOncePerStandStill)
     for (int i = 0; i < 30; ++i)
         field->Update(100.0f);
     EXPECT_EQ(field->hovers, 1);
-    mouse->SetPosition(210.0f, 300.0f);
+    m_input.MoveTo(210.0f, 300.0f);
     field->Update(100.0f);
     EXPECT_EQ(field->hoverEnds, 1);
     for (int i = 0; i < 12; ++i)
