@@ -170,8 +170,9 @@ void CHansvelGameField::SetupLevel(LevelData level, int index)
     m_throwNames.clear();
     m_emptyThrowLogged = false;
     m_level = std::move(level);
-    m_session = BonusSession(m_level, index, CurrentLevelNumber(), m_kind == kCatch ? BonusKind::Catch : BonusKind::Search,
-                             [] { return static_cast<int>(GameRand()); });
+    m_session =
+        BonusSession(m_level, index, CurrentLevelNumber(), m_kind == kCatch ? BonusKind::Catch : BonusKind::Search,
+                     [] { return static_cast<int>(GameRand()); });
     m_geometry->quad = m_level.floorQuad;
     m_geometry->floor = m_level.floorBlock;
     m_geometry->name.clear();
@@ -279,17 +280,13 @@ void CHansvelGameField::Update(const float& dt)
 CHansvelGameField::Step CHansvelGameField::GetStep() const
 {
     switch (m_session.Phase()) {
-    case BonusPhase::Idle:
-        return nullptr;
-    case BonusPhase::Intro:
-        return &CHansvelGameField::WaitForStart;
+    case BonusPhase::Idle: return nullptr;
+    case BonusPhase::Intro: return &CHansvelGameField::WaitForStart;
     case BonusPhase::Play:
         return m_session.IsCatch() ? &CHansvelGameField::UpdateCatch : &CHansvelGameField::UpdateSearch;
-    case BonusPhase::PayOut:
-        return &CHansvelGameField::UpdateFinish;
+    case BonusPhase::PayOut: return &CHansvelGameField::UpdateFinish;
     case BonusPhase::Closing:
-    case BonusPhase::Over:
-        break;
+    case BonusPhase::Over: break;
     }
     return &CHansvelGameField::WaitForEnd;
 }
@@ -542,14 +539,9 @@ void CHansvelGameField::Apply(const BonusSession::Events& events, const GF::TPoi
         switch (event.type) {
         case BonusEvent::Type::PlayStarted:
         case BonusEvent::Type::Missed:
-        case BonusEvent::Type::LevelEnded:
-            break;
-        case BonusEvent::Type::ThrowDue:
-            LaunchObject();
-            break;
-        case BonusEvent::Type::Caught:
-            ThrowCoins(event.coins, event.amount, at);
-            break;
+        case BonusEvent::Type::LevelEnded: break;
+        case BonusEvent::Type::ThrowDue: LaunchObject(); break;
+        case BonusEvent::Type::Caught: ThrowCoins(event.coins, event.amount, at); break;
         case BonusEvent::Type::RankChanged:
             SetRank(event.rank);
             UpdateRankDisplay();
@@ -563,18 +555,10 @@ void CHansvelGameField::Apply(const BonusSession::Events& events, const GF::TPoi
             }
             ShowCount(event.remaining);
             break;
-        case BonusEvent::Type::MoneyChanged:
-            CGameFieldBase::AddMoney(event.amount);
-            break;
-        case BonusEvent::Type::PlayEnded:
-            OnPlayEnded();
-            break;
-        case BonusEvent::Type::PayoutCoin:
-            ShowPayoutCoin(event.amount);
-            break;
-        case BonusEvent::Type::PayoutDone:
-            StartClosingShow();
-            break;
+        case BonusEvent::Type::MoneyChanged: CGameFieldBase::AddMoney(event.amount); break;
+        case BonusEvent::Type::PlayEnded: OnPlayEnded(); break;
+        case BonusEvent::Type::PayoutCoin: ShowPayoutCoin(event.amount); break;
+        case BonusEvent::Type::PayoutDone: StartClosingShow(); break;
         }
     }
     // The result is the session's: written as play ends, final at the end.

@@ -42,8 +42,8 @@ BonusSession::Events BonusSession::StartSearch(std::vector<std::string> candidat
     if (candidates.size() > static_cast<size_t>(wanted))
         candidates.resize(static_cast<size_t>(wanted));
     if (candidates.size() < static_cast<size_t>(wanted))
-        GF::EngineLog("Bonus level %d lists %zu objects to find of the %d it asks for", m_bonusIndex,
-                      candidates.size(), wanted);
+        GF::EngineLog("Bonus level %d lists %zu objects to find of the %d it asks for", m_bonusIndex, candidates.size(),
+                      wanted);
     m_list = std::move(candidates);
     m_total = static_cast<int>(m_list.size());
     m_rules = CBonusRules(m_thresholds, m_total);
@@ -171,8 +171,7 @@ BonusSession::Events BonusSession::Advance(float dt, const BonusViewFacts& facts
     dt = FrameTime(dt);
     switch (m_phase) {
     case BonusPhase::Idle:
-    case BonusPhase::Over:
-        break;
+    case BonusPhase::Over: break;
     case BonusPhase::Intro:
         if (!facts.showRunning) {
             m_phase = BonusPhase::Play;

@@ -89,9 +89,9 @@ TEST(BonusSessionTest, EachFindPaysThenStepsTheRankAtItsThresholdThenCountsAndTh
         int rank;
         bool stepped;
         float bar;  // below 0: the bar stays
-    } finds[] = {{0, false, 1.0f / 3}, {0, false, 2.0f / 3}, {1, true, 1.0f},     {1, false, 1 + 1.0f / 3},
-                 {1, false, 1 + 2.0f / 3}, {2, true, 2.0f},  {2, false, 2 + 1.0f / 3}, {2, false, 2 + 2.0f / 3},
-                 {3, true, -1.0f}};
+    } finds[] = {{0, false, 1.0f / 3},     {0, false, 2.0f / 3},     {1, true, 1.0f},
+                 {1, false, 1 + 1.0f / 3}, {1, false, 1 + 2.0f / 3}, {2, true, 2.0f},
+                 {2, false, 2 + 1.0f / 3}, {2, false, 2 + 2.0f / 3}, {3, true, -1.0f}};
     int found = 0;
     for (const auto& want : finds) {
         ++found;
@@ -132,11 +132,8 @@ TEST(BonusSessionTest, TheSearchListsAsManyAsTheLevelAsksOrAllItHasAndTheThresho
         int threshold1, threshold3;
         bool logged;
     } cases[] = {
-        {12, {3, 6, 9}, 9, 3, 9, false},
-        {9, {3, 6, 9}, 9, 3, 9, false},
-        {3, {4, 7, 10}, 3, 3, 3, true},
-        {5, {2, 4, 0}, 4, 2, 0, false},
-        {0, {2, 4, 6}, 0, 0, 0, true},
+        {12, {3, 6, 9}, 9, 3, 9, false}, {9, {3, 6, 9}, 9, 3, 9, false}, {3, {4, 7, 10}, 3, 3, 3, true},
+        {5, {2, 4, 0}, 4, 2, 0, false},  {0, {2, 4, 6}, 0, 0, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.candidates) + " candidates");
@@ -366,8 +363,8 @@ TEST(BonusSessionTest, TheBonusSumAndTheCustomerComeFromTheRestaurantOfAnyLevelN
         int levelNumber;
         int sum;
         int customer;
-    } cases[] = {{5, 100, 15}, {11, 200, 14}, {41, 600, 10}, {44, 700, 16}, {0, 100, 15}, {-5, 100, 15},
-                 {999, 700, 16}};
+    } cases[] = {{5, 100, 15}, {11, 200, 14}, {41, 600, 10}, {44, 700, 16},
+                 {0, 100, 15}, {-5, 100, 15}, {999, 700, 16}};
     for (const auto& c : cases) {
         const BonusSession session(BonusLevel(1, 2, 3, 10000.0f), 1, c.levelNumber, BonusKind::Search, {});
         EXPECT_EQ(session.BonusSum(), c.sum) << c.levelNumber;
@@ -408,8 +405,10 @@ TEST(BonusSessionTest, FrameTimesThatAreNotTimesAndCommandsOutOfTurnChangeNothin
     const struct {
         const char* what;
         Events events;
-    } early[] = {{"find", session.Found()},     {"coin", session.CoinLanded(2)},
-                 {"bonus", session.PayBonusSum()}, {"end", session.EndPlay()},
+    } early[] = {{"find", session.Found()},
+                 {"coin", session.CoinLanded(2)},
+                 {"bonus", session.PayBonusSum()},
+                 {"end", session.EndPlay()},
                  {"frame", session.Advance(20.0f, kViewIdle)}};
     for (const auto& c : early)
         EXPECT_TRUE(c.events.empty()) << c.what;
