@@ -14,6 +14,9 @@
 #include "tests/support/LogCapture.h"
 
 namespace {
+// The helpers' names stay apart from those of the other files a unity build
+// of this program compiles with this one.
+namespace bonus_session {
 
 using Type = BonusEvent::Type;
 using Events = BonusSession::Events;
@@ -433,4 +436,5 @@ TEST(BonusSessionTest, FrameTimesThatAreNotTimesAndCommandsOutOfTurnChangeNothin
     EXPECT_EQ(empty.Phase(), BonusPhase::Idle);
 }
 
+}  // namespace bonus_session
 }  // namespace
