@@ -26,8 +26,6 @@ namespace {
 constexpr int32_t kEndlessPatience = 20000000;
 // The cook goes back to her rest cell after standing idle this long.
 constexpr float kRestAfterMs = 1000.0f;
-// A taken object's flight to the plate.
-constexpr float kTakeFlightMs = 600.0f;
 // Where the congratulation and the bonus sum appear.
 constexpr float kCentreX = 400.0f;
 constexpr float kCentreY = 300.0f;
@@ -120,16 +118,11 @@ void CHansvelGameField::Reset()
     CGameFieldBase::Reset();
     m_highlight.Reset();
     m_catchable.clear();
-    m_clock.Start(m_level.time);
-    m_rules = CBonusRules();
+    m_throwIds.clear();
+    m_session = BonusSession();
     m_idleTime = 0.0f;
     m_clockBlinking = false;
-    m_rank = 0;
-    m_remaining = -1;
-    m_total = 0;
-    m_goal = 0;
-    m_step = nullptr;
-    UpdateRank();
+    ShowCount(m_session.Remaining());
 }
 
 bool CHansvelGameField::LoadLevel(LevelData, int n)
@@ -161,9 +154,9 @@ void CHansvelGameField::SetupLevel(LevelData level, int index, int levelNumber)
     m_throwNames.clear();
     m_emptyThrowLogged = false;
     m_level = std::move(level);
-    m_bonusIndex = index;
     m_levelNumber = levelNumber;
-    m_clock.Start(m_level.time);
+    m_session = BonusSession(m_level, index, levelNumber, m_kind == kCatch ? BonusKind::Catch : BonusKind::Search,
+                             [] { return static_cast<int>(GameRand()); });
     m_geometry->quad = m_level.floorQuad;
     m_geometry->floor = m_level.floorBlock;
     m_geometry->name.clear();
@@ -193,37 +186,26 @@ void CHansvelGameField::SetupSearch()
         if (!IsDevice(*object) && seen.insert(object->GetName()).second)
             names.push_back(object->GetName());
     RandomShuffle(names.begin(), names.end());
-    // The list holds as many names as the top threshold asks for, or all
-    // the level has when that is fewer: never an empty name that no object
-    // could ever answer.
-    const int wanted = CBonusRules::Goal(LevelThresholds(m_level));
-    if (names.size() > static_cast<size_t>(wanted))
-        names.resize(static_cast<size_t>(wanted));
-    if (names.size() < static_cast<size_t>(wanted))
-        GF::EngineLog("Bonus level %d lists %zu objects to find of the %d it asks for", m_bonusIndex, names.size(),
-                      wanted);
-
-    const GF::THolder<CRecept> recept = BuildLevelRecepts(kReceptName, Capitals(::GetText("bonus_ispy")), names);
+    // The session keeps as many as the level asks for; the order card lists
+    // them.
+    const BonusSession::Events counted = m_session.StartSearch(std::move(names));
+    const GF::THolder<CRecept> recept =
+        BuildLevelRecepts(kReceptName, Capitals(::GetText("bonus_ispy")), m_session.SearchList());
     RegisterRecept(recept);
-    m_total = static_cast<int>(recept->ingredients.size());
-    m_rules = CBonusRules(LevelThresholds(m_level), m_total);
-    // The UpdateRank below counts one off.
-    m_remaining = CBonusRules::StartRemaining(false, m_total) + 1;
 
     OrderRecord order;
     order.recipe = kReceptName;
     order.patienceA = kEndlessPatience;
     order.patienceB = kEndlessPatience;
-    order.customer = CBonusRules::SearchCustomer(m_levelNumber);
+    order.customer = m_session.SearchCustomer();
     order.kind = OrderKind::Bonus;
     m_panel.AddZacaz(order, false);
-    UpdateRank();
-    m_goal = std::max(m_remaining, 0);
+    Apply(counted);
 }
 
 void CHansvelGameField::SetupCatch()
 {
-    if (m_bonusIndex == kPlateLevel) {
+    if (m_session.BonusIndex() == kPlateLevel) {
         m_plateVariant = true;
         m_throwNames = {kPlateName};
     } else {
@@ -234,14 +216,8 @@ void CHansvelGameField::SetupCatch()
     }
     RandomShuffle(m_throwNames.begin(), m_throwNames.end());
     if (m_throwNames.empty())
-        GF::EngineLog("Bonus level %d has nothing to throw: no object that is not a device", m_bonusIndex);
-    m_rules = CBonusRules(LevelThresholds(m_level), -1);
-    const int top = CBonusRules::Goal(LevelThresholds(m_level));
-    m_total = top;
-    // The UpdateRank below counts one off.
-    m_remaining = CBonusRules::StartRemaining(true, top) + 1;
-    UpdateRank();
-    m_goal = std::max(m_remaining, 0);
+        GF::EngineLog("Bonus level %d has nothing to throw: no object that is not a device", m_session.BonusIndex());
+    Apply(m_session.StartCatch());
 }
 
 void CHansvelGameField::StartLevel()
@@ -263,7 +239,7 @@ void CHansvelGameField::StartLevel()
         GF::EngineLog("The bonus level's title \"%s\" is missing", kIntroName);
     }
     Actions().AddAction(CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
-    m_step = &CHansvelGameField::WaitForStart;
+    m_session.StartIntro();
 }
 
 CReceptPanel* CHansvelGameField::GetReceptPanel()
@@ -279,16 +255,37 @@ void CHansvelGameField::Update(const float& dt)
     if (m_hider)
         MoveHider(InputPointer());
     m_panel.Update(dt);
-    if (m_step)
-        (this->*m_step)(dt);
+    if (const Step step = GetStep())
+        (this->*step)(dt);
     if (m_cook)
         m_cook->Update(dt);
 }
 
-void CHansvelGameField::WaitForStart(const float&)
+CHansvelGameField::Step CHansvelGameField::GetStep() const
 {
-    if (Actions().IsQueueEmpty())
-        m_step = m_kind == kCatch ? &CHansvelGameField::UpdateCatch : &CHansvelGameField::UpdateSearch;
+    switch (m_session.Phase()) {
+    case BonusPhase::Idle: return nullptr;
+    case BonusPhase::Intro: return &CHansvelGameField::WaitForStart;
+    case BonusPhase::Play:
+        return m_session.IsCatch() ? &CHansvelGameField::UpdateCatch : &CHansvelGameField::UpdateSearch;
+    case BonusPhase::PayOut: return &CHansvelGameField::UpdateFinish;
+    case BonusPhase::Closing:
+    case BonusPhase::Over: break;
+    }
+    return &CHansvelGameField::WaitForEnd;
+}
+
+BonusViewFacts CHansvelGameField::Facts() const
+{
+    BonusViewFacts facts;
+    facts.showRunning = !Actions().IsQueueEmpty();
+    facts.flightsInAir = Flights().HasFlyObjects();
+    return facts;
+}
+
+void CHansvelGameField::WaitForStart(const float& dt)
+{
+    Apply(m_session.Advance(dt, Facts()));
 }
 
 void CHansvelGameField::MoveHider(const GF::TPoint<float>& point)
@@ -328,7 +325,7 @@ void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
     if (index == -1) {
         if (Actions().IsQueueEmpty()) {
             PlaySpeech("bed_ingridient");
-            Actions().AddAction(CreateWaitAction(m_cook, 1000.0f, CPers::kCancel));
+            Actions().AddAction(CreateWaitAction(m_cook, m_session.Timings().wrongPickPauseMs, CPers::kCancel));
         }
         return;
     }
@@ -351,8 +348,12 @@ void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
 void CHansvelGameField::StartWork(GF::THolder<CFlyObject> flyObject)
 {
     CGameFieldBase::StartWork(std::move(flyObject));
-    AddMoney(CBonusRules::kFoundMoney);
-    UpdateRank();
+    Apply(m_session.Found());
+}
+
+void CHansvelGameField::AddMoney(int amount)
+{
+    Apply(m_session.CoinLanded(amount));
 }
 
 void CHansvelGameField::UpdateLit(float dt)
@@ -364,11 +365,7 @@ void CHansvelGameField::UpdateLit(float dt)
 
 void CHansvelGameField::UpdateCatch(const float& dt)
 {
-    m_launchTimer -= dt;
-    if (m_launchTimer <= 0.0f) {
-        m_launchTimer = CBonusRules::NextThrowMs(GameRand());
-        LaunchObject();
-    }
+    Apply(m_session.AdvanceThrows(dt));
     CatchObjects();
     UpdateLevelTime(dt);
 }
@@ -378,7 +375,7 @@ void CHansvelGameField::LaunchObject()
     if (m_throwNames.empty()) {
         // Nothing to throw: the level runs out its time and ends as usual.
         if (!m_emptyThrowLogged)
-            GF::EngineLog("Bonus level %d throws nothing: its level has no object to catch", m_bonusIndex);
+            GF::EngineLog("Bonus level %d throws nothing: its level has no object to catch", m_session.BonusIndex());
         m_emptyThrowLogged = true;
         return;
     }
@@ -418,9 +415,10 @@ void CHansvelGameField::LaunchObject()
     flight->SetParabola(start, {midX, midY}, end);
     flight->GetFlyListeners().Add(m_throwListener);
     flight->Update(0.0f);
-    if (CBonusRules::MayThrow(m_remaining, static_cast<int>(m_catchable.size()))) {
+    if (const int id = m_session.Throw()) {
         Flights().AddFlyObject(flight);
         m_catchable.push_back(flight);
+        m_throwIds[flight.Get()] = id;
     } else {
         flight->ClearAnimations(true);
     }
@@ -433,6 +431,13 @@ void CHansvelGameField::OnThrowLanded(GF::THolder<CFlyObject> flyObject)
     flyObject->ReleaseStrategies();
     flyObject->ClearAnimations(true);
     m_catchable.remove(flyObject);
+    // A caught throw has left the session's throws already.
+    const auto id = m_throwIds.find(flyObject.Get());
+    if (id == m_throwIds.end())
+        return;
+    const int landed = id->second;
+    m_throwIds.erase(id);
+    Apply(m_session.ThrowLanded(landed));
 }
 
 void CHansvelGameField::CatchObjects()
@@ -460,16 +465,20 @@ void CHansvelGameField::CatchObjectsAt(const GF::TPoint<float>& point)
         const GF::TPoint<float> at = PositionOf(target);
         const float angle = target->GetAngle();
         flight->ResetTime();
-        flight->SetDuration(200.0f);
+        flight->SetDuration(m_session.Timings().caughtFadeMs);
         flight->SetAngleLine(angle, angle);
         flight->SetAlphaLine(1.0f, 0.0f);
         flight->SetLine(at, at);
-        ThrowCoins(CBonusRules::kCatchCoins, at);
-        UpdateRank();
+        const auto id = m_throwIds.find(flight.Get());
+        if (id == m_throwIds.end())
+            continue;
+        const int caughtId = id->second;
+        m_throwIds.erase(id);
+        Apply(m_session.Catch(caughtId), at);
     }
 }
 
-void CHansvelGameField::ThrowCoins(int count, const GF::TPoint<float>& from)
+void CHansvelGameField::ThrowCoins(int count, int value, const GF::TPoint<float>& from)
 {
     const GF::TAnimationPtr dollar = FieldParts::Content(m_displayRoot, "_dollar");
     const GF::THolder<GF::IScene> scene = m_scene;
@@ -491,30 +500,54 @@ void CHansvelGameField::ThrowCoins(int count, const GF::TPoint<float>& from)
         flight->SetDuration(static_cast<float>(GameRand() % 1000 + 1000));
         flight->SetDelay(0.0f);
         flight->SetFreeFall(at, to, {0.0f, static_cast<float>(GameRand() % 5 + 5) / 10000.0f});
-        AddPayingFlyObject(flight, CBonusRules::kCoinValue);
+        AddPayingFlyObject(flight, value);
     }
 }
 
-// --- Counter, rank, clock ---
+// --- The session's events ---
 
-void CHansvelGameField::UpdateRank()
+void CHansvelGameField::Apply(const BonusSession::Events& events, const GF::TPoint<float>& at)
 {
-    --m_remaining;
-    if (m_total > 0) {
-        CheckRankThresholds();
-        if (m_rank < 3) {
-            if (m_levelProgressBlink && m_levelProgressBlink->IsFinished())
-                m_levelProgressBlink->PlayByName("_blink", 2, false);
-            SetProgressTime(m_progressStart + (m_progressEnd - m_progressStart) *
-                                                  m_rules.BarPosition(m_rank, m_total - m_remaining) / 3.0f);
+    for (const BonusEvent& event : events) {
+        switch (event.type) {
+        case BonusEvent::Type::PlayStarted:
+        case BonusEvent::Type::Missed:
+        case BonusEvent::Type::LevelEnded: break;
+        case BonusEvent::Type::ThrowDue: LaunchObject(); break;
+        case BonusEvent::Type::Caught: ThrowCoins(event.coins, event.amount, at); break;
+        case BonusEvent::Type::RankChanged:
+            SetRank(event.rank);
+            UpdateRankDisplay();
+            ShowStarAward();
+            break;
+        case BonusEvent::Type::CountChanged:
+            if (event.bar >= 0.0f) {
+                if (m_levelProgressBlink && m_levelProgressBlink->IsFinished())
+                    m_levelProgressBlink->PlayByName("_blink", 2, false);
+                SetProgressTime(m_progressStart + (m_progressEnd - m_progressStart) * event.bar / 3.0f);
+            }
+            ShowCount(event.remaining);
+            break;
+        case BonusEvent::Type::MoneyChanged: CGameFieldBase::AddMoney(event.amount); break;
+        case BonusEvent::Type::PlayEnded: OnPlayEnded(); break;
+        case BonusEvent::Type::PayoutCoin: ShowPayoutCoin(event.amount); break;
+        case BonusEvent::Type::PayoutDone: StartClosingShow(); break;
         }
     }
+    // The result is the session's: written as play ends, final at the end.
+    m_result = m_session.Result();
+    if (m_session.Phase() == BonusPhase::Over)
+        m_levelOver = true;
+}
+
+void CHansvelGameField::ShowCount(int remaining)
+{
     if (GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE> count{
             m_displayRoot ? m_displayRoot->FindChildByName("_count").Get() : nullptr}) {
-        std::u16string text = m_remaining > 0 ? GF::IntToUtf16(m_remaining) : u" ";
+        std::u16string text = remaining > 0 ? GF::IntToUtf16(remaining) : u" ";
         // The search has its list to say what the number counts; the catch
         // round says it beside the number.
-        if (m_kind == kCatch && m_remaining > 0)
+        if (m_kind == kCatch && remaining > 0)
             if (const char16_t* label = ::GetText("bonus_catch_count"))
                 text = std::u16string(label) + u" " + text;
         count->SetText(text);
@@ -522,15 +555,7 @@ void CHansvelGameField::UpdateRank()
     }
 }
 
-void CHansvelGameField::CheckRankThresholds()
-{
-    const int next = m_rules.StepRank(m_rank, m_total - m_remaining);
-    if (next == m_rank)
-        return;
-    SetRank(next);
-    UpdateRankDisplay();
-    ShowStarAward();
-}
+// --- Clock and the end ---
 
 void CHansvelGameField::UpdateLevelTime(float dt)
 {
@@ -544,61 +569,52 @@ void CHansvelGameField::UpdateLevelTime(float dt)
         Actions().AddAction(
             CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow)));
     }
-    m_clock.Advance(dt);
-    const float t = m_clock.Share();
+    const BonusSession::Events events = m_session.Advance(dt, Facts());
+    const CBonusClock& clock = m_session.Clock();
     // The last quarter: the clock segment blinks. Its idle look loops, so
     // the blink starts at once, and again whenever a blink has ended.
-    if (m_clock.IsLastQuarter() && (!m_clockBlinking || (m_clockSegment && m_clockSegment->IsFinished()))) {
+    if (clock.IsLastQuarter() && (!m_clockBlinking || (m_clockSegment && m_clockSegment->IsFinished()))) {
         m_clockBlinking = true;
         if (m_clockSegment)
             m_clockSegment->PlayByName("_blink", 0, false);
     }
     if (m_clockHand)
-        m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * std::min(t, 1.0f));
-    if (CBonusRules::IsOver(m_clock.IsTimeUp(), m_remaining))
-        OnLevelComplete();
+        m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * std::min(clock.Share(), 1.0f));
+    Apply(events);
 }
 
 void CHansvelGameField::OnLevelComplete()
 {
-    if (m_step == &CHansvelGameField::UpdateFinish || m_step == &CHansvelGameField::WaitForEnd || m_levelOver)
-        return;
-    StopMusic();
-    PlaySound("action_money");
-    m_step = &CHansvelGameField::UpdateFinish;
-    m_result.timeLeftMs = m_clock.TimeLeftMs();
-    WriteCount();
+    Apply(m_session.EndPlay());
 }
 
-void CHansvelGameField::WriteCount()
+void CHansvelGameField::OnPlayEnded()
 {
-    m_result.rank = m_rank;
-    // The share of the things to find or catch that were, in per cent (the
-    // catch game's first step is counted before play and is not the
-    // player's).
-    m_result.percent = CBonusRules::Percent(m_goal, m_remaining);
+    StopMusic();
+    PlaySound("action_money");
 }
 
 void CHansvelGameField::UpdateFinish(const float& dt)
 {
     CatchObjects();
-    const bool coinDue = m_clock.AdvancePayout(dt);
-    if (!m_clock.IsTimeUp()) {
-        if (m_clockHand)
-            m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * m_clock.Share());
-        if (coinDue) {
-            GF::TPoint<float> from{kCentreX, 20.0f};
-            if (m_clockHand)
-                FieldParts::PartPosition(FieldParts::Content(m_displayRoot, "_clock"), "_second", from);
-            ThrowCoins(1, from);
-        }
-        return;
-    }
-    if (Flights().HasFlyObjects())
-        return;
-    m_step = &CHansvelGameField::WaitForEnd;
+    const BonusSession::Events events = m_session.Advance(dt, Facts());
+    if (m_clockHand && !m_session.Clock().IsTimeUp())
+        m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * m_session.Clock().Share());
+    Apply(events);
+}
+
+void CHansvelGameField::ShowPayoutCoin(int value)
+{
+    GF::TPoint<float> from{kCentreX, 20.0f};
+    if (m_clockHand)
+        FieldParts::PartPosition(FieldParts::Content(m_displayRoot, "_clock"), "_second", from);
+    ThrowCoins(1, value, from);
+}
+
+void CHansvelGameField::StartClosingShow()
+{
     PlaySpeech("level_complete");
-    Actions().AddAction(CreateWaitAction(GF::THolder<CPers>(), 500.0f, -1));
+    Actions().AddAction(CreateWaitAction(GF::THolder<CPers>(), m_session.Timings().bonusSumDelayMs, -1));
     Actions().AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CHansvelGameField::PayBonus)));
     Actions().AddAction(CreateAnimationWaitAction(ShowBonusMoney(), "all", 1, true));
     Actions().AddAction(CreateAnimationWaitAction(m_orderFlap, "_closed", 0, false));
@@ -606,29 +622,22 @@ void CHansvelGameField::UpdateFinish(const float& dt)
     Actions().AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CHansvelGameField::ShowLevelComplete)));
 }
 
-void CHansvelGameField::WaitForEnd(const float&)
+void CHansvelGameField::WaitForEnd(const float& dt)
 {
-    if (!Flights().HasFlyObjects() && Actions().IsQueueEmpty()) {
-        // Throws caught while the time was paid out count too: the rank and
-        // the count written are the ones the congratulation showed.
-        WriteCount();
-        m_result.score = m_money;
-        m_levelOver = true;
-    }
+    Apply(m_session.Advance(dt, Facts()));
 }
 
 // --- The end ---
 
 int CHansvelGameField::GetBonusMoney() const
 {
-    return CBonusRules::BonusMoney(m_levelNumber);
+    return m_session.BonusSum();
 }
 
 void CHansvelGameField::PayBonus()
 {
-    AddMoney(GetBonusMoney());
+    Apply(m_session.PayBonusSum());
 }
-
 GF::TAnimationPtr CHansvelGameField::ShowBonusMoney()
 {
     PlaySound("trophy_bonusitem");
@@ -679,12 +688,12 @@ void CHansvelGameField::ShowLevelComplete()
 
 void CHansvelGameField::UseHint()
 {
-    if (!m_hintWait.IsFull())
+    if (!m_session.HintReady())
         return;
     const GF::THolder<CCookObject> target = FindHintTarget();
     if (!target)
         return;
-    m_hintWait.Empty();
+    m_session.HintGiven();
     if (m_hintChargeBar)
         m_hintChargeBar->ShowFrame(0.0f);
     Actions().AddParallelAction(CreateLightObjectAction(this, target->GetAnimation(), 0.2f, 3000.0f, true));

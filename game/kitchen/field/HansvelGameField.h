@@ -17,17 +17,28 @@
 // holds the rank, the money, the level time left when the level ended (ms)
 // and the share of the count done (per cent).
 //
+// The field is the view of a BonusSession, which owns the level's rules:
+// the count, the rank, the clock and its pay-out, the throws in the air, the
+// money and the end with its result. The field turns clicks into the
+// session's commands (a click on a listed object: the order card's rules
+// say which step it answers; a click on a throw: a catch), tells it what its
+// animations decided (a taken object reached the plate, a coin or a throw
+// landed, its show or its flights still run) and shows the events it gets
+// back. The money counter and the rank display run toward the session's
+// money and rank through the base's AddMoney and SetRank.
+//
 // The game screen drives it as any field: BuildInterface, LoadBonusLevel
 // (the bonus level's record the screen has read, its index and the level
 // number it stands at), PrepareScene (starts the intro), Update every frame,
 // then reads IsLevelOver and the result.
 //
-// Depends on: the field base, the order panel and its bonus order, the
-// recipe registry, the cook.
+// Depends on: the field base, the bonus session, the order panel and its
+// bonus order, the recipe registry, the cook.
 #pragma once
 
 #include <list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/animation/Animation.h"
@@ -39,9 +50,7 @@
 #include "game/kitchen/field/ObjectHighlight.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/ReceptPanel.h"
-#include "game/kitchen/rules/BonusClock.h"
-#include "game/kitchen/rules/BonusRules.h"
-#include "game/kitchen/rules/HintCharge.h"
+#include "game/kitchen/session/BonusSession.h"
 
 class CHansvelGameField : public CGameFieldBase {
 public:
@@ -79,7 +88,6 @@ public:
     void BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::CScreenAbstract* screen) override;
     void UseHint() override;
     void OnDeliveryButton() override {}
-    void UpdateRank() override;
     void ShowStarAward() override { PlayStarAward(1); }
     void OnLevelComplete() override;
     void StartLevel() override;
@@ -88,6 +96,9 @@ public:
     void OnHover(const GF::TPoint<float>&) override {}
     void OnHoverEnd(const GF::TPoint<float>&) override {}
     CReceptPanel* GetReceptPanel() override;
+    // A paying flight landed: its amount goes to the session, whose money
+    // the counter then shows.
+    void AddMoney(int amount) override;
 
     // Loads `level`, the record of bonus level `index` (1 to 6), played at
     // level number `levelNumber` (its restaurant sets the search's customer
@@ -100,11 +111,13 @@ public:
 
     // --- State, for the game screen and tests ---
     int GetKind() const { return m_kind; }
-    int GetBonusIndex() const { return m_bonusIndex; }
-    int GetRemaining() const { return m_remaining; }
-    int GetTotal() const { return m_total; }
-    float GetElapsed() const { return m_clock.GetElapsed(); }
-    Step GetStep() const { return m_step; }
+    const BonusSession& GetSession() const { return m_session; }
+    int GetBonusIndex() const { return m_session.BonusIndex(); }
+    int GetRemaining() const { return m_session.Remaining(); }
+    int GetTotal() const { return m_session.Total(); }
+    float GetElapsed() const { return m_session.Clock().GetElapsed(); }
+    // The step the session's phase runs each frame (none while idle).
+    Step GetStep() const;
     const std::vector<std::string>& GetThrowNames() const { return m_throwNames; }
     const std::list<GF::THolder<CFlyObject>>& GetCatchable() const { return m_catchable; }
     const GF::TAnimationPtr& GetHider() const { return m_hider; }
@@ -112,7 +125,7 @@ public:
     // The money the bonus pays at the end, by restaurant.
     int GetBonusMoney() const;
     // The threshold `i` (1 to 3) as the rank uses it (CBonusRules).
-    int RankThreshold(int i) const { return m_rules.Threshold(i); }
+    int RankThreshold(int i) const { return m_session.Threshold(i); }
 
     // The steps, so that tests can tell which runs.
     void WaitForStart(const float& dt);
@@ -134,20 +147,26 @@ public:
     // Places the hider at the point, kept inside the screen.
     void MoveHider(const GF::TPoint<float>& point);
     // Throws `count` coins from the point to the money counter, each paying
-    // the bonus coin's value (CBonusRules) on arrival.
-    void ThrowCoins(int count, const GF::TPoint<float>& from);
+    // `value` on arrival.
+    void ThrowCoins(int count, int value, const GF::TPoint<float>& from);
 
 private:
     CHansvelGameField(int kind, GF::THolder<GF::IScene> scene);
 
     void SetupSearch();
     void SetupCatch();
-    void CheckRankThresholds();
     void UpdateLit(float dt);
     void CatchObjects();
     void UpdateLevelTime(float dt);
-    // Writes the rank and the share done into the result.
-    void WriteCount();
+    // What the view's show and flights tell the session this frame.
+    BonusViewFacts Facts() const;
+    // Shows the session's events; `at` is where a caught throw stood.
+    void Apply(const BonusSession::Events& events, const GF::TPoint<float>& at = {});
+    // The counter's text: `remaining` while above 0, else a blank.
+    void ShowCount(int remaining);
+    void OnPlayEnded();
+    void ShowPayoutCoin(int value);
+    void StartClosingShow();
     GF::THolder<CCookObject> FindHintTarget() const;
     void PayBonus();
     GF::TAnimationPtr ShowBonusMoney();
@@ -157,22 +176,15 @@ private:
     float m_idleTime = 0.0f;
     bool m_plateVariant = false;
     std::vector<std::string> m_throwNames;
-    float m_launchTimer = 0.0f;
     std::list<GF::THolder<CFlyObject>> m_catchable;
+    // The session's id of each catchable throw.
+    std::unordered_map<const CFlyObject*, int> m_throwIds;
     GF::TAnimationPtr m_hider;
     int m_kind = kSearch;
-    int m_bonusIndex = -1;
-    Step m_step = nullptr;
     CReceptPanel m_panel;
-    CBonusClock m_clock;
-    CBonusRules m_rules;
+    BonusSession m_session;
     // Objects glow at once under the pointer and for as long again after.
     CObjectHighlight m_highlight{kLitRiseMs, CObjectHighlight::Glow::AtOnce};
-    CHintCharge m_hintWait;
-    int m_remaining = 0;
-    int m_total = 0;
-    // What the player has to find or catch when play starts.
-    int m_goal = 0;
     bool m_emptyThrowLogged = false;
     bool m_clockBlinking = false;
     GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_throwListener;
