@@ -1,11 +1,12 @@
 // CGameFieldBase: the playing field of one level, shared by the restaurant
 // field and the bonus field. It owns the cook's action queue and the flying
 // objects (their workers are reached through Actions() and Flights()), the
-// level record, the money (the level's score) with its counter, the rank
-// with its star awards, the level statistics, the particle effects it
-// places, the restaurant's wall clock, its hint sink (the tutorial balloons
-// and the pacing of hint pages, FieldHints.h) and the head-up display
-// objects that show money, rank, hint charge and level time.
+// level record, the money counter, the rank display with its star awards
+// (the money, rank and result are its own for the bonus field; the
+// restaurant field answers them from its level session), the particle
+// effects it places, the restaurant's wall clock, its hint sink (the
+// tutorial balloons and the pacing of hint pages, FieldHints.h) and the
+// head-up display objects that show money, rank, hint charge and level time.
 //
 // The game screen makes it with its scene, then drives it in this order:
 // BuildInterface (display root, screen), LoadLevel (number), PrepareScene
