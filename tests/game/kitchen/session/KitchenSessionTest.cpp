@@ -218,8 +218,11 @@ TEST(KitchenSessionTest, TheOrdersCloseOnceAndTheLevelEndsOnlyWhenTheViewIsDone)
         KitchenSession session(Level(), 2);
         PlayFor(session, kLevelMs - 20.0f, 1);
         KitchenSession::ViewFacts facts{c.cards, c.panelIdle, c.flights, c.award};
+        const float charge = session.GetHintCharge().GetMs();
         session.Advance(20.0f, facts);
         std::vector<KitchenEvent> events = session.TakeEvents();
+        EXPECT_EQ(session.GetHintCharge().GetMs(), c.ends ? charge : charge + 20.0f)
+            << "the frame that ends the level charges no hint";
         ASSERT_TRUE(Has(events, Kind::OrdersClosed));
         EXPECT_FALSE(Has(events, Kind::OrderDue)) << "no customer comes once the time is up";
         EXPECT_EQ(Has(events, Kind::LevelEnded), c.ends) << c.cards << c.panelIdle << c.flights << c.award;
