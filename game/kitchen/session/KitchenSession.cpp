@@ -12,7 +12,6 @@ KitchenSession::KitchenSession(const LevelData& level, int levelNumber, const Ti
       m_moneyRank(LevelThresholds(level), levelNumber)
 {
     m_clock.Start(level.time);
-    m_result.levelNumber = 0;
 }
 
 void KitchenSession::Emit(KitchenEvent::Kind kind, int value, int amount, float speed)

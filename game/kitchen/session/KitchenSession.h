@@ -33,7 +33,8 @@ struct KitchenEvent {
         // The rank stepped to `value` (an award is due).
         RankChanged,
         // The next customer is due: the view releases an order
-        // (TakeOrderForRelease) if it has room on the panel.
+        // (TakeOrderForRelease) if it has room on the panel; `value` is the
+        // index of the record looked at next.
         OrderDue,
         // The level's last quarter began: the customers come more slowly.
         HurryBegan,
