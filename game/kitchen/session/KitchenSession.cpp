@@ -6,9 +6,7 @@
 #include "game/kitchen/session/OrderRelease.h"
 
 KitchenSession::KitchenSession(const LevelData& level, int levelNumber, const Timings& timings)
-    : m_orders(level.orders),
-      m_levelNumber(levelNumber),
-      m_timings(timings),
+    : m_orders(level.orders), m_levelNumber(levelNumber), m_timings(timings),
       m_moneyRank(LevelThresholds(level), levelNumber)
 {
     m_clock.Start(level.time);

@@ -195,8 +195,9 @@ TEST(KitchenSessionTest, AnAwardHoldsTheClockAndTheLastQuarterSlowsTheCustomers)
     EXPECT_FLOAT_EQ(session.GetClock().GetElapsed(), 100.0f);
 
     const std::vector<KitchenEvent> events = PlayFor(session, 0.75f * kLevelMs, 3);
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const KitchenEvent& e) { return e.kind == Kind::HurryBegan; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(events.begin(), events.end(), [](const KitchenEvent& e) { return e.kind == Kind::HurryBegan; }),
+        1);
     const float before = session.GetClock().GetOrderTimer();
     PlayFor(session, 200.0f, 3);
     EXPECT_NEAR(session.GetClock().GetOrderTimer() - before, 200.0f * CLevelClock::kHurryPace, 0.01f);
@@ -211,8 +212,8 @@ TEST(KitchenSessionTest, TheOrdersCloseOnceAndTheLevelEndsOnlyWhenTheViewIsDone)
         bool award;
         bool ends;
     } cases[] = {
-        {0, true, false, false, true},  {1, true, false, false, false}, {0, false, false, false, false},
-        {0, true, true, false, false},  {0, true, false, true, false},
+        {0, true, false, false, true}, {1, true, false, false, false}, {0, false, false, false, false},
+        {0, true, true, false, false}, {0, true, false, true, false},
     };
     for (const auto& c : cases) {
         KitchenSession session(Level(), 2);
