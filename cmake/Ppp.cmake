@@ -1,11 +1,14 @@
-# ppp_library(NAME [DIRS folders...] [DEPS targets...] [PRIVATE_DEPS targets...])
+# ppp_library(NAME [DIRS folders...] [EXCLUDE folders...] [DEPS targets...]
+#             [PRIVATE_DEPS targets...])
 # A static library of every .cpp/.c in the current folder and its sub-folders
-# (or in the DIRS named, relative to the current folder); an interface target
+# (or in the DIRS named, relative to the current folder), but those under the
+# EXCLUDE folders (relative to the current folder too, each the sources of a
+# library of its own that this one links); an interface target
 # while there are no sources yet, so that dependants link either way. DEPS are
 # dependencies the library's headers expose, PRIVATE_DEPS those only its
 # sources use.
 function(ppp_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_DIRS)
     list(TRANSFORM ARG_DIRS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE dirs)
@@ -14,6 +17,9 @@ function(ppp_library name)
   foreach(dir ${dirs})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(dir ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
@@ -26,9 +32,12 @@ function(ppp_library name)
   endif()
 endfunction()
 
-# ppp_test(NAME [EACH] [DIR folders...] [LIBS targets...] [LABELS labels...]
-#          [COST seconds]): one GoogleTest executable of every .cpp in the
-# current folder (or in the DIR folders below it), its tests registered with
+# ppp_test(NAME [EACH] [BARE] [DIR folders...] [LIBS targets...]
+#          [LABELS labels...] [COST seconds]): one GoogleTest executable of
+# every .cpp in the current folder (or in the DIR folders below it), linked
+# with the LIBS and the shared test doubles (but for a BARE program, which
+# links only its LIBS and the test framework, so that nothing of the engine
+# comes with the doubles), its tests registered with
 # ctest one by one and labelled (`ctest -L gameplay` runs the tests that play
 # the game). With PPP_TEST_WHOLE_PROGRAMS the program is one ctest test that
 # runs all of its tests in one process instead (starting a sanitized program
@@ -37,7 +46,7 @@ endfunction()
 # the program (or each of an EACH program's tests) runs, so that ctest starts
 # the long ones first.
 function(ppp_test name)
-  cmake_parse_arguments(ARG "EACH" "COST" "DIR;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH;BARE" "COST" "DIR;LIBS;LABELS" ${ARGN})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_DIR)
     list(TRANSFORM ARG_DIR PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE dirs)
@@ -61,7 +70,11 @@ function(ppp_test name)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ppp_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  if(ARG_BARE)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} ppp_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  endif()
   # Fixture and sample-content folders, also compiled in for runs outside ctest.
   target_compile_definitions(${name} PRIVATE
     PPP_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"

@@ -8,7 +8,7 @@
 
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"
-#include "game/kitchen/field/LevelResult.h"
+#include "game/kitchen/session/LevelResult.h"
 
 class CFlowState final : public GF::CRefCount {
 public:

@@ -18,7 +18,7 @@
 #include "framework/core/Point.h"
 #include "framework/ui/IScreen.h"
 #include "game/flow/screens/FadeSoundMenuScreen.h"
-#include "game/kitchen/field/LevelResult.h"
+#include "game/kitchen/session/LevelResult.h"
 
 class CStatisticScreen : public CFadeSoundMenuScreen {
 public:

@@ -20,7 +20,6 @@
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/NameBalloon.h"
 #include "game/kitchen/field/Pers.h"
-#include "game/kitchen/orders/OrderRelease.h"
 #include "game/kitchen/orders/Zacaz.h"
 #include "platform/GameRand.h"
 
@@ -96,7 +95,7 @@ bool CGameField::LoadLevel(LevelData level, int n)
     // is ready.
     m_cook = CPers::Create(m_geometry, m_scene);
     m_hints->LevelLoaded(m_cook);
-    m_moneyRank = CMoneyRank(LevelThresholds(m_level), n);
+    m_session = KitchenSession(m_level, n);
     UpdateRank();
     UpdateRankDisplay();
     HideStarSigns();
@@ -117,13 +116,13 @@ bool CGameField::LoadLevel(LevelData level, int n)
 
 void CGameField::StartLevel()
 {
-    if (m_moneyRank.IsLastRestaurant()) {
+    if (m_session.GetMoneyRank().IsLastRestaurant()) {
         // Two stars are given: the bar starts full up to the silver mark,
         // the silver star stands in the star place, and the goal beside the
         // gold star is its price.
-        m_rank = m_moneyRank.StartRank();
+        m_session.Start();
         AddMoney(0);
-        PlaceAwardStar(m_rank);
+        PlaceAwardStar(GetRank());
         UpdateRankDisplay();
     }
     Actions().AddAction(CreateShowObjectAction(this));
@@ -138,14 +137,11 @@ void CGameField::Reset()
     CGameFieldBase::Reset();
     m_idleTime = 0.0f;
     m_showTimer = 0.0f;
-    m_nextOrder = 0;
-    m_hintCharge.Empty();
+    // The rules start again with an empty session: no level, no money.
+    m_session = KitchenSession();
     m_plateFogTimer = 0.0f;
     m_paused = false;
-    m_moneyRank = CMoneyRank();
-    m_specialReleased = false;
     m_hintButtonEnabled = false;
-    m_releaseFailed = false;
     if (m_plate && m_plateHalted)
         m_plate->SetSpeed(1.0f);
     m_plateHalted = false;
@@ -157,7 +153,6 @@ void CGameField::Reset()
     m_panel.SetClosing(false);
     m_panel.SetSpeedFactor(1.0f);
     UpdateRankDisplay();
-    m_rank = 0;
     SetProgressTime(0.0f);
 }
 
@@ -278,55 +273,87 @@ void CGameField::UpdateLevelClock(float dt)
             m_idleTime = 0.0f;
         }
     }
-    const bool wasHurry = m_clock.IsHurry();
-    m_clock.Advance(dt);
-    const float f = m_clock.Fraction();
-    // The last quarter: the clock blinks (its idle look loops, so the blink
-    // starts at once and again whenever a blink has ended).
-    if (m_clock.IsHurry() && (!wasHurry || (m_clockSegment && m_clockSegment->IsFinished()))) {
-        if (m_clockSegment)
-            m_clockSegment->PlayByName("_blink", 0, false);
-    }
-    if (m_clockHand)
-        m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * f);
-    if (!m_clock.IsTimeUp()) {
-        if (m_clock.IsOrderDue(ActiveOrderCount(), m_releaseFailed))
-            ReleaseNextOrder();
-        return;
-    }
-    if (m_clock.CloseOrders())
-        CloseOrders();
     // The end waits for the last customers, the panel, the coins and the
     // last award; an order that can never be served still leaves once its
     // customer's grace time is over.
-    const bool awardPlaying = m_awardText && !m_awardText->IsFinished();
-    if (m_clock.MayEnd(static_cast<int>(m_panel.GetOrderCount()), m_panel.IsIdle(), Flights().HasFlyObjects(),
-                       awardPlaying))
-        OnLevelComplete();
+    KitchenSession::ViewFacts facts;
+    facts.cards = ActiveOrderCount();
+    facts.panelIdle = m_panel.IsIdle();
+    facts.flightsInAir = Flights().HasFlyObjects();
+    facts.awardPlaying = m_awardText && !m_awardText->IsFinished();
+    m_session.Advance(dt, facts);
+    const std::vector<KitchenEvent> events = m_session.TakeEvents();
+    const CLevelClock& clock = m_session.GetClock();
+    // The last quarter: the clock blinks (its idle look loops, so the blink
+    // starts at once, on the hurry's event, and again whenever a blink has
+    // ended).
+    const bool hurryBegan = std::any_of(events.begin(), events.end(), [](const KitchenEvent& event) {
+        return event.kind == KitchenEvent::Kind::HurryBegan;
+    });
+    if (!hurryBegan && clock.IsHurry() && m_clockSegment && m_clockSegment->IsFinished())
+        m_clockSegment->PlayByName("_blink", 0, false);
+    if (m_clockHand)
+        m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * clock.Fraction());
+    HandleEvents(events);
+}
+
+void CGameField::HandleEvents()
+{
+    for (std::vector<KitchenEvent> events = m_session.TakeEvents(); !events.empty(); events = m_session.TakeEvents())
+        HandleEvents(events);
+}
+
+void CGameField::HandleEvents(const std::vector<KitchenEvent>& events)
+{
+    for (const KitchenEvent& event : events) {
+        switch (event.kind) {
+        case KitchenEvent::Kind::MoneyChanged:
+            ShowMoneyGain();
+            break;
+        case KitchenEvent::Kind::RankChanged:
+            ShowRankProgress(event.value);
+            ShowStarAward();
+            UpdateRankDisplay();
+            break;
+        case KitchenEvent::Kind::OrderDue:
+            ReleaseNextOrder();
+            break;
+        case KitchenEvent::Kind::HurryBegan:
+            if (m_clockSegment)
+                m_clockSegment->PlayByName("_blink", 0, false);
+            break;
+        case KitchenEvent::Kind::OrdersClosed:
+            CloseOrders(event.speed);
+            break;
+        case KitchenEvent::Kind::LevelEnded:
+            ShowLevelEnd();
+            break;
+        }
+    }
+    // What a handler commanded is shown too.
+    HandleEvents();
 }
 
 void CGameField::ReleaseNextOrder()
 {
-    if (!CLevelClock::HasRoom(m_levelNumber, ActiveOrderCount()))
-        return;
-    const OrderRecord* record = TakeNextOrder(m_level.orders, m_nextOrder, m_specialReleased);
+    const OrderRecord* record = m_session.TakeOrderForRelease(ActiveOrderCount());
     if (!record)
         return;
     const bool blink = record->kind != OrderKind::Special && m_levelNumber == kOrderHintLevel &&
                        FieldHints::IsHintPending(FieldHints::kHintNewOrder);
-    m_clock.OrderReleased();
-    m_releaseFailed = !m_panel.AddZacaz(*record, blink);
-    if (m_releaseFailed)
+    const bool accepted = static_cast<bool>(m_panel.AddZacaz(*record, blink));
+    m_session.OrderPlaced(accepted);
+    if (!accepted)
         return;
     PlaySound("action_stand");
     if (m_orderStand && m_orderStand->IsFinished())
         m_orderStand->PlayByName("_rotate", 0, false);
 }
 
-void CGameField::CloseOrders()
+void CGameField::CloseOrders(float speed)
 {
     m_panel.SetClosing(true);
-    m_panel.SetSpeedFactor(CMoneyRank::ClosingSpeed(m_rank));
+    m_panel.SetSpeedFactor(speed);
     if (m_orderFlap)
         m_orderFlap->PlayByName("_closed", 0, false);
     ShowNight();
@@ -336,52 +363,49 @@ void CGameField::CloseOrders()
 
 void CGameField::AddMoney(int amount)
 {
-    CGameFieldBase::AddMoney(amount);
-    UpdateRank();
-    if (m_rank >= CMoneyRank::kGold)
+    m_session.AddMoney(amount);
+    HandleEvents();
+    if (GetRank() >= CMoneyRank::kGold)
         return;
     if (m_levelProgressBlink && m_levelProgressBlink->IsFinished())
         m_levelProgressBlink->PlayByName("_blink", 2, false);
-    SetProgressTime(m_progressStart +
-                    (m_progressEnd - m_progressStart) * m_moneyRank.BarPosition(m_rank, m_money) / 3.0f);
+    SetProgressTime(m_progressStart + (m_progressEnd - m_progressStart) * m_session.BarPosition() / 3.0f);
+}
+
+void CGameField::AddServedDish(float value, int ingredients)
+{
+    m_session.DishPaid(value, ingredients);
 }
 
 void CGameField::UpdateRank()
 {
-    const int next = m_moneyRank.StepRank(m_rank, m_money);
-    if (next == m_rank)
-        return;
-    SetRank(next);
-    ShowStarAward();
-    UpdateRankDisplay();
+    m_session.StepRank();
+    HandleEvents();
 }
 
 void CGameField::ShowStarAward()
 {
-    PlayStarAward(0);
+    // The level clock stands while the award's text plays.
+    const float hold = PlayStarAward(0);
+    if (hold >= 0.0f)
+        m_session.HoldClock(hold);
 }
 
 // --- The level's end ---
-
-void CGameField::WriteStatistics()
-{
-    m_result.orders = static_cast<int>(m_level.orders.size());
-    m_result.score = m_money;
-    m_result.ingredients = m_tally.GetServedIngredients();
-    m_result.ordersServed = m_tally.GetOrdersServed();
-    m_result.ordersInTime = m_tally.GetOrdersInTime();
-    m_result.servedValue = m_tally.GetServedValueWhole();
-    m_result.quickOrders = m_tally.GetQuickOrders();
-    m_result.hearts = m_tally.GetHearts();
-    m_result.rank = m_rank;
-    m_result.hintsUsed = m_tally.GetHintsUsed();
-}
 
 void CGameField::OnLevelComplete()
 {
     if (m_inputState == InputState::LevelOver)
         return;
-    m_rank = m_moneyRank.FinalRank(m_rank);
+    m_session.EndLevel();
+    HandleEvents();
+}
+
+void CGameField::ShowLevelEnd()
+{
+    if (m_inputState == InputState::LevelOver)
+        return;
+    const int rank = GetRank();
     PlayMusic("music_game_menu");
     HideBalloon();
     m_hints->Notify(FieldHints::Event::Hide);
@@ -389,14 +413,13 @@ void CGameField::OnLevelComplete()
         m_cook->SetAnimation(CPers::kHide);
         m_cook->SetState(CPers::State::None);
     }
-    WriteStatistics();
     PlaySpeech("level_complete");
-    if (m_rank > 0) {
+    if (rank > 0) {
         PlaySound("map_stage");
         m_wallClock.PlayHide();
         const GF::THolder<GF::IScene> scene = m_scene;
-        const std::string rank = std::to_string(m_rank);
-        m_levelComplete = scene ? scene->CreateAnimationObject("interfaces.level_complete_" + rank)
+        const std::string shown = std::to_string(rank);
+        m_levelComplete = scene ? scene->CreateAnimationObject("interfaces.level_complete_" + shown)
                                 : GF::TAnimationPtr();
         if (m_levelComplete) {
             m_levelComplete->SetPosition(kCompleteX, kCompleteY);
@@ -405,10 +428,10 @@ void CGameField::OnLevelComplete()
             Actions().AddAction(CreateAnimationWaitAction(m_levelComplete, "all", 0, false));
         }
         for (const float lifetime : {kCongratulationSec, 0.6f})
-            m_effects.Place("Particle\\congr_" + rank + ".fgp", lifetime, kCompleteX, kCompleteY,
+            m_effects.Place("Particle\\congr_" + shown + ".fgp", lifetime, kCompleteX, kCompleteY,
                             kCompleteEffectLayer, scene);
     }
-    Actions().AddAction(CreateWaitAction(GF::THolder<CPers>(), kLevelEndWaitMs, -1));
+    Actions().AddAction(CreateWaitAction(GF::THolder<CPers>(), m_session.GetTimings().levelEndWaitMs, -1));
     m_inputState = InputState::LevelOver;
 }
 
@@ -494,7 +517,7 @@ void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
         return;
     m_hints->Notify(FieldHints::Event::Served);
     m_plateFogTimer = kPlateFogMs;
-    m_tally.Serve(order->Rules().GetPatience(), m_clock.IsInTime());
+    m_session.OrderServed(order->Rules().GetPatience());
     if (m_cook)
         Actions().AddAction(
             CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow)));
@@ -593,14 +616,14 @@ void CGameField::ShowHintCharge()
     if (m_hintChargeBar)
         m_hintChargeBar->ShowFrame(
             m_hintChargeBar->GetStartTime() +
-            std::min(m_hintChargeLength * m_hintCharge.GetMs() / CHintCharge::kFullMs, m_hintChargeLength));
+            std::min(m_hintChargeLength * GetHintCharge() / CHintCharge::kFullMs, m_hintChargeLength));
 }
 
-void CGameField::UpdateHintCharge(float dt)
+void CGameField::UpdateHintCharge(float)
 {
-    m_hintCharge.Advance(dt);
+    // The session charged the button with the frame's play.
     ShowHintCharge();
-    if (!m_hintCharge.IsFull()) {
+    if (!m_session.GetHintCharge().IsFull()) {
         if (m_hintButton && m_hintButtonEnabled)
             m_hintButton->SetEnabled(false);
         m_hintButtonEnabled = false;
@@ -677,9 +700,9 @@ void CGameField::OfferHints()
         if (hint >= 0 && AnOrderNeeds(object.GetName()))
             m_hints->ShowHint(hint, object.GetAnimation());
     }
-    if (FieldHints::IsHintPending(FieldHints::kHintStars) && m_money > 0)
+    if (FieldHints::IsHintPending(FieldHints::kHintStars) && GetMoney() > 0)
         m_hints->ShowHint(FieldHints::kHintStars, m_levelProgress);
-    if (FieldHints::IsHintPending(FieldHints::kHintClosing) && m_clock.AreOrdersClosed())
+    if (FieldHints::IsHintPending(FieldHints::kHintClosing) && GetClock().AreOrdersClosed())
         m_hints->ShowHint(FieldHints::kHintClosing, m_clockSegment);
     // The hint button's page comes when the button fills, after the cook's
     // walk to her place; when it could not open then (a dish waited to be
@@ -719,13 +742,12 @@ GF::THolder<CZacaz> CGameField::ReadyOrder() const
 
 void CGameField::UseHint()
 {
-    if (!m_hintCharge.IsFull())
+    if (!m_session.UseHint())
         return;
-    m_tally.HintUsed();
     m_hints->Notify(FieldHints::Event::HintUsed);
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
     if (ReadyOrder()) {
-        m_hintCharge.Empty();
+        m_session.HintGiven();
         ShowHintCharge();
         Actions().AddParallelAction(CreateLightObjectAction(this, m_plate, kHintLightAmplitude, kHintLightMs, true));
         return;
@@ -741,7 +763,7 @@ void CGameField::UseHint()
     const GF::THolder<CCookObject> object = FindObject(rules.GetIngredient(step).objectName, true);
     if (!object)
         return;
-    m_hintCharge.Empty();
+    m_session.HintGiven();
     ShowHintCharge();
     Actions().AddParallelAction(CreateLightObjectActionAt(this, object, kHintLightAmplitude, kHintLightMs, true));
 }

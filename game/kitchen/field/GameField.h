@@ -1,7 +1,12 @@
 // CGameField: the field of the restaurant levels. On top of the field base
-// it runs the level's rules: the level clock, the release of customer orders
-// into its order panel, the rank steps at the level's money thresholds, the
-// end of the level with its statistics, and the input states through which
+// it is the view of the level's session (KitchenSession), which holds the
+// rules' state: the level clock, the money and the rank steps at the level's
+// money thresholds, the customers' tally, the hint charge, the release
+// bookkeeping of the orders, the end of the level and its result. The field
+// passes its clicks, payments and frames to the session and turns the
+// session's events into pictures: order cards released into its panel, the
+// awards, the clock's blink, the closing, the level-complete picture. It
+// keeps the input states through which
 // the player's clicks reach the cook: a click on an order card selects it, a
 // click on the delivery plate serves the selected order, a click on a
 // kitchen object sends the cook to take an ingredient or start a device for
@@ -16,11 +21,12 @@
 // that is full drops further clicks whole, so a burst of clicks cannot grow
 // it without bound or half-claim an order.
 //
-// Depends on: the field base, the field actions, the order panel and its
-// orders, the cook and kitchen objects, the hints (FieldHints).
+// Depends on: the field base, the level session, the field actions, the order
+// panel and its orders, the cook and kitchen objects, the hints (FieldHints).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "framework/animation/Animation.h"
 #include "framework/core/Holder.h"
@@ -29,8 +35,7 @@
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/ObjectHighlight.h"
 #include "game/kitchen/orders/ReceptPanel.h"
-#include "game/kitchen/rules/HintCharge.h"
-#include "game/kitchen/rules/MoneyRank.h"
+#include "game/kitchen/session/KitchenSession.h"
 
 class CZacaz;
 
@@ -45,8 +50,6 @@ public:
     static constexpr float kPlateFogMs = 1000.0f;
     static constexpr float kWrongClickWaitMs = 1000.0f;
     static constexpr float kHighlightMs = 200.0f;
-    // The level's end waits this long on the cook's queue.
-    static constexpr float kLevelEndWaitMs = 1500.0f;
     static constexpr int kBalloonLayer = 9995;
     // Actions the cook's queue holds at most; a click that would pass it is
     // dropped whole.
@@ -87,10 +90,15 @@ public:
     void OnHover(const GF::TPoint<float>& point) override;
     void OnHoverEnd(const GF::TPoint<float>& point) override;
     CReceptPanel* GetReceptPanel() override { return &m_panel; }
+    void AddServedDish(float value, int ingredients) override;
+    int GetMoney() const override { return m_session.GetMoney(); }
+    int GetRank() const override { return m_session.GetRank(); }
+    const LevelResult& GetResult() const override { return m_session.GetResult(); }
 
     // --- Level rules ---
 
-    // Releases the next order record into the panel while a card is free.
+    // Releases the next order record the session gives into the panel
+    // while a card is free.
     void ReleaseNextOrder();
 
     // --- Clicks ---
@@ -121,10 +129,15 @@ public:
 
     InputState GetInputState() const { return m_inputState; }
     CReceptPanel& GetPanel() { return m_panel; }
+    // The level's rule state.
+    const KitchenSession& GetSession() const { return m_session; }
     // The level clock: elapsed time, the hurry, the release timer, the
     // orders' closing.
-    const CLevelClock& GetClock() const { return m_clock; }
-    float GetHintCharge() const { return m_hintCharge.GetMs(); }
+    const CLevelClock& GetClock() const { return m_session.GetClock(); }
+    float GetClockPause() const { return m_session.GetClock().GetPause(); }
+    float GetHintCharge() const { return m_session.GetHintCharge().GetMs(); }
+    // What the level counted of its customers.
+    const CServeTally& GetTally() const { return m_session.GetTally(); }
     bool IsPaused() const { return m_paused; }
     const GF::TAnimationPtr& GetBalloon() const { return m_balloon; }
     // Cards that count as active: every card on the panel, those being
@@ -136,8 +149,16 @@ private:
     void UpdateReady(float dt);
     void UpdateLevelOver(float dt);
     void UpdateLevelClock(float dt);
-    // The level's time is up: the panel closes, the night falls.
-    void CloseOrders();
+    // Shows what the session's events since the last call say: money, rank
+    // and awards, a customer due, the closing, the level's end.
+    void HandleEvents();
+    void HandleEvents(const std::vector<KitchenEvent>& events);
+    // The level's time is up: the panel closes and drains its last
+    // customers at `speed`, the night falls.
+    void CloseOrders(float speed);
+    // The level has ended: the cook leaves, the level-complete picture and
+    // the wait before the level is over.
+    void ShowLevelEnd();
     void UpdateHintCharge(float dt);
     void UpdateHighlight(float dt);
     void UpdatePlateFog(float dt);
@@ -150,7 +171,6 @@ private:
     void WalkToRest();
     bool CookAtRest() const;
     GF::THolder<CZacaz> ReadyOrder() const;
-    void WriteStatistics();
     // The cook walks to her rest cell, then hint `hint` shows at `target`
     // (may be empty).
     void ShowHintAfterWalkAt(int hint, const GF::TAnimationPtr& target);
@@ -166,21 +186,17 @@ private:
     void NoteDeviceHintObjects();
 
     InputState m_inputState = InputState::Waiting;
-    int m_nextOrder = 0;
+    // The level's rule state; empty until a level is loaded.
+    KitchenSession m_session;
     CReceptPanel m_panel;
     GF::TAnimationPtr m_orderStand;
     GF::TAnimationPtr m_balloon;
-    CHintCharge m_hintCharge;
     float m_showTimer = 0.0f;
     CObjectHighlight m_highlight{kHighlightMs, CObjectHighlight::Glow::AfterHalfRise};
     float m_plateFogTimer = 0.0f;
     float m_idleTime = 0.0f;
     bool m_paused = false;
-    // The level's rank steps (the seventh restaurant's rule among them).
-    CMoneyRank m_moneyRank;
-    bool m_specialReleased = false;
     bool m_hintButtonEnabled = false;
-    bool m_releaseFailed = false;
     bool m_plateHalted = false;
     GF::TAnimationPtr m_levelComplete;
     // The kitchen objects that some device hint explains (by their name, so

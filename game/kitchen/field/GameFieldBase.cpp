@@ -64,6 +64,7 @@ void CGameFieldBase::OnKeysetEvent(int) {}
 void CGameFieldBase::OnHover(const GF::TPoint<float>&) {}
 void CGameFieldBase::OnHoverEnd(const GF::TPoint<float>&) {}
 void CGameFieldBase::OnZacazLost(const std::string&) {}
+void CGameFieldBase::AddServedDish(float, int) {}
 CReceptPanel* CGameFieldBase::GetReceptPanel() { return nullptr; }
 
 // --- Clicks shared by the fields ---
@@ -121,7 +122,7 @@ void CGameFieldBase::UpdateIdle(const float& dt)
 
 void CGameFieldBase::UpdateMoneyCounter(float dt)
 {
-    const float money = static_cast<float>(m_money);
+    const float money = static_cast<float>(GetMoney());
     if (m_shownMoney == money)
         return;
     m_shownMoney += dt * kCounterSpeed;
@@ -172,6 +173,11 @@ void CGameFieldBase::AddMoney(int amount)
 {
     // Wrapping sum: money is never trapped on, however a level pays.
     m_money = static_cast<int>(static_cast<unsigned>(m_money) + static_cast<unsigned>(amount));
+    ShowMoneyGain();
+}
+
+void CGameFieldBase::ShowMoneyGain()
+{
     const GF::TAnimationPtr dollar = FieldParts::Content(m_displayRoot, "_dollar");
     if (!dollar)
         return;
@@ -214,6 +220,11 @@ void CGameFieldBase::OnDeliveryButtonClick(GF::THolder<GF::Eng::CBaseControl>, c
 void CGameFieldBase::SetRank(int rank)
 {
     m_rank = rank;
+    ShowRankProgress(rank);
+}
+
+void CGameFieldBase::ShowRankProgress(int rank)
+{
     if (rank == 0)
         SetProgressTime(m_progressStart);
     else if (rank > 2)
@@ -222,13 +233,14 @@ void CGameFieldBase::SetRank(int rank)
 
 void CGameFieldBase::UpdateRankDisplay()
 {
-    const int shown = std::clamp(m_rank, 0, kTopRank - 1);
+    const int rank = GetRank();
+    const int shown = std::clamp(rank, 0, kTopRank - 1);
     if (GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE> count{
             m_displayRoot ? m_displayRoot->FindChildByName("_count").Get() : nullptr}) {
-        if (m_rank >= kTopRank) {
+        if (rank >= kTopRank) {
             count->SetText(u" ");
         } else {
-            count->SetText(u"$" + GF::IntToUtf16(NextStarPrice(LevelThresholds(m_level), m_rank)));
+            count->SetText(u"$" + GF::IntToUtf16(NextStarPrice(LevelThresholds(m_level), rank)));
             count->SetColor(0xff000000u | kCountColours[shown]);
         }
     }
@@ -246,10 +258,10 @@ void CGameFieldBase::HideStarSigns()
     FieldParts::SetPartVisible(m_displayRoot, "_hide_star_2", false);
 }
 
-void CGameFieldBase::PlayStarAward(int variant)
+float CGameFieldBase::PlayStarAward(int variant)
 {
     const GF::THolder<GF::IScene> scene = m_scene;
-    const int rank = std::clamp(m_rank, 1, 4);
+    const int rank = std::clamp(GetRank(), 1, 4);
     if (m_awardText && !m_awardText->IsFinished())
         m_awardText->SetSpeed(kAwardHurrySpeed);
     m_awardText.Reset();
@@ -275,12 +287,14 @@ void CGameFieldBase::PlayStarAward(int variant)
     PlaceAwardStar(rank);
     const int starLayer = m_awardStar ? m_awardStar->GetLayer() : kAwardBurstLayer;
 
+    float hold = -1.0f;
     if (text) {
-        m_clock.Pause(text->GetEndTime() - text->GetStartTime());
+        hold = text->GetEndTime() - text->GetStartTime();
         m_awardText = text;
     }
     m_effects.Place("Particle\\congr_" + std::to_string(rank) + ".fgp", kCongratulationSec, kAwardBurstX, kAwardY,
                     starLayer - 1, scene);
+    return hold;
 }
 
 void CGameFieldBase::PlaceAwardStar(int rank)
@@ -309,8 +323,6 @@ void CGameFieldBase::Reset()
     m_payments.clear();
     m_actions.ClearActions();
     ReleaseKitchen();
-    m_tally = CServeTally();
-    m_clock.Start(m_level.time);
     m_money = 0;
     m_shownMoney = 0.0f;
     ShowMoney();
@@ -365,7 +377,6 @@ bool CGameFieldBase::LoadLevel(LevelData level, int n)
     Reset();
     m_level = std::move(level);
     m_levelNumber = n;
-    m_clock.Start(m_level.time);
     m_geometry->quad = m_level.floorQuad;
     m_geometry->floor = m_level.floorBlock;
     m_geometry->name.clear();

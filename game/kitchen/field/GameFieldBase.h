@@ -1,11 +1,12 @@
 // CGameFieldBase: the playing field of one level, shared by the restaurant
 // field and the bonus field. It owns the cook's action queue and the flying
 // objects (their workers are reached through Actions() and Flights()), the
-// level record, the money (the level's score) with its counter, the rank
-// with its star awards, the level statistics, the particle effects it
-// places, the restaurant's wall clock, its hint sink (the tutorial balloons
-// and the pacing of hint pages, FieldHints.h) and the head-up display
-// objects that show money, rank, hint charge and level time.
+// level record, the money counter, the rank display with its star awards
+// (the money, rank and result are its own for the bonus field; the
+// restaurant field answers them from its level session), the particle
+// effects it places, the restaurant's wall clock, its hint sink (the
+// tutorial balloons and the pacing of hint pages, FieldHints.h) and the
+// head-up display objects that show money, rank, hint charge and level time.
 //
 // The game screen makes it with its scene, gives it the player's input
 // (SetInput), then drives it in this order: BuildInterface (display root,
@@ -38,10 +39,8 @@
 #include "game/kitchen/field/FieldGeometry.h"
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/IFieldInput.h"
-#include "game/kitchen/field/LevelResult.h"
 #include "game/kitchen/field/WallClock.h"
-#include "game/kitchen/rules/LevelClock.h"
-#include "game/kitchen/rules/ServeTally.h"
+#include "game/kitchen/session/LevelResult.h"
 
 namespace GF::Eng {
 class CBaseControl;
@@ -162,14 +161,15 @@ public:
     {
         return m_startWorkListener;
     }
-    // A served order was paid: its base amount and its ingredients.
-    void AddServedDish(float value, int ingredients) { m_tally.AddDish(value, ingredients); }
-    // What the level counted of its customers.
-    const CServeTally& GetTally() const { return m_tally; }
+    // A served order was paid: its base amount and its ingredients (the
+    // restaurant field counts them; nothing here).
+    virtual void AddServedDish(float value, int ingredients);
 
     // --- Money, rank and awards ---
 
-    int GetMoney() const { return m_money; }
+    // The level's money and rank: the base's own (the bonus field's); the
+    // restaurant field answers from its level session.
+    virtual int GetMoney() const { return m_money; }
     // What the counter shows: climbs 0.2 per ms toward a gain, drops at once.
     float GetShownMoney() const { return m_shownMoney; }
     // Flies a coin (or any paying object) to the counter: it is added to the
@@ -181,10 +181,11 @@ public:
     // The delivery button's click listener: calls OnDeliveryButton.
     void OnDeliveryButtonClick(GF::THolder<GF::Eng::CBaseControl> control, const GF::TPoint<int>& point, int button);
 
-    int GetRank() const { return m_rank; }
-    // Stores the rank; 0 sets the level progress bar to its start, 3 and 4
-    // to its end.
+    virtual int GetRank() const { return m_rank; }
+    // Stores the rank and shows it on the progress bar (ShowRankProgress).
     void SetRank(int rank);
+    // Rank 0 sets the level progress bar to its start, 3 and 4 to its end.
+    void ShowRankProgress(int rank);
     // "_count" shows the price of the next star in the rank's colour (a
     // blank from rank 3); the rank display plays "_rang_1".."_rang_3".
     void UpdateRankDisplay();
@@ -193,23 +194,25 @@ public:
     // The award of the current rank: sound "goal<rank>", the award text
     // "interfaces.star_text_<n>" ("_b" for variant 1 at rank 1) with its
     // bursts, the new star object at "_star_place"; a running award text is
-    // hurried (speed 5). The level clock holds for the text's length.
-    void PlayStarAward(int variant);
+    // hurried (speed 5). Returns how long the level clock holds for it: the
+    // award text's length, or a negative value when no text shows (the clock
+    // is not held then).
+    float PlayStarAward(int variant);
     const GF::TAnimationPtr& GetAwardText() const { return m_awardText; }
     const GF::TAnimationPtr& GetAwardStar() const { return m_awardStar; }
     // The star of `rank` (1 bronze to 4 the top award) at "_star_place",
     // quietly, in place of the one shown.
     void PlaceAwardStar(int rank);
-    float GetClockPause() const { return m_clock.GetPause(); }
 
     // --- Level, statistics, state ---
 
     const LevelData& GetLevel() const { return m_level; }
     int GetLevelNumber() const { return m_levelNumber; }
     bool IsLevelOver() const { return m_levelOver; }
-    // What the level leaves: written as it ends (the derived fields fill
-    // it), read by the game screen once the level is over.
-    const LevelResult& GetResult() const { return m_result; }
+    // What the level leaves: written as it ends (the bonus field fills the
+    // base's, the restaurant field's level session its own), read by the
+    // game screen once the level is over.
+    virtual const LevelResult& GetResult() const { return m_result; }
 
     // --- Display and scene ---
 
@@ -253,6 +256,8 @@ protected:
     // Takes the left button's press from the input the field was given.
     bool TakeInputClick();
     void ShowMoney();
+    // A gain shows: coins burst at the display's "_dollar" and it blinks.
+    void ShowMoneyGain();
     // Plays "all" on the level progress bar and reads its start and end.
     void ReadProgressTimes();
     // Sets the level progress bar to time t.
@@ -299,9 +304,6 @@ protected:
     int m_rank = 0;
     GF::TAnimationPtr m_awardText;
     GF::TAnimationPtr m_awardStar;
-    // The restaurant level's clock (the bonus field keeps its own); an
-    // award holds it.
-    CLevelClock m_clock;
     CFieldEffects m_effects;
     // Paying flights still in the air and what each carries.
     std::vector<std::pair<const CFlyObject*, int>> m_payments;
@@ -312,6 +314,5 @@ protected:
     GF::THolder<CPers> m_cook;
     std::vector<GF::THolder<CCookObject>> m_kitchenObjects;
     GF::THolder<CFieldGeometry> m_geometry{new CFieldGeometry()};
-    CServeTally m_tally;
     IFieldInput* m_input = nullptr;
 };

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "game/common/files/LevelData.h"
-#include "game/kitchen/field/LevelResult.h"
+#include "game/kitchen/session/LevelResult.h"
 #include "game/kitchen/rules/BonusClock.h"
 #include "game/kitchen/rules/BonusRules.h"
 #include "game/kitchen/rules/HintCharge.h"

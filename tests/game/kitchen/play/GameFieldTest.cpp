@@ -465,6 +465,10 @@ TEST_F(GameFieldTest, TheNightFallsAtClosingAndAWonLevelLiftsIt)
     for (int star = 0; star < 3; ++star)
         m_game->AddMoney(star == 0 ? m_game->GetLevel().threshold3 : 0);
     ASSERT_EQ(m_game->GetRank(), 3);
+    // The level clock stands while the gold award's text plays.
+    ASSERT_TRUE(m_game->GetAwardText());
+    EXPECT_FLOAT_EQ(m_game->GetClockPause(),
+                    m_game->GetAwardText()->GetEndTime() - m_game->GetAwardText()->GetStartTime());
     while (m_game->GetClock().GetElapsed() < m_game->GetLevel().time)
         m_game->Update(500.0f);
     Play(60);

@@ -189,10 +189,11 @@ TEST_F(KitchenRenderTest, ANewAwardHurriesTheRunningAwardText)
 {
     LoadKitchen(1);
     m_field->SetRank(1);
-    m_field->PlayStarAward(0);
+    const float hold = m_field->PlayStarAward(0);
     const TAnimationPtr first = m_field->GetAwardText();
     ASSERT_TRUE(first) << "interfaces.star_text_1";
-    EXPECT_GT(m_field->GetClockPause(), 0.0f);
+    EXPECT_EQ(hold, first->GetEndTime() - first->GetStartTime()) << "the clock holds for the award text";
+    EXPECT_GT(hold, 0.0f);
     EXPECT_TRUE(m_field->GetAwardStar());
     Frames(10, 20.0f);
     ASSERT_FALSE(first->IsFinished());

@@ -10,8 +10,8 @@
 #include "game/common/files/LevelFile.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/kitchen/orders/DeliveryButton.h"
-#include "game/kitchen/orders/OrderRelease.h"
 #include "game/kitchen/orders/ReceptPanel.h"
+#include "game/kitchen/session/OrderRelease.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"
 
 namespace {

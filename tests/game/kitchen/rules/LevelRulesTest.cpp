@@ -8,7 +8,6 @@
 
 #include <vector>
 
-#include "game/kitchen/field/LevelResult.h"
 #include "game/kitchen/rules/BonusClock.h"
 #include "game/kitchen/rules/BonusRules.h"
 #include "game/kitchen/rules/HintCharge.h"
@@ -16,6 +15,7 @@
 #include "game/kitchen/rules/MoneyRank.h"
 #include "game/kitchen/rules/RankThresholds.h"
 #include "game/kitchen/rules/ServeTally.h"
+#include "game/kitchen/session/LevelResult.h"
 
 namespace {
 

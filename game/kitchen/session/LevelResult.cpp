@@ -1,4 +1,4 @@
-#include "game/kitchen/field/LevelResult.h"
+#include "game/kitchen/session/LevelResult.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "game/kitchen/orders/OrderRelease.h"
+#include "game/kitchen/session/OrderRelease.h"
 
 const OrderRecord* TakeNextOrder(const std::vector<OrderRecord>& records, int& nextIndex, bool& specialReleased)
 {

@@ -1,0 +1,106 @@
+#include "game/kitchen/session/KitchenSession.h"
+
+#include <utility>
+
+#include "game/kitchen/rules/RankThresholds.h"
+#include "game/kitchen/session/OrderRelease.h"
+
+KitchenSession::KitchenSession(const LevelData& level, int levelNumber, const Timings& timings)
+    : m_orders(level.orders), m_levelNumber(levelNumber), m_timings(timings),
+      m_moneyRank(LevelThresholds(level), levelNumber)
+{
+    m_clock.Start(level.time);
+}
+
+void KitchenSession::Emit(KitchenEvent::Kind kind, int value, int amount, float speed)
+{
+    m_events.push_back({kind, value, amount, speed});
+}
+
+std::vector<KitchenEvent> KitchenSession::TakeEvents()
+{
+    std::vector<KitchenEvent> events;
+    events.swap(m_events);
+    return events;
+}
+
+void KitchenSession::Start()
+{
+    m_rank = m_moneyRank.StartRank();
+}
+
+void KitchenSession::AddMoney(int amount)
+{
+    m_money = static_cast<int>(static_cast<unsigned>(m_money) + static_cast<unsigned>(amount));
+    Emit(KitchenEvent::Kind::MoneyChanged, m_money, amount);
+    StepRank();
+}
+
+void KitchenSession::StepRank()
+{
+    const int next = m_moneyRank.StepRank(m_rank, m_money);
+    if (next == m_rank)
+        return;
+    m_rank = next;
+    Emit(KitchenEvent::Kind::RankChanged, m_rank);
+}
+
+const OrderRecord* KitchenSession::TakeOrderForRelease(int activeOrders)
+{
+    if (!CLevelClock::HasRoom(m_levelNumber, activeOrders))
+        return nullptr;
+    const OrderRecord* record = TakeNextOrder(m_orders, m_nextOrder, m_specialReleased);
+    if (record)
+        m_clock.OrderReleased();
+    return record;
+}
+
+bool KitchenSession::UseHint()
+{
+    if (!m_hintCharge.IsFull())
+        return false;
+    m_tally.HintUsed();
+    return true;
+}
+
+void KitchenSession::Advance(float dt, const ViewFacts& facts)
+{
+    if (m_ended)
+        return;
+    const bool wasHurry = m_clock.IsHurry();
+    m_clock.Advance(dt);
+    if (m_clock.IsHurry() && !wasHurry)
+        Emit(KitchenEvent::Kind::HurryBegan, m_rank);
+    if (!m_clock.IsTimeUp()) {
+        if (m_clock.IsOrderDue(facts.cards, m_releaseFailed))
+            Emit(KitchenEvent::Kind::OrderDue, m_nextOrder);
+    } else {
+        if (m_clock.CloseOrders())
+            Emit(KitchenEvent::Kind::OrdersClosed, m_rank, 0, CMoneyRank::ClosingSpeed(m_rank));
+        // The end waits for the last customers, the panel, the coins and the
+        // last award.
+        if (m_clock.MayEnd(facts.cards, facts.panelIdle, facts.flightsInAir, facts.awardPlaying))
+            EndLevel();
+    }
+    if (!m_ended)
+        m_hintCharge.Advance(dt);
+}
+
+void KitchenSession::EndLevel()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_rank = m_moneyRank.FinalRank(m_rank);
+    m_result.orders = static_cast<int>(m_orders.size());
+    m_result.score = m_money;
+    m_result.ingredients = m_tally.GetServedIngredients();
+    m_result.ordersServed = m_tally.GetOrdersServed();
+    m_result.ordersInTime = m_tally.GetOrdersInTime();
+    m_result.servedValue = m_tally.GetServedValueWhole();
+    m_result.quickOrders = m_tally.GetQuickOrders();
+    m_result.hearts = m_tally.GetHearts();
+    m_result.rank = m_rank;
+    m_result.hintsUsed = m_tally.GetHintsUsed();
+    Emit(KitchenEvent::Kind::LevelEnded, m_rank);
+}

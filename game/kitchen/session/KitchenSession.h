@@ -1,0 +1,147 @@
+// KitchenSession: the rule state of one restaurant level, without a scene,
+// an engine or a process-wide look-up. It is made from the level's record,
+// its global number and the timings, and owns the level clock, the money and
+// the rank with their steps (the seventh restaurant's rule among them), the
+// customers' tally, the hint button's charge, the release bookkeeping of the
+// order records, and the end of the level with the result it writes.
+//
+// The field is its view: it passes commands in (money paid, an order taken
+// for release and whether the panel took it, an order served, a dish paid,
+// a hint asked for and given, a frame of play with the facts only the view
+// still knows) and drains the events each command leaves (TakeEvents), which
+// it turns into pictures, sounds and the release of order cards.
+//
+// Depends on: the level rules (game/kitchen/rules), the order release, the
+// level record, the level result, the timings.
+#pragma once
+
+#include <vector>
+
+#include "game/common/files/LevelData.h"
+#include "game/kitchen/rules/HintCharge.h"
+#include "game/kitchen/rules/LevelClock.h"
+#include "game/kitchen/rules/MoneyRank.h"
+#include "game/kitchen/rules/ServeTally.h"
+#include "game/kitchen/session/LevelResult.h"
+#include "game/kitchen/session/Timings.h"
+
+// What changed in a session, in the order it changed.
+struct KitchenEvent {
+    enum class Kind {
+        // The money changed by `amount` to `value`.
+        MoneyChanged,
+        // The rank stepped to `value` (an award is due).
+        RankChanged,
+        // The next customer is due: the view releases an order
+        // (TakeOrderForRelease) if it has room on the panel; `value` is the
+        // index of the record looked at next.
+        OrderDue,
+        // The level's last quarter began: the customers come more slowly.
+        HurryBegan,
+        // The level's time is up and the orders close at rank `value`; the
+        // panel drains its last customers at `speed`.
+        OrdersClosed,
+        // The level ended at rank `value`; its result is GetResult().
+        LevelEnded,
+    };
+    Kind kind = Kind::MoneyChanged;
+    int value = 0;
+    int amount = 0;
+    float speed = 1.0f;
+};
+
+class KitchenSession {
+public:
+    // What the view still knows that the level's end waits on: the cards on
+    // the panel (those being served and leaving too), whether the panel has
+    // stopped moving, whether a paying flight is in the air and whether an
+    // award text still plays.
+    struct ViewFacts {
+        int cards = 0;
+        bool panelIdle = true;
+        bool flightsInAir = false;
+        bool awardPlaying = false;
+    };
+
+    // An empty session: no level, no time, nothing released.
+    KitchenSession() = default;
+    // The session of restaurant level `levelNumber` (1 to 50) read as `level`.
+    KitchenSession(const LevelData& level, int levelNumber, const Timings& timings = {});
+
+    // --- Commands ---
+
+    // The level starts: the seventh restaurant's levels start at silver.
+    void Start();
+    // The money changes by `amount` (a wrapping sum, so that no pay traps
+    // it), then the rank takes one step if the money reached it.
+    void AddMoney(int amount);
+    // The rank takes one step if the money reached the next star.
+    void StepRank();
+    // The next order record to release, when the level has room for another
+    // customer beside `activeOrders`; null when it has none or no record is
+    // left. The release interval starts again with a record taken.
+    const OrderRecord* TakeOrderForRelease(int activeOrders);
+    // Whether the panel took the order taken last; a record it refused
+    // waits the release interval before the next is tried.
+    void OrderPlaced(bool accepted) { m_releaseFailed = !accepted; }
+    // An order was served with `patience` (0 .. 1) left.
+    void OrderServed(float patience) { m_tally.Serve(patience, m_clock.IsInTime()); }
+    // A served order was paid: its base amount and its ingredients.
+    void DishPaid(float value, int ingredients) { m_tally.AddDish(value, ingredients); }
+    // A hint is asked for: counted, and true, while the charge is full.
+    bool UseHint();
+    // A hint was given: the charge empties.
+    void HintGiven() { m_hintCharge.Empty(); }
+    // An award text of `ms` plays: the level clock stands meanwhile.
+    void HoldClock(float ms) { m_clock.Pause(ms); }
+    // A frame of play: the clock runs (the hurry, the next customer due, the
+    // orders' closing), the level ends once the orders are closed and
+    // `facts` say everything is done, and while it lasts the hint charge
+    // fills.
+    void Advance(float dt, const ViewFacts& facts);
+    // The level ends now (once): the final rank, the result written.
+    void EndLevel();
+
+    // The events since the last call, in order; the view handles each.
+    std::vector<KitchenEvent> TakeEvents();
+
+    // --- State ---
+
+    int GetMoney() const { return m_money; }
+    int GetRank() const { return m_rank; }
+    int GetLevelNumber() const { return m_levelNumber; }
+    const CLevelClock& GetClock() const { return m_clock; }
+    const CMoneyRank& GetMoneyRank() const { return m_moneyRank; }
+    const CServeTally& GetTally() const { return m_tally; }
+    const CHintCharge& GetHintCharge() const { return m_hintCharge; }
+    const Timings& GetTimings() const { return m_timings; }
+    // Where the level progress bar stands, in star bands from 0 to 3.
+    float BarPosition() const { return m_moneyRank.BarPosition(m_rank, m_money); }
+    bool IsEnded() const { return m_ended; }
+    // Written as the level ends.
+    const LevelResult& GetResult() const { return m_result; }
+    // The release bookkeeping: the index of the record looked at next,
+    // whether the special order is out, whether the panel refused the last.
+    int GetNextOrder() const { return m_nextOrder; }
+    bool IsSpecialReleased() const { return m_specialReleased; }
+    bool IsReleaseFailed() const { return m_releaseFailed; }
+
+private:
+    void Emit(KitchenEvent::Kind kind, int value, int amount = 0, float speed = 1.0f);
+
+    std::vector<OrderRecord> m_orders;
+    int m_levelNumber = 0;
+    Timings m_timings;
+    CLevelClock m_clock;
+    CMoneyRank m_moneyRank;
+    CServeTally m_tally;
+    CHintCharge m_hintCharge;
+    int m_money = 0;
+    int m_rank = 0;
+    int m_nextOrder = 0;
+    bool m_specialReleased = false;
+    bool m_releaseFailed = false;
+    bool m_ended = false;
+    LevelResult m_result;
+    std::vector<KitchenEvent> m_events;
+};
