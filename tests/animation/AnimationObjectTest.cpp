@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "framework/animation/TextSource.h"
 #include "tests/support/AnimationFakes.h"
@@ -39,9 +40,14 @@ protected:
         EXPECT_EQ(a.Get(), static_cast<IAnimation*>(anim.Get()));
     }
 
+    // The child of that name; a missing one fails the test (gtest reports
+    // the exception) rather than handing back null.
     fakes::Player* Child(const std::string& name)
     {
-        return dynamic_cast<fakes::Player*>(anim->FindObjectByName(name).Get());
+        auto* child = dynamic_cast<fakes::Player*>(anim->FindObjectByName(name).Get());
+        if (!child)
+            throw std::runtime_error("no child named " + name);
+        return child;
     }
 
     void Step(float dt, int times = 1)

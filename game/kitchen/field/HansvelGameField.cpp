@@ -157,6 +157,7 @@ void CHansvelGameField::SetupLevel(LevelData level, int index, int levelNumber)
     m_levelNumber = levelNumber;
     m_session = BonusSession(m_level, index, levelNumber, m_kind == kCatch ? BonusKind::Catch : BonusKind::Search,
                              [] { return static_cast<int>(GameRand()); });
+    LogSessionProblems();
     m_geometry->quad = m_level.floorQuad;
     m_geometry->floor = m_level.floorBlock;
     m_geometry->name.clear();
@@ -189,6 +190,7 @@ void CHansvelGameField::SetupSearch()
     // The session keeps as many as the level asks for; the order card lists
     // them.
     const BonusSession::Events counted = m_session.StartSearch(std::move(names));
+    LogSessionProblems();
     const GF::THolder<CRecept> recept =
         BuildLevelRecepts(kReceptName, Capitals(::GetText("bonus_ispy")), m_session.SearchList());
     RegisterRecept(recept);
@@ -505,6 +507,12 @@ void CHansvelGameField::ThrowCoins(int count, int value, const GF::TPoint<float>
 }
 
 // --- The session's events ---
+
+void CHansvelGameField::LogSessionProblems()
+{
+    for (const std::string& problem : m_session.TakeProblems())
+        GF::EngineLog("%s", problem.c_str());
+}
 
 void CHansvelGameField::Apply(const BonusSession::Events& events, const GF::TPoint<float>& at)
 {

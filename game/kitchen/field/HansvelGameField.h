@@ -162,6 +162,8 @@ private:
     BonusViewFacts Facts() const;
     // Shows the session's events; `at` is where a caught throw stood.
     void Apply(const BonusSession::Events& events, const GF::TPoint<float>& at = {});
+    // Logs what the session found wrong with the level's data.
+    void LogSessionProblems();
     // The counter's text: `remaining` while above 0, else a blank.
     void ShowCount(int remaining);
     void OnPlayEnded();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
-#include "framework/core/EngineLog.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ BonusSession::BonusSession(const LevelData& level, int bonusIndex, int levelNumb
       m_draw(std::move(draw)), m_timings(timings)
 {
     if (bonusIndex < 1 || bonusIndex > kBonusLevelCount) {
-        GF::EngineLog("Bonus level %d does not exist (1 to %d); the level is played as none", bonusIndex,
-                      kBonusLevelCount);
+        m_problems.push_back("Bonus level " + std::to_string(bonusIndex) + " does not exist (1 to " +
+                             std::to_string(kBonusLevelCount) + "); the level is played as none");
         m_bonusIndex = 0;
     }
     m_clock.Start(level.time);
@@ -42,8 +42,9 @@ BonusSession::Events BonusSession::StartSearch(std::vector<std::string> candidat
     if (candidates.size() > static_cast<size_t>(wanted))
         candidates.resize(static_cast<size_t>(wanted));
     if (candidates.size() < static_cast<size_t>(wanted))
-        GF::EngineLog("Bonus level %d lists %zu objects to find of the %d it asks for", m_bonusIndex, candidates.size(),
-                      wanted);
+        m_problems.push_back("Bonus level " + std::to_string(m_bonusIndex) + " lists " +
+                             std::to_string(candidates.size()) + " objects to find of the " + std::to_string(wanted) +
+                             " it asks for");
     m_list = std::move(candidates);
     m_total = static_cast<int>(m_list.size());
     m_rules = CBonusRules(m_thresholds, m_total);

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/common/files/LevelData.h"
@@ -183,6 +184,10 @@ public:
     const BonusTimings& Timings() const { return m_timings; }
     // The result: written as play ends, final once the phase is Over.
     const LevelResult& Result() const { return m_result; }
+    // What was wrong with the level's data since last asked (a bonus index
+    // out of range, fewer objects than the count asks for), each a line for
+    // the log; the session plays on with a safe choice. The view logs them.
+    std::vector<std::string> TakeProblems() { return std::exchange(m_problems, {}); }
 
 private:
     // One step of the counter: the rank, then the count.
@@ -198,6 +203,7 @@ private:
     BonusPhase m_phase = BonusPhase::Idle;
     int m_bonusIndex = 0;
     int m_levelNumber = 0;
+    std::vector<std::string> m_problems;
     RankThresholds m_thresholds{};
     Draw m_draw;
     BonusTimings m_timings;

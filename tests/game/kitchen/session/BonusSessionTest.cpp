@@ -5,13 +5,13 @@
 // frame times that are not times, commands out of turn).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "game/kitchen/session/BonusSession.h"
-#include "tests/support/LogCapture.h"
 
 namespace {
 // The helpers' names stay apart from those of the other files a unity build
@@ -41,6 +41,13 @@ std::vector<std::string> Names(int count)
     for (int i = 0; i < count; ++i)
         names.push_back("store_" + std::to_string(i));
     return names;
+}
+
+// Whether one of the session's problem lines mentions `part`.
+bool Mentions(const std::vector<std::string>& problems, const std::string& part)
+{
+    return std::any_of(problems.begin(), problems.end(),
+                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
 std::vector<Type> TypesOf(const Events& events)
@@ -140,17 +147,18 @@ TEST(BonusSessionTest, TheSearchListsAsManyAsTheLevelAsksOrAllItHasAndTheThresho
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.candidates) + " candidates");
-        LogCapture log;
         BonusSession session =
             MakeSession(BonusLevel(c.thresholds[0], c.thresholds[1], c.thresholds[2], 60000.0f), BonusKind::Search);
         session.StartSearch(Names(c.candidates));
+        const std::vector<std::string> problems = session.TakeProblems();
         const std::vector<std::string> all = Names(c.candidates);
         EXPECT_EQ(session.SearchList(), std::vector<std::string>(all.begin(), all.begin() + c.listed));
         EXPECT_EQ(session.Total(), c.listed);
         EXPECT_EQ(session.Remaining(), c.listed);
         EXPECT_EQ(session.Threshold(1), c.threshold1);
         EXPECT_EQ(session.Threshold(3), c.threshold3);
-        EXPECT_EQ(log.Contains("objects to find of the"), c.logged);
+        EXPECT_EQ(Mentions(problems, "objects to find of the"), c.logged);
+        EXPECT_TRUE(session.TakeProblems().empty()) << "a problem is told once";
     }
 }
 
@@ -344,19 +352,17 @@ TEST(BonusSessionTest, ACatchDuringThePayOutCountsInTheFinalResult)
 TEST(BonusSessionTest, ABonusLevelThatDoesNotExistIsLoggedAndPlayedAsNone)
 {
     for (const int index : {0, 7, -3}) {
-        LogCapture log;
         BonusSession session(BonusLevel(1, 2, 3, 10000.0f), index, 5, BonusKind::Search, {});
         EXPECT_EQ(session.BonusIndex(), 0) << index;
-        EXPECT_TRUE(log.Contains("does not exist")) << index;
+        EXPECT_TRUE(Mentions(session.TakeProblems(), "does not exist")) << index;
         session.StartSearch(Names(3));
         ToPlay(session);
         EXPECT_EQ(session.Found().size(), 3u) << "the level plays";
     }
     for (const int index : {1, 6}) {
-        LogCapture log;
-        const BonusSession session(BonusLevel(1, 2, 3, 10000.0f), index, 5, BonusKind::Search, {});
+        BonusSession session(BonusLevel(1, 2, 3, 10000.0f), index, 5, BonusKind::Search, {});
         EXPECT_EQ(session.BonusIndex(), index);
-        EXPECT_FALSE(log.Contains("does not exist")) << index;
+        EXPECT_FALSE(Mentions(session.TakeProblems(), "does not exist")) << index;
     }
 }
 
