@@ -15,7 +15,7 @@ constexpr size_t kRankedLevels = 46;
 constexpr int kRank = 3;
 constexpr int kRestaurant = 7;
 constexpr int kLevel = 4;
-constexpr int kReceptCount = 1000;
+constexpr int kKnownRecipes = 1000;
 // The trophies set waiting to be shown.
 constexpr size_t kFirstTrophy = 21;
 constexpr size_t kLastTrophy = 24;
@@ -66,7 +66,7 @@ void CCheatClass::Apply(PlayerRecord& record)
         record.levelRank[level] = kRank;
     record.restaurant = kRestaurant;
     record.level = kLevel;
-    record.receptCount = kReceptCount;
+    record.receptCount = kKnownRecipes;
     record.helpPending = false;
     for (size_t trophy = kFirstTrophy; trophy <= kLastTrophy; ++trophy)
         record.trophyState[trophy] = kTrophyWaiting;
