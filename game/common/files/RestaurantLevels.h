@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 inline constexpr int kRestaurantCount = 7;
 inline constexpr std::array<int, kRestaurantCount> kRestaurantLevelCounts = {5, 6, 7, 8, 8, 9, 7};
