@@ -151,9 +151,7 @@ TEST_F(LevelResultMergeTest, ResultsMergedIntoTheRecord)
          },
          false, nullptr},
         {"the tenth level with three stars wins a trophy, on a replay too",
-         [](PlayerRecord& r) {
-             std::fill(r.levelRank.begin() + 10, r.levelRank.begin() + 19, 3);
-         },
+         [](PlayerRecord& r) { std::fill(r.levelRank.begin() + 10, r.levelRank.begin() + 19, 3); },
          RestaurantResult(1, 3, 0, 0), true,
          [](PlayerRecord& r) {
              r.levelNumber = 4;
@@ -210,8 +208,8 @@ TEST_F(LevelResultMergeTest, ResultsMergedIntoTheRecord)
          false, nullptr},
         {"a level number below the game's changes nothing", nullptr, RestaurantResult(0, 2, 300, 20), false, NoChange,
          false, "Level result of level 0: no such level, the result is not kept"},
-        {"a level number above the game's changes nothing", nullptr, RestaurantResult(51, 2, 300, 20), true,
-         NoChange, false, "Level result of level 51: no such level, the result is not kept"},
+        {"a level number above the game's changes nothing", nullptr, RestaurantResult(51, 2, 300, 20), true, NoChange,
+         false, "Level result of level 51: no such level, the result is not kept"},
         {"money past the counters' bound is held within it", nullptr, RestaurantResult(2, 1, 2'000'000'000, 0), true,
          [](PlayerRecord& r) {
              r.levelNumber = 4;
@@ -259,7 +257,8 @@ TEST_F(LevelResultMergeTest, ResultsMergedIntoTheRecord)
         engine.ClearRecords();
         EXPECT_EQ(ApplyLevelResult(record, c.result, c.replay), c.finishesGame);
         EXPECT_EQ(record, want);
-        const std::vector<std::string> logged = c.logged ? std::vector<std::string>{c.logged} : std::vector<std::string>{};
+        const std::vector<std::string> logged =
+            c.logged ? std::vector<std::string>{c.logged} : std::vector<std::string>{};
         EXPECT_EQ(engine.LogLines(), logged);
     }
 }
