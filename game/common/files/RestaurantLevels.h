@@ -1,9 +1,12 @@
 // The game's one table of levels per restaurant: 5, 6, 7, 8, 8, 9 and 7
 // levels in restaurants 1 to 7, numbered 1 to 50 in restaurant order. The
-// field, the cooking book and the game flow count levels by it.
+// field, the cooking book and the game flow count levels by it, and so do
+// the content scripts: scripts/restaurant_levels.py reads the numbers
+// between the braces of kRestaurantLevelCounts from this file.
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 inline constexpr int kRestaurantCount = 7;
 inline constexpr std::array<int, kRestaurantCount> kRestaurantLevelCounts = {5, 6, 7, 8, 8, 9, 7};

@@ -4,15 +4,14 @@
 // made (and removes itself, with null, when it goes), as the resource cache
 // does for framework/resources/TextureSink.h. The kitchen never includes
 // the flow's headers: whatever else it needs of the record is added here and
-// implemented there.
+// implemented there. What only the flow changes (ranks, progress, trophies,
+// totals) it changes in the record itself, through its players table.
 #pragma once
 
 class ICurrentPlayer {
 public:
     // Number of in-game hints a record keeps a flag for.
     static constexpr int kHintCount = 19;
-    // Number of trophies a record keeps a state for.
-    static constexpr int kTrophyCount = 25;
 
     virtual ~ICurrentPlayer() = default;
 
@@ -24,22 +23,6 @@ public:
     virtual bool GetHintFlag(int index) const = 0;
     // Marks hint `index` as shown; nothing outside the range.
     virtual void ClearHintFlag(int index) = 0;
-
-    // The best rank (0 to 4) of level `index` (0 .. 49); nothing outside
-    // those ranges.
-    virtual void SetLevelRank(int index, int rank) = 0;
-    // Moves the progress to level `level` of restaurant `restaurant`;
-    // nothing unless the restaurant has that level.
-    virtual void SetProgress(int restaurant, int level) = 0;
-    // The number of recipes the player has learnt.
-    virtual void SetReceptCount(int count) = 0;
-    // Whether the in-game help opens when a level is started from the map.
-    virtual void SetHelpPending(bool pending) = 0;
-    // The state (0 not won, 1 won, 2 won and not yet shown) of trophy
-    // `index` (0 .. kTrophyCount - 1); nothing outside those ranges.
-    virtual void SetTrophyState(int index, int state) = 0;
-    // Whether the progress advanced since the map last showed it.
-    virtual void SetLevelAdvanced(bool advanced) = 0;
 };
 
 // Installs the players table's view of the current player; null removes it.

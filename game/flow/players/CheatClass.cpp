@@ -1,23 +1,28 @@
 #include "game/flow/players/CheatClass.h"
 
+#include <cstddef>
+
 #include "framework/core/EngineLog.h"
 #include "framework/core/ProcessWide.h"
-#include "game/common/player/ICurrentPlayer.h"
+#include "game/flow/players/Players.h"
 
 namespace {
 
 constinit GF::TProcessWide<CCheatClass> g_cheat;
 
 // Levels ranked by the code: all but the last four.
-constexpr int kRankedLevels = 46;
+constexpr size_t kRankedLevels = 46;
 constexpr int kRank = 3;
 constexpr int kRestaurant = 7;
 constexpr int kLevel = 4;
-constexpr int kReceptCount = 1000;
+constexpr int kKnownRecipes = 1000;
 // The trophies set waiting to be shown.
-constexpr int kFirstTrophy = 21;
-constexpr int kLastTrophy = 24;
+constexpr size_t kFirstTrophy = 21;
+constexpr size_t kLastTrophy = 24;
 constexpr int kTrophyWaiting = 2;
+
+static_assert(kRankedLevels <= static_cast<size_t>(kLevelCount) && kLevel <= LevelsInRestaurant(kRestaurant) &&
+              kLastTrophy < static_cast<size_t>(PlayerRecord::kTrophyCount) && kRank <= PlayerRecord::kMaxRank);
 
 }  // namespace
 
@@ -50,15 +55,20 @@ void CCheatClass::OnChar(char16_t c)
 
 void CCheatClass::Apply()
 {
-    ICurrentPlayer* player = CurrentPlayer();
-    if (player == nullptr || !player->HasPlayer())
-        return;
-    for (int level = 0; level < kRankedLevels; ++level)
-        player->SetLevelRank(level, kRank);
-    player->SetProgress(kRestaurant, kLevel);
-    player->SetReceptCount(kReceptCount);
-    player->SetHelpPending(false);
-    for (int trophy = kFirstTrophy; trophy <= kLastTrophy; ++trophy)
-        player->SetTrophyState(trophy, kTrophyWaiting);
-    player->SetLevelAdvanced(true);
+    const GF::THolder<CPlayers> players = GetPlayers();
+    if (players->HasPlayer())
+        Apply(players->GetCurrentPlayer());
+}
+
+void CCheatClass::Apply(PlayerRecord& record)
+{
+    for (size_t level = 0; level < kRankedLevels; ++level)
+        record.levelRank[level] = kRank;
+    record.restaurant = kRestaurant;
+    record.level = kLevel;
+    record.receptCount = kKnownRecipes;
+    record.helpPending = false;
+    for (size_t trophy = kFirstTrophy; trophy <= kLastTrophy; ++trophy)
+        record.trophyState[trophy] = kTrophyWaiting;
+    record.levelAdvanced = true;
 }

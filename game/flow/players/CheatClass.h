@@ -3,14 +3,16 @@
 // in one go (all levels but the last four ranked, the last restaurant, every
 // recipe open, the last four trophies waiting), for every player: a way to
 // the later parts of the game, not a protection. The splash screen hangs
-// OnChar on the game manager's character listeners; the record is reached
-// through ICurrentPlayer.
+// OnChar on the game manager's character listeners; the record is the
+// players table's current one.
 #pragma once
 
 #include <string_view>
 
 #include "framework/core/Holder.h"
 #include "framework/core/RefCount.h"
+
+struct PlayerRecord;
 
 class CCheatClass final : public GF::CRefCount {
 public:
@@ -28,6 +30,8 @@ public:
     // Changes the current player's record; nothing when no player is
     // current.
     void Apply();
+    // What the code changes in a record.
+    static void Apply(PlayerRecord& record);
 
     // Position in the code of the character expected next.
     int GetNextIndex() const { return m_nextIndex; }

@@ -33,7 +33,7 @@ struct PlayerRecord {
     static constexpr int kBonusCount = 6;
     static constexpr int kStoryCount = 51;
     static constexpr int kHintCount = ICurrentPlayer::kHintCount;
-    static constexpr int kTrophyCount = ICurrentPlayer::kTrophyCount;
+    static constexpr int kTrophyCount = 25;
     // Ranks a level can be won with ("rang"), 0 for not won.
     static constexpr int kMaxRank = 4;
     // Trophy states: 0 not won, 1 won, 2 won and not yet shown.

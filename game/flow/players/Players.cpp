@@ -166,44 +166,6 @@ bool CPlayers::CheckNewHighScore()
     return true;
 }
 
-void CPlayers::AdvanceLevel()
-{
-    PlayerRecord& record = GetCurrentPlayer();
-    record.levelAdvanced = true;
-    if (record.gameFinished)
-        return;
-    ++record.level;
-    if (record.level <= LevelsInRestaurant(record.restaurant))
-        return;
-    record.restaurantFinished = true;
-    record.level = 1;
-    if (record.restaurant >= kRestaurantCount) {
-        record.restaurant = kRestaurantCount;
-        CheckNewHighScore();
-        record.gameFinished = true;
-        return;
-    }
-    ++record.restaurant;
-}
-
-void CPlayers::UnlockTrophies()
-{
-    PlayerRecord& record = GetCurrentPlayer();
-    auto unlock = [&record](int trophy) {
-        int32_t& state = record.trophyState[static_cast<size_t>(trophy)];
-        if (state == 0)
-            state = 2;
-    };
-    if (record.level == 3 && record.restaurant == 2)
-        unlock(21);
-    if (record.level == 3 && record.restaurant == 3)
-        unlock(22);
-    if (record.level == 2 && record.restaurant == 5)
-        unlock(23);
-    if (std::count(record.levelRank.begin(), record.levelRank.end(), 3) >= 10)
-        unlock(24);
-}
-
 bool CPlayers::HasTrophyRoomNews()
 {
     const PlayerRecord& record = GetCurrentPlayer();
@@ -370,15 +332,6 @@ bool CPlayers::IsBonusLevelDue() const
            !record->bonusPlayed[static_cast<size_t>(index - 1)];
 }
 
-void CPlayers::NoteBonusLevelPlayed()
-{
-    const int index = GetBonusLevelIndex();
-    PlayerRecord* record = CurrentForChange();
-    if (record == nullptr || index < 1 || index > PlayerRecord::kBonusCount)
-        return;
-    record->bonusPlayed[static_cast<size_t>(index - 1)] = true;
-}
-
 bool CPlayers::GetHintFlag(int index) const
 {
     const PlayerRecord* record = PeekCurrentPlayer();
@@ -398,48 +351,4 @@ void CPlayers::ClearHintFlag(int index)
         return;
     if (PlayerRecord* record = CurrentForChange())
         record->hintFlags[static_cast<size_t>(index)] = false;
-}
-
-void CPlayers::SetLevelRank(int index, int rank)
-{
-    if (index < 0 || index >= kLevelCount || rank < 0 || rank > PlayerRecord::kMaxRank)
-        return;
-    if (PlayerRecord* record = CurrentForChange())
-        record->levelRank[static_cast<size_t>(index)] = rank;
-}
-
-void CPlayers::SetProgress(int restaurant, int level)
-{
-    if (level < 1 || level > LevelsInRestaurant(restaurant))
-        return;
-    if (PlayerRecord* record = CurrentForChange()) {
-        record->restaurant = restaurant;
-        record->level = level;
-    }
-}
-
-void CPlayers::SetReceptCount(int count)
-{
-    if (PlayerRecord* record = CurrentForChange())
-        record->receptCount = count;
-}
-
-void CPlayers::SetHelpPending(bool pending)
-{
-    if (PlayerRecord* record = CurrentForChange())
-        record->helpPending = pending;
-}
-
-void CPlayers::SetTrophyState(int index, int state)
-{
-    if (index < 0 || index >= kTrophyCount || state < 0 || state > PlayerRecord::kMaxTrophyState)
-        return;
-    if (PlayerRecord* record = CurrentForChange())
-        record->trophyState[static_cast<size_t>(index)] = state;
-}
-
-void CPlayers::SetLevelAdvanced(bool advanced)
-{
-    if (PlayerRecord* record = CurrentForChange())
-        record->levelAdvanced = advanced;
 }

@@ -91,10 +91,6 @@ public:
     // when it entered (the properties "NewHighScore" and "NewHighScoreName"
     // are then set).
     bool CheckNewHighScore();
-    // Moves the current player on after a level was won for the first time.
-    void AdvanceLevel();
-    // Sets the trophies the current progress has won.
-    void UnlockTrophies();
     // True when a trophy waits to be shown, or an item of the trophy room
     // can be bought and the player is past the first level.
     bool HasTrophyRoomNews();
@@ -118,11 +114,6 @@ public:
     // The bonus level that follows the level the record names has not been
     // won yet (its best score is 0), nor played to its end.
     bool IsBonusLevelDue() const;
-    // The current player has played the bonus level the record names to its
-    // end, won or lost: the record keeps it, and the map offers it no more
-    // (a quit before its end offers it again; a lost one does not block the
-    // way on).
-    void NoteBonusLevelPlayed();
 
     const std::u16string& GetCurrentName() const { return m_currentName; }
     const PlayerTable& GetPlayerTable() const { return m_players; }
@@ -146,12 +137,6 @@ public:
     bool HasPlayer() const override;
     bool GetHintFlag(int index) const override;
     void ClearHintFlag(int index) override;
-    void SetLevelRank(int index, int rank) override;
-    void SetProgress(int restaurant, int level) override;
-    void SetReceptCount(int count) override;
-    void SetHelpPending(bool pending) override;
-    void SetTrophyState(int index, int state) override;
-    void SetLevelAdvanced(bool advanced) override;
 
 private:
     // The record GetCurrentPlayer would give, without selecting anything;

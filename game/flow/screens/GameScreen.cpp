@@ -18,11 +18,11 @@
 #include "game/common/files/RestaurantLevels.h"
 #include "game/flow/FlowState.h"
 #include "game/flow/ScreenIds.h"
+#include "game/flow/players/LevelResultMerge.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/PlayerInput.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/flow/tables/IngredientTable.h"
-#include "game/flow/tables/ReceptTable.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/GameField.h"
 #include "game/kitchen/field/HansvelGameField.h"
@@ -39,26 +39,12 @@ constexpr const char* kBonusStatisticLayout = "main_menu.statistic_screen_bonus"
 constexpr const char* kIngredientsType = TypeName(ScreenId::NewIngridient);
 constexpr const char* kPauseName = "interfaces.pause_screen";
 constexpr int kEscapeKey = GF::CKeyset::KEY_ESCAPE;
-// What the winning developer key adds to the record's totals.
-constexpr int kDevOrders = 5;
-constexpr int kDevQuickOrders = 2;
-constexpr int kDevHearts = 40;
-constexpr int kDevRank = 2;
 
 // A won level of the last restaurant ends with its story: no statistics
 // and no new-recipe notice come after it.
 bool EndsWithStory(int levelNumber)
 {
     return levelNumber > GlobalLevelNumber(kRestaurantCount, 0);
-}
-
-int& LevelSlot(std::array<int32_t, kLevelCount>& values, int levelNumber)
-{
-    static int32_t none = 0;
-    none = 0;
-    if (levelNumber < 1 || levelNumber > kLevelCount)
-        return none;
-    return values[static_cast<size_t>(levelNumber - 1)];
 }
 
 }  // namespace
@@ -283,78 +269,50 @@ void CGameScreen::UpdatePlaying(float dt)
     // The results in the log, for replays and tests.
     GF::EngineLog("Level %d over:%s", m_levelNumber, m_field->GetResult().Pairs().c_str());
     if (m_field->GetResult().rank > 0)
-        OnLevelWon(m_field->GetResult());
+        OnLevelWon(m_field->GetResult(), false);
     else
-        OnLevelLost();
+        OnLevelLost(m_field->GetResult());
 }
 
-void CGameScreen::OnLevelLost()
+void CGameScreen::TakeLevelResult(LevelResult& result) const
+{
+    result.bonus = m_levelType != kNormalLevel;
+    if (!result.bonus)
+        result.levelNumber = m_levelNumber;
+}
+
+void CGameScreen::OnLevelLost(LevelResult result)
 {
     m_playing = false;
     // A bonus level played to its end is not offered again by the map: a
-    // player who cannot win it plays on, after a restart too.
+    // player who cannot win it plays on, after a restart too. A lost
+    // restaurant level leaves the record as it was.
     if (m_levelType != kNormalLevel) {
-        GetPlayers()->NoteBonusLevelPlayed();
+        TakeLevelResult(result);
+        ApplyLevelResult(GetPlayers()->GetCurrentPlayer(), result, m_replay);
         SaveResult();
     }
     ShowOverlay(kLoseType, kLoseLayout);
 }
 
-void CGameScreen::OnLevelWon(LevelResult result)
+void CGameScreen::OnLevelWon(LevelResult result, bool developerWin)
 {
     m_playing = false;
-    const GF::THolder<CPlayers> players = GetPlayers();
-    PlayerRecord& record = players->GetCurrentPlayer();
-    if (m_levelType == kNormalLevel)
-        result.levelNumber = m_levelNumber;
+    TakeLevelResult(result);
     GetFlowState()->levelResult = result;
     WriteResultProperties(result);
-    const int hearts = result.hearts;
-    const int score = result.score;
-    if (m_levelType != kNormalLevel) {
-        players->NoteBonusLevelPlayed();
-        const int bonus = players->GetBonusLevelIndex();
-        if (bonus >= 1 && bonus <= static_cast<int>(record.bonusScore.size())) {
-            int32_t& best = record.bonusScore[static_cast<size_t>(bonus - 1)];
-            if (score > best) {
-                PlayerRecord::AddToCounter(record.totalScore, int64_t{score} - best);
-                best = score;
-            }
-        }
+    const GF::THolder<CPlayers> players = GetPlayers();
+    PlayerRecord& record = players->GetCurrentPlayer();
+    const bool gameFinished =
+        developerWin ? ApplyDeveloperWin(record, result, m_replay) : ApplyLevelResult(record, result, m_replay);
+    if (gameFinished)
+        players->CheckNewHighScore();
+    if (result.bonus) {
         ShowOverlay(kStatisticType, kBonusStatisticLayout);
-        players->UnlockTrophies();
         SaveResult();
         return;
     }
-    const int rank = result.rank;
-    ++record.levelNumber;
     m_resultsTaken = true;
-    int& bestRank = LevelSlot(record.levelRank, m_levelNumber);
-    bestRank = std::max(bestRank, rank);
-    int& storedScore = LevelSlot(record.levelScore, m_levelNumber);
-    int& storedHearts = LevelSlot(record.levelHearts, m_levelNumber);
-    if (!m_replay) {
-        storedHearts = hearts;
-        storedScore = score;
-        PlayerRecord::AddToCounter(record.totalScore, score);
-        players->AdvanceLevel();
-        PlayerRecord::AddToCounter(record.completedOrderTotal, result.ordersServed);
-        PlayerRecord::AddToCounter(record.quickOrderTotal, result.quickOrders);
-        PlayerRecord::AddToCounter(record.heartTotal, hearts);
-        PlayerRecord::AddToCounter(record.receptCount, static_cast<int64_t>(ReceptsOfLevel(m_levelNumber).size()));
-        // Saved with the win: a quit before the notice leaves it due.
-        record.receptNoticePending = !ReceptsOfLevel(m_levelNumber).empty() && !EndsWithStory(m_levelNumber);
-    } else {
-        if (score > storedScore) {
-            PlayerRecord::AddToCounter(record.totalScore, int64_t{score} - storedScore);
-            storedScore = score;
-        }
-        if (hearts > storedHearts) {
-            PlayerRecord::AddToCounter(record.heartTotal, int64_t{hearts} - storedHearts);
-            storedHearts = hearts;
-        }
-    }
-    players->UnlockTrophies();
     SaveResult();
     if (EndsWithStory(m_levelNumber)) {
         m_result = "dialog";
@@ -409,22 +367,14 @@ void CGameScreen::OnKeysetEvent(int key)
             // A bonus level won by the key pays as one won by play: its score
             // is recorded and shown (a bonus level whose best is 0 is still
             // due, and would be offered again and again).
-            result.rank = std::max(result.rank, kDevRank);
+            result.rank = std::max(result.rank, kDeveloperWinRank);
             result.score = std::max(result.score, kDevMoney);
-            OnLevelWon(result);
+            OnLevelWon(result, false);
             return;
         }
-        const GF::THolder<CPlayers> players = GetPlayers();
-        PlayerRecord& record = players->GetCurrentPlayer();
-        PlayerRecord::AddToCounter(record.totalScore, kDevMoney);
-        if (!m_replay) {
-            int& bestRank = LevelSlot(record.levelRank, m_levelNumber);
-            bestRank = kDevRank;
-            PlayerRecord::AddToCounter(record.completedOrderTotal, kDevOrders);
-            PlayerRecord::AddToCounter(record.quickOrderTotal, kDevQuickOrders);
-            PlayerRecord::AddToCounter(record.heartTotal, kDevHearts);
-        }
-        OnLevelWon(result);
+        // A restaurant level ends with its results as they stand, and the
+        // record is credited as for a win.
+        OnLevelWon(result, true);
     } else if (key == kFinishKey) {
         m_field->OnLevelComplete();
     }

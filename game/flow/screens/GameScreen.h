@@ -24,6 +24,7 @@
 #include "framework/core/Keyset.h"
 #include "framework/ui/IScreen.h"
 #include "framework/ui/MenuScreenAbstract.h"
+#include "game/flow/players/LevelResultMerge.h"
 
 struct LevelResult;
 
@@ -39,7 +40,7 @@ public:
     static constexpr int kNormalLevel = 0;
     static constexpr int kLastBonusKind = 3;
     // Money and record totals the winning developer key gives.
-    static constexpr int kDevMoney = 200;
+    static constexpr int kDevMoney = kDeveloperWinMoney;
 
     ~CGameScreen() override;
 
@@ -72,8 +73,14 @@ public:
 
 private:
     void UpdatePlaying(float dt);
-    void OnLevelWon(LevelResult result);
-    void OnLevelLost();
+    // The level's end: its result into the property store, the flow's state
+    // and the current player's record (ApplyLevelResult, or
+    // ApplyDeveloperWin for the developer keys' win), then the next screen.
+    void OnLevelWon(LevelResult result, bool developerWin);
+    void OnLevelLost(LevelResult result);
+    // Marks the field's result as the screen's level: bonus or not by the
+    // level type, and a restaurant level's number.
+    void TakeLevelResult(LevelResult& result) const;
     // Writes the save file with the level's result in it.
     void SaveResult();
     // Writes the level's results into the property store.

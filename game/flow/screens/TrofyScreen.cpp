@@ -97,7 +97,7 @@ void CTrofyScreen::OnInit()
     m_shownMoney = static_cast<float>(record.totalScore);
     ShowMoney();
 
-    GetPlayers()->SetTrophyState(0, 1);
+    Player().trophyState[0] = 1;
     m_room = TrofyRoom::BuildRoom(m_rootObject ? m_scene.Get() : nullptr);
     for (TrofyRoomItem& item : m_room) {
         if (item.icon)

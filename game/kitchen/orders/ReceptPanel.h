@@ -1,12 +1,14 @@
-// CReceptPanel: the column of order cards at the right edge of the game
-// screen. The game field owns one as a plain member: it releases orders into
-// it (AddZacaz), asks it for the selected order, routes clicks right of
-// x 640 to it (HitTest, Select) and tells it when the level's time is up
-// (SetClosing). The panel keeps the orders in arrival order with exactly the
-// selected card open, lays the cards out with a short eased movement after
-// every change, updates every order each frame (at its speed factor), lets a
-// customer whose patience ran out leave 10 s after the level closed, and
-// sends each leaving card flying off the screen.
+// CReceptPanel: the panel that holds the customers' orders, one card each,
+// in a column at the right edge of the game screen (the class keeps the
+// design's name, "recept", though what it holds are orders). The game field
+// owns one as a plain member: it releases orders into it (AddZacaz), asks it
+// for the selected order, routes clicks right of x 640 to it (HitTest,
+// Select) and tells it when the level's time is up (SetClosing). The panel
+// keeps the orders in arrival order with exactly the selected card open,
+// lays the cards out with a short eased movement after every change, updates
+// every order each frame (at its speed factor), lets a customer whose
+// patience ran out leave 10 s after the level closed, and sends each leaving
+// card flying off the screen.
 //
 // Depends on: CZacaz, the field base (it owns the panel; the panel adds the
 // leaving cards' flights to it), the flying objects.

@@ -7,59 +7,36 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "game/common/player/ICurrentPlayer.h"
-#include "tests/support/ScopedEngine.h"
+#include "game/flow/players/PlayerRecord.h"
+#include "tests/game/flow/players/PlayersFixture.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace {
 
-// A current player's record as far as the cheat reaches it.
-class FakePlayer : public ICurrentPlayer {
-public:
-    bool HasPlayer() const override { return hasPlayer; }
-    bool GetHintFlag(int) const override { return true; }
-    void ClearHintFlag(int) override {}
-    void SetLevelRank(int index, int rank) override { ranks.at(static_cast<size_t>(index)) = rank; }
-    void SetProgress(int r, int l) override
-    {
-        restaurant = r;
-        level = l;
-    }
-    void SetReceptCount(int count) override { receptCount = count; }
-    void SetHelpPending(bool pending) override { helpPending = pending; }
-    void SetTrophyState(int index, int state) override { trophies.at(static_cast<size_t>(index)) = state; }
-    void SetLevelAdvanced(bool advanced) override
-    {
-        levelAdvanced = advanced;
-        ++applied;
-    }
-
-    bool hasPlayer = true;
-    std::array<int, 50> ranks{};
-    std::array<int, kTrophyCount> trophies{};
-    int restaurant = 2;
-    int level = 3;
-    int receptCount = 5;
-    bool helpPending = true;
-    bool levelAdvanced = false;
-    int applied = 0;
-};
-
-class CheatTest : public RecordingEngineTest {
+// The cheat on the real players table, with one current player.
+class CheatTest : public PlayersTest {
 protected:
-    CheatTest() { InstallCurrentPlayer(&player); }
-    ~CheatTest() override
+    CheatTest()
     {
-        InstallCurrentPlayer(nullptr);
-        CCheatClass::ReleaseInstance();
+        players->AddPlayer(u"Ann");
+        Record().restaurant = 2;
+        Record().level = 3;
+        Record().receptCount = 5;
     }
-    void Type(std::u16string_view text)
+    ~CheatTest() override { CCheatClass::ReleaseInstance(); }
+    // Types `text` one character at a time; how often the code took effect.
+    int Type(std::u16string_view text)
     {
-        for (const char16_t c : text)
+        int applied = 0;
+        for (const char16_t c : text) {
+            Record().levelAdvanced = false;
             cheat->OnChar(c);
+            applied += Record().levelAdvanced ? 1 : 0;
+        }
+        return applied;
     }
+    PlayerRecord& Record() { return players->GetCurrentPlayer(); }
 
-    FakePlayer player;
     GF::THolder<CCheatClass> cheat = CCheatClass::Instance();
 };
 
@@ -83,32 +60,36 @@ TEST_F(CheatTest, TypedSequences)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed, c.typed + std::char_traits<char16_t>::length(c.typed)));
-        player = FakePlayer{};
         CCheatClass::ReleaseInstance();
         cheat = CCheatClass::Instance();
-        Type(c.typed);
-        EXPECT_EQ(player.applied, c.applied);
+        EXPECT_EQ(Type(c.typed), c.applied);
     }
 }
 
 TEST_F(CheatTest, ApplyMovesThePlayerToANearlyFinishedGame)
 {
-    player.ranks[46] = 1;
-    player.trophies[0] = 1;
-    player.trophies[20] = 0;
-    Type(u"velkor");
+    PlayerRecord& record = Record();
+    record.levelRank[46] = 1;
+    record.trophyState[0] = 1;
+    record.trophyState[20] = 0;
+    PlayerRecord want = record;
+    EXPECT_EQ(Type(u"velkor"), 1);
     for (size_t i = 0; i < 46; ++i)
-        EXPECT_EQ(player.ranks[i], 3) << i;
-    EXPECT_EQ(player.ranks[46], 1);
-    EXPECT_EQ(player.ranks[49], 0);
-    EXPECT_EQ(player.restaurant, 7);
-    EXPECT_EQ(player.level, 4);
-    EXPECT_EQ(player.receptCount, 1000);
-    EXPECT_FALSE(player.helpPending);
-    for (size_t i = 0; i < player.trophies.size(); ++i)
-        EXPECT_EQ(player.trophies[i], i >= 21 ? 2 : (i == 0 ? 1 : 0)) << i;
-    EXPECT_TRUE(player.levelAdvanced);
+        want.levelRank[i] = 3;
+    want.restaurant = 7;
+    want.level = 4;
+    want.receptCount = 1000;
+    want.helpPending = false;
+    for (size_t i = 21; i <= 24; ++i)
+        want.trophyState[i] = 2;
+    want.levelAdvanced = true;
+    // Nothing else of the record changes: the level number, the money, the
+    // other ranks and trophies stay.
+    EXPECT_EQ(record, want);
     EXPECT_EQ(cheat->GetNextIndex(), 0);
+    // The other players keep their records.
+    players->AddPlayer(u"Bob");
+    EXPECT_EQ(*players->FindPlayer(u"Bob"), PlayerRecord());
 }
 
 TEST_F(CheatTest, EachMatchedLetterIsLoggedAndNothingElse)
@@ -121,29 +102,24 @@ TEST_F(CheatTest, EachMatchedLetterIsLoggedAndNothingElse)
 
 TEST_F(CheatTest, NoCurrentPlayerChangesNothing)
 {
-    player.hasPlayer = false;
-    Type(u"velkor");
-    EXPECT_EQ(player.applied, 0);
-    EXPECT_EQ(player.restaurant, 2);
-    EXPECT_EQ(cheat->GetNextIndex(), 0);
-    InstallCurrentPlayer(nullptr);
-    Type(u"velkor");
+    players->RemovePlayer(u"Ann");
+    ASSERT_FALSE(players->HasPlayer());
+    EXPECT_EQ(Type(u"velkor"), 0);
+    EXPECT_TRUE(players->GetPlayerTable().empty());
     EXPECT_EQ(cheat->GetNextIndex(), 0);
 }
 
 // The code is the players' own: it works without the developer keys.
 TEST_F(CheatTest, EveryPlayerCanTypeTheCode)
 {
-    int applied = 0;
     for (const char* value : {static_cast<const char*>(nullptr), "", "0", "1"}) {
         SCOPED_TRACE(value ? value : "(unset)");
         ScopedEnv keys("PPP_DEV_KEYS", value);
-        player.restaurant = 2;
-        Type(u"velko");
+        Record().restaurant = 2;
+        EXPECT_EQ(Type(u"velko"), 0);
         EXPECT_EQ(cheat->GetNextIndex(), 5);
-        Type(u"r");
-        EXPECT_EQ(player.applied, ++applied);
-        EXPECT_EQ(player.restaurant, 7);
+        EXPECT_EQ(Type(u"r"), 1);
+        EXPECT_EQ(Record().restaurant, 7);
         EXPECT_EQ(cheat->GetNextIndex(), 0);
     }
 }

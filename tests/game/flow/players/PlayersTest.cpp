@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/players/CheatClass.h"
+#include "game/flow/players/LevelResultMerge.h"
+#include "game/kitchen/session/LevelResult.h"
 #include "tests/game/flow/players/PlayersFixture.h"
 
 namespace {
@@ -62,12 +64,15 @@ TEST_F(PlayersTableTest, EmptyTableGivesADefaultRecordWhoseChangesDoNotLast)
     EXPECT_EQ(players->GetStoryBefore(), 0);
     EXPECT_EQ(players->GetBonusKind(), 0);
     EXPECT_FALSE(players->CheckNewHighScore());
-    players->AdvanceLevel();
-    players->UnlockTrophies();
+    LevelResult won;
+    won.levelNumber = 1;
+    won.rank = 3;
+    won.score = 500;
+    ApplyLevelResult(players->GetCurrentPlayer(), won, false);
+    EXPECT_EQ(players->GetCurrentPlayer(), PlayerRecord());
     EXPECT_FALSE(players->HasTrophyRoomNews());
     EXPECT_FALSE(players->GetHintFlag(0));
     players->ClearHintFlag(0);
-    players->SetLevelRank(0, 3);
     EXPECT_TRUE(players->GetPlayerTable().empty());
 }
 
@@ -119,55 +124,6 @@ TEST_F(PlayersTableTest, SettingsTravelWithThePlayerOnSelect)
     EXPECT_TRUE(KitchenHintFlags()[4]);
 }
 
-TEST_F(PlayersTableTest, AdvanceLevelMovesThroughTheRestaurants)
-{
-    struct Case {
-        const char* name;
-        int restaurant, level;
-        bool gameFinished;
-        int wantRestaurant, wantLevel;
-        bool wantRestaurantFinished, wantGameFinished;
-    };
-    const Case cases[] = {
-        {"inside a restaurant", 1, 2, false, 1, 3, false, false},
-        {"to the last level of restaurant 1", 1, 4, false, 1, 5, false, false},
-        {"last level of restaurant 1", 1, 5, false, 2, 1, true, false},
-        {"last level of restaurant 6", 6, 9, false, 7, 1, true, false},
-        {"last level of the game", 7, 7, false, 7, 1, true, true},
-        {"after the game", 7, 1, true, 7, 1, false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        players->RemovePlayer(u"Ann");
-        players->AddPlayer(u"Ann");
-        players->SelectPlayer(u"Ann");
-        PlayerRecord& record = players->GetCurrentPlayer();
-        record.restaurant = c.restaurant;
-        record.level = c.level;
-        record.gameFinished = c.gameFinished;
-        players->AdvanceLevel();
-        EXPECT_EQ(record.restaurant, c.wantRestaurant);
-        EXPECT_EQ(record.level, c.wantLevel);
-        EXPECT_EQ(record.restaurantFinished, c.wantRestaurantFinished);
-        EXPECT_EQ(record.gameFinished, c.wantGameFinished);
-        EXPECT_TRUE(record.levelAdvanced);
-    }
-}
-
-TEST_F(PlayersTableTest, FinishingTheGameChecksTheHighScoreOnce)
-{
-    players->AddPlayer(u"Ann");
-    PlayerRecord& record = players->GetCurrentPlayer();
-    record.restaurant = 7;
-    record.level = 7;
-    record.totalScore = 5000;
-    players->AdvanceLevel();
-    EXPECT_EQ(players->GetHighScores()[0], (HighScoreEntry{5000, u"Ann"}));
-    players->AdvanceLevel();
-    players->AdvanceLevel();
-    EXPECT_NE(players->GetHighScores()[1].name, u"Ann");
-}
-
 // A level is played for the first time only when it is the next one of the
 // progress and the game is not finished. Once it is, the progress rests on
 // the first level of the last restaurant, level 44, which has been won like
@@ -197,7 +153,10 @@ TEST_F(PlayersTableTest, LevelsAreReplaysOnceTheGameIsFinishedTheLastRestaurants
     record.restaurant = 7;
     record.level = 7;
     record.gameFinished = false;
-    players->AdvanceLevel();
+    LevelResult won;
+    won.levelNumber = 50;
+    won.rank = 4;
+    EXPECT_TRUE(ApplyLevelResult(record, won, players->IsReplay(50)));
     ASSERT_TRUE(record.gameFinished);
     EXPECT_EQ(players->GetGlobalLevelNumber(), 44);
     for (const int level : {44, 45, 50, 1})
@@ -245,43 +204,6 @@ TEST_F(PlayersTableTest, HighScoreEntersAboveAnEqualScoreAndTheLastDropsOut)
                                    [](const HighScoreEntry& a, const HighScoreEntry& b) { return a.score > b.score; }));
         EXPECT_NE(list.back().name, u"OSTAVENE");
     }
-}
-
-TEST_F(PlayersTableTest, TrophiesWonByTheProgress)
-{
-    struct Case {
-        const char* name;
-        int restaurant, level, threeStarLevels;
-        int trophy;  // -1: none
-    };
-    const Case cases[] = {
-        {"level 3 of restaurant 2", 2, 3, 0, 21},
-        {"level 3 of restaurant 3", 3, 3, 0, 22},
-        {"level 2 of restaurant 5", 5, 2, 0, 23},
-        {"ten levels with three stars", 1, 1, 10, 24},
-        {"nine levels with three stars", 1, 1, 9, -1},
-        {"level 3 of restaurant 1", 1, 3, 0, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        players->RemovePlayer(u"Ann");
-        players->AddPlayer(u"Ann");
-        PlayerRecord& record = players->GetCurrentPlayer();
-        record.restaurant = c.restaurant;
-        record.level = c.level;
-        for (int i = 0; i < c.threeStarLevels; ++i)
-            record.levelRank[static_cast<size_t>(i * 2)] = 3;
-        players->UnlockTrophies();
-        for (int t = 0; t < PlayerRecord::kTrophyCount; ++t)
-            EXPECT_EQ(record.trophyState[static_cast<size_t>(t)], t == c.trophy ? 2 : 0) << "trophy " << t;
-    }
-    // A trophy already won keeps its state.
-    PlayerRecord& record = players->GetCurrentPlayer();
-    record.restaurant = 2;
-    record.level = 3;
-    record.trophyState[21] = 1;
-    players->UnlockTrophies();
-    EXPECT_EQ(record.trophyState[21], 1);
 }
 
 TEST_F(PlayersTableTest, TrophyRoomNews)
@@ -336,7 +258,9 @@ TEST_F(PlayersTableTest, ABonusLevelPlayedIsNoLongerDueForThatPlayerOnly)
     }
     players->SelectPlayer(u"Ann");
     EXPECT_TRUE(players->IsBonusLevelDue());
-    players->NoteBonusLevelPlayed();
+    LevelResult lost;
+    lost.bonus = true;
+    ApplyLevelResult(players->GetCurrentPlayer(), lost, false);
     EXPECT_FALSE(players->IsBonusLevelDue());
     players->SelectPlayer(u"Bob");
     EXPECT_TRUE(players->IsBonusLevelDue());
@@ -375,24 +299,12 @@ TEST_F(PlayersTableTest, KitchenViewFollowsTheCurrentPlayer)
     ICurrentPlayer& view = *CurrentPlayer();
     EXPECT_TRUE(view.HasPlayer());
     view.ClearHintFlag(3);
-    view.SetLevelRank(49, 4);
-    view.SetTrophyState(24, 2);
-    view.SetProgress(4, 8);
     // Out of range: nothing.
     view.ClearHintFlag(ICurrentPlayer::kHintCount);
-    view.SetLevelRank(50, 1);
-    view.SetLevelRank(0, 5);
-    view.SetTrophyState(25, 1);
-    view.SetTrophyState(0, 3);
-    view.SetProgress(1, 6);
-    view.SetProgress(8, 1);
+    view.ClearHintFlag(-1);
     const PlayerRecord& ann = *players->FindPlayer(u"Ann");
     PlayerRecord want;
     want.hintFlags[3] = false;
-    want.levelRank[49] = 4;
-    want.trophyState[24] = 2;
-    want.restaurant = 4;
-    want.level = 8;
     EXPECT_EQ(ann, want);
     EXPECT_FALSE(view.GetHintFlag(3));
     EXPECT_FALSE(view.GetHintFlag(-1));

@@ -43,12 +43,6 @@ public:
         if (index >= 0 && index < kHintCount)
             flags[static_cast<size_t>(index)] = false;
     }
-    void SetLevelRank(int, int) override {}
-    void SetProgress(int, int) override {}
-    void SetReceptCount(int) override {}
-    void SetHelpPending(bool) override {}
-    void SetTrophyState(int, int) override {}
-    void SetLevelAdvanced(bool) override {}
 
     std::array<bool, kHintCount> flags{};
 };

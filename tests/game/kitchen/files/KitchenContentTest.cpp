@@ -125,10 +125,10 @@ TEST_F(BuiltKitchenContent, RecipesNameKnownObjectsAndDevicesWork)
 TEST_F(BuiltKitchenContent, EveryLevelCooksItsOrdersAndTeachesItsTableRows)
 {
     const IngredientTable& ingredients = GetIngredientTable();
-    ASSERT_EQ(ingredients.size(), 50u);
+    ASSERT_EQ(ingredients.size(), static_cast<size_t>(kLevelCount));
     std::set<std::string> everyIngredient;
     int previousOrders = 0;
-    for (int n = 1; n <= 50; ++n) {
+    for (int n = 1; n <= kLevelCount; ++n) {
         const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
         GF::CMemoryInputStream in(bytes.data(), bytes.size());
         LevelData level;
@@ -160,7 +160,7 @@ TEST_F(BuiltKitchenContent, EveryLevelCooksItsOrdersAndTeachesItsTableRows)
         }
         // Within a restaurant the days grow busier.
         const int orders = static_cast<int>(level.orders.size());
-        if (n != 6 && n != 12 && n != 19 && n != 27 && n != 35 && n != 44 && n > 1) {
+        if (RestaurantOfLevel(n - 1) == RestaurantOfLevel(n)) {
             EXPECT_GE(orders, previousOrders) << "level " << n;
         }
         previousOrders = orders;
@@ -168,7 +168,7 @@ TEST_F(BuiltKitchenContent, EveryLevelCooksItsOrdersAndTeachesItsTableRows)
     EXPECT_EQ(everyIngredient.size(), 101u);
     // Every recipe of the table is in the recipe file.
     size_t keys = 0;
-    for (int n = 1; n <= 50; ++n)
+    for (int n = 1; n <= kLevelCount; ++n)
         for (const std::string& key : ReceptsOfLevel(n)) {
             EXPECT_TRUE(m_receptByName.count(key)) << key;
             ++keys;
@@ -395,7 +395,7 @@ struct PlacedObject {
 // pixels, where the level places it, stays out of the covered areas.
 TEST_F(BuiltKitchenContent, EveryLevelKeepsItsObjectsClearOfThePanels)
 {
-    for (int n = 1; n <= 50; ++n) {
+    for (int n = 1; n <= kLevelCount; ++n) {
         const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
         GF::CMemoryInputStream in(bytes.data(), bytes.size());
         LevelData level;
@@ -425,7 +425,7 @@ constexpr float kMoneyBarBottom = 49.0f;
 // wall.
 TEST_F(BuiltKitchenContent, EveryKitchensStoresStandLargeAndClearOfEachOtherTheDevicesAndTheMoneyBar)
 {
-    for (int n = 1; n <= 50; ++n) {
+    for (int n = 1; n <= kLevelCount; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
         GF::CMemoryInputStream in(bytes.data(), bytes.size());
@@ -540,7 +540,7 @@ TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItClearOfEverythi
     std::string error;
     ASSERT_TRUE(font.open("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf", 12, error)) << error;
     int below = 0, tailRight = 0, side = 0, narrow = 0, compact = 0, crowded = 0, objectCount = 0;
-    for (int n = 1; n <= 50; ++n) {
+    for (int n = 1; n <= kLevelCount; ++n) {
         const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
         GF::CMemoryInputStream in(bytes.data(), bytes.size());
         LevelData level;

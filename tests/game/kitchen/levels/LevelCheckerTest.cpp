@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/common/files/ReceptRegistry.h"
+#include "game/common/files/RestaurantLevels.h"
 #include "game/flow/players/Players.h"
 #include "game/kitchen/field/GameField.h"
 #include "game/kitchen/orders/Zacaz.h"
@@ -30,7 +31,6 @@ using namespace GF;
 using kitchen_render::KitchenRenderTest;
 
 constexpr float kFrameMs = 40.0f;
-constexpr int kLastRestaurantFirstLevel = 44;
 
 struct Result {
     int level = 0;
@@ -161,7 +161,7 @@ protected:
         const std::string wanted = env ? env : "";
         std::vector<int> levels;
         if (wanted == "all") {
-            for (int n = 1; n <= 50; ++n)
+            for (int n = 1; n <= kLevelCount; ++n)
                 levels.push_back(n);
         } else if (!wanted.empty()) {
             std::stringstream in(wanted);
@@ -197,7 +197,7 @@ TEST_F(LevelChecker, GreedyCookReachesGoldButNotTwice)
         // She reaches gold (the last restaurant is won with gold only, and
         // its rank is then 4), but not with double its money: the
         // thresholds ask something of a player.
-        EXPECT_EQ(r.rank, n >= kLastRestaurantFirstLevel ? 4 : 3)
+        EXPECT_EQ(r.rank, RestaurantOfLevel(n) == kRestaurantCount ? 4 : 3)
             << "gold is out of reach on level " << n << ": " << r.money << " of " << r.thresholds[2];
         EXPECT_LT(r.money, 2 * r.thresholds[2]) << "level " << n << " is won too easily";
     }

@@ -1,6 +1,7 @@
 // The first level's kitchen loaded from the sample content and drawn on the
 // real engine: the restaurant, its objects, the cook and the head-up display,
 // checked by their pixels.
+#include "game/common/files/RestaurantLevels.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/rules/RankThresholds.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"
@@ -72,7 +73,7 @@ TEST_F(KitchenRenderTest, EveryRestaurantHasItsOwnKitchen)
         Frames(2, 20.0f);
         RenderFrame(("kitchen_level" + std::to_string(r.level) + ".png").c_str());
         EXPECT_GT(Near(290, 140, 320, 170, r.r, r.g, r.b), 30 * 30 / 2);
-        if (r.level >= 44) {
+        if (RestaurantOfLevel(r.level) == kRestaurantCount) {
             // The gala kitchen's floor is cream and champagne marble, with
             // none of the yellow of a hazard stripe.
             EXPECT_GT(Near(250, 330, 550, 420, 0xf1, 0xe6, 0xcc) + Near(250, 330, 550, 420, 0xdc, 0xca, 0xa0),

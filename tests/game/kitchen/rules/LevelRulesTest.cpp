@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "game/common/files/RestaurantLevels.h"
 #include "game/kitchen/rules/BonusClock.h"
 #include "game/kitchen/rules/BonusRules.h"
 #include "game/kitchen/rules/HintCharge.h"
@@ -20,9 +21,9 @@
 namespace {
 
 constexpr RankThresholds kSteps = {100, 200, 300};
-// The first level of the sixth and of the seventh restaurant.
-constexpr int kSixth = 43;
-constexpr int kSeventh = 44;
+// The last level of the sixth restaurant and the first of the seventh.
+constexpr int kSixth = GlobalLevelNumber(kRestaurantCount, 0);
+constexpr int kSeventh = GlobalLevelNumber(kRestaurantCount, 1);
 
 TEST(RankThresholdsTest, TheLevelsThresholdsInRankOrderAndThePriceOfTheNextStar)
 {
