@@ -62,6 +62,8 @@ CGameField::~CGameField()
     m_panel.Reset();
     if (m_balloon)
         m_balloon->Dispose();
+    if (m_balloonStem)
+        m_balloonStem->Dispose();
 }
 
 GF::THolder<CGameField> CreateGameField(GF::THolder<GF::IScene> scene)
@@ -771,11 +773,13 @@ void CGameField::UpdatePlateFog(float dt)
 
 void CGameField::HideBalloon()
 {
-    if (!m_balloon)
-        return;
-    m_balloon->PlayByName("_hide", 1, true);
-    m_balloon->HideWhenFinished();
-    m_balloon.Reset();
+    for (GF::TAnimationPtr* shown : {&m_balloon, &m_balloonStem}) {
+        if (!*shown)
+            continue;
+        (*shown)->PlayByName("_hide", 1, true);
+        (*shown)->HideWhenFinished();
+        shown->Reset();
+    }
 }
 
 float CGameField::BalloonTextWidth(const std::u16string& text)
@@ -815,6 +819,19 @@ void CGameField::ShowBalloon(const GF::THolder<CCookObject>& object, const std::
     m_balloon->SetPosition(place.centre.x, place.centre.y);
     m_balloon->PlayByName("_show", 0, false);
     m_balloon->SetPartText("_text", text);
+    if (place.stem) {
+        // The strip's left end at the tail's tip, stretched to the stem's
+        // length and turned toward its end on the object, under the balloon.
+        m_balloonStem = scene->CreateAnimationObject("interfaces.balon_stem");
+        if (m_balloonStem) {
+            const float dx = place.stemEnd.x - place.tip.x, dy = place.stemEnd.y - place.tip.y;
+            m_balloonStem->SetLayer(kBalloonLayer - 1);
+            m_balloonStem->SetPosition(place.tip.x, place.tip.y);
+            m_balloonStem->SetScale(std::sqrt(dx * dx + dy * dy) / NameBalloon::kStemPictureLength, 1.0f);
+            m_balloonStem->SetAngle(std::atan2(dy, dx));
+            m_balloonStem->PlayByName("_show", 0, false);
+        }
+    }
     scene->RequestSort();
 }
 

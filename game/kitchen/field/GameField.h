@@ -127,6 +127,9 @@ public:
     float GetHintCharge() const { return m_hintCharge.GetMs(); }
     bool IsPaused() const { return m_paused; }
     const GF::TAnimationPtr& GetBalloon() const { return m_balloon; }
+    // The stem from the name balloon to its object, when the balloon stands
+    // away from it.
+    const GF::TAnimationPtr& GetBalloonStem() const { return m_balloonStem; }
     // Cards that count as active: every card on the panel, those being
     // served too, until the served card has flown off.
     int ActiveOrderCount() const;
@@ -170,6 +173,7 @@ private:
     CReceptPanel m_panel;
     GF::TAnimationPtr m_orderStand;
     GF::TAnimationPtr m_balloon;
+    GF::TAnimationPtr m_balloonStem;
     CHintCharge m_hintCharge;
     float m_showTimer = 0.0f;
     CObjectHighlight m_highlight{kHighlightMs, CObjectHighlight::Glow::AfterHalfRise};

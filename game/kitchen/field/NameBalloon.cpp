@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace NameBalloon {
 
@@ -131,6 +133,159 @@ bool OnScreen(const Place& place)
     return b.left >= 0.0f && b.top >= 0.0f && b.right <= kScreenWidth && b.bottom <= kScreenHeight;
 }
 
+
+// What covers each screen pixel: the obstacles, and the named object apart,
+// with running sums over both so that any box is asked at once.
+class Occupancy {
+public:
+    Occupancy(const std::vector<Obstacle>& obstacles, const Obstacle& self)
+        : m_others(kWidth * kHeight, 0), m_self(kWidth * kHeight, 0), m_sums((kWidth + 1) * (kHeight + 1), 0)
+    {
+        for (const Obstacle& o : obstacles)
+            Mark(o, m_others);
+        Mark(self, m_self);
+        for (int y = 0; y < kHeight; ++y) {
+            int row = 0;
+            for (int x = 0; x < kWidth; ++x) {
+                row += (m_others[Index(x, y)] | m_self[Index(x, y)]) != 0;
+                m_sums[(y + 1) * (kWidth + 1) + x + 1] = m_sums[y * (kWidth + 1) + x + 1] + row;
+            }
+        }
+    }
+
+    // Whether anything covers a pixel of `area` (the screen's outside
+    // counts as covered).
+    bool AnyIn(const GF::TRect<float>& area) const
+    {
+        const int left = static_cast<int>(std::floor(area.left)), right = static_cast<int>(std::ceil(area.right));
+        const int top = static_cast<int>(std::floor(area.top)), bottom = static_cast<int>(std::ceil(area.bottom));
+        if (left < 0 || top < 0 || right > kWidth || bottom > kHeight)
+            return true;
+        if (right <= left || bottom <= top)
+            return false;
+        const auto at = [this](int x, int y) { return m_sums[y * (kWidth + 1) + x]; };
+        return at(right, bottom) - at(left, bottom) - at(right, top) + at(left, top) > 0;
+    }
+    // Something other than the named object at (x, y), or off the screen.
+    bool Other(int x, int y) const { return !OnScreen(x, y) || m_others[Index(x, y)] != 0; }
+    bool Self(int x, int y) const { return OnScreen(x, y) && m_self[Index(x, y)] != 0; }
+
+private:
+    static constexpr int kWidth = static_cast<int>(kScreenWidth);
+    static constexpr int kHeight = static_cast<int>(kScreenHeight);
+    static bool OnScreen(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
+    static size_t Index(int x, int y) { return static_cast<size_t>(y) * kWidth + static_cast<size_t>(x); }
+    static void Mark(const Obstacle& o, std::vector<uint8_t>& grid)
+    {
+        const int left = std::max(0, static_cast<int>(std::floor(o.box.left)));
+        const int right = std::min(kWidth, static_cast<int>(std::ceil(o.box.right)));
+        const int top = std::max(0, static_cast<int>(std::floor(o.box.top)));
+        const int bottom = std::min(kHeight, static_cast<int>(std::ceil(o.box.bottom)));
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (!o.solid || o.solid(x, y))
+                    grid[Index(x, y)] = 1;
+    }
+
+    std::vector<uint8_t> m_others, m_self;
+    std::vector<int> m_sums;
+};
+
+// Whether the stem from `from` to `to`, kStemThickness thick, crosses
+// nothing but the named object's outline in its last kStemOverlap px.
+bool StemClear(const Occupancy& occupancy, const GF::TPoint<float>& from, const GF::TPoint<float>& to)
+{
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length <= 0.0f)
+        return true;
+    const float ux = dx / length, uy = dy / length;
+    // Half a pixel wider on each side than drawn, so that no pixel the stem
+    // touches between the samples goes unasked.
+    const float half = 0.5f * kStemThickness + 0.5f;
+    for (float s = 0.0f; s <= length; s += 0.5f) {
+        for (float across = -half; across <= half; across += 0.5f) {
+            const int x = static_cast<int>(std::floor(from.x + s * ux - across * uy));
+            const int y = static_cast<int>(std::floor(from.y + s * uy + across * ux));
+            if (occupancy.Other(x, y) || (length - s > kStemOverlap && occupancy.Self(x, y)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The compact balloon away from its object with a stem to it: of the places
+// whose whole picture covers nothing, the one with the shortest clear stem
+// to a point of the object's outline. The tips are tried ring by ring
+// outward from the object's box, so the search stops once a ring lies
+// farther than the shortest stem found.
+std::optional<Place> StemPlace(const GF::TRect<int>& box, const std::function<bool(int, int)>& solid, int width,
+                               const Obstacle& self, const std::vector<Obstacle>& obstacles)
+{
+    std::vector<GF::TPoint<float>> outline;
+    for (int x = box.left; x < box.right; ++x) {
+        for (const bool fromBottom : {false, true}) {
+            const GF::TPoint<float> p = OutlineInColumn(box, x, fromBottom, solid);
+            if (p.y >= 0.0f)
+                outline.push_back(p);
+        }
+    }
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (const bool fromLeft : {false, true}) {
+            const GF::TPoint<float> p = OutlineInRow(box, y, fromLeft, solid);
+            if (p.x >= 0.0f)
+                outline.push_back(p);
+        }
+    }
+    if (outline.empty())
+        return std::nullopt;
+    const Occupancy occupancy(obstacles, self);
+    // The forms and the way each one's tail points: beside (pointing left,
+    // right), above (down) and below (up), the tail at either end.
+    struct Form {
+        bool side, below, tailRight;
+        float ux, uy;
+    };
+    constexpr Form kForms[] = {{true, false, false, -1.0f, 0.0f}, {true, false, true, 1.0f, 0.0f},
+                               {false, false, false, 0.0f, 1.0f}, {false, false, true, 0.0f, 1.0f},
+                               {false, true, false, 0.0f, -1.0f}, {false, true, true, 0.0f, -1.0f}};
+    std::optional<Place> best;
+    float shortest = kMaxStemLength;
+    const auto tryTip = [&](int x, int y) {
+        const GF::TPoint<float> tip{static_cast<float>(x), static_cast<float>(y)};
+        for (const Form& form : kForms) {
+            const Place place = Make(tip, form.below, form.tailRight, width, form.side, true);
+            if (occupancy.AnyIn(place.Box()))
+                continue;
+            for (const GF::TPoint<float>& end : outline) {
+                const float dx = end.x - tip.x, dy = end.y - tip.y;
+                const float length = std::sqrt(dx * dx + dy * dy);
+                // Onward from the tail, within 60 degrees of its direction.
+                if (length >= shortest || dx * form.ux + dy * form.uy < 0.5f * length)
+                    continue;
+                if (!StemClear(occupancy, tip, end))
+                    continue;
+                shortest = length;
+                best = place;
+                best->stem = true;
+                best->stemEnd = end;
+            }
+        }
+    };
+    for (int ring = 1; static_cast<float>(ring) < shortest; ++ring) {
+        const int left = box.left - ring, right = box.right - 1 + ring;
+        const int top = box.top - ring, bottom = box.bottom - 1 + ring;
+        for (int x = left; x <= right; ++x) {
+            tryTip(x, top);
+            tryTip(x, bottom);
+        }
+        for (int y = top + 1; y < bottom; ++y) {
+            tryTip(left, y);
+            tryTip(right, y);
+        }
+    }
+    return best;
+}
 }  // namespace
 
 namespace {
@@ -274,6 +429,10 @@ Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& s
             if (OnScreen(place) && CoveredBy(place, self, true) == 0 && clear(place))
                 return place;
     }
+    // Else the compact balloon in the nearest free space, a stem leading to
+    // the object.
+    if (const std::optional<Place> stemmed = StemPlace(box, solid, CompactWidthFor(textWidth), self, obstacles))
+        return *stemmed;
     // Else the one of the first places of either form that hides the least
     // of any one thing: the smallest share of an object's pixels, the
     // screen's areas not at all if it can.
