@@ -14,6 +14,10 @@ namespace {
 // Columns a tip may take, apart: the first is the one nearest the middle,
 // the others every kColumnStep px out from it on both sides.
 constexpr int kColumnStep = 6;
+// The tips of a balloon with a stem are tried every kTipStep px.
+constexpr int kTipStep = 1;
+// The stem's ends on the outline are tried every kEndStep columns and rows.
+constexpr int kEndStep = 2;
 
 // The object's highest (or, with `fromBottom`, lowest) solid pixel in
 // column x, as the point of the pixel's outer edge; y -1 when the column
@@ -134,61 +138,85 @@ bool OnScreen(const Place& place)
 }
 
 
-// What covers each screen pixel: the obstacles, and the named object apart,
-// with running sums over both so that any box is asked at once.
+// What covers each pixel of a window of the screen: the obstacles, and the
+// named object apart, with running sums of each so that any box is asked at
+// once. Outside the window (or the screen) everything counts as covered.
 class Occupancy {
 public:
-    Occupancy(const std::vector<Obstacle>& obstacles, const Obstacle& self)
-        : m_others(kWidth * kHeight, 0), m_self(kWidth * kHeight, 0), m_sums((kWidth + 1) * (kHeight + 1), 0)
+    Occupancy(const GF::TRect<int>& window, const std::vector<Obstacle>& obstacles, const Obstacle& self)
+        : m_left(std::max(0, window.left)),
+          m_top(std::max(0, window.top)),
+          m_width(std::max(0, std::min(static_cast<int>(kScreenWidth), window.right) - m_left)),
+          m_height(std::max(0, std::min(static_cast<int>(kScreenHeight), window.bottom) - m_top)),
+          m_others(Sums(obstacles)),
+          m_self(Sums({self}))
     {
-        for (const Obstacle& o : obstacles)
-            Mark(o, m_others);
-        Mark(self, m_self);
-        for (int y = 0; y < kHeight; ++y) {
-            int row = 0;
-            for (int x = 0; x < kWidth; ++x) {
-                row += (m_others[Index(x, y)] | m_self[Index(x, y)]) != 0;
-                m_sums[(y + 1) * (kWidth + 1) + x + 1] = m_sums[y * (kWidth + 1) + x + 1] + row;
-            }
-        }
     }
 
-    // Whether anything covers a pixel of `area` (the screen's outside
-    // counts as covered).
+    // Whether anything covers a pixel of `area`.
     bool AnyIn(const GF::TRect<float>& area) const
     {
         const int left = static_cast<int>(std::floor(area.left)), right = static_cast<int>(std::ceil(area.right));
         const int top = static_cast<int>(std::floor(area.top)), bottom = static_cast<int>(std::ceil(area.bottom));
-        if (left < 0 || top < 0 || right > kWidth || bottom > kHeight)
-            return true;
-        if (right <= left || bottom <= top)
-            return false;
-        const auto at = [this](int x, int y) { return m_sums[y * (kWidth + 1) + x]; };
-        return at(right, bottom) - at(left, bottom) - at(right, top) + at(left, top) > 0;
+        return Count(m_others, left, top, right, bottom) + Count(m_self, left, top, right, bottom) > 0;
     }
-    // Something other than the named object at (x, y), or off the screen.
-    bool Other(int x, int y) const { return !OnScreen(x, y) || m_others[Index(x, y)] != 0; }
-    bool Self(int x, int y) const { return OnScreen(x, y) && m_self[Index(x, y)] != 0; }
+    // Something other than the named object at (x, y), or within `near`
+    // px across and down of it.
+    bool Other(int x, int y, int near = 0) const
+    {
+        return Count(m_others, x - near, y - near, x + near + 1, y + near + 1) > 0;
+    }
+    bool Self(int x, int y, int near = 0) const
+    {
+        const int left = std::max(x - near, m_left), top = std::max(y - near, m_top);
+        const int right = std::min(x + near + 1, m_left + m_width), bottom = std::min(y + near + 1, m_top + m_height);
+        return right > left && bottom > top && Count(m_self, left, top, right, bottom) > 0;
+    }
 
 private:
-    static constexpr int kWidth = static_cast<int>(kScreenWidth);
-    static constexpr int kHeight = static_cast<int>(kScreenHeight);
-    static bool OnScreen(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
-    static size_t Index(int x, int y) { return static_cast<size_t>(y) * kWidth + static_cast<size_t>(x); }
-    static void Mark(const Obstacle& o, std::vector<uint8_t>& grid)
+    // The pixels in the box from (left, top) to (right, bottom), each one
+    // outside the window counted as covered.
+    int Count(const std::vector<int>& sums, int left, int top, int right, int bottom) const
     {
-        const int left = std::max(0, static_cast<int>(std::floor(o.box.left)));
-        const int right = std::min(kWidth, static_cast<int>(std::ceil(o.box.right)));
-        const int top = std::max(0, static_cast<int>(std::floor(o.box.top)));
-        const int bottom = std::min(kHeight, static_cast<int>(std::ceil(o.box.bottom)));
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                if (!o.solid || o.solid(x, y))
-                    grid[Index(x, y)] = 1;
+        if (right <= left || bottom <= top)
+            return 0;
+        if (left < m_left || top < m_top || right > m_left + m_width || bottom > m_top + m_height)
+            return 1;
+        const auto at = [&](int x, int y) {
+            return sums[static_cast<size_t>(y - m_top) * static_cast<size_t>(m_width + 1) +
+                        static_cast<size_t>(x - m_left)];
+        };
+        return at(right, bottom) - at(left, bottom) - at(right, top) + at(left, top);
+    }
+    // Running sums of the pixels the obstacles cover in the window.
+    std::vector<int> Sums(const std::vector<Obstacle>& obstacles) const
+    {
+        std::vector<uint8_t> grid(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0);
+        for (const Obstacle& o : obstacles) {
+            const int left = std::max(m_left, static_cast<int>(std::floor(o.box.left)));
+            const int right = std::min(m_left + m_width, static_cast<int>(std::ceil(o.box.right)));
+            const int top = std::max(m_top, static_cast<int>(std::floor(o.box.top)));
+            const int bottom = std::min(m_top + m_height, static_cast<int>(std::ceil(o.box.bottom)));
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x)
+                    if (!o.solid || o.solid(x, y))
+                        grid[static_cast<size_t>(y - m_top) * static_cast<size_t>(m_width) +
+                             static_cast<size_t>(x - m_left)] = 1;
+        }
+        const size_t stride = static_cast<size_t>(m_width) + 1;
+        std::vector<int> sums(stride * (static_cast<size_t>(m_height) + 1), 0);
+        for (size_t y = 0; y < static_cast<size_t>(m_height); ++y) {
+            int row = 0;
+            for (size_t x = 0; x < static_cast<size_t>(m_width); ++x) {
+                row += grid[y * static_cast<size_t>(m_width) + x];
+                sums[(y + 1) * stride + x + 1] = sums[y * stride + x + 1] + row;
+            }
+        }
+        return sums;
     }
 
-    std::vector<uint8_t> m_others, m_self;
-    std::vector<int> m_sums;
+    int m_left, m_top, m_width, m_height;
+    std::vector<int> m_others, m_self;
 };
 
 // Whether the stem from `from` to `to`, kStemThickness thick, crosses
@@ -200,8 +228,18 @@ bool StemClear(const Occupancy& occupancy, const GF::TPoint<float>& from, const 
     if (length <= 0.0f)
         return true;
     const float ux = dx / length, uy = dy / length;
-    // Half a pixel wider on each side than drawn, so that no pixel the stem
-    // touches between the samples goes unasked.
+    // First along the middle line, a box 2 px each way round each point
+    // (which the stem covers whatever its direction): this turns most stems
+    // down at a few look-ups each.
+    constexpr int kNear = 2;
+    for (float s = 0.0f; s <= length; s += 1.0f) {
+        const int x = static_cast<int>(std::floor(from.x + s * ux)), y = static_cast<int>(std::floor(from.y + s * uy));
+        if (occupancy.Other(x, y, kNear) ||
+            (length - s > kStemOverlap + kNear + 1.0f && occupancy.Self(x, y, kNear)))
+            return false;
+    }
+    // Then across its whole thickness, half a pixel wider on each side than
+    // drawn, so that no pixel it touches between the samples goes unasked.
     const float half = 0.5f * kStemThickness + 0.5f;
     for (float s = 0.0f; s <= length; s += 0.5f) {
         for (float across = -half; across <= half; across += 0.5f) {
@@ -217,20 +255,20 @@ bool StemClear(const Occupancy& occupancy, const GF::TPoint<float>& from, const 
 // The compact balloon away from its object with a stem to it: of the places
 // whose whole picture covers nothing, the one with the shortest clear stem
 // to a point of the object's outline. The tips are tried ring by ring
-// outward from the object's box, so the search stops once a ring lies
+// outward from the object's box, every kTipStep px, so the search stops once a ring lies
 // farther than the shortest stem found.
 std::optional<Place> StemPlace(const GF::TRect<int>& box, const std::function<bool(int, int)>& solid, int width,
                                const Obstacle& self, const std::vector<Obstacle>& obstacles)
 {
     std::vector<GF::TPoint<float>> outline;
-    for (int x = box.left; x < box.right; ++x) {
+    for (int x = box.left; x < box.right; x += kEndStep) {
         for (const bool fromBottom : {false, true}) {
             const GF::TPoint<float> p = OutlineInColumn(box, x, fromBottom, solid);
             if (p.y >= 0.0f)
                 outline.push_back(p);
         }
     }
-    for (int y = box.top; y < box.bottom; ++y) {
+    for (int y = box.top; y < box.bottom; y += kEndStep) {
         for (const bool fromLeft : {false, true}) {
             const GF::TPoint<float> p = OutlineInRow(box, y, fromLeft, solid);
             if (p.x >= 0.0f)
@@ -239,7 +277,11 @@ std::optional<Place> StemPlace(const GF::TRect<int>& box, const std::function<bo
     }
     if (outline.empty())
         return std::nullopt;
-    const Occupancy occupancy(obstacles, self);
+    // The window the tips, the balloons and the stems can reach.
+    const int reachX = static_cast<int>(kMaxStemLength) + width + 16;
+    const int reachY = static_cast<int>(kMaxStemLength + kCompactHeight) + 16;
+    const Occupancy occupancy({box.left - reachX, box.top - reachY, box.right + reachX, box.bottom + reachY},
+                              obstacles, self);
     // The forms and the way each one's tail points: beside (pointing left,
     // right), above (down) and below (up), the tail at either end.
     struct Form {
@@ -251,35 +293,43 @@ std::optional<Place> StemPlace(const GF::TRect<int>& box, const std::function<bo
                                {false, true, false, 0.0f, -1.0f}, {false, true, true, 0.0f, -1.0f}};
     std::optional<Place> best;
     float shortest = kMaxStemLength;
+    std::vector<std::pair<float, GF::TPoint<float>>> ends;
     const auto tryTip = [&](int x, int y) {
         const GF::TPoint<float> tip{static_cast<float>(x), static_cast<float>(y)};
         for (const Form& form : kForms) {
             const Place place = Make(tip, form.below, form.tailRight, width, form.side, true);
             if (occupancy.AnyIn(place.Box()))
                 continue;
+            // The ends onward from the tail, within 60 degrees of its
+            // direction, nearest first.
+            ends.clear();
             for (const GF::TPoint<float>& end : outline) {
                 const float dx = end.x - tip.x, dy = end.y - tip.y;
                 const float length = std::sqrt(dx * dx + dy * dy);
-                // Onward from the tail, within 60 degrees of its direction.
-                if (length >= shortest || dx * form.ux + dy * form.uy < 0.5f * length)
-                    continue;
+                if (length < shortest && dx * form.ux + dy * form.uy >= 0.5f * length)
+                    ends.emplace_back(length, end);
+            }
+            std::sort(ends.begin(), ends.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [length, end] : ends) {
                 if (!StemClear(occupancy, tip, end))
                     continue;
                 shortest = length;
                 best = place;
                 best->stem = true;
                 best->stemEnd = end;
+                break;
             }
         }
     };
-    for (int ring = 1; static_cast<float>(ring) < shortest; ++ring) {
+    for (int ring = 1; static_cast<float>(ring) < shortest; ring += kTipStep) {
         const int left = box.left - ring, right = box.right - 1 + ring;
         const int top = box.top - ring, bottom = box.bottom - 1 + ring;
-        for (int x = left; x <= right; ++x) {
+        for (int x = left; x <= right; x += kTipStep) {
             tryTip(x, top);
             tryTip(x, bottom);
         }
-        for (int y = top + 1; y < bottom; ++y) {
+        for (int y = top + kTipStep; y < bottom; y += kTipStep) {
             tryTip(left, y);
             tryTip(right, y);
         }

@@ -2,6 +2,7 @@
 // clicks of a player (cards, plate, objects, floor), the order release, the
 // hint charge, serving and paying, and the level's end with its statistics.
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdlib>
 #include <vector>
@@ -477,6 +478,46 @@ TEST_F(GameFieldTest, HoverNamesTheObjectInABalloonAndMovingHidesIt)
     EXPECT_FALSE(m_game->GetBalloon());
 }
 
+// On level 11's crowded top shelf the broccoli has no free place beside it:
+// its balloon stands off in free space, and a stem runs from the tip of the
+// balloon's tail to the broccoli's outline, crossing no other object; both
+// go when the pointer moves away.
+TEST_F(GameFieldTest, ACrowdedObjectsBalloonStandsOffWithAStemToIt)
+{
+    StartPlaying(11);
+    const THolder<CCookObject> broccoli = Object("product_vegetables.vegetables_034");
+    ASSERT_TRUE(broccoli);
+    const TPoint<float> p = PointOn(broccoli);
+    GF::GetMouse()->SetPosition(p.x, p.y);
+    Play(60);
+    ASSERT_TRUE(m_game->GetBalloon());
+    ASSERT_TRUE(m_game->GetBalloonStem());
+    EXPECT_STREQ(m_game->GetBalloonStem()->GetName(), "balon_stem");
+    const std::string shown = m_game->GetBalloon()->GetName();
+    EXPECT_TRUE(shown.starts_with("balon_4") || shown.starts_with("balon_5") || shown.starts_with("balon_6")) << shown;
+    // The stem: from its place, its picture's length stretched, turned.
+    const CPropertiesTransform& stem = m_game->GetBalloonStem()->GetTransform();
+    const float length = NameBalloon::kStemPictureLength * stem.scaleX;
+    EXPECT_GT(length, 10.0f);
+    EXPECT_LE(length, NameBalloon::kMaxStemLength);
+    const TPoint<float> dir{std::cos(stem.angle), std::sin(stem.angle)};
+    const auto objectAt = [&](float along) {
+        return m_game->FindObjectAt({stem.x + along * dir.x, stem.y + along * dir.y});
+    };
+    // It ends on the broccoli, and nothing else lies along it.
+    EXPECT_EQ(objectAt(length + 1.5f).Get(), broccoli.Get());
+    for (float along = 0.0f; along < length - NameBalloon::kStemOverlap; along += 1.0f)
+        EXPECT_FALSE(objectAt(along)) << "at " << along << " of " << length;
+    // It starts at the tip of the balloon's tail, beside the balloon.
+    const CPropertiesTransform& balloon = m_game->GetBalloon()->GetTransform();
+    EXPECT_LT(std::abs(stem.x - balloon.x), 130.0f);
+    EXPECT_LE(std::abs(stem.y - balloon.y), NameBalloon::kCompactHeight);
+    GF::GetMouse()->SetPosition(p.x + 300.0f, p.y + 300.0f);
+    Play(2);
+    EXPECT_FALSE(m_game->GetBalloon());
+    EXPECT_FALSE(m_game->GetBalloonStem());
+}
+
 // The pointer already resting on an object while the level opens names it
 // once the level is ready to play, without moving.
 TEST_F(GameFieldTest, ThePointerRestingOnAnObjectAtTheOpeningNamesItOnceReady)
@@ -610,7 +651,11 @@ TEST_P(NameBalloonTest, StandsBesideItsObjectWithItsTailOnIt)
                                    balloon.ends_with("_r"),
                                    width,
                                    balloon.starts_with("balon_3") || balloon.starts_with("balon_6"),
-                                   compact};
+                                   compact,
+                                   false,
+                                   {}};
+    // Beside its object: no stem.
+    EXPECT_FALSE(m_game->GetBalloonStem());
     const TRect<float> b = place.Box();
     EXPECT_TRUE(b.left >= 0.0f && b.top >= 0.0f && b.right <= 800.0f && b.bottom <= 600.0f)
         << b.left << ".." << b.right << ", " << b.top << ".." << b.bottom;
