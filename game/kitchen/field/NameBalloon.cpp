@@ -14,8 +14,6 @@ namespace {
 // Columns a tip may take, apart: the first is the one nearest the middle,
 // the others every kColumnStep px out from it on both sides.
 constexpr int kColumnStep = 6;
-// The tips of a balloon with a stem are tried every kTipStep px.
-constexpr int kTipStep = 1;
 // The stem's ends on the outline are tried every kEndStep columns and rows.
 constexpr int kEndStep = 2;
 
@@ -137,19 +135,16 @@ bool OnScreen(const Place& place)
     return b.left >= 0.0f && b.top >= 0.0f && b.right <= kScreenWidth && b.bottom <= kScreenHeight;
 }
 
-
 // What covers each pixel of a window of the screen: the obstacles, and the
 // named object apart, with running sums of each so that any box is asked at
 // once. Outside the window (or the screen) everything counts as covered.
 class Occupancy {
 public:
     Occupancy(const GF::TRect<int>& window, const std::vector<Obstacle>& obstacles, const Obstacle& self)
-        : m_left(std::max(0, window.left)),
-          m_top(std::max(0, window.top)),
+        : m_left(std::max(0, window.left)), m_top(std::max(0, window.top)),
           m_width(std::max(0, std::min(static_cast<int>(kScreenWidth), window.right) - m_left)),
           m_height(std::max(0, std::min(static_cast<int>(kScreenHeight), window.bottom) - m_top)),
-          m_others(Sums(obstacles)),
-          m_self(Sums({self}))
+          m_others(Sums(obstacles)), m_self(Sums({self}))
     {
     }
 
@@ -234,8 +229,7 @@ bool StemClear(const Occupancy& occupancy, const GF::TPoint<float>& from, const 
     constexpr int kNear = 2;
     for (float s = 0.0f; s <= length; s += 1.0f) {
         const int x = static_cast<int>(std::floor(from.x + s * ux)), y = static_cast<int>(std::floor(from.y + s * uy));
-        if (occupancy.Other(x, y, kNear) ||
-            (length - s > kStemOverlap + kNear + 1.0f && occupancy.Self(x, y, kNear)))
+        if (occupancy.Other(x, y, kNear) || (length - s > kStemOverlap + kNear + 1.0f && occupancy.Self(x, y, kNear)))
             return false;
     }
     // Then across its whole thickness, half a pixel wider on each side than
@@ -255,7 +249,7 @@ bool StemClear(const Occupancy& occupancy, const GF::TPoint<float>& from, const 
 // The compact balloon away from its object with a stem to it: of the places
 // whose whole picture covers nothing, the one with the shortest clear stem
 // to a point of the object's outline. The tips are tried ring by ring
-// outward from the object's box, every kTipStep px, so the search stops once a ring lies
+// outward from the object's box, so the search stops once a ring lies
 // farther than the shortest stem found.
 std::optional<Place> StemPlace(const GF::TRect<int>& box, const std::function<bool(int, int)>& solid, int width,
                                const Obstacle& self, const std::vector<Obstacle>& obstacles)
@@ -309,8 +303,7 @@ std::optional<Place> StemPlace(const GF::TRect<int>& box, const std::function<bo
                 if (length < shortest && dx * form.ux + dy * form.uy >= 0.5f * length)
                     ends.emplace_back(length, end);
             }
-            std::sort(ends.begin(), ends.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::sort(ends.begin(), ends.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
             for (const auto& [length, end] : ends) {
                 if (!StemClear(occupancy, tip, end))
                     continue;
@@ -322,20 +315,21 @@ std::optional<Place> StemPlace(const GF::TRect<int>& box, const std::function<bo
             }
         }
     };
-    for (int ring = 1; static_cast<float>(ring) < shortest; ring += kTipStep) {
+    for (int ring = 1; static_cast<float>(ring) < shortest; ++ring) {
         const int left = box.left - ring, right = box.right - 1 + ring;
         const int top = box.top - ring, bottom = box.bottom - 1 + ring;
-        for (int x = left; x <= right; x += kTipStep) {
+        for (int x = left; x <= right; ++x) {
             tryTip(x, top);
             tryTip(x, bottom);
         }
-        for (int y = top + kTipStep; y < bottom; y += kTipStep) {
+        for (int y = top + 1; y < bottom; ++y) {
             tryTip(left, y);
             tryTip(right, y);
         }
     }
     return best;
 }
+
 }  // namespace
 
 namespace {

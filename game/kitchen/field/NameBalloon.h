@@ -92,14 +92,14 @@ std::vector<Obstacle> ScreenAreas();
 
 struct Place {
     GF::TPoint<float> centre;  // where the balloon's animation is placed
-    GF::TPoint<float> tip;     // the tip of its tail, on the object
+    GF::TPoint<float> tip;     // the tip of its tail, on the object (or the stem's start)
     bool below = false;        // hangs below the object, tail up
     bool tailRight = false;    // the tail at the balloon's right end
     int width = kMinWidth;
-    bool side = false;         // beside the object, the tail sideways
-    bool compact = false;      // the compact form
-    bool stem = false;         // away from the object, a stem from the tip
-    GF::TPoint<float> stemEnd; // the stem's end, on the object's outline
+    bool side = false;          // beside the object, the tail sideways
+    bool compact = false;       // the compact form
+    bool stem = false;          // away from the object, a stem from the tip
+    GF::TPoint<float> stemEnd;  // the stem's end, on the object's outline
 
     // From the centre to the tip, across and down.
     float TipX() const

@@ -2,8 +2,8 @@
 // clicks of a player (cards, plate, objects, floor), the order release, the
 // hint charge, serving and paying, and the level's end with its statistics.
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
