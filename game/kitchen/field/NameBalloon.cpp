@@ -144,8 +144,10 @@ public:
         : m_left(std::max(0, window.left)), m_top(std::max(0, window.top)),
           m_width(std::max(0, std::min(static_cast<int>(kScreenWidth), window.right) - m_left)),
           m_height(std::max(0, std::min(static_cast<int>(kScreenHeight), window.bottom) - m_top)),
-          m_others(Sums(obstacles)), m_self(Sums({self}))
+          m_others(Sums(obstacles)), m_self(Sums({self})), m_all(m_others)
     {
+        for (size_t i = 0; i < m_all.size(); ++i)
+            m_all[i] += m_self[i];
     }
 
     // Whether anything covers a pixel of `area`.
@@ -153,19 +155,20 @@ public:
     {
         const int left = static_cast<int>(std::floor(area.left)), right = static_cast<int>(std::ceil(area.right));
         const int top = static_cast<int>(std::floor(area.top)), bottom = static_cast<int>(std::ceil(area.bottom));
-        return Count(m_others, left, top, right, bottom) + Count(m_self, left, top, right, bottom) > 0;
+        return Count(m_all, left, top, right, bottom) > 0;
     }
     // Something other than the named object at (x, y), or within `near`
-    // px across and down of it.
+    // px across and down of it; anything at all there.
     bool Other(int x, int y, int near = 0) const
     {
         return Count(m_others, x - near, y - near, x + near + 1, y + near + 1) > 0;
     }
-    bool Self(int x, int y, int near = 0) const
+    bool Any(int x, int y, int near) const { return Count(m_all, x - near, y - near, x + near + 1, y + near + 1) > 0; }
+    // The named object at (x, y).
+    bool Self(int x, int y) const
     {
-        const int left = std::max(x - near, m_left), top = std::max(y - near, m_top);
-        const int right = std::min(x + near + 1, m_left + m_width), bottom = std::min(y + near + 1, m_top + m_height);
-        return right > left && bottom > top && Count(m_self, left, top, right, bottom) > 0;
+        return x >= m_left && y >= m_top && x < m_left + m_width && y < m_top + m_height &&
+               Count(m_self, x, y, x + 1, y + 1) > 0;
     }
 
 private:
@@ -211,7 +214,7 @@ private:
     }
 
     int m_left, m_top, m_width, m_height;
-    std::vector<int> m_others, m_self;
+    std::vector<int> m_others, m_self, m_all;
 };
 
 // Whether the stem from `from` to `to`, kStemThickness thick, crosses
@@ -229,7 +232,7 @@ bool StemClear(const Occupancy& occupancy, const GF::TPoint<float>& from, const 
     constexpr int kNear = 2;
     for (float s = 0.0f; s <= length; s += 1.0f) {
         const int x = static_cast<int>(std::floor(from.x + s * ux)), y = static_cast<int>(std::floor(from.y + s * uy));
-        if (occupancy.Other(x, y, kNear) || (length - s > kStemOverlap + kNear + 1.0f && occupancy.Self(x, y, kNear)))
+        if (length - s > kStemOverlap + kNear + 1.0f ? occupancy.Any(x, y, kNear) : occupancy.Other(x, y, kNear))
             return false;
     }
     // Then across its whole thickness, half a pixel wider on each side than
