@@ -518,6 +518,50 @@ TEST_F(GameFieldTest, ACrowdedObjectsBalloonStandsOffWithAStemToIt)
     EXPECT_FALSE(m_game->GetBalloonStem());
 }
 
+// Each object's balloon place is worked out when the level loads, one
+// search per named object: hovering (the broccoli with its stem, a
+// vegetable with a plain balloon) searches no more and shows the place the
+// search among the objects seen would find.
+TEST_F(GameFieldTest, EveryBalloonsPlaceIsWorkedOutWhenTheLevelLoads)
+{
+    StartField(11);
+    int named = 0;
+    for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
+        named += object->GetDescript() && !object->GetDescript()->displayName.empty();
+    ASSERT_GT(named, 0);
+    EXPECT_EQ(m_game->GetBalloonSearches(), named);
+    ASSERT_TRUE(PlayUntil([&] { return m_game->GetInputState() == CGameField::InputState::Ready; }));
+    for (const char* name : {"product_vegetables.vegetables_034", "Devices.saucepan"}) {
+        const THolder<CCookObject> object = Object(name);
+        ASSERT_TRUE(object);
+        std::vector<NameBalloon::Obstacle> obstacles = NameBalloon::ScreenAreas();
+        for (const THolder<CCookObject>& other : m_game->GetKitchenObjects()) {
+            if (other.Get() == object.Get() || !other->IsActive())
+                continue;
+            const TRect<int> r = other->GetRect();
+            obstacles.push_back({{static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right),
+                                  static_cast<float>(r.bottom)},
+                                 [o = other.Get()](int x, int y) { return o->HitTest({x, y}); }});
+        }
+        const NameBalloon::Place expected =
+            NameBalloon::PlaceFor(object->GetRect(), [o = object.Get()](int x, int y) { return o->HitTest({x, y}); },
+                                  CGameField::BalloonTextWidth(object->GetDescript()->displayName), obstacles);
+        const TPoint<float> p = PointOn(object);
+        GF::GetMouse()->SetPosition(p.x, p.y);
+        Play(60);
+        ASSERT_TRUE(m_game->GetBalloon()) << name;
+        const CPropertiesTransform& at = m_game->GetBalloon()->GetTransform();
+        EXPECT_EQ(m_game->GetBalloon()->GetName(), expected.AnimationName().substr(expected.AnimationName().find('.') + 1))
+            << name;
+        EXPECT_FLOAT_EQ(at.x, expected.centre.x) << name;
+        EXPECT_FLOAT_EQ(at.y, expected.centre.y) << name;
+        EXPECT_EQ(static_cast<bool>(m_game->GetBalloonStem()), expected.stem) << name;
+        GF::GetMouse()->SetPosition(p.x + 300.0f, p.y + 300.0f);
+        Play(2);
+    }
+    EXPECT_EQ(m_game->GetBalloonSearches(), named) << "a hover searched for its balloon's place";
+}
+
 // The pointer already resting on an object while the level opens names it
 // once the level is ready to play, without moving.
 TEST_F(GameFieldTest, ThePointerRestingOnAnObjectAtTheOpeningNamesItOnceReady)
