@@ -301,6 +301,9 @@ const int IMG_K_BALLOON_SIDE_SLICES = 535;  // 535 .. 540
 // ends: above, above with the tail at the right, below, below with the tail
 // at the right, beside pointing left, beside pointing right.
 const int IMG_K_BALLOON_COMPACT_SLICES = 541;  // 541 .. 558
+// The stem that leads from a compact balloon's tail to an object farther
+// off: a strip 16 px long and 6 px thick, edged like the balloons.
+const int IMG_K_BALLOON_STEM = 559;
 const int IMG_NONE = -1;
 
 // Fonts (AddFont order)
@@ -1160,6 +1163,7 @@ void FillResource(CResourceReader@ r)
     r.AddEngSpriteInfo("kitchen_balloon_compact_side_right_left", 161, 180.0f, 184.0f, 24.0f, 22.0f);
     r.AddEngSpriteInfo("kitchen_balloon_compact_side_right_middle", 161, 240.0f, 184.0f, 8.0f, 22.0f);
     r.AddEngSpriteInfo("kitchen_balloon_compact_side_right_right", 161, 336.0f, 184.0f, 24.0f, 22.0f);
+    r.AddEngSpriteInfo("kitchen_balloon_stem", 161, 0.0f, 208.0f, 16.0f, 6.0f);
 
     // Fonts
     r.AddFont("main");

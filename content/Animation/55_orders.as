@@ -316,6 +316,15 @@ void OrderCard(CResourceReader@ r)
         SizedBalloon(r, "balon_6_" + width, IMG_K_BALLOON_COMPACT_SLICES + 12, width, 4, 0, 24);
         SizedBalloon(r, "balon_6_r_" + width, IMG_K_BALLOON_COMPACT_SLICES + 15, width, -4, 0, 24);
     }
+    // The stem from a compact balloon's tail to an object farther off: the
+    // strip's left end at the animation's place; the game stretches it to
+    // the stem's length and turns it toward the object.
+    r.CreateAnimationData("balon_stem");
+    r.AddNamedPart("_show", 0, 300, 1);
+    r.AddNamedPart("_idle", 300, 400, -1);
+    r.AddNamedPart("_hide", 400, 700, 1);
+    r.AddNamedPart("all", 0, 300, 1);
+    BalloonSlice(r, "_stem", IMG_K_BALLOON_STEM, 0, 100);
 }
 
 // One piece of a sized name balloon, its left edge `x` from the balloon's

@@ -59,6 +59,8 @@ CGameField::~CGameField()
     m_panel.Reset();
     if (m_balloon)
         m_balloon->Dispose();
+    if (m_balloonStem)
+        m_balloonStem->Dispose();
 }
 
 GF::THolder<CGameField> CreateGameField(GF::THolder<GF::IScene> scene)
@@ -91,6 +93,7 @@ bool CGameField::LoadLevel(LevelData level, int n)
         m_kitchenObjects.push_back(object);
     }
     NoteDeviceHintObjects();
+    KeepBalloonPlaces();
     // She comes in at the back and walks to her rest cell once the level
     // is ready.
     m_cook = CPers::Create(m_geometry, m_scene);
@@ -789,11 +792,13 @@ void CGameField::UpdatePlateFog(float dt)
 
 void CGameField::HideBalloon()
 {
-    if (!m_balloon)
-        return;
-    m_balloon->PlayByName("_hide", 1, true);
-    m_balloon->HideWhenFinished();
-    m_balloon.Reset();
+    for (GF::TAnimationPtr* shown : {&m_balloon, &m_balloonStem}) {
+        if (!*shown)
+            continue;
+        (*shown)->PlayByName("_hide", 1, true);
+        (*shown)->HideWhenFinished();
+        shown->Reset();
+    }
 }
 
 float CGameField::BalloonTextWidth(const std::u16string& text)
@@ -801,6 +806,42 @@ float CGameField::BalloonTextWidth(const std::u16string& text)
     // The balloons' names are drawn in the small font.
     const GF::THolder<GF::IFont> font = GF::Eng::CResource::Instance()->GetFont("small");
     return font ? font->GetWidth(text.c_str()) : static_cast<float>(NameBalloon::kMaxWidth);
+}
+
+NameBalloon::Place CGameField::SearchBalloonPlace(const CCookObject& named, const std::u16string& text, bool seenOnly)
+{
+    ++m_balloonSearches;
+    // Clear of the screen's bars, the cards and every other object.
+    std::vector<NameBalloon::Obstacle> obstacles = NameBalloon::ScreenAreas();
+    for (const GF::THolder<CCookObject>& other : GetKitchenObjects()) {
+        if (other.Get() == &named || (seenOnly && !other->IsActive()))
+            continue;
+        const GF::TRect<int> r = other->GetRect();
+        const CCookObject* seen = other.Get();
+        obstacles.push_back({{static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right),
+                              static_cast<float>(r.bottom)},
+                             [seen](int x, int y) { return seen->HitTest({x, y}); }});
+    }
+    return NameBalloon::PlaceFor(named.GetRect(), [&named](int x, int y) { return named.HitTest({x, y}); },
+                                 BalloonTextWidth(text), obstacles);
+}
+
+void CGameField::KeepBalloonPlaces()
+{
+    // An object's balloon shows its name, the same all the level; the
+    // objects stand where they are. The search for a crowded object's place
+    // takes some milliseconds, too long for the frame in which the pointer
+    // comes to rest on it: every place is worked out here instead, clear of
+    // all the level's other objects (hidden now, they all show in play; a
+    // store away restocking keeps its ghost picture).
+    m_balloonPlaces.clear();
+    for (size_t i = 0; i < m_kitchenObjects.size(); ++i) {
+        const GF::THolder<CCookObject>& object = m_kitchenObjects[i];
+        if (!object || !object->GetDescript() || object->GetDescript()->displayName.empty())
+            continue;
+        const std::u16string& text = object->GetDescript()->displayName;
+        m_balloonPlaces.push_back({i, object.Get(), text, SearchBalloonPlace(*object, text, false)});
+    }
 }
 
 void CGameField::ShowBalloon(const GF::THolder<CCookObject>& object, const std::u16string& text)
@@ -811,21 +852,14 @@ void CGameField::ShowBalloon(const GF::THolder<CCookObject>& object, const std::
     const GF::THolder<GF::IScene> scene = m_scene;
     if (!scene)
         return;
-    const CCookObject& named = *object;
-    // Clear of the screen's bars, the cards and every other object seen.
-    std::vector<NameBalloon::Obstacle> obstacles = NameBalloon::ScreenAreas();
-    for (const GF::THolder<CCookObject>& other : GetKitchenObjects()) {
-        if (other.Get() == object.Get() || !other->IsActive())
-            continue;
-        const GF::TRect<int> r = other->GetRect();
-        const CCookObject* seen = other.Get();
-        obstacles.push_back({{static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right),
-                              static_cast<float>(r.bottom)},
-                             [seen](int x, int y) { return seen->HitTest({x, y}); }});
-    }
+    // The place kept for the object's name when the level loaded; any other
+    // text or object is placed now, clear of the objects seen.
+    const auto kept = std::find_if(m_balloonPlaces.begin(), m_balloonPlaces.end(), [&](const KeptBalloon& k) {
+        return k.object == object.Get() && k.index < m_kitchenObjects.size() &&
+               m_kitchenObjects[k.index].Get() == k.object && k.text == text;
+    });
     const NameBalloon::Place place =
-        NameBalloon::PlaceFor(named.GetRect(), [&named](int x, int y) { return named.HitTest({x, y}); },
-                              BalloonTextWidth(text), obstacles);
+        kept != m_balloonPlaces.end() ? kept->place : SearchBalloonPlace(*object, text, true);
     m_balloon = scene->CreateAnimationObject(place.AnimationName());
     if (!m_balloon)
         return;
@@ -833,6 +867,19 @@ void CGameField::ShowBalloon(const GF::THolder<CCookObject>& object, const std::
     m_balloon->SetPosition(place.centre.x, place.centre.y);
     m_balloon->PlayByName("_show", 0, false);
     m_balloon->SetPartText("_text", text);
+    if (place.stem) {
+        // The strip's left end at the tail's tip, stretched to the stem's
+        // length and turned toward its end on the object, under the balloon.
+        m_balloonStem = scene->CreateAnimationObject("interfaces.balon_stem");
+        if (m_balloonStem) {
+            const float dx = place.stemEnd.x - place.tip.x, dy = place.stemEnd.y - place.tip.y;
+            m_balloonStem->SetLayer(kBalloonLayer - 1);
+            m_balloonStem->SetPosition(place.tip.x, place.tip.y);
+            m_balloonStem->SetScale(std::sqrt(dx * dx + dy * dy) / NameBalloon::kStemPictureLength, 1.0f);
+            m_balloonStem->SetAngle(std::atan2(dy, dx));
+            m_balloonStem->PlayByName("_show", 0, false);
+        }
+    }
     scene->RequestSort();
 }
 

@@ -33,6 +33,7 @@
 #include "framework/core/Point.h"
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/GameFieldBase.h"
+#include "game/kitchen/field/NameBalloon.h"
 #include "game/kitchen/field/ObjectHighlight.h"
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "game/kitchen/session/KitchenSession.h"
@@ -122,6 +123,9 @@ public:
     bool CookSpeaksOrAwardShows() const;
     // How wide the name balloon draws `text`.
     static float BalloonTextWidth(const std::u16string& text);
+    // The searches for a name balloon's place made so far: one per named
+    // object when the level loads, none on hover.
+    int GetBalloonSearches() const { return m_balloonSearches; }
     // Whether an order on the panel has a step at the object.
     bool AnOrderNeeds(const std::string& objectName) const;
 
@@ -140,6 +144,9 @@ public:
     const CServeTally& GetTally() const { return m_session.GetTally(); }
     bool IsPaused() const { return m_paused; }
     const GF::TAnimationPtr& GetBalloon() const { return m_balloon; }
+    // The stem from the name balloon to its object, when the balloon stands
+    // away from it.
+    const GF::TAnimationPtr& GetBalloonStem() const { return m_balloonStem; }
     // Cards that count as active: every card on the panel, those being
     // served too, until the served card has flown off.
     int ActiveOrderCount() const;
@@ -184,6 +191,13 @@ private:
     // Notes which kitchen objects a device hint explains, once the level's
     // objects are made.
     void NoteDeviceHintObjects();
+    // Works out each named kitchen object's name balloon place once, when
+    // the level loads, so that hovering an object only shows it.
+    void KeepBalloonPlaces();
+    // The place of the balloon with `text` that names `named`, clear of the
+    // screen's bars and of the other objects (only those seen, with
+    // `seenOnly`).
+    NameBalloon::Place SearchBalloonPlace(const CCookObject& named, const std::u16string& text, bool seenOnly);
 
     InputState m_inputState = InputState::Waiting;
     // The level's rule state; empty until a level is loaded.
@@ -191,6 +205,7 @@ private:
     CReceptPanel m_panel;
     GF::TAnimationPtr m_orderStand;
     GF::TAnimationPtr m_balloon;
+    GF::TAnimationPtr m_balloonStem;
     float m_showTimer = 0.0f;
     CObjectHighlight m_highlight{kHighlightMs, CObjectHighlight::Glow::AfterHalfRise};
     float m_plateFogTimer = 0.0f;
@@ -210,6 +225,17 @@ private:
     std::vector<DeviceHintObject> m_deviceHintObjects;
     // The kitchen objects m_deviceHintObjects was noted for.
     size_t m_deviceHintObjectsFor = 0;
+    // Each named kitchen object's name balloon place, for its name: the
+    // object's index in m_kitchenObjects, and the object, which must still
+    // stand there for the place to hold.
+    struct KeptBalloon {
+        size_t index = 0;
+        const CCookObject* object = nullptr;
+        std::u16string text;
+        NameBalloon::Place place;
+    };
+    std::vector<KeptBalloon> m_balloonPlaces;
+    int m_balloonSearches = 0;
 };
 
 // A new restaurant field.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace NameBalloon {
 
@@ -12,6 +14,8 @@ namespace {
 // Columns a tip may take, apart: the first is the one nearest the middle,
 // the others every kColumnStep px out from it on both sides.
 constexpr int kColumnStep = 6;
+// The stem's ends on the outline are tried every kEndStep columns and rows.
+constexpr int kEndStep = 2;
 
 // The object's highest (or, with `fromBottom`, lowest) solid pixel in
 // column x, as the point of the pixel's outer edge; y -1 when the column
@@ -129,6 +133,204 @@ bool OnScreen(const Place& place)
 {
     const GF::TRect<float> b = place.Box();
     return b.left >= 0.0f && b.top >= 0.0f && b.right <= kScreenWidth && b.bottom <= kScreenHeight;
+}
+
+// What covers each pixel of a window of the screen: the obstacles, and the
+// named object apart, with running sums of each so that any box is asked at
+// once. Outside the window (or the screen) everything counts as covered.
+class Occupancy {
+public:
+    Occupancy(const GF::TRect<int>& window, const std::vector<Obstacle>& obstacles, const Obstacle& self)
+        : m_left(std::max(0, window.left)), m_top(std::max(0, window.top)),
+          m_width(std::max(0, std::min(static_cast<int>(kScreenWidth), window.right) - m_left)),
+          m_height(std::max(0, std::min(static_cast<int>(kScreenHeight), window.bottom) - m_top)),
+          m_others(Sums(obstacles)), m_self(Sums({self})), m_all(m_others)
+    {
+        for (size_t i = 0; i < m_all.size(); ++i)
+            m_all[i] += m_self[i];
+    }
+
+    // Whether anything covers a pixel of `area`.
+    bool AnyIn(const GF::TRect<float>& area) const
+    {
+        const int left = static_cast<int>(std::floor(area.left)), right = static_cast<int>(std::ceil(area.right));
+        const int top = static_cast<int>(std::floor(area.top)), bottom = static_cast<int>(std::ceil(area.bottom));
+        return Count(m_all, left, top, right, bottom) > 0;
+    }
+    // Something other than the named object at (x, y), or within `near`
+    // px across and down of it; anything at all there.
+    bool Other(int x, int y, int near = 0) const
+    {
+        return Count(m_others, x - near, y - near, x + near + 1, y + near + 1) > 0;
+    }
+    bool Any(int x, int y, int near) const { return Count(m_all, x - near, y - near, x + near + 1, y + near + 1) > 0; }
+    // The named object at (x, y).
+    bool Self(int x, int y) const
+    {
+        return x >= m_left && y >= m_top && x < m_left + m_width && y < m_top + m_height &&
+               Count(m_self, x, y, x + 1, y + 1) > 0;
+    }
+
+private:
+    // The pixels in the box from (left, top) to (right, bottom), each one
+    // outside the window counted as covered.
+    int Count(const std::vector<int>& sums, int left, int top, int right, int bottom) const
+    {
+        if (right <= left || bottom <= top)
+            return 0;
+        if (left < m_left || top < m_top || right > m_left + m_width || bottom > m_top + m_height)
+            return 1;
+        const auto at = [&](int x, int y) {
+            return sums[static_cast<size_t>(y - m_top) * static_cast<size_t>(m_width + 1) +
+                        static_cast<size_t>(x - m_left)];
+        };
+        return at(right, bottom) - at(left, bottom) - at(right, top) + at(left, top);
+    }
+    // Running sums of the pixels the obstacles cover in the window.
+    std::vector<int> Sums(const std::vector<Obstacle>& obstacles) const
+    {
+        std::vector<uint8_t> grid(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0);
+        for (const Obstacle& o : obstacles) {
+            const int left = std::max(m_left, static_cast<int>(std::floor(o.box.left)));
+            const int right = std::min(m_left + m_width, static_cast<int>(std::ceil(o.box.right)));
+            const int top = std::max(m_top, static_cast<int>(std::floor(o.box.top)));
+            const int bottom = std::min(m_top + m_height, static_cast<int>(std::ceil(o.box.bottom)));
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x)
+                    if (!o.solid || o.solid(x, y))
+                        grid[static_cast<size_t>(y - m_top) * static_cast<size_t>(m_width) +
+                             static_cast<size_t>(x - m_left)] = 1;
+        }
+        const size_t stride = static_cast<size_t>(m_width) + 1;
+        std::vector<int> sums(stride * (static_cast<size_t>(m_height) + 1), 0);
+        for (size_t y = 0; y < static_cast<size_t>(m_height); ++y) {
+            int row = 0;
+            for (size_t x = 0; x < static_cast<size_t>(m_width); ++x) {
+                row += grid[y * static_cast<size_t>(m_width) + x];
+                sums[(y + 1) * stride + x + 1] = sums[y * stride + x + 1] + row;
+            }
+        }
+        return sums;
+    }
+
+    int m_left, m_top, m_width, m_height;
+    std::vector<int> m_others, m_self, m_all;
+};
+
+// Whether the stem from `from` to `to`, kStemThickness thick, crosses
+// nothing but the named object's outline in its last kStemOverlap px.
+bool StemClear(const Occupancy& occupancy, const GF::TPoint<float>& from, const GF::TPoint<float>& to)
+{
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length <= 0.0f)
+        return true;
+    const float ux = dx / length, uy = dy / length;
+    // First along the middle line, a box 2 px each way round each point
+    // (which the stem covers whatever its direction): this turns most stems
+    // down at a few look-ups each.
+    constexpr int kNear = 2;
+    for (float s = 0.0f; s <= length; s += 1.0f) {
+        const int x = static_cast<int>(std::floor(from.x + s * ux)), y = static_cast<int>(std::floor(from.y + s * uy));
+        if (length - s > kStemOverlap + kNear + 1.0f ? occupancy.Any(x, y, kNear) : occupancy.Other(x, y, kNear))
+            return false;
+    }
+    // Then across its whole thickness, half a pixel wider on each side than
+    // drawn, so that no pixel it touches between the samples goes unasked.
+    const float half = 0.5f * kStemThickness + 0.5f;
+    for (float s = 0.0f; s <= length; s += 0.5f) {
+        for (float across = -half; across <= half; across += 0.5f) {
+            const int x = static_cast<int>(std::floor(from.x + s * ux - across * uy));
+            const int y = static_cast<int>(std::floor(from.y + s * uy + across * ux));
+            if (occupancy.Other(x, y) || (length - s > kStemOverlap && occupancy.Self(x, y)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The compact balloon away from its object with a stem to it: of the places
+// whose whole picture covers nothing, the one with the shortest clear stem
+// to a point of the object's outline. The tips are tried ring by ring
+// outward from the object's box, so the search stops once a ring lies
+// farther than the shortest stem found.
+std::optional<Place> StemPlace(const GF::TRect<int>& box, const std::function<bool(int, int)>& solid, int width,
+                               const Obstacle& self, const std::vector<Obstacle>& obstacles)
+{
+    std::vector<GF::TPoint<float>> outline;
+    for (int x = box.left; x < box.right; x += kEndStep) {
+        for (const bool fromBottom : {false, true}) {
+            const GF::TPoint<float> p = OutlineInColumn(box, x, fromBottom, solid);
+            if (p.y >= 0.0f)
+                outline.push_back(p);
+        }
+    }
+    for (int y = box.top; y < box.bottom; y += kEndStep) {
+        for (const bool fromLeft : {false, true}) {
+            const GF::TPoint<float> p = OutlineInRow(box, y, fromLeft, solid);
+            if (p.x >= 0.0f)
+                outline.push_back(p);
+        }
+    }
+    if (outline.empty())
+        return std::nullopt;
+    // The window the tips, the balloons and the stems can reach.
+    const int reachX = static_cast<int>(kMaxStemLength) + width + 16;
+    const int reachY = static_cast<int>(kMaxStemLength + kCompactHeight) + 16;
+    const Occupancy occupancy({box.left - reachX, box.top - reachY, box.right + reachX, box.bottom + reachY},
+                              obstacles, self);
+    // The forms and the way each one's tail points: beside (pointing left,
+    // right), above (down) and below (up), the tail at either end.
+    struct Form {
+        bool side, below, tailRight;
+        float ux, uy;
+    };
+    constexpr Form kForms[] = {{true, false, false, -1.0f, 0.0f}, {true, false, true, 1.0f, 0.0f},
+                               {false, false, false, 0.0f, 1.0f}, {false, false, true, 0.0f, 1.0f},
+                               {false, true, false, 0.0f, -1.0f}, {false, true, true, 0.0f, -1.0f}};
+    std::optional<Place> best;
+    float shortest = kMaxStemLength;
+    std::vector<std::pair<float, GF::TPoint<float>>> ends;
+    const auto tryTip = [&](int x, int y) {
+        const GF::TPoint<float> tip{static_cast<float>(x), static_cast<float>(y)};
+        for (const Form& form : kForms) {
+            const Place place = Make(tip, form.below, form.tailRight, width, form.side, true);
+            if (occupancy.AnyIn(place.Box()))
+                continue;
+            // The ends onward from the tail, within 60 degrees of its
+            // direction, nearest first.
+            ends.clear();
+            for (const GF::TPoint<float>& end : outline) {
+                const float dx = end.x - tip.x, dy = end.y - tip.y;
+                const float length = std::sqrt(dx * dx + dy * dy);
+                if (length < shortest && dx * form.ux + dy * form.uy >= 0.5f * length)
+                    ends.emplace_back(length, end);
+            }
+            std::sort(ends.begin(), ends.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [length, end] : ends) {
+                if (!StemClear(occupancy, tip, end))
+                    continue;
+                shortest = length;
+                best = place;
+                best->stem = true;
+                best->stemEnd = end;
+                break;
+            }
+        }
+    };
+    for (int ring = 1; static_cast<float>(ring) < shortest; ++ring) {
+        const int left = box.left - ring, right = box.right - 1 + ring;
+        const int top = box.top - ring, bottom = box.bottom - 1 + ring;
+        for (int x = left; x <= right; ++x) {
+            tryTip(x, top);
+            tryTip(x, bottom);
+        }
+        for (int y = top + 1; y < bottom; ++y) {
+            tryTip(left, y);
+            tryTip(right, y);
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -274,6 +476,10 @@ Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& s
             if (OnScreen(place) && CoveredBy(place, self, true) == 0 && clear(place))
                 return place;
     }
+    // Else the compact balloon in the nearest free space, a stem leading to
+    // the object.
+    if (const std::optional<Place> stemmed = StemPlace(box, solid, CompactWidthFor(textWidth), self, obstacles))
+        return *stemmed;
     // Else the one of the first places of either form that hides the least
     // of any one thing: the smallest share of an object's pixels, the
     // screen's areas not at all if it can.

@@ -9,6 +9,9 @@
 // head-up bar along the top nor the buttons along the bottom. Where the
 // kitchen leaves no such room (the wall shelves stand their objects close),
 // a compact balloon, lower and tighter round the same name, looks again.
+// Where even that finds none next to the object, the compact balloon stands
+// in the nearest free wall or floor space and a stem, drawn on from the tip
+// of its tail, leads to the object across the gap, clear of everything else.
 #pragma once
 
 #include <functional>
@@ -48,6 +51,15 @@ constexpr float kCompactTipInset = 12.0f;
 constexpr float kCompactTipY = 13.0f;
 constexpr float kCompactSideHeight = 22.0f;
 constexpr float kCompactSideTailLength = 10.0f;
+// The stem from a compact balloon's tail to an object farther away: 6 px
+// thick, at most kMaxStemLength long, leaving the tail within 60 degrees of
+// the tail's own direction; its last kStemOverlap px may reach over the
+// object's outline.
+constexpr float kStemThickness = 6.0f;
+constexpr float kMaxStemLength = 120.0f;
+constexpr float kStemOverlap = 4.0f;
+// The stem's picture, stretched to the stem's length.
+constexpr float kStemPictureLength = 16.0f;
 constexpr float kScreenWidth = 800.0f;
 constexpr float kScreenHeight = 600.0f;
 
@@ -80,12 +92,14 @@ std::vector<Obstacle> ScreenAreas();
 
 struct Place {
     GF::TPoint<float> centre;  // where the balloon's animation is placed
-    GF::TPoint<float> tip;     // the tip of its tail, on the object
+    GF::TPoint<float> tip;     // the tip of its tail, on the object (or the stem's start)
     bool below = false;        // hangs below the object, tail up
     bool tailRight = false;    // the tail at the balloon's right end
     int width = kMinWidth;
-    bool side = false;         // beside the object, the tail sideways
-    bool compact = false;      // the compact form
+    bool side = false;          // beside the object, the tail sideways
+    bool compact = false;       // the compact form
+    bool stem = false;          // away from the object, a stem from the tip
+    GF::TPoint<float> stemEnd;  // the stem's end, on the object's outline
 
     // From the centre to the tip, across and down.
     float TipX() const
@@ -135,8 +149,9 @@ struct Place {
 // middle of the box first, so no part of the object reaches into the
 // balloon. An object with no solid pixel in its box is
 // taken as the box itself. The full balloon first, the compact one where
-// the full one finds no clear place; when every place of both covers
-// something, the one that covers least.
+// the full one finds no clear place; then the compact one with a stem, the
+// shortest stem whose balloon and stem cover nothing; when every place
+// covers something, the one that covers least.
 Place PlaceFor(const GF::TRect<int>& box, const std::function<bool(int, int)>& solid, float textWidth,
                const std::vector<Obstacle>& obstacles);
 

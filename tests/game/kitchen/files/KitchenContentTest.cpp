@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -527,6 +528,50 @@ bool AnyClearPlace(const GF::TRect<int>& box, const PlacedObject& object, int wi
     return false;
 }
 
+// Pixels of the obstacle inside `area`.
+int CountIn(const GF::TRect<float>& area, const NameBalloon::Obstacle& o)
+{
+    int count = 0;
+    const int left = static_cast<int>(std::floor(std::max(area.left, o.box.left)));
+    const int right = static_cast<int>(std::ceil(std::min(area.right, o.box.right)));
+    const int top = static_cast<int>(std::floor(std::max(area.top, o.box.top)));
+    const int bottom = static_cast<int>(std::ceil(std::min(area.bottom, o.box.bottom)));
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            count += !o.solid || o.solid(x, y);
+    return count;
+}
+
+// Whether a balloon's stem, from its tip to its end, its thickness across,
+// crosses no obstacle and no pixel of its object short of its last few px,
+// and leaves the tail onward: within 60 degrees of the tail's direction, no
+// longer than the longest stem.
+bool StemClear(const NameBalloon::Place& place, const PlacedObject& object,
+               const std::vector<NameBalloon::Obstacle>& obstacles)
+{
+    const float dx = place.stemEnd.x - place.tip.x, dy = place.stemEnd.y - place.tip.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length > NameBalloon::kMaxStemLength)
+        return false;
+    const float ux = place.side ? (place.tailRight ? 1.0f : -1.0f) : 0.0f;
+    const float uy = place.side ? 0.0f : (place.below ? -1.0f : 1.0f);
+    if (dx * ux + dy * uy < 0.5f * length)
+        return false;
+    for (float s = 0.0f; s <= length; s += 0.25f) {
+        for (float across = -0.5f * NameBalloon::kStemThickness; across <= 0.5f * NameBalloon::kStemThickness;
+             across += 0.25f) {
+            const int x = static_cast<int>(std::floor(place.tip.x + s * dx / length - across * dy / length));
+            const int y = static_cast<int>(std::floor(place.tip.y + s * dy / length + across * dx / length));
+            if (length - s > NameBalloon::kStemOverlap && object.Solid(x, y))
+                return false;
+            for (const NameBalloon::Obstacle& o : obstacles)
+                if (CountIn({static_cast<float>(x), static_cast<float>(y), x + 1.0f, y + 1.0f}, o) > 0)
+                    return false;
+        }
+    }
+    return true;
+}
+
 // The balloon that names an object, for every object of every level (all
 // seven kitchens), as wide as its name, compact only where the full balloon
 // finds no clear place: whole on the screen, its body over
@@ -539,7 +584,7 @@ TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItClearOfEverythi
     FontBuilder font;
     std::string error;
     ASSERT_TRUE(font.open("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf", 12, error)) << error;
-    int below = 0, tailRight = 0, side = 0, narrow = 0, compact = 0, crowded = 0, objectCount = 0;
+    int below = 0, tailRight = 0, side = 0, narrow = 0, compact = 0, crowded = 0, stems = 0, objectCount = 0;
     for (int n = 1; n <= kLevelCount; ++n) {
         const std::vector<uint8_t> bytes = ReadBuilt("level_" + std::to_string(n) + ".bin");
         GF::CMemoryInputStream in(bytes.data(), bytes.size());
@@ -622,9 +667,35 @@ TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItClearOfEverythi
                 }
             }
             crowded += coversNeighbour;
+            // A balloon away from its object: only where no place beside it
+            // is free, the balloon's whole picture and the stem clear of
+            // everything, the stem leaving the tail onward to the object.
+            if (place.stem) {
+                ++stems;
+                EXPECT_TRUE(place.compact) << what;
+                EXPECT_FALSE(AnyClearPlace(box, object, width, false, obstacles) ||
+                             AnyClearPlace(box, object, compactWidth, true, obstacles))
+                    << what << ": a stem where a place beside the object is free";
+                for (size_t k = 0; k < obstacles.size(); ++k)
+                    EXPECT_EQ(CountIn(b, obstacles[k]), 0) << what << ": the stemmed balloon's picture covers "
+                                                           << (k < areas ? "a screen area" : "an object");
+                EXPECT_EQ(CountIn(b, {solid, [&object](int x, int y) { return object.Solid(x, y); }}), 0)
+                    << what << ": the stemmed balloon's picture covers its object";
+                EXPECT_TRUE(StemClear(place, object, obstacles)) << what << ": the stem crosses something";
+            }
             // The tip, at the edge of an outline pixel: the pixel inside it
-            // is the object's, the one outside it not.
-            if (place.side) {
+            // is the object's, the one outside it not. A stem's end stands
+            // there in its stead.
+            if (place.stem) {
+                const GF::TPoint<float>& end = place.stemEnd;
+                const bool onColumn = end.x != std::floor(end.x);
+                const int x = static_cast<int>(std::floor(end.x)), y = static_cast<int>(std::floor(end.y));
+                // On a column's top or bottom edge, or a row's left or right
+                // edge: solid on one side, not on the other.
+                const bool outline = onColumn ? object.Solid(x, y) != object.Solid(x, y - 1)
+                                              : object.Solid(x, y) != object.Solid(x - 1, y);
+                EXPECT_TRUE(outline) << what << ": stem's end at " << end.x << ", " << end.y;
+            } else if (place.side) {
                 const int tipY = static_cast<int>(place.tip.y);
                 const int inside = static_cast<int>(place.tip.x) - (place.tailRight ? 0 : 1);
                 EXPECT_TRUE(object.Solid(inside, tipY)) << what << ": tip at " << place.tip.x << ", " << place.tip.y;
@@ -651,10 +722,12 @@ TEST_F(BuiltKitchenContent, EveryObjectsNameBalloonStandsBesideItClearOfEverythi
     EXPECT_GT(narrow, 0);
     EXPECT_GT(compact, 0);
     // The wall shelves hold their objects 70 px apart, and some of them have
-    // no free place even for the compact balloon: their number may only
-    // fall.
-    EXPECT_LE(crowded, 58);
-    std::printf("name balloons over a neighbour for want of a free place: %d of %d\n", crowded, objectCount);
+    // no free place beside them even for the compact balloon: those stand
+    // off with a stem, and no balloon covers a neighbour.
+    EXPECT_EQ(crowded, 0);
+    EXPECT_GT(stems, 0);
+    std::printf("name balloons over a neighbour: %d of %d; away from their object with a stem: %d\n", crowded,
+                objectCount, stems);
 }
 
 // The balloon's width follows its name: the narrowest of the content's

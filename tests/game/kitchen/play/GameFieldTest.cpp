@@ -3,6 +3,7 @@
 // hint charge, serving and paying, and the level's end with its statistics.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -521,6 +522,90 @@ TEST_F(GameFieldTest, HoverNamesTheObjectInABalloonAndMovingHidesIt)
     EXPECT_FALSE(m_game->GetBalloon());
 }
 
+// On level 11's crowded top shelf the broccoli has no free place beside it:
+// its balloon stands off in free space, and a stem runs from the tip of the
+// balloon's tail to the broccoli's outline, crossing no other object; both
+// go when the pointer moves away.
+TEST_F(GameFieldTest, ACrowdedObjectsBalloonStandsOffWithAStemToIt)
+{
+    StartPlaying(11);
+    const THolder<CCookObject> broccoli = Object("product_vegetables.vegetables_034");
+    ASSERT_TRUE(broccoli);
+    const TPoint<float> p = PointOn(broccoli);
+    GF::GetMouse()->SetPosition(p.x, p.y);
+    Play(60);
+    ASSERT_TRUE(m_game->GetBalloon());
+    ASSERT_TRUE(m_game->GetBalloonStem());
+    EXPECT_STREQ(m_game->GetBalloonStem()->GetName(), "balon_stem");
+    const std::string shown = m_game->GetBalloon()->GetName();
+    EXPECT_TRUE(shown.starts_with("balon_4") || shown.starts_with("balon_5") || shown.starts_with("balon_6")) << shown;
+    // The stem: from its place, its picture's length stretched, turned.
+    const CPropertiesTransform& stem = m_game->GetBalloonStem()->GetTransform();
+    const float length = NameBalloon::kStemPictureLength * stem.scaleX;
+    EXPECT_GT(length, 10.0f);
+    EXPECT_LE(length, NameBalloon::kMaxStemLength);
+    const TPoint<float> dir{std::cos(stem.angle), std::sin(stem.angle)};
+    const auto objectAt = [&](float along) {
+        return m_game->FindObjectAt({stem.x + along * dir.x, stem.y + along * dir.y});
+    };
+    // It ends on the broccoli, and nothing else lies along it.
+    EXPECT_EQ(objectAt(length + 1.5f).Get(), broccoli.Get());
+    for (float along = 0.0f; along < length - NameBalloon::kStemOverlap; along += 1.0f)
+        EXPECT_FALSE(objectAt(along)) << "at " << along << " of " << length;
+    // It starts at the tip of the balloon's tail, beside the balloon.
+    const CPropertiesTransform& balloon = m_game->GetBalloon()->GetTransform();
+    EXPECT_LT(std::abs(stem.x - balloon.x), 130.0f);
+    EXPECT_LE(std::abs(stem.y - balloon.y), NameBalloon::kCompactHeight);
+    GF::GetMouse()->SetPosition(p.x + 300.0f, p.y + 300.0f);
+    Play(2);
+    EXPECT_FALSE(m_game->GetBalloon());
+    EXPECT_FALSE(m_game->GetBalloonStem());
+}
+
+// Each object's balloon place is worked out when the level loads, one
+// search per named object: hovering (the broccoli with its stem, a
+// vegetable with a plain balloon) searches no more and shows the place the
+// search among the objects seen would find.
+TEST_F(GameFieldTest, EveryBalloonsPlaceIsWorkedOutWhenTheLevelLoads)
+{
+    StartField(11);
+    int named = 0;
+    for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
+        named += object->GetDescript() && !object->GetDescript()->displayName.empty();
+    ASSERT_GT(named, 0);
+    EXPECT_EQ(m_game->GetBalloonSearches(), named);
+    ASSERT_TRUE(PlayUntil([&] { return m_game->GetInputState() == CGameField::InputState::Ready; }));
+    for (const char* name : {"product_vegetables.vegetables_034", "Devices.saucepan"}) {
+        const THolder<CCookObject> object = Object(name);
+        ASSERT_TRUE(object);
+        std::vector<NameBalloon::Obstacle> obstacles = NameBalloon::ScreenAreas();
+        for (const THolder<CCookObject>& other : m_game->GetKitchenObjects()) {
+            if (other.Get() == object.Get() || !other->IsActive())
+                continue;
+            const TRect<int> r = other->GetRect();
+            obstacles.push_back({{static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right),
+                                  static_cast<float>(r.bottom)},
+                                 [o = other.Get()](int x, int y) { return o->HitTest({x, y}); }});
+        }
+        const NameBalloon::Place expected =
+            NameBalloon::PlaceFor(object->GetRect(), [o = object.Get()](int x, int y) { return o->HitTest({x, y}); },
+                                  CGameField::BalloonTextWidth(object->GetDescript()->displayName), obstacles);
+        const TPoint<float> p = PointOn(object);
+        GF::GetMouse()->SetPosition(p.x, p.y);
+        Play(60);
+        ASSERT_TRUE(m_game->GetBalloon()) << name;
+        const CPropertiesTransform& at = m_game->GetBalloon()->GetTransform();
+        EXPECT_EQ(m_game->GetBalloon()->GetName(), expected.AnimationName().substr(expected.AnimationName().find('.') + 1))
+            << name;
+        EXPECT_FLOAT_EQ(at.x, expected.centre.x) << name;
+        EXPECT_FLOAT_EQ(at.y, expected.centre.y) << name;
+        EXPECT_EQ(static_cast<bool>(m_game->GetBalloonStem()), expected.stem) << name;
+        GF::GetMouse()->SetPosition(p.x + 300.0f, p.y + 300.0f);
+        Play(2);
+    }
+    EXPECT_EQ(m_game->GetBalloonSearches(), named) << "a hover searched for its balloon's place";
+}
+
 // The pointer already resting on an object while the level opens names it
 // once the level is ready to play, without moving.
 TEST_F(GameFieldTest, ThePointerRestingOnAnObjectAtTheOpeningNamesItOnceReady)
@@ -654,7 +739,11 @@ TEST_P(NameBalloonTest, StandsBesideItsObjectWithItsTailOnIt)
                                    balloon.ends_with("_r"),
                                    width,
                                    balloon.starts_with("balon_3") || balloon.starts_with("balon_6"),
-                                   compact};
+                                   compact,
+                                   false,
+                                   {}};
+    // Beside its object: no stem.
+    EXPECT_FALSE(m_game->GetBalloonStem());
     const TRect<float> b = place.Box();
     EXPECT_TRUE(b.left >= 0.0f && b.top >= 0.0f && b.right <= 800.0f && b.bottom <= 600.0f)
         << b.left << ".." << b.right << ", " << b.top << ".." << b.bottom;
