@@ -506,6 +506,11 @@ int RunProgram(int argc, char** argv)
     }
     engine->System_SetStateInt(ENG_STATE_FPS, FramePeriodMs > 0 ? 1000 / FramePeriodMs : 0);
     engine->System_SetStateBool(ENG_STATE_HIDEMOUSE, false);
+    // The renderer compiles its shaders (warms its state variants) once the
+    // first frame is shown: the first screen's textures go to the GL without
+    // waiting for those compiles, and the first frame compiles only what it
+    // draws.
+    engine->System_SetStateBool(ENG_STATE_WARMAFTERFIRSTFRAME, true);
 
     // The resource descriptions need the pack but not the window: they load
     // on a thread of their own while the engine opens the window and its

@@ -367,6 +367,7 @@ TEST_F(RunProgramTest, GameRunSetsUpTheEngineRunsTheLoopAndShutsDown)
     EXPECT_EQ(engine.System_GetStateInt(ENG_STATE_SCREENHEIGHT), 600);
     EXPECT_EQ(engine.System_GetStateInt(ENG_STATE_FPS), 200);
     EXPECT_TRUE(engine.System_GetStateBool(ENG_STATE_BOOL18));
+    EXPECT_TRUE(engine.System_GetStateBool(ENG_STATE_WARMAFTERFIRSTFRAME));
     EXPECT_NE(engine.StateFunc(ENG_STATE_FRAMEFUNC), nullptr);
     EXPECT_NE(engine.StateFunc(ENG_STATE_EXITFUNC), nullptr);
     EXPECT_EQ(engine.AttachedPacks(), (std::vector<std::string>{"resource.dat"}));
