@@ -6,8 +6,10 @@
 
 int main(int argc, char** argv)
 {
-    ApplicationFactory = CreateApplication;
-    EndProcessAfterGame = true;
-    FirstScreenTextures.assign(std::begin(CApplication::kSplashTextures), std::end(CApplication::kSplashTextures));
+    EntryState& entry = TheEntry();
+    entry.applicationFactory = CreateApplication;
+    entry.endProcessAfterGame = true;
+    entry.firstScreenTextures.assign(std::begin(CApplication::kSplashTextures),
+                                     std::end(CApplication::kSplashTextures));
     return RunProgram(argc, argv);
 }

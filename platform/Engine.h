@@ -119,6 +119,13 @@ enum : int {
     // window really covers its display, which it may not (no window manager
     // to enlarge it).
     ENG_STATE_FULLSCREENSHOWN = 27,
+    // Set before System_Initiate (default false): the renderer warms its
+    // state variants (draws each once, unseen, so that the GL compiles its
+    // shaders) only once System_Start has shown its first frame, not while
+    // the start-up before it makes the first screen: each of the start-up's
+    // GL calls (a texture's upload) would wait for the compile in progress.
+    // Set false while the engine runs, the warming starts at once.
+    ENG_STATE_WARMAFTERFIRSTFRAME = 28,
 };
 
 class IEngine {

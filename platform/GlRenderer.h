@@ -144,6 +144,8 @@ public:
     // loads, instead of in a frame. False once every variant is drawn (or
     // in a scene, or before Init).
     bool WarmStep();
+    // How many of the state variants WarmStep has drawn (for tests).
+    int WarmStepsDone() const { return warmStep_; }
     void* StartBatch(int primType, EngTexture tex, int blend, int* maxPrim);
     void FinishBatch(int nprim);
     // Finishes the batch with its `nprim` primitives read from `data`

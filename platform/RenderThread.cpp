@@ -164,7 +164,7 @@ void RenderThread::Loop()
         // While nothing waits, the renderer draws its state variants one at
         // a time, so that the GL compiles what frames will need while the
         // game loads (a job coming meanwhile waits for one draw at most).
-        if (warm && renderer_.IsReady() && !renderer_.InScene() && !jobs_.TryFront()) {
+        if (warm && !warmHeld_ && renderer_.IsReady() && !renderer_.InScene() && !jobs_.TryFront()) {
             warm = renderer_.WarmStep();
             continue;
         }
@@ -434,6 +434,16 @@ void RenderThread::Finish()
     Call([](GlRenderer& r) { r.FinishGl(); });
 }
 
+void RenderThread::HoldWarming(bool hold)
+{
+    // The render thread reads the flag between its jobs: a running thread
+    // is told through one, and a new one starts after it is written.
+    if (Threaded())
+        Call([this, hold](GlRenderer&) { warmHeld_ = hold; });
+    else
+        warmHeld_ = hold;
+}
+
 bool RenderThread::ContextDrawableSize(int* w, int* h) const
 {
     const int mw = drawableW_.load(std::memory_order_relaxed), mh = drawableH_.load(std::memory_order_relaxed);
@@ -576,6 +586,11 @@ uint64_t RenderThread::QuadsQueued()
 uint64_t RenderThread::DrawCalls()
 {
     return Call([](GlRenderer& r) { return r.DrawCalls(); });
+}
+
+int RenderThread::WarmStepsDone()
+{
+    return Call([](GlRenderer& r) { return r.WarmStepsDone(); });
 }
 
 size_t RenderThread::FramesInFlight()

@@ -25,7 +25,8 @@
 //
 // While the render thread has nothing to do it warms the renderer (each
 // state variant drawn once, unseen), so that the GL's shader compiles fall
-// in the game's loading rather than in its frames.
+// in the game's loading rather than in its frames. The warming can be held
+// (HoldWarming): the calls made meanwhile then never wait for a draw of it.
 //
 // Without a thread (when asked, or when none can be made) every call runs
 // on the renderer at once on the caller's thread.
@@ -89,6 +90,10 @@ public:
     void Played();
     // Waits until every frame handed over has been drawn by the GL.
     void Finish();
+    // Holds the warming of the renderer's state variants, or lets it go on
+    // (the default) when the render thread is idle. Takes effect before the
+    // next job; holds across Init and Shutdown.
+    void HoldWarming(bool hold);
     // The size of the GL drawable, as last asked for with the context;
     // false when it cannot be told.
     bool ContextDrawableSize(int* w, int* h) const;
@@ -121,6 +126,7 @@ public:
     bool ScreenScaled();
     uint64_t QuadsQueued();
     uint64_t DrawCalls();
+    int WarmStepsDone();
     size_t FramesInFlight();
     bool OnAtlasPage(EngTexture tex);
     void RecordQuads(GlRenderer::RecordedQuads* record);
@@ -214,6 +220,9 @@ private:
     std::condition_variable startDone_;
     bool started_ = false;  // the thread has made the context current (or failed to)
     bool startOk_ = false;
+    // Whether the warming is held: written while no render thread runs, or
+    // by a job on the render thread; read by the render thread.
+    bool warmHeld_ = false;
     std::string startError_;
     // The lists: one recorded here while the other is played (a list is
     // recorded again only once the job that played it is done).

@@ -198,6 +198,7 @@ bool SdlEngine::System_Initiate()
     std::string glError;
     // The frames are drawn on a thread of their own, which takes the
     // context over.
+    renderer_.HoldWarming(warmAfterFirstFrame_);
     if (!renderer_.Init(window_, glContext_, screenWidth_, screenHeight_, true, &glError))
         return fail("can't set up rendering: " + glError);
 
@@ -304,6 +305,8 @@ bool SdlEngine::System_Start()
         if (frame == 0) {
             renderer_.Played();
             LogProcessTime("first frame shown");
+            if (warmAfterFirstFrame_)
+                renderer_.HoldWarming(false);
         }
         if (shot) {
             TakeScreenshots(frame);
@@ -458,6 +461,13 @@ void SdlEngine::System_SetStateBool(int state, bool value)
     case ENG_STATE_BOOL18:
         bool18_ = value;
         break;
+    case ENG_STATE_WARMAFTERFIRSTFRAME:
+        warmAfterFirstFrame_ = value;
+        // Before System_Initiate it is passed on there; a running engine
+        // warms from now on when it is turned off.
+        if (initiated_ && !value)
+            renderer_.HoldWarming(false);
+        break;
     case ENG_STATE_HIDEMOUSE:
         hideMouse_ = value;
         if (initiated_)
@@ -503,6 +513,7 @@ bool SdlEngine::System_GetStateBool(int state)
     case ENG_STATE_WINDOWED: return windowed_;
     case ENG_STATE_FULLSCREENSHOWN: return FullScreenShown();
     case ENG_STATE_BOOL18: return bool18_;
+    case ENG_STATE_WARMAFTERFIRSTFRAME: return warmAfterFirstFrame_;
     case ENG_STATE_HIDEMOUSE: return hideMouse_;
     default:
         LogLine("System_GetStateBool: unknown state %d", state);

@@ -120,6 +120,8 @@ public:
     void RecordQuads(GlRenderer::RecordedQuads* record) { renderer_.RecordQuads(record); }
     // GL draw calls made so far (for benchmarks).
     uint64_t DrawCalls() { return renderer_.DrawCalls(); }
+    // The renderer's state variants warmed so far (for tests).
+    int WarmStepsDone() { return renderer_.WarmStepsDone(); }
     // The sound layer (its cache and decoding counts), for tests and
     // benchmarks.
     const Audio& Sound() const { return audio_; }
@@ -185,6 +187,9 @@ private:
     // (asked of the GL window system, which costs look-ups by name).
     bool measureDrawable_ = true;
     bool bool18_ = false;
+    // ENG_STATE_WARMAFTERFIRSTFRAME: the renderer's warming is held until
+    // the first frame of System_Start is shown.
+    bool warmAfterFirstFrame_ = false;
     int int20_ = 0;
     int int21_ = 0;
     int fps_ = 0;

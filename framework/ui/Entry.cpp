@@ -32,19 +32,6 @@ const bool DefaultWindowed = true;
 const int ScreenMode = 1;
 const int FramePeriodMs = 5;
 
-ApplicationFactoryFunc ApplicationFactory = nullptr;
-std::vector<std::string> FirstScreenTextures;
-bool EndProcessAfterGame = false;
-
-std::string ProgramPath;
-int StartColorDepth = 0;
-int ClientWidth = 0;
-float DisplayScaleX = 1.0f;
-float DisplayScaleY = 1.0f;
-std::bitset<256> PressedKeys;
-int KeyMap[256] = {};
-std::unique_ptr<GF::Eng::CApplication> Application;
-
 namespace {
 
 // Windows virtual keys the frame callback reads.
@@ -75,37 +62,15 @@ constexpr int VK_0 = 0x30;
 constexpr size_t kHeapReserve = size_t{64} << 20;
 constexpr size_t kLargestFromHeap = size_t{32} << 20;
 
-// Whether Alt+Enter was down in the previous frame: windowed mode toggles
-// once per press, not on every frame the keys are held.
-bool AltEnterHeld = false;
-
-// The cursor in virtual-screen units as the last mouse event gave it. Mouse
-// events carry the engine's exact mapping from the window (which may be
-// scaled and letterboxed in any way) to the virtual screen.
-bool CursorKnown = false;
-float CursorX = 0.0f;
-float CursorY = 0.0f;
-
-// Input events held over to the next frame. A key or button changes state
-// at most once a frame: a second change of the same key (a tap whose press
-// and release come in one frame) waits, with every event after it, so each
-// frame's update sees the key down and a later one sees it up, and no press
-// goes unseen however quick. `CarriedIn` is this frame's share of them,
-// `CarryOut` the next frame's; both keep their memory between frames.
-std::vector<EngineInputEvent> CarriedIn;
-std::vector<EngineInputEvent> CarryOut;
+// The held-over input events' memory, kept between frames.
 constexpr size_t kCarryReserve = 64;
 // Far beyond any real input: a stream that would keep more waiting is taken
 // as it comes, so the wait never grows without bound.
 constexpr size_t kMaxCarried = 4096;
-// The mouse buttons the events taken so far leave held.
-int HeldButtons = 0;
-// The mouse buttons this frame's input events pressed down.
-int FreshButtons = 0;
 
-// Textures decoded ahead for the first screen wait to be given back once
-// its first frame is drawn.
-bool PreloadsHeld = false;
+// The entry's state: constant-initialised, so it is there before any code
+// of the program runs and needs no order of construction.
+constinit EntryState g_entry;
 
 bool IsMouseEvent(int type)
 {
@@ -123,8 +88,8 @@ int DesktopColorDepth(IEngine* engine)
 // the depth (0) is not held against the player.
 bool CheckDisplay(IEngine* engine)
 {
-    StartColorDepth = DesktopColorDepth(engine);
-    const int depth = StartColorDepth;
+    g_entry.startColorDepth = DesktopColorDepth(engine);
+    const int depth = g_entry.startColorDepth;
     if (depth != 0 && depth != 16 && depth != 24 && depth != 32) {
         ShowMessageBox(WindowTitle, "Please change color depth to 16 or 32 bit", MessageIcon::Warning);
         return false;
@@ -155,6 +120,11 @@ bool EndForDamagedData()
 
 }  // namespace
 
+EntryState& TheEntry()
+{
+    return g_entry;
+}
+
 bool CompileDescriptionScript(const std::string& source, const std::string& destination)
 {
     return GF::Eng::CResourceReader::Compile(source, destination);
@@ -162,57 +132,57 @@ bool CompileDescriptionScript(const std::string& source, const std::string& dest
 
 void FillKeyMap()
 {
-    for (int& code : KeyMap)
+    for (int& code : g_entry.keyMap)
         code = 0;
-    KeyMap[VK_LEFT] = GF::CKeyset::KEY_LEFT;
-    KeyMap[VK_UP] = GF::CKeyset::KEY_UP;
-    KeyMap[VK_RIGHT] = GF::CKeyset::KEY_RIGHT;
-    KeyMap[VK_DOWN] = GF::CKeyset::KEY_DOWN;
-    KeyMap[VK_LBUTTON] = GF::CKeyset::KEY_LBUTTON;
-    KeyMap[VK_SPACE] = GF::CKeyset::KEY_SPACE;
-    KeyMap[VK_RETURN] = GF::CKeyset::KEY_RETURN;
-    KeyMap[VK_ESCAPE] = GF::CKeyset::KEY_ESCAPE;
+    g_entry.keyMap[VK_LEFT] = GF::CKeyset::KEY_LEFT;
+    g_entry.keyMap[VK_UP] = GF::CKeyset::KEY_UP;
+    g_entry.keyMap[VK_RIGHT] = GF::CKeyset::KEY_RIGHT;
+    g_entry.keyMap[VK_DOWN] = GF::CKeyset::KEY_DOWN;
+    g_entry.keyMap[VK_LBUTTON] = GF::CKeyset::KEY_LBUTTON;
+    g_entry.keyMap[VK_SPACE] = GF::CKeyset::KEY_SPACE;
+    g_entry.keyMap[VK_RETURN] = GF::CKeyset::KEY_RETURN;
+    g_entry.keyMap[VK_ESCAPE] = GF::CKeyset::KEY_ESCAPE;
     for (int digit = 0; digit <= 9; ++digit)
-        KeyMap[VK_0 + digit] = GF::CKeyset::KEY_0 + digit;
-    KeyMap[VK_RBUTTON] = GF::CKeyset::KEY_RBUTTON;
+        g_entry.keyMap[VK_0 + digit] = GF::CKeyset::KEY_0 + digit;
+    g_entry.keyMap[VK_RBUTTON] = GF::CKeyset::KEY_RBUTTON;
 }
 
 int MapKey(int engineKey)
 {
     if (engineKey < 0 || engineKey >= 256)
         return 0;
-    return KeyMap[engineKey];
+    return g_entry.keyMap[engineKey];
 }
 
 void ResetInputState()
 {
-    PressedKeys.reset();
-    AltEnterHeld = false;
-    CursorKnown = false;
-    CarriedIn.clear();
-    CarryOut.clear();
-    HeldButtons = 0;
-    FreshButtons = 0;
+    g_entry.pressedKeys.reset();
+    g_entry.altEnterHeld = false;
+    g_entry.cursorKnown = false;
+    g_entry.carriedIn.clear();
+    g_entry.carryOut.clear();
+    g_entry.heldButtons = 0;
+    g_entry.freshButtons = 0;
 }
 
 int HeldMouseButtons()
 {
-    return HeldButtons;
+    return g_entry.heldButtons;
 }
 
 void SetHeldMouseButtons(int buttons)
 {
-    HeldButtons = buttons;
+    g_entry.heldButtons = buttons;
 }
 
 int FreshMouseButtons()
 {
-    return FreshButtons;
+    return g_entry.freshButtons;
 }
 
 void SetFreshMouseButtons(int buttons)
 {
-    FreshButtons = buttons;
+    g_entry.freshButtons = buttons;
 }
 
 namespace {
@@ -241,10 +211,10 @@ bool ChangesKey(const EngineInputEvent& event)
     switch (event.type) {
     case INPUT_KEYDOWN:
     case INPUT_MBUTTONDOWN:
-        return !PressedKeys.test(static_cast<size_t>(event.key));
+        return !g_entry.pressedKeys.test(static_cast<size_t>(event.key));
     case INPUT_KEYUP:
     case INPUT_MBUTTONUP:
-        return PressedKeys.test(static_cast<size_t>(event.key));
+        return g_entry.pressedKeys.test(static_cast<size_t>(event.key));
     default:
         return false;
     }
@@ -253,29 +223,29 @@ bool ChangesKey(const EngineInputEvent& event)
 void ApplyInputEvent(const EngineInputEvent& event, GF::CKeyset& keyset)
 {
     if (IsMouseEvent(event.type)) {
-        CursorKnown = true;
-        CursorX = event.x;
-        CursorY = event.y;
+        g_entry.cursorKnown = true;
+        g_entry.cursorX = event.x;
+        g_entry.cursorY = event.y;
     }
     switch (event.type) {
     case INPUT_KEYDOWN:
     case INPUT_MBUTTONDOWN: {
         if (event.key < 0 || event.key >= 256)
             break;
-        const bool firstDown = !PressedKeys.test(static_cast<size_t>(event.key));
-        PressedKeys.set(static_cast<size_t>(event.key));
+        const bool firstDown = !g_entry.pressedKeys.test(static_cast<size_t>(event.key));
+        g_entry.pressedKeys.set(static_cast<size_t>(event.key));
         if (firstDown && event.type == INPUT_MBUTTONDOWN)
-            FreshButtons |= ButtonBit(event.key);
-        keyset.OnKeyDown(KeyMap[event.key], firstDown);
+            g_entry.freshButtons |= ButtonBit(event.key);
+        keyset.OnKeyDown(g_entry.keyMap[event.key], firstDown);
         break;
     }
     case INPUT_KEYUP:
     case INPUT_MBUTTONUP: {
         if (event.key < 0 || event.key >= 256)
             break;
-        const bool wasHeld = PressedKeys.test(static_cast<size_t>(event.key));
-        PressedKeys.reset(static_cast<size_t>(event.key));
-        keyset.OnKeyUp(KeyMap[event.key], wasHeld);
+        const bool wasHeld = g_entry.pressedKeys.test(static_cast<size_t>(event.key));
+        g_entry.pressedKeys.reset(static_cast<size_t>(event.key));
+        keyset.OnKeyUp(g_entry.keyMap[event.key], wasHeld);
         break;
     }
     case INPUT_CHAR:
@@ -291,38 +261,38 @@ void ApplyInputEvent(const EngineInputEvent& event, GF::CKeyset& keyset)
 // engine's, up to the second change of any one key; the rest wait.
 void TakeInputEvents(IEngine& engine, GF::CKeyset& keyset)
 {
-    if (CarriedIn.capacity() < kCarryReserve) {
-        CarriedIn.reserve(kCarryReserve);
-        CarryOut.reserve(kCarryReserve);
+    if (g_entry.carriedIn.capacity() < kCarryReserve) {
+        g_entry.carriedIn.reserve(kCarryReserve);
+        g_entry.carryOut.reserve(kCarryReserve);
     }
-    std::swap(CarriedIn, CarryOut);
-    CarryOut.clear();
-    FreshButtons = 0;
+    std::swap(g_entry.carriedIn, g_entry.carryOut);
+    g_entry.carryOut.clear();
+    g_entry.freshButtons = 0;
     std::bitset<256> changed;
     bool waiting = false;
     auto take = [&](const EngineInputEvent& event) {
         if (!waiting && ChangesKey(event)) {
             const auto key = static_cast<size_t>(event.key);
-            if (changed.test(key) && CarriedIn.size() + CarryOut.size() < kMaxCarried)
+            if (changed.test(key) && g_entry.carriedIn.size() + g_entry.carryOut.size() < kMaxCarried)
                 waiting = true;
             changed.set(key);
         }
         if (waiting)
-            CarryOut.push_back(event);
+            g_entry.carryOut.push_back(event);
         else
             ApplyInputEvent(event, keyset);
     };
-    for (const EngineInputEvent& event : CarriedIn)
+    for (const EngineInputEvent& event : g_entry.carriedIn)
         take(event);
-    CarriedIn.clear();
+    g_entry.carriedIn.clear();
     EngineInputEvent event{};
     while (engine.Input_GetEvent(&event)) {
         take(event);
         event = EngineInputEvent{};
     }
-    HeldButtons = (PressedKeys.test(VK_LBUTTON) ? ButtonBit(VK_LBUTTON) : 0) |
-                  (PressedKeys.test(VK_RBUTTON) ? ButtonBit(VK_RBUTTON) : 0) |
-                  (PressedKeys.test(VK_MBUTTON) ? ButtonBit(VK_MBUTTON) : 0);
+    g_entry.heldButtons = (g_entry.pressedKeys.test(VK_LBUTTON) ? ButtonBit(VK_LBUTTON) : 0) |
+                          (g_entry.pressedKeys.test(VK_RBUTTON) ? ButtonBit(VK_RBUTTON) : 0) |
+                          (g_entry.pressedKeys.test(VK_MBUTTON) ? ButtonBit(VK_MBUTTON) : 0);
 }
 
 }  // namespace
@@ -333,9 +303,9 @@ void PlaceWindow()
     // has, and its mouse events carry virtual-screen positions; the window
     // keeps the size the player gives it and there is no scale to undo.
     const GF::THolder<GF::CGameProperties> properties = GF::GetGameProperties();
-    ClientWidth = properties->virtualWidth;
-    DisplayScaleX = 1.0f;
-    DisplayScaleY = 1.0f;
+    g_entry.clientWidth = properties->virtualWidth;
+    g_entry.displayScaleX = 1.0f;
+    g_entry.displayScaleY = 1.0f;
 }
 
 bool FrameFunc()
@@ -349,10 +319,10 @@ bool FrameFunc()
     const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
     float mx = 0.0f;
     float my = 0.0f;
-    if (!CursorKnown && engine->Input_GetMousePos(&mx, &my)) {
+    if (!g_entry.cursorKnown && engine->Input_GetMousePos(&mx, &my)) {
         const GF::Eng::SView& view = GF::Eng::DefaultView;
-        const float sx = view.hscale * DisplayScaleX;
-        const float sy = view.vscale * DisplayScaleY;
+        const float sx = view.hscale * g_entry.displayScaleX;
+        const float sy = view.vscale * g_entry.displayScaleY;
         if (sx != 0.0f && sy != 0.0f)
             mouse->SetPosition(mx / sx, my / sy);
     }
@@ -360,28 +330,28 @@ bool FrameFunc()
     // 2. Alt+Enter (without Control) toggles windowed mode once per press.
     const bool altEnter = !engine->Input_GetKeyState(VK_CONTROL) && engine->Input_GetKeyState(VK_MENU) &&
                           engine->Input_GetKeyState(VK_RETURN);
-    if (altEnter && !AltEnterHeld)
+    if (altEnter && !g_entry.altEnterHeld)
         engine->System_SetStateBool(ENG_STATE_WINDOWED, !engine->System_GetStateBool(ENG_STATE_WINDOWED));
-    AltEnterHeld = altEnter;
+    g_entry.altEnterHeld = altEnter;
 
     // 3. Input events into the key set and the mouse's buttons; typed text
     // to the game manager.
     TakeInputEvents(*engine.Get(), *GF::GetKeyset());
-    if (CursorKnown)
-        mouse->SetPosition(CursorX, CursorY);
+    if (g_entry.cursorKnown)
+        mouse->SetPosition(g_entry.cursorX, g_entry.cursorY);
 
     // 4. The frame, in milliseconds.
-    if (!Application)
+    if (!g_entry.application)
         return true;
     const float dtMs = engine->Timer_GetDelta() * 1000.0f;
-    const bool running = Application->Update(dtMs);
+    const bool running = g_entry.application->Update(dtMs);
     // A damaged data file found while playing (a font read on first use)
     // ends the frame loop; the game then shuts down without writing its
     // save (the save and its backup are left as they were).
     if (GF::DamagedDataReported())
         return true;
-    if (PreloadsHeld) {
-        PreloadsHeld = false;
+    if (g_entry.preloadsHeld) {
+        g_entry.preloadsHeld = false;
         GF::Eng::CResourceCache::Instance()->DropPreloads();
     }
     return !running;
@@ -408,11 +378,11 @@ bool FocusGainFunc()
 
     const int depth = DesktopColorDepth(engine.Get());
     const bool windowed = engine->System_GetStateBool(ENG_STATE_WINDOWED);
-    if (depth != StartColorDepth && windowed) {
-        StartColorDepth = depth;
+    if (depth != g_entry.startColorDepth && windowed) {
+        g_entry.startColorDepth = depth;
         const bool restart = AskOkCancel(WindowTitle, "The game must restart for these changes to take effect",
                                          /*headlessAnswer=*/false);
-        if (restart && !ProgramPath.empty()) {
+        if (restart && !g_entry.programPath.empty()) {
             engine->System_SetStateString(ENG_STATE_TITLE, "Restart");
             manager->SaveSettings();
             // The new process starts once this one has shut down.
@@ -421,8 +391,8 @@ bool FocusGainFunc()
         manager->DestroyAllScreens();
     }
 
-    DisplayScaleX = 1.0f;
-    DisplayScaleY = 1.0f;
+    g_entry.displayScaleX = 1.0f;
+    g_entry.displayScaleY = 1.0f;
     if (windowed)
         PlaceWindow();
     // Texture addressing: the engine clamps every texture to its edge.
@@ -434,9 +404,9 @@ bool FocusGainFunc()
 
 bool ExitFunc()
 {
-    if (!Application)
+    if (!g_entry.application)
         return true;
-    return Application->ExitRequest();
+    return g_entry.application->ExitRequest();
 }
 
 void ReleaseSingletons()
@@ -467,7 +437,7 @@ int RunProgram(int argc, char** argv)
     // framebuffers and shader code from the main thread's heap.
     BackHeapWithHugePages(kHeapReserve, kLargestFromHeap);
     RememberLaunchArguments(argc, argv);
-    ProgramPath = args.ProgramPath();
+    g_entry.programPath = args.ProgramPath();
     LogProcessTime("the game starts");
 
     GF::CEngineRef engine;
@@ -529,13 +499,18 @@ int RunProgram(int argc, char** argv)
         if (width != 0) {
             engine->System_SetStateInt(ENG_STATE_SCREENWIDTH, width);
             engine->System_SetStateInt(ENG_STATE_SCREENHEIGHT, height);
-            ClientWidth = width;
+            g_entry.clientWidth = width;
             properties->virtualWidth = width;
             properties->virtualHeight = height;
         }
     }
     engine->System_SetStateInt(ENG_STATE_FPS, FramePeriodMs > 0 ? 1000 / FramePeriodMs : 0);
     engine->System_SetStateBool(ENG_STATE_HIDEMOUSE, false);
+    // The renderer compiles its shaders (warms its state variants) once the
+    // first frame is shown: the first screen's textures go to the GL without
+    // waiting for those compiles, and the first frame compiles only what it
+    // draws.
+    engine->System_SetStateBool(ENG_STATE_WARMAFTERFIRSTFRAME, true);
 
     // The resource descriptions need the pack but not the window: they load
     // on a thread of their own while the engine opens the window and its
@@ -551,8 +526,8 @@ int RunProgram(int argc, char** argv)
         return 1;
     }
     LogProcessTime("resource pack opened");
-    GF::Eng::CResource::Instance()->StartLoadAll(FirstScreenTextures);
-    PreloadsHeld = !FirstScreenTextures.empty();
+    GF::Eng::CResource::Instance()->StartLoadAll(g_entry.firstScreenTextures);
+    g_entry.preloadsHeld = !g_entry.firstScreenTextures.empty();
     const bool initiated = engine->System_Initiate();
     GF::Eng::CResource::Instance()->WaitForLoad();
     // Asked to end while the window opened: nothing was read from the save
@@ -570,14 +545,14 @@ int RunProgram(int argc, char** argv)
         ResetInputState();
         FillKeyMap();
 
-        if (ApplicationFactory != nullptr)
-            Application.reset(ApplicationFactory(engine.Get()));
-        if (!Application) {
+        if (g_entry.applicationFactory != nullptr)
+            g_entry.application.reset(g_entry.applicationFactory(engine.Get()));
+        if (!g_entry.application) {
             LogLine("No application object; nothing to run");
         } else {
             // The descriptions and the game's tables are read by Init: a
             // damaged one is told before the first frame.
-            if (Application->Init() && !GF::DamagedDataReported() &&
+            if (g_entry.application->Init() && !GF::DamagedDataReported() &&
                 !StopRequested("before the first frame")) {
                 LogProcessTime("first screen made");
                 engine->System_Start();
@@ -591,17 +566,17 @@ int RunProgram(int argc, char** argv)
             }
             // A repeated request to end does not cut the exit save off.
             SetExitSaveRunning(true);
-            Application->Shutdown();
+            g_entry.application->Shutdown();
             SetExitSaveRunning(false);
             damaged = EndForDamagedData();
         }
     }
 
     // Every singleton goes before the engine does.
-    Application.reset();
+    g_entry.application.reset();
     ReleaseSingletons();
     const int status = damaged ? 1 : 0;
-    if (EndProcessAfterGame && initiated && !RelaunchRequested()) {
+    if (g_entry.endProcessAfterGame && initiated && !RelaunchRequested()) {
         // Everything the game keeps is saved: the rest is the system's to
         // close and free. Nothing of the process runs after this (no static
         // destructors beside the engine's threads), and the log is written

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/core/EngineLog.h"
+#include "framework/core/EngineRef.h"
 #include "framework/ui/ScreenAbstract.h"
 #include "game/common/effects/HintTable.h"
 #include "game/common/files/RestaurantLevels.h"
@@ -131,6 +132,11 @@ bool StartLevelAtOnce(GF::Eng::CGameManager& manager)
             record.hintFlags[static_cast<size_t>(hint)] = true;
     GetFlowState()->levelType = bonusKind;
     GF::EngineLog("PPP_START_LEVEL: level %d, level type %d", number, bonusKind);
+    // The level loads before the first frame: the renderer warms its state
+    // variants while it loads, as it does while a level is entered from the
+    // map, rather than in the level's first frames.
+    if (const GF::CEngineRef engine; engine)
+        engine->System_SetStateBool(ENG_STATE_WARMAFTERFIRSTFRAME, false);
     const char* game = TypeName(ScreenId::Game);
     manager.CreateScreen(game, LayoutOf(ScreenId::Game), nullptr, nullptr);
     if (const GF::THolder<GF::IScreen> screen = manager.FindScreen(game))

@@ -71,5 +71,5 @@ private:
     GF::THolder<GF::IDelegate0<void>> m_defaults;
 };
 
-// The factory the entry calls (ApplicationFactory).
+// The factory the entry calls (EntryState::applicationFactory).
 GF::Eng::CApplication* CreateTestApplication(IEngine* engine);

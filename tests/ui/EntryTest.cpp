@@ -39,7 +39,7 @@ protected:
         ServeMinimalData(engine);
         FillKeyMap();
         ResetInputState();
-        DisplayScaleX = DisplayScaleY = 1.0f;
+        TheEntry().displayScaleX = TheEntry().displayScaleY = 1.0f;
         keyset = GF::GetKeyset();
         keyset->ClearAll();
         keyset->DownListeners.Add(GF::CreateDelegate(this, &EntryTest::OnDown));
@@ -47,7 +47,7 @@ protected:
     }
     ~EntryTest() override
     {
-        Application.reset();
+        TheEntry().application.reset();
         keyset.Reset();
     }
 
@@ -59,8 +59,8 @@ protected:
         app->loadSettings = false;
         app->firstScreen = "s";
         TestApplication& ref = *app;
-        Application = std::move(app);
-        Application->Init();
+        TheEntry().application = std::move(app);
+        TheEntry().application->Init();
         return ref;
     }
 
@@ -224,7 +224,7 @@ TEST_F(EntryTest, CursorIsScaledToTheVirtualScreenUntilMouseEventsGiveIt)
 {
     StartApplication();
     THolder<GF::CMouse> mouse = GF::GetMouse();
-    DisplayScaleX = DisplayScaleY = 0.8f;
+    TheEntry().displayScaleX = TheEntry().displayScaleY = 0.8f;
     engine.SetMousePos(320, 240);
     FrameFunc();
     EXPECT_FLOAT_EQ(mouse->GetFloatX(), 400);
@@ -299,7 +299,7 @@ TEST_F(EntryTest, FocusCallbacksTellTheGameManager)
 TEST_F(EntryTest, ColourDepthChangeWhileWindowedEndsTheGame)
 {
     StartApplication();
-    StartColorDepth = 32;
+    TheEntry().startColorDepth = 32;
     engine.System_SetStateInt(ENG_STATE_SCREENBPP, 16);
     engine.System_SetStateBool(ENG_STATE_WINDOWED, false);
     FocusGainFunc();  // full screen: nothing happens
@@ -307,7 +307,7 @@ TEST_F(EntryTest, ColourDepthChangeWhileWindowedEndsTheGame)
 
     engine.System_SetStateBool(ENG_STATE_WINDOWED, true);
     FocusGainFunc();  // nobody can answer in a test: Cancel
-    EXPECT_EQ(StartColorDepth, 16);
+    EXPECT_EQ(TheEntry().startColorDepth, 16);
     EXPECT_EQ(manager->GetScreenCount(), 0u);
     EXPECT_TRUE(FrameFunc());
 }
@@ -328,7 +328,7 @@ protected:
     RunProgramTest() { ServeMinimalData(engine); }
     ~RunProgramTest() override
     {
-        ApplicationFactory = nullptr;
+        TheEntry().applicationFactory = nullptr;
         ReleaseSingletons();
     }
     int Run(std::vector<std::string> args)
@@ -359,7 +359,7 @@ GF::Eng::CApplication* CreateShortApplication(IEngine* engine)
 
 TEST_F(RunProgramTest, GameRunSetsUpTheEngineRunsTheLoopAndShutsDown)
 {
-    ApplicationFactory = CreateShortApplication;
+    TheEntry().applicationFactory = CreateShortApplication;
     EXPECT_EQ(Run({"game", "--test-level", "levels/test.bin"}), 0);
 
     EXPECT_EQ(engine.StateString(ENG_STATE_TITLE), "Pan Pan Pasta");
@@ -367,6 +367,7 @@ TEST_F(RunProgramTest, GameRunSetsUpTheEngineRunsTheLoopAndShutsDown)
     EXPECT_EQ(engine.System_GetStateInt(ENG_STATE_SCREENHEIGHT), 600);
     EXPECT_EQ(engine.System_GetStateInt(ENG_STATE_FPS), 200);
     EXPECT_TRUE(engine.System_GetStateBool(ENG_STATE_BOOL18));
+    EXPECT_TRUE(engine.System_GetStateBool(ENG_STATE_WARMAFTERFIRSTFRAME));
     EXPECT_NE(engine.StateFunc(ENG_STATE_FRAMEFUNC), nullptr);
     EXPECT_NE(engine.StateFunc(ENG_STATE_EXITFUNC), nullptr);
     EXPECT_EQ(engine.AttachedPacks(), (std::vector<std::string>{"resource.dat"}));
@@ -377,14 +378,14 @@ TEST_F(RunProgramTest, GameRunSetsUpTheEngineRunsTheLoopAndShutsDown)
     EXPECT_TRUE(engine.Misuses().empty());
     // The settings were loaded (defaults) and saved at the end.
     EXPECT_TRUE(std::filesystem::exists(saveDir / "Setting"));
-    EXPECT_FALSE(Application);
+    EXPECT_FALSE(TheEntry().application);
 }
 
 TEST_F(RunProgramTest, ProcessEndsOnceTheGameIsSavedWhenAskedTo)
 {
     const int status = RunInChild([this] {
-        ApplicationFactory = CreateShortApplication;
-        EndProcessAfterGame = true;
+        TheEntry().applicationFactory = CreateShortApplication;
+        TheEntry().endProcessAfterGame = true;
         Run({"game"});
         return 7;  // RunProgram came back: the process was not ended
     });
@@ -406,7 +407,7 @@ GF::Eng::CApplication* CaptureLevel(IEngine*)
 
 TEST_F(RunProgramTest, TestLevelPathIsStoredForTheLevelLoader)
 {
-    ApplicationFactory = CaptureLevel;
+    TheEntry().applicationFactory = CaptureLevel;
     EXPECT_EQ(Run({"game", "--test-level", "caf\xc3\xa9/level 1.bin"}), 0);
     EXPECT_EQ(CapturedLevel, u"caf\u00e9/level 1.bin");
     CapturedLevel.clear();
@@ -441,7 +442,7 @@ TEST_F(RunProgramTest, CompileToolWritesByteCodeOnlyForAScriptThatBuilds)
 
 TEST_F(RunProgramTest, EngineThatCannotStartIsReportedAndShutDown)
 {
-    ApplicationFactory = CreateShortApplication;
+    TheEntry().applicationFactory = CreateShortApplication;
     engine.SetInitiateResult(false, "no display");
     EXPECT_EQ(Run({"game"}), 0);
     EXPECT_TRUE(logs.Contains("no display"));
@@ -468,7 +469,7 @@ TEST_F(RunProgramTest, SecondCopyOnTheSameSaveFolderExits)
 {
     InstanceLock other;
     ASSERT_EQ(other.Acquire(saveDir / InstanceLock::kFileName), InstanceLock::Result::Acquired);
-    ApplicationFactory = CreateShortApplication;
+    TheEntry().applicationFactory = CreateShortApplication;
     EXPECT_EQ(Run({"game"}), 0);
     EXPECT_TRUE(logs.Contains("already running"));
     EXPECT_EQ(engine.CountCalls("System_Initiate"), 0);
@@ -478,7 +479,7 @@ TEST_F(RunProgramTest, SecondCopyOnTheSameSaveFolderExits)
 // out, so the game refuses to start and says which file is in the way.
 TEST_F(RunProgramTest, UnusableLockFileRefusesToStart)
 {
-    ApplicationFactory = CreateShortApplication;
+    TheEntry().applicationFactory = CreateShortApplication;
     const std::filesystem::path lockFile = saveDir / InstanceLock::kFileName;
     for (const bool asLink : {true, false}) {
         SCOPED_TRACE(asLink ? "link" : "folder");

@@ -21,7 +21,8 @@ constexpr int kH = 240;
 // thread of its own or on this one.
 class Session {
 public:
-    explicit Session(bool threaded)
+    // With `holdWarming` the renderer's warming is held from its start.
+    explicit Session(bool threaded, bool holdWarming = false)
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -41,6 +42,7 @@ public:
         // arranges for itself.
         KeepLoadedLibrariesForLeakReports();
         std::string error;
+        renderer.HoldWarming(holdWarming);
         m_ready = renderer.Init(m_window, m_context, kW, kH, threaded, &error);
     }
     ~Session()
@@ -136,6 +138,88 @@ std::vector<uint32_t> DrawEverything(Session& s)
         r.EndScene();
     }
     return s.Screen();
+}
+
+// The warming held from the renderer's start draws nothing, whatever the
+// frames and calls meanwhile, so that none of them waits for its shader
+// compiles; let go, it starts while the thread is idle, and holding it
+// again stops it before its next draw.
+TEST(RenderThreadTest, HeldWarmingDrawsNothingUntilItIsLetGo)
+{
+    Session s(true, true);
+    ASSERT_TRUE(s.Ready());
+    ASSERT_TRUE(s.renderer.Threaded());
+    RenderThread& r = s.renderer;
+    const EngTexture red = s.Solid(8, 8, 0xFFFF0000);
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(r.BeginScene(0, kW, kH, false));
+        r.RenderQuad(MakeQuad(10, 10, 20, 20, red, BLEND_DEFAULT, 0xFFFFFFFF));
+        r.EndScene();
+        r.Played();
+        SDL_Delay(20);
+        EXPECT_EQ(r.WarmStepsDone(), 0) << frame;
+    }
+    r.HoldWarming(false);
+    // Each step is one draw (a shader compile); the first comes as soon as
+    // the thread finds nothing to do.
+    int done = 0;
+    for (int wait = 0; wait < 1000 && done == 0; ++wait) {
+        SDL_Delay(10);
+        done = r.WarmStepsDone();
+    }
+    EXPECT_GT(done, 0);
+    r.HoldWarming(true);
+    const int held = r.WarmStepsDone();
+    SDL_Delay(50);
+    EXPECT_EQ(r.WarmStepsDone(), held);
+}
+
+// The engine asked to warm after its first frame: nothing is warmed while
+// the start-up draws and loads, and the warming starts once System_Start
+// has shown its first frame.
+class WarmAfterFirstFrameTest : public RealEngineTest {
+protected:
+    void Configure() override { engine_->System_SetStateBool(ENG_STATE_WARMAFTERFIRSTFRAME, true); }
+};
+
+IEngine* g_warmEngine = nullptr;
+int g_warmFrames = 0;
+int g_warmedInFirstFrame = -1;
+
+bool DrawTwoFrames()
+{
+    auto* sdl = dynamic_cast<SdlEngine*>(g_warmEngine);
+    if (g_warmFrames == 0 && sdl)
+        g_warmedInFirstFrame = sdl->WarmStepsDone();
+    if (g_warmEngine->Gfx_BeginScene(0)) {
+        const EngineQuad quad = MakeQuad(10, 10, 50, 50, 0, BLEND_DEFAULT, 0xFFFF0000);
+        g_warmEngine->Gfx_RenderQuad(&quad);
+        g_warmEngine->Gfx_EndScene();
+    }
+    return ++g_warmFrames >= 2;
+}
+
+TEST_F(WarmAfterFirstFrameTest, WarmingStartsOnceTheFirstFrameIsShown)
+{
+    EXPECT_TRUE(engine_->System_GetStateBool(ENG_STATE_WARMAFTERFIRSTFRAME));
+    const EngTexture texture = MakeTexture(2, 2, std::vector<uint32_t>(4, 0xFF00FF00));
+    EXPECT_NE(texture, 0u);
+    // Time for the render thread to find itself idle.
+    SDL_Delay(50);
+    EXPECT_EQ(sdl_->WarmStepsDone(), 0);
+    g_warmEngine = engine_;
+    g_warmFrames = 0;
+    engine_->System_SetStateFunc(ENG_STATE_FRAMEFUNC, DrawTwoFrames);
+    ASSERT_TRUE(engine_->System_Start());
+    EXPECT_EQ(g_warmFrames, 2);
+    EXPECT_EQ(g_warmedInFirstFrame, 0);
+    int done = 0;
+    for (int wait = 0; wait < 1000 && done == 0; ++wait) {
+        SDL_Delay(10);
+        done = sdl_->WarmStepsDone();
+    }
+    EXPECT_GT(done, 0);
+    engine_->Texture_Free(texture);
 }
 
 class RenderThreadModes : public ::testing::TestWithParam<bool> {};

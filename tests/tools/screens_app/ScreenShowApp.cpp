@@ -109,6 +109,6 @@ GF::Eng::CApplication* CreateScreenShowApplication(IEngine* engine)
 
 int main(int argc, char** argv)
 {
-    ApplicationFactory = CreateScreenShowApplication;
+    TheEntry().applicationFactory = CreateScreenShowApplication;
     return RunProgram(argc, argv);
 }

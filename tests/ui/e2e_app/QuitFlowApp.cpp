@@ -69,7 +69,7 @@ GF::Eng::CApplication* CreateQuitFlowApplication(IEngine* engine)
 
 int main(int argc, char** argv)
 {
-    ApplicationFactory = CreateQuitFlowApplication;
+    TheEntry().applicationFactory = CreateQuitFlowApplication;
     const int code = RunProgram(argc, argv);
     if (code != 0)
         return code;

@@ -379,7 +379,11 @@ TEST_F(FlowTest, AStartLevelRunPlaysTheLevelAsTheScratchPlayersNext)
     const ScopedEnv bonus("PPP_START_BONUS", nullptr);
     for (const int number : {1, 5, 6, 43, kLevelCount}) {
         const ScopedEnv start("PPP_START_LEVEL", std::to_string(number));
+        // The entry holds the renderer's warming until the first frame; the
+        // level, loaded before it, lets the warming go on while it loads.
+        engine.System_SetStateBool(ENG_STATE_WARMAFTERFIRSTFRAME, true);
         ASSERT_TRUE(StartLevelAtOnce(*manager)) << number;
+        EXPECT_FALSE(engine.System_GetStateBool(ENG_STATE_WARMAFTERFIRSTFRAME)) << number;
         FlowScreen* const top = Top();
         ASSERT_NE(top, nullptr) << number;
         EXPECT_EQ(top->GetTypeName(), "GameScreen") << number;

@@ -401,11 +401,11 @@ public:
 
         g_case = &shot;
         g_frame = 0;
-        ApplicationFactory = CreateShotApplication;
+        TheEntry().applicationFactory = CreateShotApplication;
         char program[] = "game";
         char* argv[] = {program, nullptr};
         EXPECT_EQ(RunProgram(1, argv), 0) << TempDir::ReadFile(log);
-        ApplicationFactory = nullptr;
+        TheEntry().applicationFactory = nullptr;
         g_case = nullptr;
         return TempDir::ReadFile(log);
     }

@@ -493,7 +493,7 @@ struct Player {
 
     void Shot(const std::string& name)
     {
-        auto* engine = dynamic_cast<SdlEngine*>(Application ? Application->GetEngine() : nullptr);
+        auto* engine = dynamic_cast<SdlEngine*>(TheEntry().application ? TheEntry().application->GetEngine() : nullptr);
         std::vector<uint32_t> pixels;
         int w = 0;
         int h = 0;
@@ -1239,14 +1239,14 @@ protected:
         ScopedEnv bonus("PPP_START_BONUS", nullptr);
         ScopedEnv devScreen("PPP_DEV_SCREEN", nullptr);
         ScopedEnv devHint("PPP_DEV_HINT", nullptr);
-        ApplicationFactory = CreateWatchedApplication;
+        TheEntry().applicationFactory = CreateWatchedApplication;
         char program[] = "game";
         char* argv[] = {program, nullptr};
         const int status = RunProgram(1, argv);
         if (!player_.stop) {
             EXPECT_EQ(status, 0) << TempDir::ReadFile(log);
         }
-        ApplicationFactory = nullptr;
+        TheEntry().applicationFactory = nullptr;
         std::filesystem::copy_file(log, std::filesystem::path(kArtefacts) / (name + ".log"),
                                    std::filesystem::copy_options::overwrite_existing);
         for (const std::string& fault :
