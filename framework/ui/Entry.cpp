@@ -68,9 +68,13 @@ constexpr size_t kCarryReserve = 64;
 // as it comes, so the wait never grows without bound.
 constexpr size_t kMaxCarried = 4096;
 
-// The entry's state: constant-initialised, so it is there before any code
-// of the program runs and needs no order of construction.
-constinit EntryState g_entry;
+// The entry's state, made the first time anything asks for it, so that code
+// run before main (another file's static initialiser) finds it made.
+EntryState& State()
+{
+    static EntryState state;
+    return state;
+}
 
 bool IsMouseEvent(int type)
 {
@@ -88,8 +92,8 @@ int DesktopColorDepth(IEngine* engine)
 // the depth (0) is not held against the player.
 bool CheckDisplay(IEngine* engine)
 {
-    g_entry.startColorDepth = DesktopColorDepth(engine);
-    const int depth = g_entry.startColorDepth;
+    State().startColorDepth = DesktopColorDepth(engine);
+    const int depth = State().startColorDepth;
     if (depth != 0 && depth != 16 && depth != 24 && depth != 32) {
         ShowMessageBox(WindowTitle, "Please change color depth to 16 or 32 bit", MessageIcon::Warning);
         return false;
@@ -122,7 +126,7 @@ bool EndForDamagedData()
 
 EntryState& TheEntry()
 {
-    return g_entry;
+    return State();
 }
 
 bool CompileDescriptionScript(const std::string& source, const std::string& destination)
@@ -132,57 +136,57 @@ bool CompileDescriptionScript(const std::string& source, const std::string& dest
 
 void FillKeyMap()
 {
-    for (int& code : g_entry.keyMap)
+    for (int& code : State().keyMap)
         code = 0;
-    g_entry.keyMap[VK_LEFT] = GF::CKeyset::KEY_LEFT;
-    g_entry.keyMap[VK_UP] = GF::CKeyset::KEY_UP;
-    g_entry.keyMap[VK_RIGHT] = GF::CKeyset::KEY_RIGHT;
-    g_entry.keyMap[VK_DOWN] = GF::CKeyset::KEY_DOWN;
-    g_entry.keyMap[VK_LBUTTON] = GF::CKeyset::KEY_LBUTTON;
-    g_entry.keyMap[VK_SPACE] = GF::CKeyset::KEY_SPACE;
-    g_entry.keyMap[VK_RETURN] = GF::CKeyset::KEY_RETURN;
-    g_entry.keyMap[VK_ESCAPE] = GF::CKeyset::KEY_ESCAPE;
+    State().keyMap[VK_LEFT] = GF::CKeyset::KEY_LEFT;
+    State().keyMap[VK_UP] = GF::CKeyset::KEY_UP;
+    State().keyMap[VK_RIGHT] = GF::CKeyset::KEY_RIGHT;
+    State().keyMap[VK_DOWN] = GF::CKeyset::KEY_DOWN;
+    State().keyMap[VK_LBUTTON] = GF::CKeyset::KEY_LBUTTON;
+    State().keyMap[VK_SPACE] = GF::CKeyset::KEY_SPACE;
+    State().keyMap[VK_RETURN] = GF::CKeyset::KEY_RETURN;
+    State().keyMap[VK_ESCAPE] = GF::CKeyset::KEY_ESCAPE;
     for (int digit = 0; digit <= 9; ++digit)
-        g_entry.keyMap[VK_0 + digit] = GF::CKeyset::KEY_0 + digit;
-    g_entry.keyMap[VK_RBUTTON] = GF::CKeyset::KEY_RBUTTON;
+        State().keyMap[VK_0 + digit] = GF::CKeyset::KEY_0 + digit;
+    State().keyMap[VK_RBUTTON] = GF::CKeyset::KEY_RBUTTON;
 }
 
 int MapKey(int engineKey)
 {
     if (engineKey < 0 || engineKey >= 256)
         return 0;
-    return g_entry.keyMap[engineKey];
+    return State().keyMap[engineKey];
 }
 
 void ResetInputState()
 {
-    g_entry.pressedKeys.reset();
-    g_entry.altEnterHeld = false;
-    g_entry.cursorKnown = false;
-    g_entry.carriedIn.clear();
-    g_entry.carryOut.clear();
-    g_entry.heldButtons = 0;
-    g_entry.freshButtons = 0;
+    State().pressedKeys.reset();
+    State().altEnterHeld = false;
+    State().cursorKnown = false;
+    State().carriedIn.clear();
+    State().carryOut.clear();
+    State().heldButtons = 0;
+    State().freshButtons = 0;
 }
 
 int HeldMouseButtons()
 {
-    return g_entry.heldButtons;
+    return State().heldButtons;
 }
 
 void SetHeldMouseButtons(int buttons)
 {
-    g_entry.heldButtons = buttons;
+    State().heldButtons = buttons;
 }
 
 int FreshMouseButtons()
 {
-    return g_entry.freshButtons;
+    return State().freshButtons;
 }
 
 void SetFreshMouseButtons(int buttons)
 {
-    g_entry.freshButtons = buttons;
+    State().freshButtons = buttons;
 }
 
 namespace {
@@ -211,10 +215,10 @@ bool ChangesKey(const EngineInputEvent& event)
     switch (event.type) {
     case INPUT_KEYDOWN:
     case INPUT_MBUTTONDOWN:
-        return !g_entry.pressedKeys.test(static_cast<size_t>(event.key));
+        return !State().pressedKeys.test(static_cast<size_t>(event.key));
     case INPUT_KEYUP:
     case INPUT_MBUTTONUP:
-        return g_entry.pressedKeys.test(static_cast<size_t>(event.key));
+        return State().pressedKeys.test(static_cast<size_t>(event.key));
     default:
         return false;
     }
@@ -223,29 +227,29 @@ bool ChangesKey(const EngineInputEvent& event)
 void ApplyInputEvent(const EngineInputEvent& event, GF::CKeyset& keyset)
 {
     if (IsMouseEvent(event.type)) {
-        g_entry.cursorKnown = true;
-        g_entry.cursorX = event.x;
-        g_entry.cursorY = event.y;
+        State().cursorKnown = true;
+        State().cursorX = event.x;
+        State().cursorY = event.y;
     }
     switch (event.type) {
     case INPUT_KEYDOWN:
     case INPUT_MBUTTONDOWN: {
         if (event.key < 0 || event.key >= 256)
             break;
-        const bool firstDown = !g_entry.pressedKeys.test(static_cast<size_t>(event.key));
-        g_entry.pressedKeys.set(static_cast<size_t>(event.key));
+        const bool firstDown = !State().pressedKeys.test(static_cast<size_t>(event.key));
+        State().pressedKeys.set(static_cast<size_t>(event.key));
         if (firstDown && event.type == INPUT_MBUTTONDOWN)
-            g_entry.freshButtons |= ButtonBit(event.key);
-        keyset.OnKeyDown(g_entry.keyMap[event.key], firstDown);
+            State().freshButtons |= ButtonBit(event.key);
+        keyset.OnKeyDown(State().keyMap[event.key], firstDown);
         break;
     }
     case INPUT_KEYUP:
     case INPUT_MBUTTONUP: {
         if (event.key < 0 || event.key >= 256)
             break;
-        const bool wasHeld = g_entry.pressedKeys.test(static_cast<size_t>(event.key));
-        g_entry.pressedKeys.reset(static_cast<size_t>(event.key));
-        keyset.OnKeyUp(g_entry.keyMap[event.key], wasHeld);
+        const bool wasHeld = State().pressedKeys.test(static_cast<size_t>(event.key));
+        State().pressedKeys.reset(static_cast<size_t>(event.key));
+        keyset.OnKeyUp(State().keyMap[event.key], wasHeld);
         break;
     }
     case INPUT_CHAR:
@@ -261,38 +265,38 @@ void ApplyInputEvent(const EngineInputEvent& event, GF::CKeyset& keyset)
 // engine's, up to the second change of any one key; the rest wait.
 void TakeInputEvents(IEngine& engine, GF::CKeyset& keyset)
 {
-    if (g_entry.carriedIn.capacity() < kCarryReserve) {
-        g_entry.carriedIn.reserve(kCarryReserve);
-        g_entry.carryOut.reserve(kCarryReserve);
+    if (State().carriedIn.capacity() < kCarryReserve) {
+        State().carriedIn.reserve(kCarryReserve);
+        State().carryOut.reserve(kCarryReserve);
     }
-    std::swap(g_entry.carriedIn, g_entry.carryOut);
-    g_entry.carryOut.clear();
-    g_entry.freshButtons = 0;
+    std::swap(State().carriedIn, State().carryOut);
+    State().carryOut.clear();
+    State().freshButtons = 0;
     std::bitset<256> changed;
     bool waiting = false;
     auto take = [&](const EngineInputEvent& event) {
         if (!waiting && ChangesKey(event)) {
             const auto key = static_cast<size_t>(event.key);
-            if (changed.test(key) && g_entry.carriedIn.size() + g_entry.carryOut.size() < kMaxCarried)
+            if (changed.test(key) && State().carriedIn.size() + State().carryOut.size() < kMaxCarried)
                 waiting = true;
             changed.set(key);
         }
         if (waiting)
-            g_entry.carryOut.push_back(event);
+            State().carryOut.push_back(event);
         else
             ApplyInputEvent(event, keyset);
     };
-    for (const EngineInputEvent& event : g_entry.carriedIn)
+    for (const EngineInputEvent& event : State().carriedIn)
         take(event);
-    g_entry.carriedIn.clear();
+    State().carriedIn.clear();
     EngineInputEvent event{};
     while (engine.Input_GetEvent(&event)) {
         take(event);
         event = EngineInputEvent{};
     }
-    g_entry.heldButtons = (g_entry.pressedKeys.test(VK_LBUTTON) ? ButtonBit(VK_LBUTTON) : 0) |
-                          (g_entry.pressedKeys.test(VK_RBUTTON) ? ButtonBit(VK_RBUTTON) : 0) |
-                          (g_entry.pressedKeys.test(VK_MBUTTON) ? ButtonBit(VK_MBUTTON) : 0);
+    State().heldButtons = (State().pressedKeys.test(VK_LBUTTON) ? ButtonBit(VK_LBUTTON) : 0) |
+                          (State().pressedKeys.test(VK_RBUTTON) ? ButtonBit(VK_RBUTTON) : 0) |
+                          (State().pressedKeys.test(VK_MBUTTON) ? ButtonBit(VK_MBUTTON) : 0);
 }
 
 }  // namespace
@@ -303,9 +307,9 @@ void PlaceWindow()
     // has, and its mouse events carry virtual-screen positions; the window
     // keeps the size the player gives it and there is no scale to undo.
     const GF::THolder<GF::CGameProperties> properties = GF::GetGameProperties();
-    g_entry.clientWidth = properties->virtualWidth;
-    g_entry.displayScaleX = 1.0f;
-    g_entry.displayScaleY = 1.0f;
+    State().clientWidth = properties->virtualWidth;
+    State().displayScaleX = 1.0f;
+    State().displayScaleY = 1.0f;
 }
 
 bool FrameFunc()
@@ -319,10 +323,10 @@ bool FrameFunc()
     const GF::THolder<GF::CMouse> mouse = GF::GetMouse();
     float mx = 0.0f;
     float my = 0.0f;
-    if (!g_entry.cursorKnown && engine->Input_GetMousePos(&mx, &my)) {
+    if (!State().cursorKnown && engine->Input_GetMousePos(&mx, &my)) {
         const GF::Eng::SView& view = GF::Eng::DefaultView;
-        const float sx = view.hscale * g_entry.displayScaleX;
-        const float sy = view.vscale * g_entry.displayScaleY;
+        const float sx = view.hscale * State().displayScaleX;
+        const float sy = view.vscale * State().displayScaleY;
         if (sx != 0.0f && sy != 0.0f)
             mouse->SetPosition(mx / sx, my / sy);
     }
@@ -330,28 +334,28 @@ bool FrameFunc()
     // 2. Alt+Enter (without Control) toggles windowed mode once per press.
     const bool altEnter = !engine->Input_GetKeyState(VK_CONTROL) && engine->Input_GetKeyState(VK_MENU) &&
                           engine->Input_GetKeyState(VK_RETURN);
-    if (altEnter && !g_entry.altEnterHeld)
+    if (altEnter && !State().altEnterHeld)
         engine->System_SetStateBool(ENG_STATE_WINDOWED, !engine->System_GetStateBool(ENG_STATE_WINDOWED));
-    g_entry.altEnterHeld = altEnter;
+    State().altEnterHeld = altEnter;
 
     // 3. Input events into the key set and the mouse's buttons; typed text
     // to the game manager.
     TakeInputEvents(*engine.Get(), *GF::GetKeyset());
-    if (g_entry.cursorKnown)
-        mouse->SetPosition(g_entry.cursorX, g_entry.cursorY);
+    if (State().cursorKnown)
+        mouse->SetPosition(State().cursorX, State().cursorY);
 
     // 4. The frame, in milliseconds.
-    if (!g_entry.application)
+    if (!State().application)
         return true;
     const float dtMs = engine->Timer_GetDelta() * 1000.0f;
-    const bool running = g_entry.application->Update(dtMs);
+    const bool running = State().application->Update(dtMs);
     // A damaged data file found while playing (a font read on first use)
     // ends the frame loop; the game then shuts down without writing its
     // save (the save and its backup are left as they were).
     if (GF::DamagedDataReported())
         return true;
-    if (g_entry.preloadsHeld) {
-        g_entry.preloadsHeld = false;
+    if (State().preloadsHeld) {
+        State().preloadsHeld = false;
         GF::Eng::CResourceCache::Instance()->DropPreloads();
     }
     return !running;
@@ -378,11 +382,11 @@ bool FocusGainFunc()
 
     const int depth = DesktopColorDepth(engine.Get());
     const bool windowed = engine->System_GetStateBool(ENG_STATE_WINDOWED);
-    if (depth != g_entry.startColorDepth && windowed) {
-        g_entry.startColorDepth = depth;
+    if (depth != State().startColorDepth && windowed) {
+        State().startColorDepth = depth;
         const bool restart = AskOkCancel(WindowTitle, "The game must restart for these changes to take effect",
                                          /*headlessAnswer=*/false);
-        if (restart && !g_entry.programPath.empty()) {
+        if (restart && !State().programPath.empty()) {
             engine->System_SetStateString(ENG_STATE_TITLE, "Restart");
             manager->SaveSettings();
             // The new process starts once this one has shut down.
@@ -391,8 +395,8 @@ bool FocusGainFunc()
         manager->DestroyAllScreens();
     }
 
-    g_entry.displayScaleX = 1.0f;
-    g_entry.displayScaleY = 1.0f;
+    State().displayScaleX = 1.0f;
+    State().displayScaleY = 1.0f;
     if (windowed)
         PlaceWindow();
     // Texture addressing: the engine clamps every texture to its edge.
@@ -404,9 +408,9 @@ bool FocusGainFunc()
 
 bool ExitFunc()
 {
-    if (!g_entry.application)
+    if (!State().application)
         return true;
-    return g_entry.application->ExitRequest();
+    return State().application->ExitRequest();
 }
 
 void ReleaseSingletons()
@@ -437,7 +441,7 @@ int RunProgram(int argc, char** argv)
     // framebuffers and shader code from the main thread's heap.
     BackHeapWithHugePages(kHeapReserve, kLargestFromHeap);
     RememberLaunchArguments(argc, argv);
-    g_entry.programPath = args.ProgramPath();
+    State().programPath = args.ProgramPath();
     LogProcessTime("the game starts");
 
     GF::CEngineRef engine;
@@ -499,7 +503,7 @@ int RunProgram(int argc, char** argv)
         if (width != 0) {
             engine->System_SetStateInt(ENG_STATE_SCREENWIDTH, width);
             engine->System_SetStateInt(ENG_STATE_SCREENHEIGHT, height);
-            g_entry.clientWidth = width;
+            State().clientWidth = width;
             properties->virtualWidth = width;
             properties->virtualHeight = height;
         }
@@ -526,8 +530,8 @@ int RunProgram(int argc, char** argv)
         return 1;
     }
     LogProcessTime("resource pack opened");
-    GF::Eng::CResource::Instance()->StartLoadAll(g_entry.firstScreenTextures);
-    g_entry.preloadsHeld = !g_entry.firstScreenTextures.empty();
+    GF::Eng::CResource::Instance()->StartLoadAll(State().firstScreenTextures);
+    State().preloadsHeld = !State().firstScreenTextures.empty();
     const bool initiated = engine->System_Initiate();
     GF::Eng::CResource::Instance()->WaitForLoad();
     // Asked to end while the window opened: nothing was read from the save
@@ -545,14 +549,14 @@ int RunProgram(int argc, char** argv)
         ResetInputState();
         FillKeyMap();
 
-        if (g_entry.applicationFactory != nullptr)
-            g_entry.application.reset(g_entry.applicationFactory(engine.Get()));
-        if (!g_entry.application) {
+        if (State().applicationFactory != nullptr)
+            State().application.reset(State().applicationFactory(engine.Get()));
+        if (!State().application) {
             LogLine("No application object; nothing to run");
         } else {
             // The descriptions and the game's tables are read by Init: a
             // damaged one is told before the first frame.
-            if (g_entry.application->Init() && !GF::DamagedDataReported() &&
+            if (State().application->Init() && !GF::DamagedDataReported() &&
                 !StopRequested("before the first frame")) {
                 LogProcessTime("first screen made");
                 engine->System_Start();
@@ -566,17 +570,17 @@ int RunProgram(int argc, char** argv)
             }
             // A repeated request to end does not cut the exit save off.
             SetExitSaveRunning(true);
-            g_entry.application->Shutdown();
+            State().application->Shutdown();
             SetExitSaveRunning(false);
             damaged = EndForDamagedData();
         }
     }
 
     // Every singleton goes before the engine does.
-    g_entry.application.reset();
+    State().application.reset();
     ReleaseSingletons();
     const int status = damaged ? 1 : 0;
-    if (g_entry.endProcessAfterGame && initiated && !RelaunchRequested()) {
+    if (State().endProcessAfterGame && initiated && !RelaunchRequested()) {
         // Everything the game keeps is saved: the rest is the system's to
         // close and free. Nothing of the process runs after this (no static
         // destructors beside the engine's threads), and the log is written

@@ -28,9 +28,9 @@ extern const int FramePeriodMs;
 // Everything the entry keeps from one call to the next, in one object: what
 // the game gives it before RunProgram, what the start-up records, and the
 // input state the frame callback carries from frame to frame. It lives as
-// long as the process (constant-initialised, no static constructor) and is
-// not among the process-wide objects ReleaseSingletons gives back: the game's
-// settings and the key table hold across runs of RunProgram.
+// long as the process (made on first use) and is not among the process-wide
+// objects ReleaseSingletons gives back: the game's settings and the key
+// table hold across runs of RunProgram.
 struct EntryState {
     // Set by the game before RunProgram.
     // The game's factory of its application object (`ApplicationFactory`).

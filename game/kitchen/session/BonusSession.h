@@ -27,6 +27,7 @@
 
 #include "game/common/files/LevelData.h"
 #include "game/kitchen/session/LevelResult.h"
+#include "game/kitchen/session/Timings.h"
 #include "game/kitchen/rules/BonusClock.h"
 #include "game/kitchen/rules/BonusRules.h"
 #include "game/kitchen/rules/HintCharge.h"
@@ -39,16 +40,6 @@
 // one value. The level's own time is the level record's; the throw clock,
 // the throws' flights and the pay-out's coins are CBonusRules' and
 // CBonusClock's.
-struct BonusTimings {
-    // After the pay-out's last coin has landed, the wait before the bonus
-    // sum is paid (the first wait of the closing show).
-    float bonusSumDelayMs = 500.0f;
-    // The cook's pause after an object that is not on the list was clicked.
-    float wrongPickPauseMs = 1000.0f;
-    // A caught object stops and fades out in this time.
-    float caughtFadeMs = 200.0f;
-};
-
 // The facts the view still holds that the session's end waits on.
 struct BonusViewFacts {
     // The view's show is running: the opening (plate, title, order flap),
@@ -125,8 +116,8 @@ public:
 
     // The search: `candidates` are the distinct objects of the kitchen the
     // player may be asked for, in the order the list takes them; the list is
-    // the first as many as the level's goal asks (fewer logged). Its length
-    // is the total; the count starts at it.
+    // the first as many as the level's goal asks (fewer: a problem, see
+    // TakeProblems). Its length is the total; the count starts at it.
     Events StartSearch(std::vector<std::string> candidates);
     // The catch game: the total is the level's goal; its first step is
     // counted before play.

@@ -532,7 +532,7 @@ TEST_F(GameFieldTest, ACrowdedObjectsBalloonStandsOffWithAStemToIt)
     const THolder<CCookObject> broccoli = Object("product_vegetables.vegetables_034");
     ASSERT_TRUE(broccoli);
     const TPoint<float> p = PointOn(broccoli);
-    GF::GetMouse()->SetPosition(p.x, p.y);
+    m_input.MoveTo(p.x, p.y);
     Play(60);
     ASSERT_TRUE(m_game->GetBalloon());
     ASSERT_TRUE(m_game->GetBalloonStem());
@@ -556,7 +556,7 @@ TEST_F(GameFieldTest, ACrowdedObjectsBalloonStandsOffWithAStemToIt)
     const CPropertiesTransform& balloon = m_game->GetBalloon()->GetTransform();
     EXPECT_LT(std::abs(stem.x - balloon.x), 130.0f);
     EXPECT_LE(std::abs(stem.y - balloon.y), NameBalloon::kCompactHeight);
-    GF::GetMouse()->SetPosition(p.x + 300.0f, p.y + 300.0f);
+    m_input.MoveTo(p.x + 300.0f, p.y + 300.0f);
     Play(2);
     EXPECT_FALSE(m_game->GetBalloon());
     EXPECT_FALSE(m_game->GetBalloonStem());
@@ -591,7 +591,7 @@ TEST_F(GameFieldTest, EveryBalloonsPlaceIsWorkedOutWhenTheLevelLoads)
             NameBalloon::PlaceFor(object->GetRect(), [o = object.Get()](int x, int y) { return o->HitTest({x, y}); },
                                   CGameField::BalloonTextWidth(object->GetDescript()->displayName), obstacles);
         const TPoint<float> p = PointOn(object);
-        GF::GetMouse()->SetPosition(p.x, p.y);
+        m_input.MoveTo(p.x, p.y);
         Play(60);
         ASSERT_TRUE(m_game->GetBalloon()) << name;
         const CPropertiesTransform& at = m_game->GetBalloon()->GetTransform();
@@ -600,7 +600,7 @@ TEST_F(GameFieldTest, EveryBalloonsPlaceIsWorkedOutWhenTheLevelLoads)
         EXPECT_FLOAT_EQ(at.x, expected.centre.x) << name;
         EXPECT_FLOAT_EQ(at.y, expected.centre.y) << name;
         EXPECT_EQ(static_cast<bool>(m_game->GetBalloonStem()), expected.stem) << name;
-        GF::GetMouse()->SetPosition(p.x + 300.0f, p.y + 300.0f);
+        m_input.MoveTo(p.x + 300.0f, p.y + 300.0f);
         Play(2);
     }
     EXPECT_EQ(m_game->GetBalloonSearches(), named) << "a hover searched for its balloon's place";
