@@ -32,12 +32,12 @@ namespace {
 
 // A violated promise: named on stderr, then a trap, so that the fuzzer
 // reports the input.
-#define CHECK(cond)                                                                          \
-    do {                                                                                     \
-        if (!(cond)) {                                                                       \
-            std::fprintf(stderr, "kitchen session: broken at line %d: %s\n", __LINE__, #cond); \
-            __builtin_trap();                                                                \
-        }                                                                                    \
+#define CHECK(cond)                                                                                                    \
+    do {                                                                                                               \
+        if (!(cond)) {                                                                                                 \
+            std::fprintf(stderr, "kitchen session: broken at line %d: %s\n", __LINE__, #cond);                         \
+            __builtin_trap();                                                                                          \
+        }                                                                                                              \
     } while (0)
 
 class Reader {
@@ -52,9 +52,23 @@ public:
     // huge, not finite), or any four bytes.
     float Float()
     {
-        static const float kTable[] = {0.0f, 1.0f, 16.0f, 20.0f, 50.0f, 100.0f, 1000.0f, 5000.0f, 30000.0f,
-                                       0.5f, 0.25f, -1.0f, -5000.0f, 1e30f, -1e30f,
-                                       std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
+        static const float kTable[] = {0.0f,
+                                       1.0f,
+                                       16.0f,
+                                       20.0f,
+                                       50.0f,
+                                       100.0f,
+                                       1000.0f,
+                                       5000.0f,
+                                       30000.0f,
+                                       0.5f,
+                                       0.25f,
+                                       -1.0f,
+                                       -5000.0f,
+                                       1e30f,
+                                       -1e30f,
+                                       std::numeric_limits<float>::max(),
+                                       std::numeric_limits<float>::denorm_min(),
                                        std::numeric_limits<float>::infinity(),
                                        -std::numeric_limits<float>::infinity(),
                                        std::numeric_limits<float>::quiet_NaN()};
@@ -373,9 +387,7 @@ void CheckBonus(const BonusSession& s, BonusShadow& shadow, const BonusSession::
             CHECK(e.rank == shadow.rank + 1 && e.rank <= CBonusRules::kGold);
             shadow.rank = e.rank;
             break;
-        case BonusEvent::Type::CountChanged:
-            CHECK(e.bar < 0.0f || (e.bar >= 0.0f && e.bar <= 3.0f));
-            break;
+        case BonusEvent::Type::CountChanged: CHECK(e.bar < 0.0f || (e.bar >= 0.0f && e.bar <= 3.0f)); break;
         case BonusEvent::Type::MoneyChanged:
             shadow.money = static_cast<int>(static_cast<unsigned>(shadow.money) + static_cast<unsigned>(e.amount));
             CHECK(e.money == shadow.money);
@@ -426,11 +438,10 @@ void RunBonus(Reader& in, bool catchGame)
     const int bonusIndex = in.Byte() % 8;
     const LevelData level = ReadLevel(in);
     uint32_t draws = 0x2545F491u;
-    BonusSession s(level, bonusIndex, 1 + bonusIndex * 7, catchGame ? BonusKind::Catch : BonusKind::Search,
-                   [&draws] {
-                       draws = draws * 1664525u + 1013904223u;
-                       return static_cast<int>(draws >> 1);
-                   });
+    BonusSession s(level, bonusIndex, 1 + bonusIndex * 7, catchGame ? BonusKind::Catch : BonusKind::Search, [&draws] {
+        draws = draws * 1664525u + 1013904223u;
+        return static_cast<int>(draws >> 1);
+    });
     BonusShadow shadow;
     if (catchGame) {
         CheckBonus(s, shadow, s.StartCatch());
