@@ -100,9 +100,10 @@ public:
     // An award text of `ms` plays: the level clock stands meanwhile (a
     // negative or not finite length holds it not at all).
     void HoldClock(float ms);
-    // A frame of play (a negative or not finite `dt` counts as none): the clock runs (the hurry, the next customer due,
-    // the orders' closing), the level ends once the orders are closed and `facts` say everything is done, and while it
-    // lasts the hint charge fills.
+    // A frame of play (a negative or not finite `dt` counts as none): the
+    // clock runs (the hurry, the next customer due, the orders' closing),
+    // the level ends once the orders are closed and `facts` say everything
+    // is done, and while it lasts the hint charge fills.
     void Advance(float dt, const ViewFacts& facts);
     // The level ends now (once): the final rank, the result written.
     void EndLevel();
