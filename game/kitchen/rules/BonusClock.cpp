@@ -27,5 +27,10 @@ float CBonusClock::Share() const
 
 int CBonusClock::TimeLeftMs() const
 {
-    return std::max(0, static_cast<int>(m_levelTime - m_elapsed));
+    // Taken apart before the whole number is made: a frame far past the
+    // level's end (or a level time past what an int holds) converts safely.
+    const float left = m_levelTime - m_elapsed;
+    if (!(left > 0.0f))
+        return 0;
+    return static_cast<int>(std::min(left, 2e9f));
 }

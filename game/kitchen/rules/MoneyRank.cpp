@@ -26,7 +26,9 @@ int CMoneyRank::StepRank(int rank, int32_t money) const
 
 float CMoneyRank::BarPosition(int rank, int32_t money) const
 {
-    const int lower[3] = {0, m_thresholds[0], m_thresholds[1]};
+    // The differences are taken in 64 bits: the money wraps, and a
+    // difference of two ints may not fit in one.
+    const int64_t lower[3] = {0, m_thresholds[0], m_thresholds[1]};
     const int band = std::clamp(rank, 0, 2);
     const float width = static_cast<float>(m_thresholds[static_cast<size_t>(band)] - lower[band]);
     float share = width > 0.0f ? static_cast<float>(money - lower[band]) / width : 1.0f;

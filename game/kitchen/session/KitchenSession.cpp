@@ -1,9 +1,23 @@
 #include "game/kitchen/session/KitchenSession.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "game/kitchen/rules/RankThresholds.h"
 #include "game/kitchen/session/OrderRelease.h"
+
+namespace {
+
+// A duration the clocks can take: 0 for a negative or not finite one, so
+// that no clock runs backwards or turns into not a number.
+float Duration(float ms)
+{
+    return std::isfinite(ms) && ms > 0.0f ? ms : 0.0f;
+}
+
+}  // namespace
 
 KitchenSession::KitchenSession(const LevelData& level, int levelNumber, const Timings& timings)
     : m_orders(level.orders), m_levelNumber(levelNumber), m_timings(timings),
@@ -26,7 +40,9 @@ std::vector<KitchenEvent> KitchenSession::TakeEvents()
 
 void KitchenSession::Start()
 {
-    m_rank = m_moneyRank.StartRank();
+    // A start out of turn (again, or after the end) lowers no rank.
+    if (!m_ended)
+        m_rank = std::max(m_rank, m_moneyRank.StartRank());
 }
 
 void KitchenSession::AddMoney(int amount)
@@ -38,6 +54,10 @@ void KitchenSession::AddMoney(int amount)
 
 void KitchenSession::StepRank()
 {
+    // The level's end wrote the final rank: money paid later (a coin that
+    // lands after it) does not change it.
+    if (m_ended)
+        return;
     const int next = m_moneyRank.StepRank(m_rank, m_money);
     if (next == m_rank)
         return;
@@ -55,6 +75,26 @@ const OrderRecord* KitchenSession::TakeOrderForRelease(int activeOrders)
     return record;
 }
 
+void KitchenSession::OrderServed(float patience)
+{
+    m_tally.Serve(std::isnan(patience) ? 0.0f : std::clamp(patience, 0.0f, 1.0f), m_clock.IsInTime());
+}
+
+void KitchenSession::DishPaid(float value, int ingredients)
+{
+    // The served amounts stay below what the result's whole number holds.
+    constexpr float kMaxServedValue = 1e9f;
+    const float room = kMaxServedValue - m_tally.GetServedValue();
+    const float paid = std::isfinite(value) && value > 0.0f ? std::min(value, room) : 0.0f;
+    const int counted = std::clamp(ingredients, 0, std::numeric_limits<int>::max() - m_tally.GetServedIngredients());
+    m_tally.AddDish(paid, counted);
+}
+
+void KitchenSession::HoldClock(float ms)
+{
+    m_clock.Pause(Duration(ms));
+}
+
 bool KitchenSession::UseHint()
 {
     if (!m_hintCharge.IsFull())
@@ -67,6 +107,7 @@ void KitchenSession::Advance(float dt, const ViewFacts& facts)
 {
     if (m_ended)
         return;
+    dt = Duration(dt);
     const bool wasHurry = m_clock.IsHurry();
     m_clock.Advance(dt);
     if (m_clock.IsHurry() && !wasHurry)

@@ -70,12 +70,14 @@ public:
 
     // --- Commands ---
 
-    // The level starts: the seventh restaurant's levels start at silver.
+    // The level starts: the seventh restaurant's levels start at silver (a
+    // start out of turn lowers no rank and changes none after the end).
     void Start();
     // The money changes by `amount` (a wrapping sum, so that no pay traps
     // it), then the rank takes one step if the money reached it.
     void AddMoney(int amount);
-    // The rank takes one step if the money reached the next star.
+    // The rank takes one step if the money reached the next star (none once
+    // the level has ended: its rank is final).
     void StepRank();
     // The next order record to release, when the level has room for another
     // customer beside `activeOrders`; null when it has none or no record is
@@ -84,20 +86,24 @@ public:
     // Whether the panel took the order taken last; a record it refused
     // waits the release interval before the next is tried.
     void OrderPlaced(bool accepted) { m_releaseFailed = !accepted; }
-    // An order was served with `patience` (0 .. 1) left.
-    void OrderServed(float patience) { m_tally.Serve(patience, m_clock.IsInTime()); }
-    // A served order was paid: its base amount and its ingredients.
-    void DishPaid(float value, int ingredients) { m_tally.AddDish(value, ingredients); }
+    // An order was served with `patience` (0 .. 1; outside it, or not a
+    // number, taken as the nearest end or 0) left.
+    void OrderServed(float patience);
+    // A served order was paid: its base amount and its ingredients (a
+    // negative or not finite number counted as 0, the sums kept where the
+    // result's whole numbers can hold them).
+    void DishPaid(float value, int ingredients);
     // A hint is asked for: counted, and true, while the charge is full.
     bool UseHint();
     // A hint was given: the charge empties.
     void HintGiven() { m_hintCharge.Empty(); }
-    // An award text of `ms` plays: the level clock stands meanwhile.
-    void HoldClock(float ms) { m_clock.Pause(ms); }
-    // A frame of play: the clock runs (the hurry, the next customer due, the
-    // orders' closing), the level ends once the orders are closed and
-    // `facts` say everything is done, and while it lasts the hint charge
-    // fills.
+    // An award text of `ms` plays: the level clock stands meanwhile (a
+    // negative or not finite length holds it not at all).
+    void HoldClock(float ms);
+    // A frame of play (a negative or not finite `dt` counts as none): the
+    // clock runs (the hurry, the next customer due, the orders' closing),
+    // the level ends once the orders are closed and `facts` say everything
+    // is done, and while it lasts the hint charge fills.
     void Advance(float dt, const ViewFacts& facts);
     // The level ends now (once): the final rank, the result written.
     void EndLevel();

@@ -432,6 +432,16 @@ TEST(BonusSessionTest, FrameTimesThatAreNotTimesAndCommandsOutOfTurnChangeNothin
         EXPECT_EQ(session.Clock().GetElapsed(), 0.0f) << dt;
     }
 
+    // A frame far past the level's end leaves no time; a level longer than
+    // a whole number of milliseconds holds still has time left.
+    EXPECT_EQ(TypesOf(session.Advance(1e30f, kViewIdle)), std::vector<Type>{Type::PlayEnded});
+    EXPECT_EQ(session.Result().timeLeftMs, 0);
+    BonusSession endless = MakeSession(BonusLevel(2, 4, 6, 1e10f), BonusKind::Catch);
+    endless.StartCatch();
+    ToPlay(endless);
+    endless.EndPlay();
+    EXPECT_EQ(endless.Result().timeLeftMs, 2000000000);
+
     // A default session (a field reset) takes every command safely.
     BonusSession empty;
     EXPECT_TRUE(empty.Found().empty());

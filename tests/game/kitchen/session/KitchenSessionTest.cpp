@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,79 @@ TEST(KitchenSessionTest, MoneyWrapsRatherThanTrapsAndTheBarFollowsIt)
     session.AddMoney(2147483647);
     EXPECT_LT(session.GetMoney(), 0) << "a wrapping sum";
     EXPECT_EQ(session.GetRank(), 1);
+    // Money within a threshold of the lowest int: the bar's difference is
+    // taken without overflow, at the foot of the band.
+    session.AddMoney(-100);
+    EXPECT_FLOAT_EQ(session.BarPosition(), 1.0f);
+}
+
+TEST(KitchenSessionTest, TheRankIsFinalOnceTheLevelEndsAndAStartOutOfTurnLowersNone)
+{
+    // A start after the chef's hat keeps it.
+    KitchenSession seventh(Level(), kSeventhRestaurant);
+    seventh.Start();
+    seventh.AddMoney(300);
+    ASSERT_EQ(seventh.GetRank(), CMoneyRank::kChefsHat);
+    seventh.Start();
+    EXPECT_EQ(seventh.GetRank(), CMoneyRank::kChefsHat);
+    // Ended below gold, the seventh restaurant's rank is none, and stays so.
+    KitchenSession lost(Level(), kSeventhRestaurant);
+    lost.Start();
+    lost.EndLevel();
+    lost.Start();
+    EXPECT_EQ(lost.GetRank(), 0);
+    EXPECT_EQ(lost.GetResult().rank, 0);
+    // Money paid after the end (a coin landing late) steps no rank.
+    KitchenSession ended(Level(), 2);
+    ended.AddMoney(150);
+    ended.EndLevel();
+    ended.TakeEvents();
+    ended.AddMoney(1000);
+    ended.StepRank();
+    EXPECT_FALSE(Has(ended.TakeEvents(), Kind::RankChanged));
+    EXPECT_EQ(ended.GetRank(), 1);
+    EXPECT_EQ(ended.GetResult().rank, 1);
+}
+
+TEST(KitchenSessionTest, FramesHoldsAndServedNumbersThatAreNotSaneAreTakenSafely)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // A frame or an award hold that is no time changes no clock.
+    for (const float odd : {-500.0f, nan, inf, -inf}) {
+        KitchenSession session(Level(), 2);
+        session.Advance(1000.0f, {});
+        session.Advance(odd, {});
+        EXPECT_EQ(session.GetClock().GetElapsed(), 1000.0f) << odd;
+        EXPECT_EQ(session.GetHintCharge().GetMs(), 1000.0f) << odd;
+        session.HoldClock(odd);
+        session.Advance(100.0f, {});
+        EXPECT_EQ(session.GetClock().GetElapsed(), 1100.0f) << "a hold of " << odd << " holds nothing";
+    }
+    // Patience outside 0 .. 1 counts as its nearest end, not a number as 0.
+    const struct {
+        float patience;
+        int hearts;
+        int quick;
+    } served[] = {
+        {nan, 0, 0}, {2.0f, CServeTally::kHeartsPerOrder, 1}, {-1.0f, 0, 0}, {inf, CServeTally::kHeartsPerOrder, 1}};
+    for (const auto& c : served) {
+        KitchenSession session(Level(), 2);
+        session.OrderServed(c.patience);
+        EXPECT_EQ(session.GetTally().GetHearts(), c.hearts) << c.patience;
+        EXPECT_EQ(session.GetTally().GetQuickOrders(), c.quick) << c.patience;
+    }
+    // A dish's amount that is not a number or negative pays nothing, and the
+    // sums stay within the result's whole numbers.
+    KitchenSession session(Level(), 2);
+    session.DishPaid(nan, -3);
+    session.DishPaid(inf, 2);
+    session.DishPaid(-5.0f, 0);
+    session.DishPaid(1e30f, std::numeric_limits<int>::max());
+    session.DishPaid(10.0f, 5);
+    session.EndLevel();
+    EXPECT_EQ(session.GetResult().servedValue, 1000000000);
+    EXPECT_EQ(session.GetResult().ingredients, std::numeric_limits<int>::max());
 }
 
 TEST(KitchenSessionTest, AnAwardHoldsTheClockAndTheLastQuarterSlowsTheCustomers)

@@ -1,0 +1,510 @@
+// The kitchen's rule sessions driven by command sequences the input spells
+// out, with no scene and no engine. The first byte picks the session (a
+// restaurant level's KitchenSession, or a bonus level's BonusSession, search
+// or catch); then come a small level (its number, time, thresholds and up to
+// eight order records, each number read with bounds, within what the level
+// reader accepts) and then commands with their arguments, in any order and
+// with any values (negative, huge, not finite). After each command the
+// session is checked against what its rules promise; a broken promise
+// traps, so the fuzzer keeps the input.
+//
+// Input layout (each read past the end gives 0):
+//   byte   session: bit 0 bonus, bit 1 the catch game
+//   byte   level number (restaurant: 0 .. 51) or bonus index (0 .. 7)
+//   u16    level time, in 100 ms above one second (capped at an hour)
+//   3 x u16  the threshold steps (each threshold above the last)
+//   byte   order records (0 .. 8), each: kind byte, patience byte
+//   then commands: an operation byte and its arguments, to the end.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "game/kitchen/session/BonusSession.h"
+#include "game/kitchen/session/KitchenSession.h"
+
+namespace {
+
+// A violated promise: named on stderr, then a trap, so that the fuzzer
+// reports the input.
+#define CHECK(cond)                                                                                                    \
+    do {                                                                                                               \
+        if (!(cond)) {                                                                                                 \
+            std::fprintf(stderr, "kitchen session: broken at line %d: %s\n", __LINE__, #cond);                         \
+            __builtin_trap();                                                                                          \
+        }                                                                                                              \
+    } while (0)
+
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    bool More() const { return m_pos < m_size; }
+    uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+    uint16_t U16() { return static_cast<uint16_t>(Byte() | (Byte() << 8)); }
+    uint32_t U32() { return static_cast<uint32_t>(U16()) | (static_cast<uint32_t>(U16()) << 16); }
+    int32_t I32() { return static_cast<int32_t>(U32()); }
+    // A number a command takes: a few ordinary ones, the odd ones (negative,
+    // huge, not finite), or any four bytes.
+    float Float()
+    {
+        static const float kTable[] = {0.0f,
+                                       1.0f,
+                                       16.0f,
+                                       20.0f,
+                                       50.0f,
+                                       100.0f,
+                                       1000.0f,
+                                       5000.0f,
+                                       30000.0f,
+                                       0.5f,
+                                       0.25f,
+                                       -1.0f,
+                                       -5000.0f,
+                                       1e30f,
+                                       -1e30f,
+                                       std::numeric_limits<float>::max(),
+                                       std::numeric_limits<float>::denorm_min(),
+                                       std::numeric_limits<float>::infinity(),
+                                       -std::numeric_limits<float>::infinity(),
+                                       std::numeric_limits<float>::quiet_NaN()};
+        const uint8_t pick = Byte();
+        if (pick < sizeof(kTable) / sizeof(kTable[0]))
+            return kTable[pick];
+        if (pick < 200)
+            return static_cast<float>(pick) * 10.0f;
+        const uint32_t bits = U32();
+        float value;
+        std::memcpy(&value, &bits, sizeof(value));
+        return value;
+    }
+    // An integer a command takes: small ones, or any four bytes.
+    int32_t Int()
+    {
+        const uint8_t pick = Byte();
+        if (pick < 128)
+            return pick * 5;
+        if (pick < 200)
+            return -(pick - 127);
+        return I32();
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_pos = 0;
+};
+
+constexpr int kMaxCommands = 4000;
+
+LevelData ReadLevel(Reader& in)
+{
+    LevelData level;
+    level.time = std::min(1000.0f + 100.0f * static_cast<float>(in.U16()), 3600000.0f);
+    level.threshold1 = 1 + in.U16();
+    level.threshold2 = level.threshold1 + 1 + in.U16();
+    level.threshold3 = level.threshold2 + 1 + in.U16();
+    const int orders = in.Byte() % 9;
+    static const OrderKind kKinds[] = {OrderKind::Ordinary, OrderKind::OpenGroup, OrderKind::CloseGroup,
+                                       OrderKind::Silver,   OrderKind::Gold,      OrderKind::Special,
+                                       OrderKind::Bonus};
+    for (int i = 0; i < orders; ++i) {
+        OrderRecord record;
+        record.recipe = "recipe_" + std::to_string(i);
+        record.kind = kKinds[in.Byte() % (sizeof(kKinds) / sizeof(kKinds[0]))];
+        record.patienceA = record.patienceB = in.Byte();
+        record.customer = 1 + i;
+        level.orders.push_back(record);
+        if (record.kind == OrderKind::Special)
+            level.hasSpecialOrder = true;
+    }
+    return level;
+}
+
+// A clock may run to infinity on frames of any length; it may never turn
+// into not a number.
+bool Number(float v)
+{
+    return !std::isnan(v);
+}
+
+bool SameResult(const LevelResult& a, const LevelResult& b)
+{
+    return a.bonus == b.bonus && a.levelNumber == b.levelNumber && a.rank == b.rank && a.score == b.score &&
+           a.orders == b.orders && a.ordersServed == b.ordersServed && a.ordersInTime == b.ordersInTime &&
+           a.quickOrders == b.quickOrders && a.hearts == b.hearts && a.ingredients == b.ingredients &&
+           a.servedValue == b.servedValue && a.hintsUsed == b.hintsUsed && a.timeLeftMs == b.timeLeftMs &&
+           a.percent == b.percent;
+}
+
+// --- The restaurant level ---
+
+// What the fuzzer keeps beside a KitchenSession to check it by.
+struct KitchenShadow {
+    int money = 0;
+    int rank = 0;
+    int hintsUsed = 0;
+    int specialsReleased = 0;
+    float elapsed = 0.0f;
+    float hintMs = 0.0f;
+    bool hurry = false;
+    bool closed = false;
+    bool ended = false;
+    int endMoney = 0;
+    LevelResult result;
+};
+
+void CheckKitchen(const KitchenSession& s, const LevelData& level, KitchenShadow& shadow,
+                  const std::vector<KitchenEvent>& events, bool rankMayStart)
+{
+    const CMoneyRank& rules = s.GetMoneyRank();
+    const RankThresholds& thresholds = rules.GetThresholds();
+    const bool last = rules.IsLastRestaurant();
+    // The events, in order: each well formed and each in its turn.
+    int rankSteps = 0;
+    int rank = shadow.rank;
+    for (const KitchenEvent& e : events) {
+        switch (e.kind) {
+        case KitchenEvent::Kind::MoneyChanged:
+            // Money after the level's end still counts for the counter; the
+            // result keeps what it wrote.
+            break;
+        case KitchenEvent::Kind::RankChanged:
+            CHECK(!shadow.ended);
+            ++rankSteps;
+            // One star a step, the money at the star's price; the seventh
+            // restaurant steps from silver straight to the chef's hat.
+            CHECK(rank >= 0 && rank < CMoneyRank::kGold);
+            CHECK(s.GetMoney() >= thresholds[static_cast<size_t>(std::clamp(rank, 0, 2))]);
+            CHECK(e.value == (last ? CMoneyRank::kChefsHat : rank + 1));
+            CHECK(!last || rank == 2);
+            rank = e.value;
+            break;
+        case KitchenEvent::Kind::OrderDue:
+            CHECK(!shadow.ended && !shadow.closed);
+            CHECK(e.value >= 0 && e.value <= static_cast<int>(level.orders.size()));
+            break;
+        case KitchenEvent::Kind::HurryBegan:
+            CHECK(!shadow.ended && !shadow.hurry);
+            shadow.hurry = true;
+            break;
+        case KitchenEvent::Kind::OrdersClosed:
+            CHECK(!shadow.ended && !shadow.closed);
+            CHECK(s.GetClock().IsTimeUp() && s.GetClock().AreOrdersClosed());
+            CHECK(e.value == rank);
+            CHECK(e.speed == CMoneyRank::ClosingSpeed(rank));
+            shadow.closed = true;
+            break;
+        case KitchenEvent::Kind::LevelEnded:
+            CHECK(!shadow.ended);
+            CHECK(s.IsEnded());
+            CHECK(e.value == s.GetResult().rank);
+            shadow.ended = true;
+            shadow.endMoney = s.GetMoney();
+            shadow.result = s.GetResult();
+            rank = s.GetRank();
+            break;
+        default: CHECK(false);
+        }
+    }
+    CHECK(rankSteps <= 1);
+    CHECK(s.IsEnded() == shadow.ended);
+    // Money is the wrapping sum of what was paid.
+    CHECK(s.GetMoney() == shadow.money);
+    // The rank: 0 to 4, never lowered but by the end's final rank; on the seventh restaurant only none, silver or the
+    // chef's hat.
+    const int now = s.GetRank();
+    CHECK(now >= 0 && now <= CMoneyRank::kChefsHat);
+    CHECK(now == rank || (rankMayStart && now == rules.StartRank()));
+    if (!last)
+        CHECK(now <= CMoneyRank::kGold);
+    else
+        CHECK(now == 0 || now == 2 || now == CMoneyRank::kChefsHat);
+    if (!shadow.ended)
+        CHECK(now >= shadow.rank);
+    shadow.rank = now;
+    // The clocks: never not a number, never running backwards.
+    const CLevelClock& clock = s.GetClock();
+    CHECK(Number(clock.GetElapsed()) && Number(clock.GetPause()) && Number(clock.GetOrderTimer()));
+    CHECK(clock.Fraction() >= 0.0f && clock.Fraction() <= 1.0f);
+    CHECK(clock.GetElapsed() >= shadow.elapsed);
+    CHECK(clock.GetOrderTimer() >= 0.0f);
+    CHECK(clock.IsHurry() == shadow.hurry);
+    CHECK(clock.AreOrdersClosed() == shadow.closed);
+    shadow.elapsed = clock.GetElapsed();
+    CHECK(Number(s.GetHintCharge().GetMs()) && s.GetHintCharge().GetMs() >= 0.0f);
+    // The bar is shown below gold only.
+    if (now < CMoneyRank::kGold)
+        CHECK(Number(s.BarPosition()) && s.BarPosition() >= 0.0f && s.BarPosition() <= 3.0f);
+    // The tally.
+    const CServeTally& tally = s.GetTally();
+    CHECK(tally.GetOrdersInTime() <= tally.GetOrdersServed());
+    CHECK(tally.GetQuickOrders() <= tally.GetOrdersServed());
+    CHECK(tally.GetHearts() >= 0 && tally.GetHearts() <= CServeTally::kHeartsPerOrder * tally.GetOrdersServed());
+    CHECK(tally.GetServedIngredients() >= 0 && tally.GetServedValueWhole() >= 0);
+    // After the end the result is final and matches the level as it ended.
+    if (shadow.ended) {
+        const LevelResult& r = s.GetResult();
+        CHECK(SameResult(r, shadow.result));
+        CHECK(r.rank == s.GetRank());
+        CHECK(r.score == shadow.endMoney);
+        CHECK(r.orders == static_cast<int>(level.orders.size()));
+        CHECK(r.hintsUsed <= shadow.hintsUsed);
+        CHECK(r.ordersInTime <= r.ordersServed && r.quickOrders <= r.ordersServed);
+        CHECK(!last || r.rank == 0 || r.rank == CMoneyRank::kChefsHat);
+    }
+}
+
+void RunKitchen(Reader& in)
+{
+    const int levelNumber = in.Byte() % 52;
+    const LevelData level = ReadLevel(in);
+    KitchenSession s(level, levelNumber);
+    KitchenShadow shadow;
+    CheckKitchen(s, level, shadow, s.TakeEvents(), false);
+    for (int n = 0; n < kMaxCommands && in.More(); ++n) {
+        const uint8_t op = in.Byte() % 12;
+        bool mayStart = false;
+        switch (op) {
+        case 0:
+            s.Start();
+            // The start gives the seventh restaurant's silver before play.
+            mayStart = shadow.rank <= s.GetMoneyRank().StartRank() && !shadow.ended;
+            break;
+        case 1: {
+            const int amount = in.Int();
+            const float hintBefore = s.GetHintCharge().GetMs();
+            s.AddMoney(amount);
+            shadow.money = static_cast<int>(static_cast<unsigned>(shadow.money) + static_cast<unsigned>(amount));
+            CHECK(s.GetHintCharge().GetMs() == hintBefore);
+            break;
+        }
+        case 2: s.StepRank(); break;
+        case 3: {
+            const int active = static_cast<int8_t>(in.Byte());
+            const OrderRecord* record = s.TakeOrderForRelease(active);
+            if (record) {
+                CHECK(CLevelClock::HasRoom(levelNumber, active));
+                // A record of this level's, the special one at most once.
+                const auto* first = level.orders.data();
+                CHECK(!level.orders.empty());
+                const OrderRecord& taken = *record;
+                bool found = false;
+                for (const OrderRecord& o : level.orders)
+                    found = found || (o.recipe == taken.recipe && o.kind == taken.kind);
+                CHECK(found && first != nullptr);
+                if (taken.kind == OrderKind::Special)
+                    CHECK(++shadow.specialsReleased == 1);
+                CHECK(s.GetClock().GetOrderTimer() == 0.0f);
+            }
+            break;
+        }
+        case 4: s.OrderPlaced(in.Byte() & 1); break;
+        case 5: s.OrderServed(in.Float()); break;
+        case 6: {
+            const float value = in.Float();
+            s.DishPaid(value, in.Int());
+            break;
+        }
+        case 7: {
+            const bool full = s.GetHintCharge().IsFull();
+            const bool used = s.UseHint();
+            CHECK(used == full);
+            if (used && !shadow.ended)
+                ++shadow.hintsUsed;
+            break;
+        }
+        case 8:
+            s.HintGiven();
+            shadow.hintMs = 0.0f;
+            break;
+        case 9: s.HoldClock(in.Float()); break;
+        case 10: {
+            const float dt = in.Float();
+            const uint8_t bits = in.Byte();
+            KitchenSession::ViewFacts facts;
+            facts.cards = (bits & 3) == 3 ? static_cast<int8_t>(in.Byte()) : bits & 3;
+            facts.panelIdle = !(bits & 4);
+            facts.flightsInAir = bits & 8;
+            facts.awardPlaying = bits & 16;
+            const float hintBefore = s.GetHintCharge().GetMs();
+            const bool wasEnded = s.IsEnded();
+            s.Advance(dt, facts);
+            if (wasEnded) {
+                // An ended level's frame changes nothing.
+                CHECK(s.GetHintCharge().GetMs() == hintBefore);
+            } else if (!s.IsEnded()) {
+                CHECK(s.GetHintCharge().GetMs() >= hintBefore);
+            }
+            if (s.IsEnded() && !wasEnded)
+                CHECK(facts.cards == 0 && facts.panelIdle && !facts.flightsInAir && !facts.awardPlaying);
+            break;
+        }
+        default: s.EndLevel(); break;
+        }
+        CheckKitchen(s, level, shadow, s.TakeEvents(), mayStart);
+    }
+}
+
+// --- The bonus level ---
+
+struct BonusShadow {
+    int money = 0;
+    int rank = 0;
+    int lastThrow = 0;
+    bool bonusPaid = false;
+    bool playStarted = false;
+    bool playEnded = false;
+    bool payoutDone = false;
+    bool over = false;
+    BonusPhase phase = BonusPhase::Idle;
+    LevelResult result;
+};
+
+void CheckBonus(const BonusSession& s, BonusShadow& shadow, const BonusSession::Events& events)
+{
+    const bool wasOver = shadow.over;
+    for (const BonusEvent& e : events) {
+        // Nothing happens once the result is final but a throw's flight
+        // ending (which counts nothing).
+        CHECK(!shadow.over || e.type == BonusEvent::Type::Missed);
+        switch (e.type) {
+        case BonusEvent::Type::PlayStarted:
+            CHECK(!shadow.playStarted && !shadow.playEnded);
+            shadow.playStarted = true;
+            break;
+        case BonusEvent::Type::ThrowDue: CHECK(s.IsCatch() && s.Phase() == BonusPhase::Play); break;
+        case BonusEvent::Type::Caught:
+            CHECK(e.id > 0 && e.id <= shadow.lastThrow);
+            CHECK(e.coins == CBonusRules::kCatchCoins && e.amount == CBonusRules::kCoinValue);
+            break;
+        case BonusEvent::Type::Missed: CHECK(e.id > 0 && e.id <= shadow.lastThrow); break;
+        case BonusEvent::Type::RankChanged:
+            CHECK(e.rank == shadow.rank + 1 && e.rank <= CBonusRules::kGold);
+            shadow.rank = e.rank;
+            break;
+        case BonusEvent::Type::CountChanged: CHECK(e.bar < 0.0f || (e.bar >= 0.0f && e.bar <= 3.0f)); break;
+        case BonusEvent::Type::MoneyChanged:
+            shadow.money = static_cast<int>(static_cast<unsigned>(shadow.money) + static_cast<unsigned>(e.amount));
+            CHECK(e.money == shadow.money);
+            break;
+        case BonusEvent::Type::PlayEnded:
+            CHECK(!shadow.playEnded);
+            shadow.playEnded = true;
+            break;
+        case BonusEvent::Type::PayoutCoin:
+            CHECK(shadow.playEnded && !shadow.payoutDone);
+            CHECK(e.coins == 1 && e.amount == CBonusRules::kCoinValue);
+            break;
+        case BonusEvent::Type::PayoutDone:
+            CHECK(shadow.playEnded && !shadow.payoutDone);
+            shadow.payoutDone = true;
+            break;
+        case BonusEvent::Type::LevelEnded:
+            CHECK(shadow.payoutDone);
+            CHECK(s.Phase() == BonusPhase::Over);
+            shadow.over = true;
+            shadow.result = s.Result();
+            break;
+        default: CHECK(false);
+        }
+    }
+    CHECK(s.Money() == shadow.money);
+    CHECK(s.Rank() == shadow.rank && s.Rank() >= 0 && s.Rank() <= CBonusRules::kGold);
+    // The phases only move on.
+    CHECK(static_cast<int>(s.Phase()) >= static_cast<int>(shadow.phase));
+    shadow.phase = s.Phase();
+    CHECK((s.Phase() == BonusPhase::Over) == shadow.over);
+    CHECK(s.InAir() >= 0);
+    CHECK(Number(s.Clock().GetElapsed()) && !std::isnan(s.Clock().Share()));
+    CHECK(s.Clock().TimeLeftMs() >= 0);
+    const LevelResult& r = s.Result();
+    CHECK(r.bonus);
+    CHECK(r.percent >= 0 && r.percent <= 100 && r.timeLeftMs >= 0);
+    CHECK(r.rank >= 0 && r.rank <= CBonusRules::kGold);
+    if (shadow.over) {
+        CHECK(SameResult(r, shadow.result));
+        if (!wasOver)
+            CHECK(r.score == s.Money() && r.rank == s.Rank());
+    }
+}
+
+void RunBonus(Reader& in, bool catchGame)
+{
+    const int bonusIndex = in.Byte() % 8;
+    const LevelData level = ReadLevel(in);
+    uint32_t draws = 0x2545F491u;
+    BonusSession s(level, bonusIndex, 1 + bonusIndex * 7, catchGame ? BonusKind::Catch : BonusKind::Search, [&draws] {
+        draws = draws * 1664525u + 1013904223u;
+        return static_cast<int>(draws >> 1);
+    });
+    BonusShadow shadow;
+    if (catchGame) {
+        CheckBonus(s, shadow, s.StartCatch());
+    } else {
+        std::vector<std::string> names;
+        const int count = in.Byte() % 40;
+        for (int i = 0; i < count; ++i)
+            names.push_back("object_" + std::to_string(i));
+        CheckBonus(s, shadow, s.StartSearch(names));
+        CHECK(static_cast<int>(s.SearchList().size()) <= count);
+    }
+    for (int n = 0; n < kMaxCommands && in.More(); ++n) {
+        const uint8_t op = in.Byte() % 11;
+        BonusSession::Events events;
+        switch (op) {
+        case 0: s.StartIntro(); break;
+        case 1: events = s.Found(); break;
+        case 2: {
+            const int id = s.Throw();
+            if (id != 0) {
+                CHECK(id > shadow.lastThrow);
+                shadow.lastThrow = id;
+                CHECK(s.InAir() <= std::max(s.Remaining(), 0));
+            }
+            break;
+        }
+        case 3: events = s.Catch(in.Byte() % 2 ? shadow.lastThrow - (in.Byte() % 4) : in.Int()); break;
+        case 4: events = s.ThrowLanded(in.Byte() % 2 ? shadow.lastThrow - (in.Byte() % 4) : in.Int()); break;
+        case 5: events = s.CoinLanded(in.Int()); break;
+        case 6: {
+            events = s.PayBonusSum();
+            if (!events.empty()) {
+                CHECK(!shadow.bonusPaid);
+                shadow.bonusPaid = true;
+            }
+            break;
+        }
+        case 7: events = s.EndPlay(); break;
+        case 8: events = s.AdvanceThrows(in.Float()); break;
+        case 9: {
+            const float dt = in.Float();
+            const uint8_t bits = in.Byte();
+            events = s.Advance(dt, BonusViewFacts{(bits & 1) != 0, (bits & 2) != 0});
+            break;
+        }
+        default:
+            if (s.HintReady())
+                s.HintGiven();
+            break;
+        }
+        CheckBonus(s, shadow, events);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Reader in(data, size);
+    const uint8_t session = in.Byte();
+    if (session & 1)
+        RunBonus(in, (session & 2) != 0);
+    else
+        RunKitchen(in);
+    return 0;
+}
