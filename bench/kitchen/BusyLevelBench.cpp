@@ -189,6 +189,7 @@ public:
         m_kitchen->SetPosition(400.0f, 300.0f);
         m_kitchen->PlayByName("all", 0, false);
         m_field = CreateGameField(THolder<IScene>(m_scene));
+        m_field->SetHintTable(GetHintTable());
         m_field->BuildInterface(m_display, m_screen.Get());
         LevelData level;
         if (!ReadLevelFile(LevelFilePath(levelNumber), level) || !m_field->LoadLevel(std::move(level), levelNumber)) {

@@ -143,6 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fclose(f);
     }
     THolder<CGameField> field(CreateGameField(THolder<IScene>(world->scene)));
+    field->SetHintTable(GetHintTable());
     const TAnimationPtr display = world->scene->CreateAnimationObject("interfaces.interface");
     if (display) {
         display->SetPosition(400.0f, 300.0f);

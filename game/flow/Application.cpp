@@ -9,6 +9,7 @@
 #include "framework/media/SmoothShow.h"
 #include "framework/resources/ResourceCache.h"
 #include "framework/ui/ScreenAbstract.h"
+#include "game/common/effects/HintTable.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/flow/DevStart.h"
@@ -364,7 +365,7 @@ void CApplication::Follow(const Flow::Row& row, const GF::THolder<GF::IScreen>& 
         // The scene goes with the page: the chained hint opens in it.
         const GF::THolder<GF::IScene> scene = SceneOf(screen);
         m_gameManager->DestroyScreen(finishedType);
-        GetHintPopup()->Close(scene);
+        GetHintPopup()->Close(*GetHintTable(), scene);
         break;
     }
     case Flow::Go::Quit:

@@ -70,7 +70,7 @@ void OpenDeveloperHint(GF::Eng::CGameManager& manager)
     GF::THolder<GF::IScene> scene;
     if (auto* top = dynamic_cast<GF::Eng::CScreenAbstract*>(manager.GetTopScreen().Get()))
         scene = top->GetScene();
-    ShowHintScreen(index, scene);
+    ShowHintScreen(*GetHintTable(), index, scene);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "framework/resources/ResourceCache.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
+#include "game/common/effects/HintTable.h"
 #include "game/common/effects/Speech.h"
 #include "game/common/files/KitchenFilePaths.h"
 #include "game/common/files/LevelFile.h"
@@ -126,6 +127,7 @@ void CGameScreen::OnInit()
     m_newLevel = m_levelType == kNormalLevel && !m_replay;
     if (m_field) {
         m_field->SetInput(&PlayerInput());
+        m_field->SetHintTable(GetHintTable());
         m_field->BuildInterface(GetRootObject(), this);
     }
     StartLevel();

@@ -13,6 +13,7 @@
 #include "framework/core/TextConvert.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/GameManager.h"
+#include "game/common/effects/HintTable.h"
 #include "game/common/effects/Particle.h"
 #include "game/common/effects/Speech.h"
 #include "game/flow/map/MapActions.h"
@@ -526,7 +527,7 @@ void CMapScreen::OnActivate()
     CMenuScreenAbstract::OnActivate();
     // Past the third level of a restaurant the map's own hint is due once.
     if (GetPlayers()->GetCurrentPlayer().level > kMapHintAfterLevel)
-        ShowHintIfPending(kMapHintIndex, m_scene, GF::TRect<int>{0, 0, 0, 0});
+        ShowHintIfPending(*GetHintTable(), kMapHintIndex, m_scene, GF::TRect<int>{0, 0, 0, 0});
 }
 
 void CMapScreen::OnClose()

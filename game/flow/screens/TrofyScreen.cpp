@@ -454,7 +454,7 @@ bool CTrofyScreen::OpenHint()
         place = {x - 1, y - 1, x + 1, y + 1};
     }
     GetHintPopup()->SetTargets(buy, place);
-    return ShowHintScreen(kHintIndex, m_scene);
+    return ShowHintScreen(*GetHintTable(), kHintIndex, m_scene);
 }
 
 void CTrofyScreen::CloseHintWithBuy()

@@ -649,7 +649,7 @@ CShowHintAction::CShowHintAction(int hint, const GF::TAnimationPtr& animation, c
 
 void CShowHintAction::Start()
 {
-    if (m_hints && (m_animation || FieldHints::IsHintPending(m_hint)))
+    if (m_hints && (m_animation || m_hints->IsHintPending(m_hint)))
         m_hints->ShowHint(m_hint, m_animation);
     m_finished = true;
 }

@@ -51,13 +51,13 @@ void HintPopup::SetShown(int index, bool pointFlag, bool screenFlag, bool device
     m_next = next;
 }
 
-void HintPopup::Close(const GF::THolder<GF::IScene>& owner)
+void HintPopup::Close(HintTable& table, const GF::THolder<GF::IScene>& owner)
 {
     if (m_next == -1)
         return;
     const int next = m_next;
     m_next = -1;
-    ShowHintIfPending(next, owner, GF::TRect<int>{0, 0, 0, 0});
+    ShowHintIfPending(table, next, owner, GF::TRect<int>{0, 0, 0, 0});
 }
 
 void HintPopup::Reset()
@@ -70,28 +70,27 @@ void HintPopup::Reset()
     m_current = -1;
 }
 
-bool ShowHint(int index, const GF::THolder<GF::IScene>& owner, const GF::TAnimationPtr& animation)
+bool ShowHint(HintTable& table, int index, const GF::THolder<GF::IScene>& owner, const GF::TAnimationPtr& animation)
 {
-    if (!GetHintTable()->IsPending(index) || IsPageOpen())
+    if (!table.IsPending(index) || IsPageOpen())
         return false;
     if (animation)
         animation->Update(0.0f);
     GetHintPopup()->SetTargets(animation, GF::TRect<int>{0, 0, 0, 0});
-    return ShowHintScreen(index, owner);
+    return ShowHintScreen(table, index, owner);
 }
 
-bool ShowHintIfPending(int index, const GF::THolder<GF::IScene>& owner, const GF::TRect<int>& rect)
+bool ShowHintIfPending(HintTable& table, int index, const GF::THolder<GF::IScene>& owner, const GF::TRect<int>& rect)
 {
-    if (!GetHintTable()->IsPending(index) || IsPageOpen())
+    if (!table.IsPending(index) || IsPageOpen())
         return false;
     GetHintPopup()->SetTargets(GF::TAnimationPtr(), rect);
-    return ShowHintScreen(index, owner);
+    return ShowHintScreen(table, index, owner);
 }
 
-bool ShowHintScreen(int index, const GF::THolder<GF::IScene>& owner)
+bool ShowHintScreen(HintTable& table, int index, const GF::THolder<GF::IScene>& owner)
 {
-    const GF::THolder<HintTable> table = GetHintTable();
-    const HintRecord* record = table->Find(index);
+    const HintRecord* record = table.Find(index);
     if (record == nullptr) {
         GF::EngineLog("No hint %d", index);
         return false;
@@ -102,7 +101,7 @@ bool ShowHintScreen(int index, const GF::THolder<GF::IScene>& owner)
         GF::EngineLog("Hint %d waits: a hint page is open", index);
         return false;
     }
-    table->UseUp(index);
+    table.UseUp(index);
     GetHintPopup()->SetShown(index, record->point, record->screen, record->device, record->next);
     if (!record->screen)
         return true;

@@ -6,12 +6,15 @@
 // installs (IHintPage.h). The page reads this state when it starts (flags,
 // targets, rectangle) and calls Reset when it ends; the application calls
 // Close when the page was closed with its button, which offers the hint
-// chained to it. A process-wide object: there is one hint page on the
+// chained to it. Whether a hint is pending, and its using up, is the hint
+// table the caller hands in (the field's, the map's, the trophy room's).
+// A process-wide object: there is one hint page on the
 // screen at a time, whoever opened it. It knows no field: the page keeps
 // running the level of the screen it covers, and a field's own hint state
 // (balloons, pacing) is the field's hint sink (FieldHints.h).
 //
-// Depends on: the hint table, the installed hint page (to open the page).
+// Depends on: the hint table it is handed, the installed hint page (to
+// open the page).
 #pragma once
 
 #include "framework/animation/Animation.h"
@@ -22,6 +25,7 @@
 #include "game/kitchen/effects/IHintPage.h"
 
 class CCookObject;
+class HintTable;
 
 class HintPopup final : public GF::CRefCount {
 public:
@@ -50,8 +54,9 @@ public:
     const GF::TRect<int>& GetRect() const { return m_rect; }
 
     // The page of the current hint was closed with its button: the chained
-    // hint (next) is offered when it is still pending, and next becomes -1.
-    void Close(const GF::THolder<GF::IScene>& owner);
+    // hint (next) is offered when it is still pending in `table`, and next
+    // becomes -1.
+    void Close(HintTable& table, const GF::THolder<GF::IScene>& owner);
     // The page has ended: last = current, targets and rectangle emptied,
     // current = -1.
     void Reset();
@@ -76,15 +81,16 @@ private:
 // The one popup state, made on first access.
 GF::THolder<HintPopup> GetHintPopup();
 
+// The show operations read and use up the hint's flag in `table`.
 // Shows hint `index` pointing at `animation` when the hint is pending: the
 // animation is updated once with 0 and becomes the popup's target, the
 // rectangle is 0, then ShowHintScreen. True when the hint was shown (used
 // up); false when it was not pending (nothing happens).
-bool ShowHint(int index, const GF::THolder<GF::IScene>& owner, const GF::TAnimationPtr& animation);
+bool ShowHint(HintTable& table, int index, const GF::THolder<GF::IScene>& owner, const GF::TAnimationPtr& animation);
 // Shows hint `index` at the rectangle `rect` (all 0: no place) when it is
 // pending: the targets are emptied, the rectangle copied, then
 // ShowHintScreen. True when shown.
-bool ShowHintIfPending(int index, const GF::THolder<GF::IScene>& owner, const GF::TRect<int>& rect);
+bool ShowHintIfPending(HintTable& table, int index, const GF::THolder<GF::IScene>& owner, const GF::TRect<int>& rect);
 // Shows hint `index` whatever its pending flag: it is used up at once, the
 // popup takes its flags and chained hint, and the installed hint page opens
 // over the current screen (in `owner`'s scene; the page takes the current
@@ -92,4 +98,4 @@ bool ShowHintIfPending(int index, const GF::THolder<GF::IScene>& owner, const GF
 // is set. A hint page already open is not covered by another: the hint
 // then stays pending and false is returned (as for an index outside the
 // table); true otherwise.
-bool ShowHintScreen(int index, const GF::THolder<GF::IScene>& owner);
+bool ShowHintScreen(HintTable& table, int index, const GF::THolder<GF::IScene>& owner);

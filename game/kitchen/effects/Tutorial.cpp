@@ -66,6 +66,11 @@ void Tutorial::Attach(const GF::THolder<CGameFieldBase>& field, const GF::THolde
         resource->GetImage("baloon_" + std::to_string(lines));
 }
 
+void Tutorial::SetHintTable(GF::THolder<HintTable> table)
+{
+    m_hintTable = std::move(table);
+}
+
 void Tutorial::Detach()
 {
     HideBalloon();
@@ -80,11 +85,10 @@ int Tutorial::Update()
     // An award on the screen holds the idle trigger back as a balloon does.
     if (m_balloon || AwardShown())
         return kBalloonShown;
-    const GF::THolder<HintTable> hints = GetHintTable();
     for (int step = 0; step < kStepCount; ++step) {
         const TutorialStep& s = m_steps[static_cast<size_t>(step)];
-        if (s.armed && hints->IsPending(s.hint)) {
-            hints->UseUp(s.hint);
+        if (s.armed && m_hintTable && m_hintTable->IsPending(s.hint)) {
+            m_hintTable->UseUp(s.hint);
             ShowBalloon(step);
             return s.hint;
         }
@@ -100,16 +104,16 @@ void Tutorial::ArmStep()
 
 void Tutorial::CompleteStep(int step)
 {
-    if (step < kStepFirstClick || step > kStepHintButton)
+    if (step < kStepFirstClick || step > kStepHintButton || !m_hintTable)
         return;
-    GetHintTable()->UseUp(m_steps[static_cast<size_t>(step)].hint);
+    m_hintTable->UseUp(m_steps[static_cast<size_t>(step)].hint);
 }
 
 bool Tutorial::IsStepDue(int step) const
 {
-    if (step < 0 || step >= kStepCount)
+    if (step < 0 || step >= kStepCount || !m_hintTable)
         return false;
-    return GetHintTable()->IsPending(m_steps[static_cast<size_t>(step)].hint);
+    return m_hintTable->IsPending(m_steps[static_cast<size_t>(step)].hint);
 }
 
 void Tutorial::ShowStepBalloon(int step)

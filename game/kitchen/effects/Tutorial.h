@@ -5,10 +5,11 @@
 // The restaurant field owns one, attaches it when it loads a level and fires
 // its triggers: the idle trigger (Update), the first click (ArmStep), the
 // steps done (CompleteStep), the notices shown directly (ShowStepBalloon),
-// and HideBalloon on the player's next action. A balloon is the animation
+// and HideBalloon on the player's next action. The hint flags are those of
+// the hint table it is given (SetHintTable); without one no step is due. A balloon is the animation
 // "tutorials.baloon_<lines>" (1 to 3 lines of text) placed over the cook.
 //
-// Depends on: the hint table, the text table, the cook figure (its
+// Depends on: the hint table it is given, the text table, the cook figure (its
 // animation's bounding rectangle), the game scene.
 #pragma once
 
@@ -22,6 +23,7 @@
 #include "framework/core/Holder.h"
 
 class CGameFieldBase;
+class HintTable;
 class CPers;
 
 struct TutorialStep {
@@ -76,6 +78,8 @@ public:
     // Tells whether the field shows an award text: while it does, no
     // balloon shows and a shown one hides.
     void SetAwardShown(std::function<bool()> awardShown) { m_awardShown = std::move(awardShown); }
+    // The hint table whose flags say which steps are due (the field's).
+    void SetHintTable(GF::THolder<HintTable> table);
     // Hides a shown balloon and lets the field, cook and scene go.
     void Detach();
 
@@ -135,6 +139,7 @@ private:
     bool AwardShown() const;
 
     GF::THolder<CGameFieldBase> m_field;
+    GF::THolder<HintTable> m_hintTable;
     // The balloon last hidden, while it fades out.
     GF::TAnimationPtr m_leaving;
     std::function<bool()> m_awardShown;

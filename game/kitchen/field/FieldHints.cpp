@@ -11,49 +11,44 @@
 
 namespace FieldHints {
 
-bool IsHintPending(int hint)
+bool IsHintPending(const HintTable& table, int hint)
 {
-    return GetHintTable()->IsPending(hint);
+    return table.IsPending(hint);
 }
 
-int PendingDeviceHint(const std::string& objectName)
+int PendingDeviceHint(HintTable& table, const std::string& objectName)
 {
-    const GF::THolder<HintTable> table = GetHintTable();
     for (int i = 0; i < HintTable::kCount; ++i) {
-        const HintRecord& record = table->GetRecords()[static_cast<size_t>(i)];
-        if (table->IsPending(i) && !record.deviceName.empty() && HintTable::DeviceMatches(record.deviceName, objectName))
+        const HintRecord& record = table.GetRecords()[static_cast<size_t>(i)];
+        if (table.IsPending(i) && !record.deviceName.empty() && HintTable::DeviceMatches(record.deviceName, objectName))
             return i;
     }
     return -1;
 }
 
-std::vector<int> DeviceHints(const std::string& objectName)
+std::vector<int> DeviceHints(HintTable& table, const std::string& objectName)
 {
-    const GF::THolder<HintTable> table = GetHintTable();
     std::vector<int> hints;
     for (int i = 0; i < HintTable::kCount; ++i) {
-        const HintRecord& record = table->GetRecords()[static_cast<size_t>(i)];
+        const HintRecord& record = table.GetRecords()[static_cast<size_t>(i)];
         if (!record.deviceName.empty() && HintTable::DeviceMatches(record.deviceName, objectName))
             hints.push_back(i);
     }
     return hints;
 }
 
-int FirstPendingHint(const std::vector<int>& hints)
+int FirstPendingHint(const HintTable& table, const std::vector<int>& hints)
 {
-    if (hints.empty())
-        return -1;
-    const GF::THolder<HintTable> table = GetHintTable();
     for (const int hint : hints) {
-        if (table->IsPending(hint))
+        if (table.IsPending(hint))
             return hint;
     }
     return -1;
 }
 
-void ClearObjectHint(const std::string& objectName)
+void ClearObjectHint(HintTable& table, const std::string& objectName)
 {
-    GetHintTable()->ClearHint(objectName);
+    table.ClearHint(objectName);
 }
 
 }  // namespace FieldHints
@@ -62,6 +57,33 @@ using FieldHints::Event;
 using FieldHints::WrongClick;
 
 CFieldHints::CFieldHints(GF::THolder<GF::IScene> scene) : m_scene(std::move(scene)) {}
+
+void CFieldHints::SetHintTable(GF::THolder<HintTable> table)
+{
+    m_table = std::move(table);
+    m_tutorial.SetHintTable(m_table);
+}
+
+bool CFieldHints::IsHintPending(int hint) const
+{
+    return m_table && FieldHints::IsHintPending(*m_table, hint);
+}
+
+std::vector<int> CFieldHints::DeviceHints(const std::string& objectName) const
+{
+    return m_table ? FieldHints::DeviceHints(*m_table, objectName) : std::vector<int>();
+}
+
+int CFieldHints::FirstPendingHint(const std::vector<int>& hints) const
+{
+    return m_table ? FieldHints::FirstPendingHint(*m_table, hints) : -1;
+}
+
+void CFieldHints::ClearObjectHint(const std::string& objectName)
+{
+    if (m_table)
+        FieldHints::ClearObjectHint(*m_table, objectName);
+}
 
 void CFieldHints::AttachBalloons(const GF::THolder<CPers>& cook, const GF::THolder<GF::IScene>& scene)
 {
@@ -74,10 +96,10 @@ void CFieldHints::AttachBalloons(const GF::THolder<CPers>& cook, const GF::THold
 
 bool CFieldHints::ShowHint(int hint, const GF::TAnimationPtr& target)
 {
-    if (m_dishWaiting || m_sinceLastPage < FieldHints::kPageGapMs)
+    if (!m_table || m_dishWaiting || m_sinceLastPage < FieldHints::kPageGapMs)
         return false;
-    const bool shown =
-        target ? ::ShowHint(hint, m_scene, target) : ShowHintIfPending(hint, m_scene, GF::TRect<int>{0, 0, 0, 0});
+    const bool shown = target ? ::ShowHint(*m_table, hint, m_scene, target)
+                              : ShowHintIfPending(*m_table, hint, m_scene, GF::TRect<int>{0, 0, 0, 0});
     if (shown)
         m_sinceLastPage = 0.0f;
     return shown;
@@ -105,7 +127,8 @@ void CFieldHints::Notify(Event event, int arg)
         break;
     case Event::OrderSelected:
         // The order hint (the newest card's) and its balloon step are done.
-        GetHintTable()->UseUp(balloons.GetSteps()[Tutorial::kStepOrderCard].hint);
+        if (m_table)
+            m_table->UseUp(balloons.GetSteps()[Tutorial::kStepOrderCard].hint);
         break;
     case Event::ObjectTaken:
         balloons.CompleteStep(Tutorial::kStepFirstClick);

@@ -6,9 +6,10 @@
 // used) and ask it to show a hint at an object; what is shown, and when, is
 // the hint system's. The balloons and the pacing of pages belong to that one
 // field and go with it, so two fields never see each other's. Whether a hint
-// is still due is the current player's (the hint table), not the field's.
+// is still due is the hint table's the field is given (by its screen: the
+// current player's flags), not the field's.
 //
-// Depends on: the hint table, the hint popup (to open a page), the tutorial
+// Depends on: the hint table it is given, the hint popup (to open a page), the tutorial
 // balloons; nothing of the field (the calls carry what they need).
 #pragma once
 
@@ -66,18 +67,18 @@ enum class WrongClick {
     DishDone,    // the selected order has been served already
 };
 
-// Whether hint `hint` is still to be shown.
-bool IsHintPending(int hint);
-// The pending hint that explains the kitchen device `objectName` (a
-// numbered stove counts as the stove); -1 when none.
-int PendingDeviceHint(const std::string& objectName);
+// Whether hint `hint` is still to be shown in `table`.
+bool IsHintPending(const HintTable& table, int hint);
+// The hint of `table` pending that explains the kitchen device `objectName`
+// (a numbered stove counts as the stove); -1 when none.
+int PendingDeviceHint(HintTable& table, const std::string& objectName);
 // The hints that explain the kitchen device `objectName`, pending or not,
 // in the hint table's order (PendingDeviceHint gives the first pending one).
-std::vector<int> DeviceHints(const std::string& objectName);
-// The first of `hints` still pending; -1 when none.
-int FirstPendingHint(const std::vector<int>& hints);
+std::vector<int> DeviceHints(HintTable& table, const std::string& objectName);
+// The first of `hints` still pending in `table`; -1 when none.
+int FirstPendingHint(const HintTable& table, const std::vector<int>& hints);
 // The hint that names kitchen object `objectName` is no longer needed.
-void ClearObjectHint(const std::string& objectName);
+void ClearObjectHint(HintTable& table, const std::string& objectName);
 
 }  // namespace FieldHints
 
@@ -91,6 +92,17 @@ public:
     ~CFieldHints() override = default;
     CFieldHints(const CFieldHints&) = delete;
     CFieldHints& operator=(const CFieldHints&) = delete;
+
+    // The hint table whose flags this field reads and uses up (its screen
+    // gives it the player's). Without one no hint is pending: nothing shows
+    // and nothing is used up.
+    void SetHintTable(GF::THolder<HintTable> table);
+    // The FieldHints operations on this field's table (false, -1, nothing
+    // without one).
+    bool IsHintPending(int hint) const;
+    std::vector<int> DeviceHints(const std::string& objectName) const;
+    int FirstPendingHint(const std::vector<int>& hints) const;
+    void ClearObjectHint(const std::string& objectName);
 
     // Shows hint `hint` pointing at `target` (may be empty) when it is still
     // pending for the current player, no other hint page is open, no dish
@@ -123,6 +135,7 @@ private:
     void AttachBalloons(const GF::THolder<CPers>& cook, const GF::THolder<GF::IScene>& scene);
 
     const GF::THolder<GF::IScene> m_scene;
+    GF::THolder<HintTable> m_table;
     Tutorial m_tutorial;
     // Play time since the last page showed (the level stands still while
     // it is open); a new level starts with the gap passed.

@@ -343,7 +343,7 @@ void CGameField::ReleaseNextOrder()
     if (!record)
         return;
     const bool blink = record->kind != OrderKind::Special && m_levelNumber == kOrderHintLevel &&
-                       FieldHints::IsHintPending(FieldHints::kHintNewOrder);
+                       m_hints->IsHintPending(FieldHints::kHintNewOrder);
     const bool accepted = static_cast<bool>(m_panel.AddZacaz(*record, blink));
     m_session.OrderPlaced(accepted);
     if (!accepted)
@@ -563,7 +563,7 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
         return;
     m_hints->Notify(FieldHints::Event::ObjectTaken);
     order->SetStepClaimed(step);
-    FieldHints::ClearObjectHint(object->GetName());
+    m_hints->ClearObjectHint(object->GetName());
     object->SetUsable(false);
     if (m_cook && object->GetAnimation()) {
         const CFieldGeometry& geometry = *m_geometry;
@@ -632,7 +632,7 @@ void CGameField::UpdateHintCharge(float)
         m_hintButtonEnabled = false;
     } else if (!m_hintButtonEnabled) {
         ShowHintIcon();
-        if (FieldHints::IsHintPending(FieldHints::kHintButton))
+        if (m_hints->IsHintPending(FieldHints::kHintButton))
             ShowHintAfterWalkAt(FieldHints::kHintButton, HintButtonAnimation());
         m_hintButtonEnabled = true;
         if (m_hintButton)
@@ -686,7 +686,7 @@ void CGameField::OfferHints()
     // it, so a page that could not open now is offered again next frame.
     // Those whose moment has not come, or that the player has seen, cost a
     // look at their pending flag.
-    if (FieldHints::IsHintPending(FieldHints::kHintWelcome) && m_panel.IsIdle() && !m_panel.GetOrders().empty())
+    if (m_hints->IsHintPending(FieldHints::kHintWelcome) && m_panel.IsIdle() && !m_panel.GetOrders().empty())
         m_hints->ShowHint(FieldHints::kHintWelcome, m_panel.GetOrders().front()->GetCard());
     // A device's page the first time an order on the panel needs it (using
     // the device before that uses the page up): a kitchen's other devices
@@ -699,19 +699,19 @@ void CGameField::OfferHints()
         const CCookObject& object = *m_kitchenObjects[entry.index];
         if (!object.IsActive() || !object.GetAnimation())
             continue;
-        const int hint = FieldHints::FirstPendingHint(entry.hints);
+        const int hint = m_hints->FirstPendingHint(entry.hints);
         if (hint >= 0 && AnOrderNeeds(object.GetName()))
             m_hints->ShowHint(hint, object.GetAnimation());
     }
-    if (FieldHints::IsHintPending(FieldHints::kHintStars) && GetMoney() > 0)
+    if (m_hints->IsHintPending(FieldHints::kHintStars) && GetMoney() > 0)
         m_hints->ShowHint(FieldHints::kHintStars, m_levelProgress);
-    if (FieldHints::IsHintPending(FieldHints::kHintClosing) && GetClock().AreOrdersClosed())
+    if (m_hints->IsHintPending(FieldHints::kHintClosing) && GetClock().AreOrdersClosed())
         m_hints->ShowHint(FieldHints::kHintClosing, m_clockSegment);
     // The hint button's page comes when the button fills, after the cook's
     // walk to her place; when it could not open then (a dish waited to be
     // served, or a page had just closed) it is offered again once she is
     // idle, until it opens or the button is used.
-    if (m_hintButtonEnabled && Actions().IsQueueEmpty() && FieldHints::IsHintPending(FieldHints::kHintButton))
+    if (m_hintButtonEnabled && Actions().IsQueueEmpty() && m_hints->IsHintPending(FieldHints::kHintButton))
         m_hints->ShowHint(FieldHints::kHintButton, HintButtonAnimation());
 }
 
@@ -719,7 +719,7 @@ void CGameField::NoteDeviceHintObjects()
 {
     m_deviceHintObjects.clear();
     for (size_t i = 0; i < m_kitchenObjects.size(); ++i) {
-        std::vector<int> hints = FieldHints::DeviceHints(m_kitchenObjects[i]->GetName());
+        std::vector<int> hints = m_hints->DeviceHints(m_kitchenObjects[i]->GetName());
         if (!hints.empty())
             m_deviceHintObjects.push_back({i, std::move(hints)});
     }

@@ -9,7 +9,7 @@
 // head-up display objects that show money, rank, hint charge and level time.
 //
 // The game screen makes it with its scene, gives it the player's input
-// (SetInput), then drives it in this order: BuildInterface (display root,
+// (SetInput) and the hint table (SetHintTable), then drives it in this order: BuildInterface (display root,
 // screen), LoadLevel (the level's record the screen has read, and its
 // number), PrepareScene (kitchen root; starts the level), then Update every
 // frame; it reads IsLevelOver and the result, and ends with DetachInterface. The level
@@ -18,7 +18,8 @@
 //
 // Depends on: the scene it is made with, the field geometry
 // (FieldGeometry.h), the input it is given (IFieldInput.h), the particle
-// effects, the sound, the hint sink it makes with its scene.
+// effects, the sound, the hint sink it makes with its scene and the hint
+// table it is given.
 #pragma once
 
 #include <string>
@@ -134,6 +135,9 @@ public:
     // button); null: none (the pointer stands at 0, 0 and nothing is
     // clicked). Not owned: it outlives the field, or is replaced first.
     void SetInput(IFieldInput* input) { m_input = input; }
+    // The hint table whose flags the field's hints read and use up (the
+    // player's); null: no hint is pending, none shows.
+    void SetHintTable(GF::THolder<HintTable> table) { m_hints->SetHintTable(std::move(table)); }
 
     // --- What the field actions reach (they are given their field) ---
 

@@ -332,7 +332,7 @@ void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
         return;
     }
     order->SetStepClaimed(index);
-    FieldHints::ClearObjectHint(object->GetName());
+    m_hints->ClearObjectHint(object->GetName());
     object->SetUsable(false);
     if (m_cook && object->GetAnimation()) {
         GF::TPoint<float> at = PositionOf(object->GetAnimation());

@@ -119,7 +119,7 @@ protected:
 TEST_F(HintScreenTest, TheLevelStandsStillWhileThePageIsOpenAndRunsAgainAfterBack)
 {
     ASSERT_NE(level, nullptr);
-    ASSERT_TRUE(ShowHintIfPending(6, scene, {0, 0, 0, 0}));
+    ASSERT_TRUE(ShowHintIfPending(*GetHintTable(), 6, scene, {0, 0, 0, 0}));
     CHintScreen* page = Page();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetScene().Get(), scene.Get());
@@ -155,7 +155,7 @@ TEST_F(HintScreenTest, TheLevelStandsStillWhileThePageIsOpenAndRunsAgainAfterBac
 TEST_F(HintScreenTest, AClickWhileThePageFadesOutAfterBackGoesToTheLevel)
 {
     ASSERT_NE(level, nullptr);
-    ASSERT_TRUE(ShowHintIfPending(6, scene, {0, 0, 0, 0}));
+    ASSERT_TRUE(ShowHintIfPending(*GetHintTable(), 6, scene, {0, 0, 0, 0}));
     CHintScreen* page = Page();
     ASSERT_NE(page, nullptr);
     Frames(40);
@@ -174,7 +174,7 @@ TEST_F(HintScreenTest, AClickWhileThePageFadesOutAfterBackGoesToTheLevel)
 TEST_F(HintScreenTest, APageAskedForWithoutSceneSharesTheCoveredScreens)
 {
     ASSERT_NE(level, nullptr);
-    ASSERT_TRUE(ShowHintIfPending(6, GF::THolder<GF::IScene>(), {0, 0, 0, 0}));
+    ASSERT_TRUE(ShowHintIfPending(*GetHintTable(), 6, GF::THolder<GF::IScene>(), {0, 0, 0, 0}));
     ASSERT_NE(Page(), nullptr);
     EXPECT_EQ(Page()->GetScene().Get(), scene.Get());
 }
@@ -186,7 +186,7 @@ TEST_F(HintScreenTest, ADeviceHintClosesOnAClickOnItsTargetOnly)
     ASSERT_TRUE(microwave);
     const GF::TRect<int> box = microwave->GetBoundingRect();
     ASSERT_LT(box.left, box.right);
-    ASSERT_TRUE(ShowHint(2, scene, microwave));
+    ASSERT_TRUE(ShowHint(*GetHintTable(), 2, scene, microwave));
     CHintScreen* page = Page();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->ClosesOnClick());
@@ -213,7 +213,7 @@ TEST_F(HintScreenTest, OtherHintsIgnoreClicksOnTheirTarget)
 {
     ASSERT_NE(level, nullptr);
     const GF::TAnimationPtr card = Target(700.0f, 200.0f);
-    ASSERT_TRUE(ShowHint(5, scene, card));
+    ASSERT_TRUE(ShowHint(*GetHintTable(), 5, scene, card));
     CHintScreen* page = Page();
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->ClosesOnClick());
@@ -227,7 +227,7 @@ TEST_F(HintScreenTest, TheTargetGlowsInPulsesAndNotAfterThePage)
 {
     ASSERT_NE(level, nullptr);
     const GF::TAnimationPtr card = Target(700.0f, 200.0f);
-    ASSERT_TRUE(ShowHint(5, scene, card));
+    ASSERT_TRUE(ShowHint(*GetHintTable(), 5, scene, card));
     CHintScreen* page = Page();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->IsGlowing());
@@ -251,7 +251,7 @@ TEST_F(HintScreenTest, TheTargetGlowsInPulsesAndNotAfterThePage)
 
     // A hint without a target animation glows nothing.
     players->GetCurrentPlayer().hintFlags[7] = true;
-    ASSERT_TRUE(ShowHintIfPending(7, scene, {100, 100, 200, 200}));
+    ASSERT_TRUE(ShowHintIfPending(*GetHintTable(), 7, scene, {100, 100, 200, 200}));
     ASSERT_NE(Page(), nullptr);
     EXPECT_FALSE(Page()->IsGlowing());
     EXPECT_EQ(Page()->GetGlowingSpriteCount(), 0u);
@@ -261,7 +261,7 @@ TEST_F(HintScreenTest, ThePageStandsOnItsPlaceWithItsCardOnTheScreen)
 {
     ASSERT_NE(level, nullptr);
     // Room for the card above the place: the page stands on its middle.
-    ASSERT_TRUE(ShowHintIfPending(6, scene, {300, 300, 501, 401}));
+    ASSERT_TRUE(ShowHintIfPending(*GetHintTable(), 6, scene, {300, 300, 501, 401}));
     CHintScreen* page = Page();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->IsCentred());
@@ -271,7 +271,7 @@ TEST_F(HintScreenTest, ThePageStandsOnItsPlaceWithItsCardOnTheScreen)
 
     // A place near the corner: the card is moved back onto the screen.
     players->GetCurrentPlayer().hintFlags[6] = true;
-    ASSERT_TRUE(ShowHintIfPending(6, scene, {100, 100, 301, 201}));
+    ASSERT_TRUE(ShowHintIfPending(*GetHintTable(), 6, scene, {100, 100, 301, 201}));
     page = Page();
     ASSERT_NE(page, nullptr);
     Frames(30);
@@ -286,7 +286,7 @@ TEST_F(HintScreenTest, ThePageStandsOnItsPlaceWithItsCardOnTheScreen)
 
     // No place: the card in the middle of the screen, no pointer.
     players->GetCurrentPlayer().hintFlags[6] = true;
-    ASSERT_TRUE(ShowHintIfPending(6, scene, {0, 0, 0, 0}));
+    ASSERT_TRUE(ShowHintIfPending(*GetHintTable(), 6, scene, {0, 0, 0, 0}));
     page = Page();
     ASSERT_NE(page, nullptr);
     Frames(30);
@@ -300,7 +300,7 @@ TEST_F(HintScreenTest, BackOffersTheChainedHintOverTheStillPausedLevel)
 {
     ASSERT_NE(level, nullptr);
     GetHintTable()->Find(5)->next = 7;
-    ASSERT_TRUE(ShowHintIfPending(5, scene, {0, 0, 0, 0}));
+    ASSERT_TRUE(ShowHintIfPending(*GetHintTable(), 5, scene, {0, 0, 0, 0}));
     Frames(30);
     Back(Page());
     Frames(25);

@@ -29,6 +29,7 @@
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/Entry.h"
 #include "framework/ui/GameManager.h"
+#include "game/common/effects/HintTable.h"
 #include "game/common/files/RestaurantLevels.h"
 #include "game/flow/Application.h"
 #include "game/flow/FlowState.h"
@@ -1472,7 +1473,7 @@ TEST_F(MapDialogTest, AHintPageRunsTheFieldOfTheLevelItCoversOnly)
     const GF::THolder<CGameFieldBase> field = level->GetField();
     ASSERT_TRUE(field);
     const float start = field->GetWallClock().GetTimer();
-    ASSERT_TRUE(ShowHintIfPending(kPageHint, level->GetScene(), {0, 0, 0, 0}));
+    ASSERT_TRUE(ShowHintIfPending(*GetHintTable(), kPageHint, level->GetScene(), {0, 0, 0, 0}));
     ASSERT_TRUE(manager->FindScreen("HintScreen"));
     frames();
     EXPECT_FLOAT_EQ(field->GetWallClock().GetTimer(), start + kFrames * kFrameMs);
@@ -1494,7 +1495,7 @@ TEST_F(MapDialogTest, AHintPageRunsTheFieldOfTheLevelItCoversOnly)
     ASSERT_TRUE(stray);
     stray->BuildInterface(scene->CreateAnimationObject("interfaces.interface"), nullptr);
     players->GetCurrentPlayer().hintFlags[kPageHint] = true;
-    ASSERT_TRUE(ShowHintIfPending(kPageHint, scene, {0, 0, 0, 0}));
+    ASSERT_TRUE(ShowHintIfPending(*GetHintTable(), kPageHint, scene, {0, 0, 0, 0}));
     ASSERT_TRUE(manager->FindScreen("HintScreen"));
     frames();
     EXPECT_EQ(stray->GetWallClock().GetTimer(), 0.0f);

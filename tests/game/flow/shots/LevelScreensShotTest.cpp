@@ -33,6 +33,7 @@
 #include "framework/ui/ScreenAbstract.h"
 #include "game/flow/Application.h"
 #include "game/flow/FlowState.h"
+#include "game/common/effects/HintTable.h"
 #include "game/common/files/RestaurantLevels.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/StatisticScreen.h"
@@ -240,10 +241,13 @@ const ShotCase kCases[] = {
          GF::TAnimationPtr buy;
          if (auto* button = dynamic_cast<GF::Eng::CButtonControl*>(screen.FindControl("buy").Get()))
              button->GetAnimation(buy);
-         ShowHint(8, screen.GetScene(), buy);
+         ShowHint(*GetHintTable(), 8, screen.GetScene(), buy);
      }},
     {"hint_at_the_right", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { record.mapIntroPending = false; },
-     150, "", [](GF::Eng::CScreenAbstract& screen) { ShowHintIfPending(5, screen.GetScene(), {690, 130, 790, 230}); }},
+     150, "",
+     [](GF::Eng::CScreenAbstract& screen) {
+         ShowHintIfPending(*GetHintTable(), 5, screen.GetScene(), {690, 130, 790, 230});
+     }},
     // The map's card of a restaurant under the pointer: the harbour's at the
     // map's left edge, the gala kitchen's with the longest lines.
     {"map_hint_harbour", "MapScreen", "ProgressMap.map", [](PlayerRecord& record) { record.mapIntroPending = false; },

@@ -62,6 +62,7 @@ protected:
         m_bonus = CHansvelGameField::Create(kind, THolder<IScene>(m_scene));
         m_field = m_bonus;
         m_field->SetInput(&m_input);
+        m_field->SetHintTable(GetHintTable());
         m_field->BuildInterface(m_display, nullptr);
     }
 

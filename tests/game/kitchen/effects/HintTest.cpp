@@ -73,6 +73,7 @@ protected:
         manager->RegisterScreen(ScreenHintPage::kType,
                                 [] { return GF::THolder<GF::IScreen>(new PageStub()); });
         table = GetHintTable();
+        hints->SetHintTable(table);
     }
     ~HintTest() override
     {
@@ -89,7 +90,7 @@ protected:
     {
         manager->DestroyScreen(ScreenHintPage::kType);
         GetHintPopup()->Reset();
-        GetHintPopup()->Close(scene);
+        GetHintPopup()->Close(*table, scene);
     }
     std::vector<int> Pending() const
     {
@@ -235,14 +236,14 @@ TEST_F(HintTest, AClickedDeviceClearsItsOwnHintForGood)
     // Used before its hint came up, the microwave's hint never shows.
     player.flags.fill(true);
     table->ClearHint("Devices.microwave");
-    EXPECT_FALSE(ShowHintIfPending(2, scene, {0, 0, 0, 0}));
+    EXPECT_FALSE(ShowHintIfPending(*table, 2, scene, {0, 0, 0, 0}));
     EXPECT_TRUE(PageStub::opened.empty());
 }
 
 TEST_F(HintTest, AHintShowsOnceAtItsTargetAndIsUsedUpAtOnce)
 {
     const GF::TAnimationPtr card(new GF::CAnimationObject());
-    ASSERT_TRUE(ShowHint(5, scene, card));
+    ASSERT_TRUE(ShowHint(*table, 5, scene, card));
     const GF::THolder<HintPopup> popup = GetHintPopup();
     EXPECT_EQ(PageStub::opened, (std::vector<std::string>{"tutorials.tutorial_6"}));
     EXPECT_EQ(PageStub::openedIn, scene.Get());
@@ -268,9 +269,9 @@ TEST_F(HintTest, AHintShowsOnceAtItsTargetAndIsUsedUpAtOnce)
 
     // The same call again does nothing: the player's record says it was
     // shown.
-    EXPECT_FALSE(ShowHint(5, scene, card));
-    EXPECT_FALSE(ShowHint(5, scene, card));
-    EXPECT_FALSE(ShowHintIfPending(5, scene, {1, 2, 3, 4}));
+    EXPECT_FALSE(ShowHint(*table, 5, scene, card));
+    EXPECT_FALSE(ShowHint(*table, 5, scene, card));
+    EXPECT_FALSE(ShowHintIfPending(*table, 5, scene, {1, 2, 3, 4}));
     EXPECT_EQ(PageStub::opened.size(), 1u);
     EXPECT_EQ(popup->GetLast(), 5);
 }
@@ -278,9 +279,9 @@ TEST_F(HintTest, AHintShowsOnceAtItsTargetAndIsUsedUpAtOnce)
 TEST_F(HintTest, AHintAtARectangleHasNoTargets)
 {
     const GF::TAnimationPtr old(new GF::CAnimationObject());
-    ASSERT_TRUE(ShowHint(8, scene, old));
+    ASSERT_TRUE(ShowHint(*table, 8, scene, old));
     ClosePage();
-    ASSERT_TRUE(ShowHintIfPending(6, scene, {10, 20, 30, 40}));
+    ASSERT_TRUE(ShowHintIfPending(*table, 6, scene, {10, 20, 30, 40}));
     const GF::THolder<HintPopup> popup = GetHintPopup();
     EXPECT_FALSE(popup->GetTarget());
     EXPECT_EQ(popup->GetRect(), (GF::TRect<int>{10, 20, 30, 40}));
@@ -290,7 +291,7 @@ TEST_F(HintTest, AHintAtARectangleHasNoTargets)
 TEST_F(HintTest, AHintWithoutPageIsUsedUpAndOpensNothing)
 {
     for (const int index : {1, 4, 12, 13}) {
-        ASSERT_TRUE(ShowHintIfPending(index, scene, {0, 0, 0, 0})) << index;
+        ASSERT_TRUE(ShowHintIfPending(*table, index, scene, {0, 0, 0, 0})) << index;
         EXPECT_FALSE(player.flags[static_cast<size_t>(index)]) << index;
         EXPECT_EQ(GetHintPopup()->GetCurrent(), index);
     }
@@ -300,28 +301,28 @@ TEST_F(HintTest, AHintWithoutPageIsUsedUpAndOpensNothing)
 
 TEST_F(HintTest, ClosingHintTenOffersHintElevenOnce)
 {
-    ASSERT_TRUE(ShowHintIfPending(10, scene, {0, 0, 0, 0}));
+    ASSERT_TRUE(ShowHintIfPending(*table, 10, scene, {0, 0, 0, 0}));
     EXPECT_EQ(GetHintPopup()->GetNext(), 11);
-    GetHintPopup()->Close(scene);
+    GetHintPopup()->Close(*table, scene);
     EXPECT_FALSE(player.flags[11]);
     EXPECT_EQ(GetHintPopup()->GetCurrent(), 11);
     EXPECT_EQ(GetHintPopup()->GetNext(), -1);
 
     // Already seen, hint 11 is not offered again.
     player.flags[10] = true;
-    ASSERT_TRUE(ShowHintIfPending(10, scene, {0, 0, 0, 0}));
-    GetHintPopup()->Close(scene);
+    ASSERT_TRUE(ShowHintIfPending(*table, 10, scene, {0, 0, 0, 0}));
+    GetHintPopup()->Close(*table, scene);
     EXPECT_EQ(GetHintPopup()->GetCurrent(), 10);
 }
 
 TEST_F(HintTest, AHintAskedForWhileAPageIsOpenWaitsForItsNextChance)
 {
     const GF::TAnimationPtr card(new GF::CAnimationObject());
-    ASSERT_TRUE(ShowHint(5, scene, card));
+    ASSERT_TRUE(ShowHint(*table, 5, scene, card));
     const GF::TAnimationPtr button(new GF::CAnimationObject());
-    EXPECT_FALSE(ShowHint(8, scene, button));
-    EXPECT_FALSE(ShowHintIfPending(6, scene, {1, 1, 2, 2}));
-    EXPECT_FALSE(ShowHintScreen(7, scene));
+    EXPECT_FALSE(ShowHint(*table, 8, scene, button));
+    EXPECT_FALSE(ShowHintIfPending(*table, 6, scene, {1, 1, 2, 2}));
+    EXPECT_FALSE(ShowHintScreen(*table, 7, scene));
     // The open page keeps its state; the others stay pending.
     const GF::THolder<HintPopup> popup = GetHintPopup();
     EXPECT_EQ(popup->GetCurrent(), 5);
@@ -330,15 +331,15 @@ TEST_F(HintTest, AHintAskedForWhileAPageIsOpenWaitsForItsNextChance)
     EXPECT_EQ(PageStub::opened.size(), 1u);
 
     ClosePage();
-    EXPECT_TRUE(ShowHint(8, scene, button));
+    EXPECT_TRUE(ShowHint(*table, 8, scene, button));
     EXPECT_EQ(PageStub::opened.back(), "tutorials.tutorial_9");
 }
 
 TEST_F(HintTest, ShowingAnIndexOutsideTheTableDoesNothing)
 {
     for (const int index : {-1, HintTable::kCount, 1000}) {
-        EXPECT_FALSE(ShowHintScreen(index, scene)) << index;
-        EXPECT_FALSE(ShowHintIfPending(index, scene, {0, 0, 0, 0})) << index;
+        EXPECT_FALSE(ShowHintScreen(*table, index, scene)) << index;
+        EXPECT_FALSE(ShowHintIfPending(*table, index, scene, {0, 0, 0, 0})) << index;
     }
     EXPECT_EQ(GetHintPopup()->GetCurrent(), -1);
     EXPECT_EQ(Pending().size(), size_t{HintTable::kCount});
@@ -368,9 +369,9 @@ TEST_F(HintTest, TheFieldsEventsReachTheHintsAndTheBalloons)
     for (const Case& c : {Case{Event::OrderSelected, 0, 5}, Case{Event::HintUsed, 0, 6}}) {
         hints->Notify(c.event, c.arg);
         EXPECT_FALSE(player.flags[static_cast<size_t>(c.usedUp)]) << c.usedUp;
-        EXPECT_FALSE(FieldHints::IsHintPending(c.usedUp));
+        EXPECT_FALSE(FieldHints::IsHintPending(*table, c.usedUp));
     }
-    FieldHints::ClearObjectHint("Devices.electric_stove_6");
+    FieldHints::ClearObjectHint(*table, "Devices.electric_stove_6");
     EXPECT_FALSE(player.flags[16]);
     // Wrong clicks and served dishes show balloons but use nothing up.
     hints->Notify(Event::WrongClick, 0);
@@ -418,6 +419,7 @@ TEST_F(HintTest, FieldPagesKeepAGapAndWaitForAServedDish)
 
 class TutorialTest : public HintTest {
 protected:
+    TutorialTest() { tutorial.SetHintTable(table); }
     // The idle trigger, with the balloon it showed hidden again (the
     // player's next action).
     int Idle()
@@ -528,7 +530,7 @@ TEST_F(TutorialTest, TheHintButtonsWordLeavesItsHintForThePage)
     EXPECT_TRUE(tutorial.ShowReminder(Tutorial::kStepHintButton));
     EXPECT_TRUE(player.flags[6]);
     // The page uses the hint up; the word is not shown after it.
-    EXPECT_TRUE(ShowHintIfPending(6, scene, {0, 0, 0, 0}));
+    EXPECT_TRUE(ShowHintIfPending(*table, 6, scene, {0, 0, 0, 0}));
     EXPECT_FALSE(player.flags[6]);
     tutorial.Build();
     EXPECT_FALSE(tutorial.ShowReminder(Tutorial::kStepHintButton));

@@ -70,6 +70,7 @@ protected:
         m_game = CreateGameField(THolder<IScene>(m_scene));
         m_field = m_game;
         m_field->SetInput(&m_input);
+        m_field->SetHintTable(GetHintTable());
         m_field->BuildInterface(m_display, nullptr);
         EXPECT_TRUE(m_field->LoadLevel(LevelRecord(n), n)) << "level " << n;
         m_kitchen = m_scene->CreateAnimationObject(m_field->GetLevel().name);

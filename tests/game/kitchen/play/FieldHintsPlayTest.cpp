@@ -14,6 +14,7 @@
 #include "framework/ui/GameManager.h"
 #include "framework/ui/ScreenAbstract.h"
 #include "game/common/effects/HintTable.h"
+#include "game/common/player/ICurrentPlayer.h"
 #include "game/flow/book/CookingBookScreen.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/players/SaveBlock.h"
@@ -237,6 +238,7 @@ TEST_F(FieldHintsPlayTest, TwoFieldsKeepTheirOwnPagePacingAndBalloons)
 {
     StartField(1);
     const THolder<CGameField> other = CreateGameField(THolder<IScene>(m_scene));
+    other->SetHintTable(GetHintTable());
     ASSERT_TRUE(other->LoadLevel(LevelRecord(1), 1));
 
     ASSERT_TRUE(m_game->Hints()->ShowHint(FieldHints::kHintWelcome, TAnimationPtr()));
@@ -256,6 +258,36 @@ TEST_F(FieldHintsPlayTest, TwoFieldsKeepTheirOwnPagePacingAndBalloons)
     EXPECT_EQ(other->Hints()->GetTutorial().GetBalloon().Get(), balloon.Get());
     other->DetachInterface();
     EXPECT_FALSE(other->Hints()->GetTutorial().GetBalloon());
+}
+
+// A field reads and uses up the flags of the hint table it is given, not the
+// process-wide one. With no player current each table answers from its own
+// flags, and the two disagree on every hint.
+TEST_F(FieldHintsPlayTest, AFieldShowsThePagesOfTheTableItIsGiven)
+{
+    struct NoPlayer {
+        NoPlayer() { InstallCurrentPlayer(nullptr); }
+        ~NoPlayer() { InstallCurrentPlayer(GetPlayers().Get()); }
+    } noPlayer;
+    const THolder<HintTable> global = GetHintTable();
+    const THolder<HintTable> given(new HintTable());
+    for (int i = 0; i < HintTable::kCount; ++i) {
+        global->Find(i)->guestPending = false;
+        given->Find(i)->guestPending = i == FieldHints::kHintWelcome;
+    }
+    StartField(1);
+    m_game->SetHintTable(given);
+    ASSERT_TRUE(PlayUntil([&] { return m_game->GetInputState() == CGameField::InputState::Ready; }));
+    ASSERT_TRUE(PlayUntil([&] { return PageOpen(); }, 100));
+    EXPECT_EQ(TakePage().hint, FieldHints::kHintWelcome);
+    EXPECT_FALSE(given->IsPending(FieldHints::kHintWelcome));
+    // Every hint pending in the process-wide table: the field, whose table
+    // has none left, shows none (the welcome would open at once).
+    for (int i = 0; i < HintTable::kCount; ++i)
+        global->Find(i)->guestPending = true;
+    EXPECT_TRUE(PagesOver(50).empty());
+    for (int i = 0; i < HintTable::kCount; ++i)
+        EXPECT_TRUE(global->IsPending(i)) << i;
 }
 
 // The hint button fills while a cooked dish waits at the plate: no page

@@ -46,6 +46,7 @@ protected:
         m_display->PlayByName("all", 0, false);
         m_game = CreateGameField(THolder<IScene>(m_scene));
         m_game->SetInput(&m_input);
+        m_game->SetHintTable(GetHintTable());
         m_game->BuildInterface(m_display, nullptr);
         ASSERT_TRUE(m_game->LoadLevel(LevelRecord(level), level));
         m_kitchen = m_scene->CreateAnimationObject("restaurant_1.kitchen");

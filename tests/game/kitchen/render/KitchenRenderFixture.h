@@ -112,6 +112,7 @@ protected:
         m_display->PlayByName("all", 0, false);
         m_field = new CGameFieldBase(THolder<IScene>(m_scene));
         m_field->SetInput(&m_input);
+        m_field->SetHintTable(GetHintTable());
         m_field->BuildInterface(m_display, nullptr);
         ASSERT_TRUE(m_field->LoadLevel(LevelRecord(level), level));
         // The level names its restaurant's kitchen.

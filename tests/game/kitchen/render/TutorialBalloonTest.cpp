@@ -28,6 +28,7 @@ protected:
         for (HintRecord& record : GetHintTable()->GetRecords())
             record.guestPending = true;
         LoadKitchen(1);
+        m_tutorial.SetHintTable(GetHintTable());
         m_tutorial.Attach(m_field, m_cook, THolder<IScene>(m_scene));
     }
     void TearDown() override
