@@ -110,7 +110,7 @@ void CReceptPanel::RemoveZacaz(const GF::THolder<CZacaz>& order)
     default:
         break;
     }
-    leaving->Close();
+    leaving->Close(true);
     m_orders.erase(it);
     if (m_selected.Get() == leaving.Get()) {
         m_selected.Reset();

@@ -4,6 +4,9 @@
 // open card's list, damaged order records; and a rendered panel.
 #include <cmath>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/resources/BlobReader.h"
 #include "game/common/files/KitchenFilePaths.h"
@@ -259,6 +262,42 @@ TEST_F(OrderPanelTest, SelectionOpensOneCardAndLaysOutTheColumn)
     m_panel.RemoveZacaz(second);
     EXPECT_EQ(m_panel.GetSelected().Get(), first.Get());
     EXPECT_TRUE(first->Rules().IsOpen());
+}
+
+// Cards of one dish selected in turn, some while the column still moves:
+// only the selected card shows its list (paper, step lines); a closed card
+// shows its head alone, and shows its lines again once reopened.
+TEST_F(OrderPanelTest, OnlyTheSelectedCardShowsItsList)
+{
+    std::vector<THolder<CZacaz>> orders;
+    for (int customer = 1; customer <= 3; ++customer)
+        orders.push_back(m_panel.AddZacaz(Record("recepts.recepts_001", 30, 30, customer), false));
+    for (const THolder<CZacaz>& order : orders)
+        ASSERT_TRUE(order && order->GetList());
+    auto visible = [](const TAnimationPtr& parent, const char* part) {
+        const TSmartIPtr<IDrawable, IID_DRAWABLE> drawable = parent->FindChildByName(part);
+        return drawable && drawable->IsVisible();
+    };
+    // Selected in turn, with the frames between them (0: the next select
+    // comes while the cards move).
+    const std::pair<int, int> selects[] = {{1, 20}, {2, 0}, {0, 3}, {2, 20}, {1, 20}};
+    for (const auto& [index, frames] : selects) {
+        m_panel.Select(orders[static_cast<size_t>(index)]);
+        PanelFrames(frames, 20.0f);
+        for (size_t i = 0; i < orders.size(); ++i) {
+            const bool selected = static_cast<int>(i) == index;
+            SCOPED_TRACE("card " + std::to_string(i) + " after selecting " + std::to_string(index));
+            EXPECT_EQ(orders[i]->Rules().IsOpen(), selected);
+            EXPECT_EQ(visible(orders[i]->GetList(), "_paper"), selected);
+            int shownLines = 0;
+            for (const TAnimationPtr& line : orders[i]->GetAllLines())
+                shownLines += visible(line, "_text");
+            if (selected)
+                EXPECT_GT(shownLines, 0);
+            else
+                EXPECT_EQ(shownLines, 0);
+        }
+    }
 }
 
 TEST_F(OrderPanelTest, ListShowsGroupsAndStepsMoveThem)
