@@ -29,7 +29,7 @@ using DrawablePtr = GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE>;
 // moves it in, and its layer.
 constexpr float kCardStartX = 1000.0f;
 constexpr float kCardStartY = 400.0f;
-constexpr int kCardLayer = 2100;
+constexpr int kCardLayer = CReceptPanel::kCardLayer;
 // Coins and tip segments fly above the cards.
 constexpr int kCoinLayer = 3000;
 constexpr float kCoinOffsetX = 15.0f;
