@@ -110,7 +110,7 @@ void CReceptPanel::RemoveZacaz(const GF::THolder<CZacaz>& order)
     default:
         break;
     }
-    leaving->Close();
+    leaving->Close(true);
     m_orders.erase(it);
     if (m_selected.Get() == leaving.Get()) {
         m_selected.Reset();
@@ -160,6 +160,16 @@ void CReceptPanel::StartLayout()
 {
     m_stateTime = 0.0f;
     m_state = State::Layout;
+    // Each card draws in its own band of layers, above the cards before it
+    // in the column: a card moving over another covers it whole (its head,
+    // list and texts), rather than the parts of both interleaving by their
+    // layers within the card.
+    int layer = kCardLayer;
+    for (const GF::THolder<CZacaz>& order : m_orders) {
+        if (const GF::TAnimationPtr card = order->GetCard())
+            card->SetLayer(layer);
+        layer += kCardLayerStep;
+    }
 }
 
 void CReceptPanel::Update(float dt)

@@ -36,6 +36,10 @@ public:
     static constexpr float kTopY = 50.0f;
     static constexpr float kOpenHeight = 260.0f;
     static constexpr float kClosedHeight = 70.0f;
+    // The first card's layer, and the layers between one card and the
+    // next (more than the parts of a card span).
+    static constexpr int kCardLayer = 2100;
+    static constexpr int kCardLayerStep = 40;
     // Clicks at or left of this x never reach a card.
     static constexpr float kHitLeft = 640.0f;
     // Where a leaving card flies, and for how long.

@@ -29,7 +29,7 @@ using DrawablePtr = GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE>;
 // moves it in, and its layer.
 constexpr float kCardStartX = 1000.0f;
 constexpr float kCardStartY = 400.0f;
-constexpr int kCardLayer = 2100;
+constexpr int kCardLayer = CReceptPanel::kCardLayer;
 // Coins and tip segments fly above the cards.
 constexpr int kCoinLayer = 3000;
 constexpr float kCoinOffsetX = 15.0f;
@@ -573,13 +573,18 @@ void CZacaz::Open()
         HideStepIcon();
 }
 
-void CZacaz::Close()
+void CZacaz::Close(bool keepList)
 {
     if (!m_rules.IsOpen())
         return;
     m_rules.SetOpen(false);
     if (m_card)
         m_card->PlayByName("_scrolldown", 0, false);
+    // A closed card shows only its head: its list (paper, step lines and
+    // their icons) would otherwise stay drawn over the cards below it.
+    // Opening it again shows the lines that were shown.
+    if (!keepList)
+        FieldParts::SetActive(m_list, false);
 }
 
 void CZacaz::Detach()

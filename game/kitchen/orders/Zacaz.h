@@ -103,8 +103,10 @@ public:
     // Opens the card (nothing when open): scrolls it up, shows the list
     // (built on the first opening) and drops a finished step icon.
     void Open();
-    // Closes the card (nothing when closed): scrolls it down.
-    void Close();
+    // Closes the card (nothing when closed): scrolls it down and hides its
+    // list, unless `keepList` (a served card flying off keeps showing its
+    // dish and payment).
+    void Close(bool keepList = false);
     // Takes every object of the order off the scene; the order stays
     // inert (its update does nothing more to the delivery button).
     void Detach();

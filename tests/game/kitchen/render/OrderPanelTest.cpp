@@ -2,8 +2,12 @@
 // from the sample content on the real engine: patience, faces, payments and
 // their coins, the leave after the level's time, selection and layout, the
 // open card's list, damaged order records; and a rendered panel.
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/resources/BlobReader.h"
 #include "game/common/files/KitchenFilePaths.h"
@@ -259,6 +263,88 @@ TEST_F(OrderPanelTest, SelectionOpensOneCardAndLaysOutTheColumn)
     m_panel.RemoveZacaz(second);
     EXPECT_EQ(m_panel.GetSelected().Get(), first.Get());
     EXPECT_TRUE(first->Rules().IsOpen());
+}
+
+// Cards of one dish selected in turn, some while the column still moves:
+// only the selected card shows its list (paper, step lines); a closed card
+// shows its head alone, and shows its lines again once reopened.
+TEST_F(OrderPanelTest, OnlyTheSelectedCardShowsItsList)
+{
+    std::vector<THolder<CZacaz>> orders;
+    for (int customer = 1; customer <= 3; ++customer)
+        orders.push_back(m_panel.AddZacaz(Record("recepts.recepts_001", 30, 30, customer), false));
+    for (const THolder<CZacaz>& order : orders)
+        ASSERT_TRUE(order && order->GetList());
+    auto visible = [](const TAnimationPtr& parent, const char* part) {
+        const TSmartIPtr<IDrawable, IID_DRAWABLE> drawable = parent->FindChildByName(part);
+        return drawable && drawable->IsVisible();
+    };
+    // Selected in turn, with the frames between them (0: the next select
+    // comes while the cards move).
+    const std::pair<int, int> selects[] = {{1, 20}, {2, 0}, {0, 3}, {2, 20}, {1, 20}};
+    for (const auto& [index, frames] : selects) {
+        m_panel.Select(orders[static_cast<size_t>(index)]);
+        PanelFrames(frames, 20.0f);
+        for (size_t i = 0; i < orders.size(); ++i) {
+            const bool selected = static_cast<int>(i) == index;
+            SCOPED_TRACE("card " + std::to_string(i) + " after selecting " + std::to_string(index));
+            EXPECT_EQ(orders[i]->Rules().IsOpen(), selected);
+            EXPECT_EQ(visible(orders[i]->GetList(), "_paper"), selected);
+            int shownLines = 0;
+            for (const TAnimationPtr& line : orders[i]->GetAllLines())
+                shownLines += visible(line, "_text");
+            if (selected)
+                EXPECT_GT(shownLines, 0);
+            else
+                EXPECT_EQ(shownLines, 0);
+        }
+    }
+}
+
+// A card lower in the column covers the one above it whole: every part of
+// a card (its head, name, glow, list lines) draws below the next card's
+// head, also after a card leaves and the column closes up.
+TEST_F(OrderPanelTest, EachCardDrawsWhollyAboveTheCardBeforeIt)
+{
+    std::vector<THolder<CZacaz>> orders;
+    for (int customer = 1; customer <= 4; ++customer)
+        orders.push_back(m_panel.AddZacaz(Record("recepts.recepts_001", 30, 30, customer), false));
+    for (const THolder<CZacaz>& order : orders)
+        ASSERT_TRUE(order);
+    auto layer = [](const TAnimationPtr& parent, const char* part) {
+        const TSmartIPtr<IDrawable, IID_DRAWABLE> drawable = parent->FindChildByName(part);
+        return drawable ? drawable->GetLayer() : -1;
+    };
+    auto check = [&](const std::vector<THolder<CZacaz>>& column) {
+        for (size_t i = 0; i + 1 < column.size(); ++i) {
+            SCOPED_TRACE("card " + std::to_string(i) + " of " + std::to_string(column.size()));
+            const TAnimationPtr card = column[i]->GetCard();
+            int top = std::max({layer(card, "_head"), layer(card, "_glow"), layer(card, "_glow_ready"),
+                                layer(card, "_recept_1"), layer(card, "_recept_2"), layer(card, "_recept_3")});
+            // The lines drawn (a closed card's are hidden).
+            for (const TAnimationPtr& line : column[i]->GetAllLines()) {
+                const TSmartIPtr<IDrawable, IID_DRAWABLE> text = line->FindChildByName("_text");
+                if (text && text->IsVisible())
+                    top = std::max(top, text->GetLayer());
+            }
+            EXPECT_LT(top, layer(column[i + 1]->GetCard(), "_head"));
+        }
+    };
+    // Every card opened once, so each has its list lines.
+    for (const THolder<CZacaz>& order : orders) {
+        m_panel.Select(order);
+        PanelFrames(3, 20.0f);
+    }
+    PanelFrames(20, 20.0f);
+    check(orders);
+    m_panel.RemoveZacaz(orders[1]);
+    orders.erase(orders.begin() + 1);
+    PanelFrames(20, 20.0f);
+    check(orders);
+    // The card that moved up opens with its lines in its new band.
+    m_panel.Select(orders[1]);
+    PanelFrames(20, 20.0f);
+    check(orders);
 }
 
 TEST_F(OrderPanelTest, ListShowsGroupsAndStepsMoveThem)
