@@ -85,7 +85,7 @@ bool CGameField::LoadLevel(LevelData level, int n)
 {
     if (!CGameFieldBase::LoadLevel(std::move(level), n))
         return false;
-    m_panel.SetField(this);
+    m_panel.SetHost(this);
     for (const ObjectRecord& record : m_level.objects) {
         GF::THolder<CCookObject> object = CreateCookObject(record, m_scene);
         // Hidden until the reveal sweep shows the kitchen.
@@ -98,7 +98,8 @@ bool CGameField::LoadLevel(LevelData level, int n)
     // is ready.
     m_cook = CPers::Create(m_geometry, m_scene);
     m_hints->LevelLoaded(m_cook);
-    m_session = KitchenSession(m_level, n);
+    m_session = KitchenSession(m_level, n, {}, [](const std::string& name) { return GetRecept(name); });
+    m_panel.SetOrderBook(&m_session.GetOrders());
     UpdateRank();
     UpdateRankDisplay();
     HideStarSigns();
@@ -140,7 +141,9 @@ void CGameField::Reset()
     CGameFieldBase::Reset();
     m_idleTime = 0.0f;
     m_showTimer = 0.0f;
-    // The rules start again with an empty session: no level, no money.
+    // The orders leave (their cards keep their rules), then the rules start
+    // again with an empty session: no level, no money.
+    m_panel.Reset();
     m_session = KitchenSession();
     m_plateFogTimer = 0.0f;
     m_paused = false;
@@ -151,10 +154,6 @@ void CGameField::Reset()
     m_highlight.Reset();
     m_levelComplete.Reset();
     m_inputState = InputState::Waiting;
-    // The orders leave.
-    m_panel.Reset();
-    m_panel.SetClosing(false);
-    m_panel.SetSpeedFactor(1.0f);
     UpdateRankDisplay();
     SetProgressTime(0.0f);
 }
@@ -326,7 +325,7 @@ void CGameField::HandleEvents(const std::vector<KitchenEvent>& events)
                 m_clockSegment->PlayByName("_blink", 0, false);
             break;
         case KitchenEvent::Kind::OrdersClosed:
-            CloseOrders(event.speed);
+            CloseOrders();
             break;
         case KitchenEvent::Kind::LevelEnded:
             ShowLevelEnd();
@@ -353,10 +352,10 @@ void CGameField::ReleaseNextOrder()
         m_orderStand->PlayByName("_rotate", 0, false);
 }
 
-void CGameField::CloseOrders(float speed)
+void CGameField::CloseOrders()
 {
-    m_panel.SetClosing(true);
-    m_panel.SetSpeedFactor(speed);
+    // The session closed its orders: the panel runs them at the closing
+    // speed, their grace time running.
     if (m_orderFlap)
         m_orderFlap->PlayByName("_closed", 0, false);
     ShowNight();

@@ -2,12 +2,13 @@
 // it is the view of the level's session (KitchenSession), which holds the
 // rules' state: the level clock, the money and the rank steps at the level's
 // money thresholds, the customers' tally, the hint charge, the release
-// bookkeeping of the orders, the end of the level and its result. The field
-// passes its clicks, payments and frames to the session and turns the
-// session's events into pictures: order cards released into its panel, the
-// awards, the clock's blink, the closing, the level-complete picture. It
-// keeps the input states through which
-// the player's clicks reach the cook: a click on an order card selects it, a
+// bookkeeping of the orders, the customers' orders themselves (the session's
+// OrderBook, which the field's order panel works on), the end of the level
+// and its result. The field passes its clicks, payments and frames to the
+// session and turns the session's events into pictures: order cards released
+// into its panel, the awards, the clock's blink, the closing, the
+// level-complete picture. It keeps the input states through which the
+// player's clicks reach the cook: a click on an order card selects it, a
 // click on the delivery plate serves the selected order, a click on a
 // kitchen object sends the cook to take an ingredient or start a device for
 // the selected order, and a click on the floor sends her walking. Around
@@ -160,9 +161,9 @@ private:
     // and awards, a customer due, the closing, the level's end.
     void HandleEvents();
     void HandleEvents(const std::vector<KitchenEvent>& events);
-    // The level's time is up: the panel closes and drains its last
-    // customers at `speed`, the night falls.
-    void CloseOrders(float speed);
+    // The level's time is up (the session closed its orders, which the
+    // panel drains at the closing speed): the flap closes, the night falls.
+    void CloseOrders();
     // The level has ended: the cook leaves, the level-complete picture and
     // the wait before the level is over.
     void ShowLevelEnd();

@@ -210,9 +210,14 @@ void CGameFieldBase::OnFlyObjectArrived(GF::THolder<CFlyObject> flyObject)
     AddMoney(amount);
 }
 
-void CGameFieldBase::OnDeliveryButtonClick(GF::THolder<GF::Eng::CBaseControl>, const GF::TPoint<int>&, int)
+bool CGameFieldBase::MoneyCounterPosition(GF::TPoint<float>& at) const
 {
-    OnDeliveryButton();
+    return FieldParts::PartPosition(m_displayRoot, "_dollar", at);
+}
+
+void CGameFieldBase::NewCardShown(const GF::TAnimationPtr& card)
+{
+    ShowHintAt(FieldHints::kHintNewOrder, card);
 }
 
 // --- Rank and awards ---

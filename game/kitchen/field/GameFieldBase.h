@@ -41,6 +41,7 @@
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/IFieldInput.h"
 #include "game/kitchen/field/WallClock.h"
+#include "game/kitchen/orders/IOrderHost.h"
 #include "game/kitchen/session/LevelResult.h"
 
 namespace GF::Eng {
@@ -50,7 +51,7 @@ class CScreenAbstract;
 class CPers;
 class CReceptPanel;
 
-class CGameFieldBase : public GF::CRefCount {
+class CGameFieldBase : public GF::CRefCount, public IOrderHost {
 public:
     // Money the counter climbs per millisecond toward a gain.
     static constexpr float kCounterSpeed = 0.2f;
@@ -182,8 +183,25 @@ public:
     // The arrival listener of paying flights: their objects leave the scene
     // and the amount goes to AddMoney.
     void OnFlyObjectArrived(GF::THolder<CFlyObject> flyObject);
-    // The delivery button's click listener: calls OnDeliveryButton.
-    void OnDeliveryButtonClick(GF::THolder<GF::Eng::CBaseControl> control, const GF::TPoint<int>& point, int button);
+
+    // --- What the order panel and its cards reach (IOrderHost) ---
+
+    // The field's scene.
+    GF::THolder<GF::IScene> OrderScene() const override { return m_scene; }
+    // The display's money counter "_dollar".
+    bool MoneyCounterPosition(GF::TPoint<float>& at) const override;
+    // AddPayingFlyObject.
+    void FlyPayment(const GF::THolder<CFlyObject>& flight, int amount) override { AddPayingFlyObject(flight, amount); }
+    // AddMoney.
+    void PayNow(int amount) override { AddMoney(amount); }
+    // Joins the flights.
+    void FlyCardAway(const GF::THolder<CFlyObject>& flight) override { m_flights.AddFlyObject(flight); }
+    // The hint that explains a newly arrived customer, at its card.
+    void NewCardShown(const GF::TAnimationPtr& card) override;
+    // OnZacazLost.
+    void CustomerLost(const std::string& recipe) override { OnZacazLost(recipe); }
+    // The delivery button's click: OnDeliveryButton.
+    void DeliveryClicked() override { OnDeliveryButton(); }
 
     virtual int GetRank() const { return m_rank; }
     // Stores the rank and shows it on the progress bar (ShowRankProgress).

@@ -86,7 +86,7 @@ CHansvelGameField::~CHansvelGameField()
 void CHansvelGameField::BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::CScreenAbstract* screen)
 {
     CGameFieldBase::BuildInterface(displayRoot, screen);
-    m_panel.SetField(this);
+    m_panel.SetHost(this);
     LoadObjectDescripts();
     LoadRecepts();
     if (m_kind == kHiddenSearch) {

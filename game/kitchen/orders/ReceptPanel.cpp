@@ -5,17 +5,22 @@
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/EngineLog.h"
 #include "game/common/files/Recept.h"
-#include "game/kitchen/field/FieldHints.h"
-#include "game/kitchen/field/GameFieldBase.h"
+#include "game/common/files/ReceptRegistry.h"
 #include "platform/GameRand.h"
 
 namespace {
 
 constexpr float kFlyAwayAngle = 1.5708f;
 
+// The panel's own book: its recipes come from the registry.
+OrderBook RegistryBook()
+{
+    return OrderBook([](const std::string& name) { return GetRecept(name); }, 0);
+}
+
 }  // namespace
 
-CReceptPanel::CReceptPanel()
+CReceptPanel::CReceptPanel() : m_ownBook(RegistryBook())
 {
     m_flyAwayListener = GF::CreateDelegate(this, &CReceptPanel::OnFlyAwayFinished);
 }
@@ -40,12 +45,15 @@ void CReceptPanel::Reset()
     m_goldOnPanel = m_specialOnPanel = false;
     m_state = State::Idle;
     m_stateTime = 0.0f;
-    m_field = nullptr;
+    m_host = nullptr;
+    m_ownBook = RegistryBook();
+    m_book = &m_ownBook;
 }
 
 GF::THolder<CZacaz> CReceptPanel::AddZacaz(const OrderRecord& record, bool blink)
 {
-    GF::THolder<CZacaz> order = CreateZacaz(record, m_field, m_field ? m_field->Scene() : GF::THolder<GF::IScene>());
+    GF::THolder<CZacaz> order =
+        CreateZacaz(*m_book, record, m_host, m_host ? m_host->OrderScene() : GF::THolder<GF::IScene>());
     if (!order)
         return {};
     m_goldOnPanel = m_goldOnPanel || record.kind == OrderKind::Gold;
@@ -112,6 +120,7 @@ void CReceptPanel::RemoveZacaz(const GF::THolder<CZacaz>& order)
     }
     leaving->Close(true);
     m_orders.erase(it);
+    m_book->Remove(leaving->GetId());
     if (m_selected.Get() == leaving.Get()) {
         m_selected.Reset();
         if (!m_orders.empty())
@@ -127,8 +136,8 @@ void CReceptPanel::RemoveZacaz(const GF::THolder<CZacaz>& order)
         flight->SetFreeFall({at.x, at.y}, {kFlyAwayX, kFlyAwayY}, {0.0f, gravity});
         flight->AttachAnimation(card);
         flight->GetFlyListeners().Add(m_flyAwayListener);
-        if (m_field) {
-            m_field->Flights().AddFlyObject(flight);
+        if (m_host) {
+            m_host->FlyCardAway(flight);
             m_leaving.emplace_back(flight.Get(), leaving);
         } else {
             card->Dispose();
@@ -188,8 +197,8 @@ void CReceptPanel::UpdateLayout(float dt)
         m_state = State::Idle;
         // The hint that explains a newly arrived customer, at the newest
         // card.
-        if (m_orders.size() > 1 && m_field && m_orders.back()->GetCard())
-            m_field->ShowHintAt(FieldHints::kHintNewOrder, m_orders.back()->GetCard());
+        if (m_orders.size() > 1 && m_host && m_orders.back()->GetCard())
+            m_host->NewCardShown(m_orders.back()->GetCard());
     }
     const float step = m_stateTime == kLayoutMs ? 1.0f : std::min(1.0f, dt / (kLayoutMs - m_stateTime));
     float y = kTopY;
@@ -204,19 +213,21 @@ void CReceptPanel::UpdateLayout(float dt)
 
 void CReceptPanel::UpdateIdle(float dt)
 {
-    const float scaled = dt * m_speedFactor;
+    const float scaled = dt * m_book->GetSpeedFactor();
     for (auto it = m_orders.begin(); it != m_orders.end();) {
         // The order may leave in this pass: the next one is taken first.
         const GF::THolder<CZacaz> order = *it;
         ++it;
+        // Its patience and its card (whose delivery button may serve it),
+        // then its grace time; a lost customer leaves before the next order
+        // runs (see OrderBook.h).
         order->Update(scaled);
-        const CZacazRules& rules = order->Rules();
-        if (!m_closing || rules.GetPatience() > 0.0f || rules.IsBeingServed())
-            continue;
-        order->DrainGraceTime(scaled);
-        if (rules.GetGraceTime() <= 0.0f) {
-            if (m_field)
-                m_field->OnZacazLost(rules.GetRecept() ? rules.GetRecept()->name : std::string());
+        for (const OrderEvent& event : m_book->DrainGrace(order->GetId(), scaled)) {
+            if (event.kind != OrderEvent::Kind::Lost)
+                continue;
+            const CZacazRules& rules = order->Rules();
+            if (m_host)
+                m_host->CustomerLost(rules.GetRecept() ? rules.GetRecept()->name : std::string());
             RemoveZacaz(order);
         }
     }

@@ -1,17 +1,19 @@
 // CReceptPanel: the panel that holds the customers' orders, one card each,
 // in a column at the right edge of the game screen (the class keeps the
 // design's name, "recept", though what it holds are orders). The game field
-// owns one as a plain member: it releases orders into it (AddZacaz), asks it
-// for the selected order, routes clicks right of x 640 to it (HitTest,
-// Select) and tells it when the level's time is up (SetClosing). The panel
-// keeps the orders in arrival order with exactly the selected card open,
-// lays the cards out with a short eased movement after every change, updates
-// every order each frame (at its speed factor), lets a customer whose
-// patience ran out leave 10 s after the level closed, and sends each leaving
-// card flying off the screen.
+// owns one as a plain member and gives it the order book the orders live in
+// (its level session's; without one the panel keeps its own) and the host
+// its cards need (IOrderHost: scene, money counter, flights, hints, clicks).
+// The field releases orders into it (AddZacaz: the book makes the order's
+// rules and id, the panel its card), asks it for the selected order and
+// routes clicks right of x 640 to it (HitTest, Select). The panel keeps the
+// cards in arrival order with exactly the selected card open, lays them out
+// with a short eased movement after every change, runs every order's frame
+// in the book each frame (at the book's speed factor: the patience, the card,
+// then the grace time once the orders are closed), lets a customer the book
+// says is lost leave, and sends each leaving card flying off the screen.
 //
-// Depends on: CZacaz, the field base (it owns the panel; the panel adds the
-// leaving cards' flights to it), the flying objects.
+// Depends on: CZacaz, the order book, the order host, the flying objects.
 #pragma once
 
 #include <list>
@@ -23,9 +25,9 @@
 #include "framework/core/Point.h"
 #include "game/common/actions/FlyObject.h"
 #include "game/common/files/LevelData.h"
+#include "game/kitchen/orders/IOrderHost.h"
 #include "game/kitchen/orders/Zacaz.h"
-
-class CGameFieldBase;
+#include "game/kitchen/session/OrderBook.h"
 
 class CReceptPanel {
 public:
@@ -54,15 +56,21 @@ public:
     CReceptPanel(const CReceptPanel&) = delete;
     CReceptPanel& operator=(const CReceptPanel&) = delete;
 
-    // The field whose orders these are (set when it builds its display; not
+    // What the cards need of the field (set when it loads a level; not
     // owned: the field owns the panel).
-    void SetField(CGameFieldBase* field) { m_field = field; }
+    void SetHost(IOrderHost* host) { m_host = host; }
+    // The book the orders are released into and run in (not owned: the
+    // field's session outlives the panel's use of it); null: the panel's own
+    // book, whose recipes come from the recipe registry.
+    void SetOrderBook(OrderBook* book) { m_book = book ? book : &m_ownBook; }
+    OrderBook& Orders() { return *m_book; }
+    const OrderBook& Orders() const { return *m_book; }
     // Takes every card off the scene, detaches every order, empties the
-    // panel and forgets the field.
+    // panel and forgets the host and the book (its own book starts empty).
     void Reset();
 
-    // Makes an order from the record, for the panel's field, and
-    // appends it: the first order is selected and opens; a later one, with
+    // Releases an order from the record into the book and appends its
+    // card: the first order is selected and opens; a later one, with
     // `blink`, blinks until it is opened. Empty (nothing added, logged)
     // when the order cannot be made, e.g. for a recipe not in the registry.
     GF::THolder<CZacaz> AddZacaz(const OrderRecord& record, bool blink);
@@ -80,18 +88,16 @@ public:
     // screen; the oldest remaining order is selected when it was selected.
     // Called for a served order once its payment is shown.
     void RemoveZacaz(const GF::THolder<CZacaz>& order);
-    // One frame: the card movement, or every order's update and the leave
+    // One frame: the card movement, or every order's frame and the leave
     // of lost customers once the level is closed.
     void Update(float dt);
 
-    // The level's time is up: customers with no patience left start their
-    // 10 s grace time. Set once per level.
-    void SetClosing(bool closing) { m_closing = closing; }
-    bool IsClosing() const { return m_closing; }
-    // Every order's update runs at this factor (2 at the close of a level
-    // played at the top rank).
-    void SetSpeedFactor(float factor) { m_speedFactor = factor; }
-    float GetSpeedFactor() const { return m_speedFactor; }
+    // The book's orders are closed (the level's time is up): customers with
+    // no patience left wait their 10 s grace time.
+    bool IsClosing() const { return m_book->IsClosed(); }
+    // Every order's frame runs at the book's factor (2 at the close of a
+    // level played at the top rank).
+    float GetSpeedFactor() const { return m_book->GetSpeedFactor(); }
 
     bool IsIdle() const { return m_state == State::Idle; }
     State GetState() const { return m_state; }
@@ -110,11 +116,12 @@ private:
     void UpdateLayout(float dt);
     void UpdateIdle(float dt);
 
-    bool m_closing = false;
-    float m_speedFactor = 1.0f;
+    // The book of a panel that is given none.
+    OrderBook m_ownBook;
+    OrderBook* m_book = &m_ownBook;
+    IOrderHost* m_host = nullptr;
     bool m_goldOnPanel = false;
     bool m_specialOnPanel = false;
-    CGameFieldBase* m_field = nullptr;
     float m_stateTime = 0.0f;
     State m_state = State::Idle;
     GF::THolder<CZacaz> m_selected;

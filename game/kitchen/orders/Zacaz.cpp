@@ -10,12 +10,11 @@
 #include "framework/core/EngineLog.h"
 #include "framework/core/TextConvert.h"
 #include "framework/resources/TextTable.h"
+#include "framework/ui/BaseControl.h"
 #include "game/common/actions/FlyObject.h"
-#include "game/common/files/ReceptRegistry.h"
 #include "game/common/files/RestaurantLevels.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/CookObject.h"
-#include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/orders/DeliveryButton.h"
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "platform/GameRand.h"
@@ -121,28 +120,28 @@ void SetPartTextColour(const GF::TAnimationPtr& line, uint32_t rgb)
 
 // --- Making an order ---
 
-GF::THolder<CZacaz> CreateZacaz(const OrderRecord& record, CGameFieldBase* field, const GF::THolder<GF::IScene>& scene)
+GF::THolder<CZacaz> CreateZacaz(OrderBook& book, const OrderRecord& record, IOrderHost* host,
+                                const GF::THolder<GF::IScene>& scene)
 {
-    GF::THolder<CRecept> recept = GetRecept(record.recipe);
-    if (!recept) {
+    const int id = book.Release(record);
+    if (id == 0) {
         GF::EngineLog("The order's recipe \"%s\" is not in the registry; the order is skipped", record.recipe.c_str());
         return {};
     }
-    GF::THolder<CZacaz> order(new CZacaz(record, recept, field, scene));
+    GF::THolder<CZacaz> order(new CZacaz(&book, id, record, host, scene));
     if (!order->GetCard()) {
         GF::EngineLog("The order card \"interfaces.zakaz\" cannot be made; the order for \"%s\" is skipped",
                       record.recipe.c_str());
+        book.Remove(id);
         return {};
     }
     return order;
 }
 
-CZacaz::CZacaz(const OrderRecord& record, const GF::THolder<CRecept>& recept, CGameFieldBase* field,
-               GF::THolder<GF::IScene> scene)
-    : m_rules(record, recept), m_field(field), m_scene(std::move(scene)),
+CZacaz::CZacaz(OrderBook* book, int id, const OrderRecord& record, IOrderHost* host, GF::THolder<GF::IScene> scene)
+    : m_book(book), m_id(id), m_host(host), m_scene(std::move(scene)),
       m_customer(std::clamp<int32_t>(record.customer, 1, kCustomerCount))
 {
-    m_rules.SetStepLines(this);
     if (record.patienceA <= 0 || record.patienceB <= 0)
         GF::EngineLog("The order for \"%s\" has a patience time of 0 or less; %d s is used", record.recipe.c_str(),
                       CZacazRules::kShortestPatienceSeconds);
@@ -174,7 +173,48 @@ CZacaz::~CZacaz()
 {
     // The card is not disposed here: a served or lost order's card may still
     // be flying off, and the flight lets go of it.
-    Detach();
+    DetachView(false);
+}
+
+const CZacazRules& CZacaz::Rules() const
+{
+    if (m_detachedRules)
+        return *m_detachedRules;
+    if (const CZacazRules* rules = m_book ? m_book->Find(m_id) : nullptr)
+        return *rules;
+    static const CZacazRules none(OrderRecord{}, GF::THolder<CRecept>());
+    return none;
+}
+
+void CZacaz::SetStepClaimed(int index)
+{
+    if (m_detachedRules)
+        m_detachedRules->SetStepClaimed(index);
+    else if (m_book)
+        m_book->SetStepClaimed(m_id, index);
+}
+
+void CZacaz::AddClaimedStep()
+{
+    if (m_detachedRules)
+        m_detachedRules->AddClaimedStep();
+    else if (m_book)
+        m_book->AddClaimedStep(m_id);
+}
+
+void CZacaz::ShowEvents(const OrderEvents& events)
+{
+    for (const OrderEvent& event : events) {
+        switch (event.kind) {
+        case OrderEvent::Kind::PatienceChanged:
+            ShowPatience(event.patience);
+            break;
+        case OrderEvent::Kind::StepDone:
+        case OrderEvent::Kind::Lost:
+            // Shown where the command that gave them was sent.
+            break;
+        }
+    }
 }
 
 const char* CZacaz::DishNamePart(const std::u16string& name, bool small)
@@ -195,7 +235,7 @@ void CZacaz::SetDishName()
 {
     // Fitted once the card has been drawn in its place (its head has a
     // rectangle); until then the name's own lines show.
-    std::u16string name = m_rules.GetRecept()->text1;
+    std::u16string name = Rules().GetRecept()->text1;
     if (!m_nameFitted) {
         const DrawablePtr head = m_card->FindChildByName("_head");
         const GF::TRect<int> rect = head ? head->GetBoundingRect() : GF::TRect<int>{};
@@ -309,7 +349,7 @@ void CZacaz::BuildBar()
 {
     const char* barName = nullptr;
     bool framed = false;
-    switch (m_rules.GetKind()) {
+    switch (Rules().GetKind()) {
     case OrderKind::Ordinary:
         barName = "interfaces.progres";
         break;
@@ -336,7 +376,10 @@ void CZacaz::BuildBar()
     if (!m_bar)
         return;
     const int segments = m_bar->ChildCount();
-    m_rules.SetPatienceBar(segments);
+    if (m_detachedRules)
+        m_detachedRules->SetPatienceBar(segments);
+    else if (m_book)
+        m_book->SetPatienceBar(m_id, segments);
     for (int i = 0; i < segments; ++i) {
         PlaySegment(i, "_idle", 0);
         if (const DrawablePtr part = m_bar->ChildByIndex(i))
@@ -368,7 +411,7 @@ void CZacaz::PlaySegment(int index, const std::string& part, int repeat)
 
 void CZacaz::ShowCustomer()
 {
-    const bool calm = m_rules.IsCalm();
+    const bool calm = Rules().IsCalm();
     const ContainerPtr place = Place(m_card, "_pers_place");
     if (m_customerFigure) {
         if (place && m_customerFigure->GetName())
@@ -396,12 +439,16 @@ void CZacaz::ShowCustomer()
 
 void CZacaz::Update(float dt)
 {
-    if (!m_nameFitted && m_card && m_rules.GetRecept())
+    if (!m_nameFitted && m_card && Rules().GetRecept())
         SetDishName();
-    ShowPatience(m_rules.Update(dt));
-    if (!m_rules.IsBusy() && m_rules.GetStepsDone() >= m_rules.GetStepCount() && m_deliveryButton && !m_detached)
+    if (m_detachedRules)
+        ShowPatience(m_detachedRules->Update(dt));
+    else if (m_book)
+        ShowEvents(m_book->AdvancePatience(m_id, dt));
+    const CZacazRules& rules = Rules();
+    if (!rules.IsBusy() && rules.GetStepsDone() >= rules.GetStepCount() && m_deliveryButton && !m_detached)
         m_deliveryButton->Update(dt);
-    if (m_scrollPending > 0.0f && m_rules.IsOpen() && m_card && m_card->IsFinished())
+    if (m_scrollPending > 0.0f && Rules().IsOpen() && m_card && m_card->IsFinished())
         ScrollList(dt);
 }
 
@@ -433,11 +480,6 @@ void CZacaz::ShowPatience(const ZacazPatienceChange& change)
 }
 
 // --- Serving ---
-
-ZacazPayment CZacaz::ComputePayment(int levelNumber) const
-{
-    return m_rules.ComputePayment(levelNumber);
-}
 
 void CZacaz::ShowReceptPlace(const GF::TAnimationPtr& dish)
 {
@@ -473,7 +515,7 @@ void CZacaz::ShowPayment(int32_t base, int32_t tip)
     }
     // Whatever the card shows is paid: a tip that no bar part is left to
     // carry rides on the last coin.
-    const bool tipParts = m_rules.HasPatienceBar() && m_rules.GetShownSegments() > 0;
+    const bool tipParts = Rules().HasPatienceBar() && Rules().GetShownSegments() > 0;
     PayCoins(base, tipParts ? 0 : tip);
     if (tipParts)
         PayTip(tip);
@@ -482,7 +524,7 @@ void CZacaz::ShowPayment(int32_t base, int32_t tip)
 void CZacaz::FlyToCounter(const GF::TAnimationPtr& object, int32_t amount, float delay, bool turn)
 {
     GF::TPoint<float> target{0.0f, 0.0f};
-    if (!m_field || !FieldParts::PartPosition(m_field->GetDisplayRoot(), "_dollar", target))
+    if (!m_host || !m_host->MoneyCounterPosition(target))
         GF::EngineLog("The money counter \"_dollar\" is missing; the payment flies to the corner");
     GF::THolder<CFlyObject> flight = CreateFlyObject();
     flight->SetDuration(kFlightMs + static_cast<float>(RandomBelow(1000)));
@@ -493,8 +535,8 @@ void CZacaz::FlyToCounter(const GF::TAnimationPtr& object, int32_t amount, float
         flight->SetScaleLine(1.0f, 0.5f);
     }
     flight->AttachAnimation(object);
-    if (m_field)
-        m_field->AddPayingFlyObject(flight, amount);
+    if (m_host)
+        m_host->FlyPayment(flight, amount);
 }
 
 void CZacaz::PayCoins(int32_t base, int32_t extra)
@@ -511,8 +553,8 @@ void CZacaz::PayCoins(int32_t base, int32_t extra)
         GF::TAnimationPtr coin = scene ? scene->CreateAnimationObject("interfaces.gold_many") : GF::TAnimationPtr();
         if (!coin) {
             // Without a coin to fly the money still arrives.
-            if (m_field)
-                m_field->AddMoney(value);
+            if (m_host)
+                m_host->PayNow(value);
             continue;
         }
         coin->SetPosition(start.x - kCoinOffsetX, start.y);
@@ -527,7 +569,7 @@ void CZacaz::PayTip(int32_t tip)
 {
     const GF::THolder<GF::IScene>& scene = m_scene;
     int32_t left = tip;
-    const int shown = m_rules.GetShownSegments();
+    const int shown = Rules().GetShownSegments();
     for (int i = 0; i < shown; ++i) {
         const bool last = i == shown - 1;
         const int32_t value = last ? left : std::min(left, kCoinValue);
@@ -539,8 +581,8 @@ void CZacaz::PayTip(int32_t tip)
         const std::string name = "interfaces." + SegmentName(i);
         GF::TAnimationPtr copy = scene ? scene->CreateAnimationObject(name) : GF::TAnimationPtr();
         if (!copy || !part) {
-            if (m_field)
-                m_field->AddMoney(value);
+            if (m_host)
+                m_host->PayNow(value);
             continue;
         }
         const CPropertiesTransform& at = part->GetTransform();
@@ -556,28 +598,35 @@ void CZacaz::PayTip(int32_t tip)
 
 void CZacaz::Open()
 {
-    if (m_rules.IsOpen())
+    if (Rules().IsOpen())
         return;
-    m_rules.SetOpen(true);
+    if (m_detachedRules)
+        m_detachedRules->SetOpen(true);
+    else if (m_book)
+        m_book->SetOpen(m_id, true);
     if (m_card)
         m_card->PlayByName("_scrollup", 0, false);
     FieldParts::SetActive(m_list, true);
     if (m_paymentDisplay && !m_paid)
         FieldParts::SetActive(m_paymentDisplay, false);
-    if (!IsListBuilt())
+    if (!IsListBuilt()) {
         BuildList();
-    else
+        SendShownLines();
+    } else
         for (size_t i = 0; i < m_allLines.size(); ++i)
             FieldParts::SetActive(m_allLines[i], LineShown(static_cast<int>(i)));
-    if (m_stepIcon && !m_rules.IsBusy())
+    if (m_stepIcon && !Rules().IsBusy())
         HideStepIcon();
 }
 
 void CZacaz::Close(bool keepList)
 {
-    if (!m_rules.IsOpen())
+    if (!Rules().IsOpen())
         return;
-    m_rules.SetOpen(false);
+    if (m_detachedRules)
+        m_detachedRules->SetOpen(false);
+    else if (m_book)
+        m_book->SetOpen(m_id, false);
     if (m_card)
         m_card->PlayByName("_scrolldown", 0, false);
     // A closed card shows only its head: its list (paper, step lines and
@@ -589,6 +638,21 @@ void CZacaz::Close(bool keepList)
 
 void CZacaz::Detach()
 {
+    DetachView(true);
+}
+
+void CZacaz::DetachView(bool keepRules)
+{
+    // The order's rules stay with the card from now on, none of its lines
+    // on view: the book may hold another level's orders by the time an
+    // action that still holds the card reads it.
+    if (keepRules && !m_detachedRules) {
+        m_detachedRules = Rules();
+        m_detachedRules->SetShownStepLines({});
+        if (m_book)
+            m_book->SetShownStepLines(m_id, {});
+    }
+    m_book = nullptr;
     m_detached = true;
     for (GF::TAnimationPtr* object : {&m_nextStepIcon, &m_customerFigure, &m_dish, &m_stepPicture, &m_stepIcon}) {
         if (*object)
@@ -629,9 +693,21 @@ void CZacaz::ColourLine(int step, uint32_t rgb)
 
 void CZacaz::SetStepDone(int index)
 {
-    const ZacazStepDone done = m_rules.SetStepDone(index);
-    if (!done.counted)
+    if (m_detachedRules) {
+        const ZacazStepDone done = m_detachedRules->SetStepDone(index);
+        if (done.counted)
+            ShowStepDone(index, done);
         return;
+    }
+    if (!m_book)
+        return;
+    for (const OrderEvent& event : m_book->SetStepDone(m_id, index))
+        if (event.kind == OrderEvent::Kind::StepDone)
+            ShowStepDone(index, event.step);
+}
+
+void CZacaz::ShowStepDone(int index, const ZacazStepDone& done)
+{
     if (done.groupFinished)
         StrikeNextTab();
     for (int j = done.availableFrom; j < done.availableTo; ++j)
@@ -640,14 +716,14 @@ void CZacaz::SetStepDone(int index)
         StartStepIcon(done.nextStep);
         ColourLine(done.nextStep, done.nextIsDevice ? kLineDevice : kLineIngredient);
     }
-    if (m_rules.GetStepsDone() >= 4 || LineShown(static_cast<int>(m_allLines.size()) - 1))
+    if (Rules().GetStepsDone() >= 4 || LineShown(static_cast<int>(m_allLines.size()) - 1))
         RequestScroll();
     if (done.allDone) {
         if (m_deliveryButton) {
             m_deliveryButton->SetEnabled(true);
             if (!m_allLines.empty() && m_allLines.back())
                 m_allLines.back()->PlayByName("_show_button", 0, false);
-            if (!m_rules.IsOpen() && m_rules.GetClaimedSteps() <= m_rules.GetStepCount() && m_card)
+            if (!Rules().IsOpen() && Rules().GetClaimedSteps() <= Rules().GetStepCount() && m_card)
                 m_card->PlayByName("_blink_2", -1, false);
         }
         StrikeNextTab();
@@ -668,7 +744,8 @@ std::string CZacaz::StepIconName(const std::string& objectName)
 
 void CZacaz::ShowStepIcon(bool show, int step)
 {
-    if (!m_rules.SetBusy(show))
+    const bool changed = m_detachedRules ? m_detachedRules->SetBusy(show) : m_book && m_book->SetBusy(m_id, show);
+    if (!changed)
         return;
     if (show) {
         if (step < 0 || step == kServingStep || static_cast<size_t>(step) >= m_stepLines.size())
@@ -703,14 +780,14 @@ void CZacaz::ShowStepIcon(bool show, int step)
         // The icon fills over the device's work: it is held at the start of
         // "_show" and advanced by AdvanceStepIcon.
         m_iconFillLimit = m_stepIcon->GetEndTime();
-        const int32_t work = m_rules.GetIngredient(step).workTime;
+        const int32_t work = Rules().GetIngredient(step).workTime;
         m_iconFillSpeed = work > 0 ? m_iconFillLimit / static_cast<float>(work) : m_iconFillLimit;
         m_stepIcon->ShowFrame(m_stepIcon->GetStartTime());
         return;
     }
     if (!m_stepIcon)
         return;
-    if (m_rules.IsOpen()) {
+    if (Rules().IsOpen()) {
         HideStepIcon();
     } else {
         m_stepIcon->PlayByName("_blink", 1, false);
@@ -805,18 +882,40 @@ void CZacaz::ShowLine(int index, bool shown)
         return;
     m_lineShown[static_cast<size_t>(index)] = shown;
     FieldParts::SetActive(m_allLines[static_cast<size_t>(index)], shown);
+    SendShownLines();
+}
+
+void CZacaz::SendShownLines()
+{
+    std::vector<bool> shown(m_stepLineIndex.size());
+    for (size_t step = 0; step < shown.size(); ++step)
+        shown[step] = IsStepLineShown(static_cast<int>(step));
+    if (m_detachedRules)
+        m_detachedRules->SetShownStepLines(std::move(shown));
+    else if (m_book)
+        m_book->SetShownStepLines(m_id, std::move(shown));
+}
+
+void CZacaz::OnDeliveryClick(GF::THolder<GF::Eng::CBaseControl>, const GF::TPoint<int>&, int)
+{
+    if (m_host)
+        m_host->DeliveryClicked();
 }
 
 void CZacaz::BuildList()
 {
-    if (IsListBuilt() || !m_rules.GetRecept())
+    if (IsListBuilt() || !Rules().GetRecept())
         return;
-    m_rules.StartSteps();
-    const int stepCount = m_rules.GetStepCount();
+    if (m_detachedRules)
+        m_detachedRules->StartSteps();
+    else if (m_book)
+        m_book->StartSteps(m_id);
+    const CZacazRules& rules = Rules();
+    const int stepCount = rules.GetStepCount();
     m_stepLines.assign(static_cast<size_t>(stepCount), GF::TAnimationPtr());
     m_stepIconNames.resize(static_cast<size_t>(stepCount));
     for (int i = 0; i < stepCount; ++i)
-        m_stepIconNames[static_cast<size_t>(i)] = StepIconName(m_rules.GetIngredient(i).objectName);
+        m_stepIconNames[static_cast<size_t>(i)] = StepIconName(rules.GetIngredient(i).objectName);
     m_stepLineIndex.assign(static_cast<size_t>(stepCount), -1);
     float y = 0.0f;
     bool newGroup = true;
@@ -830,7 +929,7 @@ void CZacaz::BuildList()
             }
             y += kLineHeight;
         }
-        const ReceptIngredient& step = m_rules.GetIngredient(i);
+        const ReceptIngredient& step = rules.GetIngredient(i);
         const GF::TAnimationPtr line = MakeLine("interfaces.item", 0.0f, y);
         if (line) {
             line->SetPartText("_text", step.displayName);
@@ -841,16 +940,16 @@ void CZacaz::BuildList()
         newGroup = step.workTime != 0;
     }
     for (int i = 0; i < stepCount; ++i)
-        ColourLine(i, i < m_rules.GetCurrentStep() ? kLineIngredient : kLineGrey);
-    if (m_rules.GetKind() == OrderKind::Bonus)
+        ColourLine(i, i < rules.GetCurrentStep() ? kLineIngredient : kLineGrey);
+    if (rules.GetKind() == OrderKind::Bonus)
         return;
     const GF::TAnimationPtr delivery = MakeLine("interfaces.item_delivery", kDeliveryX, y + kDeliveryGap);
     if (!delivery)
         return;
     m_deliveryButton = CreateDeliveryButton(delivery);
     m_deliveryButton->SetEnabled(false);
-    if (m_field)
-        m_deliveryButton->GetClickDelegates().Add(GF::CreateDelegate(m_field, &CGameFieldBase::OnDeliveryButtonClick));
+    if (m_host)
+        m_deliveryButton->GetClickDelegates().Add(GF::CreateDelegate(this, &CZacaz::OnDeliveryClick));
 }
 
 void CZacaz::StrikeNextTab()
@@ -869,8 +968,9 @@ void CZacaz::RequestScroll()
     int k = m_firstVisibleLine - m_tabsStruck + 1;
     if (m_firstVisibleLine + 1 == count - kVisibleLines)
         ++k;
-    for (int j = 0; j < k && j < m_rules.GetStepCount(); ++j)
-        if (!m_rules.IsStepFlagSet(j))
+    const CZacazRules& rules = Rules();
+    for (int j = 0; j < k && j < rules.GetStepCount(); ++j)
+        if (!rules.IsStepFlagSet(j))
             return;
     if (m_firstVisibleLine < count - (kVisibleLines - 1)) {
         ++m_firstVisibleLine;

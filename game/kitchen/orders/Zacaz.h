@@ -1,27 +1,37 @@
 // CZacaz: the card of one customer order on the order panel: the
 // customer's portrait, the dish name, a patience bar and, while the card is
 // open, the list of the recipe's steps with the delivery item at its end.
-// The order's rules (steps claimed and done, patience, payment) are its
-// CZacazRules, which the card shows: it turns the customer's face when the
-// rules say the patience ran low, strikes and colours the step lines as
-// steps are done, scrolls the list and, once served, shows what the order
-// pays and sends coins and the remaining patience segments flying to the
-// money counter, which adds them to the money on arrival.
+// The order itself (steps claimed and done, patience, grace, payment) lives
+// in the level's OrderBook under the id the card holds; the card reads its
+// rules there (Rules) and shows the events the book's commands answer with:
+// it turns the customer's face when the patience ran low, strikes and
+// colours the step lines as steps are done, scrolls the list and, once
+// served, shows what the order pays and sends coins and the remaining
+// patience segments flying to the money counter, which adds them to the
+// money on arrival.
+//
+// What only the card knows and the rules read, it tells the book as it
+// changes: the parts of its patience bar once it is built, its opening and
+// closing, and which step lines of the open card's list are on view (after
+// the list is built, after each line that scrolls in or out, and none once
+// the card is detached). A detached card keeps a copy of its order's rules:
+// an action that still holds it reads and changes that copy, never an order
+// of a later level.
 //
 // The card is made by the order panel (CReceptPanel::AddZacaz) and lives
-// while the panel holds it. It does not own its field: the field owns the
-// panel and the actions that reach the card, so it outlives every use the
-// card makes of it. Its display objects are made in the scene it is given
-// (the field's) from the "interfaces" resources: the card "zakaz" with the
-// parts "_list", "_status", "_pers_place", "_fon", "_recept_1".."_recept_3";
-// the list with "_many", "_item_place", "_recept_place"; "icon_fon" with
-// "_icon_place".
+// while the panel holds it. What it needs of the field (the scene, the money
+// counter, paying a flight, the delivery button's click) comes through the
+// IOrderHost the panel gives it, not owned. Its display objects are made in
+// the host's scene from the "interfaces" resources: the card "zakaz" with
+// the parts "_list", "_status", "_pers_place", "_fon", "_recept_1"..
+// "_recept_3"; the list with "_many", "_item_place", "_recept_place";
+// "icon_fon" with "_icon_place".
 //
-// Depends on: the order rules, the recipe registry, the field base (money
-// counter, flying objects, delivery button clicks), the delivery button.
+// Depends on: the order book and rules, the order host, the delivery button.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,12 +42,16 @@
 #include "framework/core/RefCount.h"
 #include "game/common/files/LevelData.h"
 #include "game/common/files/Recept.h"
-#include "game/kitchen/orders/ZacazRules.h"
+#include "game/kitchen/orders/IOrderHost.h"
+#include "game/kitchen/session/OrderBook.h"
+#include "game/kitchen/session/ZacazRules.h"
 
-class CGameFieldBase;
+namespace GF::Eng {
+class CBaseControl;
+}
 class CDeliveryButton;
 
-class CZacaz : public GF::CRefCount, private IZacazStepLines {
+class CZacaz : public GF::CRefCount {
 public:
     // The step index the serving passes to ShowStepIcon (no icon).
     static constexpr int kServingStep = 100;
@@ -58,12 +72,17 @@ public:
     static constexpr float kLineHeight = 15.0f;
     static constexpr float kListWindow = 150.0f;
 
-    CZacaz(const OrderRecord& record, const GF::THolder<CRecept>& recept, CGameFieldBase* field,
-           GF::THolder<GF::IScene> scene);
+    // The card of order `id` of `book` (not owned; it outlives the card's
+    // use of it), released from `record`, for `host` (may be null; not
+    // owned) in `scene`.
+    CZacaz(OrderBook* book, int id, const OrderRecord& record, IOrderHost* host, GF::THolder<GF::IScene> scene);
     ~CZacaz() override;
 
-    // The order's rules, as this card shows them.
-    const CZacazRules& Rules() const { return m_rules; }
+    // The order's rules, as this card shows them (empty rules for an order
+    // the book does not know).
+    const CZacazRules& Rules() const;
+    // The order's id in its book.
+    int GetId() const { return m_id; }
     GF::TAnimationPtr GetCard() const { return m_card; }
     // The patience bar on the card (empty for a kind without one).
     GF::TAnimationPtr GetBar() const { return m_bar; }
@@ -75,17 +94,15 @@ public:
 
     // --- Patience ---
 
-    // Runs the rules' patience and shows it on the bar and the customer's
-    // face; drives the delivery button and the list's scrolling. The panel
-    // calls it every frame with its speed factor applied.
+    // Runs the order's patience in the book and shows it on the bar and the
+    // customer's face; drives the delivery button and the list's scrolling.
+    // The panel calls it every frame with its speed factor applied.
     void Update(float dt);
-    // The panel's drain of the grace time once the level's time is up.
-    void DrainGraceTime(float dt) { m_rules.DrainGraceTime(dt); }
 
     // --- Serving ---
 
     // The rules' payment at level number `levelNumber` (its field's).
-    ZacazPayment ComputePayment(int levelNumber) const;
+    ZacazPayment ComputePayment(int levelNumber) const { return Rules().ComputePayment(levelNumber); }
     // Puts the served dish into the list's "_recept_place".
     void ShowReceptPlace(const GF::TAnimationPtr& dish);
     // Shows the amounts on the card and pays them: kCoinCount coins carry
@@ -96,7 +113,7 @@ public:
     void ShowPayment(int32_t base, int32_t tip);
     bool IsPaid() const { return m_paid; }
     // The serving claims one more step than the recipe has.
-    void AddClaimedStep() { m_rules.AddClaimedStep(); }
+    void AddClaimedStep();
 
     // --- Card ---
 
@@ -108,14 +125,15 @@ public:
     // dish and payment).
     void Close(bool keepList = false);
     // Takes every object of the order off the scene; the order stays
-    // inert (its update does nothing more to the delivery button).
+    // inert (its update does nothing more to the delivery button) and keeps
+    // a copy of its rules from now on.
     void Detach();
     bool IsDetached() const { return m_detached; }
 
     // --- Steps (the field's click handling and actions) ---
 
     // The field gave step `index` to the cook.
-    void SetStepClaimed(int index) { m_rules.SetStepClaimed(index); }
+    void SetStepClaimed(int index);
     // Step `index` was delivered by the cook: the rules count it and the
     // list shows it; nothing for an index outside the recipe.
     void SetStepDone(int index);
@@ -151,7 +169,17 @@ public:
     static const char* DishNamePart(const std::u16string& name, bool small = false);
 
 private:
-    bool IsStepLineShown(int step) const override;
+    // The card's own part of Detach; `keepRules` copies the order's rules
+    // first (not from the destructor: the book may be gone by then).
+    void DetachView(bool keepRules);
+    // Whether the line of step `step` is on view.
+    bool IsStepLineShown(int step) const;
+    // Tells the book which step lines are on view.
+    void SendShownLines();
+    // Shows what an order command answered.
+    void ShowEvents(const OrderEvents& events);
+    void ShowStepDone(int index, const ZacazStepDone& done);
+    void OnDeliveryClick(GF::THolder<GF::Eng::CBaseControl> control, const GF::TPoint<int>& point, int button);
     // The busy step's disc fades out and its picture goes.
     void HideStepIcon();
     // Takes the last hidden disc out of its place once it has faded out.
@@ -188,10 +216,14 @@ private:
     void RequestScroll();
     bool LineShown(int index) const;
 
-    CZacazRules m_rules;
-    // The field whose money counter and flights the payment uses; not
+    // The book that holds the order, and its id there; not owned.
+    OrderBook* m_book = nullptr;
+    int m_id = 0;
+    // The rules kept once the card is detached.
+    std::optional<CZacazRules> m_detachedRules;
+    // The field's side of the card: scene, counter, flights, clicks; not
     // owned.
-    CGameFieldBase* m_field = nullptr;
+    IOrderHost* m_host = nullptr;
     // The scene the card, its coins and its effects are made in.
     GF::THolder<GF::IScene> m_scene;
     bool m_paid = false;
@@ -236,9 +268,11 @@ private:
     std::string m_portraitName;
 };
 
-// An order from a level's order record, shown for `field` (may be null; not
-// owned) in `scene` (the field's; empty: no card). Empty (with a log line) when the record's recipe is not in the
-// registry or the card cannot be made. Patience times of 0 or less count as
-// CZacazRules::kShortestPatienceSeconds; the customer number is clamped to
-// 1 .. kCustomerCount.
-GF::THolder<CZacaz> CreateZacaz(const OrderRecord& record, CGameFieldBase* field, const GF::THolder<GF::IScene>& scene);
+// An order released into `book` from a level's order record, and its card,
+// shown for `host` (may be null; not owned) in `scene` (empty: no card).
+// Empty (with a log line) when the book finds no recipe of the record's name
+// or the card cannot be made (the order leaves the book then). Patience
+// times of 0 or less count as CZacazRules::kShortestPatienceSeconds; the
+// customer number is clamped to 1 .. kCustomerCount.
+GF::THolder<CZacaz> CreateZacaz(OrderBook& book, const OrderRecord& record, IOrderHost* host,
+                                const GF::THolder<GF::IScene>& scene);

@@ -19,9 +19,10 @@ float Duration(float ms)
 
 }  // namespace
 
-KitchenSession::KitchenSession(const LevelData& level, int levelNumber, const Timings& timings)
+KitchenSession::KitchenSession(const LevelData& level, int levelNumber, const Timings& timings,
+                               OrderBook::RecipeLookup recipes)
     : m_orders(level.orders), m_levelNumber(levelNumber), m_timings(timings),
-      m_moneyRank(LevelThresholds(level), levelNumber)
+      m_moneyRank(LevelThresholds(level), levelNumber), m_orderBook(std::move(recipes), levelNumber)
 {
     m_clock.Start(level.time);
 }
@@ -116,8 +117,10 @@ void KitchenSession::Advance(float dt, const ViewFacts& facts)
         if (m_clock.IsOrderDue(facts.cards, m_releaseFailed))
             Emit(KitchenEvent::Kind::OrderDue, m_nextOrder);
     } else {
-        if (m_clock.CloseOrders())
+        if (m_clock.CloseOrders()) {
+            m_orderBook.Close(CMoneyRank::ClosingSpeed(m_rank));
             Emit(KitchenEvent::Kind::OrdersClosed, m_rank, 0, CMoneyRank::ClosingSpeed(m_rank));
+        }
         // The end waits for the last customers, the panel, the coins and the
         // last award.
         if (m_clock.MayEnd(facts.cards, facts.panelIdle, facts.flightsInAir, facts.awardPlaying))

@@ -1,18 +1,23 @@
 // KitchenSession: the rule state of one restaurant level, without a scene,
 // an engine or a process-wide look-up. It is made from the level's record,
-// its global number and the timings, and owns the level clock, the money and
-// the rank with their steps (the seventh restaurant's rule among them), the
-// customers' tally, the hint button's charge, the release bookkeeping of the
-// order records, and the end of the level with the result it writes.
+// its global number, the timings and the recipe look-up, and owns the level
+// clock, the money and the rank with their steps (the seventh restaurant's
+// rule among them), the customers' tally, the hint button's charge, the
+// release bookkeeping of the order records, the customers' orders (their
+// rules in an OrderBook: patience, grace, steps, readiness to serve and
+// payment), and the end of the level with the result it writes.
 //
 // The field is its view: it passes commands in (money paid, an order taken
 // for release and whether the panel took it, an order served, a dish paid,
 // a hint asked for and given, a frame of play with the facts only the view
 // still knows) and drains the events each command leaves (TakeEvents), which
-// it turns into pictures, sounds and the release of order cards.
+// it turns into pictures, sounds and the release of order cards. The order
+// panel that shows the orders works on the book (GetOrders): it releases each
+// order into it, and runs each order's frame there, order by order (see
+// OrderBook.h for why); the orders close with the level's time.
 //
 // Depends on: the level rules (game/kitchen/rules), the order release, the
-// level record, the level result, the timings.
+// order book, the level record, the level result, the timings.
 #pragma once
 
 #include <vector>
@@ -23,6 +28,7 @@
 #include "game/kitchen/rules/MoneyRank.h"
 #include "game/kitchen/rules/ServeTally.h"
 #include "game/kitchen/session/LevelResult.h"
+#include "game/kitchen/session/OrderBook.h"
 #include "game/kitchen/session/Timings.h"
 
 // What changed in a session, in the order it changed.
@@ -39,7 +45,7 @@ struct KitchenEvent {
         // The level's last quarter began: the customers come more slowly.
         HurryBegan,
         // The level's time is up and the orders close at rank `value`; the
-        // panel drains its last customers at `speed`.
+        // book runs its last customers at `speed`, their grace time running.
         OrdersClosed,
         // The level ended at rank `value`; its result is GetResult().
         LevelEnded,
@@ -65,8 +71,11 @@ public:
 
     // An empty session: no level, no time, nothing released.
     KitchenSession() = default;
-    // The session of restaurant level `levelNumber` (1 to 50) read as `level`.
-    KitchenSession(const LevelData& level, int levelNumber, const Timings& timings = {});
+    // The session of restaurant level `levelNumber` (1 to 50) read as `level`;
+    // the orders' recipes are found through `recipes` (without it no order
+    // can be released).
+    KitchenSession(const LevelData& level, int levelNumber, const Timings& timings = {},
+                   OrderBook::RecipeLookup recipes = {});
 
     // --- Commands ---
 
@@ -121,6 +130,9 @@ public:
     const CServeTally& GetTally() const { return m_tally; }
     const CHintCharge& GetHintCharge() const { return m_hintCharge; }
     const Timings& GetTimings() const { return m_timings; }
+    // The customers' orders; the order panel releases and runs them here.
+    OrderBook& GetOrders() { return m_orderBook; }
+    const OrderBook& GetOrders() const { return m_orderBook; }
     // Where the level progress bar stands, in star bands from 0 to 3.
     float BarPosition() const { return m_moneyRank.BarPosition(m_rank, m_money); }
     bool IsEnded() const { return m_ended; }
@@ -149,5 +161,6 @@ private:
     bool m_releaseFailed = false;
     bool m_ended = false;
     LevelResult m_result;
+    OrderBook m_orderBook;
     std::vector<KitchenEvent> m_events;
 };

@@ -62,7 +62,7 @@ protected:
         KitchenRenderTest::SetUp();
         ASSERT_TRUE(LoadRecepts());
         LoadKitchen(1);
-        m_panel.SetField(m_field.Get());
+        m_panel.SetHost(m_field.Get());
     }
     void TearDown() override
     {
@@ -197,7 +197,7 @@ TEST_F(OrderPanelTest, LostCustomerLeavesTenSecondsAfterTheLevelCloses)
     PanelFrames(100, 100.0f);  // patience gone long ago; the level still runs
     EXPECT_EQ(order->Rules().GetPatience(), 0.0f);
     EXPECT_EQ(m_panel.GetOrderCount(), 1u);
-    m_panel.SetClosing(true);
+    m_panel.Orders().Close(1.0f);
     PanelFrames(99, 100.0f);
     EXPECT_EQ(m_panel.GetOrderCount(), 1u);
     PanelFrames(1, 100.0f);
@@ -205,7 +205,7 @@ TEST_F(OrderPanelTest, LostCustomerLeavesTenSecondsAfterTheLevelCloses)
     EXPECT_FALSE(m_panel.GetSelected());
     // At speed factor 2 the grace time runs out in 5 s.
     const THolder<CZacaz> second = m_panel.AddZacaz(Record("recepts.recepts_001", 1, 1, 9), false);
-    m_panel.SetSpeedFactor(2.0f);
+    m_panel.Orders().Close(2.0f);
     PanelFrames(4, 100.0f);  // layout
     PanelFrames(6, 100.0f);  // 1 s of patience at double speed
     ASSERT_EQ(second->Rules().GetPatience(), 0.0f);

@@ -2,10 +2,14 @@
 // recipe steps the field gave to the cook (claimed) and which the cook
 // delivered (done), which step comes next, the customer's patience and
 // grace time, when the order may be served and what it pays. It knows
-// nothing of the scene: the card that shows it (CZacaz) tells it how many
-// parts its patience bar has and answers, through IZacazStepLines, which
-// step lines the player can see; every change the card must show comes
-// back as a return value.
+// nothing of the scene. What only the card decides reaches it as commands
+// and is kept here as state, so that every rule reads the same facts the
+// card shows: how many parts the patience bar has (SetPatienceBar), whether
+// the card is open (SetOpen) and which step lines of the open card's list
+// are on view (SetShownStepLines, sent by the card whenever its list is
+// built, scrolls or goes). Every change the card must show comes back as a
+// return value. The level's orders live in its OrderBook, which the session
+// owns.
 //
 // Depends on: the order record and the recipe (plain data), the restaurants'
 // level counts.
@@ -13,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/Holder.h"
@@ -23,16 +28,6 @@
 struct ZacazPayment {
     int32_t base = 0;
     int32_t tip = 0;
-};
-
-// Which step lines of the open card's list are on view: the field gives the
-// cook only a step whose line the player sees.
-class IZacazStepLines {
-public:
-    virtual bool IsStepLineShown(int step) const = 0;
-
-protected:
-    ~IZacazStepLines() = default;
 };
 
 // A change of the patience bar in one frame: the parts shown before and
@@ -91,9 +86,11 @@ public:
     // A step a device works on (as opposed to an ingredient from its store).
     bool IsDeviceStep(int index) const { return GetIngredient(index).workTime != 0; }
 
-    // The card that shows the order answers which step lines are on view;
-    // without one no line is.
-    void SetStepLines(const IZacazStepLines* lines) { m_lines = lines; }
+    // Which step lines of the open card's list are on view, by step (a step
+    // past the end is not): the field gives the cook only a step whose line
+    // the player sees. None is until the card says so.
+    void SetShownStepLines(std::vector<bool> shown) { m_linesShown = std::move(shown); }
+    bool IsStepLineShown(int step) const;
 
     // --- Patience ---
 
@@ -176,14 +173,13 @@ public:
 
 private:
     bool Supplies(const std::string& objectName, int step) const;
-    bool StepLineShown(int step) const;
 
     OrderKind m_kind = OrderKind::Ordinary;
     GF::THolder<CRecept> m_recept;
     int m_stepCount = 0;
     int m_openSeconds = 0;
     int m_closedSeconds = 0;
-    const IZacazStepLines* m_lines = nullptr;
+    std::vector<bool> m_linesShown;
 
     bool m_hasBar = false;
     int m_segmentCount = 0;

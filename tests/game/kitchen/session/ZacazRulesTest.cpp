@@ -9,17 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "game/kitchen/orders/ZacazRules.h"
+#include "game/kitchen/session/ZacazRules.h"
 
 namespace {
-
-// The step lines of a card, all on view unless hidden.
-class FakeStepLines : public IZacazStepLines {
-public:
-    virtual ~FakeStepLines() = default;
-    bool IsStepLineShown(int step) const override { return !hidden.count(step); }
-    std::set<int> hidden;
-};
+// Apart from the other files of the program, which is built as one unit.
+namespace zacaz_rules {
 
 // A recipe of these steps: an object name and its work time (0: an
 // ingredient from its store).
@@ -57,7 +51,7 @@ protected:
         : rules(Record(30, 30),
                 Recept({{"tomato", 0}, {"pasta", 0}, {"saucepan", 1000}, {"cheese", 0}, {"oven", 2000}}))
     {
-        rules.SetStepLines(&lines);
+        ShowLinesBut({});
         rules.StartSteps();
         rules.SetOpen(true);
     }
@@ -67,7 +61,14 @@ protected:
         rules.SetStepClaimed(step);
         return rules.SetStepDone(step);
     }
-    FakeStepLines lines;
+    // The card's step lines, all on view but `hidden`.
+    void ShowLinesBut(const std::set<int>& hidden)
+    {
+        std::vector<bool> shown(static_cast<size_t>(rules.GetStepCount()));
+        for (size_t step = 0; step < shown.size(); ++step)
+            shown[step] = !hidden.count(static_cast<int>(step));
+        rules.SetShownStepLines(shown);
+    }
     CZacazRules rules;
 };
 
@@ -111,11 +112,15 @@ TEST_F(ZacazStepsTest, ADeviceMayBeQueuedOnceItsIngredientsAreGivenBeforeTheyArr
 
 TEST_F(ZacazStepsTest, AStepWhoseLineIsOutOfViewIsNotGiven)
 {
-    lines.hidden = {1};
+    ShowLinesBut({1});
     EXPECT_EQ(rules.NextStepForSupplier("pasta"), -1);
     EXPECT_TRUE(rules.NeedsLater("pasta"));
-    rules.SetStepLines(nullptr);
-    EXPECT_EQ(rules.NextStepForSupplier("tomato"), -1) << "without a card no line is on view";
+    EXPECT_EQ(rules.NextStepForSupplier("tomato"), 0);
+    rules.SetShownStepLines({});
+    EXPECT_EQ(rules.NextStepForSupplier("tomato"), -1) << "before the card says so no line is on view";
+    rules.SetShownStepLines({true, true});
+    EXPECT_EQ(rules.NextStepForSupplier("pasta"), 1);
+    EXPECT_FALSE(rules.SupplierMatches("saucepan")) << "a step past the lines sent is not on view";
 }
 
 TEST_F(ZacazStepsTest, DoneStepsBringTheDeviceUpAndItsWorkOpensTheNextGroup)
@@ -356,4 +361,5 @@ TEST(ZacazPayment, PriceRaisedPerRestaurantRoundedAndATipFromPatienceAndBar)
     }
 }
 
+}  // namespace zacaz_rules
 }  // namespace

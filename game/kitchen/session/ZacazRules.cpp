@@ -1,4 +1,4 @@
-#include "game/kitchen/orders/ZacazRules.h"
+#include "game/kitchen/session/ZacazRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,14 +138,14 @@ bool CZacazRules::Supplies(const std::string& objectName, int step) const
     return step >= 0 && step < m_stepCount && objectName == GetIngredient(step).objectName;
 }
 
-bool CZacazRules::StepLineShown(int step) const
+bool CZacazRules::IsStepLineShown(int step) const
 {
-    return m_lines && m_lines->IsStepLineShown(step);
+    return step >= 0 && static_cast<size_t>(step) < m_linesShown.size() && m_linesShown[static_cast<size_t>(step)];
 }
 
 bool CZacazRules::SupplierMatches(const std::string& objectName) const
 {
-    return m_currentStep < m_stepCount && Supplies(objectName, m_currentStep) && StepLineShown(m_currentStep) &&
+    return m_currentStep < m_stepCount && Supplies(objectName, m_currentStep) && IsStepLineShown(m_currentStep) &&
            !IsStepFlagSet(m_currentStep);
 }
 
@@ -161,7 +161,7 @@ int CZacazRules::NextStepForSupplier(const std::string& objectName) const
     if (m_stepsDone == m_currentStep && !m_busy && SupplierMatches(objectName))
         return m_currentStep;
     for (int j = 0; j < m_currentStep && j < m_stepCount; ++j) {
-        if (!IsStepFlagSet(j) && StepLineShown(j) && Supplies(objectName, j))
+        if (!IsStepFlagSet(j) && IsStepLineShown(j) && Supplies(objectName, j))
             return j;
     }
     return -1;

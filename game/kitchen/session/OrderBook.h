@@ -1,0 +1,137 @@
+// OrderBook: the customers' orders of one level as rules without a scene:
+// each order's CZacazRules under the id it was given when the view released
+// it, the patience that runs on it at the panel's speed, the grace time a
+// customer with no patience left still waits once the orders are closed,
+// the steps claimed and done, the readiness to serve and the payment at the
+// level's own number. KitchenSession owns the book of a restaurant level
+// (GetOrders); a field without a session (the bonus level's) uses the one its
+// order panel keeps.
+//
+// The card (CZacaz) that shows an order holds its id, reads its rules here
+// and sends what it decides as commands: the parts of its patience bar, its
+// opening and closing, the step lines on view, a step busy. The commands
+// that change what the card shows answer with the events it must show
+// (OrderEvents, as BonusSession's commands answer). The order of one frame is
+// the panel's: for each order in turn its patience runs (AdvancePatience), its
+// card updates (its delivery button may serve it in between), then its grace
+// drains (DrainGrace) and a lost customer leaves before the next order runs.
+// A single pass over the book would let a serve read the patience of the
+// frame before and a card opened for a lost one drain at the closed rate, so
+// the view drives the pass order by order.
+//
+// The recipe of an order's record is looked up through the function the book
+// is made with (the game passes its recipe registry), never a process-wide
+// registry of its own.
+//
+// Depends on: the order rules, the order record, the recipe.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/core/Holder.h"
+#include "game/common/files/LevelData.h"
+#include "game/common/files/Recept.h"
+#include "game/kitchen/session/ZacazRules.h"
+
+// What changed in an order, for its card to show.
+struct OrderEvent {
+    enum class Kind {
+        // The patience bar changed from `patience.before` to `patience.after`
+        // parts; with `patience.turned` the customer's face turns.
+        PatienceChanged,
+        // A step was done; `step` says what the list shows.
+        StepDone,
+        // The customer's grace ran out: the order is lost and leaves.
+        Lost,
+    };
+    Kind kind = Kind::PatienceChanged;
+    int order = 0;
+    ZacazPatienceChange patience;
+    ZacazStepDone step;
+};
+
+using OrderEvents = std::vector<OrderEvent>;
+
+class OrderBook {
+public:
+    // The recipe of a record's name; empty when there is none.
+    using RecipeLookup = std::function<GF::THolder<CRecept>(const std::string&)>;
+
+    // A book with no recipe look-up: no order can be released.
+    OrderBook() = default;
+    // The orders of level `levelNumber` (its global number, 1 .. 50), their
+    // recipes found through `recipes`.
+    OrderBook(RecipeLookup recipes, int levelNumber) : m_recipes(std::move(recipes)), m_levelNumber(levelNumber) {}
+
+    // --- Orders ---
+
+    // A new order from `record`: its rules and its id (1, 2, ... in the
+    // order of release); 0 when the record's recipe is not found.
+    int Release(const OrderRecord& record);
+    // The order leaves the level (served and flown off, lost, or its card
+    // could not be made): its rules are kept for a card still reading them,
+    // but nothing runs on it any more.
+    void Remove(int id);
+    // The order's rules; null for an unknown id.
+    const CZacazRules* Find(int id) const;
+    // Whether the order is released and has not left.
+    bool IsActive(int id) const;
+    int GetLevelNumber() const { return m_levelNumber; }
+
+    // --- The frame (see the header comment for its order) ---
+
+    // The level's time is up: customers with no patience left wait their
+    // grace time, and every order runs at `speed` (2 at the close of a level
+    // played at the top rank; a negative or not finite speed counts as 1).
+    void Close(float speed);
+    bool IsClosed() const { return m_closed; }
+    float GetSpeedFactor() const { return m_speed; }
+    // The order's patience runs `dt` ms (already at the speed factor): the
+    // bar's change and the turn of the face.
+    OrderEvents AdvancePatience(int id, float dt);
+    // Once the orders are closed, an order with no patience left that is
+    // not being served loses `dt` ms of its grace time; Lost when it ran out
+    // (the order has left then).
+    OrderEvents DrainGrace(int id, float dt);
+
+    // --- What the card decides ---
+
+    // The card shows the patience in a bar of `segments` parts.
+    void SetPatienceBar(int id, int segments);
+    void SetOpen(int id, bool open);
+    // A step (or the serving) is under way; false when it already was.
+    bool SetBusy(int id, bool busy);
+    // The step lines on view, by step.
+    void SetShownStepLines(int id, std::vector<bool> shown);
+    // The card's list is laid out: the steps start.
+    void StartSteps(int id);
+
+    // --- Steps and serving ---
+
+    // The field gave step `index` to the cook.
+    void SetStepClaimed(int id, int index);
+    // The serving claims one more step than the recipe has.
+    void AddClaimedStep(int id);
+    // The cook delivered step `index`: StepDone when it was in the recipe.
+    OrderEvents SetStepDone(int id, int index);
+    // Whether the order may be served now.
+    bool IsReadyToServe(int id) const;
+    // What the order pays served now, at the book's level number.
+    ZacazPayment Payment(int id) const;
+
+private:
+    struct Entry {
+        CZacazRules rules;
+        bool active = true;
+    };
+    Entry* At(int id);
+    const Entry* At(int id) const;
+
+    RecipeLookup m_recipes;
+    int m_levelNumber = 0;
+    bool m_closed = false;
+    float m_speed = 1.0f;
+    std::vector<Entry> m_orders;
+};

@@ -1,0 +1,109 @@
+// The order card as the view of an order in the book, without a scene: the
+// card reads its order's rules from the book and sends its commands there,
+// an order whose card cannot be made leaves the book, and a detached card
+// keeps its own copy of the rules, so that a book that moved on (the next
+// level's orders) is neither read nor changed through it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/kitchen/orders/Zacaz.h"
+#include "game/kitchen/session/OrderBook.h"
+
+namespace {
+
+// Two ingredients and a saucepan.
+OrderBook Book()
+{
+    return OrderBook(
+        [](const std::string& name) {
+            if (name != "dish")
+                return GF::THolder<CRecept>();
+            GF::THolder<CRecept> recept(new CRecept());
+            recept->name = name;
+            for (const auto& [object, work] :
+                 {std::pair<const char*, int>{"tomato", 0}, {"pasta", 0}, {"saucepan", 500}}) {
+                ReceptIngredient step;
+                step.objectName = object;
+                step.workTime = work;
+                recept->ingredients.push_back(step);
+            }
+            recept->price = 30;
+            return recept;
+        },
+        1);
+}
+
+OrderRecord Record(const char* recipe = "dish")
+{
+    OrderRecord record;
+    record.recipe = recipe;
+    record.patienceA = 30;
+    record.patienceB = 30;
+    record.customer = 2;
+    return record;
+}
+
+TEST(ZacazCardTest, AnOrderWhoseCardCannotBeMadeLeavesTheBook)
+{
+    OrderBook book = Book();
+    EXPECT_FALSE(CreateZacaz(book, Record("nowhere"), nullptr, {}));
+    EXPECT_EQ(book.Find(1), nullptr) << "no recipe: nothing released";
+    EXPECT_FALSE(CreateZacaz(book, Record(), nullptr, {})) << "no scene: no card";
+    ASSERT_NE(book.Find(1), nullptr);
+    EXPECT_FALSE(book.IsActive(1));
+}
+
+TEST(ZacazCardTest, TheCardReadsItsOrderFromTheBookAndSendsItsCommandsThere)
+{
+    OrderBook book = Book();
+    const int first = book.Release(Record());
+    const int second = book.Release(Record());
+    GF::THolder<CZacaz> card(new CZacaz(&book, second, Record(), nullptr, {}));
+    EXPECT_EQ(card->GetId(), second);
+    EXPECT_EQ(&card->Rules(), book.Find(second));
+
+    card->Open();
+    EXPECT_TRUE(book.Find(second)->IsOpen());
+    EXPECT_EQ(book.Find(second)->GetCurrentStep(), 2) << "opening laid the steps out";
+    EXPECT_FALSE(book.Find(first)->IsOpen()) << "only its own order";
+    card->SetStepClaimed(0);
+    card->SetStepDone(0);
+    EXPECT_EQ(book.Find(second)->GetStepsDone(), 1);
+    card->ShowStepIcon(true, 2);
+    EXPECT_TRUE(book.Find(second)->IsBusy());
+    card->ShowStepIcon(false, 2);
+    card->AddClaimedStep();
+    EXPECT_EQ(book.Find(second)->GetClaimedSteps(), 2);
+    EXPECT_EQ(book.Find(first)->GetClaimedSteps(), 0);
+    card->Close();
+    EXPECT_FALSE(book.Find(second)->IsOpen());
+    // The card without a list shows no step line: the cook is given none.
+    EXPECT_EQ(book.Find(second)->NextStepForSupplier("pasta"), -1);
+
+    GF::THolder<CZacaz> unknown(new CZacaz(&book, 9, Record(), nullptr, {}));
+    EXPECT_EQ(unknown->Rules().GetStepCount(), 0) << "an order the book does not know";
+}
+
+TEST(ZacazCardTest, ADetachedCardKeepsItsOwnCopyOfTheRules)
+{
+    OrderBook book = Book();
+    const int id = book.Release(Record());
+    GF::THolder<CZacaz> card(new CZacaz(&book, id, Record(), nullptr, {}));
+    card->SetStepClaimed(0);
+    card->Detach();
+    EXPECT_TRUE(card->IsDetached());
+    EXPECT_EQ(card->Rules().GetClaimedSteps(), 1) << "what it had";
+
+    // The book moves on (another level's order under the same id) ...
+    book = Book();
+    ASSERT_EQ(book.Release(Record()), id);
+    EXPECT_EQ(card->Rules().GetClaimedSteps(), 1) << "not read through the card";
+    // ... and an action that still holds the card changes only the copy.
+    card->SetStepClaimed(1);
+    card->AddClaimedStep();
+    EXPECT_EQ(card->Rules().GetClaimedSteps(), 3);
+    EXPECT_EQ(book.Find(id)->GetClaimedSteps(), 0);
+}
+
+}  // namespace
