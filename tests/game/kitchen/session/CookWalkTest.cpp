@@ -236,6 +236,29 @@ TEST(CookRoutes, ACookOnABlockedCellStepsOffOntoTheCheapestRoute)
     EXPECT_EQ(walk.GetState(), State::Idle);
 }
 
+TEST(CookRoutes, OfEquallyShortStepsTheFirstByColumnThenRowIsTaken)
+{
+    // A wall across row 8 from x 4 to x 8, the target below its middle: round
+    // the left end or the right end is as far.
+    std::vector<std::string> rows(16, "................");
+    rows[8] = "....#####.......";
+    struct Case {
+        TPoint<int> at;
+        TPoint<float> target;
+        TPoint<int> first;
+    };
+    const Case cases[] = {
+        {{6, 6}, {6.5f, 10.5f}, {5, 7}},    // (5, 7) and (7, 7) tie: column 5 first
+        {{6, 10}, {6.5f, 6.5f}, {5, 9}},    // (5, 9) and (7, 9) tie
+        {{10, 3}, {12.5f, 1.5f}, {11, 2}},  // open floor: the diagonal alone is best
+    };
+    for (const Case& c : cases) {
+        CookWalk walk = StandingAt(c.at.x, c.at.y);
+        ASSERT_EQ(walk.WalkTo(Floor(rows), c.target), Change::Stepped);
+        EXPECT_EQ(walk.GetCell(), c.first) << c.at.x << "," << c.at.y;
+    }
+}
+
 TEST(CookSteps, EachStepTakesTheStepTimeAndMovesAlongItsLine)
 {
     struct Frame {
@@ -361,6 +384,14 @@ TEST(CookBlink, EachIntervalIsSixSecondsAndADrawModuloThree)
     EXPECT_EQ(walk.GetState(), State::Walking);
     EXPECT_EQ(next, 3u);
     EXPECT_FLOAT_EQ(walk.GetBlinkTimer(), 6000.0f + 32767 % 3000);
+    // Nor does standing still.
+    walk.Stand();
+    for (int i = 0; i < 30; ++i)
+        walk.Update(500.0f);
+    walk.Stop();
+    EXPECT_EQ(walk.Update(1.0f), Change::Nothing);
+    EXPECT_EQ(next, 3u);
+    EXPECT_FLOAT_EQ(walk.GetBlinkTimer(), 6000.0f + 32767 % 3000 - 1.0f);
     // Without a draw the interval is the base.
     CookWalk plain;
     EXPECT_EQ(plain.Update(1.0f), Change::BlinkDue);
