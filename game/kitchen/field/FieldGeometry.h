@@ -1,6 +1,7 @@
 // CFieldGeometry: the record of a level's floor: the floor quad (x, y of the
 // top-left, top-right, bottom-left and bottom-right corner), the 16 x 16
-// floor block (byte x * 16 + y: 0 free, 1 blocked) and the cook's step time.
+// floor block (byte x * 16 + y: 0 free, 1 blocked) and the cook's step time
+// (the floor and the step time are her walk's, CookWalk).
 // Each game field owns one and fills it when a level is loaded; the field
 // hands it to the cook it makes. It holds a copy of the floor block, so that
 // it never points into a level record that has gone.
@@ -13,16 +14,17 @@
 #include "framework/core/Holder.h"
 #include "framework/core/Point.h"
 #include "framework/core/RefCount.h"
+#include "game/kitchen/session/CookWalk.h"
 
 class CFieldGeometry : public GF::CRefCount {
 public:
-    static constexpr int kGridSize = 16;
-    static constexpr int kFloorBlockSize = kGridSize * kGridSize;
+    static constexpr int kGridSize = CookWalk::kGridSize;
+    static constexpr int kFloorBlockSize = CookWalk::kCells;
     // Milliseconds the cook takes for one cell, straight or diagonal.
-    static constexpr float kStepTimeMs = 60.0f;
+    static constexpr float kStepTimeMs = CookWalk::kStepTimeMs;
 
     using Quad = std::array<float, 8>;
-    using FloorBlock = std::array<uint8_t, kFloorBlockSize>;
+    using FloorBlock = CookWalk::Floor;
 
     Quad quad{};
     std::string name;

@@ -1,26 +1,26 @@
-// CPers: the cook. She walks over the kitchen floor, a 16 x 16 grid laid into
-// the level's floor quad, from cell to cell along a shortest route around
-// blocked cells, drawn by one of eleven named animations ("lily.*") that is
-// scaled by depth and mirrored by direction; she stands at devices, idles,
-// blinks and now and then says something while she waits. The game field
-// makes one per level, calls its state function every frame (Update) and
-// drives it through the field actions. The floor comes from the field
-// geometry (the field's, given when she is made), the animations from the game scene.
+// CPers: the cook as the field shows her. Her walk is a CookWalk (the model:
+// the floor grid, the routes, the step timing, the state, the blink timer);
+// CPers forwards the walk's commands to it and turns what it answers into
+// one of eleven named animations ("lily.*"), scaled by depth and mirrored by
+// the step's direction, and into the walking sound; she stands at devices,
+// blinks when the walk says it is time, and now and then says something
+// while she idles. The game field makes one per level, calls Update every
+// frame and drives her through the field actions. The floor and the step
+// time come from the field geometry (the field's, given when she is made),
+// the animations from the game scene.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "framework/animation/Animation.h"
 #include "framework/animation/IScene.h"
-#include "framework/animation/LineCalcStrategy.h"
 #include "framework/core/Holder.h"
 #include "framework/core/Point.h"
 #include "framework/core/Rect.h"
 #include "framework/core/RefCount.h"
 #include "game/kitchen/field/FieldGeometry.h"
+#include "game/kitchen/session/CookWalk.h"
 
 class CPers : public GF::CRefCount {
 public:
@@ -37,17 +37,10 @@ public:
         kBlink = 10,
         kAnimationCount = 11,
     };
-    enum class State { Idle, Walking, None };
+    using State = CookWalk::State;
 
+    // Idle this long, she says something.
     static constexpr float kIdleSpeechMs = 10000.0f;
-    static constexpr float kBlinkBaseMs = 6000.0f;
-    static constexpr int kBlinkSpreadMs = 3000;
-    static constexpr int kGrid = CFieldGeometry::kGridSize;
-    static constexpr int kCells = CFieldGeometry::kFloorBlockSize;
-    // Route distance of a cell no route reaches.
-    static constexpr int kUnreached = 0;
-
-    using Distances = std::array<int32_t, kCells>;
 
     // The cook at cell (8, 5) of the field's floor `geometry`, idle, her
     // animations made in `scene` (the field's).
@@ -58,19 +51,11 @@ public:
     // The eleven animation names by index ("" where an index has none).
     static const std::vector<std::string>& AnimationNames();
 
-    // Route distances towards the target cell (tx, ty) over `floor` (0 free):
-    // the target gets 2, and every free cell reachable from it its least
-    // cost, a straight step costing 1 and a diagonal one 2; blocked and
-    // unreachable cells keep kUnreached. A blocked target reaches nothing.
-    static void ComputeDistances(const CFieldGeometry::FloorBlock& floor, int tx, int ty, Distances& out);
-    // The target cell a walk to `p` (grid units) heads for: p clamped to the
-    // grid; a blocked cell gives way to the nearest free cell of its row
-    // (a tie goes right), column 8 when the row has none.
-    static GF::TPoint<int> TargetCell(const CFieldGeometry::FloorBlock& floor, GF::TPoint<float> p);
-
-    // The per-frame update: the current state function.
+    // The per-frame update: the walk's (CookWalk::Update) shown, and while
+    // idle the time towards her next words.
     void Update(float dt);
-    // Plans a walk to the grid point and takes the first step; nothing while
+    // Plans a walk over the geometry's floor to the grid point and takes the
+    // first step (CookWalk::WalkTo), the walking sound on; nothing while
     // hidden. An unreachable target ends the walk at once (idle again).
     void WalkTo(const GF::TPoint<float>& target);
     // Ends a walk or a work pose: idle animation and state.
@@ -80,7 +65,8 @@ public:
     void Stand(int index);
     // Shows animation `index` (the current one keeps playing when unchanged).
     void SetAnimation(int index);
-    // Moves the figure to the grid point, scaled and raised for its depth.
+    // Puts the cook at the grid point (CookWalk::Place) and the figure on
+    // its screen point, scaled and raised for its depth.
     void SetGridPosition(const GF::TPoint<float>& grid);
     // Halts (true) or resumes (false) the current animation; the walking
     // sound stops either way.
@@ -92,37 +78,38 @@ public:
     float GetHeight() const;
 
     int GetAnimationIndex() const { return m_animationIndex; }
-    State GetState() const { return m_state; }
-    // Work and wait actions stand the cook still with State::None.
-    void SetState(State state) { m_state = state; }
-    const GF::TPoint<float>& GetGridPosition() const { return m_gridPosition; }
-    GF::TPoint<int> GetCell() const { return m_cell; }
+    State GetState() const { return m_walk.GetState(); }
+    // The field stands the hidden cook still with State::None.
+    void SetState(State state) { m_walk.SetState(state); }
+    const GF::TPoint<float>& GetGridPosition() const { return m_walk.GetPosition(); }
+    GF::TPoint<int> GetCell() const { return m_walk.GetCell(); }
+    const CookWalk& GetWalk() const { return m_walk; }
     bool IsMirrored() const { return m_mirrored; }
     const GF::TAnimationPtr& GetAnimation() const { return m_current; }
     const GF::TAnimationPtr& GetAnimationObject(int index) const;
-    float GetStateTime() const { return m_stateTime; }
+    // Time within the current step while walking, else the idle time.
+    float GetStateTime() const { return GetState() == State::Walking ? m_walk.GetStepTime() : m_idleTime; }
 
     ~CPers() override;
 
 private:
     CPers();
     void CreateAnimations(const GF::THolder<GF::IScene>& scene);
-    void NextStep();
-    void UpdateWalk(float dt);
+    // Shows what the walk answered.
+    void Show(CookWalk::Change change);
+    // A new step: the animation of its direction, mirrored to match.
+    void ShowStep();
+    // The walk's position on the screen.
+    void Place();
     void UpdateIdle(float dt);
 
     std::vector<GF::TRect<float>> m_bodyRects;
     int m_animationIndex = kIdle;
-    GF::DoLineCalcStrategy<GF::TPoint<float>> m_segment;
-    GF::TPoint<float> m_gridPosition;
-    GF::TPoint<int> m_cell;
+    CookWalk m_walk;
     bool m_mirrored = false;
-    float m_stateTime = 0.0f;
-    float m_blinkTimer = 0.0f;
+    // Time idle since the last walk, pose or words.
+    float m_idleTime = 0.0f;
     GF::THolder<CFieldGeometry> m_geometry;
-    CFieldGeometry::FloorBlock m_floor{};
-    Distances m_distances{};
-    State m_state = State::Idle;
     GF::TAnimationPtr m_current;
     std::vector<GF::TAnimationPtr> m_animations;
 };

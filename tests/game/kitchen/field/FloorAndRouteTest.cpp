@@ -1,6 +1,5 @@
-// The floor helpers over the level's floor quad, the cook's routes over the
-// 16 x 16 floor grid and the wall clock's hand angles. The cook walks here
-// without a scene: her cell and state are what the routes decide.
+// The floor helpers over the level's floor quad, the cook's figure over her
+// walk and the wall clock's hand angles.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,7 +44,7 @@ TEST(FloorHelpers, CornersAreNotOnTheFloorAndTheMiddleIs)
 TEST(FloorHelpers, DegenerateQuadsAreNeverOnTheFloorAndNeverNaN)
 {
     const CFieldGeometry::Quad cases[] = {
-        {170, 300, 630, 300, 90, 300, 710, 300},  // no height
+        {170, 300, 630, 300, 90, 300, 710, 300},   // no height
         {400, 300, 400, 300, 400, 560, 400, 560},  // no width
         {0, 0, 0, 0, 0, 0, 0, 0},                  // nothing at all
     };
@@ -69,44 +68,15 @@ TEST(FloorHelpers, ScaleRunsFromTheEdgeRatioAtTheBackToOnePointOneAtTheFront)
     EXPECT_NEAR(FloorMath::FloorScale(half, {400, 560}), 1.1f, 1e-5f);
 }
 
-// A floor drawn as 16 strings of 16 cells, row y top to bottom, '#' blocked.
-CFieldGeometry::FloorBlock Floor(const std::vector<std::string>& rows)
-{
-    CFieldGeometry::FloorBlock floor{};
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            floor[static_cast<size_t>(x * 16 + y)] = rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#';
-    return floor;
-}
-
-// A winding floor: a wall with a gap at the bottom, a second with a gap at
-// the top, a closed-off room in the corner.
-const std::vector<std::string> kMaze = {
-    "....#......#....",
-    "....#...........",
-    "....#......#....",
-    "....#......#....",
-    "....#......#....",
-    "....#......#....",
-    "....#......#....",
-    "....#......#....",
-    "....#......#....",
-    "....#......#....",
-    "....#......#....",
-    "....#......#####",
-    "....#......#....",
-    "....#......#.#..",
-    "...........#.#..",
-    "...........#.#..",
-};
-
-class CookWalkTest : public RecordingEngineTest {
+// The cook as the field shows her, without a scene: her walk is CookWalk's
+// (its routes and timing are tested with it, test_kitchen_session); here the
+// animation and mirroring each step picks, and what the figure forwards.
+class CookFigureTest : public RecordingEngineTest {
 protected:
     void SetUp() override
     {
         m_geometry = GF::THolder<CFieldGeometry>(new CFieldGeometry());
         m_geometry->quad = kQuad;
-        m_geometry->floor = Floor(kMaze);
         m_cook = CPers::Create(m_geometry, GF::THolder<GF::IScene>());
     }
     void TearDown() override
@@ -114,24 +84,6 @@ protected:
         m_cook.Reset();
         m_geometry.Reset();
         GF::ReleaseProcessWide();
-    }
-    // Walks until the cook stands idle again; the cells she passes.
-    std::vector<TPoint<int>> Walk(TPoint<float> target)
-    {
-        const TPoint<float> at = m_cook->GetGridPosition();
-        std::vector<TPoint<int>> path{{static_cast<int>(at.x + 0.5f), static_cast<int>(at.y + 0.5f)}};
-        const auto record = [&] {
-            const TPoint<int> cell = m_cook->GetCell();
-            if (!(cell.x == path.back().x && cell.y == path.back().y))
-                path.push_back(cell);
-        };
-        m_cook->WalkTo(target);
-        record();
-        for (int frame = 0; frame < 2000 && m_cook->GetState() == CPers::State::Walking; ++frame) {
-            m_cook->Update(31.0f);
-            record();
-        }
-        return path;
     }
     void StandAt(int x, int y)
     {
@@ -143,108 +95,80 @@ protected:
     GF::THolder<CPers> m_cook;
 };
 
-TEST_F(CookWalkTest, ReachesEveryReachableCellByAShortestRouteAndNoOther)
+TEST_F(CookFigureTest, EachStepsDirectionPicksTheAnimationAndTheMirroring)
 {
-    const CFieldGeometry::FloorBlock floor = Floor(kMaze);
-    CPers::Distances fromStart{};
-    CPers::ComputeDistances(floor, 1, 1, fromStart);
-    int reachable = 0;
-    for (int tx = 0; tx < 16; ++tx) {
-        for (int ty = 0; ty < 16; ++ty) {
-            if (floor[static_cast<size_t>(tx * 16 + ty)])
-                continue;
-            StandAt(1, 1);
-            const std::vector<TPoint<int>> path = Walk({tx + 0.5f, ty + 0.5f});
-            ASSERT_EQ(m_cook->GetState(), CPers::State::Idle) << tx << "," << ty;
-            const int32_t distance = fromStart[static_cast<size_t>(tx * 16 + ty)];
-            if (distance == CPers::kUnreached) {
-                // The closed room: no walk at all.
-                EXPECT_EQ(path.size(), 1u) << tx << "," << ty;
-                continue;
-            }
-            ++reachable;
-            EXPECT_EQ(m_cook->GetCell().x, tx);
-            EXPECT_EQ(m_cook->GetCell().y, ty);
-            // Every step goes to a free neighbour; the steps' costs add up to
-            // the least cost from the start.
-            int cost = 0;
-            for (size_t i = 1; i < path.size(); ++i) {
-                const int dx = std::abs(path[i].x - path[i - 1].x);
-                const int dy = std::abs(path[i].y - path[i - 1].y);
-                ASSERT_LE(dx, 1);
-                ASSERT_LE(dy, 1);
-                ASSERT_EQ(floor[static_cast<size_t>(path[i].x * 16 + path[i].y)], 0);
-                cost += dx + dy;
-            }
-            EXPECT_EQ(cost, distance - 2) << tx << "," << ty;
-        }
-    }
-    EXPECT_EQ(reachable, 256 - 36 - 13);  // less the walls and the closed room
-}
-
-TEST_F(CookWalkTest, BlockedTargetsGiveWayInTheirRow)
-{
-    const CFieldGeometry::FloorBlock floor = Floor(kMaze);
     struct Case {
+        const char* what;
+        TPoint<int> at;
         TPoint<float> target;
-        TPoint<int> cell;
+        int animation;
+        bool mirrored;
     };
     const Case cases[] = {
-        {{4.5f, 5.0f}, {5, 5}},     // wall at x 4: left 3 is 1.5 away, right 5 is 0.5
-        {{4.0f, 5.0f}, {5, 5}},     // a tie (1.0 either way) goes right
-        {{3.9f, 5.0f}, {3, 5}},     // just left of the tie
-        {{-5.0f, 20.0f}, {0, 15}},  // outside the grid: clamped first
-        {{15.2f, 11.0f}, {10, 11}}, // the wall runs to the edge: left only
+        {"diagonal down to the right", {2, 2}, {3.5f, 3.5f}, CPers::kDiagonalDown, false},
+        {"diagonal down to the left", {6, 6}, {5.5f, 7.5f}, CPers::kDiagonalDown, true},
+        {"diagonal up to the right", {6, 6}, {7.5f, 5.5f}, CPers::kDiagonalUp, false},
+        {"diagonal up to the left", {6, 6}, {5.5f, 5.5f}, CPers::kDiagonalUp, true},
+        {"along the row to the right", {6, 6}, {7.5f, 6.5f}, CPers::kLeft, false},
+        {"along the row to the left", {6, 6}, {5.5f, 6.5f}, CPers::kLeft, true},
+        {"straight up on the left half", {6, 6}, {6.5f, 4.5f}, CPers::kDiagonalUp, false},
+        {"straight up on the right half", {10, 6}, {10.5f, 4.5f}, CPers::kDiagonalUp, true},
+        {"straight up in column 8", {8, 6}, {8.5f, 4.5f}, CPers::kDiagonalUp, false},
+        {"straight down on the left half", {6, 6}, {6.5f, 8.5f}, CPers::kDiagonalDown, true},
+        {"straight down on the right half", {10, 6}, {10.5f, 8.5f}, CPers::kDiagonalDown, false},
     };
     for (const Case& c : cases) {
-        const TPoint<int> cell = CPers::TargetCell(floor, c.target);
-        EXPECT_EQ(cell.x, c.cell.x) << c.target.x << "," << c.target.y;
-        EXPECT_EQ(cell.y, c.cell.y) << c.target.x << "," << c.target.y;
+        StandAt(c.at.x, c.at.y);
+        m_cook->WalkTo(c.target);
+        EXPECT_EQ(m_cook->GetState(), CPers::State::Walking) << c.what;
+        EXPECT_EQ(m_cook->GetAnimationIndex(), c.animation) << c.what;
+        EXPECT_EQ(m_cook->IsMirrored(), c.mirrored) << c.what;
     }
-    // A row with no free cell heads for column 8, which is blocked too: the
-    // walk ends at once.
-    CFieldGeometry::FloorBlock full = floor;
-    for (int x = 0; x < 16; ++x)
-        full[static_cast<size_t>(x * 16 + 7)] = 1;
-    EXPECT_EQ(CPers::TargetCell(full, {3.0f, 7.0f}).x, 8);
-    m_geometry->floor = full;
-    StandAt(1, 1);
-    EXPECT_EQ(Walk({3.0f, 7.5f}).size(), 1u);
-    EXPECT_EQ(m_cook->GetState(), CPers::State::Idle);
-    EXPECT_EQ(m_cook->GetAnimationIndex(), CPers::kIdle);
 }
 
-TEST_F(CookWalkTest, WalkToTheCurrentCellEndsAtOnceAndHiddenCookDoesNotWalk)
+TEST_F(CookFigureTest, TheFigureGoesWhereTheWalkGoesAndStandsIdleAtItsEnd)
 {
-    StandAt(2, 3);
-    EXPECT_EQ(Walk({2.2f, 3.4f}).size(), 1u);
+    StandAt(2, 2);
+    m_cook->WalkTo({3.5f, 3.5f});
+    const CookWalk& walk = m_cook->GetWalk();
+    for (float dt : {30.0f, 30.0f}) {
+        m_cook->Update(dt);
+        EXPECT_EQ(m_cook->GetGridPosition(), walk.GetPosition());
+        EXPECT_EQ(m_cook->GetCell(), walk.GetCell());
+    }
+    EXPECT_NEAR(m_cook->GetGridPosition().x, 3.0f, 1e-5f);
+    EXPECT_EQ(m_cook->GetAnimationIndex(), CPers::kDiagonalDown);
+    m_cook->Update(1.0f);  // past the step time: the next step ends the walk
     EXPECT_EQ(m_cook->GetState(), CPers::State::Idle);
+    EXPECT_EQ(m_cook->GetAnimationIndex(), CPers::kIdle);
+    // Standing at work: no walk, and Update moves nothing.
+    m_cook->Stand(CPers::kWork);
+    EXPECT_EQ(m_cook->GetState(), CPers::State::None);
+    EXPECT_EQ(m_cook->GetAnimationIndex(), CPers::kWork);
+    m_cook->Update(500.0f);
+    EXPECT_EQ(m_cook->GetAnimationIndex(), CPers::kWork);
+}
+
+TEST_F(CookFigureTest, WalksThatEndAtOnceShowTheIdleAnimationAndAHiddenCookDoesNotWalk)
+{
+    // To the cell she stands on, and to a row with no free cell.
+    StandAt(2, 3);
+    m_cook->Stand(CPers::kWait);
+    m_cook->WalkTo({2.2f, 3.4f});
+    EXPECT_EQ(m_cook->GetState(), CPers::State::Idle);
+    EXPECT_EQ(m_cook->GetAnimationIndex(), CPers::kIdle);
+    for (int x = 0; x < 16; ++x)
+        m_geometry->floor[static_cast<size_t>(x * 16 + 7)] = 1;
+    m_cook->Stand(CPers::kWait);
+    m_cook->WalkTo({3.0f, 7.5f});
+    EXPECT_EQ(m_cook->GetState(), CPers::State::Idle);
+    EXPECT_EQ(m_cook->GetAnimationIndex(), CPers::kIdle);
+    EXPECT_EQ(m_cook->GetCell(), (TPoint<int>{2, 3}));
+
     m_cook->SetAnimation(CPers::kHide);
     m_cook->WalkTo({10.0f, 10.0f});
     EXPECT_EQ(m_cook->GetState(), CPers::State::Idle);
-}
-
-TEST_F(CookWalkTest, OneCellTakesOneStepTimeAndDirectionPicksTheAnimation)
-{
-    StandAt(2, 2);
-    m_cook->WalkTo({3.5f, 3.5f});  // diagonal down to the right
-    EXPECT_EQ(m_cook->GetAnimationIndex(), CPers::kDiagonalDown);
-    EXPECT_FALSE(m_cook->IsMirrored());
-    m_cook->Update(30.0f);
-    EXPECT_NEAR(m_cook->GetGridPosition().x, 2.5f, 1e-5f);
-    m_cook->Update(30.0f);
-    EXPECT_NEAR(m_cook->GetGridPosition().x, 3.0f, 1e-5f);
-    m_cook->Update(1.0f);  // past the step time: the next step ends the walk
-    EXPECT_EQ(m_cook->GetState(), CPers::State::Idle);
-
-    StandAt(6, 6);
-    m_cook->WalkTo({5.5f, 6.5f});  // along the row to the left
-    EXPECT_EQ(m_cook->GetAnimationIndex(), CPers::kLeft);
-    EXPECT_TRUE(m_cook->IsMirrored());
-    StandAt(6, 6);
-    m_cook->WalkTo({6.5f, 4.5f});  // straight up on the left half
-    EXPECT_EQ(m_cook->GetAnimationIndex(), CPers::kDiagonalUp);
-    EXPECT_FALSE(m_cook->IsMirrored());
+    EXPECT_EQ(m_cook->GetAnimationIndex(), CPers::kHide);
 }
 
 TEST(WallClockAngles, HoursFoldAfterNoonButNotAtNoon)
