@@ -101,6 +101,7 @@ private:
     void ShowStep();
     // The walk's position on the screen.
     void Place();
+    // Idle: the time towards her next words, and the words.
     void UpdateIdle(float dt);
 
     std::vector<GF::TRect<float>> m_bodyRects;

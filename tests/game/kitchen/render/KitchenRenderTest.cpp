@@ -44,6 +44,46 @@ TEST_F(KitchenRenderTest, FirstLevelShowsKitchenObjectsCookAndDisplay)
     EXPECT_GT(Near(80, 12, 210, 40, 70, 36, 16), 20) << "digits of the money counter";
 }
 
+// The walking cook is drawn where her walk has got to: at the screen point
+// of her grid position, raised by her height / 2.5, scaled for its depth and
+// mirrored for the step's direction.
+TEST_F(KitchenRenderTest, TheWalkingCookIsDrawnWhereHerWalkIsScaledAndMirrored)
+{
+    LoadKitchen(1);
+    const THolder<CFieldGeometry>& geometry = m_field->GetGeometry();
+    struct Case {
+        const char* what;
+        TPoint<float> target;
+        TPoint<float> halfway;  // after half a step from (8, 5)
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {"to the right", {9.5f, 5.5f}, {8.5f, 5.0f}, false},
+        {"to the left", {7.5f, 5.5f}, {7.5f, 5.0f}, true},
+        {"down in column 8", {8.5f, 6.5f}, {8.0f, 5.5f}, true},
+        {"down to the right", {9.5f, 6.5f}, {8.5f, 5.5f}, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(geometry->Cell(static_cast<int>(c.target.x), static_cast<int>(c.target.y)), 0) << c.what;
+        m_cook->StopWalking();
+        m_cook->SetGridPosition({8.0f, 5.0f});
+        m_cook->WalkTo(c.target);
+        m_cook->Update(CFieldGeometry::kStepTimeMs / 2.0f);
+        ASSERT_EQ(m_cook->GetState(), CPers::State::Walking) << c.what;
+        EXPECT_EQ(m_cook->GetGridPosition(), c.halfway) << c.what;
+        const TAnimationPtr& figure = m_cook->GetAnimation();
+        ASSERT_TRUE(figure) << c.what;
+        const TPoint<float> screen = FloorMath::GridToScreen(geometry->quad, c.halfway);
+        const float scale = FloorMath::FloorScale(geometry->quad, screen);
+        const CPropertiesTransform& at = figure->GetTransform();
+        const TRect<int> box = figure->GetBoundingRect();
+        EXPECT_FLOAT_EQ(at.x, screen.x) << c.what;
+        EXPECT_FLOAT_EQ(at.y, screen.y - static_cast<float>(box.bottom - box.top) / 2.5f) << c.what;
+        EXPECT_FLOAT_EQ(at.scaleX, c.mirrored ? -scale : scale) << c.what;
+        EXPECT_FLOAT_EQ(at.scaleY, scale) << c.what;
+    }
+}
+
 // Each restaurant's first level (and the last one) in its own kitchen:
 // every object it places is drawn, and the back wall has the restaurant's
 // colour.
