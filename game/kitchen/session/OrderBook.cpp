@@ -1,7 +1,19 @@
 #include "game/kitchen/session/OrderBook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+
+namespace {
+
+// A frame the orders can take: 0 for a negative or not finite one, so that
+// no patience or grace time runs backwards or turns into not a number.
+float Duration(float ms)
+{
+    return std::isfinite(ms) && ms > 0.0f ? ms : 0.0f;
+}
+
+}  // namespace
 
 int OrderBook::Release(const OrderRecord& record)
 {
@@ -51,7 +63,7 @@ OrderEvents OrderBook::AdvancePatience(int id, float dt)
     Entry* entry = At(id);
     if (!entry || !entry->active)
         return {};
-    const ZacazPatienceChange change = entry->rules.Update(dt);
+    const ZacazPatienceChange change = entry->rules.Update(Duration(dt));
     if (!change.changed)
         return {};
     OrderEvent event;
@@ -69,7 +81,7 @@ OrderEvents OrderBook::DrainGrace(int id, float dt)
     CZacazRules& rules = entry->rules;
     if (rules.GetPatience() > 0.0f || rules.IsBeingServed())
         return {};
-    rules.DrainGraceTime(dt);
+    rules.DrainGraceTime(Duration(dt));
     if (rules.GetGraceTime() > 0.0f)
         return {};
     entry->active = false;
@@ -82,7 +94,7 @@ OrderEvents OrderBook::DrainGrace(int id, float dt)
 void OrderBook::SetPatienceBar(int id, int segments)
 {
     if (Entry* entry = At(id))
-        entry->rules.SetPatienceBar(segments);
+        entry->rules.SetPatienceBar(std::max(segments, 0));
 }
 
 void OrderBook::SetOpen(int id, bool open)

@@ -88,17 +88,19 @@ public:
     void Close(float speed);
     bool IsClosed() const { return m_closed; }
     float GetSpeedFactor() const { return m_speed; }
-    // The order's patience runs `dt` ms (already at the speed factor): the
-    // bar's change and the turn of the face.
+    // The order's patience runs `dt` ms (already at the speed factor; a
+    // negative or not finite frame counts as none): the bar's change and the
+    // turn of the face.
     OrderEvents AdvancePatience(int id, float dt);
     // Once the orders are closed, an order with no patience left that is
-    // not being served loses `dt` ms of its grace time; Lost when it ran out
-    // (the order has left then).
+    // not being served loses `dt` ms of its grace time (a negative or not
+    // finite frame counts as none); Lost when it ran out (the order has left
+    // then).
     OrderEvents DrainGrace(int id, float dt);
 
     // --- What the card decides ---
 
-    // The card shows the patience in a bar of `segments` parts.
+    // The card shows the patience in a bar of `segments` parts (at least 0).
     void SetPatienceBar(int id, int segments);
     void SetOpen(int id, bool open);
     // A step (or the serving) is under way; false when it already was.

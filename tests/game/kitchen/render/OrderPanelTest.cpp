@@ -378,6 +378,37 @@ TEST_F(OrderPanelTest, ListShowsGroupsAndStepsMoveThem)
     EXPECT_EQ(order->GetDeliveryButton()->GetRect().top, item.top);
 }
 
+TEST_F(OrderPanelTest, TheRulesSeeTheStepLinesTheCardShows)
+{
+    // Eleven ingredients and a device: a tab, twelve step lines and the
+    // delivery item, more than the list's window holds.
+    RegisterTestRecept("test.long", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1000});
+    const THolder<CZacaz> order = m_panel.AddZacaz(Record("test.long", 30, 30, 1), false);
+    ASSERT_TRUE(order && order->IsListBuilt());
+    ASSERT_EQ(order->GetAllLines().size(), 14u);
+    // Step s stands on line s + 1, under the tab.
+    auto expectSame = [&](const char* when) {
+        for (int step = 0; step < 12; ++step)
+            EXPECT_EQ(order->Rules().IsStepLineShown(step),
+                      order->GetAllLines()[static_cast<size_t>(step) + 1]->IsVisible())
+                << when << ", step " << step;
+    };
+    expectSame("built");
+    EXPECT_TRUE(order->Rules().IsStepLineShown(0));
+    EXPECT_FALSE(order->Rules().IsStepLineShown(11)) << "below the window";
+    for (int step = 0; step < 8; ++step) {
+        order->SetStepClaimed(step);
+        order->SetStepDone(step);
+    }
+    PanelFrames(100, 20.0f);
+    expectSame("scrolled");
+    EXPECT_FALSE(order->Rules().IsStepLineShown(0)) << "scrolled out above";
+    EXPECT_TRUE(order->Rules().IsStepLineShown(11)) << "scrolled in";
+    order->Detach();
+    for (int step = 0; step < 12; ++step)
+        EXPECT_FALSE(order->Rules().IsStepLineShown(step)) << "a detached card shows no line, step " << step;
+}
+
 TEST_F(OrderPanelTest, DamagedOrderRecordsAreSkippedOrMadeSane)
 {
     struct Case {

@@ -145,6 +145,30 @@ TEST(OrderBookTest, PatienceRunsPerOrderAndItsBarChangesAndTheFaceTurnAreEvents)
     EXPECT_TRUE(book.AdvancePatience(99, 1000.0f).empty());
 }
 
+TEST(OrderBookTest, FramesThatAreNotSaneRunNoPatienceAndNoGrace)
+{
+    const float odd[] = {-1000.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (const float dt : odd) {
+        OrderBook book(Recipes(), 1);
+        const int id = Shown(book);
+        EXPECT_TRUE(book.AdvancePatience(id, dt).empty()) << dt;
+        EXPECT_EQ(book.Find(id)->GetPatience(), 1.0f) << dt;
+        book.AdvancePatience(id, 7000.0f);
+        book.Close(1.0f);
+        EXPECT_TRUE(book.DrainGrace(id, dt).empty()) << dt;
+        EXPECT_EQ(book.Find(id)->GetGraceTime(), CZacazRules::kGraceTimeMs) << dt;
+        EXPECT_TRUE(book.IsActive(id)) << dt;
+    }
+    // A bar of fewer than no parts is a bar of none: nothing to show, no tip.
+    OrderBook book(Recipes(), 1);
+    const int id = book.Release(Record());
+    book.SetPatienceBar(id, -3);
+    EXPECT_EQ(book.Find(id)->GetSegmentCount(), 0);
+    book.AdvancePatience(id, 3500.0f);
+    EXPECT_EQ(book.Payment(id).tip, 0);
+}
+
 TEST(OrderBookTest, AfterTheClosingACustomerWithNoPatienceWaitsHisGraceThenIsLost)
 {
     const struct {
