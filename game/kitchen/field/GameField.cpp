@@ -245,7 +245,7 @@ void CGameField::UpdateReady(float dt)
         return;
     OfferHints();
     m_showTimer += dt;
-    if (m_showTimer >= kShowObjectsMs) {
+    if (m_showTimer >= m_session.GetTimings().showObjectsMs) {
         m_showTimer = 0.0f;
         Actions().AddParallelAction(CreateShowObjectAction(this));
     }
@@ -269,7 +269,7 @@ void CGameField::UpdateLevelClock(float dt)
         m_idleTime = 0.0f;
     } else {
         m_idleTime += dt;
-        if (m_idleTime >= kIdleHintMs) {
+        if (m_idleTime >= m_session.GetTimings().idleHintMs) {
             // While the cook chats, the hint icon shows where help is.
             if (m_hints->TutorialStep() == FieldHints::kStepChat)
                 ShowHintIcon();
@@ -519,7 +519,7 @@ void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
     if (!order || !QueueRoom(2))
         return;
     m_hints->Notify(FieldHints::Event::Served);
-    m_plateFogTimer = kPlateFogMs;
+    m_plateFogTimer = m_session.GetTimings().plateFogMs;
     m_session.OrderServed(order->Rules().GetPatience());
     if (m_cook)
         Actions().AddAction(
@@ -600,7 +600,7 @@ void CGameField::OnWrongClick(FieldHints::WrongClick why)
         return;
     m_hints->Notify(FieldHints::Event::WrongClick, static_cast<int>(why));
     PlaySpeech("bed_ingridient");
-    Actions().AddAction(CreateWaitAction(m_cook, kWrongClickWaitMs, CPers::kCancel));
+    Actions().AddAction(CreateWaitAction(m_cook, m_session.GetTimings().wrongClickWaitMs, CPers::kCancel));
 }
 
 // --- Hints, highlight, balloons ---
@@ -638,7 +638,7 @@ void CGameField::UpdateHintCharge(float)
         if (m_hintButton)
             m_hintButton->SetEnabled(true);
     }
-    if (m_idleTime > kReturnToRestMs && !CookAtRest()) {
+    if (m_idleTime > m_session.GetTimings().returnToRestMs && !CookAtRest()) {
         m_idleTime = 0.0f;
         WalkToRest();
         m_hints->Notify(FieldHints::Event::Hide);
@@ -779,7 +779,7 @@ void CGameField::UpdateHighlight(float dt)
 void CGameField::UpdatePlateFog(float dt)
 {
     m_plateFogTimer += dt;
-    if (m_plateFogTimer < kPlateFogMs || !m_plate)
+    if (m_plateFogTimer < m_session.GetTimings().plateFogMs || !m_plate)
         return;
     m_plateFogTimer = 0.0f;
     const int draw = 1 + GameRand() % 4;

@@ -1,7 +1,10 @@
 // Timings and BonusTimings: the durations the kitchen's level rules wait on,
 // in one record a level session is made with (the restaurant level's and the
-// bonus level's), so that a test or a headless run may give its own. Each
-// field says what waits on it; the defaults are the game's.
+// bonus level's), so that a test or a headless run may give its own. The
+// field (the view) reads them from its session's record; it keeps no copy.
+// Each field says what waits on it; the defaults are the game's. Durations
+// that are only looks (a highlight's pulse, a blink, an effect's life) are
+// the view's own constants and are not here.
 //
 // Depends on: nothing.
 #pragma once
@@ -11,9 +14,30 @@ struct Timings {
     // this long behind the level-complete picture before the level is over
     // and the game screen moves on.
     float levelEndWaitMs = 1500.0f;
+    // During play the kitchen is swept into view again (a reveal) each time
+    // this much play has passed.
+    float showObjectsMs = 15000.0f;
+    // With the cook's queue empty this long, she walks back to her rest
+    // cell.
+    float returnToRestMs = 1000.0f;
+    // With the cook's queue empty this long while the tutorial chats, the
+    // hint icon shows where help is.
+    float idleHintMs = 5000.0f;
+    // The cook's pause (her "cancel" pose, her queue held) after a click
+    // that does nothing.
+    float wrongClickWaitMs = 1000.0f;
+    // While a dish waits to be served, the plate may steam once each time
+    // this much play has passed (each time a draw decides it); a serving
+    // starts the wait full, so the next dish may steam at once.
+    float plateFogMs = 1000.0f;
 };
 
 struct BonusTimings {
+    // After the plate has shown, the wait before the level's title.
+    float introWaitMs = 1000.0f;
+    // With the cook's queue empty this long, she walks back to her rest
+    // cell.
+    float returnToRestMs = 1000.0f;
     // After the pay-out's last coin has landed, the wait before the bonus
     // sum is paid (the first wait of the closing show).
     float bonusSumDelayMs = 500.0f;
