@@ -128,7 +128,7 @@ void CGameField::StartLevel()
         PlaceAwardStar(GetRank());
         UpdateRankDisplay();
     }
-    Actions().AddAction(CreateShowObjectAction(this));
+    Actions().AddAction(CreateShowObjectAction(ActionParts()));
     Actions().AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CGameField::ReleaseNextOrder)));
     Actions().AddAction(CreateAnimationWaitAction(m_plate, "_show", 0, false));
     Actions().AddAction(CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
@@ -247,7 +247,7 @@ void CGameField::UpdateReady(float dt)
     m_showTimer += dt;
     if (m_showTimer >= m_session.GetTimings().showObjectsMs) {
         m_showTimer = 0.0f;
-        Actions().AddParallelAction(CreateShowObjectAction(this));
+        Actions().AddParallelAction(CreateShowObjectAction(ActionParts()));
     }
     UpdateHintCharge(dt);
     UpdateHighlight(dt);
@@ -524,7 +524,7 @@ void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
     if (m_cook)
         Actions().AddAction(
             CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow)));
-    Actions().AddAction(CreateShowZacazAction(this, order));
+    Actions().AddAction(CreateShowZacazAction(ActionParts(), order));
 }
 
 void CGameField::OnDeliveryButton()
@@ -574,7 +574,7 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
             grid.x -= kMixerStandOffset;
         Actions().AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
     }
-    Actions().AddAction(CreateGetObjectAction(this, object, order, step));
+    Actions().AddAction(CreateGetObjectAction(ActionParts(), object, order, step));
 }
 
 GF::THolder<CCookObject> CGameField::FindRestockingAt(const GF::TPoint<float>& point) const
@@ -752,7 +752,8 @@ void CGameField::UseHint()
     if (ReadyOrder()) {
         m_session.HintGiven();
         ShowHintCharge();
-        Actions().AddParallelAction(CreateLightObjectAction(this, m_plate, kHintLightAmplitude, kHintLightMs, true));
+        Actions().AddParallelAction(
+            CreateLightObjectAction(ActionParts(), m_plate, kHintLightAmplitude, kHintLightMs, true));
         return;
     }
     if (!selected)
@@ -768,7 +769,8 @@ void CGameField::UseHint()
         return;
     m_session.HintGiven();
     ShowHintCharge();
-    Actions().AddParallelAction(CreateLightObjectActionAt(this, object, kHintLightAmplitude, kHintLightMs, true));
+    Actions().AddParallelAction(
+        CreateLightObjectActionAt(ActionParts(), object, kHintLightAmplitude, kHintLightMs, true));
 }
 
 void CGameField::UpdateHighlight(float dt)

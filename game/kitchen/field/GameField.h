@@ -89,6 +89,7 @@ public:
     int GetMoney() const override { return m_session.GetMoney(); }
     int GetRank() const override { return m_session.GetRank(); }
     const LevelResult& GetResult() const override { return m_session.GetResult(); }
+    const ActionTimings& GetActionTimings() const override { return m_session.GetTimings().actions; }
 
     // --- Level rules ---
 

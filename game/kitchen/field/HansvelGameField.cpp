@@ -342,7 +342,7 @@ void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
         Actions().AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
     }
     // The taken object flies to the plate, where StartWork counts it.
-    Actions().AddAction(CreateGetObjectAction(this, object, order, index));
+    Actions().AddAction(CreateGetObjectAction(ActionParts(), object, order, index));
 }
 
 void CHansvelGameField::StartWork(GF::THolder<CFlyObject> flyObject)
@@ -702,7 +702,7 @@ void CHansvelGameField::UseHint()
     m_session.HintGiven();
     if (m_hintChargeBar)
         m_hintChargeBar->ShowFrame(0.0f);
-    Actions().AddParallelAction(CreateLightObjectAction(this, target->GetAnimation(), 0.2f, 3000.0f, true));
+    Actions().AddParallelAction(CreateLightObjectAction(ActionParts(), target->GetAnimation(), 0.2f, 3000.0f, true));
 }
 
 GF::THolder<CCookObject> CHansvelGameField::FindHintTarget() const

@@ -9,7 +9,28 @@
 // Depends on: nothing.
 #pragma once
 
+// The durations the field actions wait on; both kinds of level hold one
+// (the bonus level's cook takes objects as the restaurant's does), and the
+// actions are given it when they are made.
+struct ActionTimings {
+    // A taken ingredient flies from its store to the device of the order's
+    // current step (or to the plate) in this time; the step is done, and a
+    // bonus search counts the object found, when it lands.
+    float ingredientFlightMs = 500.0f;
+    // A served dish flies from the plate to its order's card in this time;
+    // the order is paid when it lands.
+    float dishFlightMs = 500.0f;
+    // After the order is paid, its card stays this long before it leaves
+    // the panel and the cook's queue goes on.
+    float servePayWaitMs = 1000.0f;
+    // The kitchen's reveal sweep runs this long; the level's opening (the
+    // first customer, the plate) waits behind it.
+    float revealMs = 2000.0f;
+};
+
 struct Timings {
+    // What the cook's actions wait on.
+    ActionTimings actions;
     // Once the level has ended (its result written), the cook's queue holds
     // this long behind the level-complete picture before the level is over
     // and the game screen moves on.
@@ -33,6 +54,9 @@ struct Timings {
 };
 
 struct BonusTimings {
+    // What the cook's actions wait on (a search's taken objects fly to the
+    // plate).
+    ActionTimings actions;
     // After the plate has shown, the wait before the level's title.
     float introWaitMs = 1000.0f;
     // With the cook's queue empty this long, she walks back to her rest
