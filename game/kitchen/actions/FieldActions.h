@@ -15,8 +15,9 @@
 // paid and a served card leaving reach the level. No action holds the field
 // itself: the field makes the context from its own parts (ActionParts) and
 // implements the sink, and a test may give a context of its own (a fake
-// sink, shorter timings). The parts outlive the actions: the field owns
-// them and its action worker, whose actions go first.
+// sink, shorter timings). The field owns the parts its pointers name and
+// its action worker; the worker's actions run only while the field is
+// whole, and an action's destructor reaches none of those parts.
 // Every piece that is missing (no cook, no flights, no sink, no sign, no
 // effect name) leaves out the steps that use it; no action fails.
 #pragma once
