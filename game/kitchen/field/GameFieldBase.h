@@ -158,7 +158,8 @@ public:
 
     // --- The actions' outcomes (IActionOutcomes) ---
 
-    // FindObject(name, false): the restaurant's device; none on the base.
+    // The object FindObject(name, false) finds: none on the base, so that
+    // a bonus search's taken object flies to the plate.
     GF::THolder<CCookObject> StepDevice(const std::string& name) override;
     // Whether the field's order panel no longer holds `order` (never
     // without a panel).
@@ -191,11 +192,6 @@ public:
     // The floor of the loaded level (its quad and block), which the cook
     // walks on.
     const GF::THolder<CFieldGeometry>& GetGeometry() const { return m_geometry; }
-    // The fly-object completion listener of ingredient flights (StartWork).
-    const GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>>& GetStartWorkListener() const
-    {
-        return m_startWorkListener;
-    }
     // A served order was paid: its base amount and its ingredients (the
     // restaurant field counts them; nothing here).
     virtual void AddServedDish(float value, int ingredients);
