@@ -242,7 +242,8 @@ public:
                 const THolder<CCookObject> device = m_field->FindObject(ingredient.objectName, false);
                 if (ingredient.workTime == 0 || !device || !device->IsUsable())
                     continue;
-                m_field->Actions().AddParallelAction(CreateWorkObjectAction(m_field.Get(), device, order, step));
+                m_field->Actions().AddParallelAction(
+                    CreateWorkObjectAction(m_field->ActionParts(), device, order, step));
                 break;
             }
         }

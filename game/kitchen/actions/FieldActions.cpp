@@ -10,16 +10,17 @@
 #include "framework/core/EngineLog.h"
 #include "framework/media/GameSound.h"
 #include "framework/media/ISprite.h"
+#include "game/common/actions/ActionWorker.h"
+#include "game/common/actions/FlyObjectWorker.h"
 #include "game/common/effects/Particle.h"
 #include "game/common/effects/PlaySound.h"
 #include "game/common/effects/Speech.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/CookObject.h"
+#include "game/kitchen/field/FieldEffects.h"
 #include "game/kitchen/field/FieldHints.h"
-#include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/Pers.h"
-#include "game/kitchen/orders/ReceptPanel.h"
 #include "game/kitchen/orders/Zacaz.h"
 #include "platform/GameRand.h"
 
@@ -132,6 +133,12 @@ void DeviceEffectPath(const std::string& deviceName, const std::string& effect, 
 
 }  // namespace FieldActions
 
+const ActionTimings& ActionContext::Timings() const
+{
+    static const ActionTimings game;
+    return timings ? *timings : game;
+}
+
 // --- Walk ---
 
 CPersMoveAction::CPersMoveAction(const GF::THolder<CPers>& cook, float x, float y)
@@ -154,9 +161,9 @@ void CPersMoveAction::Update(const float&)
 
 // --- Take an ingredient or start a device ---
 
-CGetObjectAction::CGetObjectAction(CGameFieldBase* field, const GF::THolder<CCookObject>& object,
+CGetObjectAction::CGetObjectAction(const ActionContext& parts, const GF::THolder<CCookObject>& object,
                                    const GF::THolder<CZacaz>& order, int slot)
-    : m_field(field), m_slot(slot), m_object(object), m_order(order)
+    : m_parts(parts), m_slot(slot), m_object(object), m_order(order)
 {
     if (m_object)
         m_sign = MakeSign(m_object->GetAnimation());
@@ -179,8 +186,8 @@ void CGetObjectAction::Start()
     m_object->SetUsable(true);
     const GF::THolder<CObjectDescript>& descript = m_object->GetDescript();
     if (descript && descript->deviceKind != CObjectDescript::kIngredientStore) {
-        if (m_field)
-            m_field->Actions().AddParallelAction(CreateWorkObjectAction(m_field, m_object, m_order, m_slot));
+        if (m_parts.actions)
+            m_parts.actions->AddParallelAction(CreateWorkObjectAction(m_parts, m_object, m_order, m_slot));
         m_finished = true;
         return;
     }
@@ -196,7 +203,7 @@ void CGetObjectAction::TakeIngredient()
     const GF::THolder<GF::IScene> scene = original ? original->GetScene() : GF::THolder<GF::IScene>();
     const char* name = original ? original->GetName() : nullptr;
     GF::TAnimationPtr copy = scene && name ? scene->CreateAnimationObject(name) : GF::TAnimationPtr();
-    if (!copy || !m_field)
+    if (!copy || !m_parts.flights)
         return;
     const GF::TPoint<float> from = Position(original);
     copy->SetPosition(from.x, from.y);
@@ -205,34 +212,36 @@ void CGetObjectAction::TakeIngredient()
     copy->SetAngle(original->GetAngle());
     copy->SetLayer(FieldActions::kFlyingIngredientLayer);
     copy->PlayByName("_idle", 0, false);
-    m_field->GetEffects().Place("Particle\\get_object.fgp", kTakenEffectSec, from.x, from.y,
-                                FieldActions::kFlyingIngredientLayer, scene);
+    if (m_parts.effects)
+        m_parts.effects->Place("Particle\\get_object.fgp", kTakenEffectSec, from.x, from.y,
+                               FieldActions::kFlyingIngredientLayer, scene);
 
     // The ingredient flies to the device of the order's current step, or to
     // the plate once no device step is left.
     GF::TPoint<float> to = from;
     bool aimed = false;
-    if (m_order && m_order->Rules().GetCurrentStep() < m_order->Rules().GetStepCount()) {
+    if (m_order && m_parts.outcomes && m_order->Rules().GetCurrentStep() < m_order->Rules().GetStepCount()) {
         const CZacazRules& rules = m_order->Rules();
         const std::string& target = rules.GetIngredient(rules.GetCurrentStep()).objectName;
-        if (const GF::THolder<CCookObject> device = m_field->FindObject(target, false)) {
+        if (const GF::THolder<CCookObject> device = m_parts.outcomes->StepDevice(target)) {
             if (device->GetAnimation()) {
                 to = Position(device->GetAnimation());
                 aimed = true;
             }
         }
     }
-    if (!aimed && m_field->GetPlate())
-        to = Position(m_field->GetPlate());
+    if (!aimed && m_parts.plate)
+        to = Position(m_parts.plate);
 
     m_flight = CreateFlyObject();
-    m_flight->SetDuration(FieldActions::kIngredientFlightMs);
+    m_flight->SetDuration(m_parts.Timings().ingredientFlightMs);
     m_flight->SetScaleLine(1.0f, 0.5f);
     m_flight->SetAngleLine(0.0f, std::numbers::pi_v<float>);
     m_flight->SetFreeFall(from, to, {0.0f, static_cast<float>(5 + GameRand() % 2) / 10000.0f});
     m_flight->AttachAnimation(copy);
-    m_flight->GetFlyListeners().Add(m_field->GetStartWorkListener());
-    m_field->Flights().AddFlyObject(m_flight);
+    if (m_parts.ingredientLanded)
+        m_flight->GetFlyListeners().Add(m_parts.ingredientLanded);
+    m_parts.flights->AddFlyObject(m_flight);
 }
 
 void CGetObjectAction::Update(const float&)
@@ -241,15 +250,20 @@ void CGetObjectAction::Update(const float&)
         return;
     m_finished = true;
     m_flight.Reset();
-    if (m_order)
-        m_order->SetStepDone(m_slot);
+    if (m_order && m_parts.outcomes)
+        m_parts.outcomes->StepDone(m_order, m_slot);
 }
 
 // --- A device works ---
 
-CWorkObjectAction::CWorkObjectAction(CGameFieldBase* field, const GF::THolder<CCookObject>& object,
+CWorkObjectAction::CWorkObjectAction(const ActionContext& parts, const GF::THolder<CCookObject>& object,
                                      const GF::THolder<CZacaz>& order, int slot)
-    : m_field(field), m_slot(slot), m_object(object), m_order(order)
+    : m_cook(parts.cook),
+      m_effects(parts.effects),
+      m_outcomes(parts.outcomes),
+      m_slot(slot),
+      m_object(object),
+      m_order(order)
 {
 }
 
@@ -257,8 +271,7 @@ bool CWorkObjectAction::OrderGone() const
 {
     if (!m_order || m_order->IsDetached())
         return true;
-    CReceptPanel* panel = m_field ? m_field->GetReceptPanel() : nullptr;
-    return panel && !panel->Contains(m_order);
+    return m_outcomes && m_outcomes->OrderLeft(m_order);
 }
 
 void CWorkObjectAction::Start()
@@ -274,18 +287,18 @@ void CWorkObjectAction::Start()
     m_soundTimer = 0.0f;
     m_order->ShowStepIcon(true, m_slot);
     m_object->SetDeviceState(CCookObject::DeviceState::Working);
-    if (descript && descript->deviceKind == CObjectDescript::kStandingDevice && m_field && m_field->GetCook())
-        m_field->GetCook()->Stand(CPers::kWork);
+    if (descript && descript->deviceKind == CObjectDescript::kStandingDevice && m_cook)
+        m_cook->Stand(CPers::kWork);
     const ReceptIngredient& step = m_order->Rules().GetIngredient(m_slot);
     m_duration = static_cast<float>(step.workTime);
     // One path at a time: its room serves every device start.
     static std::string effect;
     FieldActions::DeviceEffectPath(m_object->GetName(), step.effectName, effect);
     const GF::TAnimationPtr& animation = m_object->GetAnimation();
-    if (!effect.empty() && m_field && animation) {
+    if (!effect.empty() && m_effects && animation) {
         const GF::TPoint<float> at = Position(animation);
-        m_effect = m_field->GetEffects().Place(effect, m_duration / 1000.0f, at.x, at.y,
-                                               FieldActions::kDeviceEffectLayer, animation->GetScene());
+        m_effect = m_effects->Place(effect, m_duration / 1000.0f, at.x, at.y, FieldActions::kDeviceEffectLayer,
+                                    animation->GetScene());
     }
 }
 
@@ -317,19 +330,19 @@ void CWorkObjectAction::Update(const float& dt)
     }
     if (!gone) {
         m_order->ShowStepIcon(false, m_slot);
-        m_order->SetStepDone(m_slot);
+        if (m_outcomes)
+            m_outcomes->StepDone(m_order, m_slot);
     }
-    if (descript && descript->deviceKind == CObjectDescript::kStandingDevice && m_field && m_field->GetCook())
-        m_field->GetCook()->StopWalking();
+    if (descript && descript->deviceKind == CObjectDescript::kStandingDevice && m_cook)
+        m_cook->StopWalking();
 }
 
 // --- Serving ---
 
-CShowZacazAction::CShowZacazAction(CGameFieldBase* field, const GF::THolder<CZacaz>& order)
-    : m_field(field), m_order(order)
+CShowZacazAction::CShowZacazAction(const ActionContext& parts, const GF::THolder<CZacaz>& order)
+    : m_parts(parts), m_order(order)
 {
-    if (m_field)
-        m_sign = MakeSign(m_field->GetPlate());
+    m_sign = MakeSign(m_parts.plate);
     if (m_order) {
         m_recept = m_order->Rules().GetRecept();
         m_order->AddClaimedStep();
@@ -345,19 +358,20 @@ CShowZacazAction::~CShowZacazAction()
 
 void CShowZacazAction::Start()
 {
-    if (m_field)
-        m_field->Hints()->Notify(FieldHints::Event::DishShown);
+    if (m_parts.hints)
+        m_parts.hints->Notify(FieldHints::Event::DishShown);
     HideSign(m_sign);
-    if (!m_order || !m_field) {
+    // Without the flights' worker the dish could not fly: no serving.
+    if (!m_order || !m_parts.flights) {
         m_finished = true;
         return;
     }
     PlaySpeech("zacaz_complete");
     PlaySound("action_done", 1);
-    const GF::THolder<GF::IScene>& scene = m_field->Scene();
+    const GF::THolder<GF::IScene>& scene = m_parts.scene;
     if (m_recept && scene)
         m_dish = scene->CreateAnimationObject(m_recept->name);
-    if (const GF::TAnimationPtr& plate = m_field->GetPlate()) {
+    if (const GF::TAnimationPtr& plate = m_parts.plate) {
         plate->PlayByName("_open", 0, false);
         if (m_dish) {
             const GF::TPoint<float> at = Position(plate);
@@ -379,12 +393,11 @@ void CShowZacazAction::Start()
 void CShowZacazAction::StartDishFlight()
 {
     m_flight = CreateFlyObject();
-    m_flight->SetDuration(FieldActions::kDishFlightMs);
-    if (!m_dish || !m_field) {
+    m_flight->SetDuration(m_parts.Timings().dishFlightMs);
+    if (!m_dish) {
         // Nothing to fly: the flight ends on its first frame.
         m_flight->SetDuration(0.0f);
-        if (m_field)
-            m_field->Flights().AddFlyObject(m_flight);
+        m_parts.flights->AddFlyObject(m_flight);
         return;
     }
     m_flight->SetScaleLine(1.0f, 0.5f);
@@ -405,28 +418,22 @@ void CShowZacazAction::StartDishFlight()
     const GF::TPoint<float> middle{0.5f * to.x + 0.5f * from.x, 0.75f * to.y + 0.25f * from.y};
     m_flight->SetParabola(from, middle, to);
     m_flight->AttachAnimation(m_dish);
-    m_field->Flights().AddFlyObject(m_flight);
+    m_parts.flights->AddFlyObject(m_flight);
 }
 
 void CShowZacazAction::Pay()
 {
     if (!m_order || !m_recept)
         return;
-    const ZacazPayment payment = m_order->ComputePayment(m_field ? m_field->GetLevelNumber() : 1);
-    int plain = 0;
-    for (const ReceptIngredient& step : m_recept->ingredients)
-        plain += step.workTime == 0;
-    if (m_field) {
-        m_field->AddServedDish(static_cast<float>(payment.base), plain);
-    }
-    m_order->ShowPayment(payment.base, payment.tip);
+    if (m_parts.outcomes)
+        m_parts.outcomes->DishPaid(m_order, *m_recept);
     PlaySound("action_money", 1);
 }
 
 void CShowZacazAction::Update(const float& dt)
 {
     m_timer += dt;
-    const GF::TAnimationPtr plate = m_field ? m_field->GetPlate() : GF::TAnimationPtr();
+    const GF::TAnimationPtr plate = m_parts.plate;
     if (!m_flight && (!plate || plate->IsFinished())) {
         StartDishFlight();
         if (plate)
@@ -454,11 +461,12 @@ void CShowZacazAction::Update(const float& dt)
         Pay();
         return;
     }
-    // The wait after paying runs at twice the frame time.
+    // The wait after paying counts twice the frame time against twice its
+    // length.
     m_timer += dt;
-    if (m_timer > FieldActions::kServePayWait) {
-        if (CReceptPanel* panel = m_field ? m_field->GetReceptPanel() : nullptr)
-            panel->RemoveZacaz(m_order);
+    if (m_timer > 2.0f * m_parts.Timings().servePayWaitMs) {
+        if (m_parts.outcomes)
+            m_parts.outcomes->ServedOrderLeaves(m_order);
         m_finished = true;
     }
 }
@@ -488,13 +496,18 @@ void CWaitAction::Update(const float& dt)
 
 // --- Reveal ---
 
+CShowObjectAction::CShowObjectAction(const ActionContext& parts)
+    : m_objects(parts.objects), m_duration(parts.Timings().revealMs)
+{
+}
+
 void CShowObjectAction::Start()
 {
     m_revealed.clear();
     m_elapsed = 0.0f;
-    if (!m_field)
+    if (!m_objects)
         return;
-    for (const GF::THolder<CCookObject>& object : m_field->GetKitchenObjects()) {
+    for (const GF::THolder<CCookObject>& object : *m_objects) {
         const GF::TAnimationPtr& animation = object->GetAnimation();
         if (!animation)
             continue;
@@ -516,11 +529,11 @@ void CShowObjectAction::Start()
 void CShowObjectAction::Update(const float& dt)
 {
     m_elapsed += dt;
-    float f = m_elapsed / FieldActions::kRevealMs;
+    float f = m_elapsed / m_duration;
     if (f >= 1.0f) {
         f = 1.0f;
-        if (m_field) {
-            for (const GF::THolder<CCookObject>& object : m_field->GetKitchenObjects())
+        if (m_objects) {
+            for (const GF::THolder<CCookObject>& object : *m_objects)
                 if (!object->IsActive())
                     object->SetActive(true);
         }
@@ -541,10 +554,10 @@ void CShowObjectAction::Update(const float& dt)
 
 // --- Highlight of a hinted object ---
 
-CLightObjectAction::CLightObjectAction(CGameFieldBase* field, const GF::TAnimationPtr& animation,
+CLightObjectAction::CLightObjectAction(const ActionContext& parts, const GF::TAnimationPtr& animation,
                                        const GF::THolder<CCookObject>& object, float amplitude, float duration,
                                        bool glow)
-    : m_field(field),
+    : m_effects(parts.effects),
       m_duration(duration),
       m_amplitude(amplitude),
       m_glow(glow),
@@ -569,10 +582,10 @@ void CLightObjectAction::Start()
     if (!m_glow)
         return;
     SetSpriteColour(m_animation, kGlowColour);
-    if (m_field) {
+    if (m_effects) {
         const GF::TPoint<float> at = Position(m_animation);
-        m_effect = m_field->GetEffects().Place("Particle\\hint.fgp", kGlowSec, at.x, at.y,
-                                               FieldActions::kHintGlowLayer, m_animation->GetScene());
+        m_effect = m_effects->Place("Particle\\hint.fgp", kGlowSec, at.x, at.y, FieldActions::kHintGlowLayer,
+                                    m_animation->GetScene());
     }
 }
 
@@ -663,21 +676,21 @@ TActionPtr CreatePersMoveAction(const GF::THolder<CPers>& cook, float x, float y
     return TActionPtr(new CPersMoveAction(cook, x, y));
 }
 
-TActionPtr CreateGetObjectAction(CGameFieldBase* field, const GF::THolder<CCookObject>& object,
+TActionPtr CreateGetObjectAction(const ActionContext& parts, const GF::THolder<CCookObject>& object,
                                  const GF::THolder<CZacaz>& order, int slot)
 {
-    return TActionPtr(new CGetObjectAction(field, object, order, slot));
+    return TActionPtr(new CGetObjectAction(parts, object, order, slot));
 }
 
-TActionPtr CreateWorkObjectAction(CGameFieldBase* field, const GF::THolder<CCookObject>& object,
+TActionPtr CreateWorkObjectAction(const ActionContext& parts, const GF::THolder<CCookObject>& object,
                                   const GF::THolder<CZacaz>& order, int slot)
 {
-    return TActionPtr(new CWorkObjectAction(field, object, order, slot));
+    return TActionPtr(new CWorkObjectAction(parts, object, order, slot));
 }
 
-TActionPtr CreateShowZacazAction(CGameFieldBase* field, const GF::THolder<CZacaz>& order)
+TActionPtr CreateShowZacazAction(const ActionContext& parts, const GF::THolder<CZacaz>& order)
 {
-    return TActionPtr(new CShowZacazAction(field, order));
+    return TActionPtr(new CShowZacazAction(parts, order));
 }
 
 TActionPtr CreateWaitAction(const GF::THolder<CPers>& cook, float time, int animation)
@@ -685,22 +698,21 @@ TActionPtr CreateWaitAction(const GF::THolder<CPers>& cook, float time, int anim
     return TActionPtr(new CWaitAction(cook, time, animation));
 }
 
-TActionPtr CreateShowObjectAction(CGameFieldBase* field)
+TActionPtr CreateShowObjectAction(const ActionContext& parts)
 {
-    return TActionPtr(new CShowObjectAction(field));
+    return TActionPtr(new CShowObjectAction(parts));
 }
 
-TActionPtr CreateLightObjectAction(CGameFieldBase* field, const GF::TAnimationPtr& animation, float amplitude,
+TActionPtr CreateLightObjectAction(const ActionContext& parts, const GF::TAnimationPtr& animation, float amplitude,
                                    float duration, bool glow)
 {
-    return TActionPtr(
-        new CLightObjectAction(field, animation, GF::THolder<CCookObject>(), amplitude, duration, glow));
+    return TActionPtr(new CLightObjectAction(parts, animation, GF::THolder<CCookObject>(), amplitude, duration, glow));
 }
 
-TActionPtr CreateLightObjectActionAt(CGameFieldBase* field, const GF::THolder<CCookObject>& object, float amplitude,
-                                     float duration, bool glow)
+TActionPtr CreateLightObjectActionAt(const ActionContext& parts, const GF::THolder<CCookObject>& object,
+                                     float amplitude, float duration, bool glow)
 {
-    return TActionPtr(new CLightObjectAction(field, object ? object->GetAnimation() : GF::TAnimationPtr(), object,
+    return TActionPtr(new CLightObjectAction(parts, object ? object->GetAnimation() : GF::TAnimationPtr(), object,
                                              amplitude, duration, glow));
 }
 

@@ -6,13 +6,20 @@
 // and level rules make them and hand them to the field's action worker:
 // mostly its queue, a device's work its parallel list.
 //
-// The actions that reach the level are given its field when they are made:
-// its kitchen objects, cook, delivery plate, order panel, flying objects,
-// effects, served-order counters and hint sink; the hint action is given
-// the hint sink alone. The field owns them (its action worker holds them
-// and they go with it), so they keep a plain pointer to it.
-// Every piece that is missing (no field, no cook, no sign, no effect name)
-// leaves out the steps that use it; no action fails.
+// An action keeps only what it draws and waits on, given when it is made as
+// an ActionContext: a small value of holders and plain pointers to the
+// level's parts (its scene, cook, kitchen objects, delivery plate, action
+// and flight workers, effects, hint sink, the listener of a landed
+// ingredient, the durations its rules wait on) and the level's outcome sink
+// (IActionOutcomes, ActionOutcomes.h), through which a step done, a dish
+// paid and a served card leaving reach the level. No action holds the field
+// itself: the field makes the context from its own parts (ActionParts) and
+// implements the sink, and a test may give a context of its own (a fake
+// sink, shorter timings). The field owns the parts its pointers name and
+// its action worker; the worker's actions run only while the field is
+// whole, and an action's destructor reaches none of those parts.
+// Every piece that is missing (no cook, no flights, no sink, no sign, no
+// effect name) leaves out the steps that use it; no action fails.
 #pragma once
 
 #include <string>
@@ -24,9 +31,13 @@
 #include "framework/core/Holder.h"
 #include "game/common/actions/ActionBase.h"
 #include "game/common/actions/FlyObject.h"
+#include "game/kitchen/actions/ActionOutcomes.h"
+#include "game/kitchen/session/Timings.h"
 
+class CActionWorker;
+class CFieldEffects;
 class CFieldHints;
-class CGameFieldBase;
+class CFlyObjectWorker;
 class CPers;
 class CCookObject;
 class CZacaz;
@@ -45,17 +56,10 @@ inline constexpr const char* kMixer = "Devices.mixer";
 inline constexpr int kDeviceEffectLayer = 1485;
 inline constexpr int kFlyingIngredientLayer = 8000;
 inline constexpr int kHintGlowLayer = 12000;
-// A thrown ingredient's flight and a served dish's flight (ms).
-inline constexpr float kIngredientFlightMs = 500.0f;
-inline constexpr float kDishFlightMs = 500.0f;
-// The reveal sweep: its length (ms), how far down it runs and how soft its
-// edge is (screen units).
-inline constexpr float kRevealMs = 2000.0f;
+// The reveal sweep: how far down it runs and how soft its edge is (screen
+// units; its length is ActionTimings::revealMs).
 inline constexpr float kRevealDepth = 900.0f;
 inline constexpr float kRevealEdge = 300.0f;
-// How long the serving waits after paying (its timer runs twice as fast
-// then).
-inline constexpr float kServePayWait = 2000.0f;
 
 // The work sound of a device as its work starts: the microwave has its own
 // opening sound (its name with "1"); every other device plays its sound.
@@ -69,6 +73,40 @@ void PrepareSounds(const std::vector<GF::THolder<CCookObject>>& objects);
 void DeviceEffectPath(const std::string& deviceName, const std::string& effect, std::string& path);
 
 }  // namespace FieldActions
+
+// The parts of a level an action is given when it is made (see the header
+// comment). A copy is cheap: holders and plain pointers.
+struct ActionContext {
+    // The scene the served dish is made in.
+    GF::THolder<GF::IScene> scene;
+    // The cook, who stands at a standing device while it works.
+    GF::THolder<CPers> cook;
+    // The level's kitchen objects, which the reveal sweeps into view.
+    const std::vector<GF::THolder<CCookObject>>* objects = nullptr;
+    // The delivery plate: the serving opens it, the dish starts there, an
+    // ingredient with no device to aim at flies to it.
+    GF::TAnimationPtr plate;
+    // The action worker a device's work joins (its parallel list).
+    CActionWorker* actions = nullptr;
+    // The flights' worker that flies thrown ingredients and served dishes.
+    CFlyObjectWorker* flights = nullptr;
+    // Where a device's effect, a taken ingredient's sparkle and a hint's
+    // glow are placed.
+    CFieldEffects* effects = nullptr;
+    // The hint sink told that a dish is shown.
+    GF::THolder<CFieldHints> hints;
+    // Told when a thrown ingredient lands.
+    GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> ingredientLanded;
+    // The durations the actions wait on (the level session's); null: the
+    // game's.
+    const ActionTimings* timings = nullptr;
+    // The level's outcome sink; null: the outcomes reach nothing (a step is
+    // not marked done, a dish not paid).
+    IActionOutcomes* outcomes = nullptr;
+
+    // The durations given, or the game's.
+    const ActionTimings& Timings() const;
+};
 
 // The cook walks to the floor cell (x, y), truncated to whole cells. Ends
 // when the cook is idle again (the walk ended) or hidden.
@@ -88,13 +126,14 @@ private:
 
 // The cook takes the ingredient of step `slot` for `order` from `object`,
 // or starts the device `object` on that step (a CWorkObjectAction in the
-// field's parallel list). A sign shows over the object until the action
-// starts. A taken ingredient flies to the device of the order's current
-// step (the plate when none is left); the step is done when it lands.
+// action worker's parallel list). A sign shows over the object until the
+// action starts. A taken ingredient flies to the device of the order's
+// current step (the plate when none is left) in the ingredient flight's
+// time; when it lands the level is told the step is done.
 class CGetObjectAction : public CActionBase {
 public:
-    CGetObjectAction(CGameFieldBase* field, const GF::THolder<CCookObject>& object, const GF::THolder<CZacaz>& order,
-                     int slot);
+    CGetObjectAction(const ActionContext& parts, const GF::THolder<CCookObject>& object,
+                     const GF::THolder<CZacaz>& order, int slot);
     ~CGetObjectAction() override;
     void Start() override;
     void Update(const float& dt) override;
@@ -104,7 +143,7 @@ public:
 private:
     void TakeIngredient();
 
-    CGameFieldBase* m_field;
+    ActionContext m_parts;
     GF::TAnimationPtr m_sign;
     int m_slot;
     GF::THolder<CFlyObject> m_flight;
@@ -115,13 +154,13 @@ private:
 // A device works on step `slot` of `order` for the step's work time: its
 // sound (again every second), its "_work" look, the cook standing at it
 // (standing devices), the step's effect. At the end it rings "bell", the
-// device is idle and usable again and the step is done. An order that is
-// gone meanwhile (served, lost, or taken off the panel) ends the work at
-// once and gets nothing.
+// device is idle and usable again and the level is told the step is done.
+// An order that is gone meanwhile (detached, or left the level: served,
+// lost, or taken off the panel) ends the work at once and gets nothing.
 class CWorkObjectAction : public CActionBase {
 public:
-    CWorkObjectAction(CGameFieldBase* field, const GF::THolder<CCookObject>& object, const GF::THolder<CZacaz>& order,
-                      int slot);
+    CWorkObjectAction(const ActionContext& parts, const GF::THolder<CCookObject>& object,
+                      const GF::THolder<CZacaz>& order, int slot);
     void Start() override;
     void Update(const float& dt) override;
     float GetDuration() const { return m_duration; }
@@ -130,7 +169,9 @@ public:
 private:
     bool OrderGone() const;
 
-    CGameFieldBase* m_field;
+    GF::THolder<CPers> m_cook;
+    CFieldEffects* m_effects;
+    IActionOutcomes* m_outcomes;
     int m_slot;
     float m_elapsed = 0.0f;
     float m_duration = 0.0f;
@@ -141,10 +182,11 @@ private:
 };
 
 // Serves `order` at the delivery plate: the plate opens, the dish flies to
-// the order's card, the order pays and, a moment later, leaves the panel.
+// the order's card, the level is told the order is paid and, once the pay
+// wait is over, that its card leaves the panel.
 class CShowZacazAction : public CActionBase {
 public:
-    CShowZacazAction(CGameFieldBase* field, const GF::THolder<CZacaz>& order);
+    CShowZacazAction(const ActionContext& parts, const GF::THolder<CZacaz>& order);
     ~CShowZacazAction() override;
     void Start() override;
     void Update(const float& dt) override;
@@ -155,7 +197,7 @@ private:
     void StartDishFlight();
     void Pay();
 
-    CGameFieldBase* m_field;
+    ActionContext m_parts;
     GF::TAnimationPtr m_sign;
     bool m_paying = false;
     bool m_firstFlight = true;
@@ -181,16 +223,18 @@ private:
 };
 
 // Reveals the hidden kitchen objects with a sweep from the top of the
-// screen down (2000 ms), each one tinted as the line passes it.
+// screen down (ActionTimings::revealMs), each one tinted as the line passes
+// it.
 class CShowObjectAction : public CActionBase {
 public:
-    explicit CShowObjectAction(CGameFieldBase* field) : m_field(field) {}
+    explicit CShowObjectAction(const ActionContext& parts);
     void Start() override;
     void Update(const float& dt) override;
     size_t RevealCount() const { return m_revealed.size(); }
 
 private:
-    CGameFieldBase* m_field;
+    const std::vector<GF::THolder<CCookObject>>* m_objects;
+    float m_duration;
     float m_elapsed = 0.0f;
     std::vector<GF::TAnimationPtr> m_revealed;
 };
@@ -200,7 +244,7 @@ private:
 // object, the pulse ends as soon as the object is not usable or not active.
 class CLightObjectAction : public CActionBase {
 public:
-    CLightObjectAction(CGameFieldBase* field, const GF::TAnimationPtr& animation,
+    CLightObjectAction(const ActionContext& parts, const GF::TAnimationPtr& animation,
                        const GF::THolder<CCookObject>& object, float amplitude, float duration, bool glow);
     ~CLightObjectAction() override;
     void Start() override;
@@ -209,7 +253,7 @@ public:
 private:
     void End();
 
-    CGameFieldBase* m_field;
+    CFieldEffects* m_effects;
     float m_duration;
     float m_elapsed = 0.0f;
     float m_amplitude;
@@ -262,17 +306,17 @@ private:
 };
 
 TActionPtr CreatePersMoveAction(const GF::THolder<CPers>& cook, float x, float y);
-TActionPtr CreateGetObjectAction(CGameFieldBase* field, const GF::THolder<CCookObject>& object,
+TActionPtr CreateGetObjectAction(const ActionContext& parts, const GF::THolder<CCookObject>& object,
                                  const GF::THolder<CZacaz>& order, int slot);
-TActionPtr CreateWorkObjectAction(CGameFieldBase* field, const GF::THolder<CCookObject>& object,
+TActionPtr CreateWorkObjectAction(const ActionContext& parts, const GF::THolder<CCookObject>& object,
                                   const GF::THolder<CZacaz>& order, int slot);
-TActionPtr CreateShowZacazAction(CGameFieldBase* field, const GF::THolder<CZacaz>& order);
+TActionPtr CreateShowZacazAction(const ActionContext& parts, const GF::THolder<CZacaz>& order);
 TActionPtr CreateWaitAction(const GF::THolder<CPers>& cook, float time, int animation);
-TActionPtr CreateShowObjectAction(CGameFieldBase* field);
-TActionPtr CreateLightObjectAction(CGameFieldBase* field, const GF::TAnimationPtr& animation, float amplitude,
+TActionPtr CreateShowObjectAction(const ActionContext& parts);
+TActionPtr CreateLightObjectAction(const ActionContext& parts, const GF::TAnimationPtr& animation, float amplitude,
                                    float duration, bool glow);
-TActionPtr CreateLightObjectActionAt(CGameFieldBase* field, const GF::THolder<CCookObject>& object, float amplitude,
-                                     float duration, bool glow);
+TActionPtr CreateLightObjectActionAt(const ActionContext& parts, const GF::THolder<CCookObject>& object,
+                                     float amplitude, float duration, bool glow);
 TActionPtr CreateAnimationWaitAction(const GF::TAnimationPtr& animation, const std::string& name, int parameter,
                                      bool flag);
 TActionPtr CreateExecuteAction(const GF::THolder<GF::IDelegate0<void>>& call);

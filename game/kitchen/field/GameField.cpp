@@ -129,7 +129,7 @@ void CGameField::StartLevel()
         PlaceAwardStar(GetRank());
         UpdateRankDisplay();
     }
-    Actions().AddAction(CreateShowObjectAction(this));
+    Actions().AddAction(CreateShowObjectAction(ActionParts()));
     Actions().AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CGameField::ReleaseNextOrder)));
     Actions().AddAction(CreateAnimationWaitAction(m_plate, "_show", 0, false));
     Actions().AddAction(CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
@@ -244,9 +244,9 @@ void CGameField::UpdateReady(float dt)
         return;
     OfferHints();
     m_showTimer += dt;
-    if (m_showTimer >= kShowObjectsMs) {
+    if (m_showTimer >= m_session.GetTimings().showObjectsMs) {
         m_showTimer = 0.0f;
-        Actions().AddParallelAction(CreateShowObjectAction(this));
+        Actions().AddParallelAction(CreateShowObjectAction(ActionParts()));
     }
     UpdateHintCharge(dt);
     UpdateHighlight(dt);
@@ -268,7 +268,7 @@ void CGameField::UpdateLevelClock(float dt)
         m_idleTime = 0.0f;
     } else {
         m_idleTime += dt;
-        if (m_idleTime >= kIdleHintMs) {
+        if (m_idleTime >= m_session.GetTimings().idleHintMs) {
             // While the cook chats, the hint icon shows where help is.
             if (m_hints->TutorialStep() == FieldHints::kStepChat)
                 ShowHintIcon();
@@ -518,12 +518,12 @@ void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
     if (!order || !QueueRoom(2))
         return;
     m_hints->Notify(FieldHints::Event::Served);
-    m_plateFogTimer = kPlateFogMs;
+    m_plateFogTimer = m_session.GetTimings().plateFogMs;
     m_session.OrderServed(order->Rules().GetPatience());
     if (m_cook)
         Actions().AddAction(
             CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow)));
-    Actions().AddAction(CreateShowZacazAction(this, order));
+    Actions().AddAction(CreateShowZacazAction(ActionParts(), order));
 }
 
 void CGameField::OnDeliveryButton()
@@ -573,7 +573,7 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
             grid.x -= kMixerStandOffset;
         Actions().AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
     }
-    Actions().AddAction(CreateGetObjectAction(this, object, order, step));
+    Actions().AddAction(CreateGetObjectAction(ActionParts(), object, order, step));
 }
 
 GF::THolder<CCookObject> CGameField::FindRestockingAt(const GF::TPoint<float>& point) const
@@ -599,7 +599,7 @@ void CGameField::OnWrongClick(FieldHints::WrongClick why)
         return;
     m_hints->Notify(FieldHints::Event::WrongClick, static_cast<int>(why));
     PlaySpeech("bed_ingridient");
-    Actions().AddAction(CreateWaitAction(m_cook, kWrongClickWaitMs, CPers::kCancel));
+    Actions().AddAction(CreateWaitAction(m_cook, m_session.GetTimings().wrongClickWaitMs, CPers::kCancel));
 }
 
 // --- Hints, highlight, balloons ---
@@ -637,7 +637,7 @@ void CGameField::UpdateHintCharge(float)
         if (m_hintButton)
             m_hintButton->SetEnabled(true);
     }
-    if (m_idleTime > kReturnToRestMs && !CookAtRest()) {
+    if (m_idleTime > m_session.GetTimings().returnToRestMs && !CookAtRest()) {
         m_idleTime = 0.0f;
         WalkToRest();
         m_hints->Notify(FieldHints::Event::Hide);
@@ -751,7 +751,8 @@ void CGameField::UseHint()
     if (ReadyOrder()) {
         m_session.HintGiven();
         ShowHintCharge();
-        Actions().AddParallelAction(CreateLightObjectAction(this, m_plate, kHintLightAmplitude, kHintLightMs, true));
+        Actions().AddParallelAction(
+            CreateLightObjectAction(ActionParts(), m_plate, kHintLightAmplitude, kHintLightMs, true));
         return;
     }
     if (!selected)
@@ -767,7 +768,8 @@ void CGameField::UseHint()
         return;
     m_session.HintGiven();
     ShowHintCharge();
-    Actions().AddParallelAction(CreateLightObjectActionAt(this, object, kHintLightAmplitude, kHintLightMs, true));
+    Actions().AddParallelAction(
+        CreateLightObjectActionAt(ActionParts(), object, kHintLightAmplitude, kHintLightMs, true));
 }
 
 void CGameField::UpdateHighlight(float dt)
@@ -778,7 +780,7 @@ void CGameField::UpdateHighlight(float dt)
 void CGameField::UpdatePlateFog(float dt)
 {
     m_plateFogTimer += dt;
-    if (m_plateFogTimer < kPlateFogMs || !m_plate)
+    if (m_plateFogTimer < m_session.GetTimings().plateFogMs || !m_plate)
         return;
     m_plateFogTimer = 0.0f;
     const int draw = 1 + GameRand() % 4;

@@ -43,14 +43,8 @@ class CZacaz;
 
 class CGameField : public CGameFieldBase {
 public:
-    // The kitchen is swept into view again every so often.
-    static constexpr float kShowObjectsMs = 15000.0f;
-    // The cook walks back to her rest cell after this long with nothing to do.
-    static constexpr float kReturnToRestMs = 1000.0f;
-    // With nothing to do for this long, the tutorial may point at the hint.
-    static constexpr float kIdleHintMs = 5000.0f;
-    static constexpr float kPlateFogMs = 1000.0f;
-    static constexpr float kWrongClickWaitMs = 1000.0f;
+    // (The durations the level's rules wait on are its session's timings,
+    // Timings.h; these are the view's own.)
     static constexpr float kHighlightMs = 200.0f;
     static constexpr int kBalloonLayer = 9995;
     // Actions the cook's queue holds at most; a click that would pass it is
@@ -96,6 +90,7 @@ public:
     int GetMoney() const override { return m_session.GetMoney(); }
     int GetRank() const override { return m_session.GetRank(); }
     const LevelResult& GetResult() const override { return m_session.GetResult(); }
+    const ActionTimings& GetActionTimings() const override { return m_session.GetTimings().actions; }
 
     // --- Level rules ---
 

@@ -13,6 +13,8 @@
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/Pers.h"
+#include "game/kitchen/orders/ReceptPanel.h"
+#include "game/kitchen/orders/Zacaz.h"
 #include "game/kitchen/rules/RankThresholds.h"
 
 namespace {
@@ -53,7 +55,10 @@ CGameFieldBase::~CGameFieldBase()
 // --- Empty operations of the base ---
 
 void CGameFieldBase::ShowHintAfterWalk(int, GF::THolder<CCookObject>) {}
-GF::THolder<CCookObject> CGameFieldBase::FindObject(const std::string&, bool) { return {}; }
+GF::THolder<CCookObject> CGameFieldBase::FindObject(const std::string&, bool)
+{
+    return {};
+}
 void CGameFieldBase::StopPlay(bool) {}
 void CGameFieldBase::UseHint() {}
 void CGameFieldBase::OnDeliveryButton() {}
@@ -65,7 +70,70 @@ void CGameFieldBase::OnHover(const GF::TPoint<float>&) {}
 void CGameFieldBase::OnHoverEnd(const GF::TPoint<float>&) {}
 void CGameFieldBase::OnZacazLost(const std::string&) {}
 void CGameFieldBase::AddServedDish(float, int) {}
-CReceptPanel* CGameFieldBase::GetReceptPanel() { return nullptr; }
+CReceptPanel* CGameFieldBase::GetReceptPanel()
+{
+    return nullptr;
+}
+
+// --- The actions' parts and outcomes ---
+
+ActionContext CGameFieldBase::ActionParts()
+{
+    ActionContext parts;
+    parts.scene = m_scene;
+    parts.cook = m_cook;
+    parts.objects = &m_kitchenObjects;
+    parts.plate = m_plate;
+    parts.actions = &m_actions;
+    parts.flights = &m_flights;
+    parts.effects = &m_effects;
+    parts.hints = m_hints;
+    parts.ingredientLanded = m_startWorkListener;
+    parts.timings = &GetActionTimings();
+    parts.outcomes = this;
+    return parts;
+}
+
+const ActionTimings& CGameFieldBase::GetActionTimings() const
+{
+    static const ActionTimings game;
+    return game;
+}
+
+GF::THolder<CCookObject> CGameFieldBase::StepDevice(const std::string& name)
+{
+    return FindObject(name, false);
+}
+
+bool CGameFieldBase::OrderLeft(const GF::THolder<CZacaz>& order)
+{
+    const CReceptPanel* panel = GetReceptPanel();
+    return panel && !panel->Contains(order);
+}
+
+void CGameFieldBase::StepDone(const GF::THolder<CZacaz>& order, int slot)
+{
+    if (order)
+        order->SetStepDone(slot);
+}
+
+void CGameFieldBase::DishPaid(const GF::THolder<CZacaz>& order, const CRecept& recept)
+{
+    if (!order)
+        return;
+    const ZacazPayment payment = order->ComputePayment(m_levelNumber);
+    int plain = 0;
+    for (const ReceptIngredient& step : recept.ingredients)
+        plain += step.workTime == 0;
+    AddServedDish(static_cast<float>(payment.base), plain);
+    order->ShowPayment(payment.base, payment.tip);
+}
+
+void CGameFieldBase::ServedOrderLeaves(const GF::THolder<CZacaz>& order)
+{
+    if (CReceptPanel* panel = GetReceptPanel())
+        panel->RemoveZacaz(order);
+}
 
 // --- Clicks shared by the fields ---
 
@@ -398,8 +466,8 @@ void CGameFieldBase::BuildInterface(const GF::TAnimationPtr& displayRoot, GF::En
     m_displayRoot = displayRoot;
 
     const GF::TAnimationPtr score = FieldParts::Content(m_displayRoot, "_score");
-    m_moneyCounter = GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE>(
-        score ? score->FindChildByName("_score").Get() : nullptr);
+    m_moneyCounter =
+        GF::TSmartIPtr<GF::ITextSprite, GF::IID_TEXT_SPRITE>(score ? score->FindChildByName("_score").Get() : nullptr);
     ShowMoney();
 
     m_hintChargeBar = FieldParts::Content(m_displayRoot, "_delivery_progres");

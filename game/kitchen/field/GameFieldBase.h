@@ -7,6 +7,9 @@
 // effects it places, the restaurant's wall clock, its hint sink (the
 // tutorial balloons and the pacing of hint pages, FieldHints.h) and the
 // head-up display objects that show money, rank, hint charge and level time.
+// Its actions are given its parts (ActionParts), not the field, and it is
+// the sink of their outcomes (IActionOutcomes): a step done, a dish paid, a
+// served card leaving its panel.
 //
 // The game screen makes it with its scene, gives it the player's input
 // (SetInput) and the hint table (SetHintTable), then drives it in this order: BuildInterface (display root,
@@ -19,7 +22,7 @@
 // Depends on: the scene it is made with, the field geometry
 // (FieldGeometry.h), the input it is given (IFieldInput.h), the particle
 // effects, the sound, the hint sink it makes with its scene and the hint
-// table it is given.
+// table it is given, the field actions and their outcome sink.
 #pragma once
 
 #include <string>
@@ -35,6 +38,7 @@
 #include "game/common/actions/FlyObject.h"
 #include "game/common/actions/FlyObjectWorker.h"
 #include "game/common/files/LevelData.h"
+#include "game/kitchen/actions/ActionOutcomes.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/FieldEffects.h"
 #include "game/kitchen/field/FieldGeometry.h"
@@ -43,6 +47,7 @@
 #include "game/kitchen/field/WallClock.h"
 #include "game/kitchen/orders/IOrderHost.h"
 #include "game/kitchen/session/LevelResult.h"
+#include "game/kitchen/session/Timings.h"
 
 namespace GF::Eng {
 class CBaseControl;
@@ -50,8 +55,9 @@ class CScreenAbstract;
 }  // namespace GF::Eng
 class CPers;
 class CReceptPanel;
+struct ActionContext;
 
-class CGameFieldBase : public GF::CRefCount, public IOrderHost {
+class CGameFieldBase : public GF::CRefCount, public IOrderHost, public IActionOutcomes {
 public:
     // Money the counter climbs per millisecond toward a gain.
     static constexpr float kCounterSpeed = 0.2f;
@@ -140,7 +146,33 @@ public:
     // player's); null: no hint is pending, none shows.
     void SetHintTable(GF::THolder<HintTable> table) { m_hints->SetHintTable(std::move(table)); }
 
-    // --- What the field actions reach (they are given their field) ---
+    // --- What the field actions reach (they are given these parts) ---
+
+    // The parts of the level the field's actions are made with: its scene,
+    // cook, kitchen objects, plate, action and flight workers, effects, hint
+    // sink, the ingredient-landed listener (StartWork), the level session's
+    // action timings, and the field itself as their outcome sink.
+    ActionContext ActionParts();
+    // The durations the actions wait on: the level session's (the game's
+    // here, where there is no session).
+    virtual const ActionTimings& GetActionTimings() const;
+
+    // --- The actions' outcomes (IActionOutcomes) ---
+
+    // The object FindObject(name, false) finds: none on the base, so that
+    // a bonus search's taken object flies to the plate.
+    GF::THolder<CCookObject> StepDevice(const std::string& name) override;
+    // Whether the field's order panel no longer holds `order` (never
+    // without a panel).
+    bool OrderLeft(const GF::THolder<CZacaz>& order) override;
+    // The order marks the step done.
+    void StepDone(const GF::THolder<CZacaz>& order, int slot) override;
+    // The order's payment at the field's level number: its base amount and
+    // the recipe's steps of no work time go to AddServedDish, the order
+    // shows its pay (coins and tip).
+    void DishPaid(const GF::THolder<CZacaz>& order, const CRecept& recept) override;
+    // The order panel lets the order go.
+    void ServedOrderLeaves(const GF::THolder<CZacaz>& order) override;
 
     // The cook's actions: the queue he works through and the parallel ones
     // (lighting, working devices). Update runs them once a frame.
@@ -161,11 +193,6 @@ public:
     // The floor of the loaded level (its quad and block), which the cook
     // walks on.
     const GF::THolder<CFieldGeometry>& GetGeometry() const { return m_geometry; }
-    // The fly-object completion listener of ingredient flights (StartWork).
-    const GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>>& GetStartWorkListener() const
-    {
-        return m_startWorkListener;
-    }
     // A served order was paid: its base amount and its ingredients (the
     // restaurant field counts them; nothing here).
     virtual void AddServedDish(float value, int ingredients);
@@ -258,8 +285,8 @@ public:
     // The scene the field was made with.
     const GF::THolder<GF::IScene>& Scene() const { return m_scene; }
     // The field's hint sink, made with its scene: its tutorial balloons and
-    // the pacing of its hint pages. The actions the field makes reach it
-    // through the field or are given it.
+    // the pacing of its hint pages. The actions the field makes are given
+    // it.
     const GF::THolder<CFieldHints>& Hints() const { return m_hints; }
 
 protected:

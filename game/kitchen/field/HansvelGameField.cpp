@@ -24,8 +24,6 @@ namespace {
 
 // The search order never runs out of patience.
 constexpr int32_t kEndlessPatience = 20000000;
-// The cook goes back to her rest cell after standing idle this long.
-constexpr float kRestAfterMs = 1000.0f;
 // Where the congratulation and the bonus sum appear.
 constexpr float kCentreX = 400.0f;
 constexpr float kCentreY = 300.0f;
@@ -225,7 +223,7 @@ void CHansvelGameField::SetupCatch()
 void CHansvelGameField::StartLevel()
 {
     Actions().AddAction(CreateAnimationWaitAction(m_plate, "_show", 0, false));
-    Actions().AddAction(CreateWaitAction(GF::THolder<CPers>(), 1000.0f, -1));
+    Actions().AddAction(CreateWaitAction(GF::THolder<CPers>(), m_session.Timings().introWaitMs, -1));
     GF::TAnimationPtr intro;
     if (const GF::THolder<GF::IScene> scene = m_scene)
         intro = scene->CreateAnimationObject(kIntroName);
@@ -344,7 +342,7 @@ void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
         Actions().AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
     }
     // The taken object flies to the plate, where StartWork counts it.
-    Actions().AddAction(CreateGetObjectAction(this, object, order, index));
+    Actions().AddAction(CreateGetObjectAction(ActionParts(), object, order, index));
 }
 
 void CHansvelGameField::StartWork(GF::THolder<CFlyObject> flyObject)
@@ -571,7 +569,7 @@ void CHansvelGameField::UpdateLevelTime(float dt)
         m_idleTime += dt;
     else
         m_idleTime = 0.0f;
-    if (m_cook && m_idleTime > kRestAfterMs &&
+    if (m_cook && m_idleTime > m_session.Timings().returnToRestMs &&
         (m_cook->GetCell().x != m_level.restColumn || m_cook->GetCell().y != m_level.restRow)) {
         m_idleTime = 0.0f;
         Actions().AddAction(
@@ -704,7 +702,7 @@ void CHansvelGameField::UseHint()
     m_session.HintGiven();
     if (m_hintChargeBar)
         m_hintChargeBar->ShowFrame(0.0f);
-    Actions().AddParallelAction(CreateLightObjectAction(this, target->GetAnimation(), 0.2f, 3000.0f, true));
+    Actions().AddParallelAction(CreateLightObjectAction(ActionParts(), target->GetAnimation(), 0.2f, 3000.0f, true));
 }
 
 GF::THolder<CCookObject> CHansvelGameField::FindHintTarget() const

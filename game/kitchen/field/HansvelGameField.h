@@ -99,6 +99,8 @@ public:
     // A paying flight landed: its amount goes to the session, whose money
     // the counter then shows.
     void AddMoney(int amount) override;
+    // The bonus session's action timings.
+    const ActionTimings& GetActionTimings() const override { return m_session.Timings().actions; }
 
     // Loads `level`, the record of bonus level `index` (1 to 6), played at
     // level number `levelNumber` (its restaurant sets the search's customer

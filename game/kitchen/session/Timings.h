@@ -1,19 +1,67 @@
 // Timings and BonusTimings: the durations the kitchen's level rules wait on,
 // in one record a level session is made with (the restaurant level's and the
-// bonus level's), so that a test or a headless run may give its own. Each
-// field says what waits on it; the defaults are the game's.
+// bonus level's), so that a test or a headless run may give its own. The
+// field (the view) reads them from its session's record; it keeps no copy.
+// Each field says what waits on it; the defaults are the game's. Durations
+// that are only looks (a highlight's pulse, a blink, an effect's life) are
+// the view's own constants and are not here.
 //
 // Depends on: nothing.
 #pragma once
 
+// The durations the field actions wait on; both kinds of level hold one
+// (the bonus level's cook takes objects as the restaurant's does), and the
+// actions are given it when they are made.
+struct ActionTimings {
+    // A taken ingredient flies from its store to the device of the order's
+    // current step (or to the plate) in this time; the step is done, and a
+    // bonus search counts the object found, when it lands.
+    float ingredientFlightMs = 500.0f;
+    // A served dish flies from the plate to its order's card in this time;
+    // the order is paid when it lands.
+    float dishFlightMs = 500.0f;
+    // After the order is paid, its card stays this long before it leaves
+    // the panel and the cook's queue goes on.
+    float servePayWaitMs = 1000.0f;
+    // The kitchen's reveal sweep runs this long; the level's opening (the
+    // first customer, the plate) waits behind it.
+    float revealMs = 2000.0f;
+};
+
 struct Timings {
+    // What the cook's actions wait on.
+    ActionTimings actions;
     // Once the level has ended (its result written), the cook's queue holds
     // this long behind the level-complete picture before the level is over
     // and the game screen moves on.
     float levelEndWaitMs = 1500.0f;
+    // During play the kitchen is swept into view again (a reveal) each time
+    // this much play has passed.
+    float showObjectsMs = 15000.0f;
+    // With the cook's queue empty this long, she walks back to her rest
+    // cell.
+    float returnToRestMs = 1000.0f;
+    // With the cook's queue empty this long while the tutorial chats, the
+    // hint icon shows where help is.
+    float idleHintMs = 5000.0f;
+    // The cook's pause (her "cancel" pose, her queue held) after a click
+    // that does nothing.
+    float wrongClickWaitMs = 1000.0f;
+    // While a dish waits to be served, the plate may steam once each time
+    // this much play has passed (each time a draw decides it); a serving
+    // starts the wait full, so the next dish may steam at once.
+    float plateFogMs = 1000.0f;
 };
 
 struct BonusTimings {
+    // What the cook's actions wait on (a search's taken objects fly to the
+    // plate).
+    ActionTimings actions;
+    // After the plate has shown, the wait before the level's title.
+    float introWaitMs = 1000.0f;
+    // With the cook's queue empty this long, she walks back to her rest
+    // cell.
+    float returnToRestMs = 1000.0f;
     // After the pay-out's last coin has landed, the wait before the bonus
     // sum is paid (the first wait of the closing show).
     float bonusSumDelayMs = 500.0f;

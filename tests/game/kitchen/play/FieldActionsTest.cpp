@@ -1,5 +1,9 @@
 // The field actions on the first level's kitchen: how each one starts, what
 // its updates do and when it ends.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "framework/media/GameSound.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/Pers.h"
@@ -26,6 +30,24 @@ OrderRecord Record(const std::string& recipe)
     record.customer = 3;
     return record;
 }
+
+// An outcome sink that only notes what the actions told it and in which
+// frame (the number `frame` points at); it changes nothing on the level.
+struct NotedOutcomes : IActionOutcomes {
+    const int* frame = nullptr;
+    // What OrderLeft answers.
+    bool left = false;
+    // Each step done: its slot and frame.
+    std::vector<std::pair<int, int>> steps;
+    std::vector<int> paid;
+    std::vector<int> leaves;
+
+    THolder<CCookObject> StepDevice(const std::string&) override { return {}; }
+    bool OrderLeft(const THolder<CZacaz>&) override { return left; }
+    void StepDone(const THolder<CZacaz>&, int slot) override { steps.push_back({slot, *frame}); }
+    void DishPaid(const THolder<CZacaz>&, const CRecept&) override { paid.push_back(*frame); }
+    void ServedOrderLeaves(const THolder<CZacaz>&) override { leaves.push_back(*frame); }
+};
 
 class FieldActionsTest : public PlayTest {
 protected:
@@ -54,6 +76,16 @@ protected:
         order->SetStepDone(0);
         order->SetStepClaimed(1);
         return order;
+    }
+    // The field's parts for an action, with `timings` and `outcomes` in
+    // place of the field's.
+    ActionContext PartsWith(const ActionTimings& timings, NotedOutcomes& outcomes, int& frame)
+    {
+        ActionContext parts = m_game->ActionParts();
+        parts.timings = &timings;
+        outcomes.frame = &frame;
+        parts.outcomes = &outcomes;
+        return parts;
     }
     // Runs one action the way the worker does: Start, then Update frames
     // until it finishes; returns the number of updates.
@@ -159,7 +191,7 @@ TEST_F(FieldActionsTest, TheRevealSweepEndsAfterTwoSecondsWithEveryObjectShown)
     const THolder<CCookObject> store = Object("product_other.other_012");
     store->StartRestocking();
     ASSERT_TRUE(store->IsRestocking());
-    CShowObjectAction reveal(m_game.Get());
+    CShowObjectAction reveal(m_game->ActionParts());
     reveal.Start();
     EXPECT_FALSE(store->IsRestocking());
     EXPECT_EQ(reveal.RevealCount(), m_game->GetKitchenObjects().size());
@@ -180,7 +212,7 @@ TEST_F(FieldActionsTest, AnActionRevealsTheKitchenOfItsOwnField)
         object->SetActive(false);
     ASSERT_FALSE(m_game->GetKitchenObjects().empty());
     const THolder<CGameField> later = CreateGameField(THolder<IScene>(m_scene));
-    CShowObjectAction reveal(m_game.Get());
+    CShowObjectAction reveal(m_game->ActionParts());
     EXPECT_EQ(RunAction(reveal), 100);
     EXPECT_EQ(reveal.RevealCount(), m_game->GetKitchenObjects().size());
     for (const THolder<CCookObject>& object : m_game->GetKitchenObjects())
@@ -224,7 +256,7 @@ TEST_F(FieldActionsTest, AHighlightPulsesAndGivesTheScaleBack)
 {
     const THolder<CCookObject> tomato = Object("product_vegetables.vegetables_092");
     const TPoint<float> scale = tomato->GetAnimation()->GetScale();
-    CLightObjectAction light(m_game.Get(), tomato->GetAnimation(), tomato, 0.2f, 3000.0f, true);
+    CLightObjectAction light(m_game->ActionParts(), tomato->GetAnimation(), tomato, 0.2f, 3000.0f, true);
     light.Start();
     for (int i = 0; i < 75; ++i)
         light.Update(20.0f);
@@ -246,7 +278,7 @@ TEST_F(FieldActionsTest, ATakenIngredientFliesAndIsDoneWhenItLands)
     const THolder<CCookObject> pasta = Object("product_other.other_012");
     ASSERT_EQ(order->Rules().NextStepForSupplier(pasta->GetName()), 0);
     order->SetStepClaimed(0);
-    CGetObjectAction take(m_game.Get(), pasta, order, 0);
+    CGetObjectAction take(m_game->ActionParts(), pasta, order, 0);
     EXPECT_TRUE(take.GetSign());
     take.Start();
     EXPECT_FALSE(take.GetSign());
@@ -276,13 +308,13 @@ TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
     const THolder<CZacaz> order = CarbonaraAtItsSaucepan();
     ASSERT_TRUE(order);
     const THolder<CCookObject> pan = Object("Devices.saucepan");
-    CGetObjectAction get(m_game.Get(), pan, order, 1);
+    CGetObjectAction get(m_game->ActionParts(), pan, order, 1);
     const size_t parallel = m_game->Actions().ParallelCount();
     get.Start();
     EXPECT_TRUE(get.IsFinished());
     ASSERT_EQ(m_game->Actions().ParallelCount(), parallel + 1);
 
-    CWorkObjectAction work(m_game.Get(), pan, order, 1);
+    CWorkObjectAction work(m_game->ActionParts(), pan, order, 1);
     work.Start();
     EXPECT_FLOAT_EQ(work.GetDuration(), 4000.0f);
     EXPECT_FALSE(pan->IsUsable());
@@ -306,7 +338,7 @@ TEST_F(FieldActionsTest, TheBusyStepsDiscHangsBesideThePortraitAndGoesWithItsPic
 {
     const THolder<CZacaz> order = CarbonaraAtItsSaucepan();
     ASSERT_TRUE(order);
-    CWorkObjectAction work(m_game.Get(), Object("Devices.saucepan"), order, 1);
+    CWorkObjectAction work(m_game->ActionParts(), Object("Devices.saucepan"), order, 1);
     work.Start();
     m_scene->Update(20.0f);
     const TAnimationPtr disc = order->GetStepIcon();
@@ -351,7 +383,7 @@ TEST_F(FieldActionsTest, DiscsOfFinishedStepsDoNotPileUpOnTheCardAndItsRectangle
     // fades when the device is done.
     TRect<int> card;
     for (int round = 0; round < 5; ++round) {
-        CWorkObjectAction work(m_game.Get(), Object("Devices.saucepan"), order, 1);
+        CWorkObjectAction work(m_game->ActionParts(), Object("Devices.saucepan"), order, 1);
         work.Start();
         ASSERT_TRUE(order->GetStepIcon()) << round;
         RunAction(work);
@@ -368,7 +400,7 @@ TEST_F(FieldActionsTest, DiscsOfFinishedStepsDoNotPileUpOnTheCardAndItsRectangle
             << round;
     }
     // A disc replaced before it was hidden leaves its place at once.
-    CWorkObjectAction first(m_game.Get(), Object("Devices.saucepan"), order, 1);
+    CWorkObjectAction first(m_game->ActionParts(), Object("Devices.saucepan"), order, 1);
     first.Start();
     order->Close();
     order->ShowStepIcon(false, 1);  // closed: the disc blinks and stays
@@ -385,7 +417,7 @@ TEST_F(FieldActionsTest, ADeviceStopsForAnOrderThatIsGoneAndGivesItNothing)
     order->SetStepDone(0);
     order->SetStepClaimed(1);
     const THolder<CCookObject> pan = Object("Devices.saucepan");
-    CWorkObjectAction work(m_game.Get(), pan, order, 1);
+    CWorkObjectAction work(m_game->ActionParts(), pan, order, 1);
     work.Start();
     work.Update(20.0f);
     EXPECT_FALSE(work.IsFinished());
@@ -411,9 +443,108 @@ TEST_F(FieldActionsTest, ADeviceStepOfNoTimeEndsInItsFirstUpdate)
     RegisterRecept(recept);
     const THolder<CZacaz> order = m_game->GetPanel().AddZacaz(Record("recepts.test_quick"), false);
     ASSERT_TRUE(order);
-    CWorkObjectAction work(m_game.Get(), Object("Devices.saucepan"), order, 0);
+    CWorkObjectAction work(m_game->ActionParts(), Object("Devices.saucepan"), order, 0);
     EXPECT_EQ(RunAction(work), 1);
     EXPECT_TRUE(Played("bell"));
+}
+
+// A taken ingredient flies for the time it is given, and the level hears
+// of the step done in the frame after it lands, from the action and not
+// from the order (the sink here marks nothing).
+TEST_F(FieldActionsTest, ATakenIngredientTellsTheLevelItsStepAfterTheFlightItIsGiven)
+{
+    const THolder<CZacaz> order = m_game->GetPanel().AddZacaz(Record("recepts.recepts_001"), false);
+    ASSERT_TRUE(order);
+    const THolder<CCookObject> pasta = Object("product_other.other_012");
+    struct Case {
+        float flightMs;
+        int frames;
+    };
+    for (const Case c : {Case{100.0f, 6}, Case{500.0f, 26}, Case{0.0f, 1}}) {
+        ActionTimings timings;
+        timings.ingredientFlightMs = c.flightMs;
+        NotedOutcomes outcomes;
+        int frame = 0;
+        CGetObjectAction take(PartsWith(timings, outcomes, frame), pasta, order, 0);
+        take.Start();
+        ASSERT_TRUE(take.GetFlight()) << c.flightMs;
+        while (!take.IsFinished() && frame < 100) {
+            ++frame;
+            m_game->Flights().Update(20.0f);
+            take.Update(20.0f);
+        }
+        EXPECT_EQ(frame, c.frames) << c.flightMs;
+        EXPECT_EQ(outcomes.steps, (std::vector<std::pair<int, int>>{{0, c.frames}})) << c.flightMs;
+        EXPECT_EQ(order->Rules().GetStepsDone(), 0) << c.flightMs;
+    }
+}
+
+// The serving's dish flies for the time it is given; the level hears the
+// order paid as it lands and the card leaving once the pay wait is over
+// (the wait's timer counts twice the frame against twice the wait). The
+// sink here pays nothing and takes no card away.
+TEST_F(FieldActionsTest, AServingTellsTheLevelOfThePayAndTheCardLeavingAfterTheGivenTimes)
+{
+    const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
+    ASSERT_TRUE(order);
+    ASSERT_NO_FATAL_FAILURE(CookSelectedOrderSteps());
+    ASSERT_TRUE(PlayUntil([&] { return m_game->Actions().IsQueueEmpty() && !m_game->Flights().HasFlyObjects(); }));
+    ActionTimings timings;
+    timings.dishFlightMs = 100.0f;
+    timings.servePayWaitMs = 200.0f;
+    NotedOutcomes outcomes;
+    int frame = 0;
+    CShowZacazAction serve(PartsWith(timings, outcomes, frame), order);
+    serve.Start();
+    int flying = 0;
+    while (!serve.IsFinished() && frame < 500) {
+        ++frame;
+        Step(20.0f);
+        serve.Update(20.0f);
+        if (!flying && m_game->Flights().HasFlyObjects())
+            flying = frame;
+        m_game->Flights().Update(20.0f);
+        m_scene->Update(20.0f);
+    }
+    ASSERT_TRUE(serve.IsFinished());
+    ASSERT_GT(flying, 0);
+    ASSERT_EQ(outcomes.paid.size(), 1u);
+    // The flight's 100 ms take six of its updates (it ends in the update
+    // after its time is up), the pay the update after that.
+    EXPECT_EQ(outcomes.paid[0] - flying, 6);
+    EXPECT_EQ(outcomes.leaves, std::vector<int>{outcomes.paid[0] + 11});
+    EXPECT_EQ(frame, outcomes.paid[0] + 11);
+    EXPECT_FALSE(order->IsPaid());
+    EXPECT_TRUE(m_game->GetPanel().Contains(order));
+}
+
+// A working device asks the level whether its order has left (the order
+// here stays on the panel): when it has, the work ends at once with nothing
+// for the order; else the level hears of the step when the work is done.
+TEST_F(FieldActionsTest, ADeviceAsksTheLevelWhetherItsOrderLeftAndTellsItTheStep)
+{
+    const THolder<CCookObject> pan = Object("Devices.saucepan");
+    for (const bool left : {false, true}) {
+        const THolder<CZacaz> order = CarbonaraAtItsSaucepan();
+        ASSERT_TRUE(order);
+        NotedOutcomes outcomes;
+        int frame = 0;
+        const ActionTimings timings;
+        CWorkObjectAction work(PartsWith(timings, outcomes, frame), pan, order, 1);
+        work.Start();
+        outcomes.left = left;
+        while (!work.IsFinished() && frame < 300) {
+            ++frame;
+            work.Update(20.0f);
+        }
+        // The saucepan's step takes 4000 ms.
+        EXPECT_EQ(frame, left ? 1 : 201) << left;
+        using Steps = std::vector<std::pair<int, int>>;
+        EXPECT_EQ(outcomes.steps, left ? Steps() : Steps({{1, 201}})) << left;
+        EXPECT_EQ(order->Rules().GetStepsDone(), 1) << left;
+        EXPECT_TRUE(pan->IsUsable()) << left;
+        m_game->GetPanel().RemoveZacaz(order);
+    }
 }
 
 }  // namespace
