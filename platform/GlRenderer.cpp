@@ -1687,6 +1687,18 @@ EngTexture GlRenderer::CreateTexture(int width, int height, const uint32_t* pixe
     return id;
 }
 
+uint64_t GlRenderer::GlHeldTextureBytes() const
+{
+    uint64_t bytes = 0;
+    for (const AtlasPage& page : pages_)
+        if (page.id)
+            bytes += TextureBytes(pageSide_, pageSide_);
+    for (const auto& [handle, t] : textures_)
+        if (t.page < 0)
+            bytes += TextureBytes(t.width, t.height);
+    return bytes;
+}
+
 bool GlRenderer::TextureFits(int width, int height) const
 {
     if (width <= 0 || height <= 0)

@@ -134,6 +134,11 @@ public:
     };
     // While set, every draw call appends to `record`; null stops it.
     void RecordQuads(RecordedQuads* record) { recorded_ = record; }
+    // The bytes of the textures alive (each counted at its own size), and
+    // of what the GL holds for them: an atlas page counted whole (for
+    // benchmarks that weigh the process's memory against its textures).
+    uint64_t LiveTextureBytes() const { return textureBytes_.load(); }
+    uint64_t GlHeldTextureBytes() const;
     // GL draw calls made since the renderer was made (for benchmarks).
     uint64_t DrawCalls() const { return drawCalls_; }
     // Draws one more of the state variants that frames draw with (each

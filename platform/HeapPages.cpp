@@ -46,3 +46,8 @@ size_t BackHeapWithHugePages(size_t reserve, size_t largestFromHeap)
         return 0;
     return end - start;
 }
+
+size_t SetGameHeapPolicy()
+{
+    return BackHeapWithHugePages(kGameHeapReserve, kGameLargestFromHeap);
+}

@@ -18,3 +18,33 @@
 // break (a sanitizer's allocator), the reserve is below one huge page, or
 // the kernel refuses the advice.
 size_t BackHeapWithHugePages(size_t reserve, size_t largestFromHeap);
+
+// The game's heap: a reserve of 64 MiB on huge pages, blocks up to 32 MiB
+// (an atlas page is 16 MiB) served from it, and one arena for every
+// thread. Measured headless on cores 6-7 (bench_start's PeakMemory and
+// Start_GameAgainstBareWindow, bench_busy_level's RealEngine), against the
+// allocator's defaults and with knobs left out:
+// - the reserve on huge pages with the large blocks from it buys the
+//   start: the splash screen's first frame at 1.5 to 1.6 times a bare
+//   window's (2.2 to 2.4 with the defaults, 2.4 with the reserve but
+//   large blocks mapped apart), level 40's first frame after 0.5 s (1.1 s
+//   with the defaults, 0.9 s with large blocks mapped apart): the GL
+//   zero-fills every new texture, and 2 MiB faults replace 4 KiB ones.
+//   Its cost is 5 MiB of peak resident memory against one arena alone.
+// - one arena saves 3 MiB at the peak (each thread's arena, the render
+//   thread's and the loader's, would keep pages of its own).
+// - all of it against the defaults: peak resident memory 165 MiB instead
+//   of 162 on level 40, 170 instead of 167 on the map (2 %); the level's
+//   frame cost the same (main and render thread 2.35 to 2.41 times the
+//   plain program's in every variant, within the rounds' spread).
+// The rest of the peak is not the heap's: what the GL holds for the
+// textures (35 MiB on level 40, its atlas pages whole), the GL's shader
+// compiler (20 MiB above a bare window once it has drawn), the game's
+// libraries, decoded sounds and data.
+constexpr size_t kGameHeapReserve = size_t{64} << 20;
+constexpr size_t kGameLargestFromHeap = size_t{32} << 20;
+
+// Sets the game's heap: what the game's start does before anything else
+// allocates, and what benchmarks of the game's frames do so that they run
+// on the same heap. Returns what BackHeapWithHugePages does.
+size_t SetGameHeapPolicy();

@@ -598,6 +598,11 @@ size_t RenderThread::FramesInFlight()
     return Call([](GlRenderer& r) { return r.FramesInFlight(); });
 }
 
+uint64_t RenderThread::GlHeldTextureBytes()
+{
+    return Call([](GlRenderer& r) { return r.GlHeldTextureBytes(); });
+}
+
 bool RenderThread::OnAtlasPage(EngTexture tex)
 {
     return Call([&](GlRenderer& r) { return r.OnAtlasPage(tex); });

@@ -126,6 +126,8 @@ public:
     bool ScreenScaled();
     uint64_t QuadsQueued();
     uint64_t DrawCalls();
+    uint64_t LiveTextureBytes() const { return renderer_.LiveTextureBytes(); }
+    uint64_t GlHeldTextureBytes();
     int WarmStepsDone();
     size_t FramesInFlight();
     bool OnAtlasPage(EngTexture tex);

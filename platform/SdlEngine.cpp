@@ -312,8 +312,14 @@ bool SdlEngine::System_Start()
             TakeScreenshots(frame);
             renderer_.KeepFrames(false);
         }
-        if (automation_.MaxFrames() > 0 && frame + 1 >= automation_.MaxFrames())
+        if (automation_.MaxFrames() > 0 && frame + 1 >= automation_.MaxFrames()) {
+            // What the textures take at the end of a counted run, for the
+            // benchmarks that weigh the process's memory against it.
+            LogLine("Frames done: textures %llu KiB, %llu KiB in the GL",
+                    static_cast<unsigned long long>(LiveTextureBytes() >> 10),
+                    static_cast<unsigned long long>(GlHeldTextureBytes() >> 10));
             break;
+        }
 
         if (automation_.FixedDeltaMs() == 0 && fps_ > 0) {
             // The first paced frame counts from its own start.

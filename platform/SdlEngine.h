@@ -118,6 +118,10 @@ public:
     // Records the quads drawn into the window while set, as the GL
     // received them (for benchmarks).
     void RecordQuads(GlRenderer::RecordedQuads* record) { renderer_.RecordQuads(record); }
+    // The textures alive, in bytes: each at its own size, and as the GL
+    // holds them (an atlas page whole); logged at the end of a counted run.
+    uint64_t LiveTextureBytes() const { return renderer_.LiveTextureBytes(); }
+    uint64_t GlHeldTextureBytes() { return renderer_.GlHeldTextureBytes(); }
     // GL draw calls made so far (for benchmarks).
     uint64_t DrawCalls() { return renderer_.DrawCalls(); }
     // The renderer's state variants warmed so far (for tests).

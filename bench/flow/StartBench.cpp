@@ -41,20 +41,44 @@
 //                                 Frames run on the real clock, as a
 //                                 player's do.
 //   PeakMemory                    the peak resident memory (the kernel's
-//                                 high-water mark of the whole process) of
-//                                 the game playing level 40 for 1100 frames
-//                                 (PPP_START_LEVEL, PPP_FIXED_DT_MS=16), of
-//                                 the same run going on to the map through
-//                                 the level's options (an input script),
-//                                 and of the bare window. Counters:
-//                                 level_peak_mb, map_peak_mb, bare_peak_mb
-//                                 and the ratios over the bare window's.
-//                                 Left out: the texture bytes of the floor
-//                                 (bare window + live textures), which the
-//                                 game does not report; about 35 MB on
-//                                 level 40. The map is reached from the
-//                                 level, so its peak is the larger of the
-//                                 two.
+//                                 high-water mark of the whole process,
+//                                 every thread's memory counted) of the
+//                                 game playing level 40 for 1100 frames
+//                                 (PPP_START_LEVEL, PPP_FIXED_DT_MS=16),
+//                                 and of the map: the same level left for
+//                                 the map through its options (an input
+//                                 script), the mark started again when
+//                                 the map screen is made (so the level's
+//                                 own peak does not count, what the level
+//                                 left resident does) and read at the end
+//                                 of the frames. Beside each, in the same
+//                                 round, the floor: a bare window's peak
+//                                 (Start_GameAgainstBareWindow's) plus
+//                                 what the GL holds for the textures alive
+//                                 at the end of the game's frames (the
+//                                 game logs it; an atlas page counts
+//                                 whole, as the GL allocates it).
+//                                 Counters: level_peak_mb, map_peak_mb,
+//                                 bare_peak_mb, the textures of each at
+//                                 their own sizes (*_texture_mb) and as
+//                                 the GL holds them (*_gl_texture_mb),
+//                                 the floors, and the headline ratios
+//                                 level_over_floor and map_over_floor
+//                                 (median of the rounds, with _min and
+//                                 _max); beside them the same over a
+//                                 floor of a bare window that has drawn
+//                                 one textured quad (bare_draw_peak_mb:
+//                                 the GL's shader compiler loaded and
+//                                 run, which any program that draws
+//                                 pays), and level_first_frame_ms, the
+//                                 level's load to its first frame.
+//                                 Left out: memory the GL maps outside
+//                                 the process, the sound device's real
+//                                 buffers (a silent driver here), the
+//                                 pages the kernel shares with other
+//                                 processes (counted whole), and the
+//                                 map reached from the start menu
+//                                 rather than from a level.
 //   BareWindowQuad_Process        a bare window with one shader compiled and
 //                                 one textured, blended quad drawn: what the
 //                                 software renderer charges for a first draw
@@ -160,9 +184,9 @@ bool Run(const std::vector<std::string>& args, const std::vector<std::string>& e
 }
 
 // Runs `args` like Run, its log (PPP_LOG) going to a pipe read here, and
-// hands `seen` the log so far and the ms since the fork after every read
-// until it answers true or the log ends. Answers the child, or -1 when it
-// could not be started (its log then never reaches `seen`).
+// hands `seen` the log so far, the ms since the fork and the child after
+// every read until it answers true or the log ends. Answers the child, or
+// -1 when it could not be started (its log then never reaches `seen`).
 template <class Seen>
 pid_t WatchLog(const std::vector<std::string>& args, std::vector<std::string> extra, Seen seen)
 {
@@ -187,7 +211,7 @@ pid_t WatchLog(const std::vector<std::string>& args, std::vector<std::string> ex
         if (n <= 0)
             break;
         log.append(buffer, static_cast<size_t>(n));
-        if (seen(log, std::chrono::duration<double, std::milli>(Clock::now() - start).count()))
+        if (seen(log, std::chrono::duration<double, std::milli>(Clock::now() - start).count(), child))
             break;
     }
     close(pipeFds[0]);
@@ -207,7 +231,7 @@ RunTimes RunTimed(const std::vector<std::string>& args, std::vector<std::string>
     using Clock = std::chrono::steady_clock;
     RunTimes times;
     const Clock::time_point start = Clock::now();
-    const pid_t child = WatchLog(args, std::move(extra), [&](const std::string& log, double ms) {
+    const pid_t child = WatchLog(args, std::move(extra), [&](const std::string& log, double ms, pid_t) {
         if (times.firstFrameMs < 0.0 && log.find("first frame shown\n") != std::string::npos)
             times.firstFrameMs = ms;
         return false;
@@ -316,7 +340,7 @@ MenuTimes RunUntilMenu(const std::vector<std::string>& args, std::vector<std::st
 {
     MenuTimes times;
     const std::string menu = "start menu interactive (designed: intro logo ";
-    const pid_t child = WatchLog(args, std::move(extra), [&](const std::string& log, double ms) {
+    const pid_t child = WatchLog(args, std::move(extra), [&](const std::string& log, double ms, pid_t) {
         if (times.firstFrameMs < 0.0 && log.find("first frame shown\n") != std::string::npos)
             times.firstFrameMs = ms;
         const size_t at = log.find(menu);
@@ -375,8 +399,9 @@ void BM_Start_InteractiveMenu(benchmark::State& state)
 }
 BENCHMARK(BM_Start_InteractiveMenu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
-// Runs `args` to its end: its peak resident memory in MB, negative unless
-// it ends with 0.
+// Runs `args` to its end: its peak resident memory in MiB (the kernel's
+// high-water mark of the whole process, every thread's memory counted),
+// negative unless it ends with 0.
 double PeakMb(const std::vector<std::string>& args, const std::vector<std::string>& extra)
 {
     const pid_t child = Spawn(args, extra, -1);
@@ -387,6 +412,82 @@ double PeakMb(const std::vector<std::string>& args, const std::vector<std::strin
     if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1.0;
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The resident high-water mark of a running process in MiB (VmHWM), or -1.
+double HighWaterMb(pid_t child)
+{
+    FILE* file = std::fopen(("/proc/" + std::to_string(child) + "/status").c_str(), "r");
+    if (!file)
+        return -1.0;
+    char line[256];
+    double kib = -1.0;
+    while (std::fgets(line, sizeof line, file))
+        if (std::sscanf(line, "VmHWM: %lf kB", &kib) == 1)
+            break;
+    std::fclose(file);
+    return kib < 0 ? -1.0 : kib / 1024.0;
+}
+
+// Starts the high-water mark of a running process again from what is
+// resident now ("5" to clear_refs); false when the kernel refuses.
+bool ResetHighWater(pid_t child)
+{
+    FILE* file = std::fopen(("/proc/" + std::to_string(child) + "/clear_refs").c_str(), "w");
+    if (!file)
+        return false;
+    const bool written = std::fputs("5", file) >= 0;
+    return std::fclose(file) == 0 && written;
+}
+
+// One counted run of the game (PPP_MAX_FRAMES): its peak resident memory in
+// MiB, over the whole run or, given `screenLine`, from the moment its log
+// shows that line (the screen made) to the end of its frames; its textures
+// at the end of its frames in MiB (the log's "Frames done" line: each at
+// its own size, and what the GL holds for them, an atlas page whole); and
+// the time to its first frame. Negative where not seen or the run did not
+// end cleanly.
+struct GameMemory {
+    double peakMb = -1.0;
+    double textureMb = -1.0;
+    double glTextureMb = -1.0;
+    double firstFrameMs = -1.0;
+};
+
+GameMemory RunForMemory(const std::vector<std::string>& args, std::vector<std::string> extra, const char* screenLine)
+{
+    GameMemory memory;
+    bool reset = false;
+    double screenPeakMb = -1.0;
+    const std::string done = "Frames done: textures ";
+    const pid_t child = WatchLog(args, std::move(extra), [&](const std::string& log, double ms, pid_t pid) {
+        if (memory.firstFrameMs < 0.0 && log.find("first frame shown\n") != std::string::npos)
+            memory.firstFrameMs = ms;
+        if (screenLine && !reset && log.find(screenLine) != std::string::npos)
+            reset = ResetHighWater(pid);
+        // The log is read to its end: a closed pipe would end the game.
+        const size_t at = log.find(done);
+        if (memory.textureMb >= 0.0 || at == std::string::npos || log.find('\n', at) == std::string::npos)
+            return false;
+        // Read before the game shuts down (it saves and frees for tens of
+        // ms after the line).
+        if (reset)
+            screenPeakMb = HighWaterMb(pid);
+        unsigned long long kib = 0, glKib = 0;
+        if (std::sscanf(log.c_str() + at + done.size(), "%llu KiB, %llu KiB", &kib, &glKib) == 2) {
+            memory.textureMb = static_cast<double>(kib) / 1024.0;
+            memory.glTextureMb = static_cast<double>(glKib) / 1024.0;
+        }
+        return false;
+    });
+    if (child < 0)
+        return {};
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    memory.peakMb = screenLine ? screenPeakMb : static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return memory;
 }
 
 void BM_PeakMemory(benchmark::State& state)
@@ -410,33 +511,63 @@ void BM_PeakMemory(benchmark::State& state)
     env.push_back("PPP_DATA_DIR=" PPP_CONTENT_BUILD_DIR);
     env.push_back("PPP_SAVE_DIR=" + (dir.Path() / "save").string());
     env.push_back(CacheHome(dir));
-    env.push_back("PPP_LOG=" + (dir.Path() / "log.txt").string());
     env.push_back("PPP_START_LEVEL=40");
     env.push_back("PPP_FIXED_DT_MS=16");
     env.push_back("PPP_SEED=1");
-    std::vector<double> level, map, bare;
+    // The description script's byte code and Mesa's shaders cached first,
+    // as after the game's first start.
+    std::vector<std::string> first = env;
+    first.push_back("PPP_MAX_FRAMES=1");
+    if (!Run({PPP_GAME_EXE}, first) || !Run({PPP_BARE_WINDOW_EXE, "quad"}, first)) {
+        state.SkipWithError("the game or the bare window did not start");
+        return;
+    }
+    std::vector<double> level, map, bare, bareDraw, levelRatio, mapRatio, levelLoad;
+    GameMemory levelRun, mapRun;
     for (auto _ : state) {
         std::vector<std::string> levelEnv = env;
         levelEnv.push_back("PPP_MAX_FRAMES=1100");
         std::vector<std::string> mapEnv = env;
         mapEnv.push_back("PPP_MAX_FRAMES=1050");
         mapEnv.push_back("PPP_INPUT_SCRIPT=" + script.string());
-        level.push_back(PeakMb({PPP_GAME_EXE}, levelEnv));
-        map.push_back(PeakMb({PPP_GAME_EXE}, mapEnv));
+        levelRun = RunForMemory({PPP_GAME_EXE}, levelEnv, nullptr);
         bare.push_back(PeakMb({PPP_BARE_WINDOW_EXE}, kHeadless));
-        if (level.back() < 0 || map.back() < 0 || bare.back() < 0) {
-            state.SkipWithError("a process did not end cleanly");
+        mapRun = RunForMemory({PPP_GAME_EXE}, mapEnv, "Create screen \"MapScreen\"\n");
+        bareDraw.push_back(PeakMb({PPP_BARE_WINDOW_EXE, "quad"}, first));
+        if (levelRun.peakMb < 0 || mapRun.peakMb < 0 || levelRun.glTextureMb < 0 || mapRun.glTextureMb < 0 ||
+            bare.back() < 0 || bareDraw.back() < 0) {
+            state.SkipWithError("a process did not end cleanly or its figures were not seen");
             return;
         }
+        level.push_back(levelRun.peakMb);
+        map.push_back(mapRun.peakMb);
+        levelLoad.push_back(levelRun.firstFrameMs);
+        // Each run against the bare window beside it.
+        levelRatio.push_back(levelRun.peakMb / (bare.back() + levelRun.glTextureMb));
+        mapRatio.push_back(mapRun.peakMb / (bare.back() + mapRun.glTextureMb));
     }
-    const double levelMb = bench::Median(level), mapMb = bench::Median(map), bareMb = bench::Median(bare);
-    state.counters["level_peak_mb"] = levelMb;
-    state.counters["map_peak_mb"] = mapMb;
+    const double bareMb = bench::Median(bare), bareDrawMb = bench::Median(bareDraw);
+    state.counters["level_peak_mb"] = bench::Median(level);
+    state.counters["map_peak_mb"] = bench::Median(map);
     state.counters["bare_peak_mb"] = bareMb;
-    state.counters["level_over_bare"] = bareMb > 0 ? levelMb / bareMb : 0;
-    state.counters["map_over_bare"] = bareMb > 0 ? mapMb / bareMb : 0;
+    state.counters["bare_draw_peak_mb"] = bareDrawMb;
+    state.counters["level_texture_mb"] = levelRun.textureMb;
+    state.counters["level_gl_texture_mb"] = levelRun.glTextureMb;
+    state.counters["map_texture_mb"] = mapRun.textureMb;
+    state.counters["map_gl_texture_mb"] = mapRun.glTextureMb;
+    state.counters["level_floor_mb"] = bareMb + levelRun.glTextureMb;
+    state.counters["map_floor_mb"] = bareMb + mapRun.glTextureMb;
+    state.counters["level_over_floor"] = bench::Median(levelRatio);
+    state.counters["level_over_floor_min"] = *std::min_element(levelRatio.begin(), levelRatio.end());
+    state.counters["level_over_floor_max"] = *std::max_element(levelRatio.begin(), levelRatio.end());
+    state.counters["map_over_floor"] = bench::Median(mapRatio);
+    state.counters["map_over_floor_min"] = *std::min_element(mapRatio.begin(), mapRatio.end());
+    state.counters["map_over_floor_max"] = *std::max_element(mapRatio.begin(), mapRatio.end());
+    state.counters["level_over_draw_floor"] = bench::Median(level) / (bareDrawMb + levelRun.glTextureMb);
+    state.counters["map_over_draw_floor"] = bench::Median(map) / (bareDrawMb + mapRun.glTextureMb);
+    state.counters["level_first_frame_ms"] = bench::Median(levelLoad);
 }
-BENCHMARK(BM_PeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_PeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_BareWindowQuad_Process(benchmark::State& state)
 {

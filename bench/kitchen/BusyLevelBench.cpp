@@ -127,6 +127,7 @@
 #include "game/kitchen/field/GameField.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/Zacaz.h"
+#include "platform/HeapPages.h"
 #include "platform/RenderThread.h"
 #include "platform/SdlEngine.h"
 #include "tests/support/LoadedTextures.h"
@@ -138,6 +139,10 @@ namespace {
 
 using namespace GF;
 using namespace GF::Eng;
+
+// The game's heap, set as the game's start sets it, before the
+// benchmarks allocate.
+[[maybe_unused]] const bool kGameHeap = (SetGameHeapPolicy(), true);
 
 constexpr float kFrameMs = 16.0f;
 constexpr int kCoins = 15;

@@ -49,19 +49,6 @@ constexpr int VK_RIGHT = 0x27;
 constexpr int VK_DOWN = 0x28;
 constexpr int VK_0 = 0x30;
 
-// The main thread's heap reserve on huge pages: more than the start-up
-// allocates before its first frame (an atlas page alone is 16 MiB), and
-// blocks up to the size of such a page served from it. Measured headless
-// on level 40 and on the map against the allocator's defaults: the peak
-// resident memory is the same within 1 % (about 157 MB on the level: what
-// is resident is live, the GL driver's code and texture copies and the
-// game's data), the level's processor time the same, and the start to the
-// first frame a quarter shorter (1.8 times a bare window's instead of 2.4:
-// fewer page faults). Freed decode buffers stay in the heap: about 4 MB
-// more resident once the level is left, not at the peak.
-constexpr size_t kHeapReserve = size_t{64} << 20;
-constexpr size_t kLargestFromHeap = size_t{32} << 20;
-
 // The held-over input events' memory, kept between frames.
 constexpr size_t kCarryReserve = 64;
 // Far beyond any real input: a stream that would keep more waiting is taken
@@ -438,8 +425,9 @@ int RunProgram(int argc, char** argv)
     // start-up looks for it at its checkpoints below.
     InstallTerminationHandlers();
     // Before the game allocates: its first frame fills textures,
-    // framebuffers and shader code from the main thread's heap.
-    BackHeapWithHugePages(kHeapReserve, kLargestFromHeap);
+    // framebuffers and shader code from the main thread's heap
+    // (platform/HeapPages.h says what each of the heap's settings buys).
+    SetGameHeapPolicy();
     RememberLaunchArguments(argc, argv);
     State().programPath = args.ProgramPath();
     LogProcessTime("the game starts");

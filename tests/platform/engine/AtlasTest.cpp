@@ -31,6 +31,29 @@ protected:
     }
 };
 
+TEST_F(AtlasTest, TextureBytesCountEachTextureAndWhatTheGlHoldsForIt)
+{
+    // Each texture at its own size; the GL holds a page whole while any
+    // texture lies on it, and a large texture at its own size.
+    const uint64_t page = uint64_t{GlRenderer::kAtlasPageSide} * GlRenderer::kAtlasPageSide * 4;
+    ASSERT_EQ(sdl_->LiveTextureBytes(), 0u);
+    ASSERT_EQ(sdl_->GlHeldTextureBytes(), 0u);
+    const EngTexture small = Plain(10, 20, 0xFFFF0000u);
+    const EngTexture other = Plain(30, 4, 0xFF00FF00u);
+    ASSERT_TRUE(sdl_->OnAtlasPage(small) && sdl_->OnAtlasPage(other));
+    const EngTexture large = Plain(600, 100, 0xFF0000FFu);
+    ASSERT_FALSE(sdl_->OnAtlasPage(large));
+    EXPECT_EQ(sdl_->LiveTextureBytes(), (10u * 20 + 30 * 4 + 600 * 100) * 4);
+    EXPECT_EQ(sdl_->GlHeldTextureBytes(), page + 600u * 100 * 4);
+    engine_->Texture_Free(small);
+    EXPECT_EQ(sdl_->GlHeldTextureBytes(), page + 600u * 100 * 4);
+    engine_->Texture_Free(other);
+    EXPECT_EQ(sdl_->GlHeldTextureBytes(), 600u * 100 * 4);
+    engine_->Texture_Free(large);
+    EXPECT_EQ(sdl_->LiveTextureBytes(), 0u);
+    EXPECT_EQ(sdl_->GlHeldTextureBytes(), 0u);
+}
+
 TEST_F(AtlasTest, SmallTexturesDrawnInTurnDrawInOneCallAndKeepTheirOwnEdges)
 {
     // Red, green and blue textures side by side on a page, each drawn
