@@ -17,7 +17,10 @@
 // number), PrepareScene (kitchen root; starts the level), then Update every
 // frame; it reads IsLevelOver and the result, and ends with DetachInterface. The level
 // rules (orders, clicks, the end of the level) are the derived classes'; the
-// virtual operations that are empty here are theirs to fill.
+// virtual operations that are empty here are theirs to fill. It is the host
+// of its order panel's cards (IOrderHost): their scene, the money counter
+// their coins fly to, the flights, the new-card hint and the delivery
+// button's click; the panel and the cards hold no other pointer to it.
 //
 // Depends on: the scene it is made with, the field geometry
 // (FieldGeometry.h), the input it is given (IFieldInput.h), the particle
