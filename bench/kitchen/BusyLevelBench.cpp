@@ -243,7 +243,7 @@ public:
             if (m_field->Actions().ParallelCount() >= 2)
                 break;
             for (int step = 0; step < order->Rules().GetStepCount(); ++step) {
-                const ReceptIngredient& ingredient = order->Rules().GetIngredient(step);
+                const RecipeIngredient& ingredient = order->Rules().GetIngredient(step);
                 const THolder<CCookObject> device = m_field->FindObject(ingredient.objectName, false);
                 if (ingredient.workTime == 0 || !device || !device->IsUsable())
                     continue;

@@ -14,7 +14,7 @@ constexpr size_t kMinIngredientBytes = 1 + 1 + 1 + 4;
 constexpr int32_t kMaxWorkTime = 600'000;
 constexpr int32_t kMaxSpecialPrice = 100'000;
 
-bool ReadIngredient(GF::CInputStream& in, ReceptIngredient& step)
+bool ReadIngredient(GF::CInputStream& in, RecipeIngredient& step)
 {
     return GF::ReadString(in, step.objectName) && GF::ReadString(in, step.effectName) &&
            GF::ReadWString(in, step.displayName) && GF::ReadInt32LE(in, step.workTime);
@@ -22,10 +22,10 @@ bool ReadIngredient(GF::CInputStream& in, ReceptIngredient& step)
 
 }  // namespace
 
-int32_t ReceptPrice(const std::vector<ReceptIngredient>& ingredients)
+int32_t ReceptPrice(const std::vector<RecipeIngredient>& ingredients)
 {
     int32_t price = CRecept::kBasePrice;
-    for (const ReceptIngredient& step : ingredients)
+    for (const RecipeIngredient& step : ingredients)
         price += step.workTime != 0 ? CRecept::kDeviceStepPrice : CRecept::kIngredientPrice;
     return price;
 }
@@ -46,7 +46,7 @@ GF::THolder<CRecept> ReadRecept(GF::CInputStream& in)
             return {};
         }
         recept->ingredients.resize(static_cast<size_t>(count));
-        for (ReceptIngredient& step : recept->ingredients) {
+        for (RecipeIngredient& step : recept->ingredients) {
             if (!ReadIngredient(in, step))
                 return {};
             if (step.workTime < -kMaxWorkTime || step.workTime > kMaxWorkTime) {
@@ -73,7 +73,7 @@ GF::THolder<CRecept> BuildLevelRecepts(const std::string& name, const std::u16st
     recept->text1 = title;
     recept->ingredients.resize(objectNames.size());
     for (size_t i = 0; i < objectNames.size(); ++i) {
-        ReceptIngredient& step = recept->ingredients[i];
+        RecipeIngredient& step = recept->ingredients[i];
         step.objectName = objectNames[i];
         const GF::THolder<CObjectDescript> descript = GetObjectDescript(objectNames[i]);
         step.displayName = descript ? descript->displayName : u"Error";

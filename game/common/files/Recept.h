@@ -20,7 +20,7 @@
 
 // One step of a recipe: an ingredient taken from its store (work time 0)
 // or a device's work on the dish.
-struct ReceptIngredient {
+struct RecipeIngredient {
     std::string objectName;  // key of the object description registry
     std::string effectName;  // particle effect while a device works; may be empty
     std::u16string displayName;
@@ -35,21 +35,21 @@ public:
 
     size_t IngredientCount() const { return ingredients.size(); }
     // The step at the index, which must be below IngredientCount.
-    const ReceptIngredient& Ingredient(size_t index) const { return ingredients.at(index); }
+    const RecipeIngredient& Ingredient(size_t index) const { return ingredients.at(index); }
 
     int32_t value3 = 0;
     int32_t value2 = 0;
     int32_t price = 0;
     int32_t specialPrice = 0;
     std::string name;
-    std::vector<ReceptIngredient> ingredients;
+    std::vector<RecipeIngredient> ingredients;
     std::u16string text1;
     std::u16string text2;
     std::u16string text3;
 };
 
 // The price of a recipe with these steps.
-int32_t ReceptPrice(const std::vector<ReceptIngredient>& ingredients);
+int32_t ReceptPrice(const std::vector<RecipeIngredient>& ingredients);
 
 // Reads one recipe and computes its price. An empty holder (with a log
 // line) when the data ends early or the ingredient count exceeds it.

@@ -259,7 +259,7 @@ void PlaceIngredients(const GF::TAnimationPtr& page, int first, int last, const 
     const float x = column.left;
     float y = (column.top + column.bottom) * 0.5f - step * static_cast<float>(count) * 0.5f + step * 0.5f;
     for (int i = first; i < last; ++i) {
-        const ReceptIngredient& ingredient = recept.Ingredient(static_cast<size_t>(i));
+        const RecipeIngredient& ingredient = recept.Ingredient(static_cast<size_t>(i));
         if (const GF::TAnimationPtr picture = PutInto(page, kColumnPlace, IngredientObject(ingredient.objectName))) {
             picture->SetPosition(x, y);
             picture->Update(0.0f);

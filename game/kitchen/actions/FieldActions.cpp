@@ -221,7 +221,7 @@ void CGetObjectAction::TakeIngredient()
     GF::TPoint<float> to = from;
     bool aimed = false;
     if (m_order && m_parts.outcomes && m_order->Rules().GetCurrentStep() < m_order->Rules().GetStepCount()) {
-        const CZacazRules& rules = m_order->Rules();
+        const COrderRules& rules = m_order->Rules();
         const std::string& target = rules.GetIngredient(rules.GetCurrentStep()).objectName;
         if (const GF::THolder<CCookObject> device = m_parts.outcomes->StepDevice(target)) {
             if (device->GetAnimation()) {
@@ -289,7 +289,7 @@ void CWorkObjectAction::Start()
     m_object->SetDeviceState(CCookObject::DeviceState::Working);
     if (descript && descript->deviceKind == CObjectDescript::kStandingDevice && m_cook)
         m_cook->Stand(CPers::kWork);
-    const ReceptIngredient& step = m_order->Rules().GetIngredient(m_slot);
+    const RecipeIngredient& step = m_order->Rules().GetIngredient(m_slot);
     m_duration = static_cast<float>(step.workTime);
     // One path at a time: its room serves every device start.
     static std::string effect;

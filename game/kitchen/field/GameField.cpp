@@ -542,7 +542,7 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
         return;
     const GF::THolder<CObjectDescript>& descript = object->GetDescript();
     const bool device = descript && descript->deviceKind != CObjectDescript::kIngredientStore;
-    const CZacazRules& rules = order->Rules();
+    const COrderRules& rules = order->Rules();
     // The selected dish is served and waits for its pay while the cards
     // re-stack: nothing of it is to be made any more.
     if (rules.IsBeingServed()) {
@@ -728,7 +728,7 @@ void CGameField::NoteDeviceHintObjects()
 bool CGameField::AnOrderNeeds(const std::string& objectName) const
 {
     for (const GF::THolder<CZacaz>& order : m_panel.GetOrders()) {
-        const CZacazRules& rules = order->Rules();
+        const COrderRules& rules = order->Rules();
         for (int step = 0; step < rules.GetStepCount(); ++step)
             if (rules.GetIngredient(step).objectName == objectName)
                 return true;
@@ -759,7 +759,7 @@ void CGameField::UseHint()
         return;
     // The object the order needs next: a free ingredient, or the device of
     // the current step once everything before it is done.
-    const CZacazRules& rules = selected->Rules();
+    const COrderRules& rules = selected->Rules();
     const int step = rules.FindNextStep(true);
     if (step < 0)
         return;

@@ -85,7 +85,7 @@ public:
     void Reset() override;
     void OnHover(const GF::TPoint<float>& point) override;
     void OnHoverEnd(const GF::TPoint<float>& point) override;
-    CReceptPanel* GetReceptPanel() override { return &m_panel; }
+    CReceptPanel* GetOrderPanel() override { return &m_panel; }
     void AddServedDish(float value, int ingredients) override;
     int GetMoney() const override { return m_session.GetMoney(); }
     int GetRank() const override { return m_session.GetRank(); }

@@ -68,9 +68,9 @@ void CGameFieldBase::StartLevel() {}
 void CGameFieldBase::OnKeysetEvent(int) {}
 void CGameFieldBase::OnHover(const GF::TPoint<float>&) {}
 void CGameFieldBase::OnHoverEnd(const GF::TPoint<float>&) {}
-void CGameFieldBase::OnZacazLost(const std::string&) {}
+void CGameFieldBase::OnOrderLost(const std::string&) {}
 void CGameFieldBase::AddServedDish(float, int) {}
-CReceptPanel* CGameFieldBase::GetReceptPanel()
+CReceptPanel* CGameFieldBase::GetOrderPanel()
 {
     return nullptr;
 }
@@ -107,7 +107,7 @@ GF::THolder<CCookObject> CGameFieldBase::StepDevice(const std::string& name)
 
 bool CGameFieldBase::OrderLeft(const GF::THolder<CZacaz>& order)
 {
-    const CReceptPanel* panel = GetReceptPanel();
+    const CReceptPanel* panel = GetOrderPanel();
     return panel && !panel->Contains(order);
 }
 
@@ -121,9 +121,9 @@ void CGameFieldBase::DishPaid(const GF::THolder<CZacaz>& order, const CRecept& r
 {
     if (!order)
         return;
-    const ZacazPayment payment = order->ComputePayment(m_levelNumber);
+    const OrderPayment payment = order->ComputePayment(m_levelNumber);
     int plain = 0;
-    for (const ReceptIngredient& step : recept.ingredients)
+    for (const RecipeIngredient& step : recept.ingredients)
         plain += step.workTime == 0;
     AddServedDish(static_cast<float>(payment.base), plain);
     order->ShowPayment(payment.base, payment.tip);
@@ -131,7 +131,7 @@ void CGameFieldBase::DishPaid(const GF::THolder<CZacaz>& order, const CRecept& r
 
 void CGameFieldBase::ServedOrderLeaves(const GF::THolder<CZacaz>& order)
 {
-    if (CReceptPanel* panel = GetReceptPanel())
+    if (CReceptPanel* panel = GetOrderPanel())
         panel->RemoveZacaz(order);
 }
 

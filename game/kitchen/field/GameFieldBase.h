@@ -134,12 +134,12 @@ public:
     // The pointer moved after an OnHover.
     virtual void OnHoverEnd(const GF::TPoint<float>& point);
     // A customer left unserved; `recipe` names the dish (empty here).
-    virtual void OnZacazLost(const std::string& recipe);
+    virtual void OnOrderLost(const std::string& recipe);
     // Shows in-game hint `hint` pointing at `target` (may be empty) through
     // the field's hint sink; nothing while the hint is not pending.
     virtual void ShowHintAt(int hint, const GF::TAnimationPtr& target);
     // The order panel of a field with customers; null here.
-    virtual CReceptPanel* GetReceptPanel();
+    virtual CReceptPanel* GetOrderPanel();
 
     // The player's input the field reads from now on (pointer, left
     // button); null: none (the pointer stands at 0, 0 and nothing is
@@ -228,8 +228,8 @@ public:
     void FlyCardAway(const GF::THolder<CFlyObject>& flight) override { m_flights.AddFlyObject(flight); }
     // The hint that explains a newly arrived customer, at its card.
     void NewCardShown(const GF::TAnimationPtr& card) override;
-    // OnZacazLost.
-    void CustomerLost(const std::string& recipe) override { OnZacazLost(recipe); }
+    // OnOrderLost.
+    void CustomerLost(const std::string& recipe) override { OnOrderLost(recipe); }
     // The delivery button's click: OnDeliveryButton.
     void DeliveryClicked() override { OnDeliveryButton(); }
 

@@ -190,11 +190,11 @@ void CHansvelGameField::SetupSearch()
     const BonusSession::Events counted = m_session.StartSearch(std::move(names));
     LogSessionProblems();
     const GF::THolder<CRecept> recept =
-        BuildLevelRecepts(kReceptName, Capitals(::GetText("bonus_ispy")), m_session.SearchList());
+        BuildLevelRecepts(kRecipeName, Capitals(::GetText("bonus_ispy")), m_session.SearchList());
     RegisterRecept(recept);
 
     OrderRecord order;
-    order.recipe = kReceptName;
+    order.recipe = kRecipeName;
     order.patienceA = kEndlessPatience;
     order.patienceB = kEndlessPatience;
     order.customer = m_session.SearchCustomer();
@@ -242,7 +242,7 @@ void CHansvelGameField::StartLevel()
     m_session.StartIntro();
 }
 
-CReceptPanel* CHansvelGameField::GetReceptPanel()
+CReceptPanel* CHansvelGameField::GetOrderPanel()
 {
     return &m_panel;
 }

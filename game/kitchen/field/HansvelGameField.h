@@ -63,7 +63,7 @@ public:
     static constexpr const char* kHiderName = "bonus.hider";
     static constexpr const char* kIntroName = "main_menu.bonus_text";
     static constexpr const char* kBonusMoneyName = "interfaces.bonus_text";
-    static constexpr const char* kReceptName = "bonus_recept";
+    static constexpr const char* kRecipeName = "bonus_recept";
     // Layers of the thrown objects, the hider, the intro text and coins.
     static constexpr int kThrowLayer = 1975;
     // The halo that flies under a thrown object.
@@ -95,7 +95,7 @@ public:
     void Reset() override;
     void OnHover(const GF::TPoint<float>&) override {}
     void OnHoverEnd(const GF::TPoint<float>&) override {}
-    CReceptPanel* GetReceptPanel() override;
+    CReceptPanel* GetOrderPanel() override;
     // A paying flight landed: its amount goes to the session, whose money
     // the counter then shows.
     void AddMoney(int amount) override;

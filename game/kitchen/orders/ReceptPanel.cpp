@@ -225,7 +225,7 @@ void CReceptPanel::UpdateIdle(float dt)
         for (const OrderEvent& event : m_book->DrainGrace(order->GetId(), scaled)) {
             if (event.kind != OrderEvent::Kind::Lost)
                 continue;
-            const CZacazRules& rules = order->Rules();
+            const COrderRules& rules = order->Rules();
             if (m_host)
                 m_host->CustomerLost(rules.GetRecept() ? rules.GetRecept()->name : std::string());
             RemoveZacaz(order);

@@ -144,7 +144,7 @@ CZacaz::CZacaz(OrderBook* book, int id, const OrderRecord& record, IOrderHost* h
 {
     if (record.patienceA <= 0 || record.patienceB <= 0)
         GF::EngineLog("The order for \"%s\" has a patience time of 0 or less; %d s is used", record.recipe.c_str(),
-                      CZacazRules::kShortestPatienceSeconds);
+                      COrderRules::kShortestPatienceSeconds);
 
     m_card = m_scene ? m_scene->CreateAnimationObject("interfaces.zakaz") : GF::TAnimationPtr();
     if (!m_card)
@@ -176,13 +176,13 @@ CZacaz::~CZacaz()
     DetachView(false);
 }
 
-const CZacazRules& CZacaz::Rules() const
+const COrderRules& CZacaz::Rules() const
 {
     if (m_detachedRules)
         return *m_detachedRules;
-    if (const CZacazRules* rules = m_book ? m_book->Find(m_id) : nullptr)
+    if (const COrderRules* rules = m_book ? m_book->Find(m_id) : nullptr)
         return *rules;
-    static const CZacazRules none(OrderRecord{}, GF::THolder<CRecept>());
+    static const COrderRules none(OrderRecord{}, GF::THolder<CRecept>());
     return none;
 }
 
@@ -445,14 +445,14 @@ void CZacaz::Update(float dt)
         ShowPatience(m_detachedRules->Update(dt));
     else if (m_book)
         ShowEvents(m_book->AdvancePatience(m_id, dt));
-    const CZacazRules& rules = Rules();
+    const COrderRules& rules = Rules();
     if (!rules.IsBusy() && rules.GetStepsDone() >= rules.GetStepCount() && m_deliveryButton && !m_detached)
         m_deliveryButton->Update(dt);
     if (m_scrollPending > 0.0f && Rules().IsOpen() && m_card && m_card->IsFinished())
         ScrollList(dt);
 }
 
-void CZacaz::ShowPatience(const ZacazPatienceChange& change)
+void CZacaz::ShowPatience(const PatienceChange& change)
 {
     if (!change.changed)
         return;
@@ -465,7 +465,7 @@ void CZacaz::ShowPatience(const ZacazPatienceChange& change)
     if (change.turned)
         ShowCustomer();
     switch (change.after) {
-    case CZacazRules::kImpatientSegments:
+    case COrderRules::kImpatientSegments:
         PlaySegment(change.after - 1, "_blink", 2);
         break;
     case 2:
@@ -694,7 +694,7 @@ void CZacaz::ColourLine(int step, uint32_t rgb)
 void CZacaz::SetStepDone(int index)
 {
     if (m_detachedRules) {
-        const ZacazStepDone done = m_detachedRules->SetStepDone(index);
+        const OrderStepDone done = m_detachedRules->SetStepDone(index);
         if (done.counted)
             ShowStepDone(index, done);
         return;
@@ -706,7 +706,7 @@ void CZacaz::SetStepDone(int index)
             ShowStepDone(index, event.step);
 }
 
-void CZacaz::ShowStepDone(int index, const ZacazStepDone& done)
+void CZacaz::ShowStepDone(int index, const OrderStepDone& done)
 {
     if (done.groupFinished)
         StrikeNextTab();
@@ -910,7 +910,7 @@ void CZacaz::BuildList()
         m_detachedRules->StartSteps();
     else if (m_book)
         m_book->StartSteps(m_id);
-    const CZacazRules& rules = Rules();
+    const COrderRules& rules = Rules();
     const int stepCount = rules.GetStepCount();
     m_stepLines.assign(static_cast<size_t>(stepCount), GF::TAnimationPtr());
     m_stepIconNames.resize(static_cast<size_t>(stepCount));
@@ -929,7 +929,7 @@ void CZacaz::BuildList()
             }
             y += kLineHeight;
         }
-        const ReceptIngredient& step = rules.GetIngredient(i);
+        const RecipeIngredient& step = rules.GetIngredient(i);
         const GF::TAnimationPtr line = MakeLine("interfaces.item", 0.0f, y);
         if (line) {
             line->SetPartText("_text", step.displayName);
@@ -968,7 +968,7 @@ void CZacaz::RequestScroll()
     int k = m_firstVisibleLine - m_tabsStruck + 1;
     if (m_firstVisibleLine + 1 == count - kVisibleLines)
         ++k;
-    const CZacazRules& rules = Rules();
+    const COrderRules& rules = Rules();
     for (int j = 0; j < k && j < rules.GetStepCount(); ++j)
         if (!rules.IsStepFlagSet(j))
             return;

@@ -44,7 +44,7 @@
 #include "game/common/files/Recept.h"
 #include "game/kitchen/orders/IOrderHost.h"
 #include "game/kitchen/session/OrderBook.h"
-#include "game/kitchen/session/ZacazRules.h"
+#include "game/kitchen/session/OrderRules.h"
 
 namespace GF::Eng {
 class CBaseControl;
@@ -80,7 +80,7 @@ public:
 
     // The order's rules, as this card shows them (empty rules for an order
     // the book does not know).
-    const CZacazRules& Rules() const;
+    const COrderRules& Rules() const;
     // The order's id in its book.
     int GetId() const { return m_id; }
     GF::TAnimationPtr GetCard() const { return m_card; }
@@ -102,7 +102,7 @@ public:
     // --- Serving ---
 
     // The rules' payment at level number `levelNumber` (its field's).
-    ZacazPayment ComputePayment(int levelNumber) const { return Rules().ComputePayment(levelNumber); }
+    OrderPayment ComputePayment(int levelNumber) const { return Rules().ComputePayment(levelNumber); }
     // Puts the served dish into the list's "_recept_place".
     void ShowReceptPlace(const GF::TAnimationPtr& dish);
     // Shows the amounts on the card and pays them: kCoinCount coins carry
@@ -178,7 +178,7 @@ private:
     void SendShownLines();
     // Shows what an order command answered.
     void ShowEvents(const OrderEvents& events);
-    void ShowStepDone(int index, const ZacazStepDone& done);
+    void ShowStepDone(int index, const OrderStepDone& done);
     void OnDeliveryClick(GF::THolder<GF::Eng::CBaseControl> control, const GF::TPoint<int>& point, int button);
     // The busy step's disc fades out and its picture goes.
     void HideStepIcon();
@@ -188,7 +188,7 @@ private:
     void StartStepIcon(int step);
     void BuildBar();
     // Shows the patience bar's change of one frame.
-    void ShowPatience(const ZacazPatienceChange& change);
+    void ShowPatience(const PatienceChange& change);
     // Puts the customer's portrait (calm or not, as the rules say) on the
     // card.
     void ShowCustomer();
@@ -220,7 +220,7 @@ private:
     OrderBook* m_book = nullptr;
     int m_id = 0;
     // The rules kept once the card is detached.
-    std::optional<CZacazRules> m_detachedRules;
+    std::optional<COrderRules> m_detachedRules;
     // The field's side of the card: scene, counter, flights, clicks; not
     // owned.
     IOrderHost* m_host = nullptr;
@@ -272,7 +272,7 @@ private:
 // shown for `host` (may be null; not owned) in `scene` (empty: no card).
 // Empty (with a log line) when the book finds no recipe of the record's name
 // or the card cannot be made (the order leaves the book then). Patience
-// times of 0 or less count as CZacazRules::kShortestPatienceSeconds; the
+// times of 0 or less count as COrderRules::kShortestPatienceSeconds; the
 // customer number is clamped to 1 .. kCustomerCount.
 GF::THolder<CZacaz> CreateZacaz(OrderBook& book, const OrderRecord& record, IOrderHost* host,
                                 const GF::THolder<GF::IScene>& scene);

@@ -20,7 +20,7 @@ int OrderBook::Release(const OrderRecord& record)
     GF::THolder<CRecept> recept = m_recipes ? m_recipes(record.recipe) : GF::THolder<CRecept>();
     if (!recept)
         return 0;
-    m_orders.push_back({CZacazRules(record, recept), true});
+    m_orders.push_back({COrderRules(record, recept), true});
     return static_cast<int>(m_orders.size());
 }
 
@@ -40,7 +40,7 @@ void OrderBook::Remove(int id)
         entry->active = false;
 }
 
-const CZacazRules* OrderBook::Find(int id) const
+const COrderRules* OrderBook::Find(int id) const
 {
     const Entry* entry = At(id);
     return entry ? &entry->rules : nullptr;
@@ -63,7 +63,7 @@ OrderEvents OrderBook::AdvancePatience(int id, float dt)
     Entry* entry = At(id);
     if (!entry || !entry->active)
         return {};
-    const ZacazPatienceChange change = entry->rules.Update(Duration(dt));
+    const PatienceChange change = entry->rules.Update(Duration(dt));
     if (!change.changed)
         return {};
     OrderEvent event;
@@ -78,7 +78,7 @@ OrderEvents OrderBook::DrainGrace(int id, float dt)
     Entry* entry = At(id);
     if (!entry || !entry->active || !m_closed)
         return {};
-    CZacazRules& rules = entry->rules;
+    COrderRules& rules = entry->rules;
     if (rules.GetPatience() > 0.0f || rules.IsBeingServed())
         return {};
     rules.DrainGraceTime(Duration(dt));
@@ -138,7 +138,7 @@ OrderEvents OrderBook::SetStepDone(int id, int index)
     Entry* entry = At(id);
     if (!entry)
         return {};
-    const ZacazStepDone done = entry->rules.SetStepDone(index);
+    const OrderStepDone done = entry->rules.SetStepDone(index);
     if (!done.counted)
         return {};
     OrderEvent event;
@@ -154,8 +154,8 @@ bool OrderBook::IsReadyToServe(int id) const
     return entry && entry->rules.IsReadyToServe();
 }
 
-ZacazPayment OrderBook::Payment(int id) const
+OrderPayment OrderBook::Payment(int id) const
 {
     const Entry* entry = At(id);
-    return entry ? entry->rules.ComputePayment(m_levelNumber) : ZacazPayment{};
+    return entry ? entry->rules.ComputePayment(m_levelNumber) : OrderPayment{};
 }

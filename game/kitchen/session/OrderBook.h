@@ -1,5 +1,5 @@
 // OrderBook: the customers' orders of one level as rules without a scene:
-// each order's CZacazRules under the id it was given when the view released
+// each order's COrderRules under the id it was given when the view released
 // it, the patience that runs on it at the panel's speed, the grace time a
 // customer with no patience left still waits once the orders are closed,
 // the steps claimed and done, the readiness to serve and the payment at the
@@ -33,7 +33,7 @@
 #include "framework/core/Holder.h"
 #include "game/common/files/LevelData.h"
 #include "game/common/files/Recept.h"
-#include "game/kitchen/session/ZacazRules.h"
+#include "game/kitchen/session/OrderRules.h"
 
 // What changed in an order, for its card to show.
 struct OrderEvent {
@@ -48,8 +48,8 @@ struct OrderEvent {
     };
     Kind kind = Kind::PatienceChanged;
     int order = 0;
-    ZacazPatienceChange patience;
-    ZacazStepDone step;
+    PatienceChange patience;
+    OrderStepDone step;
 };
 
 using OrderEvents = std::vector<OrderEvent>;
@@ -75,7 +75,7 @@ public:
     // but nothing runs on it any more.
     void Remove(int id);
     // The order's rules; null for an unknown id.
-    const CZacazRules* Find(int id) const;
+    const COrderRules* Find(int id) const;
     // Whether the order is released and has not left.
     bool IsActive(int id) const;
     int GetLevelNumber() const { return m_levelNumber; }
@@ -121,11 +121,11 @@ public:
     // Whether the order may be served now.
     bool IsReadyToServe(int id) const;
     // What the order pays served now, at the book's level number.
-    ZacazPayment Payment(int id) const;
+    OrderPayment Payment(int id) const;
 
 private:
     struct Entry {
-        CZacazRules rules;
+        COrderRules rules;
         bool active = true;
     };
     Entry* At(int id);

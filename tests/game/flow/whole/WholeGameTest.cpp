@@ -895,7 +895,7 @@ void Player::AnswerLevel(CGameScreen& screen)
 // an ingredient before the current (device) step not yet given to the cook
 // whose store is free, or the device step once everything before it is
 // done and the device is free.
-bool HasWorkNow(CGameField& field, const CZacazRules& rules)
+bool HasWorkNow(CGameField& field, const COrderRules& rules)
 {
     if (rules.IsBeingServed())
         return false;
@@ -915,7 +915,7 @@ bool HasWorkNow(CGameField& field, const CZacazRules& rules)
 }
 
 // Every step made and none under way: the dish waits for the plate.
-bool DishMade(const CZacazRules& rules)
+bool DishMade(const COrderRules& rules)
 {
     return !rules.IsBeingServed() && !rules.IsBusy() && rules.GetClaimedSteps() == rules.GetStepCount() &&
            rules.GetStepsDone() == rules.GetStepCount();

@@ -194,7 +194,7 @@ TEST_P(BonusSearchTest, EveryListedObjectFoundEndsTheLevelAtTheTopRankAndPaysThe
     ASSERT_TRUE(m_bonus->GetCook());
     EXPECT_EQ(m_bonus->GetHider().Get() != nullptr, c.kind == CHansvelGameField::kHiddenSearch);
 
-    const THolder<CRecept> recept = GetRecept(CHansvelGameField::kReceptName);
+    const THolder<CRecept> recept = GetRecept(CHansvelGameField::kRecipeName);
     ASSERT_TRUE(recept);
     const int total = m_bonus->GetTotal();
     EXPECT_EQ(total, m_field->GetLevel().threshold3);
@@ -205,7 +205,7 @@ TEST_P(BonusSearchTest, EveryListedObjectFoundEndsTheLevelAtTheTopRankAndPaysThe
     EXPECT_EQ(m_bonus->GetPanel().GetSelected()->Rules().GetKind(), OrderKind::Bonus);
 
     std::set<std::string> listed;
-    for (const ReceptIngredient& step : recept->ingredients) {
+    for (const RecipeIngredient& step : recept->ingredients) {
         EXPECT_FALSE(step.objectName.empty());
         EXPECT_TRUE(listed.insert(step.objectName).second) << step.objectName << " listed twice";
     }
@@ -222,7 +222,7 @@ TEST_P(BonusSearchTest, EveryListedObjectFoundEndsTheLevelAtTheTopRankAndPaysThe
     ASSERT_TRUE(RunUntil([&] { return m_field->Actions().IsQueueEmpty(); }, 200));
 
     int found = 0;
-    for (const ReceptIngredient& step : recept->ingredients) {
+    for (const RecipeIngredient& step : recept->ingredients) {
         THolder<CCookObject> target;
         for (const THolder<CCookObject>& object : m_bonus->GetKitchenObjects())
             if (object->GetName() == step.objectName)
@@ -620,10 +620,10 @@ TEST_F(BonusLevelTest, SearchWithFewerObjectsThanTheListWantsListsOnlyWhatIsTher
                                    4, 7, 10, 60000.0f),
                         1, 5);
     Prepare();
-    const THolder<CRecept> recept = GetRecept(CHansvelGameField::kReceptName);
+    const THolder<CRecept> recept = GetRecept(CHansvelGameField::kRecipeName);
     ASSERT_TRUE(recept);
     ASSERT_EQ(recept->ingredients.size(), 3u);
-    for (const ReceptIngredient& step : recept->ingredients)
+    for (const RecipeIngredient& step : recept->ingredients)
         EXPECT_FALSE(step.objectName.empty());
     EXPECT_EQ(m_bonus->GetTotal(), 3);
     EXPECT_EQ(m_bonus->RankThreshold(1), 3);

@@ -109,7 +109,7 @@ TEST_F(BuiltKitchenContent, RecipesNameKnownObjectsAndDevicesWork)
     for (const auto& r : m_recepts) {
         ASSERT_GT(r->IngredientCount(), 0u) << r->name;
         bool device = false;
-        for (const ReceptIngredient& step : r->ingredients) {
+        for (const RecipeIngredient& step : r->ingredients) {
             ASSERT_TRUE(m_objectByName.count(step.objectName)) << r->name << ": " << step.objectName;
             const bool isDevice = m_objectByName[step.objectName]->deviceKind != 0;
             EXPECT_EQ(isDevice, step.workTime > 0) << r->name << ": " << step.objectName;
@@ -150,7 +150,7 @@ TEST_F(BuiltKitchenContent, EveryLevelCooksItsOrdersAndTeachesItsTableRows)
             ordered.insert(order.recipe);
             EXPECT_GE(order.customer, 1);
             EXPECT_LE(order.customer, 20);
-            for (const ReceptIngredient& step : m_receptByName[order.recipe]->ingredients)
+            for (const RecipeIngredient& step : m_receptByName[order.recipe]->ingredients)
                 EXPECT_TRUE(placed.count(step.objectName)) << "level " << n << " lacks " << step.objectName;
         }
         for (const std::string& key : ReceptsOfLevel(n))
@@ -321,7 +321,7 @@ TEST_F(BuiltKitchenContent, EveryDishIsCookedFromWhatItsNameSays)
     int words = 0;
     for (const auto& r : m_recepts) {
         std::set<std::string> parts;
-        for (const ReceptIngredient& step : r->ingredients)
+        for (const RecipeIngredient& step : r->ingredients)
             if (m_objectByName.count(step.objectName))
                 parts.insert(GF::Utf16ToUtf8(m_objectByName[step.objectName]->displayName));
         // The title's words in lower case: line breaks, spaces and

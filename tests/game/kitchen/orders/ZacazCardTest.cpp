@@ -23,7 +23,7 @@ OrderBook Book()
             recept->name = name;
             for (const auto& [object, work] :
                  {std::pair<const char*, int>{"tomato", 0}, {"pasta", 0}, {"saucepan", 500}}) {
-                ReceptIngredient step;
+                RecipeIngredient step;
                 step.objectName = object;
                 step.workTime = work;
                 recept->ingredients.push_back(step);

@@ -434,7 +434,7 @@ TEST_F(FieldActionsTest, ADeviceStepOfNoTimeEndsInItsFirstUpdate)
     THolder<CRecept> recept(new CRecept());
     recept->name = "recepts.test_quick";
     recept->text1 = u"Quick";
-    ReceptIngredient step;
+    RecipeIngredient step;
     step.objectName = "Devices.saucepan";
     step.displayName = u"Boil";
     step.workTime = 0;

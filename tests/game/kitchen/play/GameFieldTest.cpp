@@ -287,7 +287,7 @@ TEST_F(GameFieldTest, AnOrderIsPaidAtItsFieldsLevelNumber)
     ASSERT_TRUE(order);
     ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
     ASSERT_TRUE(PlayUntil([&] { return !m_game->GetPanel().Contains(order) && !m_game->Flights().HasFlyObjects(); }));
-    const ZacazPayment payment = order->Rules().ComputePayment(kLevel);
+    const OrderPayment payment = order->Rules().ComputePayment(kLevel);
     EXPECT_NE(payment.base, order->Rules().ComputePayment(1).base);
     EXPECT_EQ(m_game->GetMoney(), payment.base + payment.tip);
 }
@@ -308,7 +308,7 @@ TEST_F(GameFieldTest, ServingAnOrderPaysItsBaseAndTipWhenTheCoinsLand)
     ASSERT_TRUE(serving->GetDish());
     EXPECT_TRUE(serving->GetDish()->GetContainer());
     EXPECT_TRUE(serving->IsPaying());
-    const ZacazPayment payment = order->Rules().ComputePayment(1);
+    const OrderPayment payment = order->Rules().ComputePayment(1);
     EXPECT_GT(payment.base, 0);
     ASSERT_TRUE(PlayUntil([&] { return !m_game->GetPanel().Contains(order) && !m_game->Flights().HasFlyObjects(); }));
     EXPECT_EQ(m_game->GetMoney(), payment.base + payment.tip);

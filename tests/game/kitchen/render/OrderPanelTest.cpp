@@ -44,7 +44,7 @@ void RegisterTestRecept(const std::string& name, const std::vector<int>& workTim
                             "product_vegetables.vegetables_112", "product_meat.meat_133"};
     int i = 0;
     for (const int work : workTimes) {
-        ReceptIngredient step;
+        RecipeIngredient step;
         step.objectName = work ? "Devices.saucepan" : stores[i++ % 4];
         step.displayName = work ? u"Boil" : u"Tomato";
         step.workTime = work;
@@ -147,7 +147,7 @@ TEST_F(OrderPanelTest, PaymentFollowsPriceRestaurantAndPatience)
         int tip;
     } cases[] = {{1, 35, 7}, {5, 35, 7}, {6, 40, 8}, {0, 30, 6}, {50, 70, 14}};
     for (const Case& c : cases) {
-        const ZacazPayment pay = order->Rules().ComputePayment(c.level);
+        const OrderPayment pay = order->Rules().ComputePayment(c.level);
         EXPECT_EQ(pay.base, c.base) << "level " << c.level;
         EXPECT_EQ(pay.tip, c.tip) << "level " << c.level;
     }

@@ -28,7 +28,7 @@ GF::THolder<CRecept> Dish(const std::string& name)
     recept->name = name;
     for (const auto& [object, work] :
          std::vector<std::pair<std::string, int>>{{"tomato", 0}, {"saucepan", 1000}, {"cheese", 0}}) {
-        ReceptIngredient step;
+        RecipeIngredient step;
         step.objectName = object;
         step.workTime = work;
         recept->ingredients.push_back(step);
@@ -131,7 +131,7 @@ TEST(OrderBookTest, PatienceRunsPerOrderAndItsBarChangesAndTheFaceTurnAreEvents)
     }
     EXPECT_EQ(after[open], (std::vector<int>{6, 5, 4, 3, 2, 1, 0}));
     EXPECT_EQ(after[closed], (std::vector<int>{6, 5, 4})) << "trunc(7 p + 0.5) at p = 14/16, 12/16, 10/16";
-    EXPECT_EQ(turnedAt[open], CZacazRules::kImpatientSegments);
+    EXPECT_EQ(turnedAt[open], COrderRules::kImpatientSegments);
     EXPECT_EQ(turnedAt.count(closed), 0u) << "four parts left: still calm";
     EXPECT_FALSE(book.Find(open)->IsCalm());
     EXPECT_TRUE(book.Find(closed)->IsCalm());
@@ -157,7 +157,7 @@ TEST(OrderBookTest, FramesThatAreNotSaneRunNoPatienceAndNoGrace)
         book.AdvancePatience(id, 7000.0f);
         book.Close(1.0f);
         EXPECT_TRUE(book.DrainGrace(id, dt).empty()) << dt;
-        EXPECT_EQ(book.Find(id)->GetGraceTime(), CZacazRules::kGraceTimeMs) << dt;
+        EXPECT_EQ(book.Find(id)->GetGraceTime(), COrderRules::kGraceTimeMs) << dt;
         EXPECT_TRUE(book.IsActive(id)) << dt;
     }
     // A bar of fewer than no parts is a bar of none: nothing to show, no tip.
@@ -179,8 +179,8 @@ TEST(OrderBookTest, AfterTheClosingACustomerWithNoPatienceWaitsHisGraceThenIsLos
         float graceMs;  // drained after, in frames of 100 ms
         bool lost;
     } cases[] = {
-        {"lost once the grace ran out", true, 7000.0f, false, CZacazRules::kGraceTimeMs, true},
-        {"waits a frame short of it", true, 7000.0f, false, CZacazRules::kGraceTimeMs - 100.0f, false},
+        {"lost once the grace ran out", true, 7000.0f, false, COrderRules::kGraceTimeMs, true},
+        {"waits a frame short of it", true, 7000.0f, false, COrderRules::kGraceTimeMs - 100.0f, false},
         {"not before the closing", false, 7000.0f, false, 20000.0f, false},
         {"not while patience is left", true, 6000.0f, false, 20000.0f, false},
         {"not while being served", true, 7000.0f, true, 20000.0f, false},
@@ -251,7 +251,7 @@ TEST(OrderBookTest, StepsAreClaimedAndDoneInTheRecipesOrderUntilTheDishMayBeServ
 {
     OrderBook book(Recipes(), 1);
     const int id = Shown(book, Record(), true);
-    const CZacazRules& rules = *book.Find(id);
+    const COrderRules& rules = *book.Find(id);
     EXPECT_EQ(rules.GetCurrentStep(), 1) << "the saucepan, after its tomato";
     EXPECT_EQ(rules.NextStepForSupplier("tomato"), 0);
     EXPECT_EQ(rules.NextStepForSupplier("cheese"), -1) << "after the saucepan";
@@ -315,7 +315,7 @@ TEST(OrderBookTest, APaymentIsPricedAtTheBooksLevelAndTippedByThePatienceLeft)
         OrderBook book(Recipes(), c.level);
         const int id = Shown(book, Record("dish", 7, 7, c.kind));
         book.AdvancePatience(id, c.drainMs);
-        const ZacazPayment pay = book.Payment(id);
+        const OrderPayment pay = book.Payment(id);
         EXPECT_EQ(pay.base, c.base) << c.what;
         EXPECT_EQ(pay.tip, c.tip) << c.what;
     }

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/kitchen/session/ZacazRules.h"
+#include "game/kitchen/session/OrderRules.h"
 
 namespace {
 // Apart from the other files of the program, which is built as one unit.
@@ -23,7 +23,7 @@ GF::THolder<CRecept> Recept(const std::vector<std::pair<std::string, int>>& step
     GF::THolder<CRecept> recept(new CRecept());
     recept->name = "test.dish";
     for (const auto& [name, work] : steps) {
-        ReceptIngredient step;
+        RecipeIngredient step;
         step.objectName = name;
         step.workTime = work;
         recept->ingredients.push_back(step);
@@ -56,7 +56,7 @@ protected:
         rules.SetOpen(true);
     }
     // The field gives the step to the cook, who delivers it.
-    ZacazStepDone Deliver(int step)
+    OrderStepDone Deliver(int step)
     {
         rules.SetStepClaimed(step);
         return rules.SetStepDone(step);
@@ -69,7 +69,7 @@ protected:
             shown[step] = !hidden.count(static_cast<int>(step));
         rules.SetShownStepLines(shown);
     }
-    CZacazRules rules;
+    COrderRules rules;
 };
 
 TEST_F(ZacazStepsTest, TheFirstDeviceStepIsCurrentAndItsIngredientsComeFirst)
@@ -125,7 +125,7 @@ TEST_F(ZacazStepsTest, AStepWhoseLineIsOutOfViewIsNotGiven)
 
 TEST_F(ZacazStepsTest, DoneStepsBringTheDeviceUpAndItsWorkOpensTheNextGroup)
 {
-    ZacazStepDone done = Deliver(0);
+    OrderStepDone done = Deliver(0);
     EXPECT_TRUE(done.counted);
     EXPECT_EQ(done.nextStep, -1);
     EXPECT_FALSE(done.groupFinished);
@@ -191,7 +191,7 @@ TEST_F(ZacazStepsTest, ReadyToServeOnceEveryStepIsClaimedAndTheLastDone)
     rules.SetBusy(true);
     EXPECT_FALSE(rules.IsReadyToServe()) << "the cook is busy with it";
     rules.SetBusy(false);
-    rules.DrainGraceTime(CZacazRules::kGraceTimeMs);
+    rules.DrainGraceTime(COrderRules::kGraceTimeMs);
     EXPECT_FALSE(rules.IsReadyToServe()) << "the customer left";
 }
 
@@ -204,21 +204,21 @@ TEST_F(ZacazStepsTest, ServingStopsPatience)
     rules.AddClaimedStep();
     EXPECT_TRUE(rules.IsBeingServed());
     EXPECT_FALSE(rules.IsReadyToServe()) << "served once";
-    const ZacazPatienceChange change = rules.Update(60000.0f);
+    const PatienceChange change = rules.Update(60000.0f);
     EXPECT_FALSE(change.changed);
     EXPECT_EQ(rules.GetPatience(), 1.0f);
 }
 
 // --- Patience ---
 
-CZacazRules Ordinary(int open, int closed, OrderKind kind = OrderKind::Ordinary)
+COrderRules Ordinary(int open, int closed, OrderKind kind = OrderKind::Ordinary)
 {
-    return CZacazRules(Record(open, closed, kind), Recept({{"tomato", 0}}));
+    return COrderRules(Record(open, closed, kind), Recept({{"tomato", 0}}));
 }
 
 TEST(ZacazPatience, DrainsByTheOpenOrTheClosedTime)
 {
-    CZacazRules rules = Ordinary(30, 60);
+    COrderRules rules = Ordinary(30, 60);
     rules.SetPatienceBar(7);
     rules.Update(15000.0f);
     EXPECT_NEAR(rules.GetPatience(), 0.75f, 1e-4f) << "closed: a full patience lasts 60 s";
@@ -232,9 +232,9 @@ TEST(ZacazPatience, DrainsByTheOpenOrTheClosedTime)
 TEST(ZacazPatience, APatienceTimeOfZeroOrLessLastsOneSecond)
 {
     for (const auto& [open, closed] : std::vector<std::pair<int, int>>{{0, 0}, {-5, -1}}) {
-        CZacazRules rules = Ordinary(open, closed);
-        EXPECT_EQ(rules.GetOpenSeconds(), CZacazRules::kShortestPatienceSeconds);
-        EXPECT_EQ(rules.GetClosedSeconds(), CZacazRules::kShortestPatienceSeconds);
+        COrderRules rules = Ordinary(open, closed);
+        EXPECT_EQ(rules.GetOpenSeconds(), COrderRules::kShortestPatienceSeconds);
+        EXPECT_EQ(rules.GetClosedSeconds(), COrderRules::kShortestPatienceSeconds);
         rules.SetPatienceBar(7);
         rules.Update(500.0f);
         EXPECT_TRUE(std::isfinite(rules.GetPatience()));
@@ -249,19 +249,19 @@ TEST(ZacazPatience, TheBarLosesItsPartsAndTheCustomerTurnsAtThree)
         bool calmAtEnd;
     } cases[] = {{OrderKind::Ordinary, false}, {OrderKind::Gold, false}, {OrderKind::Special, true}};
     for (const Case& c : cases) {
-        CZacazRules rules = Ordinary(7, 7, c.kind);
+        COrderRules rules = Ordinary(7, 7, c.kind);
         rules.SetPatienceBar(7);
         ASSERT_EQ(rules.GetShownSegments(), 7);
         // One part a second, in frames of 100 ms: every change is one part
         // and comes when the rounded patience drops.
         std::vector<int> seen;
         for (int frame = 0; frame < 80; ++frame) {
-            const ZacazPatienceChange change = rules.Update(100.0f);
+            const PatienceChange change = rules.Update(100.0f);
             if (!change.changed)
                 continue;
             EXPECT_EQ(change.before, change.after + 1);
             seen.push_back(change.after);
-            if (change.after > CZacazRules::kImpatientSegments)
+            if (change.after > COrderRules::kImpatientSegments)
                 EXPECT_TRUE(rules.IsCalm());
             else
                 EXPECT_EQ(rules.IsCalm(), c.calmAtEnd) << "at " << change.after << " parts";
@@ -289,11 +289,11 @@ TEST(ZacazPatience, AFrameThatDropsTheBarPastThreeStillTurnsTheCustomerOnce)
         {"a special customer stays calm", OrderKind::Special, {3000, 2000, 2000}, 1, true},
     };
     for (const Case& c : cases) {
-        CZacazRules rules = Ordinary(7, 7, c.kind);
+        COrderRules rules = Ordinary(7, 7, c.kind);
         rules.SetPatienceBar(7);
         int turns = 0;
         for (int frame = 0; frame < static_cast<int>(c.frames.size()); ++frame) {
-            const ZacazPatienceChange change = rules.Update(c.frames[static_cast<size_t>(frame)]);
+            const PatienceChange change = rules.Update(c.frames[static_cast<size_t>(frame)]);
             ASSERT_TRUE(change.changed) << c.what << ", frame " << frame;
             EXPECT_EQ(change.turned, frame == c.turnFrame) << c.what << ", frame " << frame;
             turns += change.turned ? 1 : 0;
@@ -305,7 +305,7 @@ TEST(ZacazPatience, AFrameThatDropsTheBarPastThreeStillTurnsTheCustomerOnce)
 
 TEST(ZacazPatience, HalfThePatienceShowsFourOfSevenParts)
 {
-    CZacazRules rules = Ordinary(30, 30);
+    COrderRules rules = Ordinary(30, 30);
     rules.SetPatienceBar(7);
     rules.Update(15000.0f);
     EXPECT_EQ(rules.GetShownSegments(), 4) << "trunc(3.5 + 0.5)";
@@ -314,16 +314,16 @@ TEST(ZacazPatience, HalfThePatienceShowsFourOfSevenParts)
 
 TEST(ZacazPatience, WithoutABarThePatienceNeverRuns)
 {
-    CZacazRules rules = Ordinary(1, 1, OrderKind::Bonus);
+    COrderRules rules = Ordinary(1, 1, OrderKind::Bonus);
     EXPECT_FALSE(rules.HasPatienceBar());
     EXPECT_FALSE(rules.Update(60000.0f).changed);
     EXPECT_EQ(rules.GetPatience(), 1.0f);
-    EXPECT_EQ(rules.GetShownSegments(), CZacazRules::kStartSegments);
+    EXPECT_EQ(rules.GetShownSegments(), COrderRules::kStartSegments);
 }
 
 // --- Payment ---
 
-TEST(ZacazPayment, PriceRaisedPerRestaurantRoundedAndATipFromPatienceAndBar)
+TEST(OrderPayment, PriceRaisedPerRestaurantRoundedAndATipFromPatienceAndBar)
 {
     struct Case {
         const char* what;
@@ -350,11 +350,11 @@ TEST(ZacazPayment, PriceRaisedPerRestaurantRoundedAndATipFromPatienceAndBar)
         {"special pays its own price", OrderKind::Special, 30, 1, 7, 0.0f, 120, 24},
     };
     for (const Case& c : cases) {
-        CZacazRules rules(Record(30, 30, c.kind), Recept({{"tomato", 0}}, c.price, 100));
+        COrderRules rules(Record(30, 30, c.kind), Recept({{"tomato", 0}}, c.price, 100));
         if (c.segments > 0)
             rules.SetPatienceBar(c.segments);
         rules.Update(c.drainMs);
-        const ZacazPayment pay = rules.ComputePayment(c.level);
+        const OrderPayment pay = rules.ComputePayment(c.level);
         EXPECT_EQ(pay.base, c.base) << c.what;
         EXPECT_EQ(pay.tip, c.tip) << c.what;
         EXPECT_EQ(pay.base % 5, 0) << c.what;

@@ -1,4 +1,4 @@
-// CZacazRules: the rules of one customer order, apart from its card: which
+// COrderRules: the rules of one customer order, apart from its card: which
 // recipe steps the field gave to the cook (claimed) and which the cook
 // delivered (done), which step comes next, the customer's patience and
 // grace time, when the order may be served and what it pays. It knows
@@ -25,16 +25,16 @@
 #include "game/common/files/Recept.h"
 
 // What a served order pays: the base amount and the tip.
-struct ZacazPayment {
+struct OrderPayment {
     int32_t base = 0;
     int32_t tip = 0;
 };
 
 // A change of the patience bar in one frame: the parts shown before and
 // after, and whether the customer's face turns with it (once per order, in
-// the frame the bar first falls to CZacazRules::kImpatientSegments parts or
+// the frame the bar first falls to COrderRules::kImpatientSegments parts or
 // fewer; a long frame may drop it past that part).
-struct ZacazPatienceChange {
+struct PatienceChange {
     bool changed = false;
     int before = 0;
     int after = 0;
@@ -42,7 +42,7 @@ struct ZacazPatienceChange {
 };
 
 // What the card shows after a step was done.
-struct ZacazStepDone {
+struct OrderStepDone {
     // The step was inside the recipe (else nothing changed).
     bool counted = false;
     // A device finished its work: the group of steps up to it is struck.
@@ -58,7 +58,7 @@ struct ZacazStepDone {
     bool allDone = false;
 };
 
-class CZacazRules {
+class COrderRules {
 public:
     // Milliseconds a customer with no patience left waits once the level's
     // time is up (the order panel drains it).
@@ -74,7 +74,7 @@ public:
 
     // Patience times of 0 or less count as kShortestPatienceSeconds.
     // `recept` must hold a recipe.
-    CZacazRules(const OrderRecord& record, const GF::THolder<CRecept>& recept);
+    COrderRules(const OrderRecord& record, const GF::THolder<CRecept>& recept);
 
     // --- What the order is ---
 
@@ -82,7 +82,7 @@ public:
     const GF::THolder<CRecept>& GetRecept() const { return m_recept; }
     int GetStepCount() const { return m_stepCount; }
     // The recipe step at `index` (below GetStepCount).
-    const ReceptIngredient& GetIngredient(int index) const;
+    const RecipeIngredient& GetIngredient(int index) const;
     // A step a device works on (as opposed to an ingredient from its store).
     bool IsDeviceStep(int index) const { return GetIngredient(index).workTime != 0; }
 
@@ -105,7 +105,7 @@ public:
     // and turns the customer impatient when the bar first falls to
     // kImpatientSegments parts or fewer (a special order's customer never
     // does).
-    ZacazPatienceChange Update(float dt);
+    PatienceChange Update(float dt);
     float GetPatience() const { return m_patience; }
     // Seconds a full patience lasts while the card is open / closed.
     int GetOpenSeconds() const { return m_openSeconds; }
@@ -135,7 +135,7 @@ public:
     void AddClaimedStep() { ++m_claimedSteps; }
     // Step `index` was delivered by the cook; nothing for an index outside
     // the recipe.
-    ZacazStepDone SetStepDone(int index);
+    OrderStepDone SetStepDone(int index);
     bool IsStepFlagSet(int index) const;
     int GetCurrentStep() const { return m_currentStep; }
     int GetStepsDone() const { return m_stepsDone; }
@@ -169,7 +169,7 @@ public:
     // price for a special order) raised by a fifth per restaurant and
     // rounded to a multiple of 5, and a tip of up to a fifth of the price
     // from the remaining patience and the bar's parts.
-    ZacazPayment ComputePayment(int levelNumber) const;
+    OrderPayment ComputePayment(int levelNumber) const;
 
 private:
     bool Supplies(const std::string& objectName, int step) const;

@@ -1,4 +1,4 @@
-#include "game/kitchen/session/ZacazRules.h"
+#include "game/kitchen/session/OrderRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +10,12 @@ namespace {
 // A patience time from the level file: 0 or less would divide by zero.
 int SanePatience(int32_t seconds)
 {
-    return seconds > 0 ? seconds : CZacazRules::kShortestPatienceSeconds;
+    return seconds > 0 ? seconds : COrderRules::kShortestPatienceSeconds;
 }
 
 }  // namespace
 
-CZacazRules::CZacazRules(const OrderRecord& record, const GF::THolder<CRecept>& recept)
+COrderRules::COrderRules(const OrderRecord& record, const GF::THolder<CRecept>& recept)
     : m_kind(record.kind),
       m_recept(recept),
       m_stepCount(recept ? static_cast<int>(recept->IngredientCount()) : 0),
@@ -25,23 +25,23 @@ CZacazRules::CZacazRules(const OrderRecord& record, const GF::THolder<CRecept>& 
     m_stepFlags.assign(static_cast<size_t>(m_stepCount), false);
 }
 
-const ReceptIngredient& CZacazRules::GetIngredient(int index) const
+const RecipeIngredient& COrderRules::GetIngredient(int index) const
 {
     return m_recept->Ingredient(static_cast<size_t>(index));
 }
 
 // --- Patience ---
 
-void CZacazRules::SetPatienceBar(int segments)
+void COrderRules::SetPatienceBar(int segments)
 {
     m_hasBar = true;
     m_segmentCount = segments;
     m_shownSegments = segments;
 }
 
-ZacazPatienceChange CZacazRules::Update(float dt)
+PatienceChange COrderRules::Update(float dt)
 {
-    ZacazPatienceChange change;
+    PatienceChange change;
     if (!m_hasBar || IsBeingServed())
         return change;
     const float seconds = static_cast<float>(m_open ? m_openSeconds : m_closedSeconds);
@@ -62,7 +62,7 @@ ZacazPatienceChange CZacazRules::Update(float dt)
     return change;
 }
 
-bool CZacazRules::SetBusy(bool busy)
+bool COrderRules::SetBusy(bool busy)
 {
     if (m_busy == busy)
         return false;
@@ -72,7 +72,7 @@ bool CZacazRules::SetBusy(bool busy)
 
 // --- Steps ---
 
-void CZacazRules::StartSteps()
+void COrderRules::StartSteps()
 {
     m_currentStep = m_stepCount;
     for (int i = 0; i < m_stepCount; ++i) {
@@ -83,21 +83,21 @@ void CZacazRules::StartSteps()
     }
 }
 
-bool CZacazRules::IsStepFlagSet(int index) const
+bool COrderRules::IsStepFlagSet(int index) const
 {
     return index >= 0 && index < m_stepCount && m_stepFlags[static_cast<size_t>(index)];
 }
 
-void CZacazRules::SetStepClaimed(int index)
+void COrderRules::SetStepClaimed(int index)
 {
     if (index >= 0 && index < m_stepCount)
         m_stepFlags[static_cast<size_t>(index)] = true;
     ++m_claimedSteps;
 }
 
-ZacazStepDone CZacazRules::SetStepDone(int index)
+OrderStepDone COrderRules::SetStepDone(int index)
 {
-    ZacazStepDone done;
+    OrderStepDone done;
     if (index < 0 || index >= m_stepCount)
         return done;
     done.counted = true;
@@ -133,30 +133,30 @@ ZacazStepDone CZacazRules::SetStepDone(int index)
     return done;
 }
 
-bool CZacazRules::Supplies(const std::string& objectName, int step) const
+bool COrderRules::Supplies(const std::string& objectName, int step) const
 {
     return step >= 0 && step < m_stepCount && objectName == GetIngredient(step).objectName;
 }
 
-bool CZacazRules::IsStepLineShown(int step) const
+bool COrderRules::IsStepLineShown(int step) const
 {
     return step >= 0 && static_cast<size_t>(step) < m_linesShown.size() && m_linesShown[static_cast<size_t>(step)];
 }
 
-bool CZacazRules::SupplierMatches(const std::string& objectName) const
+bool COrderRules::SupplierMatches(const std::string& objectName) const
 {
     return m_currentStep < m_stepCount && Supplies(objectName, m_currentStep) && IsStepLineShown(m_currentStep) &&
            !IsStepFlagSet(m_currentStep);
 }
 
-int CZacazRules::StepForSupplier(const std::string& objectName) const
+int COrderRules::StepForSupplier(const std::string& objectName) const
 {
     if (m_claimedSteps == m_currentStep && !m_busy && SupplierMatches(objectName))
         return m_currentStep;
     return -1;
 }
 
-int CZacazRules::NextStepForSupplier(const std::string& objectName) const
+int COrderRules::NextStepForSupplier(const std::string& objectName) const
 {
     if (m_stepsDone == m_currentStep && !m_busy && SupplierMatches(objectName))
         return m_currentStep;
@@ -167,7 +167,7 @@ int CZacazRules::NextStepForSupplier(const std::string& objectName) const
     return -1;
 }
 
-bool CZacazRules::NeedsLater(const std::string& objectName) const
+bool COrderRules::NeedsLater(const std::string& objectName) const
 {
     for (int j = 0; j < m_stepCount; ++j)
         if (!IsStepFlagSet(j) && Supplies(objectName, j))
@@ -175,7 +175,7 @@ bool CZacazRules::NeedsLater(const std::string& objectName) const
     return false;
 }
 
-int CZacazRules::FindNextStep(bool includeCurrent) const
+int COrderRules::FindNextStep(bool includeCurrent) const
 {
     const int last = std::min(includeCurrent ? m_currentStep : m_currentStep - 1, m_stepCount - 1);
     for (int j = 0; j <= last; ++j) {
@@ -193,20 +193,20 @@ int CZacazRules::FindNextStep(bool includeCurrent) const
 
 // --- Serving ---
 
-bool CZacazRules::IsReadyToServe() const
+bool COrderRules::IsReadyToServe() const
 {
     if (!(m_graceTime > 0.0f) || m_busy || !m_open || m_claimedSteps != m_stepCount)
         return false;
     return m_currentStep != m_stepCount - 1 || m_stepsDone == m_stepCount;
 }
 
-ZacazPayment CZacazRules::ComputePayment(int levelNumber) const
+OrderPayment COrderRules::ComputePayment(int levelNumber) const
 {
     const float price = static_cast<float>(m_kind == OrderKind::Special ? m_recept->specialPrice : m_recept->price);
     const float rawTip = 0.2f * price * m_patience * static_cast<float>(m_segmentCount) /
                          static_cast<float>(kFullBarSegments);
     const float factor = 1.0f + 0.2f * static_cast<float>(RestaurantOfLevel(levelNumber));
-    ZacazPayment payment;
+    OrderPayment payment;
     payment.base = 5 * static_cast<int32_t>(std::trunc(factor * price / 5.0f + 0.5f));
     payment.tip = static_cast<int32_t>(std::trunc(factor * rawTip));
     return payment;
