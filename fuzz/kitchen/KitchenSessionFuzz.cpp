@@ -6,7 +6,12 @@
 // reader accepts) and then commands with their arguments, in any order and
 // with any values (negative, huge, not finite). After each command the
 // session is checked against what its rules promise; a broken promise
-// traps, so the fuzzer keeps the input.
+// traps, so the fuzzer keeps the input. The restaurant level's orders are
+// driven through the session's order book too: released from the level's
+// records (a record whose recipe the look-up does not know is refused),
+// their patience run, their grace drained after the closing, steps claimed
+// and done, bars, cards opened and lines shown, with ids that exist and ids
+// that do not.
 //
 // Input layout (each read past the end gives 0):
 //   byte   session: bit 0 bonus, bit 1 the catch game
@@ -15,18 +20,23 @@
 //   3 x u16  the threshold steps (each threshold above the last)
 //   byte   order records (0 .. 8), each: kind byte, patience byte
 //   then commands: an operation byte and its arguments, to the end.
+// The recipes: "recipe_<i>" has i % 6 steps (every third one a device's),
+// a special price of 37 * i; "recipe_7" is unknown.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "game/common/files/Recept.h"
 #include "game/kitchen/session/BonusSession.h"
 #include "game/kitchen/session/KitchenSession.h"
+#include "game/kitchen/session/OrderBook.h"
 
 namespace {
 
@@ -259,15 +269,119 @@ void CheckKitchen(const KitchenSession& s, const LevelData& level, KitchenShadow
     }
 }
 
+// The recipe look-up the orders are made with (see the input layout).
+GF::THolder<CRecept> FuzzRecipe(const std::string& name)
+{
+    const std::string prefix = "recipe_";
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return {};
+    const int i = std::atoi(name.c_str() + prefix.size());
+    if (i == 7)
+        return {};
+    GF::THolder<CRecept> recipe(new CRecept());
+    recipe->name = name;
+    for (int step = 0; step < i % 6; ++step) {
+        RecipeIngredient ingredient;
+        ingredient.objectName = "object_" + std::to_string(step % 3);
+        ingredient.workTime = step % 3 == 2 ? 1000 * (step + 1) : 0;
+        recipe->ingredients.push_back(ingredient);
+    }
+    recipe->price = 10 + 7 * static_cast<int32_t>(recipe->ingredients.size());
+    recipe->specialPrice = 37 * i;
+    return recipe;
+}
+
+// What the book promises of every order it released.
+void CheckOrders(const OrderBook& book, int released, const OrderEvents& events, int commanded)
+{
+    for (const OrderEvent& e : events) {
+        // Only the order a command named changes, and only a released one.
+        CHECK(e.order == commanded && e.order >= 1 && e.order <= released);
+        switch (e.kind) {
+        case OrderEvent::Kind::PatienceChanged:
+            // The bar only falls, never below empty.
+            CHECK(e.patience.changed && e.patience.after < e.patience.before && e.patience.after >= 0);
+            break;
+        case OrderEvent::Kind::StepDone: CHECK(e.step.counted); break;
+        case OrderEvent::Kind::Lost:
+            // A customer leaves only once the orders are closed, and leaves for good.
+            CHECK(book.IsClosed() && !book.IsActive(e.order));
+            break;
+        default: CHECK(false);
+        }
+    }
+    for (int id = 1; id <= released; ++id) {
+        const COrderRules* rules = book.Find(id);
+        CHECK(rules != nullptr);
+        CHECK(Number(rules->GetPatience()) && rules->GetPatience() >= 0.0f && rules->GetPatience() <= 1.0f);
+        CHECK(Number(rules->GetGraceTime()));
+        CHECK(rules->GetSegmentCount() >= 0 && rules->GetShownSegments() >= 0);
+        CHECK(rules->GetStepsDone() >= 0 && rules->GetStepsDone() <= rules->GetStepCount());
+        CHECK(rules->GetClaimedSteps() >= 0);
+        const OrderPayment pay = book.Payment(id);
+        CHECK(pay.base >= 0 && pay.tip >= 0);
+    }
+    for (int id : {0, -1, released + 1})
+        CHECK(book.Find(id) == nullptr && !book.IsActive(id));
+}
+
+// A command to the order book: an order id near those released (0 and one
+// past the last among them), then the command and its arguments.
+void OrderCommand(Reader& in, OrderBook& book, const LevelData& level, int& released)
+{
+    const uint8_t op = in.Byte() % 12;
+    const int id = static_cast<int>(in.Byte() % (released + 2));
+    OrderEvents events;
+    switch (op) {
+    case 0: {
+        if (level.orders.empty())
+            break;
+        const OrderRecord& record = level.orders[in.Byte() % level.orders.size()];
+        const int made = book.Release(record);
+        const bool known = static_cast<bool>(FuzzRecipe(record.recipe));
+        CHECK(made == (known ? released + 1 : 0));
+        if (made != 0)
+            released = made;
+        CheckOrders(book, released, events, 0);
+        return;
+    }
+    case 1: events = book.AdvancePatience(id, in.Float()); break;
+    case 2: events = book.DrainGrace(id, in.Float()); break;
+    case 3: book.Close(in.Float()); break;
+    case 4: book.SetPatienceBar(id, in.Int()); break;
+    case 5: book.SetOpen(id, in.Byte() & 1); break;
+    case 6: book.SetBusy(id, in.Byte() & 1); break;
+    case 7: {
+        std::vector<bool> shown(in.Byte() % 12);
+        const uint16_t bits = in.U16();
+        for (size_t i = 0; i < shown.size(); ++i)
+            shown[i] = (bits >> i) & 1;
+        book.SetShownStepLines(id, std::move(shown));
+        break;
+    }
+    case 8: book.StartSteps(id); break;
+    case 9: book.SetStepClaimed(id, in.Int()); break;
+    case 10: events = book.SetStepDone(id, in.Int()); break;
+    default:
+        if (in.Byte() & 1)
+            book.AddClaimedStep(id);
+        else
+            book.Remove(id);
+        break;
+    }
+    CheckOrders(book, released, events, id);
+}
+
 void RunKitchen(Reader& in)
 {
     const int levelNumber = in.Byte() % 52;
     const LevelData level = ReadLevel(in);
-    KitchenSession s(level, levelNumber);
+    KitchenSession s(level, levelNumber, Timings{}, FuzzRecipe);
+    int released = 0;
     KitchenShadow shadow;
     CheckKitchen(s, level, shadow, s.TakeEvents(), false);
     for (int n = 0; n < kMaxCommands && in.More(); ++n) {
-        const uint8_t op = in.Byte() % 12;
+        const uint8_t op = in.Byte() % 13;
         bool mayStart = false;
         switch (op) {
         case 0:
@@ -344,7 +458,8 @@ void RunKitchen(Reader& in)
                 CHECK(facts.cards == 0 && facts.panelIdle && !facts.flightsInAir && !facts.awardPlaying);
             break;
         }
-        default: s.EndLevel(); break;
+        case 11: s.EndLevel(); break;
+        default: OrderCommand(in, s.GetOrders(), level, released); break;
         }
         CheckKitchen(s, level, shadow, s.TakeEvents(), mayStart);
     }

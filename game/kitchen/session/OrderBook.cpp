@@ -94,7 +94,7 @@ OrderEvents OrderBook::DrainGrace(int id, float dt)
 void OrderBook::SetPatienceBar(int id, int segments)
 {
     if (Entry* entry = At(id))
-        entry->rules.SetPatienceBar(std::max(segments, 0));
+        entry->rules.SetPatienceBar(std::clamp(segments, 0, COrderRules::kMostSegments));
 }
 
 void OrderBook::SetOpen(int id, bool open)

@@ -100,7 +100,8 @@ public:
 
     // --- What the card decides ---
 
-    // The card shows the patience in a bar of `segments` parts (at least 0).
+    // The card shows the patience in a bar of `segments` parts (0 to
+    // COrderRules::kMostSegments).
     void SetPatienceBar(int id, int segments);
     void SetOpen(int id, bool open);
     // A step (or the serving) is under way; false when it already was.

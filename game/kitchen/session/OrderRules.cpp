@@ -98,7 +98,9 @@ void COrderRules::SetStepClaimed(int index)
 OrderStepDone COrderRules::SetStepDone(int index)
 {
     OrderStepDone done;
-    if (index < 0 || index >= m_stepCount)
+    // A step is done once: a second delivery of it counts nothing, or the
+    // dish would pass for finished with a step still missing.
+    if (index < 0 || index >= m_stepCount || m_stepFlags[static_cast<size_t>(index)])
         return done;
     done.counted = true;
     m_stepFlags[static_cast<size_t>(index)] = true;

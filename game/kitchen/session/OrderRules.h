@@ -71,6 +71,9 @@ public:
     static constexpr int kFullBarSegments = 7;
     // At this many parts left the customer turns impatient.
     static constexpr int kImpatientSegments = 3;
+    // The most parts a bar may have (a card's bar has a handful); more is
+    // taken as this many, so that the shown parts stay a whole number.
+    static constexpr int kMostSegments = 1000;
 
     // Patience times of 0 or less count as kShortestPatienceSeconds.
     // `recept` must hold a recipe.
@@ -134,7 +137,7 @@ public:
     // The serving claims one more step than the recipe has.
     void AddClaimedStep() { ++m_claimedSteps; }
     // Step `index` was delivered by the cook; nothing for an index outside
-    // the recipe.
+    // the recipe or a step already done.
     OrderStepDone SetStepDone(int index);
     bool IsStepFlagSet(int index) const;
     int GetCurrentStep() const { return m_currentStep; }

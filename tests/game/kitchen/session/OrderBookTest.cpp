@@ -167,6 +167,15 @@ TEST(OrderBookTest, FramesThatAreNotSaneRunNoPatienceAndNoGrace)
     EXPECT_EQ(book.Find(id)->GetSegmentCount(), 0);
     book.AdvancePatience(id, 3500.0f);
     EXPECT_EQ(book.Payment(id).tip, 0);
+    // A bar of more parts than a whole number of shown parts can hold is a
+    // bar of the most parts: its parts and the tip stay whole numbers.
+    const int huge = book.Release(Record());
+    book.SetPatienceBar(huge, std::numeric_limits<int>::max());
+    EXPECT_EQ(book.Find(huge)->GetSegmentCount(), COrderRules::kMostSegments);
+    const OrderEvents events = book.AdvancePatience(huge, 3500.0f);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].patience.after, COrderRules::kMostSegments / 2);
+    EXPECT_GT(book.Payment(huge).tip, 0);
 }
 
 TEST(OrderBookTest, AfterTheClosingACustomerWithNoPatienceWaitsHisGraceThenIsLost)

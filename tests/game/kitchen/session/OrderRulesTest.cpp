@@ -176,6 +176,17 @@ TEST_F(ZacazStepsTest, AStepOutsideTheRecipeIsNotDoneButItsClaimCounts)
     EXPECT_EQ(rules.GetClaimedSteps(), 1);
 }
 
+TEST_F(ZacazStepsTest, AStepDeliveredTwiceCountsOnce)
+{
+    EXPECT_TRUE(rules.SetStepDone(0).counted);
+    for (int again = 0; again < 5; ++again) {
+        const OrderStepDone done = rules.SetStepDone(0);
+        EXPECT_FALSE(done.counted);
+        EXPECT_FALSE(done.allDone) << "four steps are still to come";
+    }
+    EXPECT_EQ(rules.GetStepsDone(), 1);
+}
+
 TEST_F(ZacazStepsTest, ReadyToServeOnceEveryStepIsClaimedAndTheLastDone)
 {
     for (int step = 0; step < 4; ++step)
