@@ -23,6 +23,7 @@ COrderRules::COrderRules(const OrderRecord& record, const GF::THolder<CRecept>& 
       m_closedSeconds(SanePatience(record.patienceB))
 {
     m_stepFlags.assign(static_cast<size_t>(m_stepCount), false);
+    m_doneFlags.assign(static_cast<size_t>(m_stepCount), false);
 }
 
 const RecipeIngredient& COrderRules::GetIngredient(int index) const
@@ -100,10 +101,11 @@ OrderStepDone COrderRules::SetStepDone(int index)
     OrderStepDone done;
     // A step is done once: a second delivery of it counts nothing, or the
     // dish would pass for finished with a step still missing.
-    if (index < 0 || index >= m_stepCount || m_stepFlags[static_cast<size_t>(index)])
+    if (index < 0 || index >= m_stepCount || m_doneFlags[static_cast<size_t>(index)])
         return done;
     done.counted = true;
     m_stepFlags[static_cast<size_t>(index)] = true;
+    m_doneFlags[static_cast<size_t>(index)] = true;
     ++m_stepsDone;
     if (!IsDeviceStep(index)) {
         // The last ingredient before the current device step brings that

@@ -197,6 +197,8 @@ private:
     bool m_busy = false;
 
     std::vector<bool> m_stepFlags;
+    // The steps delivered, each counted once.
+    std::vector<bool> m_doneFlags;
     int m_claimedSteps = 0;
     int m_currentStep = 0;
     int m_stepsDone = 0;
