@@ -686,6 +686,21 @@ bool CRasterWMF::ReadEmfHeader(const std::vector<uint8_t>& bytes, int64_t& width
     const uint32_t headerSize = Le32(bytes.data() + 4);
     if (headerSize < kEmfMinHeader || headerSize > bytes.size())
         return false;
+    // The header's description (a count of UTF-16 units at an offset): the
+    // converter reads it up to its terminating zero, so it must lie in the
+    // header record, the zero included.
+    const uint32_t descriptionUnits = Le32(bytes.data() + 60);
+    const uint32_t descriptionAt = Le32(bytes.data() + 64);
+    if (descriptionUnits != 0 || descriptionAt != 0) {
+        if (descriptionAt < kEmfMinHeader || descriptionAt >= headerSize ||
+            descriptionUnits > (headerSize - descriptionAt) / 2)
+            return false;
+        bool terminated = false;
+        for (size_t at = descriptionAt; at + 1 < headerSize && !terminated; at += 2)
+            terminated = bytes[at] == 0 && bytes[at + 1] == 0;
+        if (!terminated)
+            return false;
+    }
     const int64_t left = Signed32(bytes.data() + 8);
     const int64_t top = Signed32(bytes.data() + 12);
     const int64_t right = Signed32(bytes.data() + 16);

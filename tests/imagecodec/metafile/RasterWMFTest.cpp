@@ -195,15 +195,41 @@ TEST_F(RasterWMF, HeaderChecks)
     recordsTooLong[22 + 6] = 0xFF;
     Bytes notEmf = Emf(10, 10);
     notEmf[40] = 'X';
+    // The header's description (units at 60, offset at 64) must lie in the
+    // header, its terminating zero too: an offset past the header, or into
+    // records whose bytes hold no zero, is refused before the converter
+    // reads it.
+    const auto description = [](uint32_t units, uint32_t at, uint8_t fill) {
+        Bytes file = Emf(10, 10);
+        for (int i = 0; i < 4; ++i) {
+            file[size_t(60 + i)] = uint8_t(units >> (8 * i));
+            file[size_t(64 + i)] = uint8_t(at >> (8 * i));
+        }
+        Bytes text(8, fill);  // four UTF-16 units, no zero unless `fill` is 0
+        file.insert(file.begin() + 88, text.begin(), text.end());
+        file[4] = 96;  // the header grows by them
+        return file;
+    };
     codectest::ExpectFailures({
         {"checksum", badChecksum, "corrupted WMF"},
         {"units per inch 0", inchZero, "corrupted WMF"},
         {"units per inch 2541", inchTooMany, "corrupted WMF"},
         {"records beyond the file", recordsTooLong, "corrupted WMF"},
         {"emf signature", notEmf, "corrupted WMF"},
+        {"description past the header", description(4, 200, 0), "corrupted WMF"},
+        {"description longer than the header", description(5, 88, 0), "corrupted WMF"},
+        {"description with no zero in the header", description(0, 88, 'A'), "corrupted WMF"},
+        {"description inside the fixed header", description(2, 40, 0), "corrupted WMF"},
         {"empty box", Wmf(0, 0, 0, 500, 1000), "empty WMF"},
         {"empty bounds", Emf(0, 10), "empty WMF"},
     }, 10);
+    {
+        // A description that lies in the header, its zero included, is read.
+        const Bytes described = description(4, 88, 0);
+        CRaster image;
+        EXPECT_TRUE(image.Decode(described.data(), uint32_t(described.size()), 10)) << image.GetLastError();
+        EXPECT_EQ(image.GetWidth(), 10u);
+    }
     // Every prefix of a small file fails cleanly.
     for (const Bytes& file : {Wmf(0, 0, 1000, 500, 1000), Emf(40, 20)}) {
         for (size_t n = 0; n + 1 < file.size(); ++n) {
