@@ -129,7 +129,7 @@ void CReceptPanel::RemoveZacaz(const GF::THolder<CZacaz>& order)
 
     if (const GF::TAnimationPtr card = leaving->GetCard()) {
         GF::THolder<CFlyObject> flight = CreateFlyObject();
-        flight->SetDuration(kFlyAwayMs);
+        flight->SetDuration(m_book->GetTimings().cardFlyAwayMs);
         flight->SetAngleLine(0.0f, kFlyAwayAngle);
         const CPropertiesTransform& at = card->GetTransform();
         const float gravity = (GameRand() % 2 == 0 ? 5.0f : 6.0f) / 10000.0f;
@@ -191,16 +191,17 @@ void CReceptPanel::Update(float dt)
 
 void CReceptPanel::UpdateLayout(float dt)
 {
+    const float layoutMs = m_book->GetTimings().panelLayoutMs;
     m_stateTime += dt;
-    if (m_stateTime > kLayoutMs) {
-        m_stateTime = kLayoutMs;
+    if (m_stateTime > layoutMs) {
+        m_stateTime = layoutMs;
         m_state = State::Idle;
         // The hint that explains a newly arrived customer, at the newest
         // card.
         if (m_orders.size() > 1 && m_host && m_orders.back()->GetCard())
             m_host->NewCardShown(m_orders.back()->GetCard());
     }
-    const float step = m_stateTime == kLayoutMs ? 1.0f : std::min(1.0f, dt / (kLayoutMs - m_stateTime));
+    const float step = m_stateTime == layoutMs ? 1.0f : std::min(1.0f, dt / (layoutMs - m_stateTime));
     float y = kTopY;
     for (const GF::THolder<CZacaz>& order : m_orders) {
         if (const GF::TAnimationPtr card = order->GetCard()) {

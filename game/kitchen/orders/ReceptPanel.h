@@ -31,8 +31,6 @@
 
 class CReceptPanel {
 public:
-    // Milliseconds of the eased movement after a change.
-    static constexpr float kLayoutMs = 300.0f;
     // Where the column of cards lies and how much height a card takes.
     static constexpr float kCardX = 730.0f;
     static constexpr float kTopY = 50.0f;
@@ -44,10 +42,9 @@ public:
     static constexpr int kCardLayerStep = 40;
     // Clicks at or left of this x never reach a card.
     static constexpr float kHitLeft = 640.0f;
-    // Where a leaving card flies, and for how long.
+    // Where a leaving card flies (for as long as its book's timings say).
     static constexpr float kFlyAwayX = 830.0f;
     static constexpr float kFlyAwayY = 0.0f;
-    static constexpr float kFlyAwayMs = 300.0f;
 
     enum class State { Idle, Layout };
 

@@ -32,8 +32,6 @@ constexpr int kCardLayer = CReceptPanel::kCardLayer;
 // Coins and tip segments fly above the cards.
 constexpr int kCoinLayer = 3000;
 constexpr float kCoinOffsetX = 15.0f;
-constexpr float kFlightMs = 1000.0f;
-constexpr float kTipDelayMs = 100.0f;
 constexpr float kScrollStep = 0.05f;
 // The delivery item sits a little lower than a line and indented.
 constexpr float kDeliveryGap = 7.0f;
@@ -139,7 +137,8 @@ GF::THolder<CZacaz> CreateZacaz(OrderBook& book, const OrderRecord& record, IOrd
 }
 
 CZacaz::CZacaz(OrderBook* book, int id, const OrderRecord& record, IOrderHost* host, GF::THolder<GF::IScene> scene)
-    : m_book(book), m_id(id), m_host(host), m_scene(std::move(scene)),
+    : m_book(book), m_id(id), m_timings(book ? book->GetTimings() : OrderTimings{}), m_host(host),
+      m_scene(std::move(scene)),
       m_customer(std::clamp<int32_t>(record.customer, 1, kCustomerCount))
 {
     if (record.patienceA <= 0 || record.patienceB <= 0)
@@ -527,7 +526,8 @@ void CZacaz::FlyToCounter(const GF::TAnimationPtr& object, int32_t amount, float
     if (!m_host || !m_host->MoneyCounterPosition(target))
         GF::EngineLog("The money counter \"_dollar\" is missing; the payment flies to the corner");
     GF::THolder<CFlyObject> flight = CreateFlyObject();
-    flight->SetDuration(kFlightMs + static_cast<float>(RandomBelow(1000)));
+    flight->SetDuration(m_timings.coinFlightMs +
+                        static_cast<float>(RandomBelow(static_cast<int>(m_timings.coinFlightSpreadMs))));
     flight->SetDelay(delay);
     flight->SetFreeFall(Position(object), target, CoinGravity());
     if (turn) {
@@ -590,7 +590,7 @@ void CZacaz::PayTip(int32_t tip)
         copy->SetLayer(drawable ? drawable->GetLayer() : kCoinLayer);
         copy->PlayByName("_idle", 0, false);
         copy->Update(0.0f);
-        FlyToCounter(copy, value, static_cast<float>(i + 1) * kTipDelayMs, true);
+        FlyToCounter(copy, value, static_cast<float>(i + 1) * m_timings.tipCoinDelayMs, true);
     }
 }
 

@@ -219,6 +219,8 @@ private:
     // The book that holds the order, and its id there; not owned.
     OrderBook* m_book = nullptr;
     int m_id = 0;
+    // The book's timings (the coins' flights), kept with the card.
+    OrderTimings m_timings;
     // The rules kept once the card is detached.
     std::optional<COrderRules> m_detachedRules;
     // The field's side of the card: scene, counter, flights, clicks; not

@@ -22,7 +22,7 @@ float Duration(float ms)
 KitchenSession::KitchenSession(const LevelData& level, int levelNumber, const Timings& timings,
                                OrderBook::RecipeLookup recipes)
     : m_orders(level.orders), m_levelNumber(levelNumber), m_timings(timings),
-      m_moneyRank(LevelThresholds(level), levelNumber), m_orderBook(std::move(recipes), levelNumber)
+      m_moneyRank(LevelThresholds(level), levelNumber), m_orderBook(std::move(recipes), levelNumber, timings.orders)
 {
     m_clock.Start(level.time);
 }

@@ -20,7 +20,7 @@ int OrderBook::Release(const OrderRecord& record)
     GF::THolder<CRecept> recept = m_recipes ? m_recipes(record.recipe) : GF::THolder<CRecept>();
     if (!recept)
         return 0;
-    m_orders.push_back({COrderRules(record, recept), true});
+    m_orders.push_back({COrderRules(record, recept, m_timings.graceMs), true});
     return static_cast<int>(m_orders.size());
 }
 

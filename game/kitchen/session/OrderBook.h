@@ -63,7 +63,11 @@ public:
     OrderBook() = default;
     // The orders of level `levelNumber` (its global number, 1 .. 50), their
     // recipes found through `recipes`.
-    OrderBook(RecipeLookup recipes, int levelNumber) : m_recipes(std::move(recipes)), m_levelNumber(levelNumber) {}
+    // recipes found through `recipes`, waiting as `timings` say.
+    OrderBook(RecipeLookup recipes, int levelNumber, const OrderTimings& timings = {})
+        : m_recipes(std::move(recipes)), m_levelNumber(levelNumber), m_timings(timings)
+    {
+    }
 
     // --- Orders ---
 
@@ -79,6 +83,8 @@ public:
     // Whether the order is released and has not left.
     bool IsActive(int id) const;
     int GetLevelNumber() const { return m_levelNumber; }
+    // What the orders and their cards wait on.
+    const OrderTimings& GetTimings() const { return m_timings; }
 
     // --- The frame (see the header comment for its order) ---
 
@@ -134,6 +140,7 @@ private:
 
     RecipeLookup m_recipes;
     int m_levelNumber = 0;
+    OrderTimings m_timings;
     bool m_closed = false;
     float m_speed = 1.0f;
     std::vector<Entry> m_orders;

@@ -15,7 +15,7 @@ int SanePatience(int32_t seconds)
 
 }  // namespace
 
-COrderRules::COrderRules(const OrderRecord& record, const GF::THolder<CRecept>& recept)
+COrderRules::COrderRules(const OrderRecord& record, const GF::THolder<CRecept>& recept, float graceMs)
     : m_kind(record.kind),
       m_recept(recept),
       m_stepCount(recept ? static_cast<int>(recept->IngredientCount()) : 0),
@@ -24,6 +24,8 @@ COrderRules::COrderRules(const OrderRecord& record, const GF::THolder<CRecept>& 
 {
     m_stepFlags.assign(static_cast<size_t>(m_stepCount), false);
     m_doneFlags.assign(static_cast<size_t>(m_stepCount), false);
+    // A grace that is not a length is none: the customer leaves at once.
+    m_graceTime = std::isfinite(graceMs) && graceMs > 0.0f ? graceMs : 0.0f;
 }
 
 const RecipeIngredient& COrderRules::GetIngredient(int index) const

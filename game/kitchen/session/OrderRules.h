@@ -23,6 +23,7 @@
 #include "framework/core/Holder.h"
 #include "game/common/files/LevelData.h"
 #include "game/common/files/Recept.h"
+#include "game/kitchen/session/Timings.h"
 
 // What a served order pays: the base amount and the tip.
 struct OrderPayment {
@@ -60,9 +61,6 @@ struct OrderStepDone {
 
 class COrderRules {
 public:
-    // Milliseconds a customer with no patience left waits once the level's
-    // time is up (the order panel drains it).
-    static constexpr float kGraceTimeMs = 10000.0f;
     // The patience time used for a record's 0 or negative one (seconds).
     static constexpr int kShortestPatienceSeconds = 1;
     // Parts of the patience bar counted before the card's bar is known.
@@ -77,7 +75,10 @@ public:
 
     // Patience times of 0 or less count as kShortestPatienceSeconds.
     // `recept` must hold a recipe.
-    COrderRules(const OrderRecord& record, const GF::THolder<CRecept>& recept);
+    // A customer with no patience left waits `graceMs` once the level's
+    // time is up (the order panel drains it).
+    COrderRules(const OrderRecord& record, const GF::THolder<CRecept>& recept,
+                float graceMs = OrderTimings{}.graceMs);
 
     // --- What the order is ---
 
@@ -188,7 +189,7 @@ private:
     int m_segmentCount = 0;
     int m_shownSegments = kStartSegments;
     float m_patience = 1.0f;
-    float m_graceTime = kGraceTimeMs;
+    float m_graceTime = 0.0f;
     bool m_calm = true;
     // The bar has fallen to kImpatientSegments parts or fewer.
     bool m_turned = false;

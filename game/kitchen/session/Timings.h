@@ -28,9 +28,31 @@ struct ActionTimings {
     float revealMs = 2000.0f;
 };
 
+// The durations the customers' orders and their cards wait on.
+struct OrderTimings {
+    // Once the orders are closed, a customer with no patience left still
+    // waits this long before he leaves unserved.
+    float graceMs = 10000.0f;
+    // The order panel's cards move to their places in this time after a
+    // change; the panel takes no click and the level does not end meanwhile.
+    float panelLayoutMs = 300.0f;
+    // A served card flies off the panel in this time; the level's end waits
+    // for it.
+    float cardFlyAwayMs = 300.0f;
+    // A paid coin flies to the money counter in this time plus a random
+    // part below `coinFlightSpreadMs` (drawn per coin); the money is
+    // credited as it lands.
+    float coinFlightMs = 1000.0f;
+    float coinFlightSpreadMs = 1000.0f;
+    // The tip's coins leave one after another, this far apart.
+    float tipCoinDelayMs = 100.0f;
+};
+
 struct Timings {
     // What the cook's actions wait on.
     ActionTimings actions;
+    // What the orders and their cards wait on.
+    OrderTimings orders;
     // Once the level has ended (its result written), the cook's queue holds
     // this long behind the level-complete picture before the level is over
     // and the game screen moves on.

@@ -395,6 +395,9 @@ TEST(KitchenSessionTest, TheTimingsAreTheGamesUnlessGiven)
     Timings quick;
     quick.levelEndWaitMs = 0.0f;
     EXPECT_EQ(KitchenSession(Level(), 2, quick).GetTimings().levelEndWaitMs, 0.0f);
+    // The orders wait as the session's timings say.
+    quick.orders.graceMs = 1234.0f;
+    EXPECT_EQ(KitchenSession(Level(), 2, quick).GetOrders().GetTimings().graceMs, 1234.0f);
     const KitchenSession empty;
     EXPECT_EQ(empty.GetMoney(), 0);
     EXPECT_EQ(empty.GetRank(), 0);

@@ -157,7 +157,7 @@ TEST(OrderBookTest, FramesThatAreNotSaneRunNoPatienceAndNoGrace)
         book.AdvancePatience(id, 7000.0f);
         book.Close(1.0f);
         EXPECT_TRUE(book.DrainGrace(id, dt).empty()) << dt;
-        EXPECT_EQ(book.Find(id)->GetGraceTime(), COrderRules::kGraceTimeMs) << dt;
+        EXPECT_EQ(book.Find(id)->GetGraceTime(), OrderTimings{}.graceMs) << dt;
         EXPECT_TRUE(book.IsActive(id)) << dt;
     }
     // A bar of fewer than no parts is a bar of none: nothing to show, no tip.
@@ -187,15 +187,21 @@ TEST(OrderBookTest, AfterTheClosingACustomerWithNoPatienceWaitsHisGraceThenIsLos
         bool served;
         float graceMs;  // drained after, in frames of 100 ms
         bool lost;
+        float givenGraceMs = OrderTimings{}.graceMs;  // the book's timings
     } cases[] = {
-        {"lost once the grace ran out", true, 7000.0f, false, COrderRules::kGraceTimeMs, true},
-        {"waits a frame short of it", true, 7000.0f, false, COrderRules::kGraceTimeMs - 100.0f, false},
+        {"lost once the grace ran out", true, 7000.0f, false, OrderTimings{}.graceMs, true},
+        {"waits a frame short of it", true, 7000.0f, false, OrderTimings{}.graceMs - 100.0f, false},
         {"not before the closing", false, 7000.0f, false, 20000.0f, false},
         {"not while patience is left", true, 6000.0f, false, 20000.0f, false},
         {"not while being served", true, 7000.0f, true, 20000.0f, false},
+        {"a shorter grace given", true, 7000.0f, false, 2500.0f, true, 2500.0f},
+        {"a frame short of the grace given", true, 7000.0f, false, 2400.0f, false, 2500.0f},
+        {"a grace that is no length: lost at once", true, 7000.0f, false, 100.0f, true, -1.0f},
     };
     for (const auto& c : cases) {
-        OrderBook book(Recipes(), 1);
+        OrderTimings timings;
+        timings.graceMs = c.givenGraceMs;
+        OrderBook book(Recipes(), 1, timings);
         const int id = Shown(book);
         book.AdvancePatience(id, c.patienceMs);
         if (c.closed)

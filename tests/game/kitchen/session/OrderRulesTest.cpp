@@ -202,7 +202,7 @@ TEST_F(ZacazStepsTest, ReadyToServeOnceEveryStepIsClaimedAndTheLastDone)
     rules.SetBusy(true);
     EXPECT_FALSE(rules.IsReadyToServe()) << "the cook is busy with it";
     rules.SetBusy(false);
-    rules.DrainGraceTime(COrderRules::kGraceTimeMs);
+    rules.DrainGraceTime(OrderTimings{}.graceMs);
     EXPECT_FALSE(rules.IsReadyToServe()) << "the customer left";
 }
 
