@@ -11,7 +11,7 @@
 // records (a record whose recipe the look-up does not know is refused),
 // their patience run, their grace drained after the closing, steps claimed
 // and done, bars, cards opened and lines shown, with ids that exist and ids
-// that do not. Payments are sent into the air with any amount, wait and
+// that do not, and the panel's layout started and run. Payments are sent into the air with any amount, wait and
 // flight time, their frames run with any time and their landings credited
 // (or left for the next frame to credit): each is credited once, with its
 // own amount, and the level never ends while one is in the air.
@@ -352,7 +352,7 @@ void CheckOrders(const OrderBook& book, int released, const OrderEvents& events,
 // past the last among them), then the command and its arguments.
 void OrderCommand(Reader& in, OrderBook& book, const LevelData& level, int& released)
 {
-    const uint8_t op = in.Byte() % 12;
+    const uint8_t op = in.Byte() % 14;
     const int id = static_cast<int>(in.Byte() % (released + 2));
     OrderEvents events;
     switch (op) {
@@ -385,6 +385,23 @@ void OrderCommand(Reader& in, OrderBook& book, const LevelData& level, int& rele
     case 8: book.StartSteps(id); break;
     case 9: book.SetStepClaimed(id, in.Int()); break;
     case 10: events = book.SetStepDone(id, in.Int()); break;
+    case 12:
+        book.StartLayout();
+        CHECK(book.IsLayingOut() && book.GetLayoutTime() == 0.0f);
+        break;
+    case 13: {
+        // The panel's layout: its time runs up to its length and no
+        // further, and it ends once, in the frame that passes the length.
+        const bool was = book.IsLayingOut();
+        const float before = book.GetLayoutTime();
+        const bool ended = book.AdvanceLayout(in.Float());
+        const float length = book.GetLayoutMs();
+        CHECK(std::isfinite(length) && length >= 0.0f);
+        CHECK(Number(book.GetLayoutTime()) && book.GetLayoutTime() >= before && book.GetLayoutTime() <= length);
+        CHECK(!ended || (was && !book.IsLayingOut() && book.GetLayoutTime() == length));
+        CHECK(ended || book.IsLayingOut() == was);
+        break;
+    }
     default:
         if (in.Byte() & 1)
             book.AddClaimedStep(id);
@@ -466,7 +483,9 @@ void RunKitchen(Reader& in)
             const uint8_t bits = in.Byte();
             KitchenSession::ViewFacts facts;
             facts.cards = (bits & 3) == 3 ? static_cast<int8_t>(in.Byte()) : bits & 3;
-            facts.panelIdle = !(bits & 4);
+            // The panel's cards move again.
+            if (bits & 4)
+                s.GetOrders().StartLayout();
             facts.otherFlightsInAir = bits & 8;
             facts.awardPlaying = bits & 16;
             const float hintBefore = s.GetHintCharge().GetMs();
@@ -479,8 +498,8 @@ void RunKitchen(Reader& in)
                 CHECK(s.GetHintCharge().GetMs() >= hintBefore);
             }
             if (s.IsEnded() && !wasEnded)
-                CHECK(facts.cards == 0 && facts.panelIdle && !facts.otherFlightsInAir && !facts.awardPlaying &&
-                      s.GetPaymentsInAir() == 0);
+                CHECK(facts.cards == 0 && !s.GetOrders().IsLayingOut() && !facts.otherFlightsInAir &&
+                      !facts.awardPlaying && s.GetPaymentsInAir() == 0);
             break;
         }
         case 11: s.EndLevel(); break;

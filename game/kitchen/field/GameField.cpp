@@ -279,16 +279,19 @@ void CGameField::UpdateLevelClock(float dt)
             m_idleTime = 0.0f;
         }
     }
-    // The end waits for the last customers, the panel, the coins and the
+    // The end waits for the last customers, the panel's cards to stand and
+    // the money to land (both the session's own), the other flights and the
     // last award; an order that can never be served still leaves once its
     // customer's grace time is over.
     KitchenSession::ViewFacts facts;
     facts.cards = ActiveOrderCount();
-    facts.panelIdle = m_panel.IsIdle();
     // The coins' flights are pictures of the session's payments, which it
     // counts itself; the others (a leaving card, a taken ingredient, a served
     // dish) are the field's, each until the frame after it lands.
     facts.otherFlightsInAir = Flights().FlyObjectCount() > m_coinPictures.size();
+    // The award text's end stays the view's: its animation's own frames
+    // decide it (and a newer award hurries it), which the clock's hold of
+    // the same length does not follow frame for frame.
     facts.awardPlaying = m_awardText && !m_awardText->IsFinished();
     m_session.Advance(dt, facts);
     const std::vector<KitchenEvent> events = m_session.TakeEvents();

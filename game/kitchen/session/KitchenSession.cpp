@@ -121,10 +121,10 @@ void KitchenSession::Advance(float dt, const ViewFacts& facts)
             m_orderBook.Close(CMoneyRank::ClosingSpeed(m_rank));
             Emit(KitchenEvent::Kind::OrdersClosed, m_rank, 0, CMoneyRank::ClosingSpeed(m_rank));
         }
-        // The end waits for the last customers, the panel, the money and
-        // the other flights in the air, and the last award.
+        // The end waits for the last customers, the panel's cards to stand,
+        // the money and the other flights in the air, and the last award.
         const bool inAir = facts.otherFlightsInAir || !m_payments.empty();
-        if (m_clock.MayEnd(facts.cards, facts.panelIdle, inAir, facts.awardPlaying))
+        if (m_clock.MayEnd(facts.cards, !m_orderBook.IsLayingOut(), inAir, facts.awardPlaying))
             EndLevel();
     }
     if (!m_ended)

@@ -60,15 +60,13 @@ struct KitchenEvent {
 
 class KitchenSession {
 public:
-    // What the view still knows that the level's end waits on: the cards on
-    // the panel (those being served and leaving too), whether the panel has
-    // stopped moving, whether a flight that pays nothing is in the air (a
-    // leaving card, a taken ingredient, a served dish; the payments are the
-    // session's own, GetPaymentsInAir) and whether an award text still
-    // plays.
+    // What the view still knows that the level's end waits on (the money in
+    // the air and the panel's layout are the session's own): the cards on
+    // the panel (those being served too), whether a flight that pays nothing
+    // is in the air (a leaving card, a taken ingredient, a served dish) and
+    // whether an award text still plays.
     struct ViewFacts {
         int cards = 0;
-        bool panelIdle = true;
         bool otherFlightsInAir = false;
         bool awardPlaying = false;
     };
@@ -122,9 +120,9 @@ public:
     void HoldClock(float ms);
     // A frame of play (a negative or not finite `dt` counts as none): the
     // clock runs (the hurry, the next customer due, the orders' closing),
-    // the level ends once the orders are closed, no payment is in the air
-    // and `facts` say everything else is done, and while it lasts the hint
-    // charge fills.
+    // the level ends once the orders are closed, no payment is in the air,
+    // the panel's cards stand (GetOrders().IsLayingOut()) and `facts` say
+    // everything else is done, and while it lasts the hint charge fills.
     void Advance(float dt, const ViewFacts& facts);
     // The level ends now (once): the final rank, the result written.
     void EndLevel();

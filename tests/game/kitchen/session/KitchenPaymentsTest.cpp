@@ -12,6 +12,8 @@
 #include "game/kitchen/session/KitchenSession.h"
 
 namespace {
+// Apart from the other files of the program, which is built as one unit.
+namespace kitchen_payments {
 
 using Kind = KitchenEvent::Kind;
 
@@ -282,4 +284,5 @@ TEST(KitchenPaymentsTest, OddWaitsFlightTimesFramesAndAmountsAreTakenSafely)
     EXPECT_EQ(session.GetRank(), 1);
 }
 
+}  // namespace kitchen_payments
 }  // namespace
