@@ -11,7 +11,10 @@
 // records (a record whose recipe the look-up does not know is refused),
 // their patience run, their grace drained after the closing, steps claimed
 // and done, bars, cards opened and lines shown, with ids that exist and ids
-// that do not.
+// that do not, and the panel's layout started and run. Payments are sent into the air with any amount, wait and
+// flight time, their frames run with any time and their landings credited
+// (or left for the next frame to credit): each is credited once, with its
+// own amount, and the level never ends while one is in the air.
 //
 // Input layout (each read past the end gives 0):
 //   byte   session: bit 0 bonus, bit 1 the catch game
@@ -31,6 +34,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/common/files/Recept.h"
@@ -166,22 +170,39 @@ struct KitchenShadow {
     bool ended = false;
     int endMoney = 0;
     LevelResult result;
+    // The amounts paid into the air and not credited yet.
+    std::vector<int> inAir;
 };
 
+// `crediting`: the command may credit payments that were in the air (each
+// money change is one of them, and each may bring its rank step).
 void CheckKitchen(const KitchenSession& s, const LevelData& level, KitchenShadow& shadow,
-                  const std::vector<KitchenEvent>& events, bool rankMayStart)
+                  const std::vector<KitchenEvent>& events, bool rankMayStart, bool crediting = false)
 {
     const CMoneyRank& rules = s.GetMoneyRank();
     const RankThresholds& thresholds = rules.GetThresholds();
     const bool last = rules.IsLastRestaurant();
     // The events, in order: each well formed and each in its turn.
     int rankSteps = 0;
+    int credits = 0;
     int rank = shadow.rank;
+    int money = s.GetMoney();
     for (const KitchenEvent& e : events) {
         switch (e.kind) {
         case KitchenEvent::Kind::MoneyChanged:
             // Money after the level's end still counts for the counter; the
             // result keeps what it wrote.
+            money = e.value;
+            if (crediting) {
+                // A payment that was in the air, credited once.
+                const auto paid = std::find(shadow.inAir.begin(), shadow.inAir.end(), e.amount);
+                CHECK(paid != shadow.inAir.end());
+                shadow.inAir.erase(paid);
+                CHECK(e.value ==
+                      static_cast<int>(static_cast<unsigned>(shadow.money) + static_cast<unsigned>(e.amount)));
+                shadow.money = e.value;
+                ++credits;
+            }
             break;
         case KitchenEvent::Kind::RankChanged:
             CHECK(!shadow.ended);
@@ -189,7 +210,7 @@ void CheckKitchen(const KitchenSession& s, const LevelData& level, KitchenShadow
             // One star a step, the money at the star's price; the seventh
             // restaurant steps from silver straight to the chef's hat.
             CHECK(rank >= 0 && rank < CMoneyRank::kGold);
-            CHECK(s.GetMoney() >= thresholds[static_cast<size_t>(std::clamp(rank, 0, 2))]);
+            CHECK(money >= thresholds[static_cast<size_t>(std::clamp(rank, 0, 2))]);
             CHECK(e.value == (last ? CMoneyRank::kChefsHat : rank + 1));
             CHECK(!last || rank == 2);
             rank = e.value;
@@ -221,7 +242,9 @@ void CheckKitchen(const KitchenSession& s, const LevelData& level, KitchenShadow
         default: CHECK(false);
         }
     }
-    CHECK(rankSteps <= 1);
+    CHECK(rankSteps <= std::max(1, credits));
+    // What is in the air: at least what is not credited yet.
+    CHECK(s.GetPaymentsInAir() >= static_cast<int>(shadow.inAir.size()));
     CHECK(s.IsEnded() == shadow.ended);
     // Money is the wrapping sum of what was paid.
     CHECK(s.GetMoney() == shadow.money);
@@ -329,7 +352,7 @@ void CheckOrders(const OrderBook& book, int released, const OrderEvents& events,
 // past the last among them), then the command and its arguments.
 void OrderCommand(Reader& in, OrderBook& book, const LevelData& level, int& released)
 {
-    const uint8_t op = in.Byte() % 12;
+    const uint8_t op = in.Byte() % 14;
     const int id = static_cast<int>(in.Byte() % (released + 2));
     OrderEvents events;
     switch (op) {
@@ -362,6 +385,23 @@ void OrderCommand(Reader& in, OrderBook& book, const LevelData& level, int& rele
     case 8: book.StartSteps(id); break;
     case 9: book.SetStepClaimed(id, in.Int()); break;
     case 10: events = book.SetStepDone(id, in.Int()); break;
+    case 12:
+        book.StartLayout();
+        CHECK(book.IsLayingOut() && book.GetLayoutTime() == 0.0f);
+        break;
+    case 13: {
+        // The panel's layout: its time runs up to its length and no
+        // further, and it ends once, in the frame that passes the length.
+        const bool was = book.IsLayingOut();
+        const float before = book.GetLayoutTime();
+        const bool ended = book.AdvanceLayout(in.Float());
+        const float length = book.GetLayoutMs();
+        CHECK(std::isfinite(length) && length >= 0.0f);
+        CHECK(Number(book.GetLayoutTime()) && book.GetLayoutTime() >= before && book.GetLayoutTime() <= length);
+        CHECK(!ended || (was && !book.IsLayingOut() && book.GetLayoutTime() == length));
+        CHECK(ended || book.IsLayingOut() == was);
+        break;
+    }
     default:
         if (in.Byte() & 1)
             book.AddClaimedStep(id);
@@ -381,8 +421,9 @@ void RunKitchen(Reader& in)
     KitchenShadow shadow;
     CheckKitchen(s, level, shadow, s.TakeEvents(), false);
     for (int n = 0; n < kMaxCommands && in.More(); ++n) {
-        const uint8_t op = in.Byte() % 13;
+        const uint8_t op = in.Byte() % 16;
         bool mayStart = false;
+        bool crediting = false;
         switch (op) {
         case 0:
             s.Start();
@@ -442,8 +483,10 @@ void RunKitchen(Reader& in)
             const uint8_t bits = in.Byte();
             KitchenSession::ViewFacts facts;
             facts.cards = (bits & 3) == 3 ? static_cast<int8_t>(in.Byte()) : bits & 3;
-            facts.panelIdle = !(bits & 4);
-            facts.flightsInAir = bits & 8;
+            // The panel's cards move again.
+            if (bits & 4)
+                s.GetOrders().StartLayout();
+            facts.otherFlightsInAir = bits & 8;
             facts.awardPlaying = bits & 16;
             const float hintBefore = s.GetHintCharge().GetMs();
             const bool wasEnded = s.IsEnded();
@@ -455,13 +498,46 @@ void RunKitchen(Reader& in)
                 CHECK(s.GetHintCharge().GetMs() >= hintBefore);
             }
             if (s.IsEnded() && !wasEnded)
-                CHECK(facts.cards == 0 && facts.panelIdle && !facts.flightsInAir && !facts.awardPlaying);
+                CHECK(facts.cards == 0 && !s.GetOrders().IsLayingOut() && !facts.otherFlightsInAir &&
+                      !facts.awardPlaying && s.GetPaymentsInAir() == 0);
             break;
         }
         case 11: s.EndLevel(); break;
+        case 13: {
+            // A payment leaves: what it keeps of its wait and flight time is
+            // a time the frames can run out (0 for what cannot).
+            const int amount = in.Int();
+            const float delayMs = in.Float();
+            const float flightMs = in.Float();
+            const int before = s.GetPaymentsInAir();
+            const KitchenSession::PaymentFlight kept = s.PayLater(amount, delayMs, flightMs);
+            for (const auto& [given, held] : {std::pair{delayMs, kept.delayMs}, std::pair{flightMs, kept.flightMs}}) {
+                CHECK(std::isfinite(held) && held >= 0.0f);
+                CHECK(held == (std::isfinite(given) && given > 0.0f ? given : 0.0f));
+            }
+            CHECK(s.GetPaymentsInAir() == before + 1);
+            shadow.inAir.push_back(amount);
+            break;
+        }
+        case 14: {
+            // A payments' frame: it may credit the landings left from the
+            // frame before.
+            const int before = s.GetPaymentsInAir();
+            s.AdvancePayments(in.Float());
+            CHECK(s.GetPaymentsInAir() <= before);
+            crediting = true;
+            break;
+        }
+        case 15: {
+            const bool landed = s.LandPayment();
+            if (!landed)
+                CHECK(s.TakeEvents().empty());
+            crediting = true;
+            break;
+        }
         default: OrderCommand(in, s.GetOrders(), level, released); break;
         }
-        CheckKitchen(s, level, shadow, s.TakeEvents(), mayStart);
+        CheckKitchen(s, level, shadow, s.TakeEvents(), mayStart, crediting);
     }
 }
 

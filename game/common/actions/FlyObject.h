@@ -33,6 +33,8 @@ public:
     void SetScaleLine(float from, float to);
 
     void SetDelay(float delayMs) { m_delay = delayMs; }
+    // The wait still left before the flight moves.
+    float GetDelay() const { return m_delay; }
     // The first attached object, or an empty holder when none is attached.
     GF::TAnimationPtr GetFirstTarget() const;
     FlyListeners& GetFlyListeners() { return m_flyListeners; }

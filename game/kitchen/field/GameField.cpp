@@ -52,7 +52,10 @@ GF::TPoint<float> Position(const GF::TAnimationPtr& animation)
 
 }  // namespace
 
-CGameField::CGameField(GF::THolder<GF::IScene> scene) : CGameFieldBase(std::move(scene)) {}
+CGameField::CGameField(GF::THolder<GF::IScene> scene) : CGameFieldBase(std::move(scene))
+{
+    m_coinLandedListener = GF::CreateDelegate(this, &CGameField::OnCoinLanded);
+}
 
 CGameField::~CGameField()
 {
@@ -153,6 +156,7 @@ void CGameField::Reset()
     m_plateHalted = false;
     m_highlight.Reset();
     m_levelComplete.Reset();
+    m_coinPictures.clear();
     m_inputState = InputState::Waiting;
     UpdateRankDisplay();
     SetProgressTime(0.0f);
@@ -275,13 +279,19 @@ void CGameField::UpdateLevelClock(float dt)
             m_idleTime = 0.0f;
         }
     }
-    // The end waits for the last customers, the panel, the coins and the
+    // The end waits for the last customers, the panel's cards to stand and
+    // the money to land (both the session's own), the other flights and the
     // last award; an order that can never be served still leaves once its
     // customer's grace time is over.
     KitchenSession::ViewFacts facts;
     facts.cards = ActiveOrderCount();
-    facts.panelIdle = m_panel.IsIdle();
-    facts.flightsInAir = Flights().HasFlyObjects();
+    // The coins' flights are pictures of the session's payments, which it
+    // counts itself; the others (a leaving card, a taken ingredient, a served
+    // dish) are the field's, each until the frame after it lands.
+    facts.otherFlightsInAir = Flights().FlyObjectCount() > m_coinPictures.size();
+    // The award text's end stays the view's: its animation's own frames
+    // decide it (and a newer award hurries it), which the clock's hold of
+    // the same length does not follow frame for frame.
     facts.awardPlaying = m_awardText && !m_awardText->IsFinished();
     m_session.Advance(dt, facts);
     const std::vector<KitchenEvent> events = m_session.TakeEvents();
@@ -366,6 +376,43 @@ void CGameField::CloseOrders()
 void CGameField::AddMoney(int amount)
 {
     m_session.AddMoney(amount);
+    ShowMoneyPaid();
+}
+
+void CGameField::FlyPayment(const GF::THolder<CFlyObject>& flight, int amount)
+{
+    if (!flight)
+        return;
+    const KitchenSession::PaymentFlight kept = m_session.PayLater(amount, flight->GetDelay(), flight->GetDuration());
+    flight->SetDelay(kept.delayMs);
+    flight->SetDuration(kept.flightMs);
+    flight->GetFlyListeners().Add(m_coinLandedListener);
+    m_coinPictures.push_back(flight);
+    Flights().AddFlyObject(flight);
+}
+
+void CGameField::UpdatePayments(float dt)
+{
+    // A picture that landed in the frame before leaves the flights in this
+    // frame's walk.
+    std::erase_if(m_coinPictures, [](const GF::THolder<CFlyObject>& flight) { return !flight->IsRunning(); });
+    // The money lands where the coins' flights would: before the flights
+    // move, one payment at a time, each shown before the next.
+    m_session.AdvancePayments(dt);
+    while (m_session.LandPayment())
+        ShowMoneyPaid();
+}
+
+void CGameField::OnCoinLanded(GF::THolder<CFlyObject> flight)
+{
+    if (!flight)
+        return;
+    flight->ReleaseStrategies();
+    flight->ClearAnimations(true);
+}
+
+void CGameField::ShowMoneyPaid()
+{
     HandleEvents();
     if (GetRank() >= CMoneyRank::kGold)
         return;

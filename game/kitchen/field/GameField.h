@@ -91,6 +91,13 @@ public:
     int GetRank() const override { return m_session.GetRank(); }
     const LevelResult& GetResult() const override { return m_session.GetResult(); }
     const ActionTimings& GetActionTimings() const override { return m_session.GetTimings().actions; }
+    // The session schedules the payment's credit (its wait and flight time,
+    // which the flight is given as the session keeps them); the flight is
+    // its coin's picture only, landing in the frame the money is credited.
+    void FlyPayment(const GF::THolder<CFlyObject>& flight, int amount) override;
+    // The session's payments: those due are credited, each shown as money
+    // paid (the counter's burst, a rank's award, the progress bar).
+    void UpdatePayments(float dt) override;
 
     // --- Level rules ---
 
@@ -162,6 +169,11 @@ private:
     // The level has ended: the cook leaves, the level-complete picture and
     // the wait before the level is over.
     void ShowLevelEnd();
+    // Shows money the session was paid: its events (the counter's burst, a
+    // rank's step and award), then the progress bar below gold.
+    void ShowMoneyPaid();
+    // A paying coin's picture has landed: it leaves the scene.
+    void OnCoinLanded(GF::THolder<CFlyObject> flight);
     void UpdateHintCharge(float dt);
     void UpdateHighlight(float dt);
     void UpdatePlateFog(float dt);
@@ -210,6 +222,11 @@ private:
     bool m_hintButtonEnabled = false;
     bool m_plateHalted = false;
     GF::TAnimationPtr m_levelComplete;
+    // The coins' pictures among the field's flights, until their flight
+    // leaves the flights (the frame after they land), so that the flights
+    // that pay nothing are known apart.
+    std::vector<GF::THolder<CFlyObject>> m_coinPictures;
+    GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_coinLandedListener;
     // The kitchen objects that some device hint explains (by their name, so
     // this holds for the level), in the order of m_kitchenObjects: the
     // object's index there and the hint records that name its device, in

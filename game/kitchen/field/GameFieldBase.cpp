@@ -70,6 +70,7 @@ void CGameFieldBase::OnHover(const GF::TPoint<float>&) {}
 void CGameFieldBase::OnHoverEnd(const GF::TPoint<float>&) {}
 void CGameFieldBase::OnOrderLost(const std::string&) {}
 void CGameFieldBase::AddServedDish(float, int) {}
+void CGameFieldBase::UpdatePayments(float) {}
 CReceptPanel* CGameFieldBase::GetOrderPanel()
 {
     return nullptr;
@@ -172,6 +173,7 @@ void CGameFieldBase::OnLevelComplete()
 
 void CGameFieldBase::Update(const float& dt)
 {
+    UpdatePayments(dt);
     m_flights.Update(dt);
     m_actions.Update(dt);
     UpdateHover(dt);
@@ -182,6 +184,7 @@ void CGameFieldBase::Update(const float& dt)
 
 void CGameFieldBase::UpdateIdle(const float& dt)
 {
+    UpdatePayments(dt);
     m_flights.Update(dt);
     UpdateMoneyCounter(dt);
     m_effects.Update(dt);

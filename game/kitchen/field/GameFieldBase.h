@@ -102,12 +102,16 @@ public:
     virtual void PrepareScene(const GF::TAnimationPtr& kitchenRoot);
     // Play suspended (true) or resumed (false); empty.
     virtual void StopPlay(bool paused);
-    // A frame while the level does not run: flying objects, money counter,
-    // effects and wall clock.
+    // A frame while the level does not run: payments, flying objects, money
+    // counter, effects and wall clock.
     virtual void UpdateIdle(const float& dt);
-    // A frame of play: flying objects, the action worker, the hover test,
-    // the money counter, effects and the wall clock.
+    // A frame of play: payments, flying objects, the action worker, the
+    // hover test, the money counter, effects and the wall clock.
     virtual void Update(const float& dt);
+    // The payments the level's rules keep in the air, each frame (idle ones
+    // too) just before the flying objects move; empty here, where a paying
+    // flight pays as it lands (AddPayingFlyObject).
+    virtual void UpdatePayments(float dt);
     // Keeps the display root, finds its objects (see the source for the
     // names) and the screen's "hint" control (disabled). `screen` may be
     // null (no hint button).
@@ -220,7 +224,8 @@ public:
     GF::THolder<GF::IScene> OrderScene() const override { return m_scene; }
     // The display's money counter "_dollar".
     bool MoneyCounterPosition(GF::TPoint<float>& at) const override;
-    // AddPayingFlyObject.
+    // AddPayingFlyObject (the restaurant field's session credits the amount
+    // instead, the flight its picture).
     void FlyPayment(const GF::THolder<CFlyObject>& flight, int amount) override { AddPayingFlyObject(flight, amount); }
     // AddMoney.
     void PayNow(int amount) override { AddMoney(amount); }

@@ -22,8 +22,10 @@ public:
     virtual GF::THolder<GF::IScene> OrderScene() const = 0;
     // Where the money counter stands; false when it is missing.
     virtual bool MoneyCounterPosition(GF::TPoint<float>& at) const = 0;
-    // Flies a coin or a patience part to the counter: `amount` is paid when
-    // it arrives.
+    // Flies a coin or a patience part to the counter: `amount` is paid in
+    // the frame it arrives. The flight's wait and time are the payment's;
+    // the host may set them to what it keeps (a negative or not finite one
+    // as 0) before the flight starts.
     virtual void FlyPayment(const GF::THolder<CFlyObject>& flight, int amount) = 0;
     // Pays `amount` at once (a coin that could not be made).
     virtual void PayNow(int amount) = 0;

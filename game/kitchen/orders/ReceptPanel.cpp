@@ -43,8 +43,6 @@ void CReceptPanel::Reset()
     m_orders.clear();
     m_selected.Reset();
     m_goldOnPanel = m_specialOnPanel = false;
-    m_state = State::Idle;
-    m_stateTime = 0.0f;
     m_host = nullptr;
     m_ownBook = RegistryBook();
     m_book = &m_ownBook;
@@ -81,7 +79,7 @@ void CReceptPanel::Select(const GF::THolder<CZacaz>& order)
 
 GF::THolder<CZacaz> CReceptPanel::HitTest(float x, float y) const
 {
-    if (!(x > kHitLeft) || m_state != State::Idle)
+    if (!(x > kHitLeft) || m_book->IsLayingOut())
         return {};
     for (const GF::THolder<CZacaz>& order : m_orders) {
         const GF::TAnimationPtr card = order->GetCard();
@@ -167,8 +165,7 @@ void CReceptPanel::OnFlyAwayFinished(GF::THolder<CFlyObject> flight)
 
 void CReceptPanel::StartLayout()
 {
-    m_stateTime = 0.0f;
-    m_state = State::Layout;
+    m_book->StartLayout();
     // Each card draws in its own band of layers, above the cards before it
     // in the column: a card moving over another covers it whole (its head,
     // list and texts), rather than the parts of both interleaving by their
@@ -183,7 +180,7 @@ void CReceptPanel::StartLayout()
 
 void CReceptPanel::Update(float dt)
 {
-    if (m_state == State::Layout)
+    if (m_book->IsLayingOut())
         UpdateLayout(dt);
     else
         UpdateIdle(dt);
@@ -191,17 +188,15 @@ void CReceptPanel::Update(float dt)
 
 void CReceptPanel::UpdateLayout(float dt)
 {
-    const float layoutMs = m_book->GetTimings().panelLayoutMs;
-    m_stateTime += dt;
-    if (m_stateTime > layoutMs) {
-        m_stateTime = layoutMs;
-        m_state = State::Idle;
+    if (m_book->AdvanceLayout(dt)) {
         // The hint that explains a newly arrived customer, at the newest
         // card.
         if (m_orders.size() > 1 && m_host && m_orders.back()->GetCard())
             m_host->NewCardShown(m_orders.back()->GetCard());
     }
-    const float step = m_stateTime == layoutMs ? 1.0f : std::min(1.0f, dt / (layoutMs - m_stateTime));
+    const float layoutMs = m_book->GetLayoutMs();
+    const float time = m_book->GetLayoutTime();
+    const float step = time == layoutMs ? 1.0f : std::min(1.0f, dt / (layoutMs - time));
     float y = kTopY;
     for (const GF::THolder<CZacaz>& order : m_orders) {
         if (const GF::TAnimationPtr card = order->GetCard()) {

@@ -8,10 +8,12 @@
 // rules and id, the panel its card), asks it for the selected order and
 // routes clicks right of x 640 to it (HitTest, Select). The panel keeps the
 // cards in arrival order with exactly the selected card open, lays them out
-// with a short eased movement after every change, runs every order's frame
-// in the book each frame (at the book's speed factor: the patience, the card,
-// then the grace time once the orders are closed), lets a customer the book
-// says is lost leave, and sends each leaving card flying off the screen.
+// with a short eased movement after every change (its time is the book's
+// layout, so that the level session knows when the cards stand), runs every
+// order's frame in the book each frame (at the book's speed factor: the
+// patience, the card, then the grace time once the orders are closed), lets
+// a customer the book says is lost leave, and sends each leaving card flying
+// off the screen.
 //
 // Depends on: CZacaz, the order book, the order host, the flying objects.
 #pragma once
@@ -96,9 +98,11 @@ public:
     // level played at the top rank).
     float GetSpeedFactor() const { return m_book->GetSpeedFactor(); }
 
-    bool IsIdle() const { return m_state == State::Idle; }
-    State GetState() const { return m_state; }
-    float GetStateTime() const { return m_stateTime; }
+    // The layout's state and time are the book's (its level session knows
+    // whether the cards stand).
+    bool IsIdle() const { return !m_book->IsLayingOut(); }
+    State GetState() const { return m_book->IsLayingOut() ? State::Layout : State::Idle; }
+    float GetStateTime() const { return m_book->GetLayoutTime(); }
     const std::list<GF::THolder<CZacaz>>& GetOrders() const { return m_orders; }
     size_t GetOrderCount() const { return m_orders.size(); }
     bool IsGoldOnPanel() const { return m_goldOnPanel; }
@@ -119,8 +123,6 @@ private:
     IOrderHost* m_host = nullptr;
     bool m_goldOnPanel = false;
     bool m_specialOnPanel = false;
-    float m_stateTime = 0.0f;
-    State m_state = State::Idle;
     GF::THolder<CZacaz> m_selected;
     std::list<GF::THolder<CZacaz>> m_orders;
     // Orders whose cards are flying off, by their flight; detached when it

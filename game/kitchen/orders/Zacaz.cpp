@@ -89,6 +89,14 @@ int RandomBelow(int n)
     return n > 0 ? GameRand() % n : 0;
 }
 
+// The bound of a random part of `ms` milliseconds, in whole ones: none for
+// a part below one or not finite, at most a billion (a draw below it).
+int RandomBound(float ms)
+{
+    constexpr float kMaxBound = 1e9f;
+    return std::isfinite(ms) && ms >= 1.0f ? static_cast<int>(std::min(ms, kMaxBound)) : 0;
+}
+
 // Free-fall gravity of a flight to the counter: (5 .. 9) / 10000.
 GF::TPoint<float> CoinGravity()
 {
@@ -527,7 +535,7 @@ void CZacaz::FlyToCounter(const GF::TAnimationPtr& object, int32_t amount, float
         GF::EngineLog("The money counter \"_dollar\" is missing; the payment flies to the corner");
     GF::THolder<CFlyObject> flight = CreateFlyObject();
     flight->SetDuration(m_timings.coinFlightMs +
-                        static_cast<float>(RandomBelow(static_cast<int>(m_timings.coinFlightSpreadMs))));
+                        static_cast<float>(RandomBelow(RandomBound(m_timings.coinFlightSpreadMs))));
     flight->SetDelay(delay);
     flight->SetFreeFall(Position(object), target, CoinGravity());
     if (turn) {

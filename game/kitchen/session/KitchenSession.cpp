@@ -121,9 +121,10 @@ void KitchenSession::Advance(float dt, const ViewFacts& facts)
             m_orderBook.Close(CMoneyRank::ClosingSpeed(m_rank));
             Emit(KitchenEvent::Kind::OrdersClosed, m_rank, 0, CMoneyRank::ClosingSpeed(m_rank));
         }
-        // The end waits for the last customers, the panel, the coins and the
-        // last award.
-        if (m_clock.MayEnd(facts.cards, facts.panelIdle, facts.flightsInAir, facts.awardPlaying))
+        // The end waits for the last customers, the panel's cards to stand,
+        // the money and the other flights in the air, and the last award.
+        const bool inAir = facts.otherFlightsInAir || !m_payments.empty();
+        if (m_clock.MayEnd(facts.cards, !m_orderBook.IsLayingOut(), inAir, facts.awardPlaying))
             EndLevel();
     }
     if (!m_ended)
@@ -147,4 +148,52 @@ void KitchenSession::EndLevel()
     m_result.rank = m_rank;
     m_result.hintsUsed = m_tally.GetHintsUsed();
     Emit(KitchenEvent::Kind::LevelEnded, m_rank);
+}
+
+// --- Payments in the air ---
+
+KitchenSession::PaymentFlight KitchenSession::PayLater(int amount, float delayMs, float flightMs)
+{
+    Payment payment;
+    payment.amount = amount;
+    payment.delayMs = Duration(delayMs);
+    payment.flightMs = Duration(flightMs);
+    m_payments.push_back(payment);
+    return {payment.delayMs, payment.flightMs};
+}
+
+void KitchenSession::AdvancePayments(float dt)
+{
+    dt = Duration(dt);
+    // Those that landed before leave now; money is never dropped with them.
+    while (LandPayment()) {
+    }
+    std::erase_if(m_payments, [](const Payment& payment) { return payment.landed; });
+    // The same steps and comparisons as a flight's frame: the landing is
+    // tested before the time moves, so a payment lands in the frame after
+    // its time has run out; while the wait lasts the time stands.
+    for (Payment& payment : m_payments) {
+        if (payment.timeMs >= payment.flightMs) {
+            payment.landed = true;
+            continue;
+        }
+        if (payment.delayMs > 0.0f) {
+            payment.delayMs -= dt;
+            continue;
+        }
+        payment.timeMs = payment.timeMs + dt;
+        if (payment.timeMs > payment.flightMs)
+            payment.timeMs = payment.flightMs;
+    }
+}
+
+bool KitchenSession::LandPayment()
+{
+    const auto next = std::find_if(m_payments.begin(), m_payments.end(),
+                                   [](const Payment& payment) { return payment.landed && !payment.credited; });
+    if (next == m_payments.end())
+        return false;
+    next->credited = true;
+    AddMoney(next->amount);
+    return true;
 }

@@ -5,16 +5,18 @@
 // rule among them), the customers' tally, the hint button's charge, the
 // release bookkeeping of the order records, the customers' orders (their
 // rules in an OrderBook: patience, grace, steps, readiness to serve and
-// payment), and the end of the level with the result it writes.
+// payment), the payments in the air until they are credited, and the end of
+// the level with the result it writes.
 //
 // The field is its view: it passes commands in (money paid, an order taken
 // for release and whether the panel took it, an order served, a dish paid,
-// a hint asked for and given, a frame of play with the facts only the view
-// still knows) and drains the events each command leaves (TakeEvents), which
-// it turns into pictures, sounds and the release of order cards. The order
-// panel that shows the orders works on the book (GetOrders): it releases each
-// order into it, and runs each order's frame there, order by order (see
-// OrderBook.h for why); the orders close with the level's time.
+// its coins' payments and their frames, a hint asked for and given, a frame
+// of play with the facts only the view still knows) and drains the events
+// each command leaves (TakeEvents), which it turns into pictures, sounds and
+// the release of order cards. The order panel that shows the orders works on
+// the book (GetOrders): it releases each order into it, and runs each
+// order's frame there, order by order (see OrderBook.h for why); the orders
+// close with the level's time.
 //
 // Depends on: the level rules (game/kitchen/rules), the order release, the
 // order book, the level record, the level result, the timings.
@@ -58,15 +60,22 @@ struct KitchenEvent {
 
 class KitchenSession {
 public:
-    // What the view still knows that the level's end waits on: the cards on
-    // the panel (those being served and leaving too), whether the panel has
-    // stopped moving, whether a paying flight is in the air and whether an
-    // award text still plays.
+    // What the view still knows that the level's end waits on (the money in
+    // the air and the panel's layout are the session's own): the cards on
+    // the panel (those being served too), whether a flight that pays nothing
+    // is in the air (a leaving card, a taken ingredient, a served dish) and
+    // whether an award text still plays.
     struct ViewFacts {
         int cards = 0;
-        bool panelIdle = true;
-        bool flightsInAir = false;
+        bool otherFlightsInAir = false;
         bool awardPlaying = false;
+    };
+
+    // A payment's wait before its flight and its flight time (ms), as the
+    // session keeps them.
+    struct PaymentFlight {
+        float delayMs = 0.0f;
+        float flightMs = 0.0f;
     };
 
     // An empty session: no level, no time, nothing released.
@@ -111,14 +120,48 @@ public:
     void HoldClock(float ms);
     // A frame of play (a negative or not finite `dt` counts as none): the
     // clock runs (the hurry, the next customer due, the orders' closing),
-    // the level ends once the orders are closed and `facts` say everything
-    // is done, and while it lasts the hint charge fills.
+    // the level ends once the orders are closed, no payment is in the air,
+    // the panel's cards stand (GetOrders().IsLayingOut()) and `facts` say
+    // everything else is done, and while it lasts the hint charge fills.
     void Advance(float dt, const ViewFacts& facts);
     // The level ends now (once): the final rank, the result written.
     void EndLevel();
 
     // The events since the last call, in order; the view handles each.
     std::vector<KitchenEvent> TakeEvents();
+
+    // --- Payments in the air ---
+    //
+    // A paid order's money reaches the counter as coins that fly there; each
+    // coin's amount is credited in the frame it lands. The session keeps the
+    // coins' flights (the field draws each as a picture of the same wait and
+    // time), so that it knows itself when money arrives and whether any is
+    // still on its way.
+
+    // A payment of `amount` leaves an order now: it waits `delayMs`, then
+    // flies for `flightMs` (each negative or not finite taken as 0) and is
+    // credited in the frame it lands. Answers the wait and the flight time
+    // kept, which the coin's picture is given.
+    PaymentFlight PayLater(int amount, float delayMs, float flightMs);
+    // The payments' frame (a negative or not finite `dt` counts as none),
+    // run where the field's flights run, before them: a payment that landed
+    // in an earlier frame is gone (credited first if LandPayment was not
+    // asked); one whose flight time has run out lands now, to be credited
+    // by LandPayment; the others go on: a waiting one waits `dt` less (the
+    // frame its wait runs out does not move it yet), a flying one flies `dt`
+    // further, up to its flight time. (A flight's own frame, step for step,
+    // so that picture and money land together.)
+    void AdvancePayments(float dt);
+    // Credits the next payment that landed in this frame, in the order they
+    // were paid (AddMoney: the money, then a rank step, in the events);
+    // false when none is left. The view shows each credit before it asks for
+    // the next, as it would a coin's landing.
+    bool LandPayment();
+    // The payments not gone yet: waiting, flying, or landed in this frame
+    // (until the next AdvancePayments, as a landed flight stays among the
+    // field's flights until its next frame). The level does not end while
+    // there is one.
+    int GetPaymentsInAir() const { return static_cast<int>(m_payments.size()); }
 
     // --- State ---
 
@@ -163,4 +206,15 @@ private:
     LevelResult m_result;
     OrderBook m_orderBook;
     std::vector<KitchenEvent> m_events;
+
+    // A payment in the air, in the order paid.
+    struct Payment {
+        int amount = 0;
+        float delayMs = 0.0f;
+        float flightMs = 0.0f;
+        float timeMs = 0.0f;
+        bool landed = false;
+        bool credited = false;
+    };
+    std::vector<Payment> m_payments;
 };

@@ -159,3 +159,29 @@ OrderPayment OrderBook::Payment(int id) const
     const Entry* entry = At(id);
     return entry ? entry->rules.ComputePayment(m_levelNumber) : OrderPayment{};
 }
+
+// --- The panel's layout ---
+
+void OrderBook::StartLayout()
+{
+    m_layingOut = true;
+    m_layoutTime = 0.0f;
+}
+
+float OrderBook::GetLayoutMs() const
+{
+    return Duration(m_timings.panelLayoutMs);
+}
+
+bool OrderBook::AdvanceLayout(float dt)
+{
+    if (!m_layingOut)
+        return false;
+    const float layoutMs = GetLayoutMs();
+    m_layoutTime += Duration(dt);
+    if (!(m_layoutTime > layoutMs))
+        return false;
+    m_layoutTime = layoutMs;
+    m_layingOut = false;
+    return true;
+}

@@ -130,6 +130,27 @@ public:
     // What the order pays served now, at the book's level number.
     OrderPayment Payment(int id) const;
 
+    // --- The panel's layout ---
+    //
+    // After a change (a card came or left, one opened or closed) the
+    // panel's cards move to their places in `panelLayoutMs`; the panel takes
+    // no click meanwhile and the level does not end. The panel runs the
+    // layout's frames here, so that the session knows itself when the cards
+    // stand.
+
+    // The cards start moving (again, from the start).
+    void StartLayout();
+    // A frame of the layout (a negative or not finite frame counts as
+    // none): its time runs, up to its length; true in the frame it has
+    // passed its length, when the cards stand again.
+    bool AdvanceLayout(float dt);
+    bool IsLayingOut() const { return m_layingOut; }
+    // The layout's time so far (its length once it has ended).
+    float GetLayoutTime() const { return m_layoutTime; }
+    // The layout's length: `panelLayoutMs` (0 for a negative or not finite
+    // one, which ends at the first frame that has time).
+    float GetLayoutMs() const;
+
 private:
     struct Entry {
         COrderRules rules;
@@ -144,4 +165,6 @@ private:
     bool m_closed = false;
     float m_speed = 1.0f;
     std::vector<Entry> m_orders;
+    bool m_layingOut = false;
+    float m_layoutTime = 0.0f;
 };

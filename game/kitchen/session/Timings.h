@@ -40,8 +40,8 @@ struct OrderTimings {
     // for it.
     float cardFlyAwayMs = 300.0f;
     // A paid coin flies to the money counter in this time plus a random
-    // part below `coinFlightSpreadMs` (drawn per coin); the money is
-    // credited as it lands.
+    // part below `coinFlightSpreadMs` (drawn per coin); the session credits
+    // its money in the frame it lands.
     float coinFlightMs = 1000.0f;
     float coinFlightSpreadMs = 1000.0f;
     // The tip's coins leave one after another, this far apart.

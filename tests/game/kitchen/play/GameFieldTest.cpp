@@ -322,6 +322,36 @@ TEST_F(GameFieldTest, ServingAnOrderPaysItsBaseAndTipWhenTheCoinsLand)
     ASSERT_TRUE(PlayUntil([&] { return m_game->GetPanel().GetOrderCount() == 1; }, 50));
 }
 
+// A paid order's coins are its level session's payments: each flies as a
+// picture among the field's flights and is credited in the frame it lands,
+// not as it leaves; the payments the session counts in the air are coins
+// still among the flights.
+TEST_F(GameFieldTest, APaidOrdersCoinsAreTheSessionsPaymentsCreditedAsEachLands)
+{
+    StartPlaying();
+    const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
+    ASSERT_TRUE(order);
+    ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
+    ASSERT_TRUE(PlayUntil([&] { return order->IsPaid(); }));
+    const OrderPayment payment = order->Rules().ComputePayment(1);
+    const KitchenSession& session = m_game->GetSession();
+    EXPECT_GE(session.GetPaymentsInAir(), CZacaz::kCoinCount);
+    EXPECT_EQ(m_game->GetMoney(), 0) << "nothing is credited as the coins leave";
+    int money = 0;
+    int credits = 0;
+    for (int frame = 0; frame < 200 && session.GetPaymentsInAir() > 0; ++frame) {
+        Play(1);
+        EXPECT_LE(static_cast<size_t>(session.GetPaymentsInAir()), m_game->Flights().FlyObjectCount());
+        if (m_game->GetMoney() != money) {
+            money = m_game->GetMoney();
+            ++credits;
+        }
+    }
+    EXPECT_EQ(session.GetPaymentsInAir(), 0);
+    EXPECT_EQ(money, payment.base + payment.tip);
+    EXPECT_GE(credits, 2) << "credited coin by coin, as they land over a second";
+}
+
 // The served dish rests in its card's recipe place from the end of its
 // flight until the card leaves. Each frame looked at is drawn twice, with
 // the dish and without it, so that what differs is the dish alone: it is

@@ -292,7 +292,10 @@ TEST(KitchenSessionTest, TheOrdersCloseOnceAndTheLevelEndsOnlyWhenTheViewIsDone)
     for (const auto& c : cases) {
         KitchenSession session(Level(), 2);
         PlayFor(session, kLevelMs - 20.0f, 1);
-        KitchenSession::ViewFacts facts{c.cards, c.panelIdle, c.flights, c.award};
+        // The panel's cards move: the book's layout runs.
+        if (!c.panelIdle)
+            session.GetOrders().StartLayout();
+        KitchenSession::ViewFacts facts{c.cards, c.flights, c.award};
         const float charge = session.GetHintCharge().GetMs();
         session.Advance(20.0f, facts);
         std::vector<KitchenEvent> events = session.TakeEvents();
@@ -306,6 +309,7 @@ TEST(KitchenSessionTest, TheOrdersCloseOnceAndTheLevelEndsOnlyWhenTheViewIsDone)
         events = session.TakeEvents();
         EXPECT_FALSE(Has(events, Kind::OrdersClosed)) << "the orders close once";
         if (!c.ends) {
+            session.GetOrders().AdvanceLayout(session.GetTimings().orders.panelLayoutMs + 1.0f);
             session.Advance(20.0f, KitchenSession::ViewFacts{});
             EXPECT_EQ(Kinds(session.TakeEvents()), std::vector<Kind>{Kind::LevelEnded}) << "once the view is done";
         }

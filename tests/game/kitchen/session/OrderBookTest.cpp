@@ -256,7 +256,7 @@ TEST(OrderBookTest, TheClosingSetsTheSpeedTheSessionGivesAtItsRank)
         session.AddMoney(0);
         EXPECT_FALSE(session.GetOrders().IsClosed());
         for (int frame = 0; frame < 60; ++frame)
-            session.Advance(20.0f, KitchenSession::ViewFacts{1, true, false, false});
+            session.Advance(20.0f, KitchenSession::ViewFacts{1, false, false});
         EXPECT_TRUE(session.GetOrders().IsClosed()) << money;
         EXPECT_EQ(session.GetOrders().GetSpeedFactor(), money >= 300 ? CMoneyRank::kGoldClosingSpeed : 1.0f) << money;
     }
@@ -335,6 +335,52 @@ TEST(OrderBookTest, APaymentIsPricedAtTheBooksLevelAndTippedByThePatienceLeft)
         EXPECT_EQ(pay.tip, c.tip) << c.what;
     }
     EXPECT_EQ(OrderBook(Recipes(), 1).Payment(1).base, 0) << "no such order";
+}
+
+TEST(OrderBookTest, ThePanelsLayoutEndsInTheFrameItsTimePassesItsLengthAndAnOddLengthEndsAtOnce)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        float layoutMs;
+        float dt;
+        int frames;
+    } cases[] = {
+        // Fifteen frames reach 300 ms; the layout ends once it is passed.
+        {300.0f, 20.0f, 16}, {300.0f, 40.0f, 8}, {300.0f, 7.0f, 43}, {0.0f, 20.0f, 1},
+        {-5.0f, 20.0f, 1},   {kNaN, 20.0f, 1},   {kInf, 20.0f, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.layoutMs << " ms in frames of " << c.dt);
+        OrderTimings timings;
+        timings.panelLayoutMs = c.layoutMs;
+        OrderBook book(Recipes(), 1, timings);
+        EXPECT_FALSE(book.IsLayingOut());
+        EXPECT_FALSE(book.AdvanceLayout(c.dt)) << "no layout to end";
+        book.StartLayout();
+        int frame = 0;
+        bool ended = false;
+        while (!ended && frame < 100) {
+            ++frame;
+            ended = book.AdvanceLayout(c.dt);
+            EXPECT_EQ(book.IsLayingOut(), !ended);
+        }
+        EXPECT_EQ(frame, c.frames);
+        EXPECT_EQ(book.GetLayoutTime(), book.GetLayoutMs()) << "the cards stand at their places";
+        EXPECT_FALSE(book.AdvanceLayout(c.dt)) << "it ends once";
+    }
+    // Frames that are not sane move nothing; a change starts it over.
+    OrderBook book(Recipes(), 1);
+    book.StartLayout();
+    for (const float dt : {kNaN, -20.0f, kInf, -kInf, 0.0f})
+        EXPECT_FALSE(book.AdvanceLayout(dt)) << dt;
+    EXPECT_EQ(book.GetLayoutTime(), 0.0f);
+    EXPECT_FALSE(book.AdvanceLayout(200.0f));
+    book.StartLayout();
+    EXPECT_EQ(book.GetLayoutTime(), 0.0f);
+    for (int frame = 0; frame < 15; ++frame)
+        EXPECT_FALSE(book.AdvanceLayout(20.0f)) << frame;
+    EXPECT_TRUE(book.AdvanceLayout(20.0f));
 }
 
 }  // namespace order_book
