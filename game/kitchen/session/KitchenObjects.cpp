@@ -53,7 +53,9 @@ void KitchenObjects::SetUsable(int index, bool usable)
 
 void KitchenObjects::SetDeviceState(int index, DeviceState state)
 {
-    if (Object* object = At(index)) {
+    Object* object = At(index);
+    // Only a device works; anything else is off.
+    if (object && (state == DeviceState::Off || IsDevice(object->kind))) {
         object->device = state;
         object->usable = state != DeviceState::Working;
     }

@@ -116,6 +116,7 @@ public:
     void SetActive(int index, bool active);
     void SetUsable(int index, bool usable);
     // The device shows `state`: Working holds it, Off frees it (usable).
+    // Anything but a device is never working (Working changes nothing).
     void SetDeviceState(int index, DeviceState state);
     // The cook takes the store's ingredient: it is hidden and away
     // restocking until the reveal. False for anything but a store.

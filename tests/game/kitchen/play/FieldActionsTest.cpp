@@ -338,6 +338,7 @@ TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
     EXPECT_TRUE(get.IsFinished());
     ASSERT_EQ(m_game->Actions().ParallelCount(), parallel + 1);
 
+    const int struck = order->GetTabsStruck();
     CWorkObjectAction work(m_game->ActionParts(), pan, order, 1);
     work.Start();
     EXPECT_FLOAT_EQ(work.GetDuration(), 4000.0f);
@@ -355,6 +356,8 @@ TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
     EXPECT_FALSE(order->Rules().IsBusy());
     EXPECT_TRUE(order->Rules().IsStepFlagSet(1));
     EXPECT_EQ(order->Rules().GetStepsDone(), 2);
+    // The card shows the step done: the device's group of steps is struck.
+    EXPECT_EQ(order->GetTabsStruck(), struck + 1);
     EXPECT_EQ(m_game->GetCook()->GetState(), CPers::State::Idle);
 }
 

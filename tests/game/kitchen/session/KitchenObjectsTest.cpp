@@ -29,8 +29,8 @@ GF::THolder<CRecept> Dish(const std::string& name, int panMs)
 {
     GF::THolder<CRecept> recept(new CRecept());
     recept->name = name;
-    for (const auto& [object, work] : std::vector<std::pair<std::string, int>>{
-             {"tomato", 0}, {"saucepan", panMs}, {"cheese", 0}, {"oven", 2000}}) {
+    for (const auto& [object, work] :
+         std::vector<std::pair<std::string, int>>{{"tomato", 0}, {"saucepan", panMs}, {"cheese", 0}, {"oven", 2000}}) {
         RecipeIngredient step;
         step.objectName = object;
         step.workTime = work;
@@ -210,6 +210,12 @@ TEST(KitchenObjectsTest, ClicksClaimAndFreeAnObjectAndTheDeviceStateDecidesItsUs
     objects.SetUsable(kSaucepan, false);
     objects.SetDeviceState(kSaucepan, DeviceState::Off);
     EXPECT_TRUE(objects.IsClickable(kSaucepan));
+    // Only a device works: a store or a prop told so stays off and free.
+    for (const int other : {kTomato, kPlant}) {
+        objects.SetDeviceState(other, DeviceState::Working);
+        EXPECT_EQ(objects.Find(other)->device, DeviceState::Off) << kNames[other];
+        EXPECT_TRUE(objects.IsClickable(other)) << kNames[other];
+    }
 }
 
 // The work ends in the frame its time runs past the step's work time: a
@@ -222,12 +228,12 @@ TEST(KitchenObjectsTest, AWorkEndsOneFramePastItsTimeAndMarksTheStepDone)
         int frames;
     };
     const Case cases[] = {
-        {"dish", 20.0f, 51},       // 1000 ms: 50 frames reach it, the 51st passes it
-        {"dish", 40.0f, 26},       // 25 frames reach it
-        {"dish", 30.0f, 34},       // 33 frames stay short of it
-        {"dish", 2000.0f, 1},      // one long frame
-        {"dish_4000", 20.0f, 201}, // the carbonara's saucepan
-        {"quick", 20.0f, 1},       // a step of no time ends in its first frame
+        {"dish", 20.0f, 51},        // 1000 ms: 50 frames reach it, the 51st passes it
+        {"dish", 40.0f, 26},        // 25 frames reach it
+        {"dish", 30.0f, 34},        // 33 frames stay short of it
+        {"dish", 2000.0f, 1},       // one long frame
+        {"dish_4000", 20.0f, 201},  // the carbonara's saucepan
+        {"quick", 20.0f, 1},        // a step of no time ends in its first frame
     };
     for (const Case& c : cases) {
         KitchenSession s = Session();
