@@ -5,16 +5,20 @@
 // eight order records, each number read with bounds, within what the level
 // reader accepts) and then commands with their arguments, in any order and
 // with any values (negative, huge, not finite). After each command the
-// session is checked against what its rules promise; a broken promise
-// traps, so the fuzzer keeps the input. The restaurant level's orders are
-// driven through the session's order book too: released from the level's
-// records (a record whose recipe the look-up does not know is refused),
-// their patience run, their grace drained after the closing, steps claimed
-// and done, bars, cards opened and lines shown, with ids that exist and ids
-// that do not, and the panel's layout started and run. Payments are sent into the air with any amount, wait and
-// flight time, their frames run with any time and their landings credited
-// (or left for the next frame to credit): each is credited once, with its
-// own amount, and the level never ends while one is in the air.
+// session is checked against what its rules promise; a broken promise traps,
+// so the fuzzer keeps the input. The restaurant level's orders are driven
+// through the session's order book too: released from the level's records (a
+// record whose recipe the look-up does not know is refused), their patience
+// run, their grace drained after the closing, steps claimed and done, bars,
+// cards opened and lines shown, with ids that exist and ids that do not, and
+// the panel's layout started and run. Payments are sent into the air with any
+// amount, wait and flight time, their frames run with any time and their
+// landings credited (or left for the next frame to credit): each is credited
+// once, with its own amount, and the level never ends while one is in the air.
+// Its kitchen objects (a store, a standing device, a device and a prop,
+// whatever the input) are driven too: shown and hidden, claimed, taken,
+// devices started on orders' steps and their work run with any frames, with or
+// without the book, on indices and works that exist and that do not.
 //
 // Input layout (each read past the end gives 0):
 //   byte   session: bit 0 bonus, bit 1 the catch game
@@ -24,7 +28,8 @@
 //   byte   order records (0 .. 8), each: kind byte, patience byte
 //   then commands: an operation byte and its arguments, to the end.
 // The recipes: "recipe_<i>" has i % 6 steps (every third one a device's),
-// a special price of 37 * i; "recipe_7" is unknown.
+// a special price of 37 * i; "recipe_7" is unknown. The steps name the
+// objects "object_0" .. "object_2".
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -412,16 +417,151 @@ void OrderCommand(Reader& in, OrderBook& book, const LevelData& level, int& rele
     CheckOrders(book, released, events, id);
 }
 
+// The level's kitchen objects, whatever the input: their names and kinds.
+const char* const kObjectNames[] = {"object_0", "object_1", "object_2", "prop"};
+
+KitchenObjects::Kind FuzzKind(const std::string& name)
+{
+    if (name == "object_0")
+        return KitchenObjects::Kind::Store;
+    if (name == "object_1")
+        return KitchenObjects::Kind::StandingDevice;
+    if (name == "object_2")
+        return KitchenObjects::Kind::Device;
+    return KitchenObjects::Kind::Prop;
+}
+
+// What the kitchen promises after any command.
+void CheckObjects(const KitchenObjects& objects, const OrderBook& book, int released)
+{
+    CHECK(objects.Count() == 4);
+    for (int i = 0; i < objects.Count(); ++i) {
+        const KitchenObjects::Object* object = objects.Find(i);
+        CHECK(object && object->name == kObjectNames[i] && object->kind == FuzzKind(object->name));
+        // Only a store restocks, and it is hidden meanwhile.
+        CHECK(!object->restocking || (object->kind == KitchenObjects::Kind::Store && !object->active));
+        // Only a device works. (A working device is held as it starts, but a
+        // second take queued for it frees it, as the field has always done.)
+        CHECK(object->device == KitchenObjects::DeviceState::Off || KitchenObjects::IsDevice(object->kind));
+        CHECK(objects.IsClickable(i) == (object->active && object->usable));
+    }
+    for (int index : {-1, 4})
+        CHECK(!objects.Find(index) && !objects.IsClickable(index));
+    int last = 0;
+    for (const KitchenObjects::Work& work : objects.GetWorks()) {
+        CHECK(work.id > last);
+        last = work.id;
+        CHECK(objects.FindWork(work.id) == &work);
+        const KitchenObjects::Object* object = objects.Find(work.object);
+        CHECK(object && KitchenObjects::IsDevice(object->kind));
+        CHECK(work.order >= 1 && work.order <= released && book.Find(work.order));
+        CHECK(work.slot >= 0 && work.slot < book.Find(work.order)->GetStepCount());
+        CHECK(Number(work.elapsed) && work.elapsed >= 0.0f);
+    }
+}
+
+// A command to the kitchen objects: an index near the objects (one before
+// and one past them), then the command and its arguments. `works` keeps
+// the ids of the works started.
+void ObjectCommand(Reader& in, KitchenObjects& objects, OrderBook& book, int released, std::vector<int>& works)
+{
+    const uint8_t op = in.Byte() % 6;
+    const int index = static_cast<int>(in.Byte() % (objects.Count() + 2)) - 1;
+    const KitchenObjects::Object* object = objects.Find(index);
+    switch (op) {
+    case 0: objects.SetActive(index, in.Byte() & 1); break;
+    case 1: objects.SetUsable(index, in.Byte() & 1); break;
+    case 2:
+        objects.SetDeviceState(index,
+                               in.Byte() & 1 ? KitchenObjects::DeviceState::Working : KitchenObjects::DeviceState::Off);
+        break;
+    case 3: {
+        const bool taken = objects.Take(index);
+        CHECK(taken == (object && object->kind == KitchenObjects::Kind::Store));
+        if (taken)
+            CHECK(object->restocking && !object->active);
+        break;
+    }
+    case 4: {
+        const int id = static_cast<int>(in.Byte() % (released + 2));
+        const int slot = in.Int();
+        const COrderRules* rules = book.Find(id);
+        if (!rules)
+            break;
+        const size_t before = objects.GetWorks().size();
+        const KitchenObjects::Events events = objects.StartWork(index, id, slot, *rules);
+        const bool may = object && KitchenObjects::IsDevice(object->kind) && slot >= 0 && slot < rules->GetStepCount();
+        CHECK(events.size() == (may ? 1u : 0u));
+        CHECK(objects.GetWorks().size() == before + events.size());
+        for (const KitchenObjectEvent& e : events) {
+            CHECK(e.kind == KitchenObjectEvent::Kind::DeviceStarted);
+            CHECK(e.object == index && e.order == id && e.slot == slot);
+            CHECK(e.duration == static_cast<float>(rules->GetIngredient(slot).workTime));
+            CHECK(object->device == KitchenObjects::DeviceState::Working && !object->usable);
+            works.push_back(e.work);
+        }
+        break;
+    }
+    default: {
+        // One of the works started (or one before the first, or past the
+        // last), a frame of any length, the book or none.
+        int work = in.Int();
+        if (!works.empty() && (in.Byte() & 1))
+            work = works[in.Byte() % works.size()];
+        const float dt = in.Float();
+        const bool withBook = in.Byte() & 1;
+        const KitchenObjects::Work* running = objects.FindWork(work);
+        const KitchenObjects::Work before = running ? *running : KitchenObjects::Work();
+        const int doneBefore = running ? book.Find(before.order)->GetStepsDone() : 0;
+        const bool active = running && book.IsActive(before.order);
+        const KitchenObjects::Events events = objects.AdvanceWork(work, dt, withBook ? &book : nullptr);
+        if (!running) {
+            CHECK(events.empty());
+            break;
+        }
+        CHECK(events.size() <= 1);
+        const bool gone = !withBook || !active;
+        if (events.empty()) {
+            // Still running: the order is there and the time not past.
+            CHECK(!gone);
+            const KitchenObjects::Work* now = objects.FindWork(work);
+            CHECK(now && !(now->elapsed > now->duration) && now->elapsed >= before.elapsed);
+            CHECK(book.Find(before.order)->GetStepsDone() == doneBefore);
+            break;
+        }
+        const KitchenObjectEvent& e = events.front();
+        CHECK(e.kind == KitchenObjectEvent::Kind::DeviceFinished);
+        CHECK(e.work == work && e.object == before.object && e.order == before.order && e.slot == before.slot);
+        CHECK(e.delivered == !gone);
+        CHECK(!objects.FindWork(work));
+        const KitchenObjects::Object* device = objects.Find(e.object);
+        CHECK(device->device == KitchenObjects::DeviceState::Off && device->usable);
+        // An order gone gets nothing; one still there gets its step once.
+        const int doneAfter = book.Find(before.order)->GetStepsDone();
+        CHECK(gone ? doneAfter == doneBefore : doneAfter - doneBefore == static_cast<int>(e.orderEvents.size()));
+        CHECK(e.orderEvents.size() <= 1);
+        break;
+    }
+    }
+    CheckObjects(objects, book, released);
+}
+
 void RunKitchen(Reader& in)
 {
     const int levelNumber = in.Byte() % 52;
-    const LevelData level = ReadLevel(in);
-    KitchenSession s(level, levelNumber, Timings{}, FuzzRecipe);
+    LevelData level = ReadLevel(in);
+    for (const char* name : kObjectNames) {
+        ObjectRecord record;
+        record.name = name;
+        level.objects.push_back(record);
+    }
+    KitchenSession s(level, levelNumber, Timings{}, FuzzRecipe, FuzzKind);
     int released = 0;
+    std::vector<int> works;
     KitchenShadow shadow;
     CheckKitchen(s, level, shadow, s.TakeEvents(), false);
     for (int n = 0; n < kMaxCommands && in.More(); ++n) {
-        const uint8_t op = in.Byte() % 16;
+        const uint8_t op = in.Byte() % 17;
         bool mayStart = false;
         bool crediting = false;
         switch (op) {
@@ -535,6 +675,7 @@ void RunKitchen(Reader& in)
             crediting = true;
             break;
         }
+        case 16: ObjectCommand(in, s.GetObjects(), s.GetOrders(), released, works); break;
         default: OrderCommand(in, s.GetOrders(), level, released); break;
         }
         CheckKitchen(s, level, shadow, s.TakeEvents(), mayStart, crediting);

@@ -1,9 +1,10 @@
 // IActionOutcomes: what the cook's actions tell the level when one of its
-// rules is met (a step of an order done, a served dish paid, a served card
-// to leave the panel) and the two things they ask of it (the device a
-// thrown ingredient aims at, whether an order is still the level's). The
-// field implements it and gives it to the actions it makes (ActionContext in
-// FieldActions.h); a test may give its own to see what an action decided.
+// rules is met (a taken ingredient's step done, a served dish paid, a
+// served card to leave the panel) and what they ask of it (the device a
+// thrown ingredient aims at). A device's work is the kitchen model's
+// (KitchenObjects), which marks its step done itself. The field implements
+// it and gives it to the actions it makes (ActionContext in FieldActions.h);
+// a test may give its own to see what an action decided.
 //
 // Depends on: nothing but the holder.
 #pragma once
@@ -24,11 +25,7 @@ public:
     // aims at (the device of the order's current step); empty: none, the
     // ingredient flies to the plate.
     virtual GF::THolder<CCookObject> StepDevice(const std::string& name) = 0;
-    // Whether `order` has left the level (it is no longer on the panel): a
-    // device working for it stops and gives it nothing.
-    virtual bool OrderLeft(const GF::THolder<CZacaz>& order) = 0;
-    // Step `slot` of `order` is done: its taken ingredient landed, or its
-    // device finished.
+    // Step `slot` of `order` is done: its taken ingredient landed.
     virtual void StepDone(const GF::THolder<CZacaz>& order, int slot) = 0;
     // The served dish of `order`, made by `recept`, reached the order's
     // card: the order is paid.

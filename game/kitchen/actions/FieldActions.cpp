@@ -184,8 +184,7 @@ void CGetObjectAction::Start()
         return;
     }
     m_object->SetUsable(true);
-    const GF::THolder<CObjectDescript>& descript = m_object->GetDescript();
-    if (descript && descript->deviceKind != CObjectDescript::kIngredientStore) {
+    if (KitchenObjects::IsDevice(m_object->GetKind())) {
         if (m_parts.actions)
             m_parts.actions->AddParallelAction(CreateWorkObjectAction(m_parts, m_object, m_order, m_slot));
         m_finished = true;
@@ -258,39 +257,37 @@ void CGetObjectAction::Update(const float&)
 
 CWorkObjectAction::CWorkObjectAction(const ActionContext& parts, const GF::THolder<CCookObject>& object,
                                      const GF::THolder<CZacaz>& order, int slot)
-    : m_cook(parts.cook),
-      m_effects(parts.effects),
-      m_outcomes(parts.outcomes),
-      m_slot(slot),
-      m_object(object),
-      m_order(order)
+    : m_cook(parts.cook), m_effects(parts.effects), m_slot(slot), m_object(object), m_order(order)
 {
-}
-
-bool CWorkObjectAction::OrderGone() const
-{
-    if (!m_order || m_order->IsDetached())
-        return true;
-    return m_outcomes && m_outcomes->OrderLeft(m_order);
 }
 
 void CWorkObjectAction::Start()
 {
-    if (!m_object || !m_order || m_slot < 0 || m_slot >= m_order->Rules().GetStepCount()) {
+    if (!m_object || !m_order) {
         m_finished = true;
         return;
     }
+    // The work is the kitchen's: the device's state and its time run in the
+    // model the object shows, for the order the card holds.
+    const KitchenObjects::Events started =
+        m_object->GetStates().StartWork(m_object->GetIndex(), m_order->GetId(), m_slot, m_order->Rules());
+    if (started.empty()) {
+        m_finished = true;
+        return;
+    }
+    m_work = started.front().work;
+    m_duration = started.front().duration;
+    m_standing = m_object->GetKind() == KitchenObjects::Kind::StandingDevice;
     const GF::THolder<CObjectDescript>& descript = m_object->GetDescript();
     const std::string sound = descript ? descript->soundName : std::string();
     if (!sound.empty())
         PlaySound(FieldActions::StartSoundName(m_object->GetName(), sound), 1);
     m_soundTimer = 0.0f;
     m_order->ShowStepIcon(true, m_slot);
-    m_object->SetDeviceState(CCookObject::DeviceState::Working);
-    if (descript && descript->deviceKind == CObjectDescript::kStandingDevice && m_cook)
+    m_object->ShowDeviceState();
+    if (m_standing && m_cook)
         m_cook->Stand(CPers::kWork);
     const RecipeIngredient& step = m_order->Rules().GetIngredient(m_slot);
-    m_duration = static_cast<float>(step.workTime);
     // One path at a time: its room serves every device start.
     static std::string effect;
     FieldActions::DeviceEffectPath(m_object->GetName(), step.effectName, effect);
@@ -302,12 +299,32 @@ void CWorkObjectAction::Start()
     }
 }
 
+float CWorkObjectAction::GetElapsed() const
+{
+    const KitchenObjects::Work* work = m_object ? m_object->GetStates().FindWork(m_work) : nullptr;
+    return work ? work->elapsed : 0.0f;
+}
+
 void CWorkObjectAction::Update(const float& dt)
 {
-    m_elapsed += dt;
     m_soundTimer += dt;
-    const bool gone = OrderGone();
-    if (!gone)
+    // The model decides the end: the step's time run out, or the order gone
+    // (its card detached has no book; an order that left the panel has left
+    // the book). A work the model no longer holds ends with nothing.
+    KitchenObjects& states = m_object->GetStates();
+    KitchenObjectEvent ended;
+    bool end = false;
+    if (states.FindWork(m_work)) {
+        OrderBook* book = m_order->IsDetached() ? nullptr : m_order->GetBook();
+        const KitchenObjects::Events events = states.AdvanceWork(m_work, dt, book);
+        if (!events.empty()) {
+            ended = events.front();
+            end = true;
+        }
+    } else {
+        end = true;
+    }
+    if (!end || ended.delivered)
         m_order->AdvanceStepIcon(dt);
     const GF::THolder<CObjectDescript>& descript = m_object->GetDescript();
     const std::string sound = descript ? descript->soundName : std::string();
@@ -316,24 +333,23 @@ void CWorkObjectAction::Update(const float& dt)
         if (!sound.empty())
             PlaySound(sound, 1);
     }
-    if (!(m_elapsed > m_duration) && !gone)
+    if (!end)
         return;
     if (!sound.empty())
         GF::Eng::CGameSound::Instance()->Stop(sound);
     PlaySound("bell", 1);
     m_finished = true;
     // Off: the device is usable again.
-    m_object->SetDeviceState(CCookObject::DeviceState::Off);
+    m_object->ShowDeviceState();
     if (m_effect) {
         m_effect->SetPlaying(false);
         m_effect.Reset();
     }
-    if (!gone) {
+    if (ended.delivered) {
         m_order->ShowStepIcon(false, m_slot);
-        if (m_outcomes)
-            m_outcomes->StepDone(m_order, m_slot);
+        m_order->ShowStepsDone(m_slot, ended.orderEvents);
     }
-    if (descript && descript->deviceKind == CObjectDescript::kStandingDevice && m_cook)
+    if (m_standing && m_cook)
         m_cook->StopWalking();
 }
 

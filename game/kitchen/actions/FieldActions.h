@@ -11,8 +11,11 @@
 // level's parts (its scene, cook, kitchen objects, delivery plate, action
 // and flight workers, effects, hint sink, the listener of a landed
 // ingredient, the durations its rules wait on) and the level's outcome sink
-// (IActionOutcomes, ActionOutcomes.h), through which a step done, a dish
-// paid and a served card leaving reach the level. No action holds the field
+// (IActionOutcomes, ActionOutcomes.h), through which a taken ingredient's
+// step done, a dish paid and a served card leaving reach the level. The
+// kitchen objects' states and a device's work are the kitchen model's
+// (KitchenObjects, the level session's) that each object shows; the actions
+// send their commands there through the object. No action holds the field
 // itself: the field makes the context from its own parts (ActionParts) and
 // implements the sink, and a test may give a context of its own (a fake
 // sink, shorter timings). The field owns the parts its pointers name and
@@ -100,8 +103,8 @@ struct ActionContext {
     // The durations the actions wait on (the level session's); null: the
     // game's.
     const ActionTimings* timings = nullptr;
-    // The level's outcome sink; null: the outcomes reach nothing (a step is
-    // not marked done, a dish not paid).
+    // The level's outcome sink; null: the outcomes reach nothing (a taken
+    // ingredient's step is not marked done, a dish not paid).
     IActionOutcomes* outcomes = nullptr;
 
     // The durations given, or the game's.
@@ -124,9 +127,10 @@ private:
     GF::THolder<CPers> m_cook;
 };
 
-// The cook takes the ingredient of step `slot` for `order` from `object`,
-// or starts the device `object` on that step (a CWorkObjectAction in the
-// action worker's parallel list). A sign shows over the object until the
+// The cook takes the ingredient of step `slot` for `order` from `object`
+// (the store restocks in the kitchen model the object shows), or starts the
+// device `object` on that step (a CWorkObjectAction in the action worker's
+// parallel list). A sign shows over the object until the
 // action starts. A taken ingredient flies to the device of the order's
 // current step (the plate when none is left) in the ingredient flight's
 // time; when it lands the level is told the step is done.
@@ -151,12 +155,16 @@ private:
     GF::THolder<CZacaz> m_order;
 };
 
-// A device works on step `slot` of `order` for the step's work time: its
-// sound (again every second), its "_work" look, the cook standing at it
-// (standing devices), the step's effect. At the end it rings "bell", the
-// device is idle and usable again and the level is told the step is done.
-// An order that is gone meanwhile (detached, or left the level: served,
-// lost, or taken off the panel) ends the work at once and gets nothing.
+// A device works on step `slot` of `order`: the work itself (the device's
+// state, its time, its end and the step done) is the kitchen model's that
+// the object shows (KitchenObjects::StartWork and AdvanceWork, run from this
+// action's update, the point of the frame the step's end has always been
+// decided at). The action shows it: the device's sound (again every
+// second), its "_work" look, the cook standing at it (standing devices),
+// the step's effect and the card's step icon. When the model ends the work
+// it rings "bell", the device looks idle again and, for an order still
+// there, the card shows the step done; an order gone meanwhile (detached,
+// or left the level: served, lost, or taken off the panel) gets nothing.
 class CWorkObjectAction : public CActionBase {
 public:
     CWorkObjectAction(const ActionContext& parts, const GF::THolder<CCookObject>& object,
@@ -164,16 +172,17 @@ public:
     void Start() override;
     void Update(const float& dt) override;
     float GetDuration() const { return m_duration; }
-    float GetElapsed() const { return m_elapsed; }
+    // The time the work has run in the model (0 once it has ended).
+    float GetElapsed() const;
+    // The work's id in the model (0: not started).
+    int GetWork() const { return m_work; }
 
 private:
-    bool OrderGone() const;
-
     GF::THolder<CPers> m_cook;
     CFieldEffects* m_effects;
-    IActionOutcomes* m_outcomes;
     int m_slot;
-    float m_elapsed = 0.0f;
+    int m_work = 0;
+    bool m_standing = false;
     float m_duration = 0.0f;
     GF::THolder<CCookObject> m_object;
     GF::THolder<CZacaz> m_order;

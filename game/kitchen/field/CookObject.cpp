@@ -10,6 +10,10 @@ GF::THolder<CCookObject> CreateCookObject(const ObjectRecord& record, const GF::
     GF::THolder<CCookObject> object(new CCookObject());
     object->m_name = record.name;
     object->m_descript = GetObjectDescript(record.name);
+    KitchenObjects::Object state;
+    state.name = record.name;
+    state.kind = CCookObject::KindOf(object->m_descript.Get());
+    object->m_own = KitchenObjects({state});
     if (scene)
         object->m_animation = scene->CreateAnimationObject(record.name);
     if (!object->m_animation) {
@@ -28,6 +32,47 @@ GF::THolder<CCookObject> CreateCookObject(const ObjectRecord& record, const GF::
     animation.Update(0.0f);
     object->m_rect = animation.GetBoundingRect();
     return object;
+}
+
+KitchenObjects::Kind CCookObject::KindOf(const CObjectDescript* descript)
+{
+    if (!descript)
+        return KitchenObjects::Kind::Prop;
+    switch (descript->deviceKind) {
+    case CObjectDescript::kIngredientStore: return KitchenObjects::Kind::Store;
+    case CObjectDescript::kStandingDevice: return KitchenObjects::Kind::StandingDevice;
+    default: return KitchenObjects::Kind::Device;
+    }
+}
+
+void CCookObject::Bind(KitchenObjects& states, int index)
+{
+    if (!states.Find(index)) {
+        GF::EngineLog("Kitchen object \"%s\" has no state %d in the level; it keeps its own", m_name.c_str(), index);
+        return;
+    }
+    m_states = &states;
+    m_index = index;
+}
+
+void CCookObject::Unbind()
+{
+    if (m_states == &m_own)
+        return;
+    if (const KitchenObjects::Object* state = m_states->Find(m_index))
+        m_own = KitchenObjects({*state});
+    m_states = &m_own;
+    m_index = 0;
+}
+
+const KitchenObjects::Object& CCookObject::State() const
+{
+    if (const KitchenObjects::Object* state = m_states->Find(m_index))
+        return *state;
+    // The own model always holds the object's entry.
+    static const KitchenObjects::Object none;
+    const KitchenObjects::Object* own = m_own.Find(0);
+    return own ? *own : none;
 }
 
 bool CCookObject::HasDescript() const
@@ -57,21 +102,19 @@ bool CCookObject::HitTest(const GF::TPoint<int>& point) const
 
 void CCookObject::SetActive(bool active)
 {
-    m_active = active;
+    const bool wasRestocking = IsRestocking();
+    GetStates().SetActive(GetIndex(), active);
     FieldParts::SetActive(m_animation, active);
-    if (m_restocking) {
-        m_restocking = false;
-        if (m_animation)
-            m_animation->SetAlpha(m_alpha);
-    }
+    if (wasRestocking && m_animation)
+        m_animation->SetAlpha(m_alpha);
 }
 
 void CCookObject::StartRestocking()
 {
     SetActive(false);
-    if (!m_animation)
+    // Only a store restocks; its ghost stays in view.
+    if (!GetStates().Take(GetIndex()) || !m_animation)
         return;
-    m_restocking = true;
     FieldParts::SetActive(m_animation, true);
     m_animation->SetAlpha(m_alpha * kRestockingAlpha);
 }
@@ -86,16 +129,20 @@ void CCookObject::SetHighlight(bool on)
     if (on)
         m_animation->PlayByName("_highlight", 0, false);
     else
-        SetDeviceState(m_deviceState);
+        SetDeviceState(State().device);
 }
 
 void CCookObject::SetDeviceState(DeviceState state)
 {
-    m_deviceState = state;
-    m_usable = state != DeviceState::Working;
+    GetStates().SetDeviceState(GetIndex(), state);
+    ShowDeviceState();
+}
+
+void CCookObject::ShowDeviceState()
+{
     if (!m_animation)
         return;
-    const char* part = state == DeviceState::Working ? "_work" : "_idle";
+    const char* part = State().device == DeviceState::Working ? "_work" : "_idle";
     if (!m_animation->PlayByName(part, 0, false))
         m_animation->PlayByName("_idle", 0, false);
 }

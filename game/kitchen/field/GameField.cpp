@@ -60,6 +60,9 @@ CGameField::CGameField(GF::THolder<GF::IScene> scene) : CGameFieldBase(std::move
 CGameField::~CGameField()
 {
     m_panel.Reset();
+    // The objects stop showing the session, which goes with the field.
+    for (const GF::THolder<CCookObject>& object : m_kitchenObjects)
+        object->Unbind();
     if (m_balloon)
         m_balloon->Dispose();
     if (m_balloonStem)
@@ -89,8 +92,14 @@ bool CGameField::LoadLevel(LevelData level, int n)
     if (!CGameFieldBase::LoadLevel(std::move(level), n))
         return false;
     m_panel.SetHost(this);
+    // The session holds the kitchen objects' states: each object made for a
+    // record shows the session's entry of that record.
+    m_session = KitchenSession(
+        m_level, n, {}, [](const std::string& name) { return GetRecept(name); },
+        [](const std::string& name) { return CCookObject::KindOf(GetObjectDescript(name).Get()); });
     for (const ObjectRecord& record : m_level.objects) {
         GF::THolder<CCookObject> object = CreateCookObject(record, m_scene);
+        object->Bind(m_session.GetObjects(), static_cast<int>(m_kitchenObjects.size()));
         // Hidden until the reveal sweep shows the kitchen.
         object->SetActive(false);
         m_kitchenObjects.push_back(object);
@@ -101,7 +110,6 @@ bool CGameField::LoadLevel(LevelData level, int n)
     // is ready.
     m_cook = CPers::Create(m_geometry, m_scene);
     m_hints->LevelLoaded(m_cook);
-    m_session = KitchenSession(m_level, n, {}, [](const std::string& name) { return GetRecept(name); });
     m_panel.SetOrderBook(&m_session.GetOrders());
     UpdateRank();
     UpdateRankDisplay();

@@ -106,12 +106,6 @@ GF::THolder<CCookObject> CGameFieldBase::StepDevice(const std::string& name)
     return FindObject(name, false);
 }
 
-bool CGameFieldBase::OrderLeft(const GF::THolder<CZacaz>& order)
-{
-    const CReceptPanel* panel = GetOrderPanel();
-    return panel && !panel->Contains(order);
-}
-
 void CGameFieldBase::StepDone(const GF::THolder<CZacaz>& order, int slot)
 {
     if (order)
@@ -415,9 +409,13 @@ void CGameFieldBase::Reset()
 
 void CGameFieldBase::ReleaseKitchen()
 {
-    for (const GF::THolder<CCookObject>& object : m_kitchenObjects)
+    // An object held elsewhere keeps its state but no longer shows the
+    // session's, which the level's end replaces.
+    for (const GF::THolder<CCookObject>& object : m_kitchenObjects) {
+        object->Unbind();
         if (object->GetAnimation())
             object->GetAnimation()->Dispose();
+    }
     m_kitchenObjects.clear();
     if (m_cook) {
         for (int i = 0; i < CPers::kAnimationCount; ++i)

@@ -169,10 +169,7 @@ public:
     // The object FindObject(name, false) finds: none on the base, so that
     // a bonus search's taken object flies to the plate.
     GF::THolder<CCookObject> StepDevice(const std::string& name) override;
-    // Whether the field's order panel no longer holds `order` (never
-    // without a panel).
-    bool OrderLeft(const GF::THolder<CZacaz>& order) override;
-    // The order marks the step done.
+    // The order marks the step done (a taken ingredient's).
     void StepDone(const GF::THolder<CZacaz>& order, int slot) override;
     // The order's payment at the field's level number: its base amount and
     // the recipe's steps of no work time go to AddServedDish, the order

@@ -709,7 +709,12 @@ void CZacaz::SetStepDone(int index)
     }
     if (!m_book)
         return;
-    for (const OrderEvent& event : m_book->SetStepDone(m_id, index))
+    ShowStepsDone(index, m_book->SetStepDone(m_id, index));
+}
+
+void CZacaz::ShowStepsDone(int index, const OrderEvents& events)
+{
+    for (const OrderEvent& event : events)
         if (event.kind == OrderEvent::Kind::StepDone)
             ShowStepDone(index, event.step);
 }

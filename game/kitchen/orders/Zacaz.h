@@ -83,6 +83,8 @@ public:
     const COrderRules& Rules() const;
     // The order's id in its book.
     int GetId() const { return m_id; }
+    // The book the order is in; null once the card is detached.
+    OrderBook* GetBook() const { return m_book; }
     GF::TAnimationPtr GetCard() const { return m_card; }
     // The patience bar on the card (empty for a kind without one).
     GF::TAnimationPtr GetBar() const { return m_bar; }
@@ -137,6 +139,9 @@ public:
     // Step `index` was delivered by the cook: the rules count it and the
     // list shows it; nothing for an index outside the recipe.
     void SetStepDone(int index);
+    // Shows step `index` done, as the book's `events` say (the kitchen
+    // marked it done there when its device finished).
+    void ShowStepsDone(int index, const OrderEvents& events);
     // Busy on (with the step icon of `step`) or off. Step kServingStep
     // shows no icon.
     void ShowStepIcon(bool show, int step);

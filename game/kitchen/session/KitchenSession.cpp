@@ -20,9 +20,10 @@ float Duration(float ms)
 }  // namespace
 
 KitchenSession::KitchenSession(const LevelData& level, int levelNumber, const Timings& timings,
-                               OrderBook::RecipeLookup recipes)
+                               OrderBook::RecipeLookup recipes, const KitchenObjects::KindLookup& kinds)
     : m_orders(level.orders), m_levelNumber(levelNumber), m_timings(timings),
-      m_moneyRank(LevelThresholds(level), levelNumber), m_orderBook(std::move(recipes), levelNumber, timings.orders)
+      m_moneyRank(LevelThresholds(level), levelNumber), m_orderBook(std::move(recipes), levelNumber, timings.orders),
+      m_objects(level.objects, kinds)
 {
     m_clock.Start(level.time);
 }

@@ -5,8 +5,9 @@
 // rule among them), the customers' tally, the hint button's charge, the
 // release bookkeeping of the order records, the customers' orders (their
 // rules in an OrderBook: patience, grace, steps, readiness to serve and
-// payment), the payments in the air until they are credited, and the end of
-// the level with the result it writes.
+// payment), the payments in the air until they are credited, the kitchen
+// objects' states and the devices' work (KitchenObjects), and the end of the
+// level with the result it writes.
 //
 // The field is its view: it passes commands in (money paid, an order taken
 // for release and whether the panel took it, an order served, a dish paid,
@@ -16,10 +17,14 @@
 // the release of order cards. The order panel that shows the orders works on
 // the book (GetOrders): it releases each order into it, and runs each
 // order's frame there, order by order (see OrderBook.h for why); the orders
-// close with the level's time.
+// close with the level's time. The kitchen objects of the view show the
+// session's objects (GetObjects) and send their commands there; a device's
+// work runs at its work action's frame and marks its step done in the
+// session's book.
 //
 // Depends on: the level rules (game/kitchen/rules), the order release, the
-// order book, the level record, the level result, the timings.
+// order book, the kitchen objects, the level record, the level result, the
+// timings.
 #pragma once
 
 #include <vector>
@@ -29,6 +34,7 @@
 #include "game/kitchen/rules/LevelClock.h"
 #include "game/kitchen/rules/MoneyRank.h"
 #include "game/kitchen/rules/ServeTally.h"
+#include "game/kitchen/session/KitchenObjects.h"
 #include "game/kitchen/session/LevelResult.h"
 #include "game/kitchen/session/OrderBook.h"
 #include "game/kitchen/session/Timings.h"
@@ -82,9 +88,10 @@ public:
     KitchenSession() = default;
     // The session of restaurant level `levelNumber` (1 to 50) read as `level`;
     // the orders' recipes are found through `recipes` (without it no order
-    // can be released).
+    // can be released), the kinds of the level's kitchen objects through
+    // `kinds` (without it each is a prop).
     KitchenSession(const LevelData& level, int levelNumber, const Timings& timings = {},
-                   OrderBook::RecipeLookup recipes = {});
+                   OrderBook::RecipeLookup recipes = {}, const KitchenObjects::KindLookup& kinds = {});
 
     // --- Commands ---
 
@@ -176,6 +183,10 @@ public:
     // The customers' orders; the order panel releases and runs them here.
     OrderBook& GetOrders() { return m_orderBook; }
     const OrderBook& GetOrders() const { return m_orderBook; }
+    // The kitchen objects, one per object record of the level, and the
+    // devices' work; the view's objects show them and command them here.
+    KitchenObjects& GetObjects() { return m_objects; }
+    const KitchenObjects& GetObjects() const { return m_objects; }
     // Where the level progress bar stands, in star bands from 0 to 3.
     float BarPosition() const { return m_moneyRank.BarPosition(m_rank, m_money); }
     bool IsEnded() const { return m_ended; }
@@ -205,6 +216,7 @@ private:
     bool m_ended = false;
     LevelResult m_result;
     OrderBook m_orderBook;
+    KitchenObjects m_objects;
     std::vector<KitchenEvent> m_events;
 
     // A payment in the air, in the order paid.

@@ -35,15 +35,12 @@ OrderRecord Record(const std::string& recipe)
 // frame (the number `frame` points at); it changes nothing on the level.
 struct NotedOutcomes : IActionOutcomes {
     const int* frame = nullptr;
-    // What OrderLeft answers.
-    bool left = false;
     // Each step done: its slot and frame.
     std::vector<std::pair<int, int>> steps;
     std::vector<int> paid;
     std::vector<int> leaves;
 
     THolder<CCookObject> StepDevice(const std::string&) override { return {}; }
-    bool OrderLeft(const THolder<CZacaz>&) override { return left; }
     void StepDone(const THolder<CZacaz>&, int slot) override { steps.push_back({slot, *frame}); }
     void DishPaid(const THolder<CZacaz>&, const CRecept&) override { paid.push_back(*frame); }
     void ServedOrderLeaves(const THolder<CZacaz>&) override { leaves.push_back(*frame); }
@@ -219,6 +216,31 @@ TEST_F(FieldActionsTest, AnActionRevealsTheKitchenOfItsOwnField)
         EXPECT_TRUE(object->IsActive()) << object->GetName();
 }
 
+// Each kitchen object of the field shows its record's entry in the level's
+// session; the field's reset lets them go, each keeping what it showed.
+TEST_F(FieldActionsTest, TheKitchenObjectsShowTheSessionsStatesUntilTheFieldLetsThemGo)
+{
+    const std::vector<THolder<CCookObject>> objects = m_game->GetKitchenObjects();
+    const KitchenObjects& states = m_game->GetSession().GetObjects();
+    ASSERT_EQ(static_cast<size_t>(states.Count()), objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(&objects[i]->GetStates(), &states) << i;
+        EXPECT_EQ(objects[i]->GetIndex(), static_cast<int>(i));
+        EXPECT_EQ(states.Find(static_cast<int>(i))->name, objects[i]->GetName());
+    }
+    const THolder<CCookObject> pan = Object("Devices.saucepan");
+    EXPECT_EQ(pan->GetKind(), KitchenObjects::Kind::StandingDevice);
+    EXPECT_EQ(Object("product_other.other_012")->GetKind(), KitchenObjects::Kind::Store);
+    pan->SetUsable(false);
+    EXPECT_FALSE(states.Find(pan->GetIndex())->usable);
+    m_game->Reset();
+    EXPECT_NE(&pan->GetStates(), &m_game->GetSession().GetObjects());
+    EXPECT_FALSE(pan->IsUsable());
+    EXPECT_TRUE(pan->IsActive());
+    pan->SetUsable(true);
+    EXPECT_TRUE(pan->IsUsable());
+}
+
 TEST_F(FieldActionsTest, AnAnimationWaitEndsWithItsPartAndAMissingOneAtOnce)
 {
     CAnimationWaitAction missing(TAnimationPtr(), "_show", 0, false);
@@ -283,6 +305,8 @@ TEST_F(FieldActionsTest, ATakenIngredientFliesAndIsDoneWhenItLands)
     take.Start();
     EXPECT_FALSE(take.GetSign());
     EXPECT_FALSE(pasta->IsActive());
+    // The store restocks in the level's session.
+    EXPECT_TRUE(m_game->GetSession().GetObjects().Find(pasta->GetIndex())->restocking);
     ASSERT_TRUE(take.GetFlight());
     EXPECT_TRUE(Played("action_itemway"));
     const size_t flights = m_game->Flights().FlyObjectCount();
@@ -314,6 +338,7 @@ TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
     EXPECT_TRUE(get.IsFinished());
     ASSERT_EQ(m_game->Actions().ParallelCount(), parallel + 1);
 
+    const int struck = order->GetTabsStruck();
     CWorkObjectAction work(m_game->ActionParts(), pan, order, 1);
     work.Start();
     EXPECT_FLOAT_EQ(work.GetDuration(), 4000.0f);
@@ -331,6 +356,8 @@ TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
     EXPECT_FALSE(order->Rules().IsBusy());
     EXPECT_TRUE(order->Rules().IsStepFlagSet(1));
     EXPECT_EQ(order->Rules().GetStepsDone(), 2);
+    // The card shows the step done: the device's group of steps is struck.
+    EXPECT_EQ(order->GetTabsStruck(), struck + 1);
     EXPECT_EQ(m_game->GetCook()->GetState(), CPers::State::Idle);
 }
 
@@ -518,13 +545,15 @@ TEST_F(FieldActionsTest, AServingTellsTheLevelOfThePayAndTheCardLeavingAfterTheG
     EXPECT_TRUE(m_game->GetPanel().Contains(order));
 }
 
-// A working device asks the level whether its order has left (the order
-// here stays on the panel): when it has, the work ends at once with nothing
-// for the order; else the level hears of the step when the work is done.
-TEST_F(FieldActionsTest, ADeviceAsksTheLevelWhetherItsOrderLeftAndTellsItTheStep)
+// A working device's end is the kitchen's: the session marks the step done
+// in its book in the update that passes the step's time, and tells the
+// outcome sink nothing. An order that has left the book (off the panel) or
+// whose card is detached ends the work at once and gets nothing.
+TEST_F(FieldActionsTest, ADeviceMarksItsStepInTheLevelsBookAndAnOrderGoneGetsNothing)
 {
     const THolder<CCookObject> pan = Object("Devices.saucepan");
-    for (const bool left : {false, true}) {
+    enum class Order { Stays, LeavesThePanel, IsDetached };
+    for (const Order what : {Order::Stays, Order::LeavesThePanel, Order::IsDetached}) {
         const THolder<CZacaz> order = CarbonaraAtItsSaucepan();
         ASSERT_TRUE(order);
         NotedOutcomes outcomes;
@@ -532,17 +561,29 @@ TEST_F(FieldActionsTest, ADeviceAsksTheLevelWhetherItsOrderLeftAndTellsItTheStep
         const ActionTimings timings;
         CWorkObjectAction work(PartsWith(timings, outcomes, frame), pan, order, 1);
         work.Start();
-        outcomes.left = left;
+        ASSERT_NE(work.GetWork(), 0);
+        EXPECT_EQ(pan->GetStates().FindWork(work.GetWork())->order, order->GetId());
+        if (what == Order::LeavesThePanel)
+            m_game->GetPanel().RemoveZacaz(order);
+        if (what == Order::IsDetached)
+            order->Detach();
+        int doneAt = 0;
         while (!work.IsFinished() && frame < 300) {
             ++frame;
             work.Update(20.0f);
+            if (!doneAt && order->Rules().GetStepsDone() == 2)
+                doneAt = frame;
         }
-        // The saucepan's step takes 4000 ms.
-        EXPECT_EQ(frame, left ? 1 : 201) << left;
-        using Steps = std::vector<std::pair<int, int>>;
-        EXPECT_EQ(outcomes.steps, left ? Steps() : Steps({{1, 201}})) << left;
-        EXPECT_EQ(order->Rules().GetStepsDone(), 1) << left;
-        EXPECT_TRUE(pan->IsUsable()) << left;
+        const bool stays = what == Order::Stays;
+        const int kase = static_cast<int>(what);
+        // The saucepan's step takes 4000 ms: 200 frames reach it, the 201st
+        // passes it.
+        EXPECT_EQ(frame, stays ? 201 : 1) << kase;
+        EXPECT_EQ(doneAt, stays ? 201 : 0) << kase;
+        EXPECT_EQ(order->Rules().GetStepsDone(), stays ? 2 : 1) << kase;
+        EXPECT_TRUE(outcomes.steps.empty()) << kase;
+        EXPECT_TRUE(pan->IsUsable()) << kase;
+        EXPECT_FALSE(pan->GetStates().FindWork(work.GetWork())) << kase;
         m_game->GetPanel().RemoveZacaz(order);
     }
 }
