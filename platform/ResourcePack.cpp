@@ -95,8 +95,7 @@ bool ResourcePack::Read(std::string_view name, std::vector<uint8_t>& out) const
         return false;
     std::string error;
     if (!reader_.Read(it->second, kMaxEntrySize, password_, out, error)) {
-        LogLine("Resource pack %s: %.*s %s", path_.c_str(), static_cast<int>(name.size()), name.data(),
-                error.c_str());
+        LogLine("Resource pack %s: %.*s %s", path_.c_str(), static_cast<int>(name.size()), name.data(), error.c_str());
         return false;
     }
     return true;

@@ -285,7 +285,7 @@ TEST(ZipReader, NamesNotMarkedUtf8ReadAsCodePage437UnlessTheyAreUtf8)
         {"caf\x82.txt", 1u << 11, "caf\x82.txt"},     // marked UTF-8: kept as stored
         {"\xE2\x94.txt", 0, "\xCE\x93\xC3\xB6.txt"},  // a cut UTF-8 sequence is code page 437
         {"name\xE2\x94", 0, "name\xCE\x93\xC3\xB6"},  // also when the name ends inside it
-        {"\xC0\xAF", 0, "\xE2\x94\x94\xC2\xBB"},  // an overlong form is not UTF-8
+        {"\xC0\xAF", 0, "\xE2\x94\x94\xC2\xBB"},      // an overlong form is not UTF-8
     };
     ZipFiles files;
     for (const auto& c : cases) {
@@ -476,4 +476,29 @@ TEST(ZipReader, PackReadsEncryptedEntriesWithThePasswordItWasOpenedWith)
         EXPECT_EQ(pack.Read("DATA\\One.txt", out), c.reads);
         EXPECT_EQ(AsText(out), c.reads ? kText : "");
     }
+}
+
+// A directory larger than any pack needs is refused before it is read, even
+// when the file is large enough to hold it (a sparse file here).
+TEST(ZipReader, RefusesADirectoryLargerThanItsCap)
+{
+    TempDir dir;
+    const std::string path = (dir / "sparse.zip").string();
+    const uint32_t directorySize = static_cast<uint32_t>(ZipReader::kMaxDirectorySize + 1);
+    std::string end;
+    Append32(end, 0x06054b50);
+    Append16(end, 0);
+    Append16(end, 0);
+    Append16(end, 1);
+    Append16(end, 1);
+    Append32(end, directorySize);
+    Append32(end, 0);
+    Append16(end, 0);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, end.data(), end.size(), directorySize), static_cast<ssize_t>(end.size()));
+    ZipReader reader;
+    std::string error;
+    EXPECT_FALSE(reader.Open(fd, error));
+    EXPECT_NE(error.find("its directory is too large"), std::string::npos) << error;
 }
