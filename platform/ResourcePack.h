@@ -1,5 +1,5 @@
 // The resource pack: a zip archive whose entries are looked up by name, with
-// '\' and '/' alike and without regard to case.
+// '\' and '/' alike and without regard to case. Read with ZipReader.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-struct zip;
+#include "platform/ZipReader.h"
 
 class ResourcePack {
 public:
@@ -25,7 +25,7 @@ public:
     // decrypts encrypted entries. Closes any pack opened before.
     bool Open(const std::string& path, const char* password);
     void Close();
-    bool IsOpen() const { return archive_ != nullptr; }
+    bool IsOpen() const { return reader_.IsOpen(); }
     // Why the last Open failed, as a clause a person can read after the
     // pack's name ("it is damaged: ..."); empty after a success.
     const std::string& LastError() const { return lastError_; }
@@ -42,8 +42,9 @@ private:
     // Logs and keeps the reason; false.
     bool Fail(const std::string& path, std::string reason);
 
-    struct zip* archive_ = nullptr;
+    ZipReader reader_;
+    std::string password_;
     std::string lastError_;
     std::string path_;
-    std::unordered_map<std::string, uint64_t> index_;
+    std::unordered_map<std::string, size_t> index_;
 };

@@ -1,17 +1,20 @@
 // The resource pack over any bytes as the archive: opened as the engine
 // opens "resource.dat", then every entry the archive names is read through
-// the pack (the names come from libzip's own listing of the same file, with
-// a few name spellings the game uses). An entry that reads must be no larger
-// than the pack's cap.
+// the pack (the names come from the zip reader's listing of the same file,
+// with a few name spellings the game uses), and every entry straight through
+// the reader by its index. An entry that reads must be no larger than the
+// cap it was read with.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
-#include <zip.h>
 
 #include "platform/ResourcePack.h"
+#include "platform/ZipReader.h"
 
 namespace {
 
@@ -46,20 +49,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
 
+    // The first of a real archive's bytes is 'P'; both ways of reading are
+    // reached by letting a byte of the input pick the password.
+    const char* password = size > 8 && (data[8] & 1) ? "fuzz" : nullptr;
     std::vector<std::string> names = {"Binary\\textdata.txt", "animation/effects.bs", "", "\\"};
-    int error = 0;
-    if (zip_t* listing = zip_open(path.c_str(), ZIP_RDONLY, &error)) {
-        const zip_int64_t count = zip_get_num_entries(listing, 0);
-        for (zip_int64_t i = 0; i < count && i < 256; ++i)
-            if (const char* name = zip_get_name(listing, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS))
-                names.emplace_back(name);
-        zip_discard(listing);
+    ZipReader reader;
+    std::string error;
+    if (reader.Open(::open(path.c_str(), O_RDONLY | O_CLOEXEC), error)) {
+        std::vector<uint8_t> bytes;
+        // A small cap as well as the pack's, so that both sides of it are met.
+        const uint64_t cap = size > 9 && (data[9] & 1) ? 64 : ResourcePack::kMaxEntrySize;
+        for (size_t i = 0; i < reader.Entries().size() && i < 256; ++i) {
+            names.push_back(reader.Entries()[i].name);
+            if (reader.Read(i, cap, password ? password : "", bytes, error) && bytes.size() > cap)
+                std::abort();
+        }
+        if (reader.Read(reader.Entries().size(), cap, "", bytes, error))
+            std::abort();
     }
 
     ResourcePack pack;
-    // The first byte of a real archive is 'P'; both ways of opening are
-    // reached by letting a byte of the input pick the password.
-    const char* password = size > 8 && (data[8] & 1) ? "fuzz" : nullptr;
     if (!pack.Open(path, password))
         return 0;
     std::vector<uint8_t> bytes;
