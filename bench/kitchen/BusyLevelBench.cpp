@@ -215,6 +215,9 @@ public:
             return false;
         }
         m_field->PrepareScene(m_kitchen);
+        // The interface's textures load with the level, as the game's level
+        // screen loads those its start has not loaded yet.
+        m_textures.LoadGroup("interfaces");
         if (m_loaded)
             m_loaded();
         for (int i = 0; i < 4000 && m_field->GetPanel().GetOrderCount() < 3; ++i)
