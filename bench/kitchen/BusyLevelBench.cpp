@@ -86,10 +86,23 @@
 //                         after the measured rounds (reading a thread's
 //                         clock is a system call, and the measured frames
 //                         read none between their parts), to tell
-//                         the game's own work from the drawing's. Left
-//                         out: the level's load itself, the plain program's
-//                         frames, and allocations of other threads between
-//                         the level's frames.
+//                         the game's own work from the drawing's.
+//                         "slowest_main_ms" and "slowest_render_thread_ms"
+//                         the CPU milliseconds of each thread's slowest
+//                         frame after the level's load, and
+//                         "hitches_main" and "hitches_render_thread" the
+//                         frames over 4 ms (goal none), out of
+//                         "hitch_frames" frames: the main thread's frame is
+//                         its sound, game and drawing calls (not its wait
+//                         for the frame to be drawn), the render thread's
+//                         all it did for the frame (the GL calls, the swap,
+//                         the fence and the wait for the GL to finish).
+//                         They watch every frame of the level from its
+//                         first except those timed against the plain
+//                         program, which read no clocks between frames.
+//                         Left out: the level's load itself, the plain
+//                         program's frames, and allocations of other
+//                         threads between the level's frames.
 //
 // The pack (PPP_CONTENT_DIR or the build's content folder) is read with
 // libzip for the recording engine and attached for the real one.
@@ -202,6 +215,9 @@ public:
             return false;
         }
         m_field->PrepareScene(m_kitchen);
+        // The interface's textures load with the level, as the game's level
+        // screen loads those its start has not loaded yet.
+        m_textures.LoadGroup("interfaces");
         if (m_loaded)
             m_loaded();
         for (int i = 0; i < 4000 && m_field->GetPanel().GetOrderCount() < 3; ++i)
@@ -387,11 +403,20 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
         uint64_t decodesAtLoad = 0;
         // Whether a frame reads the threads' clocks between its parts. Each
         // read is a system call of about 2 us here, seven a frame: frames
-        // timed against the plain program leave them out, and the parts
-        // are timed over frames of their own after the rounds.
-        bool timeParts = false;
+        // timed against the plain program leave them out; every other
+        // frame of the level reads them, for its slowest frames, and the
+        // parts are timed over frames of their own after the rounds.
+        bool timeParts = true;
         auto clock = [&timeParts] { return timeParts ? bench::ThreadCpuMs() : 0.0; };
         auto renderClock = [&timeParts, sdl] { return timeParts ? sdl->RenderThreadCpuMs() : 0.0; };
+        // Each thread's slowest frame after the level's load and the frames
+        // over the hitch limit, in CPU milliseconds: on the main thread the
+        // frame's sound, game and drawing calls (not the wait for the frame
+        // to be drawn), on the render thread all its work for the frame
+        // (the GL calls, the swap, the fence and the wait for the GL).
+        constexpr double kHitchMs = 4.0;
+        double slowestMain = 0, slowestRender = 0;
+        long long hitchesMain = 0, hitchesRender = 0, watchedFrames = 0;
         auto levelFrame = [&] {
             const bench::AllocationSnapshot frameStart = bench::TakeAllocationSnapshot();
             const double renderStart = renderClock();
@@ -423,7 +448,16 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
             sdl->FinishFrames();
             tally(allocsDrawing);
             cpuFinish += clock() - cpuDrawn;
-            cpuRenderThread += renderClock() - renderStart;
+            const double renderMs = renderClock() - renderStart;
+            cpuRenderThread += renderMs;
+            if (timeParts) {
+                const double mainMs = cpuDrawn - cpuStart;
+                slowestMain = std::max(slowestMain, mainMs);
+                slowestRender = std::max(slowestRender, renderMs);
+                hitchesMain += mainMs > kHitchMs ? 1 : 0;
+                hitchesRender += renderMs > kHitchMs ? 1 : 0;
+                ++watchedFrames;
+            }
             const bench::AllocationSnapshot frameEnd = bench::TakeAllocationSnapshot();
             for (size_t i = 0; i < frameEnd.counts.size(); ++i)
                 levelAllocations.counts[i] += frameEnd.counts[i] - frameStart.counts[i];
@@ -494,6 +528,7 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
                 bench::ThreadClocks clocks;
                 clocks.ours = [sdl] { return sdl->RenderThreadCpuMs(); };
                 countPlain = true;
+                timeParts = false;
                 bench::RunInterleaved(state, levelFrame, plainStep, 10, "engine", "plain", clocks);
                 state.counters["plain_quads"] = static_cast<double>(replay.vertices.size() / 4);
                 state.counters["plain_draws"] = plain.ReplayDraws();
@@ -541,6 +576,11 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
             state.counters["allocs_sound"] = static_cast<double>(allocsSound) / frames;
             state.counters["allocs_game"] = static_cast<double>(allocsGame) / frames;
             state.counters["allocs_drawing"] = static_cast<double>(allocsDrawing) / frames;
+            state.counters["slowest_main_ms"] = slowestMain;
+            state.counters["slowest_render_thread_ms"] = slowestRender;
+            state.counters["hitches_main"] = static_cast<double>(hitchesMain);
+            state.counters["hitches_render_thread"] = static_cast<double>(hitchesRender);
+            state.counters["hitch_frames"] = static_cast<double>(watchedFrames);
             state.counters["sound_loads"] = static_cast<double>(sdl->Sound().Decodes() - decodesAtLoad);
             state.counters["draws"] = draws;
             state.counters["quads"] = quads;

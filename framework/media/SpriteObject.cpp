@@ -164,4 +164,24 @@ THolder<IObjectAnimation> CreateSpriteObject(const THolder<IObjectData>& data)
     return THolder<IObjectAnimation>(sprite);
 }
 
+void PreloadAnimationImages(IAnimation& animation)
+{
+    const THolder<CResource> resource = CResource::Instance();
+    const int count = animation.ChildCount();
+    for (int i = 0; i < count; ++i) {
+        const TSmartIPtr<IDrawable, IID_DRAWABLE> child = animation.ChildByIndex(i);
+        auto* drawable = dynamic_cast<CDrawableAbstract*>(child.Get());
+        if (!drawable)
+            continue;
+        if (dynamic_cast<CSpriteObject*>(drawable)) {
+            for (const auto& key : drawable->GetIDResourceTrack().GetKeyList())
+                resource->PreloadImageTexture(key.value);
+        }
+        for (int s = 0; s < drawable->GetSubstAnimationCount(); ++s) {
+            if (const THolder<IAnimation> substituted = drawable->GetSubstAnimation(s))
+                PreloadAnimationImages(*substituted);
+        }
+    }
+}
+
 }  // namespace GF::Eng

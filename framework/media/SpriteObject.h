@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "framework/animation/Animation.h"
 #include "framework/animation/DrawableAbstract.h"
 #include "framework/animation/IParamModifier.h"
 #include "framework/core/Holder.h"
@@ -61,5 +62,14 @@ private:
 
 // A new sprite player bound to the data, in a holder.
 THolder<IObjectAnimation> CreateSpriteObject(const THolder<IObjectData>& data);
+
+// Reads and decodes ahead the pictures of every image that the sprites of
+// `animation`, and of the animations substituted into its drawables, can
+// show in any of their keys (CResource::PreloadImageTexture), so that a
+// picture first shown during play is only handed to the engine in that
+// frame. The engine textures are made when first drawn, as without this,
+// so each takes the same place on the renderer's texture pages. Text
+// sprites name text layouts, not images, and are passed over.
+void PreloadAnimationImages(IAnimation& animation);
 
 }  // namespace GF::Eng

@@ -139,6 +139,15 @@ bool CResource::ResetSprite(int id, CEngSprite& sprite)
     return true;
 }
 
+bool CResource::PreloadImageTexture(int id)
+{
+    if (id < 0 || static_cast<size_t>(id) >= m_images.size())
+        return false;
+    if (ITextureSink* textures = GetTextureSink())
+        textures->PreloadTexture(m_images[static_cast<size_t>(id)]->textureIndex);
+    return true;
+}
+
 THolder<ISnd> CResource::GetSound(const std::string& name)
 {
     const CEngineRef engine;

@@ -72,6 +72,9 @@ public:
     // Makes `sprite` what GetImage(id)'s new sprite would be, in place;
     // false (the sprite unchanged) for an unknown id.
     bool ResetSprite(int id, CEngSprite& sprite);
+    // Reads and decodes the picture of the image's texture ahead of its
+    // first use (ITextureSink::PreloadTexture); false for an unknown id.
+    bool PreloadImageTexture(int id);
     THolder<ISnd> GetSound(const std::string& name) override;
     THolder<ISnd> GetSound(int id) override;
     const char16_t* GetText(const std::string& key) override;

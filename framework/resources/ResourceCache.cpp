@@ -50,6 +50,14 @@ EngTexture CResourceCache::GetTexture(int textureIndex)
     return texture->GetTexture();
 }
 
+void CResourceCache::PreloadTexture(int textureIndex)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    CTexture* texture = Find(textureIndex);
+    if (texture && !texture->IsLoaded() && !texture->IsPreloaded())
+        texture->Preload();
+}
+
 void CResourceCache::RequestGroup(const std::string& group)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -118,17 +126,23 @@ int CResourceCache::PreloadTextures(const std::vector<std::string>& names)
     std::lock_guard<std::mutex> guard(m_lock);
     int preloaded = 0;
     for (const std::string& name : names)
-        for (const THolder<CTexture>& texture : m_textures)
-            if (texture->GetGroup() == name && !texture->IsLoaded() && !texture->IsPreloaded() && texture->Preload())
+        for (size_t i = 0; i < m_textures.size(); ++i) {
+            CTexture& texture = *m_textures[i];
+            if (texture.GetGroup() == name && !texture.IsLoaded() && !texture.IsPreloaded() && texture.Preload()) {
+                m_namedPreloads.push_back(static_cast<int>(i));
                 ++preloaded;
+            }
+        }
     return preloaded;
 }
 
 void CResourceCache::DropPreloads()
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    for (const THolder<CTexture>& texture : m_textures)
-        texture->DropPreload();
+    for (const int index : m_namedPreloads)
+        if (CTexture* texture = Find(index))
+            texture->DropPreload();
+    m_namedPreloads.clear();
 }
 
 void CResourceCache::Shutdown()
@@ -143,6 +157,7 @@ void CResourceCache::Shutdown()
         m_counted.clear();
         m_loadPosition = m_loadSet.begin();
         m_groups.clear();
+        m_namedPreloads.clear();
         textures.swap(m_textures);
     }
     // Each texture frees its engine texture as its last holder goes.

@@ -31,6 +31,7 @@ public:
     // it has none yet; 0 for an index outside the list or a texture that
     // fails to load.
     EngTexture GetTexture(int textureIndex) override;
+    void PreloadTexture(int textureIndex) override;
     // Adds the group's texture indices to the requested set; an unknown
     // group changes nothing.
     void RequestGroup(const std::string& group);
@@ -57,7 +58,8 @@ public:
     // that does not preload loads the usual way when it is used. The
     // number of textures preloaded.
     int PreloadTextures(const std::vector<std::string>& names);
-    // Gives back preloaded pixels that no load took.
+    // Gives back the pixels PreloadTextures decoded that no load took
+    // (those PreloadTexture decoded wait for their first use).
     void DropPreloads();
     // Releases every texture, empties the sets and groups and drops the
     // process-wide holder.
@@ -92,6 +94,8 @@ private:
     // entry (not by event) keeps an on-demand load and a group step of one
     // texture from being counted twice, or not at all.
     std::set<int> m_counted;
+    // The textures PreloadTextures decoded.
+    std::vector<int> m_namedPreloads;
 };
 
 }  // namespace GF::Eng

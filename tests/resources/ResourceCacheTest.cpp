@@ -209,6 +209,31 @@ TEST_F(ResourceCacheTest, PreloadDecodesTheNamedTexturesAndTheirFirstUseTakesThe
     EXPECT_EQ(engine.TextureLoads(), std::vector<std::string>{"Texture\\0.png"});
 }
 
+TEST_F(ResourceCacheTest, PreloadByIndexDecodesOnlyWhatIsNotLoadedAndTheFirstUseTakesThePixels)
+{
+    constexpr uint32_t kBlue = 0xFF0000FFu;
+    engine.AddFile("Texture\\1.png", FlatPng(3, 2, kBlue));
+    engine.AddFile("Texture\\4.png", FlatPng(2, 2, kBlue));
+    ASSERT_NE(cache->GetTexture(4), 0u);
+
+    // Indices outside the list, a loaded texture and one without a file
+    // are passed over; asking twice decodes once.
+    for (const int index : {-1, 1, 1, 2, 4, 99})
+        cache->PreloadTexture(index);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(cache->GetTextureObject(i)->IsPreloaded(), i == 1) << i;
+    // What the start-up preloaded is given back after the first frame;
+    // this waits for its use.
+    cache->DropPreloads();
+    EXPECT_TRUE(cache->GetTextureObject(1)->IsPreloaded());
+
+    engine.ClearRecords();
+    const EngTexture preloaded = cache->GetTexture(1);
+    ASSERT_NE(preloaded, 0u);
+    EXPECT_TRUE(engine.TextureLoads().empty());
+    EXPECT_EQ(engine.TexturePixel(preloaded, 2, 1), kBlue);
+}
+
 TEST_F(ResourceCacheTest, UnloadAllFreesEveryTextureAndLaterRequestsReload)
 {
     cache->LoadGroup("interfaces");

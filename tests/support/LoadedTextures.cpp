@@ -26,6 +26,33 @@ EngTexture LoadedTextures::GetTexture(int index)
     return texture.GetTexture();
 }
 
+void LoadedTextures::AddToGroup(const std::string& group, int index)
+{
+    m_groups[group].push_back(index);
+}
+
+void LoadedTextures::LoadGroup(const std::string& group)
+{
+    if (const auto it = m_groups.find(group); it != m_groups.end())
+        for (const int index : it->second)
+            GetTexture(index);
+}
+
+void LoadedTextures::PreloadTexture(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_textures.size())
+        return;
+    GF::Eng::CTexture& texture = *m_textures[static_cast<size_t>(index)];
+    if (!texture.IsLoaded() && !texture.IsPreloaded())
+        texture.Preload();
+}
+
+bool LoadedTextures::IsPreloaded(int index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < m_textures.size() &&
+           m_textures[static_cast<size_t>(index)]->IsPreloaded();
+}
+
 bool LoadedTextures::IsLoaded(int index) const
 {
     return index >= 0 && static_cast<size_t>(index) < m_textures.size() &&
@@ -35,4 +62,5 @@ bool LoadedTextures::IsLoaded(int index) const
 void LoadedTextures::Clear()
 {
     m_textures.clear();
+    m_groups.clear();
 }

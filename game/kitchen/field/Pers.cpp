@@ -8,6 +8,7 @@
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/EngineLog.h"
 #include "framework/media/GameSound.h"
+#include "framework/media/SpriteObject.h"
 #include "game/common/effects/PlaySound.h"
 #include "game/common/effects/Speech.h"
 #include "game/kitchen/field/AnimationParts.h"
@@ -83,6 +84,10 @@ void CPers::CreateAnimations(const GF::THolder<GF::IScene>& scene)
         animation->SetLayer(kLayer);
         PlayAll(animation);
         animation->Update(0.0f);
+        // Every picture of the pose is read and decoded with the level: one
+        // first shown during play (a blink, a step) would otherwise be
+        // decoded in that frame.
+        GF::Eng::PreloadAnimationImages(*animation);
         FieldParts::SetActive(animation, false);
         m_animations[static_cast<size_t>(i)] = animation;
     }

@@ -11,7 +11,9 @@
 #include "framework/media/SpriteObject.h"
 #include "framework/media/TextSpriteObject.h"
 #include "framework/resources/SpriteObjectData.h"
+#include "framework/resources/SubstAnimationDescription.h"
 #include "framework/resources/TextSpriteObjectData.h"
+#include "framework/resources/TextureSink.h"
 #include "tests/media/players/PlayerFixtures.h"
 
 namespace players {
@@ -154,6 +156,47 @@ TEST_F(SpriteObjectTest, AHeldSpriteTakesItsNextPictureOnTimeAndItsSwayMovesEver
         EXPECT_FLOAT_EQ(transform.y, 50.0f);
         lastX = transform.x;
     }
+}
+
+// The textures asked of it to preload, in order; none is made.
+class AskedTextures : public ITextureSink {
+public:
+    int AddTexture(const std::string&, const std::string&) override { return 0; }
+    int GetTextureCount() const override { return 0; }
+    void AddToGroup(const std::string&, int) override {}
+    EngTexture GetTexture(int) override { return 0; }
+    void PreloadTexture(int textureIndex) override { asked.push_back(textureIndex); }
+    std::vector<int> asked;
+};
+
+TEST_F(SpriteObjectTest, PreloadingAnAnimationsImagesAsksForEveryPictureItsSpritesAndTheirSubstitutesCanShow)
+{
+    auto image = [](int texture) {
+        return CResource::Instance()->AddImage(
+            THolder<CEngSpriteInfo>(new CEngSpriteInfo("image", texture, 0.0f, 0.0f, 8.0f, 8.0f)));
+    };
+    // A pose that shows its second picture after 300 ms, with an animation
+    // substituted into it that has a picture of its own, beside a text
+    // sprite whose key names text layout 3 (also the id of an image).
+    THolder<CSpriteObjectData> sparkle = Data(image(7));
+    CResource::Instance()->CreateModule("fx").Set("sparkle", Describe({THolder<IObjectData>(sparkle)}));
+    const int first = image(3), second = image(5);
+    ASSERT_EQ(image(9), 3);
+    THolder<CSpriteObjectData> pose = Data(first);
+    pose->m_idResource->Get() = {{first, 0, 300.0f}, {second, 0, 700.0f}};
+    pose->m_substitutions.push_back(
+        THolder<ISubstAnimationDescription>(new CSubstAnimationDescription("fx", "sparkle")));
+    THolder<CTextSpriteObjectData> text(new CTextSpriteObjectData("_text"));
+    text->m_idResource->Get().push_back({3, 0, 1000.0f});
+    AskedTextures textures;
+    CResource::Instance()->SetTextureSink(&textures);
+    const TAnimationPtr animation = Play(Describe({THolder<IObjectData>(pose), THolder<IObjectData>(text)}));
+    textures.asked.clear();
+
+    PreloadAnimationImages(*animation);
+    CResource::Instance()->SetTextureSink(nullptr);
+    std::sort(textures.asked.begin(), textures.asked.end());
+    EXPECT_EQ(textures.asked, (std::vector<int>{3, 5, 7}));
 }
 
 TEST_F(SpriteObjectTest, WithoutAnImageDrawsNothingAndReportsAnEmptyRect)

@@ -11,6 +11,7 @@
 #include "framework/core/EngineLog.h"
 #include "framework/media/GameSound.h"
 #include "framework/resources/Resource.h"
+#include "framework/resources/SpriteObjectData.h"
 #include "game/common/files/RestaurantLevels.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/NameBalloon.h"
@@ -409,6 +410,36 @@ TEST_F(GameFieldTest, TheServedDishIsDrawnOnItsCardAndNotInTheCorner)
         ++looks;
     }
     EXPECT_GE(looks, 4);
+}
+
+TEST_F(GameFieldTest, EveryPictureOfTheCooksPosesIsDecodedWithTheLevel)
+{
+    StartPlaying();
+    // A pose's later pictures (a blink, the next step) are shown first
+    // during play: none of them is decoded in that frame.
+    const THolder<Eng::CResource> resource = Eng::CResource::Instance();
+    int pictures = 0;
+    for (const std::string& name : CPers::AnimationNames()) {
+        if (name.empty())
+            continue;
+        const THolder<IAnimationData> data = resource->GetAnimationData(name);
+        ASSERT_TRUE(data) << name;
+        for (int part = 0; part < data->GetObjectDataCount(); ++part) {
+            const THolder<IObjectData> object = data->GetObjectData(part);
+            if (!object || !dynamic_cast<Eng::CSpriteObjectData*>(object.Get()))
+                continue;
+            for (const auto& key : object->GetIDResourceKeys()->Get()) {
+                ASSERT_GE(key.value, 0) << name;
+                ASSERT_LT(static_cast<size_t>(key.value), resource->Images().size()) << name;
+                const int texture = resource->Images()[static_cast<size_t>(key.value)]->textureIndex;
+                EXPECT_TRUE(m_textures.IsLoaded(texture) || m_textures.IsPreloaded(texture))
+                    << name << " picture " << key.value;
+                ++pictures;
+            }
+        }
+    }
+    // Some pose has more than its first picture.
+    EXPECT_GT(pictures, 10);
 }
 
 TEST_F(GameFieldTest, TheHintChargesForThirtySecondsAndPointsAtWhatTheOrderNeeds)
