@@ -1,6 +1,7 @@
 // The real engine of the process: implements IEngine on SDL2 (window, input,
-// timing), OpenGL 3.3 core (GlRenderer, played on a RenderThread), SDL2_mixer
-// (Audio), libzip (ResourcePack) and libpng (PngImage), with the scripted-run
+// timing), OpenGL 3.3 core (GlRenderer, played on a RenderThread), SDL2's
+// sound device with a mixer of its own and libvorbisfile (Audio), libzip
+// (ResourcePack) and libpng (PngImage), with the scripted-run
 // hooks of Automation. Made by engCreate; not used directly except by tests,
 // which may reach the extra read-back operations through a dynamic_cast.
 //

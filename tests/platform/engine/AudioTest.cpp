@@ -282,8 +282,8 @@ TEST(AudioCacheTest, TheCacheDropsTheLeastRecentlyUsedSoundAtItsBounds)
     }
 }
 
-// Files the mixer refuses leave nothing of SDL's behind, however short:
-// the mixer keeps the reader of files too short for its format check.
+// Files the decoders refuse leave nothing of SDL's behind, however short
+// (the reader of the file among them).
 TEST(AudioLoadTest, RefusedFilesLeaveNoAllocationBehind)
 {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
