@@ -21,8 +21,6 @@ constexpr int kFrameBytes = Mixer::kOutChannels * static_cast<int>(sizeof(int16_
 // A sound decoded whole is refused beyond this many bytes (about 25
 // minutes): a damaged or hostile file must not take the memory.
 constexpr uint64_t kMaxDecodedBytes = uint64_t{256} << 20;
-// Bytes decoded at a time when a sound is decoded whole.
-constexpr int kDecodePiece = 64 * 1024;
 
 const OggStream::Format kDeviceFormat{Audio::kRate, AUDIO_S16SYS, Mixer::kOutChannels};
 
@@ -140,35 +138,64 @@ bool OpenDevice(Mixer& mixer)
     return true;
 }
 
-// Ogg Vorbis decoded to its end through the streaming decoder.
-Mixer::Samples DecodeOgg(const uint8_t* data, size_t size, std::string& error)
+// Samples of any format SDL reads converted whole to the device's, as one
+// buffer (a converter fed piece by piece would hold back its last frames).
+Mixer::Samples Convert(const Uint8* data, size_t bytes, SDL_AudioFormat format, int channels, int rate,
+                       std::string& error)
 {
-    auto bytes = std::make_shared<const std::vector<uint8_t>>(data, data + size);
-    std::unique_ptr<OggStream> decoder = OggStream::Open(std::move(bytes), kDeviceFormat, false);
-    if (!decoder) {
-        error = "the Ogg Vorbis file does not open";
+    const uint64_t inFrame = static_cast<uint64_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<uint64_t>(channels);
+    if (inFrame == 0 || channels > 255 || rate <= 0) {
+        error = "the sound has no valid format";
         return nullptr;
     }
-    std::vector<uint8_t> out;
-    for (;;) {
-        const size_t at = out.size();
-        if (at + kDecodePiece > kMaxDecodedBytes) {
-            error = "the decoded sound is too long";
-            return nullptr;
-        }
-        out.resize(at + kDecodePiece);
-        const int got = decoder->Fill(out.data() + at, kDecodePiece);
-        out.resize(at + static_cast<size_t>(std::clamp(got, 0, kDecodePiece)));
-        if (got < kDecodePiece)
-            break;
+    const uint64_t inFrames = bytes / inFrame;
+    if (inFrames == 0) {
+        error = "the file holds no sound";
+        return nullptr;
     }
-    auto samples =
-        std::make_shared<std::vector<int16_t>>(out.size() / static_cast<size_t>(kFrameBytes) * Mixer::kOutChannels);
-    std::memcpy(samples->data(), out.data(), samples->size() * sizeof(int16_t));
+    // The converted size, bounded before anything is made for it.
+    if ((inFrames * Audio::kRate / static_cast<uint64_t>(rate) + 1) * kFrameBytes > kMaxDecodedBytes) {
+        error = "the decoded sound is too long";
+        return nullptr;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, Mixer::kOutChannels,
+                          Audio::kRate) < 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    const uint64_t inBytes = inFrames * inFrame;
+    const uint64_t room = inBytes * static_cast<uint64_t>(std::max(cvt.len_mult, 1));
+    if (room > static_cast<uint64_t>(INT32_MAX) || room > 2 * kMaxDecodedBytes) {
+        error = "the decoded sound is too long";
+        return nullptr;
+    }
+    std::vector<Uint8> buffer(static_cast<size_t>(room));
+    std::memcpy(buffer.data(), data, static_cast<size_t>(inBytes));
+    cvt.len = static_cast<int>(inBytes);
+    cvt.buf = buffer.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    const size_t outBytes = cvt.needed ? static_cast<size_t>(std::max(cvt.len_cvt, 0)) : static_cast<size_t>(inBytes);
+    auto samples = std::make_shared<std::vector<int16_t>>(std::min(outBytes, buffer.size()) /
+                                                          static_cast<size_t>(kFrameBytes) * Mixer::kOutChannels);
+    std::memcpy(samples->data(), buffer.data(), samples->size() * sizeof(int16_t));
     return samples;
 }
 
-// A WAV file read by SDL and converted to the device's format.
+Mixer::Samples DecodeOgg(const uint8_t* data, size_t size, std::string& error)
+{
+    std::vector<int16_t> pcm;
+    int rate = 0, channels = 0;
+    if (!OggStream::DecodeWhole(data, size, kMaxDecodedBytes, pcm, rate, channels, error))
+        return nullptr;
+    return Convert(reinterpret_cast<const Uint8*>(pcm.data()), pcm.size() * sizeof(int16_t), AUDIO_S16SYS, channels,
+                   rate, error);
+}
+
+// A WAV file read by SDL.
 Mixer::Samples DecodeWav(const uint8_t* data, size_t size, std::string& error)
 {
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
@@ -186,41 +213,7 @@ Mixer::Samples DecodeWav(const uint8_t* data, size_t size, std::string& error)
         return nullptr;
     }
     std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(wav, SDL_FreeWAV);
-    const uint64_t inFrame = static_cast<uint64_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (inFrame == 0 || spec.freq <= 0) {
-        error = "the WAV file has no valid format";
-        return nullptr;
-    }
-    // The converted size, bounded before anything is made for it.
-    const uint64_t outFrames = (wavBytes / inFrame) * Audio::kRate / static_cast<uint64_t>(spec.freq) + 1;
-    if (outFrames * kFrameBytes > kMaxDecodedBytes) {
-        error = "the decoded sound is too long";
-        return nullptr;
-    }
-    SDL_AudioStream* convert = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, kDeviceFormat.format,
-                                                  static_cast<Uint8>(kDeviceFormat.channels), kDeviceFormat.rate);
-    if (!convert) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    std::vector<int16_t> out;
-    // Whole frames only: the converter refuses a piece of one.
-    const Uint32 wholeBytes = static_cast<Uint32>(wavBytes / inFrame * inFrame);
-    const bool put =
-        SDL_AudioStreamPut(convert, wav, static_cast<int>(wholeBytes)) == 0 && SDL_AudioStreamFlush(convert) == 0;
-    if (put) {
-        const int available = SDL_AudioStreamAvailable(convert);
-        out.resize(static_cast<size_t>(std::max(available, 0)) / static_cast<size_t>(kFrameBytes) *
-                   Mixer::kOutChannels);
-        const int got = SDL_AudioStreamGet(convert, out.data(), static_cast<int>(out.size() * sizeof(int16_t)));
-        out.resize(static_cast<size_t>(std::max(got, 0)) / static_cast<size_t>(kFrameBytes) * Mixer::kOutChannels);
-    } else {
-        error = SDL_GetError();
-    }
-    SDL_FreeAudioStream(convert);
-    if (!put)
-        return nullptr;
-    return std::make_shared<const std::vector<int16_t>>(std::move(out));
+    return Convert(wav, wavBytes, spec.format, spec.channels, spec.freq, error);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class OggStream : public MixSource {
@@ -28,6 +29,12 @@ public:
     // The length of an Ogg Vorbis file in seconds; negative when the bytes
     // are not one.
     static double Duration(const uint8_t* data, size_t size);
+    // Decodes an Ogg Vorbis file whole as it is stored: 16-bit samples in
+    // the machine's order, interleaved, at the file's rate and channels.
+    // False (with the reason in `error`) when it does not open, or gives
+    // more than `maxBytes`.
+    static bool DecodeWhole(const uint8_t* data, size_t size, size_t maxBytes, std::vector<int16_t>& samples, int& rate,
+                            int& channels, std::string& error);
     // Null (with a log line) when the file does not open.
     static std::unique_ptr<OggStream> Open(Bytes bytes, const Format& output, bool loop);
     ~OggStream() override;

@@ -148,7 +148,11 @@ TEST(MixerTest, PausedChannelsWaitAndHaltedOnesAreSilent)
     EXPECT_FALSE(mixer.Playing(1));
     EXPECT_EQ(MixLeft(mixer, 3), (std::vector<int16_t>{5, 6, 0}));
     EXPECT_FALSE(mixer.Playing(0));
-    // Resuming an ended or halted channel starts nothing.
+    // Pausing or resuming an ended or halted channel starts nothing.
+    mixer.Pause(0);
+    mixer.Pause(1);
+    EXPECT_FALSE(mixer.Playing(0));
+    EXPECT_FALSE(mixer.Playing(1));
     mixer.Resume(0);
     mixer.Resume(1);
     EXPECT_FALSE(mixer.Playing(0));
@@ -178,13 +182,21 @@ TEST(MixerTest, ACrossFadeStepsBothTracksEachBuffer)
     const struct {
         int out, in;
         int16_t expected;
-    } steps[] = {{128, 0, 1000}, {96, 32, 1500}, {64, 64, 2000}, {32, 96, 2500}, {0, 128, 3000}};
+    } steps[] = {{128, 0, 1000},
+                 {96, 32, 1500},
+                 {64, 64, 2000},
+                 {32, 96, 2500},
+                 {0, 128, 3000},
+                 // Beyond the range, clamped.
+                 {-40, 300, 3000},
+                 {500, -1, 1000}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.out);
         mixer.SetVolume(0, s.out);
         mixer.SetVolume(1, s.in);
         EXPECT_EQ(MixLeft(mixer, 64), std::vector<int16_t>(64, s.expected));
     }
+    mixer.SetVolume(0, 0);
     EXPECT_TRUE(mixer.Playing(0)) << "a track faded to nothing plays on until stopped";
 }
 
@@ -197,11 +209,24 @@ TEST(MixerTest, StreamedSourcesPlayAtTheirVolumeAndEndWithTheirSound)
     EXPECT_EQ(MixLeft(mixer, 4), (std::vector<int16_t>{500, 500, 0, 0}));
     EXPECT_FALSE(mixer.Playing(2)) << "ends in the buffer that took its last frames";
 
-    // A source that has given all it has, exactly at a buffer's end, ends
-    // with that buffer.
+    // A source that has given all it has exactly at a buffer's end ends in
+    // the next, silent, buffer.
     ASSERT_TRUE(mixer.PlayStream(2, std::make_unique<CountedSource>(4, 10), 128));
     EXPECT_EQ(MixLeft(mixer, 4), (std::vector<int16_t>(4, 10)));
     EXPECT_EQ(MixLeft(mixer, 1), (std::vector<int16_t>{0}));
+    EXPECT_FALSE(mixer.Playing(2));
+
+    // A decoder that has read its file to the end still gives what it had
+    // converted: the channel plays on until the sound stops coming.
+    class Draining : public CountedSource {
+    public:
+        Draining() : CountedSource(6, 20) {}
+        bool Ended() const override { return true; }
+    };
+    ASSERT_TRUE(mixer.PlayStream(2, std::make_unique<Draining>(), 128));
+    EXPECT_EQ(MixLeft(mixer, 4), (std::vector<int16_t>(4, 20)));
+    EXPECT_TRUE(mixer.Playing(2)) << "ended while its sound still came";
+    EXPECT_EQ(MixLeft(mixer, 4), (std::vector<int16_t>{20, 20, 0, 0}));
     EXPECT_FALSE(mixer.Playing(2));
 
     // A source that goes on without sound (a stalled decoder) keeps the
