@@ -18,9 +18,10 @@ constexpr uint32_t kChannelsAtStart = 32;
 // Frames of the device's buffer: about 23 ms at 44.1 kHz.
 constexpr Uint16 kDeviceFrames = 1024;
 constexpr int kFrameBytes = Mixer::kOutChannels * static_cast<int>(sizeof(int16_t));
-// A sound decoded whole is refused beyond this many bytes (about 25
-// minutes): a damaged or hostile file must not take the memory.
-constexpr uint64_t kMaxDecodedBytes = uint64_t{256} << 20;
+// A sound decoded whole is refused beyond this many bytes (about six
+// minutes; music is streamed): a damaged or hostile file, a WAV header
+// with a tiny rate say, must not take the memory.
+constexpr uint64_t kMaxDecodedBytes = uint64_t{64} << 20;
 
 const OggStream::Format kDeviceFormat{Audio::kRate, AUDIO_S16SYS, Mixer::kOutChannels};
 
@@ -195,9 +196,47 @@ Mixer::Samples DecodeOgg(const uint8_t* data, size_t size, std::string& error)
                    rate, error);
 }
 
+uint32_t ReadU32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+// SDL makes its buffer as large as a WAV's data chunk says, reading only
+// what the file holds: a file cut short, or lying, would have it take up to
+// 4 GB. The length is cut to the bytes that follow, on a copy; false when
+// it needs no cut.
+bool ClampWavData(const uint8_t* data, size_t size, std::vector<uint8_t>& clamped)
+{
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+        return false;
+    for (size_t at = 12; size - at >= 8;) {
+        const uint32_t length = ReadU32(data + at + 4);
+        const size_t left = size - at - 8;
+        if (std::memcmp(data + at, "data", 4) == 0) {
+            if (length <= left)
+                return false;
+            clamped.assign(data, data + size);
+            const uint32_t cut = static_cast<uint32_t>(left);
+            for (int i = 0; i < 4; ++i)
+                clamped[at + 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(cut >> (8 * i));
+            return true;
+        }
+        // Chunks are padded to even lengths.
+        const uint64_t next = uint64_t{length} + (length & 1u);
+        if (next > left)
+            return false;
+        at += 8 + static_cast<size_t>(next);
+    }
+    return false;
+}
+
 // A WAV file read by SDL.
 Mixer::Samples DecodeWav(const uint8_t* data, size_t size, std::string& error)
 {
+    std::vector<uint8_t> clamped;
+    if (ClampWavData(data, size, clamped))
+        data = clamped.data();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) {
         error = SDL_GetError();

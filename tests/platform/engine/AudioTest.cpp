@@ -417,6 +417,49 @@ std::string MakeWavOf(uint32_t rate, uint16_t channels, uint16_t bits, uint32_t 
     return wav;
 }
 
+// The largest block SDL is asked for while one lives: SDL's memory
+// functions wrapped, the blocks still made and freed by the ones before.
+class LargestSdlBlock {
+public:
+    LargestSdlBlock()
+    {
+        SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        largest_ = 0;
+        SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, free_);
+    }
+    ~LargestSdlBlock() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+    size_t Bytes() const { return largest_; }
+
+private:
+    static void* Malloc(size_t size)
+    {
+        largest_ = std::max(largest_, size);
+        return malloc_(size);
+    }
+    static void* Calloc(size_t count, size_t size)
+    {
+        largest_ = std::max(largest_, count * size);
+        return calloc_(count, size);
+    }
+    static void* Realloc(void* block, size_t size)
+    {
+        largest_ = std::max(largest_, size);
+        return realloc_(block, size);
+    }
+    static inline SDL_malloc_func malloc_ = nullptr;
+    static inline SDL_calloc_func calloc_ = nullptr;
+    static inline SDL_realloc_func realloc_ = nullptr;
+    static inline SDL_free_func free_ = nullptr;
+    static inline size_t largest_ = 0;
+};
+
+// The WAV file with its data chunk's length changed.
+std::string ClaimedLength(std::string wav, uint32_t length)
+{
+    std::memcpy(wav.data() + 40, &length, 4);
+    return wav;
+}
+
 TEST(AudioDecodeTest, FilesDecodeToStereoAtTheDeviceRateOrAreRefused)
 {
     const struct {
@@ -432,14 +475,22 @@ TEST(AudioDecodeTest, FilesDecodeToStereoAtTheDeviceRateOrAreRefused)
         {"no samples", MakeWavOf(44100, 1, 16, 0, 0), 0, 0, "holds no sound"},
         // A slow rate blows a small file up past what may be decoded whole.
         {"too long once converted", MakeWavOf(100, 1, 8, 1 << 20, 128), 0, 0, "too long"},
+        // SDL would make a buffer of the length the file claims.
+        {"a data chunk longer than the file", ClaimedLength(MakeWavOf(44100, 1, 16, 300, 9), 0xFFFFFFF0u), 300, 9,
+         nullptr},
         {"neither Ogg nor WAV", std::string(64, 'x'), 0, 0, ""},
         {"a WAV cut short", MakeWavOf(44100, 1, 16, 300, 5).substr(0, 30), 0, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string error;
-        const Mixer::Samples samples =
-            Audio::Decode(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size(), error);
+        Mixer::Samples samples;
+        {
+            LargestSdlBlock largest;
+            samples = Audio::Decode(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size(), error);
+            // SDL holds the file's samples, and no more than the file has.
+            EXPECT_LE(largest.Bytes(), c.file.size() + 65536);
+        }
         if (c.error) {
             EXPECT_EQ(samples, nullptr);
             EXPECT_NE(error.find(c.error), std::string::npos) << error;
