@@ -3,43 +3,256 @@
 #include "platform/Log.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 
 namespace {
 
-constexpr int kInitialChannels = 16;
-constexpr int kMaxChannels = 256;
+constexpr int kMaxChannels = Mixer::kChannels;
 // Channel records kept ready from the start.
 constexpr uint32_t kChannelsAtStart = 32;
-// Frames of the silent chunk that carries a streamed sound: the channel
-// ends at most this much after the sound.
-constexpr int kStreamChunkFrames = 4096;
+// Frames of the device's buffer: about 23 ms at 44.1 kHz.
+constexpr Uint16 kDeviceFrames = 1024;
+constexpr int kFrameBytes = Mixer::kOutChannels * static_cast<int>(sizeof(int16_t));
+// A sound decoded whole is refused beyond this many bytes (about six
+// minutes; music is streamed): a damaged or hostile file, a WAV header
+// with a tiny rate say, must not take the memory.
+constexpr uint64_t kMaxDecodedBytes = uint64_t{64} << 20;
 
-// The mixer's hooks of a streamed play: the effect writes the decoded sound
-// over the silent chunk, and the play's decoder goes when the channel ends
-// or is halted.
-void StreamEffect(int, void* stream, int length, void* play)
-{
-    static_cast<OggStream*>(play)->Fill(static_cast<uint8_t*>(stream), length);
-}
+const OggStream::Format kDeviceFormat{Audio::kRate, AUDIO_S16SYS, Mixer::kOutChannels};
 
-void StreamDone(int, void* play)
-{
-    delete static_cast<OggStream*>(play);
-}
+// The sound device, one per process (SDL's silent driver gives no
+// second): every open Audio's mixer is summed into it. The list of mixers
+// changes under the device's lock, which SDL holds around the callback.
+class SharedDevice {
+public:
+    // Never destroyed: a device left open at exit still calls it.
+    static SharedDevice& Get()
+    {
+        static SharedDevice* device = new SharedDevice;
+        return *device;
+    }
 
-bool OpenDevice()
+    // Opens the device for the first mixer; false when it does not open
+    // or already mixes as many as it can.
+    bool Attach(Mixer& mixer)
+    {
+        std::lock_guard lock(mutex_);
+        if (id_ != 0) {
+            if (count_ == mixers_.size())
+                return false;
+            SDL_LockAudioDevice(id_);
+            mixers_[count_++] = &mixer;
+            SDL_UnlockAudioDevice(id_);
+            return true;
+        }
+        SDL_AudioSpec want{};
+        want.freq = Audio::kRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = Mixer::kOutChannels;
+        want.samples = kDeviceFrames;
+        want.callback = Callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        // No changes allowed: SDL converts to what the hardware plays, so
+        // the mixers have one format to sum.
+        const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (id == 0)
+            return false;
+        id_ = id;
+        mixers_[0] = &mixer;
+        count_ = 1;
+        SDL_PauseAudioDevice(id_, 0);
+        return true;
+    }
+
+    // Closes the device after the last mixer; the mixer is not called
+    // once this returns.
+    void Detach(Mixer& mixer)
+    {
+        std::lock_guard lock(mutex_);
+        if (id_ == 0)
+            return;
+        SDL_LockAudioDevice(id_);
+        const auto end = mixers_.begin() + static_cast<std::ptrdiff_t>(count_);
+        const auto it = std::find(mixers_.begin(), end, &mixer);
+        if (it != end) {
+            std::copy(it + 1, end, it);
+            --count_;
+        }
+        SDL_UnlockAudioDevice(id_);
+        if (count_ == 0) {
+            SDL_CloseAudioDevice(id_);
+            id_ = 0;
+        }
+    }
+
+private:
+    static void SDLCALL Callback(void* device, Uint8* stream, int length)
+    {
+        static_cast<SharedDevice*>(device)->Fill(stream, length);
+    }
+
+    void Fill(Uint8* stream, int length)
+    {
+        const int frames = length / kFrameBytes;
+        auto* out = reinterpret_cast<int16_t*>(stream);
+        if (count_ == 0)
+            std::memset(stream, 0, static_cast<size_t>(length));
+        else
+            mixers_[0]->Mix(out, frames);
+        if (length > frames * kFrameBytes)
+            std::memset(stream + frames * kFrameBytes, 0, static_cast<size_t>(length - frames * kFrameBytes));
+        // Further mixers (two sound layers open at once, in tests) are
+        // added with clipping.
+        for (size_t m = 1; m < count_; ++m) {
+            for (int done = 0; done < frames;) {
+                const int piece = std::min(frames - done, static_cast<int>(scratch_.size() / Mixer::kOutChannels));
+                mixers_[m]->Mix(scratch_.data(), piece);
+                int16_t* to = out + static_cast<size_t>(done) * Mixer::kOutChannels;
+                for (size_t i = 0; i < static_cast<size_t>(piece) * Mixer::kOutChannels; ++i)
+                    to[i] = static_cast<int16_t>(std::clamp(to[i] + scratch_[i], INT16_MIN, INT16_MAX));
+                done += piece;
+            }
+        }
+    }
+
+    std::mutex mutex_;  // Attach and Detach from several threads
+    SDL_AudioDeviceID id_ = 0;
+    std::array<Mixer*, 8> mixers_{};
+    size_t count_ = 0;
+    std::array<int16_t, size_t{kDeviceFrames} * Mixer::kOutChannels> scratch_{};
+};
+
+bool OpenDevice(Mixer& mixer)
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (!SharedDevice::Get().Attach(mixer)) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     return true;
+}
+
+// Samples of any format SDL reads converted whole to the device's, as one
+// buffer (a converter fed piece by piece would hold back its last frames).
+Mixer::Samples Convert(const Uint8* data, size_t bytes, SDL_AudioFormat format, int channels, int rate,
+                       std::string& error)
+{
+    const uint64_t inFrame = static_cast<uint64_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<uint64_t>(channels);
+    if (inFrame == 0 || channels > 255 || rate <= 0) {
+        error = "the sound has no valid format";
+        return nullptr;
+    }
+    const uint64_t inFrames = bytes / inFrame;
+    if (inFrames == 0) {
+        error = "the file holds no sound";
+        return nullptr;
+    }
+    // The converted size, bounded before anything is made for it.
+    if ((inFrames * Audio::kRate / static_cast<uint64_t>(rate) + 1) * kFrameBytes > kMaxDecodedBytes) {
+        error = "the decoded sound is too long";
+        return nullptr;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, Mixer::kOutChannels,
+                          Audio::kRate) < 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    const uint64_t inBytes = inFrames * inFrame;
+    const uint64_t room = inBytes * static_cast<uint64_t>(std::max(cvt.len_mult, 1));
+    if (room > static_cast<uint64_t>(INT32_MAX) || room > 2 * kMaxDecodedBytes) {
+        error = "the decoded sound is too long";
+        return nullptr;
+    }
+    std::vector<Uint8> buffer(static_cast<size_t>(room));
+    std::memcpy(buffer.data(), data, static_cast<size_t>(inBytes));
+    cvt.len = static_cast<int>(inBytes);
+    cvt.buf = buffer.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    const size_t outBytes = cvt.needed ? static_cast<size_t>(std::max(cvt.len_cvt, 0)) : static_cast<size_t>(inBytes);
+    auto samples = std::make_shared<std::vector<int16_t>>(std::min(outBytes, buffer.size()) /
+                                                          static_cast<size_t>(kFrameBytes) * Mixer::kOutChannels);
+    std::memcpy(samples->data(), buffer.data(), samples->size() * sizeof(int16_t));
+    return samples;
+}
+
+Mixer::Samples DecodeOgg(const uint8_t* data, size_t size, std::string& error)
+{
+    std::vector<int16_t> pcm;
+    int rate = 0, channels = 0;
+    if (!OggStream::DecodeWhole(data, size, kMaxDecodedBytes, pcm, rate, channels, error))
+        return nullptr;
+    return Convert(reinterpret_cast<const Uint8*>(pcm.data()), pcm.size() * sizeof(int16_t), AUDIO_S16SYS, channels,
+                   rate, error);
+}
+
+uint32_t ReadU32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+// SDL makes its buffer as large as a WAV's data chunk says, reading only
+// what the file holds: a file cut short, or lying, would have it take up to
+// 4 GB. The length is cut to the bytes that follow, on a copy; false when
+// it needs no cut.
+bool ClampWavData(const uint8_t* data, size_t size, std::vector<uint8_t>& clamped)
+{
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+        return false;
+    for (size_t at = 12; size - at >= 8;) {
+        const uint32_t length = ReadU32(data + at + 4);
+        const size_t left = size - at - 8;
+        if (std::memcmp(data + at, "data", 4) == 0) {
+            if (length <= left)
+                return false;
+            clamped.assign(data, data + size);
+            const uint32_t cut = static_cast<uint32_t>(left);
+            for (int i = 0; i < 4; ++i)
+                clamped[at + 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(cut >> (8 * i));
+            return true;
+        }
+        // Chunks are padded to even lengths.
+        const uint64_t next = uint64_t{length} + (length & 1u);
+        if (next > left)
+            return false;
+        at += 8 + static_cast<size_t>(next);
+    }
+    return false;
+}
+
+// A WAV file read by SDL.
+Mixer::Samples DecodeWav(const uint8_t* data, size_t size, std::string& error)
+{
+    std::vector<uint8_t> clamped;
+    if (ClampWavData(data, size, clamped))
+        data = clamped.data();
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!rw) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_AudioSpec spec{};
+    Uint8* wav = nullptr;
+    Uint32 wavBytes = 0;
+    const bool loaded = SDL_LoadWAV_RW(rw, 0, &spec, &wav, &wavBytes) != nullptr;
+    SDL_RWclose(rw);
+    if (!loaded) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(wav, SDL_FreeWAV);
+    return Convert(wav, wavBytes, spec.format, spec.channels, spec.freq, error);
 }
 
 }  // namespace
@@ -95,37 +308,19 @@ bool Audio::Open()
 {
     if (open_)
         return true;
-    if (!OpenDevice()) {
+    if (!OpenDevice(mixer_)) {
         LogLine("Can't open the sound device (%s); using the silent driver", SDL_GetError());
         // SDL reads the driver name when the audio subsystem starts. It is
         // given as an overriding hint, not by changing the environment: the
         // resource descriptions load on another thread meanwhile, and setenv
         // is not safe beside a getenv running elsewhere.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!OpenDevice()) {
+        if (!OpenDevice(mixer_)) {
             LogLine("Can't open the silent sound driver either (%s); sound is off", SDL_GetError());
             return false;
         }
     }
-    Mix_Init(MIX_INIT_OGG);
-    int channels = Mix_AllocateChannels(kInitialChannels);
-    owner_.assign(static_cast<size_t>(channels), 0);
-    int rate = 0, outChannels = 0;
-    Uint16 format = 0;
-    if (Mix_QuerySpec(&rate, &format, &outChannels) == 0) {
-        rate = 44100;
-        format = MIX_DEFAULT_FORMAT;
-        outChannels = 2;
-    }
-    format_ = OggStream::Format{rate, format, outChannels};
-    silence_.assign(static_cast<size_t>(kStreamChunkFrames) * static_cast<size_t>(outChannels) *
-                        (SDL_AUDIO_BITSIZE(format) / 8),
-                    0);
-    silentChunk_ = std::make_unique<Mix_Chunk>();
-    silentChunk_->allocated = 0;
-    silentChunk_->abuf = silence_.data();
-    silentChunk_->alen = static_cast<Uint32>(silence_.size());
-    silentChunk_->volume = MIX_MAX_VOLUME;
+    owner_.assign(static_cast<size_t>(kMaxChannels), 0);
     decodes_ = 0;
     open_ = true;
     return true;
@@ -135,18 +330,16 @@ void Audio::Close()
 {
     if (!open_)
         return;
-    // Halting ends the streamed plays' decoders; the decoded chunks go with
-    // their last stream or cache entry, before the device closes.
-    Mix_HaltChannel(-1);
+    // The device's thread stops first; then the channels let go of their
+    // decoders and sounds.
+    SharedDevice::Get().Detach(mixer_);
+    mixer_.Halt(-1);
     streams_.clear();
     cache_.clear();
     cacheBytes_ = 0;
     channels_.clear();
     owner_.clear();
     stepped_ = false;
-    silentChunk_.reset();
-    Mix_CloseAudio();
-    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
 }
@@ -154,7 +347,7 @@ void Audio::Close()
 int Audio::MixerVolume(int volume)
 {
     volume = std::clamp(volume, 0, 100);
-    return (volume * MIX_MAX_VOLUME + 50) / 100;
+    return (volume * Mixer::kMaxVolume + 50) / 100;
 }
 
 uint32_t Audio::AddStream(Sound sound)
@@ -177,7 +370,7 @@ uint32_t Audio::LoadCached(std::string_view name)
 
 void Audio::CacheSound(const char* name, const Sound& sound)
 {
-    const size_t bytes = sound.chunk ? sound.chunk->alen : sound.encoded->size();
+    const size_t bytes = sound.samples ? sound.samples->size() * sizeof(int16_t) : sound.encoded->size();
     if (bytes > cacheLimitBytes_ || cacheLimitSounds_ == 0)
         return;
     if (auto old = cache_.find(std::string_view(name)); old != cache_.end()) {
@@ -216,18 +409,12 @@ uint32_t Audio::Load(const void* data, size_t size, const char* cacheName)
         sound.encoded = std::make_shared<const std::vector<uint8_t>>(bytes, bytes + size);
         sound.seconds = seconds;
     } else {
-        SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-        if (!rw)
-            return 0;
-        // The reader is closed here: the mixer leaves it open when it
-        // refuses a file shorter than its format check reads.
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
-        SDL_RWclose(rw);
-        if (!chunk) {
-            LogLine("Can't decode sound: %s", Mix_GetError());
+        std::string error;
+        sound.samples = Decode(bytes, size, error);
+        if (!sound.samples) {
+            LogLine("Can't decode sound: %s", error.c_str());
             return 0;
         }
-        sound.chunk = std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk);
     }
     ++decodes_;
     if (cacheName)
@@ -241,29 +428,29 @@ bool Audio::IsStreamed(uint32_t stream) const
     return it != streams_.end() && it->second.encoded != nullptr;
 }
 
-bool Audio::PlayStreamed(int mix, const Sound& sound, bool loop)
+Mixer::Samples Audio::Decode(const uint8_t* data, size_t size, std::string& error)
 {
-    std::unique_ptr<OggStream> decoder = OggStream::Open(sound.encoded, format_, loop);
-    if (!decoder || !silentChunk_)
-        return false;
-    // The silent chunk repeats for as long as the sound lasts (for ever
-    // when looping), so that the channel ends as the sound does.
-    int repeats = -1;
-    if (!loop) {
-        const double frames = sound.seconds * format_.rate;
-        repeats = static_cast<int>(std::min(std::ceil(frames / kStreamChunkFrames), double{INT32_MAX})) - 1;
-        repeats = std::max(repeats, 0);
+    if (!data || size == 0) {
+        error = "the file is empty";
+        return nullptr;
     }
-    if (Mix_PlayChannel(mix, silentChunk_.get(), repeats) < 0)
-        return false;
-    OggStream* play = decoder.release();
-    if (Mix_RegisterEffect(mix, StreamEffect, StreamDone, play) == 0) {
-        Mix_HaltChannel(mix);
-        delete play;
-        LogLine("Stream_Play: %s", Mix_GetError());
-        return false;
+    if (size > static_cast<size_t>(INT32_MAX)) {
+        error = "the file is too large";
+        return nullptr;
     }
-    return true;
+    Mixer::Samples samples =
+        OggStream::Duration(data, size) >= 0 ? DecodeOgg(data, size, error) : DecodeWav(data, size, error);
+    if (samples && samples->empty()) {
+        error = "the file holds no sound";
+        return nullptr;
+    }
+    return samples;
+}
+
+bool Audio::PlayStreamed(int mix, const Sound& sound, bool loop, int volume)
+{
+    std::unique_ptr<OggStream> decoder = OggStream::Open(sound.encoded, kDeviceFormat, loop);
+    return decoder && mixer_.PlayStream(mix, std::move(decoder), volume);
 }
 
 void Audio::Free(uint32_t stream)
@@ -274,12 +461,12 @@ void Audio::Free(uint32_t stream)
             LogLine("Stream_Free: unknown stream %u", stream);
         return;
     }
-    // The chunk must not be freed while a channel still mixes it.
+    // Its channels end with it, as a stopped channel does.
     for (auto ch = channels_.begin(); ch != channels_.end();) {
         if (ch->second.stream == stream) {
             int mix = ch->second.mixChannel;
             if (mix >= 0 && owner_[static_cast<size_t>(mix)] == ch->first) {
-                Mix_HaltChannel(mix);
+                mixer_.Halt(mix);
                 owner_[static_cast<size_t>(mix)] = 0;
             }
             ch = ForgetChannel(ch);
@@ -292,21 +479,15 @@ void Audio::Free(uint32_t stream)
 
 int Audio::FreeMixChannel()
 {
-    for (size_t i = 0; i < owner_.size(); ++i) {
-        if (!Mix_Playing(static_cast<int>(i))) {
-            // The old handle on this channel has ended; forget it.
-            if (owner_[i] != 0)
-                ForgetChannel(owner_[i]);
-            owner_[i] = 0;
-            return static_cast<int>(i);
-        }
-    }
-    if (owner_.size() >= kMaxChannels)
+    const int free = mixer_.FreeChannel();
+    if (free < 0 || static_cast<size_t>(free) >= owner_.size())
         return -1;
-    size_t first = owner_.size();
-    int count = Mix_AllocateChannels(static_cast<int>(std::min<size_t>(owner_.size() * 2, kMaxChannels)));
-    owner_.resize(static_cast<size_t>(count), 0);
-    return count > static_cast<int>(first) ? static_cast<int>(first) : -1;
+    // The old handle on this channel has ended; forget it.
+    uint32_t& owner = owner_[static_cast<size_t>(free)];
+    if (owner != 0)
+        ForgetChannel(owner);
+    owner = 0;
+    return free;
 }
 
 uint32_t Audio::Play(uint32_t stream, bool loop, int volume)
@@ -328,13 +509,11 @@ uint32_t Audio::Play(uint32_t stream, bool loop, int volume)
         LogLine("Stream_Play: no free sound channel");
         return 0;
     }
-    Mix_Volume(mix, MixerVolume(volume));
     const Sound& sound = it->second;
-    if (sound.encoded) {
-        if (!PlayStreamed(mix, sound, loop))
-            return 0;
-    } else if (Mix_PlayChannel(mix, sound.chunk.get(), loop ? -1 : 0) < 0) {
-        LogLine("Stream_Play: %s", Mix_GetError());
+    const bool started = sound.encoded ? PlayStreamed(mix, sound, loop, MixerVolume(volume))
+                                       : mixer_.Play(mix, sound.samples, loop, MixerVolume(volume));
+    if (!started) {
+        LogLine("Stream_Play: stream %u does not play", stream);
         return 0;
     }
     uint32_t handle = nextChannel_++;
@@ -389,17 +568,9 @@ double Audio::Length(uint32_t stream) const
     const Sound& sound = it->second;
     if (sound.encoded)
         return sound.seconds;
-    if (!sound.chunk)
+    if (!sound.samples)
         return 0.0;
-    int frequency = 0;
-    uint16_t format = 0;
-    int channels = 0;
-    if (!Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0)
-        return 0.0;
-    const int bytesPerFrame = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
-    if (bytesPerFrame <= 0)
-        return 0.0;
-    return static_cast<double>(sound.chunk->alen / static_cast<uint32_t>(bytesPerFrame)) / frequency;
+    return static_cast<double>(sound.samples->size() / Mixer::kOutChannels) / kRate;
 }
 
 int Audio::MixChannelOf(uint32_t channel)
@@ -419,7 +590,7 @@ void Audio::SetVolume(uint32_t channel, int volume)
 {
     int mix = MixChannelOf(channel);
     if (mix >= 0)
-        Mix_Volume(mix, MixerVolume(volume));
+        mixer_.SetVolume(mix, MixerVolume(volume));
 }
 
 void Audio::Pause(uint32_t channel)
@@ -431,7 +602,7 @@ void Audio::Pause(uint32_t channel)
     }
     int mix = MixChannelOf(channel);
     if (mix >= 0)
-        Mix_Pause(mix);
+        mixer_.Pause(mix);
 }
 
 void Audio::Resume(uint32_t channel)
@@ -443,7 +614,7 @@ void Audio::Resume(uint32_t channel)
     }
     int mix = MixChannelOf(channel);
     if (mix >= 0)
-        Mix_Resume(mix);
+        mixer_.Resume(mix);
 }
 
 void Audio::Stop(uint32_t channel)
@@ -455,7 +626,7 @@ void Audio::Stop(uint32_t channel)
     int mix = MixChannelOf(channel);
     if (mix < 0)
         return;
-    Mix_HaltChannel(mix);
+    mixer_.Halt(mix);
     owner_[static_cast<size_t>(mix)] = 0;
     ForgetChannel(channel);
 }
@@ -464,7 +635,7 @@ void Audio::StopAll()
 {
     if (!open_)
         return;
-    Mix_HaltChannel(-1);
+    mixer_.Halt(-1);
     std::fill(owner_.begin(), owner_.end(), 0);
     channels_.clear();
 }
@@ -474,5 +645,5 @@ bool Audio::IsPlaying(uint32_t channel)
     if (stepped_)
         return open_ && channels_.count(channel) != 0;
     int mix = MixChannelOf(channel);
-    return mix >= 0 && Mix_Playing(mix) != 0;
+    return mix >= 0 && mixer_.Playing(mix);
 }

@@ -1,6 +1,6 @@
-// Sound streams and channels on SDL2_mixer. Each Play gives a channel handle
-// that is never reused, so a handle whose sound has ended or whose mixer
-// channel went to another sound is inert.
+// Sound streams and channels on SDL2's sound device, summed by the Mixer.
+// Each Play gives a channel handle that is never reused, so a handle whose
+// sound has ended or whose mixer channel went to another sound is inert.
 //
 // On the stepped clock (headless runs with a fixed frame time) the channels
 // keep the game's time instead of the sound device's: a sound lasts its
@@ -16,6 +16,7 @@
 // for later plays, so that a play allocates nothing once the game runs.
 #pragma once
 
+#include "platform/Mixer.h"
 #include "platform/OggStream.h"
 
 #include <cstddef>
@@ -25,8 +26,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-struct Mix_Chunk;
 
 class Audio {
 public:
@@ -52,8 +51,8 @@ public:
     // A new stream of the sound loaded before under `name`, without reading
     // or decoding it again; 0 when the cache does not hold it.
     uint32_t LoadCached(std::string_view name);
-    // Loads a sound file (Ogg Vorbis, WAV, ... as the mixer supports). With
-    // a name, the sound is kept in the cache under it.
+    // Loads a sound file (Ogg Vorbis or WAV). With a name, the sound is kept
+    // in the cache under it.
     uint32_t Load(const void* data, size_t size, const char* cacheName = nullptr);
     void Free(uint32_t stream);
     uint32_t Play(uint32_t stream, bool loop, int volume);
@@ -82,11 +81,16 @@ public:
 
     // Engine volume 0..100 (clamped) to mixer volume 0..128.
     static int MixerVolume(int volume);
+    // The device's format: frames per second, 16-bit stereo.
+    static constexpr int kRate = 44100;
+    // Decodes a sound file whole into the device's format; null (with the
+    // reason in `error`) when it is neither Ogg Vorbis nor WAV, or damaged.
+    static Mixer::Samples Decode(const uint8_t* data, size_t size, std::string& error);
 
 private:
     // A loaded sound: decoded whole, or the encoded file of a streamed one.
     struct Sound {
-        std::shared_ptr<Mix_Chunk> chunk;
+        Mixer::Samples samples;
         OggStream::Bytes encoded;
         double seconds = 0;
     };
@@ -120,18 +124,16 @@ private:
     int FreeMixChannel();
     uint32_t AddStream(Sound sound);
     void CacheSound(const char* name, const Sound& sound);
-    // Starts a streamed sound on a mixer channel: a silent chunk plays for
-    // the sound's length while an effect fills it from the decoder.
-    bool PlayStreamed(int mix, const Sound& sound, bool loop);
+    // Starts a streamed sound on a mixer channel with a decoder of its own.
+    bool PlayStreamed(int mix, const Sound& sound, bool loop, int volume);
 
     size_t cacheLimitBytes_;
     size_t cacheLimitSounds_;
     double streamSeconds_;
     bool open_ = false;
     bool stepped_ = false;
-    OggStream::Format format_;
-    std::vector<uint8_t> silence_;
-    std::unique_ptr<Mix_Chunk> silentChunk_;
+    // The device's thread mixes it while open.
+    Mixer mixer_;
     uint32_t nextStream_ = 1;
     uint32_t nextChannel_ = 1;
     std::unordered_map<uint32_t, Sound> streams_;

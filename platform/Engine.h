@@ -4,7 +4,7 @@
 // Everything in the game reaches the engine through engCreate(ENG_VERSION),
 // which hands out a reference to the one engine of the process; the caller
 // gives it back with Release(). The real engine (SDL2 + OpenGL 3.3 +
-// SDL2_mixer + libpng + zlib) is made on first use; tests may install a
+// libvorbisfile + libpng + zlib) is made on first use; tests may install a
 // different implementation with engInstall() before anything asks for one.
 //
 // Handles (textures, targets, streams, channels) are non-zero integers; 0 is

@@ -83,6 +83,60 @@ double OggStream::Duration(const uint8_t* data, size_t size)
     return seconds >= 0 ? seconds : -1;
 }
 
+bool OggStream::DecodeWhole(const uint8_t* data, size_t size, size_t maxBytes, std::vector<int16_t>& samples, int& rate,
+                            int& channels, std::string& error)
+{
+    samples.clear();
+    if (!data || size == 0) {
+        error = "the file is empty";
+        return false;
+    }
+    Decoder decoder;
+    decoder.file = MemoryFile{data, size, 0};
+    if (ov_open_callbacks(&decoder.file, &decoder.vorbis, nullptr, 0, kMemoryCallbacks) != 0) {
+        error = "the Ogg Vorbis file does not open";
+        return false;
+    }
+    decoder.open = true;
+    const vorbis_info* info = ov_info(&decoder.vorbis, -1);
+    if (!info || info->channels <= 0 || info->channels > 8 || info->rate <= 0 || info->rate > 384000) {
+        error = "the Ogg Vorbis file has no valid format";
+        return false;
+    }
+    rate = static_cast<int>(info->rate);
+    channels = info->channels;
+    constexpr size_t kPieceSamples = kPieceBytes / sizeof(int16_t);
+    int errors = 0;
+    for (;;) {
+        const size_t at = samples.size();
+        if ((at + kPieceSamples) * sizeof(int16_t) > maxBytes) {
+            error = "the decoded sound is too long";
+            samples.clear();
+            return false;
+        }
+        samples.resize(at + kPieceSamples);
+        int section = 0;
+        const long got = ov_read(&decoder.vorbis, reinterpret_cast<char*>(samples.data() + at), kPieceBytes,
+                                 SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+        samples.resize(at + (got > 0 ? static_cast<size_t>(got) / sizeof(int16_t) : 0));
+        // A file whose sections change format cannot be one buffer.
+        const vorbis_info* now = ov_info(&decoder.vorbis, -1);
+        if (got > 0 && (!now || now->channels != channels || now->rate != rate)) {
+            error = "the Ogg Vorbis file changes format";
+            samples.clear();
+            return false;
+        }
+        if (got > 0) {
+            errors = 0;
+        } else if (got == 0 || ++errors >= kMaxErrors) {
+            break;  // the end, or damage that goes on
+        }
+    }
+    // Whole frames only.
+    samples.resize(samples.size() / static_cast<size_t>(channels) * static_cast<size_t>(channels));
+    return true;
+}
+
 std::unique_ptr<OggStream> OggStream::Open(Bytes bytes, const Format& output, bool loop)
 {
     if (!bytes || bytes->empty())
@@ -103,8 +157,9 @@ std::unique_ptr<OggStream> OggStream::Open(Bytes bytes, const Format& output, bo
         LogLine("A streamed sound has no valid format");
         return nullptr;
     }
-    stream->m_converter = SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(info->channels), static_cast<int>(info->rate),
-                                             output.format, static_cast<Uint8>(output.channels), output.rate);
+    stream->m_converter =
+        SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(info->channels), static_cast<int>(info->rate),
+                           output.format, static_cast<Uint8>(output.channels), output.rate);
     if (!stream->m_converter) {
         LogLine("Can't convert a streamed sound: %s", SDL_GetError());
         return nullptr;

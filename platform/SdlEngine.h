@@ -1,9 +1,9 @@
 // The real engine of the process: implements IEngine on SDL2 (window, input,
-// timing), OpenGL 3.3 core (GlRenderer, played on a RenderThread), SDL2_mixer
-// (Audio), its own zip reader on zlib (ResourcePack) and libpng (PngImage),
-// with the scripted-run hooks of Automation. Made by engCreate; not used
-// directly except by tests, which may reach the extra read-back operations
-// through a dynamic_cast.
+// timing), OpenGL 3.3 core (GlRenderer, played on a RenderThread), SDL2's
+// sound device with a mixer of its own and libvorbisfile (Audio), its own zip
+// reader on zlib (ResourcePack) and libpng (PngImage), with the scripted-run
+// hooks of Automation. Made by engCreate; not used directly except by tests,
+// which may reach the extra read-back operations through a dynamic_cast.
 //
 // Texture_Load and Stream_Load take a resource name when size is 0; with a
 // non-zero size the name points at that many bytes of the file in memory.

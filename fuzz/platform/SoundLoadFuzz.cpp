@@ -1,5 +1,5 @@
-// The engine's sound loader: any bytes decoded as a sound file (Ogg Vorbis,
-// WAV, ... as the mixer reads them) on the silent driver, then played,
+// The engine's sound loader: any bytes decoded as a sound file (Ogg Vorbis
+// or WAV) on the silent driver, then played,
 // paused, stopped and freed.
 #include <cstddef>
 #include <cstdint>

@@ -282,8 +282,8 @@ TEST(AudioCacheTest, TheCacheDropsTheLeastRecentlyUsedSoundAtItsBounds)
     }
 }
 
-// Files the mixer refuses leave nothing of SDL's behind, however short:
-// the mixer keeps the reader of files too short for its format check.
+// Files the decoders refuse leave nothing of SDL's behind, however short
+// (the reader of the file among them).
 TEST(AudioLoadTest, RefusedFilesLeaveNoAllocationBehind)
 {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
@@ -345,6 +345,26 @@ TEST_F(AudioTest, LongSoundsStreamAndSoundLikeTheirWholeDecoding)
         }
     }
 
+    // A short sound of the pack decodes whole to the length its file says,
+    // and not silent.
+    {
+        void* shortFile = engine_->Resource_Load("Sound\\2", &size);
+        ASSERT_NE(shortFile, nullptr);
+        const auto* shortBytes = static_cast<const uint8_t*>(shortFile);
+        const double shortSeconds = OggStream::Duration(shortBytes, size);
+        std::string error;
+        const Mixer::Samples whole = Audio::Decode(shortBytes, size, error);
+        engine_->Resource_Free(shortFile);
+        ASSERT_GT(shortSeconds, 0.0);
+        ASSERT_LT(shortSeconds, Audio::kStreamSeconds);
+        ASSERT_NE(whole, nullptr) << error;
+        EXPECT_NEAR(static_cast<double>(whole->size() / 2), shortSeconds * Audio::kRate, 64.0);
+        int loudest = 0;
+        for (int16_t sample : *whole)
+            loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+        EXPECT_GT(loudest, 1000);
+    }
+
     // Through the engine: loading keeps it encoded, and its channel plays,
     // pauses, resumes and ends with its stream like any other.
     const uint64_t decodesBefore = sdl_->Sound().Decodes();
@@ -365,6 +385,126 @@ TEST_F(AudioTest, LongSoundsStreamAndSoundLikeTheirWholeDecoding)
     engine_->Stream_Free(music);
     EXPECT_FALSE(engine_->Channel_IsPlaying(once));
     EXPECT_FALSE(engine_->Channel_IsPlaying(looped));
+}
+
+// A WAV file of `frames` frames, every sample `value` (8-bit samples are
+// unsigned, so 128 is silence).
+std::string MakeWavOf(uint32_t rate, uint16_t channels, uint16_t bits, uint32_t frames, int value)
+{
+    const uint32_t frameBytes = channels * bits / 8u;
+    const uint32_t dataBytes = frames * frameBytes;
+    std::string wav;
+    auto u32 = [&](uint32_t v) { wav.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { wav.append(reinterpret_cast<const char*>(&v), 2); };
+    wav += "RIFF";
+    u32(36 + dataBytes);
+    wav += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(channels);
+    u32(rate);
+    u32(rate * frameBytes);
+    u16(static_cast<uint16_t>(frameBytes));
+    u16(bits);
+    wav += "data";
+    u32(dataBytes);
+    for (uint32_t i = 0; i < frames * channels; ++i) {
+        if (bits == 8)
+            wav += static_cast<char>(value);
+        else
+            u16(static_cast<uint16_t>(value));
+    }
+    return wav;
+}
+
+// The largest block SDL is asked for while one lives: SDL's memory
+// functions wrapped, the blocks still made and freed by the ones before.
+class LargestSdlBlock {
+public:
+    LargestSdlBlock()
+    {
+        SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        largest_ = 0;
+        SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, free_);
+    }
+    ~LargestSdlBlock() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+    size_t Bytes() const { return largest_; }
+
+private:
+    static void* Malloc(size_t size)
+    {
+        largest_ = std::max(largest_, size);
+        return malloc_(size);
+    }
+    static void* Calloc(size_t count, size_t size)
+    {
+        largest_ = std::max(largest_, count * size);
+        return calloc_(count, size);
+    }
+    static void* Realloc(void* block, size_t size)
+    {
+        largest_ = std::max(largest_, size);
+        return realloc_(block, size);
+    }
+    static inline SDL_malloc_func malloc_ = nullptr;
+    static inline SDL_calloc_func calloc_ = nullptr;
+    static inline SDL_realloc_func realloc_ = nullptr;
+    static inline SDL_free_func free_ = nullptr;
+    static inline size_t largest_ = 0;
+};
+
+// The WAV file with its data chunk's length changed.
+std::string ClaimedLength(std::string wav, uint32_t length)
+{
+    std::memcpy(wav.data() + 40, &length, 4);
+    return wav;
+}
+
+TEST(AudioDecodeTest, FilesDecodeToStereoAtTheDeviceRateOrAreRefused)
+{
+    const struct {
+        const char* what;
+        std::string file;
+        size_t frames;  // at 44.1 kHz, give or take the converter's edge
+        int16_t level;  // of every sample away from the edges
+        const char* error;
+    } cases[] = {
+        {"16-bit mono at half the rate", MakeWavOf(22050, 1, 16, 2205, 1000), 4410, 1000, nullptr},
+        {"16-bit stereo at the rate", MakeWavOf(44100, 2, 16, 300, -700), 300, -700, nullptr},
+        {"8-bit mono", MakeWavOf(44100, 1, 8, 300, 128 + 64), 300, 64 * 256, nullptr},
+        {"no samples", MakeWavOf(44100, 1, 16, 0, 0), 0, 0, "holds no sound"},
+        // A slow rate blows a small file up past what may be decoded whole.
+        {"too long once converted", MakeWavOf(100, 1, 8, 1 << 20, 128), 0, 0, "too long"},
+        // SDL would make a buffer of the length the file claims.
+        {"a data chunk longer than the file", ClaimedLength(MakeWavOf(44100, 1, 16, 300, 9), 0xFFFFFFF0u), 300, 9,
+         nullptr},
+        {"neither Ogg nor WAV", std::string(64, 'x'), 0, 0, ""},
+        {"a WAV cut short", MakeWavOf(44100, 1, 16, 300, 5).substr(0, 30), 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        Mixer::Samples samples;
+        {
+            LargestSdlBlock largest;
+            samples = Audio::Decode(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size(), error);
+            // SDL holds the file's samples, and no more than the file has.
+            EXPECT_LE(largest.Bytes(), c.file.size() + 65536);
+        }
+        if (c.error) {
+            EXPECT_EQ(samples, nullptr);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        ASSERT_NE(samples, nullptr) << error;
+        const size_t frames = samples->size() / 2;
+        EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(c.frames), 4.0);
+        for (size_t i = 64; i + 64 < frames; ++i) {
+            ASSERT_NEAR((*samples)[2 * i], c.level, 2) << i;
+            ASSERT_EQ((*samples)[2 * i], (*samples)[2 * i + 1]) << i;
+        }
+    }
 }
 
 TEST(AudioVolume, EngineVolumeIsClampedAndScaledToMixer)
