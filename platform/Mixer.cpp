@@ -16,32 +16,35 @@ Mixer::Released Mixer::Release(Channel& channel)
 
 bool Mixer::Play(int channel, Samples samples, bool loop, int volume)
 {
-    if (!Valid(channel) || !samples || samples->size() < kOutChannels)
+    if (!samples || samples->size() < kOutChannels)
         return false;
-    Released old;
-    {
-        std::lock_guard lock(mutex_);
-        Channel& c = channels_[static_cast<size_t>(channel)];
-        old = Release(c);
-        c.samples = std::move(samples);
-        c.loop = loop;
-        c.volume = std::clamp(volume, 0, kMaxVolume);
-        c.state = State::Playing;
-    }
-    return true;
+    Channel sound;
+    sound.samples = std::move(samples);
+    sound.loop = loop;
+    return Start(channel, std::move(sound), volume);
 }
 
 bool Mixer::PlayStream(int channel, std::unique_ptr<MixSource> source, int volume)
 {
-    if (!Valid(channel) || !source)
+    if (!source)
+        return false;
+    Channel sound;
+    sound.source = std::move(source);
+    return Start(channel, std::move(sound), volume);
+}
+
+bool Mixer::Start(int channel, Channel sound, int volume)
+{
+    if (!Valid(channel))
         return false;
     Released old;
     {
         std::lock_guard lock(mutex_);
         Channel& c = channels_[static_cast<size_t>(channel)];
         old = Release(c);
-        c.source = std::move(source);
-        c.loop = false;
+        c.samples = std::move(sound.samples);
+        c.source = std::move(sound.source);
+        c.loop = sound.loop;
         c.volume = std::clamp(volume, 0, kMaxVolume);
         c.state = State::Playing;
     }

@@ -84,6 +84,10 @@ private:
     // Takes a channel's sound out (under the mutex) for the caller to let
     // go of outside it.
     static Released Release(Channel& channel);
+    // Puts `sound` (its samples or its source, and whether it loops) on
+    // `channel` at `volume`, from its start; the sound it played before is
+    // let go of outside the mutex.
+    bool Start(int channel, Channel sound, int volume);
     void AddSamples(Channel& channel, int frames);
     void AddSource(Channel& channel, int frames);
 

@@ -22,12 +22,14 @@
 
 namespace {
 
-// A mono 16-bit WAV file of the given length, a quiet square wave.
-std::string MakeWav(int milliseconds)
+// A PCM WAV file of `frames` frames at `rate` of `channels` samples of
+// `bits` bits; sample i (counted over every channel) is `sample(i)` (8-bit
+// samples are unsigned, so 128 is silence).
+std::string MakeWavFile(uint32_t rate, uint16_t channels, uint16_t bits, uint32_t frames,
+                        const std::function<int(uint32_t)>& sample)
 {
-    const uint32_t rate = 22050;
-    const uint32_t samples = rate * static_cast<uint32_t>(milliseconds) / 1000;
-    const uint32_t dataBytes = samples * 2;
+    const uint32_t frameBytes = channels * bits / 8u;
+    const uint32_t dataBytes = frames * frameBytes;
     std::string wav;
     auto u32 = [&](uint32_t v) { wav.append(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { wav.append(reinterpret_cast<const char*>(&v), 2); };
@@ -36,16 +38,28 @@ std::string MakeWav(int milliseconds)
     wav += "WAVEfmt ";
     u32(16);
     u16(1);  // PCM
-    u16(1);  // mono
+    u16(channels);
     u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
+    u32(rate * frameBytes);
+    u16(static_cast<uint16_t>(frameBytes));
+    u16(bits);
     wav += "data";
     u32(dataBytes);
-    for (uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<uint16_t>((i / 50) % 2 ? 1000 : -1000));
+    for (uint32_t i = 0; i < frames * channels; ++i) {
+        if (bits == 8)
+            wav += static_cast<char>(sample(i));
+        else
+            u16(static_cast<uint16_t>(sample(i)));
+    }
     return wav;
+}
+
+// A mono 16-bit WAV file of the given length, a quiet square wave.
+std::string MakeWav(int milliseconds)
+{
+    const uint32_t rate = 22050;
+    return MakeWavFile(rate, 1, 16, rate * static_cast<uint32_t>(milliseconds) / 1000,
+                       [](uint32_t i) { return (i / 50) % 2 ? 1000 : -1000; });
 }
 
 class AudioTest : public RealEngineTest {
@@ -190,7 +204,9 @@ TEST_F(AudioTest, OggSoundsOfTheSampleContentPlayFromThePack)
     for (const char* name : {"Sound\\0.ogg", "sound/3.OGG", "Sound\\2"}) {
         EngStream s = engine_->Stream_Load(name, 0);
         ASSERT_NE(s, 0u) << name;
-        EngChannel ch = engine_->Stream_Play(s, false, 100);
+        // Looped, so that a short sound cannot end on the device's thread
+        // before it is asked whether it plays.
+        EngChannel ch = engine_->Stream_Play(s, true, 100);
         EXPECT_NE(ch, 0u) << name;
         EXPECT_TRUE(engine_->Channel_IsPlaying(ch)) << name;
         engine_->Stream_Free(s);
@@ -391,30 +407,7 @@ TEST_F(AudioTest, LongSoundsStreamAndSoundLikeTheirWholeDecoding)
 // unsigned, so 128 is silence).
 std::string MakeWavOf(uint32_t rate, uint16_t channels, uint16_t bits, uint32_t frames, int value)
 {
-    const uint32_t frameBytes = channels * bits / 8u;
-    const uint32_t dataBytes = frames * frameBytes;
-    std::string wav;
-    auto u32 = [&](uint32_t v) { wav.append(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { wav.append(reinterpret_cast<const char*>(&v), 2); };
-    wav += "RIFF";
-    u32(36 + dataBytes);
-    wav += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(channels);
-    u32(rate);
-    u32(rate * frameBytes);
-    u16(static_cast<uint16_t>(frameBytes));
-    u16(bits);
-    wav += "data";
-    u32(dataBytes);
-    for (uint32_t i = 0; i < frames * channels; ++i) {
-        if (bits == 8)
-            wav += static_cast<char>(value);
-        else
-            u16(static_cast<uint16_t>(value));
-    }
-    return wav;
+    return MakeWavFile(rate, channels, bits, frames, [value](uint32_t) { return value; });
 }
 
 // The largest block SDL is asked for while one lives: SDL's memory
