@@ -25,6 +25,7 @@
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)           \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                    \
     X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D, glTexSubImage2D)           \
+    X(PFNGLCOPYTEXSUBIMAGE2DPROC, CopyTexSubImage2D, glCopyTexSubImage2D) \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)           \
     X(PFNGLGETTEXIMAGEPROC, GetTexImage, glGetTexImage)                 \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers, glGenFramebuffers)     \

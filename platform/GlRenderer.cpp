@@ -18,6 +18,9 @@ uint64_t TextureBytes(int width, int height)
 // The white block in the corner of every atlas page, drawn by plain quads.
 constexpr int kPageWhiteSide = 4;
 
+// The smallest side of a page's GL texture.
+constexpr int kMinPageGlSide = 64;
+
 // Quads and lines of both colour modes share a batch: what breaks one is
 // only the framebuffer's blend function.
 int BatchBlend(int blend)
@@ -559,11 +562,12 @@ GlRenderer::UvMap GlRenderer::UvMapOf(const Texture& t) const
     UvMap map;
     if (t.page < 0)
         return map;
-    const auto side = static_cast<float>(pageSide_);
-    map.scaleU = static_cast<float>(t.width) / side;
-    map.scaleV = static_cast<float>(t.height) / side;
-    map.offsetU = static_cast<float>(t.atlasX) / side;
-    map.offsetV = static_cast<float>(t.atlasY) / side;
+    const AtlasPage& page = pages_[static_cast<size_t>(t.page)];
+    const auto width = static_cast<float>(page.glWidth), height = static_cast<float>(page.glHeight);
+    map.scaleU = static_cast<float>(t.width) / width;
+    map.scaleV = static_cast<float>(t.height) / height;
+    map.offsetU = static_cast<float>(t.atlasX) / width;
+    map.offsetV = static_cast<float>(t.atlasY) / height;
     map.identity = false;
     return map;
 }
@@ -588,6 +592,76 @@ GLuint GlRenderer::NewGlTexture(int width, int height, const uint32_t* pixels)
     return id;
 }
 
+int GlRenderer::PageGlSide(int extent) const
+{
+    int side = kMinPageGlSide;
+    while (side < extent && side < pageSide_)
+        side *= 2;
+    return std::min(side, pageSide_);
+}
+
+bool GlRenderer::CoverOnPage(int pageIndex, int right, int bottom)
+{
+    AtlasPage& page = pages_[static_cast<size_t>(pageIndex)];
+    if (right <= page.glWidth && bottom <= page.glHeight)
+        return true;
+    const int width = PageGlSide(std::max(right, page.glWidth));
+    const int height = PageGlSide(std::max(bottom, page.glHeight));
+    // Quads queued for the page were mapped onto its old size: drawn first.
+    if (page.id && batchGlTexture_ == page.id && !batchOpen_)
+        Flush();
+    const GLuint id = NewGlTexture(width, height, nullptr);
+    if (gl_.GetError() != GL_NO_ERROR || !id) {
+        if (id) {
+            ForgetTexture(id);
+            gl_.DeleteTextures(1, &id);
+        }
+        return false;
+    }
+    const GLuint old = page.id;
+    if (old) {
+        // The old texture's pixels into the new one (bound by NewGlTexture),
+        // read through a framebuffer of the old.
+        if (!readFbo_)
+            gl_.GenFramebuffers(1, &readFbo_);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, readFbo_);
+        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0);
+        gl_.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, page.glWidth, page.glHeight);
+        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        if (inScene_)
+            BindSceneFramebuffer();
+        else
+            gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (gl_.GetError() != GL_NO_ERROR) {
+            ForgetTexture(id);
+            gl_.DeleteTextures(1, &id);
+            return false;
+        }
+        ForgetTexture(old);
+        gl_.DeleteTextures(1, &old);
+        for (auto& [handle, t] : textures_)
+            if (t.page == pageIndex)
+                t.id = id;
+        if (batchGlTexture_ == old) {
+            // A batch whose memory is handed out maps its quads when it is
+            // finished: onto the new size.
+            if (batchOpen_ && !batchUv_.identity) {
+                const float u = static_cast<float>(page.glWidth) / static_cast<float>(width);
+                const float v = static_cast<float>(page.glHeight) / static_cast<float>(height);
+                batchUv_.scaleU *= u;
+                batchUv_.offsetU *= u;
+                batchUv_.scaleV *= v;
+                batchUv_.offsetV *= v;
+            }
+            batchGlTexture_ = id;
+        }
+    }
+    page.id = id;
+    page.glWidth = width;
+    page.glHeight = height;
+    return true;
+}
+
 bool GlRenderer::PlaceOnPage(Texture& t)
 {
     const int w = t.width + 2, h = t.height + 2;
@@ -605,7 +679,8 @@ bool GlRenderer::PlaceOnPage(Texture& t)
         return true;
     };
     // A freed place that fits without wasting more than half of it, then
-    // room on a shelf of about the texture's height, then a new shelf.
+    // room on a shelf of about the texture's height, then a new shelf. The
+    // page's GL texture grows to cover a place before it is taken.
     for (size_t p = 0; p < pages_.size(); ++p) {
         AtlasPage& page = pages_[p];
         if (!page.id)
@@ -620,12 +695,16 @@ bool GlRenderer::PlaceOnPage(Texture& t)
         }
         for (Shelf& shelf : page.shelves) {
             if (shelf.height >= h && shelf.height <= h + h / 4 + 4 && shelf.x + w <= pageSide_) {
+                if (!CoverOnPage(static_cast<int>(p), shelf.x + w, shelf.y + shelf.height))
+                    return false;
                 const Slot slot{shelf.x, shelf.y, w, shelf.height};
                 shelf.x += w;
                 return place(static_cast<int>(p), slot);
             }
         }
         if (page.nextShelfY + h <= pageSide_) {
+            if (!CoverOnPage(static_cast<int>(p), w, page.nextShelfY + h))
+                return false;
             page.shelves.push_back(Shelf{page.nextShelfY, h, w});
             const Slot slot{0, page.nextShelfY, w, h};
             page.nextShelfY += h;
@@ -633,6 +712,8 @@ bool GlRenderer::PlaceOnPage(Texture& t)
         }
     }
     // A new page; its top left corner is a block of white for plain quads.
+    if (kPageWhiteSide + h > pageSide_)
+        return false;
     size_t index = 0;
     while (index < pages_.size() && pages_[index].id)
         ++index;
@@ -640,21 +721,14 @@ bool GlRenderer::PlaceOnPage(Texture& t)
         pages_.emplace_back();
     AtlasPage& page = pages_[index];
     page = AtlasPage{};
-    page.id = NewGlTexture(pageSide_, pageSide_, nullptr);
-    if (gl_.GetError() != GL_NO_ERROR || !page.id) {
-        if (page.id) {
-            ForgetTexture(page.id);
-            gl_.DeleteTextures(1, &page.id);
-        }
-        page.id = 0;
+    if (!CoverOnPage(static_cast<int>(index), std::max(kPageWhiteSide, w), kPageWhiteSide + h)) {
+        page = AtlasPage{};
         return false;
     }
     const std::vector<uint32_t> white(kPageWhiteSide * kPageWhiteSide, 0xFFFFFFFFu);
     gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPageWhiteSide, kPageWhiteSide, GL_BGRA, GL_UNSIGNED_BYTE, white.data());
     page.shelves.push_back(Shelf{0, kPageWhiteSide, kPageWhiteSide});
     page.nextShelfY = kPageWhiteSide;
-    if (page.nextShelfY + h > pageSide_)
-        return false;
     page.shelves.push_back(Shelf{page.nextShelfY, h, w});
     const Slot slot{0, page.nextShelfY, w, h};
     page.nextShelfY += h;
@@ -1136,7 +1210,9 @@ void GlRenderer::RecordBatch()
     draw.firstQuad = static_cast<int>(recorded_->vertices.size() / 4);
     draw.quads = vertexCount_ / 4;
     if (batchPage_ >= 0) {
-        draw.textureWidth = draw.textureHeight = pageSide_;
+        const AtlasPage& page = pages_[static_cast<size_t>(batchPage_)];
+        draw.textureWidth = page.glWidth;
+        draw.textureHeight = page.glHeight;
     } else if (batchGlTexture_ == white_) {
         draw.textureWidth = draw.textureHeight = 1;
     } else {
@@ -1356,9 +1432,12 @@ void GlRenderer::RenderQuad(const EngineQuad& quad)
     if (quad.tex == 0 && !batchOpen_ && prim_ == Prim::Quads && batchPage_ >= 0 && batchBlend_ == blend) {
         // A plain white quad joins the page's batch, drawn from its white
         // corner.
-        const float white = (kPageWhiteSide / 2.0f) / static_cast<float>(pageSide_);
+        const AtlasPage& page = pages_[static_cast<size_t>(batchPage_)];
+        const float whiteU = (kPageWhiteSide / 2.0f) / static_cast<float>(page.glWidth);
+        const float whiteV = (kPageWhiteSide / 2.0f) / static_cast<float>(page.glHeight);
         for (int i = 0; i < 4; ++i) {
-            v[i].tx = v[i].ty = white;
+            v[i].tx = whiteU;
+            v[i].ty = whiteV;
             v[i].z = colorAdd;
         }
         ClipBatch(&bounds);
@@ -1692,7 +1771,7 @@ uint64_t GlRenderer::GlHeldTextureBytes() const
     uint64_t bytes = 0;
     for (const AtlasPage& page : pages_)
         if (page.id)
-            bytes += TextureBytes(pageSide_, pageSide_);
+            bytes += TextureBytes(page.glWidth, page.glHeight);
     for (const auto& [handle, t] : textures_)
         if (t.page < 0)
             bytes += TextureBytes(t.width, t.height);

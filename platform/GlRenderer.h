@@ -39,7 +39,12 @@
 // Small textures share large GL textures, atlas pages, so that art drawn
 // one piece after another draws in one batch: each keeps its own handle and
 // size, and its quads' texture coordinates (0 to 1 over the texture) are
-// mapped into its place on the page as they are queued. Each place has a
+// mapped into its place on the page as they are queued. A page's places
+// are laid out on a square of kAtlasPageSide, but its GL texture covers
+// only the part its places reach, each side a power of two: it starts
+// small and grows (its pixels copied over) as places are taken further
+// out. A texture coordinate over a power-of-two side scales exactly, so a
+// texture samples the same texels at every size of its page. Each place has a
 // one-texel border repeating the texture's edges, so that filtering at the
 // edges samples as a texture of its own would (clamped to its edge). Plain
 // white quads join a page's batch through the page's white corner. A texture
@@ -135,8 +140,9 @@ public:
     // While set, every draw call appends to `record`; null stops it.
     void RecordQuads(RecordedQuads* record) { recorded_ = record; }
     // The bytes of the textures alive (each counted at its own size), and
-    // of what the GL holds for them: an atlas page counted whole (for
-    // benchmarks that weigh the process's memory against its textures).
+    // of what the GL holds for them: an atlas page at the size of its GL
+    // texture (for benchmarks that weigh the process's memory against its
+    // textures).
     uint64_t LiveTextureBytes() const { return textureBytes_.load(); }
     uint64_t GlHeldTextureBytes() const;
     // GL draw calls made since the renderer was made (for benchmarks).
@@ -241,6 +247,9 @@ private:
     };
     struct AtlasPage {
         GLuint id = 0;  // 0: not in use
+        // The GL texture's size: powers of two (at most the page's side)
+        // covering every place taken on the page.
+        int glWidth = 0, glHeight = 0;
         int textures = 0;
         int nextShelfY = 0;
         std::vector<Shelf> shelves;
@@ -339,6 +348,12 @@ private:
     // can be made), and giving it back.
     bool PlaceOnPage(Texture& t);
     void ReleasePlace(Texture& t);
+    // Grows the page's GL texture to cover (right, bottom), its pixels
+    // kept; false when the GL refuses the larger texture (the page is left
+    // as it was).
+    bool CoverOnPage(int pageIndex, int right, int bottom);
+    // The side of a page's GL texture that covers `extent` texels.
+    int PageGlSide(int extent) const;
     // Uploads `w` x `h` pixels, rows `rowLength` pixels apart, at (left, top)
     // of the texture; on a page also the border where the rectangle meets
     // the texture's edges.

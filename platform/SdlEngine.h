@@ -120,7 +120,8 @@ public:
     // received them (for benchmarks).
     void RecordQuads(GlRenderer::RecordedQuads* record) { renderer_.RecordQuads(record); }
     // The textures alive, in bytes: each at its own size, and as the GL
-    // holds them (an atlas page whole); logged at the end of a counted run.
+    // holds them (an atlas page at its GL texture's size); logged at the
+    // end of a counted run.
     uint64_t LiveTextureBytes() const { return renderer_.LiveTextureBytes(); }
     uint64_t GlHeldTextureBytes() { return renderer_.GlHeldTextureBytes(); }
     // GL draw calls made so far (for benchmarks).

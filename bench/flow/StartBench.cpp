@@ -57,7 +57,8 @@
 //                                 what the GL holds for the textures alive
 //                                 at the end of the game's frames (the
 //                                 game logs it; an atlas page counts
-//                                 whole, as the GL allocates it).
+//                                 at its GL texture's size, as the GL
+//                                 allocates it).
 //                                 Counters: level_peak_mb, map_peak_mb,
 //                                 bare_peak_mb, the textures of each at
 //                                 their own sizes (*_texture_mb) and as
@@ -444,7 +445,8 @@ bool ResetHighWater(pid_t child)
 // MiB, over the whole run or, given `screenLine`, from the moment its log
 // shows that line (the screen made) to the end of its frames; its textures
 // at the end of its frames in MiB (the log's "Frames done" line: each at
-// its own size, and what the GL holds for them, an atlas page whole); and
+// its own size, and what the GL holds for them, an atlas page at its GL
+// texture's size); and
 // the time to its first frame. Negative where not seen or the run did not
 // end cleanly.
 struct GameMemory {

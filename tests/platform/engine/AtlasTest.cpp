@@ -33,9 +33,10 @@ protected:
 
 TEST_F(AtlasTest, TextureBytesCountEachTextureAndWhatTheGlHoldsForIt)
 {
-    // Each texture at its own size; the GL holds a page whole while any
-    // texture lies on it, and a large texture at its own size.
-    const uint64_t page = uint64_t{GlRenderer::kAtlasPageSide} * GlRenderer::kAtlasPageSide * 4;
+    // Each texture at its own size; the GL holds a page at the size of its
+    // GL texture while any texture lies on it (the powers of two, from 64,
+    // that cover the places taken), and a large texture at its own size.
+    auto square = [](uint64_t side) { return side * side * 4; };
     ASSERT_EQ(sdl_->LiveTextureBytes(), 0u);
     ASSERT_EQ(sdl_->GlHeldTextureBytes(), 0u);
     const EngTexture small = Plain(10, 20, 0xFFFF0000u);
@@ -44,14 +45,126 @@ TEST_F(AtlasTest, TextureBytesCountEachTextureAndWhatTheGlHoldsForIt)
     const EngTexture large = Plain(600, 100, 0xFF0000FFu);
     ASSERT_FALSE(sdl_->OnAtlasPage(large));
     EXPECT_EQ(sdl_->LiveTextureBytes(), (10u * 20 + 30 * 4 + 600 * 100) * 4);
-    EXPECT_EQ(sdl_->GlHeldTextureBytes(), page + 600u * 100 * 4);
+    EXPECT_EQ(sdl_->GlHeldTextureBytes(), square(64) + 600u * 100 * 4);
+    // A place reaching past 64 texels grows the page to 128 a side.
+    const EngTexture wide = Plain(100, 60, 0xFFFFFFFFu);
+    ASSERT_TRUE(sdl_->OnAtlasPage(wide));
+    EXPECT_EQ(sdl_->GlHeldTextureBytes(), square(128) + 600u * 100 * 4);
+    engine_->Texture_Free(wide);
     engine_->Texture_Free(small);
-    EXPECT_EQ(sdl_->GlHeldTextureBytes(), page + 600u * 100 * 4);
+    EXPECT_EQ(sdl_->GlHeldTextureBytes(), square(128) + 600u * 100 * 4);
     engine_->Texture_Free(other);
     EXPECT_EQ(sdl_->GlHeldTextureBytes(), 600u * 100 * 4);
     engine_->Texture_Free(large);
     EXPECT_EQ(sdl_->LiveTextureBytes(), 0u);
     EXPECT_EQ(sdl_->GlHeldTextureBytes(), 0u);
+}
+
+// A page grown under the textures placed on it keeps their pixels, and
+// they draw the very same pixels as before it grew (scaled by a fraction
+// of a texel and moved by one, so that every sample is filtered).
+TEST_F(AtlasTest, APageGrownUnderItsTexturesKeepsTheirPixelsAndDrawsThemTheSame)
+{
+    std::vector<uint32_t> pattern(8 * 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pattern[static_cast<size_t>(y * 8 + x)] =
+                0xFF000040u | static_cast<uint32_t>(x * 32) << 16 | static_cast<uint32_t>(y * 32) << 8;
+    const EngTexture first = MakeTexture(8, 8, pattern);
+    ASSERT_TRUE(sdl_->OnAtlasPage(first));
+    auto frame = [&](const std::vector<EngineQuad>& quads) {
+        EXPECT_TRUE(engine_->Gfx_BeginScene(0));
+        engine_->Gfx_Clear(0xFF000000u);
+        for (const EngineQuad& q : quads)
+            engine_->Gfx_RenderQuad(&q);
+        engine_->Gfx_EndScene();
+        return Screen();
+    };
+    const EngineQuad patternQuad = MakeQuad(10.3f, 10.7f, 37, 29, first, BLEND_DEFAULT, 0xFFFFFFFF);
+    const std::vector<uint32_t> before = frame({patternQuad});
+    const uint64_t heldBefore = sdl_->GlHeldTextureBytes();
+
+    // Places that reach further out on both sides, in four colours.
+    const uint32_t colours[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u};
+    std::vector<EngTexture> added;
+    for (int i = 0; i < 3; ++i)
+        added.push_back(Plain(200, 200, colours[i]));
+    added.push_back(Plain(300, 300, colours[3]));
+    for (EngTexture t : added)
+        ASSERT_TRUE(sdl_->OnAtlasPage(t));
+    EXPECT_GT(sdl_->GlHeldTextureBytes(), 16 * heldBefore);
+
+    const uint32_t* back = engine_->Texture_Lock(first, true, 0, 0, 8, 8);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(std::equal(pattern.begin(), pattern.end(), back));
+    engine_->Texture_Unlock(first);
+    const std::vector<uint32_t> after = frame({patternQuad});
+    ASSERT_EQ(after.size(), before.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        differing += after[i] != before[i];
+    EXPECT_EQ(differing, 0u);
+
+    std::vector<EngineQuad> quads;
+    for (size_t i = 0; i < added.size(); ++i)
+        quads.push_back(
+            MakeQuad(100.0f + 60.0f * static_cast<float>(i), 100, 50, 50, added[i], BLEND_DEFAULT, 0xFFFFFFFF));
+    const std::vector<uint32_t> screen = frame(quads);
+    for (size_t i = 0; i < added.size(); ++i)
+        for (const int corner : {0, 49}) {
+            const Rgba c = ChannelsOf(colours[i]);
+            EXPECT_TRUE(NearColour(ScreenAt(screen, 100 + 60 * static_cast<int>(i) + corner, 100 + corner),
+                                   {c.r, c.g, c.b, -1}))
+                << i << " at " << corner;
+        }
+}
+
+// A page that grows while quads of it are queued, or while a batch of it
+// is handed out, draws them from where their texture was.
+TEST_F(AtlasTest, QuadsQueuedOrBatchedBeforeTheirPageGrowsDrawTheirOwnTexture)
+{
+    const EngTexture red = Plain(4, 4, 0xFFFF0000u);
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    engine_->Gfx_Clear(0xFF000000u);
+    const EngineQuad redQuad = MakeQuad(0, 0, 40, 40, red, BLEND_DEFAULT, 0xFFFFFFFF);
+    const EngineQuad whiteQuad = MakeQuad(50, 0, 40, 40, 0, BLEND_DEFAULT, 0xFFFFFFFF);
+    engine_->Gfx_RenderQuad(&redQuad);
+    engine_->Gfx_RenderQuad(&whiteQuad);
+    const uint64_t held = sdl_->GlHeldTextureBytes();
+    const EngTexture green = Plain(200, 100, 0xFF00FF00u);
+    ASSERT_GT(sdl_->GlHeldTextureBytes(), held);
+    const EngineQuad greenQuad = MakeQuad(100, 0, 40, 40, green, BLEND_DEFAULT, 0xFFFFFFFF);
+    engine_->Gfx_RenderQuad(&greenQuad);
+    engine_->Gfx_RenderQuad(&redQuad);
+
+    // A batch handed out before its page grows.
+    int capacity = 0;
+    auto* batch = static_cast<EngineVertex*>(engine_->Gfx_StartBatch(ENG_PRIM_QUADS, green, BLEND_DEFAULT, &capacity));
+    ASSERT_NE(batch, nullptr);
+    ASSERT_GE(capacity, 1);
+    const EngineQuad batched = MakeQuad(150, 0, 40, 40, green, BLEND_DEFAULT, 0xFFFFFFFF);
+    std::copy(batched.v, batched.v + 4, batch);
+    const uint64_t heldBatched = sdl_->GlHeldTextureBytes();
+    const EngTexture blue = Plain(100, 400, 0xFF0000FFu);
+    ASSERT_GT(sdl_->GlHeldTextureBytes(), heldBatched);
+    engine_->Gfx_FinishBatch(1);
+    const EngineQuad blueQuad = MakeQuad(200, 0, 40, 40, blue, BLEND_DEFAULT, 0xFFFFFFFF);
+    engine_->Gfx_RenderQuad(&blueQuad);
+    engine_->Gfx_EndScene();
+
+    const std::vector<uint32_t> screen = Screen();
+    struct Probe {
+        int x, y;
+        Rgba colour;
+    };
+    const Probe probes[] = {
+        {1, 1, {255, 0, 0, -1}},       {38, 38, {255, 0, 0, -1}},  {51, 1, {255, 255, 255, -1}},
+        {88, 38, {255, 255, 255, -1}}, {101, 1, {0, 255, 0, -1}},  {138, 38, {0, 255, 0, -1}},
+        {151, 1, {0, 255, 0, -1}},     {188, 38, {0, 255, 0, -1}}, {201, 1, {0, 0, 255, -1}},
+        {238, 38, {0, 0, 255, -1}},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(NearColour(ScreenAt(screen, p.x, p.y), p.colour)) << p.x << "," << p.y;
 }
 
 TEST_F(AtlasTest, SmallTexturesDrawnInTurnDrawInOneCallAndKeepTheirOwnEdges)
