@@ -20,7 +20,7 @@
 size_t BackHeapWithHugePages(size_t reserve, size_t largestFromHeap);
 
 // The game's heap: a reserve of 64 MiB on huge pages, blocks up to 32 MiB
-// (an atlas page is 16 MiB) served from it, and one arena for every
+// (a whole atlas page is 16 MiB) served from it, and one arena for every
 // thread. Measured headless on cores 6-7 (bench_start's PeakMemory and
 // Start_GameAgainstBareWindow, bench_busy_level's RealEngine), against the
 // allocator's defaults and with knobs left out:
@@ -37,10 +37,16 @@ size_t BackHeapWithHugePages(size_t reserve, size_t largestFromHeap);
 //   of 162 on level 40, 170 instead of 167 on the map (2 %); the level's
 //   frame cost the same (main and render thread 2.35 to 2.41 times the
 //   plain program's in every variant, within the rounds' spread).
+// Measured again once atlas pages held only the part their places reach
+// (level 40's 600 frames, whole-process peak, three runs each): 148 MiB
+// with this policy, 143 with the allocator's defaults, 140 to 143 with one
+// arena alone; the policy's cost stays about 5 MiB, for the start above.
 // The rest of the peak is not the heap's: what the GL holds for the
-// textures (35 MiB on level 40, its atlas pages whole), the GL's shader
-// compiler (20 MiB above a bare window once it has drawn), the game's
-// libraries, decoded sounds and data.
+// textures (23 MiB on level 40, 12 of them the textures' own pixels, the
+// rest the pages' room between and beyond their places), the GL's shader
+// compiler (20 MiB above a bare window once it has drawn), the GL's
+// libraries (LLVM alone 56 MiB resident, as in a bare window that draws),
+// the game's libraries, decoded sounds (5 MiB) and data.
 constexpr size_t kGameHeapReserve = size_t{64} << 20;
 constexpr size_t kGameLargestFromHeap = size_t{32} << 20;
 

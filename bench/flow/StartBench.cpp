@@ -66,7 +66,12 @@
 //                                 the floors, and the headline ratios
 //                                 level_over_floor and map_over_floor
 //                                 (median of the rounds, with _min and
-//                                 _max); beside them the same over a
+//                                 _max); level_over_texture_floor and
+//                                 map_over_texture_floor, the same over
+//                                 a floor of the textures at their own
+//                                 sizes (the atlas pages' room unused
+//                                 counted against the game); beside them
+//                                 the same over a
 //                                 floor of a bare window that has drawn
 //                                 one textured quad (bare_draw_peak_mb:
 //                                 the GL's shader compiler loaded and
@@ -565,6 +570,10 @@ void BM_PeakMemory(benchmark::State& state)
     state.counters["map_over_floor"] = bench::Median(mapRatio);
     state.counters["map_over_floor_min"] = *std::min_element(mapRatio.begin(), mapRatio.end());
     state.counters["map_over_floor_max"] = *std::max_element(mapRatio.begin(), mapRatio.end());
+    // The floor with the textures at their own sizes: what the pages'
+    // room between and beyond their places costs shows in these.
+    state.counters["level_over_texture_floor"] = bench::Median(level) / (bareMb + levelRun.textureMb);
+    state.counters["map_over_texture_floor"] = bench::Median(map) / (bareMb + mapRun.textureMb);
     state.counters["level_over_draw_floor"] = bench::Median(level) / (bareDrawMb + levelRun.glTextureMb);
     state.counters["map_over_draw_floor"] = bench::Median(map) / (bareDrawMb + mapRun.glTextureMb);
     state.counters["level_first_frame_ms"] = bench::Median(levelLoad);
