@@ -1,25 +1,33 @@
-# ppp_library(NAME [DIRS folders...] [EXCLUDE folders...] [DEPS targets...]
-#             [PRIVATE_DEPS targets...])
+# ppp_library(NAME [DIRS folders...] [FILES sources...] [EXCLUDE folders...]
+#             [EXCLUDE_FILES sources...] [DEPS targets...] [PRIVATE_DEPS targets...])
 # A static library of every .cpp/.c in the current folder and its sub-folders
-# (or in the DIRS named, relative to the current folder), but those under the
-# EXCLUDE folders (relative to the current folder too, each the sources of a
+# (or in the DIRS named, relative to the current folder; or only the FILES
+# named, relative to it too), but those under the EXCLUDE folders and the
+# EXCLUDE_FILES (relative to the current folder too, each the sources of a
 # library of its own that this one links); an interface target
 # while there are no sources yet, so that dependants link either way. DEPS are
 # dependencies the library's headers expose, PRIVATE_DEPS those only its
 # sources use.
 function(ppp_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;FILES;EXCLUDE;EXCLUDE_FILES;DEPS;PRIVATE_DEPS" ${ARGN})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_DIRS)
     list(TRANSFORM ARG_DIRS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE dirs)
   endif()
   set(sources)
-  foreach(dir ${dirs})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
-    list(APPEND sources ${found})
-  endforeach()
+  if(ARG_FILES)
+    list(TRANSFORM ARG_FILES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    foreach(dir ${dirs})
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+      list(APPEND sources ${found})
+    endforeach()
+  endif()
   foreach(dir ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
+  endforeach()
+  foreach(file ${ARG_EXCLUDE_FILES})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})

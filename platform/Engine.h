@@ -240,3 +240,7 @@ IEngine* engCreate(int version);
 // Installs another engine (a test double) as the process's engine; null
 // restores the real one. The previous installed engine is not released.
 void engInstall(IEngine* engine);
+// The engine installed with engInstall, without a reference taken; null when
+// none is (the real engine's own log is the process log). Defined apart from
+// the real engine, so that a program that only logs links nothing of SDL.
+IEngine* engInstalled();

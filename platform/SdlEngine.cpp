@@ -28,7 +28,6 @@ extern char** environ;
 
 namespace {
 
-IEngine* g_installed = nullptr;
 SdlEngine* g_engine = nullptr;
 
 bool IsRegularFile(const std::string& path)
@@ -94,20 +93,15 @@ IEngine* engCreate(int version)
         LogLine("engCreate: interface version 0x%X is not supported (0x%X is)", version, ENG_VERSION);
         return nullptr;
     }
-    if (g_installed) {
-        g_installed->AddRef();
-        return g_installed;
+    if (IEngine* installed = engInstalled()) {
+        installed->AddRef();
+        return installed;
     }
     if (g_engine)
         g_engine->AddRef();
     else
         g_engine = new SdlEngine();
     return g_engine;
-}
-
-void engInstall(IEngine* engine)
-{
-    g_installed = engine;
 }
 
 SdlEngine::SdlEngine() = default;

@@ -15,10 +15,15 @@ void EngineLog(const char* format, ...)
 
 void EngineLogV(const char* format, va_list args)
 {
-    if (const CEngineRef engine; engine)
+    // An installed engine (a test's) takes the line; the real engine's log
+    // is the process log, written here without making the engine, so that
+    // a program that reads the game's data and logs needs no SDL or GL.
+    if (IEngine* installed = engInstalled()) {
+        const CEngineRef engine(installed);
         engine->System_LogV(format, args);
-    else
+    } else {
         LogLineV(format, args);
+    }
 }
 
 }  // namespace GF

@@ -1,7 +1,9 @@
 // GF::EngineLog: the one way the framework and the game write a log line.
-// The line goes through the engine's System_Log (a reference taken for the
-// call), or to the process log when no engine can be had. Names and other
-// outside text are arguments, never part of the format.
+// The line goes through the System_Log of an engine installed in its place
+// (a test's, a reference taken for the call), else to the process log, which
+// is the real engine's log too; it never makes the engine, so that headless
+// programs log without SDL or GL. Names and other outside text are
+// arguments, never part of the format.
 #pragma once
 
 #include <cstdarg>

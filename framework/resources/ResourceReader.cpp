@@ -28,6 +28,7 @@
 #include "framework/resources/NamedPart.h"
 #include "framework/resources/ParticleObjectData.h"
 #include "framework/resources/Resource.h"
+#include "framework/resources/ResourceScriptMethods.h"
 #include "framework/resources/ScriptNesting.h"
 #include "framework/resources/ScriptString.h"
 #include "framework/resources/SoundObjectData.h"
@@ -124,11 +125,6 @@ struct Thunk<Method, Weight> {
         }
         (reader->*Method)(std::get<I>(values)...);
     }
-};
-
-struct MethodDecl {
-    const char* declaration;
-    asSFuncPtr function;
 };
 
 // Texts joined with a separator that cannot occur in them, hashed.
@@ -280,54 +276,55 @@ bool CResourceReader::RegisterInterface()
     m_engine->SetMessageCallback(asMETHOD(CResourceReader, MessageCallback), this, asCALL_THISCALL);
 
     using R = CResourceReader;
-    const MethodDecl methods[] = {
-        {"void AddFont(string&in)", asFUNCTION(Thunk<&R::AddFont>::Call)},
-        {"void AddEngSpriteInfo(string&in, int, float, float, float, float)", asFUNCTION(Thunk<&R::AddEngSpriteInfo>::Call)},
-        {"void AddNamedPart(string&in, int, int, int)", asFUNCTION(Thunk<&R::AddNamedPart>::Call)},
-        {"void AddSoundInfo(string&in)", asFUNCTION(Thunk<&R::AddSoundInfo>::Call)},
-        {"void AddSubstAnimation(string&in, string&in)", asFUNCTION(Thunk<&R::AddSubstAnimation>::Call)},
-        {"void AddTextFile(string&in)", asFUNCTION(Thunk<&R::AddTextFile>::Call)},
-        {"void AddTextInfo(string&in, int, int, int, int, int)", asFUNCTION(Thunk<&R::AddTextInfo>::Call)},
-        {"void AddTexture(string&in)", asFUNCTION((Thunk<&R::AddTexture, kObjectBytes>::Call))},
-        {"void CreateAnimationData(string&in)", asFUNCTION((Thunk<&R::CreateAnimationData, kObjectBytes>::Call))},
-        {"void CreateClippingObjectData(string&in)", asFUNCTION((Thunk<&R::CreateClippingObjectData, kObjectBytes>::Call))},
-        {"void CreateModule(string&in)", asFUNCTION((Thunk<&R::CreateModule, kObjectBytes>::Call))},
-        {"void CreateParticleSystem(string&in)", asFUNCTION((Thunk<&R::CreateParticleSystem, kObjectBytes>::Call))},
-        {"void CreateSoundObjectData(string&in)", asFUNCTION((Thunk<&R::CreateSoundObjectData, kObjectBytes>::Call))},
-        {"void CreateSpriteObjectData(string&in)", asFUNCTION((Thunk<&R::CreateSpriteObjectData, kObjectBytes>::Call))},
-        {"void CreateTextSpriteObjectData(string&in)", asFUNCTION((Thunk<&R::CreateTextSpriteObjectData, kObjectBytes>::Call))},
-        {"void AddActionSound(int, int)", asFUNCTION(Thunk<&R::AddActionSound>::Call)},
-        {"void AddColor(int, int, int, int, int, int)", asFUNCTION(Thunk<&R::AddColor>::Call)},
-        {"void AddBlendMode(int, int)", asFUNCTION(Thunk<&R::AddBlendMode>::Call)},
-        {"void AddCommandSubstAnimation(string&in, int)", asFUNCTION(Thunk<&R::AddCommandSubstAnimation>::Call)},
-        {"void AddFlip(int, int)", asFUNCTION(Thunk<&R::AddFlip>::Call)},
-        {"void AddHotspot(int, int, int, int)", asFUNCTION(Thunk<&R::AddHotspot>::Call)},
-        {"void AddSpriteIDResource(int, int)", asFUNCTION(Thunk<&R::AddSpriteIDResource>::Call)},
-        {"void AddTextSpriteIDResource(int, int)", asFUNCTION(Thunk<&R::AddTextSpriteIDResource>::Call)},
-        {"void AddSndIDResource(int, int)", asFUNCTION(Thunk<&R::AddSndIDResource>::Call)},
-        {"void AddLayer(int, int)", asFUNCTION(Thunk<&R::AddLayer>::Call)},
-        {"void AddOffset(int, int, int, int)", asFUNCTION(Thunk<&R::AddOffset>::Call)},
-        {"void AddOpaque(int, int, int)", asFUNCTION(Thunk<&R::AddOpaque>::Call)},
-        {"void AddParamSound(int, int, int)", asFUNCTION(Thunk<&R::AddParamSound>::Call)},
-        {"void AddParticleCommand(int, int)", asFUNCTION(Thunk<&R::AddParticleCommand>::Call)},
-        {"void AddParticleID(int, int)", asFUNCTION(Thunk<&R::AddParticleID>::Call)},
-        {"void AddParticleIDSprite(int, int)", asFUNCTION(Thunk<&R::AddParticleIDSprite>::Call)},
-        {"void AddRotate(float, int, int)", asFUNCTION(Thunk<&R::AddRotate>::Call)},
-        {"void AddSkew(int, int, int, int)", asFUNCTION(Thunk<&R::AddSkew>::Call)},
-        {"void AddZoom(int, int, int, int)", asFUNCTION(Thunk<&R::AddZoom>::Call)},
-        {"void AddParamModifier(int, int, int, float, float, float fPeriodMin, float fPeriodMax)",
-         asFUNCTION(Thunk<&R::AddParamModifier>::Call)},
+    // The functions of kResourceScriptMethods, in its order.
+    const asSFuncPtr functions[] = {
+        asFUNCTION(Thunk<&R::AddFont>::Call),
+        asFUNCTION(Thunk<&R::AddEngSpriteInfo>::Call),
+        asFUNCTION(Thunk<&R::AddNamedPart>::Call),
+        asFUNCTION(Thunk<&R::AddSoundInfo>::Call),
+        asFUNCTION(Thunk<&R::AddSubstAnimation>::Call),
+        asFUNCTION(Thunk<&R::AddTextFile>::Call),
+        asFUNCTION(Thunk<&R::AddTextInfo>::Call),
+        asFUNCTION((Thunk<&R::AddTexture, kObjectBytes>::Call)),
+        asFUNCTION((Thunk<&R::CreateAnimationData, kObjectBytes>::Call)),
+        asFUNCTION((Thunk<&R::CreateClippingObjectData, kObjectBytes>::Call)),
+        asFUNCTION((Thunk<&R::CreateModule, kObjectBytes>::Call)),
+        asFUNCTION((Thunk<&R::CreateParticleSystem, kObjectBytes>::Call)),
+        asFUNCTION((Thunk<&R::CreateSoundObjectData, kObjectBytes>::Call)),
+        asFUNCTION((Thunk<&R::CreateSpriteObjectData, kObjectBytes>::Call)),
+        asFUNCTION((Thunk<&R::CreateTextSpriteObjectData, kObjectBytes>::Call)),
+        asFUNCTION(Thunk<&R::AddActionSound>::Call),
+        asFUNCTION(Thunk<&R::AddColor>::Call),
+        asFUNCTION(Thunk<&R::AddBlendMode>::Call),
+        asFUNCTION(Thunk<&R::AddCommandSubstAnimation>::Call),
+        asFUNCTION(Thunk<&R::AddFlip>::Call),
+        asFUNCTION(Thunk<&R::AddHotspot>::Call),
+        asFUNCTION(Thunk<&R::AddSpriteIDResource>::Call),
+        asFUNCTION(Thunk<&R::AddTextSpriteIDResource>::Call),
+        asFUNCTION(Thunk<&R::AddSndIDResource>::Call),
+        asFUNCTION(Thunk<&R::AddLayer>::Call),
+        asFUNCTION(Thunk<&R::AddOffset>::Call),
+        asFUNCTION(Thunk<&R::AddOpaque>::Call),
+        asFUNCTION(Thunk<&R::AddParamSound>::Call),
+        asFUNCTION(Thunk<&R::AddParticleCommand>::Call),
+        asFUNCTION(Thunk<&R::AddParticleID>::Call),
+        asFUNCTION(Thunk<&R::AddParticleIDSprite>::Call),
+        asFUNCTION(Thunk<&R::AddRotate>::Call),
+        asFUNCTION(Thunk<&R::AddSkew>::Call),
+        asFUNCTION(Thunk<&R::AddZoom>::Call),
+        asFUNCTION(Thunk<&R::AddParamModifier>::Call),
     };
-    static_assert(std::size(methods) == 35);
+    static_assert(std::size(functions) == kResourceScriptMethods.size());
 
-    bool ok = m_engine->RegisterObjectType("CResourceReader", 0, asOBJ_REF) >= 0;
-    ok = m_engine->RegisterObjectBehaviour("CResourceReader", asBEHAVE_ADDREF, "void f()", asMETHOD(R, ScriptAddRef),
+    bool ok = m_engine->RegisterObjectType(kResourceScriptType, 0, asOBJ_REF) >= 0;
+    ok = m_engine->RegisterObjectBehaviour(kResourceScriptType, asBEHAVE_ADDREF, "void f()", asMETHOD(R, ScriptAddRef),
                                            asCALL_THISCALL) >= 0 && ok;
-    ok = m_engine->RegisterObjectBehaviour("CResourceReader", asBEHAVE_RELEASE, "void f()",
+    ok = m_engine->RegisterObjectBehaviour(kResourceScriptType, asBEHAVE_RELEASE, "void f()",
                                            asMETHOD(R, ScriptRelease), asCALL_THISCALL) >= 0 && ok;
-    for (const MethodDecl& method : methods) {
-        if (m_engine->RegisterObjectMethod("CResourceReader", method.declaration, method.function, asCALL_GENERIC) < 0) {
-            Log("CResourceReader: cannot register %s", method.declaration);
+    for (size_t i = 0; i < kResourceScriptMethods.size(); ++i) {
+        if (m_engine->RegisterObjectMethod(kResourceScriptType, kResourceScriptMethods[i], functions[i],
+                                           asCALL_GENERIC) < 0) {
+            Log("CResourceReader: cannot register %s", kResourceScriptMethods[i]);
             ok = false;
         }
     }

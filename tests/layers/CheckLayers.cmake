@@ -67,11 +67,14 @@ file(GLOB_RECURSE sources RELATIVE ${ROOT}
 list(SORT sources)
 
 # The kitchen's headless folders (its rules and the level session, the
-# library ppp_kitchen_session) include only from these folders, so that they
-# build and run without the engine: nothing of framework/media,
-# framework/ui or platform.
-set(headless_folders "game/kitchen/rules/" "game/kitchen/session/")
-set(headless_may_include "base/" "framework/core/" "game/common/files/" ${headless_folders})
+# library ppp_kitchen_session; the level reader, ppp_kitchen_load) include
+# only from these folders, so that they build and run without the engine:
+# nothing of framework/media, framework/ui or platform.
+set(headless_folders "game/kitchen/rules/" "game/kitchen/session/" "game/kitchen/load/")
+# The level reader (game/kitchen/load) reads the pack and the description
+# script's outline; those headers and the ones they include need no engine.
+set(headless_may_include "base/" "framework/core/" "game/common/files/" ${headless_folders}
+    "platform/ResourcePack.h" "platform/ZipReader.h" "framework/resources/AnimationOutline.h")
 
 set(violations "")
 set(headless_violations "")

@@ -4,7 +4,6 @@
 
 #include "framework/core/DataEncoding.h"
 #include "framework/core/EngineLog.h"
-#include "framework/resources/BlobReader.h"
 #include "game/common/files/RandomShuffle.h"
 
 namespace {
@@ -148,13 +147,13 @@ bool ReadObjects(GF::CInputStream& in, const char* fileName, LevelData& level)
     return true;
 }
 
-void SetRestCell(LevelData& level)
+}  // namespace
+
+void SetLevelRestCell(LevelData& level)
 {
     level.restColumn = 8;
     level.restRow = level.hasSpecialOrder ? 10 : 9;
 }
-
-}  // namespace
 
 bool ReadLevelData(GF::CInputStream& in, const char* fileName, LevelData& level)
 {
@@ -188,16 +187,4 @@ bool ReadLevelData(GF::CInputStream& in, const char* fileName, LevelData& level)
 
     level = std::move(read);
     return true;
-}
-
-bool ReadLevelFile(const std::string& path, LevelData& level)
-{
-    bool ok = false;
-    GF::THolder<GF::IBlobReader> reader = GF::CreateBlobReader();
-    if (!reader->Open(path.c_str()))
-        GF::EngineLog("Level file %s cannot be loaded", path.c_str());
-    else
-        ok = ReadLevelData(*reader, path.c_str(), level);
-    SetRestCell(level);
-    return ok;
 }

@@ -26,5 +26,11 @@
 // row 9).
 bool ReadLevelFile(const std::string& path, LevelData& level);
 
-// The same over a stream; `fileName` names the file in log lines.
+// The same over a stream; `fileName` names the file in log lines. The rest
+// cell is left as it was (SetLevelRestCell sets it). Needs no engine: the
+// file reader (ReadLevelFile, LevelFileLoad.cpp) is the part that does.
 bool ReadLevelData(GF::CInputStream& in, const char* fileName, LevelData& level);
+
+// Sets the rest cell from the record: column 8, row 10 with a special order,
+// else row 9.
+void SetLevelRestCell(LevelData& level);

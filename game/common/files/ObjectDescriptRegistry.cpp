@@ -1,7 +1,6 @@
 #include "game/common/files/ObjectDescriptRegistry.h"
 
 #include "framework/core/DamagedData.h"
-#include "framework/core/DataEncoding.h"
 #include "framework/core/EngineLog.h"
 #include "framework/core/ProcessWide.h"
 #include "framework/resources/BlobReader.h"
@@ -18,42 +17,7 @@ TNamedRegistry<CObjectDescript>& Registry()
     return *g_registry.Get();
 }
 
-// The record word, an empty name, the kind byte, an empty display and
-// sound name and the four mask numbers.
-constexpr size_t kMinRecordBytes = 4 + 1 + 1 + 1 + 1 + 4 * 4;
-
 }  // namespace
-
-bool ReadObjectDescripts(GF::CInputStream& in, const char* fileName, std::vector<GF::THolder<CObjectDescript>>& out,
-                         std::string* why)
-{
-    out.clear();
-    const auto refuse = [&](const std::string& reason) {
-        GF::EngineLog("Object file %s: %s", fileName, reason.c_str());
-        if (why)
-            *why = reason;
-        return false;
-    };
-    int32_t count = 0;
-    if (!GF::ReadInt32LE(in, count))
-        return refuse("the data ends before the record count");
-    const size_t remaining = in.Remaining();
-    if (count < 0 || (remaining != GF::CInputStream::kUnknown && static_cast<size_t>(count) > remaining / kMinRecordBytes))
-        return refuse("record count " + std::to_string(count) + " does not fit the data");
-    std::vector<GF::THolder<CObjectDescript>> read;
-    read.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t word = 0;
-        GF::THolder<CObjectDescript> descript;
-        if (GF::ReadInt32LE(in, word))
-            descript = ReadObjectDescript(in);
-        if (!descript)
-            return refuse("record " + std::to_string(i) + " of " + std::to_string(count) + " is damaged");
-        read.push_back(std::move(descript));
-    }
-    out = std::move(read);
-    return true;
-}
 
 void LoadObjectDescripts()
 {

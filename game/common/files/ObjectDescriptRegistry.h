@@ -25,6 +25,7 @@ const std::vector<GF::THolder<CObjectDescript>>& GetObjectDescripts();
 // Lets the registry go before the shutdown does (tests).
 void ReleaseObjectDescripts();
 
+// (Needs no engine: defined with the record reader, ObjectDescript.cpp.)
 // Reads a whole descriptions file: an int32 count, then that many records,
 // each after its record word. False (with a log line naming `fileName`)
 // when the count does not fit the data or a record is damaged; `out` then

@@ -55,7 +55,8 @@ int32_t ReceptPrice(const std::vector<RecipeIngredient>& ingredients);
 // line) when the data ends early or the ingredient count exceeds it.
 GF::THolder<CRecept> ReadRecept(GF::CInputStream& in);
 
-// A bonus level's recipe: the name, the title as text 1 and one step per
+// (Defined with the registries, ReceptRegistry.cpp: it looks the objects
+// up.) A bonus level's recipe: the name, the title as text 1 and one step per
 // object name, each taken from its store, with the object's display name
 // ("Error" for an object without a description). Prices stay 0.
 GF::THolder<CRecept> BuildLevelRecepts(const std::string& name, const std::u16string& title,

@@ -1,12 +1,12 @@
 #include "game/common/files/ReceptRegistry.h"
 
 #include "framework/core/DamagedData.h"
-#include "framework/core/DataEncoding.h"
 #include "framework/core/EngineLog.h"
 #include "framework/core/ProcessWide.h"
 #include "framework/resources/BlobReader.h"
 #include "game/common/files/KitchenFilePaths.h"
 #include "game/common/files/NamedRegistry.h"
+#include "game/common/files/ObjectDescriptRegistry.h"
 
 namespace {
 
@@ -18,41 +18,7 @@ TNamedRegistry<CRecept>& Registry()
     return *g_registry.Get();
 }
 
-// An empty name and texts, the three numbers and the ingredient count.
-constexpr size_t kMinReceptBytes = 4 * 1 + 3 * 4 + 2;
-
 }  // namespace
-
-bool ReadRecepts(GF::CInputStream& in, const char* fileName, std::vector<GF::THolder<CRecept>>& out, std::string* why)
-{
-    out.clear();
-    const auto refuse = [&](const std::string& reason) {
-        GF::EngineLog("Recipe file %s: %s", fileName, reason.c_str());
-        if (why)
-            *why = reason;
-        return false;
-    };
-    int16_t count = 0;
-    if (!GF::ReadInt16LE(in, count))
-        return refuse("the data ends before the recipe count");
-    if (count <= 0) {
-        GF::EngineLog("Recipe file %s: recipe count %d; the file holds no recipes", fileName, count);
-        return true;
-    }
-    const size_t remaining = in.Remaining();
-    if (remaining != GF::CInputStream::kUnknown && static_cast<size_t>(count) > remaining / kMinReceptBytes)
-        return refuse("recipe count " + std::to_string(count) + " does not fit the data");
-    std::vector<GF::THolder<CRecept>> read;
-    read.reserve(static_cast<size_t>(count));
-    for (int16_t i = 0; i < count; ++i) {
-        GF::THolder<CRecept> recept = ReadRecept(in);
-        if (!recept)
-            return refuse("recipe " + std::to_string(i) + " of " + std::to_string(count) + " is damaged");
-        read.push_back(std::move(recept));
-    }
-    out = std::move(read);
-    return true;
-}
 
 bool LoadRecepts()
 {
@@ -94,4 +60,20 @@ void RegisterRecept(const GF::THolder<CRecept>& recept)
 void ReleaseRecepts()
 {
     g_registry.Release();
+}
+
+GF::THolder<CRecept> BuildLevelRecepts(const std::string& name, const std::u16string& title,
+                                       const std::vector<std::string>& objectNames)
+{
+    GF::THolder<CRecept> recept(new CRecept());
+    recept->name = name;
+    recept->text1 = title;
+    recept->ingredients.resize(objectNames.size());
+    for (size_t i = 0; i < objectNames.size(); ++i) {
+        RecipeIngredient& step = recept->ingredients[i];
+        step.objectName = objectNames[i];
+        const GF::THolder<CObjectDescript> descript = GetObjectDescript(objectNames[i]);
+        step.displayName = descript ? descript->displayName : u"Error";
+    }
+    return recept;
 }

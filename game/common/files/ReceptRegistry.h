@@ -26,6 +26,7 @@ void RegisterRecept(const GF::THolder<CRecept>& recept);
 // Lets the registry go before the shutdown does (tests).
 void ReleaseRecepts();
 
+// (Needs no engine: defined with the recipe reader, Recept.cpp.)
 // Reads a whole recipe file: an int16 count (0 or less: none), then that
 // many recipes. False (with a log line naming `fileName`) when the count
 // does not fit the data or a recipe is damaged; `out` then holds nothing,

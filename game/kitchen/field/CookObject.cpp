@@ -4,6 +4,7 @@
 #include "framework/core/EngineLog.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/kitchen/field/AnimationParts.h"
+#include "game/kitchen/load/KitchenLevelSource.h"
 
 GF::THolder<CCookObject> CreateCookObject(const ObjectRecord& record, const GF::THolder<GF::IScene>& scene)
 {
@@ -36,13 +37,8 @@ GF::THolder<CCookObject> CreateCookObject(const ObjectRecord& record, const GF::
 
 KitchenObjects::Kind CCookObject::KindOf(const CObjectDescript* descript)
 {
-    if (!descript)
-        return KitchenObjects::Kind::Prop;
-    switch (descript->deviceKind) {
-    case CObjectDescript::kIngredientStore: return KitchenObjects::Kind::Store;
-    case CObjectDescript::kStandingDevice: return KitchenObjects::Kind::StandingDevice;
-    default: return KitchenObjects::Kind::Device;
-    }
+    // The headless level reader gives the session the same kinds.
+    return KitchenObjectKind(descript);
 }
 
 void CCookObject::Bind(KitchenObjects& states, int index)

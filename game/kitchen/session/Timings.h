@@ -73,6 +73,28 @@ struct Timings {
     // this much play has passed (each time a draw decides it); a serving
     // starts the wait full, so the next dish may steam at once.
     float plateFogMs = 1000.0f;
+
+    // The lengths of the animations the cook's queue waits on: each named
+    // part's end minus its start on its description's time line, played
+    // once (the defaults are the sample content's). An animation played
+    // from a part runs its clock from the start to 1 ms before the end, one
+    // frame's time per frame, then reports itself finished at the next
+    // frame: a 300 ms part at 40 ms frames at its 9th frame, at 16 ms
+    // frames at its 20th (AnimationFinishFrame in
+    // game/kitchen/load/AnimationFrames.h counts it).
+    // The delivery plate's "_open": a served dish leaves the plate when it
+    // has played.
+    float plateOpenMs = 300.0f;
+    // The plate's "_show", waited for at the level's start after the first
+    // customer is released.
+    float plateShowMs = 300.0f;
+    // The order flap's "_work" ("interfaces.order_flap"), waited for after
+    // the plate's show.
+    float orderFlapWorkMs = 100.0f;
+    // The level-complete banner's "all" ("interfaces.level_complete_<rank>",
+    // as long as the star award texts), waited for at the level's end
+    // before levelEndWaitMs.
+    float awardMs = 2500.0f;
 };
 
 struct BonusTimings {
