@@ -142,8 +142,10 @@ OrderBook::SentOff OrderBook::SendOff(int id)
     // The open card is the selected one: the oldest card left takes its
     // place.
     if (wasOpen && !m_cards.empty()) {
-        sent.opened = m_cards.front();
-        At(sent.opened)->rules.SetOpen(true);
+        if (Entry* next = At(m_cards.front())) {
+            next->rules.SetOpen(true);
+            sent.opened = m_cards.front();
+        }
     }
     sent.flyOffMs = GetFlyOffMs();
     m_flyOffs.push_back({0.0f, sent.flyOffMs, false});

@@ -23,9 +23,10 @@
 // runs, its card shows the frame (CardView::frame: its delivery button may
 // serve the order in between), then its grace time drains and a lost
 // customer leaves at once (the card sent off, the next card opened when it
-// was the open one, CardView::left) before the next order runs. A single
-// pass over the book would let a serve read the patience of the frame
-// before and a card opened for a lost one drain at the closed rate; the view
+// was the open one, CardView::left) before the next order runs. Run
+// otherwise (every patience first, or every grace time after all the
+// cards), a card opened for a lost customer would drain at the closed rate
+// in that frame, or a serve come after the grace it stops; and the view
 // draws from the game's random sequence as a card leaves, so the order of
 // the cards is also the order of those draws.
 //
