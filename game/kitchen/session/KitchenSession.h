@@ -125,9 +125,10 @@ public:
     void HoldClock(float ms);
     // An award text of `ms` starts to play: the level clock stands as long
     // (HoldClock), and the level does not end until the text has played
-    // (AdvanceAward). An older text still playing is hurried off the screen
-    // and no longer waited on; a negative or not finite length is a text
-    // that could not be shown: none is waited on and the clock runs on.
+    // (AdvanceAward). An older text still playing (which the view hurries
+    // off the screen) is no longer waited on; a negative or not finite
+    // length is a text that could not be shown: none is waited on and the
+    // clock runs on.
     void StartAward(float ms);
     // The award text's frame, run where its animation runs (the scene's
     // frame; a negative or not finite `dt` counts as none): as an animation
