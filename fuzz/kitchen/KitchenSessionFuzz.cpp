@@ -11,7 +11,10 @@
 // record whose recipe the look-up does not know is refused), their patience
 // run, their grace drained after the closing, steps claimed and done, bars,
 // cards opened and lines shown, with ids that exist and ids that do not, and
-// the panel's layout started and run. Payments are sent into the air with any
+// the panel's layout started and run, the orders' frame run card by card
+// with a view that serves, opens and sends off cards in between, cards sent
+// off and their fly-offs run. Award texts start with any length and their
+// frames run. Payments are sent into the air with any
 // amount, wait and flight time, their frames run with any time and their
 // landings credited (or left for the next frame to credit): each is credited
 // once, with its own amount, and the level never ends while one is in the air.
@@ -351,13 +354,65 @@ void CheckOrders(const OrderBook& book, int released, const OrderEvents& events,
     }
     for (int id : {0, -1, released + 1})
         CHECK(book.Find(id) == nullptr && !book.IsActive(id));
+    // The panel's cards: released orders, each once, in the order they came.
+    int last = 0;
+    for (const int id : book.GetCards()) {
+        CHECK(id > last && id <= released);
+        last = id;
+    }
+    CHECK(book.GetFlyOffsInAir() >= 0);
+}
+
+bool OnPanel(const OrderBook& book, int id)
+{
+    const std::vector<int>& cards = book.GetCards();
+    return std::find(cards.begin(), cards.end(), id) != cards.end();
+}
+
+// The orders' frame with a view that acts between the cards as the input
+// says: it serves the card it shows, opens another or sends one off.
+void RunOrderFrame(Reader& in, OrderBook& book, int released)
+{
+    const float dt = in.Float();
+    const uint8_t acts = in.Byte();
+    const bool layingOut = book.IsLayingOut();
+    std::vector<int> shown;
+    int lost = 0;
+    OrderBook::CardView view;
+    view.frame = [&](int id, float, const OrderEvents& events) {
+        // Each card on the panel, once, in the panel's order.
+        CHECK(!layingOut && OnPanel(book, id));
+        CHECK(std::find(shown.begin(), shown.end(), id) == shown.end());
+        CHECK(shown.empty() || id > shown.back());
+        shown.push_back(id);
+        for (const OrderEvent& e : events)
+            CHECK(e.kind == OrderEvent::Kind::PatienceChanged && e.order == id);
+        const int other = static_cast<int>(in.Byte() % (released + 2));
+        switch ((acts >> (2 * (shown.size() % 4))) & 3) {
+        case 1: book.AddClaimedStep(id); break;
+        case 2: book.SetOpen(other, true); break;
+        case 3: book.SendOff(other); break;
+        default: break;
+        }
+    };
+    view.left = [&](const OrderEvent& e) {
+        // A lost customer's card has left before the next card runs.
+        CHECK(e.kind == OrderEvent::Kind::Lost && e.order == shown.back());
+        CHECK(!OnPanel(book, e.order) && !book.IsActive(e.order));
+        CHECK(e.opened == 0 || (OnPanel(book, e.opened) && book.Find(e.opened)->IsOpen()));
+        ++lost;
+    };
+    const int flyOffs = book.GetFlyOffsInAir();
+    book.AdvanceOrders(dt, view);
+    CHECK(book.GetFlyOffsInAir() >= flyOffs + lost);
+    CheckOrders(book, released, {}, 0);
 }
 
 // A command to the order book: an order id near those released (0 and one
 // past the last among them), then the command and its arguments.
 void OrderCommand(Reader& in, OrderBook& book, const LevelData& level, int& released)
 {
-    const uint8_t op = in.Byte() % 14;
+    const uint8_t op = in.Byte() % 17;
     const int id = static_cast<int>(in.Byte() % (released + 2));
     OrderEvents events;
     switch (op) {
@@ -405,6 +460,33 @@ void OrderCommand(Reader& in, OrderBook& book, const LevelData& level, int& rele
         CHECK(Number(book.GetLayoutTime()) && book.GetLayoutTime() >= before && book.GetLayoutTime() <= length);
         CHECK(!ended || (was && !book.IsLayingOut() && book.GetLayoutTime() == length));
         CHECK(ended || book.IsLayingOut() == was);
+        break;
+    }
+    case 14: RunOrderFrame(in, book, released); return;
+    case 15: {
+        // A card sent off: it leaves the panel and flies off; the oldest
+        // card left opens in place of an open one.
+        const bool onPanel = OnPanel(book, id);
+        const bool wasOpen = onPanel && book.Find(id)->IsOpen();
+        const int cards = book.GetCardCount();
+        const int flyOffs = book.GetFlyOffsInAir();
+        const OrderBook::SentOff sent = book.SendOff(id);
+        CHECK(!OnPanel(book, id));
+        CHECK(book.GetCardCount() == cards - (onPanel ? 1 : 0));
+        CHECK(book.GetFlyOffsInAir() == flyOffs + (onPanel ? 1 : 0));
+        CHECK(!onPanel || (!book.IsActive(id) && !book.Find(id)->IsOpen() && book.IsLayingOut()));
+        CHECK(std::isfinite(sent.flyOffMs) && sent.flyOffMs >= 0.0f);
+        if (wasOpen && book.GetCardCount() > 0)
+            CHECK(sent.opened == book.GetCards().front() && book.Find(sent.opened)->IsOpen());
+        else
+            CHECK(sent.opened == 0);
+        break;
+    }
+    case 16: {
+        // The fly-offs' frame: none is added, the landed ones leave.
+        const int before = book.GetFlyOffsInAir();
+        book.AdvanceFlyOffs(in.Float());
+        CHECK(book.GetFlyOffsInAir() <= before);
         break;
     }
     default:
@@ -561,7 +643,7 @@ void RunKitchen(Reader& in)
     KitchenShadow shadow;
     CheckKitchen(s, level, shadow, s.TakeEvents(), false);
     for (int n = 0; n < kMaxCommands && in.More(); ++n) {
-        const uint8_t op = in.Byte() % 17;
+        const uint8_t op = in.Byte() % 18;
         bool mayStart = false;
         bool crediting = false;
         switch (op) {
@@ -622,12 +704,10 @@ void RunKitchen(Reader& in)
             const float dt = in.Float();
             const uint8_t bits = in.Byte();
             KitchenSession::ViewFacts facts;
-            facts.cards = (bits & 3) == 3 ? static_cast<int8_t>(in.Byte()) : bits & 3;
             // The panel's cards move again.
             if (bits & 4)
                 s.GetOrders().StartLayout();
             facts.otherFlightsInAir = bits & 8;
-            facts.awardPlaying = bits & 16;
             const float hintBefore = s.GetHintCharge().GetMs();
             const bool wasEnded = s.IsEnded();
             s.Advance(dt, facts);
@@ -638,11 +718,26 @@ void RunKitchen(Reader& in)
                 CHECK(s.GetHintCharge().GetMs() >= hintBefore);
             }
             if (s.IsEnded() && !wasEnded)
-                CHECK(facts.cards == 0 && !s.GetOrders().IsLayingOut() && !facts.otherFlightsInAir &&
-                      !facts.awardPlaying && s.GetPaymentsInAir() == 0);
+                CHECK(s.GetOrders().GetCardCount() == 0 && !s.GetOrders().IsLayingOut() &&
+                      s.GetOrders().GetFlyOffsInAir() == 0 && !facts.otherFlightsInAir && !s.IsAwardPlaying() &&
+                      s.GetPaymentsInAir() == 0);
             break;
         }
         case 11: s.EndLevel(); break;
+        case 12: {
+            // An award text: one of a length that can play plays until its
+            // frames have run it (at once for none); one that cannot leaves
+            // none playing.
+            const float ms = in.Float();
+            s.StartAward(ms);
+            CHECK(s.IsAwardPlaying() == (std::isfinite(ms) && ms > 0.0f));
+            for (int frame = in.Byte() % 4; frame > 0; --frame) {
+                const bool was = s.IsAwardPlaying();
+                s.AdvanceAward(in.Float());
+                CHECK(was || !s.IsAwardPlaying());
+            }
+            break;
+        }
         case 13: {
             // A payment leaves: what it keeps of its wait and flight time is
             // a time the frames can run out (0 for what cannot).

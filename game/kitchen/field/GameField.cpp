@@ -55,10 +55,21 @@ GF::TPoint<float> Position(const GF::TAnimationPtr& animation)
 CGameField::CGameField(GF::THolder<GF::IScene> scene) : CGameFieldBase(std::move(scene))
 {
     m_coinLandedListener = GF::CreateDelegate(this, &CGameField::OnCoinLanded);
+    // The award text animates in the scene's frame, whichever screen runs
+    // it (a hint page or the options over the kitchen too): its session
+    // model is stepped there.
+    if (Scene())
+        m_sceneFrame = Scene()->GetFrameListeners().Connect(GF::CreateDelegate(this, &CGameField::OnSceneFrame));
+}
+
+void CGameField::OnSceneFrame(float dt)
+{
+    m_session.AdvanceAward(dt);
 }
 
 CGameField::~CGameField()
 {
+    m_sceneFrame.Disconnect();
     m_panel.Reset();
     // The objects stop showing the session, which goes with the field.
     for (const GF::THolder<CCookObject>& object : m_kitchenObjects)
@@ -165,6 +176,7 @@ void CGameField::Reset()
     m_highlight.Reset();
     m_levelComplete.Reset();
     m_coinPictures.clear();
+    m_cardPictures.clear();
     m_inputState = InputState::Waiting;
     UpdateRankDisplay();
     SetProgressTime(0.0f);
@@ -271,7 +283,7 @@ int CGameField::ActiveOrderCount() const
 {
     // A card being served still stands on the panel (the dish flies to it
     // and it is paid there), so the next customer waits until it has left.
-    return static_cast<int>(m_panel.GetOrderCount());
+    return m_session.GetOrders().GetCardCount();
 }
 
 void CGameField::UpdateLevelClock(float dt)
@@ -288,19 +300,14 @@ void CGameField::UpdateLevelClock(float dt)
         }
     }
     // The end waits for the last customers, the panel's cards to stand and
-    // the money to land (both the session's own), the other flights and the
-    // last award; an order that can never be served still leaves once its
-    // customer's grace time is over.
+    // fly off, the money to land and the last award (all the session's
+    // own), and the cook's flights; an order that can never be served still
+    // leaves once its customer's grace time is over.
     KitchenSession::ViewFacts facts;
-    facts.cards = ActiveOrderCount();
-    // The coins' flights are pictures of the session's payments, which it
-    // counts itself; the others (a leaving card, a taken ingredient, a served
-    // dish) are the field's, each until the frame after it lands.
-    facts.otherFlightsInAir = Flights().FlyObjectCount() > m_coinPictures.size();
-    // The award text's end stays the view's: its animation's own frames
-    // decide it (and a newer award hurries it), which the clock's hold of
-    // the same length does not follow frame for frame.
-    facts.awardPlaying = m_awardText && !m_awardText->IsFinished();
+    // The coins' and the leaving cards' flights are pictures of what the
+    // session counts itself; the others (a taken ingredient, a served dish)
+    // are the field's, each until the frame after it lands.
+    facts.otherFlightsInAir = Flights().FlyObjectCount() > m_coinPictures.size() + m_cardPictures.size();
     m_session.Advance(dt, facts);
     const std::vector<KitchenEvent> events = m_session.TakeEvents();
     const CLevelClock& clock = m_session.GetClock();
@@ -404,11 +411,22 @@ void CGameField::UpdatePayments(float dt)
     // A picture that landed in the frame before leaves the flights in this
     // frame's walk.
     std::erase_if(m_coinPictures, [](const GF::THolder<CFlyObject>& flight) { return !flight->IsRunning(); });
+    std::erase_if(m_cardPictures, [](const GF::THolder<CFlyObject>& flight) { return !flight->IsRunning(); });
+    // The leaving cards fly where their pictures do.
+    m_session.GetOrders().AdvanceFlyOffs(dt);
     // The money lands where the coins' flights would: before the flights
     // move, one payment at a time, each shown before the next.
     m_session.AdvancePayments(dt);
     while (m_session.LandPayment())
         ShowMoneyPaid();
+}
+
+void CGameField::FlyCardAway(const GF::THolder<CFlyObject>& flight)
+{
+    if (!flight)
+        return;
+    m_cardPictures.push_back(flight);
+    Flights().AddFlyObject(flight);
 }
 
 void CGameField::OnCoinLanded(GF::THolder<CFlyObject> flight)
@@ -443,9 +461,8 @@ void CGameField::UpdateRank()
 void CGameField::ShowStarAward()
 {
     // The level clock stands while the award's text plays.
-    const float hold = PlayStarAward(0);
-    if (hold >= 0.0f)
-        m_session.HoldClock(hold);
+    // (A text that could not be made, of length -1, holds nothing.)
+    m_session.StartAward(PlayStarAward(0));
 }
 
 // --- The level's end ---

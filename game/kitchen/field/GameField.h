@@ -96,8 +96,12 @@ public:
     // its coin's picture only, landing in the frame the money is credited.
     void FlyPayment(const GF::THolder<CFlyObject>& flight, int amount) override;
     // The session's payments: those due are credited, each shown as money
-    // paid (the counter's burst, a rank's award, the progress bar).
+    // paid (the counter's burst, a rank's award, the progress bar); the
+    // session's cards flying off step with them.
     void UpdatePayments(float dt) override;
+    // A leaving card's flight is the picture of the fly-off the session's
+    // book keeps, of the same time.
+    void FlyCardAway(const GF::THolder<CFlyObject>& flight) override;
 
     // --- Level rules ---
 
@@ -153,6 +157,9 @@ public:
     // Cards that count as active: every card on the panel, those being
     // served too, until the served card has flown off.
     int ActiveOrderCount() const;
+    // The leaving cards' flights among the field's flights (until the frame
+    // after each lands).
+    size_t GetLeavingCardFlights() const { return m_cardPictures.size(); }
 
 private:
     void UpdateWaiting(float dt);
@@ -174,6 +181,8 @@ private:
     void ShowMoneyPaid();
     // A paying coin's picture has landed: it leaves the scene.
     void OnCoinLanded(GF::THolder<CFlyObject> flight);
+    // The scene's frame: the award text's model steps with its animation.
+    void OnSceneFrame(float dt);
     void UpdateHintCharge(float dt);
     void UpdateHighlight(float dt);
     void UpdatePlateFog(float dt);
@@ -227,6 +236,9 @@ private:
     // that pay nothing are known apart.
     std::vector<GF::THolder<CFlyObject>> m_coinPictures;
     GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_coinLandedListener;
+    // The leaving cards' pictures among the field's flights, as the coins'.
+    std::vector<GF::THolder<CFlyObject>> m_cardPictures;
+    GF::IScene::FrameListeners::CConnection m_sceneFrame;
     // The kitchen objects that some device hint explains (by their name, so
     // this holds for the level), in the order of m_kitchenObjects: the
     // object's index there and the hint records that name its device, in

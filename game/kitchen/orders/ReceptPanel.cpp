@@ -23,6 +23,8 @@ OrderBook RegistryBook()
 CReceptPanel::CReceptPanel() : m_ownBook(RegistryBook())
 {
     m_flyAwayListener = GF::CreateDelegate(this, &CReceptPanel::OnFlyAwayFinished);
+    m_cardView.frame = [this](int id, float dt, const OrderEvents& events) { ShowOrderFrame(id, dt, events); };
+    m_cardView.left = [this](const OrderEvent& lost) { ShowLost(lost); };
 }
 
 CReceptPanel::~CReceptPanel()
@@ -101,11 +103,23 @@ bool CReceptPanel::Contains(const GF::THolder<CZacaz>& order) const
 
 void CReceptPanel::RemoveZacaz(const GF::THolder<CZacaz>& order)
 {
-    const auto it = std::find_if(m_orders.begin(), m_orders.end(),
-                                 [&](const GF::THolder<CZacaz>& held) { return held.Get() == order.Get(); });
-    if (!order || it == m_orders.end())
+    if (!order)
         return;
-    const GF::THolder<CZacaz> leaving = order;
+    const auto it = FindCard(order->GetId());
+    if (it == m_orders.end() || it->Get() != order.Get())
+        return;
+    ShowSentOff(it, m_book->SendOff(order->GetId()));
+}
+
+CReceptPanel::Cards::iterator CReceptPanel::FindCard(int id)
+{
+    return std::find_if(m_orders.begin(), m_orders.end(),
+                        [id](const GF::THolder<CZacaz>& held) { return held->GetId() == id; });
+}
+
+void CReceptPanel::ShowSentOff(Cards::iterator it, const OrderBook::SentOff& sent)
+{
+    const GF::THolder<CZacaz> leaving = *it;
     switch (leaving->Rules().GetKind()) {
     case OrderKind::Gold:
         m_goldOnPanel = false;
@@ -116,18 +130,28 @@ void CReceptPanel::RemoveZacaz(const GF::THolder<CZacaz>& order)
     default:
         break;
     }
-    leaving->Close(true);
+    // The book has closed the order and opened the card in its place; the
+    // selected card is the open one.
+    const bool wasSelected = m_selected.Get() == leaving.Get();
+    if (wasSelected)
+        leaving->ShowClosed(true);
     m_orders.erase(it);
-    m_book->Remove(leaving->GetId());
-    if (m_selected.Get() == leaving.Get()) {
+    if (wasSelected) {
         m_selected.Reset();
-        if (!m_orders.empty())
-            Select(m_orders.front());
+        const auto opened = FindCard(sent.opened);
+        if (opened != m_orders.end()) {
+            m_selected = *opened;
+            m_selected->ShowOpened();
+            LayerCards();
+        } else if (sent.opened != 0) {
+            GF::EngineLog("The order %d opened in place of order %d has no card on the panel", sent.opened,
+                          leaving->GetId());
+        }
     }
 
     if (const GF::TAnimationPtr card = leaving->GetCard()) {
         GF::THolder<CFlyObject> flight = CreateFlyObject();
-        flight->SetDuration(m_book->GetTimings().cardFlyAwayMs);
+        flight->SetDuration(sent.flyOffMs);
         flight->SetAngleLine(0.0f, kFlyAwayAngle);
         const CPropertiesTransform& at = card->GetTransform();
         const float gravity = (GameRand() % 2 == 0 ? 5.0f : 6.0f) / 10000.0f;
@@ -144,7 +168,7 @@ void CReceptPanel::RemoveZacaz(const GF::THolder<CZacaz>& order)
     } else {
         leaving->Detach();
     }
-    StartLayout();
+    LayerCards();
 }
 
 void CReceptPanel::OnFlyAwayFinished(GF::THolder<CFlyObject> flight)
@@ -166,6 +190,11 @@ void CReceptPanel::OnFlyAwayFinished(GF::THolder<CFlyObject> flight)
 void CReceptPanel::StartLayout()
 {
     m_book->StartLayout();
+    LayerCards();
+}
+
+void CReceptPanel::LayerCards()
+{
     // Each card draws in its own band of layers, above the cards before it
     // in the column: a card moving over another covers it whole (its head,
     // list and texts), rather than the parts of both interleaving by their
@@ -183,7 +212,7 @@ void CReceptPanel::Update(float dt)
     if (m_book->IsLayingOut())
         UpdateLayout(dt);
     else
-        UpdateIdle(dt);
+        m_book->AdvanceOrders(dt, m_cardView);
 }
 
 void CReceptPanel::UpdateLayout(float dt)
@@ -207,24 +236,20 @@ void CReceptPanel::UpdateLayout(float dt)
     }
 }
 
-void CReceptPanel::UpdateIdle(float dt)
+void CReceptPanel::ShowOrderFrame(int id, float dt, const OrderEvents& events)
 {
-    const float scaled = dt * m_book->GetSpeedFactor();
-    for (auto it = m_orders.begin(); it != m_orders.end();) {
-        // The order may leave in this pass: the next one is taken first.
-        const GF::THolder<CZacaz> order = *it;
-        ++it;
-        // Its patience and its card (whose delivery button may serve it),
-        // then its grace time; a lost customer leaves before the next order
-        // runs (see OrderBook.h).
-        order->Update(scaled);
-        for (const OrderEvent& event : m_book->DrainGrace(order->GetId(), scaled)) {
-            if (event.kind != OrderEvent::Kind::Lost)
-                continue;
-            const COrderRules& rules = order->Rules();
-            if (m_host)
-                m_host->CustomerLost(rules.GetRecept() ? rules.GetRecept()->name : std::string());
-            RemoveZacaz(order);
-        }
-    }
+    const auto it = FindCard(id);
+    if (it != m_orders.end())
+        (*it)->ShowFrame(dt, events);
+}
+
+void CReceptPanel::ShowLost(const OrderEvent& lost)
+{
+    const auto it = FindCard(lost.order);
+    if (it == m_orders.end())
+        return;
+    const COrderRules& rules = (*it)->Rules();
+    if (m_host)
+        m_host->CustomerLost(rules.GetRecept() ? rules.GetRecept()->name : std::string());
+    ShowSentOff(it, {lost.opened, m_book->GetFlyOffMs()});
 }

@@ -6,14 +6,14 @@
 // its cards need (IOrderHost: scene, money counter, flights, hints, clicks).
 // The field releases orders into it (AddZacaz: the book makes the order's
 // rules and id, the panel its card), asks it for the selected order and
-// routes clicks right of x 640 to it (HitTest, Select). The panel keeps the
-// cards in arrival order with exactly the selected card open, lays them out
-// with a short eased movement after every change (its time is the book's
-// layout, so that the level session knows when the cards stand), runs every
-// order's frame in the book each frame (at the book's speed factor: the
-// patience, the card, then the grace time once the orders are closed), lets
-// a customer the book says is lost leave, and sends each leaving card flying
-// off the screen.
+// routes clicks right of x 640 to it (HitTest, Select). The panel shows the
+// book's cards in arrival order with exactly the selected card open, lays
+// them out with a short eased movement after every change (its time is the
+// book's layout, so that the level session knows when the cards stand), has
+// the book run the orders' frame each frame and shows each card's part of it
+// in turn (the bar, the delivery button, the list's scrolling; a lost
+// customer's card leaving and the next one opening), and sends each leaving
+// card flying off the screen for as long as the book's fly-off lasts.
 //
 // Depends on: CZacaz, the order book, the order host, the flying objects.
 #pragma once
@@ -83,12 +83,14 @@ public:
     // rectangle); empty left of kHitLeft or while the cards move.
     GF::THolder<CZacaz> HitTest(float x, float y) const;
     GF::THolder<CZacaz> HitTest(const GF::TPoint<float>& point) const { return HitTest(point.x, point.y); }
-    // Takes the order off the panel and sends its card flying off the
-    // screen; the oldest remaining order is selected when it was selected.
-    // Called for a served order once its payment is shown.
+    // Sends the order's card off the panel in the book (SendOff) and shows
+    // it flying off the screen; the card the book opens in its place (the
+    // oldest remaining one, when it was selected) is selected. Called for a
+    // served order once its payment is shown.
     void RemoveZacaz(const GF::THolder<CZacaz>& order);
-    // One frame: the card movement, or every order's frame and the leave
-    // of lost customers once the level is closed.
+    // One frame: the card movement, or the book's orders' frame with each
+    // card's part shown (the leave of lost customers once the level is
+    // closed).
     void Update(float dt);
 
     // The book's orders are closed (the level's time is up): customers with
@@ -113,9 +115,19 @@ public:
     void OnFlyAwayFinished(GF::THolder<CFlyObject> flight);
 
 private:
+    using Cards = std::list<GF::THolder<CZacaz>>;
     void StartLayout();
+    // Each card in its band of layers, in the column's order.
+    void LayerCards();
     void UpdateLayout(float dt);
-    void UpdateIdle(float dt);
+    Cards::iterator FindCard(int id);
+    // The card's part of the orders' frame.
+    void ShowOrderFrame(int id, float dt, const OrderEvents& events);
+    // A lost customer's card, which the book has sent off.
+    void ShowLost(const OrderEvent& lost);
+    // The card at `it` has been sent off in the book: it leaves the panel
+    // and flies off, the card opened in its place is selected.
+    void ShowSentOff(Cards::iterator it, const OrderBook::SentOff& sent);
 
     // The book of a panel that is given none.
     OrderBook m_ownBook;
@@ -124,7 +136,9 @@ private:
     bool m_goldOnPanel = false;
     bool m_specialOnPanel = false;
     GF::THolder<CZacaz> m_selected;
-    std::list<GF::THolder<CZacaz>> m_orders;
+    Cards m_orders;
+    // What the panel shows of the book's orders' frame.
+    OrderBook::CardView m_cardView;
     // Orders whose cards are flying off, by their flight; detached when it
     // lands.
     std::vector<std::pair<const CFlyObject*, GF::THolder<CZacaz>>> m_leaving;

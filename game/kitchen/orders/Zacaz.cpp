@@ -446,12 +446,26 @@ void CZacaz::ShowCustomer()
 
 void CZacaz::Update(float dt)
 {
+    if (m_detachedRules) {
+        OrderEvents events;
+        const PatienceChange change = m_detachedRules->Update(std::isfinite(dt) && dt > 0.0f ? dt : 0.0f);
+        if (change.changed) {
+            OrderEvent event;
+            event.order = m_id;
+            event.patience = change;
+            events.push_back(event);
+        }
+        ShowFrame(dt, events);
+    } else {
+        ShowFrame(dt, m_book ? m_book->AdvancePatience(m_id, dt) : OrderEvents{});
+    }
+}
+
+void CZacaz::ShowFrame(float dt, const OrderEvents& events)
+{
     if (!m_nameFitted && m_card && Rules().GetRecept())
         SetDishName();
-    if (m_detachedRules)
-        ShowPatience(m_detachedRules->Update(dt));
-    else if (m_book)
-        ShowEvents(m_book->AdvancePatience(m_id, dt));
+    ShowEvents(events);
     const COrderRules& rules = Rules();
     if (!rules.IsBusy() && rules.GetStepsDone() >= rules.GetStepCount() && m_deliveryButton && !m_detached)
         m_deliveryButton->Update(dt);
@@ -612,6 +626,11 @@ void CZacaz::Open()
         m_detachedRules->SetOpen(true);
     else if (m_book)
         m_book->SetOpen(m_id, true);
+    ShowOpened();
+}
+
+void CZacaz::ShowOpened()
+{
     if (m_card)
         m_card->PlayByName("_scrollup", 0, false);
     FieldParts::SetActive(m_list, true);
@@ -635,6 +654,11 @@ void CZacaz::Close(bool keepList)
         m_detachedRules->SetOpen(false);
     else if (m_book)
         m_book->SetOpen(m_id, false);
+    ShowClosed(keepList);
+}
+
+void CZacaz::ShowClosed(bool keepList)
+{
     if (m_card)
         m_card->PlayByName("_scrolldown", 0, false);
     // A closed card shows only its head: its list (paper, step lines and

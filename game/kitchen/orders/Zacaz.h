@@ -96,9 +96,14 @@ public:
 
     // --- Patience ---
 
-    // Runs the order's patience in the book and shows it on the bar and the
-    // customer's face; drives the delivery button and the list's scrolling.
-    // The panel calls it every frame with its speed factor applied.
+    // The card's part of its order's frame (the book's AdvanceOrders, after
+    // the order's patience ran `dt` at the speed factor): shows the bar's
+    // `events` on the bar and the customer's face; drives the delivery
+    // button (whose click may serve the order) and the list's scrolling.
+    void ShowFrame(float dt, const OrderEvents& events);
+    // A frame of this order alone: its patience runs `dt` (in the book, or
+    // in the rules a detached card keeps), then ShowFrame. (The panel runs
+    // the orders' frame in the book, card by card, instead.)
     void Update(float dt);
 
     // --- Serving ---
@@ -126,6 +131,11 @@ public:
     // list, unless `keepList` (a served card flying off keeps showing its
     // dish and payment).
     void Close(bool keepList = false);
+    // Shows the card opened or closed, as Open and Close do, once the book
+    // has opened or closed its order itself (a card sent off, the next one
+    // opened in its place).
+    void ShowOpened();
+    void ShowClosed(bool keepList);
     // Takes every object of the order off the scene; the order stays
     // inert (its update does nothing more to the delivery button) and keeps
     // a copy of its rules from now on.

@@ -97,6 +97,36 @@ void KitchenSession::HoldClock(float ms)
     m_clock.Pause(Duration(ms));
 }
 
+void KitchenSession::StartAward(float ms)
+{
+    // The older text, hurried, is not waited on: only the newest counts.
+    m_award = {};
+    if (!std::isfinite(ms) || ms < 0.0f)
+        return;
+    HoldClock(ms);
+    m_award.playing = true;
+    m_award.lengthMs = ms;
+    // The text's first frame, of no time, as it is shown: a text of no
+    // length has played at once.
+    AdvanceAward(0.0f);
+}
+
+void KitchenSession::AdvanceAward(float dt)
+{
+    if (!m_award.playing)
+        return;
+    // The steps and comparisons of an animation played once: it has played
+    // in the frame that finds its time at its end, and its time moves up to
+    // the end and no further.
+    if (m_award.timeMs == m_award.lengthMs) {
+        m_award.playing = false;
+        return;
+    }
+    m_award.timeMs = m_award.timeMs + Duration(dt);
+    if (m_award.timeMs > m_award.lengthMs)
+        m_award.timeMs = m_award.lengthMs;
+}
+
 bool KitchenSession::UseHint()
 {
     if (!m_hintCharge.IsFull())
@@ -115,7 +145,7 @@ void KitchenSession::Advance(float dt, const ViewFacts& facts)
     if (m_clock.IsHurry() && !wasHurry)
         Emit(KitchenEvent::Kind::HurryBegan, m_rank);
     if (!m_clock.IsTimeUp()) {
-        if (m_clock.IsOrderDue(facts.cards, m_releaseFailed))
+        if (m_clock.IsOrderDue(m_orderBook.GetCardCount(), m_releaseFailed))
             Emit(KitchenEvent::Kind::OrderDue, m_nextOrder);
     } else {
         if (m_clock.CloseOrders()) {
@@ -123,9 +153,10 @@ void KitchenSession::Advance(float dt, const ViewFacts& facts)
             Emit(KitchenEvent::Kind::OrdersClosed, m_rank, 0, CMoneyRank::ClosingSpeed(m_rank));
         }
         // The end waits for the last customers, the panel's cards to stand,
-        // the money and the other flights in the air, and the last award.
-        const bool inAir = facts.otherFlightsInAir || !m_payments.empty();
-        if (m_clock.MayEnd(facts.cards, !m_orderBook.IsLayingOut(), inAir, facts.awardPlaying))
+        // the money, the cards flying off and the cook's flights in the air,
+        // and the last award.
+        const bool inAir = facts.otherFlightsInAir || !m_payments.empty() || m_orderBook.GetFlyOffsInAir() > 0;
+        if (m_clock.MayEnd(m_orderBook.GetCardCount(), !m_orderBook.IsLayingOut(), inAir, m_award.playing))
             EndLevel();
     }
     if (!m_ended)

@@ -11,16 +11,17 @@
 //
 // The field is its view: it passes commands in (money paid, an order taken
 // for release and whether the panel took it, an order served, a dish paid,
-// its coins' payments and their frames, a hint asked for and given, a frame
-// of play with the facts only the view still knows) and drains the events
-// each command leaves (TakeEvents), which it turns into pictures, sounds and
-// the release of order cards. The order panel that shows the orders works on
-// the book (GetOrders): it releases each order into it, and runs each
-// order's frame there, order by order (see OrderBook.h for why); the orders
-// close with the level's time. The kitchen objects of the view show the
-// session's objects (GetObjects) and send their commands there; a device's
-// work runs at its work action's frame and marks its step done in the
-// session's book.
+// its coins' payments and their frames, an award shown and its frames, a
+// hint asked for and given, a frame of play with the facts only the view
+// still knows) and drains the events each command leaves (TakeEvents),
+// which it turns into pictures, sounds and the release of order cards. The
+// order panel that shows the orders works on the book (GetOrders): it
+// releases each order into it, and runs the orders' frame there, card by
+// card, showing each card's part of it (see OrderBook.h for why); the book
+// keeps the panel's cards and their fly-offs, and the orders close with the
+// level's time. The kitchen objects of the view show the session's objects
+// (GetObjects) and send their commands there; a device's work runs at its
+// work action's frame and marks its step done in the session's book.
 //
 // Depends on: the level rules (game/kitchen/rules), the order release, the
 // order book, the kitchen objects, the level record, the level result, the
@@ -67,14 +68,11 @@ struct KitchenEvent {
 class KitchenSession {
 public:
     // What the view still knows that the level's end waits on (the money in
-    // the air and the panel's layout are the session's own): the cards on
-    // the panel (those being served too), whether a flight that pays nothing
-    // is in the air (a leaving card, a taken ingredient, a served dish) and
-    // whether an award text still plays.
+    // the air, the panel's cards, their layout and fly-offs and the award
+    // text are the session's own): whether a flight of the cook's is in the
+    // air (a taken ingredient, a served dish).
     struct ViewFacts {
-        int cards = 0;
         bool otherFlightsInAir = false;
-        bool awardPlaying = false;
     };
 
     // A payment's wait before its flight and its flight time (ms), as the
@@ -122,14 +120,29 @@ public:
     bool UseHint();
     // A hint was given: the charge empties.
     void HintGiven() { m_hintCharge.Empty(); }
-    // An award text of `ms` plays: the level clock stands meanwhile (a
-    // negative or not finite length holds it not at all).
+    // The level clock stands `ms` (a negative or not finite length holds it
+    // not at all).
     void HoldClock(float ms);
+    // An award text of `ms` starts to play: the level clock stands as long
+    // (HoldClock), and the level does not end until the text has played
+    // (AdvanceAward). An older text still playing (which the view hurries
+    // off the screen) is no longer waited on; a negative or not finite
+    // length is a text that could not be shown: none is waited on and the
+    // clock runs on.
+    void StartAward(float ms);
+    // The award text's frame, run where its animation runs (the scene's
+    // frame; a negative or not finite `dt` counts as none): as an animation
+    // played once, the text has played in the frame after its time reached
+    // its length (at once for a length of 0).
+    void AdvanceAward(float dt);
+    // Whether an award text still plays.
+    bool IsAwardPlaying() const { return m_award.playing; }
     // A frame of play (a negative or not finite `dt` counts as none): the
-    // clock runs (the hurry, the next customer due, the orders' closing),
-    // the level ends once the orders are closed, no payment is in the air,
-    // the panel's cards stand (GetOrders().IsLayingOut()) and `facts` say
-    // everything else is done, and while it lasts the hint charge fills.
+    // clock runs (the hurry, the next customer due while the panel has room,
+    // the orders' closing), the level ends once the orders are closed, no
+    // card is on the panel, none moves (GetOrders().IsLayingOut()) or flies
+    // off, no payment is in the air, no award text plays and `facts` say the
+    // cook's flights have landed, and while it lasts the hint charge fills.
     void Advance(float dt, const ViewFacts& facts);
     // The level ends now (once): the final rank, the result written.
     void EndLevel();
@@ -229,4 +242,12 @@ private:
         bool credited = false;
     };
     std::vector<Payment> m_payments;
+
+    // The award text playing, as its animation runs.
+    struct Award {
+        bool playing = false;
+        float timeMs = 0.0f;
+        float lengthMs = 0.0f;
+    };
+    Award m_award;
 };

@@ -21,7 +21,9 @@ int OrderBook::Release(const OrderRecord& record)
     if (!recept)
         return 0;
     m_orders.push_back({COrderRules(record, recept, m_timings.graceMs), true});
-    return static_cast<int>(m_orders.size());
+    const int id = static_cast<int>(m_orders.size());
+    m_cards.push_back(id);
+    return id;
 }
 
 OrderBook::Entry* OrderBook::At(int id)
@@ -38,6 +40,7 @@ void OrderBook::Remove(int id)
 {
     if (Entry* entry = At(id))
         entry->active = false;
+    std::erase(m_cards, id);
 }
 
 const COrderRules* OrderBook::Find(int id) const
@@ -89,6 +92,87 @@ OrderEvents OrderBook::DrainGrace(int id, float dt)
     event.kind = OrderEvent::Kind::Lost;
     event.order = id;
     return {event};
+}
+
+void OrderBook::AdvanceOrders(float dt, const CardView& view)
+{
+    if (m_layingOut)
+        return;
+    // A negative or not finite frame runs no time, for the cards either.
+    const float scaled = Duration(dt * m_speed);
+    m_pass.assign(m_cards.begin(), m_cards.end());
+    for (const int id : m_pass) {
+        // A card that left while an earlier one ran is not run.
+        if (std::find(m_cards.begin(), m_cards.end(), id) == m_cards.end())
+            continue;
+        const OrderEvents patience = AdvancePatience(id, scaled);
+        if (view.frame)
+            view.frame(id, scaled, patience);
+        for (OrderEvent event : DrainGrace(id, scaled)) {
+            if (event.kind != OrderEvent::Kind::Lost)
+                continue;
+            event.opened = SendOff(id).opened;
+            if (view.left)
+                view.left(event);
+        }
+    }
+}
+
+int OrderBook::GetOpenCard() const
+{
+    for (const int id : m_cards) {
+        const Entry* entry = At(id);
+        if (entry && entry->rules.IsOpen())
+            return id;
+    }
+    return 0;
+}
+
+OrderBook::SentOff OrderBook::SendOff(int id)
+{
+    SentOff sent;
+    const auto card = std::find(m_cards.begin(), m_cards.end(), id);
+    Entry* entry = At(id);
+    if (card == m_cards.end() || !entry)
+        return sent;
+    const bool wasOpen = entry->rules.IsOpen();
+    entry->rules.SetOpen(false);
+    entry->active = false;
+    m_cards.erase(card);
+    // The open card is the selected one: the oldest card left takes its
+    // place.
+    if (wasOpen && !m_cards.empty()) {
+        if (Entry* next = At(m_cards.front())) {
+            next->rules.SetOpen(true);
+            sent.opened = m_cards.front();
+        }
+    }
+    sent.flyOffMs = GetFlyOffMs();
+    m_flyOffs.push_back({0.0f, sent.flyOffMs, false});
+    StartLayout();
+    return sent;
+}
+
+float OrderBook::GetFlyOffMs() const
+{
+    return Duration(m_timings.cardFlyAwayMs);
+}
+
+void OrderBook::AdvanceFlyOffs(float dt)
+{
+    dt = Duration(dt);
+    std::erase_if(m_flyOffs, [](const FlyOff& flyOff) { return flyOff.landed; });
+    // As a flight's frame: the landing is tested before the time moves, so
+    // a card lands in the frame after its time has run out.
+    for (FlyOff& flyOff : m_flyOffs) {
+        if (flyOff.timeMs >= flyOff.flightMs) {
+            flyOff.landed = true;
+            continue;
+        }
+        flyOff.timeMs = flyOff.timeMs + dt;
+        if (flyOff.timeMs > flyOff.flightMs)
+            flyOff.timeMs = flyOff.flightMs;
+    }
 }
 
 void OrderBook::SetPatienceBar(int id, int segments)

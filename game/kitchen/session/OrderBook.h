@@ -11,13 +11,24 @@
 // and sends what it decides as commands: the parts of its patience bar, its
 // opening and closing, the step lines on view, a step busy. The commands
 // that change what the card shows answer with the events it must show
-// (OrderEvents, as BonusSession's commands answer). The order of one frame is
-// the panel's: for each order in turn its patience runs (AdvancePatience), its
-// card updates (its delivery button may serve it in between), then its grace
-// drains (DrainGrace) and a lost customer leaves before the next order runs.
-// A single pass over the book would let a serve read the patience of the
-// frame before and a card opened for a lost one drain at the closed rate, so
-// the view drives the pass order by order.
+// (OrderEvents, as BonusSession's commands answer).
+//
+// The book keeps the panel's cards too: one per order released, in the
+// order they came, until the order leaves (SendOff: served and paid, or its
+// customer lost), with the open card as the selected one; a card sent off
+// flies off the screen for `cardFlyAwayMs`, stepped where the field's
+// flights are (AdvanceFlyOffs), and the level does not end while one flies.
+//
+// The orders' frame (AdvanceOrders) runs card by card: the order's patience
+// runs, its card shows the frame (CardView::frame: its delivery button may
+// serve the order in between), then its grace time drains and a lost
+// customer leaves at once (the card sent off, the next card opened when it
+// was the open one, CardView::left) before the next order runs. Run
+// otherwise (every patience first, or every grace time after all the
+// cards), a card opened for a lost customer would drain at the closed rate
+// in that frame, or a serve come after the grace it stops; and the view
+// draws from the game's random sequence as a card leaves, so the order of
+// the cards is also the order of those draws.
 //
 // The recipe of an order's record is looked up through the function the book
 // is made with (the game passes its recipe registry), never a process-wide
@@ -50,6 +61,8 @@ struct OrderEvent {
     int order = 0;
     PatienceChange patience;
     OrderStepDone step;
+    // Lost: the card opened in the lost one's place (0: none).
+    int opened = 0;
 };
 
 using OrderEvents = std::vector<OrderEvent>;
@@ -74,9 +87,9 @@ public:
     // A new order from `record`: its rules and its id (1, 2, ... in the
     // order of release); 0 when the record's recipe is not found.
     int Release(const OrderRecord& record);
-    // The order leaves the level (served and flown off, lost, or its card
-    // could not be made): its rules are kept for a card still reading them,
-    // but nothing runs on it any more.
+    // The order leaves the level without a card flying off (its card could
+    // not be made): off the panel, its rules kept for a card still reading
+    // them, but nothing runs on it any more.
     void Remove(int id);
     // The order's rules; null for an unknown id.
     const COrderRules* Find(int id) const;
@@ -103,6 +116,54 @@ public:
     // finite frame counts as none); Lost when it ran out (the order has left
     // then).
     OrderEvents DrainGrace(int id, float dt);
+
+    // What the panel shows of the orders' frame: `frame` after each order's
+    // patience ran (its id, the frame at the speed factor, the bar's
+    // events), `left` after a lost customer's card was
+    // sent off (the Lost event, with the card opened in its place). Either
+    // may be empty (a book played without a view).
+    struct CardView {
+        std::function<void(int id, float dt, const OrderEvents& events)> frame;
+        std::function<void(const OrderEvent& lost)> left;
+    };
+    // The orders' frame of `dt` ms (at the speed factor; a negative or not
+    // finite frame runs no time): nothing while the panel's cards move (the
+    // layout is the panel's frame then); else, card by card in the panel's
+    // order, the order's patience, `view.frame`, its grace time, and a lost
+    // customer's card sent off with `view.left`, before the next card. A
+    // card that left meanwhile is skipped.
+    void AdvanceOrders(float dt, const CardView& view = {});
+
+    // --- The panel's cards ---
+
+    // The orders whose cards are on the panel, in the order they came.
+    const std::vector<int>& GetCards() const { return m_cards; }
+    int GetCardCount() const { return static_cast<int>(m_cards.size()); }
+    // The open card's order, the panel's selected one; 0 when none is open.
+    int GetOpenCard() const;
+    // What SendOff did: the card opened in the leaving one's place (0 none)
+    // and the fly-off's time (ms) its picture is given.
+    struct SentOff {
+        int opened = 0;
+        float flyOffMs = 0.0f;
+    };
+    // The order's card leaves the panel (the order served and paid, or its
+    // customer lost): it closes, the order leaves the book, the oldest card
+    // left opens when the leaving one was open, the card flies off for
+    // `cardFlyAwayMs` (a negative or not finite time as 0) and the cards
+    // start moving to their places. Nothing for a card not on the panel.
+    SentOff SendOff(int id);
+    // The fly-offs' frame (a negative or not finite `dt` counts as none),
+    // run where the field's flights run: the steps and comparisons of a
+    // flight's frame: one that landed in an earlier frame is gone, one whose
+    // time has run out lands now, the others fly `dt` further.
+    void AdvanceFlyOffs(float dt);
+    // The cards flying off: flying, or landed in this frame (until the next
+    // AdvanceFlyOffs, as a landed flight stays among the field's flights).
+    int GetFlyOffsInAir() const { return static_cast<int>(m_flyOffs.size()); }
+    // A fly-off's time: `cardFlyAwayMs` (0 for a negative or not finite
+    // one).
+    float GetFlyOffMs() const;
 
     // --- What the card decides ---
 
@@ -165,6 +226,16 @@ private:
     bool m_closed = false;
     float m_speed = 1.0f;
     std::vector<Entry> m_orders;
+    std::vector<int> m_cards;
+    // The cards of one orders' frame, taken before it runs (kept for the
+    // next frame's room).
+    std::vector<int> m_pass;
+    struct FlyOff {
+        float timeMs = 0.0f;
+        float flightMs = 0.0f;
+        bool landed = false;
+    };
+    std::vector<FlyOff> m_flyOffs;
     bool m_layingOut = false;
     float m_layoutTime = 0.0f;
 };

@@ -553,6 +553,50 @@ TEST_F(GameFieldTest, TheNightFallsAtClosingAndAWonLevelLiftsIt)
     }
 }
 
+// The session keeps the panel's cards, their fly-offs and the award text's
+// end as models the field's pictures show: after every frame (of the field
+// and of the scene) they agree, through awards that hurry each other, a
+// served card and the customers lost after the closing.
+TEST_F(GameFieldTest, TheSessionsCardsFlyOffsAndAwardFollowTheirPicturesFrameForFrame)
+{
+    StartPlaying(2);
+    int frames = 0;
+    int mismatches = 0;
+    bool awarded = false;
+    size_t mostFlyOffs = 0;
+    m_afterFrame = [&] {
+        ++frames;
+        const KitchenSession& session = m_game->GetSession();
+        const TAnimationPtr& text = m_game->GetAwardText();
+        const bool playing = text && !text->IsFinished();
+        awarded = awarded || playing;
+        mostFlyOffs = std::max(mostFlyOffs, m_game->GetLeavingCardFlights());
+        if (session.IsAwardPlaying() != playing ||
+            static_cast<size_t>(session.GetOrders().GetFlyOffsInAir()) != m_game->GetLeavingCardFlights() ||
+            static_cast<size_t>(session.GetOrders().GetCardCount()) != m_game->GetPanel().GetOrderCount()) {
+            if (mismatches++ == 0)
+                ADD_FAILURE() << "frame " << frames << ": award " << session.IsAwardPlaying() << " / " << playing
+                              << ", fly-offs " << session.GetOrders().GetFlyOffsInAir() << " / "
+                              << m_game->GetLeavingCardFlights() << ", cards " << session.GetOrders().GetCardCount()
+                              << " / " << m_game->GetPanel().GetOrderCount();
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
+    // Bronze, silver and gold, a call each, the later ones hurrying the
+    // texts before them.
+    m_game->AddMoney(m_game->GetLevel().threshold3);
+    Play(20, 40.0f);
+    m_game->AddMoney(0);
+    Play(3, 40.0f);
+    m_game->AddMoney(0);
+    ASSERT_TRUE(PlayUntil([&] { return m_game->GetClock().AreOrdersClosed(); }, 10000, 40.0f));
+    ASSERT_TRUE(PlayUntil([&] { return m_game->GetInputState() == CGameField::InputState::LevelOver; }, 5000, 16.0f));
+    EXPECT_TRUE(awarded);
+    EXPECT_GT(mostFlyOffs, 0u);
+    EXPECT_EQ(mismatches, 0);
+    m_afterFrame = {};
+}
+
 TEST_F(GameFieldTest, ALevelWhoseOrdersCanNeverBeMadeStillEnds)
 {
     StartPlaying();

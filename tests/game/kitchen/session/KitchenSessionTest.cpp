@@ -54,13 +54,35 @@ bool Has(const std::vector<KitchenEvent>& events, Kind kind)
     return std::any_of(events.begin(), events.end(), [kind](const KitchenEvent& e) { return e.kind == kind; });
 }
 
-// Runs the clock with nothing on the panel held by the view: `ms` in steps
-// of `step`, `cards` waiting; the events of the whole run.
+// A recipe of one step for every name.
+OrderBook::RecipeLookup AnyRecipe()
+{
+    return [](const std::string& name) {
+        GF::THolder<CRecept> recept(new CRecept());
+        recept->name = name;
+        recept->ingredients.emplace_back();
+        return recept;
+    };
+}
+
+// The panel holds `cards` cards: orders are released into the book, or
+// leave it without a card flying off.
+void SetCards(KitchenSession& session, int cards)
+{
+    OrderBook& book = session.GetOrders();
+    while (book.GetCardCount() > cards)
+        book.Remove(book.GetCards().front());
+    while (book.GetCardCount() < cards)
+        ASSERT_NE(book.Release(Order("a")), 0);
+}
+
+// Runs the clock with no view: `ms` in steps of `step`, `cards` on the
+// panel (their orders' frame not run); the events of the whole run.
 std::vector<KitchenEvent> PlayFor(KitchenSession& session, float ms, int cards = 1, float step = 20.0f)
 {
     std::vector<KitchenEvent> all;
     KitchenSession::ViewFacts facts;
-    facts.cards = cards;
+    SetCards(session, cards);
     for (float t = 0.0f; t < ms; t += step) {
         session.Advance(step, facts);
         for (const KitchenEvent& event : session.TakeEvents())
@@ -93,7 +115,7 @@ TEST(KitchenSessionTest, CustomersAreDueAtOnceWithNoCardElseAfterTheIntervalAndO
         {1, 0, false, 20.0f, true, true},
     };
     for (const auto& c : cases) {
-        KitchenSession session(Level(), c.level);
+        KitchenSession session(Level(), c.level, {}, AnyRecipe());
         session.OrderPlaced(!c.lastRefused);
         const std::vector<KitchenEvent> events = PlayFor(session, c.ms, c.cards);
         EXPECT_EQ(Has(events, Kind::OrderDue), c.due) << "level " << c.level << ", cards " << c.cards;
@@ -109,7 +131,7 @@ TEST(KitchenSessionTest, CustomersAreDueAtOnceWithNoCardElseAfterTheIntervalAndO
 
 TEST(KitchenSessionTest, TheRecordsCycleTheSpecialOrderComesOnceAndARefusedOneWaitsTheInterval)
 {
-    KitchenSession session(Level({Order("a"), Order("s", OrderKind::Special), Order("b")}), 2);
+    KitchenSession session(Level({Order("a"), Order("s", OrderKind::Special), Order("b")}), 2, {}, AnyRecipe());
     std::string released;
     for (int i = 0; i < 5; ++i) {
         const OrderRecord* record = session.TakeOrderForRelease(0);
@@ -125,7 +147,7 @@ TEST(KitchenSessionTest, TheRecordsCycleTheSpecialOrderComesOnceAndARefusedOneWa
     session.OrderPlaced(true);
     EXPECT_TRUE(Has(PlayFor(session, 20.0f, 0), Kind::OrderDue));
 
-    KitchenSession none(Level({}), 2);
+    KitchenSession none(Level({}), 2, {}, AnyRecipe());
     EXPECT_EQ(none.TakeOrderForRelease(0), nullptr);
 }
 
@@ -149,7 +171,7 @@ TEST(KitchenSessionTest, MoneyStepsTheRankOneStarPerPaymentAndTheLastRestaurantC
         {kSeventhRestaurant, {0, 299}, {2, 2}, 0},
     };
     for (const auto& c : cases) {
-        KitchenSession session(Level(), c.level);
+        KitchenSession session(Level(), c.level, {}, AnyRecipe());
         session.Start();
         int money = 0;
         for (size_t i = 0; i < c.payments.size(); ++i) {
@@ -178,7 +200,7 @@ TEST(KitchenSessionTest, MoneyStepsTheRankOneStarPerPaymentAndTheLastRestaurantC
 
 TEST(KitchenSessionTest, MoneyWrapsRatherThanTrapsAndTheBarFollowsIt)
 {
-    KitchenSession session(Level(), 1);
+    KitchenSession session(Level(), 1, {}, AnyRecipe());
     session.AddMoney(150);
     EXPECT_FLOAT_EQ(session.BarPosition(), 1.5f);
     session.AddMoney(2147483647);
@@ -193,21 +215,21 @@ TEST(KitchenSessionTest, MoneyWrapsRatherThanTrapsAndTheBarFollowsIt)
 TEST(KitchenSessionTest, TheRankIsFinalOnceTheLevelEndsAndAStartOutOfTurnLowersNone)
 {
     // A start after the chef's hat keeps it.
-    KitchenSession seventh(Level(), kSeventhRestaurant);
+    KitchenSession seventh(Level(), kSeventhRestaurant, {}, AnyRecipe());
     seventh.Start();
     seventh.AddMoney(300);
     ASSERT_EQ(seventh.GetRank(), CMoneyRank::kChefsHat);
     seventh.Start();
     EXPECT_EQ(seventh.GetRank(), CMoneyRank::kChefsHat);
     // Ended below gold, the seventh restaurant's rank is none, and stays so.
-    KitchenSession lost(Level(), kSeventhRestaurant);
+    KitchenSession lost(Level(), kSeventhRestaurant, {}, AnyRecipe());
     lost.Start();
     lost.EndLevel();
     lost.Start();
     EXPECT_EQ(lost.GetRank(), 0);
     EXPECT_EQ(lost.GetResult().rank, 0);
     // Money paid after the end (a coin landing late) steps no rank.
-    KitchenSession ended(Level(), 2);
+    KitchenSession ended(Level(), 2, {}, AnyRecipe());
     ended.AddMoney(150);
     ended.EndLevel();
     ended.TakeEvents();
@@ -224,7 +246,7 @@ TEST(KitchenSessionTest, FramesHoldsAndServedNumbersThatAreNotSaneAreTakenSafely
     const float inf = std::numeric_limits<float>::infinity();
     // A frame or an award hold that is no time changes no clock.
     for (const float odd : {-500.0f, nan, inf, -inf}) {
-        KitchenSession session(Level(), 2);
+        KitchenSession session(Level(), 2, {}, AnyRecipe());
         session.Advance(1000.0f, {});
         session.Advance(odd, {});
         EXPECT_EQ(session.GetClock().GetElapsed(), 1000.0f) << odd;
@@ -241,14 +263,14 @@ TEST(KitchenSessionTest, FramesHoldsAndServedNumbersThatAreNotSaneAreTakenSafely
     } served[] = {
         {nan, 0, 0}, {2.0f, CServeTally::kHeartsPerOrder, 1}, {-1.0f, 0, 0}, {inf, CServeTally::kHeartsPerOrder, 1}};
     for (const auto& c : served) {
-        KitchenSession session(Level(), 2);
+        KitchenSession session(Level(), 2, {}, AnyRecipe());
         session.OrderServed(c.patience);
         EXPECT_EQ(session.GetTally().GetHearts(), c.hearts) << c.patience;
         EXPECT_EQ(session.GetTally().GetQuickOrders(), c.quick) << c.patience;
     }
     // A dish's amount that is not a number or negative pays nothing, and the
     // sums stay within the result's whole numbers.
-    KitchenSession session(Level(), 2);
+    KitchenSession session(Level(), 2, {}, AnyRecipe());
     session.DishPaid(nan, -3);
     session.DishPaid(inf, 2);
     session.DishPaid(-5.0f, 0);
@@ -261,7 +283,7 @@ TEST(KitchenSessionTest, FramesHoldsAndServedNumbersThatAreNotSaneAreTakenSafely
 
 TEST(KitchenSessionTest, AnAwardHoldsTheClockAndTheLastQuarterSlowsTheCustomers)
 {
-    KitchenSession session(Level(), 2);
+    KitchenSession session(Level(), 2, {}, AnyRecipe());
     session.HoldClock(500.0f);
     PlayFor(session, 500.0f);
     EXPECT_EQ(session.GetClock().GetElapsed(), 0.0f) << "the clock stands while the award text plays";
@@ -290,12 +312,17 @@ TEST(KitchenSessionTest, TheOrdersCloseOnceAndTheLevelEndsOnlyWhenTheViewIsDone)
         {0, true, true, false, false}, {0, true, false, true, false},
     };
     for (const auto& c : cases) {
-        KitchenSession session(Level(), 2);
-        PlayFor(session, kLevelMs - 20.0f, 1);
+        KitchenSession session(Level(), 2, {}, AnyRecipe());
+        // An award text that has not played yet (its frames are not run):
+        // the clock stands its first frame.
+        if (c.award)
+            session.StartAward(20.0f);
+        PlayFor(session, c.award ? kLevelMs : kLevelMs - 20.0f, 1);
         // The panel's cards move: the book's layout runs.
         if (!c.panelIdle)
             session.GetOrders().StartLayout();
-        KitchenSession::ViewFacts facts{c.cards, c.flights, c.award};
+        SetCards(session, c.cards);
+        KitchenSession::ViewFacts facts{c.flights};
         const float charge = session.GetHintCharge().GetMs();
         session.Advance(20.0f, facts);
         std::vector<KitchenEvent> events = session.TakeEvents();
@@ -310,6 +337,9 @@ TEST(KitchenSessionTest, TheOrdersCloseOnceAndTheLevelEndsOnlyWhenTheViewIsDone)
         EXPECT_FALSE(Has(events, Kind::OrdersClosed)) << "the orders close once";
         if (!c.ends) {
             session.GetOrders().AdvanceLayout(session.GetTimings().orders.panelLayoutMs + 1.0f);
+            SetCards(session, 0);
+            session.AdvanceAward(20.0f);
+            session.AdvanceAward(20.0f);
             session.Advance(20.0f, KitchenSession::ViewFacts{});
             EXPECT_EQ(Kinds(session.TakeEvents()), std::vector<Kind>{Kind::LevelEnded}) << "once the view is done";
         }
@@ -323,7 +353,7 @@ TEST(KitchenSessionTest, TheOrdersCloseOnceAndTheLevelEndsOnlyWhenTheViewIsDone)
 TEST(KitchenSessionTest, ThePanelDrainsTwiceAsFastWhenTheOrdersCloseAtGold)
 {
     for (const int money : {0, 100, 200, 300}) {
-        KitchenSession session(Level(), 2);
+        KitchenSession session(Level(), 2, {}, AnyRecipe());
         for (int i = 0; i < 3; ++i)
             session.AddMoney(i == 0 ? money : 0);
         session.TakeEvents();
@@ -338,7 +368,7 @@ TEST(KitchenSessionTest, ThePanelDrainsTwiceAsFastWhenTheOrdersCloseAtGold)
 
 TEST(KitchenSessionTest, TheResultCountsTheLevelsCustomersMoneyAndHints)
 {
-    KitchenSession session(Level(), 2);
+    KitchenSession session(Level(), 2, {}, AnyRecipe());
     session.OrderServed(1.0f);
     session.DishPaid(12.75f, 3);
     session.AddMoney(150);
@@ -376,7 +406,7 @@ TEST(KitchenSessionTest, TheResultCountsTheLevelsCustomersMoneyAndHints)
 
 TEST(KitchenSessionTest, TheHintChargeFillsWithPlayUntilTheLevelEnds)
 {
-    KitchenSession session(Level(), 2);
+    KitchenSession session(Level(), 2, {}, AnyRecipe());
     EXPECT_FALSE(session.UseHint());
     PlayFor(session, CHintCharge::kFullMs - 20.0f, 1);
     EXPECT_FALSE(session.GetHintCharge().IsFull());

@@ -256,7 +256,7 @@ TEST(OrderBookTest, TheClosingSetsTheSpeedTheSessionGivesAtItsRank)
         session.AddMoney(0);
         EXPECT_FALSE(session.GetOrders().IsClosed());
         for (int frame = 0; frame < 60; ++frame)
-            session.Advance(20.0f, KitchenSession::ViewFacts{1, false, false});
+            session.Advance(20.0f, KitchenSession::ViewFacts{});
         EXPECT_TRUE(session.GetOrders().IsClosed()) << money;
         EXPECT_EQ(session.GetOrders().GetSpeedFactor(), money >= 300 ? CMoneyRank::kGoldClosingSpeed : 1.0f) << money;
     }
