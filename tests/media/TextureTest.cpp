@@ -117,6 +117,9 @@ TEST_F(TextureTest, PreloadedPngIsHandedToTheEngineWithItsOwnPixels)
     EXPECT_EQ(engine.Texture_GetWidth(texture->GetTexture(), true), kWidth);
     EXPECT_EQ(engine.Texture_GetHeight(texture->GetTexture(), true), kHeight);
     EXPECT_EQ(Pixels(texture->GetTexture()), Picture());
+    // Handed over in one call: no lock whose buffer the rows are copied into.
+    EXPECT_EQ(engine.CountCalls("Texture_CreateWith"), 1);
+    EXPECT_EQ(engine.CountCalls("Texture_Lock"), 0);
     // The file is not read again, nor decoded by the engine.
     EXPECT_TRUE(engine.ResourceRequests().empty());
     EXPECT_TRUE(engine.TextureLoads().empty());
