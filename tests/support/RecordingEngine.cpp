@@ -777,8 +777,8 @@ EngTexture RecordingEngine::Texture_CreateWith(int width, int height, const uint
     if (width <= 0 || height <= 0 || width > maxTextureSide_ || height > maxTextureSide_)
         return 0;
     const EngTexture handle = NewTexture(width, height, width, height);
-    Texture* t = FindTexture(handle);
-    std::copy(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height), t->pixels.begin());
+    if (Texture* t = FindTexture(handle))
+        std::copy(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height), t->pixels.begin());
     return handle;
 }
 
