@@ -65,5 +65,10 @@ bool PrefaultHeapAsync(size_t bytes);
 // screen's GL textures and buffers and the first shader compiles take from
 // the heap (an atlas page is 16 MiB, the splash screen's own texture and
 // the vertex buffers 5 more), below kGameLargestFromHeap so that it comes
-// from the reserve.
+// from the reserve. Measured headless on a loaded machine (cores 0-1, 40
+// starts in turns with and without it): the window's GL context to the
+// first frame 45 ms instead of 49 (58 instead of 85 in rounds of 20 under
+// heavier load), the start menu's input past its designed time 14 ms
+// instead of 136; the peak resident memory of the first frame and of level
+// 40 the same within 1 MiB.
 constexpr size_t kGamePrefaultBytes = size_t{24} << 20;
