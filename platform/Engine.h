@@ -209,6 +209,12 @@ public:
     virtual EngTexture Target_GetTexture(EngTarget target) = 0;
 
     virtual EngTexture Texture_Create(int width, int height) = 0;
+    // A texture of width x height holding `pixels` (width x height of them,
+    // as Texture_Lock gives them, row 0 at the top): what Texture_Create,
+    // a lock of the whole texture, copying the rows in and Texture_Unlock
+    // make, handed to the GL at once without a lock's copy. 0 when refused,
+    // as Texture_Create.
+    virtual EngTexture Texture_CreateWith(int width, int height, const uint32_t* pixels) = 0;
     // A PNG picture larger than Texture_Fits allows is refused (and logged)
     // before it is decoded.
     virtual EngTexture Texture_Load(const char* name, uint32_t size) = 0;

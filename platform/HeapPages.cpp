@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -50,4 +52,28 @@ size_t BackHeapWithHugePages(size_t reserve, size_t largestFromHeap)
 size_t SetGameHeapPolicy()
 {
     return BackHeapWithHugePages(kGameHeapReserve, kGameLargestFromHeap);
+}
+
+void PrefaultHeap(size_t bytes)
+{
+    auto* const block = static_cast<volatile unsigned char*>(std::malloc(bytes));
+    if (block == nullptr)
+        return;
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    const size_t page = pageSize > 0 ? static_cast<size_t>(pageSize) : 4096;
+    // Volatile writes: the compiler keeps them though the block is freed
+    // unread.
+    for (size_t at = 0; at < bytes; at += page)
+        block[at] = 0;
+    std::free(const_cast<unsigned char*>(block));
+}
+
+bool PrefaultHeapAsync(size_t bytes)
+{
+    try {
+        std::thread([bytes] { PrefaultHeap(bytes); }).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
 }

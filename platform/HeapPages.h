@@ -54,3 +54,27 @@ constexpr size_t kGameLargestFromHeap = size_t{32} << 20;
 // allocates, and what benchmarks of the game's frames do so that they run
 // on the same heap. Returns what BackHeapWithHugePages does.
 size_t SetGameHeapPolicy();
+
+// Faults in `bytes` of the heap: takes a block of that size from it,
+// writes a byte in each of its pages and gives it back, so that the blocks
+// the heap hands out next (the first atlas page, which the GL zero-fills
+// whole, its shader compiler's memory) find their pages there already
+// instead of paying their first-touch faults. Only worth it on a heap that
+// keeps freed memory (SetGameHeapPolicy's): a block of `bytes` must come
+// from the heap, not from a mapping of its own, and stay there once freed.
+void PrefaultHeap(size_t bytes);
+// PrefaultHeap on a thread of its own, which ends by itself: returns at
+// once, false when no thread could be started.
+bool PrefaultHeapAsync(size_t bytes);
+
+// What the game's start faults in while its window opens: what its first
+// screen's GL textures and buffers and the first shader compiles take from
+// the heap (an atlas page is 16 MiB, the splash screen's own texture and
+// the vertex buffers 5 more), below kGameLargestFromHeap so that it comes
+// from the reserve. Measured headless on a loaded machine (cores 0-1, 40
+// starts in turns with and without it): the window's GL context to the
+// first frame 45 ms instead of 49 (58 instead of 85 in rounds of 20 under
+// heavier load), the start menu's input past its designed time 14 ms
+// instead of 136; the peak resident memory of the first frame and of level
+// 40 the same within 1 MiB.
+constexpr size_t kGamePrefaultBytes = size_t{24} << 20;

@@ -92,6 +92,7 @@ public:
     EngTexture Target_GetTexture(EngTarget target) override;
 
     EngTexture Texture_Create(int width, int height) override;
+    EngTexture Texture_CreateWith(int width, int height, const uint32_t* pixels) override;
     EngTexture Texture_Load(const char* name, uint32_t size) override;
     bool Texture_Fits(int width, int height) override;
     void Texture_Free(EngTexture tex) override;

@@ -19,8 +19,10 @@
 //                         the allocations of the two updates of one steady
 //                         frame. Left out: the engine's side of the
 //                         drawing (the recording engine keeps the calls).
-//   BusyLevel_RealEngine  level 40 on the real engine, headless (offscreen
-//                         video, silent sound driver), with its sound: the
+//   BusyLevel_RealEngine  level 40 (the argument; level 12 of the third
+//                         restaurant beside it) on the real engine,
+//                         headless (offscreen video, silent sound
+//                         driver), with its sound: the
 //                         level's music streams from the level's load, the
 //                         game's sound effects play as the frames call for
 //                         them, and the sound player and the music are
@@ -97,6 +99,11 @@
 //                         for the frame to be drawn), the render thread's
 //                         all it did for the frame (the GL calls, the swap,
 //                         the fence and the wait for the GL to finish).
+//                         Each frame over 4 ms is written to the standard
+//                         error stream (the level, the frame's number from
+//                         the level's first and each thread's ms), so that
+//                         a hitch that comes back on the same frame in
+//                         every run can be told from the machine's noise.
 //                         They watch every frame of the level from its
 //                         first except those timed against the plain
 //                         program, which read no clocks between frames.
@@ -112,6 +119,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <cstdlib>
 #include <filesystem>
@@ -136,6 +144,7 @@
 #include "game/common/files/LevelFile.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
 #include "game/common/files/ReceptRegistry.h"
+#include "game/common/files/RestaurantLevels.h"
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/field/GameField.h"
 #include "game/kitchen/field/Pers.h"
@@ -374,6 +383,12 @@ BENCHMARK(BM_BusyLevel_Recording)->Unit(benchmark::kMicrosecond)->Iterations(kIt
 
 void BM_BusyLevel_RealEngine(benchmark::State& state)
 {
+    // The level's kitchen and music, as the game's level screen picks them
+    // for a level of the first six restaurants.
+    const int levelNumber = static_cast<int>(state.range(0));
+    const int restaurant = RestaurantOfLevel(levelNumber);
+    const std::string kitchen = "restaurant_" + std::to_string(restaurant) + ".kitchen";
+    const std::string musicName = "music_" + std::to_string(restaurant);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     IEngine* engine = engCreate(ENG_VERSION);
@@ -456,6 +471,9 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
                 slowestRender = std::max(slowestRender, renderMs);
                 hitchesMain += mainMs > kHitchMs ? 1 : 0;
                 hitchesRender += renderMs > kHitchMs ? 1 : 0;
+                if (mainMs > kHitchMs || renderMs > kHitchMs)
+                    std::fprintf(stderr, "hitch: level %d frame %lld main %.2f ms render thread %.2f ms\n", levelNumber,
+                                 levelFrames, mainMs, renderMs);
                 ++watchedFrames;
             }
             const bench::AllocationSnapshot frameEnd = bench::TakeAllocationSnapshot();
@@ -466,12 +484,12 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
         // As the game screen starts a level: its music plays from the
         // level's load, and every frame from the first is counted.
         level.SetLoaded([&] {
-            music->Play("music_6", true);
+            music->Play(musicName, true);
             decodesAtLoad = sdl->Sound().Decodes();
         });
         level.SetFrame(levelFrame);
         std::string error;
-        if (!level.Build(40, "restaurant_6.kitchen", error)) {
+        if (!level.Build(levelNumber, kitchen, error)) {
             state.SkipWithError(error.c_str());
         } else {
             for (int i = 0; i < 300; ++i)
@@ -586,7 +604,7 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
             state.counters["quads"] = quads;
             state.counters["orders"] = static_cast<double>(level.OrderCount());
             state.counters["working"] = static_cast<double>(level.Working());
-            music->Stop("music_6", false);
+            music->Stop(musicName, false);
         }
         level.SetFrame(nullptr);
         level.SetLoaded(nullptr);
@@ -599,6 +617,6 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
     engine->System_Shutdown();
     engine->Release();
 }
-BENCHMARK(BM_BusyLevel_RealEngine)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_BusyLevel_RealEngine)->Arg(40)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace

@@ -238,10 +238,9 @@ void CTexture::DropPreload()
 
 EngTexture CTexture::LoadPreloaded(IEngine& engine)
 {
-    CopyResult result = CopyResult::Made;
-    const EngTexture texture =
-        CopyIntoNewTexture(engine, m_preloadWidth, m_preloadHeight, reinterpret_cast<const uint8_t*>(m_preloaded.data()),
-                           static_cast<size_t>(m_preloadWidth) * 4, &result);
+    // The decoded pixels go to the engine as they are: no lock, whose
+    // buffer the engine would fill and this would copy the rows into.
+    const EngTexture texture = engine.Texture_CreateWith(m_preloadWidth, m_preloadHeight, m_preloaded.data());
     DropPreload();
     return texture;
 }

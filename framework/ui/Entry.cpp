@@ -427,7 +427,10 @@ int RunProgram(int argc, char** argv)
     // Before the game allocates: its first frame fills textures,
     // framebuffers and shader code from the main thread's heap
     // (platform/HeapPages.h says what each of the heap's settings buys).
-    SetGameHeapPolicy();
+    // The heap's first pages are faulted in on a thread of their own while
+    // the window opens, which takes the main thread alone.
+    if (SetGameHeapPolicy() > 0)
+        PrefaultHeapAsync(kGamePrefaultBytes);
     RememberLaunchArguments(argc, argv);
     State().programPath = args.ProgramPath();
     LogProcessTime("the game starts");

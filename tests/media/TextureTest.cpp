@@ -117,6 +117,9 @@ TEST_F(TextureTest, PreloadedPngIsHandedToTheEngineWithItsOwnPixels)
     EXPECT_EQ(engine.Texture_GetWidth(texture->GetTexture(), true), kWidth);
     EXPECT_EQ(engine.Texture_GetHeight(texture->GetTexture(), true), kHeight);
     EXPECT_EQ(Pixels(texture->GetTexture()), Picture());
+    // Handed over in one call: no lock whose buffer the rows are copied into.
+    EXPECT_EQ(engine.CountCalls("Texture_CreateWith"), 1);
+    EXPECT_EQ(engine.CountCalls("Texture_Lock"), 0);
     // The file is not read again, nor decoded by the engine.
     EXPECT_TRUE(engine.ResourceRequests().empty());
     EXPECT_TRUE(engine.TextureLoads().empty());
@@ -441,6 +444,10 @@ public:
     {
         return refuseCreate ? 0 : RecordingEngine::Texture_Create(width + extraWidth, height);
     }
+    EngTexture Texture_CreateWith(int width, int height, const uint32_t* pixels) override
+    {
+        return refuseCreate ? 0 : RecordingEngine::Texture_CreateWith(width, height, pixels);
+    }
     uint32_t* Texture_Lock(EngTexture tex, bool readOnly, int left, int top, int width, int height) override
     {
         return refuseLock ? nullptr : RecordingEngine::Texture_Lock(tex, readOnly, left, top, width, height);
@@ -507,7 +514,7 @@ TEST_F(QuirkyTextureTest, RefusedCreateLockOrNarrowStrideLeavesTheTextureUnloade
     }
 }
 
-TEST_F(QuirkyTextureTest, PreloadedPixelsLandAtTheEngineStrideOrFallBackToTheUsualLoad)
+TEST_F(QuirkyTextureTest, PreloadedPixelsAreHandedOverWholeOrFallBackToTheUsualLoad)
 {
     engine.AddFile("Texture\\8.png", EncodePng(kWidth, kHeight, Picture()));
     const struct {
@@ -517,9 +524,11 @@ TEST_F(QuirkyTextureTest, PreloadedPixelsLandAtTheEngineStrideOrFallBackToTheUsu
         bool refuseLock;
         bool usualLoad;  // the engine's own PNG load makes the texture
     } cases[] = {
+        // The pixels go over with the texture's making: neither the engine's
+        // stride nor a lock comes into it.
         {"texture wider than the image", 3, false, false, false},
         {"create refused", 0, true, false, true},
-        {"lock refused", 0, false, true, true},
+        {"lock refused", 0, false, true, false},
     };
     for (const auto& c : cases) {
         engine.extraWidth = c.extraWidth;

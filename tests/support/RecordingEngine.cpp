@@ -767,6 +767,21 @@ EngTexture RecordingEngine::Texture_Create(int width, int height)
     return NewTexture(width, height, width, height);
 }
 
+EngTexture RecordingEngine::Texture_CreateWith(int width, int height, const uint32_t* pixels)
+{
+    Record("Texture_CreateWith");
+    if (pixels == nullptr) {
+        Misuse("Texture_CreateWith without pixels");
+        return 0;
+    }
+    if (width <= 0 || height <= 0 || width > maxTextureSide_ || height > maxTextureSide_)
+        return 0;
+    const EngTexture handle = NewTexture(width, height, width, height);
+    if (Texture* t = FindTexture(handle))
+        std::copy(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height), t->pixels.begin());
+    return handle;
+}
+
 bool RecordingEngine::Texture_Fits(int width, int height)
 {
     if (width <= 0 || height <= 0 || width > maxTextureSide_ || height > maxTextureSide_)

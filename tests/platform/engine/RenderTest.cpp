@@ -228,6 +228,49 @@ TEST_F(RenderTest, ATextureMadeWithoutPixelsIsTransparentBlackWhereverItIsUsed)
     }
 }
 
+TEST_F(RenderTest, ATextureMadeWithItsPixelsHoldsWhatALockedCopyWouldAndDrawsAlike)
+{
+    // On an atlas page and as a texture of its own: the pixels read back and
+    // the picture drawn are those of the same pixels written through a lock.
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{5, 3}, Size{GlRenderer::kAtlasMaxSide + 3, 2}}) {
+        SCOPED_TRACE(size.w);
+        std::vector<uint32_t> pixels(static_cast<size_t>(size.w) * size.h);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+        const EngTexture made = engine_->Texture_CreateWith(size.w, size.h, pixels.data());
+        const EngTexture locked = MakeTexture(size.w, size.h, pixels);
+        ASSERT_NE(made, 0u);
+        EXPECT_EQ(sdl_->OnAtlasPage(made), sdl_->OnAtlasPage(locked));
+        EXPECT_EQ(engine_->Texture_GetWidth(made, true), size.w);
+        EXPECT_EQ(engine_->Texture_GetHeight(made, true), size.h);
+        const uint32_t* back = engine_->Texture_Lock(made, true, 0, 0, 0, 0);
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), back));
+        engine_->Texture_Unlock(made);
+        std::vector<uint32_t> drawn[2];
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+            engine_->Gfx_Clear(0xFF000000u);
+            EngineQuad q = MakeQuad(0, 0, 400, 300, i == 0 ? made : locked, BLEND_DEFAULT, 0xFFFFFFFF);
+            engine_->Gfx_RenderQuad(&q);
+            engine_->Gfx_EndScene();
+            drawn[i] = Screen();
+        }
+        EXPECT_EQ(drawn[0], drawn[1]);
+        engine_->Texture_Free(made);
+        engine_->Texture_Free(locked);
+    }
+    const uint32_t pixel = 0xFFFFFFFFu;
+    EXPECT_EQ(engine_->Texture_CreateWith(0, 1, &pixel), 0u);
+    EXPECT_EQ(engine_->Texture_CreateWith(1, -1, &pixel), 0u);
+    EXPECT_EQ(engine_->Texture_CreateWith(16384, 16384, &pixel), 0u) << "refused before a pixel is read";
+    EXPECT_EQ(engine_->Texture_CreateWith(4, 4, nullptr), 0u);
+    EXPECT_EQ(sdl_->LiveTextureBytes(), 0u);
+}
+
 TEST_F(RenderTest, BadTextureAndTargetRequestsGiveNothing)
 {
     EngTexture tex = engine_->Texture_Create(4, 4);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -102,6 +104,49 @@ TEST(HeapPagesTest, AdvisedReserveIsHeapThatServesLargeBlocks)
         std::free(other);
     }).join();
     EXPECT_NE(MappingOf(fromThread).line.find("[heap]"), std::string::npos) << MappingOf(fromThread).line;
+}
+
+// Minor page faults of this thread so far.
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Writes a byte in each 4 KiB of a block; the page faults that took.
+long TouchFaults(void* block, size_t size)
+{
+    auto* bytes = static_cast<volatile unsigned char*>(block);
+    const long before = MinorFaults();
+    for (size_t at = 0; at < size; at += 4096)
+        bytes[at] = 1;
+    return MinorFaults() - before;
+}
+
+TEST(HeapPagesTest, PrefaultedMemoryServesTheNextBlockWithoutFaults)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps no heap of its own to reuse";
+#endif
+    // A heap as the game's: blocks of a few MiB from it, freed memory kept.
+    mallopt(M_MMAP_THRESHOLD, 8 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+    const size_t size = size_t{4} << 20;
+    PrefaultHeap(size);
+    // The block came back: the next one of its size takes its pages,
+    // already there; one taken after it gets fresh pages and faults.
+    void* const reused = std::malloc(size);
+    void* const fresh = std::malloc(size);
+    ASSERT_NE(reused, nullptr);
+    ASSERT_NE(fresh, nullptr);
+    const long reusedFaults = TouchFaults(reused, size);
+    const long freshFaults = TouchFaults(fresh, size);
+    EXPECT_GT(freshFaults, 0);
+    EXPECT_LT(reusedFaults, freshFaults);
+    std::free(fresh);
+    std::free(reused);
 }
 
 }  // namespace
