@@ -27,11 +27,13 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/animation/Animation.h"
 #include "framework/core/Holder.h"
 #include "framework/core/Point.h"
+#include "game/common/actions/ActionBase.h"
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/NameBalloon.h"
@@ -39,9 +41,11 @@
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "game/kitchen/session/KitchenSession.h"
 
+class CGetObjectAction;
+class CShowZacazAction;
 class CZacaz;
 
-class CGameField : public CGameFieldBase {
+class CGameField : public CGameFieldBase, public ICookQueueView {
 public:
     // (The durations the level's rules wait on are its session's timings,
     // Timings.h; these are the view's own.)
@@ -96,8 +100,23 @@ public:
     // its coin's picture only, landing in the frame the money is credited.
     void FlyPayment(const GF::THolder<CFlyObject>& flight, int amount) override;
     // The session's payments: those due are credited, each shown as money
-    // paid (the counter's burst, a rank's award, the progress bar).
+    // paid (the counter's burst, a rank's award, the progress bar); the
+    // flights of the session's cook's queue move.
     void UpdatePayments(float dt) override;
+    // The tasks on the cook's queue (the session's).
+    size_t CookQueueSize() const override;
+
+    // --- The cook's queue (ICookQueueView) ---
+
+    // Shows what the session's queue tells as it happens: each task has its
+    // picture, an action of the field actions made as the task was added
+    // (a device's work: as its take starts it), which draws and sounds each
+    // step; a task's picture goes as the task ends.
+    void Show(const CookTask& task, const CookQueueEvent& event) override;
+    // The picture of the queue's task `id` while it runs; empty when none.
+    TActionPtr GetTaskPicture(int id) const;
+    // The name of the level-complete picture of `rank`.
+    static std::string LevelCompleteName(int rank);
 
     // --- Level rules ---
 
@@ -183,6 +202,18 @@ private:
     // Whether `actions` more actions fit the cook's queue; a click that
     // does not fit is dropped.
     bool QueueRoom(size_t actions) override;
+    // The walk joins the session's queue, with its picture.
+    void QueueWalk(float x, float y) override;
+    // The session's queue, then the field's highlights.
+    void UpdateActions(float dt) override;
+    // Adds `task` to the session's queue (or its parallel list) with its
+    // picture (none: nothing drawn); the task's id.
+    int AddTask(const CookTask& task, const TActionPtr& presenter, bool parallel = false);
+    // Reads the lengths of the animations the queue waits on into the
+    // session's timings.
+    void ReadAnimationLengths();
+    void ShowTake(CGetObjectAction& take, const CookQueueEvent& event);
+    void ShowServe(CShowZacazAction& serve, const CookQueueEvent& event);
     void WalkToRest();
     bool CookAtRest() const;
     GF::THolder<CZacaz> ReadyOrder() const;
@@ -226,6 +257,14 @@ private:
     // leaves the flights (the frame after they land), so that the flights
     // that pay nothing are known apart.
     std::vector<GF::THolder<CFlyObject>> m_coinPictures;
+    // The taken ingredients' and served dishes' pictures among the field's
+    // flights, as the coins'.
+    std::vector<GF::THolder<CFlyObject>> m_queuePictures;
+    // The pictures of the queue's tasks, by task id.
+    std::unordered_map<int, TActionPtr> m_presenters;
+    // The take whose start is being shown (a device's work it starts takes
+    // its picture from it).
+    CGetObjectAction* m_startingTake = nullptr;
     GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_coinLandedListener;
     // The kitchen objects that some device hint explains (by their name, so
     // this holds for the level), in the order of m_kitchenObjects: the

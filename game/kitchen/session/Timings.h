@@ -48,9 +48,34 @@ struct OrderTimings {
     float tipCoinDelayMs = 100.0f;
 };
 
+// The lengths (ms, end less start) of the animation parts the cook's queue
+// waits on, which the level's pack gives: the field fills them from its
+// animations as the level loads (a headless run from the pack's
+// descriptions). A length below 0 is an animation that is not there (its
+// wait ends as it starts); 0 is a part the animation does not have (its wait
+// ends at its first look). The defaults are the game's pack's.
+struct AnimationLengths {
+    // The delivery plate's "_open" as a dish is served: the dish flies once
+    // it has played.
+    float plateOpenMs = 1000.0f;
+    // The plate's "_show" and the order flap's "_work" at the level's start:
+    // the level is ready to play once both have played.
+    float plateShowMs = 1000.0f;
+    float flapWorkMs = 1000.0f;
+    // The level-complete picture's "all" at the level's end, by the rank
+    // reached (1 to 4; no picture at rank 0).
+    static constexpr int kRanks = 5;
+    float levelCompleteMs[kRanks] = {-1.0f, 1000.0f, 1000.0f, 1000.0f, 1000.0f};
+
+    // The level-complete picture's length at `rank` (none outside 1 to 4).
+    float LevelCompleteMs(int rank) const { return rank > 0 && rank < kRanks ? levelCompleteMs[rank] : -1.0f; }
+};
+
 struct Timings {
     // What the cook's actions wait on.
     ActionTimings actions;
+    // The animations the cook's queue waits on.
+    AnimationLengths animations;
     // What the orders and their cards wait on.
     OrderTimings orders;
     // Once the level has ended (its result written), the cook's queue holds
