@@ -17,10 +17,11 @@
 // to her rest cell, the steam over a dish that is ready to serve.
 //
 // The game screen makes one per restaurant level (CreateGameField) and
-// drives it through the base's virtual operations. Its clicks become
-// actions appended behind the running ones on the cook's queue; a queue
-// that is full drops further clicks whole, so a burst of clicks cannot grow
-// it without bound or half-claim an order.
+// drives it through the base's virtual operations. Its clicks become tasks
+// appended behind the running ones on the cook's queue, its session's
+// (CookQueue), each with the field action that shows it; a queue that is
+// full drops further clicks whole, so a burst of clicks cannot grow it
+// without bound or half-claim an order.
 //
 // Depends on: the field base, the level session, the field actions, the order
 // panel and its orders, the cook and kitchen objects, the hints (FieldHints).

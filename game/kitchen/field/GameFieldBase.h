@@ -1,6 +1,8 @@
 // CGameFieldBase: the playing field of one level, shared by the restaurant
-// field and the bonus field. It owns the cook's action queue and the flying
-// objects (their workers are reached through Actions() and Flights()), the
+// field and the bonus field. It owns an action worker and the flying objects
+// (reached through Actions() and Flights(); the bonus field's cook works
+// through the worker's queue, the restaurant field's through its session's
+// queue, CookQueueSize and QueueWalk saying which), the
 // level record, the money counter, the rank display with its star awards
 // (the money, rank and result are its own for the bonus field; the
 // restaurant field answers them from its level session), the particle

@@ -57,15 +57,15 @@ struct OrderTimings {
 struct AnimationLengths {
     // The delivery plate's "_open" as a dish is served: the dish flies once
     // it has played.
-    float plateOpenMs = 1000.0f;
+    float plateOpenMs = 300.0f;
     // The plate's "_show" and the order flap's "_work" at the level's start:
     // the level is ready to play once both have played.
-    float plateShowMs = 1000.0f;
-    float flapWorkMs = 1000.0f;
+    float plateShowMs = 300.0f;
+    float flapWorkMs = 100.0f;
     // The level-complete picture's "all" at the level's end, by the rank
     // reached (1 to 4; no picture at rank 0).
     static constexpr int kRanks = 5;
-    float levelCompleteMs[kRanks] = {-1.0f, 1000.0f, 1000.0f, 1000.0f, 1000.0f};
+    float levelCompleteMs[kRanks] = {-1.0f, 2500.0f, 2500.0f, 2500.0f, 2500.0f};
 
     // The level-complete picture's length at `rank` (none outside 1 to 4).
     float LevelCompleteMs(int rank) const { return rank > 0 && rank < kRanks ? levelCompleteMs[rank] : -1.0f; }

@@ -424,18 +424,20 @@ TEST(CookQueueTest, TheLevelsOpeningAndClosingRunInTurn)
     EXPECT_EQ(r.FrameOf(flap, EventKind::Finished), 68);
     EXPECT_EQ(r.frame, 69);
 
-    // The closing: the picture of 1000 ms, then the 1.5 s wait.
+    // The closing: the picture of 2500 ms (the pack's), then the 1.5 s
+    // wait.
     KitchenSession e = Session();
     Recorder c;
     e.SetQueueView(&c);
     const int picture = e.QueueTask(Task(Kind::AnimationWait, e.GetTimings().animations.LevelCompleteMs(2)));
     const int hold = e.QueueTask(Task(Kind::Wait, e.GetTimings().levelEndWaitMs));
     e.AdvanceQueueAnimations(40.0f);
-    for (int i = 0; i < 100 && !e.GetQueue().IsQueueEmpty(); ++i)
+    for (int i = 0; i < 200 && !e.GetQueue().IsQueueEmpty(); ++i)
         Frame(e, c, 40.0f);
-    EXPECT_EQ(c.FrameOf(picture, EventKind::Finished), 26);
-    EXPECT_EQ(c.FrameOf(hold, EventKind::Started), 27);
-    EXPECT_EQ(c.FrameOf(hold, EventKind::Finished), 27 + 38);
+    // 2499 reached at the end of frame 62, ended at the end of 63.
+    EXPECT_EQ(c.FrameOf(picture, EventKind::Finished), 64);
+    EXPECT_EQ(c.FrameOf(hold, EventKind::Started), 65);
+    EXPECT_EQ(c.FrameOf(hold, EventKind::Finished), 65 + 38);
 }
 
 // A walk ends in the frame after the cook's walk is idle, at once without a
@@ -579,6 +581,28 @@ TEST(CookQueueTest, TheRevealBringsTheRestockingStoresBackAtItsEnd)
     ASSERT_NE(last, r.seen.rend());
     EXPECT_TRUE(last->done);
     EXPECT_EQ(last->progress, 1.0f);
+}
+
+// The level does not end while an ingredient the cook took is in the air,
+// up to the frame after it lands (as a landed flight stays among the
+// flights until the next frame).
+TEST(CookQueueTest, TheLevelWaitsForTheQueuesFlights)
+{
+    LevelData level = Level();
+    level.time = 100.0f;
+    KitchenSession s(level, 1, {}, Recipes(), [](const std::string&) { return KitchenObjects::Kind::Store; });
+    Recorder r;
+    s.SetQueueView(&r);
+    s.QueueTask(Take(kTomato, 0, 0));
+    int ended = -1;
+    for (int frame = 1; frame <= 30 && ended < 0; ++frame) {
+        Frame(s, r, 40.0f);
+        s.Advance(40.0f, KitchenSession::ViewFacts{});
+        if (s.IsEnded())
+            ended = frame;
+    }
+    // 500 ms of flight: landed in frame 14, in the air until frame 15.
+    EXPECT_EQ(ended, 15);
 }
 
 }  // namespace cook_queue
