@@ -1,6 +1,7 @@
 #include "game/kitchen/field/GameField.h"
 
 #include <algorithm>
+#include <list>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -51,6 +52,9 @@ GF::TPoint<float> Position(const GF::TAnimationPtr& animation)
     const CPropertiesTransform& at = animation->GetTransform();
     return {at.x, at.y};
 }
+
+// The tag of an animation wait on the delivery plate.
+constexpr int kWaitOnPlate = 1;
 
 CookTask Task(CookTask::Kind kind, float ms = 0.0f, int tag = -1)
 {
@@ -186,7 +190,7 @@ void CGameField::StartLevel()
     const AnimationLengths& lengths = m_session.GetTimings().animations;
     AddTask(Task(CookTask::Kind::Reveal), CreateShowObjectAction(ActionParts()));
     AddTask(Task(CookTask::Kind::ReleaseOrder), {});
-    AddTask(Task(CookTask::Kind::AnimationWait, lengths.plateShowMs),
+    AddTask(Task(CookTask::Kind::AnimationWait, lengths.plateShowMs, kWaitOnPlate),
             CreateAnimationWaitAction(m_plate, "_show", 0, false));
     AddTask(Task(CookTask::Kind::AnimationWait, lengths.flapWorkMs),
             CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
@@ -283,6 +287,15 @@ void CGameField::UpdateIdle(const float& dt)
     CGameFieldBase::UpdateIdle(dt);
     if (!m_panel.IsIdle())
         m_panel.Update(dt);
+    // A page over the level shares its scene, which moves the kitchen's
+    // animations meanwhile: the clock of the one the cook's queue waits on
+    // moves with it (the plate's stands while play is stopped, and only
+    // notes that it has reached its end).
+    const std::list<CookTask>& queue = m_session.GetQueue().GetQueue();
+    const bool onPlate = !queue.empty() && (queue.front().kind == CookTask::Kind::Serve ||
+                                            (queue.front().kind == CookTask::Kind::AnimationWait &&
+                                             queue.front().tag == kWaitOnPlate));
+    m_session.AdvanceQueueAnimations(onPlate && m_plateHalted ? 0.0f : dt);
 }
 
 void CGameField::UpdateWaiting(float)

@@ -202,7 +202,8 @@ public:
     // head.
     void AdvanceQueue(float dt) { m_queue.Advance(dt, QueueParts()); }
     // The end of a frame of play, where the scene moves the animations the
-    // head waits on.
+    // head waits on (and each frame the scene moves them while play stands,
+    // by the time they move: none for an animation held still).
     void AdvanceQueueAnimations(float dt) { m_queue.AdvanceAnimations(dt); }
     const CookQueue& GetQueue() const { return m_queue; }
 

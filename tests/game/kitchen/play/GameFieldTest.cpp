@@ -353,6 +353,43 @@ TEST_F(GameFieldTest, APaidOrdersCoinsAreTheSessionsPaymentsCreditedAsEachLands)
     EXPECT_GE(credits, 2) << "credited coin by coin, as they land over a second";
 }
 
+// The cook's queue keeps the plate's opening as a clock of the part's
+// length: frame for frame the clock has ended when the plate has, in play
+// and under a page that covers the level in the frame the plate reaches its
+// last millisecond (play stopped, the plate held, the shared scene still
+// stepping it: the step notes its end).
+TEST_F(GameFieldTest, TheServingsPlateClockEndsWithThePlateInPlayAndUnderAPage)
+{
+    StartPlaying();
+    ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
+    const auto serving = [&]() -> const CookTask* {
+        const auto& queue = m_game->GetSession().GetQueue().GetQueue();
+        return !queue.empty() && queue.front().kind == CookTask::Kind::Serve ? &queue.front() : nullptr;
+    };
+    ASSERT_TRUE(PlayUntil([&] { return serving() != nullptr; }));
+    const TAnimationPtr plate = m_game->GetPlate();
+    ASSERT_TRUE(plate);
+    bool paged = false;
+    for (int frame = 0; frame < 60 && serving() && serving()->flight == 0; ++frame) {
+        const AnimationClock& clock = serving()->clock;
+        EXPECT_EQ(clock.finished, plate->IsFinished()) << frame;
+        if (!paged && !clock.finished && clock.time == clock.end) {
+            paged = true;
+            m_game->StopPlay(true);
+            for (int i = 0; i < 3; ++i) {
+                m_game->UpdateIdle(20.0f);
+                m_scene->Update(20.0f);
+                EXPECT_EQ(serving()->clock.finished, plate->IsFinished()) << "under the page, " << i;
+            }
+            m_game->StopPlay(false);
+        }
+        Play(1);
+    }
+    EXPECT_TRUE(paged);
+    ASSERT_TRUE(serving());
+    EXPECT_NE(serving()->flight, 0);
+}
+
 // The served dish rests in its card's recipe place from the end of its
 // flight until the card leaves. Each frame looked at is drawn twice, with
 // the dish and without it, so that what differs is the dish alone: it is
