@@ -682,9 +682,11 @@ void QueueCommand(Reader& in, KitchenSession& s, CookWalk& walk, int released)
     }
     case 2: s.AdvanceQueueFlights(in.Float()); break;
     case 3: {
+        // A frame lands nothing (the flights' place does) and starts at
+        // most one new head, with at most one flight.
         const int inAir = s.GetQueue().FlightsInAir();
         s.AdvanceQueue(in.Float());
-        CHECK(s.GetQueue().FlightsInAir() <= inAir);
+        CHECK(s.GetQueue().FlightsInAir() <= inAir + 1);
         break;
     }
     case 4: s.AdvanceQueueAnimations(in.Float()); break;
