@@ -21,7 +21,12 @@
 // Its kitchen objects (a store, a standing device, a device and a prop,
 // whatever the input) are driven too: shown and hidden, claimed, taken,
 // devices started on orders' steps and their work run with any frames, with or
-// without the book, on indices and works that exist and that do not.
+// without the book, on indices and works that exist and that do not. Its
+// cook's queue takes tasks of every kind with any values, in the queue and
+// the parallel list, and runs its three frames with any time, the cook's walk
+// beside it: every task is told started once and nothing after its end, only
+// the head has started, and the level does not end while an ingredient or a
+// dish flies.
 //
 // Input layout (each read past the end gives 0):
 //   byte   session: bit 0 bonus, bit 1 the catch game
@@ -47,6 +52,8 @@
 
 #include "game/common/files/Recept.h"
 #include "game/kitchen/session/BonusSession.h"
+#include "game/kitchen/session/CookQueue.h"
+#include "game/kitchen/session/CookWalk.h"
 #include "game/kitchen/session/KitchenSession.h"
 #include "game/kitchen/session/OrderBook.h"
 
@@ -628,6 +635,154 @@ void ObjectCommand(Reader& in, KitchenObjects& objects, OrderBook& book, int rel
     CheckObjects(objects, book, released);
 }
 
+// --- The cook's queue ---
+
+// A view of the cook's queue that holds it to its promises as it tells: each
+// task is told it started once, before anything else of it, and nothing
+// after it finished; a work is a device's; a landing or a payment comes
+// from a task that flew. It walks the cook as a walk starts, as the field's
+// view does, and may stand her down.
+struct QueueWatch : ICookQueueView {
+    struct Seen {
+        bool started = false;
+        bool finished = false;
+    };
+    std::vector<std::pair<int, Seen>> tasks;
+    CookWalk* walk = nullptr;
+    const KitchenObjects* objects = nullptr;
+
+    Seen& Of(int id)
+    {
+        for (auto& [task, seen] : tasks)
+            if (task == id)
+                return seen;
+        tasks.push_back({id, Seen()});
+        return tasks.back().second;
+    }
+
+    void Show(const CookTask& task, const CookQueueEvent& event) override
+    {
+        CHECK(event.task == task.id && event.taskKind == task.kind && task.id > 0);
+        Seen& seen = Of(task.id);
+        CHECK(!seen.finished);
+        CHECK(task.started);
+        switch (event.kind) {
+        case CookQueueEvent::Kind::Started:
+            CHECK(!seen.started);
+            seen.started = true;
+            if (task.kind == CookTask::Kind::Work) {
+                const KitchenObjects::Object* device = objects ? objects->Find(task.object) : nullptr;
+                CHECK(device && KitchenObjects::IsDevice(device->kind) && task.work > 0);
+                CHECK(std::isfinite(event.ms) && event.ms >= 0.0f);
+            }
+            if (walk && task.kind == CookTask::Kind::Walk)
+                walk->WalkTo(CookWalk::Floor{}, {static_cast<float>(task.x), static_cast<float>(task.y)});
+            break;
+        case CookQueueEvent::Kind::Finished:
+            // A take, a release and a cue may end as they start.
+            CHECK(seen.started || task.kind == CookTask::Kind::Work);
+            seen.finished = true;
+            CHECK(task.finished);
+            break;
+        case CookQueueEvent::Kind::Frame:
+            CHECK(seen.started && !task.finished);
+            CHECK(task.kind == CookTask::Kind::Work || task.kind == CookTask::Kind::Reveal ||
+                  task.kind == CookTask::Kind::Serve);
+            CHECK(std::isfinite(event.dt) && event.dt >= 0.0f);
+            CHECK(event.progress >= 0.0f && event.progress <= 1.0f);
+            if (event.done && task.kind == CookTask::Kind::Work)
+                CHECK(event.orderEvents.size() <= 1);
+            break;
+        case CookQueueEvent::Kind::IngredientTaken:
+        case CookQueueEvent::Kind::IngredientLanded:
+            CHECK(seen.started && task.kind == CookTask::Kind::Take);
+            CHECK(std::isfinite(event.ms) && event.ms >= 0.0f);
+            if (event.kind == CookQueueEvent::Kind::IngredientLanded)
+                CHECK(task.flight > 0);
+            break;
+        case CookQueueEvent::Kind::DishFlying:
+        case CookQueueEvent::Kind::DishPaid:
+        case CookQueueEvent::Kind::ServedOrderLeaves:
+            CHECK(seen.started && task.kind == CookTask::Kind::Serve && task.flight > 0);
+            CHECK(std::isfinite(event.ms) && event.ms >= 0.0f);
+            if (event.kind != CookQueueEvent::Kind::DishFlying)
+                CHECK(task.paying || event.kind == CookQueueEvent::Kind::DishPaid);
+            break;
+        }
+        if (walk && (event.kind == CookQueueEvent::Kind::Frame) && event.done && task.kind == CookTask::Kind::Work)
+            walk->Stop();
+    }
+};
+
+// What the queue promises after any command: only its head has started,
+// the parallel tasks all have, no timer is not a number where a frame runs
+// it, and its flights are counted.
+void CheckQueue(const CookQueue& queue)
+{
+    bool head = true;
+    for (const CookTask& task : queue.GetQueue()) {
+        CHECK(task.started == head);
+        CHECK(!task.finished || task.started);
+        if (task.kind == CookTask::Kind::Reveal || task.kind == CookTask::Kind::Serve)
+            CHECK(!task.started || Number(task.timer));
+        CHECK(Number(task.clock.time));
+        head = false;
+    }
+    for (const CookTask& task : queue.GetParallel())
+        CHECK(task.started);
+    CHECK(queue.FlightsInAir() >= 0);
+}
+
+// A command to the session's cook's queue: a task of any kind and any
+// values added to the queue or the parallel list, one of the queue's three
+// frames with any time, or the cook's walk moved (walked, stood, stopped,
+// run).
+void QueueCommand(Reader& in, KitchenSession& s, CookWalk& walk, int released)
+{
+    const uint8_t op = in.Byte() % 7;
+    switch (op) {
+    case 0:
+    case 1: {
+        CookTask task;
+        task.kind = static_cast<CookTask::Kind>(in.Byte() % 9);
+        task.x = in.Int();
+        task.y = in.Int();
+        task.object = static_cast<int>(in.Byte() % 6) - 1;
+        task.order = static_cast<int>(in.Byte() % (released + 2));
+        task.slot = in.Int();
+        task.ms = in.Float();
+        task.tag = in.Int();
+        const size_t before = op == 0 ? s.GetQueue().QueueSize() : s.GetQueue().ParallelCount();
+        const int id = op == 0 ? s.QueueTask(task) : s.QueueParallelTask(task);
+        CHECK(id > 0);
+        // A take of a device adds its work to the parallel list.
+        if (op == 0)
+            CHECK(s.GetQueue().QueueSize() == before + 1);
+        else
+            CHECK(s.GetQueue().ParallelCount() >= before + 1);
+        break;
+    }
+    case 2: s.AdvanceQueueFlights(in.Float()); break;
+    case 3: {
+        // A frame lands nothing (the flights' place does) and starts at
+        // most one new head, with at most one flight.
+        const int inAir = s.GetQueue().FlightsInAir();
+        s.AdvanceQueue(in.Float());
+        CHECK(s.GetQueue().FlightsInAir() <= inAir + 1);
+        break;
+    }
+    case 4: s.AdvanceQueueAnimations(in.Float()); break;
+    case 5: walk.Update(std::isfinite(in.Float()) ? 40.0f : 0.0f); break;
+    default:
+        if (in.Byte() & 1)
+            walk.Stand();
+        else
+            walk.Stop();
+        break;
+    }
+    CheckQueue(s.GetQueue());
+}
+
 void RunKitchen(Reader& in)
 {
     const int levelNumber = in.Byte() % 52;
@@ -637,7 +792,21 @@ void RunKitchen(Reader& in)
         record.name = name;
         level.objects.push_back(record);
     }
-    KitchenSession s(level, levelNumber, Timings{}, FuzzRecipe, FuzzKind);
+    // Short animations and flights, so that the queue's tasks end within a
+    // fuzzer's few commands.
+    Timings timings;
+    timings.animations.plateOpenMs = 80.0f;
+    timings.actions.ingredientFlightMs = 50.0f;
+    timings.actions.dishFlightMs = 50.0f;
+    timings.actions.servePayWaitMs = 40.0f;
+    timings.actions.revealMs = 100.0f;
+    KitchenSession s(level, levelNumber, timings, FuzzRecipe, FuzzKind);
+    CookWalk walk;
+    QueueWatch watch;
+    watch.walk = &walk;
+    watch.objects = &s.GetObjects();
+    s.SetQueueView(&watch);
+    s.SetCookWalk(&walk);
     int released = 0;
     std::vector<int> works;
     KitchenShadow shadow;
@@ -720,7 +889,7 @@ void RunKitchen(Reader& in)
             if (s.IsEnded() && !wasEnded)
                 CHECK(s.GetOrders().GetCardCount() == 0 && !s.GetOrders().IsLayingOut() &&
                       s.GetOrders().GetFlyOffsInAir() == 0 && !facts.otherFlightsInAir && !s.IsAwardPlaying() &&
-                      s.GetPaymentsInAir() == 0);
+                      s.GetPaymentsInAir() == 0 && s.GetQueue().FlightsInAir() == 0);
             break;
         }
         case 11: s.EndLevel(); break;
@@ -771,6 +940,7 @@ void RunKitchen(Reader& in)
             break;
         }
         case 16: ObjectCommand(in, s.GetObjects(), s.GetOrders(), released, works); break;
+        case 17: QueueCommand(in, s, walk, released); break;
         default: OrderCommand(in, s.GetOrders(), level, released); break;
         }
         CheckKitchen(s, level, shadow, s.TakeEvents(), mayStart, crediting);

@@ -190,10 +190,34 @@ void CGetObjectAction::Start()
         m_finished = true;
         return;
     }
-    TakeIngredient();
+    TakeIngredient(m_parts.Timings().ingredientFlightMs);
 }
 
-void CGetObjectAction::TakeIngredient()
+void CGetObjectAction::ShowStarted()
+{
+    HideSign(m_sign);
+}
+
+void CGetObjectAction::ShowTaken(float flightMs)
+{
+    if (m_object)
+        TakeIngredient(flightMs);
+}
+
+void CGetObjectAction::ShowLanded(const OrderEvents& events)
+{
+    m_flight.Reset();
+    if (!m_order)
+        return;
+    // A detached card keeps its order's rules itself; the book has the step
+    // of an order still there.
+    if (m_order->IsDetached())
+        m_order->SetStepDone(m_slot);
+    else
+        m_order->ShowStepsDone(m_slot, events);
+}
+
+void CGetObjectAction::TakeIngredient(float flightMs)
 {
     PlaySpeech("get_ingridient");
     PlaySound("action_itemway", 1);
@@ -233,7 +257,7 @@ void CGetObjectAction::TakeIngredient()
         to = Position(m_parts.plate);
 
     m_flight = CreateFlyObject();
-    m_flight->SetDuration(m_parts.Timings().ingredientFlightMs);
+    m_flight->SetDuration(flightMs);
     m_flight->SetScaleLine(1.0f, 0.5f);
     m_flight->SetAngleLine(0.0f, std::numbers::pi_v<float>);
     m_flight->SetFreeFall(from, to, {0.0f, static_cast<float>(5 + GameRand() % 2) / 10000.0f});
@@ -275,8 +299,15 @@ void CWorkObjectAction::Start()
         m_finished = true;
         return;
     }
-    m_work = started.front().work;
-    m_duration = started.front().duration;
+    ShowStarted(started.front().work, started.front().duration);
+}
+
+void CWorkObjectAction::ShowStarted(int work, float duration)
+{
+    if (!m_object || !m_order)
+        return;
+    m_work = work;
+    m_duration = duration;
     m_standing = m_object->GetKind() == KitchenObjects::Kind::StandingDevice;
     const GF::THolder<CObjectDescript>& descript = m_object->GetDescript();
     const std::string sound = descript ? descript->soundName : std::string();
@@ -307,7 +338,6 @@ float CWorkObjectAction::GetElapsed() const
 
 void CWorkObjectAction::Update(const float& dt)
 {
-    m_soundTimer += dt;
     // The model decides the end: the step's time run out, or the order gone
     // (its card detached has no book; an order that left the panel has left
     // the book). A work the model no longer holds ends with nothing.
@@ -324,7 +354,15 @@ void CWorkObjectAction::Update(const float& dt)
     } else {
         end = true;
     }
-    if (!end || ended.delivered)
+    ShowFrame(dt, end, ended.delivered, ended.orderEvents);
+}
+
+void CWorkObjectAction::ShowFrame(float dt, bool end, bool delivered, const OrderEvents& events)
+{
+    if (!m_object || !m_order)
+        return;
+    m_soundTimer += dt;
+    if (!end || delivered)
         m_order->AdvanceStepIcon(dt);
     const GF::THolder<CObjectDescript>& descript = m_object->GetDescript();
     const std::string sound = descript ? descript->soundName : std::string();
@@ -345,9 +383,9 @@ void CWorkObjectAction::Update(const float& dt)
         m_effect->SetPlaying(false);
         m_effect.Reset();
     }
-    if (ended.delivered) {
+    if (delivered) {
         m_order->ShowStepIcon(false, m_slot);
-        m_order->ShowStepsDone(m_slot, ended.orderEvents);
+        m_order->ShowStepsDone(m_slot, events);
     }
     if (m_standing && m_cook)
         m_cook->StopWalking();
@@ -406,14 +444,14 @@ void CShowZacazAction::Start()
     m_paying = false;
 }
 
-void CShowZacazAction::StartDishFlight()
+void CShowZacazAction::StartDishFlight(float flightMs)
 {
     m_flight = CreateFlyObject();
-    m_flight->SetDuration(m_parts.Timings().dishFlightMs);
+    m_flight->SetDuration(flightMs);
     if (!m_dish) {
-        // Nothing to fly: the flight ends on its first frame.
-        m_flight->SetDuration(0.0f);
-        m_parts.flights->AddFlyObject(m_flight);
+        // Nothing to fly: an empty flight of the same time.
+        if (m_parts.flights)
+            m_parts.flights->AddFlyObject(m_flight);
         return;
     }
     m_flight->SetScaleLine(1.0f, 0.5f);
@@ -434,7 +472,8 @@ void CShowZacazAction::StartDishFlight()
     const GF::TPoint<float> middle{0.5f * to.x + 0.5f * from.x, 0.75f * to.y + 0.25f * from.y};
     m_flight->SetParabola(from, middle, to);
     m_flight->AttachAnimation(m_dish);
-    m_parts.flights->AddFlyObject(m_flight);
+    if (m_parts.flights)
+        m_parts.flights->AddFlyObject(m_flight);
 }
 
 void CShowZacazAction::Pay()
@@ -446,43 +485,70 @@ void CShowZacazAction::Pay()
     PlaySound("action_money", 1);
 }
 
+void CShowZacazAction::ShowDishFlying(float flightMs)
+{
+    // Without the dish's rules nothing flies (the serving could not start).
+    if (!m_order)
+        return;
+    // (Its "_dish" flight without a dish's picture: an empty one of the same
+    // time.)
+    StartDishFlight(flightMs);
+    if (const GF::TAnimationPtr& plate = m_parts.plate)
+        plate->PlayByName("_closed", 0, false);
+}
+
+void CShowZacazAction::ShowFlightFrame()
+{
+    if (m_flight && m_order && !m_order->Rules().IsOpen() && m_firstFlight) {
+        m_firstFlight = false;
+        m_flight->SetScaleLine(1.0f, 0.0f);
+    }
+}
+
+void CShowZacazAction::ShowPaid()
+{
+    if (!m_order)
+        return;
+    m_paying = true;
+    if (m_dish && m_flight) {
+        m_flight->ClearAnimations(false);
+        m_dish->SetAlpha(1.0f);
+        m_dish->SetScale(1.0f, 1.0f);
+        m_dish->SetAngle(0.0f);
+        m_order->ShowReceptPlace(m_dish);
+    }
+    Pay();
+}
+
+void CShowZacazAction::ShowLeaving()
+{
+    if (m_order && m_parts.outcomes)
+        m_parts.outcomes->ServedOrderLeaves(m_order);
+}
+
 void CShowZacazAction::Update(const float& dt)
 {
     m_timer += dt;
     const GF::TAnimationPtr plate = m_parts.plate;
-    if (!m_flight && (!plate || plate->IsFinished())) {
-        StartDishFlight();
-        if (plate)
-            plate->PlayByName("_closed", 0, false);
-    }
+    if (!m_flight && (!plate || plate->IsFinished()))
+        // Without a dish to fly the flight ends on its first frame.
+        ShowDishFlying(m_dish ? m_parts.Timings().dishFlightMs : 0.0f);
     if (!m_flight)
         return;
     if (m_flight->IsRunning()) {
-        if (!m_order->Rules().IsOpen() && m_firstFlight) {
-            m_firstFlight = false;
-            m_flight->SetScaleLine(1.0f, 0.0f);
-        }
+        ShowFlightFrame();
         return;
     }
     if (!m_paying) {
         m_timer = 0.0f;
-        m_paying = true;
-        if (m_dish) {
-            m_flight->ClearAnimations(false);
-            m_dish->SetAlpha(1.0f);
-            m_dish->SetScale(1.0f, 1.0f);
-            m_dish->SetAngle(0.0f);
-            m_order->ShowReceptPlace(m_dish);
-        }
-        Pay();
+        ShowPaid();
         return;
     }
     // The wait after paying counts twice the frame time against twice its
     // length.
     m_timer += dt;
     if (m_timer > 2.0f * m_parts.Timings().servePayWaitMs) {
-        if (m_parts.outcomes)
-            m_parts.outcomes->ServedOrderLeaves(m_order);
+        ShowLeaving();
         m_finished = true;
     }
 }
@@ -505,9 +571,14 @@ void CWaitAction::Update(const float& dt)
     m_timeLeft -= dt;
     if (m_timeLeft > 0.0f)
         return;
+    ShowEnd();
+    m_finished = true;
+}
+
+void CWaitAction::ShowEnd()
+{
     if (m_cook && m_animation != -1)
         m_cook->StopWalking();
-    m_finished = true;
 }
 
 // --- Reveal ---
@@ -546,14 +617,20 @@ void CShowObjectAction::Update(const float& dt)
 {
     m_elapsed += dt;
     float f = m_elapsed / m_duration;
-    if (f >= 1.0f) {
-        f = 1.0f;
+    const bool done = f >= 1.0f;
+    ShowProgress(done ? 1.0f : f, done);
+    if (done)
+        m_finished = true;
+}
+
+void CShowObjectAction::ShowProgress(float f, bool done)
+{
+    if (done) {
         if (m_objects) {
             for (const GF::THolder<CCookObject>& object : *m_objects)
                 if (!object->IsActive())
                     object->SetActive(true);
         }
-        m_finished = true;
     }
     const float line = FieldActions::kRevealDepth * f;
     for (const GF::TAnimationPtr& animation : m_revealed) {

@@ -23,6 +23,13 @@
 // whole, and an action's destructor reaches none of those parts.
 // Every piece that is missing (no cook, no flights, no sink, no sign, no
 // effect name) leaves out the steps that use it; no action fails.
+//
+// Two ways to run: a worker runs an action (Start, then Update each frame
+// until it is finished; the bonus field's cook), or the action presents a
+// task of the restaurant level's cook's queue (CookQueue, the level
+// session's), which decides when each step happens and calls the action's
+// Show... operations at that point: they draw and sound what the worker's
+// Update would have at the same point, and decide nothing.
 #pragma once
 
 #include <string>
@@ -35,6 +42,7 @@
 #include "game/common/actions/ActionBase.h"
 #include "game/common/actions/FlyObject.h"
 #include "game/kitchen/actions/ActionOutcomes.h"
+#include "game/kitchen/session/OrderBook.h"
 #include "game/kitchen/session/Timings.h"
 
 class CActionWorker;
@@ -143,9 +151,25 @@ public:
     void Update(const float& dt) override;
     const GF::TAnimationPtr& GetSign() const { return m_sign; }
     const GF::THolder<CFlyObject>& GetFlight() const { return m_flight; }
+    const GF::THolder<CCookObject>& GetObject() const { return m_object; }
+    const GF::THolder<CZacaz>& GetOrder() const { return m_order; }
+    int GetSlot() const { return m_slot; }
+
+    // --- As a task of the cook's queue ---
+
+    // The take starts: the sign goes.
+    void ShowStarted();
+    // The store's ingredient is taken: the speech and sounds, the store's
+    // restocking look, the sparkle and the ingredient's flight of `flightMs`
+    // (GetFlight; none without a picture to fly).
+    void ShowTaken(float flightMs);
+    // The ingredient landed; the step went to the order in the book with
+    // `events` (the card shows them), or the order's card is detached and
+    // keeps the step in the rules it holds.
+    void ShowLanded(const OrderEvents& events);
 
 private:
-    void TakeIngredient();
+    void TakeIngredient(float flightMs);
 
     ActionContext m_parts;
     GF::TAnimationPtr m_sign;
@@ -177,6 +201,17 @@ public:
     // The work's id in the model (0: not started).
     int GetWork() const { return m_work; }
 
+    // --- As a task of the cook's queue (which runs the work) ---
+
+    // Work `work` of `duration` ms started in the kitchen objects: the
+    // device's sound and look, the cook at a standing device, the step's
+    // icon and effect.
+    void ShowStarted(int work, float duration);
+    // A frame of `dt` of the work; with `done` it ended (`delivered`: the
+    // step went to the order, with the book's `events`): the bell, the
+    // device idle, the card's step done, the cook free.
+    void ShowFrame(float dt, bool done, bool delivered, const OrderEvents& events);
+
 private:
     GF::THolder<CPers> m_cook;
     CFieldEffects* m_effects;
@@ -201,9 +236,22 @@ public:
     void Update(const float& dt) override;
     bool IsPaying() const { return m_paying; }
     const GF::TAnimationPtr& GetDish() const { return m_dish; }
+    const GF::THolder<CFlyObject>& GetFlight() const { return m_flight; }
+
+    // --- As a task of the cook's queue ---
+
+    // The plate has opened: it closes and the dish flies for `flightMs`.
+    void ShowDishFlying(float flightMs);
+    // A frame of the dish's flight: a card closed meanwhile takes the dish
+    // in smaller.
+    void ShowFlightFrame();
+    // The dish landed on the card: it stays there and the order is paid.
+    void ShowPaid();
+    // The pay wait is over: the card leaves the panel.
+    void ShowLeaving();
 
 private:
-    void StartDishFlight();
+    void StartDishFlight(float flightMs);
     void Pay();
 
     ActionContext m_parts;
@@ -224,6 +272,8 @@ public:
     CWaitAction(const GF::THolder<CPers>& cook, float time, int animation);
     void Start() override;
     void Update(const float& dt) override;
+    // The wait is over: the cook in a pose is idle again.
+    void ShowEnd();
 
 private:
     GF::THolder<CPers> m_cook;
@@ -240,6 +290,9 @@ public:
     void Start() override;
     void Update(const float& dt) override;
     size_t RevealCount() const { return m_revealed.size(); }
+    // The sweep at `f` (0 to 1) of its way; with `done` it has ended and
+    // every hidden object shows again.
+    void ShowProgress(float f, bool done);
 
 private:
     const std::vector<GF::THolder<CCookObject>>* m_objects;

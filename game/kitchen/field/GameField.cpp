@@ -1,10 +1,13 @@
 #include "game/kitchen/field/GameField.h"
 
 #include <algorithm>
+#include <list>
 #include <cmath>
 #include <numbers>
 #include <utility>
 
+#include "framework/animation/IAnimationData.h"
+#include "framework/animation/INamedPart.h"
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/EngineLog.h"
 #include "framework/media/Font.h"
@@ -48,6 +51,43 @@ GF::TPoint<float> Position(const GF::TAnimationPtr& animation)
 {
     const CPropertiesTransform& at = animation->GetTransform();
     return {at.x, at.y};
+}
+
+// The tag of an animation wait on the delivery plate.
+constexpr int kWaitOnPlate = 1;
+
+CookTask Task(CookTask::Kind kind, float ms = 0.0f, int tag = -1)
+{
+    CookTask task;
+    task.kind = kind;
+    task.ms = ms;
+    task.tag = tag;
+    return task;
+}
+
+// The length of part `part` of the animation described by `data` as the
+// cook's queue waits on it (AnimationLengths): below 0 without the
+// animation, 0 without the part. A part of no length still takes the scene
+// two steps to end, as one shorter than a millisecond does.
+float PartLength(const GF::THolder<GF::IAnimationData>& data, const char* part)
+{
+    if (!data)
+        return -1.0f;
+    const GF::THolder<GF::INamedPart> named = data->FindNamedPart(part);
+    if (!named)
+        return 0.0f;
+    // The queue's clock runs a part once: a part that repeats would end
+    // later than its wait.
+    if (named->GetRepeatCount() != 1)
+        GF::EngineLog("The part \"%s\" repeats %d times; the cook's queue waits for one", part,
+                      named->GetRepeatCount());
+    const float length = named->GetEndTime() - named->GetStartTime();
+    return length > 0.0f ? length : 0.5f;
+}
+
+float PartLength(const GF::TAnimationPtr& animation, const char* part)
+{
+    return animation ? PartLength(animation->GetObjectData(), part) : -1.0f;
 }
 
 }  // namespace
@@ -120,6 +160,10 @@ bool CGameField::LoadLevel(LevelData level, int n)
     // She comes in at the back and walks to her rest cell once the level
     // is ready.
     m_cook = CPers::Create(m_geometry, m_scene);
+    // The session's queue tells the field what to show, and a walk waits on
+    // the cook's.
+    m_session.SetQueueView(this);
+    m_session.SetCookWalk(m_cook ? &m_cook->GetWalk() : nullptr);
     m_hints->LevelLoaded(m_cook);
     m_panel.SetOrderBook(&m_session.GetOrders());
     UpdateRank();
@@ -151,15 +195,28 @@ void CGameField::StartLevel()
         PlaceAwardStar(GetRank());
         UpdateRankDisplay();
     }
-    Actions().AddAction(CreateShowObjectAction(ActionParts()));
-    Actions().AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CGameField::ReleaseNextOrder)));
-    Actions().AddAction(CreateAnimationWaitAction(m_plate, "_show", 0, false));
-    Actions().AddAction(CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
+    // The lengths of the animations the cook's queue waits on, read from
+    // the level's animations now that the plate is known.
+    ReadAnimationLengths();
+    const AnimationLengths& lengths = m_session.GetTimings().animations;
+    AddTask(Task(CookTask::Kind::Reveal), CreateShowObjectAction(ActionParts()));
+    AddTask(Task(CookTask::Kind::ReleaseOrder), {});
+    AddTask(Task(CookTask::Kind::AnimationWait, lengths.plateShowMs, kWaitOnPlate),
+            CreateAnimationWaitAction(m_plate, "_show", 0, false));
+    AddTask(Task(CookTask::Kind::AnimationWait, lengths.flapWorkMs),
+            CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
     m_inputState = InputState::Waiting;
 }
 
 void CGameField::Reset()
 {
+    // The queue's tasks go with the session; their pictures with them, and
+    // the walk it reads before the cook goes.
+    m_session.SetCookWalk(nullptr);
+    m_session.SetQueueView(nullptr);
+    m_presenters.clear();
+    m_startingTake = nullptr;
+    m_queuePictures.clear();
     CGameFieldBase::Reset();
     m_idleTime = 0.0f;
     m_showTimer = 0.0f;
@@ -226,6 +283,15 @@ void CGameField::Update(const float& dt)
         HideBalloon();
         m_hoverShown = false;
     }
+    // The scene moves the animations next: the queue's clocks with them.
+    m_session.AdvanceQueueAnimations(dt);
+}
+
+void CGameField::UpdateActions(float dt)
+{
+    m_session.AdvanceQueue(dt);
+    // The highlights of hinted objects (pictures only).
+    Actions().Update(dt);
 }
 
 void CGameField::UpdateIdle(const float& dt)
@@ -233,17 +299,26 @@ void CGameField::UpdateIdle(const float& dt)
     CGameFieldBase::UpdateIdle(dt);
     if (!m_panel.IsIdle())
         m_panel.Update(dt);
+    // A page over the level shares its scene, which moves the kitchen's
+    // animations meanwhile: the clock of the one the cook's queue waits on
+    // moves with it (the plate's stands while play is stopped, and only
+    // notes that it has reached its end).
+    const std::list<CookTask>& queue = m_session.GetQueue().GetQueue();
+    const bool onPlate = !queue.empty() && (queue.front().kind == CookTask::Kind::Serve ||
+                                            (queue.front().kind == CookTask::Kind::AnimationWait &&
+                                             queue.front().tag == kWaitOnPlate));
+    m_session.AdvanceQueueAnimations(onPlate && m_plateHalted ? 0.0f : dt);
 }
 
 void CGameField::UpdateWaiting(float)
 {
-    if (Actions().IsQueueEmpty())
+    if (IsCookQueueEmpty())
         m_inputState = InputState::Ready;
 }
 
 void CGameField::UpdateLevelOver(float)
 {
-    if (!Actions().IsQueueEmpty() || m_levelOver)
+    if (!IsCookQueueEmpty() || m_levelOver)
         return;
     StopPlay(true);
     m_levelOver = true;
@@ -270,7 +345,7 @@ void CGameField::UpdateReady(float dt)
     m_showTimer += dt;
     if (m_showTimer >= m_session.GetTimings().showObjectsMs) {
         m_showTimer = 0.0f;
-        Actions().AddParallelAction(CreateShowObjectAction(ActionParts()));
+        AddTask(Task(CookTask::Kind::Reveal), CreateShowObjectAction(ActionParts()), true);
     }
     UpdateHintCharge(dt);
     UpdateHighlight(dt);
@@ -288,7 +363,7 @@ int CGameField::ActiveOrderCount() const
 
 void CGameField::UpdateLevelClock(float dt)
 {
-    if (!Actions().IsQueueEmpty()) {
+    if (!IsCookQueueEmpty()) {
         m_idleTime = 0.0f;
     } else {
         m_idleTime += dt;
@@ -300,14 +375,15 @@ void CGameField::UpdateLevelClock(float dt)
         }
     }
     // The end waits for the last customers, the panel's cards to stand and
-    // fly off, the money to land and the last award (all the session's
-    // own), and the cook's flights; an order that can never be served still
+    // fly off, the money and the cook's flights to land and the last award
+    // (all the session's own); an order that can never be served still
     // leaves once its customer's grace time is over.
     KitchenSession::ViewFacts facts;
-    // The coins' and the leaving cards' flights are pictures of what the
-    // session counts itself; the others (a taken ingredient, a served dish)
-    // are the field's, each until the frame after it lands.
-    facts.otherFlightsInAir = Flights().FlyObjectCount() > m_coinPictures.size() + m_cardPictures.size();
+    // The coins', the leaving cards', the taken ingredients' and the served
+    // dishes' flights are pictures of what the session counts itself; any
+    // other flight is the field's, until the frame after it lands.
+    facts.otherFlightsInAir =
+        Flights().FlyObjectCount() > m_coinPictures.size() + m_cardPictures.size() + m_queuePictures.size();
     m_session.Advance(dt, facts);
     const std::vector<KitchenEvent> events = m_session.TakeEvents();
     const CLevelClock& clock = m_session.GetClock();
@@ -412,6 +488,7 @@ void CGameField::UpdatePayments(float dt)
     // frame's walk.
     std::erase_if(m_coinPictures, [](const GF::THolder<CFlyObject>& flight) { return !flight->IsRunning(); });
     std::erase_if(m_cardPictures, [](const GF::THolder<CFlyObject>& flight) { return !flight->IsRunning(); });
+    std::erase_if(m_queuePictures, [](const GF::THolder<CFlyObject>& flight) { return !flight->IsRunning(); });
     // The leaving cards fly where their pictures do.
     m_session.GetOrders().AdvanceFlyOffs(dt);
     // The money lands where the coins' flights would: before the flights
@@ -419,6 +496,9 @@ void CGameField::UpdatePayments(float dt)
     m_session.AdvancePayments(dt);
     while (m_session.LandPayment())
         ShowMoneyPaid();
+    // The ingredients and dishes the cook's queue has in the air move where
+    // their pictures do, landing in the same frame.
+    m_session.AdvanceQueueFlights(dt);
 }
 
 void CGameField::FlyCardAway(const GF::THolder<CFlyObject>& flight)
@@ -493,19 +573,20 @@ void CGameField::ShowLevelEnd()
         m_wallClock.PlayHide();
         const GF::THolder<GF::IScene> scene = m_scene;
         const std::string shown = std::to_string(rank);
-        m_levelComplete = scene ? scene->CreateAnimationObject("interfaces.level_complete_" + shown)
-                                : GF::TAnimationPtr();
+        m_levelComplete = scene ? scene->CreateAnimationObject(LevelCompleteName(rank)) : GF::TAnimationPtr();
         if (m_levelComplete) {
             m_levelComplete->SetPosition(kCompleteX, kCompleteY);
             m_levelComplete->SetLayer(kCompleteLayer);
             m_levelComplete->Update(0.0f);
-            Actions().AddAction(CreateAnimationWaitAction(m_levelComplete, "all", 0, false));
+            AddTask(Task(CookTask::Kind::AnimationWait, m_session.GetTimings().animations.LevelCompleteMs(rank)),
+                    CreateAnimationWaitAction(m_levelComplete, "all", 0, false));
         }
         for (const float lifetime : {kCongratulationSec, 0.6f})
             m_effects.Place("Particle\\congr_" + shown + ".fgp", lifetime, kCompleteX, kCompleteY,
                             kCompleteEffectLayer, scene);
     }
-    Actions().AddAction(CreateWaitAction(GF::THolder<CPers>(), m_session.GetTimings().levelEndWaitMs, -1));
+    const float wait = m_session.GetTimings().levelEndWaitMs;
+    AddTask(Task(CookTask::Kind::Wait, wait), CreateWaitAction(GF::THolder<CPers>(), wait, -1));
     m_inputState = InputState::LevelOver;
 }
 
@@ -538,11 +619,158 @@ void CGameField::OnKeysetEvent(int)
         m_hints->Notify(FieldHints::Event::Hide);
 }
 
+// --- The cook's queue ---
+
+size_t CGameField::CookQueueSize() const
+{
+    return m_session.GetQueue().QueueSize();
+}
+
+void CGameField::QueueWalk(float x, float y)
+{
+    CookTask walk = Task(CookTask::Kind::Walk);
+    // Whole cells, as the walk's picture takes them.
+    walk.x = static_cast<int>(x);
+    walk.y = static_cast<int>(y);
+    AddTask(walk, CreatePersMoveAction(m_cook, x, y));
+}
+
+int CGameField::AddTask(const CookTask& task, const TActionPtr& presenter, bool parallel)
+{
+    // The picture is ready before the task may start (at once, on an empty
+    // queue).
+    const int id = m_session.GetQueue().NextId();
+    if (presenter)
+        m_presenters[id] = presenter;
+    return parallel ? m_session.QueueParallelTask(task) : m_session.QueueTask(task);
+}
+
+void CGameField::ReadAnimationLengths()
+{
+    AnimationLengths lengths;
+    lengths.plateOpenMs = PartLength(m_plate, "_open");
+    lengths.plateShowMs = PartLength(m_plate, "_show");
+    lengths.flapWorkMs = PartLength(m_orderFlap, "_work");
+    for (int rank = 1; rank < AnimationLengths::kRanks; ++rank)
+        lengths.levelCompleteMs[rank] =
+            PartLength(GF::Eng::CResource::Instance()->GetAnimationData(LevelCompleteName(rank)), "all");
+    m_session.SetAnimationLengths(lengths);
+}
+
+TActionPtr CGameField::GetTaskPicture(int id) const
+{
+    const auto found = m_presenters.find(id);
+    return found != m_presenters.end() ? found->second : TActionPtr();
+}
+
+std::string CGameField::LevelCompleteName(int rank)
+{
+    return "interfaces.level_complete_" + std::to_string(rank);
+}
+
+void CGameField::Show(const CookTask& task, const CookQueueEvent& event)
+{
+    using Event = CookQueueEvent::Kind;
+    if (task.kind == CookTask::Kind::ReleaseOrder) {
+        if (event.kind == Event::Started)
+            ReleaseNextOrder();
+        return;
+    }
+    // A device's work is started by its take: its picture is made from the
+    // take's.
+    if (task.kind == CookTask::Kind::Work && event.kind == Event::Started && m_startingTake)
+        m_presenters[task.id] = CreateWorkObjectAction(ActionParts(), m_startingTake->GetObject(),
+                                                       m_startingTake->GetOrder(), m_startingTake->GetSlot());
+    const auto found = m_presenters.find(task.id);
+    if (found == m_presenters.end())
+        return;
+    // Held through the call, whatever the picture does to the map.
+    const TActionPtr presenter = found->second;
+    switch (task.kind) {
+    case CookTask::Kind::Take:
+        if (auto* take = dynamic_cast<CGetObjectAction*>(presenter.Get()))
+            ShowTake(*take, event);
+        break;
+    case CookTask::Kind::Work:
+        if (auto* work = dynamic_cast<CWorkObjectAction*>(presenter.Get())) {
+            if (event.kind == Event::Started)
+                work->ShowStarted(task.work, event.ms);
+            else if (event.kind == Event::Frame)
+                work->ShowFrame(event.dt, event.done, event.delivered, event.orderEvents);
+        }
+        break;
+    case CookTask::Kind::Serve:
+        if (auto* serve = dynamic_cast<CShowZacazAction*>(presenter.Get()))
+            ShowServe(*serve, event);
+        break;
+    case CookTask::Kind::Wait:
+        if (event.kind == Event::Started)
+            presenter->Start();
+        else if (event.kind == Event::Finished)
+            if (auto* wait = dynamic_cast<CWaitAction*>(presenter.Get()))
+                wait->ShowEnd();
+        break;
+    case CookTask::Kind::Reveal:
+        if (event.kind == Event::Started)
+            presenter->Start();
+        else if (event.kind == Event::Frame)
+            if (auto* reveal = dynamic_cast<CShowObjectAction*>(presenter.Get()))
+                reveal->ShowProgress(event.progress, event.done);
+        break;
+    case CookTask::Kind::Walk:
+    case CookTask::Kind::AnimationWait:
+    case CookTask::Kind::Cue:
+    case CookTask::Kind::ReleaseOrder:
+        if (event.kind == Event::Started)
+            presenter->Start();
+        break;
+    }
+    if (event.kind == Event::Finished)
+        m_presenters.erase(task.id);
+}
+
+void CGameField::ShowTake(CGetObjectAction& take, const CookQueueEvent& event)
+{
+    switch (event.kind) {
+    case CookQueueEvent::Kind::Started:
+        take.ShowStarted();
+        m_startingTake = &take;
+        break;
+    case CookQueueEvent::Kind::IngredientTaken:
+        take.ShowTaken(event.ms);
+        if (take.GetFlight())
+            m_queuePictures.push_back(take.GetFlight());
+        break;
+    case CookQueueEvent::Kind::IngredientLanded: take.ShowLanded(event.orderEvents); break;
+    case CookQueueEvent::Kind::Finished:
+        if (m_startingTake == &take)
+            m_startingTake = nullptr;
+        break;
+    default: break;
+    }
+}
+
+void CGameField::ShowServe(CShowZacazAction& serve, const CookQueueEvent& event)
+{
+    switch (event.kind) {
+    case CookQueueEvent::Kind::Started: serve.Start(); break;
+    case CookQueueEvent::Kind::DishFlying:
+        serve.ShowDishFlying(event.ms);
+        if (serve.GetFlight())
+            m_queuePictures.push_back(serve.GetFlight());
+        break;
+    case CookQueueEvent::Kind::Frame: serve.ShowFlightFrame(); break;
+    case CookQueueEvent::Kind::DishPaid: serve.ShowPaid(); break;
+    case CookQueueEvent::Kind::ServedOrderLeaves: serve.ShowLeaving(); break;
+    default: break;
+    }
+}
+
 // --- Clicks ---
 
 bool CGameField::QueueRoom(size_t actions)
 {
-    return Actions().QueueSize() + actions <= kMaxQueuedActions;
+    return CookQueueSize() + actions <= kMaxQueuedActions;
 }
 
 void CGameField::OnClick(const GF::TPoint<float>& point)
@@ -593,9 +821,10 @@ void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
     m_plateFogTimer = m_session.GetTimings().plateFogMs;
     m_session.OrderServed(order->Rules().GetPatience());
     if (m_cook)
-        Actions().AddAction(
-            CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow)));
-    Actions().AddAction(CreateShowZacazAction(ActionParts(), order));
+        QueueWalk(static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow));
+    CookTask serve = Task(CookTask::Kind::Serve);
+    serve.order = order->GetId();
+    AddTask(serve, CreateShowZacazAction(ActionParts(), order));
 }
 
 void CGameField::OnDeliveryButton()
@@ -643,9 +872,13 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
         GF::TPoint<float> grid = FloorMath::FloorToGrid(geometry.quad, at);
         if (object->GetName() == FieldActions::kMixer)
             grid.x -= kMixerStandOffset;
-        Actions().AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
+        QueueWalk(grid.x, grid.y);
     }
-    Actions().AddAction(CreateGetObjectAction(ActionParts(), object, order, step));
+    CookTask take = Task(CookTask::Kind::Take);
+    take.object = object->GetIndex();
+    take.order = order->GetId();
+    take.slot = step;
+    AddTask(take, CreateGetObjectAction(ActionParts(), object, order, step));
 }
 
 GF::THolder<CCookObject> CGameField::FindRestockingAt(const GF::TPoint<float>& point) const
@@ -667,11 +900,12 @@ void CGameField::OnWrongClick(FieldHints::WrongClick why)
         PlaySpeech(why == FieldHints::WrongClick::Restocking ? "store_restocking" : "dish_served");
         return;
     }
-    if (!Actions().IsQueueEmpty())
+    if (!IsCookQueueEmpty())
         return;
     m_hints->Notify(FieldHints::Event::WrongClick, static_cast<int>(why));
     PlaySpeech("bed_ingridient");
-    Actions().AddAction(CreateWaitAction(m_cook, m_session.GetTimings().wrongClickWaitMs, CPers::kCancel));
+    const float wait = m_session.GetTimings().wrongClickWaitMs;
+    AddTask(Task(CookTask::Kind::Wait, wait, CPers::kCancel), CreateWaitAction(m_cook, wait, CPers::kCancel));
 }
 
 // --- Hints, highlight, balloons ---
@@ -727,8 +961,7 @@ bool CGameField::CookAtRest() const
 void CGameField::WalkToRest()
 {
     if (m_cook && QueueRoom(1))
-        Actions().AddAction(
-            CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow)));
+        QueueWalk(static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow));
 }
 
 void CGameField::ShowHintAfterWalk(int hint, GF::THolder<CCookObject> object)
@@ -739,7 +972,7 @@ void CGameField::ShowHintAfterWalk(int hint, GF::THolder<CCookObject> object)
 void CGameField::ShowHintAfterWalkAt(int hint, const GF::TAnimationPtr& target)
 {
     WalkToRest();
-    Actions().AddAction(CreateShowHintAction(hint, target, m_hints));
+    AddTask(Task(CookTask::Kind::Cue), CreateShowHintAction(hint, target, m_hints));
 }
 
 GF::TAnimationPtr CGameField::HintButtonAnimation() const
@@ -782,7 +1015,7 @@ void CGameField::OfferHints()
     // walk to her place; when it could not open then (a dish waited to be
     // served, or a page had just closed) it is offered again once she is
     // idle, until it opens or the button is used.
-    if (m_hintButtonEnabled && Actions().IsQueueEmpty() && m_hints->IsHintPending(FieldHints::kHintButton))
+    if (m_hintButtonEnabled && IsCookQueueEmpty() && m_hints->IsHintPending(FieldHints::kHintButton))
         m_hints->ShowHint(FieldHints::kHintButton, HintButtonAnimation());
 }
 

@@ -17,21 +17,24 @@
 // to her rest cell, the steam over a dish that is ready to serve.
 //
 // The game screen makes one per restaurant level (CreateGameField) and
-// drives it through the base's virtual operations. Its clicks become
-// actions appended behind the running ones on the cook's queue; a queue
-// that is full drops further clicks whole, so a burst of clicks cannot grow
-// it without bound or half-claim an order.
+// drives it through the base's virtual operations. Its clicks become tasks
+// appended behind the running ones on the cook's queue, its session's
+// (CookQueue), each with the field action that shows it; a queue that is
+// full drops further clicks whole, so a burst of clicks cannot grow it
+// without bound or half-claim an order.
 //
 // Depends on: the field base, the level session, the field actions, the order
 // panel and its orders, the cook and kitchen objects, the hints (FieldHints).
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/animation/Animation.h"
 #include "framework/core/Holder.h"
 #include "framework/core/Point.h"
+#include "game/common/actions/ActionBase.h"
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/NameBalloon.h"
@@ -39,9 +42,11 @@
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "game/kitchen/session/KitchenSession.h"
 
+class CGetObjectAction;
+class CShowZacazAction;
 class CZacaz;
 
-class CGameField : public CGameFieldBase {
+class CGameField : public CGameFieldBase, public ICookQueueView {
 public:
     // (The durations the level's rules wait on are its session's timings,
     // Timings.h; these are the view's own.)
@@ -97,11 +102,26 @@ public:
     void FlyPayment(const GF::THolder<CFlyObject>& flight, int amount) override;
     // The session's payments: those due are credited, each shown as money
     // paid (the counter's burst, a rank's award, the progress bar); the
-    // session's cards flying off step with them.
+    // session's cards flying off and the flights of its cook's queue step
+    // with them.
     void UpdatePayments(float dt) override;
     // A leaving card's flight is the picture of the fly-off the session's
     // book keeps, of the same time.
     void FlyCardAway(const GF::THolder<CFlyObject>& flight) override;
+    // The tasks on the cook's queue (the session's).
+    size_t CookQueueSize() const override;
+
+    // --- The cook's queue (ICookQueueView) ---
+
+    // Shows what the session's queue tells as it happens: each task has its
+    // picture, an action of the field actions made as the task was added
+    // (a device's work: as its take starts it), which draws and sounds each
+    // step; a task's picture goes as the task ends.
+    void Show(const CookTask& task, const CookQueueEvent& event) override;
+    // The picture of the queue's task `id` while it runs; empty when none.
+    TActionPtr GetTaskPicture(int id) const;
+    // The name of the level-complete picture of `rank`.
+    static std::string LevelCompleteName(int rank);
 
     // --- Level rules ---
 
@@ -192,6 +212,18 @@ private:
     // Whether `actions` more actions fit the cook's queue; a click that
     // does not fit is dropped.
     bool QueueRoom(size_t actions) override;
+    // The walk joins the session's queue, with its picture.
+    void QueueWalk(float x, float y) override;
+    // The session's queue, then the field's highlights.
+    void UpdateActions(float dt) override;
+    // Adds `task` to the session's queue (or its parallel list) with its
+    // picture (none: nothing drawn); the task's id.
+    int AddTask(const CookTask& task, const TActionPtr& presenter, bool parallel = false);
+    // Reads the lengths of the animations the queue waits on into the
+    // session's timings.
+    void ReadAnimationLengths();
+    void ShowTake(CGetObjectAction& take, const CookQueueEvent& event);
+    void ShowServe(CShowZacazAction& serve, const CookQueueEvent& event);
     void WalkToRest();
     bool CookAtRest() const;
     GF::THolder<CZacaz> ReadyOrder() const;
@@ -235,6 +267,14 @@ private:
     // leaves the flights (the frame after they land), so that the flights
     // that pay nothing are known apart.
     std::vector<GF::THolder<CFlyObject>> m_coinPictures;
+    // The taken ingredients' and served dishes' pictures among the field's
+    // flights, as the coins'.
+    std::vector<GF::THolder<CFlyObject>> m_queuePictures;
+    // The pictures of the queue's tasks, by task id.
+    std::unordered_map<int, TActionPtr> m_presenters;
+    // The take whose start is being shown (a device's work it starts takes
+    // its picture from it).
+    CGetObjectAction* m_startingTake = nullptr;
     GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_coinLandedListener;
     // The leaving cards' pictures among the field's flights, as the coins'.
     std::vector<GF::THolder<CFlyObject>> m_cardPictures;

@@ -150,7 +150,17 @@ void CGameFieldBase::ClickFloor(const GF::TPoint<float>& point)
 {
     const GF::TPoint<float> grid = FloorMath::FloorToGrid(m_geometry->quad, point);
     if (FloorMath::IsOnFloor(grid) && m_cook && QueueRoom(1))
-        m_actions.AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
+        QueueWalk(grid.x, grid.y);
+}
+
+void CGameFieldBase::QueueWalk(float x, float y)
+{
+    m_actions.AddAction(CreatePersMoveAction(m_cook, x, y));
+}
+
+void CGameFieldBase::UpdateActions(float dt)
+{
+    m_actions.Update(dt);
 }
 
 void CGameFieldBase::ShowHintAt(int hint, const GF::TAnimationPtr& target)
@@ -169,7 +179,7 @@ void CGameFieldBase::Update(const float& dt)
 {
     UpdatePayments(dt);
     m_flights.Update(dt);
-    m_actions.Update(dt);
+    UpdateActions(dt);
     UpdateHover(dt);
     UpdateMoneyCounter(dt);
     m_effects.Update(dt);

@@ -1,6 +1,8 @@
 // CGameFieldBase: the playing field of one level, shared by the restaurant
-// field and the bonus field. It owns the cook's action queue and the flying
-// objects (their workers are reached through Actions() and Flights()), the
+// field and the bonus field. It owns an action worker and the flying objects
+// (reached through Actions() and Flights(); the bonus field's cook works
+// through the worker's queue, the restaurant field's through its session's
+// queue, CookQueueSize and QueueWalk saying which), the
 // level record, the money counter, the rank display with its star awards
 // (the money, rank and result are its own for the bonus field; the
 // restaurant field answers them from its level session), the particle
@@ -179,9 +181,15 @@ public:
     void ServedOrderLeaves(const GF::THolder<CZacaz>& order) override;
 
     // The cook's actions: the queue he works through and the parallel ones
-    // (lighting, working devices). Update runs them once a frame.
+    // (lighting, working devices). Update runs them once a frame. (The
+    // restaurant field's cook works through its session's queue instead;
+    // its worker runs only the highlights.)
     CActionWorker& Actions() { return m_actions; }
     const CActionWorker& Actions() const { return m_actions; }
+    // The tasks on the cook's queue: the worker's here, the session's in the
+    // restaurant field.
+    virtual size_t CookQueueSize() const { return m_actions.QueueSize(); }
+    bool IsCookQueueEmpty() const { return CookQueueSize() == 0; }
     // The flights in the air (coins, thrown ingredients). Update and
     // UpdateIdle run them once a frame, before the actions.
     CFlyObjectWorker& Flights() { return m_flights; }
@@ -301,6 +309,10 @@ protected:
     // A click on the kitchen floor: the cook walks to the clicked cell when
     // the point lies on the floor, there is a cook and the queue has room.
     void ClickFloor(const GF::TPoint<float>& point);
+    // Appends the cook's walk to floor cell (x, y) to her queue.
+    virtual void QueueWalk(float x, float y);
+    // The cook's actions' frame, at its place in Update: the worker's.
+    virtual void UpdateActions(float dt);
     // One frame of the money counter: climbs toward the money, drops at once.
     void UpdateMoneyCounter(float dt);
     // One frame of the hover test from the pointer's position.

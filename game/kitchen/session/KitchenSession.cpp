@@ -28,6 +28,19 @@ KitchenSession::KitchenSession(const LevelData& level, int levelNumber, const Ti
     m_clock.Start(level.time);
 }
 
+CookQueue::Parts KitchenSession::QueueParts()
+{
+    CookQueue::Parts parts;
+    parts.book = &m_orderBook;
+    parts.objects = &m_objects;
+    parts.timings = &m_timings;
+    parts.walk = m_cookWalk;
+    // The cook leaves the kitchen as the level ends.
+    parts.cookGone = m_ended;
+    parts.view = m_queueView;
+    return parts;
+}
+
 void KitchenSession::Emit(KitchenEvent::Kind kind, int value, int amount, float speed)
 {
     m_events.push_back({kind, value, amount, speed});
@@ -155,7 +168,8 @@ void KitchenSession::Advance(float dt, const ViewFacts& facts)
         // The end waits for the last customers, the panel's cards to stand,
         // the money, the cards flying off and the cook's flights in the air,
         // and the last award.
-        const bool inAir = facts.otherFlightsInAir || !m_payments.empty() || m_orderBook.GetFlyOffsInAir() > 0;
+        const bool inAir = facts.otherFlightsInAir || !m_payments.empty() || m_orderBook.GetFlyOffsInAir() > 0 ||
+                           m_queue.FlightsInAir() > 0;
         if (m_clock.MayEnd(m_orderBook.GetCardCount(), !m_orderBook.IsLayingOut(), inAir, m_award.playing))
             EndLevel();
     }

@@ -6,8 +6,9 @@
 // release bookkeeping of the order records, the customers' orders (their
 // rules in an OrderBook: patience, grace, steps, readiness to serve and
 // payment), the payments in the air until they are credited, the kitchen
-// objects' states and the devices' work (KitchenObjects), and the end of the
-// level with the result it writes.
+// objects' states and the devices' work (KitchenObjects), the cook's queue of
+// timed tasks (CookQueue) with the ingredients and dishes it has in the air,
+// and the end of the level with the result it writes.
 //
 // The field is its view: it passes commands in (money paid, an order taken
 // for release and whether the panel took it, an order served, a dish paid,
@@ -35,6 +36,7 @@
 #include "game/kitchen/rules/LevelClock.h"
 #include "game/kitchen/rules/MoneyRank.h"
 #include "game/kitchen/rules/ServeTally.h"
+#include "game/kitchen/session/CookQueue.h"
 #include "game/kitchen/session/KitchenObjects.h"
 #include "game/kitchen/session/LevelResult.h"
 #include "game/kitchen/session/OrderBook.h"
@@ -67,10 +69,11 @@ struct KitchenEvent {
 
 class KitchenSession {
 public:
-    // What the view still knows that the level's end waits on (the money in
-    // the air, the panel's cards, their layout and fly-offs and the award
-    // text are the session's own): whether a flight of the cook's is in the
-    // air (a taken ingredient, a served dish).
+    // What the view still knows that the level's end waits on. The money in
+    // the air, the panel's cards, their layout and fly-offs, the award text
+    // and the cook's flights (a taken ingredient, a served dish) are the
+    // session's own; `otherFlightsInAir` is a flight of the view's own that
+    // the end must wait for besides them (the restaurant field has none).
     struct ViewFacts {
         bool otherFlightsInAir = false;
     };
@@ -183,6 +186,41 @@ public:
     // there is one.
     int GetPaymentsInAir() const { return static_cast<int>(m_payments.size()); }
 
+    // --- The cook's queue ---
+    //
+    // The cook's timed tasks (CookQueue.h): the view adds them as the player
+    // clicks and the level starts and ends, the session runs them at the
+    // three places of the frame, decides what each does to the rules (a
+    // store taken, a device started, a step done as an ingredient lands, the
+    // kitchen revealed) and tells the view (SetQueueView) what to show as it
+    // happens. The ingredients and dishes in the air are its own: the level
+    // does not end while one flies.
+
+    // The view told of the queue's events (none: nothing is shown); not
+    // owned, it outlives the session or is replaced first.
+    void SetQueueView(ICookQueueView* view) { m_queueView = view; }
+    // The cook's walk, which a walk task waits on (none: a walk ends at
+    // once); not owned, as the view.
+    void SetCookWalk(const CookWalk* walk) { m_cookWalk = walk; }
+    // The animations' lengths, once the view has read them as the level
+    // loads.
+    void SetAnimationLengths(const AnimationLengths& lengths) { m_timings.animations = lengths; }
+    // Appends a task to the queue (started at once when it is empty); its id.
+    int QueueTask(const CookTask& task) { return m_queue.Add(task, QueueParts()); }
+    // Starts a task at once in the parallel list; its id.
+    int QueueParallelTask(const CookTask& task) { return m_queue.AddParallel(task, QueueParts()); }
+    // The queue's frame at the flights' place (payments' and flights'), in
+    // every frame the flights run.
+    void AdvanceQueueFlights(float dt) { m_queue.AdvanceFlights(dt); }
+    // The queue's frame at the actions' place: its parallel tasks, then its
+    // head.
+    void AdvanceQueue(float dt) { m_queue.Advance(dt, QueueParts()); }
+    // The end of a frame of play, where the scene moves the animations the
+    // head waits on (and each frame the scene moves them while play stands,
+    // by the time they move: none for an animation held still).
+    void AdvanceQueueAnimations(float dt) { m_queue.AdvanceAnimations(dt); }
+    const CookQueue& GetQueue() const { return m_queue; }
+
     // --- State ---
 
     int GetMoney() const { return m_money; }
@@ -213,6 +251,7 @@ public:
 
 private:
     void Emit(KitchenEvent::Kind kind, int value, int amount = 0, float speed = 1.0f);
+    CookQueue::Parts QueueParts();
 
     std::vector<OrderRecord> m_orders;
     int m_levelNumber = 0;
@@ -230,6 +269,9 @@ private:
     LevelResult m_result;
     OrderBook m_orderBook;
     KitchenObjects m_objects;
+    CookQueue m_queue;
+    ICookQueueView* m_queueView = nullptr;
+    const CookWalk* m_cookWalk = nullptr;
     std::vector<KitchenEvent> m_events;
 
     // A payment in the air, in the order paid.

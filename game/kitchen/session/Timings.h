@@ -48,9 +48,39 @@ struct OrderTimings {
     float tipCoinDelayMs = 100.0f;
 };
 
+// The lengths (ms, end less start) of the animation parts the cook's queue
+// waits on, which the level's pack gives: the field fills them from its
+// animations as the level loads (a headless run from the pack's
+// descriptions). A length below 0 is an animation that is not there (its
+// wait ends as it starts); 0 is a part the animation does not have (its wait
+// ends at its first look). The defaults are the game's pack's. An animation
+// played from a part runs its clock from the part's start to 1 ms before its
+// end, one frame's time per frame, and reports itself finished at the next
+// frame: a 300 ms part at 40 ms frames at its 9th frame, at 16 ms frames at
+// its 20th (AnimationFinishFrame in game/kitchen/load/AnimationFrames.h
+// counts it).
+struct AnimationLengths {
+    // The delivery plate's "_open" as a dish is served: the dish flies once
+    // it has played.
+    float plateOpenMs = 300.0f;
+    // The plate's "_show" and the order flap's "_work" at the level's start:
+    // the level is ready to play once both have played.
+    float plateShowMs = 300.0f;
+    float flapWorkMs = 100.0f;
+    // The level-complete picture's "all" at the level's end, by the rank
+    // reached (1 to 4; no picture at rank 0).
+    static constexpr int kRanks = 5;
+    float levelCompleteMs[kRanks] = {-1.0f, 2500.0f, 2500.0f, 2500.0f, 2500.0f};
+
+    // The level-complete picture's length at `rank` (none outside 1 to 4).
+    float LevelCompleteMs(int rank) const { return rank > 0 && rank < kRanks ? levelCompleteMs[rank] : -1.0f; }
+};
+
 struct Timings {
     // What the cook's actions wait on.
     ActionTimings actions;
+    // The animations the cook's queue waits on.
+    AnimationLengths animations;
     // What the orders and their cards wait on.
     OrderTimings orders;
     // Once the level has ended (its result written), the cook's queue holds
@@ -73,28 +103,6 @@ struct Timings {
     // this much play has passed (each time a draw decides it); a serving
     // starts the wait full, so the next dish may steam at once.
     float plateFogMs = 1000.0f;
-
-    // The lengths of the animations the cook's queue waits on: each named
-    // part's end minus its start on its description's time line, played
-    // once (the defaults are the sample content's). An animation played
-    // from a part runs its clock from the start to 1 ms before the end, one
-    // frame's time per frame, then reports itself finished at the next
-    // frame: a 300 ms part at 40 ms frames at its 9th frame, at 16 ms
-    // frames at its 20th (AnimationFinishFrame in
-    // game/kitchen/load/AnimationFrames.h counts it).
-    // The delivery plate's "_open": a served dish leaves the plate when it
-    // has played.
-    float plateOpenMs = 300.0f;
-    // The plate's "_show", waited for at the level's start after the first
-    // customer is released.
-    float plateShowMs = 300.0f;
-    // The order flap's "_work" ("interfaces.order_flap"), waited for after
-    // the plate's show.
-    float orderFlapWorkMs = 100.0f;
-    // The level-complete banner's "all" ("interfaces.level_complete_<rank>",
-    // as long as the star award texts), waited for at the level's end
-    // before levelEndWaitMs.
-    float awardMs = 2500.0f;
 };
 
 struct BonusTimings {

@@ -958,7 +958,7 @@ void Player::PlayKitchen(CGameScreen& screen, CGameField& field)
         }
         return;
     }
-    if (selected && !selected->Rules().IsBeingServed() && field.Actions().QueueSize() < kQueueAhead) {
+    if (selected && !selected->Rules().IsBeingServed() && field.CookQueueSize() < kQueueAhead) {
         for (const GF::THolder<CCookObject>& object : field.GetKitchenObjects()) {
             if (!object->IsUsable() || !object->IsActive())
                 continue;

@@ -83,7 +83,7 @@ protected:
         // The level's time, the end of the day and the last customers.
         const int maxFrames = static_cast<int>((m_field->GetLevel().time + 180000.0f) / kFrameMs);
         for (int frame = 0; frame < maxFrames && !m_field->IsLevelOver(); ++frame) {
-            if (m_game->GetInputState() == CGameField::InputState::Ready && m_game->Actions().IsQueueEmpty())
+            if (m_game->GetInputState() == CGameField::InputState::Ready && m_game->IsCookQueueEmpty())
                 Act();
             Step(kFrameMs);
             m_field->Update(kFrameMs);

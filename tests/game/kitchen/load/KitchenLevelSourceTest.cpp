@@ -246,9 +246,9 @@ TEST_F(KitchenLevelSourceTest, EveryRestaurantLevelLoads)
             }
         }
 
-        const Timings& timings = level.timings;
-        for (const float length :
-             {timings.plateOpenMs, timings.plateShowMs, timings.orderFlapWorkMs, timings.awardMs}) {
+        const AnimationLengths& timings = level.timings.animations;
+        for (const float length : {timings.plateOpenMs, timings.plateShowMs, timings.flapWorkMs,
+                                   timings.levelCompleteMs[1], timings.levelCompleteMs[4]}) {
             EXPECT_GT(length, 0.0f);
             EXPECT_LE(length, 10000.0f);
             EXPECT_GT(AnimationFinishFrame(length, 40.0f), 0);
@@ -257,8 +257,8 @@ TEST_F(KitchenLevelSourceTest, EveryRestaurantLevelLoads)
 
         const KitchenSession session = s_source->MakeSession(level);
         EXPECT_EQ(session.GetObjects().Count(), static_cast<int>(record.objects.size()));
-        EXPECT_EQ(session.GetTimings().plateOpenMs, timings.plateOpenMs);
-        EXPECT_EQ(session.GetTimings().awardMs, timings.awardMs);
+        EXPECT_EQ(session.GetTimings().animations.plateOpenMs, timings.plateOpenMs);
+        EXPECT_EQ(session.GetTimings().animations.LevelCompleteMs(2), timings.levelCompleteMs[2]);
     }
 }
 
@@ -276,10 +276,11 @@ TEST_F(KitchenLevelSourceTest, AnimationLengthsOfTheSampleContent)
         int at16;
     };
     const Case cases[] = {
-        {"plate _open", level.timings.plateOpenMs, 300.0f, 9, 20},
-        {"plate _show", level.timings.plateShowMs, 300.0f, 9, 20},
-        {"order flap _work", level.timings.orderFlapWorkMs, 100.0f, 4, 8},
-        {"level-complete banner all", level.timings.awardMs, 2500.0f, 64, 158},
+        {"plate _open", level.timings.animations.plateOpenMs, 300.0f, 9, 20},
+        {"plate _show", level.timings.animations.plateShowMs, 300.0f, 9, 20},
+        {"order flap _work", level.timings.animations.flapWorkMs, 100.0f, 4, 8},
+        {"level-complete banner all, rank 1", level.timings.animations.levelCompleteMs[1], 2500.0f, 64, 158},
+        {"level-complete banner all, rank 4", level.timings.animations.levelCompleteMs[4], 2500.0f, 64, 158},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

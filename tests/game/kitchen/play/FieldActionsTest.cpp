@@ -56,7 +56,7 @@ protected:
         const LevelData& level = m_game->GetLevel();
         ASSERT_TRUE(PlayUntil([&] {
             const THolder<CPers>& cook = m_game->GetCook();
-            return m_game->Actions().IsQueueEmpty() && cook->GetState() == CPers::State::Idle &&
+            return m_game->IsCookQueueEmpty() && cook->GetState() == CPers::State::Idle &&
                    cook->GetCell() == TPoint<int>{level.restColumn, level.restRow};
         }));
     }
@@ -515,7 +515,7 @@ TEST_F(FieldActionsTest, AServingTellsTheLevelOfThePayAndTheCardLeavingAfterTheG
     const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
     ASSERT_TRUE(order);
     ASSERT_NO_FATAL_FAILURE(CookSelectedOrderSteps());
-    ASSERT_TRUE(PlayUntil([&] { return m_game->Actions().IsQueueEmpty() && !m_game->Flights().HasFlyObjects(); }));
+    ASSERT_TRUE(PlayUntil([&] { return m_game->IsCookQueueEmpty() && !m_game->Flights().HasFlyObjects(); }));
     ActionTimings timings;
     timings.dishFlightMs = 100.0f;
     timings.servePayWaitMs = 200.0f;

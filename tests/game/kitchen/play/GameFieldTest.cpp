@@ -128,7 +128,7 @@ TEST_F(GameFieldTest, AnIdleCookBlinksAgainAndAgain)
 {
     StartPlaying(1);
     const THolder<CPers> cook = m_game->GetCook();
-    ASSERT_TRUE(PlayUntil([&] { return m_game->Actions().IsQueueEmpty() && cook->GetState() == CPers::State::Idle; }));
+    ASSERT_TRUE(PlayUntil([&] { return m_game->IsCookQueueEmpty() && cook->GetState() == CPers::State::Idle; }));
     int blinks = 0;
     bool wasBlinking = false;
     for (int frame = 0; frame < 1200 && blinks < 2; ++frame) {
@@ -190,11 +190,11 @@ TEST_F(GameFieldTest, AClickOnTheFloorWalksTheCookAndTheGridEdgeIsNotFloor)
     const CFieldGeometry::Quad& quad = m_game->GetGeometry()->quad;
     // The floor's front-left corner maps to the grid's edge.
     Click({quad[4], quad[5]});
-    EXPECT_TRUE(m_game->Actions().IsQueueEmpty());
+    EXPECT_TRUE(m_game->IsCookQueueEmpty());
     const TPoint<float> p = FloorMath::GridToScreen(quad, {3.5f, 12.5f});
     Click(p);
-    ASSERT_FALSE(m_game->Actions().IsQueueEmpty());
-    ASSERT_TRUE(PlayUntil([&] { return m_game->Actions().IsQueueEmpty(); }));
+    ASSERT_FALSE(m_game->IsCookQueueEmpty());
+    ASSERT_TRUE(PlayUntil([&] { return m_game->IsCookQueueEmpty(); }));
     EXPECT_EQ(m_game->GetCook()->GetCell(), (TPoint<int>{3, 12}));
 }
 
@@ -206,7 +206,7 @@ TEST_F(GameFieldTest, AClickStormIsCappedAndTheSurplusIsDroppedWhole)
     const TPoint<float> near = FloorMath::GridToScreen(quad, {13.5f, 3.5f});
     for (int i = 0; i < 500; ++i)
         m_game->OnClick(i % 2 ? far : near);
-    EXPECT_EQ(m_game->Actions().QueueSize(), CGameField::kMaxQueuedActions);
+    EXPECT_EQ(m_game->CookQueueSize(), CGameField::kMaxQueuedActions);
     // An object click on the full queue claims nothing.
     const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
     ASSERT_TRUE(order);
@@ -214,7 +214,7 @@ TEST_F(GameFieldTest, AClickStormIsCappedAndTheSurplusIsDroppedWhole)
     m_game->OnClick(PointOn(pasta));
     EXPECT_EQ(order->Rules().GetClaimedSteps(), 0);
     EXPECT_TRUE(pasta->IsUsable());
-    EXPECT_EQ(m_game->Actions().QueueSize(), CGameField::kMaxQueuedActions);
+    EXPECT_EQ(m_game->CookQueueSize(), CGameField::kMaxQueuedActions);
 }
 
 TEST_F(GameFieldTest, TheSameClickWorksWhileTheCookIsBusy)
@@ -224,13 +224,13 @@ TEST_F(GameFieldTest, TheSameClickWorksWhileTheCookIsBusy)
     ASSERT_TRUE(order);
     const CFieldGeometry::Quad& quad = m_game->GetGeometry()->quad;
     Click(FloorMath::GridToScreen(quad, {2.5f, 13.5f}));
-    ASSERT_FALSE(m_game->Actions().IsQueueEmpty());
+    ASSERT_FALSE(m_game->IsCookQueueEmpty());
     // The ingredient click is appended behind the walk; the store is taken
     // for the order and is not offered again before the cook reaches it.
     const THolder<CCookObject> pasta = Object("product_other.other_012");
     Click(PointOn(pasta));
     EXPECT_EQ(order->Rules().GetClaimedSteps(), 1);
-    EXPECT_EQ(m_game->Actions().QueueSize(), 3u);
+    EXPECT_EQ(m_game->CookQueueSize(), 3u);
     EXPECT_FALSE(pasta->IsUsable());
 }
 
@@ -240,16 +240,16 @@ TEST_F(GameFieldTest, AWrongClickWaitsForAnEmptyQueueAndTheCookShakesHerHead)
     // The plate without a ready order, on its rectangle's edge.
     const TRect<int> plate = m_game->GetPlate()->GetBoundingRect();
     Click({static_cast<float>(plate.left), static_cast<float>(plate.top)});
-    ASSERT_EQ(m_game->Actions().QueueSize(), 1u);
+    ASSERT_EQ(m_game->CookQueueSize(), 1u);
     EXPECT_EQ(m_game->GetCook()->GetAnimationIndex(), CPers::kCancel);
     // Not again while the queue runs.
     Click(PlatePoint());
-    EXPECT_EQ(m_game->Actions().QueueSize(), 1u);
-    ASSERT_TRUE(PlayUntil([&] { return m_game->Actions().IsQueueEmpty(); }));
+    EXPECT_EQ(m_game->CookQueueSize(), 1u);
+    ASSERT_TRUE(PlayUntil([&] { return m_game->IsCookQueueEmpty(); }));
     // An object the order does not need yet: the saucepan before its
     // ingredients.
     Click(PointOn(Object("Devices.saucepan")));
-    EXPECT_EQ(m_game->Actions().QueueSize(), 1u);
+    EXPECT_EQ(m_game->CookQueueSize(), 1u);
     EXPECT_EQ(m_game->GetPanel().GetSelected()->Rules().GetClaimedSteps(), 0);
 }
 
@@ -302,7 +302,7 @@ TEST_F(GameFieldTest, ServingAnOrderPaysItsBaseAndTipWhenTheCoinsLand)
     const float patience = order->Rules().GetPatience();
     // The serving action: a sign over the plate until it starts, then the
     // dish flies to the card and stays in its recipe place once paid.
-    const TActionPtr held = m_game->Actions().GetQueue().back();
+    const TActionPtr held = m_game->GetTaskPicture(m_game->GetSession().GetQueue().GetQueue().back().id);
     const auto* serving = dynamic_cast<const CShowZacazAction*>(held.Get());
     ASSERT_NE(serving, nullptr);
     ASSERT_TRUE(PlayUntil([&] { return order->IsPaid(); }));
@@ -353,6 +353,43 @@ TEST_F(GameFieldTest, APaidOrdersCoinsAreTheSessionsPaymentsCreditedAsEachLands)
     EXPECT_GE(credits, 2) << "credited coin by coin, as they land over a second";
 }
 
+// The cook's queue keeps the plate's opening as a clock of the part's
+// length: frame for frame the clock has ended when the plate has, in play
+// and under a page that covers the level in the frame the plate reaches its
+// last millisecond (play stopped, the plate held, the shared scene still
+// stepping it: the step notes its end).
+TEST_F(GameFieldTest, TheServingsPlateClockEndsWithThePlateInPlayAndUnderAPage)
+{
+    StartPlaying();
+    ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
+    const auto serving = [&]() -> const CookTask* {
+        const auto& queue = m_game->GetSession().GetQueue().GetQueue();
+        return !queue.empty() && queue.front().kind == CookTask::Kind::Serve ? &queue.front() : nullptr;
+    };
+    ASSERT_TRUE(PlayUntil([&] { return serving() != nullptr; }));
+    const TAnimationPtr plate = m_game->GetPlate();
+    ASSERT_TRUE(plate);
+    bool paged = false;
+    for (int frame = 0; frame < 60 && serving() && serving()->flight == 0; ++frame) {
+        const AnimationClock& clock = serving()->clock;
+        EXPECT_EQ(clock.finished, plate->IsFinished()) << frame;
+        if (!paged && !clock.finished && clock.time == clock.end) {
+            paged = true;
+            m_game->StopPlay(true);
+            for (int i = 0; i < 3; ++i) {
+                m_game->UpdateIdle(20.0f);
+                m_scene->Update(20.0f);
+                EXPECT_EQ(serving()->clock.finished, plate->IsFinished()) << "under the page, " << i;
+            }
+            m_game->StopPlay(false);
+        }
+        Play(1);
+    }
+    EXPECT_TRUE(paged);
+    ASSERT_TRUE(serving());
+    EXPECT_NE(serving()->flight, 0);
+}
+
 // The served dish rests in its card's recipe place from the end of its
 // flight until the card leaves. Each frame looked at is drawn twice, with
 // the dish and without it, so that what differs is the dish alone: it is
@@ -365,7 +402,7 @@ TEST_F(GameFieldTest, TheServedDishIsDrawnOnItsCardAndNotInTheCorner)
     const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
     ASSERT_TRUE(order);
     ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
-    const TActionPtr held = m_game->Actions().GetQueue().back();
+    const TActionPtr held = m_game->GetTaskPicture(m_game->GetSession().GetQueue().GetQueue().back().id);
     const auto* serving = dynamic_cast<const CShowZacazAction*>(held.Get());
     ASSERT_NE(serving, nullptr);
     ASSERT_TRUE(PlayUntil([&] { return order->IsPaid(); }));

@@ -124,9 +124,9 @@ TEST_F(TutorialPlayTest, AClickHidesTheCooksBalloon)
 {
     StartPlaying(1);
     ASSERT_TRUE(PlayUntil([&] { return Balloons() == Texts({"tutorial_2"}); }, 400));
-    const size_t queued = m_game->Actions().QueueSize();
+    const size_t queued = m_game->CookQueueSize();
     Click({400.0f, 90.0f});
-    EXPECT_EQ(m_game->Actions().QueueSize(), queued);
+    EXPECT_EQ(m_game->CookQueueSize(), queued);
     ASSERT_TRUE(PlayUntil([&] { return Balloons().empty(); }, 50));
 }
 
@@ -158,11 +158,11 @@ TEST_F(TutorialPlayTest, TheCookSaysWhyAClickOnARestockingStoreOrAServedDishDoes
             if (store->HitTest({x, y}) && !m_game->FindObjectAt({static_cast<float>(x), static_cast<float>(y)}))
                 on = {static_cast<float>(x), static_cast<float>(y)};
     ASSERT_GE(on.x, 0.0f);
-    ASSERT_TRUE(PlayUntil([&] { return m_game->Actions().IsQueueEmpty(); }));
+    ASSERT_TRUE(PlayUntil([&] { return m_game->IsCookQueueEmpty(); }));
     Click(on);
     EXPECT_EQ(Balloons(), Texts({"lilu_restocking"}));
     EXPECT_TRUE(GF::Eng::CGameSound::Instance()->Find("L_Speech_restock") != nullptr);
-    EXPECT_TRUE(m_game->Actions().IsQueueEmpty()) << "the cook neither goes for it nor stops for the answer";
+    EXPECT_TRUE(m_game->IsCookQueueEmpty()) << "the cook neither goes for it nor stops for the answer";
     Play(60);
 
     Click(PlatePoint());
@@ -309,7 +309,7 @@ protected:
     {
         m_lastClicked = Object(name);
         ASSERT_TRUE(m_lastClicked);
-        ASSERT_TRUE(PlayUntil([&] { return m_game->Actions().IsQueueEmpty(); }));
+        ASSERT_TRUE(PlayUntil([&] { return m_game->IsCookQueueEmpty(); }));
         Click(PointOn(m_lastClicked));
     }
     bool Seen(const char* key) const

@@ -120,7 +120,7 @@ TEST_F(LevelSourceSceneTest, AnimationLengthsEndInTheScenesFrame)
             SCOPED_TRACE("level " + std::to_string(n));
             KitchenLevelSource::Level level;
             ASSERT_TRUE(source.LoadLevel(n, level));
-            const Timings& timings = level.timings;
+            const AnimationLengths& timings = level.timings.animations;
             const TAnimationPtr kitchen = m_scene->CreateAnimationObject(level.record.name);
             ASSERT_TRUE(kitchen) << level.record.name;
             kitchen->SetPosition(400.0f, 300.0f);
@@ -128,9 +128,9 @@ TEST_F(LevelSourceSceneTest, AnimationLengthsEndInTheScenesFrame)
             ASSERT_TRUE(plate);
             EXPECT_EQ(FramesToFinish(plate, "_show", 0, false, dt), AnimationFinishFrame(timings.plateShowMs, dt));
             EXPECT_EQ(FramesToFinish(plate, "_open", 0, false, dt), AnimationFinishFrame(timings.plateOpenMs, dt));
-            EXPECT_EQ(FramesToFinish(flap, "_work", 0, false, dt), AnimationFinishFrame(timings.orderFlapWorkMs, dt));
+            EXPECT_EQ(FramesToFinish(flap, "_work", 0, false, dt), AnimationFinishFrame(timings.flapWorkMs, dt));
             kitchen->Dispose();
-            awardMs = timings.awardMs;
+            awardMs = timings.levelCompleteMs[1];
         }
         // The banners are the interface's, the same for every level.
         for (int rank = 1; rank <= 4; ++rank) {
