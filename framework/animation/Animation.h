@@ -99,6 +99,11 @@ public:
     virtual void PauseSounds() = 0;
     // Advances the clock by the frame time (ms); false once done.
     virtual bool Update(const float& dt) = 0;
+    // Told by a child that something changed it from outside its update
+    // (its tracks bound anew, an animation substituted into it, started or
+    // stopped): the next update updates it, whatever the animation knew of
+    // it. Nothing to do for an animation that updates every child always.
+    virtual void ChildChanged() {}
 };
 
 }  // namespace GF

@@ -1,9 +1,12 @@
 #include "framework/animation/AnimationObject.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 #include "framework/animation/Drawable.h"
+#include "framework/animation/EditCount.h"
 #include "framework/animation/INamedPart.h"
 #include "framework/animation/IObjectData.h"
 #include "framework/animation/IParticle.h"
@@ -121,6 +124,7 @@ bool CAnimationObject::AddChildObject(const THolder<IObjectAnimation>& object)
         return false;
     if (TSmartIPtr<IDrawable, IID_DRAWABLE>(object)) {
         m_drawables.push_back(std::move(child));
+        NoteChildListChanged();
         return true;
     }
     if (TSmartIPtr<ISound, IID_SOUND>(object)) {
@@ -138,6 +142,55 @@ void CAnimationObject::ComposeFromContainer()
     CPropertiesTransform::Compose(m_absolute, m_container->GetTransform());
 }
 
+CAnimationObject::Placement CAnimationObject::PlacementOf(const CPropertiesTransform& t)
+{
+    return {t.x, t.y, t.layer, t.sin, t.cos, t.alpha, t.angle, t.scaleX, t.scaleY};
+}
+
+bool CAnimationObject::DrawablesStandStill() const
+{
+    const QuietWalk& q = m_quiet;
+    if (!q.valid || m_absolute.changed != 0 || m_finished != q.finished)
+        return false;
+    if (!(m_currentTime >= q.from && m_currentTime < q.until) || CEditCount::Current() != q.edits)
+        return false;
+    // Bit for bit: a placement set back and forth, or changed while no walk
+    // ran, is told apart as well as one moved.
+    const Placement now = PlacementOf(m_absolute);
+    return std::memcmp(&now, &q.placement, sizeof(Placement)) == 0;
+}
+
+void CAnimationObject::WalkDrawables(const float& dt)
+{
+    // What the drawables read while they update, noted before: a change made
+    // during the walk shows at the next update.
+    QuietWalk walk;
+    walk.finished = m_finished;
+    walk.edits = CEditCount::Current();
+    walk.placement = PlacementOf(m_absolute);
+    walk.from = -std::numeric_limits<float>::infinity();
+    walk.until = std::numeric_limits<float>::infinity();
+    const uint32_t listChanges = m_childListChanges;
+    m_quiet.valid = false;
+    bool quiet = true;
+    for (size_t i = 0; i < m_drawables.size(); ++i) {
+        // Kept alive by the list or, taken out during its update, by
+        // m_retired until the walk ends.
+        IObjectAnimation* child = m_drawables[i].Get();
+        child->Update(dt);
+        float from = 0.0f;
+        float until = 0.0f;
+        if (quiet && child->QuietWindow(from, until)) {
+            walk.from = std::max(walk.from, from);
+            walk.until = std::min(walk.until, until);
+        } else {
+            quiet = false;
+        }
+    }
+    walk.valid = quiet && listChanges == m_childListChanges && walk.from < walk.until;
+    m_quiet = walk;
+}
+
 void CAnimationObject::UpdateChildren(const float& dt, bool withSounds)
 {
     // A child may leave the animation while it updates. While the walk
@@ -145,8 +198,8 @@ void CAnimationObject::UpdateChildren(const float& dt, bool withSounds)
     // lists keep every child alive through its own call without a holder
     // taken per child; the walk goes by index over the current list.
     ++m_childWalks;
-    for (size_t i = 0; i < m_drawables.size(); ++i)
-        m_drawables[i]->Update(dt);
+    if (!DrawablesStandStill())
+        WalkDrawables(dt);
     if (withSounds) {
         for (size_t i = 0; i < m_sounds.size(); ++i)
             m_sounds[i]->Update(dt);
@@ -174,6 +227,7 @@ void CAnimationObject::DetachAllChildren()
 {
     ChildList drawables = std::exchange(m_drawables, {});
     ChildList sounds = std::exchange(m_sounds, {});
+    NoteChildListChanged();
     for (ChildPtr& child : drawables)
         child->Detach();
     for (ChildPtr& child : sounds)
@@ -311,6 +365,7 @@ bool CAnimationObject::RemoveChildObject(const THolder<IObjectAnimation>& object
         // detaching finds a consistent list.
         ChildPtr child = std::move(*it);
         list->erase(it);
+        NoteChildListChanged();
         child->Detach();
         Retire(std::move(child));
         return true;

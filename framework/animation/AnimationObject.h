@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,7 @@ public:
     void SetChildrenVisible(bool visible) override;
     void PauseSounds() override;
     bool Update(const float& dt) override;
+    void ChildChanged() override { m_quiet.valid = false; }
 
     // The local placement (authoritative while a container is set).
     const CPropertiesTransform& GetLocalTransform() const { return m_local; }
@@ -120,10 +122,29 @@ public:
     float GetSpeed() const { return m_speed; }
 
 private:
+    // The placement the drawables compose with, bit for bit.
+    struct Placement {
+        float x, y;
+        int32_t layer;
+        float sin, cos, alpha, angle, scaleX, scaleY;
+    };
+    static Placement PlacementOf(const CPropertiesTransform& t);
+
     void AdvanceClock(float step);
     void ComposeFromContainer();
     void DetachAllChildren();
     void UpdateChildren(const float& dt, bool withSounds);
+    // Whether updating the drawables now would change none of them (see
+    // m_quiet).
+    bool DrawablesStandStill() const;
+    // Updates every drawable and notes whether they all hold still.
+    void WalkDrawables(const float& dt);
+    // The list of drawables changed: the next update walks it.
+    void NoteChildListChanged()
+    {
+        ++m_childListChanges;
+        m_quiet.valid = false;
+    }
     // Keeps a child taken out of the lists until the children's walk ends
     // (drops it at once outside a walk).
     void Retire(ChildPtr child);
@@ -139,6 +160,22 @@ private:
     // walks are under way (a child's update may update this animation again).
     ChildList m_retired;
     int m_childWalks = 0;
+    uint32_t m_childListChanges = 0;
+    // What the last walk over the drawables found: every one of them quiet
+    // (IObjectAnimation::QuietWindow) while the clock stays in [from,
+    // until), at that edit count, placement and finished state. While all
+    // of these stand, an update leaves the drawables alone: each would
+    // take the same values again. A drawable that steps every frame, calls
+    // out or has just changed keeps its animation walking.
+    struct QuietWalk {
+        bool valid = false;
+        bool finished = false;
+        float from = 0.0f;
+        float until = 0.0f;
+        uint64_t edits = 0;
+        Placement placement{};
+    };
+    QuietWalk m_quiet;
     THolder<IAnimationData> m_objectData;
     CPropertiesTransform m_absolute;
     CPropertiesTransform m_local;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/animation/AnimationObject.h"
+#include "framework/animation/EditCount.h"
 #include "framework/core/EngineLog.h"
 #include "platform/Engine.h"
 
@@ -161,12 +162,20 @@ void CDrawableAbstract::VisitTracks(uint16_t mask, const Visit& visit)
 void CDrawableAbstract::NoteTrackKeys()
 {
     VisitTracks(kAllTracks, [this](const auto& track, int index) {
-        m_keyLists[index] = track.GetKeys() ? &track.GetKeys()->Get() : nullptr;
+        // Through the const accessor: noting a list is no edit.
+        m_keyLists[index] = track.GetKeys() ? &std::as_const(*track.GetKeys()).Get() : nullptr;
     });
     m_staleTracks = kAllTracks;
     // The values may have been reset or the lists replaced.
     m_steady = false;
     m_placementKept = false;
+    TellAnimation();
+}
+
+void CDrawableAbstract::TellAnimation()
+{
+    if (m_animation)
+        m_animation->ChildChanged();
 }
 
 uint16_t CDrawableAbstract::KeyedTracks()
@@ -223,12 +232,18 @@ void CDrawableAbstract::NoteSteadyWindow(float time)
     m_steady = steady && from < until;
     m_steadyFrom = from;
     m_steadyUntil = until;
+    m_steadyEdits = CEditCount::Current();
 }
 
 bool CDrawableAbstract::Steady(float time)
 {
     if (!m_steady || !(time >= m_steadyFrom && time < m_steadyUntil))
         return false;
+    // No list was handed out for changing since the lengths were noted:
+    // the lists (shared, elsewhere in memory) need not be read.
+    const uint64_t edits = CEditCount::Current();
+    if (edits == m_steadyEdits)
+        return true;
     // A shared list that gained or lost keys plays from the next update.
     bool same = true;
     VisitTracks(kAllTracks, [this, &same](const auto& track, int index) {
@@ -237,6 +252,8 @@ bool CDrawableAbstract::Steady(float time)
         if (keys && keys->size() != m_steadyLengths[index])
             same = false;
     });
+    if (same)
+        m_steadyEdits = edits;
     return same;
 }
 
@@ -310,15 +327,42 @@ bool CDrawableAbstract::UpdateWith(const float& dt, IAnimation* owner)
         animation->Update(dt);
     }
 
-    if (owner) {
-        if (m_playing && owner->IsFinished())
-            SetPlaying(false);
-        else if (!m_playing && !owner->IsFinished())
-            SetPlaying(true);
+    // Follows the animation's clock; set here without moving the edit
+    // count, as the animation walking this update sees the flag below.
+    m_playingSynced = false;
+    if (owner && m_playing == owner->IsFinished()) {
+        m_playing = !m_playing;
+        m_playingSynced = true;
     }
 
     if ((m_transform.changed & CPropertiesTransform::ChangedLayer) && m_scene)
         m_scene->RequestSort();
+    return true;
+}
+
+void CDrawableAbstract::SetPlaying(bool playing)
+{
+    if (playing != m_playing)
+        TellAnimation();
+    m_playing = playing;
+}
+
+bool CDrawableAbstract::QuietWindow(float& from, float& until)
+{
+    // Whatever the next update would still clear or take anew, and whatever
+    // changes by itself, keeps it running.
+    if (m_staleTracks != 0 || m_changedTracks != 0 || m_transform.changed != 0 || !m_placementKept || m_playingSynced ||
+        MayCallOut() || StepsEveryFrame())
+        return false;
+    if (!m_playing) {
+        from = -std::numeric_limits<float>::infinity();
+        until = std::numeric_limits<float>::infinity();
+        return true;
+    }
+    if (!m_steady)
+        return false;
+    from = m_steadyFrom;
+    until = m_steadyUntil;
     return true;
 }
 
@@ -378,6 +422,8 @@ THolder<IAnimation> CDrawableAbstract::Substitute(const THolder<IAnimationData>&
     if (!animation)
         return {};
     m_substituted.push_back(animation);
+    // The drawable now calls out every update.
+    TellAnimation();
     animation->SetContainer(TSmartIPtr<ISubstitutedContainer, IID_SUBSTITUTED_CONTAINER>(
                                 static_cast<ISubstitutedContainer*>(this)),
                             true);

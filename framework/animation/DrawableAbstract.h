@@ -53,8 +53,13 @@ public:
     void SetObjectData(const THolder<IObjectData>& data) override;
     void Detach() override;
     bool Update(const float& dt) override;
+    void SetPlaying(bool playing) override;
+    bool QuietWindow(float& from, float& until) override;
     // The derived class adds its parameter modifier to the transform.
     virtual void ApplyModifier() = 0;
+    // Whether ApplyModifier changes something every frame (a modifier that
+    // steps): such a drawable is never quiet.
+    virtual bool StepsEveryFrame() const = 0;
 
     // Drawable.
     int GetLayer() override { return m_transform.layer; }
@@ -161,6 +166,8 @@ private:
     // their keys edited here; every track's changed flag is cleared at the
     // next update.
     void NoteTrackKeys();
+    // Tells the animation that this drawable changed outside its update.
+    void TellAnimation();
     // The tracks whose key lists hold keys now.
     uint16_t KeyedTracks();
     bool UpdateWith(const float& dt, IAnimation* owner);
@@ -203,8 +210,14 @@ private:
     bool m_steady = false;
     // Whether m_placement holds what the tracks' values give.
     bool m_placementKept = false;
+    // Whether the last update started or stopped the tracks (its animation
+    // ended or began): the next one runs on the new state.
+    bool m_playingSynced = false;
     float m_steadyFrom = 0.0f;
     float m_steadyUntil = 0.0f;
+    // The edit count (EditCount.h) at which the lists last had the lengths
+    // below: while it stands, no list can have changed and none is read.
+    uint64_t m_steadyEdits = 0;
     uint32_t m_steadyLengths[kTrackCount] = {};
     // The placement the tracks' values give, without changed bits.
     struct Placement {

@@ -26,6 +26,18 @@ public:
     virtual void SetPlaying(bool playing) = 0;
     // Evaluates the player at its animation's current time.
     virtual bool Update(const float& dt) = 0;
+    // Asked right after Update: true when updating the player again would
+    // change nothing as long as its animation's time stays in [from, until),
+    // the animation's placement and finished state stay as they are and the
+    // process-wide edit count (EditCount.h) does not move; the animation
+    // then leaves it alone. A player that steps every frame, or cannot tell,
+    // answers false, as this default does.
+    virtual bool QuietWindow(float& from, float& until)
+    {
+        (void)from;
+        (void)until;
+        return false;
+    }
 };
 
 }  // namespace GF

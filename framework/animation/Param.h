@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "framework/animation/ContainerRef.h"
 
 namespace GF {
 
@@ -24,5 +27,10 @@ struct TParam {
     // time at which the key takes effect.
     TimeT duration{};
 };
+
+// A shared list of keys is what players bind their tracks to: handing it
+// out for changing moves the edit count.
+template <class T, class TimeT, int N>
+inline constexpr bool kCountsEdits<std::vector<TParam<T, TimeT, N>>> = true;
 
 }  // namespace GF

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "framework/animation/CommandSubst.h"
 #include "framework/animation/Param.h"
@@ -79,3 +80,13 @@ struct ParamSound : Def<TPoint<int>, 14> {
 };
 
 }  // namespace GF::Param
+
+namespace GF {
+
+// A drawable's command keys are its own, made from its object data's
+// records and changed only by the drawable, which plays them every update:
+// editing them tells no one else.
+template <>
+inline constexpr bool kCountsEdits<std::vector<Param::CommandSubstAnimation::Key>> = false;
+
+}  // namespace GF

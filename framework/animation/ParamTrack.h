@@ -214,7 +214,11 @@ public:
     // The bound list: empty until a list is bound or the keys are edited.
     const GF::THolder<KeyListRef>& GetKeys() const { return m_keys; }
     // The keys played (none without a list).
-    const KeyList& GetKeyList() const { return m_keys ? m_keys->Get() : EmptyKeys(); }
+    const KeyList& GetKeyList() const
+    {
+        // Read through the const accessor: reading is no edit.
+        return m_keys ? static_cast<const KeyListRef&>(*m_keys).Get() : EmptyKeys();
+    }
     // The list to change, made (and bound) on first use. Whoever changes the
     // keys calls RecalcDuration afterwards.
     KeyList& EditKeys()

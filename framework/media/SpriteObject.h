@@ -33,6 +33,7 @@ public:
     void SetObjectData(const THolder<IObjectData>& data) override;
     bool Update(const float& dt) override;
     void ApplyModifier() override;
+    bool StepsEveryFrame() const override { return static_cast<bool>(m_modifier); }
     void Draw() override;
     TRect<int> GetBoundingRect() override;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -216,6 +217,160 @@ TEST_F(DrawableTest, HeldKeysAreNotEvaluatedAgainUntilTheirSpanEndsOrTheirListCh
     Step(100.0f);
     EXPECT_EQ(d.TrackEvaluations(), before);
     EXPECT_NEAR(d.GetTransform().x, 16.0f, 1e-4f);
+}
+
+// A drawable that holds still (held keys, no modifier stepping, nothing
+// substituted) is left alone by its animation; each change below must reach
+// it at the next update all the same.
+TEST_F(DrawableTest, AStillDrawableIsLeftAloneUntilSomethingChangesIt)
+{
+    // What a case changes, made after the drawable has settled.
+    struct Parts {
+        CAnimationObject& animation;
+        drawfakes::Drawable& drawable;
+        DrawableData& data;
+        // Data held at 70, made before the drawable settled.
+        DrawableData& other;
+        std::function<void(float)> step;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Parts&)> change;
+        float dt;  // the step of the update after the change
+        float x;   // the drawable's composed x after it
+    };
+    const Case cases[] = {
+        {"the animation moves", [](Parts& p) { p.animation.SetPosition(5.0f, 0.0f); }, 10.0f, 15.0f},
+        {"the clock reaches the next key", [](Parts&) {}, 500.0f, 30.0f},
+        {"the shared list is edited",
+         [](Parts& p) {
+             // Three keys; the time (50) now lies in the second.
+             p.data.offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{5, 0}, PARAM_MODE_HOLD, 20.0f),
+                                     MakeKey<OffsetKey>(TPoint<float>{50, 0}, PARAM_MODE_HOLD, 2000.0f),
+                                     MakeKey<OffsetKey>(TPoint<float>{60, 0}, PARAM_MODE_HOLD, 1000.0f)};
+         },
+         10.0f, 50.0f},
+        {"the drawable is bound anew",
+         [](Parts& p) { p.drawable.SetObjectData(THolder<IObjectData>(static_cast<IObjectData*>(&p.other))); }, 10.0f,
+         70.0f},
+        {"the animation is played again from its start",
+         [](Parts& p) {
+             p.step(500.0f);
+             p.animation.PlayByName("all", 1, false);
+         },
+         10.0f, 10.0f},
+        {"the animation moves while a timer hides it",
+         [](Parts& p) {
+             // Shown again by its own update, which clears the changed bits
+             // of the move without updating the drawable.
+             p.animation.ShowAfter(50.0f, true);
+             p.animation.SetPosition(5.0f, 0.0f);
+             p.step(20.0f);
+             p.step(40.0f);
+         },
+         10.0f, 15.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner = THolder<fakes::AnimationData>(new fakes::AnimationData("owner"));
+        data = THolder<DrawableData>(new DrawableData("sprite"));
+        // Held at 10 until 500, then at 30.
+        data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{10, 0}, PARAM_MODE_HOLD, 500.0f),
+                               MakeKey<OffsetKey>(TPoint<float>{30, 0}, PARAM_MODE_HOLD, 2000.0f)};
+        THolder<DrawableData> other(new DrawableData("other"));
+        other->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{70, 0}, PARAM_MODE_HOLD, 2000.0f)};
+        drawfakes::Drawable& d = Bind(3000.0f);
+        d.stepsEveryFrame = false;
+        ASSERT_TRUE(animation->PlayByName("all", 1, false));
+        for (int i = 0; i < 3; ++i)
+            Step(10.0f);
+        // Settled: an update leaves it alone.
+        const int settled = d.modifierCalls;
+        Step(10.0f);
+        ASSERT_EQ(d.modifierCalls, settled);
+        ASSERT_FLOAT_EQ(d.GetTransform().x, 10.0f);
+
+        Parts parts{*animation, d, *data, *other, [this](float dt) { Step(dt); }};
+        c.change(parts);
+        Step(c.dt);
+        EXPECT_FLOAT_EQ(d.GetTransform().x, c.x);
+        animation->Dispose();
+        animation.Reset();
+    }
+}
+
+TEST_F(DrawableTest, AStillDrawableTakesWhatOnlyTheChangedBitsOrItsAnimationsEndTell)
+{
+    data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{10, 0}, PARAM_MODE_HOLD, 5000.0f)};
+    drawfakes::Drawable& d = Bind(200.0f);
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    // A modifier that steps every frame keeps it updated every frame.
+    for (int i = 0; i < 4; ++i) {
+        const int before = d.modifierCalls;
+        Step(10.0f);
+        EXPECT_EQ(d.modifierCalls, before + 1);
+    }
+    d.stepsEveryFrame = false;
+    Step(10.0f);
+    int updates = d.modifierCalls;
+    Step(10.0f);
+    ASSERT_EQ(d.modifierCalls, updates);
+
+    // An opacity set and set back leaves the same placement, but the
+    // drawable is told the opacity changed (a sprite takes its colour anew).
+    animation->SetAlpha(0.5f);
+    animation->SetAlpha(1.0f);
+    Step(10.0f);
+    EXPECT_EQ(d.modifierCalls, updates + 1);
+    EXPECT_TRUE(d.GetTransform().changed & CPropertiesTransform::ChangedAlpha);
+
+    // Started or stopped from outside, it is updated and follows its clock.
+    Step(10.0f);
+    updates = d.modifierCalls;
+    Step(10.0f);
+    ASSERT_EQ(d.modifierCalls, updates);
+    d.SetPlaying(false);
+    Step(10.0f);
+    EXPECT_EQ(d.modifierCalls, updates + 1);
+    EXPECT_TRUE(d.IsPlaying());
+
+    // The animation's end stops it though its key holds on.
+    for (int i = 0; i < 20 && !animation->IsFinished(); ++i)
+        Step(10.0f);
+    ASSERT_TRUE(animation->IsFinished());
+    Step(10.0f);
+    EXPECT_FALSE(d.IsPlaying());
+}
+
+TEST_F(DrawableTest, AnAnimationUpdatesAChildAddedOrChangedWhileTheOthersHoldStill)
+{
+    data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{10, 0}, PARAM_MODE_HOLD, 5000.0f)};
+    drawfakes::Drawable& d = Bind(3000.0f);
+    d.stepsEveryFrame = false;
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    for (int i = 0; i < 4; ++i)
+        Step(10.0f);
+
+    // A child joining the animation is placed at the next update.
+    THolder<IObjectAnimation> added = data->CreateObjectAnimation();
+    auto* joined = dynamic_cast<drawfakes::Drawable*>(added.Get());
+    ASSERT_NE(joined, nullptr);
+    joined->stepsEveryFrame = false;
+    added->SetAnimation(TAnimationPtr(static_cast<IAnimation*>(animation.Get())));
+    Step(10.0f);
+    EXPECT_FLOAT_EQ(joined->GetTransform().x, 10.0f);
+
+    // An animation substituted into a still drawable plays from then on.
+    for (int i = 0; i < 3; ++i)
+        Step(10.0f);
+    AddSubst("glow");
+    const THolder<IAnimation> glow = d.CreateSubstAnimation("fx", "glow");
+    ASSERT_TRUE(glow);
+    for (int i = 0; i < 3; ++i) {
+        const float before = glow->GetCurrentTime();
+        Step(10.0f);
+        EXPECT_GT(glow->GetCurrentTime(), before);
+    }
 }
 
 TEST_F(DrawableTest, RebindingPlaysTheNewKeysAndClearsTheChangesOfTracksLeftWithout)

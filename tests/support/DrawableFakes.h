@@ -28,11 +28,15 @@ public:
         Transform().x += modifierX;
     }
 
+    // The fake's modifier runs every frame unless a test says it does not.
+    bool StepsEveryFrame() const override { return stepsEveryFrame; }
+
     using CDrawableAbstract::TrackEvaluations;
 
     int draws = 0;
     int modifierCalls = 0;
     float modifierX = 0.0f;
+    bool stepsEveryFrame = true;
 };
 
 class DrawableData : public Eng::TObjectData<IDrawableObjectData> {

@@ -199,6 +199,40 @@ TEST_F(SpriteObjectTest, PreloadingAnAnimationsImagesAsksForEveryPictureItsSprit
     EXPECT_EQ(textures.asked, (std::vector<int>{3, 5, 7}));
 }
 
+TEST_F(SpriteObjectTest, AStillSpriteFollowsItsAnimationsMoveAndFadeAndTakesItsNextPictureOnTime)
+{
+    // Held in place, the first picture until 300 ms: between changes its
+    // animation leaves it alone.
+    const int first = AddImage(64.0f, 32.0f);
+    const int second = AddImage(16.0f, 8.0f);
+    THolder<CSpriteObjectData> data = Data(first);
+    data->m_idResource->Get() = {{first, 0, 300.0f}, {second, 0, 2000.0f}};
+    data->m_offset->Get().push_back({{100.0f, 50.0f}, 0, 3000.0f});
+    TAnimationPtr animation = Play(Describe({THolder<IObjectData>(data)}, 3000.0f));
+    for (int frame = 0; frame < 4; ++frame)
+        animation->Update(20.0f);
+    CSpriteObject* sprite = Player(animation);
+    ASSERT_TRUE(sprite->GetSprite());
+    const TRect<int> still = sprite->GetBoundingRect();
+    EXPECT_EQ(still.right - still.left, 64);
+
+    animation->SetPosition(10.0f, 0.0f);
+    animation->Update(20.0f);
+    animation->Update(20.0f);
+    EXPECT_EQ(sprite->GetBoundingRect().left, still.left + 10);
+
+    animation->SetAlpha(0.5f);
+    animation->Update(20.0f);
+    animation->Update(20.0f);
+    EXPECT_EQ(sprite->GetColor() >> 24, 0x7Fu);
+
+    while (animation->GetCurrentTime() < 320.0f)
+        animation->Update(20.0f);
+    ASSERT_TRUE(sprite->GetSprite());
+    EXPECT_EQ(sprite->GetSprite()->Sprite().GetWidth(), 16.0f);
+    EXPECT_EQ(sprite->GetColor() >> 24, 0x7Fu);
+}
+
 TEST_F(SpriteObjectTest, WithoutAnImageDrawsNothingAndReportsAnEmptyRect)
 {
     TAnimationPtr animation = Run(Data(42));
