@@ -4,6 +4,7 @@
 #include <angelscript/scriptstdstring.h>
 
 #include "framework/core/UnalignedString.h"
+#include "framework/resources/ResourceScriptMethods.h"
 
 using namespace AngelScript;
 
@@ -15,45 +16,9 @@ struct ScriptRecorderAccess {
 
 namespace {
 
-// The reader's script interface, registered exactly as the game registers it
-// (without the final ';', which this library version refuses).
-const std::vector<const char*> kDeclarations = {
-    "void AddFont(string&in)",
-    "void AddEngSpriteInfo(string&in, int, float, float, float, float)",
-    "void AddNamedPart(string&in, int, int, int)",
-    "void AddSoundInfo(string&in)",
-    "void AddSubstAnimation(string&in, string&in)",
-    "void AddTextFile(string&in)",
-    "void AddTextInfo(string&in, int, int, int, int, int)",
-    "void AddTexture(string&in)",
-    "void CreateAnimationData(string&in)",
-    "void CreateClippingObjectData(string&in)",
-    "void CreateModule(string&in)",
-    "void CreateParticleSystem(string&in)",
-    "void CreateSoundObjectData(string&in)",
-    "void CreateSpriteObjectData(string&in)",
-    "void CreateTextSpriteObjectData(string&in)",
-    "void AddActionSound(int, int)",
-    "void AddColor(int, int, int, int, int, int)",
-    "void AddBlendMode(int, int)",
-    "void AddCommandSubstAnimation(string&in, int)",
-    "void AddFlip(int, int)",
-    "void AddHotspot(int, int, int, int)",
-    "void AddSpriteIDResource(int, int)",
-    "void AddTextSpriteIDResource(int, int)",
-    "void AddSndIDResource(int, int)",
-    "void AddLayer(int, int)",
-    "void AddOffset(int, int, int, int)",
-    "void AddOpaque(int, int, int)",
-    "void AddParamSound(int, int, int)",
-    "void AddParticleCommand(int, int)",
-    "void AddParticleID(int, int)",
-    "void AddParticleIDSprite(int, int)",
-    "void AddRotate(float, int, int)",
-    "void AddSkew(int, int, int, int)",
-    "void AddZoom(int, int, int, int)",
-    "void AddParamModifier(int, int, int, float, float, float fPeriodMin, float fPeriodMax)",
-};
+// The reader's script interface, registered exactly as the game registers it.
+const std::vector<const char*> kDeclarations(GF::Eng::kResourceScriptMethods.begin(),
+                                             GF::Eng::kResourceScriptMethods.end());
 
 void RecordCall(asIScriptGeneric* gen)
 {

@@ -27,6 +27,7 @@
 #include "game/kitchen/load/AnimationFrames.h"
 #include "game/kitchen/load/KitchenLevelSource.h"
 #include "platform/ZipReader.h"
+#include "tests/support/EngineLibraries.h"
 
 namespace {
 
@@ -465,16 +466,10 @@ TEST(KitchenLevelSourceBadInputTest, MissingOrCutPacksAreRefused)
 // engine: none of its shared libraries may be in its memory.
 TEST(KitchenLevelSourceLinkTest, NoSdlOrGlLibraryIsLoaded)
 {
-    std::ifstream maps("/proc/self/maps");
-    ASSERT_TRUE(maps) << "/proc/self/maps";
-    std::string line;
-    int lines = 0;
-    while (std::getline(maps, line)) {
-        ++lines;
-        for (const char* library : {"libSDL2", "libGL.", "libGLX", "libEGL", "libOpenGL"})
-            EXPECT_EQ(line.find(library), std::string::npos) << line;
-    }
-    EXPECT_GT(lines, 0);
+    bool mapsRead = false;
+    for (const std::string& line : EngineLibrariesLoaded(mapsRead))
+        ADD_FAILURE() << "an engine library is loaded: " << line;
+    EXPECT_TRUE(mapsRead) << "/proc/self/maps";
 }
 
 }  // namespace

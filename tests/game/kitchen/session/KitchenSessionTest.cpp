@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/kitchen/session/KitchenSession.h"
+#include "tests/support/EngineLibraries.h"
 
 namespace {
 
@@ -442,16 +443,10 @@ TEST(KitchenSessionTest, TheTimingsAreTheGamesUnlessGiven)
 // library: none of the engine's shared libraries may be in its memory.
 TEST(KitchenSessionLinkTest, NoSdlOrGlLibraryIsLoaded)
 {
-    std::ifstream maps("/proc/self/maps");
-    ASSERT_TRUE(maps) << "/proc/self/maps";
-    std::string line;
-    int lines = 0;
-    while (std::getline(maps, line)) {
-        ++lines;
-        for (const char* library : {"libSDL2", "libGL.", "libGLX", "libEGL", "libOpenGL"})
-            EXPECT_EQ(line.find(library), std::string::npos) << line;
-    }
-    EXPECT_GT(lines, 0);
+    bool mapsRead = false;
+    for (const std::string& line : EngineLibrariesLoaded(mapsRead))
+        ADD_FAILURE() << "an engine library is loaded: " << line;
+    EXPECT_TRUE(mapsRead) << "/proc/self/maps";
 }
 
 }  // namespace
