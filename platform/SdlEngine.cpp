@@ -23,8 +23,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 extern char** environ;
 
@@ -141,18 +139,9 @@ bool SdlEngine::System_Initiate()
     else
         Random_Seed(static_cast<int>(SDL_GetPerformanceCounter()));
 
-    // The sound device opens on a thread of its own while the window and
-    // its GL context are made: a sound server's answer or a driver's start
-    // then costs the start-up nothing. It is open before this returns.
-    std::thread soundOpening;
-    bool soundOpened = false;
-    auto fail = [this, &soundOpening](const std::string& what) {
+    auto fail = [this](const std::string& what) {
         error_ = what;
         LogLine("System_Initiate: %s", what.c_str());
-        if (soundOpening.joinable()) {
-            soundOpening.join();
-            audio_.Close();
-        }
         renderer_.Shutdown();
         if (glContext_)
             SDL_GL_DeleteContext(glContext_);
@@ -176,15 +165,6 @@ bool SdlEngine::System_Initiate()
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         return fail(std::string("can't start the video system: ") + SDL_GetError());
     videoStarted_ = true;
-    try {
-        soundOpening = std::thread([this, &soundOpened] {
-            soundOpened = audio_.Open();
-            // SDL's data for this thread (its error text) goes with it.
-            SDL_TLSCleanup();
-        });
-    } catch (const std::system_error&) {
-        soundOpened = audio_.Open();  // no thread to spare: opened here
-    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -216,9 +196,9 @@ bool SdlEngine::System_Initiate()
     if (!renderer_.Init(window_, glContext_, screenWidth_, screenHeight_, true, &glError))
         return fail("can't set up rendering: " + glError);
 
-    if (soundOpening.joinable())
-        soundOpening.join();
-    if (!soundOpened)
+    // The sound device opens on this thread: SDL starts its subsystems from
+    // one thread only, so it does not open beside the window's making.
+    if (!audio_.Open())
         LogLine("Sound is off");
     // A fixed frame time runs the frames as fast as the machine goes: the
     // sound channels then keep the frames' clock, so that nothing the game
