@@ -76,7 +76,7 @@ void engSprite::Render(float x, float y)
     Draw();
 }
 
-void engSprite::Corners(float x, float y, float rot, float hscale, float vscale, float out[4][2]) const
+void engSprite::Corners(float x, float y, float rot, float hscale, float vscale, Turn& turn, float out[4][2]) const
 {
     const float left = -m_hotX * hscale;
     const float top = -m_hotY * vscale;
@@ -84,8 +84,15 @@ void engSprite::Corners(float x, float y, float rot, float hscale, float vscale,
     const float bottom = (m_height - m_hotY) * vscale;
     const float local[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
     if (rot != 0.0f) {
-        const float c = CosF(rot);
-        const float s = SinF(rot);
+        // A turn of 0 is never kept (the branch below takes it), so a new
+        // Turn computes on its first use; a NaN angle computes every time.
+        if (!(turn.rot == rot)) {
+            turn.rot = rot;
+            turn.c = CosF(rot);
+            turn.s = SinF(rot);
+        }
+        const float c = turn.c;
+        const float s = turn.s;
         for (int i = 0; i < 4; ++i) {
             const float a = local[i][0];
             const float b = local[i][1];
@@ -102,10 +109,16 @@ void engSprite::Corners(float x, float y, float rot, float hscale, float vscale,
 
 void engSprite::RenderEx(float x, float y, float rot, float hscale, float vscale)
 {
+    Turn turn;
+    RenderEx(x, y, rot, hscale, vscale, turn);
+}
+
+void engSprite::RenderEx(float x, float y, float rot, float hscale, float vscale, Turn& turn)
+{
     if (vscale == 0.0f)
         vscale = hscale;
     float corners[4][2];
-    Corners(x, y, rot, hscale, vscale, corners);
+    Corners(x, y, rot, hscale, vscale, turn, corners);
     for (int i = 0; i < 4; ++i) {
         m_quad.v[i].x = corners[i][0];
         m_quad.v[i].y = corners[i][1];
@@ -118,7 +131,8 @@ bool engSprite::PlaceEx(float x, float y, float rot, float hscale, float vscale,
     if (vscale == 0.0f)
         vscale = hscale;
     float corners[4][2];
-    Corners(x, y, rot, hscale, vscale, corners);
+    Turn turn;
+    Corners(x, y, rot, hscale, vscale, turn, corners);
     out = m_quad;
     for (int i = 0; i < 4; ++i) {
         out.v[i].x = corners[i][0];
@@ -157,7 +171,8 @@ engRect* engSprite::GetBoundingBoxEx(float x, float y, float rot, float hscale, 
                                      engRect* rect) const
 {
     float corners[4][2];
-    Corners(x, y, rot, hscale, vscale, corners);
+    Turn turn;
+    Corners(x, y, rot, hscale, vscale, turn, corners);
     rect->Clear();
     for (const auto& corner : corners)
         rect->Encapsulate(corner[0], corner[1]);

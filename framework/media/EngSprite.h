@@ -14,6 +14,18 @@ public:
     // Turns by rot radians about the hot spot and scales by hscale, vscale
     // (a vscale of 0 means hscale).
     void RenderEx(float x, float y, float rot, float hscale = 1.0f, float vscale = 0.0f);
+    // The cosine and sine of the last angle a sprite was turned by, kept by
+    // whoever turns it: a drawable that holds its angle from frame to frame
+    // computes them once, not per frame. The values are those RenderEx
+    // computes, so the quad is the same.
+    struct Turn {
+        float rot = 0.0f;
+        float c = 1.0f;
+        float s = 0.0f;
+    };
+    // RenderEx with the cosine and sine taken from `turn` while `rot` is
+    // the angle it holds them for (else computed and kept there).
+    void RenderEx(float x, float y, float rot, float hscale, float vscale, Turn& turn);
     // The quad RenderEx would draw, into `out`, without drawing it; false
     // when the sprite has no engine to draw with (RenderEx draws nothing).
     bool PlaceEx(float x, float y, float rot, float hscale, float vscale, EngineQuad& out) const;
@@ -58,7 +70,7 @@ public:
     IEngine* Engine() const { return m_engine.Get(); }
 
 private:
-    void Corners(float x, float y, float rot, float hscale, float vscale, float out[4][2]) const;
+    void Corners(float x, float y, float rot, float hscale, float vscale, Turn& turn, float out[4][2]) const;
     void SetTexCoords();
     void Draw();
 

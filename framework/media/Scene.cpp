@@ -218,10 +218,27 @@ int CScene::GetDrawableCount() const
     return m_drawables.Count();
 }
 
+namespace {
+
+// Releases the holders one by one, each once it is off the list: a release
+// may call back into the scene, even retire more.
+template <class Ptr>
+void ReleaseRetired(std::vector<Ptr>& retired)
+{
+    while (!retired.empty()) {
+        const Ptr held = std::move(retired.back());
+        retired.pop_back();
+    }
+}
+
+}  // namespace
+
 void CScene::SweepRemoved()
 {
     m_animations.Sweep();
     m_drawables.Sweep();
+    ReleaseRetired(m_retiredAnimations);
+    ReleaseRetired(m_retiredDrawables);
 }
 
 void CScene::RegisterAnimation(const TAnimationPtr& animation)
@@ -242,13 +259,18 @@ namespace {
 
 // Takes every entry of `key` out of its list. Each entry is released only
 // once the list no longer names it, as its release may call back into the
-// scene. Outside a walk the emptied places are swept once they are as many
-// as the live ones, so that removing one by one stays linear.
-template <class List>
-void RemoveEntries(List& list, typename List::Key key, bool walking)
+// scene; during a walk it is kept in `retired` until the walk ends, so that
+// the walk may call an entry without holding it (an entry that removes
+// itself lives on through its call). Outside a walk the emptied places are
+// swept once they are as many as the live ones, so that removing one by one
+// stays linear.
+template <class List, class Ptr>
+void RemoveEntries(List& list, typename List::Key key, bool walking, std::vector<Ptr>& retired)
 {
     for (uint32_t slot = list.Find(key); slot != List::kNone; slot = list.Find(key)) {
-        const auto held = list.Take(slot);
+        Ptr held = list.Take(slot);
+        if (walking)
+            retired.push_back(std::move(held));
     }
     if (!walking && list.HasEmptied() && list.Places() > 2 * static_cast<size_t>(list.Count()))
         list.Sweep();
@@ -259,13 +281,13 @@ void RemoveEntries(List& list, typename List::Key key, bool walking)
 void CScene::RemoveAnimation(const THolder<IAnimation>& animation)
 {
     if (animation)
-        RemoveEntries(m_animations, animation.Get(), m_walking > 0);
+        RemoveEntries(m_animations, animation.Get(), m_walking > 0, m_retiredAnimations);
 }
 
 void CScene::RemoveDrawable(const THolder<IDrawable>& drawable)
 {
     if (drawable)
-        RemoveEntries(m_drawables, drawable.Get(), m_walking > 0);
+        RemoveEntries(m_drawables, drawable.Get(), m_walking > 0, m_retiredDrawables);
 }
 
 TAnimationPtr CScene::CreateAnimationObject(const std::string& name)
@@ -309,13 +331,12 @@ void CScene::Render()
 {
     if (m_renderEnabled) {
         WalkGuard walk(*this);
-        // Drawables registered during the walk are drawn at its end.
+        // Drawables registered during the walk are drawn at its end. The
+        // list keeps each alive through its call (a removed one is retired
+        // until the walk ends), so none is held here.
         for (size_t place = 0; place < m_drawables.Places(); ++place) {
-            IDrawable* entry = m_drawables.Slot(m_drawables.SlotAt(place)).Get();
-            if (!entry)
-                continue;
-            const THolder<IDrawable> drawable(entry);
-            drawable->Draw();
+            if (IDrawable* drawable = m_drawables.Slot(m_drawables.SlotAt(place)).Get())
+                drawable->Draw();
         }
     }
     // A clipping area drawn last must not clip whatever is drawn next.
@@ -391,12 +412,10 @@ bool CScene::Update(const float& dt)
         CParticleList::Instance().Update(dt);
         {
             WalkGuard walk(*this);
+            // Kept alive by the list, as the drawables in Render.
             for (size_t place = 0; place < m_animations.Places(); ++place) {
-                IAnimation* entry = m_animations.Slot(m_animations.SlotAt(place)).Get();
-                if (!entry)
-                    continue;
-                const THolder<IAnimation> animation(entry);
-                animation->Update(dt);
+                if (IAnimation* animation = m_animations.Slot(m_animations.SlotAt(place)).Get())
+                    animation->Update(dt);
             }
         }
         {

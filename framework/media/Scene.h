@@ -190,6 +190,10 @@ private:
     bool m_sortNeeded = true;
     TEntryList<DrawablePtr> m_drawables;
     TEntryList<TAnimationPtr> m_animations;
+    // Entries removed during a walk, released when the outermost walk ends
+    // (their memory is kept for the next).
+    std::vector<DrawablePtr> m_retiredDrawables;
+    std::vector<TAnimationPtr> m_retiredAnimations;
     // Layers and places of the drawables while they are sorted, and the
     // order before the sort, kept to spare allocations per sort.
     std::vector<std::pair<int, uint32_t>> m_sortScratch;

@@ -119,7 +119,7 @@ void CSpriteObject::ApplyHotspot()
 void CSpriteObject::Draw()
 {
     if (m_sprite)
-        m_sprite->Sprite().RenderEx(m_x, m_y, m_transform.angle, m_transform.scaleX, m_transform.scaleY);
+        m_sprite->Sprite().RenderEx(m_x, m_y, m_transform.angle, m_transform.scaleX, m_transform.scaleY, m_turn);
 }
 
 TRect<int> CSpriteObject::GetBoundingRect()

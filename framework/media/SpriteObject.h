@@ -58,6 +58,8 @@ private:
     TRect<int> m_boundingRect;
     float m_x = 0.0f;
     float m_y = 0.0f;
+    // The cosine and sine of the angle last drawn at.
+    engSprite::Turn m_turn;
     THolder<IParamModifier> m_modifier;
 };
 

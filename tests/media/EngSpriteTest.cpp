@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <numbers>
 
@@ -100,6 +103,28 @@ TEST_F(EngSpriteTest, RenderExScalesAndTurnsAboutTheHotSpot)
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(Corner(i).first, expected[i].first, 1e-4) << i;
         EXPECT_NEAR(Corner(i).second, expected[i].second, 1e-4) << i;
+    }
+}
+
+TEST_F(EngSpriteTest, AKeptTurnDrawsEachNewAngleAsAFreshOneDoes)
+{
+    engSprite sprite(0, 0, 0, 40, 20);
+    sprite.SetHotSpot(10, 5);
+    engSprite::Turn turn;
+    // Held, changed, back to none and turned again, to an angle held before,
+    // negative, and not a number (never equal to itself).
+    const float angles[] = {0.5f, 0.5f, 1.25f, 0.0f, -0.0f, 1.25f, 0.5f, -2.0f, std::nanf(""), 3.0f};
+    for (const float angle : angles) {
+        SCOPED_TRACE(angle);
+        Draw([&] { sprite.RenderEx(100, 100, angle, 1.5f, 2.0f, turn); });
+        const EngineQuad kept = engine.Quads().back();
+        Draw([&] { sprite.RenderEx(100, 100, angle, 1.5f, 2.0f); });
+        const EngineQuad& fresh = engine.Quads().back();
+        for (int i = 0; i < 4; ++i) {
+            // Bit for bit: NaN corners compare as their bits.
+            EXPECT_EQ(std::bit_cast<uint32_t>(kept.v[i].x), std::bit_cast<uint32_t>(fresh.v[i].x)) << i;
+            EXPECT_EQ(std::bit_cast<uint32_t>(kept.v[i].y), std::bit_cast<uint32_t>(fresh.v[i].y)) << i;
+        }
     }
 }
 

@@ -408,6 +408,39 @@ TEST_F(SceneTest, DrawablesRemovedOrAddedWhileRenderingAreSkippedOrDrawnLast)
     EXPECT_EQ(Order(), (std::vector<std::string>{"D", "C"}));
 }
 
+// A drawable that only the scene holds may take itself out of the scene
+// while it is drawn: it lives to the end of its call, the walk goes on to
+// the next, and it is let go once the walk has ended.
+TEST_F(SceneTest, ADrawableHeldOnlyByTheSceneThatRemovesItselfWhileDrawnLivesToTheWalksEnd)
+{
+    struct Mortal : LayerDrawable {
+        using LayerDrawable::LayerDrawable;
+        ~Mortal() override { *gone = true; }
+        bool* gone = nullptr;
+    };
+    bool gone = false;
+    bool aliveInItsCall = false;
+    {
+        THolder<Mortal> mortal(new Mortal("M", 1, &drawLog));
+        mortal->gone = &gone;
+        Mortal* self = mortal.Get();
+        self->onDraw = [this, self, &gone, &aliveInItsCall] {
+            scene->RemoveDrawable(THolder<IDrawable>(self));
+            aliveInItsCall = !gone;
+            self->name = "M, removed";
+        };
+        scene->RegisterDrawable(CScene::DrawablePtr(mortal.Get()));
+    }
+    THolder<LayerDrawable> next = AddDrawable("N", 2);
+    scene->Update(16.0f);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"M", "N"}));
+    EXPECT_TRUE(aliveInItsCall);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(scene->GetDrawableCount(), 1);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"N"}));
+}
+
 TEST_F(SceneTest, ResetLetsGoOfLinksButKeepsTheAnimationList)
 {
     Describe("spark", 1001.0f, {3});

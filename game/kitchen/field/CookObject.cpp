@@ -96,6 +96,22 @@ bool CCookObject::HitTest(const GF::TPoint<int>& point) const
     return m_descript->mask->Hit(local.x, local.y);
 }
 
+CCookObject::HitInputs CCookObject::GetHitInputs() const
+{
+    HitInputs inputs;
+    inputs.clickable = IsUsable() && IsActive();
+    if (m_animation) {
+        const CPropertiesTransform& t = m_animation->GetTransform();
+        inputs.x = t.x;
+        inputs.y = t.y;
+        inputs.scaleX = t.scaleX;
+        inputs.scaleY = t.scaleY;
+        inputs.sin = t.sin;
+        inputs.cos = t.cos;
+    }
+    return inputs;
+}
+
 void CCookObject::SetActive(bool active)
 {
     const bool wasRestocking = IsRestocking();

@@ -46,6 +46,21 @@ public:
     // inside) and on a solid pixel of the object's mask. An object without a
     // description or mask is never hit (logged once).
     bool HitTest(const GF::TPoint<int>& point) const;
+    // What the field's search for the object under a point reads of the
+    // object besides its rectangle, mask and animation (which stay as they
+    // were made): whether it is usable and active, and where its animation
+    // stands (zeros without one). Equal inputs give the same hits.
+    struct HitInputs {
+        bool clickable = false;
+        float x = 0.0f;
+        float y = 0.0f;
+        float scaleX = 0.0f;
+        float scaleY = 0.0f;
+        float sin = 0.0f;
+        float cos = 0.0f;
+        bool operator==(const HitInputs&) const = default;
+    };
+    HitInputs GetHitInputs() const;
 
     // --- State (the model's entry) ---
 

@@ -1079,7 +1079,7 @@ void CGameField::UseHint()
 
 void CGameField::UpdateHighlight(float dt)
 {
-    m_highlight.Update(FindObjectAt(InputPointer()), dt);
+    m_highlight.Update(ObjectUnderPointer(), dt);
 }
 
 void CGameField::UpdatePlateFog(float dt)
@@ -1203,7 +1203,11 @@ void CGameField::OnHover(const GF::TPoint<float>& point)
         m_hoverShown = false;
         return;
     }
-    const GF::THolder<CCookObject> object = FindObjectAt(point);
+    // The hover test comes at the pointer (asked again each frame while the
+    // level is not ready): the search the highlight keeps answers it.
+    const GF::TPoint<float> pointer = InputPointer();
+    const GF::THolder<CCookObject> object =
+        point.x == pointer.x && point.y == pointer.y ? ObjectUnderPointer() : FindObjectAt(point);
     if (object && object->GetDescript() && !(m_cook && m_cook->HitTest(point))) {
         ShowBalloon(object, object->GetDescript()->displayName);
         return;

@@ -132,13 +132,55 @@ void CGameFieldBase::ServedOrderLeaves(const GF::THolder<CZacaz>& order)
 
 // --- Clicks shared by the fields ---
 
+namespace {
+
+// The pixel a search for the object under a point tests.
+GF::TPoint<int> SearchPixel(const GF::TPoint<float>& point)
+{
+    return {static_cast<int>(point.x), static_cast<int>(point.y)};
+}
+
+bool RectHolds(const GF::TRect<int>& r, const GF::TPoint<int>& p)
+{
+    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+}
+
+}  // namespace
+
 GF::THolder<CCookObject> CGameFieldBase::FindObjectAt(const GF::TPoint<float>& point) const
 {
-    const GF::TPoint<int> p{static_cast<int>(point.x), static_cast<int>(point.y)};
+    const GF::TPoint<int> p = SearchPixel(point);
     for (const GF::THolder<CCookObject>& object : m_kitchenObjects)
         if (object->IsUsable() && object->IsActive() && object->HitTest(p))
             return object;
     return {};
+}
+
+GF::THolder<CCookObject> CGameFieldBase::ObjectUnderPointer()
+{
+    const GF::TPoint<float> point = InputPointer();
+    const GF::TPoint<int> p = SearchPixel(point);
+    PointerHit& hit = m_pointerHit;
+    bool same = hit.valid && hit.at.x == p.x && hit.at.y == p.y && hit.objects == m_kitchenObjects.size();
+    for (size_t i = 0; same && i < hit.candidates.size(); ++i) {
+        const auto& [index, inputs] = hit.candidates[i];
+        same = m_kitchenObjects[index]->GetHitInputs() == inputs;
+    }
+    if (same)
+        return hit.found;
+    // An object whose placed rectangle misses the pixel is never hit
+    // (HitTest), whatever its state: only the others are watched.
+    hit.candidates.clear();
+    for (size_t i = 0; i < m_kitchenObjects.size(); ++i) {
+        const CCookObject& object = *m_kitchenObjects[i];
+        if (RectHolds(object.GetRect(), p))
+            hit.candidates.emplace_back(i, object.GetHitInputs());
+    }
+    hit.found = FindObjectAt(point);
+    hit.at = p;
+    hit.objects = m_kitchenObjects.size();
+    hit.valid = true;
+    return hit.found;
 }
 
 bool CGameFieldBase::QueueRoom(size_t)
@@ -427,6 +469,9 @@ void CGameFieldBase::ReleaseKitchen()
             object->GetAnimation()->Dispose();
     }
     m_kitchenObjects.clear();
+    m_pointerHit.valid = false;
+    m_pointerHit.candidates.clear();
+    m_pointerHit.found.Reset();
     if (m_cook) {
         for (int i = 0; i < CPers::kAnimationCount; ++i)
             if (const GF::TAnimationPtr& animation = m_cook->GetAnimationObject(i))

@@ -198,6 +198,11 @@ public:
     // The first usable, active kitchen object whose hit test takes the
     // point; empty when none.
     GF::THolder<CCookObject> FindObjectAt(const GF::TPoint<float>& point) const;
+    // FindObjectAt at the input's pointer. The answer is kept while the
+    // pointer stays on the same pixel and nothing the search reads of the
+    // objects whose rectangles hold it changes (only they can be hit), so
+    // that a resting pointer is not tested against the kitchen every frame.
+    GF::THolder<CCookObject> ObjectUnderPointer();
     // The cook; empty until a level with a cook is loaded.
     const GF::THolder<CPers>& GetCook() const { return m_cook; }
     // The level's kitchen objects, in the level file's order.
@@ -379,6 +384,17 @@ protected:
     // fields make them).
     GF::THolder<CPers> m_cook;
     std::vector<GF::THolder<CCookObject>> m_kitchenObjects;
+    // ObjectUnderPointer's last search: the pixel, the number of objects,
+    // the objects whose rectangle holds the pixel (by index, with what the
+    // search read of each) and what it found. ReleaseKitchen forgets it.
+    struct PointerHit {
+        bool valid = false;
+        GF::TPoint<int> at;
+        size_t objects = 0;
+        std::vector<std::pair<size_t, CCookObject::HitInputs>> candidates;
+        GF::THolder<CCookObject> found;
+    };
+    PointerHit m_pointerHit;
     GF::THolder<CFieldGeometry> m_geometry{new CFieldGeometry()};
     IFieldInput* m_input = nullptr;
 };

@@ -358,7 +358,7 @@ void CHansvelGameField::AddMoney(int amount)
 
 void CHansvelGameField::UpdateLit(float dt)
 {
-    m_highlight.Update(FindObjectAt(InputPointer()), dt);
+    m_highlight.Update(ObjectUnderPointer(), dt);
 }
 
 // --- Catch game ---

@@ -41,6 +41,9 @@ void WallClock::Setup(const GF::TAnimationPtr& root, const GF::THolder<GF::IScen
     m_timer = kStartTimerMs;
     m_night = false;
     m_clock.Reset();
+    m_hour.Reset();
+    m_minute.Reset();
+    m_second.Reset();
     m_sun.Reset();
     m_dark.Reset();
     if (!m_root)
@@ -48,6 +51,11 @@ void WallClock::Setup(const GF::TAnimationPtr& root, const GF::THolder<GF::IScen
     m_root->PlayByName("_idle", 0, false);
     m_root->Update(0.0f);
     m_clock = FieldParts::Content(m_root, "_clock");
+    // The hands are looked up once: a search by name every frame costs more
+    // than the rest of the clock's frame.
+    m_hour = FieldParts::Content(m_clock, "_hour");
+    m_minute = FieldParts::Content(m_clock, "_min");
+    m_second = FieldParts::Content(m_clock, "_second");
     m_sun = FieldParts::Content(m_root, "_sun");
     FieldParts::Halt(m_sun);
     m_dark = FieldParts::Content(m_root, "_dark");
@@ -78,12 +86,12 @@ void WallClock::Update(float dt, const LocalClockTime& time)
     m_timer += dt;
     if (m_clock) {
         const HandAngles angles = AnglesAt(time);
-        if (const GF::TAnimationPtr hand = FieldParts::Content(m_clock, "_hour"))
-            hand->SetAngle(angles.hour);
-        if (const GF::TAnimationPtr hand = FieldParts::Content(m_clock, "_min"))
-            hand->SetAngle(angles.minute);
-        if (const GF::TAnimationPtr hand = FieldParts::Content(m_clock, "_second"))
-            hand->SetAngle(angles.second);
+        if (m_hour)
+            m_hour->SetAngle(angles.hour);
+        if (m_minute)
+            m_minute->SetAngle(angles.minute);
+        if (m_second)
+            m_second->SetAngle(angles.second);
     }
     if (m_sun && m_timer > kSunPeriodMs) {
         m_sun->PlayByName("all", 1, false);
@@ -117,6 +125,9 @@ void WallClock::PlayHide()
 void WallClock::Clear()
 {
     m_sun.Reset();
+    m_second.Reset();
+    m_minute.Reset();
+    m_hour.Reset();
     m_clock.Reset();
     m_root.Reset();
     m_dark.Reset();

@@ -59,6 +59,11 @@ private:
     GF::TAnimationPtr m_root;
     GF::THolder<GF::IScene> m_scene;
     GF::TAnimationPtr m_clock;
+    // The clock's hands, the contents of its parts "_hour", "_min" and
+    // "_second".
+    GF::TAnimationPtr m_hour;
+    GF::TAnimationPtr m_minute;
+    GF::TAnimationPtr m_second;
     GF::TAnimationPtr m_sun;
     float m_timer = 0.0f;
     bool m_night = false;

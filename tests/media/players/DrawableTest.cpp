@@ -272,6 +272,34 @@ TEST_F(SpriteObjectTest, ModifierTurnsAndMovesTheSpriteEachFrameAfresh)
     EXPECT_FLOAT_EQ(transform.sin, std::sin(0.5f));
 }
 
+TEST_F(SpriteObjectTest, ATurnedSpriteDrawsAtEachNewAngleOfItsAnimation)
+{
+    THolder<CSpriteObjectData> data = Data(AddImage(64.0f, 32.0f));
+    data->m_hotspot->Get().push_back({{5000.0f, 5000.0f}, 0, 1000.0f});
+    data->m_offset->Get().push_back({{100.0f, 50.0f}, 0, 1000.0f});
+    TAnimationPtr animation = Run(data);
+    CSpriteObject* sprite = Player(animation);
+    for (const float angle : {0.75f, 0.75f, -1.5f, 0.0f, 2.0f}) {
+        SCOPED_TRACE(angle);
+        animation->SetAngle(angle);
+        animation->Update(20.0f);
+        engine.ClearRecords();
+        sprite->Draw();
+        ASSERT_EQ(engine.Quads().size(), 1u);
+        const EngineQuad drawn = engine.Quads()[0];
+        // The same sprite turned afresh by the angle the player holds.
+        const CPropertiesTransform& t = sprite->GetTransformRecord();
+        EXPECT_FLOAT_EQ(t.angle, angle);
+        engSprite fresh = sprite->GetSprite()->Sprite();
+        fresh.RenderEx(t.x, t.y, t.angle, t.scaleX, t.scaleY);
+        ASSERT_EQ(engine.Quads().size(), 2u);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(drawn.v[i].x, engine.Quads()[1].v[i].x) << i;
+            EXPECT_EQ(drawn.v[i].y, engine.Quads()[1].v[i].y) << i;
+        }
+    }
+}
+
 // The bytes of a font file whose every printable ASCII character is 8 wide
 // (10 with the layouts' character spacing of 2), with a line height of 20
 // and a lower height of 5; its one page is "Font\<n>\<n>_000".

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "framework/animation/TextSprite.h"
@@ -69,6 +70,51 @@ TEST_F(GameFieldTest, TheFieldReadsTheInputItIsGivenNotTheProcessWideMouse)
     Click(on);
     EXPECT_EQ(order->Rules().GetClaimedSteps(), claimed + 1);
     EXPECT_TRUE(GF::GetKeyset()->TakeState(GF::CKeyset::KEY_LBUTTON)) << "the key set's press is not the field's";
+}
+
+// The object under the resting pointer is searched for again only when the
+// pointer moves or something the search reads of an object under it
+// changes: it follows an object made unusable and usable again, hidden and
+// shown, moved or shrunk to nothing and put back, and a pointer moved off
+// and back, with no frame between the changes.
+TEST_F(GameFieldTest, TheObjectUnderTheRestingPointerFollowsEveryChangeTheSearchReads)
+{
+    StartPlaying();
+    const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
+    ASSERT_TRUE(order);
+    const THolder<CCookObject> object = Object(order->Rules().GetIngredient(0).objectName);
+    ASSERT_TRUE(object);
+    ASSERT_TRUE(object->GetAnimation());
+    ASSERT_TRUE(PlayUntil([&] { return object->IsUsable() && object->IsActive(); }));
+    const TPoint<float> on = PointOn(object);
+    m_input.MoveTo(on.x, on.y);
+    const TAnimationPtr animation = object->GetAnimation();
+    const CPropertiesTransform placed = animation->GetTransform();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool hit;
+    };
+    const Step steps[] = {
+        {"resting", [] {}, true},
+        {"resting still", [] {}, true},
+        {"unusable", [&] { object->SetUsable(false); }, false},
+        {"usable again", [&] { object->SetUsable(true); }, true},
+        {"hidden", [&] { object->SetActive(false); }, false},
+        {"shown", [&] { object->SetActive(true); }, true},
+        {"moved away", [&] { animation->SetPosition(placed.x + 2000.0f, placed.y); }, false},
+        {"moved back", [&] { animation->SetPosition(placed.x, placed.y); }, true},
+        {"shrunk to nothing", [&] { animation->SetScale(0.0f, 0.0f); }, false},
+        {"full size", [&] { animation->SetScale(placed.scaleX, placed.scaleY); }, true},
+        {"pointer off", [&] { m_input.MoveTo(on.x + 2000.0f, on.y); }, false},
+        {"pointer back", [&] { m_input.MoveTo(on.x, on.y); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(m_game->ObjectUnderPointer().Get(), step.hit ? object.Get() : nullptr);
+        EXPECT_EQ(m_game->ObjectUnderPointer().Get(), m_game->FindObjectAt(m_input.Pointer()).Get());
+    }
 }
 
 TEST_F(GameFieldTest, LevelOneNeverShowsMoreThanOneCustomer)

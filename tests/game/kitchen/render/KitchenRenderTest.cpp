@@ -359,9 +359,22 @@ TEST_F(KitchenRenderTest, WallClockTurnsItsHandsAndReplaysTheSun)
     ASSERT_TRUE(clock.GetDark());
     m_field->UpdateClock(0.0f);
     const TAnimationPtr hour(FindContent(clock.GetClock(), "_hour"));
+    const TAnimationPtr minute(FindContent(clock.GetClock(), "_min"));
+    const TAnimationPtr second(FindContent(clock.GetClock(), "_second"));
     ASSERT_TRUE(hour);
+    ASSERT_TRUE(minute);
+    ASSERT_TRUE(second);
     const LocalClockTime now = CurrentLocalTime();
-    EXPECT_NEAR(hour->GetAngle(), WallClock::AnglesAt(now).hour, 0.01f);
+    const WallClock::HandAngles angles = WallClock::AnglesAt(now);
+    EXPECT_NEAR(hour->GetAngle(), angles.hour, 0.01f);
+    EXPECT_NEAR(minute->GetAngle(), angles.minute, 0.01f);
+    // The second hand may have moved on by one second (a 30th of a half turn).
+    EXPECT_NEAR(second->GetAngle(), angles.second, 0.11f);
+    // Each later frame turns them on.
+    m_field->UpdateClock(1.0f);
+    const WallClock::HandAngles later = WallClock::AnglesAt(CurrentLocalTime());
+    EXPECT_NEAR(minute->GetAngle(), later.minute, 0.01f);
+    EXPECT_NEAR(second->GetAngle(), later.second, 0.11f);
     // The first replay comes 15 s after set-up.
     m_field->UpdateClock(14990.0f);
     EXPECT_TRUE(clock.GetSun()->IsFinished());
