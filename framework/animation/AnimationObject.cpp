@@ -160,6 +160,17 @@ bool CAnimationObject::DrawablesStandStill() const
     return std::memcmp(&now, &q.placement, sizeof(Placement)) == 0;
 }
 
+bool CAnimationObject::MaySkipQuietChildren(const QuietWalk& walk) const
+{
+    const QuietWalk& last = m_walked;
+    if (!m_childWindowsValid || m_childWindows.size() != m_drawables.size() || m_absolute.changed != 0)
+        return false;
+    if (walk.finished != last.finished || walk.edits != last.edits)
+        return false;
+    // Bit for bit, as DrawablesStandStill.
+    return std::memcmp(&walk.placement, &last.placement, sizeof(Placement)) == 0;
+}
+
 void CAnimationObject::WalkDrawables(const float& dt)
 {
     // What the drawables read while they update, noted before: a change made
@@ -172,23 +183,63 @@ void CAnimationObject::WalkDrawables(const float& dt)
     walk.until = std::numeric_limits<float>::infinity();
     const uint32_t listChanges = m_childListChanges;
     m_quiet.valid = false;
+    // Only the outermost walk reads and writes the drawables' windows; a
+    // walk inside it (a child updating this animation again) spoils them.
+    const uint32_t walkNumber = ++m_drawableWalks;
+    const bool outermost = m_childWalks == 1;
+    bool skipQuiet = outermost && MaySkipQuietChildren(walk);
+    const float time = m_currentTime;
+    m_childWindowsValid = outermost;
     bool quiet = true;
+    bool anyQuiet = false;
     for (size_t i = 0; i < m_drawables.size(); ++i) {
+        // Nothing since the walk began may have changed what the drawables
+        // read: a drawable's update may change another's lists or this
+        // animation.
+        skipQuiet = skipQuiet && m_childWindowsValid && listChanges == m_childListChanges &&
+                    walkNumber == m_drawableWalks && CEditCount::Current() == walk.edits &&
+                    m_finished == walk.finished && m_currentTime == time;
+        if (skipQuiet) {
+            const ChildWindow& window = m_childWindows[i];
+            if (window.quiet && time >= window.from && time < window.until) {
+                // Its update would take the same values again.
+                walk.from = std::max(walk.from, window.from);
+                walk.until = std::min(walk.until, window.until);
+                continue;
+            }
+        }
         // Kept alive by the list or, taken out during its update, by
         // m_retired until the walk ends.
         IObjectAnimation* child = m_drawables[i].Get();
         child->Update(dt);
         float from = 0.0f;
         float until = 0.0f;
-        if (quiet && child->QuietWindow(from, until)) {
+        const bool childQuiet = child->QuietWindow(from, until);
+        anyQuiet = anyQuiet || childQuiet;
+        if (outermost && i < m_childWindows.size())
+            m_childWindows[i] = {childQuiet, from, until};
+        if (quiet && childQuiet) {
             walk.from = std::max(walk.from, from);
             walk.until = std::min(walk.until, until);
         } else {
             quiet = false;
         }
     }
-    walk.valid = quiet && listChanges == m_childListChanges && walk.from < walk.until;
+    const bool listKept = listChanges == m_childListChanges;
+    walk.valid = quiet && listKept && walk.from < walk.until;
     m_quiet = walk;
+    if (outermost) {
+        m_walked = walk;
+        m_childWindowsValid = m_childWindowsValid && listKept && walkNumber == m_drawableWalks &&
+                              m_childWindows.size() == m_drawables.size();
+        // The windows are kept only by an animation whose drawables are
+        // partly quiet, from the walk after the one that found it so (most
+        // animations are all quiet or all busy, and allocate nothing).
+        if (!quiet && anyQuiet && m_childWindows.size() != m_drawables.size()) {
+            m_childWindows.assign(m_drawables.size(), ChildWindow{});
+            m_childWindowsValid = false;
+        }
+    }
 }
 
 void CAnimationObject::UpdateChildren(const float& dt, bool withSounds)

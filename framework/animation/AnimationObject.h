@@ -113,7 +113,11 @@ public:
     void SetChildrenVisible(bool visible) override;
     void PauseSounds() override;
     bool Update(const float& dt) override;
-    void ChildChanged() override { m_quiet.valid = false; }
+    void ChildChanged() override
+    {
+        m_quiet.valid = false;
+        m_childWindowsValid = false;
+    }
 
     // The local placement (authoritative while a container is set).
     const CPropertiesTransform& GetLocalTransform() const { return m_local; }
@@ -137,13 +141,16 @@ private:
     // Whether updating the drawables now would change none of them (see
     // m_quiet).
     bool DrawablesStandStill() const;
-    // Updates every drawable and notes whether they all hold still.
+    // Updates every drawable, but those quiet at the last walk whose
+    // window holds (see m_childWindows), and notes whether they all hold
+    // still.
     void WalkDrawables(const float& dt);
     // The list of drawables changed: the next update walks it.
     void NoteChildListChanged()
     {
         ++m_childListChanges;
         m_quiet.valid = false;
+        m_childWindowsValid = false;
     }
     // Keeps a child taken out of the lists until the children's walk ends
     // (drops it at once outside a walk).
@@ -176,6 +183,26 @@ private:
         Placement placement{};
     };
     QuietWalk m_quiet;
+    // What the last walk found of each drawable, by its place in
+    // m_drawables: whether it was quiet and its window. While the walk's
+    // edit count, placement and finished state stand (m_walked), the next
+    // walk leaves a quiet drawable alone while the clock is inside its
+    // window, as m_quiet does for the whole list when every drawable is
+    // quiet; the others are updated. Valid only after an outermost walk
+    // that no change of a child or of the list (nor a walk inside it) came
+    // through.
+    struct ChildWindow {
+        bool quiet = false;
+        float from = 0.0f;
+        float until = 0.0f;
+    };
+    std::vector<ChildWindow, TSmallBlockAllocator<ChildWindow>> m_childWindows;
+    QuietWalk m_walked;
+    bool m_childWindowsValid = false;
+    uint32_t m_drawableWalks = 0;
+    // Whether the drawables' windows of the last walk hold for a walk that
+    // noted `walk` before it began.
+    bool MaySkipQuietChildren(const QuietWalk& walk) const;
     THolder<IAnimationData> m_objectData;
     CPropertiesTransform m_absolute;
     CPropertiesTransform m_local;

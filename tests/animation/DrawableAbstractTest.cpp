@@ -21,10 +21,13 @@ class DrawableTest : public RecordingEngineTest {
 protected:
     // Binds the owner description (part "all" 0..1999 unless given) with the
     // drawable data as its only part and returns the drawable made from it.
-    drawfakes::Drawable& Bind(float end = 2000.0f)
+    // With `beside`, a second part follows it.
+    drawfakes::Drawable& Bind(float end = 2000.0f, DrawableData* beside = nullptr)
     {
         owner->AddPart("all", 0.0f, end, 1);
         owner->objects.emplace_back(static_cast<IObjectData*>(data.Get()));
+        if (beside)
+            owner->objects.emplace_back(static_cast<IObjectData*>(beside));
         animation = CreateAnimationObject(THolder<IAnimationData>(owner.Get()));
         drawable = dynamic_cast<drawfakes::Drawable*>(animation->ChildByIndex(0).Get());
         EXPECT_NE(drawable, nullptr);
@@ -270,33 +273,46 @@ TEST_F(DrawableTest, AStillDrawableIsLeftAloneUntilSomethingChangesIt)
          },
          10.0f, 15.0f},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        owner = THolder<fakes::AnimationData>(new fakes::AnimationData("owner"));
-        data = THolder<DrawableData>(new DrawableData("sprite"));
-        // Held at 10 until 500, then at 30.
-        data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{10, 0}, PARAM_MODE_HOLD, 500.0f),
-                               MakeKey<OffsetKey>(TPoint<float>{30, 0}, PARAM_MODE_HOLD, 2000.0f)};
-        THolder<DrawableData> other(new DrawableData("other"));
-        other->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{70, 0}, PARAM_MODE_HOLD, 2000.0f)};
-        drawfakes::Drawable& d = Bind(3000.0f);
-        d.stepsEveryFrame = false;
-        ASSERT_TRUE(animation->PlayByName("all", 1, false));
-        for (int i = 0; i < 3; ++i)
+    // Alone, the whole animation leaves its drawables alone; beside a
+    // drawable that steps every frame (so the animation walks its list every
+    // frame) the still one is passed over by itself.
+    for (const bool besideABusyOne : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(besideABusyOne ? "beside a busy drawable" : "alone");
+            owner = THolder<fakes::AnimationData>(new fakes::AnimationData("owner"));
+            data = THolder<DrawableData>(new DrawableData("sprite"));
+            // Held at 10 until 500, then at 30.
+            data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{10, 0}, PARAM_MODE_HOLD, 500.0f),
+                                   MakeKey<OffsetKey>(TPoint<float>{30, 0}, PARAM_MODE_HOLD, 2000.0f)};
+            THolder<DrawableData> other(new DrawableData("other"));
+            other->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{70, 0}, PARAM_MODE_HOLD, 2000.0f)};
+            THolder<DrawableData> busyData(new DrawableData("busy"));
+            drawfakes::Drawable& d = Bind(3000.0f, besideABusyOne ? busyData.Get() : nullptr);
+            d.stepsEveryFrame = false;
+            drawfakes::Drawable* busy =
+                besideABusyOne ? dynamic_cast<drawfakes::Drawable*>(animation->ChildByIndex(1).Get()) : nullptr;
+            ASSERT_EQ(busy != nullptr, besideABusyOne);
+            ASSERT_TRUE(animation->PlayByName("all", 1, false));
+            for (int i = 0; i < 3; ++i)
+                Step(10.0f);
+            // Settled: an update leaves it alone, and updates the busy one.
+            const int settled = d.modifierCalls;
+            const int busyCalls = busy ? busy->modifierCalls : 0;
             Step(10.0f);
-        // Settled: an update leaves it alone.
-        const int settled = d.modifierCalls;
-        Step(10.0f);
-        ASSERT_EQ(d.modifierCalls, settled);
-        ASSERT_FLOAT_EQ(d.GetTransform().x, 10.0f);
+            ASSERT_EQ(d.modifierCalls, settled);
+            if (busy) {
+                ASSERT_EQ(busy->modifierCalls, busyCalls + 1);
+            }
+            ASSERT_FLOAT_EQ(d.GetTransform().x, 10.0f);
 
-        Parts parts{*animation, d, *data, *other, [this](float dt) { Step(dt); }};
-        c.change(parts);
-        Step(c.dt);
-        EXPECT_FLOAT_EQ(d.GetTransform().x, c.x);
-        animation->Dispose();
-        animation.Reset();
-    }
+            Parts parts{*animation, d, *data, *other, [this](float dt) { Step(dt); }};
+            c.change(parts);
+            Step(c.dt);
+            EXPECT_FLOAT_EQ(d.GetTransform().x, c.x);
+            animation->Dispose();
+            animation.Reset();
+        }
 }
 
 TEST_F(DrawableTest, AStillDrawableTakesWhatOnlyTheChangedBitsOrItsAnimationsEndTell)
