@@ -73,14 +73,24 @@
     X(PFNGLUNIFORM4FPROC, Uniform4f, glUniform4f)                       \
     X(PFNGLFENCESYNCPROC, FenceSync, glFenceSync)                       \
     X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync, glClientWaitSync)        \
-    X(PFNGLDELETESYNCPROC, DeleteSync, glDeleteSync)
+    X(PFNGLDELETESYNCPROC, DeleteSync, glDeleteSync)                    \
+    X(PFNGLGETSTRINGIPROC, GetStringi, glGetStringi)
+
+// Entry points used when the GL has them (null otherwise).
+#define PPP_GL_OPTIONAL_FUNCTIONS(X) X(PFNGLBUFFERSTORAGEPROC, BufferStorage, glBufferStorage)
 
 struct GlFunctions {
 #define PPP_GL_MEMBER(type, name, symbol) type name = nullptr;
     PPP_GL_FUNCTIONS(PPP_GL_MEMBER)
+    PPP_GL_OPTIONAL_FUNCTIONS(PPP_GL_MEMBER)
 #undef PPP_GL_MEMBER
 
     // Loads every entry point from the current context. On failure names the
-    // first missing function in *missing and returns false.
+    // first missing function in *missing and returns false. The optional
+    // ones are looked up too; a caller asks the GL whether it has them
+    // (HasExtension) before use.
     bool Load(const char** missing);
+    // True when the current context is of at least the given version or
+    // names the extension.
+    bool HasExtension(int major, int minor, const char* extension) const;
 };

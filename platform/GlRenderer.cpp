@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -350,45 +351,25 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
         i[4] = static_cast<uint16_t>(base + 2);
         i[5] = static_cast<uint16_t>(base + 3);
     }
+    // Filled through the array target: no vertex array is bound yet to hold
+    // an element buffer binding (each quad stream's binds it).
     gl_.GenBuffers(1, &quadIbo_);
-    // Each stream's buffers, each with its vertex array.
-    for (Stream* stream : {&quadStream_, &pointStream_}) {
-        const bool quads = stream == &quadStream_;
-        for (size_t b = 0; b < kStreamBuffers; ++b) {
-            gl_.GenVertexArrays(1, &stream->arrays[b]);
-            gl_.BindVertexArray(stream->arrays[b]);
-            gl_.GenBuffers(1, &stream->buffers[b]);
-            gl_.BindBuffer(GL_ARRAY_BUFFER, stream->buffers[b]);
-            gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream->ring.Capacity()), nullptr,
-                           GL_STREAM_DRAW);
-            for (GLuint attribute = 0; attribute < 3; ++attribute)
-                gl_.EnableVertexAttribArray(attribute);
-            if (quads) {
-                gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EngineVertex),
-                                        reinterpret_cast<void*>(offsetof(EngineVertex, x)));
-                gl_.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EngineVertex),
-                                        reinterpret_cast<void*>(offsetof(EngineVertex, col)));
-                gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EngineVertex),
-                                        reinterpret_cast<void*>(offsetof(EngineVertex, tx)));
-                gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-                if (b == 0)
-                    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                                   static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
-                                   GL_STATIC_DRAW);
-            } else {
-                gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(EnginePointVertex),
-                                        reinterpret_cast<void*>(offsetof(EnginePointVertex, x)));
-                gl_.VertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(EnginePointVertex),
-                                        reinterpret_cast<void*>(offsetof(EnginePointVertex, size)));
-                gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EnginePointVertex),
-                                        reinterpret_cast<void*>(offsetof(EnginePointVertex, col)));
-            }
-        }
-        stream->ring.Restart();
-        stream->current = 0;
-        stream->begun = false;
-        stream->memory = nullptr;
-        stream->mapped = false;
+    gl_.BindBuffer(GL_ARRAY_BUFFER, quadIbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                   GL_STATIC_DRAW);
+    // Buffers mapped for good where the GL can, else mapped batch by batch.
+    bool persistent = allowPersistent_ && gl_.BufferStorage && gl_.HasExtension(4, 4, "GL_ARB_buffer_storage");
+    if (persistent && !(MakeStream(quadStream_, true) && MakeStream(pointStream_, true))) {
+        LogLine("Vertex buffers cannot stay mapped: each batch maps its own room");
+        DeleteStream(quadStream_);
+        DeleteStream(pointStream_);
+        persistent = false;
+    }
+    if (!persistent && !(MakeStream(quadStream_, false) && MakeStream(pointStream_, false))) {
+        if (error)
+            *error = "OpenGL error making the vertex buffers";
+        Shutdown();
+        return false;
     }
     gl_.BindVertexArray(0);
     writing_ = nullptr;
@@ -428,6 +409,75 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
     // Set-up bound objects of its own; the first draw sets its state.
     state_ = StateCache{};
     return true;
+}
+
+bool GlRenderer::MakeStream(Stream& stream, bool persistent)
+{
+    const bool quads = &stream == &quadStream_;
+    const auto bytes = static_cast<GLsizeiptr>(stream.ring.Capacity());
+    // Written by the client while the GL draws from other parts of it;
+    // written through BufferSubData too, while a benchmark records the quads.
+    const GLbitfield persistentAccess = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+    bool ok = true;
+    for (size_t b = 0; b < kStreamBuffers; ++b) {
+        gl_.GenVertexArrays(1, &stream.arrays[b]);
+        gl_.BindVertexArray(stream.arrays[b]);
+        gl_.GenBuffers(1, &stream.buffers[b]);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, stream.buffers[b]);
+        if (persistent) {
+            gl_.BufferStorage(GL_ARRAY_BUFFER, bytes, nullptr, persistentAccess | GL_DYNAMIC_STORAGE_BIT);
+            stream.persistent[b] =
+                static_cast<uint8_t*>(gl_.MapBufferRange(GL_ARRAY_BUFFER, 0, bytes, persistentAccess));
+            ok = ok && stream.persistent[b] != nullptr;
+        } else {
+            gl_.BufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+        }
+        for (GLuint attribute = 0; attribute < 3; ++attribute)
+            gl_.EnableVertexAttribArray(attribute);
+        if (quads) {
+            gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EngineVertex),
+                                    reinterpret_cast<void*>(offsetof(EngineVertex, x)));
+            gl_.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EngineVertex),
+                                    reinterpret_cast<void*>(offsetof(EngineVertex, col)));
+            gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EngineVertex),
+                                    reinterpret_cast<void*>(offsetof(EngineVertex, tx)));
+            gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+        } else {
+            gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(EnginePointVertex),
+                                    reinterpret_cast<void*>(offsetof(EnginePointVertex, x)));
+            gl_.VertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(EnginePointVertex),
+                                    reinterpret_cast<void*>(offsetof(EnginePointVertex, size)));
+            gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EnginePointVertex),
+                                    reinterpret_cast<void*>(offsetof(EnginePointVertex, col)));
+        }
+    }
+    gl_.BindVertexArray(0);
+    stream.ring.Restart();
+    stream.current = 0;
+    stream.begun = false;
+    stream.memory = nullptr;
+    stream.mapped = stream.staged = false;
+    return ok && gl_.GetError() == GL_NO_ERROR;
+}
+
+void GlRenderer::DeleteStream(Stream& stream)
+{
+    // Deleting a mapped buffer unmaps it.
+    for (size_t b = 0; b < kStreamBuffers; ++b) {
+        if (stream.buffers[b])
+            gl_.DeleteBuffers(1, &stream.buffers[b]);
+        if (stream.arrays[b])
+            gl_.DeleteVertexArrays(1, &stream.arrays[b]);
+        if (stream.fences[b])
+            gl_.DeleteSync(stream.fences[b]);
+        stream.buffers[b] = stream.arrays[b] = 0;
+        stream.fences[b] = nullptr;
+        stream.persistent[b] = nullptr;
+    }
+    stream.memory = nullptr;
+    stream.mapped = stream.staged = false;
+    if (writing_ == &stream)
+        writing_ = nullptr;
 }
 
 GLsync GlRenderer::GlSync::Fence()
@@ -477,8 +527,7 @@ void GlRenderer::Shutdown()
     if (readFbo_)
         gl_.DeleteFramebuffers(1, &readFbo_);
     readFbo_ = 0;
-    cachedHandle_ = 0;
-    cachedTexture_ = nullptr;
+    std::fill(std::begin(textureCache_), std::end(textureCache_), CachedTexture{});
     for (auto& [id, fb] : targets_)
         gl_.DeleteFramebuffers(1, &fb.fbo);
     targets_.clear();
@@ -486,21 +535,8 @@ void GlRenderer::Shutdown()
         gl_.DeleteTextures(1, &white_);
     if (quadIbo_)
         gl_.DeleteBuffers(1, &quadIbo_);
-    // Deleting a mapped buffer unmaps it.
-    for (Stream* stream : {&quadStream_, &pointStream_}) {
-        for (size_t b = 0; b < kStreamBuffers; ++b) {
-            if (stream->buffers[b])
-                gl_.DeleteBuffers(1, &stream->buffers[b]);
-            if (stream->arrays[b])
-                gl_.DeleteVertexArrays(1, &stream->arrays[b]);
-            if (stream->fences[b])
-                gl_.DeleteSync(stream->fences[b]);
-            stream->buffers[b] = stream->arrays[b] = 0;
-            stream->fences[b] = nullptr;
-        }
-        stream->memory = nullptr;
-        stream->mapped = false;
-    }
+    DeleteStream(quadStream_);
+    DeleteStream(pointStream_);
     writing_ = nullptr;
     if (quadProgram_)
         gl_.DeleteProgram(quadProgram_);
@@ -542,19 +578,27 @@ GlRenderer::Texture* GlRenderer::DrawnTexture(EngTexture tex)
 {
     if (tex == 0)
         return nullptr;
-    if (tex != cachedHandle_) {
+    CachedTexture& cached = textureCache_[tex % kTextureCacheSize];
+    if (tex != cached.handle) {
         auto it = textures_.find(tex);
         if (it == textures_.end()) {
             if (reportedUnknown_.insert(tex).second)
                 LogLine("Drawing with unknown texture %u", tex);
             return nullptr;
         }
-        cachedHandle_ = tex;
-        cachedTexture_ = &it->second;
+        // The map's elements stay where they are as it grows.
+        cached = {tex, &it->second};
     }
-    if (!cachedTexture_->defined)
-        Define(*cachedTexture_);
-    return cachedTexture_;
+    if (!cached.texture->defined)
+        Define(*cached.texture);
+    return cached.texture;
+}
+
+void GlRenderer::ForgetCachedTexture(EngTexture tex)
+{
+    CachedTexture& cached = textureCache_[tex % kTextureCacheSize];
+    if (cached.handle == tex)
+        cached = CachedTexture{};
 }
 
 GlRenderer::UvMap GlRenderer::UvMapOf(const Texture& t) const
@@ -1040,14 +1084,26 @@ uint8_t* GlRenderer::OpenStream(Stream& stream, size_t bytes)
             stream.fences[stream.current] = nullptr;
         }
     }
+    stream.offset = room.offset;
+    stream.mapped = stream.staged = false;
+    writing_ = &stream;
+    uint8_t* const staging = &stream == &pointStream_ ? reinterpret_cast<uint8_t*>(points_.data())
+                                                      : reinterpret_cast<uint8_t*>(vertices_.data());
+    if (uint8_t* base = stream.persistent[stream.current]) {
+        // Written where it is drawn from, with no GL call; while the quads
+        // are recorded for a benchmark (which reads them back, and a
+        // mapping for writing is not read) they go through the staging copy.
+        stream.staged = recorded_ != nullptr;
+        stream.memory = stream.staged ? staging : base + room.offset;
+        return stream.memory;
+    }
     BindArrayBuffer(stream.buffers[stream.current]);
     // Nothing drawn from this room is still to be read: no wait. While the
     // quads are recorded for a benchmark they are read back from the room.
     const GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_FLUSH_EXPLICIT_BIT |
                               (recorded_ ? GL_MAP_READ_BIT : GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-    void* mapped = gl_.MapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(room.offset),
-                                      static_cast<GLsizeiptr>(bytes), access);
-    stream.offset = room.offset;
+    void* mapped =
+        gl_.MapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(room.offset), static_cast<GLsizeiptr>(bytes), access);
     stream.mapped = mapped != nullptr;
     if (mapped) {
         stream.memory = static_cast<uint8_t*>(mapped);
@@ -1056,10 +1112,9 @@ uint8_t* GlRenderer::OpenStream(Stream& stream, size_t bytes)
             mapFailed_ = true;
             LogLine("Vertex buffer not mapped (GL error %u): vertices are copied instead", gl_.GetError());
         }
-        stream.memory = &stream == &pointStream_ ? reinterpret_cast<uint8_t*>(points_.data())
-                                                 : reinterpret_cast<uint8_t*>(vertices_.data());
+        stream.staged = true;
+        stream.memory = staging;
     }
-    writing_ = &stream;
     return stream.memory;
 }
 
@@ -1070,18 +1125,19 @@ GLint GlRenderer::CloseStream(size_t bytes)
         return 0;
     writing_ = nullptr;
     stream->drawn = stream->current;
-    BindArrayBuffer(stream->buffers[stream->current]);
     if (stream->mapped) {
+        BindArrayBuffer(stream->buffers[stream->current]);
         if (bytes > 0)
             gl_.FlushMappedBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes));
         if (!gl_.UnmapBuffer(GL_ARRAY_BUFFER))
             stream->ring.Restart();  // the storage was lost: fresh storage next time
-    } else if (bytes > 0) {
+    } else if (stream->staged && bytes > 0) {
+        BindArrayBuffer(stream->buffers[stream->current]);
         gl_.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(stream->offset), static_cast<GLsizeiptr>(bytes),
                           stream->memory);
     }
     stream->memory = nullptr;
-    stream->mapped = false;
+    stream->mapped = stream->staged = false;
     stream->ring.Commit(bytes);
     return static_cast<GLint>(stream->offset / stream->stride);
 }
@@ -1700,10 +1756,7 @@ void GlRenderer::FreeTarget(EngTarget target)
     gl_.DeleteFramebuffers(1, &it->second.fbo);
     EngTexture tex = it->second.texture;
     targets_.erase(it);
-    if (cachedHandle_ == tex) {
-        cachedHandle_ = 0;
-        cachedTexture_ = nullptr;
-    }
+    ForgetCachedTexture(tex);
     if (auto t = textures_.find(tex); t != textures_.end()) {
         ForgetTexture(t->second.id);
         gl_.DeleteTextures(1, &t->second.id);
@@ -1814,10 +1867,7 @@ void GlRenderer::FreeTexture(EngTexture tex)
         ForgetTexture(t->id);
         gl_.DeleteTextures(1, &t->id);
     }
-    if (cachedHandle_ == tex) {
-        cachedHandle_ = 0;
-        cachedTexture_ = nullptr;
-    }
+    ForgetCachedTexture(tex);
     textureBytes_ -= TextureBytes(t->width, t->height);
     textures_.erase(tex);
 }

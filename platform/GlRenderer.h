@@ -30,11 +30,15 @@
 // scissor of neither would cut it (it lies inside both).
 //
 // Each quad's final vertices (its place on an atlas page, its colour mode)
-// are written once, straight into a streamed vertex buffer mapped for the
-// batch without waiting (StreamRing): batches follow one another in the
-// buffer and each is drawn from its offset, so nothing drawn is written
-// over; a full buffer is fenced and the stream goes on in its other buffer,
-// which the GL has long finished with by then.
+// are written once, straight into a streamed vertex buffer (StreamRing):
+// batches follow one another in the buffer and each is drawn from its
+// offset, so nothing drawn is written over; a full buffer is fenced and the
+// stream goes on in its other buffer, which the GL has long finished with
+// by then. Where the GL keeps a buffer mapped while it draws from it
+// (persistent, coherent mappings: GL 4.4 or its buffer-storage extension)
+// each buffer is mapped once, and a batch costs no GL call but its draw;
+// elsewhere each batch's room is mapped without waiting and unmapped
+// before its draw.
 //
 // Small textures share large GL textures, atlas pages, so that art drawn
 // one piece after another draws in one batch: each keeps its own handle and
@@ -84,6 +88,12 @@ public:
 
     // Needs a current GL 3.3 context. screenW x screenH is the virtual screen.
     bool Init(int screenW, int screenH, std::string* error);
+    // Whether the next Init keeps the vertex buffers mapped where the GL
+    // can (the default), or maps each batch's room as a GL without
+    // persistent mappings has it done (for tests of that way).
+    void AllowPersistentBuffers(bool allow) { allowPersistent_ = allow; }
+    // True when the vertex buffers stay mapped (for tests).
+    bool BuffersStayMapped() const { return quadStream_.persistent[0] != nullptr; }
     // Deletes every GL object; all handles become unknown.
     void Shutdown();
     bool IsReady() const { return ready_; }
@@ -295,10 +305,15 @@ private:
         bool begun = false;
         StreamRing ring;
         size_t stride;
-        // The batch's memory while it is written (the mapped room, or the
-        // staging copy when the GL would not map it), and its offset.
+        // Each buffer's storage mapped for good, where the GL has
+        // persistent mappings (null otherwise).
+        uint8_t* persistent[kStreamBuffers] = {};
+        // The batch's memory while it is written (the buffer's persistent
+        // mapping, the room mapped for the batch, or the staging copy when
+        // neither is there), and its offset.
         uint8_t* memory = nullptr;
-        bool mapped = false;
+        bool mapped = false;  // mapped for the batch: unmapped when closed
+        bool staged = false;  // the staging copy: uploaded when closed
         size_t offset = 0;
         Stream(size_t bytes, size_t vertexBytes) : ring(bytes, vertexBytes), stride(vertexBytes) {}
     };
@@ -340,7 +355,7 @@ private:
     // `glTexture`, or -1.
     void SetBatchState(Prim prim, GLuint glTexture, int page, int blend);
     // The texture a quad is drawn with (null for an unknown handle, which
-    // draws white), through a one-entry cache; gives an undefined texture
+    // draws white), through a cache; gives an undefined texture
     // its transparent black.
     Texture* DrawnTexture(EngTexture tex);
     UvMap UvMapOf(const Texture& t) const;
@@ -386,7 +401,11 @@ private:
     // Room for `count` more vertices of the batch in its stream (drawn
     // first when the batch is full).
     EngineVertex* QuadRoom(int count);
-    // Opens the batch's room in a stream, mapped for writing.
+    // Makes a stream's buffers and vertex arrays; with `persistent`, each
+    // buffer's storage is mapped for good (false when the GL refuses it).
+    bool MakeStream(Stream& stream, bool persistent);
+    void DeleteStream(Stream& stream);
+    // Opens the batch's room in a stream for writing.
     uint8_t* OpenStream(Stream& stream, size_t bytes);
     // Ends the writing of the open stream with `bytes` written; the first
     // written vertex's index in the buffer.
@@ -443,9 +462,16 @@ private:
     std::vector<AtlasPage> pages_;
     int pageSide_ = kAtlasPageSide;
     GLuint readFbo_ = 0;  // reads a page's pixels back
-    // The last texture DrawnTexture found.
-    EngTexture cachedHandle_ = 0;
-    Texture* cachedTexture_ = nullptr;
+    // The textures DrawnTexture found last, by handle modulo the cache's
+    // size (handles are given out in turn, so the textures of a frame
+    // rarely share an entry); an entry goes with its texture.
+    struct CachedTexture {
+        EngTexture handle = 0;
+        Texture* texture = nullptr;
+    };
+    static constexpr size_t kTextureCacheSize = 256;
+    CachedTexture textureCache_[kTextureCacheSize] = {};
+    void ForgetCachedTexture(EngTexture tex);
 
     // Scene and batch state.
     bool inScene_ = false;
@@ -468,6 +494,7 @@ private:
     Stream pointStream_{kStreamBatches * kMaxBatchPoints * sizeof(EnginePointVertex), sizeof(EnginePointVertex)};
     Stream* writing_ = nullptr;  // the stream the open batch is written into
     bool mapFailed_ = false;  // said once in the log
+    bool allowPersistent_ = true;
 
     // The clip set last, and the one the batch in progress is drawn with.
     Clip clip_;

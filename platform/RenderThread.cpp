@@ -194,14 +194,19 @@ void RenderThread::Submit(void (*call)(void*), void* context, bool wait)
     CommandList* list = lists_[recording_].Empty() ? nullptr : &lists_[recording_];
     if (!list && !call)
         return;
-    // Waits while the job before is queued or running: one job at a time.
+    // A list handed over without waiting is followed by recording into the
+    // other list: the job before, which may play that one, is done first.
+    // A job waited for goes behind the one before (its list, if any, is not
+    // the one played there).
+    if (list && !wait)
+        jobs_.Drain();
     jobs_.Push(Job{list, call, context});
     if (wait) {
         jobs_.Drain();
         lists_[recording_].Reset();
     } else if (list) {
         // Record into the next list: the job that played it is done, since
-        // the push found the queue empty.
+        // the queue was drained before the push.
         static_assert(kJobsAhead == 1, "a list is reused once its job is done");
         recording_ = (recording_ + 1) % static_cast<int>(std::size(lists_));
         lists_[recording_].Reset();
@@ -606,6 +611,11 @@ uint64_t RenderThread::GlHeldTextureBytes()
 bool RenderThread::OnAtlasPage(EngTexture tex)
 {
     return Call([&](GlRenderer& r) { return r.OnAtlasPage(tex); });
+}
+
+bool RenderThread::BuffersStayMapped()
+{
+    return Call([](GlRenderer& r) { return r.BuffersStayMapped(); });
 }
 
 void RenderThread::RecordQuads(GlRenderer::RecordedQuads* record)

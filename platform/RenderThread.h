@@ -8,10 +8,12 @@
 // caller's thread into a command list; ending a frame of the screen hands
 // the list to the render thread, which plays it on the renderer and swaps
 // the window, while the caller goes on recording the next one. Lists and
-// calls go over through a single-producer/single-consumer queue (SpscQueue)
-// one deep: at most one frame is played while the next is recorded, and
-// handing over a frame first waits for the one before, without a lock when
-// the one before is done already. Every other call (textures, targets, locks,
+// calls go over through a single-producer/single-consumer queue (SpscQueue):
+// at most one frame is played while the next is recorded, and handing over
+// a frame first waits for the one before, without a lock when the one
+// before is done already; a call the caller waits for queues behind a frame
+// still playing, so that the render thread goes on to it without sleeping
+// in between. Every other call (textures, targets, locks,
 // read-backs, counters) first has everything recorded before it played,
 // then runs on the render thread while the caller waits, so that calls
 // take effect in the order they were made: a texture freed after a frame
@@ -62,6 +64,9 @@ public:
     // is set up; without (or when the thread cannot be made) everything
     // runs on the calling thread. screenW x screenH is the virtual screen.
     bool Init(SDL_Window* window, void* context, int screenW, int screenH, bool threaded, std::string* error);
+    // Passed to the renderer before Init (for tests): whether its vertex
+    // buffers may stay mapped.
+    void AllowPersistentBuffers(bool allow) { renderer_.AllowPersistentBuffers(allow); }
     // Deletes the renderer's GL objects and ends the render thread; the
     // context is current on the calling thread again afterwards.
     void Shutdown();
@@ -131,6 +136,7 @@ public:
     int WarmStepsDone();
     size_t FramesInFlight();
     bool OnAtlasPage(EngTexture tex);
+    bool BuffersStayMapped();
     void RecordQuads(GlRenderer::RecordedQuads* record);
 
 private:
@@ -184,9 +190,11 @@ private:
         void* context = nullptr;
         bool quit = false;  // the thread is to end
     };
-    // Jobs handed over and not yet done: one, so that the caller records at
-    // most one frame ahead of the one played.
+    // Lists handed over and not yet played: one, so that the caller records
+    // at most one frame ahead of the one played.
     static constexpr size_t kJobsAhead = 1;
+    // Jobs queued at once: a frame's and a call behind it.
+    static constexpr size_t kQueuedJobs = 2;
 
     // Runs f(renderer) on the renderer's thread after what was recorded,
     // and gives back its result.
@@ -216,7 +224,7 @@ private:
 
     // The thread and its hand-over.
     std::thread thread_;
-    SpscQueue<Job, kJobsAhead> jobs_;
+    SpscQueue<Job, kQueuedJobs> jobs_;
     // The thread's start, told once under the lock.
     std::mutex startMutex_;
     std::condition_variable startDone_;

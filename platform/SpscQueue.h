@@ -10,7 +10,9 @@
 // counter in the kernel (a futex) at once, without the spinning and
 // yielding of std::atomic's wait, which cost the waiting thread more than a
 // frame's hand-over is worth; a side that need not wait makes no system
-// call, and wakes the other only when it sleeps. Depends on Linux's futex.
+// call, and wakes the other only when it sleeps and the counter has reached
+// the value it waits for (a producer draining a queue of two items sleeps
+// through the first pop). Depends on Linux's futex.
 #pragma once
 
 #include <linux/futex.h>
@@ -52,7 +54,7 @@ public:
         const uint32_t tail = m_tail.load(std::memory_order_relaxed);
         for (uint32_t head = m_head.load(std::memory_order_acquire); tail - head >= Capacity;
              head = m_head.load(std::memory_order_acquire))
-            Sleep(m_head, head);
+            Sleep(m_head, m_headWanted, head, static_cast<uint32_t>(tail - Capacity + 1));
         Put(tail, item);
     }
     // Producer: waits until every item pushed has been popped.
@@ -61,7 +63,7 @@ public:
         const uint32_t tail = m_tail.load(std::memory_order_relaxed);
         for (uint32_t head = m_head.load(std::memory_order_acquire); head != tail;
              head = m_head.load(std::memory_order_acquire))
-            Sleep(m_head, head);
+            Sleep(m_head, m_headWanted, head, tail);
     }
 
     // Consumer: the oldest item, or null when the queue is empty.
@@ -79,14 +81,15 @@ public:
         const uint32_t head = m_head.load(std::memory_order_relaxed);
         for (uint32_t tail = m_tail.load(std::memory_order_acquire); tail == head;
              tail = m_tail.load(std::memory_order_acquire))
-            Sleep(m_tail, tail);
+            Sleep(m_tail, m_tailWanted, tail, head + 1);
         return m_items[head % Capacity];
     }
     // Consumer: the oldest item is done with; its slot is free again.
     void Pop()
     {
-        m_head.store(m_head.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
-        Wake(m_head);
+        const uint32_t head = m_head.load(std::memory_order_relaxed) + 1;
+        m_head.store(head, std::memory_order_seq_cst);
+        Wake(m_head, m_headWanted, head);
     }
 
     // Items pushed and not yet popped, as either side last saw them.
@@ -102,23 +105,28 @@ private:
     {
         m_items[tail % Capacity] = item;
         m_tail.store(tail + 1, std::memory_order_seq_cst);
-        Wake(m_tail);
+        Wake(m_tail, m_tailWanted, tail + 1);
     }
-    // Sleeps while `counter` still holds `seen`. The sleeper is counted
-    // first, and both that count and the counters are sequentially
-    // consistent: either the other side, having moved the counter, sees the
-    // sleeper and wakes it, or the sleeper sees the counter moved (the
+    // Sleeps while `counter` still holds `seen`, to be woken when it reaches
+    // `wanted` (each side moves its counter one step at a time, so the
+    // counter passes through it). The wanted value and then the sleeper are
+    // told first, and the count of sleepers and the counters are
+    // sequentially consistent: either the other side, having moved the
+    // counter, sees the sleeper (and the value it wants) and wakes it when
+    // that value is reached, or the sleeper sees the counter moved (the
     // kernel checks it again as it puts the thread to sleep).
-    void Sleep(std::atomic<uint32_t>& counter, uint32_t seen)
+    void Sleep(std::atomic<uint32_t>& counter, std::atomic<uint32_t>& wantedSlot, uint32_t seen, uint32_t wanted)
     {
+        wantedSlot.store(wanted, std::memory_order_relaxed);
         m_sleepers.fetch_add(1, std::memory_order_seq_cst);
         while (counter.load(std::memory_order_seq_cst) == seen)
             syscall(SYS_futex, reinterpret_cast<uint32_t*>(&counter), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
         m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
     }
-    void Wake(std::atomic<uint32_t>& counter)
+    // `counter` has just been moved to `now`.
+    void Wake(std::atomic<uint32_t>& counter, const std::atomic<uint32_t>& wantedSlot, uint32_t now)
     {
-        if (m_sleepers.load(std::memory_order_seq_cst) > 0)
+        if (m_sleepers.load(std::memory_order_seq_cst) > 0 && wantedSlot.load(std::memory_order_relaxed) == now)
             syscall(SYS_futex, reinterpret_cast<uint32_t*>(&counter), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
     }
 
@@ -127,5 +135,8 @@ private:
     alignas(64) std::atomic<uint32_t> m_tail;  // items pushed (the producer's)
     // Threads asleep on either counter (at most one of each side).
     alignas(64) std::atomic<int> m_sleepers{0};
+    // The value a thread asleep on each counter waits for it to reach.
+    std::atomic<uint32_t> m_headWanted{0};
+    std::atomic<uint32_t> m_tailWanted{0};
     std::array<T, Capacity> m_items{};
 };

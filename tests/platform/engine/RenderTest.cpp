@@ -316,6 +316,54 @@ TEST_F(RenderTest, BadTextureAndTargetRequestsGiveNothing)
     EXPECT_TRUE(NearColour(ScreenAt(Screen(), 5, 5), {255, 255, 255, 255}));
 }
 
+// Each quad draws its own texture however many textures a frame draws and
+// in whatever order (the renderer finds them through a cache of recent
+// handles), and a texture freed after it was drawn is unknown afterwards:
+// its stale handle draws plain white.
+TEST_F(RenderTest, QuadsDrawTheirOwnTextureAmongManyAndAFreedOneDrawsWhite)
+{
+    constexpr int kTextures = 520, kCell = 4;
+    const int width = engine_->System_GetStateInt(ENG_STATE_SCREENWIDTH);
+    const int perRow = width / kCell;
+    auto colourOf = [](int i) { return Argb(255, i % 256, 40 + 80 * (i / 256), 200); };
+    std::vector<EngTexture> textures;
+    for (int i = 0; i < kTextures; ++i)
+        textures.push_back(MakeTexture(1, 1, {colourOf(i)}));
+    auto cellQuad = [&](int i, EngTexture tex) {
+        return MakeQuad(static_cast<float>(i % perRow * kCell), static_cast<float>(i / perRow * kCell), kCell, kCell,
+                        tex, BLEND_DEFAULT, 0xFFFFFFFF);
+    };
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    engine_->Gfx_Clear(0xFF000000);
+    // Forwards, then backwards over the same cells.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < kTextures; ++k) {
+            const int i = pass == 0 ? k : kTextures - 1 - k;
+            const EngineQuad q = cellQuad(i, textures[static_cast<size_t>(i)]);
+            engine_->Gfx_RenderQuad(&q);
+        }
+    engine_->Gfx_EndScene();
+    const std::vector<uint32_t> screen = Screen();
+    int wrong = 0;
+    for (int i = 0; i < kTextures; ++i) {
+        const Rgba expected = ChannelsOf(colourOf(i));
+        if (!NearColour(ScreenAt(screen, i % perRow * kCell + 2, i / perRow * kCell + 2),
+                        {expected.r, expected.g, expected.b, 255}))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+
+    engine_->Texture_Free(textures[0]);
+    ASSERT_TRUE(engine_->Gfx_BeginScene(0));
+    engine_->Gfx_Clear(0xFF000000);
+    const EngineQuad stale = cellQuad(0, textures[0]);
+    engine_->Gfx_RenderQuad(&stale);
+    engine_->Gfx_EndScene();
+    EXPECT_TRUE(NearColour(ScreenAt(Screen(), 2, 2), {255, 255, 255, 255}));
+    for (size_t i = 1; i < textures.size(); ++i)
+        engine_->Texture_Free(textures[i]);
+}
+
 TEST_F(RenderTest, TargetCreatedDuringASceneLeavesTheSceneDrawingWhereItWas)
 {
     ASSERT_TRUE(engine_->Gfx_BeginScene(0));

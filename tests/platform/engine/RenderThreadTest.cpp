@@ -21,8 +21,10 @@ constexpr int kH = 240;
 // thread of its own or on this one.
 class Session {
 public:
-    // With `holdWarming` the renderer's warming is held from its start.
-    explicit Session(bool threaded, bool holdWarming = false)
+    // With `holdWarming` the renderer's warming is held from its start;
+    // without `keepMapped` its vertex buffers are mapped batch by batch, as
+    // on a GL without persistent mappings.
+    explicit Session(bool threaded, bool holdWarming = false, bool keepMapped = true)
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -43,6 +45,7 @@ public:
         KeepLoadedLibrariesForLeakReports();
         std::string error;
         renderer.HoldWarming(holdWarming);
+        renderer.AllowPersistentBuffers(keepMapped);
         m_ready = renderer.Init(m_window, m_context, kW, kH, threaded, &error);
     }
     ~Session()
@@ -226,7 +229,7 @@ class RenderThreadModes : public ::testing::TestWithParam<bool> {};
 
 TEST(RenderThreadTest, FramesPlayedOnTheThreadLookAsFramesDrawnOnTheCallersThread)
 {
-    std::vector<uint32_t> inline_, threaded;
+    std::vector<uint32_t> inline_, threaded, mappedPerBatch;
     {
         Session s(false);
         ASSERT_TRUE(s.Ready());
@@ -239,6 +242,14 @@ TEST(RenderThreadTest, FramesPlayedOnTheThreadLookAsFramesDrawnOnTheCallersThrea
         ASSERT_TRUE(s.renderer.Threaded());
         threaded = DrawEverything(s);
     }
+    {
+        // The same with the vertex buffers mapped batch by batch.
+        Session s(true, false, false);
+        ASSERT_TRUE(s.Ready());
+        EXPECT_FALSE(s.renderer.BuffersStayMapped());
+        mappedPerBatch = DrawEverything(s);
+    }
+    EXPECT_TRUE(mappedPerBatch == threaded);
     ASSERT_EQ(inline_.size(), static_cast<size_t>(kW) * kH);
     ASSERT_EQ(threaded.size(), inline_.size());
     // The picture is not empty: the background, the big texture's
@@ -336,10 +347,8 @@ TEST_P(RenderThreadModes, CallsThatCannotBeDoneAreAnsweredAsTheRendererAnswersTh
 // whole by the caller, each drawn from where it lies in the renderer's
 // vertex buffer: the buffer fills and starts again from fresh storage
 // several times, and every frame shows its own colours.
-TEST_P(RenderThreadModes, BatchesDrawTheirOwnVerticesAsTheVertexBufferFillsAndStartsAgain)
+void DrawFramesOfLargeBatches(Session& s)
 {
-    Session s(GetParam());
-    ASSERT_TRUE(s.Ready());
     RenderThread& r = s.renderer;
     const EngTexture red = s.Solid(8, 8, 0xFFFF0000);
     ASSERT_NE(red, 0u);
@@ -375,6 +384,16 @@ TEST_P(RenderThreadModes, BatchesDrawTheirOwnVerticesAsTheVertexBufferFillsAndSt
             EXPECT_TRUE(NearColour(At(screen, x, y), {expected.r, expected.g, expected.b, 255})) << x << "," << y;
         EXPECT_TRUE(NearColour(At(screen, 8 * frame + 4, 220), {255, 0, 255 - 20 * frame, 255}));
         EXPECT_TRUE(NearColour(At(screen, 8 * frame + 4, 235), {0, 0, 0, 255}));
+    }
+}
+
+TEST_P(RenderThreadModes, BatchesDrawTheirOwnVerticesAsTheVertexBufferFillsAndStartsAgain)
+{
+    for (const bool keepMapped : {true, false}) {
+        SCOPED_TRACE(keepMapped ? "buffers kept mapped" : "mapped batch by batch");
+        Session s(GetParam(), false, keepMapped);
+        ASSERT_TRUE(s.Ready());
+        DrawFramesOfLargeBatches(s);
     }
 }
 

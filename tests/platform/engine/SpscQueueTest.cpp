@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <thread>
@@ -97,6 +99,31 @@ TEST(SpscQueueTest, HandsItemsBetweenTwoThreadsWholeAndInOrder)
 {
     ExpectHandedOverBetweenThreads<1>(std::numeric_limits<uint32_t>::max() - 5000);
     ExpectHandedOverBetweenThreads<4>(0);
+}
+
+// A producer draining a queue of two items is woken by the pop that
+// empties it, not only by the first: it returns once both are done (a
+// wrong wake leaves it asleep for good). The consumer takes its time
+// over each item, so that the producer is asleep at each pop.
+TEST(SpscQueueTest, DrainReturnsOnceTheLastOfSeveralQueuedItemsIsDone)
+{
+    for (const uint32_t start : {0u, std::numeric_limits<uint32_t>::max()}) {
+        SpscQueue<Item, 2> queue(start);
+        queue.Push(MakeItem(1));
+        queue.Push(MakeItem(2));
+        std::atomic<int> done{0};
+        std::thread consumer([&] {
+            for (int i = 0; i < 2; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                queue.Front();
+                done.fetch_add(1);
+                queue.Pop();
+            }
+        });
+        queue.Drain();
+        EXPECT_EQ(done.load(), 2) << "from " << start;
+        consumer.join();
+    }
 }
 
 }  // namespace
