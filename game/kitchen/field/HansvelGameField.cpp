@@ -8,6 +8,7 @@
 
 #include "framework/core/EngineLog.h"
 #include "framework/core/TextConvert.h"
+#include "framework/resources/Resource.h"
 #include "framework/resources/TextTable.h"
 #include "game/common/effects/Particle.h"
 #include "game/common/effects/PlaySound.h"
@@ -117,6 +118,10 @@ void CHansvelGameField::Reset()
     m_highlight.Reset();
     m_catchable.clear();
     m_throwIds.clear();
+    m_pictures.clear();
+    m_title.Reset();
+    m_banner.Reset();
+    m_completeLabel.Reset();
     m_session = BonusSession();
     m_idleTime = 0.0f;
     m_clockBlinking = false;
@@ -150,7 +155,6 @@ void CHansvelGameField::SetupLevel(LevelData level, int index, int levelNumber)
 {
     Reset();
     m_throwNames.clear();
-    m_emptyThrowLogged = false;
     m_level = std::move(level);
     m_levelNumber = levelNumber;
     m_session = BonusSession(m_level, index, levelNumber, m_kind == kCatch ? BonusKind::Catch : BonusKind::Search,
@@ -217,29 +221,72 @@ void CHansvelGameField::SetupCatch()
     RandomShuffle(m_throwNames.begin(), m_throwNames.end());
     if (m_throwNames.empty())
         GF::EngineLog("Bonus level %d has nothing to throw: no object that is not a device", m_session.BonusIndex());
-    Apply(m_session.StartCatch());
+    Apply(m_session.StartCatch(static_cast<int>(m_throwNames.size()), m_plateVariant));
 }
 
 void CHansvelGameField::StartLevel()
 {
-    Actions().AddAction(CreateAnimationWaitAction(m_plate, "_show", 0, false));
-    Actions().AddAction(CreateWaitAction(GF::THolder<CPers>(), m_session.Timings().introWaitMs, -1));
-    GF::TAnimationPtr intro;
+    // The title is made now and played when its turn in the opening comes.
     if (const GF::THolder<GF::IScene> scene = m_scene)
-        intro = scene->CreateAnimationObject(kIntroName);
-    if (intro) {
-        intro->SetPosition(kCentreX, kCentreY);
-        intro->SetLayer(kIntroLayer);
+        m_title = scene->CreateAnimationObject(kIntroName);
+    if (m_title) {
+        m_title->SetPosition(kCentreX, kCentreY);
+        m_title->SetLayer(kIntroLayer);
         // A catch round has no card to say what to do: its title says it.
         if (m_kind == kCatch)
             if (const char16_t* title = ::GetText("bonus_catch_title"))
-                intro->SetPartText("_text", title);
-        Actions().AddAction(CreateAnimationWaitAction(intro, "all", 1, true));
+                m_title->SetPartText("_text", title);
     } else {
         GF::EngineLog("The bonus level's title \"%s\" is missing", kIntroName);
     }
-    Actions().AddAction(CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
-    m_session.StartIntro();
+    ReadAnimationLengths();
+    Apply(m_session.StartIntro());
+}
+
+void CHansvelGameField::ReadAnimationLengths()
+{
+    AnimationLengths lengths = m_session.Timings().animations;
+    lengths.plateShowMs = FieldParts::PartLength(m_plate, "_show");
+    lengths.flapWorkMs = FieldParts::PartLength(m_orderFlap, "_work");
+    lengths.flapClosedMs = FieldParts::PartLength(m_orderFlap, "_closed");
+    lengths.bonusTitleMs = FieldParts::PartLength(m_title, "all");
+    const GF::THolder<GF::Eng::CResource> resources = GF::Eng::CResource::Instance();
+    lengths.bonusSumMs =
+        resources ? FieldParts::PartLength(resources->GetAnimationData(kBonusMoneyName), "all") : -1.0f;
+    for (int rank = 1; rank < AnimationLengths::kRanks; ++rank)
+        lengths.levelCompleteMs[rank] =
+            resources ? FieldParts::PartLength(resources->GetAnimationData(LevelCompleteName(rank)), "all") : -1.0f;
+    m_session.SetAnimationLengths(lengths);
+}
+
+std::string CHansvelGameField::LevelCompleteName(int rank)
+{
+    return "interfaces.level_complete_" + std::to_string(rank);
+}
+
+void CHansvelGameField::PlayPart(const GF::TAnimationPtr& animation, const char* part, int repeat, bool stopAfter)
+{
+    if (!animation)
+        return;
+    FieldParts::SetActive(animation, true);
+    animation->PlayByName(part, repeat, stopAfter);
+}
+
+void CHansvelGameField::ShowPart(BonusShow show)
+{
+    switch (show) {
+    case BonusShow::PlateShow: PlayPart(m_plate, "_show", 0, false); break;
+    case BonusShow::Title: PlayPart(m_title, "all", 1, true); break;
+    case BonusShow::FlapWork: PlayPart(m_orderFlap, "_work", 0, false); break;
+    case BonusShow::BonusSum: PlayPart(m_banner, "all", 1, true); break;
+    case BonusShow::FlapClosed: PlayPart(m_orderFlap, "_closed", 0, false); break;
+    case BonusShow::CloseOrder: CloseOrder(); break;
+    case BonusShow::LevelComplete: ShowLevelComplete(); break;
+    case BonusShow::LevelCompleteLabel: PlayPart(m_completeLabel, "all", 1, true); break;
+    case BonusShow::IntroWait:
+    case BonusShow::BonusSumWait:
+    case BonusShow::PayBonusSum: break;
+    }
 }
 
 CReceptPanel* CHansvelGameField::GetOrderPanel()
@@ -259,6 +306,22 @@ void CHansvelGameField::Update(const float& dt)
         (this->*step)(dt);
     if (m_cook)
         m_cook->Update(dt);
+    // The scene moves the animations next: the queue's clocks with them.
+    m_session.AdvanceQueueAnimations(dt);
+}
+
+void CHansvelGameField::UpdateIdle(const float& dt)
+{
+    CGameFieldBase::UpdateIdle(dt);
+    // A page over the level shares its scene, which moves the animations
+    // the opening or the closing waits on meanwhile.
+    m_session.AdvanceQueueAnimations(dt);
+}
+
+void CHansvelGameField::UpdateActions(float dt)
+{
+    Apply(m_session.AdvanceQueue(dt));
+    CGameFieldBase::UpdateActions(dt);
 }
 
 CHansvelGameField::Step CHansvelGameField::GetStep() const
@@ -278,8 +341,9 @@ CHansvelGameField::Step CHansvelGameField::GetStep() const
 BonusViewFacts CHansvelGameField::Facts() const
 {
     BonusViewFacts facts;
-    facts.showRunning = !Actions().IsQueueEmpty();
-    facts.flightsInAir = Flights().HasFlyObjects();
+    facts.cookBusy = !Actions().IsQueueEmpty();
+    // The flights besides the pictures of the session's own.
+    facts.flightsInAir = Flights().FlyObjectCount() > m_pictures.size();
     return facts;
 }
 
@@ -353,7 +417,17 @@ void CHansvelGameField::StartWork(GF::THolder<CFlyObject> flyObject)
 
 void CHansvelGameField::AddMoney(int amount)
 {
-    Apply(m_session.CoinLanded(amount));
+    Apply(m_session.AddMoney(amount));
+}
+
+void CHansvelGameField::UpdatePayments(float dt)
+{
+    // A picture that landed in the frame before leaves the flights in this
+    // frame's walk.
+    std::erase_if(m_pictures, [](const GF::THolder<CFlyObject>& flight) { return !flight->IsRunning(); });
+    // The throws and coins land where their pictures do: before the flights
+    // move.
+    Apply(m_session.AdvanceFlights(dt));
 }
 
 void CHansvelGameField::UpdateLit(float dt)
@@ -370,22 +444,19 @@ void CHansvelGameField::UpdateCatch(const float& dt)
     UpdateLevelTime(dt);
 }
 
-void CHansvelGameField::LaunchObject()
+void CHansvelGameField::LaunchObject(const BonusEvent& sent)
 {
-    if (m_throwNames.empty()) {
-        // Nothing to throw: the level runs out its time and ends as usual.
-        if (!m_emptyThrowLogged)
-            GF::EngineLog("Bonus level %d throws nothing: its level has no object to catch", m_session.BonusIndex());
-        m_emptyThrowLogged = true;
+    // The throw flies in the session whether or not its picture can be made.
+    const BonusThrowLook& look = sent.look;
+    if (look.pick < 0 || static_cast<size_t>(look.pick) >= m_throwNames.size())
         return;
-    }
-    GF::TPoint<float> start{-100.0f, static_cast<float>(GameRand() % 500)};
-    GF::TPoint<float> end{900.0f, static_cast<float>(GameRand() % 500)};
-    if (GameRand() % 2 == 0)
+    GF::TPoint<float> start{-100.0f, look.startY};
+    GF::TPoint<float> end{900.0f, look.endY};
+    if (look.fromRight)
         std::swap(start, end);
 
     GF::THolder<CFlyObject> flight = CreateFlyObject();
-    const std::string& name = m_throwNames[static_cast<size_t>(GameRand()) % m_throwNames.size()];
+    const std::string& name = m_throwNames[static_cast<size_t>(look.pick)];
     const GF::THolder<GF::IScene> scene = m_scene;
     GF::TAnimationPtr thrown = scene ? scene->CreateAnimationObject(name) : GF::TAnimationPtr();
     if (!thrown) {
@@ -393,10 +464,8 @@ void CHansvelGameField::LaunchObject()
         return;
     }
     thrown->PlayByName("_idle", 0, false);
-    if (m_plateVariant) {
-        const float s = static_cast<float>(GameRand() % 100) / 200.0f + 0.5f;
-        thrown->SetScale(s, s);
-    }
+    if (m_plateVariant)
+        thrown->SetScale(look.scale, look.scale);
     thrown->SetLayer(kThrowLayer);
     flight->AttachAnimation(thrown);
     // A halo under it flies along (the object stays the flight's first
@@ -407,37 +476,27 @@ void CHansvelGameField::LaunchObject()
         glow->SetLayer(kThrowLayer - 1);
         flight->AttachAnimation(glow);
     }
-    flight->SetDuration(CBonusRules::ThrowFlightMs(GameRand()));
+    flight->SetDuration(sent.ms);
     flight->SetDelay(0.0f);
-    flight->SetAngleLine(0.0f, static_cast<float>(GameRand() % 20 - 10));
-    const float midX = static_cast<float>(GameRand() % 400 + 200);
-    const float midY = static_cast<float>(GameRand() % 300 + 50);
-    flight->SetParabola(start, {midX, midY}, end);
+    flight->SetAngleLine(0.0f, look.angle);
+    flight->SetParabola(start, {look.midX, look.midY}, end);
     flight->GetFlyListeners().Add(m_throwListener);
     flight->Update(0.0f);
-    if (const int id = m_session.Throw()) {
-        Flights().AddFlyObject(flight);
-        m_catchable.push_back(flight);
-        m_throwIds[flight.Get()] = id;
-    } else {
-        flight->ClearAnimations(true);
-    }
+    Flights().AddFlyObject(flight);
+    m_pictures.push_back(flight);
+    m_catchable.push_back(flight);
+    m_throwIds[flight.Get()] = sent.id;
 }
 
 void CHansvelGameField::OnThrowLanded(GF::THolder<CFlyObject> flyObject)
 {
     if (!flyObject)
         return;
+    // The session lands the throw (and its coins) itself in this frame.
     flyObject->ReleaseStrategies();
     flyObject->ClearAnimations(true);
     m_catchable.remove(flyObject);
-    // A caught throw has left the session's throws already.
-    const auto id = m_throwIds.find(flyObject.Get());
-    if (id == m_throwIds.end())
-        return;
-    const int landed = id->second;
-    m_throwIds.erase(id);
-    Apply(m_session.ThrowLanded(landed));
+    m_throwIds.erase(flyObject.Get());
 }
 
 void CHansvelGameField::CatchObjects()
@@ -478,30 +537,30 @@ void CHansvelGameField::CatchObjectsAt(const GF::TPoint<float>& point)
     }
 }
 
-void CHansvelGameField::ThrowCoins(int count, int value, const GF::TPoint<float>& from)
+void CHansvelGameField::ThrowCoin(const BonusEvent& sent, const GF::TPoint<float>& from)
 {
     const GF::TAnimationPtr dollar = FieldParts::Content(m_displayRoot, "_dollar");
     const GF::THolder<GF::IScene> scene = m_scene;
     if (!scene)
         return;
     const GF::TPoint<float> to = dollar ? PositionOf(dollar) : GF::TPoint<float>{100.0f, 20.0f};
-    for (int i = 0; i < count; ++i) {
-        GF::TAnimationPtr coin = scene->CreateAnimationObject("interfaces.gold_many");
-        if (!coin)
-            continue;
-        coin->PlayByName("all", 0, false);
-        coin->PlayFrom(static_cast<float>(GameRand() % 1000));
-        const GF::TPoint<float> at{from.x + static_cast<float>(GameRand() % 40 - 20),
-                                   from.y + static_cast<float>(GameRand() % 40 - 20)};
-        coin->SetPosition(at.x, at.y);
-        coin->SetLayer(kCoinLayer);
-        GF::THolder<CFlyObject> flight = CreateFlyObject();
-        flight->AttachAnimation(coin);
-        flight->SetDuration(static_cast<float>(GameRand() % 1000 + 1000));
-        flight->SetDelay(0.0f);
-        flight->SetFreeFall(at, to, {0.0f, static_cast<float>(GameRand() % 5 + 5) / 10000.0f});
-        AddPayingFlyObject(flight, value);
-    }
+    GF::TAnimationPtr coin = scene->CreateAnimationObject("interfaces.gold_many");
+    if (!coin)
+        return;
+    coin->PlayByName("all", 0, false);
+    coin->PlayFrom(sent.coin.phase);
+    const GF::TPoint<float> at{from.x + sent.coin.dx, from.y + sent.coin.dy};
+    coin->SetPosition(at.x, at.y);
+    coin->SetLayer(kCoinLayer);
+    // A picture: the session pays the coin's amount in the frame it lands.
+    GF::THolder<CFlyObject> flight = CreateFlyObject();
+    flight->AttachAnimation(coin);
+    flight->SetDuration(sent.ms);
+    flight->SetDelay(0.0f);
+    flight->SetFreeFall(at, to, {0.0f, sent.coin.gravity});
+    flight->GetFlyListeners().Add(m_throwListener);
+    Flights().AddFlyObject(flight);
+    m_pictures.push_back(flight);
 }
 
 // --- The session's events ---
@@ -516,11 +575,13 @@ void CHansvelGameField::Apply(const BonusSession::Events& events, const GF::TPoi
 {
     for (const BonusEvent& event : events) {
         switch (event.type) {
+        case BonusEvent::Type::ShowStarted: ShowPart(event.show); break;
         case BonusEvent::Type::PlayStarted:
         case BonusEvent::Type::Missed:
         case BonusEvent::Type::LevelEnded: break;
-        case BonusEvent::Type::ThrowDue: LaunchObject(); break;
-        case BonusEvent::Type::Caught: ThrowCoins(event.coins, event.amount, at); break;
+        case BonusEvent::Type::Caught: break;
+        case BonusEvent::Type::Thrown: LaunchObject(event); break;
+        case BonusEvent::Type::CoinFlying: ThrowCoin(event, at); break;
         case BonusEvent::Type::RankChanged:
             SetRank(event.rank);
             UpdateRankDisplay();
@@ -536,10 +597,11 @@ void CHansvelGameField::Apply(const BonusSession::Events& events, const GF::TPoi
             break;
         case BonusEvent::Type::MoneyChanged: CGameFieldBase::AddMoney(event.amount); break;
         case BonusEvent::Type::PlayEnded: OnPlayEnded(); break;
-        case BonusEvent::Type::PayoutCoin: ShowPayoutCoin(event.amount); break;
+        case BonusEvent::Type::PayoutCoin: ShowPayoutCoin(event); break;
         case BonusEvent::Type::PayoutDone: StartClosingShow(); break;
         }
     }
+    LogSessionProblems();
     // The result is the session's: written as play ends, final at the end.
     m_result = m_session.Result();
     if (m_session.Phase() == BonusPhase::Over)
@@ -609,23 +671,19 @@ void CHansvelGameField::UpdateFinish(const float& dt)
     Apply(events);
 }
 
-void CHansvelGameField::ShowPayoutCoin(int value)
+void CHansvelGameField::ShowPayoutCoin(const BonusEvent& sent)
 {
     GF::TPoint<float> from{kCentreX, 20.0f};
     if (m_clockHand)
         FieldParts::PartPosition(FieldParts::Content(m_displayRoot, "_clock"), "_second", from);
-    ThrowCoins(1, value, from);
+    ThrowCoin(sent, from);
 }
 
 void CHansvelGameField::StartClosingShow()
 {
     PlaySpeech("level_complete");
-    Actions().AddAction(CreateWaitAction(GF::THolder<CPers>(), m_session.Timings().bonusSumDelayMs, -1));
-    Actions().AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CHansvelGameField::PayBonus)));
-    Actions().AddAction(CreateAnimationWaitAction(ShowBonusMoney(), "all", 1, true));
-    Actions().AddAction(CreateAnimationWaitAction(m_orderFlap, "_closed", 0, false));
-    Actions().AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CHansvelGameField::CloseOrder)));
-    Actions().AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CHansvelGameField::ShowLevelComplete)));
+    // The banner is made now and played when its turn in the closing comes.
+    m_banner = ShowBonusMoney();
 }
 
 void CHansvelGameField::WaitForEnd(const float& dt)
@@ -640,10 +698,6 @@ int CHansvelGameField::GetBonusMoney() const
     return m_session.BonusSum();
 }
 
-void CHansvelGameField::PayBonus()
-{
-    Apply(m_session.PayBonusSum());
-}
 GF::TAnimationPtr CHansvelGameField::ShowBonusMoney()
 {
     PlaySound("trophy_bonusitem");
@@ -672,7 +726,7 @@ void CHansvelGameField::ShowLevelComplete()
         return;
     PlaySound("map_stage");
     m_wallClock.PlayHide();
-    const std::string name = "interfaces.level_complete_" + std::to_string(m_rank);
+    const std::string name = LevelCompleteName(m_rank);
     const GF::THolder<GF::IScene> scene = m_scene;
     GF::TAnimationPtr label = scene ? scene->CreateAnimationObject(name) : GF::TAnimationPtr();
     int layer = kCompleteLayer;
@@ -681,7 +735,8 @@ void CHansvelGameField::ShowLevelComplete()
         label->SetLayer(kCompleteLayer);
         label->Update(0.0f);
         layer = label->GetLayer();
-        Actions().AddAction(CreateAnimationWaitAction(label, "all", 1, true));
+        // Played when its turn in the closing comes, next.
+        m_completeLabel = label;
     } else {
         GF::EngineLog("The congratulation \"%s\" is missing", name.c_str());
     }

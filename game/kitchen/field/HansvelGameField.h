@@ -85,6 +85,9 @@ public:
     // reset and false returned (LoadBonusLevel loads one).
     bool LoadLevel(LevelData level, int n) override;
     void Update(const float& dt) override;
+    // The opening's or the closing's animations move with the scene while
+    // play stands.
+    void UpdateIdle(const float& dt) override;
     void BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::CScreenAbstract* screen) override;
     void UseHint() override;
     void OnDeliveryButton() override {}
@@ -99,6 +102,9 @@ public:
     // A paying flight landed: its amount goes to the session, whose money
     // the counter then shows.
     void AddMoney(int amount) override;
+    // The session's flights (throws, coins), each frame before the pictures
+    // move.
+    void UpdatePayments(float dt) override;
     // The bonus session's action timings.
     const ActionTimings& GetActionTimings() const override { return m_session.Timings().actions; }
 
@@ -137,23 +143,37 @@ public:
     void WaitForEnd(const float& dt);
 
     // --- Catch game (public for tests) ---
-    // Throws one object on a random arc (nothing while as many are in the
-    // air as remain to be caught).
-    void LaunchObject();
+    // Shows a throw the session sent flying (Thrown) on its arc.
+    void LaunchObject(const BonusEvent& sent);
     // Catches every thrown object under the point (clicked).
     void CatchObjectsAt(const GF::TPoint<float>& point);
-    // The completion listener of a throw.
+    // The completion listener of a throw's or a coin's picture.
     void OnThrowLanded(GF::THolder<CFlyObject> flyObject);
     // Search: the object under the point was clicked.
     void OnObjectClicked(const GF::THolder<CCookObject>& object);
     // Places the hider at the point, kept inside the screen.
     void MoveHider(const GF::TPoint<float>& point);
-    // Throws `count` coins from the point to the money counter, each paying
-    // `value` on arrival.
-    void ThrowCoins(int count, int value, const GF::TPoint<float>& from);
+    // Shows a coin the session sent flying (CoinFlying, PayoutCoin) from the
+    // point to the money counter.
+    void ThrowCoin(const BonusEvent& sent, const GF::TPoint<float>& from);
+
+    // The name of the level-complete picture of `rank`.
+    static std::string LevelCompleteName(int rank);
+
+protected:
+    // The session's queue (the opening, the closing) runs where the actions
+    // do, before the cook's actions.
+    void UpdateActions(float dt) override;
 
 private:
     CHansvelGameField(int kind, GF::THolder<GF::IScene> scene);
+
+    // Reads the lengths of the animations the session's queue waits on.
+    void ReadAnimationLengths();
+    // Shows the part of the opening or the closing that starts.
+    void ShowPart(BonusShow show);
+    // Plays `part` of `animation` (made active), when there is one.
+    static void PlayPart(const GF::TAnimationPtr& animation, const char* part, int repeat, bool stopAfter);
 
     void SetupSearch();
     void SetupCatch();
@@ -169,10 +189,9 @@ private:
     // The counter's text: `remaining` while above 0, else a blank.
     void ShowCount(int remaining);
     void OnPlayEnded();
-    void ShowPayoutCoin(int value);
+    void ShowPayoutCoin(const BonusEvent& sent);
     void StartClosingShow();
     GF::THolder<CCookObject> FindHintTarget() const;
-    void PayBonus();
     GF::TAnimationPtr ShowBonusMoney();
     void CloseOrder();
     void ShowLevelComplete();
@@ -181,6 +200,14 @@ private:
     bool m_plateVariant = false;
     std::vector<std::string> m_throwNames;
     std::list<GF::THolder<CFlyObject>> m_catchable;
+    // The pictures of the session's flights (throws, coins) until they have
+    // left the flights.
+    std::vector<GF::THolder<CFlyObject>> m_pictures;
+    // The title, the bonus sum's banner and the level-complete picture,
+    // made before their turn in the opening or the closing.
+    GF::TAnimationPtr m_title;
+    GF::TAnimationPtr m_banner;
+    GF::TAnimationPtr m_completeLabel;
     // The session's id of each catchable throw.
     std::unordered_map<const CFlyObject*, int> m_throwIds;
     GF::TAnimationPtr m_hider;
@@ -189,7 +216,6 @@ private:
     BonusSession m_session;
     // Objects glow at once under the pointer and for as long again after.
     CObjectHighlight m_highlight{kLitRiseMs, CObjectHighlight::Glow::AtOnce};
-    bool m_emptyThrowLogged = false;
     bool m_clockBlinking = false;
     GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_throwListener;
 };

@@ -48,6 +48,14 @@ std::string LevelEntry(int number)
     return "Binary\\level_" + std::to_string(number) + ".bin";
 }
 
+std::string BonusEntry(int index)
+{
+    return "Binary\\bonus_" + std::to_string(index) + ".bin";
+}
+
+// The bonus levels are numbered 1 to this.
+constexpr int kBonusLevelCount = 6;
+
 }  // namespace
 
 KitchenObjects::Kind KitchenObjectKind(const CObjectDescript* descript)
@@ -254,4 +262,43 @@ KitchenObjects::KindLookup KitchenLevelSource::Kinds() const
 KitchenSession KitchenLevelSource::MakeSession(const Level& level) const
 {
     return KitchenSession(level.record, level.number, level.timings, Recipes(), Kinds());
+}
+
+bool KitchenLevelSource::LoadBonusLevel(int index, int levelNumber, BonusLevel& out) const
+{
+    if (!m_open) {
+        GF::EngineLog("Kitchen level source: no pack is open");
+        return false;
+    }
+    if (index < 1 || index > kBonusLevelCount) {
+        GF::EngineLog("Kitchen level source: bonus level %d is not one of 1 to %d", index, kBonusLevelCount);
+        return false;
+    }
+    const std::string entry = BonusEntry(index);
+    std::vector<uint8_t> bytes;
+    if (!ReadEntry(entry, bytes))
+        return false;
+    BonusLevel level;
+    level.index = index;
+    level.levelNumber = levelNumber;
+    ByteStream stream(bytes);
+    if (!ReadLevelData(stream, entry.c_str(), level.record))
+        return false;
+    SetLevelRestCell(level.record);
+    // The level screen's kitchen: the restaurant's of the level number.
+    const int restaurant = std::clamp(RestaurantOfLevel(levelNumber), 1, kRestaurantCount);
+    Timings timings;
+    if (!ReadTimings("restaurant_" + std::to_string(restaurant) + ".kitchen", timings))
+        return false;
+    AnimationLengths& lengths = level.timings.animations;
+    lengths = timings.animations;
+    const GF::Eng::AnimationOutline* layout = m_outlines.Find(kLevelLayout);
+    const GF::Eng::AnimationOutline* flap = layout ? m_outlines.Content(*layout, "_flip") : nullptr;
+    if (!PartLength(flap, std::string(kLevelLayout) + "'s \"_flip\"", "_closed", lengths.flapClosedMs) ||
+        !PartLength(m_outlines.Find(kBonusTitle), kBonusTitle, "all", lengths.bonusTitleMs) ||
+        !PartLength(m_outlines.Find(kBonusSumBanner), kBonusSumBanner, "all", lengths.bonusSumMs))
+        return false;
+    level.timings.actions = timings.actions;
+    out = std::move(level);
+    return true;
 }

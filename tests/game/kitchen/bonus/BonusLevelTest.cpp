@@ -391,17 +391,38 @@ std::vector<TAnimationPtr> GlowsIn(const THolder<GF::Eng::CScene>& scene)
 TEST_F(BonusLevelTest, AThrowFliesWithItsHaloOnOneParabolaFromOneSideOfTheScreenToTheOther)
 {
     Start(23, CHansvelGameField::kCatch);
-    for (const uint32_t seed : {1u, 2u, 99u, 12345u}) {
-        GameSrand(seed);
+    // Throws as the session draws them: their heights, side and middle.
+    const struct {
+        float startY;
+        float endY;
+        bool fromRight;
+        float midX;
+        float midY;
+    } looks[] = {{0.0f, 499.0f, false, 200.0f, 50.0f},
+                 {250.0f, 10.0f, true, 599.0f, 349.0f},
+                 {499.0f, 499.0f, false, 400.0f, 200.0f},
+                 {120.0f, 380.0f, true, 300.0f, 100.0f}};
+    int n = 0;
+    for (const auto& l : looks) {
+        ++n;
+        BonusEvent thrown;
+        thrown.type = BonusEvent::Type::Thrown;
+        thrown.id = n;
+        thrown.ms = 2000.0f + 500.0f * static_cast<float>(n);
+        thrown.look.startY = l.startY;
+        thrown.look.endY = l.endY;
+        thrown.look.fromRight = l.fromRight;
+        thrown.look.midX = l.midX;
+        thrown.look.midY = l.midY;
         const size_t before = m_bonus->GetCatchable().size();
-        m_bonus->LaunchObject();
+        m_bonus->LaunchObject(thrown);
         ASSERT_EQ(m_bonus->GetCatchable().size(), before + 1);
         const THolder<CFlyObject> flight = m_bonus->GetCatchable().back();
         const TAnimationPtr target = flight->GetFirstTarget();
         // A halo flies with it, beneath it; the object stays what a click
         // catches (the flight's first target).
         const std::vector<TAnimationPtr> glows = GlowsIn(m_scene);
-        ASSERT_EQ(glows.size(), 1u) << seed;
+        ASSERT_EQ(glows.size(), 1u) << n;
         EXPECT_EQ(flight->AnimationCount(), 2u);
         EXPECT_LT(glows[0]->GetLayer(), target->GetLayer());
         std::vector<TPoint<float>> path;
@@ -415,11 +436,10 @@ TEST_F(BonusLevelTest, AThrowFliesWithItsHaloOnOneParabolaFromOneSideOfTheScreen
         ASSERT_GE(path.size(), 5u);
         const TPoint<float> start = path.front();
         const TPoint<float> end = path.back();
-        EXPECT_TRUE((start.x == -100.0f && end.x == 900.0f) || (start.x == 900.0f && end.x == -100.0f)) << seed;
-        for (const TPoint<float>& p : {start, end}) {
-            EXPECT_GE(p.y, 0.0f);
-            EXPECT_LT(p.y, 500.0f);
-        }
+        EXPECT_EQ(start.x, l.fromRight ? 900.0f : -100.0f) << n;
+        EXPECT_EQ(end.x, l.fromRight ? -100.0f : 900.0f) << n;
+        EXPECT_EQ(start.y, l.fromRight ? l.endY : l.startY) << n;
+        EXPECT_EQ(end.y, l.fromRight ? l.startY : l.endY) << n;
         // Every point lies on the parabola through the start, a point in the
         // middle of the flight and the end (positions are whole pixels).
         const TPoint<float> mid = path[path.size() / 2];
@@ -430,11 +450,11 @@ TEST_F(BonusLevelTest, AThrowFliesWithItsHaloOnOneParabolaFromOneSideOfTheScreen
             return start.y * l0 + mid.y * l1 + end.y * l2;
         };
         for (const TPoint<float>& p : path)
-            EXPECT_NEAR(p.y, parabola(p.x), 1.5f) << "seed " << seed << " at x " << p.x;
+            EXPECT_NEAR(p.y, parabola(p.x), 1.5f) << "throw " << n << " at x " << p.x;
         // It landed: no longer catchable, and its halo is gone with it.
         flight->OnFinished();
         EXPECT_EQ(m_bonus->GetCatchable().size(), before);
-        EXPECT_TRUE(GlowsIn(m_scene).empty()) << seed;
+        EXPECT_TRUE(GlowsIn(m_scene).empty()) << n;
     }
 }
 
@@ -442,10 +462,7 @@ TEST_F(BonusLevelTest, OneClickCatchesEveryThrowUnderThePoint)
 {
     Start(23, CHansvelGameField::kCatch);
     ASSERT_TRUE(RunToPlay());
-    GameSrand(5);
-    m_bonus->LaunchObject();
-    m_bonus->LaunchObject();
-    ASSERT_GE(m_bonus->GetCatchable().size(), 2u);
+    ASSERT_TRUE(RunUntil([&] { return m_bonus->GetCatchable().size() >= 2; }, 1000));
     // Bring the last two to one place.
     auto it = m_bonus->GetCatchable().rbegin();
     const THolder<CFlyObject> a = *it++;
@@ -582,9 +599,7 @@ TEST_F(BonusLevelTest, CatchLevelWithoutThirdThresholdCountsToItsSecondAndWrites
     for (int i = 0; i < 3; ++i) {
         for (const THolder<CFlyObject>& f : m_bonus->GetCatchable())
             Hold(f, {600.0f, 100.0f});
-        if (m_bonus->GetCatchable().empty())
-            m_bonus->LaunchObject();
-        ASSERT_FALSE(m_bonus->GetCatchable().empty());
+        ASSERT_TRUE(RunUntil([&] { return !m_bonus->GetCatchable().empty(); }, 1000));
         Hold(m_bonus->GetCatchable().front(), {300.0f, 300.0f});
         m_bonus->CatchObjectsAt({300.0f, 300.0f});
         Frame();
@@ -615,8 +630,7 @@ TEST_F(BonusLevelTest, SearchWithFewerObjectsThanTheListWantsListsOnlyWhatIsTher
 {
     MakeField(5, CHansvelGameField::kSearch);
     m_bonus->SetupLevel(SmallLevel({"product_vegetables.vegetables_092", "product_other.other_011",
-                                    "product_vegetables.vegetables_092", "Devices.saucepan",
-                                    "product_meat.meat_133"},
+                                    "product_vegetables.vegetables_092", "Devices.saucepan", "product_meat.meat_133"},
                                    4, 7, 10, 60000.0f),
                         1, 5);
     Prepare();
@@ -638,12 +652,11 @@ TEST_F(BonusLevelTest, ACatchDuringThePayOutCountsInTheResults)
     m_bonus->SetupLevel(SmallLevel({"product_vegetables.vegetables_092"}, 2, 4, 6, 60000.0f), 4, 23);
     Prepare();
     ASSERT_TRUE(RunToPlay());
+    ASSERT_TRUE(RunUntil([&] { return !m_bonus->GetCatchable().empty(); }, 1000));
     m_field->OnLevelComplete();
     EXPECT_EQ(m_field->GetResult().rank, 0);
     // Progress is 1 of the first threshold's 2 (one step counted at the
     // start); one catch now reaches it.
-    m_bonus->LaunchObject();
-    ASSERT_FALSE(m_bonus->GetCatchable().empty());
     Hold(m_bonus->GetCatchable().front(), {300.0f, 300.0f});
     m_bonus->CatchObjectsAt({300.0f, 300.0f});
     EXPECT_EQ(m_field->GetRank(), 1);
