@@ -5,16 +5,20 @@
 // levels whose data would have broken the field.
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "framework/core/Keyset.h"
 #include "framework/resources/TextTable.h"
+#include "game/common/files/RandomShuffle.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/GameScreen.h"
 #include "game/kitchen/field/HansvelGameField.h"
+#include "game/kitchen/load/KitchenLevelSource.h"
 #include "game/kitchen/rules/BonusRules.h"
 #include "platform/GameRand.h"
+#include "tests/game/kitchen/load/BonusRun.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -478,6 +482,69 @@ TEST_F(BonusLevelTest, OneClickCatchesEveryThrowUnderThePoint)
     for (int i = 0; i < 15; ++i)
         Frame();
     EXPECT_LT(a->GetFirstTarget() ? a->GetFirstTarget()->GetAlpha() : 0.0f, 0.5f);
+}
+
+// --- The field as the view of its session ---
+
+// The catch game through the real field, its player catching each throw
+// (a click where it is shown, two frames after it left), plays frame for frame
+// as its session alone with the same player, the level read from the pack
+// without the engine and the game's sequence seeded alike: the throws, the
+// coins and the show keep their time in the session.
+TEST_F(BonusLevelTest, ACatchGameThroughTheFieldPlaysFrameForFrameAsItsSessionAlone)
+{
+    Start(23, CHansvelGameField::kCatch);
+    std::vector<bonus_run::FrameState> field;
+    // How many frames each throw has been shown.
+    std::map<const CFlyObject*, int> shown;
+    for (int frame = 0; frame < 20000 && !m_field->IsLevelOver(); ++frame) {
+        for (const THolder<CFlyObject>& flight : m_bonus->GetCatchable()) {
+            if (shown[flight.Get()] < bonus_run::kCatchAfterFrames)
+                continue;
+            const TAnimationPtr target = flight->GetFirstTarget();
+            Click({target->GetTransform().x, target->GetTransform().y});
+        }
+        Frame();
+        std::map<const CFlyObject*, int> still;
+        for (const THolder<CFlyObject>& flight : m_bonus->GetCatchable())
+            still[flight.Get()] = shown[flight.Get()] + 1;
+        shown = still;
+        field.push_back(bonus_run::StateOf(m_bonus->GetSession()));
+    }
+    ASSERT_TRUE(m_field->IsLevelOver());
+    const LevelResult fieldResult = m_field->GetResult();
+    EXPECT_EQ(fieldResult.rank, 3);
+
+    KitchenLevelSource source;
+    ASSERT_TRUE(source.Open(std::string(PPP_CONTENT_BUILD_DIR) + "/resource.dat")) << source.GetFailure();
+    KitchenLevelSource::BonusLevel level;
+    ASSERT_TRUE(source.LoadBonusLevel(4, 23, level));
+    GameSrand(7);
+    std::vector<std::string> names;
+    for (const ObjectRecord& record : level.record.objects) {
+        const THolder<CObjectDescript> descript = source.GetObjectDescript(record.name);
+        if (!descript || descript->deviceKind == CObjectDescript::kIngredientStore)
+            names.push_back(record.name);
+    }
+    RandomShuffle(names.begin(), names.end());
+    EXPECT_EQ(names, m_bonus->GetThrowNames());
+    BonusSession session(
+        level.record, 4, 23, BonusKind::Catch, [] { return GameRand(); }, level.timings);
+    session.StartCatch(static_cast<int>(names.size()), false);
+    EXPECT_EQ(session.Timings().animations.bonusTitleMs, m_bonus->GetSession().Timings().animations.bonusTitleMs);
+    bonus_run::BonusRun run(session);
+    run.Start();
+    ASSERT_TRUE(run.RunToEnd(kFrameMs, 20000));
+
+    const std::vector<bonus_run::FrameState>& alone = run.States();
+    EXPECT_EQ(alone.size(), field.size());
+    for (size_t i = 0; i < std::min(alone.size(), field.size()); ++i)
+        ASSERT_EQ(alone[i], field[i]) << "frame " << i + 1 << ": alone " << bonus_run::Describe(alone[i])
+                                      << ", through the field " << bonus_run::Describe(field[i]);
+    EXPECT_EQ(session.Result().rank, fieldResult.rank);
+    EXPECT_EQ(session.Result().score, fieldResult.score);
+    EXPECT_EQ(session.Result().percent, fieldResult.percent);
+    EXPECT_EQ(session.Result().timeLeftMs, fieldResult.timeLeftMs);
 }
 
 // --- What the player sees ---

@@ -1,9 +1,11 @@
 // A bonus level played on its session alone, frame by frame in the order
 // the bonus field runs its frame (the flights, the session's queue, the
 // phase's step, the animations at the frame's end), by a simple player: in
-// the catch game it catches each throw in the frame after the throw left
-// (as a click on where the throw was shown). What each frame leaves is
-// recorded, so that a run through the real field can be held against it.
+// the catch game it catches each throw kCatchAfterFrames frames after the
+// frame it left in (a click on where the throw was shown: the scene takes a
+// new picture in at its next frame, and a click finds it from the frame
+// after). What each frame leaves is recorded, so that a run through the real
+// field can be held against it.
 #pragma once
 
 #include <string>
@@ -33,6 +35,9 @@ inline FrameState StateOf(const BonusSession& session)
 {
     return {session.Phase(), session.Remaining(), session.Money(), session.Rank()};
 }
+
+// Frames after the frame a throw left in until the player catches it.
+constexpr int kCatchAfterFrames = 2;
 
 class BonusRun {
 public:
@@ -85,12 +90,12 @@ private:
         }
     }
 
-    // The player's click: every throw that left in an earlier frame.
+    // The player's click: every throw that left long enough ago.
     void CatchEarlierThrows()
     {
         std::vector<Throw> later;
         for (const Throw& thrown : m_thrown) {
-            if (thrown.frame >= m_frame) {
+            if (m_frame - thrown.frame < kCatchAfterFrames) {
                 later.push_back(thrown);
                 continue;
             }
