@@ -110,6 +110,9 @@ public:
     // A frame of play: payments, flying objects, the action worker, the
     // hover test, the money counter, effects and the wall clock.
     virtual void Update(const float& dt);
+    // The screen's scene moved its animations by `dt` in a frame that ran
+    // neither Update nor UpdateIdle (the level screen's opening); empty.
+    virtual void SceneMoved(float dt);
     // The payments the level's rules keep in the air, each frame (idle ones
     // too) just before the flying objects move; empty here, where a paying
     // flight pays as it lands (AddPayingFlyObject).

@@ -118,12 +118,11 @@ void CHansvelGameField::Reset()
     m_highlight.Reset();
     m_catchable.clear();
     m_throwIds.clear();
-    m_pictures.clear();
+    m_takes.clear();
     m_title.Reset();
     m_banner.Reset();
     m_completeLabel.Reset();
     m_session = BonusSession();
-    m_idleTime = 0.0f;
     m_clockBlinking = false;
     ShowCount(m_session.Remaining());
 }
@@ -157,8 +156,10 @@ void CHansvelGameField::SetupLevel(LevelData level, int index, int levelNumber)
     m_throwNames.clear();
     m_level = std::move(level);
     m_levelNumber = levelNumber;
-    m_session = BonusSession(m_level, index, levelNumber, m_kind == kCatch ? BonusKind::Catch : BonusKind::Search,
-                             [] { return static_cast<int>(GameRand()); });
+    m_session = BonusSession(
+        m_level, index, levelNumber, m_kind == kCatch ? BonusKind::Catch : BonusKind::Search,
+        [] { return static_cast<int>(GameRand()); }, {},
+        [](const std::string& name) { return CCookObject::KindOf(GetObjectDescript(name).Get()); });
     LogSessionProblems();
     m_geometry->quad = m_level.floorQuad;
     m_geometry->floor = m_level.floorBlock;
@@ -272,20 +273,23 @@ void CHansvelGameField::PlayPart(const GF::TAnimationPtr& animation, const char*
     animation->PlayByName(part, repeat, stopAfter);
 }
 
-void CHansvelGameField::ShowPart(BonusShow show)
+void CHansvelGameField::ShowPart(BonusTask task)
 {
-    switch (show) {
-    case BonusShow::PlateShow: PlayPart(m_plate, "_show", 0, false); break;
-    case BonusShow::Title: PlayPart(m_title, "all", 1, true); break;
-    case BonusShow::FlapWork: PlayPart(m_orderFlap, "_work", 0, false); break;
-    case BonusShow::BonusSum: PlayPart(m_banner, "all", 1, true); break;
-    case BonusShow::FlapClosed: PlayPart(m_orderFlap, "_closed", 0, false); break;
-    case BonusShow::CloseOrder: CloseOrder(); break;
-    case BonusShow::LevelComplete: ShowLevelComplete(); break;
-    case BonusShow::LevelCompleteLabel: PlayPart(m_completeLabel, "all", 1, true); break;
-    case BonusShow::IntroWait:
-    case BonusShow::BonusSumWait:
-    case BonusShow::PayBonusSum: break;
+    switch (task) {
+    case BonusTask::PlateShow: PlayPart(m_plate, "_show", 0, false); break;
+    case BonusTask::Title: PlayPart(m_title, "all", 1, true); break;
+    case BonusTask::FlapWork: PlayPart(m_orderFlap, "_work", 0, false); break;
+    case BonusTask::BonusSum: PlayPart(m_banner, "all", 1, true); break;
+    case BonusTask::FlapClosed: PlayPart(m_orderFlap, "_closed", 0, false); break;
+    case BonusTask::CloseOrder: CloseOrder(); break;
+    case BonusTask::LevelComplete: ShowLevelComplete(); break;
+    case BonusTask::LevelCompleteLabel: PlayPart(m_completeLabel, "all", 1, true); break;
+    case BonusTask::IntroWait:
+    case BonusTask::BonusSumWait:
+    case BonusTask::PayBonusSum:
+    case BonusTask::CookWalk:
+    case BonusTask::CookTake:
+    case BonusTask::CookPause: break;
     }
 }
 
@@ -306,6 +310,8 @@ void CHansvelGameField::Update(const float& dt)
         (this->*step)(dt);
     if (m_cook)
         m_cook->Update(dt);
+    // The cook's time moves where her picture does.
+    m_session.AdvanceWalk(dt);
     // The scene moves the animations next: the queue's clocks with them.
     m_session.AdvanceQueueAnimations(dt);
 }
@@ -321,6 +327,7 @@ void CHansvelGameField::UpdateIdle(const float& dt)
 void CHansvelGameField::UpdateActions(float dt)
 {
     Apply(m_session.AdvanceQueue(dt));
+    // The hint's highlights (pictures only).
     CGameFieldBase::UpdateActions(dt);
 }
 
@@ -338,18 +345,9 @@ CHansvelGameField::Step CHansvelGameField::GetStep() const
     return &CHansvelGameField::WaitForEnd;
 }
 
-BonusViewFacts CHansvelGameField::Facts() const
-{
-    BonusViewFacts facts;
-    facts.cookBusy = !Actions().IsQueueEmpty();
-    // The flights besides the pictures of the session's own.
-    facts.flightsInAir = Flights().FlyObjectCount() > m_pictures.size();
-    return facts;
-}
-
 void CHansvelGameField::WaitForStart(const float& dt)
 {
-    Apply(m_session.Advance(dt, Facts()));
+    Apply(m_session.Advance(dt));
 }
 
 void CHansvelGameField::MoveHider(const GF::TPoint<float>& point)
@@ -387,32 +385,73 @@ void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
     if (index == -1 && IsDevice(*object))
         index = order->Rules().StepForSupplier(object->GetName());
     if (index == -1) {
-        if (Actions().IsQueueEmpty()) {
-            PlaySpeech("bed_ingridient");
-            Actions().AddAction(CreateWaitAction(m_cook, m_session.Timings().wrongPickPauseMs, CPers::kCancel));
-        }
+        Apply(m_session.WrongPick());
         return;
     }
     order->SetStepClaimed(index);
     m_hints->ClearObjectHint(object->GetName());
     object->SetUsable(false);
+    bool walk = false;
+    GF::TPoint<float> grid;
     if (m_cook && object->GetAnimation()) {
         GF::TPoint<float> at = PositionOf(object->GetAnimation());
         const CFieldGeometry::Quad& quad = m_geometry->quad;
         at.y += 0.5f * FloorMath::FloorScale(quad, at) * m_cook->GetHeight();
-        GF::TPoint<float> grid = FloorMath::FloorToGrid(quad, at);
+        grid = FloorMath::FloorToGrid(quad, at);
         if (object->GetName() == FieldActions::kMixer)
             grid.x -= 2.0f;
-        Actions().AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
+        walk = true;
     }
-    // The taken object flies to the plate, where StartWork counts it.
-    Actions().AddAction(CreateGetObjectAction(ActionParts(), object, order, index));
+    // The take's picture (its sign shows until the take starts); the taken
+    // object flies to the plate, where the session counts it.
+    const auto found = std::find(m_kitchenObjects.begin(), m_kitchenObjects.end(), object);
+    const int objectIndex = static_cast<int>(found - m_kitchenObjects.begin());
+    m_takes[objectIndex] = CreateGetObjectAction(ActionParts(), object, order, index);
+    Apply(m_session.SendCook(objectIndex, walk, static_cast<int>(grid.x), static_cast<int>(grid.y)));
 }
 
-void CHansvelGameField::StartWork(GF::THolder<CFlyObject> flyObject)
+void CHansvelGameField::QueueWalk(float x, float y)
 {
-    CGameFieldBase::StartWork(std::move(flyObject));
-    Apply(m_session.Found());
+    Apply(m_session.WalkTo(static_cast<int>(x), static_cast<int>(y)));
+}
+
+CGetObjectAction* CHansvelGameField::TakePicture(int object) const
+{
+    const auto found = m_takes.find(object);
+    return found != m_takes.end() ? dynamic_cast<CGetObjectAction*>(found->second.Get()) : nullptr;
+}
+
+void CHansvelGameField::ShowCookTask(const BonusEvent& event)
+{
+    switch (event.type) {
+    case BonusEvent::Type::TaskStarted:
+        if (event.task == BonusTask::CookWalk) {
+            if (m_cook)
+                m_cook->WalkTo({static_cast<float>(event.cellX), static_cast<float>(event.cellY)});
+        } else if (event.task == BonusTask::CookTake) {
+            if (CGetObjectAction* take = TakePicture(event.id))
+                take->ShowStarted();
+        } else if (event.task == BonusTask::CookPause) {
+            PlaySpeech("bed_ingridient");
+            if (m_cook && m_cook->GetAnimationIndex() != CPers::kWork)
+                m_cook->Stand(CPers::kCancel);
+        }
+        break;
+    case BonusEvent::Type::TaskEnded:
+        if (m_cook)
+            m_cook->StopWalking();
+        break;
+    case BonusEvent::Type::IngredientTaken:
+        if (CGetObjectAction* take = TakePicture(event.id))
+            take->ShowTaken(event.ms);
+        break;
+    case BonusEvent::Type::IngredientLanded:
+        if (CGetObjectAction* take = TakePicture(event.id))
+            StepDone(take->GetOrder(), take->GetSlot());
+        m_takes.erase(event.id);
+        break;
+    default: break;
+    }
 }
 
 void CHansvelGameField::AddMoney(int amount)
@@ -422,9 +461,6 @@ void CHansvelGameField::AddMoney(int amount)
 
 void CHansvelGameField::UpdatePayments(float dt)
 {
-    // A picture that landed in the frame before leaves the flights in this
-    // frame's walk.
-    std::erase_if(m_pictures, [](const GF::THolder<CFlyObject>& flight) { return !flight->IsRunning(); });
     // The throws and coins land where their pictures do: before the flights
     // move.
     Apply(m_session.AdvanceFlights(dt));
@@ -483,7 +519,6 @@ void CHansvelGameField::LaunchObject(const BonusEvent& sent)
     flight->GetFlyListeners().Add(m_throwListener);
     flight->Update(0.0f);
     Flights().AddFlyObject(flight);
-    m_pictures.push_back(flight);
     m_catchable.push_back(flight);
     m_throwIds[flight.Get()] = sent.id;
 }
@@ -560,7 +595,6 @@ void CHansvelGameField::ThrowCoin(const BonusEvent& sent, const GF::TPoint<float
     flight->SetFreeFall(at, to, {0.0f, sent.coin.gravity});
     flight->GetFlyListeners().Add(m_throwListener);
     Flights().AddFlyObject(flight);
-    m_pictures.push_back(flight);
 }
 
 // --- The session's events ---
@@ -575,7 +609,13 @@ void CHansvelGameField::Apply(const BonusSession::Events& events, const GF::TPoi
 {
     for (const BonusEvent& event : events) {
         switch (event.type) {
-        case BonusEvent::Type::ShowStarted: ShowPart(event.show); break;
+        case BonusEvent::Type::TaskStarted:
+            ShowPart(event.task);
+            ShowCookTask(event);
+            break;
+        case BonusEvent::Type::TaskEnded:
+        case BonusEvent::Type::IngredientTaken:
+        case BonusEvent::Type::IngredientLanded: ShowCookTask(event); break;
         case BonusEvent::Type::PlayStarted:
         case BonusEvent::Type::Missed:
         case BonusEvent::Type::LevelEnded: break;
@@ -627,17 +667,7 @@ void CHansvelGameField::ShowCount(int remaining)
 
 void CHansvelGameField::UpdateLevelTime(float dt)
 {
-    if (Actions().IsQueueEmpty())
-        m_idleTime += dt;
-    else
-        m_idleTime = 0.0f;
-    if (m_cook && m_idleTime > m_session.Timings().returnToRestMs &&
-        (m_cook->GetCell().x != m_level.restColumn || m_cook->GetCell().y != m_level.restRow)) {
-        m_idleTime = 0.0f;
-        Actions().AddAction(
-            CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow)));
-    }
-    const BonusSession::Events events = m_session.Advance(dt, Facts());
+    const BonusSession::Events events = m_session.Advance(dt);
     const CBonusClock& clock = m_session.Clock();
     // The last quarter: the clock segment blinks. Its idle look loops, so
     // the blink starts at once, and again whenever a blink has ended.
@@ -665,7 +695,7 @@ void CHansvelGameField::OnPlayEnded()
 void CHansvelGameField::UpdateFinish(const float& dt)
 {
     CatchObjects();
-    const BonusSession::Events events = m_session.Advance(dt, Facts());
+    const BonusSession::Events events = m_session.Advance(dt);
     if (m_clockHand && !m_session.Clock().IsTimeUp())
         m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * m_session.Clock().Share());
     Apply(events);
@@ -688,7 +718,7 @@ void CHansvelGameField::StartClosingShow()
 
 void CHansvelGameField::WaitForEnd(const float& dt)
 {
-    Apply(m_session.Advance(dt, Facts()));
+    Apply(m_session.Advance(dt));
 }
 
 // --- The end ---

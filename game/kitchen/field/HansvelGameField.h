@@ -44,6 +44,7 @@
 #include "framework/animation/Animation.h"
 #include "framework/core/Holder.h"
 #include "framework/core/Point.h"
+#include "game/common/actions/ActionBase.h"
 #include "game/common/actions/FlyObject.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/GameFieldBase.h"
@@ -51,6 +52,8 @@
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "game/kitchen/session/BonusSession.h"
+
+class CGetObjectAction;
 
 class CHansvelGameField : public CGameFieldBase {
 public:
@@ -88,13 +91,15 @@ public:
     // The opening's or the closing's animations move with the scene while
     // play stands.
     void UpdateIdle(const float& dt) override;
+    // The level screen's opening moves the plate's show with the scene
+    // before play's first frame: the opening's clock moves with it.
+    void SceneMoved(float dt) override { m_session.AdvanceQueueAnimations(dt); }
     void BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::CScreenAbstract* screen) override;
     void UseHint() override;
     void OnDeliveryButton() override {}
     void ShowStarAward() override { PlayStarAward(1); }
     void OnLevelComplete() override;
     void StartLevel() override;
-    void StartWork(GF::THolder<CFlyObject> flyObject) override;
     void Reset() override;
     void OnHover(const GF::TPoint<float>&) override {}
     void OnHoverEnd(const GF::TPoint<float>&) override {}
@@ -160,10 +165,15 @@ public:
     // The name of the level-complete picture of `rank`.
     static std::string LevelCompleteName(int rank);
 
+    // The tasks on the cook's queue: the session's.
+    size_t CookQueueSize() const override { return m_session.GetQueue().QueueSize(); }
+
 protected:
-    // The session's queue (the opening, the closing) runs where the actions
-    // do, before the cook's actions.
+    // The session's queue (the opening, the cook, the closing) runs where
+    // the actions do; the worker keeps the hint's highlights.
     void UpdateActions(float dt) override;
+    // A click on the floor: the session's cook walks there.
+    void QueueWalk(float x, float y) override;
 
 private:
     CHansvelGameField(int kind, GF::THolder<GF::IScene> scene);
@@ -171,7 +181,11 @@ private:
     // Reads the lengths of the animations the session's queue waits on.
     void ReadAnimationLengths();
     // Shows the part of the opening or the closing that starts.
-    void ShowPart(BonusShow show);
+    void ShowPart(BonusTask task);
+    // Shows the cook's task's step (a walk, a take, a pause).
+    void ShowCookTask(const BonusEvent& event);
+    // The take's picture of kitchen object `object`; null when none.
+    CGetObjectAction* TakePicture(int object) const;
     // Plays `part` of `animation` (made active), when there is one.
     static void PlayPart(const GF::TAnimationPtr& animation, const char* part, int repeat, bool stopAfter);
 
@@ -180,8 +194,6 @@ private:
     void UpdateLit(float dt);
     void CatchObjects();
     void UpdateLevelTime(float dt);
-    // What the view's show and flights tell the session this frame.
-    BonusViewFacts Facts() const;
     // Shows the session's events; `at` is where a caught throw stood.
     void Apply(const BonusSession::Events& events, const GF::TPoint<float>& at = {});
     // Logs what the session found wrong with the level's data.
@@ -196,13 +208,11 @@ private:
     void CloseOrder();
     void ShowLevelComplete();
 
-    float m_idleTime = 0.0f;
     bool m_plateVariant = false;
     std::vector<std::string> m_throwNames;
     std::list<GF::THolder<CFlyObject>> m_catchable;
-    // The pictures of the session's flights (throws, coins) until they have
-    // left the flights.
-    std::vector<GF::THolder<CFlyObject>> m_pictures;
+    // The pictures of the cook's takes, by kitchen object, until they land.
+    std::unordered_map<int, TActionPtr> m_takes;
     // The title, the bonus sum's banner and the level-complete picture,
     // made before their turn in the opening or the closing.
     GF::TAnimationPtr m_title;

@@ -24,10 +24,13 @@ BonusEvent EventOf(BonusEvent::Type type)
 }  // namespace
 
 BonusSession::BonusSession(const LevelData& level, int bonusIndex, int levelNumber, BonusKind kind, Draw draw,
-                           BonusTimings timings)
+                           BonusTimings timings, const KitchenObjects::KindLookup& kinds)
     : m_kind(kind), m_bonusIndex(bonusIndex), m_levelNumber(levelNumber), m_thresholds(LevelThresholds(level)),
-      m_draw(std::move(draw)), m_timings(timings)
+      m_draw(std::move(draw)), m_timings(timings), m_rest{level.restColumn, level.restRow},
+      m_objects(level.objects, kinds)
 {
+    static_assert(LevelData::kFloorBlockSize == CookWalk::kCells);
+    std::copy(level.floorBlock.begin(), level.floorBlock.end(), m_floor.begin());
     if (bonusIndex < 1 || bonusIndex > kBonusLevelCount) {
         m_problems.push_back("Bonus level " + std::to_string(bonusIndex) + " does not exist (1 to " +
                              std::to_string(kBonusLevelCount) + "); the level is played as none");
@@ -94,12 +97,12 @@ BonusSession::Events BonusSession::StartIntro()
         return events;
     m_phase = BonusPhase::Intro;
     const AnimationLengths& lengths = m_timings.animations;
-    QueueShow(BonusShow::PlateShow, CookTask::Kind::AnimationWait, lengths.plateShowMs, events);
-    QueueShow(BonusShow::IntroWait, CookTask::Kind::Wait, m_timings.introWaitMs, events);
+    QueueShow(BonusTask::PlateShow, CookTask::Kind::AnimationWait, lengths.plateShowMs, events);
+    QueueShow(BonusTask::IntroWait, CookTask::Kind::Wait, m_timings.introWaitMs, events);
     // A title that is not there is not waited on.
     if (lengths.bonusTitleMs >= 0.0f)
-        QueueShow(BonusShow::Title, CookTask::Kind::AnimationWait, lengths.bonusTitleMs, events);
-    QueueShow(BonusShow::FlapWork, CookTask::Kind::AnimationWait, lengths.flapWorkMs, events);
+        QueueShow(BonusTask::Title, CookTask::Kind::AnimationWait, lengths.bonusTitleMs, events);
+    QueueShow(BonusTask::FlapWork, CookTask::Kind::AnimationWait, lengths.flapWorkMs, events);
     return events;
 }
 
@@ -110,6 +113,50 @@ BonusSession::Events BonusSession::Found()
         return events;
     Pay(CBonusRules::kFoundMoney, events);
     Count(events);
+    return events;
+}
+
+BonusSession::Events BonusSession::SendCook(int object, bool walk, int x, int y)
+{
+    Events events;
+    if (m_phase != BonusPhase::Play || m_kind != BonusKind::Search)
+        return events;
+    if (walk) {
+        const Events walking = WalkTo(x, y);
+        events.insert(events.end(), walking.begin(), walking.end());
+    }
+    CookTask take;
+    take.kind = CookTask::Kind::Take;
+    take.tag = static_cast<int>(BonusTask::CookTake);
+    take.object = object;
+    QueueCook(take, events);
+    return events;
+}
+
+BonusSession::Events BonusSession::WalkTo(int x, int y)
+{
+    Events events;
+    if (m_phase != BonusPhase::Play || m_kind != BonusKind::Search)
+        return events;
+    CookTask walkTo;
+    walkTo.kind = CookTask::Kind::Walk;
+    walkTo.tag = static_cast<int>(BonusTask::CookWalk);
+    walkTo.x = x;
+    walkTo.y = y;
+    QueueCook(walkTo, events);
+    return events;
+}
+
+BonusSession::Events BonusSession::WrongPick()
+{
+    Events events;
+    if (m_phase != BonusPhase::Play || m_kind != BonusKind::Search || !m_queue.IsQueueEmpty())
+        return events;
+    CookTask pause;
+    pause.kind = CookTask::Kind::Wait;
+    pause.tag = static_cast<int>(BonusTask::CookPause);
+    pause.ms = m_timings.wrongPickPauseMs;
+    QueueCook(pause, events);
     return events;
 }
 
@@ -197,10 +244,12 @@ BonusSession::Events BonusSession::AdvanceFlights(float dt)
         if (flight.time > flight.ms)
             flight.time = flight.ms;
     }
+    // The objects the cook took, on their way to the plate.
+    m_queue.AdvanceFlights(dt);
     return events;
 }
 
-BonusSession::Events BonusSession::Advance(float dt, const BonusViewFacts& facts)
+BonusSession::Events BonusSession::Advance(float dt)
 {
     Events events;
     dt = FrameTime(dt);
@@ -208,12 +257,21 @@ BonusSession::Events BonusSession::Advance(float dt, const BonusViewFacts& facts
     case BonusPhase::Idle:
     case BonusPhase::Over: break;
     case BonusPhase::Intro:
-        if (m_queue.IsQueueEmpty() && !facts.cookBusy) {
+        if (m_queue.IsQueueEmpty()) {
             m_phase = BonusPhase::Play;
             events.push_back(EventOf(BonusEvent::Type::PlayStarted));
         }
         break;
     case BonusPhase::Play:
+        if (m_kind == BonusKind::Search) {
+            // After a while without tasks the cook walks back to rest.
+            m_idleMs = m_queue.IsQueueEmpty() ? m_idleMs + dt : 0.0f;
+            if (m_idleMs > m_timings.returnToRestMs && m_walk.GetCell() != m_rest) {
+                m_idleMs = 0.0f;
+                const Events walking = WalkTo(m_rest.x, m_rest.y);
+                events.insert(events.end(), walking.begin(), walking.end());
+            }
+        }
         m_clock.Advance(dt);
         if (CBonusRules::IsOver(m_clock.IsTimeUp(), m_remaining))
             EndPlay(m_clock.IsTimeUp(), events);
@@ -225,22 +283,22 @@ BonusSession::Events BonusSession::Advance(float dt, const BonusViewFacts& facts
                 SendCoin(BonusEvent::Type::PayoutCoin, CBonusRules::kCoinValue, events);
             break;
         }
-        if (facts.flightsInAir || !m_flights.empty())
+        if (!m_flights.empty() || m_queue.FlightsInAir() > 0)
             break;
         m_phase = BonusPhase::Closing;
         events.push_back(EventOf(BonusEvent::Type::PayoutDone));
-        if (!facts.cookBusy)
+        if (m_queue.IsQueueEmpty())
             QueueClosing(events);
         break;
     }
     case BonusPhase::Closing:
-        // The closing waits behind the cook's last actions.
+        // The closing waits behind the cook's last tasks.
         if (!m_closingQueued) {
-            if (!facts.cookBusy)
+            if (m_queue.IsQueueEmpty())
                 QueueClosing(events);
             break;
         }
-        if (facts.flightsInAir || !m_flights.empty() || facts.cookBusy || !m_queue.IsQueueEmpty())
+        if (!m_flights.empty() || m_queue.FlightsInAir() > 0 || !m_queue.IsQueueEmpty())
             break;
         // Throws caught while the time was paid out count too: the rank and
         // the count written are the ones the congratulation showed.
@@ -257,18 +315,16 @@ BonusSession::Events BonusSession::Advance(float dt, const BonusViewFacts& facts
 
 namespace {
 
-// Collects the queue's starts for the session, which turns them into events.
-class ShowCollector : public ICookQueueView {
+// Hands what the queue tells to the session, which turns it into events.
+class QueueCollector : public ICookQueueView {
 public:
-    explicit ShowCollector(std::function<void(const CookTask&)> started) : m_started(std::move(started)) {}
-    void Show(const CookTask& task, const CookQueueEvent& event) override
+    explicit QueueCollector(std::function<void(const CookTask&, const CookQueueEvent&)> told) : m_told(std::move(told))
     {
-        if (event.kind == CookQueueEvent::Kind::Started)
-            m_started(task);
     }
+    void Show(const CookTask& task, const CookQueueEvent& event) override { m_told(task, event); }
 
 private:
-    std::function<void(const CookTask&)> m_started;
+    std::function<void(const CookTask&, const CookQueueEvent&)> m_told;
 };
 
 }  // namespace
@@ -276,48 +332,91 @@ private:
 CookQueue::Parts BonusSession::QueueParts(ICookQueueView& view)
 {
     CookQueue::Parts parts;
+    parts.objects = &m_objects;
     parts.timings = &m_queueTimings;
+    parts.walk = &m_walk;
     parts.view = &view;
     return parts;
 }
 
-void BonusSession::QueueShow(BonusShow show, CookTask::Kind kind, float ms, Events& events)
+void BonusSession::QueueShow(BonusTask task, CookTask::Kind kind, float ms, Events& events)
 {
-    CookTask task;
-    task.kind = kind;
-    task.ms = ms;
-    task.tag = static_cast<int>(show);
-    ShowCollector view([&](const CookTask& started) { ShowStarted(started, events); });
+    CookTask added;
+    added.kind = kind;
+    added.ms = ms;
+    added.tag = static_cast<int>(task);
+    QueueCook(added, events);
+}
+
+void BonusSession::QueueCook(CookTask task, Events& events)
+{
+    QueueCollector view([&](const CookTask& told, const CookQueueEvent& event) { OnQueueEvent(told, event, events); });
     m_queue.Add(task, QueueParts(view));
 }
 
 BonusSession::Events BonusSession::AdvanceQueue(float dt)
 {
     Events events;
-    ShowCollector view([&](const CookTask& started) { ShowStarted(started, events); });
+    QueueCollector view([&](const CookTask& told, const CookQueueEvent& event) { OnQueueEvent(told, event, events); });
     m_queue.Advance(dt, QueueParts(view));
     return events;
 }
 
-void BonusSession::ShowStarted(const CookTask& task, Events& events)
+void BonusSession::OnQueueEvent(const CookTask& task, const CookQueueEvent& event, Events& events)
 {
-    BonusEvent started;
-    started.type = BonusEvent::Type::ShowStarted;
-    started.show = static_cast<BonusShow>(task.tag);
-    events.push_back(started);
-    switch (started.show) {
-    case BonusShow::PayBonusSum:
+    const BonusTask which = static_cast<BonusTask>(task.tag);
+    BonusEvent told;
+    told.task = which;
+    told.id = task.object;
+    told.cellX = task.x;
+    told.cellY = task.y;
+    switch (event.kind) {
+    case CookQueueEvent::Kind::Started: break;
+    case CookQueueEvent::Kind::Finished:
+        if (which == BonusTask::CookPause) {
+            told.type = BonusEvent::Type::TaskEnded;
+            events.push_back(told);
+        }
+        return;
+    case CookQueueEvent::Kind::IngredientTaken:
+        told.type = BonusEvent::Type::IngredientTaken;
+        told.ms = event.ms;
+        events.push_back(told);
+        return;
+    case CookQueueEvent::Kind::IngredientLanded: {
+        told.type = BonusEvent::Type::IngredientLanded;
+        events.push_back(told);
+        const Events found = Found();
+        events.insert(events.end(), found.begin(), found.end());
+        return;
+    }
+    default: return;
+    }
+    told.type = BonusEvent::Type::TaskStarted;
+    events.push_back(told);
+    switch (which) {
+    case BonusTask::CookWalk: m_walk.WalkTo(m_floor, {static_cast<float>(task.x), static_cast<float>(task.y)}); break;
+    case BonusTask::PayBonusSum:
         if (Counts() && !m_bonusPaid) {
             m_bonusPaid = true;
             Pay(BonusSum(), events);
         }
         break;
-    case BonusShow::LevelComplete: {
+    case BonusTask::CloseOrder:
+        // The search's card flies off the panel.
+        if (m_kind == BonusKind::Search) {
+            Flight card;
+            card.kind = Flight::Kind::Fade;
+            card.ms = FrameTime(m_timings.cardFlyAwayMs);
+            m_flights.push_back(card);
+        }
+        break;
+    case BonusTask::LevelComplete: {
         // The congratulation's picture is waited on at a rank above 0, when
         // it is there.
         const float length = m_timings.animations.LevelCompleteMs(m_rank);
         if (m_rank > 0 && length >= 0.0f)
-            QueueShow(BonusShow::LevelCompleteLabel, CookTask::Kind::AnimationWait, length, events);
+            QueueShow(BonusTask::LevelCompleteLabel, CookTask::Kind::AnimationWait, length, events);
         break;
     }
     default: break;
@@ -327,12 +426,12 @@ void BonusSession::ShowStarted(const CookTask& task, Events& events)
 void BonusSession::QueueClosing(Events& events)
 {
     m_closingQueued = true;
-    QueueShow(BonusShow::BonusSumWait, CookTask::Kind::Wait, m_timings.bonusSumDelayMs, events);
-    QueueShow(BonusShow::PayBonusSum, CookTask::Kind::Cue, 0.0f, events);
-    QueueShow(BonusShow::BonusSum, CookTask::Kind::AnimationWait, m_timings.animations.bonusSumMs, events);
-    QueueShow(BonusShow::FlapClosed, CookTask::Kind::AnimationWait, m_timings.animations.flapClosedMs, events);
-    QueueShow(BonusShow::CloseOrder, CookTask::Kind::Cue, 0.0f, events);
-    QueueShow(BonusShow::LevelComplete, CookTask::Kind::Cue, 0.0f, events);
+    QueueShow(BonusTask::BonusSumWait, CookTask::Kind::Wait, m_timings.bonusSumDelayMs, events);
+    QueueShow(BonusTask::PayBonusSum, CookTask::Kind::Cue, 0.0f, events);
+    QueueShow(BonusTask::BonusSum, CookTask::Kind::AnimationWait, m_timings.animations.bonusSumMs, events);
+    QueueShow(BonusTask::FlapClosed, CookTask::Kind::AnimationWait, m_timings.animations.flapClosedMs, events);
+    QueueShow(BonusTask::CloseOrder, CookTask::Kind::Cue, 0.0f, events);
+    QueueShow(BonusTask::LevelComplete, CookTask::Kind::Cue, 0.0f, events);
 }
 
 // --- Draws and flights ---

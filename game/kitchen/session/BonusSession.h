@@ -8,13 +8,19 @@
 // the money the level earns, the hint charge, the level's end and the
 // LevelResult it writes.
 //
-// The bonus field is its view: it turns the player's clicks (its hit tests)
-// into commands, tells it the facts only it still holds (the cook's actions
-// running, flights of its own: BonusViewFacts), and turns the events each
-// call returns into pictures and sounds: a throw's or a coin's picture is
-// given the numbers the session drew for it and flies for the time the
-// session keeps, landing in the frame the session lands it. Events come back
-// in the order the view must show them.
+// The search's cook is its too: her walks (a CookWalk of her time, which
+// the view's cook shows), her takes (the taken object flies to the plate
+// and counts as it lands), her pause after a wrong pick and her walk back to
+// rest are tasks of the same queue; so is the search's order card flying
+// off as the closing takes it.
+//
+// The bonus field is its view: it turns the player's clicks (its hit tests
+// and its order card's rules) into commands and turns the events each call
+// returns into pictures and sounds: a throw's or a coin's picture is given
+// the numbers the session drew for it and flies for the time the session
+// keeps, landing in the frame the session lands it. It tells the session
+// nothing else: a bonus level can be played to its end without it. Events
+// come back in the order the view must show them.
 //
 // A level runs through the phases Idle (made or reset) → Intro (the opening:
 // plate, title, order flap) → Play → PayOut (the time left is paid out as
@@ -36,19 +42,10 @@
 #include "game/kitchen/rules/HintCharge.h"
 #include "game/kitchen/rules/RankThresholds.h"
 #include "game/kitchen/session/CookQueue.h"
+#include "game/kitchen/session/CookWalk.h"
+#include "game/kitchen/session/KitchenObjects.h"
 #include "game/kitchen/session/LevelResult.h"
 #include "game/kitchen/session/Timings.h"
-
-// The facts the view still holds that the session waits on.
-struct BonusViewFacts {
-    // The cook's actions still run in the view (her walks, her takes, her
-    // pause after a wrong pick): the closing waits behind them.
-    bool cookBusy = false;
-    // Flights of the view's own are in the air: the objects the cook takes
-    // to the plate, the order card flying off. (The throws, the caught
-    // throws fading and the coins are the session's: AdvanceFlights.)
-    bool flightsInAir = false;
-};
 
 // The numbers of a throw's picture that no rule reads, as the session drew
 // them: the throw flies on a parabola from one side of the screen to the
@@ -81,10 +78,11 @@ struct BonusCoinLook {
 enum class BonusKind { Search, Catch };
 enum class BonusPhase { Idle, Intro, Play, PayOut, Closing, Over };
 
-// The parts of a bonus level's opening and closing, in the order they play;
-// each is a task of the session's queue (its tag) that the view shows as it
-// starts (BonusEvent::ShowStarted).
-enum class BonusShow {
+// The tasks of a bonus level's queue (each a CookTask, this its tag): the
+// opening's and the closing's parts, in the order they play, and the cook's
+// walks, takes and pauses; the view shows each as it starts
+// (BonusEvent::TaskStarted).
+enum class BonusTask {
     // The opening: the plate's "_show", a wait, the title's "all", the order
     // flap's "_work".
     PlateShow,
@@ -102,13 +100,26 @@ enum class BonusShow {
     CloseOrder,
     LevelComplete,
     LevelCompleteLabel,
+    // The search's cook: a walk to a floor cell, a take of a listed kitchen
+    // object (it flies to the plate and counts as it lands), a pause in her
+    // cancel pose after a wrong pick (it ends with TaskEnded).
+    CookWalk,
+    CookTake,
+    CookPause,
 };
 
 struct BonusEvent {
     enum class Type {
-        // A part of the opening or the closing (`show`) starts: the view plays
-        // its picture.
-        ShowStarted,
+        // A task of the queue (`task`) starts: the view plays its picture (a
+        // walk to cell `cellX`, `cellY`; a take of kitchen object `id`).
+        TaskStarted,
+        // The cook's pause (`task`) is over: she stands idle again.
+        TaskEnded,
+        // A take: kitchen object `id` is taken and flies to the plate for
+        // `ms`.
+        IngredientTaken,
+        // A take: kitchen object `id` reached the plate (it counts next).
+        IngredientLanded,
         // The opening has played: the search or the catch game runs.
         PlayStarted,
         // Catch game: throw `id` flies for `ms` (its picture's numbers in
@@ -152,7 +163,9 @@ struct BonusEvent {
     float bar = -1.0f;
     bool timeUp = false;
     float ms = 0.0f;
-    BonusShow show = BonusShow::PlateShow;
+    BonusTask task = BonusTask::PlateShow;
+    int cellX = 0;
+    int cellY = 0;
     BonusThrowLook look;
     BonusCoinLook coin;
 };
@@ -174,8 +187,11 @@ public:
     // played after global level `levelNumber` (its restaurant gives the bonus
     // sum and the search's customer), from its level record. `draw` gives the
     // throws and the coins their random numbers (none: every draw 0).
+    // The kitchen objects are the record's, of the kinds `kinds` gives their
+    // names (none: props); the cook walks on its floor and rests on its rest
+    // cell.
     BonusSession(const LevelData& level, int bonusIndex, int levelNumber, BonusKind kind, Draw draw,
-                 BonusTimings timings = {});
+                 BonusTimings timings = {}, const KitchenObjects::KindLookup& kinds = {});
 
     // --- Set-up, once, before the intro ---
 
@@ -194,8 +210,19 @@ public:
 
     // The opening starts: Idle → Intro, its first part at once.
     Events StartIntro();
-    // A listed object the cook took reached the plate: it pays and counts.
+    // A listed object reached the plate: it pays and counts (what the cook's
+    // take does as it lands).
     Events Found();
+    // The search: the player sent the cook for kitchen object `object` (a
+    // listed object the order card took): she walks to floor cell (x, y)
+    // when `walk`, then takes it. Only in play.
+    Events SendCook(int object, bool walk, int x, int y);
+    // The search: a click the order card refused; with the cook's queue
+    // empty she pauses (CookPause). Only in play.
+    Events WrongPick();
+    // The search: a click on the floor; the cook walks to floor cell (x, y).
+    // Only in play.
+    Events WalkTo(int x, int y);
     // The player caught throw `id` (unknown or already landed: nothing): it
     // fades out for the timings' `caughtFadeMs` and its coins fly.
     Events Catch(int id);
@@ -210,24 +237,30 @@ public:
     // draws its numbers and flies (Thrown) unless as many are in the air as
     // remain to be caught.
     Events AdvanceThrows(float dt);
-    // The flights' frame (throws, caught throws fading, coins), run where the
-    // view's flights move and in every frame they do: a flight that landed
+    // The flights' frame (throws, caught throws fading, coins, the card
+    // flying off, the objects the cook took), run where the view's flights
+    // move and in every frame they do: a flight that landed
     // in an earlier frame is gone; one whose time has run out lands now (a
     // coin pays, a throw is missed); the others fly `dt` further. A flight
     // lands in the frame after its time ran out, as its picture does, and
     // counts as in the air until the next frame.
     Events AdvanceFlights(float dt);
-    // One frame, after the frame's commands: the level clock, the end of
-    // play, the pay-out and the closing, as far as the view's facts allow.
-    Events Advance(float dt, const BonusViewFacts& facts);
-    // The opening's and the closing's tasks (a queue worked one at a time,
-    // as the restaurant's cook's: CookQueue), run where the view's actions
-    // run: the head's frame, or a finished head leaving and the next
+    // One frame, after the frame's commands: the cook's walk back to rest
+    // after a while without tasks (the search), the level clock, the end of
+    // play, the pay-out and the closing (once the cook's queue is empty),
+    // the end once its flights and the queue are done.
+    Events Advance(float dt);
+    // The opening's, the cook's and the closing's tasks (a queue worked one
+    // at a time, as the restaurant's cook's: CookQueue), run where the view's
+    // actions run: the head's frame, or a finished head leaving and the next
     // starting.
     Events AdvanceQueue(float dt);
     // The end of each frame (the idle ones too), where the scene moves the
     // animations the head waits on.
     void AdvanceQueueAnimations(float dt) { m_queue.AdvanceAnimations(dt); }
+    // The cook's walk's frame, where the view's cook moves (after the
+    // frame's step).
+    void AdvanceWalk(float dt) { m_walk.Update(dt); }
     // The animations' lengths, once the view has read them (before the
     // opening).
     void SetAnimationLengths(const AnimationLengths& lengths);
@@ -258,6 +291,8 @@ public:
     int SearchCustomer() const { return CBonusRules::SearchCustomer(m_levelNumber); }
     const CBonusClock& Clock() const { return m_clock; }
     const CookQueue& GetQueue() const { return m_queue; }
+    const CookWalk& GetWalk() const { return m_walk; }
+    const KitchenObjects& GetObjects() const { return m_objects; }
     const BonusTimings& Timings() const { return m_timings; }
     // The result: written as play ends, final once the phase is Over.
     const LevelResult& Result() const { return m_result; }
@@ -287,11 +322,14 @@ private:
     void SendCoin(BonusEvent::Type type, int amount, Events& events);
     // Appends a part of the show to the queue (started at once when it is
     // empty), its starts told in `events`.
-    void QueueShow(BonusShow show, CookTask::Kind kind, float ms, Events& events);
+    void QueueShow(BonusTask task, CookTask::Kind kind, float ms, Events& events);
     // The queue's parts for one call, its starts told in `events`.
     CookQueue::Parts QueueParts(ICookQueueView& view);
-    // A part of the show starts: what the session does then, and the event.
-    void ShowStarted(const CookTask& task, Events& events);
+    // What the queue told: the session's part of it (a walk started, the
+    // bonus sum paid, an object found), and the events.
+    void OnQueueEvent(const CookTask& task, const CookQueueEvent& event, Events& events);
+    // Appends a cook's task.
+    void QueueCook(CookTask task, Events& events);
     // The closing's parts, queued once the cook has done.
     void QueueClosing(Events& events);
     // One step of the counter: the rank, then the count.
@@ -322,6 +360,13 @@ private:
     int m_money = 0;
     bool m_bonusPaid = false;
     bool m_closingQueued = false;
+    // The cook's walk (her time only: the view's cook shows it), her floor,
+    // her rest cell and her time without tasks; the kitchen objects.
+    CookWalk m_walk;
+    CookWalk::Floor m_floor{};
+    GF::TPoint<int> m_rest{};
+    float m_idleMs = 0.0f;
+    KitchenObjects m_objects;
     // The timings the queue reads (the actions' and the animations').
     ::Timings m_queueTimings;
     CookQueue m_queue;

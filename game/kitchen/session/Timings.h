@@ -131,4 +131,8 @@ struct BonusTimings {
     float wrongPickPauseMs = 1000.0f;
     // A caught object stops and fades out in this time.
     float caughtFadeMs = 200.0f;
+    // The search's order card flies off the panel in this time as the
+    // closing takes it off (its panel's book's card flight); the end waits
+    // for it.
+    float cardFlyAwayMs = 300.0f;
 };

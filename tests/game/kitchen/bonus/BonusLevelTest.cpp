@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "framework/core/Keyset.h"
@@ -539,6 +540,90 @@ TEST_F(BonusLevelTest, ACatchGameThroughTheFieldPlaysFrameForFrameAsItsSessionAl
     const std::vector<bonus_run::FrameState>& alone = run.States();
     EXPECT_EQ(alone.size(), field.size());
     for (size_t i = 0; i < std::min(alone.size(), field.size()); ++i)
+        ASSERT_EQ(alone[i], field[i]) << "frame " << i + 1 << ": alone " << bonus_run::Describe(alone[i])
+                                      << ", through the field " << bonus_run::Describe(field[i]);
+    EXPECT_EQ(session.Result().rank, fieldResult.rank);
+    EXPECT_EQ(session.Result().score, fieldResult.score);
+    EXPECT_EQ(session.Result().percent, fieldResult.percent);
+    EXPECT_EQ(session.Result().timeLeftMs, fieldResult.timeLeftMs);
+}
+
+// A search through the real field, its player clicking the listed objects
+// in turn whenever the cook's queue is empty as a frame of play begins,
+// plays as its session alone with the same player (the cook walking to the
+// cells the field's clicks gave her, which it takes from the object's
+// picture and her height) frame for frame until play ends, and comes to the
+// same result. (The pay-out's coins draw from the game's sequence, which the
+// field's cook and its taken objects draw from too: the closing's frames
+// may fall apart, not what it pays.)
+TEST_F(BonusLevelTest, ASearchThroughTheFieldPlaysAsItsSessionAloneToTheSameResult)
+{
+    Start(18, CHansvelGameField::kSearch);
+    ASSERT_EQ(m_bonus->GetBonusIndex(), 3);
+    const std::vector<THolder<CCookObject>>& objects = m_field->GetKitchenObjects();
+    std::vector<int> listed;
+    for (const std::string& name : m_bonus->GetSession().SearchList())
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (objects[i]->GetName() == name) {
+                listed.push_back(static_cast<int>(i));
+                break;
+            }
+    ASSERT_EQ(listed.size(), m_bonus->GetSession().SearchList().size());
+
+    std::vector<bonus_run::FrameState> field;
+    std::vector<std::optional<TPoint<int>>> cells;
+    int lastTask = 0;
+    size_t clicks = 0;
+    for (int frame = 0; frame < 20000 && !m_field->IsLevelOver(); ++frame) {
+        const bool click = m_bonus->GetStep() == &CHansvelGameField::UpdateSearch && m_field->IsCookQueueEmpty() &&
+                           clicks < listed.size();
+        if (click)
+            Click(PointOn(objects[static_cast<size_t>(listed[clicks++])]));
+        Frame();
+        std::optional<TPoint<int>> walkTo;
+        for (const CookTask& task : m_bonus->GetSession().GetQueue().GetQueue()) {
+            if (task.id > lastTask && task.kind == CookTask::Kind::Walk && !walkTo)
+                walkTo = TPoint<int>{task.x, task.y};
+            lastTask = std::max(lastTask, task.id);
+        }
+        if (click)
+            cells.push_back(walkTo);
+        field.push_back(bonus_run::StateOf(m_bonus->GetSession()));
+    }
+    ASSERT_TRUE(m_field->IsLevelOver());
+    const LevelResult fieldResult = m_field->GetResult();
+    EXPECT_EQ(fieldResult.rank, 3);
+    EXPECT_EQ(clicks, listed.size());
+
+    KitchenLevelSource source;
+    ASSERT_TRUE(source.Open(std::string(PPP_CONTENT_BUILD_DIR) + "/resource.dat")) << source.GetFailure();
+    KitchenLevelSource::BonusLevel level;
+    ASSERT_TRUE(source.LoadBonusLevel(3, 18, level));
+    GameSrand(7);
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    for (const ObjectRecord& record : level.record.objects) {
+        const THolder<CObjectDescript> descript = source.GetObjectDescript(record.name);
+        if ((!descript || descript->deviceKind == CObjectDescript::kIngredientStore) && seen.insert(record.name).second)
+            names.push_back(record.name);
+    }
+    RandomShuffle(names.begin(), names.end());
+    BonusSession session(
+        level.record, 3, 18, BonusKind::Search, [] { return GameRand(); }, level.timings, source.Kinds());
+    session.StartSearch(names);
+    EXPECT_EQ(session.SearchList(), m_bonus->GetSession().SearchList());
+    bonus_run::BonusRun run(session);
+    run.SetSearch(listed, cells);
+    run.Start();
+    ASSERT_TRUE(run.RunToEnd(kFrameMs, 20000));
+
+    const std::vector<bonus_run::FrameState>& alone = run.States();
+    size_t played = 0;
+    while (played < field.size() && field[played].phase != BonusPhase::PayOut)
+        ++played;
+    ASSERT_LT(played, field.size());
+    ASSERT_GT(alone.size(), played);
+    for (size_t i = 0; i <= played; ++i)
         ASSERT_EQ(alone[i], field[i]) << "frame " << i + 1 << ": alone " << bonus_run::Describe(alone[i])
                                       << ", through the field " << bonus_run::Describe(field[i]);
     EXPECT_EQ(session.Result().rank, fieldResult.rank);

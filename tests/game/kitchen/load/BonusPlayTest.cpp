@@ -1,9 +1,11 @@
 // The bonus levels played to their end on their sessions alone, read from
-// the built pack without the engine: a simple player catches every throw of
-// the catch games, and the level ends at the top rank with every catch, the
-// time left paid out and the bonus sum paid.
+// the built pack without the engine: a simple player sends the cook for the
+// search's listed objects in turn and catches every throw of the catch
+// games, and each level ends at the top rank with everything found or
+// caught, the time left paid out and the bonus sum paid.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,37 +59,78 @@ std::vector<std::string> ThrowNames(const KitchenLevelSource& source, const Kitc
     return names;
 }
 
-TEST(BonusPlayTest, EveryCatchGamePlayedToItsEndByCatchingEachThrowEndsAtTheTopRank)
+bool IsDevice(const KitchenLevelSource& source, const std::string& name)
+{
+    const GF::THolder<CObjectDescript> descript = source.GetObjectDescript(name);
+    return descript && descript->deviceKind != CObjectDescript::kIngredientStore;
+}
+
+// What the search may list, as the field finds it: the kitchen's objects
+// that are no devices, each name once, shuffled with the game's sequence.
+std::vector<std::string> SearchNames(const KitchenLevelSource& source, const KitchenLevelSource::BonusLevel& level)
+{
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    for (const ObjectRecord& record : level.record.objects)
+        if (!IsDevice(source, record.name) && seen.insert(record.name).second)
+            names.push_back(record.name);
+    RandomShuffle(names.begin(), names.end());
+    return names;
+}
+
+// The kitchen object the player clicks for each listed name: the first of
+// that name.
+std::vector<int> ListedObjects(const BonusSession& session, const LevelData& record)
+{
+    std::vector<int> objects;
+    for (const std::string& name : session.SearchList())
+        for (size_t i = 0; i < record.objects.size(); ++i)
+            if (record.objects[i].name == name) {
+                objects.push_back(static_cast<int>(i));
+                break;
+            }
+    return objects;
+}
+
+TEST(BonusPlayTest, EveryBonusLevelPlayedToItsEndByASimplePlayerEndsAtTheTopRank)
 {
     KitchenLevelSource source;
     ASSERT_TRUE(source.Open(BuiltPack())) << source.GetFailure();
     for (const Place& place : kPlaces) {
-        if (!place.catchGame)
-            continue;
         SCOPED_TRACE("bonus level " + std::to_string(place.index));
         KitchenLevelSource::BonusLevel level;
         ASSERT_TRUE(source.LoadBonusLevel(place.index, place.levelNumber, level));
         GameSrand(7);
-        const std::vector<std::string> names = ThrowNames(source, level);
-        ASSERT_FALSE(names.empty());
         BonusSession session(
-            level.record, place.index, place.levelNumber, BonusKind::Catch, [] { return GameRand(); }, level.timings);
-        session.StartCatch(static_cast<int>(names.size()), place.index == kPlateLevel);
+            level.record, place.index, place.levelNumber, place.catchGame ? BonusKind::Catch : BonusKind::Search,
+            [] { return GameRand(); }, level.timings, source.Kinds());
+        bonus_run::BonusRun run(session);
+        int perThing = 0;
+        if (place.catchGame) {
+            const std::vector<std::string> names = ThrowNames(source, level);
+            ASSERT_FALSE(names.empty());
+            session.StartCatch(static_cast<int>(names.size()), place.index == kPlateLevel);
+            perThing = CBonusRules::kCatchCoins * CBonusRules::kCoinValue;
+        } else {
+            session.StartSearch(SearchNames(source, level));
+            // Where the cook stands to take an object is the view's (its
+            // picture and her height): she takes each where she is.
+            run.SetSearch(ListedObjects(session, level.record));
+            perThing = CBonusRules::kFoundMoney;
+        }
         EXPECT_TRUE(session.TakeProblems().empty());
         const int goal = session.Goal();
         ASSERT_GT(goal, 0);
 
-        bonus_run::BonusRun run(session);
         run.Start();
         ASSERT_TRUE(run.RunToEnd(kFrameMs, 100000));
         const LevelResult& result = session.Result();
-        EXPECT_EQ(run.Caught(), goal);
+        EXPECT_EQ(place.catchGame ? run.Caught() : static_cast<int>(run.Sent()), goal);
         EXPECT_EQ(result.rank, 3);
         EXPECT_EQ(result.percent, 100);
         EXPECT_GT(result.timeLeftMs, 0);
         EXPECT_GT(run.PayoutCoins(), 0);
-        EXPECT_EQ(result.score, goal * CBonusRules::kCatchCoins * CBonusRules::kCoinValue +
-                                    run.PayoutCoins() * CBonusRules::kCoinValue + session.BonusSum());
+        EXPECT_EQ(result.score, goal * perThing + run.PayoutCoins() * CBonusRules::kCoinValue + session.BonusSum());
     }
 }
 

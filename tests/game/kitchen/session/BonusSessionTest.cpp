@@ -21,10 +21,6 @@ namespace bonus_session {
 using Type = BonusEvent::Type;
 using Events = BonusSession::Events;
 
-constexpr BonusViewFacts kViewIdle{};
-constexpr BonusViewFacts kCookBusy{true, false};
-constexpr BonusViewFacts kFlightsInAir{false, true};
-
 LevelData BonusLevel(int t1, int t2, int t3, float timeMs)
 {
     LevelData level;
@@ -79,23 +75,24 @@ void Append(Events& to, const Events& more)
 }
 
 // A frame as the view runs it: the flights, the queue, the frame's advance,
-// the animations at its end.
-Events Frame(BonusSession& session, float dt, const BonusViewFacts& facts = kViewIdle)
+// the cook's walk and the animations at its end.
+Events Frame(BonusSession& session, float dt)
 {
     Events events = session.AdvanceFlights(dt);
     Append(events, session.AdvanceQueue(dt));
-    Append(events, session.Advance(dt, facts));
+    Append(events, session.Advance(dt));
+    session.AdvanceWalk(dt);
     session.AdvanceQueueAnimations(dt);
     return events;
 }
 
 // The parts of the show started in `events`, in order.
-std::vector<BonusShow> ShowsOf(const Events& events)
+std::vector<BonusTask> ShowsOf(const Events& events)
 {
-    std::vector<BonusShow> shows;
+    std::vector<BonusTask> shows;
     for (const BonusEvent& event : events)
-        if (event.type == Type::ShowStarted)
-            shows.push_back(event.show);
+        if (event.type == Type::TaskStarted)
+            shows.push_back(event.task);
     return shows;
 }
 
@@ -120,7 +117,7 @@ TEST(BonusSessionTest, EachFindPaysThenStepsTheRankAtItsThresholdThenCountsAndTh
     EXPECT_EQ(session.Total(), 9);
     EXPECT_EQ(session.Goal(), 9);
     ToPlay(session);
-    EXPECT_EQ(TypesOf(session.Advance(1000.0f, kViewIdle)), std::vector<Type>{});
+    EXPECT_EQ(TypesOf(session.Advance(1000.0f)), std::vector<Type>{});
 
     const struct {
         int rank;
@@ -150,7 +147,7 @@ TEST(BonusSessionTest, EachFindPaysThenStepsTheRankAtItsThresholdThenCountsAndTh
     }
     // Nothing remains: the frame's clock step ends play with the time left.
     EXPECT_EQ(session.Phase(), BonusPhase::Play);
-    const Events end = session.Advance(500.0f, kViewIdle);
+    const Events end = session.Advance(500.0f);
     ASSERT_EQ(TypesOf(end), std::vector<Type>{Type::PlayEnded});
     EXPECT_FALSE(end[0].timeUp);
     EXPECT_EQ(session.Phase(), BonusPhase::PayOut);
@@ -407,6 +404,107 @@ TEST(BonusSessionTest, TheThrowClockRunsOnlyInTheCatchGamesPlayAndDrawsOnceAThro
     EXPECT_TRUE(search.AdvanceThrows(5000.0f).empty()) << "search";
 }
 
+// --- The search's cook ---
+
+// A search level whose kitchen holds stores named as Names(count) gives
+// them, on a free floor, the cook resting on cell (8, 5).
+BonusSession KitchenSession(int count, const BonusTimings& timings = {})
+{
+    LevelData level = BonusLevel(1, 2, count, 60000.0f);
+    for (const std::string& name : Names(count)) {
+        ObjectRecord record;
+        record.name = name;
+        level.objects.push_back(record);
+    }
+    level.restColumn = 8;
+    level.restRow = 5;
+    return BonusSession(level, 1, 5, BonusKind::Search, {}, timings,
+                        [](const std::string&) { return KitchenObjects::Kind::Store; });
+}
+
+TEST(BonusSessionTest, TheCookWalksToTheObjectTakesItAndItCountsAsItLandsOnThePlate)
+{
+    BonusTimings timings;
+    timings.actions.ingredientFlightMs = 500.0f;
+    BonusSession session = KitchenSession(3, timings);
+    session.StartSearch(Names(3));
+    ToPlay(session);
+
+    // From (8, 5) to (8, 9): four steps of 60 ms (each ends in the frame
+    // past its time, what lies beyond dropped: 80 ms at 20 ms frames), then
+    // the take.
+    const Events sent = session.SendCook(1, true, 8, 9);
+    ASSERT_EQ(ShowsOf(sent), std::vector<BonusTask>{BonusTask::CookWalk});
+    EXPECT_EQ(sent[0].cellX, 8);
+    EXPECT_EQ(sent[0].cellY, 9);
+    int takeFrame = 0;
+    int takenFrame = 0;
+    int landedFrame = 0;
+    Events landed;
+    for (int frame = 1; frame < 500 && landedFrame == 0; ++frame) {
+        const Events events = Frame(session, 20.0f);
+        if (ShowsOf(events) == std::vector<BonusTask>{BonusTask::CookTake}) {
+            takeFrame = frame;
+            EXPECT_EQ(Find(events, Type::TaskStarted)->id, 1);
+        }
+        if (const BonusEvent* taken = Find(events, Type::IngredientTaken)) {
+            takenFrame = frame;
+            EXPECT_EQ(taken->id, 1);
+            EXPECT_EQ(taken->ms, 500.0f);
+        }
+        if (Find(events, Type::IngredientLanded)) {
+            landedFrame = frame;
+            landed = events;
+        }
+    }
+    EXPECT_GE(takeFrame * 20, 4 * 60);
+    EXPECT_LE(takeFrame * 20, 4 * 80 + 2 * 20);
+    EXPECT_EQ(takenFrame, takeFrame);
+    EXPECT_GE((landedFrame - takenFrame) * 20, 500);
+    EXPECT_LE((landedFrame - takenFrame) * 20, 500 + 2 * 20);
+    EXPECT_EQ(session.GetWalk().GetCell(), (GF::TPoint<int>{8, 9}));
+    // It landed, then it counts: paid, the first star, counted.
+    ASSERT_EQ(TypesOf(landed),
+              (std::vector<Type>{Type::IngredientLanded, Type::MoneyChanged, Type::RankChanged, Type::CountChanged}));
+    EXPECT_EQ(landed[1].amount, CBonusRules::kFoundMoney);
+    EXPECT_EQ(landed[3].remaining, 2);
+    // The store is taken: away restocking.
+    EXPECT_FALSE(session.GetObjects().Find(1)->active);
+    EXPECT_TRUE(session.GetObjects().Find(1)->restocking);
+}
+
+TEST(BonusSessionTest, AnIdleCookWalksBackToRestAndAWrongPickPausesHerOnlyWhenSheIsIdle)
+{
+    BonusSession session = KitchenSession(3);
+    session.StartSearch(Names(3));
+    ToPlay(session);
+    // She has not stood on her rest cell yet: after a second without tasks
+    // she walks there, then stays.
+    int restFrame = 0;
+    for (int frame = 1; frame <= 200; ++frame) {
+        const Events events = Frame(session, 20.0f);
+        if (ShowsOf(events) == std::vector<BonusTask>{BonusTask::CookWalk}) {
+            EXPECT_EQ(restFrame, 0) << "once";
+            restFrame = frame;
+            EXPECT_EQ(Find(events, Type::TaskStarted)->cellX, 8);
+            EXPECT_EQ(Find(events, Type::TaskStarted)->cellY, 5);
+        }
+    }
+    EXPECT_GT(restFrame * 20, 1000);
+    EXPECT_LE(restFrame * 20, 1000 + 2 * 20);
+    EXPECT_EQ(session.GetWalk().GetCell(), (GF::TPoint<int>{8, 5}));
+
+    // A wrong pick: a pause of a second; another meanwhile changes nothing.
+    ASSERT_EQ(ShowsOf(session.WrongPick()), std::vector<BonusTask>{BonusTask::CookPause});
+    EXPECT_TRUE(session.WrongPick().empty());
+    int endFrame = 0;
+    for (int frame = 1; frame < 200 && endFrame == 0; ++frame)
+        if (Find(Frame(session, 20.0f), Type::TaskEnded))
+            endFrame = frame;
+    EXPECT_GE(endFrame * 20, 1000);
+    EXPECT_LE(endFrame * 20, 1000 + 2 * 20);
+}
+
 // --- The clock, the end, the pay-out and the result ---
 
 TEST(BonusSessionTest, TheIntroWaitsForTheShowTheClockRunsInPlayAndTheTimeUpEndsIt)
@@ -414,24 +512,23 @@ TEST(BonusSessionTest, TheIntroWaitsForTheShowTheClockRunsInPlayAndTheTimeUpEnds
     BonusSession session = MakeSession(BonusLevel(2, 4, 6, 10000.0f), BonusKind::Search);
     session.StartSearch(Names(6));
     // The opening's parts play one after another, each as long as its
-    // animation or wait (the game's lengths), the clock standing; a busy
-    // cook would hold play back.
-    std::vector<BonusShow> shows = ShowsOf(session.StartIntro());
+    // animation or wait (the game's lengths), the clock standing.
+    std::vector<BonusTask> shows = ShowsOf(session.StartIntro());
     int introFrames = 0;
-    while (!session.GetQueue().IsQueueEmpty() && introFrames < 1000) {
+    while (session.Phase() == BonusPhase::Intro && introFrames < 1000) {
         ++introFrames;
-        const Events events = Frame(session, 20.0f, kCookBusy);
-        EXPECT_EQ(Find(events, Type::PlayStarted), nullptr);
-        const std::vector<BonusShow> started = ShowsOf(events);
+        const Events events = Frame(session, 20.0f);
+        // Play starts in the frame the last part leaves the queue.
+        EXPECT_EQ(Find(events, Type::PlayStarted) != nullptr, session.GetQueue().IsQueueEmpty());
+        EXPECT_EQ(session.Clock().GetElapsed(), 0.0f);
+        const std::vector<BonusTask> started = ShowsOf(events);
         shows.insert(shows.end(), started.begin(), started.end());
     }
-    EXPECT_EQ(shows, (std::vector<BonusShow>{BonusShow::PlateShow, BonusShow::IntroWait, BonusShow::Title,
-                                             BonusShow::FlapWork}));
+    EXPECT_EQ(shows, (std::vector<BonusTask>{BonusTask::PlateShow, BonusTask::IntroWait, BonusTask::Title,
+                                             BonusTask::FlapWork}));
     EXPECT_GE(introFrames * 20, 300 + 1000 + 2200 + 100);
     EXPECT_LE(introFrames * 20, 300 + 1000 + 2200 + 100 + 4 * 3 * 20);
-    EXPECT_EQ(session.Phase(), BonusPhase::Intro);
-    EXPECT_EQ(session.Clock().GetElapsed(), 0.0f);
-    ASSERT_EQ(TypesOf(Frame(session, 20.0f)), std::vector<Type>{Type::PlayStarted});
+    EXPECT_EQ(session.Phase(), BonusPhase::Play);
     EXPECT_EQ(session.Clock().GetElapsed(), 0.0f) << "the frame that starts play does not run the clock";
 
     const struct {
@@ -440,11 +537,11 @@ TEST(BonusSessionTest, TheIntroWaitsForTheShowTheClockRunsInPlayAndTheTimeUpEnds
         bool ends;
     } frames[] = {{7500, false, false}, {1, true, false}, {2498, true, false}, {1, true, true}};
     for (const auto& f : frames) {
-        const Events events = session.Advance(f.dt, kCookBusy);
+        const Events events = session.Advance(f.dt);
         EXPECT_EQ(session.Clock().IsLastQuarter(), f.lastQuarter) << session.Clock().GetElapsed();
         EXPECT_EQ(Find(events, Type::PlayEnded) != nullptr, f.ends) << session.Clock().GetElapsed();
     }
-    EXPECT_TRUE(Find(session.Advance(0.0f, kViewIdle), Type::PlayEnded) == nullptr) << "ended once";
+    EXPECT_TRUE(Find(session.Advance(0.0f), Type::PlayEnded) == nullptr) << "ended once";
     EXPECT_EQ(session.Result().timeLeftMs, 0);
     EXPECT_EQ(session.Result().rank, 0);
     EXPECT_EQ(session.Result().percent, 0);
@@ -456,9 +553,12 @@ TEST(BonusSessionTest, ThePayOutThrowsACoinPer100MsUntilTheTimeIsUsedThenWaitsFo
     session.StartSearch(Names(3));
     ASSERT_EQ(session.Total(), 1);
     ToPlay(session);
-    session.Advance(1000.0f, kViewIdle);
+    session.Advance(1000.0f);
+    // The cook pauses after a wrong pick (a second, the queue not run
+    // meanwhile): the closing will wait for her.
+    ASSERT_EQ(ShowsOf(session.WrongPick()), std::vector<BonusTask>{BonusTask::CookPause});
     session.Found();
-    const Events end = session.Advance(0.0f, kViewIdle);
+    const Events end = session.Advance(0.0f);
     ASSERT_NE(Find(end, Type::PlayEnded), nullptr);
     EXPECT_EQ(session.Result().timeLeftMs, 59000);
     EXPECT_TRUE(session.EndPlay().empty()) << "the pay-out has started";
@@ -475,7 +575,7 @@ TEST(BonusSessionTest, ThePayOutThrowsACoinPer100MsUntilTheTimeIsUsedThenWaitsFo
         session.AdvanceFlights(100.0f);
         const int inAir = session.FlightsInAir();
         // A busy cook does not hold the pay-out, only the closing.
-        const Events events = session.Advance(100.0f, kCookBusy);
+        const Events events = session.Advance(100.0f);
         for (const BonusEvent& event : events) {
             if (event.type != Type::PayoutCoin)
                 continue;
@@ -493,31 +593,34 @@ TEST(BonusSessionTest, ThePayOutThrowsACoinPer100MsUntilTheTimeIsUsedThenWaitsFo
     EXPECT_EQ(session.Money(), CBonusRules::kFoundMoney + 29 * CBonusRules::kCoinValue);
     EXPECT_EQ(session.Phase(), BonusPhase::Closing);
 
-    // The closing starts once the cook has done, and plays its parts one
-    // after another: the bonus sum is paid once as its part starts, and the
-    // level-complete picture of rank 1 is waited on; the view's flights and
-    // a busy cook hold the end after the last part.
-    EXPECT_TRUE(ShowsOf(Frame(session, 20.0f, kCookBusy)).empty());
-    std::vector<BonusShow> shows;
+    // The closing starts once the cook has done (her pause ends after a
+    // second), and plays its parts one after another: the bonus sum is paid
+    // once as its part starts, and the level-complete picture of rank 1 is
+    // waited on; the level ends in the frame the last part leaves the queue.
+    std::vector<BonusTask> shows;
+    std::vector<Type> ended;
     int paid = 0;
+    int pauseFrames = 0;
     frames = 0;
-    do {
+    while (session.Phase() != BonusPhase::Over && frames < 2000) {
         ++frames;
-        const Events events = Frame(session, 20.0f, kFlightsInAir);
-        const std::vector<BonusShow> started = ShowsOf(events);
+        const Events events = Frame(session, 20.0f);
+        if (shows.empty())
+            ++pauseFrames;
+        const std::vector<BonusTask> started = ShowsOf(events);
         shows.insert(shows.end(), started.begin(), started.end());
         for (const BonusEvent& event : events)
             if (event.type == Type::MoneyChanged)
                 paid += event.amount;
-        EXPECT_EQ(Find(events, Type::LevelEnded), nullptr);
-    } while (!session.GetQueue().IsQueueEmpty() && frames < 2000);
-    EXPECT_EQ(shows, (std::vector<BonusShow>{BonusShow::BonusSumWait, BonusShow::PayBonusSum, BonusShow::BonusSum,
-                                             BonusShow::FlapClosed, BonusShow::CloseOrder, BonusShow::LevelComplete,
-                                             BonusShow::LevelCompleteLabel}));
+        EXPECT_EQ(Find(events, Type::LevelEnded) != nullptr, session.GetQueue().IsQueueEmpty());
+    }
+    EXPECT_GE(pauseFrames * 20, 1000);
+    EXPECT_LE(pauseFrames * 20, 1000 + 3 * 20);
+    EXPECT_EQ(shows, (std::vector<BonusTask>{BonusTask::BonusSumWait, BonusTask::PayBonusSum, BonusTask::BonusSum,
+                                             BonusTask::FlapClosed, BonusTask::CloseOrder, BonusTask::LevelComplete,
+                                             BonusTask::LevelCompleteLabel}));
     EXPECT_EQ(paid, 100);
-    EXPECT_GE(frames * 20, 500 + 1800 + 400 + 2500);
-    EXPECT_TRUE(Frame(session, 20.0f, kCookBusy).empty());
-    EXPECT_EQ(TypesOf(Frame(session, 20.0f)), std::vector<Type>{Type::LevelEnded});
+    EXPECT_GE((frames - pauseFrames) * 20, 500 + 1800 + 400 + 2500);
     EXPECT_EQ(session.Phase(), BonusPhase::Over);
     const int score = CBonusRules::kFoundMoney + 29 * CBonusRules::kCoinValue + 100;
     EXPECT_EQ(session.Result().score, score);
@@ -542,16 +645,22 @@ TEST(BonusSessionTest, AMissingTitleIsNotWaitedOnAndRankZeroClosesWithoutTheLeve
     AnimationLengths lengths;
     lengths.bonusTitleMs = -1.0f;
     session.SetAnimationLengths(lengths);
-    std::vector<BonusShow> shows = ShowsOf(session.StartIntro());
-    for (int frame = 0; frame < 5000 && session.Phase() != BonusPhase::Over; ++frame) {
-        const std::vector<BonusShow> started = ShowsOf(Frame(session, 20.0f));
+    std::vector<BonusTask> shows = ShowsOf(session.StartIntro());
+    int closeFrame = 0;
+    int frame = 0;
+    for (; frame < 5000 && session.Phase() != BonusPhase::Over; ++frame) {
+        const std::vector<BonusTask> started = ShowsOf(Frame(session, 20.0f));
         shows.insert(shows.end(), started.begin(), started.end());
+        if (std::find(started.begin(), started.end(), BonusTask::CloseOrder) != started.end())
+            closeFrame = frame;
     }
     ASSERT_EQ(session.Phase(), BonusPhase::Over);
+    // The search's card flies off as the order closes: the end waits for it.
+    EXPECT_GE((frame - closeFrame) * 20, 300);
     EXPECT_EQ(session.Result().rank, 0);
-    EXPECT_EQ(shows, (std::vector<BonusShow>{BonusShow::PlateShow, BonusShow::IntroWait, BonusShow::FlapWork,
-                                             BonusShow::BonusSumWait, BonusShow::PayBonusSum, BonusShow::BonusSum,
-                                             BonusShow::FlapClosed, BonusShow::CloseOrder, BonusShow::LevelComplete}));
+    EXPECT_EQ(shows, (std::vector<BonusTask>{BonusTask::PlateShow, BonusTask::IntroWait, BonusTask::FlapWork,
+                                             BonusTask::BonusSumWait, BonusTask::PayBonusSum, BonusTask::BonusSum,
+                                             BonusTask::FlapClosed, BonusTask::CloseOrder, BonusTask::LevelComplete}));
 }
 
 // A throw caught during the pay-out counts: the result written at the end
@@ -621,8 +730,8 @@ TEST(BonusSessionTest, AnEmptyLevelEndsAtItsFirstFrameOfPlayWithNothingDoneAndNo
         EXPECT_EQ(session.Goal(), 0);
         ToPlay(session);
         EXPECT_EQ(ThrowNext(session), 0);
-        ASSERT_NE(Find(session.Advance(20.0f, kViewIdle), Type::PlayEnded), nullptr);
-        ASSERT_EQ(TypesOf(session.Advance(20.0f, kViewIdle)), (std::vector<Type>{Type::PayoutDone, Type::ShowStarted}))
+        ASSERT_NE(Find(session.Advance(20.0f), Type::PlayEnded), nullptr);
+        ASSERT_EQ(TypesOf(session.Advance(20.0f)), (std::vector<Type>{Type::PayoutDone, Type::TaskStarted}))
             << "no time to pay out";
         for (int frame = 0; frame < 1000 && session.Phase() != BonusPhase::Over; ++frame)
             Frame(session, 20.0f);
@@ -645,8 +754,11 @@ TEST(BonusSessionTest, FrameTimesThatAreNotTimesAndCommandsOutOfTurnChangeNothin
     } early[] = {{"find", session.Found()},
                  {"money", session.AddMoney(2)},
                  {"queue", session.AdvanceQueue(20.0f)},
+                 {"cook", session.SendCook(0, true, 1, 1)},
+                 {"walk", session.WalkTo(1, 1)},
+                 {"wrong pick", session.WrongPick()},
                  {"end", session.EndPlay()},
-                 {"frame", session.Advance(20.0f, kViewIdle)}};
+                 {"frame", session.Advance(20.0f)}};
     for (const auto& c : early)
         EXPECT_TRUE(c.events.empty()) << c.what;
     EXPECT_EQ(session.Phase(), BonusPhase::Idle);
@@ -656,13 +768,13 @@ TEST(BonusSessionTest, FrameTimesThatAreNotTimesAndCommandsOutOfTurnChangeNothin
     ToPlay(session);
     for (const float dt : {-500.0f, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(),
                            std::numeric_limits<float>::infinity()}) {
-        EXPECT_TRUE(session.Advance(dt, kViewIdle).empty()) << dt;
+        EXPECT_TRUE(session.Advance(dt).empty()) << dt;
         EXPECT_EQ(session.Clock().GetElapsed(), 0.0f) << dt;
     }
 
     // A frame far past the level's end leaves no time; a level longer than
     // a whole number of milliseconds holds still has time left.
-    EXPECT_EQ(TypesOf(session.Advance(1e30f, kViewIdle)), std::vector<Type>{Type::PlayEnded});
+    EXPECT_EQ(TypesOf(session.Advance(1e30f)), std::vector<Type>{Type::PlayEnded});
     EXPECT_EQ(session.Result().timeLeftMs, 0);
     BonusSession endless = MakeSession(BonusLevel(2, 4, 6, 1e10f), BonusKind::Catch);
     endless.StartCatch(1, false);
@@ -676,7 +788,7 @@ TEST(BonusSessionTest, FrameTimesThatAreNotTimesAndCommandsOutOfTurnChangeNothin
     EXPECT_EQ(ThrowNext(empty), 0);
     EXPECT_TRUE(empty.AdvanceFlights(20.0f).empty());
     EXPECT_TRUE(empty.Catch(1).empty());
-    EXPECT_TRUE(empty.Advance(20.0f, kViewIdle).empty());
+    EXPECT_TRUE(empty.Advance(20.0f).empty());
     EXPECT_EQ(empty.Remaining(), 0);
     EXPECT_EQ(empty.Phase(), BonusPhase::Idle);
 }
