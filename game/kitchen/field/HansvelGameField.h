@@ -17,15 +17,18 @@
 // holds the rank, the money, the level time left when the level ended (ms)
 // and the share of the count done (per cent).
 //
-// The field is the view of a BonusSession, which owns the level's rules:
-// the count, the rank, the clock and its pay-out, the throws in the air, the
-// money and the end with its result. The field turns clicks into the
-// session's commands (a click on a listed object: the order card's rules
-// say which step it answers; a click on a throw: a catch), tells it what its
-// animations decided (a taken object reached the plate, a coin or a throw
-// landed, its show or its flights still run) and shows the events it gets
-// back. The money counter and the rank display run toward the session's
-// money and rank through the base's AddMoney and SetRank.
+// The field is the view of a BonusSession, which owns the level's rules and
+// its time: the count, the rank, the clock and its pay-out, the throws and
+// the coins with their flights and draws, the opening, the cook's walks and
+// takes, the closing, the money and the end with its result. The field turns
+// clicks into the session's commands (a click on a listed object: the order
+// card's rules say which step it answers, the object's picture and the
+// cook's height where she stands to take it; a click on the floor; a click
+// on a throw: a catch) and shows the events it gets back: each task of the
+// session's queue as it starts, each throw and coin on the numbers and for
+// the time the session gives it. The money counter and the rank display run
+// toward the session's money and rank through the base's AddMoney and
+// SetRank.
 //
 // The game screen drives it as any field: BuildInterface, LoadBonusLevel
 // (the bonus level's record the screen has read, its index and the level
