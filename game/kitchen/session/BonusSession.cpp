@@ -287,17 +287,11 @@ BonusSession::Events BonusSession::Advance(float dt)
             break;
         m_phase = BonusPhase::Closing;
         events.push_back(EventOf(BonusEvent::Type::PayoutDone));
-        if (m_queue.IsQueueEmpty())
-            QueueClosing(events);
+        // Behind the cook's last tasks.
+        QueueClosing(events);
         break;
     }
     case BonusPhase::Closing:
-        // The closing waits behind the cook's last tasks.
-        if (!m_closingQueued) {
-            if (m_queue.IsQueueEmpty())
-                QueueClosing(events);
-            break;
-        }
         if (!m_flights.empty() || m_queue.FlightsInAir() > 0 || !m_queue.IsQueueEmpty())
             break;
         // Throws caught while the time was paid out count too: the rank and
@@ -397,10 +391,8 @@ void BonusSession::OnQueueEvent(const CookTask& task, const CookQueueEvent& even
     switch (which) {
     case BonusTask::CookWalk: m_walk.WalkTo(m_floor, {static_cast<float>(task.x), static_cast<float>(task.y)}); break;
     case BonusTask::PayBonusSum:
-        if (Counts() && !m_bonusPaid) {
-            m_bonusPaid = true;
+        if (Counts())
             Pay(BonusSum(), events);
-        }
         break;
     case BonusTask::CloseOrder:
         // The search's card flies off the panel.
@@ -425,7 +417,6 @@ void BonusSession::OnQueueEvent(const CookTask& task, const CookQueueEvent& even
 
 void BonusSession::QueueClosing(Events& events)
 {
-    m_closingQueued = true;
     QueueShow(BonusTask::BonusSumWait, CookTask::Kind::Wait, m_timings.bonusSumDelayMs, events);
     QueueShow(BonusTask::PayBonusSum, CookTask::Kind::Cue, 0.0f, events);
     QueueShow(BonusTask::BonusSum, CookTask::Kind::AnimationWait, m_timings.animations.bonusSumMs, events);

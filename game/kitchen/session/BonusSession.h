@@ -330,7 +330,7 @@ private:
     void OnQueueEvent(const CookTask& task, const CookQueueEvent& event, Events& events);
     // Appends a cook's task.
     void QueueCook(CookTask task, Events& events);
-    // The closing's parts, queued once the cook has done.
+    // The closing's parts, queued behind the cook's last tasks.
     void QueueClosing(Events& events);
     // One step of the counter: the rank, then the count.
     void Count(Events& events);
@@ -358,8 +358,6 @@ private:
     int m_goal = 0;
     int m_rank = 0;
     int m_money = 0;
-    bool m_bonusPaid = false;
-    bool m_closingQueued = false;
     // The cook's walk (her time only: the view's cook shows it), her floor,
     // her rest cell and her time without tasks; the kitchen objects.
     CookWalk m_walk;

@@ -497,6 +497,7 @@ TEST(BonusSessionTest, AnIdleCookWalksBackToRestAndAWrongPickPausesHerOnlyWhenSh
     // A wrong pick: a pause of a second; another meanwhile changes nothing.
     ASSERT_EQ(ShowsOf(session.WrongPick()), std::vector<BonusTask>{BonusTask::CookPause});
     EXPECT_TRUE(session.WrongPick().empty());
+    EXPECT_EQ(session.GetQueue().QueueSize(), 1u);
     int endFrame = 0;
     for (int frame = 1; frame < 200 && endFrame == 0; ++frame)
         if (Find(Frame(session, 20.0f), Type::TaskEnded))
