@@ -408,9 +408,9 @@ TEST(BonusSessionTest, TheThrowClockRunsOnlyInTheCatchGamesPlayAndDrawsOnceAThro
 
 // A search level whose kitchen holds stores named as Names(count) gives
 // them, on a free floor, the cook resting on cell (8, 5).
-BonusSession KitchenSession(int count, const BonusTimings& timings = {})
+BonusSession KitchenSession(int count, const BonusTimings& timings = {}, float timeMs = 60000.0f)
 {
-    LevelData level = BonusLevel(1, 2, count, 60000.0f);
+    LevelData level = BonusLevel(1, 2, count, timeMs);
     for (const std::string& name : Names(count)) {
         ObjectRecord record;
         record.name = name;
@@ -471,6 +471,31 @@ TEST(BonusSessionTest, TheCookWalksToTheObjectTakesItAndItCountsAsItLandsOnThePl
     // The store is taken: away restocking.
     EXPECT_FALSE(session.GetObjects().Find(1)->active);
     EXPECT_TRUE(session.GetObjects().Find(1)->restocking);
+}
+
+// The time runs out while a taken object flies to the plate: it still
+// counts, and the pay-out is done only once it has landed.
+TEST(BonusSessionTest, AnObjectStillFlyingWhenTheTimeRunsOutCountsAndHoldsThePayOutsEnd)
+{
+    BonusTimings timings;
+    timings.actions.ingredientFlightMs = 500.0f;
+    BonusSession session = KitchenSession(3, timings, 100.0f);
+    session.StartSearch(Names(3));
+    ToPlay(session);
+    ASSERT_EQ(ShowsOf(session.SendCook(0, false, 0, 0)), std::vector<BonusTask>{BonusTask::CookTake});
+    int landedFrame = 0;
+    int doneFrame = 0;
+    for (int frame = 1; frame < 200 && doneFrame == 0; ++frame) {
+        const Events events = Frame(session, 20.0f);
+        if (Find(events, Type::IngredientLanded))
+            landedFrame = frame;
+        if (Find(events, Type::PayoutDone))
+            doneFrame = frame;
+    }
+    ASSERT_GT(landedFrame, 0);
+    EXPECT_GT(doneFrame, landedFrame) << "landed in the frame before, it is in the air in that one";
+    EXPECT_EQ(session.Remaining(), 2);
+    EXPECT_EQ(session.Money(), CBonusRules::kFoundMoney);
 }
 
 TEST(BonusSessionTest, AnIdleCookWalksBackToRestAndAWrongPickPausesHerOnlyWhenSheIsIdle)
