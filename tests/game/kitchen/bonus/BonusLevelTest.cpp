@@ -632,6 +632,25 @@ TEST_F(BonusLevelTest, ASearchThroughTheFieldPlaysAsItsSessionAloneToTheSameResu
     EXPECT_EQ(session.Result().timeLeftMs, fieldResult.timeLeftMs);
 }
 
+// The level screen's opening moves the scene (the plate's show) before the
+// field's first frame of play: the opening's clock moves with it, and its
+// wait on the plate ends with the picture.
+TEST_F(BonusLevelTest, TheScenesFramesBeforePlayMoveTheOpeningsClockWithThePlate)
+{
+    Start(5, CHansvelGameField::kSearch);
+    const auto head = [&] { return m_bonus->GetSession().GetQueue().GetQueue().front().tag; };
+    ASSERT_EQ(head(), static_cast<int>(BonusTask::PlateShow));
+    for (int i = 0; i < 16; ++i) {
+        m_field->SceneMoved(kFrameMs);
+        m_scene->Update(kFrameMs);
+    }
+    ASSERT_TRUE(m_field->GetPlate());
+    EXPECT_TRUE(m_field->GetPlate()->IsFinished());
+    Frame();
+    Frame();
+    EXPECT_EQ(head(), static_cast<int>(BonusTask::IntroWait));
+}
+
 // --- What the player sees ---
 
 // Each kind drawn in play; the pictures are kept in the build folder.
