@@ -162,6 +162,52 @@ protected:
         EXPECT_FALSE(m_field->Flights().HasFlyObjects());
     }
 
+    // Bonus level `index` after level `levelNumber` read from the built pack
+    // by the level reader, for its session alone; the game's sequence seeded
+    // as the field's was.
+    static bool LoadAlone(KitchenLevelSource& source, int index, int levelNumber, KitchenLevelSource::BonusLevel& level)
+    {
+        if (!source.Open(std::string(PPP_CONTENT_BUILD_DIR) + "/resource.dat") ||
+            !source.LoadBonusLevel(index, levelNumber, level))
+            return false;
+        GameSrand(7);
+        return true;
+    }
+
+    // What the field lists or throws: the objects that are no devices (each
+    // name `once` for a search), shuffled with the game's sequence.
+    static std::vector<std::string> NamesAlone(const KitchenLevelSource& source,
+                                               const KitchenLevelSource::BonusLevel& level, bool once)
+    {
+        std::vector<std::string> names;
+        std::set<std::string> seen;
+        for (const ObjectRecord& record : level.record.objects) {
+            const THolder<CObjectDescript> descript = source.GetObjectDescript(record.name);
+            if ((!descript || descript->deviceKind == CObjectDescript::kIngredientStore) &&
+                (!once || seen.insert(record.name).second))
+                names.push_back(record.name);
+        }
+        RandomShuffle(names.begin(), names.end());
+        return names;
+    }
+
+    // The first `frames` frames of the session alone and of the field are
+    // alike, and so are their results.
+    static void ExpectSameRun(const std::vector<bonus_run::FrameState>& alone,
+                              const std::vector<bonus_run::FrameState>& field, size_t frames,
+                              const LevelResult& aloneResult, const LevelResult& fieldResult)
+    {
+        ASSERT_GE(alone.size(), frames);
+        ASSERT_GE(field.size(), frames);
+        for (size_t i = 0; i < frames; ++i)
+            ASSERT_EQ(alone[i], field[i]) << "frame " << i + 1 << ": alone " << bonus_run::Describe(alone[i])
+                                          << ", through the field " << bonus_run::Describe(field[i]);
+        EXPECT_EQ(aloneResult.rank, fieldResult.rank);
+        EXPECT_EQ(aloneResult.score, fieldResult.score);
+        EXPECT_EQ(aloneResult.percent, fieldResult.percent);
+        EXPECT_EQ(aloneResult.timeLeftMs, fieldResult.timeLeftMs);
+    }
+
     // Stops a throw in the air at `at`.
     void Hold(const THolder<CFlyObject>& flight, const TPoint<float>& at)
     {
@@ -517,17 +563,9 @@ TEST_F(BonusLevelTest, ACatchGameThroughTheFieldPlaysFrameForFrameAsItsSessionAl
     EXPECT_EQ(fieldResult.rank, 3);
 
     KitchenLevelSource source;
-    ASSERT_TRUE(source.Open(std::string(PPP_CONTENT_BUILD_DIR) + "/resource.dat")) << source.GetFailure();
     KitchenLevelSource::BonusLevel level;
-    ASSERT_TRUE(source.LoadBonusLevel(4, 23, level));
-    GameSrand(7);
-    std::vector<std::string> names;
-    for (const ObjectRecord& record : level.record.objects) {
-        const THolder<CObjectDescript> descript = source.GetObjectDescript(record.name);
-        if (!descript || descript->deviceKind == CObjectDescript::kIngredientStore)
-            names.push_back(record.name);
-    }
-    RandomShuffle(names.begin(), names.end());
+    ASSERT_TRUE(LoadAlone(source, 4, 23, level));
+    const std::vector<std::string> names = NamesAlone(source, level, false);
     EXPECT_EQ(names, m_bonus->GetThrowNames());
     BonusSession session(
         level.record, 4, 23, BonusKind::Catch, [] { return GameRand(); }, level.timings);
@@ -537,15 +575,8 @@ TEST_F(BonusLevelTest, ACatchGameThroughTheFieldPlaysFrameForFrameAsItsSessionAl
     run.Start();
     ASSERT_TRUE(run.RunToEnd(kFrameMs, 20000));
 
-    const std::vector<bonus_run::FrameState>& alone = run.States();
-    EXPECT_EQ(alone.size(), field.size());
-    for (size_t i = 0; i < std::min(alone.size(), field.size()); ++i)
-        ASSERT_EQ(alone[i], field[i]) << "frame " << i + 1 << ": alone " << bonus_run::Describe(alone[i])
-                                      << ", through the field " << bonus_run::Describe(field[i]);
-    EXPECT_EQ(session.Result().rank, fieldResult.rank);
-    EXPECT_EQ(session.Result().score, fieldResult.score);
-    EXPECT_EQ(session.Result().percent, fieldResult.percent);
-    EXPECT_EQ(session.Result().timeLeftMs, fieldResult.timeLeftMs);
+    EXPECT_EQ(run.States().size(), field.size());
+    ExpectSameRun(run.States(), field, field.size(), session.Result(), fieldResult);
 }
 
 // A search through the real field, its player clicking the listed objects
@@ -596,18 +627,9 @@ TEST_F(BonusLevelTest, ASearchThroughTheFieldPlaysAsItsSessionAloneToTheSameResu
     EXPECT_EQ(clicks, listed.size());
 
     KitchenLevelSource source;
-    ASSERT_TRUE(source.Open(std::string(PPP_CONTENT_BUILD_DIR) + "/resource.dat")) << source.GetFailure();
     KitchenLevelSource::BonusLevel level;
-    ASSERT_TRUE(source.LoadBonusLevel(3, 18, level));
-    GameSrand(7);
-    std::vector<std::string> names;
-    std::set<std::string> seen;
-    for (const ObjectRecord& record : level.record.objects) {
-        const THolder<CObjectDescript> descript = source.GetObjectDescript(record.name);
-        if ((!descript || descript->deviceKind == CObjectDescript::kIngredientStore) && seen.insert(record.name).second)
-            names.push_back(record.name);
-    }
-    RandomShuffle(names.begin(), names.end());
+    ASSERT_TRUE(LoadAlone(source, 3, 18, level));
+    const std::vector<std::string> names = NamesAlone(source, level, true);
     BonusSession session(
         level.record, 3, 18, BonusKind::Search, [] { return GameRand(); }, level.timings, source.Kinds());
     session.StartSearch(names);
@@ -617,19 +639,11 @@ TEST_F(BonusLevelTest, ASearchThroughTheFieldPlaysAsItsSessionAloneToTheSameResu
     run.Start();
     ASSERT_TRUE(run.RunToEnd(kFrameMs, 20000));
 
-    const std::vector<bonus_run::FrameState>& alone = run.States();
     size_t played = 0;
     while (played < field.size() && field[played].phase != BonusPhase::PayOut)
         ++played;
     ASSERT_LT(played, field.size());
-    ASSERT_GT(alone.size(), played);
-    for (size_t i = 0; i <= played; ++i)
-        ASSERT_EQ(alone[i], field[i]) << "frame " << i + 1 << ": alone " << bonus_run::Describe(alone[i])
-                                      << ", through the field " << bonus_run::Describe(field[i]);
-    EXPECT_EQ(session.Result().rank, fieldResult.rank);
-    EXPECT_EQ(session.Result().score, fieldResult.score);
-    EXPECT_EQ(session.Result().percent, fieldResult.percent);
-    EXPECT_EQ(session.Result().timeLeftMs, fieldResult.timeLeftMs);
+    ExpectSameRun(run.States(), field, played + 1, session.Result(), fieldResult);
 }
 
 // The level screen's opening moves the scene (the plate's show) before the
