@@ -209,6 +209,18 @@ bool KitchenLevelSource::ReadTimings(const std::string& kitchen, Timings& out) c
     return true;
 }
 
+bool KitchenLevelSource::ReadRecord(const std::string& entry, LevelData& out) const
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadEntry(entry, bytes))
+        return false;
+    ByteStream stream(bytes);
+    if (!ReadLevelData(stream, entry.c_str(), out))
+        return false;
+    SetLevelRestCell(out);
+    return true;
+}
+
 bool KitchenLevelSource::LoadLevel(int number, Level& out) const
 {
     if (!m_open) {
@@ -219,16 +231,10 @@ bool KitchenLevelSource::LoadLevel(int number, Level& out) const
         GF::EngineLog("Kitchen level source: level %d is not one of 1 to %d", number, kLevelCount);
         return false;
     }
-    const std::string entry = LevelEntry(number);
-    std::vector<uint8_t> bytes;
-    if (!ReadEntry(entry, bytes))
-        return false;
     Level level;
     level.number = number;
-    ByteStream stream(bytes);
-    if (!ReadLevelData(stream, entry.c_str(), level.record))
+    if (!ReadRecord(LevelEntry(number), level.record))
         return false;
-    SetLevelRestCell(level.record);
     if (!ReadTimings(level.record.name, level.timings))
         return false;
     static_assert(LevelData::kFloorBlockSize == CookWalk::kCells);
@@ -274,17 +280,11 @@ bool KitchenLevelSource::LoadBonusLevel(int index, int levelNumber, BonusLevel& 
         GF::EngineLog("Kitchen level source: bonus level %d is not one of 1 to %d", index, kBonusLevelCount);
         return false;
     }
-    const std::string entry = BonusEntry(index);
-    std::vector<uint8_t> bytes;
-    if (!ReadEntry(entry, bytes))
-        return false;
     BonusLevel level;
     level.index = index;
     level.levelNumber = levelNumber;
-    ByteStream stream(bytes);
-    if (!ReadLevelData(stream, entry.c_str(), level.record))
+    if (!ReadRecord(BonusEntry(index), level.record))
         return false;
-    SetLevelRestCell(level.record);
     // The level screen's kitchen: the restaurant's of the level number.
     const int restaurant = std::clamp(RestaurantOfLevel(levelNumber), 1, kRestaurantCount);
     Timings timings;

@@ -128,6 +128,9 @@ private:
     bool Fail(std::string why);
     // Reads an entry of the pack whole; false (logged) when it is missing.
     bool ReadEntry(const std::string& name, std::vector<uint8_t>& out) const;
+    // Reads the level record of entry `entry` as the game reads it, its rest
+    // cell set; false (logged) when it is missing or refused.
+    bool ReadRecord(const std::string& entry, LevelData& out) const;
     // The length of `part` of `animation`, which must be played once.
     bool PartLength(const GF::Eng::AnimationOutline* animation, const std::string& what, const char* part,
                     float& out) const;

@@ -134,5 +134,24 @@ TEST(BonusPlayTest, EveryBonusLevelPlayedToItsEndByASimplePlayerEndsAtTheTopRank
     }
 }
 
+// A bonus level that does not exist, or a closed source, reads nothing and
+// leaves what it was given as it was.
+TEST(BonusPlayTest, ABonusLevelOutOfRangeOrWithoutAPackIsRefused)
+{
+    KitchenLevelSource source;
+    KitchenLevelSource::BonusLevel level;
+    level.index = 99;
+    EXPECT_FALSE(source.LoadBonusLevel(1, 5, level)) << "no pack open";
+    ASSERT_TRUE(source.Open(BuiltPack())) << source.GetFailure();
+    for (const int index : {0, 7, -1})
+        EXPECT_FALSE(source.LoadBonusLevel(index, 5, level)) << index;
+    EXPECT_EQ(level.index, 99);
+    ASSERT_TRUE(source.LoadBonusLevel(6, 41, level));
+    EXPECT_EQ(level.index, 6);
+    EXPECT_EQ(level.timings.animations.bonusTitleMs, 2200.0f);
+    EXPECT_EQ(level.timings.animations.bonusSumMs, 1800.0f);
+    EXPECT_EQ(level.timings.animations.flapClosedMs, 400.0f);
+}
+
 }  // namespace bonus_play
 }  // namespace
