@@ -261,10 +261,21 @@ bool CGameScreen::IdleUpdate(float dtMs)
     return !m_finished;
 }
 
+bool CGameScreen::Update(float dtMs)
+{
+    m_fieldRan = false;
+    const bool updated = CMenuScreenAbstract::Update(dtMs);
+    // The scene moved the kitchen's animations without the field.
+    if (updated && m_playing && !m_fieldRan && m_field)
+        m_field->SceneMoved(dtMs);
+    return updated;
+}
+
 void CGameScreen::UpdatePlaying(float dt)
 {
     if (!m_field)
         return;
+    m_fieldRan = true;
     m_field->Update(dt);
     if (!m_field->IsLevelOver())
         return;

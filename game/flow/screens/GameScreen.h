@@ -50,6 +50,9 @@ public:
     void OnClose() override;
     void OnDestroy() override;
     bool IdleUpdate(float dtMs) override;
+    // The screen's frame; in one that moved the scene but not the field (the
+    // screen's opening), the field is told (SceneMoved).
+    bool Update(float dtMs) override;
 
     void OnKeysetEvent(int key);
     void OnFocusGain();
@@ -96,6 +99,8 @@ private:
     int m_levelType = 0;
     bool m_resultsTaken = false;
     bool m_playing = true;
+    // Whether the field ran in this frame.
+    bool m_fieldRan = false;
     GF::TAnimationPtr m_background;
     GF::THolder<CGameFieldBase> m_field;
     GF::THolder<GF::IDelegate1<void, int>> m_keyListener;

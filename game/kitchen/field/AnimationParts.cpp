@@ -1,8 +1,10 @@
 #include "game/kitchen/field/AnimationParts.h"
 
 #include "framework/animation/Drawable.h"
+#include "framework/animation/INamedPart.h"
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/animation/SubstitutedContainer.h"
+#include "framework/core/EngineLog.h"
 
 namespace FieldParts {
 
@@ -63,6 +65,27 @@ void Halt(const GF::TAnimationPtr& animation)
 {
     if (animation)
         animation->ShowFrame(animation->GetCurrentTime());
+}
+
+float PartLength(const GF::THolder<GF::IAnimationData>& data, const char* part)
+{
+    if (!data)
+        return -1.0f;
+    const GF::THolder<GF::INamedPart> named = data->FindNamedPart(part);
+    if (!named)
+        return 0.0f;
+    // The queue's clock runs a part once: a part that repeats would end
+    // later than its wait.
+    if (named->GetRepeatCount() != 1)
+        GF::EngineLog("The part \"%s\" repeats %d times; the cook's queue waits for one", part,
+                      named->GetRepeatCount());
+    const float length = named->GetEndTime() - named->GetStartTime();
+    return length > 0.0f ? length : 0.5f;
+}
+
+float PartLength(const GF::TAnimationPtr& animation, const char* part)
+{
+    return animation ? PartLength(animation->GetObjectData(), part) : -1.0f;
 }
 
 }  // namespace FieldParts

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/animation/Animation.h"
+#include "framework/animation/IAnimationData.h"
 #include "framework/core/Holder.h"
 #include "framework/core/Point.h"
 
@@ -25,5 +26,11 @@ void SetPartVisible(const GF::TAnimationPtr& parent, const std::string& name, bo
 void SetActive(const GF::TAnimationPtr& animation, bool active);
 // Freezes the animation at its current frame (a later play starts it again).
 void Halt(const GF::TAnimationPtr& animation);
+// The length of part `part` of the animation described by `data` as a
+// session's queue waits on it (AnimationLengths): below 0 without the
+// animation, 0 without the part. A part of no length still takes the scene
+// two steps to end, as one shorter than a millisecond does.
+float PartLength(const GF::THolder<GF::IAnimationData>& data, const char* part);
+float PartLength(const GF::TAnimationPtr& animation, const char* part);
 
 }  // namespace FieldParts

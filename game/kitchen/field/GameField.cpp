@@ -65,30 +65,7 @@ CookTask Task(CookTask::Kind kind, float ms = 0.0f, int tag = -1)
     return task;
 }
 
-// The length of part `part` of the animation described by `data` as the
-// cook's queue waits on it (AnimationLengths): below 0 without the
-// animation, 0 without the part. A part of no length still takes the scene
-// two steps to end, as one shorter than a millisecond does.
-float PartLength(const GF::THolder<GF::IAnimationData>& data, const char* part)
-{
-    if (!data)
-        return -1.0f;
-    const GF::THolder<GF::INamedPart> named = data->FindNamedPart(part);
-    if (!named)
-        return 0.0f;
-    // The queue's clock runs a part once: a part that repeats would end
-    // later than its wait.
-    if (named->GetRepeatCount() != 1)
-        GF::EngineLog("The part \"%s\" repeats %d times; the cook's queue waits for one", part,
-                      named->GetRepeatCount());
-    const float length = named->GetEndTime() - named->GetStartTime();
-    return length > 0.0f ? length : 0.5f;
-}
-
-float PartLength(const GF::TAnimationPtr& animation, const char* part)
-{
-    return animation ? PartLength(animation->GetObjectData(), part) : -1.0f;
-}
+using FieldParts::PartLength;
 
 }  // namespace
 

@@ -71,6 +71,7 @@ void CGameFieldBase::OnHoverEnd(const GF::TPoint<float>&) {}
 void CGameFieldBase::OnOrderLost(const std::string&) {}
 void CGameFieldBase::AddServedDish(float, int) {}
 void CGameFieldBase::UpdatePayments(float) {}
+void CGameFieldBase::SceneMoved(float) {}
 CReceptPanel* CGameFieldBase::GetOrderPanel()
 {
     return nullptr;

@@ -1,8 +1,8 @@
 // CGameFieldBase: the playing field of one level, shared by the restaurant
 // field and the bonus field. It owns an action worker and the flying objects
-// (reached through Actions() and Flights(); the bonus field's cook works
-// through the worker's queue, the restaurant field's through its session's
-// queue, CookQueueSize and QueueWalk saying which), the
+// (reached through Actions() and Flights(); the cook works through her
+// level session's queue in both fields, CookQueueSize and QueueWalk
+// saying so, the worker keeping pictures only), the
 // level record, the money counter, the rank display with its star awards
 // (the money, rank and result are its own for the bonus field; the
 // restaurant field answers them from its level session), the particle
@@ -110,6 +110,9 @@ public:
     // A frame of play: payments, flying objects, the action worker, the
     // hover test, the money counter, effects and the wall clock.
     virtual void Update(const float& dt);
+    // The screen's scene moved its animations by `dt` in a frame that ran
+    // neither Update nor UpdateIdle (the level screen's opening); empty.
+    virtual void SceneMoved(float dt);
     // The payments the level's rules keep in the air, each frame (idle ones
     // too) just before the flying objects move; empty here, where a paying
     // flight pays as it lands (AddPayingFlyObject).
@@ -181,13 +184,13 @@ public:
     void ServedOrderLeaves(const GF::THolder<CZacaz>& order) override;
 
     // The cook's actions: the queue he works through and the parallel ones
-    // (lighting, working devices). Update runs them once a frame. (The
-    // restaurant field's cook works through its session's queue instead;
-    // its worker runs only the highlights.)
+    // (lighting, working devices). Update runs them once a frame. (Both
+    // fields' cooks work through their sessions' queues instead; the worker
+    // runs only the highlights.)
     CActionWorker& Actions() { return m_actions; }
     const CActionWorker& Actions() const { return m_actions; }
     // The tasks on the cook's queue: the worker's here, the session's in the
-    // restaurant field.
+    // fields.
     virtual size_t CookQueueSize() const { return m_actions.QueueSize(); }
     bool IsCookQueueEmpty() const { return CookQueueSize() == 0; }
     // The flights in the air (coins, thrown ingredients). Update and

@@ -8,6 +8,7 @@
 
 #include "framework/core/EngineLog.h"
 #include "framework/core/TextConvert.h"
+#include "framework/resources/Resource.h"
 #include "framework/resources/TextTable.h"
 #include "game/common/effects/Particle.h"
 #include "game/common/effects/PlaySound.h"
@@ -117,8 +118,11 @@ void CHansvelGameField::Reset()
     m_highlight.Reset();
     m_catchable.clear();
     m_throwIds.clear();
+    m_takes.clear();
+    m_title.Reset();
+    m_banner.Reset();
+    m_completeLabel.Reset();
     m_session = BonusSession();
-    m_idleTime = 0.0f;
     m_clockBlinking = false;
     ShowCount(m_session.Remaining());
 }
@@ -150,11 +154,12 @@ void CHansvelGameField::SetupLevel(LevelData level, int index, int levelNumber)
 {
     Reset();
     m_throwNames.clear();
-    m_emptyThrowLogged = false;
     m_level = std::move(level);
     m_levelNumber = levelNumber;
-    m_session = BonusSession(m_level, index, levelNumber, m_kind == kCatch ? BonusKind::Catch : BonusKind::Search,
-                             [] { return static_cast<int>(GameRand()); });
+    m_session = BonusSession(
+        m_level, index, levelNumber, m_kind == kCatch ? BonusKind::Catch : BonusKind::Search,
+        [] { return static_cast<int>(GameRand()); }, {},
+        [](const std::string& name) { return CCookObject::KindOf(GetObjectDescript(name).Get()); });
     LogSessionProblems();
     m_geometry->quad = m_level.floorQuad;
     m_geometry->floor = m_level.floorBlock;
@@ -217,29 +222,75 @@ void CHansvelGameField::SetupCatch()
     RandomShuffle(m_throwNames.begin(), m_throwNames.end());
     if (m_throwNames.empty())
         GF::EngineLog("Bonus level %d has nothing to throw: no object that is not a device", m_session.BonusIndex());
-    Apply(m_session.StartCatch());
+    Apply(m_session.StartCatch(static_cast<int>(m_throwNames.size()), m_plateVariant));
 }
 
 void CHansvelGameField::StartLevel()
 {
-    Actions().AddAction(CreateAnimationWaitAction(m_plate, "_show", 0, false));
-    Actions().AddAction(CreateWaitAction(GF::THolder<CPers>(), m_session.Timings().introWaitMs, -1));
-    GF::TAnimationPtr intro;
+    // The title is made now and played when its turn in the opening comes.
     if (const GF::THolder<GF::IScene> scene = m_scene)
-        intro = scene->CreateAnimationObject(kIntroName);
-    if (intro) {
-        intro->SetPosition(kCentreX, kCentreY);
-        intro->SetLayer(kIntroLayer);
+        m_title = scene->CreateAnimationObject(kIntroName);
+    if (m_title) {
+        m_title->SetPosition(kCentreX, kCentreY);
+        m_title->SetLayer(kIntroLayer);
         // A catch round has no card to say what to do: its title says it.
         if (m_kind == kCatch)
             if (const char16_t* title = ::GetText("bonus_catch_title"))
-                intro->SetPartText("_text", title);
-        Actions().AddAction(CreateAnimationWaitAction(intro, "all", 1, true));
+                m_title->SetPartText("_text", title);
     } else {
         GF::EngineLog("The bonus level's title \"%s\" is missing", kIntroName);
     }
-    Actions().AddAction(CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
-    m_session.StartIntro();
+    ReadAnimationLengths();
+    Apply(m_session.StartIntro());
+}
+
+void CHansvelGameField::ReadAnimationLengths()
+{
+    AnimationLengths lengths = m_session.Timings().animations;
+    lengths.plateShowMs = FieldParts::PartLength(m_plate, "_show");
+    lengths.flapWorkMs = FieldParts::PartLength(m_orderFlap, "_work");
+    lengths.flapClosedMs = FieldParts::PartLength(m_orderFlap, "_closed");
+    lengths.bonusTitleMs = FieldParts::PartLength(m_title, "all");
+    const GF::THolder<GF::Eng::CResource> resources = GF::Eng::CResource::Instance();
+    lengths.bonusSumMs =
+        resources ? FieldParts::PartLength(resources->GetAnimationData(kBonusMoneyName), "all") : -1.0f;
+    for (int rank = 1; rank < AnimationLengths::kRanks; ++rank)
+        lengths.levelCompleteMs[rank] =
+            resources ? FieldParts::PartLength(resources->GetAnimationData(LevelCompleteName(rank)), "all") : -1.0f;
+    m_session.SetAnimationLengths(lengths);
+}
+
+std::string CHansvelGameField::LevelCompleteName(int rank)
+{
+    return "interfaces.level_complete_" + std::to_string(rank);
+}
+
+void CHansvelGameField::PlayPart(const GF::TAnimationPtr& animation, const char* part, int repeat, bool stopAfter)
+{
+    if (!animation)
+        return;
+    FieldParts::SetActive(animation, true);
+    animation->PlayByName(part, repeat, stopAfter);
+}
+
+void CHansvelGameField::ShowPart(BonusTask task)
+{
+    switch (task) {
+    case BonusTask::PlateShow: PlayPart(m_plate, "_show", 0, false); break;
+    case BonusTask::Title: PlayPart(m_title, "all", 1, true); break;
+    case BonusTask::FlapWork: PlayPart(m_orderFlap, "_work", 0, false); break;
+    case BonusTask::BonusSum: PlayPart(m_banner, "all", 1, true); break;
+    case BonusTask::FlapClosed: PlayPart(m_orderFlap, "_closed", 0, false); break;
+    case BonusTask::CloseOrder: CloseOrder(); break;
+    case BonusTask::LevelComplete: ShowLevelComplete(); break;
+    case BonusTask::LevelCompleteLabel: PlayPart(m_completeLabel, "all", 1, true); break;
+    case BonusTask::IntroWait:
+    case BonusTask::BonusSumWait:
+    case BonusTask::PayBonusSum:
+    case BonusTask::CookWalk:
+    case BonusTask::CookTake:
+    case BonusTask::CookPause: break;
+    }
 }
 
 CReceptPanel* CHansvelGameField::GetOrderPanel()
@@ -259,6 +310,25 @@ void CHansvelGameField::Update(const float& dt)
         (this->*step)(dt);
     if (m_cook)
         m_cook->Update(dt);
+    // The cook's time moves where her picture does.
+    m_session.AdvanceWalk(dt);
+    // The scene moves the animations next: the queue's clocks with them.
+    m_session.AdvanceQueueAnimations(dt);
+}
+
+void CHansvelGameField::UpdateIdle(const float& dt)
+{
+    CGameFieldBase::UpdateIdle(dt);
+    // A page over the level shares its scene, which moves the animations
+    // the opening or the closing waits on meanwhile.
+    m_session.AdvanceQueueAnimations(dt);
+}
+
+void CHansvelGameField::UpdateActions(float dt)
+{
+    Apply(m_session.AdvanceQueue(dt));
+    // The hint's highlights (pictures only).
+    CGameFieldBase::UpdateActions(dt);
 }
 
 CHansvelGameField::Step CHansvelGameField::GetStep() const
@@ -275,17 +345,9 @@ CHansvelGameField::Step CHansvelGameField::GetStep() const
     return &CHansvelGameField::WaitForEnd;
 }
 
-BonusViewFacts CHansvelGameField::Facts() const
-{
-    BonusViewFacts facts;
-    facts.showRunning = !Actions().IsQueueEmpty();
-    facts.flightsInAir = Flights().HasFlyObjects();
-    return facts;
-}
-
 void CHansvelGameField::WaitForStart(const float& dt)
 {
-    Apply(m_session.Advance(dt, Facts()));
+    Apply(m_session.Advance(dt));
 }
 
 void CHansvelGameField::MoveHider(const GF::TPoint<float>& point)
@@ -323,37 +385,85 @@ void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
     if (index == -1 && IsDevice(*object))
         index = order->Rules().StepForSupplier(object->GetName());
     if (index == -1) {
-        if (Actions().IsQueueEmpty()) {
-            PlaySpeech("bed_ingridient");
-            Actions().AddAction(CreateWaitAction(m_cook, m_session.Timings().wrongPickPauseMs, CPers::kCancel));
-        }
+        Apply(m_session.WrongPick());
         return;
     }
     order->SetStepClaimed(index);
     m_hints->ClearObjectHint(object->GetName());
     object->SetUsable(false);
+    bool walk = false;
+    GF::TPoint<float> grid;
     if (m_cook && object->GetAnimation()) {
         GF::TPoint<float> at = PositionOf(object->GetAnimation());
         const CFieldGeometry::Quad& quad = m_geometry->quad;
         at.y += 0.5f * FloorMath::FloorScale(quad, at) * m_cook->GetHeight();
-        GF::TPoint<float> grid = FloorMath::FloorToGrid(quad, at);
+        grid = FloorMath::FloorToGrid(quad, at);
         if (object->GetName() == FieldActions::kMixer)
             grid.x -= 2.0f;
-        Actions().AddAction(CreatePersMoveAction(m_cook, grid.x, grid.y));
+        walk = true;
     }
-    // The taken object flies to the plate, where StartWork counts it.
-    Actions().AddAction(CreateGetObjectAction(ActionParts(), object, order, index));
+    // The take's picture (its sign shows until the take starts); the taken
+    // object flies to the plate, where the session counts it.
+    const auto found = std::find(m_kitchenObjects.begin(), m_kitchenObjects.end(), object);
+    const int objectIndex = static_cast<int>(found - m_kitchenObjects.begin());
+    m_takes[objectIndex] = CreateGetObjectAction(ActionParts(), object, order, index);
+    Apply(m_session.SendCook(objectIndex, walk, static_cast<int>(grid.x), static_cast<int>(grid.y)));
 }
 
-void CHansvelGameField::StartWork(GF::THolder<CFlyObject> flyObject)
+void CHansvelGameField::QueueWalk(float x, float y)
 {
-    CGameFieldBase::StartWork(std::move(flyObject));
-    Apply(m_session.Found());
+    Apply(m_session.WalkTo(static_cast<int>(x), static_cast<int>(y)));
+}
+
+CGetObjectAction* CHansvelGameField::TakePicture(int object) const
+{
+    const auto found = m_takes.find(object);
+    return found != m_takes.end() ? dynamic_cast<CGetObjectAction*>(found->second.Get()) : nullptr;
+}
+
+void CHansvelGameField::ShowCookTask(const BonusEvent& event)
+{
+    switch (event.type) {
+    case BonusEvent::Type::TaskStarted:
+        if (event.task == BonusTask::CookWalk) {
+            if (m_cook)
+                m_cook->WalkTo({static_cast<float>(event.cellX), static_cast<float>(event.cellY)});
+        } else if (event.task == BonusTask::CookTake) {
+            if (CGetObjectAction* take = TakePicture(event.id))
+                take->ShowStarted();
+        } else if (event.task == BonusTask::CookPause) {
+            PlaySpeech("bed_ingridient");
+            if (m_cook && m_cook->GetAnimationIndex() != CPers::kWork)
+                m_cook->Stand(CPers::kCancel);
+        }
+        break;
+    case BonusEvent::Type::TaskEnded:
+        if (m_cook)
+            m_cook->StopWalking();
+        break;
+    case BonusEvent::Type::IngredientTaken:
+        if (CGetObjectAction* take = TakePicture(event.id))
+            take->ShowTaken(event.ms);
+        break;
+    case BonusEvent::Type::IngredientLanded:
+        if (CGetObjectAction* take = TakePicture(event.id))
+            StepDone(take->GetOrder(), take->GetSlot());
+        m_takes.erase(event.id);
+        break;
+    default: break;
+    }
 }
 
 void CHansvelGameField::AddMoney(int amount)
 {
-    Apply(m_session.CoinLanded(amount));
+    Apply(m_session.AddMoney(amount));
+}
+
+void CHansvelGameField::UpdatePayments(float dt)
+{
+    // The throws and coins land where their pictures do: before the flights
+    // move.
+    Apply(m_session.AdvanceFlights(dt));
 }
 
 void CHansvelGameField::UpdateLit(float dt)
@@ -370,22 +480,19 @@ void CHansvelGameField::UpdateCatch(const float& dt)
     UpdateLevelTime(dt);
 }
 
-void CHansvelGameField::LaunchObject()
+void CHansvelGameField::LaunchObject(const BonusEvent& sent)
 {
-    if (m_throwNames.empty()) {
-        // Nothing to throw: the level runs out its time and ends as usual.
-        if (!m_emptyThrowLogged)
-            GF::EngineLog("Bonus level %d throws nothing: its level has no object to catch", m_session.BonusIndex());
-        m_emptyThrowLogged = true;
+    // The throw flies in the session whether or not its picture can be made.
+    const BonusThrowLook& look = sent.look;
+    if (look.pick < 0 || static_cast<size_t>(look.pick) >= m_throwNames.size())
         return;
-    }
-    GF::TPoint<float> start{-100.0f, static_cast<float>(GameRand() % 500)};
-    GF::TPoint<float> end{900.0f, static_cast<float>(GameRand() % 500)};
-    if (GameRand() % 2 == 0)
+    GF::TPoint<float> start{-100.0f, look.startY};
+    GF::TPoint<float> end{900.0f, look.endY};
+    if (look.fromRight)
         std::swap(start, end);
 
     GF::THolder<CFlyObject> flight = CreateFlyObject();
-    const std::string& name = m_throwNames[static_cast<size_t>(GameRand()) % m_throwNames.size()];
+    const std::string& name = m_throwNames[static_cast<size_t>(look.pick)];
     const GF::THolder<GF::IScene> scene = m_scene;
     GF::TAnimationPtr thrown = scene ? scene->CreateAnimationObject(name) : GF::TAnimationPtr();
     if (!thrown) {
@@ -393,10 +500,8 @@ void CHansvelGameField::LaunchObject()
         return;
     }
     thrown->PlayByName("_idle", 0, false);
-    if (m_plateVariant) {
-        const float s = static_cast<float>(GameRand() % 100) / 200.0f + 0.5f;
-        thrown->SetScale(s, s);
-    }
+    if (m_plateVariant)
+        thrown->SetScale(look.scale, look.scale);
     thrown->SetLayer(kThrowLayer);
     flight->AttachAnimation(thrown);
     // A halo under it flies along (the object stays the flight's first
@@ -407,37 +512,26 @@ void CHansvelGameField::LaunchObject()
         glow->SetLayer(kThrowLayer - 1);
         flight->AttachAnimation(glow);
     }
-    flight->SetDuration(CBonusRules::ThrowFlightMs(GameRand()));
+    flight->SetDuration(sent.ms);
     flight->SetDelay(0.0f);
-    flight->SetAngleLine(0.0f, static_cast<float>(GameRand() % 20 - 10));
-    const float midX = static_cast<float>(GameRand() % 400 + 200);
-    const float midY = static_cast<float>(GameRand() % 300 + 50);
-    flight->SetParabola(start, {midX, midY}, end);
+    flight->SetAngleLine(0.0f, look.angle);
+    flight->SetParabola(start, {look.midX, look.midY}, end);
     flight->GetFlyListeners().Add(m_throwListener);
     flight->Update(0.0f);
-    if (const int id = m_session.Throw()) {
-        Flights().AddFlyObject(flight);
-        m_catchable.push_back(flight);
-        m_throwIds[flight.Get()] = id;
-    } else {
-        flight->ClearAnimations(true);
-    }
+    Flights().AddFlyObject(flight);
+    m_catchable.push_back(flight);
+    m_throwIds[flight.Get()] = sent.id;
 }
 
 void CHansvelGameField::OnThrowLanded(GF::THolder<CFlyObject> flyObject)
 {
     if (!flyObject)
         return;
+    // The session lands the throw (and its coins) itself in this frame.
     flyObject->ReleaseStrategies();
     flyObject->ClearAnimations(true);
     m_catchable.remove(flyObject);
-    // A caught throw has left the session's throws already.
-    const auto id = m_throwIds.find(flyObject.Get());
-    if (id == m_throwIds.end())
-        return;
-    const int landed = id->second;
-    m_throwIds.erase(id);
-    Apply(m_session.ThrowLanded(landed));
+    m_throwIds.erase(flyObject.Get());
 }
 
 void CHansvelGameField::CatchObjects()
@@ -478,30 +572,29 @@ void CHansvelGameField::CatchObjectsAt(const GF::TPoint<float>& point)
     }
 }
 
-void CHansvelGameField::ThrowCoins(int count, int value, const GF::TPoint<float>& from)
+void CHansvelGameField::ThrowCoin(const BonusEvent& sent, const GF::TPoint<float>& from)
 {
     const GF::TAnimationPtr dollar = FieldParts::Content(m_displayRoot, "_dollar");
     const GF::THolder<GF::IScene> scene = m_scene;
     if (!scene)
         return;
     const GF::TPoint<float> to = dollar ? PositionOf(dollar) : GF::TPoint<float>{100.0f, 20.0f};
-    for (int i = 0; i < count; ++i) {
-        GF::TAnimationPtr coin = scene->CreateAnimationObject("interfaces.gold_many");
-        if (!coin)
-            continue;
-        coin->PlayByName("all", 0, false);
-        coin->PlayFrom(static_cast<float>(GameRand() % 1000));
-        const GF::TPoint<float> at{from.x + static_cast<float>(GameRand() % 40 - 20),
-                                   from.y + static_cast<float>(GameRand() % 40 - 20)};
-        coin->SetPosition(at.x, at.y);
-        coin->SetLayer(kCoinLayer);
-        GF::THolder<CFlyObject> flight = CreateFlyObject();
-        flight->AttachAnimation(coin);
-        flight->SetDuration(static_cast<float>(GameRand() % 1000 + 1000));
-        flight->SetDelay(0.0f);
-        flight->SetFreeFall(at, to, {0.0f, static_cast<float>(GameRand() % 5 + 5) / 10000.0f});
-        AddPayingFlyObject(flight, value);
-    }
+    GF::TAnimationPtr coin = scene->CreateAnimationObject("interfaces.gold_many");
+    if (!coin)
+        return;
+    coin->PlayByName("all", 0, false);
+    coin->PlayFrom(sent.coin.phase);
+    const GF::TPoint<float> at{from.x + sent.coin.dx, from.y + sent.coin.dy};
+    coin->SetPosition(at.x, at.y);
+    coin->SetLayer(kCoinLayer);
+    // A picture: the session pays the coin's amount in the frame it lands.
+    GF::THolder<CFlyObject> flight = CreateFlyObject();
+    flight->AttachAnimation(coin);
+    flight->SetDuration(sent.ms);
+    flight->SetDelay(0.0f);
+    flight->SetFreeFall(at, to, {0.0f, sent.coin.gravity});
+    flight->GetFlyListeners().Add(m_throwListener);
+    Flights().AddFlyObject(flight);
 }
 
 // --- The session's events ---
@@ -516,11 +609,19 @@ void CHansvelGameField::Apply(const BonusSession::Events& events, const GF::TPoi
 {
     for (const BonusEvent& event : events) {
         switch (event.type) {
+        case BonusEvent::Type::TaskStarted:
+            ShowPart(event.task);
+            ShowCookTask(event);
+            break;
+        case BonusEvent::Type::TaskEnded:
+        case BonusEvent::Type::IngredientTaken:
+        case BonusEvent::Type::IngredientLanded: ShowCookTask(event); break;
         case BonusEvent::Type::PlayStarted:
         case BonusEvent::Type::Missed:
         case BonusEvent::Type::LevelEnded: break;
-        case BonusEvent::Type::ThrowDue: LaunchObject(); break;
-        case BonusEvent::Type::Caught: ThrowCoins(event.coins, event.amount, at); break;
+        case BonusEvent::Type::Caught: break;
+        case BonusEvent::Type::Thrown: LaunchObject(event); break;
+        case BonusEvent::Type::CoinFlying: ThrowCoin(event, at); break;
         case BonusEvent::Type::RankChanged:
             SetRank(event.rank);
             UpdateRankDisplay();
@@ -536,10 +637,11 @@ void CHansvelGameField::Apply(const BonusSession::Events& events, const GF::TPoi
             break;
         case BonusEvent::Type::MoneyChanged: CGameFieldBase::AddMoney(event.amount); break;
         case BonusEvent::Type::PlayEnded: OnPlayEnded(); break;
-        case BonusEvent::Type::PayoutCoin: ShowPayoutCoin(event.amount); break;
+        case BonusEvent::Type::PayoutCoin: ShowPayoutCoin(event); break;
         case BonusEvent::Type::PayoutDone: StartClosingShow(); break;
         }
     }
+    LogSessionProblems();
     // The result is the session's: written as play ends, final at the end.
     m_result = m_session.Result();
     if (m_session.Phase() == BonusPhase::Over)
@@ -565,17 +667,7 @@ void CHansvelGameField::ShowCount(int remaining)
 
 void CHansvelGameField::UpdateLevelTime(float dt)
 {
-    if (Actions().IsQueueEmpty())
-        m_idleTime += dt;
-    else
-        m_idleTime = 0.0f;
-    if (m_cook && m_idleTime > m_session.Timings().returnToRestMs &&
-        (m_cook->GetCell().x != m_level.restColumn || m_cook->GetCell().y != m_level.restRow)) {
-        m_idleTime = 0.0f;
-        Actions().AddAction(
-            CreatePersMoveAction(m_cook, static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow)));
-    }
-    const BonusSession::Events events = m_session.Advance(dt, Facts());
+    const BonusSession::Events events = m_session.Advance(dt);
     const CBonusClock& clock = m_session.Clock();
     // The last quarter: the clock segment blinks. Its idle look loops, so
     // the blink starts at once, and again whenever a blink has ended.
@@ -603,34 +695,30 @@ void CHansvelGameField::OnPlayEnded()
 void CHansvelGameField::UpdateFinish(const float& dt)
 {
     CatchObjects();
-    const BonusSession::Events events = m_session.Advance(dt, Facts());
+    const BonusSession::Events events = m_session.Advance(dt);
     if (m_clockHand && !m_session.Clock().IsTimeUp())
         m_clockHand->SetAngle(2.0f * std::numbers::pi_v<float> * m_session.Clock().Share());
     Apply(events);
 }
 
-void CHansvelGameField::ShowPayoutCoin(int value)
+void CHansvelGameField::ShowPayoutCoin(const BonusEvent& sent)
 {
     GF::TPoint<float> from{kCentreX, 20.0f};
     if (m_clockHand)
         FieldParts::PartPosition(FieldParts::Content(m_displayRoot, "_clock"), "_second", from);
-    ThrowCoins(1, value, from);
+    ThrowCoin(sent, from);
 }
 
 void CHansvelGameField::StartClosingShow()
 {
     PlaySpeech("level_complete");
-    Actions().AddAction(CreateWaitAction(GF::THolder<CPers>(), m_session.Timings().bonusSumDelayMs, -1));
-    Actions().AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CHansvelGameField::PayBonus)));
-    Actions().AddAction(CreateAnimationWaitAction(ShowBonusMoney(), "all", 1, true));
-    Actions().AddAction(CreateAnimationWaitAction(m_orderFlap, "_closed", 0, false));
-    Actions().AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CHansvelGameField::CloseOrder)));
-    Actions().AddAction(CreateExecuteAction(GF::CreateDelegate(this, &CHansvelGameField::ShowLevelComplete)));
+    // The banner is made now and played when its turn in the closing comes.
+    m_banner = ShowBonusMoney();
 }
 
 void CHansvelGameField::WaitForEnd(const float& dt)
 {
-    Apply(m_session.Advance(dt, Facts()));
+    Apply(m_session.Advance(dt));
 }
 
 // --- The end ---
@@ -640,10 +728,6 @@ int CHansvelGameField::GetBonusMoney() const
     return m_session.BonusSum();
 }
 
-void CHansvelGameField::PayBonus()
-{
-    Apply(m_session.PayBonusSum());
-}
 GF::TAnimationPtr CHansvelGameField::ShowBonusMoney()
 {
     PlaySound("trophy_bonusitem");
@@ -672,7 +756,7 @@ void CHansvelGameField::ShowLevelComplete()
         return;
     PlaySound("map_stage");
     m_wallClock.PlayHide();
-    const std::string name = "interfaces.level_complete_" + std::to_string(m_rank);
+    const std::string name = LevelCompleteName(m_rank);
     const GF::THolder<GF::IScene> scene = m_scene;
     GF::TAnimationPtr label = scene ? scene->CreateAnimationObject(name) : GF::TAnimationPtr();
     int layer = kCompleteLayer;
@@ -681,7 +765,8 @@ void CHansvelGameField::ShowLevelComplete()
         label->SetLayer(kCompleteLayer);
         label->Update(0.0f);
         layer = label->GetLayer();
-        Actions().AddAction(CreateAnimationWaitAction(label, "all", 1, true));
+        // Played when its turn in the closing comes, next.
+        m_completeLabel = label;
     } else {
         GF::EngineLog("The congratulation \"%s\" is missing", name.c_str());
     }

@@ -17,15 +17,18 @@
 // holds the rank, the money, the level time left when the level ended (ms)
 // and the share of the count done (per cent).
 //
-// The field is the view of a BonusSession, which owns the level's rules:
-// the count, the rank, the clock and its pay-out, the throws in the air, the
-// money and the end with its result. The field turns clicks into the
-// session's commands (a click on a listed object: the order card's rules
-// say which step it answers; a click on a throw: a catch), tells it what its
-// animations decided (a taken object reached the plate, a coin or a throw
-// landed, its show or its flights still run) and shows the events it gets
-// back. The money counter and the rank display run toward the session's
-// money and rank through the base's AddMoney and SetRank.
+// The field is the view of a BonusSession, which owns the level's rules and
+// its time: the count, the rank, the clock and its pay-out, the throws and
+// the coins with their flights and draws, the opening, the cook's walks and
+// takes, the closing, the money and the end with its result. The field turns
+// clicks into the session's commands (a click on a listed object: the order
+// card's rules say which step it answers, the object's picture and the
+// cook's height where she stands to take it; a click on the floor; a click
+// on a throw: a catch) and shows the events it gets back: each task of the
+// session's queue as it starts, each throw and coin on the numbers and for
+// the time the session gives it. The money counter and the rank display run
+// toward the session's money and rank through the base's AddMoney and
+// SetRank.
 //
 // The game screen drives it as any field: BuildInterface, LoadBonusLevel
 // (the bonus level's record the screen has read, its index and the level
@@ -44,6 +47,7 @@
 #include "framework/animation/Animation.h"
 #include "framework/core/Holder.h"
 #include "framework/core/Point.h"
+#include "game/common/actions/ActionBase.h"
 #include "game/common/actions/FlyObject.h"
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/GameFieldBase.h"
@@ -51,6 +55,8 @@
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "game/kitchen/session/BonusSession.h"
+
+class CGetObjectAction;
 
 class CHansvelGameField : public CGameFieldBase {
 public:
@@ -85,13 +91,18 @@ public:
     // reset and false returned (LoadBonusLevel loads one).
     bool LoadLevel(LevelData level, int n) override;
     void Update(const float& dt) override;
+    // The opening's or the closing's animations move with the scene while
+    // play stands.
+    void UpdateIdle(const float& dt) override;
+    // The level screen's opening moves the plate's show with the scene
+    // before play's first frame: the opening's clock moves with it.
+    void SceneMoved(float dt) override { m_session.AdvanceQueueAnimations(dt); }
     void BuildInterface(const GF::TAnimationPtr& displayRoot, GF::Eng::CScreenAbstract* screen) override;
     void UseHint() override;
     void OnDeliveryButton() override {}
     void ShowStarAward() override { PlayStarAward(1); }
     void OnLevelComplete() override;
     void StartLevel() override;
-    void StartWork(GF::THolder<CFlyObject> flyObject) override;
     void Reset() override;
     void OnHover(const GF::TPoint<float>&) override {}
     void OnHoverEnd(const GF::TPoint<float>&) override {}
@@ -99,6 +110,9 @@ public:
     // A paying flight landed: its amount goes to the session, whose money
     // the counter then shows.
     void AddMoney(int amount) override;
+    // The session's flights (throws, coins), each frame before the pictures
+    // move.
+    void UpdatePayments(float dt) override;
     // The bonus session's action timings.
     const ActionTimings& GetActionTimings() const override { return m_session.Timings().actions; }
 
@@ -137,31 +151,52 @@ public:
     void WaitForEnd(const float& dt);
 
     // --- Catch game (public for tests) ---
-    // Throws one object on a random arc (nothing while as many are in the
-    // air as remain to be caught).
-    void LaunchObject();
+    // Shows a throw the session sent flying (Thrown) on its arc.
+    void LaunchObject(const BonusEvent& sent);
     // Catches every thrown object under the point (clicked).
     void CatchObjectsAt(const GF::TPoint<float>& point);
-    // The completion listener of a throw.
+    // The completion listener of a throw's or a coin's picture.
     void OnThrowLanded(GF::THolder<CFlyObject> flyObject);
     // Search: the object under the point was clicked.
     void OnObjectClicked(const GF::THolder<CCookObject>& object);
     // Places the hider at the point, kept inside the screen.
     void MoveHider(const GF::TPoint<float>& point);
-    // Throws `count` coins from the point to the money counter, each paying
-    // `value` on arrival.
-    void ThrowCoins(int count, int value, const GF::TPoint<float>& from);
+    // Shows a coin the session sent flying (CoinFlying, PayoutCoin) from the
+    // point to the money counter.
+    void ThrowCoin(const BonusEvent& sent, const GF::TPoint<float>& from);
+
+    // The name of the level-complete picture of `rank`.
+    static std::string LevelCompleteName(int rank);
+
+    // The tasks on the cook's queue: the session's.
+    size_t CookQueueSize() const override { return m_session.GetQueue().QueueSize(); }
+
+protected:
+    // The session's queue (the opening, the cook, the closing) runs where
+    // the actions do; the worker keeps the hint's highlights.
+    void UpdateActions(float dt) override;
+    // A click on the floor: the session's cook walks there.
+    void QueueWalk(float x, float y) override;
 
 private:
     CHansvelGameField(int kind, GF::THolder<GF::IScene> scene);
+
+    // Reads the lengths of the animations the session's queue waits on.
+    void ReadAnimationLengths();
+    // Shows the part of the opening or the closing that starts.
+    void ShowPart(BonusTask task);
+    // Shows the cook's task's step (a walk, a take, a pause).
+    void ShowCookTask(const BonusEvent& event);
+    // The take's picture of kitchen object `object`; null when none.
+    CGetObjectAction* TakePicture(int object) const;
+    // Plays `part` of `animation` (made active), when there is one.
+    static void PlayPart(const GF::TAnimationPtr& animation, const char* part, int repeat, bool stopAfter);
 
     void SetupSearch();
     void SetupCatch();
     void UpdateLit(float dt);
     void CatchObjects();
     void UpdateLevelTime(float dt);
-    // What the view's show and flights tell the session this frame.
-    BonusViewFacts Facts() const;
     // Shows the session's events; `at` is where a caught throw stood.
     void Apply(const BonusSession::Events& events, const GF::TPoint<float>& at = {});
     // Logs what the session found wrong with the level's data.
@@ -169,18 +204,23 @@ private:
     // The counter's text: `remaining` while above 0, else a blank.
     void ShowCount(int remaining);
     void OnPlayEnded();
-    void ShowPayoutCoin(int value);
+    void ShowPayoutCoin(const BonusEvent& sent);
     void StartClosingShow();
     GF::THolder<CCookObject> FindHintTarget() const;
-    void PayBonus();
     GF::TAnimationPtr ShowBonusMoney();
     void CloseOrder();
     void ShowLevelComplete();
 
-    float m_idleTime = 0.0f;
     bool m_plateVariant = false;
     std::vector<std::string> m_throwNames;
     std::list<GF::THolder<CFlyObject>> m_catchable;
+    // The pictures of the cook's takes, by kitchen object, until they land.
+    std::unordered_map<int, TActionPtr> m_takes;
+    // The title, the bonus sum's banner and the level-complete picture,
+    // made before their turn in the opening or the closing.
+    GF::TAnimationPtr m_title;
+    GF::TAnimationPtr m_banner;
+    GF::TAnimationPtr m_completeLabel;
     // The session's id of each catchable throw.
     std::unordered_map<const CFlyObject*, int> m_throwIds;
     GF::TAnimationPtr m_hider;
@@ -189,7 +229,6 @@ private:
     BonusSession m_session;
     // Objects glow at once under the pointer and for as long again after.
     CObjectHighlight m_highlight{kLitRiseMs, CObjectHighlight::Glow::AtOnce};
-    bool m_emptyThrowLogged = false;
     bool m_clockBlinking = false;
     GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_throwListener;
 };

@@ -48,6 +48,14 @@ std::string LevelEntry(int number)
     return "Binary\\level_" + std::to_string(number) + ".bin";
 }
 
+std::string BonusEntry(int index)
+{
+    return "Binary\\bonus_" + std::to_string(index) + ".bin";
+}
+
+// The bonus levels are numbered 1 to this.
+constexpr int kBonusLevelCount = 6;
+
 }  // namespace
 
 KitchenObjects::Kind KitchenObjectKind(const CObjectDescript* descript)
@@ -201,6 +209,18 @@ bool KitchenLevelSource::ReadTimings(const std::string& kitchen, Timings& out) c
     return true;
 }
 
+bool KitchenLevelSource::ReadRecord(const std::string& entry, LevelData& out) const
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadEntry(entry, bytes))
+        return false;
+    ByteStream stream(bytes);
+    if (!ReadLevelData(stream, entry.c_str(), out))
+        return false;
+    SetLevelRestCell(out);
+    return true;
+}
+
 bool KitchenLevelSource::LoadLevel(int number, Level& out) const
 {
     if (!m_open) {
@@ -211,16 +231,10 @@ bool KitchenLevelSource::LoadLevel(int number, Level& out) const
         GF::EngineLog("Kitchen level source: level %d is not one of 1 to %d", number, kLevelCount);
         return false;
     }
-    const std::string entry = LevelEntry(number);
-    std::vector<uint8_t> bytes;
-    if (!ReadEntry(entry, bytes))
-        return false;
     Level level;
     level.number = number;
-    ByteStream stream(bytes);
-    if (!ReadLevelData(stream, entry.c_str(), level.record))
+    if (!ReadRecord(LevelEntry(number), level.record))
         return false;
-    SetLevelRestCell(level.record);
     if (!ReadTimings(level.record.name, level.timings))
         return false;
     static_assert(LevelData::kFloorBlockSize == CookWalk::kCells);
@@ -254,4 +268,37 @@ KitchenObjects::KindLookup KitchenLevelSource::Kinds() const
 KitchenSession KitchenLevelSource::MakeSession(const Level& level) const
 {
     return KitchenSession(level.record, level.number, level.timings, Recipes(), Kinds());
+}
+
+bool KitchenLevelSource::LoadBonusLevel(int index, int levelNumber, BonusLevel& out) const
+{
+    if (!m_open) {
+        GF::EngineLog("Kitchen level source: no pack is open");
+        return false;
+    }
+    if (index < 1 || index > kBonusLevelCount) {
+        GF::EngineLog("Kitchen level source: bonus level %d is not one of 1 to %d", index, kBonusLevelCount);
+        return false;
+    }
+    BonusLevel level;
+    level.index = index;
+    level.levelNumber = levelNumber;
+    if (!ReadRecord(BonusEntry(index), level.record))
+        return false;
+    // The level screen's kitchen: the restaurant's of the level number.
+    const int restaurant = std::clamp(RestaurantOfLevel(levelNumber), 1, kRestaurantCount);
+    Timings timings;
+    if (!ReadTimings("restaurant_" + std::to_string(restaurant) + ".kitchen", timings))
+        return false;
+    AnimationLengths& lengths = level.timings.animations;
+    lengths = timings.animations;
+    const GF::Eng::AnimationOutline* layout = m_outlines.Find(kLevelLayout);
+    const GF::Eng::AnimationOutline* flap = layout ? m_outlines.Content(*layout, "_flip") : nullptr;
+    if (!PartLength(flap, std::string(kLevelLayout) + "'s \"_flip\"", "_closed", lengths.flapClosedMs) ||
+        !PartLength(m_outlines.Find(kBonusTitle), kBonusTitle, "all", lengths.bonusTitleMs) ||
+        !PartLength(m_outlines.Find(kBonusSumBanner), kBonusSumBanner, "all", lengths.bonusSumMs))
+        return false;
+    level.timings.actions = timings.actions;
+    out = std::move(level);
+    return true;
 }

@@ -97,6 +97,29 @@ public:
     // The session of a level read by LoadLevel, with its timings.
     KitchenSession MakeSession(const Level& level) const;
 
+    // --- Bonus levels ---
+
+    // The bonus level's title and the bonus sum's banner, whose "all" the
+    // opening and the closing wait on.
+    static constexpr const char* kBonusTitle = "main_menu.bonus_text";
+    static constexpr const char* kBonusSumBanner = "interfaces.bonus_text";
+
+    // One bonus level as its session needs it.
+    struct BonusLevel {
+        int index = 0;
+        int levelNumber = 0;
+        LevelData record;
+        BonusTimings timings;
+    };
+
+    // Reads bonus level `index` (1 to 6, "Binary\bonus_<n>.bin") played after
+    // global level `levelNumber`, in the kitchen of that level's restaurant
+    // (as the level screen shows it), with its timings: the lengths
+    // ReadTimings reads, the title's and the bonus sum's banner's "all" and
+    // the order flap's "_closed". False (logged) as LoadLevel; `out` is then
+    // left as it was.
+    bool LoadBonusLevel(int index, int levelNumber, BonusLevel& out) const;
+
     size_t RecipeCount() const { return m_recipes.size(); }
     size_t ObjectDescriptCount() const { return m_objects.size(); }
     const GF::Eng::CAnimationOutlines& GetOutlines() const { return m_outlines; }
@@ -105,6 +128,9 @@ private:
     bool Fail(std::string why);
     // Reads an entry of the pack whole; false (logged) when it is missing.
     bool ReadEntry(const std::string& name, std::vector<uint8_t>& out) const;
+    // Reads the level record of entry `entry` as the game reads it, its rest
+    // cell set; false (logged) when it is missing or refused.
+    bool ReadRecord(const std::string& entry, LevelData& out) const;
     // The length of `part` of `animation`, which must be played once.
     bool PartLength(const GF::Eng::AnimationOutline* animation, const std::string& what, const char* part,
                     float& out) const;

@@ -71,6 +71,12 @@ struct AnimationLengths {
     // reached (1 to 4; no picture at rank 0).
     static constexpr int kRanks = 5;
     float levelCompleteMs[kRanks] = {-1.0f, 2500.0f, 2500.0f, 2500.0f, 2500.0f};
+    // A bonus level's: its title's "all" ("main_menu.bonus_text") in the
+    // opening, the bonus sum's banner's "all" ("interfaces.bonus_text") and
+    // the order flap's "_closed" in the closing.
+    float bonusTitleMs = 2200.0f;
+    float bonusSumMs = 1800.0f;
+    float flapClosedMs = 400.0f;
 
     // The level-complete picture's length at `rank` (none outside 1 to 4).
     float LevelCompleteMs(int rank) const { return rank > 0 && rank < kRanks ? levelCompleteMs[rank] : -1.0f; }
@@ -109,6 +115,10 @@ struct BonusTimings {
     // What the cook's actions wait on (a search's taken objects fly to the
     // plate).
     ActionTimings actions;
+    // The animations the opening and the closing wait on (the plate's
+    // "_show", the title, the order flap's "_work" and "_closed", the bonus
+    // sum's banner, the level-complete picture by rank).
+    AnimationLengths animations;
     // After the plate has shown, the wait before the level's title.
     float introWaitMs = 1000.0f;
     // With the cook's queue empty this long, she walks back to her rest
@@ -121,4 +131,8 @@ struct BonusTimings {
     float wrongPickPauseMs = 1000.0f;
     // A caught object stops and fades out in this time.
     float caughtFadeMs = 200.0f;
+    // The search's order card flies off the panel in this time as the
+    // closing takes it off (its panel's book's card flight); the end waits
+    // for it.
+    float cardFlyAwayMs = 300.0f;
 };

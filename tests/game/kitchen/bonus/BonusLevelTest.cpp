@@ -5,16 +5,21 @@
 // levels whose data would have broken the field.
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "framework/core/Keyset.h"
 #include "framework/resources/TextTable.h"
+#include "game/common/files/RandomShuffle.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/GameScreen.h"
 #include "game/kitchen/field/HansvelGameField.h"
+#include "game/kitchen/load/KitchenLevelSource.h"
 #include "game/kitchen/rules/BonusRules.h"
 #include "platform/GameRand.h"
+#include "tests/game/kitchen/load/BonusRun.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -155,6 +160,52 @@ protected:
         const int payout = score - earnedBefore - m_bonus->GetBonusMoney();
         EXPECT_NEAR(payout, timeLeft / 1000, 2) << "time left " << timeLeft;
         EXPECT_FALSE(m_field->Flights().HasFlyObjects());
+    }
+
+    // Bonus level `index` after level `levelNumber` read from the built pack
+    // by the level reader, for its session alone; the game's sequence seeded
+    // as the field's was.
+    static bool LoadAlone(KitchenLevelSource& source, int index, int levelNumber, KitchenLevelSource::BonusLevel& level)
+    {
+        if (!source.Open(std::string(PPP_CONTENT_BUILD_DIR) + "/resource.dat") ||
+            !source.LoadBonusLevel(index, levelNumber, level))
+            return false;
+        GameSrand(7);
+        return true;
+    }
+
+    // What the field lists or throws: the objects that are no devices (each
+    // name `once` for a search), shuffled with the game's sequence.
+    static std::vector<std::string> NamesAlone(const KitchenLevelSource& source,
+                                               const KitchenLevelSource::BonusLevel& level, bool once)
+    {
+        std::vector<std::string> names;
+        std::set<std::string> seen;
+        for (const ObjectRecord& record : level.record.objects) {
+            const THolder<CObjectDescript> descript = source.GetObjectDescript(record.name);
+            if ((!descript || descript->deviceKind == CObjectDescript::kIngredientStore) &&
+                (!once || seen.insert(record.name).second))
+                names.push_back(record.name);
+        }
+        RandomShuffle(names.begin(), names.end());
+        return names;
+    }
+
+    // The first `frames` frames of the session alone and of the field are
+    // alike, and so are their results.
+    static void ExpectSameRun(const std::vector<bonus_run::FrameState>& alone,
+                              const std::vector<bonus_run::FrameState>& field, size_t frames,
+                              const LevelResult& aloneResult, const LevelResult& fieldResult)
+    {
+        ASSERT_GE(alone.size(), frames);
+        ASSERT_GE(field.size(), frames);
+        for (size_t i = 0; i < frames; ++i)
+            ASSERT_EQ(alone[i], field[i]) << "frame " << i + 1 << ": alone " << bonus_run::Describe(alone[i])
+                                          << ", through the field " << bonus_run::Describe(field[i]);
+        EXPECT_EQ(aloneResult.rank, fieldResult.rank);
+        EXPECT_EQ(aloneResult.score, fieldResult.score);
+        EXPECT_EQ(aloneResult.percent, fieldResult.percent);
+        EXPECT_EQ(aloneResult.timeLeftMs, fieldResult.timeLeftMs);
     }
 
     // Stops a throw in the air at `at`.
@@ -391,17 +442,38 @@ std::vector<TAnimationPtr> GlowsIn(const THolder<GF::Eng::CScene>& scene)
 TEST_F(BonusLevelTest, AThrowFliesWithItsHaloOnOneParabolaFromOneSideOfTheScreenToTheOther)
 {
     Start(23, CHansvelGameField::kCatch);
-    for (const uint32_t seed : {1u, 2u, 99u, 12345u}) {
-        GameSrand(seed);
+    // Throws as the session draws them: their heights, side and middle.
+    const struct {
+        float startY;
+        float endY;
+        bool fromRight;
+        float midX;
+        float midY;
+    } looks[] = {{0.0f, 499.0f, false, 200.0f, 50.0f},
+                 {250.0f, 10.0f, true, 599.0f, 349.0f},
+                 {499.0f, 499.0f, false, 400.0f, 200.0f},
+                 {120.0f, 380.0f, true, 300.0f, 100.0f}};
+    int n = 0;
+    for (const auto& l : looks) {
+        ++n;
+        BonusEvent thrown;
+        thrown.type = BonusEvent::Type::Thrown;
+        thrown.id = n;
+        thrown.ms = 2000.0f + 500.0f * static_cast<float>(n);
+        thrown.look.startY = l.startY;
+        thrown.look.endY = l.endY;
+        thrown.look.fromRight = l.fromRight;
+        thrown.look.midX = l.midX;
+        thrown.look.midY = l.midY;
         const size_t before = m_bonus->GetCatchable().size();
-        m_bonus->LaunchObject();
+        m_bonus->LaunchObject(thrown);
         ASSERT_EQ(m_bonus->GetCatchable().size(), before + 1);
         const THolder<CFlyObject> flight = m_bonus->GetCatchable().back();
         const TAnimationPtr target = flight->GetFirstTarget();
         // A halo flies with it, beneath it; the object stays what a click
         // catches (the flight's first target).
         const std::vector<TAnimationPtr> glows = GlowsIn(m_scene);
-        ASSERT_EQ(glows.size(), 1u) << seed;
+        ASSERT_EQ(glows.size(), 1u) << n;
         EXPECT_EQ(flight->AnimationCount(), 2u);
         EXPECT_LT(glows[0]->GetLayer(), target->GetLayer());
         std::vector<TPoint<float>> path;
@@ -415,11 +487,10 @@ TEST_F(BonusLevelTest, AThrowFliesWithItsHaloOnOneParabolaFromOneSideOfTheScreen
         ASSERT_GE(path.size(), 5u);
         const TPoint<float> start = path.front();
         const TPoint<float> end = path.back();
-        EXPECT_TRUE((start.x == -100.0f && end.x == 900.0f) || (start.x == 900.0f && end.x == -100.0f)) << seed;
-        for (const TPoint<float>& p : {start, end}) {
-            EXPECT_GE(p.y, 0.0f);
-            EXPECT_LT(p.y, 500.0f);
-        }
+        EXPECT_EQ(start.x, l.fromRight ? 900.0f : -100.0f) << n;
+        EXPECT_EQ(end.x, l.fromRight ? -100.0f : 900.0f) << n;
+        EXPECT_EQ(start.y, l.fromRight ? l.endY : l.startY) << n;
+        EXPECT_EQ(end.y, l.fromRight ? l.startY : l.endY) << n;
         // Every point lies on the parabola through the start, a point in the
         // middle of the flight and the end (positions are whole pixels).
         const TPoint<float> mid = path[path.size() / 2];
@@ -430,11 +501,11 @@ TEST_F(BonusLevelTest, AThrowFliesWithItsHaloOnOneParabolaFromOneSideOfTheScreen
             return start.y * l0 + mid.y * l1 + end.y * l2;
         };
         for (const TPoint<float>& p : path)
-            EXPECT_NEAR(p.y, parabola(p.x), 1.5f) << "seed " << seed << " at x " << p.x;
+            EXPECT_NEAR(p.y, parabola(p.x), 1.5f) << "throw " << n << " at x " << p.x;
         // It landed: no longer catchable, and its halo is gone with it.
         flight->OnFinished();
         EXPECT_EQ(m_bonus->GetCatchable().size(), before);
-        EXPECT_TRUE(GlowsIn(m_scene).empty()) << seed;
+        EXPECT_TRUE(GlowsIn(m_scene).empty()) << n;
     }
 }
 
@@ -442,10 +513,7 @@ TEST_F(BonusLevelTest, OneClickCatchesEveryThrowUnderThePoint)
 {
     Start(23, CHansvelGameField::kCatch);
     ASSERT_TRUE(RunToPlay());
-    GameSrand(5);
-    m_bonus->LaunchObject();
-    m_bonus->LaunchObject();
-    ASSERT_GE(m_bonus->GetCatchable().size(), 2u);
+    ASSERT_TRUE(RunUntil([&] { return m_bonus->GetCatchable().size() >= 2; }, 1000));
     // Bring the last two to one place.
     auto it = m_bonus->GetCatchable().rbegin();
     const THolder<CFlyObject> a = *it++;
@@ -461,6 +529,140 @@ TEST_F(BonusLevelTest, OneClickCatchesEveryThrowUnderThePoint)
     for (int i = 0; i < 15; ++i)
         Frame();
     EXPECT_LT(a->GetFirstTarget() ? a->GetFirstTarget()->GetAlpha() : 0.0f, 0.5f);
+}
+
+// --- The field as the view of its session ---
+
+// The catch game through the real field, its player catching each throw
+// (a click where it is shown, two frames after it left), plays frame for frame
+// as its session alone with the same player, the level read from the pack
+// without the engine and the game's sequence seeded alike: the throws, the
+// coins and the show keep their time in the session.
+TEST_F(BonusLevelTest, ACatchGameThroughTheFieldPlaysFrameForFrameAsItsSessionAlone)
+{
+    Start(23, CHansvelGameField::kCatch);
+    std::vector<bonus_run::FrameState> field;
+    // How many frames each throw has been shown.
+    std::map<const CFlyObject*, int> shown;
+    for (int frame = 0; frame < 20000 && !m_field->IsLevelOver(); ++frame) {
+        for (const THolder<CFlyObject>& flight : m_bonus->GetCatchable()) {
+            if (shown[flight.Get()] < bonus_run::kCatchAfterFrames)
+                continue;
+            const TAnimationPtr target = flight->GetFirstTarget();
+            Click({target->GetTransform().x, target->GetTransform().y});
+        }
+        Frame();
+        std::map<const CFlyObject*, int> still;
+        for (const THolder<CFlyObject>& flight : m_bonus->GetCatchable())
+            still[flight.Get()] = shown[flight.Get()] + 1;
+        shown = still;
+        field.push_back(bonus_run::StateOf(m_bonus->GetSession()));
+    }
+    ASSERT_TRUE(m_field->IsLevelOver());
+    const LevelResult fieldResult = m_field->GetResult();
+    EXPECT_EQ(fieldResult.rank, 3);
+
+    KitchenLevelSource source;
+    KitchenLevelSource::BonusLevel level;
+    ASSERT_TRUE(LoadAlone(source, 4, 23, level));
+    const std::vector<std::string> names = NamesAlone(source, level, false);
+    EXPECT_EQ(names, m_bonus->GetThrowNames());
+    BonusSession session(
+        level.record, 4, 23, BonusKind::Catch, [] { return GameRand(); }, level.timings);
+    session.StartCatch(static_cast<int>(names.size()), false);
+    EXPECT_EQ(session.Timings().animations.bonusTitleMs, m_bonus->GetSession().Timings().animations.bonusTitleMs);
+    bonus_run::BonusRun run(session);
+    run.Start();
+    ASSERT_TRUE(run.RunToEnd(kFrameMs, 20000));
+
+    EXPECT_EQ(run.States().size(), field.size());
+    ExpectSameRun(run.States(), field, field.size(), session.Result(), fieldResult);
+}
+
+// A search through the real field, its player clicking the listed objects
+// in turn whenever the cook's queue is empty as a frame of play begins,
+// plays as its session alone with the same player (the cook walking to the
+// cells the field's clicks gave her, which it takes from the object's
+// picture and her height) frame for frame until play ends, and comes to the
+// same result. (The pay-out's coins draw from the game's sequence, which the
+// field's cook and its taken objects draw from too: the closing's frames
+// may fall apart, not what it pays.)
+TEST_F(BonusLevelTest, ASearchThroughTheFieldPlaysAsItsSessionAloneToTheSameResult)
+{
+    Start(18, CHansvelGameField::kSearch);
+    ASSERT_EQ(m_bonus->GetBonusIndex(), 3);
+    const std::vector<THolder<CCookObject>>& objects = m_field->GetKitchenObjects();
+    std::vector<int> listed;
+    for (const std::string& name : m_bonus->GetSession().SearchList())
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (objects[i]->GetName() == name) {
+                listed.push_back(static_cast<int>(i));
+                break;
+            }
+    ASSERT_EQ(listed.size(), m_bonus->GetSession().SearchList().size());
+
+    std::vector<bonus_run::FrameState> field;
+    std::vector<std::optional<TPoint<int>>> cells;
+    int lastTask = 0;
+    size_t clicks = 0;
+    for (int frame = 0; frame < 20000 && !m_field->IsLevelOver(); ++frame) {
+        const bool click = m_bonus->GetStep() == &CHansvelGameField::UpdateSearch && m_field->IsCookQueueEmpty() &&
+                           clicks < listed.size();
+        if (click)
+            Click(PointOn(objects[static_cast<size_t>(listed[clicks++])]));
+        Frame();
+        std::optional<TPoint<int>> walkTo;
+        for (const CookTask& task : m_bonus->GetSession().GetQueue().GetQueue()) {
+            if (task.id > lastTask && task.kind == CookTask::Kind::Walk && !walkTo)
+                walkTo = TPoint<int>{task.x, task.y};
+            lastTask = std::max(lastTask, task.id);
+        }
+        if (click)
+            cells.push_back(walkTo);
+        field.push_back(bonus_run::StateOf(m_bonus->GetSession()));
+    }
+    ASSERT_TRUE(m_field->IsLevelOver());
+    const LevelResult fieldResult = m_field->GetResult();
+    EXPECT_EQ(fieldResult.rank, 3);
+    EXPECT_EQ(clicks, listed.size());
+
+    KitchenLevelSource source;
+    KitchenLevelSource::BonusLevel level;
+    ASSERT_TRUE(LoadAlone(source, 3, 18, level));
+    const std::vector<std::string> names = NamesAlone(source, level, true);
+    BonusSession session(
+        level.record, 3, 18, BonusKind::Search, [] { return GameRand(); }, level.timings, source.Kinds());
+    session.StartSearch(names);
+    EXPECT_EQ(session.SearchList(), m_bonus->GetSession().SearchList());
+    bonus_run::BonusRun run(session);
+    run.SetSearch(listed, cells);
+    run.Start();
+    ASSERT_TRUE(run.RunToEnd(kFrameMs, 20000));
+
+    size_t played = 0;
+    while (played < field.size() && field[played].phase != BonusPhase::PayOut)
+        ++played;
+    ASSERT_LT(played, field.size());
+    ExpectSameRun(run.States(), field, played + 1, session.Result(), fieldResult);
+}
+
+// The level screen's opening moves the scene (the plate's show) before the
+// field's first frame of play: the opening's clock moves with it, and its
+// wait on the plate ends with the picture.
+TEST_F(BonusLevelTest, TheScenesFramesBeforePlayMoveTheOpeningsClockWithThePlate)
+{
+    Start(5, CHansvelGameField::kSearch);
+    const auto head = [&] { return m_bonus->GetSession().GetQueue().GetQueue().front().tag; };
+    ASSERT_EQ(head(), static_cast<int>(BonusTask::PlateShow));
+    for (int i = 0; i < 16; ++i) {
+        m_field->SceneMoved(kFrameMs);
+        m_scene->Update(kFrameMs);
+    }
+    ASSERT_TRUE(m_field->GetPlate());
+    EXPECT_TRUE(m_field->GetPlate()->IsFinished());
+    Frame();
+    Frame();
+    EXPECT_EQ(head(), static_cast<int>(BonusTask::IntroWait));
 }
 
 // --- What the player sees ---
@@ -582,9 +784,7 @@ TEST_F(BonusLevelTest, CatchLevelWithoutThirdThresholdCountsToItsSecondAndWrites
     for (int i = 0; i < 3; ++i) {
         for (const THolder<CFlyObject>& f : m_bonus->GetCatchable())
             Hold(f, {600.0f, 100.0f});
-        if (m_bonus->GetCatchable().empty())
-            m_bonus->LaunchObject();
-        ASSERT_FALSE(m_bonus->GetCatchable().empty());
+        ASSERT_TRUE(RunUntil([&] { return !m_bonus->GetCatchable().empty(); }, 1000));
         Hold(m_bonus->GetCatchable().front(), {300.0f, 300.0f});
         m_bonus->CatchObjectsAt({300.0f, 300.0f});
         Frame();
@@ -615,8 +815,7 @@ TEST_F(BonusLevelTest, SearchWithFewerObjectsThanTheListWantsListsOnlyWhatIsTher
 {
     MakeField(5, CHansvelGameField::kSearch);
     m_bonus->SetupLevel(SmallLevel({"product_vegetables.vegetables_092", "product_other.other_011",
-                                    "product_vegetables.vegetables_092", "Devices.saucepan",
-                                    "product_meat.meat_133"},
+                                    "product_vegetables.vegetables_092", "Devices.saucepan", "product_meat.meat_133"},
                                    4, 7, 10, 60000.0f),
                         1, 5);
     Prepare();
@@ -638,12 +837,11 @@ TEST_F(BonusLevelTest, ACatchDuringThePayOutCountsInTheResults)
     m_bonus->SetupLevel(SmallLevel({"product_vegetables.vegetables_092"}, 2, 4, 6, 60000.0f), 4, 23);
     Prepare();
     ASSERT_TRUE(RunToPlay());
+    ASSERT_TRUE(RunUntil([&] { return !m_bonus->GetCatchable().empty(); }, 1000));
     m_field->OnLevelComplete();
     EXPECT_EQ(m_field->GetResult().rank, 0);
     // Progress is 1 of the first threshold's 2 (one step counted at the
     // start); one catch now reaches it.
-    m_bonus->LaunchObject();
-    ASSERT_FALSE(m_bonus->GetCatchable().empty());
     Hold(m_bonus->GetCatchable().front(), {300.0f, 300.0f});
     m_bonus->CatchObjectsAt({300.0f, 300.0f});
     EXPECT_EQ(m_field->GetRank(), 1);

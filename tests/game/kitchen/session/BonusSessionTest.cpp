@@ -21,10 +21,6 @@ namespace bonus_session {
 using Type = BonusEvent::Type;
 using Events = BonusSession::Events;
 
-constexpr BonusViewFacts kViewIdle{};
-constexpr BonusViewFacts kShowRunning{true, false};
-constexpr BonusViewFacts kFlightsInAir{false, true};
-
 LevelData BonusLevel(int t1, int t2, int t3, float timeMs)
 {
     LevelData level;
@@ -73,11 +69,39 @@ BonusSession MakeSession(const LevelData& level, BonusKind kind)
     return BonusSession(level, 1, 5, kind, [] { return 0; });
 }
 
-// The intro played: the session is in play.
+void Append(Events& to, const Events& more)
+{
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+// A frame as the view runs it: the flights, the queue, the frame's advance,
+// the cook's walk and the animations at its end.
+Events Frame(BonusSession& session, float dt)
+{
+    Events events = session.AdvanceFlights(dt);
+    Append(events, session.AdvanceQueue(dt));
+    Append(events, session.Advance(dt));
+    session.AdvanceWalk(dt);
+    session.AdvanceQueueAnimations(dt);
+    return events;
+}
+
+// The parts of the show started in `events`, in order.
+std::vector<BonusTask> ShowsOf(const Events& events)
+{
+    std::vector<BonusTask> shows;
+    for (const BonusEvent& event : events)
+        if (event.type == Type::TaskStarted)
+            shows.push_back(event.task);
+    return shows;
+}
+
+// The intro played (20 ms frames): the session is in play.
 void ToPlay(BonusSession& session)
 {
     session.StartIntro();
-    ASSERT_EQ(TypesOf(session.Advance(20.0f, kViewIdle)), std::vector<Type>{Type::PlayStarted});
+    for (int frame = 0; frame < 1000 && session.Phase() == BonusPhase::Intro; ++frame)
+        Frame(session, 20.0f);
     ASSERT_EQ(session.Phase(), BonusPhase::Play);
 }
 
@@ -93,7 +117,7 @@ TEST(BonusSessionTest, EachFindPaysThenStepsTheRankAtItsThresholdThenCountsAndTh
     EXPECT_EQ(session.Total(), 9);
     EXPECT_EQ(session.Goal(), 9);
     ToPlay(session);
-    EXPECT_EQ(TypesOf(session.Advance(1000.0f, kViewIdle)), std::vector<Type>{});
+    EXPECT_EQ(TypesOf(session.Advance(1000.0f)), std::vector<Type>{});
 
     const struct {
         int rank;
@@ -123,7 +147,7 @@ TEST(BonusSessionTest, EachFindPaysThenStepsTheRankAtItsThresholdThenCountsAndTh
     }
     // Nothing remains: the frame's clock step ends play with the time left.
     EXPECT_EQ(session.Phase(), BonusPhase::Play);
-    const Events end = session.Advance(500.0f, kViewIdle);
+    const Events end = session.Advance(500.0f);
     ASSERT_EQ(TypesOf(end), std::vector<Type>{Type::PlayEnded});
     EXPECT_FALSE(end[0].timeUp);
     EXPECT_EQ(session.Phase(), BonusPhase::PayOut);
@@ -164,67 +188,202 @@ TEST(BonusSessionTest, TheSearchListsAsManyAsTheLevelAsksOrAllItHasAndTheThresho
 
 // --- The catch game ---
 
+// Throws the next throw (the clock drawing 0: one every 700 ms); its id, or
+// 0 when none flew.
+int ThrowNext(BonusSession& session)
+{
+    const Events events = session.AdvanceThrows(700.0f);
+    const BonusEvent* thrown = Find(events, Type::Thrown);
+    return thrown ? thrown->id : 0;
+}
+
 TEST(BonusSessionTest, TheCatchGameCountsItsFirstStepThrowsNoMoreThanRemainAndCountsEachThrowOnce)
 {
     BonusSession session = MakeSession(BonusLevel(2, 4, 6, 60000.0f), BonusKind::Catch);
-    const Events start = session.StartCatch();
+    const Events start = session.StartCatch(3, false);
     ASSERT_EQ(TypesOf(start), std::vector<Type>{Type::CountChanged});
     EXPECT_EQ(start[0].remaining, 5);
     EXPECT_EQ(session.Total(), 6);
     EXPECT_EQ(session.Goal(), 5);
-    EXPECT_EQ(session.Throw(), 0) << "nothing flies before the intro";
+    EXPECT_EQ(ThrowNext(session), 0) << "nothing flies before the intro";
     ToPlay(session);
 
     std::vector<int> ids;
     for (int i = 0; i < 5; ++i)
-        ids.push_back(session.Throw());
+        ids.push_back(ThrowNext(session));
     EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(session.Throw(), 0) << "as many in the air as remain";
+    EXPECT_EQ(ThrowNext(session), 0) << "as many in the air as remain";
     EXPECT_EQ(session.InAir(), 5);
+    EXPECT_EQ(session.FlightsInAir(), 5);
 
     const Events caught = session.Catch(3);
-    ASSERT_EQ(TypesOf(caught), (std::vector<Type>{Type::Caught, Type::RankChanged, Type::CountChanged}));
+    ASSERT_EQ(TypesOf(caught),
+              (std::vector<Type>{Type::Caught, Type::CoinFlying, Type::CoinFlying, Type::CoinFlying, Type::CoinFlying,
+                                 Type::CoinFlying, Type::RankChanged, Type::CountChanged}));
     EXPECT_EQ(caught[0].id, 3);
     EXPECT_EQ(caught[0].coins, CBonusRules::kCatchCoins);
-    EXPECT_EQ(caught[0].amount, CBonusRules::kCoinValue);
-    EXPECT_EQ(caught[1].rank, 1);
-    EXPECT_EQ(caught[2].remaining, 4);
-    // A caught throw is gone: caught again or landing, it changes nothing.
-    const struct {
-        const char* what;
-        Events events;
-    } ignored[] = {{"caught twice", session.Catch(3)},
-                   {"landed after its catch", session.ThrowLanded(3)},
-                   {"an id never thrown", session.Catch(99)},
-                   {"an id never thrown lands", session.ThrowLanded(-1)}};
-    for (const auto& c : ignored)
-        EXPECT_TRUE(c.events.empty()) << c.what;
+    EXPECT_EQ(caught[1].amount, CBonusRules::kCoinValue);
+    EXPECT_EQ(caught[6].rank, 1);
+    EXPECT_EQ(caught[7].remaining, 4);
+    // A caught throw is gone: caught again, it changes nothing; an id never
+    // thrown neither.
+    for (const int id : {3, 99, -1})
+        EXPECT_TRUE(session.Catch(id).empty()) << id;
     EXPECT_EQ(session.Remaining(), 4);
     EXPECT_EQ(session.InAir(), 4);
-
-    const Events missed = session.ThrowLanded(1);
-    ASSERT_EQ(TypesOf(missed), std::vector<Type>{Type::Missed});
-    EXPECT_EQ(missed[0].id, 1);
-    EXPECT_EQ(session.InAir(), 3);
-    EXPECT_EQ(session.Remaining(), 4);
-    // The money comes with the coins' landing, not with the catch.
+    // Its flight fades out, and its coins fly: the money comes as they land.
+    EXPECT_EQ(session.FlightsInAir(), 5 + CBonusRules::kCatchCoins);
     EXPECT_EQ(session.Money(), 0);
-    for (int coin = 0; coin < CBonusRules::kCatchCoins; ++coin)
-        session.CoinLanded(CBonusRules::kCoinValue);
+}
+
+// What the session draws for a throw and a coin, in the game's order: the
+// draws are told apart by their values.
+TEST(BonusSessionTest, AThrowAndACoinDrawEveryNumberInTheGamesOrderAndHandThePictureItsOwn)
+{
+    const struct {
+        const char* what;
+        bool randomScale;
+        std::vector<int> draws;  // the clock's first, then the throw's
+        BonusThrowLook look;
+        float ms;
+    } cases[] = {
+        {"from the left", false, {5, 410, 920, 1, 7, 2500, 13, 777, 301}, {410, 420, false, 1, 1.0f, 3, 577, 51}, 4500},
+        {"from the right, sized",
+         true,
+         {5, 10, 20, 4, 8, 60, 999, 9, 0, 299},
+         {10, 20, true, 2, 0.8f, -1, 200, 349},
+         2999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        size_t drawn = 0;
+        const std::vector<int> draws = c.draws;
+        BonusSession session(BonusLevel(2, 4, 6, 60000.0f), 4, 23, BonusKind::Catch,
+                             [&] { return drawn < draws.size() ? draws[drawn++] : 0; });
+        session.StartCatch(3, c.randomScale);
+        ToPlay(session);
+        const Events events = session.AdvanceThrows(20.0f);
+        EXPECT_EQ(drawn, draws.size());
+        ASSERT_EQ(TypesOf(events), std::vector<Type>{Type::Thrown});
+        const BonusThrowLook& look = events[0].look;
+        EXPECT_EQ(look.startY, c.look.startY);
+        EXPECT_EQ(look.endY, c.look.endY);
+        EXPECT_EQ(look.fromRight, c.look.fromRight);
+        EXPECT_EQ(look.pick, c.look.pick);
+        EXPECT_EQ(look.scale, c.look.scale);
+        EXPECT_EQ(events[0].ms, c.ms);
+        EXPECT_EQ(look.angle, c.look.angle);
+        EXPECT_EQ(look.midX, c.look.midX);
+        EXPECT_EQ(look.midY, c.look.midY);
+    }
+
+    // A coin: its animation's start, its offset, its flight time, its pull.
+    const std::vector<int> draws{0, 0, 0, 0, 0, 0, 0, 0, 0, 1234, 45, 1, 1500, 7};
+    size_t drawn = 0;
+    BonusSession session(BonusLevel(2, 4, 6, 60000.0f), 4, 23, BonusKind::Catch,
+                         [&] { return drawn < draws.size() ? draws[drawn++] : 0; });
+    session.StartCatch(1, false);
+    ToPlay(session);
+    const int id = Find(session.AdvanceThrows(20.0f), Type::Thrown)->id;
+    const Events caught = session.Catch(id);
+    const BonusEvent* coin = Find(caught, Type::CoinFlying);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->coin.phase, 234.0f);
+    EXPECT_EQ(coin->coin.dx, -15.0f);
+    EXPECT_EQ(coin->coin.dy, -19.0f);
+    EXPECT_EQ(coin->ms, 1500.0f);
+    EXPECT_FLOAT_EQ(coin->coin.gravity, 7.0f / 10000.0f);
+    EXPECT_EQ(coin->amount, CBonusRules::kCoinValue);
+}
+
+// The flights land as their pictures do: in the frame after their time ran
+// out, staying in the air until the next frame; an uncaught throw is missed
+// as it lands, a coin pays as it lands, a caught throw fades out first.
+TEST(BonusSessionTest, FlightsLandTheFrameAfterTheirTimeAThrowIsMissedACoinPaysAndACatchFadesFirst)
+{
+    BonusTimings timings;
+    timings.caughtFadeMs = 200.0f;
+    // Every draw 0: throws fly 2000 ms, coins 1000 ms.
+    BonusSession session(
+        BonusLevel(2, 4, 6, 60000.0f), 4, 23, BonusKind::Catch, [] { return 0; }, timings);
+    session.StartCatch(2, false);
+    ToPlay(session);
+    const int missed = ThrowNext(session);
+    const int caught = ThrowNext(session);
+    ASSERT_GT(caught, 0);
+
+    // The first throw: 2000 ms in 100 ms frames, landing in the 21st.
+    for (int frame = 1; frame <= 20; ++frame)
+        ASSERT_TRUE(session.AdvanceFlights(100.0f).empty()) << frame;
+    EXPECT_EQ(session.InAir(), 2);
+    session.Catch(caught);
+    const Events landed = session.AdvanceFlights(100.0f);
+    ASSERT_EQ(TypesOf(landed), std::vector<Type>{Type::Missed});
+    EXPECT_EQ(landed[0].id, missed);
+    EXPECT_EQ(session.InAir(), 0);
+    EXPECT_EQ(session.FlightsInAir(), 1 + 1 + CBonusRules::kCatchCoins) << "landed, until the next frame";
+
+    // The fade (200 ms) and the coins (1000 ms, started with the catch, a
+    // frame before): the fade has gone after three frames, the coins pay in
+    // the tenth after the catch.
+    session.AdvanceFlights(100.0f);
+    session.AdvanceFlights(100.0f);
+    EXPECT_EQ(session.FlightsInAir(), 1 + CBonusRules::kCatchCoins);
+    session.AdvanceFlights(100.0f);
+    EXPECT_EQ(session.FlightsInAir(), CBonusRules::kCatchCoins);
+    for (int frame = 5; frame <= 10; ++frame)
+        ASSERT_TRUE(session.AdvanceFlights(100.0f).empty()) << frame;
+    EXPECT_EQ(session.Money(), 0);
+    const Events paid = session.AdvanceFlights(100.0f);
+    ASSERT_EQ(paid.size(), static_cast<size_t>(CBonusRules::kCatchCoins));
+    for (const BonusEvent& event : paid) {
+        EXPECT_EQ(event.type, Type::MoneyChanged);
+        EXPECT_EQ(event.amount, CBonusRules::kCoinValue);
+    }
     EXPECT_EQ(session.Money(), CBonusRules::kCatchCoins * CBonusRules::kCoinValue);
+    EXPECT_EQ(session.FlightsInAir(), CBonusRules::kCatchCoins);
+    EXPECT_TRUE(session.AdvanceFlights(100.0f).empty());
+    EXPECT_EQ(session.FlightsInAir(), 0);
+
+    // Frame times that are no times move nothing.
+    const int next = ThrowNext(session);
+    ASSERT_GT(next, 0);
+    for (const float dt : {-500.0f, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()})
+        for (int i = 0; i < 50; ++i)
+            ASSERT_TRUE(session.AdvanceFlights(dt).empty()) << dt;
+    EXPECT_EQ(session.InAir(), 1);
+}
+
+// With nothing to throw the clock still runs; the session says so once.
+TEST(BonusSessionTest, ACatchGameWithNothingToThrowThrowsNoneAndSaysSoOnce)
+{
+    BonusSession session = MakeSession(BonusLevel(2, 4, 6, 60000.0f), BonusKind::Catch);
+    session.StartCatch(0, false);
+    session.TakeProblems();
+    ToPlay(session);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ThrowNext(session), 0);
+    const std::vector<std::string> problems = session.TakeProblems();
+    EXPECT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(Mentions(problems, "throws nothing"));
+    EXPECT_EQ(session.FlightsInAir(), 0);
 }
 
 TEST(BonusSessionTest, TheThrowClockRunsOnlyInTheCatchGamesPlayAndDrawsOnceAThrow)
 {
-    std::vector<int> draws{0, 699, 300};
+    // The clock's draws; each throw's eight draws between them are 0.
+    const std::vector<int> clock{0, 699, 300};
     size_t drawn = 0;
-    BonusSession session(BonusLevel(2, 4, 6, 60000.0f), 4, 23, BonusKind::Catch,
-                         [&] { return draws[drawn++ % draws.size()]; });
-    session.StartCatch();
+    BonusSession session(BonusLevel(2, 4, 6, 60000.0f), 4, 23, BonusKind::Catch, [&] {
+        const size_t i = drawn++;
+        return i % 9 == 0 ? clock[(i / 9) % clock.size()] : 0;
+    });
+    session.StartCatch(2, false);
     EXPECT_TRUE(session.AdvanceThrows(5000.0f).empty()) << "idle";
     session.StartIntro();
     EXPECT_TRUE(session.AdvanceThrows(5000.0f).empty()) << "intro";
-    ASSERT_EQ(TypesOf(session.Advance(20.0f, kViewIdle)), std::vector<Type>{Type::PlayStarted});
+    while (session.Phase() == BonusPhase::Intro)
+        Frame(session, 20.0f);
     // Due at once, then 700 ms (draw 0), 1399 ms (draw 699), 1000 ms (300).
     const struct {
         float dt;
@@ -232,9 +391,10 @@ TEST(BonusSessionTest, TheThrowClockRunsOnlyInTheCatchGamesPlayAndDrawsOnceAThro
     } frames[] = {{20, true}, {680, false}, {20, true}, {1398, false}, {1, true}, {999, false}, {1, true}};
     for (const auto& f : frames) {
         const Events events = session.AdvanceThrows(f.dt);
-        EXPECT_EQ(TypesOf(events), f.due ? std::vector<Type>{Type::ThrowDue} : std::vector<Type>{}) << f.dt;
+        EXPECT_EQ(TypesOf(events), f.due ? std::vector<Type>{Type::Thrown} : std::vector<Type>{}) << f.dt;
     }
-    EXPECT_EQ(drawn, 4u);
+    // One for the clock and eight for the throw, each time.
+    EXPECT_EQ(drawn, 4u * 9u);
     session.EndPlay();
     EXPECT_TRUE(session.AdvanceThrows(5000.0f).empty()) << "pay-out";
 
@@ -244,17 +404,157 @@ TEST(BonusSessionTest, TheThrowClockRunsOnlyInTheCatchGamesPlayAndDrawsOnceAThro
     EXPECT_TRUE(search.AdvanceThrows(5000.0f).empty()) << "search";
 }
 
+// --- The search's cook ---
+
+// A search level whose kitchen holds stores named as Names(count) gives
+// them, on a free floor, the cook resting on cell (8, 5).
+BonusSession KitchenSession(int count, const BonusTimings& timings = {}, float timeMs = 60000.0f)
+{
+    LevelData level = BonusLevel(1, 2, count, timeMs);
+    for (const std::string& name : Names(count)) {
+        ObjectRecord record;
+        record.name = name;
+        level.objects.push_back(record);
+    }
+    level.restColumn = 8;
+    level.restRow = 5;
+    return BonusSession(level, 1, 5, BonusKind::Search, {}, timings,
+                        [](const std::string&) { return KitchenObjects::Kind::Store; });
+}
+
+TEST(BonusSessionTest, TheCookWalksToTheObjectTakesItAndItCountsAsItLandsOnThePlate)
+{
+    BonusTimings timings;
+    timings.actions.ingredientFlightMs = 500.0f;
+    BonusSession session = KitchenSession(3, timings);
+    session.StartSearch(Names(3));
+    ToPlay(session);
+
+    // From (8, 5) to (8, 9): four steps of 60 ms (each ends in the frame
+    // past its time, what lies beyond dropped: 80 ms at 20 ms frames), then
+    // the take.
+    const Events sent = session.SendCook(1, true, 8, 9);
+    ASSERT_EQ(ShowsOf(sent), std::vector<BonusTask>{BonusTask::CookWalk});
+    EXPECT_EQ(sent[0].cellX, 8);
+    EXPECT_EQ(sent[0].cellY, 9);
+    int takeFrame = 0;
+    int takenFrame = 0;
+    int landedFrame = 0;
+    Events landed;
+    for (int frame = 1; frame < 500 && landedFrame == 0; ++frame) {
+        const Events events = Frame(session, 20.0f);
+        if (ShowsOf(events) == std::vector<BonusTask>{BonusTask::CookTake}) {
+            takeFrame = frame;
+            EXPECT_EQ(Find(events, Type::TaskStarted)->id, 1);
+        }
+        if (const BonusEvent* taken = Find(events, Type::IngredientTaken)) {
+            takenFrame = frame;
+            EXPECT_EQ(taken->id, 1);
+            EXPECT_EQ(taken->ms, 500.0f);
+        }
+        if (Find(events, Type::IngredientLanded)) {
+            landedFrame = frame;
+            landed = events;
+        }
+    }
+    EXPECT_GE(takeFrame * 20, 4 * 60);
+    EXPECT_LE(takeFrame * 20, 4 * 80 + 2 * 20);
+    EXPECT_EQ(takenFrame, takeFrame);
+    EXPECT_GE((landedFrame - takenFrame) * 20, 500);
+    EXPECT_LE((landedFrame - takenFrame) * 20, 500 + 2 * 20);
+    EXPECT_EQ(session.GetWalk().GetCell(), (GF::TPoint<int>{8, 9}));
+    // It landed, then it counts: paid, the first star, counted.
+    ASSERT_EQ(TypesOf(landed),
+              (std::vector<Type>{Type::IngredientLanded, Type::MoneyChanged, Type::RankChanged, Type::CountChanged}));
+    EXPECT_EQ(landed[1].amount, CBonusRules::kFoundMoney);
+    EXPECT_EQ(landed[3].remaining, 2);
+    // The store is taken: away restocking.
+    EXPECT_FALSE(session.GetObjects().Find(1)->active);
+    EXPECT_TRUE(session.GetObjects().Find(1)->restocking);
+}
+
+// The time runs out while a taken object flies to the plate: it still
+// counts, and the pay-out is done only once it has landed.
+TEST(BonusSessionTest, AnObjectStillFlyingWhenTheTimeRunsOutCountsAndHoldsThePayOutsEnd)
+{
+    BonusTimings timings;
+    timings.actions.ingredientFlightMs = 500.0f;
+    BonusSession session = KitchenSession(3, timings, 100.0f);
+    session.StartSearch(Names(3));
+    ToPlay(session);
+    ASSERT_EQ(ShowsOf(session.SendCook(0, false, 0, 0)), std::vector<BonusTask>{BonusTask::CookTake});
+    int landedFrame = 0;
+    int doneFrame = 0;
+    for (int frame = 1; frame < 200 && doneFrame == 0; ++frame) {
+        const Events events = Frame(session, 20.0f);
+        if (Find(events, Type::IngredientLanded))
+            landedFrame = frame;
+        if (Find(events, Type::PayoutDone))
+            doneFrame = frame;
+    }
+    ASSERT_GT(landedFrame, 0);
+    EXPECT_GT(doneFrame, landedFrame) << "landed in the frame before, it is in the air in that one";
+    EXPECT_EQ(session.Remaining(), 2);
+    EXPECT_EQ(session.Money(), CBonusRules::kFoundMoney);
+}
+
+TEST(BonusSessionTest, AnIdleCookWalksBackToRestAndAWrongPickPausesHerOnlyWhenSheIsIdle)
+{
+    BonusSession session = KitchenSession(3);
+    session.StartSearch(Names(3));
+    ToPlay(session);
+    // She has not stood on her rest cell yet: after a second without tasks
+    // she walks there, then stays.
+    int restFrame = 0;
+    for (int frame = 1; frame <= 200; ++frame) {
+        const Events events = Frame(session, 20.0f);
+        if (ShowsOf(events) == std::vector<BonusTask>{BonusTask::CookWalk}) {
+            EXPECT_EQ(restFrame, 0) << "once";
+            restFrame = frame;
+            EXPECT_EQ(Find(events, Type::TaskStarted)->cellX, 8);
+            EXPECT_EQ(Find(events, Type::TaskStarted)->cellY, 5);
+        }
+    }
+    EXPECT_GT(restFrame * 20, 1000);
+    EXPECT_LE(restFrame * 20, 1000 + 2 * 20);
+    EXPECT_EQ(session.GetWalk().GetCell(), (GF::TPoint<int>{8, 5}));
+
+    // A wrong pick: a pause of a second; another meanwhile changes nothing.
+    ASSERT_EQ(ShowsOf(session.WrongPick()), std::vector<BonusTask>{BonusTask::CookPause});
+    EXPECT_TRUE(session.WrongPick().empty());
+    EXPECT_EQ(session.GetQueue().QueueSize(), 1u);
+    int endFrame = 0;
+    for (int frame = 1; frame < 200 && endFrame == 0; ++frame)
+        if (Find(Frame(session, 20.0f), Type::TaskEnded))
+            endFrame = frame;
+    EXPECT_GE(endFrame * 20, 1000);
+    EXPECT_LE(endFrame * 20, 1000 + 2 * 20);
+}
+
 // --- The clock, the end, the pay-out and the result ---
 
 TEST(BonusSessionTest, TheIntroWaitsForTheShowTheClockRunsInPlayAndTheTimeUpEndsIt)
 {
     BonusSession session = MakeSession(BonusLevel(2, 4, 6, 10000.0f), BonusKind::Search);
     session.StartSearch(Names(6));
-    session.StartIntro();
-    EXPECT_TRUE(session.Advance(5000.0f, kShowRunning).empty());
-    EXPECT_EQ(session.Phase(), BonusPhase::Intro);
-    EXPECT_EQ(session.Clock().GetElapsed(), 0.0f);
-    ASSERT_EQ(TypesOf(session.Advance(20.0f, kViewIdle)), std::vector<Type>{Type::PlayStarted});
+    // The opening's parts play one after another, each as long as its
+    // animation or wait (the game's lengths), the clock standing.
+    std::vector<BonusTask> shows = ShowsOf(session.StartIntro());
+    int introFrames = 0;
+    while (session.Phase() == BonusPhase::Intro && introFrames < 1000) {
+        ++introFrames;
+        const Events events = Frame(session, 20.0f);
+        // Play starts in the frame the last part leaves the queue.
+        EXPECT_EQ(Find(events, Type::PlayStarted) != nullptr, session.GetQueue().IsQueueEmpty());
+        EXPECT_EQ(session.Clock().GetElapsed(), 0.0f);
+        const std::vector<BonusTask> started = ShowsOf(events);
+        shows.insert(shows.end(), started.begin(), started.end());
+    }
+    EXPECT_EQ(shows, (std::vector<BonusTask>{BonusTask::PlateShow, BonusTask::IntroWait, BonusTask::Title,
+                                             BonusTask::FlapWork}));
+    EXPECT_GE(introFrames * 20, 300 + 1000 + 2200 + 100);
+    EXPECT_LE(introFrames * 20, 300 + 1000 + 2200 + 100 + 4 * 3 * 20);
+    EXPECT_EQ(session.Phase(), BonusPhase::Play);
     EXPECT_EQ(session.Clock().GetElapsed(), 0.0f) << "the frame that starts play does not run the clock";
 
     const struct {
@@ -263,11 +563,11 @@ TEST(BonusSessionTest, TheIntroWaitsForTheShowTheClockRunsInPlayAndTheTimeUpEnds
         bool ends;
     } frames[] = {{7500, false, false}, {1, true, false}, {2498, true, false}, {1, true, true}};
     for (const auto& f : frames) {
-        const Events events = session.Advance(f.dt, kShowRunning);
+        const Events events = session.Advance(f.dt);
         EXPECT_EQ(session.Clock().IsLastQuarter(), f.lastQuarter) << session.Clock().GetElapsed();
         EXPECT_EQ(Find(events, Type::PlayEnded) != nullptr, f.ends) << session.Clock().GetElapsed();
     }
-    EXPECT_TRUE(Find(session.Advance(0.0f, kViewIdle), Type::PlayEnded) == nullptr) << "ended once";
+    EXPECT_TRUE(Find(session.Advance(0.0f), Type::PlayEnded) == nullptr) << "ended once";
     EXPECT_EQ(session.Result().timeLeftMs, 0);
     EXPECT_EQ(session.Result().rank, 0);
     EXPECT_EQ(session.Result().percent, 0);
@@ -279,38 +579,74 @@ TEST(BonusSessionTest, ThePayOutThrowsACoinPer100MsUntilTheTimeIsUsedThenWaitsFo
     session.StartSearch(Names(3));
     ASSERT_EQ(session.Total(), 1);
     ToPlay(session);
-    session.Advance(1000.0f, kViewIdle);
+    session.Advance(1000.0f);
+    // The cook pauses after a wrong pick (a second, the queue not run
+    // meanwhile): the closing will wait for her.
+    ASSERT_EQ(ShowsOf(session.WrongPick()), std::vector<BonusTask>{BonusTask::CookPause});
     session.Found();
-    const Events end = session.Advance(0.0f, kViewIdle);
+    const Events end = session.Advance(0.0f);
     ASSERT_NE(Find(end, Type::PlayEnded), nullptr);
     EXPECT_EQ(session.Result().timeLeftMs, 59000);
     EXPECT_TRUE(session.EndPlay().empty()) << "the pay-out has started";
 
     // 59 s left at twenty-fold speed: 2 s of level time per 100 ms frame,
-    // a coin every frame until the time is used (29 frames, the 30th ends it).
+    // a coin every frame until the time is used (29 frames, the 30th ends
+    // it). Each coin flies 1000 ms (every draw 0) and pays as it lands; the
+    // closing waits until the last has gone (it lands in frame 40 and stays
+    // in the air for that frame).
     int coins = 0;
-    for (int frame = 0; frame < 40; ++frame) {
-        for (const BonusEvent& event : session.Advance(100.0f, kFlightsInAir)) {
-            ASSERT_EQ(event.type, Type::PayoutCoin);
+    int frames = 0;
+    while (session.Phase() == BonusPhase::PayOut && frames < 100) {
+        ++frames;
+        session.AdvanceFlights(100.0f);
+        const int inAir = session.FlightsInAir();
+        // A busy cook does not hold the pay-out, only the closing.
+        const Events events = session.Advance(100.0f);
+        for (const BonusEvent& event : events) {
+            if (event.type != Type::PayoutCoin)
+                continue;
             EXPECT_EQ(event.amount, CBonusRules::kCoinValue);
+            EXPECT_EQ(event.ms, 1000.0f);
             ++coins;
+        }
+        if (Find(events, Type::PayoutDone)) {
+            EXPECT_EQ(inAir, 0);
+            EXPECT_TRUE(ShowsOf(events).empty()) << "the cook is busy";
         }
     }
     EXPECT_EQ(coins, 29);
-    EXPECT_EQ(session.Phase(), BonusPhase::PayOut) << "the coins are still in the air";
-    for (int coin = 0; coin < coins; ++coin)
-        session.CoinLanded(CBonusRules::kCoinValue);
-    ASSERT_EQ(TypesOf(session.Advance(100.0f, kViewIdle)), std::vector<Type>{Type::PayoutDone});
+    EXPECT_EQ(frames, 41);
+    EXPECT_EQ(session.Money(), CBonusRules::kFoundMoney + 29 * CBonusRules::kCoinValue);
     EXPECT_EQ(session.Phase(), BonusPhase::Closing);
 
-    // The closing show pays the bonus sum once; the result waits for the show.
-    const Events bonus = session.PayBonusSum();
-    ASSERT_EQ(TypesOf(bonus), std::vector<Type>{Type::MoneyChanged});
-    EXPECT_EQ(bonus[0].amount, 100);
-    EXPECT_TRUE(session.PayBonusSum().empty());
-    EXPECT_TRUE(session.Advance(20.0f, kShowRunning).empty());
-    EXPECT_TRUE(session.Advance(20.0f, kFlightsInAir).empty());
-    EXPECT_EQ(TypesOf(session.Advance(20.0f, kViewIdle)), std::vector<Type>{Type::LevelEnded});
+    // The closing starts once the cook has done (her pause ends after a
+    // second), and plays its parts one after another: the bonus sum is paid
+    // once as its part starts, and the level-complete picture of rank 1 is
+    // waited on; the level ends in the frame the last part leaves the queue.
+    std::vector<BonusTask> shows;
+    std::vector<Type> ended;
+    int paid = 0;
+    int pauseFrames = 0;
+    frames = 0;
+    while (session.Phase() != BonusPhase::Over && frames < 2000) {
+        ++frames;
+        const Events events = Frame(session, 20.0f);
+        if (shows.empty())
+            ++pauseFrames;
+        const std::vector<BonusTask> started = ShowsOf(events);
+        shows.insert(shows.end(), started.begin(), started.end());
+        for (const BonusEvent& event : events)
+            if (event.type == Type::MoneyChanged)
+                paid += event.amount;
+        EXPECT_EQ(Find(events, Type::LevelEnded) != nullptr, session.GetQueue().IsQueueEmpty());
+    }
+    EXPECT_GE(pauseFrames * 20, 1000);
+    EXPECT_LE(pauseFrames * 20, 1000 + 3 * 20);
+    EXPECT_EQ(shows, (std::vector<BonusTask>{BonusTask::BonusSumWait, BonusTask::PayBonusSum, BonusTask::BonusSum,
+                                             BonusTask::FlapClosed, BonusTask::CloseOrder, BonusTask::LevelComplete,
+                                             BonusTask::LevelCompleteLabel}));
+    EXPECT_EQ(paid, 100);
+    EXPECT_GE((frames - pauseFrames) * 20, 500 + 1800 + 400 + 2500);
     EXPECT_EQ(session.Phase(), BonusPhase::Over);
     const int score = CBonusRules::kFoundMoney + 29 * CBonusRules::kCoinValue + 100;
     EXPECT_EQ(session.Result().score, score);
@@ -318,12 +654,39 @@ TEST(BonusSessionTest, ThePayOutThrowsACoinPer100MsUntilTheTimeIsUsedThenWaitsFo
     EXPECT_EQ(session.Result().percent, 100);
 
     // The result is final: later commands change nothing.
-    for (const Events& late : {session.Found(), session.CoinLanded(2), session.EndPlay(), session.PayBonusSum(),
-                               session.Advance(20.0f, kViewIdle)})
+    for (const Events& late :
+         {session.Found(), session.AddMoney(2), session.EndPlay(), session.StartIntro(), Frame(session, 20.0f)})
         EXPECT_TRUE(late.empty());
-    EXPECT_EQ(session.Throw(), 0);
+    EXPECT_EQ(ThrowNext(session), 0);
     EXPECT_EQ(session.Money(), score);
     EXPECT_EQ(session.Result().score, score);
+}
+
+// The parts of the show whose pictures are not there: a missing title is
+// not waited on; at rank 0 there is no level-complete picture to wait for.
+TEST(BonusSessionTest, AMissingTitleIsNotWaitedOnAndRankZeroClosesWithoutTheLevelCompletePicture)
+{
+    BonusSession session = MakeSession(BonusLevel(2, 4, 6, 1000.0f), BonusKind::Search);
+    session.StartSearch(Names(6));
+    AnimationLengths lengths;
+    lengths.bonusTitleMs = -1.0f;
+    session.SetAnimationLengths(lengths);
+    std::vector<BonusTask> shows = ShowsOf(session.StartIntro());
+    int closeFrame = 0;
+    int frame = 0;
+    for (; frame < 5000 && session.Phase() != BonusPhase::Over; ++frame) {
+        const std::vector<BonusTask> started = ShowsOf(Frame(session, 20.0f));
+        shows.insert(shows.end(), started.begin(), started.end());
+        if (std::find(started.begin(), started.end(), BonusTask::CloseOrder) != started.end())
+            closeFrame = frame;
+    }
+    ASSERT_EQ(session.Phase(), BonusPhase::Over);
+    // The search's card flies off as the order closes: the end waits for it.
+    EXPECT_GE((frame - closeFrame) * 20, 300);
+    EXPECT_EQ(session.Result().rank, 0);
+    EXPECT_EQ(shows, (std::vector<BonusTask>{BonusTask::PlateShow, BonusTask::IntroWait, BonusTask::FlapWork,
+                                             BonusTask::BonusSumWait, BonusTask::PayBonusSum, BonusTask::BonusSum,
+                                             BonusTask::FlapClosed, BonusTask::CloseOrder, BonusTask::LevelComplete}));
 }
 
 // A throw caught during the pay-out counts: the result written at the end
@@ -331,17 +694,16 @@ TEST(BonusSessionTest, ThePayOutThrowsACoinPer100MsUntilTheTimeIsUsedThenWaitsFo
 TEST(BonusSessionTest, ACatchDuringThePayOutCountsInTheFinalResult)
 {
     BonusSession session = MakeSession(BonusLevel(2, 4, 6, 60000.0f), BonusKind::Catch);
-    session.StartCatch();
+    session.StartCatch(1, false);
     ToPlay(session);
-    const int id = session.Throw();
+    const int id = ThrowNext(session);
     ASSERT_GT(id, 0);
     session.EndPlay();
     EXPECT_EQ(session.Result().rank, 0);
     const Events caught = session.Catch(id);
     ASSERT_NE(Find(caught, Type::RankChanged), nullptr);
-    while (session.Phase() == BonusPhase::PayOut)
-        session.Advance(100.0f, kViewIdle);
-    session.Advance(20.0f, kViewIdle);
+    for (int frame = 0; frame < 5000 && session.Phase() != BonusPhase::Over; ++frame)
+        Frame(session, 20.0f);
     ASSERT_EQ(session.Phase(), BonusPhase::Over);
     EXPECT_EQ(session.Result().rank, 1);
     EXPECT_EQ(session.Result().percent, 20);
@@ -387,18 +749,19 @@ TEST(BonusSessionTest, AnEmptyLevelEndsAtItsFirstFrameOfPlayWithNothingDoneAndNo
         SCOPED_TRACE(kind == BonusKind::Catch ? "catch" : "search");
         BonusSession session = MakeSession(LevelData{}, kind);
         if (kind == BonusKind::Catch)
-            session.StartCatch();
+            session.StartCatch(1, false);
         else
             session.StartSearch({});
         EXPECT_EQ(session.Total(), 0);
         EXPECT_EQ(session.Goal(), 0);
         ToPlay(session);
-        EXPECT_EQ(session.Throw(), 0);
-        ASSERT_NE(Find(session.Advance(20.0f, kViewIdle), Type::PlayEnded), nullptr);
-        ASSERT_EQ(TypesOf(session.Advance(20.0f, kViewIdle)), std::vector<Type>{Type::PayoutDone})
+        EXPECT_EQ(ThrowNext(session), 0);
+        ASSERT_NE(Find(session.Advance(20.0f), Type::PlayEnded), nullptr);
+        ASSERT_EQ(TypesOf(session.Advance(20.0f)), (std::vector<Type>{Type::PayoutDone, Type::TaskStarted}))
             << "no time to pay out";
-        session.PayBonusSum();
-        ASSERT_EQ(TypesOf(session.Advance(20.0f, kViewIdle)), std::vector<Type>{Type::LevelEnded});
+        for (int frame = 0; frame < 1000 && session.Phase() != BonusPhase::Over; ++frame)
+            Frame(session, 20.0f);
+        ASSERT_EQ(session.Phase(), BonusPhase::Over);
         EXPECT_EQ(session.Result().rank, 0);
         EXPECT_EQ(session.Result().percent, 0);
         EXPECT_EQ(session.Result().timeLeftMs, 0);
@@ -409,16 +772,19 @@ TEST(BonusSessionTest, AnEmptyLevelEndsAtItsFirstFrameOfPlayWithNothingDoneAndNo
 TEST(BonusSessionTest, FrameTimesThatAreNotTimesAndCommandsOutOfTurnChangeNothing)
 {
     BonusSession session = MakeSession(BonusLevel(2, 4, 6, 10000.0f), BonusKind::Catch);
-    session.StartCatch();
+    session.StartCatch(1, false);
     // Before the intro nothing counts, pays or ends.
     const struct {
         const char* what;
         Events events;
     } early[] = {{"find", session.Found()},
-                 {"coin", session.CoinLanded(2)},
-                 {"bonus", session.PayBonusSum()},
+                 {"money", session.AddMoney(2)},
+                 {"queue", session.AdvanceQueue(20.0f)},
+                 {"cook", session.SendCook(0, true, 1, 1)},
+                 {"walk", session.WalkTo(1, 1)},
+                 {"wrong pick", session.WrongPick()},
                  {"end", session.EndPlay()},
-                 {"frame", session.Advance(20.0f, kViewIdle)}};
+                 {"frame", session.Advance(20.0f)}};
     for (const auto& c : early)
         EXPECT_TRUE(c.events.empty()) << c.what;
     EXPECT_EQ(session.Phase(), BonusPhase::Idle);
@@ -428,16 +794,16 @@ TEST(BonusSessionTest, FrameTimesThatAreNotTimesAndCommandsOutOfTurnChangeNothin
     ToPlay(session);
     for (const float dt : {-500.0f, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(),
                            std::numeric_limits<float>::infinity()}) {
-        EXPECT_TRUE(session.Advance(dt, kViewIdle).empty()) << dt;
+        EXPECT_TRUE(session.Advance(dt).empty()) << dt;
         EXPECT_EQ(session.Clock().GetElapsed(), 0.0f) << dt;
     }
 
     // A frame far past the level's end leaves no time; a level longer than
     // a whole number of milliseconds holds still has time left.
-    EXPECT_EQ(TypesOf(session.Advance(1e30f, kViewIdle)), std::vector<Type>{Type::PlayEnded});
+    EXPECT_EQ(TypesOf(session.Advance(1e30f)), std::vector<Type>{Type::PlayEnded});
     EXPECT_EQ(session.Result().timeLeftMs, 0);
     BonusSession endless = MakeSession(BonusLevel(2, 4, 6, 1e10f), BonusKind::Catch);
-    endless.StartCatch();
+    endless.StartCatch(1, false);
     ToPlay(endless);
     endless.EndPlay();
     EXPECT_EQ(endless.Result().timeLeftMs, 2000000000);
@@ -445,9 +811,10 @@ TEST(BonusSessionTest, FrameTimesThatAreNotTimesAndCommandsOutOfTurnChangeNothin
     // A default session (a field reset) takes every command safely.
     BonusSession empty;
     EXPECT_TRUE(empty.Found().empty());
-    EXPECT_EQ(empty.Throw(), 0);
+    EXPECT_EQ(ThrowNext(empty), 0);
+    EXPECT_TRUE(empty.AdvanceFlights(20.0f).empty());
     EXPECT_TRUE(empty.Catch(1).empty());
-    EXPECT_TRUE(empty.Advance(20.0f, kViewIdle).empty());
+    EXPECT_TRUE(empty.Advance(20.0f).empty());
     EXPECT_EQ(empty.Remaining(), 0);
     EXPECT_EQ(empty.Phase(), BonusPhase::Idle);
 }
