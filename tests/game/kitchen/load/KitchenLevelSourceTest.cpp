@@ -78,7 +78,9 @@ public:
     std::string Text() const
     {
         std::ifstream in(m_file);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
     }
 
 private:
@@ -444,7 +446,9 @@ TEST(KitchenLevelSourceBadInputTest, MissingOrCutPacksAreRefused)
         EXPECT_NE(log.Text().find("none.dat"), std::string::npos) << log.Text();
     }
     std::ifstream in(BuiltPack(), std::ios::binary);
-    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream all;
+    all << in.rdbuf();
+    const std::string whole = all.str();
     ASSERT_FALSE(whole.empty());
     const std::filesystem::path cut = folder.Path() / "cut.dat";
     ASSERT_TRUE(WriteFile(cut, whole.substr(0, whole.size() / 2)));

@@ -284,7 +284,9 @@ TEST(BonusSessionTest, AThrowAndACoinDrawEveryNumberInTheGamesOrderAndHandThePic
                          [&] { return drawn < draws.size() ? draws[drawn++] : 0; });
     session.StartCatch(1, false);
     ToPlay(session);
-    const int id = Find(session.AdvanceThrows(20.0f), Type::Thrown)->id;
+    const BonusEvent* thrown = Find(session.AdvanceThrows(20.0f), Type::Thrown);
+    ASSERT_NE(thrown, nullptr);
+    const int id = thrown->id;
     const Events caught = session.Catch(id);
     const BonusEvent* coin = Find(caught, Type::CoinFlying);
     ASSERT_NE(coin, nullptr);
@@ -445,7 +447,9 @@ TEST(BonusSessionTest, TheCookWalksToTheObjectTakesItAndItCountsAsItLandsOnThePl
         const Events events = Frame(session, 20.0f);
         if (ShowsOf(events) == std::vector<BonusTask>{BonusTask::CookTake}) {
             takeFrame = frame;
-            EXPECT_EQ(Find(events, Type::TaskStarted)->id, 1);
+            const BonusEvent* started = Find(events, Type::TaskStarted);
+            ASSERT_NE(started, nullptr);
+            EXPECT_EQ(started->id, 1);
         }
         if (const BonusEvent* taken = Find(events, Type::IngredientTaken)) {
             takenFrame = frame;
