@@ -9,9 +9,12 @@
 // By default three levels are played; PPP_LEVEL_CHECK=all plays
 // all fifty (PPP_LEVEL_CHECK=12,13 the levels named) and prints the table
 // level -> money, thresholds and rank that the thresholds are tuned by.
+// PPP_LEVEL_TRACE=<folder> writes each level's session state frame by frame
+// there (level-N.trace, see SessionTrace.h).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,9 +23,11 @@
 #include "game/common/files/RestaurantLevels.h"
 #include "game/flow/players/Players.h"
 #include "game/kitchen/field/GameField.h"
+#include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/Zacaz.h"
 #include "game/kitchen/rules/RankThresholds.h"
 #include "platform/GameRand.h"
+#include "tests/game/kitchen/levels/SessionTrace.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"
 
 namespace {
@@ -82,12 +87,17 @@ protected:
 
         // The level's time, the end of the day and the last customers.
         const int maxFrames = static_cast<int>((m_field->GetLevel().time + 180000.0f) / kFrameMs);
+        std::ofstream trace = TraceFile(n);
         for (int frame = 0; frame < maxFrames && !m_field->IsLevelOver(); ++frame) {
             if (m_game->GetInputState() == CGameField::InputState::Ready && m_game->IsCookQueueEmpty())
                 Act();
             Step(kFrameMs);
             m_field->Update(kFrameMs);
             m_scene->Update(kFrameMs);
+            if (trace.is_open()) {
+                const CookWalk* walk = m_game->GetCook() ? &m_game->GetCook()->GetWalk() : nullptr;
+                trace << SessionTraceLine(frame, m_game->GetSession(), walk) << '\n';
+            }
         }
         EXPECT_TRUE(m_field->IsLevelOver()) << "level " << n << " does not end";
         result.money = m_field->GetMoney();
@@ -141,8 +151,8 @@ protected:
         for (const THolder<CCookObject>& object : m_field->GetKitchenObjects()) {
             if (!object->IsUsable() || !object->IsActive())
                 continue;
-            const bool device = object->GetDescript() &&
-                                object->GetDescript()->deviceKind != CObjectDescript::kIngredientStore;
+            const bool device =
+                object->GetDescript() && object->GetDescript()->deviceKind != CObjectDescript::kIngredientStore;
             int step = order->Rules().NextStepForSupplier(object->GetName());
             if (step < 0 && device)
                 step = order->Rules().StepForSupplier(object->GetName());
@@ -152,6 +162,20 @@ protected:
             }
         }
         return false;
+    }
+
+    // Level n's trace file in the folder PPP_LEVEL_TRACE names; none (not
+    // open) without it.
+    static std::ofstream TraceFile(int n)
+    {
+        const char* folder = std::getenv("PPP_LEVEL_TRACE");
+        std::ofstream file;
+        if (folder && *folder) {
+            const std::string path = std::string(folder) + "/level-" + std::to_string(n) + ".trace";
+            file.open(path);
+            EXPECT_TRUE(file.is_open()) << "cannot write " << path;
+        }
+        return file;
     }
 
     // The levels to play: PPP_LEVEL_CHECK, or the first, a busy one of the
