@@ -1,8 +1,8 @@
 #include "game/kitchen/field/GameField.h"
 
 #include <algorithm>
-#include <list>
 #include <cmath>
+#include <list>
 #include <numbers>
 #include <utility>
 
@@ -205,7 +205,7 @@ void CGameField::StartLevel()
             CreateAnimationWaitAction(m_plate, "_show", 0, false));
     AddTask(Task(CookTask::Kind::AnimationWait, lengths.flapWorkMs),
             CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
-    m_inputState = InputState::Waiting;
+    m_session.SetPlayState(InputState::Waiting);
 }
 
 void CGameField::Reset()
@@ -218,8 +218,6 @@ void CGameField::Reset()
     m_startingTake = nullptr;
     m_queuePictures.clear();
     CGameFieldBase::Reset();
-    m_idleTime = 0.0f;
-    m_showTimer = 0.0f;
     // The orders leave (their cards keep their rules), then the rules start
     // again with an empty session: no level, no money.
     m_panel.Reset();
@@ -234,7 +232,6 @@ void CGameField::Reset()
     m_levelComplete.Reset();
     m_coinPictures.clear();
     m_cardPictures.clear();
-    m_inputState = InputState::Waiting;
     UpdateRankDisplay();
     SetProgressTime(0.0f);
 }
@@ -264,34 +261,44 @@ GF::THolder<CCookObject> CGameField::FindObject(const std::string& name, bool cl
 
 void CGameField::Update(const float& dt)
 {
-    CGameFieldBase::Update(dt);
-    m_panel.Update(dt);
-    switch (m_inputState) {
-    case InputState::Waiting:
-        UpdateWaiting(dt);
-        break;
-    case InputState::Ready:
-        UpdateReady(dt);
-        break;
-    case InputState::LevelOver:
-        UpdateLevelOver(dt);
-        break;
-    }
+    // The session runs the frame's steps in their order; the field shows
+    // its part at each place (the IKitchenFrameView overrides below).
+    m_session.Frame(dt, *this);
+}
+
+void CGameField::QueueRan(float dt)
+{
+    // The highlights of hinted objects (pictures only), the pointer's
+    // hover, the counters.
+    Actions().Update(dt);
+    UpdateHover(dt);
+    UpdateMoneyCounter(dt);
+    m_effects.Update(dt);
+    UpdateClock(dt);
+}
+
+const OrderBook::CardView& CGameField::Cards() const
+{
+    return m_panel.GetCardView();
+}
+
+void CGameField::LayoutMoved(float dt, bool stood)
+{
+    m_panel.ShowLayout(dt, stood);
+}
+
+void CGameField::CookMoves(float dt)
+{
     if (m_cook)
         m_cook->Update(dt);
+}
+
+void CGameField::BeforeAnimations(float)
+{
     if (m_balloon && CookSpeaksOrAwardShows()) {
         HideBalloon();
         m_hoverShown = false;
     }
-    // The scene moves the animations next: the queue's clocks with them.
-    m_session.AdvanceQueueAnimations(dt);
-}
-
-void CGameField::UpdateActions(float dt)
-{
-    m_session.AdvanceQueue(dt);
-    // The highlights of hinted objects (pictures only).
-    Actions().Update(dt);
 }
 
 void CGameField::UpdateIdle(const float& dt)
@@ -304,27 +311,19 @@ void CGameField::UpdateIdle(const float& dt)
     // moves with it (the plate's stands while play is stopped, and only
     // notes that it has reached its end).
     const std::list<CookTask>& queue = m_session.GetQueue().GetQueue();
-    const bool onPlate = !queue.empty() && (queue.front().kind == CookTask::Kind::Serve ||
-                                            (queue.front().kind == CookTask::Kind::AnimationWait &&
-                                             queue.front().tag == kWaitOnPlate));
+    const bool onPlate =
+        !queue.empty() && (queue.front().kind == CookTask::Kind::Serve ||
+                           (queue.front().kind == CookTask::Kind::AnimationWait && queue.front().tag == kWaitOnPlate));
     m_session.AdvanceQueueAnimations(onPlate && m_plateHalted ? 0.0f : dt);
 }
 
-void CGameField::UpdateWaiting(float)
+void CGameField::PlayOver()
 {
-    if (IsCookQueueEmpty())
-        m_inputState = InputState::Ready;
-}
-
-void CGameField::UpdateLevelOver(float)
-{
-    if (!IsCookQueueEmpty() || m_levelOver)
-        return;
     StopPlay(true);
     m_levelOver = true;
 }
 
-void CGameField::UpdateReady(float dt)
+void CGameField::ReadyInput(float dt)
 {
     const GF::TPoint<float> point = InputPointer();
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
@@ -337,17 +336,16 @@ void CGameField::UpdateReady(float dt)
     }
     if (TakeInputClick())
         OnClick(point);
+}
 
-    UpdateLevelClock(dt);
-    if (m_inputState != InputState::Ready)
-        return;
-    OfferHints();
-    m_showTimer += dt;
-    if (m_showTimer >= m_session.GetTimings().showObjectsMs) {
-        m_showTimer = 0.0f;
-        AddTask(Task(CookTask::Kind::Reveal), CreateShowObjectAction(ActionParts()), true);
-    }
-    UpdateHintCharge(dt);
+void CGameField::PrepareTask(const CookTask& task, int id)
+{
+    if (task.kind == CookTask::Kind::Reveal)
+        m_presenters[id] = CreateShowObjectAction(ActionParts());
+}
+
+void CGameField::ReadyShown(float dt)
+{
     UpdateHighlight(dt);
     m_hints->Update(dt);
 }
@@ -361,31 +359,29 @@ int CGameField::ActiveOrderCount() const
     return m_session.GetOrders().GetCardCount();
 }
 
-void CGameField::UpdateLevelClock(float dt)
+void CGameField::IdleHint()
 {
-    if (!IsCookQueueEmpty()) {
-        m_idleTime = 0.0f;
-    } else {
-        m_idleTime += dt;
-        if (m_idleTime >= m_session.GetTimings().idleHintMs) {
-            // While the cook chats, the hint icon shows where help is.
-            if (m_hints->TutorialStep() == FieldHints::kStepChat)
-                ShowHintIcon();
-            m_idleTime = 0.0f;
-        }
-    }
+    if (m_hints->TutorialStep() == FieldHints::kStepChat)
+        ShowHintIcon();
+}
+
+IKitchenFrameView::Facts CGameField::FrameFacts() const
+{
     // The end waits for the last customers, the panel's cards to stand and
     // fly off, the money and the cook's flights to land and the last award
     // (all the session's own); an order that can never be served still
     // leaves once its customer's grace time is over.
-    KitchenSession::ViewFacts facts;
     // The coins', the leaving cards', the taken ingredients' and the served
     // dishes' flights are pictures of what the session counts itself; any
     // other flight is the field's, until the frame after it lands.
+    Facts facts;
     facts.otherFlightsInAir =
         Flights().FlyObjectCount() > m_coinPictures.size() + m_cardPictures.size() + m_queuePictures.size();
-    m_session.Advance(dt, facts);
-    const std::vector<KitchenEvent> events = m_session.TakeEvents();
+    return facts;
+}
+
+void CGameField::ClockRan(const std::vector<KitchenEvent>& events)
+{
     const CLevelClock& clock = m_session.GetClock();
     // The last quarter: the clock blinks (its idle look loops, so the blink
     // starts at once, on the hurry's event, and again whenever a blink has
@@ -410,27 +406,19 @@ void CGameField::HandleEvents(const std::vector<KitchenEvent>& events)
 {
     for (const KitchenEvent& event : events) {
         switch (event.kind) {
-        case KitchenEvent::Kind::MoneyChanged:
-            ShowMoneyGain();
-            break;
+        case KitchenEvent::Kind::MoneyChanged: ShowMoneyGain(); break;
         case KitchenEvent::Kind::RankChanged:
             ShowRankProgress(event.value);
             ShowStarAward();
             UpdateRankDisplay();
             break;
-        case KitchenEvent::Kind::OrderDue:
-            ReleaseNextOrder();
-            break;
+        case KitchenEvent::Kind::OrderDue: ReleaseNextOrder(); break;
         case KitchenEvent::Kind::HurryBegan:
             if (m_clockSegment)
                 m_clockSegment->PlayByName("_blink", 0, false);
             break;
-        case KitchenEvent::Kind::OrdersClosed:
-            CloseOrders();
-            break;
-        case KitchenEvent::Kind::LevelEnded:
-            ShowLevelEnd();
-            break;
+        case KitchenEvent::Kind::OrdersClosed: CloseOrders(); break;
+        case KitchenEvent::Kind::LevelEnded: ShowLevelEnd(); break;
         }
     }
     // What a handler commanded is shown too.
@@ -484,21 +472,16 @@ void CGameField::FlyPayment(const GF::THolder<CFlyObject>& flight, int amount)
 
 void CGameField::UpdatePayments(float dt)
 {
+    m_session.AdvanceFlights(dt, *this);
+}
+
+void CGameField::FlightsBegin()
+{
     // A picture that landed in the frame before leaves the flights in this
     // frame's walk.
     std::erase_if(m_coinPictures, [](const GF::THolder<CFlyObject>& flight) { return !flight->IsRunning(); });
     std::erase_if(m_cardPictures, [](const GF::THolder<CFlyObject>& flight) { return !flight->IsRunning(); });
     std::erase_if(m_queuePictures, [](const GF::THolder<CFlyObject>& flight) { return !flight->IsRunning(); });
-    // The leaving cards fly where their pictures do.
-    m_session.GetOrders().AdvanceFlyOffs(dt);
-    // The money lands where the coins' flights would: before the flights
-    // move, one payment at a time, each shown before the next.
-    m_session.AdvancePayments(dt);
-    while (m_session.LandPayment())
-        ShowMoneyPaid();
-    // The ingredients and dishes the cook's queue has in the air move where
-    // their pictures do, landing in the same frame.
-    m_session.AdvanceQueueFlights(dt);
 }
 
 void CGameField::FlyCardAway(const GF::THolder<CFlyObject>& flight)
@@ -549,7 +532,7 @@ void CGameField::ShowStarAward()
 
 void CGameField::OnLevelComplete()
 {
-    if (m_inputState == InputState::LevelOver)
+    if (GetInputState() == InputState::LevelOver)
         return;
     m_session.EndLevel();
     HandleEvents();
@@ -557,7 +540,7 @@ void CGameField::OnLevelComplete()
 
 void CGameField::ShowLevelEnd()
 {
-    if (m_inputState == InputState::LevelOver)
+    if (GetInputState() == InputState::LevelOver)
         return;
     const int rank = GetRank();
     PlayMusic("music_game_menu");
@@ -582,12 +565,12 @@ void CGameField::ShowLevelEnd()
                     CreateAnimationWaitAction(m_levelComplete, "all", 0, false));
         }
         for (const float lifetime : {kCongratulationSec, 0.6f})
-            m_effects.Place("Particle\\congr_" + shown + ".fgp", lifetime, kCompleteX, kCompleteY,
-                            kCompleteEffectLayer, scene);
+            m_effects.Place("Particle\\congr_" + shown + ".fgp", lifetime, kCompleteX, kCompleteY, kCompleteEffectLayer,
+                            scene);
     }
     const float wait = m_session.GetTimings().levelEndWaitMs;
     AddTask(Task(CookTask::Kind::Wait, wait), CreateWaitAction(GF::THolder<CPers>(), wait, -1));
-    m_inputState = InputState::LevelOver;
+    m_session.SetPlayState(InputState::LevelOver);
 }
 
 void CGameField::StopPlay(bool paused)
@@ -786,7 +769,7 @@ void CGameField::OnClick(const GF::TPoint<float>& point)
         PlaySound("action_roll");
         m_panel.Select(card);
         m_hints->Notify(FieldHints::Event::OrderSelected);
-        m_idleTime = 0.0f;
+        m_session.ResetIdleTime();
         return;
     }
     if (m_plate) {
@@ -830,7 +813,7 @@ void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
 void CGameField::OnDeliveryButton()
 {
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
-    if (m_inputState == InputState::Ready && selected && selected->Rules().IsReadyToServe()) {
+    if (GetInputState() == InputState::Ready && selected && selected->Rules().IsReadyToServe()) {
         GF::EngineLog("Order served from its card's delivery button");
         ServeZacaz(selected);
     }
@@ -927,7 +910,7 @@ void CGameField::ShowHintCharge()
             std::min(m_hintChargeLength * GetHintCharge() / CHintCharge::kFullMs, m_hintChargeLength));
 }
 
-void CGameField::UpdateHintCharge(float)
+void CGameField::ChargeShown(float)
 {
     // The session charged the button with the frame's play.
     ShowHintCharge();
@@ -943,11 +926,12 @@ void CGameField::UpdateHintCharge(float)
         if (m_hintButton)
             m_hintButton->SetEnabled(true);
     }
-    if (m_idleTime > m_session.GetTimings().returnToRestMs && !CookAtRest()) {
-        m_idleTime = 0.0f;
-        WalkToRest();
-        m_hints->Notify(FieldHints::Event::Hide);
-    }
+}
+
+void CGameField::ReturnToRest()
+{
+    WalkToRest();
+    m_hints->Notify(FieldHints::Event::Hide);
 }
 
 bool CGameField::CookAtRest() const
@@ -1126,10 +1110,16 @@ NameBalloon::Place CGameField::SearchBalloonPlace(const CCookObject& named, cons
         const CCookObject* seen = other.Get();
         obstacles.push_back({{static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right),
                               static_cast<float>(r.bottom)},
-                             [seen](int x, int y) { return seen->HitTest({x, y}); }});
+                             [seen](int x, int y) {
+                                 return seen->HitTest({x, y});
+                             }});
     }
-    return NameBalloon::PlaceFor(named.GetRect(), [&named](int x, int y) { return named.HitTest({x, y}); },
-                                 BalloonTextWidth(text), obstacles);
+    return NameBalloon::PlaceFor(
+        named.GetRect(),
+        [&named](int x, int y) {
+            return named.HitTest({x, y});
+        },
+        BalloonTextWidth(text), obstacles);
 }
 
 void CGameField::KeepBalloonPlaces()
@@ -1196,7 +1186,7 @@ bool CGameField::CookSpeaksOrAwardShows() const
 
 void CGameField::OnHover(const GF::TPoint<float>& point)
 {
-    if (m_inputState != InputState::Ready || CookSpeaksOrAwardShows()) {
+    if (GetInputState() != InputState::Ready || CookSpeaksOrAwardShows()) {
         // Asked again every frame until the level is ready to play and the
         // cook is done: a pointer already resting on an object then names
         // it without having to move.

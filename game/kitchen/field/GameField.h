@@ -46,7 +46,7 @@ class CGetObjectAction;
 class CShowZacazAction;
 class CZacaz;
 
-class CGameField : public CGameFieldBase, public ICookQueueView {
+class CGameField : public CGameFieldBase, public ICookQueueView, private IKitchenFrameView {
 public:
     // (The durations the level's rules wait on are its session's timings,
     // Timings.h; these are the view's own.)
@@ -64,7 +64,8 @@ public:
     static constexpr float kCompleteX = 350.0f;
     static constexpr float kCompleteY = 300.0f;
 
-    enum class InputState { Waiting, Ready, LevelOver };
+    // The play's state is the session's.
+    using InputState = KitchenSession::PlayState;
 
     explicit CGameField(GF::THolder<GF::IScene> scene);
     ~CGameField() override;
@@ -158,7 +159,7 @@ public:
 
     // --- State ---
 
-    InputState GetInputState() const { return m_inputState; }
+    InputState GetInputState() const { return m_session.GetPlayState(); }
     CReceptPanel& GetPanel() { return m_panel; }
     // The level's rule state.
     const KitchenSession& GetSession() const { return m_session; }
@@ -182,10 +183,31 @@ public:
     size_t GetLeavingCardFlights() const { return m_cardPictures.size(); }
 
 private:
-    void UpdateWaiting(float dt);
-    void UpdateReady(float dt);
-    void UpdateLevelOver(float dt);
-    void UpdateLevelClock(float dt);
+    // --- The view's parts of the session's frame (KitchenSession::Frame) ---
+    void FlightsBegin() override;
+    void PaymentLanded() override { ShowMoneyPaid(); }
+    void FlightsMoved(float dt) override { Flights().Update(dt); }
+    void QueueRan(float dt) override;
+    const OrderBook::CardView& Cards() const override;
+    void LayoutMoved(float dt, bool stood) override;
+    // The plate's steam over a dish ready to serve, the player's click.
+    void ReadyInput(float dt) override;
+    // The flights of the field's own among the field's flights.
+    Facts FrameFacts() const override;
+    // While the cook chats, the hint icon shows where help is.
+    void IdleHint() override;
+    // The clock's look and the events.
+    void ClockRan(const std::vector<KitchenEvent>& events) override;
+    // The reveal's picture.
+    void PrepareTask(const CookTask& task, int id) override;
+    void ReturnToRest() override;
+    // The highlight under the pointer, the hints' time.
+    void ReadyShown(float dt) override;
+    void PlayOver() override;
+    void CookMoves(float dt) override;
+    // The cook's balloon goes while she speaks or an award shows.
+    void BeforeAnimations(float dt) override;
+
     // Shows what the session's events since the last call say: money, rank
     // and awards, a customer due, the closing, the level's end.
     void HandleEvents();
@@ -203,7 +225,8 @@ private:
     void OnCoinLanded(GF::THolder<CFlyObject> flight);
     // The scene's frame: the award text's model steps with its animation.
     void OnSceneFrame(float dt);
-    void UpdateHintCharge(float dt);
+    // The hint button's charge and its page.
+    void ChargeShown(float dt) override;
     void UpdateHighlight(float dt);
     void UpdatePlateFog(float dt);
     void ShowHintIcon();
@@ -214,8 +237,6 @@ private:
     bool QueueRoom(size_t actions) override;
     // The walk joins the session's queue, with its picture.
     void QueueWalk(float x, float y) override;
-    // The session's queue, then the field's highlights.
-    void UpdateActions(float dt) override;
     // Adds `task` to the session's queue (or its parallel list) with its
     // picture (none: nothing drawn); the task's id.
     int AddTask(const CookTask& task, const TActionPtr& presenter, bool parallel = false);
@@ -225,7 +246,7 @@ private:
     void ShowTake(CGetObjectAction& take, const CookQueueEvent& event);
     void ShowServe(CShowZacazAction& serve, const CookQueueEvent& event);
     void WalkToRest();
-    bool CookAtRest() const;
+    bool CookAtRest() const override;
     GF::THolder<CZacaz> ReadyOrder() const;
     // The cook walks to her rest cell, then hint `hint` shows at `target`
     // (may be empty).
@@ -236,7 +257,7 @@ private:
     // at the first order card, each device of the kitchen, the star bar once
     // money comes in, the clock once the orders close. (A ready dish is the
     // cook's lesson: her balloon at the plate when the player hesitates.)
-    void OfferHints();
+    void OfferHints() override;
     // Notes which kitchen objects a device hint explains, once the level's
     // objects are made.
     void NoteDeviceHintObjects();
@@ -248,17 +269,14 @@ private:
     // `seenOnly`).
     NameBalloon::Place SearchBalloonPlace(const CCookObject& named, const std::u16string& text, bool seenOnly);
 
-    InputState m_inputState = InputState::Waiting;
     // The level's rule state; empty until a level is loaded.
     KitchenSession m_session;
     CReceptPanel m_panel;
     GF::TAnimationPtr m_orderStand;
     GF::TAnimationPtr m_balloon;
     GF::TAnimationPtr m_balloonStem;
-    float m_showTimer = 0.0f;
     CObjectHighlight m_highlight{kHighlightMs, CObjectHighlight::Glow::AfterHalfRise};
     float m_plateFogTimer = 0.0f;
-    float m_idleTime = 0.0f;
     bool m_paused = false;
     bool m_hintButtonEnabled = false;
     bool m_plateHalted = false;

@@ -121,14 +121,9 @@ void CReceptPanel::ShowSentOff(Cards::iterator it, const OrderBook::SentOff& sen
 {
     const GF::THolder<CZacaz> leaving = *it;
     switch (leaving->Rules().GetKind()) {
-    case OrderKind::Gold:
-        m_goldOnPanel = false;
-        break;
-    case OrderKind::Special:
-        m_specialOnPanel = false;
-        break;
-    default:
-        break;
+    case OrderKind::Gold: m_goldOnPanel = false; break;
+    case OrderKind::Special: m_specialOnPanel = false; break;
+    default: break;
     }
     // The book has closed the order and opened the card in its place; the
     // selected card is the open one.
@@ -210,14 +205,14 @@ void CReceptPanel::LayerCards()
 void CReceptPanel::Update(float dt)
 {
     if (m_book->IsLayingOut())
-        UpdateLayout(dt);
+        ShowLayout(dt, m_book->AdvanceLayout(dt));
     else
         m_book->AdvanceOrders(dt, m_cardView);
 }
 
-void CReceptPanel::UpdateLayout(float dt)
+void CReceptPanel::ShowLayout(float dt, bool stood)
 {
-    if (m_book->AdvanceLayout(dt)) {
+    if (stood) {
         // The hint that explains a newly arrived customer, at the newest
         // card.
         if (m_orders.size() > 1 && m_host && m_orders.back()->GetCard())

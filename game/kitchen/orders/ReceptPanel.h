@@ -110,6 +110,12 @@ public:
     bool IsGoldOnPanel() const { return m_goldOnPanel; }
     bool IsSpecialOnPanel() const { return m_specialOnPanel; }
 
+    // What the cards show of the book's orders' frame.
+    const OrderBook::CardView& GetCardView() const { return m_cardView; }
+    // The cards move a frame toward their places (the book's layout ran
+    // that frame); `stood`: the layout has ended.
+    void ShowLayout(float dt, bool stood);
+
     // The completion listener of a leaving card's flight: the card leaves
     // the scene.
     void OnFlyAwayFinished(GF::THolder<CFlyObject> flight);
@@ -119,7 +125,6 @@ private:
     void StartLayout();
     // Each card in its band of layers, in the column's order.
     void LayerCards();
-    void UpdateLayout(float dt);
     Cards::iterator FindCard(int id);
     // The card's part of the orders' frame.
     void ShowOrderFrame(int id, float dt, const OrderEvents& events);

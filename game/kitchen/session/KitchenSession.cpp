@@ -19,6 +19,12 @@ float Duration(float ms)
 
 }  // namespace
 
+const OrderBook::CardView& IKitchenFrameView::Cards() const
+{
+    static const OrderBook::CardView none;
+    return none;
+}
+
 KitchenSession::KitchenSession(const LevelData& level, int levelNumber, const Timings& timings,
                                OrderBook::RecipeLookup recipes, const KitchenObjects::KindLookup& kinds)
     : m_orders(level.orders), m_levelNumber(levelNumber), m_timings(timings),
@@ -242,4 +248,79 @@ bool KitchenSession::LandPayment()
     next->credited = true;
     AddMoney(next->amount);
     return true;
+}
+
+// --- The frame ---
+
+void KitchenSession::AdvanceFlights(float dt, IKitchenFrameView& view)
+{
+    view.FlightsBegin();
+    m_orderBook.AdvanceFlyOffs(dt);
+    // The money lands before the flights move, one payment at a time, each
+    // shown before the next.
+    AdvancePayments(dt);
+    while (LandPayment())
+        view.PaymentLanded();
+    AdvanceQueueFlights(dt);
+}
+
+void KitchenSession::Frame(float dt, IKitchenFrameView& view)
+{
+    AdvanceFlights(dt, view);
+    view.FlightsMoved(dt);
+    AdvanceQueue(dt);
+    view.QueueRan(dt);
+    if (m_orderBook.IsLayingOut())
+        view.LayoutMoved(dt, m_orderBook.AdvanceLayout(dt));
+    else
+        m_orderBook.AdvanceOrders(dt, view.Cards());
+    switch (m_playState) {
+    case PlayState::Waiting:
+        if (m_queue.IsQueueEmpty())
+            m_playState = PlayState::Ready;
+        break;
+    case PlayState::Ready: ReadyFrame(dt, view); break;
+    case PlayState::LevelOver:
+        if (m_queue.IsQueueEmpty() && !m_playOver) {
+            m_playOver = true;
+            view.PlayOver();
+        }
+        break;
+    }
+    view.CookMoves(dt);
+    view.BeforeAnimations(dt);
+    AdvanceQueueAnimations(dt);
+}
+
+void KitchenSession::ReadyFrame(float dt, IKitchenFrameView& view)
+{
+    view.ReadyInput(dt);
+    if (!m_queue.IsQueueEmpty()) {
+        m_idleTime = 0.0f;
+    } else {
+        m_idleTime += dt;
+        if (m_idleTime >= m_timings.idleHintMs) {
+            view.IdleHint();
+            m_idleTime = 0.0f;
+        }
+    }
+    Advance(dt, view.FrameFacts());
+    view.ClockRan(TakeEvents());
+    if (m_playState != PlayState::Ready)
+        return;
+    view.OfferHints();
+    m_revealTimer += dt;
+    if (m_revealTimer >= m_timings.showObjectsMs) {
+        m_revealTimer = 0.0f;
+        CookTask reveal;
+        reveal.kind = CookTask::Kind::Reveal;
+        view.PrepareTask(reveal, m_queue.NextId());
+        QueueParallelTask(reveal);
+    }
+    view.ChargeShown(dt);
+    if (m_idleTime > m_timings.returnToRestMs && !view.CookAtRest()) {
+        m_idleTime = 0.0f;
+        view.ReturnToRest();
+    }
+    view.ReadyShown(dt);
 }

@@ -67,16 +67,79 @@ struct KitchenEvent {
     float speed = 1.0f;
 };
 
+class KitchenSession;
+
+// What a view does in a frame of a session (KitchenSession::Frame), at its
+// places between the session's steps. Each does nothing by default, so that
+// a run with no pictures takes the same steps in the same order as the game.
+class IKitchenFrameView {
+public:
+    // What the view still knows that the level's end waits on: a flight of
+    // its own besides the session's (the restaurant field has none).
+    struct Facts {
+        bool otherFlightsInAir = false;
+    };
+
+    virtual ~IKitchenFrameView() = default;
+
+    // The flights' place begins: pictures that landed in the frame before
+    // leave.
+    virtual void FlightsBegin() {}
+    // A payment landed and was credited (its events wait in the session).
+    virtual void PaymentLanded() {}
+    // The session's flights moved (cards flying off, payments, the cook's
+    // ingredients and dishes): the view's flights move with them.
+    virtual void FlightsMoved(float /*dt*/) {}
+    // The cook's queue ran its frame: the view's own actions, the pointer's
+    // hover, the counters.
+    virtual void QueueRan(float /*dt*/) {}
+    // What the cards show of the orders' frame (OrderBook::CardView).
+    virtual const OrderBook::CardView& Cards() const;
+    // The panel's cards moved a frame; `stood`: they stand again.
+    virtual void LayoutMoved(float /*dt*/, bool /*stood*/) {}
+    // Play is ready, before its clock runs: the player's input of the frame.
+    virtual void ReadyInput(float /*dt*/) {}
+    // What the level's end waits on besides the session's own.
+    virtual Facts FrameFacts() const { return {}; }
+    // The cook has stood idle for the idle hint's time.
+    virtual void IdleHint() {}
+    // The clock ran: its events (and any left before) to show; the view
+    // handles each in order, which may end the play (SetPlayState).
+    virtual void ClockRan(const std::vector<KitchenEvent>& /*events*/) {}
+    // Still ready after the clock: the hint pages the view offers.
+    virtual void OfferHints() {}
+    // The session queues `task` itself as task `id`: its picture first.
+    virtual void PrepareTask(const CookTask& /*task*/, int /*id*/) {}
+    // The hint charge of the frame shown (the view may queue tasks).
+    virtual void ChargeShown(float /*dt*/) {}
+    // Whether the cook stands at her rest cell.
+    virtual bool CookAtRest() const { return true; }
+    // The cook has stood idle for the return's time away from her rest
+    // cell: she walks back there.
+    virtual void ReturnToRest() {}
+    // The rest of a ready frame: the highlight and the hints' time.
+    virtual void ReadyShown(float /*dt*/) {}
+    // The level is over and the cook's queue empty: play stops (once).
+    virtual void PlayOver() {}
+    // The cook moves a frame.
+    virtual void CookMoves(float /*dt*/) {}
+    // Last before the animations move.
+    virtual void BeforeAnimations(float /*dt*/) {}
+};
+
 class KitchenSession {
 public:
+    // The play's state: waiting for the cook's queue to empty (the level's
+    // opening), ready for the player's commands, over (the closing's tasks
+    // run; then play stops).
+    enum class PlayState { Waiting, Ready, LevelOver };
+
     // What the view still knows that the level's end waits on. The money in
     // the air, the panel's cards, their layout and fly-offs, the award text
     // and the cook's flights (a taken ingredient, a served dish) are the
     // session's own; `otherFlightsInAir` is a flight of the view's own that
     // the end must wait for besides them (the restaurant field has none).
-    struct ViewFacts {
-        bool otherFlightsInAir = false;
-    };
+    using ViewFacts = IKitchenFrameView::Facts;
 
     // A payment's wait before its flight and its flight time (ms), as the
     // session keeps them.
@@ -149,6 +212,38 @@ public:
     void Advance(float dt, const ViewFacts& facts);
     // The level ends now (once): the final rank, the result written.
     void EndLevel();
+
+    // --- The frame ---
+    //
+    // One frame of play, its steps in the order the rules depend on, with
+    // the view's parts between them (IKitchenFrameView):
+    // 1. the flights' place (AdvanceFlights);
+    // 2. the cook's queue (AdvanceQueue);
+    // 3. the orders' frame: the panel's layout while its cards move, else
+    //    the orders card by card (OrderBook::AdvanceOrders);
+    // 4. by the play's state: waiting, it turns ready once the cook's queue
+    //    is empty; ready, the player's input, the idle time (the idle hint
+    //    every idleHintMs, which starts it again), the clock (Advance) and
+    //    its events shown, then, still ready, the hints offered, the reveal
+    //    every showObjectsMs (a parallel Reveal task), the hint charge shown
+    //    and the walk back to rest after returnToRestMs idle away from it;
+    //    over, play stops once the cook's queue is empty;
+    // 5. the cook's move;
+    // 6. the animations the queue waits on (AdvanceQueueAnimations).
+    // The award text runs in the scene's frame after it (AdvanceAward).
+    void Frame(float dt, IKitchenFrameView& view);
+    // The flights' place alone (also in a frame while play stands): the
+    // cards flying off, the payments (each credited shown before the next),
+    // the cook's flights.
+    void AdvanceFlights(float dt, IKitchenFrameView& view);
+    PlayState GetPlayState() const { return m_playState; }
+    void SetPlayState(PlayState state) { m_playState = state; }
+    // Whether play has stopped after the level's end.
+    bool IsPlayOver() const { return m_playOver; }
+    // The time the cook's queue has stood empty, as the frame counts it.
+    float GetIdleTime() const { return m_idleTime; }
+    // The player did something: the idle time starts again.
+    void ResetIdleTime() { m_idleTime = 0.0f; }
 
     // The events since the last call, in order; the view handles each.
     std::vector<KitchenEvent> TakeEvents();
@@ -251,6 +346,8 @@ public:
 
 private:
     void Emit(KitchenEvent::Kind kind, int value, int amount = 0, float speed = 1.0f);
+    // The ready state's part of Frame.
+    void ReadyFrame(float dt, IKitchenFrameView& view);
     CookQueue::Parts QueueParts();
 
     std::vector<OrderRecord> m_orders;
@@ -267,6 +364,10 @@ private:
     bool m_releaseFailed = false;
     bool m_ended = false;
     LevelResult m_result;
+    PlayState m_playState = PlayState::Waiting;
+    bool m_playOver = false;
+    float m_idleTime = 0.0f;
+    float m_revealTimer = 0.0f;
     OrderBook m_orderBook;
     KitchenObjects m_objects;
     CookQueue m_queue;
