@@ -148,6 +148,8 @@ bool CGameField::LoadLevel(LevelData level, int n)
     m_session = KitchenSession(
         m_level, n, {}, [](const std::string& name) { return GetRecept(name); },
         [](const std::string& name) { return CCookObject::KindOf(GetObjectDescript(name).Get()); });
+    // The level draws its numbers from the game's random sequence.
+    m_session.SetRandom([] { return GameRand(); });
     for (const ObjectRecord& record : m_level.objects) {
         GF::THolder<CCookObject> object = CreateCookObject(record, m_scene);
         object->Bind(m_session.GetObjects(), static_cast<int>(m_kitchenObjects.size()));
@@ -160,10 +162,11 @@ bool CGameField::LoadLevel(LevelData level, int n)
     // She comes in at the back and walks to her rest cell once the level
     // is ready.
     m_cook = CPers::Create(m_geometry, m_scene);
-    // The session's queue tells the field what to show, and a walk waits on
-    // the cook's.
+    // The session's queue tells the field what to show; the cook's picture
+    // shows the session's cook.
     m_session.SetQueueView(this);
-    m_session.SetCookWalk(m_cook ? &m_cook->GetWalk() : nullptr);
+    if (m_cook)
+        m_cook->Follow(&m_session.GetCook().GetWalk());
     m_hints->LevelLoaded(m_cook);
     m_panel.SetOrderBook(&m_session.GetOrders());
     UpdateRank();
@@ -211,8 +214,9 @@ void CGameField::StartLevel()
 void CGameField::Reset()
 {
     // The queue's tasks go with the session; their pictures with them, and
-    // the walk it reads before the cook goes.
-    m_session.SetCookWalk(nullptr);
+    // the cook's picture no longer shows the session's cook.
+    if (m_cook)
+        m_cook->Follow(nullptr);
     m_session.SetQueueView(nullptr);
     m_presenters.clear();
     m_startingTake = nullptr;
@@ -287,10 +291,10 @@ void CGameField::LayoutMoved(float dt, bool stood)
     m_panel.ShowLayout(dt, stood);
 }
 
-void CGameField::CookMoves(float dt)
+void CGameField::CookMoved(float dt, CookWalk::Change change, bool wasIdle)
 {
     if (m_cook)
-        m_cook->Update(dt);
+        m_cook->ShowFrame(dt, change, wasIdle);
 }
 
 void CGameField::BeforeAnimations(float)
@@ -546,10 +550,9 @@ void CGameField::ShowLevelEnd()
     PlayMusic("music_game_menu");
     HideBalloon();
     m_hints->Notify(FieldHints::Event::Hide);
-    if (m_cook) {
+    // The session's cook has left the kitchen: she is not seen any more.
+    if (m_cook)
         m_cook->SetAnimation(CPers::kHide);
-        m_cook->SetState(CPers::State::None);
-    }
     PlaySpeech("level_complete");
     if (rank > 0) {
         PlaySound("map_stage");
@@ -611,11 +614,9 @@ size_t CGameField::CookQueueSize() const
 
 void CGameField::QueueWalk(float x, float y)
 {
-    CookTask walk = Task(CookTask::Kind::Walk);
-    // Whole cells, as the walk's picture takes them.
-    walk.x = static_cast<int>(x);
-    walk.y = static_cast<int>(y);
-    AddTask(walk, CreatePersMoveAction(m_cook, x, y));
+    // The session's cook walks; her picture shows it as the walk starts
+    // (Show).
+    m_session.QueueWalk(x, y);
 }
 
 int CGameField::AddTask(const CookTask& task, const TActionPtr& presenter, bool parallel)
@@ -664,6 +665,12 @@ void CGameField::Show(const CookTask& task, const CookQueueEvent& event)
     if (task.kind == CookTask::Kind::Work && event.kind == Event::Started && m_startingTake)
         m_presenters[task.id] = CreateWorkObjectAction(ActionParts(), m_startingTake->GetObject(),
                                                        m_startingTake->GetOrder(), m_startingTake->GetSlot());
+    // The cook's picture shows her walk as it starts.
+    if (task.kind == CookTask::Kind::Walk) {
+        if (event.kind == Event::Started && m_cook)
+            m_cook->ShowWalkStarted();
+        return;
+    }
     const auto found = m_presenters.find(task.id);
     if (found == m_presenters.end())
         return;
@@ -700,7 +707,7 @@ void CGameField::Show(const CookTask& task, const CookQueueEvent& event)
             if (auto* reveal = dynamic_cast<CShowObjectAction*>(presenter.Get()))
                 reveal->ShowProgress(event.progress, event.done);
         break;
-    case CookTask::Kind::Walk:
+    case CookTask::Kind::Walk: break;
     case CookTask::Kind::AnimationWait:
     case CookTask::Kind::Cue:
     case CookTask::Kind::ReleaseOrder:
@@ -753,7 +760,7 @@ void CGameField::ShowServe(CShowZacazAction& serve, const CookQueueEvent& event)
 
 bool CGameField::QueueRoom(size_t actions)
 {
-    return CookQueueSize() + actions <= kMaxQueuedActions;
+    return m_session.HasQueueRoom(actions);
 }
 
 void CGameField::OnClick(const GF::TPoint<float>& point)
@@ -824,44 +831,23 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
     const GF::THolder<CZacaz> order = m_panel.GetSelected();
     if (!order || !object)
         return;
-    const GF::THolder<CObjectDescript>& descript = object->GetDescript();
-    const bool device = descript && descript->deviceKind != CObjectDescript::kIngredientStore;
-    const COrderRules& rules = order->Rules();
-    // The selected dish is served and waits for its pay while the cards
-    // re-stack: nothing of it is to be made any more.
-    if (rules.IsBeingServed()) {
-        OnWrongClick(FieldHints::WrongClick::DishDone);
-        return;
+    // The session decides what the click comes to; the field shows it.
+    switch (m_session.CheckObjectUse(order->GetId(), object->GetIndex()).result) {
+    case ObjectUse::Result::Use: break;
+    case ObjectUse::Result::DishDone: OnWrongClick(FieldHints::WrongClick::DishDone); return;
+    case ObjectUse::Result::NotYet: OnWrongClick(FieldHints::WrongClick::NotYet); return;
+    case ObjectUse::Result::NotNeeded: OnWrongClick(FieldHints::WrongClick::NotNeeded); return;
+    case ObjectUse::Result::Nothing:
+    case ObjectUse::Result::QueueFull: return;
     }
-    int step = rules.NextStepForSupplier(object->GetName());
-    if (step < 0 && device)
-        step = rules.StepForSupplier(object->GetName());
-    if (step < 0) {
-        // Something the order takes later ("not yet") or not at all.
-        const bool later = rules.SupplierMatches(object->GetName()) || rules.NeedsLater(object->GetName());
-        OnWrongClick(later ? FieldHints::WrongClick::NotYet : FieldHints::WrongClick::NotNeeded);
-        return;
-    }
-    if (!QueueRoom(2))
-        return;
     m_hints->Notify(FieldHints::Event::ObjectTaken);
-    order->SetStepClaimed(step);
+    // She stands at the object as far down as half her picture at this
+    // moment (its pose and depth).
+    const ObjectUse use = m_session.UseObject(order->GetId(), object->GetIndex(), m_cook ? m_cook->GetHeight() : 0.0f);
     m_hints->ClearObjectHint(object->GetName());
-    object->SetUsable(false);
-    if (m_cook && object->GetAnimation()) {
-        const CFieldGeometry& geometry = *m_geometry;
-        GF::TPoint<float> at = Position(object->GetAnimation());
-        at.y += 0.5f * m_cook->GetHeight() * FloorMath::FloorScale(geometry.quad, at);
-        GF::TPoint<float> grid = FloorMath::FloorToGrid(geometry.quad, at);
-        if (object->GetName() == FieldActions::kMixer)
-            grid.x -= kMixerStandOffset;
-        QueueWalk(grid.x, grid.y);
-    }
-    CookTask take = Task(CookTask::Kind::Take);
-    take.object = object->GetIndex();
-    take.order = order->GetId();
-    take.slot = step;
-    AddTask(take, CreateGetObjectAction(ActionParts(), object, order, step));
+    // The walk comes first: the take's picture is ready before it starts.
+    if (use.takeTask != 0)
+        m_presenters[use.takeTask] = CreateGetObjectAction(ActionParts(), object, order, use.step);
 }
 
 GF::THolder<CCookObject> CGameField::FindRestockingAt(const GF::TPoint<float>& point) const
@@ -887,8 +873,12 @@ void CGameField::OnWrongClick(FieldHints::WrongClick why)
         return;
     m_hints->Notify(FieldHints::Event::WrongClick, static_cast<int>(why));
     PlaySpeech("bed_ingridient");
-    const float wait = m_session.GetTimings().wrongClickWaitMs;
-    AddTask(Task(CookTask::Kind::Wait, wait, CPers::kCancel), CreateWaitAction(m_cook, wait, CPers::kCancel));
+    // The pause's picture is ready before it starts (at once: the queue is
+    // empty).
+    static_assert(CPers::kCancel == KitchenSession::kWrongClickPose);
+    const TActionPtr pause = CreateWaitAction(m_cook, m_session.GetTimings().wrongClickWaitMs, CPers::kCancel);
+    m_presenters[m_session.GetQueue().NextId()] = pause;
+    m_session.PauseAfterWrongClick();
 }
 
 // --- Hints, highlight, balloons ---
@@ -936,16 +926,13 @@ void CGameField::ReturnToRest()
 
 bool CGameField::CookAtRest() const
 {
-    if (!m_cook)
-        return true;
-    const GF::TPoint<int> cell = m_cook->GetCell();
-    return cell.x == m_level.restColumn && cell.y == m_level.restRow;
+    return !m_cook || m_session.IsCookAtRest();
 }
 
 void CGameField::WalkToRest()
 {
-    if (m_cook && QueueRoom(1))
-        QueueWalk(static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow));
+    if (m_cook)
+        m_session.WalkToRest();
 }
 
 void CGameField::ShowHintAfterWalk(int hint, GF::THolder<CCookObject> object)

@@ -52,11 +52,9 @@ public:
     // Timings.h; these are the view's own.)
     static constexpr float kHighlightMs = 200.0f;
     static constexpr int kBalloonLayer = 9995;
-    // Actions the cook's queue holds at most; a click that would pass it is
-    // dropped whole.
-    static constexpr size_t kMaxQueuedActions = 32;
-    // A click on the mixer sends the cook this many cells to its left.
-    static constexpr float kMixerStandOffset = 2.0f;
+    // Actions the cook's queue holds at most (the session's); a click that
+    // would pass it is dropped whole.
+    static constexpr size_t kMaxQueuedActions = KitchenSession::kMaxQueuedTasks;
     // The hint highlight: duration, amplitude.
     static constexpr float kHintLightMs = 3000.0f;
     static constexpr float kHintLightAmplitude = 0.2f;
@@ -204,7 +202,8 @@ private:
     // The highlight under the pointer, the hints' time.
     void ReadyShown(float dt) override;
     void PlayOver() override;
-    void CookMoves(float dt) override;
+    // The cook's picture shows the session's move.
+    void CookMoved(float dt, CookWalk::Change change, bool wasIdle) override;
     // The cook's balloon goes while she speaks or an award shows.
     void BeforeAnimations(float dt) override;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "game/kitchen/session/CookWalk.h"
+#include "game/kitchen/session/Cook.h"
 
 namespace {
 
@@ -21,6 +21,13 @@ const Timings& TimingsOf(const CookQueue::Parts& parts)
 {
     static const Timings game;
     return parts.timings ? *parts.timings : game;
+}
+
+// Whether the task's object is a device the cook stands at while it works.
+bool IsStanding(const CookTask& task, const CookQueue::Parts& parts)
+{
+    const KitchenObjects::Object* object = parts.objects ? parts.objects->Find(task.object) : nullptr;
+    return object && object->kind == KitchenObjects::Kind::StandingDevice;
 }
 
 }  // namespace
@@ -221,6 +228,8 @@ void CookQueue::Start(CookTask& task, const Parts& parts)
         return;
     case CookTask::Kind::Wait:
         task.timer = task.ms;
+        if (task.tag != -1 && parts.cook)
+            parts.cook->StandInPose();
         Tell(task, started, parts);
         return;
     case CookTask::Kind::AnimationWait:
@@ -237,7 +246,11 @@ void CookQueue::Start(CookTask& task, const Parts& parts)
         Tell(task, started, parts);
         Finish(task, parts);
         return;
-    case CookTask::Kind::Walk: Tell(task, started, parts); return;
+    case CookTask::Kind::Walk:
+        if (parts.cook)
+            parts.cook->WalkTo(task.x, task.y);
+        Tell(task, started, parts);
+        return;
     }
 }
 
@@ -245,7 +258,7 @@ void CookQueue::Update(CookTask& task, float dt, const Parts& parts)
 {
     switch (task.kind) {
     case CookTask::Kind::Walk:
-        if (!parts.walk || parts.cookGone || parts.walk->GetState() == CookWalk::State::Idle)
+        if (!parts.cook || parts.cookGone || parts.cook->GetState() == CookWalk::State::Idle)
             Finish(task, parts);
         return;
     case CookTask::Kind::Take: {
@@ -267,6 +280,8 @@ void CookQueue::Update(CookTask& task, float dt, const Parts& parts)
         task.timer -= dt;
         if (task.timer > 0.0f)
             return;
+        if (task.tag != -1 && parts.cook)
+            parts.cook->StandDown();
         Finish(task, parts);
         return;
     case CookTask::Kind::Reveal: UpdateReveal(task, dt, parts); return;
@@ -324,6 +339,8 @@ void CookQueue::StartWork(CookTask& task, const Parts& parts)
         return;
     }
     task.work = started.front().work;
+    if (parts.cook && IsStanding(task, parts))
+        parts.cook->StandAtWork();
     CookQueueEvent event;
     event.kind = CookQueueEvent::Kind::Started;
     event.ms = started.front().duration;
@@ -346,6 +363,8 @@ void CookQueue::UpdateWork(CookTask& task, float dt, const Parts& parts)
             frame.orderEvents = events.front().orderEvents;
         }
     }
+    if (frame.done && parts.cook && IsStanding(task, parts))
+        parts.cook->StandDown();
     Tell(task, frame, parts);
     if (frame.done)
         Finish(task, parts);

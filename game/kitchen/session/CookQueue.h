@@ -23,8 +23,11 @@
 //   frame time, held at L - 1).
 // A negative or not finite frame time counts as none.
 //
-// Depends on: the order book, the kitchen objects, the timings, the cook's
-// walk (read: a walk ends when it is idle).
+// The cook moves with the tasks (Cook): a walk task starts her walk and
+// ends when she is idle, a standing device's work stands her at it until it
+// ends, a wait with a pose stands her in it until it ends.
+//
+// Depends on: the order book, the kitchen objects, the timings, the cook.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +38,7 @@
 #include "game/kitchen/session/OrderBook.h"
 #include "game/kitchen/session/Timings.h"
 
-class CookWalk;
+class Cook;
 
 // An animation's clock as the scene runs it: PlayFor(L) starts it (a length
 // of 0 or less, or not a number, is an animation that has already ended);
@@ -53,8 +56,8 @@ struct AnimationClock {
 // state below is the queue's.
 struct CookTask {
     enum class Kind : uint8_t {
-        // The cook walks to floor cell (x, y); ends when her walk is idle
-        // (or she has left the level).
+        // The cook walks to floor cell (x, y) (her walk starts as the task
+        // does); ends when her walk is idle (or she has left the level).
         Walk,
         // The cook takes step `slot` of order `order` from kitchen object
         // `object`: a device starts working on it (a Work task in the
@@ -63,14 +66,15 @@ struct CookTask {
         // done when it lands.
         Take,
         // A device (`object`) works on step `slot` of order `order` (the
-        // kitchen objects' work; parallel).
+        // kitchen objects' work; parallel); the cook stands at a standing
+        // device until its work ends.
         Work,
         // Order `order` is served: the plate opens (its length is the
         // timings'), the dish flies for the dish flight's time, the order is
         // paid as it lands, and once the pay wait is over its card leaves.
         Serve,
         // A wait of `ms`; with a pose (`tag` other than -1) the cook stands
-        // in it meanwhile.
+        // in it meanwhile (unless she stands at work) and is idle after it.
         Wait,
         // The kitchen's reveal sweep (the reveal's time).
         Reveal,
@@ -151,8 +155,9 @@ struct CookQueueEvent {
 };
 
 // The view of a cook's queue: shows each event as it is told (it may read
-// the task, the book and the kitchen objects meanwhile, and may change the
-// cook's walk: a device's end stands her down before the head looks at it).
+// the task, the book, the kitchen objects and the cook meanwhile: each move
+// of hers that a task starts or ends is made before the task's event is
+// told).
 class ICookQueueView {
 public:
     virtual ~ICookQueueView() = default;
@@ -162,15 +167,15 @@ public:
 class CookQueue {
 public:
     // What the queue works on in one call: the level's book, kitchen objects
-    // and timings, the cook's walk (none: a walk ends at once), whether the
-    // cook has left the level (a walk then ends too), and the view (none:
+    // and timings, the cook (none: a walk ends at once), whether the cook
+    // has left the level (a walk then ends too), and the view (none:
     // nothing is shown). The owner makes it for each call, so that the
     // queue keeps no pointer into a session that may be moved.
     struct Parts {
         OrderBook* book = nullptr;
         KitchenObjects* objects = nullptr;
         const Timings* timings = nullptr;
-        const CookWalk* walk = nullptr;
+        Cook* cook = nullptr;
         bool cookGone = false;
         ICookQueueView* view = nullptr;
     };

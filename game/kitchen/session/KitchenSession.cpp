@@ -29,8 +29,13 @@ KitchenSession::KitchenSession(const LevelData& level, int levelNumber, const Ti
                                OrderBook::RecipeLookup recipes, const KitchenObjects::KindLookup& kinds)
     : m_orders(level.orders), m_levelNumber(levelNumber), m_timings(timings),
       m_moneyRank(LevelThresholds(level), levelNumber), m_orderBook(std::move(recipes), levelNumber, timings.orders),
-      m_objects(level.objects, kinds)
+      m_objects(level.objects, kinds), m_cook(level.floorBlock, timings.cookStepMs, {})
 {
+    m_floorQuad = level.floorQuad;
+    m_restCell = {level.restColumn, level.restRow};
+    m_objectPlaces.reserve(level.objects.size());
+    for (const ObjectRecord& record : level.objects)
+        m_objectPlaces.push_back({record.x, record.y});
     m_clock.Start(level.time);
 }
 
@@ -40,11 +45,17 @@ CookQueue::Parts KitchenSession::QueueParts()
     parts.book = &m_orderBook;
     parts.objects = &m_objects;
     parts.timings = &m_timings;
-    parts.walk = m_cookWalk;
+    parts.cook = &m_cook;
     // The cook leaves the kitchen as the level ends.
     parts.cookGone = m_ended;
     parts.view = m_queueView;
     return parts;
+}
+
+void KitchenSession::SetRandom(Random random)
+{
+    m_cook.SetDraw(random);
+    m_random = std::move(random);
 }
 
 void KitchenSession::Emit(KitchenEvent::Kind kind, int value, int amount, float speed)
@@ -188,6 +199,8 @@ void KitchenSession::EndLevel()
     if (m_ended)
         return;
     m_ended = true;
+    // The cook leaves the kitchen.
+    m_cook.Leave();
     m_rank = m_moneyRank.FinalRank(m_rank);
     m_result.orders = static_cast<int>(m_orders.size());
     m_result.score = m_money;
@@ -287,7 +300,9 @@ void KitchenSession::Frame(float dt, IKitchenFrameView& view)
         }
         break;
     }
-    view.CookMoves(dt);
+    const bool idle = m_cook.GetState() == CookWalk::State::Idle;
+    const CookWalk::Change change = AdvanceCook(dt);
+    view.CookMoved(dt, change, idle);
     view.BeforeAnimations(dt);
     AdvanceQueueAnimations(dt);
 }
@@ -323,4 +338,119 @@ void KitchenSession::ReadyFrame(float dt, IKitchenFrameView& view)
         view.ReturnToRest();
     }
     view.ReadyShown(dt);
+}
+
+// --- The player's clicks ---
+
+ObjectUse KitchenSession::CheckObjectUse(int order, int object) const
+{
+    ObjectUse use;
+    const COrderRules* rules = order != 0 ? m_orderBook.Find(order) : nullptr;
+    const KitchenObjects::Object* target = m_objects.Find(object);
+    // An object claimed by a click still queued, working, or hidden is not
+    // there to click.
+    if (!rules || !m_orderBook.IsActive(order) || !target || !target->usable || !target->active)
+        return use;
+    // The selected dish is served and waits for its pay while the cards
+    // re-stack: nothing of it is to be made any more.
+    if (rules->IsBeingServed()) {
+        use.result = ObjectUse::Result::DishDone;
+        return use;
+    }
+    int step = rules->NextStepForSupplier(target->name);
+    // A device takes any step it gives (one may wait for it while it works
+    // on another).
+    if (step < 0 && KitchenObjects::IsDevice(target->kind))
+        step = rules->StepForSupplier(target->name);
+    if (step < 0) {
+        // Something the order takes later ("not yet") or not at all.
+        const bool later = rules->SupplierMatches(target->name) || rules->NeedsLater(target->name);
+        use.result = later ? ObjectUse::Result::NotYet : ObjectUse::Result::NotNeeded;
+        return use;
+    }
+    use.step = step;
+    use.result = HasQueueRoom(2) ? ObjectUse::Result::Use : ObjectUse::Result::QueueFull;
+    return use;
+}
+
+ObjectUse KitchenSession::UseObject(int order, int object, float cookHeight)
+{
+    ObjectUse use = CheckObjectUse(order, object);
+    if (use.result != ObjectUse::Result::Use)
+        return use;
+    m_orderBook.SetStepClaimed(order, use.step);
+    // Claimed: not clicked again until its take starts.
+    m_objects.SetUsable(object, false);
+    use.standCell = StandCell(object, cookHeight);
+    use.walkTask = QueueWalk(static_cast<float>(use.standCell.x), static_cast<float>(use.standCell.y));
+    CookTask take;
+    take.kind = CookTask::Kind::Take;
+    take.object = object;
+    take.order = order;
+    take.slot = use.step;
+    use.takeTask = QueueTask(take);
+    return use;
+}
+
+GF::TPoint<int> KitchenSession::StandCell(int object, float cookHeight) const
+{
+    if (object < 0 || static_cast<size_t>(object) >= m_objectPlaces.size())
+        return {};
+    // In front of the object, as far down as half her picture seen there:
+    // she stands with her middle at the object's foot.
+    GF::TPoint<float> at = m_objectPlaces[static_cast<size_t>(object)];
+    at.y += 0.5f * cookHeight * FloorMath::FloorScale(m_floorQuad, at);
+    GF::TPoint<float> grid = FloorMath::FloorToGrid(m_floorQuad, at);
+    const KitchenObjects::Object* target = m_objects.Find(object);
+    if (target && target->name == kMixer)
+        grid.x -= kMixerStandOffset;
+    return {static_cast<int>(grid.x), static_cast<int>(grid.y)};
+}
+
+float KitchenSession::CookPictureHeightAt(const FloorMath::Quad& quad, const GF::TPoint<float>& grid)
+{
+    return kCookFigureHeight * FloorMath::FloorScale(quad, FloorMath::GridToScreen(quad, grid));
+}
+
+int KitchenSession::QueueWalk(float x, float y)
+{
+    CookTask walk;
+    walk.kind = CookTask::Kind::Walk;
+    // Whole cells, as the walk takes them.
+    walk.x = static_cast<int>(x);
+    walk.y = static_cast<int>(y);
+    return QueueTask(walk);
+}
+
+bool KitchenSession::ClickFloor(const GF::TPoint<float>& grid)
+{
+    if (!FloorMath::IsOnFloor(grid) || !HasQueueRoom(1))
+        return false;
+    QueueWalk(grid.x, grid.y);
+    return true;
+}
+
+bool KitchenSession::WalkToRest()
+{
+    if (!HasQueueRoom(1))
+        return false;
+    QueueWalk(static_cast<float>(m_restCell.x), static_cast<float>(m_restCell.y));
+    return true;
+}
+
+bool KitchenSession::IsCookAtRest() const
+{
+    const GF::TPoint<int> cell = m_cook.GetCell();
+    return cell.x == m_restCell.x && cell.y == m_restCell.y;
+}
+
+int KitchenSession::PauseAfterWrongClick()
+{
+    if (!m_queue.IsQueueEmpty())
+        return 0;
+    CookTask wait;
+    wait.kind = CookTask::Kind::Wait;
+    wait.ms = m_timings.wrongClickWaitMs;
+    wait.tag = kWrongClickPose;
+    return QueueTask(wait);
 }

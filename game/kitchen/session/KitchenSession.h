@@ -6,9 +6,10 @@
 // release bookkeeping of the order records, the customers' orders (their
 // rules in an OrderBook: patience, grace, steps, readiness to serve and
 // payment), the payments in the air until they are credited, the kitchen
-// objects' states and the devices' work (KitchenObjects), the cook's queue of
-// timed tasks (CookQueue) with the ingredients and dishes it has in the air,
-// and the end of the level with the result it writes.
+// objects' states and the devices' work (KitchenObjects), the cook (Cook:
+// her walk and pose) and her queue of timed tasks (CookQueue) with the
+// ingredients and dishes it has in the air, the draws from the game's random
+// sequence, and the end of the level with the result it writes.
 //
 // The field is its view: it passes commands in (money paid, an order taken
 // for release and whether the panel took it, an order served, a dish paid,
@@ -29,6 +30,7 @@
 // timings.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "game/common/files/LevelData.h"
@@ -36,11 +38,41 @@
 #include "game/kitchen/rules/LevelClock.h"
 #include "game/kitchen/rules/MoneyRank.h"
 #include "game/kitchen/rules/ServeTally.h"
+#include "game/kitchen/session/Cook.h"
 #include "game/kitchen/session/CookQueue.h"
+#include "game/kitchen/session/FloorMath.h"
 #include "game/kitchen/session/KitchenObjects.h"
 #include "game/kitchen/session/LevelResult.h"
 #include "game/kitchen/session/OrderBook.h"
 #include "game/kitchen/session/Timings.h"
+
+// What a click on a kitchen object comes to for the selected order
+// (KitchenSession::CheckObjectUse, UseObject).
+struct ObjectUse {
+    enum class Result {
+        // The cook goes for step `step`: she walks to `standCell` and takes
+        // it (a store's ingredient, or a device started on it).
+        Use,
+        // No order is selected, or no such object: nothing happens.
+        Nothing,
+        // The order is served and waits for its pay: nothing is left to
+        // make for it.
+        DishDone,
+        // The object gives a step of the order that comes later.
+        NotYet,
+        // The order does not need the object.
+        NotNeeded,
+        // The cook's queue has no room for the walk and the take.
+        QueueFull,
+    };
+    Result result = Result::Nothing;
+    int step = -1;
+    // Set by UseObject: the walk's and the take's tasks and the cell she
+    // walks to.
+    int walkTask = 0;
+    int takeTask = 0;
+    GF::TPoint<int> standCell{};
+};
 
 // What changed in a session, in the order it changed.
 struct KitchenEvent {
@@ -121,8 +153,9 @@ public:
     virtual void ReadyShown(float /*dt*/) {}
     // The level is over and the cook's queue empty: play stops (once).
     virtual void PlayOver() {}
-    // The cook moves a frame.
-    virtual void CookMoves(float /*dt*/) {}
+    // The cook moved a frame: what changed, and whether she stood idle
+    // before it.
+    virtual void CookMoved(float /*dt*/, CookWalk::Change /*change*/, bool /*wasIdle*/) {}
     // Last before the animations move.
     virtual void BeforeAnimations(float /*dt*/) {}
 };
@@ -228,7 +261,7 @@ public:
     //    every showObjectsMs (a parallel Reveal task), the hint charge shown
     //    and the walk back to rest after returnToRestMs idle away from it;
     //    over, play stops once the cook's queue is empty;
-    // 5. the cook's move;
+    // 5. the cook's move (AdvanceCook);
     // 6. the animations the queue waits on (AdvanceQueueAnimations).
     // The award text runs in the scene's frame after it (AdvanceAward).
     void Frame(float dt, IKitchenFrameView& view);
@@ -294,9 +327,6 @@ public:
     // The view told of the queue's events (none: nothing is shown); not
     // owned, it outlives the session or is replaced first.
     void SetQueueView(ICookQueueView* view) { m_queueView = view; }
-    // The cook's walk, which a walk task waits on (none: a walk ends at
-    // once); not owned, as the view.
-    void SetCookWalk(const CookWalk* walk) { m_cookWalk = walk; }
     // The animations' lengths, once the view has read them as the level
     // loads.
     void SetAnimationLengths(const AnimationLengths& lengths) { m_timings.animations = lengths; }
@@ -315,6 +345,82 @@ public:
     // by the time they move: none for an animation held still).
     void AdvanceQueueAnimations(float dt) { m_queue.AdvanceAnimations(dt); }
     const CookQueue& GetQueue() const { return m_queue; }
+
+    // --- The cook and the game's random sequence ---
+    //
+    // The cook (Cook: her walk over the level's floor, at the timings' step
+    // time) is the session's: her queue's tasks move her, and her frame runs
+    // where the field has always run her picture's. Every number the level
+    // draws from the game's random sequence is drawn here, in the order the
+    // game draws them, from the source the session is given.
+
+    // A draw from the game's random sequence: 0 or more.
+    using Random = std::function<int()>;
+    // The source of the level's draws (none: every draw is 0); the cook's
+    // blinks draw from it too.
+    void SetRandom(Random random);
+    // The next draw of the level's sequence (0 without a source).
+    int DrawRandom() { return m_random ? m_random() : 0; }
+    // The cook's frame, after the input's: her walk moves on (the blink's
+    // interval drawn when it is due); the view shows the answer.
+    CookWalk::Change AdvanceCook(float dt) { return m_cook.Advance(dt); }
+    const Cook& GetCook() const { return m_cook; }
+
+    // --- The player's clicks ---
+    //
+    // The rule part of a click: the view finds what was clicked (an order
+    // card, the plate, a kitchen object, the floor) and shows the answer
+    // (hints, speech, the pictures of the tasks queued).
+
+    // The cook's queue holds this many tasks at most.
+    static constexpr size_t kMaxQueuedTasks = 32;
+    // The pose a wrong click's pause stands the cook in (her "cancel"
+    // picture's index in the view).
+    static constexpr int kWrongClickPose = 7;
+    // The object a cook stands beside, two cells to its left, rather than
+    // in front of it.
+    static constexpr const char* kMixer = "Devices.mixer";
+    static constexpr float kMixerStandOffset = 2.0f;
+
+    // Whether the queue has room for `tasks` more.
+    bool HasQueueRoom(size_t tasks) const { return m_queue.QueueSize() + tasks <= kMaxQueuedTasks; }
+    // What a click on kitchen object `object` (its index in the level's
+    // object records) would do for order `order` (the selected one; 0:
+    // none), without doing it: the step the cook would go for (the current
+    // step the object gives, or for a device any step it gives), or why
+    // not; nothing for an object not usable or hidden (a store away
+    // restocking is hidden: the view answers its click).
+    ObjectUse CheckObjectUse(int order, int object) const;
+    // The click itself: as CheckObjectUse, and when the cook goes, the step
+    // claimed, the object not usable until its take starts, a walk queued
+    // to its stand cell (StandCell, with `cookHeight`) and the take after
+    // it (which never starts within the call: the walk comes first).
+    ObjectUse UseObject(int order, int object, float cookHeight);
+    // The cell the cook walks to to use `object`: below the object's place
+    // by half the height of her picture (`cookHeight`, screen pixels at her
+    // own depth) seen at the object's depth, on the floor grid, in whole
+    // cells; the mixer's two cells to the left. (0, 0) for no such object.
+    GF::TPoint<int> StandCell(int object, float cookHeight) const;
+    // The height of the cook's picture where she stands now: her figure
+    // (kCookFigureHeight) at the floor's depth scale of her place.
+    float CookPictureHeight() const { return CookPictureHeightAt(m_floorQuad, m_cook.GetWalk().GetPosition()); }
+    // The same at grid point `grid` of the floor `quad`.
+    static float CookPictureHeightAt(const FloorMath::Quad& quad, const GF::TPoint<float>& grid);
+    // The cook's picture is this tall at a scale of 1 (all her poses).
+    static constexpr float kCookFigureHeight = 140.0f;
+    // Queues a walk to the whole cell of grid point (x, y); its task.
+    int QueueWalk(float x, float y);
+    // A click on the floor at grid point `grid`: a walk there when it lies
+    // on the floor and the queue has room for it; false when not.
+    bool ClickFloor(const GF::TPoint<float>& grid);
+    // The cook walks back to her rest cell when the queue has room for it;
+    // false when not.
+    bool WalkToRest();
+    // Whether the cook stands on (or walks to) her rest cell.
+    bool IsCookAtRest() const;
+    // After a wrong click the cook stands a moment in her cancel pose (the
+    // timings' wrong click wait), when her queue is empty; its task, or 0.
+    int PauseAfterWrongClick();
 
     // --- State ---
 
@@ -353,6 +459,11 @@ private:
     std::vector<OrderRecord> m_orders;
     int m_levelNumber = 0;
     Timings m_timings;
+    // The floor's corners on the screen, the cook's rest cell, the kitchen
+    // objects' places.
+    FloorMath::Quad m_floorQuad{};
+    GF::TPoint<int> m_restCell{};
+    std::vector<GF::TPoint<float>> m_objectPlaces;
     CLevelClock m_clock;
     CMoneyRank m_moneyRank;
     CServeTally m_tally;
@@ -372,7 +483,8 @@ private:
     KitchenObjects m_objects;
     CookQueue m_queue;
     ICookQueueView* m_queueView = nullptr;
-    const CookWalk* m_cookWalk = nullptr;
+    Random m_random;
+    Cook m_cook;
     std::vector<KitchenEvent> m_events;
 
     // A payment in the air, in the order paid.

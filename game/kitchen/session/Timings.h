@@ -93,6 +93,8 @@ struct Timings {
     // With the cook's queue empty this long, she walks back to her rest
     // cell.
     float returnToRestMs = 1000.0f;
+    // The cook walks one floor cell, straight or diagonal, in this time.
+    float cookStepMs = 60.0f;
     // With the cook's queue empty this long while the tutorial chats, the
     // hint icon shows where help is.
     float idleHintMs = 5000.0f;

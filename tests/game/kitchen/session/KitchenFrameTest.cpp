@@ -55,7 +55,7 @@ public:
     void ReturnToRest() override { Note("ReturnToRest"); }
     void ReadyShown(float) override { Note("ReadyShown"); }
     void PlayOver() override { Note("PlayOver"); }
-    void CookMoves(float) override { Note("CookMoves"); }
+    void CookMoved(float, CookWalk::Change, bool) override { Note("CookMoved"); }
     void BeforeAnimations(float) override { Note("BeforeAnimations"); }
 
     int Count(const std::string& name) const { return static_cast<int>(std::count(calls.begin(), calls.end(), name)); }
@@ -114,13 +114,13 @@ TEST(KitchenFrame, RunsItsStepsAndTheViewsPlacesInOrder)
     // waits for the next frame.
     f.session.Frame(kFrameMs, f.view);
     EXPECT_EQ(f.session.GetPlayState(), PlayState::Ready);
-    EXPECT_EQ(f.view.calls, (std::vector<std::string>{"FlightsBegin", "FlightsMoved", "QueueRan", "Cards", "CookMoves",
+    EXPECT_EQ(f.view.calls, (std::vector<std::string>{"FlightsBegin", "FlightsMoved", "QueueRan", "Cards", "CookMoved",
                                                       "BeforeAnimations"}));
     f.view.calls.clear();
     f.session.Frame(kFrameMs, f.view);
     EXPECT_EQ(f.view.calls, (std::vector<std::string>{"FlightsBegin", "FlightsMoved", "QueueRan", "Cards", "ReadyInput",
                                                       "FrameFacts", "ClockRan", "OfferHints", "ChargeShown",
-                                                      "ReadyShown", "CookMoves", "BeforeAnimations"}));
+                                                      "ReadyShown", "CookMoved", "BeforeAnimations"}));
     EXPECT_FLOAT_EQ(f.session.GetClock().GetElapsed(), kFrameMs);
 
     // While the panel's cards move, the layout's frame takes the orders'.
