@@ -918,15 +918,9 @@ void CGameField::ChargeShown(float)
     }
 }
 
-void CGameField::ReturnToRest()
+void CGameField::ReturnedToRest()
 {
-    WalkToRest();
     m_hints->Notify(FieldHints::Event::Hide);
-}
-
-bool CGameField::CookAtRest() const
-{
-    return !m_cook || m_session.IsCookAtRest();
 }
 
 void CGameField::WalkToRest()

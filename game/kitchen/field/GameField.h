@@ -198,7 +198,8 @@ private:
     void ClockRan(const std::vector<KitchenEvent>& events) override;
     // The reveal's picture.
     void PrepareTask(const CookTask& task, int id) override;
-    void ReturnToRest() override;
+    // The hints' balloon goes as she walks back to rest.
+    void ReturnedToRest() override;
     // The highlight under the pointer, the hints' time.
     void ReadyShown(float dt) override;
     void PlayOver() override;
@@ -245,7 +246,6 @@ private:
     void ShowTake(CGetObjectAction& take, const CookQueueEvent& event);
     void ShowServe(CShowZacazAction& serve, const CookQueueEvent& event);
     void WalkToRest();
-    bool CookAtRest() const override;
     GF::THolder<CZacaz> ReadyOrder() const;
     // The cook walks to her rest cell, then hint `hint` shows at `target`
     // (may be empty).

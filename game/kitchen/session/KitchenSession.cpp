@@ -333,9 +333,10 @@ void KitchenSession::ReadyFrame(float dt, IKitchenFrameView& view)
         QueueParallelTask(reveal);
     }
     view.ChargeShown(dt);
-    if (m_idleTime > m_timings.returnToRestMs && !view.CookAtRest()) {
+    if (m_idleTime > m_timings.returnToRestMs && !IsCookAtRest()) {
         m_idleTime = 0.0f;
-        view.ReturnToRest();
+        WalkToRest();
+        view.ReturnedToRest();
     }
     view.ReadyShown(dt);
 }

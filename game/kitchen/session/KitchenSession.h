@@ -144,11 +144,9 @@ public:
     virtual void PrepareTask(const CookTask& /*task*/, int /*id*/) {}
     // The hint charge of the frame shown (the view may queue tasks).
     virtual void ChargeShown(float /*dt*/) {}
-    // Whether the cook stands at her rest cell.
-    virtual bool CookAtRest() const { return true; }
-    // The cook has stood idle for the return's time away from her rest
-    // cell: she walks back there.
-    virtual void ReturnToRest() {}
+    // The cook stood idle for the return's time away from her rest cell and
+    // walks back there (WalkToRest).
+    virtual void ReturnedToRest() {}
     // The rest of a ready frame: the highlight and the hints' time.
     virtual void ReadyShown(float /*dt*/) {}
     // The level is over and the cook's queue empty: play stops (once).

@@ -20,8 +20,6 @@ constexpr float kScrollStep = 0.05f;
 constexpr float kHideAbove = 0.0f;
 // The tag of the queue's wait on the delivery plate.
 constexpr int kWaitOnPlate = 1;
-// The most tasks the cook's queue takes from one click.
-constexpr size_t kMaxQueuedActions = 32;
 
 float PartLength(const GF::Eng::AnimationOutline* animation, const char* part)
 {
@@ -59,6 +57,8 @@ public:
         : m_owner(owner), m_level(level), m_session(owner.m_source.MakeSession(level))
     {
         m_session.SetQueueView(this);
+        // The level draws its numbers from the game's random sequence.
+        m_session.SetRandom([] { return GameRand(); });
     }
     ~Level() override { m_session.SetQueueView(nullptr); }
 
@@ -399,6 +399,7 @@ void HeadlessCook::Level::ChargeShown(float)
         return;
     // The cook walks to her place, then the hint button's page opens.
     m_owner.m_hintButtonPending = false;
+    m_session.WalkToRest();
     CookTask cue;
     cue.kind = CookTask::Kind::Cue;
     m_session.QueueTask(cue);
@@ -410,6 +411,10 @@ void HeadlessCook::Level::Show(const CookTask& task, const CookQueueEvent& event
     case CookQueueEvent::Kind::Started:
         if (task.kind == CookTask::Kind::ReleaseOrder)
             Release();
+        break;
+    case CookQueueEvent::Kind::IngredientTaken:
+        // The ingredient's flight draws its gravity.
+        GameRand();
         break;
     case CookQueueEvent::Kind::IngredientLanded:
         if (event.delivered)
@@ -466,9 +471,7 @@ bool HeadlessCook::Level::TakeNextStep(int order)
         if (step < 0 && device)
             step = rules->StepForSupplier(object->name);
         if (step >= 0) {
-            // The object's click is the session's command (to come with the
-            // cook's walk's move).
-            (void)kMaxQueuedActions;
+            m_session.UseObject(order, i, m_session.CookPictureHeight());
             return true;
         }
     }
@@ -504,7 +507,7 @@ CheckRow HeadlessCook::Level::Play(std::ostream* trace)
             if (!card.looping)
                 card.clock.Step(kFrameMs);
         if (trace)
-            *trace << SessionTraceLine(frame, m_session, nullptr) << '\n';
+            *trace << SessionTraceLine(frame, m_session, &m_session.GetCook().GetWalk()) << '\n';
     }
     CheckRow row;
     row.level = m_level.number;

@@ -51,8 +51,7 @@ public:
         EXPECT_EQ(task.kind, CookTask::Kind::Reveal);
     }
     void ChargeShown(float) override { Note("ChargeShown"); }
-    bool CookAtRest() const override { return atRest; }
-    void ReturnToRest() override { Note("ReturnToRest"); }
+    void ReturnedToRest() override { Note("ReturnToRest"); }
     void ReadyShown(float) override { Note("ReadyShown"); }
     void PlayOver() override { Note("PlayOver"); }
     void CookMoved(float, CookWalk::Change, bool) override { Note("CookMoved"); }
@@ -63,16 +62,18 @@ public:
     KitchenSession* session = nullptr;
     mutable std::vector<std::string> calls;
     std::vector<int> prepared;
-    bool atRest = true;
     bool endOnClock = false;
 
 private:
     void Note(const char* name) const { calls.emplace_back(name); }
 };
 
-LevelData FrameLevel()
+// The cook starts on cell (0, 0): her rest cell there, or away from it.
+LevelData FrameLevel(bool away = false)
 {
     LevelData level;
+    level.restColumn = away ? 3 : 0;
+    level.restRow = away ? 3 : 0;
     level.time = 600000.0f;
     level.threshold1 = 100;
     level.threshold2 = 200;
@@ -81,7 +82,10 @@ LevelData FrameLevel()
 }
 
 struct FrameFixture {
-    explicit FrameFixture(const Timings& timings = {}) : session(FrameLevel(), 2, timings) { view.session = &session; }
+    explicit FrameFixture(const Timings& timings = {}, bool away = false) : session(FrameLevel(away), 2, timings)
+    {
+        view.session = &session;
+    }
     // Frames until play is ready (the first one, with an empty queue).
     void Start()
     {
@@ -192,14 +196,16 @@ TEST(KitchenFrame, IdleTimeGivesTheHintOrSendsTheCookToRest)
     }
     {
         SCOPED_TRACE("away from rest: back to rest after more than 60 ms, before the hint");
-        FrameFixture f(timings);
-        f.view.atRest = false;
+        FrameFixture f(timings, true);
         f.Start();
         f.Frames(1);
         EXPECT_EQ(f.view.Count("ReturnToRest"), 0);
         f.Frames(1);
         EXPECT_EQ(f.view.Count("ReturnToRest"), 1);
         EXPECT_FLOAT_EQ(f.session.GetIdleTime(), 0.0f);
+        // Her walk back is queued.
+        ASSERT_FALSE(f.session.GetQueue().IsQueueEmpty());
+        EXPECT_EQ(f.session.GetQueue().GetQueue().front().kind, CookTask::Kind::Walk);
         f.Frames(4);
         EXPECT_EQ(f.view.Count("IdleHint"), 0);
         // Between the hint charge and the rest of the ready frame.
@@ -210,8 +216,7 @@ TEST(KitchenFrame, IdleTimeGivesTheHintOrSendsTheCookToRest)
     }
     {
         SCOPED_TRACE("a task in the queue keeps the idle time at 0; a command resets it");
-        FrameFixture f(timings);
-        f.view.atRest = false;
+        FrameFixture f(timings, true);
         f.Start();
         f.session.QueueTask(WaitTask(1000.0f));
         f.Frames(10);
@@ -219,8 +224,7 @@ TEST(KitchenFrame, IdleTimeGivesTheHintOrSendsTheCookToRest)
         EXPECT_FLOAT_EQ(f.session.GetIdleTime(), 0.0f);
     }
     {
-        FrameFixture f(timings);
-        f.view.atRest = false;
+        FrameFixture f(timings, true);
         f.Start();
         f.Frames(1);
         f.session.ResetIdleTime();
