@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "game/common/files/RestaurantLevels.h"
-#include "tests/game/kitchen/checker/HeadlessCook.h"
+#include "tests/game/kitchen/levels/HeadlessCook.h"
 #include "tests/support/EngineLibraries.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/game/kitchen/checker/HeadlessCook.h"
+#include "tests/game/kitchen/levels/HeadlessCook.h"
 
 #include <algorithm>
 #include <cstdio>
