@@ -411,6 +411,9 @@ void HeadlessCook::Level::Show(const CookTask& task, const CookQueueEvent& event
     case CookQueueEvent::Kind::Started:
         if (task.kind == CookTask::Kind::ReleaseOrder)
             Release();
+        // The card shows the step under way: its order is busy.
+        if (task.kind == CookTask::Kind::Work)
+            m_session.GetOrders().SetBusy(task.order, true);
         break;
     case CookQueueEvent::Kind::IngredientTaken:
         // The ingredient's flight draws its gravity.
@@ -421,8 +424,10 @@ void HeadlessCook::Level::Show(const CookTask& task, const CookQueueEvent& event
             ShowStepsDone(task.order, event.orderEvents);
         break;
     case CookQueueEvent::Kind::Frame:
-        if (task.kind == CookTask::Kind::Work && event.done && event.delivered)
+        if (task.kind == CookTask::Kind::Work && event.done && event.delivered) {
+            m_session.GetOrders().SetBusy(task.order, false);
             ShowStepsDone(task.order, event.orderEvents);
+        }
         break;
     default: break;
     }
