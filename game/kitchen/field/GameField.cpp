@@ -875,7 +875,6 @@ void CGameField::OnWrongClick(FieldHints::WrongClick why)
     PlaySpeech("bed_ingridient");
     // The pause's picture is ready before it starts (at once: the queue is
     // empty).
-    static_assert(CPers::kCancel == KitchenSession::kWrongClickPose);
     const TActionPtr pause = CreateWaitAction(m_cook, m_session.GetTimings().wrongClickWaitMs, CPers::kCancel);
     m_presenters[m_session.GetQueue().NextId()] = pause;
     m_session.PauseAfterWrongClick();

@@ -26,20 +26,21 @@
 #include "framework/core/Rect.h"
 #include "framework/core/RefCount.h"
 #include "game/kitchen/field/FieldGeometry.h"
+#include "game/kitchen/session/Cook.h"
 #include "game/kitchen/session/CookWalk.h"
 
 class CPers : public GF::CRefCount {
 public:
-    // Animation indexes.
+    // Animation indexes (the session's cook keeps her pose by the same).
     enum : int {
-        kWork = 0,
-        kIdle = 1,
-        kLeft = 4,
-        kDiagonalDown = 5,
-        kDiagonalUp = 6,
-        kCancel = 7,
-        kWait = 8,
-        kHide = 9,
+        kWork = Cook::kWork,
+        kIdle = Cook::kIdle,
+        kLeft = Cook::kLeft,
+        kDiagonalDown = Cook::kDiagonalDown,
+        kDiagonalUp = Cook::kDiagonalUp,
+        kCancel = Cook::kCancel,
+        kWait = Cook::kWait,
+        kHide = Cook::kHide,
         kBlink = 10,
         kAnimationCount = 11,
     };

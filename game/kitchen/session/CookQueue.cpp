@@ -229,7 +229,7 @@ void CookQueue::Start(CookTask& task, const Parts& parts)
     case CookTask::Kind::Wait:
         task.timer = task.ms;
         if (task.tag != -1 && parts.cook)
-            parts.cook->StandInPose();
+            parts.cook->StandInPose(task.tag);
         Tell(task, started, parts);
         return;
     case CookTask::Kind::AnimationWait:

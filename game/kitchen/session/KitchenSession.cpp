@@ -29,7 +29,7 @@ KitchenSession::KitchenSession(const LevelData& level, int levelNumber, const Ti
                                OrderBook::RecipeLookup recipes, const KitchenObjects::KindLookup& kinds)
     : m_orders(level.orders), m_levelNumber(levelNumber), m_timings(timings),
       m_moneyRank(LevelThresholds(level), levelNumber), m_orderBook(std::move(recipes), levelNumber, timings.orders),
-      m_objects(level.objects, kinds), m_cook(level.floorBlock, timings.cookStepMs, {})
+      m_objects(level.objects, kinds), m_cook(level.floorBlock, level.floorQuad, timings.cookStepMs, {})
 {
     m_floorQuad = level.floorQuad;
     m_restCell = {level.restColumn, level.restRow};
@@ -406,11 +406,6 @@ GF::TPoint<int> KitchenSession::StandCell(int object, float cookHeight) const
     if (target && target->name == kMixer)
         grid.x -= kMixerStandOffset;
     return {static_cast<int>(grid.x), static_cast<int>(grid.y)};
-}
-
-float KitchenSession::CookPictureHeightAt(const FloorMath::Quad& quad, const GF::TPoint<float>& grid)
-{
-    return kCookFigureHeight * FloorMath::FloorScale(quad, FloorMath::GridToScreen(quad, grid));
 }
 
 int KitchenSession::QueueWalk(float x, float y)

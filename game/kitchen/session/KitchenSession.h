@@ -341,7 +341,12 @@ public:
     // The end of a frame of play, where the scene moves the animations the
     // head waits on (and each frame the scene moves them while play stands,
     // by the time they move: none for an animation held still).
-    void AdvanceQueueAnimations(float dt) { m_queue.AdvanceAnimations(dt); }
+    void AdvanceQueueAnimations(float dt)
+    {
+        m_queue.AdvanceAnimations(dt);
+        // The cook's picture is one of them.
+        m_cook.AdvancePicture(dt);
+    }
     const CookQueue& GetQueue() const { return m_queue; }
 
     // --- The cook and the game's random sequence ---
@@ -372,9 +377,8 @@ public:
 
     // The cook's queue holds this many tasks at most.
     static constexpr size_t kMaxQueuedTasks = 32;
-    // The pose a wrong click's pause stands the cook in (her "cancel"
-    // picture's index in the view).
-    static constexpr int kWrongClickPose = 7;
+    // The pose a wrong click's pause stands the cook in.
+    static constexpr int kWrongClickPose = Cook::kCancel;
     // The object a cook stands beside, two cells to its left, rather than
     // in front of it.
     static constexpr const char* kMixer = "Devices.mixer";
@@ -399,13 +403,10 @@ public:
     // own depth) seen at the object's depth, on the floor grid, in whole
     // cells; the mixer's two cells to the left. (0, 0) for no such object.
     GF::TPoint<int> StandCell(int object, float cookHeight) const;
-    // The height of the cook's picture where she stands now: her figure
-    // (kCookFigureHeight) at the floor's depth scale of her place.
-    float CookPictureHeight() const { return CookPictureHeightAt(m_floorQuad, m_cook.GetWalk().GetPosition()); }
-    // The same at grid point `grid` of the floor `quad`.
-    static float CookPictureHeightAt(const FloorMath::Quad& quad, const GF::TPoint<float>& grid);
-    // The cook's picture is this tall at a scale of 1 (all her poses).
-    static constexpr float kCookFigureHeight = 140.0f;
+    // The height of the cook's picture now, as the view's scene has it
+    // (Cook::PictureHeight: her pose's box at the depth and on the row the
+    // view last placed her, in whole pixels), for a run without a view.
+    float CookPictureHeight() const { return m_cook.PictureHeight(); }
     // Queues a walk to the whole cell of grid point (x, y); its task.
     int QueueWalk(float x, float y);
     // A click on the floor at grid point `grid`: a walk there when it lies

@@ -76,15 +76,17 @@ LevelData Level(const FloorMath::Quad& quad, const std::vector<Place>& places)
     return level;
 }
 
-KitchenSession Session(const FloorMath::Quad& quad = kSquare)
+KitchenSession Session(const FloorMath::Quad& quad = kSquare, bool standing = false)
 {
     const std::vector<Place> places = {{"tomato", 45.0f, 50.0f},
                                        {"saucepan", 95.0f, 30.0f},
                                        {"cheese", 125.0f, 50.0f},
                                        {"pepper", 20.0f, 20.0f},
                                        {KitchenSession::kMixer, 45.0f, 50.0f}};
-    return KitchenSession(Level(quad, places), 1, {}, Recipes(), [](const std::string& name) {
-        return name == "saucepan" ? KitchenObjects::Kind::Device : KitchenObjects::Kind::Store;
+    return KitchenSession(Level(quad, places), 1, {}, Recipes(), [standing](const std::string& name) {
+        if (name == "saucepan")
+            return standing ? KitchenObjects::Kind::StandingDevice : KitchenObjects::Kind::Device;
+        return KitchenObjects::Kind::Store;
     });
 }
 
@@ -131,16 +133,58 @@ TEST(ObjectClickTest, TheCookStandsBelowAnObjectByHalfHerPictureAtItsDepth)
     }
 }
 
-// The height of her picture where she stands: her figure at the depth of
-// her place.
-TEST(ObjectClickTest, HerPictureIsHerFigureAtTheDepthOfHerPlace)
+// The height of her picture as the view's scene boxes it: her figure at
+// the depth scale of her place, on the row the view raised her to, in whole
+// pixels (an edge above the screen's top rounds towards it). At her start
+// on the deep floor (row 50 on the screen, scale 0.835: half her figure is
+// 58.47 pixels) her picture is placed from a first box made at the screen's
+// top (-57 to 58: 115) 46 pixels up, on row 4, where her box is -53 to 62:
+// 115. The standing poses keep it; the walking poses bob 2 pixels (1.67 at
+// her scale) down in the second half of their part, from 150 ms on until it
+// starts again, which moves the box to -55 to 61: 116.
+TEST(ObjectClickTest, HerPictureIsBoxedAsTheViewsSceneBoxesIt)
 {
-    EXPECT_FLOAT_EQ(Session(kSquare).CookPictureHeight(), KitchenSession::kCookFigureHeight * 1.1f);
-    // At the start cell, row 5 of 16 on the deep floor: 1.1 (0.3 + 0.7
-    // (t + (1 - t) 0.5)) at t = 5 / 16.
-    const float t = CookWalk::kStartPosition.y / 16.0f;
-    EXPECT_NEAR(Session(kDeep).CookPictureHeight(),
-                KitchenSession::kCookFigureHeight * 1.1f * (0.3f + 0.7f * (t + (1.0f - t) * 0.5f)), 1e-3f);
+    struct Case {
+        const char* what;
+        int pose;
+        std::vector<float> heights;
+    };
+    const Case cases[] = {
+        {"waiting", Cook::kWait, {115, 115, 115, 115, 115, 115, 115, 115, 115, 115, 115, 115}},
+        {"at work", Cook::kWork, {115, 115, 115, 115, 115, 115, 115, 115, 115, 115, 115, 115}},
+        // Its clock at 40 ms frames: 0 .. 120, 160 .. 280, 299, 0 again.
+        {"walking", Cook::kLeft, {115, 115, 115, 115, 116, 116, 116, 116, 116, 115, 115, 115}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cook cook(CookWalk::Floor{}, kDeep, CookWalk::kStepTimeMs, {});
+        EXPECT_EQ(cook.GetPictureRow(), 4.0f);
+        if (c.pose == Cook::kWork)
+            cook.StandAtWork();
+        else
+            cook.StandInPose(c.pose);
+        std::vector<float> heights;
+        for (size_t i = 0; i < c.heights.size(); ++i) {
+            heights.push_back(cook.PictureHeight());
+            cook.AdvancePicture(40.0f);
+        }
+        EXPECT_EQ(heights, c.heights);
+    }
+    // The session's cook is such a picture.
+    EXPECT_EQ(Session(kDeep).CookPictureHeight(), 115.0f);
+
+    // At work she keeps her pose through a wait's (the wrong click's pause
+    // while a device she stands at works), and stands down after either.
+    Cook cook(CookWalk::Floor{}, kDeep, CookWalk::kStepTimeMs, {});
+    cook.StandAtWork();
+    EXPECT_FALSE(cook.StandInPose(Cook::kCancel));
+    EXPECT_EQ(cook.GetPose(), Cook::kWork);
+    EXPECT_EQ(cook.GetState(), CookWalk::State::None);
+    cook.StandDown();
+    EXPECT_EQ(cook.GetPose(), Cook::kIdle);
+    EXPECT_EQ(cook.GetState(), CookWalk::State::Idle);
+    EXPECT_TRUE(cook.StandInPose(Cook::kCancel));
+    EXPECT_EQ(cook.GetPose(), Cook::kCancel);
 }
 
 TEST(ObjectClickTest, AClickOnAnObjectGoesForTheOrdersStepOrSaysWhyNot)
@@ -249,6 +293,47 @@ TEST(ObjectClickTest, TheSessionWalksTheCookToTheStandCell)
     EXPECT_LT(frames, 200);
     EXPECT_EQ(s.GetCook().GetCell(), use.standCell);
     EXPECT_EQ(s.GetCook().GetState(), CookWalk::State::Idle);
+}
+
+// One frame of play at the session's places: the flights, the queue, the
+// cook after the input, the animations at the end.
+void Frame(KitchenSession& s)
+{
+    s.AdvanceQueueFlights(40.0f);
+    s.AdvanceQueue(40.0f);
+    s.AdvanceCook(40.0f);
+    s.AdvanceQueueAnimations(40.0f);
+}
+
+// At a device she stands at, the cook stands in her working pose while it
+// works and is idle again as it ends; at another device she does not wait.
+TEST(ObjectClickTest, AtAStandingDeviceSheStandsWhileItWorks)
+{
+    for (const bool standing : {true, false}) {
+        SCOPED_TRACE(standing ? "a device she stands at" : "a device that works alone");
+        KitchenSession s = Session(kSquare, standing);
+        const int order = Order(s);
+        ASSERT_EQ(s.UseObject(order, kTomato, 40.0f).result, Result::Use);
+        ASSERT_EQ(s.UseObject(order, kSaucepan, 40.0f).result, Result::Use);
+        int frames = 0;
+        while (frames < 300 && s.GetObjects().Find(kSaucepan)->device == KitchenObjects::DeviceState::Off) {
+            Frame(s);
+            ++frames;
+        }
+        ASSERT_LT(frames, 300);
+        EXPECT_EQ(s.GetCook().GetPose(), standing ? Cook::kWork : Cook::kIdle);
+        EXPECT_EQ(s.GetCook().GetState(), standing ? CookWalk::State::None : CookWalk::State::Idle);
+        while (frames < 300 && s.GetObjects().Find(kSaucepan)->device != KitchenObjects::DeviceState::Off) {
+            Frame(s);
+            ++frames;
+            if (s.GetObjects().Find(kSaucepan)->device != KitchenObjects::DeviceState::Off) {
+                EXPECT_EQ(s.GetCook().IsAtWork(), standing);
+            }
+        }
+        ASSERT_LT(frames, 300);
+        EXPECT_EQ(s.GetCook().GetPose(), Cook::kIdle);
+        EXPECT_EQ(s.GetCook().GetState(), CookWalk::State::Idle);
+    }
 }
 
 TEST(ObjectClickTest, FloorRestAndWrongClickWalks)
