@@ -96,10 +96,12 @@ public:
     int GetRank() const override { return m_session.GetRank(); }
     const LevelResult& GetResult() const override { return m_session.GetResult(); }
     const ActionTimings& GetActionTimings() const override { return m_session.GetTimings().actions; }
-    // The session schedules the payment's credit (its wait and flight time,
-    // which the flight is given as the session keeps them); the flight is
-    // its coin's picture only, landing in the frame the money is credited.
+    // The session paid the order and keeps its coins' flights (their wait
+    // and time, which the flight is given); the flight is its coin's
+    // picture only, landing in the frame the money is credited. A coin
+    // whose picture could not be made is the session's all the same.
     void FlyPayment(const GF::THolder<CFlyObject>& flight, int amount) override;
+    void PayNow(int) override {}
     // The session's payments: those due are credited, each shown as money
     // paid (the counter's burst, a rank's award, the progress bar); the
     // session's cards flying off and the flights of its cook's queue step
@@ -180,6 +182,9 @@ public:
     // The leaving cards' flights among the field's flights (until the frame
     // after each lands).
     size_t GetLeavingCardFlights() const { return m_cardPictures.size(); }
+    // The paid coins' pictures among the field's flights, in the order paid
+    // (until the frame after each lands).
+    const std::vector<GF::THolder<CFlyObject>>& GetCoinPictures() const { return m_coinPictures; }
 
 private:
     void UpdateWaiting(float dt);
@@ -222,8 +227,15 @@ private:
     // Reads the lengths of the animations the queue waits on into the
     // session's timings.
     void ReadAnimationLengths();
+    // A task the session queued itself gets its picture: a walk's, a
+    // serving's (of the order being served).
+    void ShowAdded(const CookTask& task);
+    // The time the star award text of `rank` plays (its "all" part's
+    // length less the millisecond its clock stops short), as the award
+    // plays it; -1 without the text.
+    static float StarTextLength(int rank);
     void ShowTake(CGetObjectAction& take, const CookQueueEvent& event);
-    void ShowServe(CShowZacazAction& serve, const CookQueueEvent& event);
+    void ShowServe(CShowZacazAction& serve, const CookTask& task, const CookQueueEvent& event);
     void WalkToRest();
     bool CookAtRest() const;
     GF::THolder<CZacaz> ReadyOrder() const;
@@ -257,7 +269,6 @@ private:
     GF::TAnimationPtr m_balloonStem;
     float m_showTimer = 0.0f;
     CObjectHighlight m_highlight{kHighlightMs, CObjectHighlight::Glow::AfterHalfRise};
-    float m_plateFogTimer = 0.0f;
     float m_idleTime = 0.0f;
     bool m_paused = false;
     bool m_hintButtonEnabled = false;
@@ -272,6 +283,8 @@ private:
     std::vector<GF::THolder<CFlyObject>> m_queuePictures;
     // The pictures of the queue's tasks, by task id.
     std::unordered_map<int, TActionPtr> m_presenters;
+    // The order being served while the session queues its serving.
+    GF::THolder<CZacaz> m_serving;
     // The take whose start is being shown (a device's work it starts takes
     // its picture from it).
     CGetObjectAction* m_startingTake = nullptr;

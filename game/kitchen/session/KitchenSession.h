@@ -29,6 +29,7 @@
 // timings.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "game/common/files/LevelData.h"
@@ -40,6 +41,8 @@
 #include "game/kitchen/session/KitchenObjects.h"
 #include "game/kitchen/session/LevelResult.h"
 #include "game/kitchen/session/OrderBook.h"
+#include "game/kitchen/session/RandomDraw.h"
+#include "game/kitchen/session/ServedPayment.h"
 #include "game/kitchen/session/Timings.h"
 
 // What changed in a session, in the order it changed.
@@ -67,7 +70,7 @@ struct KitchenEvent {
     float speed = 1.0f;
 };
 
-class KitchenSession {
+class KitchenSession : private ICookQueuePayer {
 public:
     // What the view still knows that the level's end waits on. The money in
     // the air, the panel's cards, their layout and fly-offs, the award text
@@ -94,6 +97,14 @@ public:
     KitchenSession(const LevelData& level, int levelNumber, const Timings& timings = {},
                    OrderBook::RecipeLookup recipes = {}, const KitchenObjects::KindLookup& kinds = {});
 
+    // The game's random sequence the session draws from (none: nothing is
+    // drawn, each number is 0): every draw a restaurant level makes during
+    // play, the pictures' numbers among them, so that a run without its
+    // pictures meets the same numbers (RandomDraw.h). The order book's card
+    // fly-offs draw from it too.
+    void SetRandom(RandomDraw draw);
+    const RandomDraw& GetRandom() const { return m_draw; }
+
     // --- Commands ---
 
     // The level starts: the seventh restaurant's levels start at silver (a
@@ -115,10 +126,34 @@ public:
     // An order was served with `patience` (0 .. 1; outside it, or not a
     // number, taken as the nearest end or 0) left.
     void OrderServed(float patience);
+    // Serves order `id` at the plate when it is ready to serve and the
+    // cook's queue has room for two more tasks (kMaxQueuedTasks): the
+    // customers' tally counts it (OrderServed, with its patience left), the
+    // plate's steam may rise at once for the next dish, the order claims
+    // one step past its recipe and is busy, and the cook walks to her rest
+    // cell (a Walk task) and serves it (a Serve task, which pays it as its
+    // dish lands and sends its card off after the pay wait). False, and
+    // nothing done, otherwise.
+    bool ServeOrder(int id);
+    // Tasks the cook's queue holds at most; a click that would pass it is
+    // dropped whole.
+    static constexpr size_t kMaxQueuedTasks = 32;
+    // Whether `tasks` more fit the cook's queue.
+    bool HasQueueRoom(size_t tasks) const { return m_queue.QueueSize() + tasks <= kMaxQueuedTasks; }
     // A served order was paid: its base amount and its ingredients (a
     // negative or not finite number counted as 0, the sums kept where the
     // result's whole numbers can hold them).
     void DishPaid(float value, int ingredients);
+    // Order `id` is paid as its served dish reaches its card (the cook's
+    // queue asks it then): its payment at the level's number, the recipe's
+    // steps of no work time counted (DishPaid), and its money split into
+    // coins (ServedPayment.h) that each fly to the counter (PayLater), their
+    // draws made in the coins' order. Null, and nothing paid, for an order
+    // the book does not know or without a recipe. The answer stays valid
+    // until the next payment.
+    const ServedPayment* PayServed(int id) override;
+    // The last order paid (PayServed); its order is 0 before the first.
+    const ServedPayment& GetLastPayment() const { return m_payment; }
     // A hint is asked for: counted, and true, while the charge is full.
     bool UseHint();
     // A hint was given: the charge empties.
@@ -126,6 +161,10 @@ public:
     // The level clock stands `ms` (a negative or not finite length holds it
     // not at all).
     void HoldClock(float ms);
+    // A rank step shows the star award's text of the new rank (its length
+    // is the timings' starTextMs): the session starts it itself
+    // (StartAward) as the rank steps.
+    //
     // An award text of `ms` starts to play: the level clock stands as long
     // (HoldClock), and the level does not end until the text has played
     // (AdvanceAward). An older text still playing (which the view hurries
@@ -210,8 +249,9 @@ public:
     // Starts a task at once in the parallel list; its id.
     int QueueParallelTask(const CookTask& task) { return m_queue.AddParallel(task, QueueParts()); }
     // The queue's frame at the flights' place (payments' and flights'), in
-    // every frame the flights run.
-    void AdvanceQueueFlights(float dt) { m_queue.AdvanceFlights(dt); }
+    // every frame the flights run; a taken ingredient landing on a plate that
+    // stands still plays the plate's "_work".
+    void AdvanceQueueFlights(float dt);
     // The queue's frame at the actions' place: its parallel tasks, then its
     // head.
     void AdvanceQueue(float dt) { m_queue.Advance(dt, QueueParts()); }
@@ -220,6 +260,33 @@ public:
     // by the time they move: none for an animation held still).
     void AdvanceQueueAnimations(float dt) { m_queue.AdvanceAnimations(dt); }
     const CookQueue& GetQueue() const { return m_queue; }
+
+    // --- The delivery plate ---
+    //
+    // What the plate plays keeps it busy for the part's length
+    // (AnimationLengths; an animation's clock as the scene runs it): "_show"
+    // as the level opens (the queue's animation wait on the plate),
+    // "_open" as a serving starts, "_closed" as its dish flies off, "_work"
+    // as a taken ingredient lands while it stands still, "_swich" as
+    // another order is picked while it stands still. While a dish waits to
+    // be served on a plate that stands still, steam may rise from it.
+
+    // Whether the plate stands still (its last part has played).
+    bool IsPlateFinished() const { return m_plate.finished; }
+    // Another order was picked: a plate that stands still turns to it
+    // ("_swich"); true when it does (the view plays the picture).
+    bool SwitchPlate();
+    // The plate's frame, where the scene moves it (the frame's end; with
+    // play stopped, none for a plate held still).
+    void AdvancePlate(float dt) { m_plate.Step(std::isfinite(dt) && dt > 0.0f ? dt : 0.0f); }
+    // Whether the open card's order waits to be served.
+    bool IsDishWaiting() const;
+    // Where steam rises over the plate in a frame of play: while a dish
+    // waits on a plate that stands still, once each plateFogMs of it (the
+    // wait full after a serving), a draw of 1 to 4 decides: 1 or 2 none, 3
+    // to the right (1), 4 to the left (-1); 0 when none rises.
+    int AdvancePlateFog(float dt);
+    float GetPlateFogTimer() const { return m_plateFogTimer; }
 
     // --- State ---
 
@@ -255,6 +322,9 @@ private:
 
     std::vector<OrderRecord> m_orders;
     int m_levelNumber = 0;
+    // The cook's rest cell.
+    int m_restColumn = 0;
+    int m_restRow = 0;
     Timings m_timings;
     CLevelClock m_clock;
     CMoneyRank m_moneyRank;
@@ -273,6 +343,11 @@ private:
     ICookQueueView* m_queueView = nullptr;
     const CookWalk* m_cookWalk = nullptr;
     std::vector<KitchenEvent> m_events;
+    RandomDraw m_draw;
+    ServedPayment m_payment;
+    // The delivery plate's animation, and the steam's wait.
+    AnimationClock m_plate;
+    float m_plateFogTimer = 0.0f;
 
     // A payment in the air, in the order paid.
     struct Payment {
