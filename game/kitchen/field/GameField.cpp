@@ -148,7 +148,8 @@ bool CGameField::LoadLevel(LevelData level, int n)
     m_session = KitchenSession(
         m_level, n, {}, [](const std::string& name) { return GetRecept(name); },
         [](const std::string& name) { return CCookObject::KindOf(GetObjectDescript(name).Get()); });
-    // The level draws its numbers from the game's random sequence.
+    // Every draw of the level from the game's random sequence is the
+    // session's.
     m_session.SetRandom([] { return GameRand(); });
     for (const ObjectRecord& record : m_level.objects) {
         GF::THolder<CCookObject> object = CreateCookObject(record, m_scene);
@@ -189,6 +190,9 @@ bool CGameField::LoadLevel(LevelData level, int n)
 
 void CGameField::StartLevel()
 {
+    // The lengths of the animations the cook's queue and the session wait
+    // on, read from the level's animations now that the plate is known.
+    ReadAnimationLengths();
     if (m_session.GetMoneyRank().IsLastRestaurant()) {
         // Two stars are given: the bar starts full up to the silver mark,
         // the silver star stands in the star place, and the goal beside the
@@ -198,14 +202,12 @@ void CGameField::StartLevel()
         PlaceAwardStar(GetRank());
         UpdateRankDisplay();
     }
-    // The lengths of the animations the cook's queue waits on, read from
-    // the level's animations now that the plate is known.
-    ReadAnimationLengths();
     const AnimationLengths& lengths = m_session.GetTimings().animations;
     AddTask(Task(CookTask::Kind::Reveal), CreateShowObjectAction(ActionParts()));
     AddTask(Task(CookTask::Kind::ReleaseOrder), {});
-    AddTask(Task(CookTask::Kind::AnimationWait, lengths.plateShowMs, kWaitOnPlate),
-            CreateAnimationWaitAction(m_plate, "_show", 0, false));
+    CookTask showPlate = Task(CookTask::Kind::AnimationWait, lengths.plateShowMs, kWaitOnPlate);
+    showPlate.onPlate = true;
+    AddTask(showPlate, CreateAnimationWaitAction(m_plate, "_show", 0, false));
     AddTask(Task(CookTask::Kind::AnimationWait, lengths.flapWorkMs),
             CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
     m_session.SetPlayState(InputState::Waiting);
@@ -226,7 +228,6 @@ void CGameField::Reset()
     // again with an empty session: no level, no money.
     m_panel.Reset();
     m_session = KitchenSession();
-    m_plateFogTimer = 0.0f;
     m_paused = false;
     m_hintButtonEnabled = false;
     if (m_plate && m_plateHalted)
@@ -319,6 +320,7 @@ void CGameField::UpdateIdle(const float& dt)
         !queue.empty() && (queue.front().kind == CookTask::Kind::Serve ||
                            (queue.front().kind == CookTask::Kind::AnimationWait && queue.front().tag == kWaitOnPlate));
     m_session.AdvanceQueueAnimations(onPlate && m_plateHalted ? 0.0f : dt);
+    m_session.AdvancePlate(m_plateHalted ? 0.0f : dt);
 }
 
 void CGameField::PlayOver()
@@ -327,25 +329,18 @@ void CGameField::PlayOver()
     m_levelOver = true;
 }
 
-void CGameField::ReadyInput(float dt)
+void CGameField::ReadyInput(float, int steam)
 {
     const GF::TPoint<float> point = InputPointer();
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
     const bool ready = selected && selected->Rules().IsReadyToServe();
     // No hint page opens over a dish waiting to be served.
     m_hints->SetDishWaiting(ready);
-    if (ready && (!m_plate || m_plate->IsFinished())) {
+    if (ready && (!m_plate || m_session.IsPlateFinished()))
         m_hints->Notify(FieldHints::Event::ReadyToServe);
-        UpdatePlateFog(dt);
-    }
+    ShowPlateSteam(steam);
     if (TakeInputClick())
         OnClick(point);
-}
-
-void CGameField::PrepareTask(const CookTask& task, int id)
-{
-    if (task.kind == CookTask::Kind::Reveal)
-        m_presenters[id] = CreateShowObjectAction(ActionParts());
 }
 
 void CGameField::ReadyShown(float dt)
@@ -462,13 +457,10 @@ void CGameField::AddMoney(int amount)
     ShowMoneyPaid();
 }
 
-void CGameField::FlyPayment(const GF::THolder<CFlyObject>& flight, int amount)
+void CGameField::FlyPayment(const GF::THolder<CFlyObject>& flight, int)
 {
     if (!flight)
         return;
-    const KitchenSession::PaymentFlight kept = m_session.PayLater(amount, flight->GetDelay(), flight->GetDuration());
-    flight->SetDelay(kept.delayMs);
-    flight->SetDuration(kept.flightMs);
     flight->GetFlyListeners().Add(m_coinLandedListener);
     m_coinPictures.push_back(flight);
     Flights().AddFlyObject(flight);
@@ -527,9 +519,8 @@ void CGameField::UpdateRank()
 
 void CGameField::ShowStarAward()
 {
-    // The level clock stands while the award's text plays.
-    // (A text that could not be made, of length -1, holds nothing.)
-    m_session.StartAward(PlayStarAward(0));
+    // The session holds the level clock while the award's text plays.
+    PlayStarAward(0);
 }
 
 // --- The level's end ---
@@ -634,10 +625,15 @@ void CGameField::ReadAnimationLengths()
     AnimationLengths lengths;
     lengths.plateOpenMs = PartLength(m_plate, "_open");
     lengths.plateShowMs = PartLength(m_plate, "_show");
+    lengths.plateClosedMs = PartLength(m_plate, "_closed");
+    lengths.plateWorkMs = PartLength(m_plate, "_work");
+    lengths.plateSwitchMs = PartLength(m_plate, "_swich");
     lengths.flapWorkMs = PartLength(m_orderFlap, "_work");
-    for (int rank = 1; rank < AnimationLengths::kRanks; ++rank)
+    for (int rank = 1; rank < AnimationLengths::kRanks; ++rank) {
         lengths.levelCompleteMs[rank] =
             PartLength(GF::Eng::CResource::Instance()->GetAnimationData(LevelCompleteName(rank)), "all");
+        lengths.starTextMs[rank] = StarTextLength(rank);
+    }
     m_session.SetAnimationLengths(lengths);
 }
 
@@ -658,6 +654,11 @@ void CGameField::Show(const CookTask& task, const CookQueueEvent& event)
     if (task.kind == CookTask::Kind::ReleaseOrder) {
         if (event.kind == Event::Started)
             ReleaseNextOrder();
+        return;
+    }
+    // The tasks the session queues itself get their pictures as they join.
+    if (event.kind == Event::Added) {
+        ShowAdded(task);
         return;
     }
     // A device's work is started by its take: its picture is made from the
@@ -691,7 +692,7 @@ void CGameField::Show(const CookTask& task, const CookQueueEvent& event)
         break;
     case CookTask::Kind::Serve:
         if (auto* serve = dynamic_cast<CShowZacazAction*>(presenter.Get()))
-            ShowServe(*serve, event);
+            ShowServe(*serve, task, event);
         break;
     case CookTask::Kind::Wait:
         if (event.kind == Event::Started)
@@ -719,6 +720,33 @@ void CGameField::Show(const CookTask& task, const CookQueueEvent& event)
         m_presenters.erase(task.id);
 }
 
+void CGameField::ShowAdded(const CookTask& task)
+{
+    if (m_presenters.count(task.id) != 0)
+        return;
+    switch (task.kind) {
+    case CookTask::Kind::Walk:
+        m_presenters[task.id] = CreatePersMoveAction(m_cook, static_cast<float>(task.x), static_cast<float>(task.y));
+        break;
+    case CookTask::Kind::Serve:
+        if (m_serving && m_serving->GetId() == task.order)
+            m_presenters[task.id] = CreateShowZacazAction(ActionParts(), m_serving);
+        break;
+    case CookTask::Kind::Reveal: m_presenters[task.id] = CreateShowObjectAction(ActionParts()); break;
+    default: break;
+    }
+}
+
+float CGameField::StarTextLength(int rank)
+{
+    const GF::THolder<GF::IAnimationData> data =
+        GF::Eng::CResource::Instance()->GetAnimationData("interfaces.star_text_" + std::to_string(rank));
+    const GF::THolder<GF::INamedPart> all = data ? data->FindNamedPart("all") : GF::THolder<GF::INamedPart>();
+    // As the award plays it: its clock runs from the part's start to 1 ms
+    // before its end. (A text that could not be made holds nothing.)
+    return all ? all->GetEndTime() - all->GetStartTime() - 1.0f : -1.0f;
+}
+
 void CGameField::ShowTake(CGetObjectAction& take, const CookQueueEvent& event)
 {
     switch (event.kind) {
@@ -727,7 +755,7 @@ void CGameField::ShowTake(CGetObjectAction& take, const CookQueueEvent& event)
         m_startingTake = &take;
         break;
     case CookQueueEvent::Kind::IngredientTaken:
-        take.ShowTaken(event.ms);
+        take.ShowTaken(event.ms, event.gravity);
         if (take.GetFlight())
             m_queuePictures.push_back(take.GetFlight());
         break;
@@ -740,7 +768,7 @@ void CGameField::ShowTake(CGetObjectAction& take, const CookQueueEvent& event)
     }
 }
 
-void CGameField::ShowServe(CShowZacazAction& serve, const CookQueueEvent& event)
+void CGameField::ShowServe(CShowZacazAction& serve, const CookTask& task, const CookQueueEvent& event)
 {
     switch (event.kind) {
     case CookQueueEvent::Kind::Started: serve.Start(); break;
@@ -750,8 +778,9 @@ void CGameField::ShowServe(CShowZacazAction& serve, const CookQueueEvent& event)
             m_queuePictures.push_back(serve.GetFlight());
         break;
     case CookQueueEvent::Kind::Frame: serve.ShowFlightFrame(); break;
-    case CookQueueEvent::Kind::DishPaid: serve.ShowPaid(); break;
-    case CookQueueEvent::Kind::ServedOrderLeaves: serve.ShowLeaving(); break;
+    case CookQueueEvent::Kind::DishPaid: serve.ShowPaid(event.payment); break;
+    // The card has left the book: the panel shows it leave.
+    case CookQueueEvent::Kind::ServedOrderLeaves: m_panel.ShowLeft(task.order, event.sentOff); break;
     default: break;
     }
 }
@@ -771,7 +800,8 @@ void CGameField::OnClick(const GF::TPoint<float>& point)
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
     const GF::THolder<CZacaz> card = m_panel.HitTest(point);
     if (card && card.Get() != selected.Get()) {
-        if (m_plate && m_plate->IsFinished())
+        // A plate that stands still turns to the order picked.
+        if (m_session.SwitchPlate() && m_plate)
             m_plate->PlayByName("_swich", 0, false);
         PlaySound("action_roll");
         m_panel.Select(card);
@@ -805,16 +835,14 @@ void CGameField::OnClick(const GF::TPoint<float>& point)
 
 void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
 {
-    if (!order || !QueueRoom(2))
+    if (!order || !m_session.GetOrders().IsReadyToServe(order->GetId()) || !QueueRoom(2))
         return;
     m_hints->Notify(FieldHints::Event::Served);
-    m_plateFogTimer = m_session.GetTimings().plateFogMs;
-    m_session.OrderServed(order->Rules().GetPatience());
-    if (m_cook)
-        QueueWalk(static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow));
-    CookTask serve = Task(CookTask::Kind::Serve);
-    serve.order = order->GetId();
-    AddTask(serve, CreateShowZacazAction(ActionParts(), order));
+    // The session serves it; the walk's and the serving's pictures are made
+    // as their tasks join the queue (Show).
+    m_serving = order;
+    m_session.ServeOrder(order->GetId());
+    m_serving.Reset();
 }
 
 void CGameField::OnDeliveryButton()
@@ -1046,17 +1074,13 @@ void CGameField::UpdateHighlight(float dt)
     m_highlight.Update(FindObjectAt(InputPointer()), dt);
 }
 
-void CGameField::UpdatePlateFog(float dt)
+void CGameField::ShowPlateSteam(int side)
 {
-    m_plateFogTimer += dt;
-    if (m_plateFogTimer < m_session.GetTimings().plateFogMs || !m_plate)
-        return;
-    m_plateFogTimer = 0.0f;
-    const int draw = 1 + GameRand() % 4;
-    if (draw < 3)
+    // The session decided whether and where the steam rises.
+    if (side == 0 || !m_plate)
         return;
     const GF::TPoint<float> at = Position(m_plate);
-    const float x = draw == 3 ? at.x + kFogOffsetX : at.x - kFogOffsetX;
+    const float x = at.x + static_cast<float>(side) * kFogOffsetX;
     m_effects.Place("Particle\\fog_plate.fgp", kFogSec, x, at.y, m_plate->GetLayer() + kFogAbovePlate, m_scene);
 }
 

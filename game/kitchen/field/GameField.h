@@ -95,10 +95,12 @@ public:
     int GetRank() const override { return m_session.GetRank(); }
     const LevelResult& GetResult() const override { return m_session.GetResult(); }
     const ActionTimings& GetActionTimings() const override { return m_session.GetTimings().actions; }
-    // The session schedules the payment's credit (its wait and flight time,
-    // which the flight is given as the session keeps them); the flight is
-    // its coin's picture only, landing in the frame the money is credited.
+    // The session paid the order and keeps its coins' flights (their wait
+    // and time, which the flight is given); the flight is its coin's
+    // picture only, landing in the frame the money is credited. A coin
+    // whose picture could not be made is the session's all the same.
     void FlyPayment(const GF::THolder<CFlyObject>& flight, int amount) override;
+    void PayNow(int) override {}
     // The session's payments: those due are credited, each shown as money
     // paid (the counter's burst, a rank's award, the progress bar); the
     // session's cards flying off and the flights of its cook's queue step
@@ -179,6 +181,9 @@ public:
     // The leaving cards' flights among the field's flights (until the frame
     // after each lands).
     size_t GetLeavingCardFlights() const { return m_cardPictures.size(); }
+    // The paid coins' pictures among the field's flights, in the order paid
+    // (until the frame after each lands).
+    const std::vector<GF::THolder<CFlyObject>>& GetCoinPictures() const { return m_coinPictures; }
 
 private:
     // --- The view's parts of the session's frame (KitchenSession::Frame) ---
@@ -189,15 +194,13 @@ private:
     const OrderBook::CardView& Cards() const override;
     void LayoutMoved(float dt, bool stood) override;
     // The plate's steam over a dish ready to serve, the player's click.
-    void ReadyInput(float dt) override;
+    void ReadyInput(float dt, int steam) override;
     // The flights of the field's own among the field's flights.
     Facts FrameFacts() const override;
     // While the cook chats, the hint icon shows where help is.
     void IdleHint() override;
     // The clock's look and the events.
     void ClockRan(const std::vector<KitchenEvent>& events) override;
-    // The reveal's picture.
-    void PrepareTask(const CookTask& task, int id) override;
     // The hints' balloon goes as she walks back to rest.
     void ReturnedToRest() override;
     // The highlight under the pointer, the hints' time.
@@ -228,7 +231,8 @@ private:
     // The hint button's charge and its page.
     void ChargeShown(float dt) override;
     void UpdateHighlight(float dt);
-    void UpdatePlateFog(float dt);
+    // The steam the session let rise over the plate (1 right, -1 left).
+    void ShowPlateSteam(int side);
     void ShowHintIcon();
     // The hint charge bar shows the charge.
     void ShowHintCharge();
@@ -243,8 +247,15 @@ private:
     // Reads the lengths of the animations the queue waits on into the
     // session's timings.
     void ReadAnimationLengths();
+    // A task the session queued itself gets its picture: a walk's, a
+    // serving's (of the order being served), the kitchen's reveal.
+    void ShowAdded(const CookTask& task);
+    // The time the star award text of `rank` plays (its "all" part's
+    // length less the millisecond its clock stops short), as the award
+    // plays it; -1 without the text.
+    static float StarTextLength(int rank);
     void ShowTake(CGetObjectAction& take, const CookQueueEvent& event);
-    void ShowServe(CShowZacazAction& serve, const CookQueueEvent& event);
+    void ShowServe(CShowZacazAction& serve, const CookTask& task, const CookQueueEvent& event);
     void WalkToRest();
     GF::THolder<CZacaz> ReadyOrder() const;
     // The cook walks to her rest cell, then hint `hint` shows at `target`
@@ -275,7 +286,6 @@ private:
     GF::TAnimationPtr m_balloon;
     GF::TAnimationPtr m_balloonStem;
     CObjectHighlight m_highlight{kHighlightMs, CObjectHighlight::Glow::AfterHalfRise};
-    float m_plateFogTimer = 0.0f;
     bool m_paused = false;
     bool m_hintButtonEnabled = false;
     bool m_plateHalted = false;
@@ -289,6 +299,8 @@ private:
     std::vector<GF::THolder<CFlyObject>> m_queuePictures;
     // The pictures of the queue's tasks, by task id.
     std::unordered_map<int, TActionPtr> m_presenters;
+    // The order being served while the session queues its serving.
+    GF::THolder<CZacaz> m_serving;
     // The take whose start is being shown (a device's work it starts takes
     // its picture from it).
     CGetObjectAction* m_startingTake = nullptr;

@@ -6,7 +6,6 @@
 #include "framework/core/EngineLog.h"
 #include "game/common/files/Recept.h"
 #include "game/common/files/ReceptRegistry.h"
-#include "platform/GameRand.h"
 
 namespace {
 
@@ -111,6 +110,13 @@ void CReceptPanel::RemoveZacaz(const GF::THolder<CZacaz>& order)
     ShowSentOff(it, m_book->SendOff(order->GetId()));
 }
 
+void CReceptPanel::ShowLeft(int id, const OrderBook::SentOff& sent)
+{
+    const auto it = FindCard(id);
+    if (it != m_orders.end())
+        ShowSentOff(it, sent);
+}
+
 CReceptPanel::Cards::iterator CReceptPanel::FindCard(int id)
 {
     return std::find_if(m_orders.begin(), m_orders.end(),
@@ -149,8 +155,7 @@ void CReceptPanel::ShowSentOff(Cards::iterator it, const OrderBook::SentOff& sen
         flight->SetDuration(sent.flyOffMs);
         flight->SetAngleLine(0.0f, kFlyAwayAngle);
         const CPropertiesTransform& at = card->GetTransform();
-        const float gravity = (GameRand() % 2 == 0 ? 5.0f : 6.0f) / 10000.0f;
-        flight->SetFreeFall({at.x, at.y}, {kFlyAwayX, kFlyAwayY}, {0.0f, gravity});
+        flight->SetFreeFall({at.x, at.y}, {kFlyAwayX, kFlyAwayY}, {0.0f, sent.gravity});
         flight->AttachAnimation(card);
         flight->GetFlyListeners().Add(m_flyAwayListener);
         if (m_host) {
@@ -246,5 +251,5 @@ void CReceptPanel::ShowLost(const OrderEvent& lost)
     const COrderRules& rules = (*it)->Rules();
     if (m_host)
         m_host->CustomerLost(rules.GetRecept() ? rules.GetRecept()->name : std::string());
-    ShowSentOff(it, {lost.opened, m_book->GetFlyOffMs()});
+    ShowSentOff(it, {lost.opened, m_book->GetFlyOffMs(), lost.flyOffGravity});
 }

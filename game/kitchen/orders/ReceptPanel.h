@@ -88,6 +88,10 @@ public:
     // oldest remaining one, when it was selected) is selected. Called for a
     // served order once its payment is shown.
     void RemoveZacaz(const GF::THolder<CZacaz>& order);
+    // Order `id`'s card has left the panel in the book (`sent`, what its
+    // SendOff did): the panel shows it leave, as RemoveZacaz does after the
+    // book's SendOff. Nothing for an order with no card on the panel.
+    void ShowLeft(int id, const OrderBook::SentOff& sent);
     // One frame: the card movement, or the book's orders' frame with each
     // card's part shown (the leave of lost customers once the level is
     // closed).

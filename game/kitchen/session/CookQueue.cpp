@@ -85,6 +85,7 @@ int CookQueue::Add(CookTask task, const Parts& parts)
     const bool first = m_queue.empty();
     CookTask& added = Append(m_queue, std::move(task));
     const int id = added.id;
+    TellAdded(added, parts);
     if (first)
         Start(added, parts);
     return id;
@@ -97,6 +98,7 @@ int CookQueue::AddParallel(CookTask task, const Parts& parts)
     task.finished = false;
     CookTask& added = Append(m_parallel, std::move(task));
     const int id = added.id;
+    TellAdded(added, parts);
     Start(added, parts);
     return id;
 }
@@ -119,11 +121,12 @@ const CookTask* CookQueue::Find(int id) const
 
 // --- Flights ---
 
-int CookQueue::Fly(float ms)
+int CookQueue::Fly(float ms, bool ingredient)
 {
     Flight flight;
     flight.id = m_nextFlight++;
     flight.ms = Duration(ms);
+    flight.ingredient = ingredient;
     m_flights.push_back(flight);
     return flight.id;
 }
@@ -136,9 +139,10 @@ bool CookQueue::IsFlying(int flight) const
     return false;
 }
 
-void CookQueue::AdvanceFlights(float dt)
+int CookQueue::AdvanceFlights(float dt)
 {
     dt = Duration(dt);
+    int ingredients = 0;
     // A flight that landed in an earlier frame is gone now.
     std::erase_if(m_flights, [](const Flight& flight) { return flight.landed; });
     // A flight's own steps: the landing is tested before the time moves, so
@@ -146,12 +150,14 @@ void CookQueue::AdvanceFlights(float dt)
     for (Flight& flight : m_flights) {
         if (flight.time >= flight.ms) {
             flight.landed = true;
+            ingredients += flight.ingredient;
             continue;
         }
         flight.time = flight.time + dt;
         if (flight.time > flight.ms)
             flight.time = flight.ms;
     }
+    return ingredients;
 }
 
 // --- The frame ---
@@ -200,6 +206,13 @@ void CookQueue::Tell(const CookTask& task, CookQueueEvent event, const Parts& pa
     parts.view->Show(task, event);
 }
 
+void CookQueue::TellAdded(const CookTask& task, const Parts& parts) const
+{
+    CookQueueEvent added;
+    added.kind = CookQueueEvent::Kind::Added;
+    Tell(task, added, parts);
+}
+
 void CookQueue::Finish(CookTask& task, const Parts& parts)
 {
     if (task.finished)
@@ -224,6 +237,9 @@ void CookQueue::Start(CookTask& task, const Parts& parts)
         task.paying = false;
         task.flight = 0;
         task.clock.PlayFor(TimingsOf(parts).animations.plateOpenMs);
+        // The plate opens for the dish.
+        if (parts.plate)
+            parts.plate->PlayFor(TimingsOf(parts).animations.plateOpenMs);
         Tell(task, started, parts);
         return;
     case CookTask::Kind::Wait:
@@ -240,6 +256,8 @@ void CookQueue::Start(CookTask& task, const Parts& parts)
             return;
         }
         task.clock.PlayFor(task.ms);
+        if (task.onPlate && parts.plate)
+            parts.plate->PlayFor(task.ms);
         return;
     case CookTask::Kind::ReleaseOrder:
     case CookTask::Kind::Cue:
@@ -319,11 +337,13 @@ void CookQueue::StartTake(CookTask& task, const Parts& parts)
     CookQueueEvent taken;
     taken.kind = CookQueueEvent::Kind::IngredientTaken;
     taken.ms = Duration(TimingsOf(parts).actions.ingredientFlightMs);
+    // The flying ingredient's pull: (5 or 6) / 10000.
+    taken.gravity = static_cast<float>(5 + (parts.draw ? DrawBelow(*parts.draw, 2) : 0)) / 10000.0f;
     Tell(task, taken, parts);
     // The store is away restocking until the next reveal.
     objects->SetActive(task.object, false);
     objects->Take(task.object);
-    task.flight = Fly(taken.ms);
+    task.flight = Fly(taken.ms, true);
 }
 
 void CookQueue::StartWork(CookTask& task, const Parts& parts)
@@ -379,6 +399,9 @@ void CookQueue::UpdateServe(CookTask& task, float dt, const Parts& parts)
         flying.kind = CookQueueEvent::Kind::DishFlying;
         flying.ms = Duration(timings.dishFlightMs);
         task.flight = Fly(flying.ms);
+        // The plate closes behind the dish.
+        if (parts.plate)
+            parts.plate->PlayFor(TimingsOf(parts).animations.plateClosedMs);
         Tell(task, flying, parts);
     }
     if (task.flight == 0)
@@ -395,6 +418,8 @@ void CookQueue::UpdateServe(CookTask& task, float dt, const Parts& parts)
         task.paying = true;
         CookQueueEvent paid;
         paid.kind = CookQueueEvent::Kind::DishPaid;
+        if (parts.payer)
+            paid.payment = parts.payer->PayServed(task.order);
         Tell(task, paid, parts);
         return;
     }
@@ -404,6 +429,8 @@ void CookQueue::UpdateServe(CookTask& task, float dt, const Parts& parts)
     if (task.timer > 2.0f * timings.servePayWaitMs) {
         CookQueueEvent leaves;
         leaves.kind = CookQueueEvent::Kind::ServedOrderLeaves;
+        if (parts.book)
+            leaves.sentOff = parts.book->SendOff(task.order);
         Tell(task, leaves, parts);
         Finish(task, parts);
     }

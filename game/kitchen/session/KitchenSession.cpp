@@ -49,13 +49,17 @@ CookQueue::Parts KitchenSession::QueueParts()
     // The cook leaves the kitchen as the level ends.
     parts.cookGone = m_ended;
     parts.view = m_queueView;
+    parts.plate = &m_plate;
+    parts.draw = &m_draw;
+    parts.payer = this;
     return parts;
 }
 
-void KitchenSession::SetRandom(Random random)
+void KitchenSession::SetRandom(RandomDraw draw)
 {
-    m_cook.SetDraw(random);
-    m_random = std::move(random);
+    m_cook.SetDraw(draw);
+    m_draw = std::move(draw);
+    m_orderBook.SetRandom(m_draw);
 }
 
 void KitchenSession::Emit(KitchenEvent::Kind kind, int value, int amount, float speed)
@@ -95,6 +99,8 @@ void KitchenSession::StepRank()
         return;
     m_rank = next;
     Emit(KitchenEvent::Kind::RankChanged, m_rank);
+    // The new rank's award text plays.
+    StartAward(m_timings.animations.StarTextMs(m_rank));
 }
 
 const OrderRecord* KitchenSession::TakeOrderForRelease(int activeOrders)
@@ -112,6 +118,24 @@ void KitchenSession::OrderServed(float patience)
     m_tally.Serve(std::isnan(patience) ? 0.0f : std::clamp(patience, 0.0f, 1.0f), m_clock.IsInTime());
 }
 
+bool KitchenSession::ServeOrder(int id)
+{
+    const COrderRules* rules = m_orderBook.Find(id);
+    if (!rules || !m_orderBook.IsReadyToServe(id) || !HasQueueRoom(2))
+        return false;
+    OrderServed(rules->GetPatience());
+    // The next dish may steam at once.
+    m_plateFogTimer = m_timings.plateFogMs;
+    m_orderBook.AddClaimedStep(id);
+    m_orderBook.SetBusy(id, true);
+    QueueWalk(static_cast<float>(m_restCell.x), static_cast<float>(m_restCell.y));
+    CookTask serve;
+    serve.kind = CookTask::Kind::Serve;
+    serve.order = id;
+    QueueTask(serve);
+    return true;
+}
+
 void KitchenSession::DishPaid(float value, int ingredients)
 {
     // The served amounts stay below what the result's whole number holds.
@@ -120,6 +144,30 @@ void KitchenSession::DishPaid(float value, int ingredients)
     const float paid = std::isfinite(value) && value > 0.0f ? std::min(value, room) : 0.0f;
     const int counted = std::clamp(ingredients, 0, std::numeric_limits<int>::max() - m_tally.GetServedIngredients());
     m_tally.AddDish(paid, counted);
+}
+
+const ServedPayment* KitchenSession::PayServed(int id)
+{
+    const COrderRules* rules = m_orderBook.Find(id);
+    if (!rules || !rules->GetRecept())
+        return nullptr;
+    m_payment = {};
+    m_payment.order = id;
+    const OrderPayment payment = m_orderBook.Payment(id);
+    m_payment.base = payment.base;
+    m_payment.tip = payment.tip;
+    for (const RecipeIngredient& step : rules->GetRecept()->ingredients)
+        m_payment.plainSteps += step.workTime == 0;
+    DishPaid(static_cast<float>(payment.base), m_payment.plainSteps);
+    // The tip rides on the patience bar's parts still shown.
+    const int tipParts = rules->HasPatienceBar() ? rules->GetShownSegments() : 0;
+    m_payment.coins = ::Payment::SplitCoins(payment.base, payment.tip, tipParts, m_timings.orders, m_draw);
+    for (PaymentCoin& coin : m_payment.coins) {
+        const PaymentFlight kept = PayLater(coin.amount, coin.delayMs, coin.flightMs);
+        coin.delayMs = kept.delayMs;
+        coin.flightMs = kept.flightMs;
+    }
+    return &m_payment;
 }
 
 void KitchenSession::HoldClock(float ms)
@@ -215,6 +263,44 @@ void KitchenSession::EndLevel()
     Emit(KitchenEvent::Kind::LevelEnded, m_rank);
 }
 
+// --- The delivery plate ---
+
+void KitchenSession::AdvanceQueueFlights(float dt)
+{
+    const int landed = m_queue.AdvanceFlights(dt);
+    // A landing works the plate when it stands still; a second one in the
+    // same frame finds it busy.
+    for (int i = 0; i < landed; ++i)
+        if (m_plate.finished)
+            m_plate.PlayFor(m_timings.animations.plateWorkMs);
+}
+
+bool KitchenSession::SwitchPlate()
+{
+    if (!m_plate.finished)
+        return false;
+    m_plate.PlayFor(m_timings.animations.plateSwitchMs);
+    return true;
+}
+
+bool KitchenSession::IsDishWaiting() const
+{
+    const int open = m_orderBook.GetOpenCard();
+    return open != 0 && m_orderBook.IsReadyToServe(open);
+}
+
+int KitchenSession::AdvancePlateFog(float dt)
+{
+    if (!IsDishWaiting() || !m_plate.finished)
+        return 0;
+    m_plateFogTimer += Duration(dt);
+    if (m_plateFogTimer < m_timings.plateFogMs)
+        return 0;
+    m_plateFogTimer = 0.0f;
+    const int draw = 1 + DrawBelow(m_draw, 4);
+    return draw < 3 ? 0 : draw == 3 ? 1 : -1;
+}
+
 // --- Payments in the air ---
 
 KitchenSession::PaymentFlight KitchenSession::PayLater(int amount, float delayMs, float flightMs)
@@ -305,11 +391,12 @@ void KitchenSession::Frame(float dt, IKitchenFrameView& view)
     view.CookMoved(dt, change, idle);
     view.BeforeAnimations(dt);
     AdvanceQueueAnimations(dt);
+    AdvancePlate(dt);
 }
 
 void KitchenSession::ReadyFrame(float dt, IKitchenFrameView& view)
 {
-    view.ReadyInput(dt);
+    view.ReadyInput(dt, AdvancePlateFog(dt));
     if (!m_queue.IsQueueEmpty()) {
         m_idleTime = 0.0f;
     } else {
@@ -329,7 +416,6 @@ void KitchenSession::ReadyFrame(float dt, IKitchenFrameView& view)
         m_revealTimer = 0.0f;
         CookTask reveal;
         reveal.kind = CookTask::Kind::Reveal;
-        view.PrepareTask(reveal, m_queue.NextId());
         QueueParallelTask(reveal);
     }
     view.ChargeShown(dt);

@@ -30,6 +30,7 @@
 // timings.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -44,6 +45,8 @@
 #include "game/kitchen/session/KitchenObjects.h"
 #include "game/kitchen/session/LevelResult.h"
 #include "game/kitchen/session/OrderBook.h"
+#include "game/kitchen/session/RandomDraw.h"
+#include "game/kitchen/session/ServedPayment.h"
 #include "game/kitchen/session/Timings.h"
 
 // What a click on a kitchen object comes to for the selected order
@@ -129,8 +132,10 @@ public:
     virtual const OrderBook::CardView& Cards() const;
     // The panel's cards moved a frame; `stood`: they stand again.
     virtual void LayoutMoved(float /*dt*/, bool /*stood*/) {}
-    // Play is ready, before its clock runs: the player's input of the frame.
-    virtual void ReadyInput(float /*dt*/) {}
+    // Play is ready, before its clock runs: the plate's steam of the frame
+    // (AdvancePlateFog: 0 none, 1 to the right, -1 to the left) and the
+    // player's input.
+    virtual void ReadyInput(float /*dt*/, int /*steam*/) {}
     // What the level's end waits on besides the session's own.
     virtual Facts FrameFacts() const { return {}; }
     // The cook has stood idle for the idle hint's time.
@@ -140,8 +145,6 @@ public:
     virtual void ClockRan(const std::vector<KitchenEvent>& /*events*/) {}
     // Still ready after the clock: the hint pages the view offers.
     virtual void OfferHints() {}
-    // The session queues `task` itself as task `id`: its picture first.
-    virtual void PrepareTask(const CookTask& /*task*/, int /*id*/) {}
     // The hint charge of the frame shown (the view may queue tasks).
     virtual void ChargeShown(float /*dt*/) {}
     // The cook stood idle for the return's time away from her rest cell and
@@ -158,7 +161,7 @@ public:
     virtual void BeforeAnimations(float /*dt*/) {}
 };
 
-class KitchenSession {
+class KitchenSession : private ICookQueuePayer {
 public:
     // The play's state: waiting for the cook's queue to empty (the level's
     // opening), ready for the player's commands, over (the closing's tasks
@@ -188,6 +191,14 @@ public:
     KitchenSession(const LevelData& level, int levelNumber, const Timings& timings = {},
                    OrderBook::RecipeLookup recipes = {}, const KitchenObjects::KindLookup& kinds = {});
 
+    // The game's random sequence the session draws from (none: nothing is
+    // drawn, each number is 0): every draw a restaurant level makes during
+    // play, the pictures' numbers among them, so that a run without its
+    // pictures meets the same numbers (RandomDraw.h). The order book's card
+    // fly-offs and the cook's blinks draw from it too.
+    void SetRandom(RandomDraw draw);
+    const RandomDraw& GetRandom() const { return m_draw; }
+
     // --- Commands ---
 
     // The level starts: the seventh restaurant's levels start at silver (a
@@ -209,10 +220,29 @@ public:
     // An order was served with `patience` (0 .. 1; outside it, or not a
     // number, taken as the nearest end or 0) left.
     void OrderServed(float patience);
+    // Serves order `id` at the plate when it is ready to serve and the
+    // cook's queue has room for two more tasks (kMaxQueuedTasks): the
+    // customers' tally counts it (OrderServed, with its patience left), the
+    // plate's steam may rise at once for the next dish, the order claims
+    // one step past its recipe and is busy, and the cook walks to her rest
+    // cell (a Walk task) and serves it (a Serve task, which pays it as its
+    // dish lands and sends its card off after the pay wait). False, and
+    // nothing done, otherwise.
+    bool ServeOrder(int id);
     // A served order was paid: its base amount and its ingredients (a
     // negative or not finite number counted as 0, the sums kept where the
     // result's whole numbers can hold them).
     void DishPaid(float value, int ingredients);
+    // Order `id` is paid as its served dish reaches its card (the cook's
+    // queue asks it then): its payment at the level's number, the recipe's
+    // steps of no work time counted (DishPaid), and its money split into
+    // coins (ServedPayment.h) that each fly to the counter (PayLater), their
+    // draws made in the coins' order. Null, and nothing paid, for an order
+    // the book does not know or without a recipe. The answer stays valid
+    // until the next payment.
+    const ServedPayment* PayServed(int id) override;
+    // The last order paid (PayServed); its order is 0 before the first.
+    const ServedPayment& GetLastPayment() const { return m_payment; }
     // A hint is asked for: counted, and true, while the charge is full.
     bool UseHint();
     // A hint was given: the charge empties.
@@ -220,6 +250,10 @@ public:
     // The level clock stands `ms` (a negative or not finite length holds it
     // not at all).
     void HoldClock(float ms);
+    // A rank step shows the star award's text of the new rank (its length
+    // is the timings' starTextMs): the session starts it itself
+    // (StartAward) as the rank steps.
+    //
     // An award text of `ms` starts to play: the level clock stands as long
     // (HoldClock), and the level does not end until the text has played
     // (AdvanceAward). An older text still playing (which the view hurries
@@ -253,14 +287,16 @@ public:
     // 3. the orders' frame: the panel's layout while its cards move, else
     //    the orders card by card (OrderBook::AdvanceOrders);
     // 4. by the play's state: waiting, it turns ready once the cook's queue
-    //    is empty; ready, the player's input, the idle time (the idle hint
+    //    is empty; ready, the plate's steam and the player's input, the
+    //    idle time (the idle hint
     //    every idleHintMs, which starts it again), the clock (Advance) and
     //    its events shown, then, still ready, the hints offered, the reveal
     //    every showObjectsMs (a parallel Reveal task), the hint charge shown
     //    and the walk back to rest after returnToRestMs idle away from it;
     //    over, play stops once the cook's queue is empty;
     // 5. the cook's move (AdvanceCook);
-    // 6. the animations the queue waits on (AdvanceQueueAnimations).
+    // 6. the animations the queue waits on (AdvanceQueueAnimations) and the
+    //    plate's (AdvancePlate).
     // The award text runs in the scene's frame after it (AdvanceAward).
     void Frame(float dt, IKitchenFrameView& view);
     // The flights' place alone (also in a frame while play stands): the
@@ -333,8 +369,9 @@ public:
     // Starts a task at once in the parallel list; its id.
     int QueueParallelTask(const CookTask& task) { return m_queue.AddParallel(task, QueueParts()); }
     // The queue's frame at the flights' place (payments' and flights'), in
-    // every frame the flights run.
-    void AdvanceQueueFlights(float dt) { m_queue.AdvanceFlights(dt); }
+    // every frame the flights run; a taken ingredient landing on a plate that
+    // stands still plays the plate's "_work".
+    void AdvanceQueueFlights(float dt);
     // The queue's frame at the actions' place: its parallel tasks, then its
     // head.
     void AdvanceQueue(float dt) { m_queue.Advance(dt, QueueParts()); }
@@ -358,12 +395,9 @@ public:
     // game draws them, from the source the session is given.
 
     // A draw from the game's random sequence: 0 or more.
-    using Random = std::function<int()>;
-    // The source of the level's draws (none: every draw is 0); the cook's
-    // blinks draw from it too.
-    void SetRandom(Random random);
-    // The next draw of the level's sequence (0 without a source).
-    int DrawRandom() { return m_random ? m_random() : 0; }
+    using Random = RandomDraw;
+    // The next draw of the level's sequence (0 without a source, SetRandom).
+    int DrawRandom() { return m_draw ? m_draw() : 0; }
     // The cook's frame, after the input's: her walk moves on (the blink's
     // interval drawn when it is due); the view shows the answer.
     CookWalk::Change AdvanceCook(float dt) { return m_cook.Advance(dt); }
@@ -420,6 +454,33 @@ public:
     // After a wrong click the cook stands a moment in her cancel pose (the
     // timings' wrong click wait), when her queue is empty; its task, or 0.
     int PauseAfterWrongClick();
+
+    // --- The delivery plate ---
+    //
+    // What the plate plays keeps it busy for the part's length
+    // (AnimationLengths; an animation's clock as the scene runs it): "_show"
+    // as the level opens (the queue's animation wait on the plate),
+    // "_open" as a serving starts, "_closed" as its dish flies off, "_work"
+    // as a taken ingredient lands while it stands still, "_swich" as
+    // another order is picked while it stands still. While a dish waits to
+    // be served on a plate that stands still, steam may rise from it.
+
+    // Whether the plate stands still (its last part has played).
+    bool IsPlateFinished() const { return m_plate.finished; }
+    // Another order was picked: a plate that stands still turns to it
+    // ("_swich"); true when it does (the view plays the picture).
+    bool SwitchPlate();
+    // The plate's frame, where the scene moves it (the frame's end; with
+    // play stopped, none for a plate held still).
+    void AdvancePlate(float dt) { m_plate.Step(std::isfinite(dt) && dt > 0.0f ? dt : 0.0f); }
+    // Whether the open card's order waits to be served.
+    bool IsDishWaiting() const;
+    // Where steam rises over the plate in a frame of play: while a dish
+    // waits on a plate that stands still, once each plateFogMs of it (the
+    // wait full after a serving), a draw of 1 to 4 decides: 1 or 2 none, 3
+    // to the right (1), 4 to the left (-1); 0 when none rises.
+    int AdvancePlateFog(float dt);
+    float GetPlateFogTimer() const { return m_plateFogTimer; }
 
     // --- State ---
 
@@ -482,9 +543,13 @@ private:
     KitchenObjects m_objects;
     CookQueue m_queue;
     ICookQueueView* m_queueView = nullptr;
-    Random m_random;
     Cook m_cook;
     std::vector<KitchenEvent> m_events;
+    RandomDraw m_draw;
+    ServedPayment m_payment;
+    // The delivery plate's animation, and the steam's wait.
+    AnimationClock m_plate;
+    float m_plateFogTimer = 0.0f;
 
     // A payment in the air, in the order paid.
     struct Payment {

@@ -101,8 +101,16 @@ struct Recorder : ICookQueueView {
     std::vector<Seen> seen;
     int frame = 0;
 
+    // The tasks told they joined, before they start (not among `seen`).
+    std::vector<int> added;
+
     void Show(const CookTask& task, const CookQueueEvent& event) override
     {
+        if (event.kind == EventKind::Added) {
+            EXPECT_EQ(FrameOf(event.task, EventKind::Started), -1) << "told it joined after it started";
+            added.push_back(event.task);
+            return;
+        }
         seen.push_back({frame, event.task, event.kind, event.taskKind, event.done, event.delivered, event.progress,
                         event.orderEvents.size()});
     }
@@ -207,6 +215,8 @@ TEST(CookQueueTest, TheParallelTasksRunBeforeTheHeadAndADeviceTakeStartsItsWorkT
     const int reveal = s.QueueParallelTask(Task(Kind::Reveal));
     const int wait = s.QueueTask(Task(Kind::Wait, 40.0f));
     Frame(s, r, 40.0f);
+    // Each was told it joined, before it started.
+    EXPECT_EQ(r.added, (std::vector<int>{reveal, wait}));
     // The reveal's frame comes before the head's end.
     ASSERT_EQ(r.seen.size(), 4u);
     EXPECT_EQ(r.seen[2].task, reveal);

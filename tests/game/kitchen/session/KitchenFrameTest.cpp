@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
         return IKitchenFrameView::Cards();
     }
     void LayoutMoved(float, bool) override { Note("LayoutMoved"); }
-    void ReadyInput(float) override { Note("ReadyInput"); }
+    void ReadyInput(float, int) override { Note("ReadyInput"); }
     Facts FrameFacts() const override
     {
         Note("FrameFacts");
@@ -42,14 +43,6 @@ public:
             session->SetPlayState(PlayState::LevelOver);
     }
     void OfferHints() override { Note("OfferHints"); }
-    void PrepareTask(const CookTask& task, int id) override
-    {
-        Note("PrepareTask");
-        prepared.push_back(id);
-        // The picture is made before the task starts.
-        EXPECT_EQ(session->GetQueue().Find(id), nullptr);
-        EXPECT_EQ(task.kind, CookTask::Kind::Reveal);
-    }
     void ChargeShown(float) override { Note("ChargeShown"); }
     void ReturnedToRest() override { Note("ReturnToRest"); }
     void ReadyShown(float) override { Note("ReadyShown"); }
@@ -61,7 +54,6 @@ public:
 
     KitchenSession* session = nullptr;
     mutable std::vector<std::string> calls;
-    std::vector<int> prepared;
     bool endOnClock = false;
 
 private:
@@ -159,20 +151,23 @@ TEST(KitchenFrame, RevealsTheKitchenEveryRevealInterval)
     timings.showObjectsMs = 100.0f;
     FrameFixture f(timings);
     f.Start();
-    // 40, 80, 120: the third ready frame queues it, then 40, 80, 120 again.
+    const auto reveals = [&f] {
+        const std::list<CookTask>& parallel = f.session.GetQueue().GetParallel();
+        return std::count_if(parallel.begin(), parallel.end(),
+                             [](const CookTask& task) { return task.kind == CookTask::Kind::Reveal; });
+    };
+    // 40, 80, 120: the third ready frame starts it, then 40, 80, 120 again
+    // (the first still sweeping).
     f.Frames(2);
-    EXPECT_TRUE(f.view.prepared.empty());
+    EXPECT_EQ(reveals(), 0);
     f.Frames(1);
-    ASSERT_EQ(f.view.prepared.size(), 1u);
-    const CookTask* reveal = f.session.GetQueue().Find(f.view.prepared[0]);
-    ASSERT_NE(reveal, nullptr);
-    EXPECT_EQ(reveal->kind, CookTask::Kind::Reveal);
+    EXPECT_EQ(reveals(), 1);
     // In the parallel list: the cook's queue stays free for the player.
     EXPECT_TRUE(f.session.GetQueue().IsQueueEmpty());
     f.Frames(2);
-    EXPECT_EQ(f.view.prepared.size(), 1u);
+    EXPECT_EQ(reveals(), 1);
     f.Frames(1);
-    EXPECT_EQ(f.view.prepared.size(), 2u);
+    EXPECT_EQ(reveals(), 2);
 }
 
 TEST(KitchenFrame, IdleTimeGivesTheHintOrSendsTheCookToRest)
