@@ -96,6 +96,9 @@ private:
     void RequestScroll(Card& card);
     void ScrollList(Card& card, float dt);
     void Select(int id);
+    // The card of order `id` has left the panel; the card of `opened` (0:
+    // none) opened in its place.
+    void CardLeft(int id, int opened);
 
     // --- The game's part ---
     void StartLevel();
@@ -303,6 +306,13 @@ void HeadlessCook::Level::Select(int id)
     m_session.GetOrders().StartLayout();
 }
 
+void HeadlessCook::Level::CardLeft(int id, int opened)
+{
+    std::erase_if(m_cards, [id](const Card& card) { return card.id == id; });
+    if (Card* card = opened != 0 ? FindCard(opened) : nullptr)
+        ShowOpened(*card);
+}
+
 // --- The game's part ---
 
 void HeadlessCook::Level::StartLevel()
@@ -321,9 +331,11 @@ void HeadlessCook::Level::StartLevel()
     task.kind = CookTask::Kind::AnimationWait;
     task.ms = lengths.plateShowMs;
     task.tag = kWaitOnPlate;
+    task.onPlate = true;
     m_session.QueueTask(task);
     task.ms = lengths.flapWorkMs;
     task.tag = -1;
+    task.onPlate = false;
     m_session.QueueTask(task);
     m_session.SetPlayState(KitchenSession::PlayState::Waiting);
 }
@@ -356,9 +368,6 @@ void HeadlessCook::Level::HandleEvents(std::vector<KitchenEvent> events)
     while (!events.empty()) {
         for (const KitchenEvent& event : events) {
             switch (event.kind) {
-            case KitchenEvent::Kind::RankChanged:
-                m_session.StartAward(m_session.GetTimings().animations.LevelCompleteMs(std::clamp(event.value, 1, 4)));
-                break;
             case KitchenEvent::Kind::OrderDue: Release(); break;
             case KitchenEvent::Kind::LevelEnded: LevelEnds(); break;
             default: break;
@@ -415,10 +424,7 @@ void HeadlessCook::Level::Show(const CookTask& task, const CookQueueEvent& event
         if (task.kind == CookTask::Kind::Work)
             m_session.GetOrders().SetBusy(task.order, true);
         break;
-    case CookQueueEvent::Kind::IngredientTaken:
-        // The ingredient's flight draws its gravity.
-        GameRand();
-        break;
+    case CookQueueEvent::Kind::ServedOrderLeaves: CardLeft(task.order, event.sentOff.opened); break;
     case CookQueueEvent::Kind::IngredientLanded:
         if (event.delivered)
             ShowStepsDone(task.order, event.orderEvents);
@@ -441,7 +447,7 @@ void HeadlessCook::Level::Act()
     const auto served = [this](int id) { return std::find(m_served.begin(), m_served.end(), id) != m_served.end(); };
     if (rules && rules->IsReadyToServe() && !served(selected)) {
         m_served.push_back(selected);
-        // Serving is the session's command (to come with the serving's move).
+        m_session.ServeOrder(selected);
         return;
     }
     if (rules && TakeNextStep(selected))
@@ -491,15 +497,7 @@ CheckRow HeadlessCook::Level::Play(std::ostream* trace)
         if (card && rules && card->scrollPending > 0.0f && rules->IsOpen() && card->clock.finished)
             ScrollList(*card, dt);
     };
-    m_cardView.left = [this](const OrderEvent& lost) {
-        std::erase_if(m_cards, [&](const Card& card) { return card.id == lost.order; });
-        if (lost.opened != 0) {
-            if (Card* card = FindCard(lost.opened))
-                ShowOpened(*card);
-        }
-        // The card's flight off draws its gravity.
-        GameRand();
-    };
+    m_cardView.left = [this](const OrderEvent& lost) { CardLeft(lost.order, lost.opened); };
     StartLevel();
     const int maxFrames = static_cast<int>((m_level.record.time + 180000.0f) / kFrameMs);
     for (int frame = 0; frame < maxFrames && !m_session.IsPlayOver(); ++frame) {
