@@ -50,6 +50,11 @@ bool CardLooks::Read(const KitchenLevelSource& source)
     return ok;
 }
 
+bool OpenBuiltContent(KitchenLevelSource& source, CardLooks& looks)
+{
+    return source.Open(std::string(PPP_CONTENT_BUILD_DIR) + "/resource.dat") && looks.Read(source);
+}
+
 // One level played: the session, the cards' part of it, the cook's choices.
 class HeadlessCook::Level : private IKitchenFrameView, private ICookQueueView {
 public:

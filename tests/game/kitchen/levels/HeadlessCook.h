@@ -47,6 +47,10 @@ struct CardLooks {
     bool Read(const KitchenLevelSource& source);
 };
 
+// Opens the sample content's pack as the build makes it and reads the
+// cards' looks from it; false when either fails (the source says why).
+bool OpenBuiltContent(KitchenLevelSource& source, CardLooks& looks);
+
 class HeadlessCook {
 public:
     // The checker's frame.

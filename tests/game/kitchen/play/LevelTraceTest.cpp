@@ -112,8 +112,8 @@ protected:
         for (const THolder<CCookObject>& object : m_field->GetKitchenObjects()) {
             if (!object->IsUsable() || !object->IsActive())
                 continue;
-            const bool device = object->GetDescript() &&
-                                object->GetDescript()->deviceKind != CObjectDescript::kIngredientStore;
+            const bool device =
+                object->GetDescript() && object->GetDescript()->deviceKind != CObjectDescript::kIngredientStore;
             int step = order->Rules().NextStepForSupplier(object->GetName());
             if (step < 0 && device)
                 step = order->Rules().StepForSupplier(object->GetName());
@@ -143,9 +143,8 @@ TEST_F(LevelTrace, EngineRunIsTheHeadlessRunFrameByFrame)
     const std::vector<std::string> engine = PlayOnEngine(kLevel);
 
     KitchenLevelSource source;
-    ASSERT_TRUE(source.Open(std::string(PPP_CONTENT_BUILD_DIR) + "/resource.dat")) << source.GetFailure();
     CardLooks looks;
-    ASSERT_TRUE(looks.Read(source));
+    ASSERT_TRUE(OpenBuiltContent(source, looks)) << source.GetFailure();
     bool hintButtonPending = m_hintButtonPending;
     HeadlessCook cook(source, looks, hintButtonPending);
     std::stringstream trace;
