@@ -6,6 +6,7 @@
 #include "framework/core/EngineLog.h"
 #include "game/common/files/Recept.h"
 #include "game/common/files/ReceptRegistry.h"
+#include "platform/GameRand.h"
 
 namespace {
 
@@ -14,7 +15,11 @@ constexpr float kFlyAwayAngle = 1.5708f;
 // The panel's own book: its recipes come from the registry.
 OrderBook RegistryBook()
 {
-    return OrderBook([](const std::string& name) { return GetRecept(name); }, 0);
+    OrderBook book([](const std::string& name) { return GetRecept(name); }, 0);
+    // Its cards' fly-offs draw their pull from the game's random sequence,
+    // as a level session's book does from the session's.
+    book.SetRandom([] { return GameRand(); });
+    return book;
 }
 
 }  // namespace
