@@ -16,6 +16,7 @@
 #include "game/kitchen/orders/DeliveryButton.h"
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "game/kitchen/session/OrderRelease.h"
+#include "platform/GameRand.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"
 
 namespace {
@@ -246,6 +247,19 @@ TEST_F(OrderPanelTest, OrdersAndTheirCardsDoNotHoldTheirField)
     m_panel.RemoveZacaz(second);
     PanelFrames(20, 20.0f);
     EXPECT_EQ(m_field->GetRefCount(), before);
+}
+
+// A panel without a level's book (the bonus level's) draws each leaving
+// card's fly-off pull from the game's random sequence, one draw a card, as
+// the game always has: the bonus level's later draws follow from it.
+TEST_F(OrderPanelTest, ACardLeavingThePanelsOwnBookDrawsFromTheGameSequence)
+{
+    const THolder<CZacaz> order = m_panel.AddZacaz(Record("recepts.recepts_001", 30, 30, 1), false);
+    ASSERT_TRUE(order && order->GetCard());
+    GameSrand(3);
+    m_panel.RemoveZacaz(order);
+    EXPECT_EQ(GameRandDraws(), 1u);
+    PanelFrames(20, 20.0f);
 }
 
 TEST_F(OrderPanelTest, SelectionOpensOneCardAndLaysOutTheColumn)
