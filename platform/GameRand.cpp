@@ -10,18 +10,26 @@
 namespace {
 
 uint32_t g_state = 1;
+uint64_t g_draws = 0;
 
 }  // namespace
 
 int GameRand()
 {
     g_state = g_state * 214013u + 2531011u;
+    ++g_draws;
     return static_cast<int>((g_state >> 16) & 0x7FFFu);
 }
 
 void GameSrand(uint32_t seed)
 {
     g_state = seed;
+    g_draws = 0;
+}
+
+uint64_t GameRandDraws()
+{
+    return g_draws;
 }
 
 uint32_t SeedFromEnvironment(uint32_t fallback)

@@ -23,8 +23,8 @@
 // devices started on orders' steps and their work run with any frames, with or
 // without the book, on indices and works that exist and that do not. Its
 // cook's queue takes tasks of every kind with any values, in the queue and
-// the parallel list, and runs its three frames with any time, the cook's walk
-// beside it: every task is told started once and nothing after its end, only
+// the parallel list, and runs its three frames with any time, the cook's
+// frame and the clicks' commands beside it: every task is told started once and nothing after its end, only
 // the head has started, and the level does not end while an ingredient or a
 // dish flies.
 //
@@ -640,15 +640,13 @@ void ObjectCommand(Reader& in, KitchenObjects& objects, OrderBook& book, int rel
 // A view of the cook's queue that holds it to its promises as it tells: each
 // task is told it started once, before anything else of it, and nothing
 // after it finished; a work is a device's; a landing or a payment comes
-// from a task that flew. It walks the cook as a walk starts, as the field's
-// view does, and may stand her down.
+// from a task that flew.
 struct QueueWatch : ICookQueueView {
     struct Seen {
         bool started = false;
         bool finished = false;
     };
     std::vector<std::pair<int, Seen>> tasks;
-    CookWalk* walk = nullptr;
     const KitchenObjects* objects = nullptr;
 
     Seen& Of(int id)
@@ -675,8 +673,6 @@ struct QueueWatch : ICookQueueView {
                 CHECK(device && KitchenObjects::IsDevice(device->kind) && task.work > 0);
                 CHECK(std::isfinite(event.ms) && event.ms >= 0.0f);
             }
-            if (walk && task.kind == CookTask::Kind::Walk)
-                walk->WalkTo(CookWalk::Floor{}, {static_cast<float>(task.x), static_cast<float>(task.y)});
             break;
         case CookQueueEvent::Kind::Finished:
             // A take, a release and a cue may end as they start.
@@ -709,8 +705,6 @@ struct QueueWatch : ICookQueueView {
                 CHECK(task.paying || event.kind == CookQueueEvent::Kind::DishPaid);
             break;
         }
-        if (walk && (event.kind == CookQueueEvent::Kind::Frame) && event.done && task.kind == CookTask::Kind::Work)
-            walk->Stop();
     }
 };
 
@@ -735,9 +729,10 @@ void CheckQueue(const CookQueue& queue)
 
 // A command to the session's cook's queue: a task of any kind and any
 // values added to the queue or the parallel list, one of the queue's three
-// frames with any time, or the cook's walk moved (walked, stood, stopped,
-// run).
-void QueueCommand(Reader& in, KitchenSession& s, CookWalk& walk, int released)
+// frames with any time, the cook's frame, or a click's command (a kitchen
+// object used for any order with any height, the floor clicked anywhere,
+// the walk to rest, the wrong click's pause).
+void QueueCommand(Reader& in, KitchenSession& s, int released)
 {
     const uint8_t op = in.Byte() % 7;
     switch (op) {
@@ -772,12 +767,29 @@ void QueueCommand(Reader& in, KitchenSession& s, CookWalk& walk, int released)
         break;
     }
     case 4: s.AdvanceQueueAnimations(in.Float()); break;
-    case 5: walk.Update(std::isfinite(in.Float()) ? 40.0f : 0.0f); break;
+    case 5: s.AdvanceCook(std::isfinite(in.Float()) ? 40.0f : 0.0f); break;
     default:
-        if (in.Byte() & 1)
-            walk.Stand();
-        else
-            walk.Stop();
+        switch (in.Byte() % 4) {
+        case 0: {
+            const size_t before = s.GetQueue().QueueSize();
+            const int order = static_cast<int>(in.Byte() % (released + 2));
+            const int object = static_cast<int>(in.Byte() % 6) - 1;
+            const ObjectUse use = s.UseObject(order, object, in.Float());
+            // A use queues its walk and its take, and the take waits for
+            // the walk; anything else queues nothing.
+            if (use.result == ObjectUse::Result::Use) {
+                CHECK(s.GetQueue().QueueSize() == before + 2 && use.walkTask > 0 && use.takeTask > 0);
+                const CookTask* take = s.GetQueue().Find(use.takeTask);
+                CHECK(take && !take->started);
+            } else {
+                CHECK(s.GetQueue().QueueSize() == before);
+            }
+            break;
+        }
+        case 1: s.ClickFloor({in.Float(), in.Float()}); break;
+        case 2: s.WalkToRest(); break;
+        default: s.PauseAfterWrongClick(); break;
+        }
         break;
     }
     CheckQueue(s.GetQueue());
@@ -801,12 +813,9 @@ void RunKitchen(Reader& in)
     timings.actions.servePayWaitMs = 40.0f;
     timings.actions.revealMs = 100.0f;
     KitchenSession s(level, levelNumber, timings, FuzzRecipe, FuzzKind);
-    CookWalk walk;
     QueueWatch watch;
-    watch.walk = &walk;
     watch.objects = &s.GetObjects();
     s.SetQueueView(&watch);
-    s.SetCookWalk(&walk);
     int released = 0;
     std::vector<int> works;
     KitchenShadow shadow;
@@ -940,7 +949,7 @@ void RunKitchen(Reader& in)
             break;
         }
         case 16: ObjectCommand(in, s.GetObjects(), s.GetOrders(), released, works); break;
-        case 17: QueueCommand(in, s, walk, released); break;
+        case 17: QueueCommand(in, s, released); break;
         default: OrderCommand(in, s.GetOrders(), level, released); break;
         }
         CheckKitchen(s, level, shadow, s.TakeEvents(), mayStart, crediting);

@@ -22,7 +22,6 @@
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/Zacaz.h"
-#include "platform/GameRand.h"
 
 namespace {
 
@@ -190,7 +189,8 @@ void CGetObjectAction::Start()
         m_finished = true;
         return;
     }
-    TakeIngredient(m_parts.Timings().ingredientFlightMs);
+    // The flying ingredient's pull: (5 or 6) / 10000.
+    TakeIngredient(m_parts.Timings().ingredientFlightMs, static_cast<float>(5 + DrawBelow(m_parts.draw, 2)) / 10000.0f);
 }
 
 void CGetObjectAction::ShowStarted()
@@ -198,10 +198,10 @@ void CGetObjectAction::ShowStarted()
     HideSign(m_sign);
 }
 
-void CGetObjectAction::ShowTaken(float flightMs)
+void CGetObjectAction::ShowTaken(float flightMs, float gravity)
 {
     if (m_object)
-        TakeIngredient(flightMs);
+        TakeIngredient(flightMs, gravity);
 }
 
 void CGetObjectAction::ShowLanded(const OrderEvents& events)
@@ -217,7 +217,7 @@ void CGetObjectAction::ShowLanded(const OrderEvents& events)
         m_order->ShowStepsDone(m_slot, events);
 }
 
-void CGetObjectAction::TakeIngredient(float flightMs)
+void CGetObjectAction::TakeIngredient(float flightMs, float gravity)
 {
     PlaySpeech("get_ingridient");
     PlaySound("action_itemway", 1);
@@ -260,7 +260,7 @@ void CGetObjectAction::TakeIngredient(float flightMs)
     m_flight->SetDuration(flightMs);
     m_flight->SetScaleLine(1.0f, 0.5f);
     m_flight->SetAngleLine(0.0f, std::numbers::pi_v<float>);
-    m_flight->SetFreeFall(from, to, {0.0f, static_cast<float>(5 + GameRand() % 2) / 10000.0f});
+    m_flight->SetFreeFall(from, to, {0.0f, gravity});
     m_flight->AttachAnimation(copy);
     if (m_parts.ingredientLanded)
         m_flight->GetFlyListeners().Add(m_parts.ingredientLanded);
@@ -396,12 +396,12 @@ void CWorkObjectAction::ShowFrame(float dt, bool end, bool delivered, const Orde
 CShowZacazAction::CShowZacazAction(const ActionContext& parts, const GF::THolder<CZacaz>& order)
     : m_parts(parts), m_order(order)
 {
+    // (The serving's claim on the order, one step past its recipe, and
+    // its busy mark are the level's: its session makes them as the order
+    // is served.)
     m_sign = MakeSign(m_parts.plate);
-    if (m_order) {
+    if (m_order)
         m_recept = m_order->Rules().GetRecept();
-        m_order->AddClaimedStep();
-        m_order->ShowStepIcon(true, CZacaz::kServingStep);
-    }
 }
 
 CShowZacazAction::~CShowZacazAction()
@@ -505,7 +505,7 @@ void CShowZacazAction::ShowFlightFrame()
     }
 }
 
-void CShowZacazAction::ShowPaid()
+void CShowZacazAction::ShowPaid(const ServedPayment* payment)
 {
     if (!m_order)
         return;
@@ -517,7 +517,10 @@ void CShowZacazAction::ShowPaid()
         m_dish->SetAngle(0.0f);
         m_order->ShowReceptPlace(m_dish);
     }
-    Pay();
+    if (!payment)
+        return;
+    m_order->ShowPayment(*payment);
+    PlaySound("action_money", 1);
 }
 
 void CShowZacazAction::ShowLeaving()
@@ -541,7 +544,8 @@ void CShowZacazAction::Update(const float& dt)
     }
     if (!m_paying) {
         m_timer = 0.0f;
-        ShowPaid();
+        ShowPaid(nullptr);
+        Pay();
         return;
     }
     // The wait after paying counts twice the frame time against twice its

@@ -43,6 +43,8 @@
 #include "game/common/actions/FlyObject.h"
 #include "game/kitchen/actions/ActionOutcomes.h"
 #include "game/kitchen/session/OrderBook.h"
+#include "game/kitchen/session/RandomDraw.h"
+#include "game/kitchen/session/ServedPayment.h"
 #include "game/kitchen/session/Timings.h"
 
 class CActionWorker;
@@ -114,6 +116,10 @@ struct ActionContext {
     // The level's outcome sink; null: the outcomes reach nothing (a taken
     // ingredient's step is not marked done, a dish not paid).
     IActionOutcomes* outcomes = nullptr;
+    // The game's random sequence an action run by a worker draws its
+    // pictures' numbers from (a taken ingredient's pull); none: each is 0.
+    // An action that presents a task of the cook's queue is given them.
+    RandomDraw draw;
 
     // The durations given, or the game's.
     const ActionTimings& Timings() const;
@@ -161,15 +167,15 @@ public:
     void ShowStarted();
     // The store's ingredient is taken: the speech and sounds, the store's
     // restocking look, the sparkle and the ingredient's flight of `flightMs`
-    // (GetFlight; none without a picture to fly).
-    void ShowTaken(float flightMs);
+    // pulled down by `gravity` (GetFlight; none without a picture to fly).
+    void ShowTaken(float flightMs, float gravity);
     // The ingredient landed; the step went to the order in the book with
     // `events` (the card shows them), or the order's card is detached and
     // keeps the step in the rules it holds.
     void ShowLanded(const OrderEvents& events);
 
 private:
-    void TakeIngredient(float flightMs);
+    void TakeIngredient(float flightMs, float gravity);
 
     ActionContext m_parts;
     GF::TAnimationPtr m_sign;
@@ -245,9 +251,13 @@ public:
     // A frame of the dish's flight: a card closed meanwhile takes the dish
     // in smaller.
     void ShowFlightFrame();
-    // The dish landed on the card: it stays there and the order is paid.
-    void ShowPaid();
-    // The pay wait is over: the card leaves the panel.
+    // The dish landed on the card: it stays there and the order is paid;
+    // the card shows `payment` (the session's; null: nothing was paid) and
+    // its coins fly. Run by a worker, the level's outcome sink is told to
+    // pay instead.
+    void ShowPaid(const ServedPayment* payment);
+    // The pay wait is over: the card leaves the panel (run by a worker,
+    // through the level's outcome sink; a task's card has left the book).
     void ShowLeaving();
 
 private:

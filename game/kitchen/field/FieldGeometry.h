@@ -4,7 +4,8 @@
 // (the floor and the step time are her walk's, CookWalk).
 // Each game field owns one and fills it when a level is loaded; the field
 // hands it to the cook it makes. It holds a copy of the floor block, so that
-// it never points into a level record that has gone.
+// it never points into a level record that has gone. The floor's
+// perspective is FloorMath's (game/kitchen/session).
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@
 #include "framework/core/Point.h"
 #include "framework/core/RefCount.h"
 #include "game/kitchen/session/CookWalk.h"
+#include "game/kitchen/session/FloorMath.h"
 
 class CFieldGeometry : public GF::CRefCount {
 public:
@@ -23,7 +25,7 @@ public:
     // Milliseconds the cook takes for one cell, straight or diagonal.
     static constexpr float kStepTimeMs = CookWalk::kStepTimeMs;
 
-    using Quad = std::array<float, 8>;
+    using Quad = FloorMath::Quad;
     using FloorBlock = CookWalk::Floor;
 
     Quad quad{};
@@ -39,21 +41,3 @@ public:
         return floor[static_cast<size_t>(x * kGridSize + y)];
     }
 };
-
-// Floor helpers over a floor quad q (q0 top-left, q1 top-right, q2
-// bottom-left, q3 bottom-right).
-namespace FloorMath {
-
-// The point's place on the 16 x 16 grid. A quad without height or width at
-// the point gives (-1, -1): not on the floor.
-GF::TPoint<float> FloorToGrid(const CFieldGeometry::Quad& q, const GF::TPoint<float>& p);
-// True when both grid coordinates lie strictly between 0 and 16.
-bool IsOnFloor(const GF::TPoint<float>& grid);
-// The figure's scale at the point: 1.1 at the front edge, 1.1 times the
-// ratio of the two edge widths (seen through 0.3 + 0.7 x) at the back. A
-// degenerate quad gives 1.1.
-float FloorScale(const CFieldGeometry::Quad& q, const GF::TPoint<float>& p);
-// The screen point of a grid point (0..16 on both axes).
-GF::TPoint<float> GridToScreen(const CFieldGeometry::Quad& q, const GF::TPoint<float>& grid);
-
-}  // namespace FloorMath

@@ -1,8 +1,8 @@
 #include "game/kitchen/field/GameField.h"
 
 #include <algorithm>
-#include <list>
 #include <cmath>
+#include <list>
 #include <numbers>
 #include <utility>
 
@@ -125,6 +125,9 @@ bool CGameField::LoadLevel(LevelData level, int n)
     m_session = KitchenSession(
         m_level, n, {}, [](const std::string& name) { return GetRecept(name); },
         [](const std::string& name) { return CCookObject::KindOf(GetObjectDescript(name).Get()); });
+    // Every draw of the level from the game's random sequence is the
+    // session's.
+    m_session.SetRandom([] { return GameRand(); });
     for (const ObjectRecord& record : m_level.objects) {
         GF::THolder<CCookObject> object = CreateCookObject(record, m_scene);
         object->Bind(m_session.GetObjects(), static_cast<int>(m_kitchenObjects.size()));
@@ -137,10 +140,11 @@ bool CGameField::LoadLevel(LevelData level, int n)
     // She comes in at the back and walks to her rest cell once the level
     // is ready.
     m_cook = CPers::Create(m_geometry, m_scene);
-    // The session's queue tells the field what to show, and a walk waits on
-    // the cook's.
+    // The session's queue tells the field what to show; the cook's picture
+    // shows the session's cook.
     m_session.SetQueueView(this);
-    m_session.SetCookWalk(m_cook ? &m_cook->GetWalk() : nullptr);
+    if (m_cook)
+        m_cook->Follow(&m_session.GetCook().GetWalk());
     m_hints->LevelLoaded(m_cook);
     m_panel.SetOrderBook(&m_session.GetOrders());
     UpdateRank();
@@ -163,6 +167,9 @@ bool CGameField::LoadLevel(LevelData level, int n)
 
 void CGameField::StartLevel()
 {
+    // The lengths of the animations the cook's queue and the session wait
+    // on, read from the level's animations now that the plate is known.
+    ReadAnimationLengths();
     if (m_session.GetMoneyRank().IsLastRestaurant()) {
         // Two stars are given: the bar starts full up to the silver mark,
         // the silver star stands in the star place, and the goal beside the
@@ -172,36 +179,32 @@ void CGameField::StartLevel()
         PlaceAwardStar(GetRank());
         UpdateRankDisplay();
     }
-    // The lengths of the animations the cook's queue waits on, read from
-    // the level's animations now that the plate is known.
-    ReadAnimationLengths();
     const AnimationLengths& lengths = m_session.GetTimings().animations;
     AddTask(Task(CookTask::Kind::Reveal), CreateShowObjectAction(ActionParts()));
     AddTask(Task(CookTask::Kind::ReleaseOrder), {});
-    AddTask(Task(CookTask::Kind::AnimationWait, lengths.plateShowMs, kWaitOnPlate),
-            CreateAnimationWaitAction(m_plate, "_show", 0, false));
+    CookTask showPlate = Task(CookTask::Kind::AnimationWait, lengths.plateShowMs, kWaitOnPlate);
+    showPlate.onPlate = true;
+    AddTask(showPlate, CreateAnimationWaitAction(m_plate, "_show", 0, false));
     AddTask(Task(CookTask::Kind::AnimationWait, lengths.flapWorkMs),
             CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
-    m_inputState = InputState::Waiting;
+    m_session.SetPlayState(InputState::Waiting);
 }
 
 void CGameField::Reset()
 {
     // The queue's tasks go with the session; their pictures with them, and
-    // the walk it reads before the cook goes.
-    m_session.SetCookWalk(nullptr);
+    // the cook's picture no longer shows the session's cook.
+    if (m_cook)
+        m_cook->Follow(nullptr);
     m_session.SetQueueView(nullptr);
     m_presenters.clear();
     m_startingTake = nullptr;
     m_queuePictures.clear();
     CGameFieldBase::Reset();
-    m_idleTime = 0.0f;
-    m_showTimer = 0.0f;
     // The orders leave (their cards keep their rules), then the rules start
     // again with an empty session: no level, no money.
     m_panel.Reset();
     m_session = KitchenSession();
-    m_plateFogTimer = 0.0f;
     m_paused = false;
     m_hintButtonEnabled = false;
     if (m_plate && m_plateHalted)
@@ -211,7 +214,6 @@ void CGameField::Reset()
     m_levelComplete.Reset();
     m_coinPictures.clear();
     m_cardPictures.clear();
-    m_inputState = InputState::Waiting;
     UpdateRankDisplay();
     SetProgressTime(0.0f);
 }
@@ -241,34 +243,44 @@ GF::THolder<CCookObject> CGameField::FindObject(const std::string& name, bool cl
 
 void CGameField::Update(const float& dt)
 {
-    CGameFieldBase::Update(dt);
-    m_panel.Update(dt);
-    switch (m_inputState) {
-    case InputState::Waiting:
-        UpdateWaiting(dt);
-        break;
-    case InputState::Ready:
-        UpdateReady(dt);
-        break;
-    case InputState::LevelOver:
-        UpdateLevelOver(dt);
-        break;
-    }
+    // The session runs the frame's steps in their order; the field shows
+    // its part at each place (the IKitchenFrameView overrides below).
+    m_session.Frame(dt, *this);
+}
+
+void CGameField::QueueRan(float dt)
+{
+    // The highlights of hinted objects (pictures only), the pointer's
+    // hover, the counters.
+    Actions().Update(dt);
+    UpdateHover(dt);
+    UpdateMoneyCounter(dt);
+    m_effects.Update(dt);
+    UpdateClock(dt);
+}
+
+const OrderBook::CardView& CGameField::Cards() const
+{
+    return m_panel.GetCardView();
+}
+
+void CGameField::LayoutMoved(float dt, bool stood)
+{
+    m_panel.ShowLayout(dt, stood);
+}
+
+void CGameField::CookMoved(float dt, CookWalk::Change change, bool wasIdle)
+{
     if (m_cook)
-        m_cook->Update(dt);
+        m_cook->ShowFrame(dt, change, wasIdle);
+}
+
+void CGameField::BeforeAnimations(float)
+{
     if (m_balloon && CookSpeaksOrAwardShows()) {
         HideBalloon();
         m_hoverShown = false;
     }
-    // The scene moves the animations next: the queue's clocks with them.
-    m_session.AdvanceQueueAnimations(dt);
-}
-
-void CGameField::UpdateActions(float dt)
-{
-    m_session.AdvanceQueue(dt);
-    // The highlights of hinted objects (pictures only).
-    Actions().Update(dt);
 }
 
 void CGameField::UpdateIdle(const float& dt)
@@ -281,50 +293,35 @@ void CGameField::UpdateIdle(const float& dt)
     // moves with it (the plate's stands while play is stopped, and only
     // notes that it has reached its end).
     const std::list<CookTask>& queue = m_session.GetQueue().GetQueue();
-    const bool onPlate = !queue.empty() && (queue.front().kind == CookTask::Kind::Serve ||
-                                            (queue.front().kind == CookTask::Kind::AnimationWait &&
-                                             queue.front().tag == kWaitOnPlate));
+    const bool onPlate =
+        !queue.empty() && (queue.front().kind == CookTask::Kind::Serve ||
+                           (queue.front().kind == CookTask::Kind::AnimationWait && queue.front().tag == kWaitOnPlate));
     m_session.AdvanceQueueAnimations(onPlate && m_plateHalted ? 0.0f : dt);
+    m_session.AdvancePlate(m_plateHalted ? 0.0f : dt);
 }
 
-void CGameField::UpdateWaiting(float)
+void CGameField::PlayOver()
 {
-    if (IsCookQueueEmpty())
-        m_inputState = InputState::Ready;
-}
-
-void CGameField::UpdateLevelOver(float)
-{
-    if (!IsCookQueueEmpty() || m_levelOver)
-        return;
     StopPlay(true);
     m_levelOver = true;
 }
 
-void CGameField::UpdateReady(float dt)
+void CGameField::ReadyInput(float, int steam)
 {
     const GF::TPoint<float> point = InputPointer();
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
     const bool ready = selected && selected->Rules().IsReadyToServe();
     // No hint page opens over a dish waiting to be served.
     m_hints->SetDishWaiting(ready);
-    if (ready && (!m_plate || m_plate->IsFinished())) {
+    if (ready && (!m_plate || m_session.IsPlateFinished()))
         m_hints->Notify(FieldHints::Event::ReadyToServe);
-        UpdatePlateFog(dt);
-    }
+    ShowPlateSteam(steam);
     if (TakeInputClick())
         OnClick(point);
+}
 
-    UpdateLevelClock(dt);
-    if (m_inputState != InputState::Ready)
-        return;
-    OfferHints();
-    m_showTimer += dt;
-    if (m_showTimer >= m_session.GetTimings().showObjectsMs) {
-        m_showTimer = 0.0f;
-        AddTask(Task(CookTask::Kind::Reveal), CreateShowObjectAction(ActionParts()), true);
-    }
-    UpdateHintCharge(dt);
+void CGameField::ReadyShown(float dt)
+{
     UpdateHighlight(dt);
     m_hints->Update(dt);
 }
@@ -338,31 +335,29 @@ int CGameField::ActiveOrderCount() const
     return m_session.GetOrders().GetCardCount();
 }
 
-void CGameField::UpdateLevelClock(float dt)
+void CGameField::IdleHint()
 {
-    if (!IsCookQueueEmpty()) {
-        m_idleTime = 0.0f;
-    } else {
-        m_idleTime += dt;
-        if (m_idleTime >= m_session.GetTimings().idleHintMs) {
-            // While the cook chats, the hint icon shows where help is.
-            if (m_hints->TutorialStep() == FieldHints::kStepChat)
-                ShowHintIcon();
-            m_idleTime = 0.0f;
-        }
-    }
+    if (m_hints->TutorialStep() == FieldHints::kStepChat)
+        ShowHintIcon();
+}
+
+IKitchenFrameView::Facts CGameField::FrameFacts() const
+{
     // The end waits for the last customers, the panel's cards to stand and
     // fly off, the money and the cook's flights to land and the last award
     // (all the session's own); an order that can never be served still
     // leaves once its customer's grace time is over.
-    KitchenSession::ViewFacts facts;
     // The coins', the leaving cards', the taken ingredients' and the served
     // dishes' flights are pictures of what the session counts itself; any
     // other flight is the field's, until the frame after it lands.
+    Facts facts;
     facts.otherFlightsInAir =
         Flights().FlyObjectCount() > m_coinPictures.size() + m_cardPictures.size() + m_queuePictures.size();
-    m_session.Advance(dt, facts);
-    const std::vector<KitchenEvent> events = m_session.TakeEvents();
+    return facts;
+}
+
+void CGameField::ClockRan(const std::vector<KitchenEvent>& events)
+{
     const CLevelClock& clock = m_session.GetClock();
     // The last quarter: the clock blinks (its idle look loops, so the blink
     // starts at once, on the hurry's event, and again whenever a blink has
@@ -387,27 +382,19 @@ void CGameField::HandleEvents(const std::vector<KitchenEvent>& events)
 {
     for (const KitchenEvent& event : events) {
         switch (event.kind) {
-        case KitchenEvent::Kind::MoneyChanged:
-            ShowMoneyGain();
-            break;
+        case KitchenEvent::Kind::MoneyChanged: ShowMoneyGain(); break;
         case KitchenEvent::Kind::RankChanged:
             ShowRankProgress(event.value);
             ShowStarAward();
             UpdateRankDisplay();
             break;
-        case KitchenEvent::Kind::OrderDue:
-            ReleaseNextOrder();
-            break;
+        case KitchenEvent::Kind::OrderDue: ReleaseNextOrder(); break;
         case KitchenEvent::Kind::HurryBegan:
             if (m_clockSegment)
                 m_clockSegment->PlayByName("_blink", 0, false);
             break;
-        case KitchenEvent::Kind::OrdersClosed:
-            CloseOrders();
-            break;
-        case KitchenEvent::Kind::LevelEnded:
-            ShowLevelEnd();
-            break;
+        case KitchenEvent::Kind::OrdersClosed: CloseOrders(); break;
+        case KitchenEvent::Kind::LevelEnded: ShowLevelEnd(); break;
         }
     }
     // What a handler commanded is shown too.
@@ -447,13 +434,10 @@ void CGameField::AddMoney(int amount)
     ShowMoneyPaid();
 }
 
-void CGameField::FlyPayment(const GF::THolder<CFlyObject>& flight, int amount)
+void CGameField::FlyPayment(const GF::THolder<CFlyObject>& flight, int)
 {
     if (!flight)
         return;
-    const KitchenSession::PaymentFlight kept = m_session.PayLater(amount, flight->GetDelay(), flight->GetDuration());
-    flight->SetDelay(kept.delayMs);
-    flight->SetDuration(kept.flightMs);
     flight->GetFlyListeners().Add(m_coinLandedListener);
     m_coinPictures.push_back(flight);
     Flights().AddFlyObject(flight);
@@ -461,21 +445,16 @@ void CGameField::FlyPayment(const GF::THolder<CFlyObject>& flight, int amount)
 
 void CGameField::UpdatePayments(float dt)
 {
+    m_session.AdvanceFlights(dt, *this);
+}
+
+void CGameField::FlightsBegin()
+{
     // A picture that landed in the frame before leaves the flights in this
     // frame's walk.
     std::erase_if(m_coinPictures, [](const GF::THolder<CFlyObject>& flight) { return !flight->IsRunning(); });
     std::erase_if(m_cardPictures, [](const GF::THolder<CFlyObject>& flight) { return !flight->IsRunning(); });
     std::erase_if(m_queuePictures, [](const GF::THolder<CFlyObject>& flight) { return !flight->IsRunning(); });
-    // The leaving cards fly where their pictures do.
-    m_session.GetOrders().AdvanceFlyOffs(dt);
-    // The money lands where the coins' flights would: before the flights
-    // move, one payment at a time, each shown before the next.
-    m_session.AdvancePayments(dt);
-    while (m_session.LandPayment())
-        ShowMoneyPaid();
-    // The ingredients and dishes the cook's queue has in the air move where
-    // their pictures do, landing in the same frame.
-    m_session.AdvanceQueueFlights(dt);
 }
 
 void CGameField::FlyCardAway(const GF::THolder<CFlyObject>& flight)
@@ -517,16 +496,15 @@ void CGameField::UpdateRank()
 
 void CGameField::ShowStarAward()
 {
-    // The level clock stands while the award's text plays.
-    // (A text that could not be made, of length -1, holds nothing.)
-    m_session.StartAward(PlayStarAward(0));
+    // The session holds the level clock while the award's text plays.
+    PlayStarAward(0);
 }
 
 // --- The level's end ---
 
 void CGameField::OnLevelComplete()
 {
-    if (m_inputState == InputState::LevelOver)
+    if (GetInputState() == InputState::LevelOver)
         return;
     m_session.EndLevel();
     HandleEvents();
@@ -534,16 +512,15 @@ void CGameField::OnLevelComplete()
 
 void CGameField::ShowLevelEnd()
 {
-    if (m_inputState == InputState::LevelOver)
+    if (GetInputState() == InputState::LevelOver)
         return;
     const int rank = GetRank();
     PlayMusic("music_game_menu");
     HideBalloon();
     m_hints->Notify(FieldHints::Event::Hide);
-    if (m_cook) {
+    // The session's cook has left the kitchen: she is not seen any more.
+    if (m_cook)
         m_cook->SetAnimation(CPers::kHide);
-        m_cook->SetState(CPers::State::None);
-    }
     PlaySpeech("level_complete");
     if (rank > 0) {
         PlaySound("map_stage");
@@ -559,12 +536,12 @@ void CGameField::ShowLevelEnd()
                     CreateAnimationWaitAction(m_levelComplete, "all", 0, false));
         }
         for (const float lifetime : {kCongratulationSec, 0.6f})
-            m_effects.Place("Particle\\congr_" + shown + ".fgp", lifetime, kCompleteX, kCompleteY,
-                            kCompleteEffectLayer, scene);
+            m_effects.Place("Particle\\congr_" + shown + ".fgp", lifetime, kCompleteX, kCompleteY, kCompleteEffectLayer,
+                            scene);
     }
     const float wait = m_session.GetTimings().levelEndWaitMs;
     AddTask(Task(CookTask::Kind::Wait, wait), CreateWaitAction(GF::THolder<CPers>(), wait, -1));
-    m_inputState = InputState::LevelOver;
+    m_session.SetPlayState(InputState::LevelOver);
 }
 
 void CGameField::StopPlay(bool paused)
@@ -605,11 +582,9 @@ size_t CGameField::CookQueueSize() const
 
 void CGameField::QueueWalk(float x, float y)
 {
-    CookTask walk = Task(CookTask::Kind::Walk);
-    // Whole cells, as the walk's picture takes them.
-    walk.x = static_cast<int>(x);
-    walk.y = static_cast<int>(y);
-    AddTask(walk, CreatePersMoveAction(m_cook, x, y));
+    // The session's cook walks; her picture shows it as the walk starts
+    // (Show).
+    m_session.QueueWalk(x, y);
 }
 
 int CGameField::AddTask(const CookTask& task, const TActionPtr& presenter, bool parallel)
@@ -627,10 +602,15 @@ void CGameField::ReadAnimationLengths()
     AnimationLengths lengths;
     lengths.plateOpenMs = PartLength(m_plate, "_open");
     lengths.plateShowMs = PartLength(m_plate, "_show");
+    lengths.plateClosedMs = PartLength(m_plate, "_closed");
+    lengths.plateWorkMs = PartLength(m_plate, "_work");
+    lengths.plateSwitchMs = PartLength(m_plate, "_swich");
     lengths.flapWorkMs = PartLength(m_orderFlap, "_work");
-    for (int rank = 1; rank < AnimationLengths::kRanks; ++rank)
+    for (int rank = 1; rank < AnimationLengths::kRanks; ++rank) {
         lengths.levelCompleteMs[rank] =
             PartLength(GF::Eng::CResource::Instance()->GetAnimationData(LevelCompleteName(rank)), "all");
+        lengths.starTextMs[rank] = StarTextLength(rank);
+    }
     m_session.SetAnimationLengths(lengths);
 }
 
@@ -653,11 +633,22 @@ void CGameField::Show(const CookTask& task, const CookQueueEvent& event)
             ReleaseNextOrder();
         return;
     }
+    // The tasks the session queues itself get their pictures as they join.
+    if (event.kind == Event::Added) {
+        ShowAdded(task);
+        return;
+    }
     // A device's work is started by its take: its picture is made from the
     // take's.
     if (task.kind == CookTask::Kind::Work && event.kind == Event::Started && m_startingTake)
         m_presenters[task.id] = CreateWorkObjectAction(ActionParts(), m_startingTake->GetObject(),
                                                        m_startingTake->GetOrder(), m_startingTake->GetSlot());
+    // The cook's picture shows her walk as it starts.
+    if (task.kind == CookTask::Kind::Walk) {
+        if (event.kind == Event::Started && m_cook)
+            m_cook->ShowWalkStarted();
+        return;
+    }
     const auto found = m_presenters.find(task.id);
     if (found == m_presenters.end())
         return;
@@ -678,7 +669,7 @@ void CGameField::Show(const CookTask& task, const CookQueueEvent& event)
         break;
     case CookTask::Kind::Serve:
         if (auto* serve = dynamic_cast<CShowZacazAction*>(presenter.Get()))
-            ShowServe(*serve, event);
+            ShowServe(*serve, task, event);
         break;
     case CookTask::Kind::Wait:
         if (event.kind == Event::Started)
@@ -694,7 +685,7 @@ void CGameField::Show(const CookTask& task, const CookQueueEvent& event)
             if (auto* reveal = dynamic_cast<CShowObjectAction*>(presenter.Get()))
                 reveal->ShowProgress(event.progress, event.done);
         break;
-    case CookTask::Kind::Walk:
+    case CookTask::Kind::Walk: break;
     case CookTask::Kind::AnimationWait:
     case CookTask::Kind::Cue:
     case CookTask::Kind::ReleaseOrder:
@@ -706,6 +697,33 @@ void CGameField::Show(const CookTask& task, const CookQueueEvent& event)
         m_presenters.erase(task.id);
 }
 
+void CGameField::ShowAdded(const CookTask& task)
+{
+    if (m_presenters.count(task.id) != 0)
+        return;
+    switch (task.kind) {
+    case CookTask::Kind::Walk:
+        m_presenters[task.id] = CreatePersMoveAction(m_cook, static_cast<float>(task.x), static_cast<float>(task.y));
+        break;
+    case CookTask::Kind::Serve:
+        if (m_serving && m_serving->GetId() == task.order)
+            m_presenters[task.id] = CreateShowZacazAction(ActionParts(), m_serving);
+        break;
+    case CookTask::Kind::Reveal: m_presenters[task.id] = CreateShowObjectAction(ActionParts()); break;
+    default: break;
+    }
+}
+
+float CGameField::StarTextLength(int rank)
+{
+    const GF::THolder<GF::IAnimationData> data =
+        GF::Eng::CResource::Instance()->GetAnimationData("interfaces.star_text_" + std::to_string(rank));
+    const GF::THolder<GF::INamedPart> all = data ? data->FindNamedPart("all") : GF::THolder<GF::INamedPart>();
+    // As the award plays it: its clock runs from the part's start to 1 ms
+    // before its end. (A text that could not be made holds nothing.)
+    return all ? all->GetEndTime() - all->GetStartTime() - 1.0f : -1.0f;
+}
+
 void CGameField::ShowTake(CGetObjectAction& take, const CookQueueEvent& event)
 {
     switch (event.kind) {
@@ -714,7 +732,7 @@ void CGameField::ShowTake(CGetObjectAction& take, const CookQueueEvent& event)
         m_startingTake = &take;
         break;
     case CookQueueEvent::Kind::IngredientTaken:
-        take.ShowTaken(event.ms);
+        take.ShowTaken(event.ms, event.gravity);
         if (take.GetFlight())
             m_queuePictures.push_back(take.GetFlight());
         break;
@@ -727,7 +745,7 @@ void CGameField::ShowTake(CGetObjectAction& take, const CookQueueEvent& event)
     }
 }
 
-void CGameField::ShowServe(CShowZacazAction& serve, const CookQueueEvent& event)
+void CGameField::ShowServe(CShowZacazAction& serve, const CookTask& task, const CookQueueEvent& event)
 {
     switch (event.kind) {
     case CookQueueEvent::Kind::Started: serve.Start(); break;
@@ -737,8 +755,9 @@ void CGameField::ShowServe(CShowZacazAction& serve, const CookQueueEvent& event)
             m_queuePictures.push_back(serve.GetFlight());
         break;
     case CookQueueEvent::Kind::Frame: serve.ShowFlightFrame(); break;
-    case CookQueueEvent::Kind::DishPaid: serve.ShowPaid(); break;
-    case CookQueueEvent::Kind::ServedOrderLeaves: serve.ShowLeaving(); break;
+    case CookQueueEvent::Kind::DishPaid: serve.ShowPaid(event.payment); break;
+    // The card has left the book: the panel shows it leave.
+    case CookQueueEvent::Kind::ServedOrderLeaves: m_panel.ShowLeft(task.order, event.sentOff); break;
     default: break;
     }
 }
@@ -747,7 +766,7 @@ void CGameField::ShowServe(CShowZacazAction& serve, const CookQueueEvent& event)
 
 bool CGameField::QueueRoom(size_t actions)
 {
-    return CookQueueSize() + actions <= kMaxQueuedActions;
+    return m_session.HasQueueRoom(actions);
 }
 
 void CGameField::OnClick(const GF::TPoint<float>& point)
@@ -758,12 +777,13 @@ void CGameField::OnClick(const GF::TPoint<float>& point)
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
     const GF::THolder<CZacaz> card = m_panel.HitTest(point);
     if (card && card.Get() != selected.Get()) {
-        if (m_plate && m_plate->IsFinished())
+        // A plate that stands still turns to the order picked.
+        if (m_session.SwitchPlate() && m_plate)
             m_plate->PlayByName("_swich", 0, false);
         PlaySound("action_roll");
         m_panel.Select(card);
         m_hints->Notify(FieldHints::Event::OrderSelected);
-        m_idleTime = 0.0f;
+        m_session.ResetIdleTime();
         return;
     }
     if (m_plate) {
@@ -792,22 +812,20 @@ void CGameField::OnClick(const GF::TPoint<float>& point)
 
 void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
 {
-    if (!order || !QueueRoom(2))
+    if (!order || !m_session.GetOrders().IsReadyToServe(order->GetId()) || !QueueRoom(2))
         return;
     m_hints->Notify(FieldHints::Event::Served);
-    m_plateFogTimer = m_session.GetTimings().plateFogMs;
-    m_session.OrderServed(order->Rules().GetPatience());
-    if (m_cook)
-        QueueWalk(static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow));
-    CookTask serve = Task(CookTask::Kind::Serve);
-    serve.order = order->GetId();
-    AddTask(serve, CreateShowZacazAction(ActionParts(), order));
+    // The session serves it; the walk's and the serving's pictures are made
+    // as their tasks join the queue (Show).
+    m_serving = order;
+    m_session.ServeOrder(order->GetId());
+    m_serving.Reset();
 }
 
 void CGameField::OnDeliveryButton()
 {
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
-    if (m_inputState == InputState::Ready && selected && selected->Rules().IsReadyToServe()) {
+    if (GetInputState() == InputState::Ready && selected && selected->Rules().IsReadyToServe()) {
         GF::EngineLog("Order served from its card's delivery button");
         ServeZacaz(selected);
     }
@@ -818,44 +836,23 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
     const GF::THolder<CZacaz> order = m_panel.GetSelected();
     if (!order || !object)
         return;
-    const GF::THolder<CObjectDescript>& descript = object->GetDescript();
-    const bool device = descript && descript->deviceKind != CObjectDescript::kIngredientStore;
-    const COrderRules& rules = order->Rules();
-    // The selected dish is served and waits for its pay while the cards
-    // re-stack: nothing of it is to be made any more.
-    if (rules.IsBeingServed()) {
-        OnWrongClick(FieldHints::WrongClick::DishDone);
-        return;
+    // The session decides what the click comes to; the field shows it.
+    switch (m_session.CheckObjectUse(order->GetId(), object->GetIndex()).result) {
+    case ObjectUse::Result::Use: break;
+    case ObjectUse::Result::DishDone: OnWrongClick(FieldHints::WrongClick::DishDone); return;
+    case ObjectUse::Result::NotYet: OnWrongClick(FieldHints::WrongClick::NotYet); return;
+    case ObjectUse::Result::NotNeeded: OnWrongClick(FieldHints::WrongClick::NotNeeded); return;
+    case ObjectUse::Result::Nothing:
+    case ObjectUse::Result::QueueFull: return;
     }
-    int step = rules.NextStepForSupplier(object->GetName());
-    if (step < 0 && device)
-        step = rules.StepForSupplier(object->GetName());
-    if (step < 0) {
-        // Something the order takes later ("not yet") or not at all.
-        const bool later = rules.SupplierMatches(object->GetName()) || rules.NeedsLater(object->GetName());
-        OnWrongClick(later ? FieldHints::WrongClick::NotYet : FieldHints::WrongClick::NotNeeded);
-        return;
-    }
-    if (!QueueRoom(2))
-        return;
     m_hints->Notify(FieldHints::Event::ObjectTaken);
-    order->SetStepClaimed(step);
+    // She stands at the object as far down as half her picture at this
+    // moment (its pose and depth).
+    const ObjectUse use = m_session.UseObject(order->GetId(), object->GetIndex(), m_cook ? m_cook->GetHeight() : 0.0f);
     m_hints->ClearObjectHint(object->GetName());
-    object->SetUsable(false);
-    if (m_cook && object->GetAnimation()) {
-        const CFieldGeometry& geometry = *m_geometry;
-        GF::TPoint<float> at = Position(object->GetAnimation());
-        at.y += 0.5f * m_cook->GetHeight() * FloorMath::FloorScale(geometry.quad, at);
-        GF::TPoint<float> grid = FloorMath::FloorToGrid(geometry.quad, at);
-        if (object->GetName() == FieldActions::kMixer)
-            grid.x -= kMixerStandOffset;
-        QueueWalk(grid.x, grid.y);
-    }
-    CookTask take = Task(CookTask::Kind::Take);
-    take.object = object->GetIndex();
-    take.order = order->GetId();
-    take.slot = step;
-    AddTask(take, CreateGetObjectAction(ActionParts(), object, order, step));
+    // The walk comes first: the take's picture is ready before it starts.
+    if (use.takeTask != 0)
+        m_presenters[use.takeTask] = CreateGetObjectAction(ActionParts(), object, order, use.step);
 }
 
 GF::THolder<CCookObject> CGameField::FindRestockingAt(const GF::TPoint<float>& point) const
@@ -881,8 +878,11 @@ void CGameField::OnWrongClick(FieldHints::WrongClick why)
         return;
     m_hints->Notify(FieldHints::Event::WrongClick, static_cast<int>(why));
     PlaySpeech("bed_ingridient");
-    const float wait = m_session.GetTimings().wrongClickWaitMs;
-    AddTask(Task(CookTask::Kind::Wait, wait, CPers::kCancel), CreateWaitAction(m_cook, wait, CPers::kCancel));
+    // The pause's picture is ready before it starts (at once: the queue is
+    // empty).
+    const TActionPtr pause = CreateWaitAction(m_cook, m_session.GetTimings().wrongClickWaitMs, CPers::kCancel);
+    m_presenters[m_session.GetQueue().NextId()] = pause;
+    m_session.PauseAfterWrongClick();
 }
 
 // --- Hints, highlight, balloons ---
@@ -904,7 +904,7 @@ void CGameField::ShowHintCharge()
             std::min(m_hintChargeLength * GetHintCharge() / CHintCharge::kFullMs, m_hintChargeLength));
 }
 
-void CGameField::UpdateHintCharge(float)
+void CGameField::ChargeShown(float)
 {
     // The session charged the button with the frame's play.
     ShowHintCharge();
@@ -920,25 +920,17 @@ void CGameField::UpdateHintCharge(float)
         if (m_hintButton)
             m_hintButton->SetEnabled(true);
     }
-    if (m_idleTime > m_session.GetTimings().returnToRestMs && !CookAtRest()) {
-        m_idleTime = 0.0f;
-        WalkToRest();
-        m_hints->Notify(FieldHints::Event::Hide);
-    }
 }
 
-bool CGameField::CookAtRest() const
+void CGameField::ReturnedToRest()
 {
-    if (!m_cook)
-        return true;
-    const GF::TPoint<int> cell = m_cook->GetCell();
-    return cell.x == m_level.restColumn && cell.y == m_level.restRow;
+    m_hints->Notify(FieldHints::Event::Hide);
 }
 
 void CGameField::WalkToRest()
 {
-    if (m_cook && QueueRoom(1))
-        QueueWalk(static_cast<float>(m_level.restColumn), static_cast<float>(m_level.restRow));
+    if (m_cook)
+        m_session.WalkToRest();
 }
 
 void CGameField::ShowHintAfterWalk(int hint, GF::THolder<CCookObject> object)
@@ -1059,17 +1051,13 @@ void CGameField::UpdateHighlight(float dt)
     m_highlight.Update(ObjectUnderPointer(), dt);
 }
 
-void CGameField::UpdatePlateFog(float dt)
+void CGameField::ShowPlateSteam(int side)
 {
-    m_plateFogTimer += dt;
-    if (m_plateFogTimer < m_session.GetTimings().plateFogMs || !m_plate)
-        return;
-    m_plateFogTimer = 0.0f;
-    const int draw = 1 + GameRand() % 4;
-    if (draw < 3)
+    // The session decided whether and where the steam rises.
+    if (side == 0 || !m_plate)
         return;
     const GF::TPoint<float> at = Position(m_plate);
-    const float x = draw == 3 ? at.x + kFogOffsetX : at.x - kFogOffsetX;
+    const float x = at.x + static_cast<float>(side) * kFogOffsetX;
     m_effects.Place("Particle\\fog_plate.fgp", kFogSec, x, at.y, m_plate->GetLayer() + kFogAbovePlate, m_scene);
 }
 
@@ -1103,10 +1091,16 @@ NameBalloon::Place CGameField::SearchBalloonPlace(const CCookObject& named, cons
         const CCookObject* seen = other.Get();
         obstacles.push_back({{static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right),
                               static_cast<float>(r.bottom)},
-                             [seen](int x, int y) { return seen->HitTest({x, y}); }});
+                             [seen](int x, int y) {
+                                 return seen->HitTest({x, y});
+                             }});
     }
-    return NameBalloon::PlaceFor(named.GetRect(), [&named](int x, int y) { return named.HitTest({x, y}); },
-                                 BalloonTextWidth(text), obstacles);
+    return NameBalloon::PlaceFor(
+        named.GetRect(),
+        [&named](int x, int y) {
+            return named.HitTest({x, y});
+        },
+        BalloonTextWidth(text), obstacles);
 }
 
 void CGameField::KeepBalloonPlaces()
@@ -1173,7 +1167,7 @@ bool CGameField::CookSpeaksOrAwardShows() const
 
 void CGameField::OnHover(const GF::TPoint<float>& point)
 {
-    if (m_inputState != InputState::Ready || CookSpeaksOrAwardShows()) {
+    if (GetInputState() != InputState::Ready || CookSpeaksOrAwardShows()) {
         // Asked again every frame until the level is ready to play and the
         // cook is done: a pointer already resting on an object then names
         // it without having to move.

@@ -46,17 +46,15 @@ class CGetObjectAction;
 class CShowZacazAction;
 class CZacaz;
 
-class CGameField : public CGameFieldBase, public ICookQueueView {
+class CGameField : public CGameFieldBase, public ICookQueueView, private IKitchenFrameView {
 public:
     // (The durations the level's rules wait on are its session's timings,
     // Timings.h; these are the view's own.)
     static constexpr float kHighlightMs = 200.0f;
     static constexpr int kBalloonLayer = 9995;
-    // Actions the cook's queue holds at most; a click that would pass it is
-    // dropped whole.
-    static constexpr size_t kMaxQueuedActions = 32;
-    // A click on the mixer sends the cook this many cells to its left.
-    static constexpr float kMixerStandOffset = 2.0f;
+    // Actions the cook's queue holds at most (the session's); a click that
+    // would pass it is dropped whole.
+    static constexpr size_t kMaxQueuedActions = KitchenSession::kMaxQueuedTasks;
     // The hint highlight: duration, amplitude.
     static constexpr float kHintLightMs = 3000.0f;
     static constexpr float kHintLightAmplitude = 0.2f;
@@ -64,7 +62,8 @@ public:
     static constexpr float kCompleteX = 350.0f;
     static constexpr float kCompleteY = 300.0f;
 
-    enum class InputState { Waiting, Ready, LevelOver };
+    // The play's state is the session's.
+    using InputState = KitchenSession::PlayState;
 
     explicit CGameField(GF::THolder<GF::IScene> scene);
     ~CGameField() override;
@@ -96,10 +95,12 @@ public:
     int GetRank() const override { return m_session.GetRank(); }
     const LevelResult& GetResult() const override { return m_session.GetResult(); }
     const ActionTimings& GetActionTimings() const override { return m_session.GetTimings().actions; }
-    // The session schedules the payment's credit (its wait and flight time,
-    // which the flight is given as the session keeps them); the flight is
-    // its coin's picture only, landing in the frame the money is credited.
+    // The session paid the order and keeps its coins' flights (their wait
+    // and time, which the flight is given); the flight is its coin's
+    // picture only, landing in the frame the money is credited. A coin
+    // whose picture could not be made is the session's all the same.
     void FlyPayment(const GF::THolder<CFlyObject>& flight, int amount) override;
+    void PayNow(int) override {}
     // The session's payments: those due are credited, each shown as money
     // paid (the counter's burst, a rank's award, the progress bar); the
     // session's cards flying off and the flights of its cook's queue step
@@ -158,7 +159,7 @@ public:
 
     // --- State ---
 
-    InputState GetInputState() const { return m_inputState; }
+    InputState GetInputState() const { return m_session.GetPlayState(); }
     CReceptPanel& GetPanel() { return m_panel; }
     // The level's rule state.
     const KitchenSession& GetSession() const { return m_session; }
@@ -180,12 +181,36 @@ public:
     // The leaving cards' flights among the field's flights (until the frame
     // after each lands).
     size_t GetLeavingCardFlights() const { return m_cardPictures.size(); }
+    // The paid coins' pictures among the field's flights, in the order paid
+    // (until the frame after each lands).
+    const std::vector<GF::THolder<CFlyObject>>& GetCoinPictures() const { return m_coinPictures; }
 
 private:
-    void UpdateWaiting(float dt);
-    void UpdateReady(float dt);
-    void UpdateLevelOver(float dt);
-    void UpdateLevelClock(float dt);
+    // --- The view's parts of the session's frame (KitchenSession::Frame) ---
+    void FlightsBegin() override;
+    void PaymentLanded() override { ShowMoneyPaid(); }
+    void FlightsMoved(float dt) override { Flights().Update(dt); }
+    void QueueRan(float dt) override;
+    const OrderBook::CardView& Cards() const override;
+    void LayoutMoved(float dt, bool stood) override;
+    // The plate's steam over a dish ready to serve, the player's click.
+    void ReadyInput(float dt, int steam) override;
+    // The flights of the field's own among the field's flights.
+    Facts FrameFacts() const override;
+    // While the cook chats, the hint icon shows where help is.
+    void IdleHint() override;
+    // The clock's look and the events.
+    void ClockRan(const std::vector<KitchenEvent>& events) override;
+    // The hints' balloon goes as she walks back to rest.
+    void ReturnedToRest() override;
+    // The highlight under the pointer, the hints' time.
+    void ReadyShown(float dt) override;
+    void PlayOver() override;
+    // The cook's picture shows the session's move.
+    void CookMoved(float dt, CookWalk::Change change, bool wasIdle) override;
+    // The cook's balloon goes while she speaks or an award shows.
+    void BeforeAnimations(float dt) override;
+
     // Shows what the session's events since the last call say: money, rank
     // and awards, a customer due, the closing, the level's end.
     void HandleEvents();
@@ -203,9 +228,11 @@ private:
     void OnCoinLanded(GF::THolder<CFlyObject> flight);
     // The scene's frame: the award text's model steps with its animation.
     void OnSceneFrame(float dt);
-    void UpdateHintCharge(float dt);
+    // The hint button's charge and its page.
+    void ChargeShown(float dt) override;
     void UpdateHighlight(float dt);
-    void UpdatePlateFog(float dt);
+    // The steam the session let rise over the plate (1 right, -1 left).
+    void ShowPlateSteam(int side);
     void ShowHintIcon();
     // The hint charge bar shows the charge.
     void ShowHintCharge();
@@ -214,18 +241,22 @@ private:
     bool QueueRoom(size_t actions) override;
     // The walk joins the session's queue, with its picture.
     void QueueWalk(float x, float y) override;
-    // The session's queue, then the field's highlights.
-    void UpdateActions(float dt) override;
     // Adds `task` to the session's queue (or its parallel list) with its
     // picture (none: nothing drawn); the task's id.
     int AddTask(const CookTask& task, const TActionPtr& presenter, bool parallel = false);
     // Reads the lengths of the animations the queue waits on into the
     // session's timings.
     void ReadAnimationLengths();
+    // A task the session queued itself gets its picture: a walk's, a
+    // serving's (of the order being served), the kitchen's reveal.
+    void ShowAdded(const CookTask& task);
+    // The time the star award text of `rank` plays (its "all" part's
+    // length less the millisecond its clock stops short), as the award
+    // plays it; -1 without the text.
+    static float StarTextLength(int rank);
     void ShowTake(CGetObjectAction& take, const CookQueueEvent& event);
-    void ShowServe(CShowZacazAction& serve, const CookQueueEvent& event);
+    void ShowServe(CShowZacazAction& serve, const CookTask& task, const CookQueueEvent& event);
     void WalkToRest();
-    bool CookAtRest() const;
     GF::THolder<CZacaz> ReadyOrder() const;
     // The cook walks to her rest cell, then hint `hint` shows at `target`
     // (may be empty).
@@ -236,7 +267,7 @@ private:
     // at the first order card, each device of the kitchen, the star bar once
     // money comes in, the clock once the orders close. (A ready dish is the
     // cook's lesson: her balloon at the plate when the player hesitates.)
-    void OfferHints();
+    void OfferHints() override;
     // Notes which kitchen objects a device hint explains, once the level's
     // objects are made.
     void NoteDeviceHintObjects();
@@ -248,17 +279,13 @@ private:
     // `seenOnly`).
     NameBalloon::Place SearchBalloonPlace(const CCookObject& named, const std::u16string& text, bool seenOnly);
 
-    InputState m_inputState = InputState::Waiting;
     // The level's rule state; empty until a level is loaded.
     KitchenSession m_session;
     CReceptPanel m_panel;
     GF::TAnimationPtr m_orderStand;
     GF::TAnimationPtr m_balloon;
     GF::TAnimationPtr m_balloonStem;
-    float m_showTimer = 0.0f;
     CObjectHighlight m_highlight{kHighlightMs, CObjectHighlight::Glow::AfterHalfRise};
-    float m_plateFogTimer = 0.0f;
-    float m_idleTime = 0.0f;
     bool m_paused = false;
     bool m_hintButtonEnabled = false;
     bool m_plateHalted = false;
@@ -272,6 +299,8 @@ private:
     std::vector<GF::THolder<CFlyObject>> m_queuePictures;
     // The pictures of the queue's tasks, by task id.
     std::unordered_map<int, TActionPtr> m_presenters;
+    // The order being served while the session queues its serving.
+    GF::THolder<CZacaz> m_serving;
     // The take whose start is being shown (a device's work it starts takes
     // its picture from it).
     CGetObjectAction* m_startingTake = nullptr;

@@ -93,6 +93,7 @@ ActionContext CGameFieldBase::ActionParts()
     parts.ingredientLanded = m_startWorkListener;
     parts.timings = &GetActionTimings();
     parts.outcomes = this;
+    parts.draw = m_actionDraw;
     return parts;
 }
 
@@ -118,11 +119,20 @@ void CGameFieldBase::DishPaid(const GF::THolder<CZacaz>& order, const CRecept& r
     if (!order)
         return;
     const OrderPayment payment = order->ComputePayment(m_levelNumber);
-    int plain = 0;
+    ServedPayment paid;
+    paid.order = order->GetId();
+    paid.base = payment.base;
+    paid.tip = payment.tip;
     for (const RecipeIngredient& step : recept.ingredients)
-        plain += step.workTime == 0;
-    AddServedDish(static_cast<float>(payment.base), plain);
-    order->ShowPayment(payment.base, payment.tip);
+        paid.plainSteps += step.workTime == 0;
+    AddServedDish(static_cast<float>(payment.base), paid.plainSteps);
+    // Its coins' flights are the orders' timings at no random part; each
+    // pays as its picture lands (FlyPayment).
+    const COrderRules& rules = order->Rules();
+    const OrderBook* book = order->GetBook();
+    paid.coins = Payment::SplitCoins(payment.base, payment.tip, rules.HasPatienceBar() ? rules.GetShownSegments() : 0,
+                                     book ? book->GetTimings() : OrderTimings{}, {});
+    order->ShowPayment(paid);
 }
 
 void CGameFieldBase::ServedOrderLeaves(const GF::THolder<CZacaz>& order)

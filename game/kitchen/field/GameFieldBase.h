@@ -52,6 +52,7 @@
 #include "game/kitchen/field/WallClock.h"
 #include "game/kitchen/orders/IOrderHost.h"
 #include "game/kitchen/session/LevelResult.h"
+#include "game/kitchen/session/RandomDraw.h"
 #include "game/kitchen/session/Timings.h"
 
 namespace GF::Eng {
@@ -383,6 +384,9 @@ protected:
     std::vector<std::pair<const CFlyObject*, int>> m_payments;
     GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_arrivalListener;
     GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_startWorkListener;
+    // What the actions the field's worker runs draw their pictures' numbers
+    // from (ActionContext::draw); none here.
+    RandomDraw m_actionDraw;
     // The cook and the kitchen objects of the loaded level (the derived
     // fields make them).
     GF::THolder<CPers> m_cook;

@@ -67,6 +67,9 @@ CHansvelGameField::CHansvelGameField(int kind, GF::THolder<GF::IScene> scene)
 {
     m_throwListener = GF::CreateDelegate(this, &CHansvelGameField::OnThrowLanded);
     m_result.bonus = true;
+    // The cook's taken objects draw their flights' pull from the game's
+    // sequence.
+    m_actionDraw = [] { return static_cast<int>(GameRand()); };
 }
 
 CHansvelGameField::~CHansvelGameField()

@@ -103,19 +103,40 @@ const GF::TAnimationPtr& CPers::GetAnimationObject(int index) const
 
 void CPers::Update(float dt)
 {
+    if (m_followed)
+        return;
     const bool idle = m_walk.GetState() == State::Idle;
-    Show(m_walk.Update(dt));
-    if (idle)
+    ShowFrame(dt, m_walk.Update(dt), idle);
+}
+
+void CPers::ShowFrame(float dt, CookWalk::Change change, bool wasIdle)
+{
+    Show(change);
+    if (wasIdle)
         UpdateIdle(dt);
 }
 
 void CPers::WalkTo(const GF::TPoint<float>& target)
 {
+    if (m_followed) {
+        ShowWalkStarted();
+        return;
+    }
     if (m_animationIndex == kHide)
         return;
     PlaySound(kWalkSound, -1);
     m_idleTime = 0.0f;
     Show(m_walk.WalkTo(m_geometry->floor, target));
+}
+
+void CPers::ShowWalkStarted()
+{
+    if (m_animationIndex == kHide)
+        return;
+    PlaySound(kWalkSound, -1);
+    m_idleTime = 0.0f;
+    // A planned walk has taken its first step, or ended at once.
+    Show(GetWalk().GetState() == State::Walking ? CookWalk::Change::Stepped : CookWalk::Change::Stopped);
 }
 
 void CPers::Show(CookWalk::Change change)
@@ -137,13 +158,13 @@ void CPers::Show(CookWalk::Change change)
 
 void CPers::ShowStep()
 {
-    const GF::TPoint<int> step = m_walk.GetStep();
+    const GF::TPoint<int> step = GetWalk().GetStep();
     m_mirrored = false;
     SetAnimation(step.y == 0 ? kLeft : (step.y < 0 ? kDiagonalUp : kDiagonalDown));
     if (step.x == -1)
         m_mirrored = true;
     else if (step.x == 0)
-        m_mirrored = (step.y < 0) == (m_walk.GetCell().x > CookWalk::kGridSize / 2);
+        m_mirrored = (step.y < 0) == (GetWalk().GetCell().x > CookWalk::kGridSize / 2);
 }
 
 void CPers::UpdateIdle(float dt)
@@ -160,7 +181,8 @@ void CPers::StopWalking()
     GF::Eng::CGameSound::Instance()->Stop(kWalkSound);
     SetAnimation(kIdle);
     m_idleTime = 0.0f;
-    m_walk.Stop();
+    if (!m_followed)
+        m_walk.Stop();
 }
 
 void CPers::Stand(int index)
@@ -168,7 +190,8 @@ void CPers::Stand(int index)
     if (m_animationIndex != index)
         SetAnimation(index);
     m_idleTime = 0.0f;
-    m_walk.Stand();
+    if (!m_followed)
+        m_walk.Stand();
 }
 
 void CPers::SetAnimation(int index)
@@ -194,7 +217,8 @@ void CPers::SetAnimation(int index)
 
 void CPers::SetGridPosition(const GF::TPoint<float>& grid)
 {
-    m_walk.Place(grid);
+    if (!m_followed)
+        m_walk.Place(grid);
     Place();
 }
 
@@ -203,7 +227,7 @@ void CPers::Place()
     if (!m_current)
         return;
     const CFieldGeometry::Quad& q = m_geometry->quad;
-    const GF::TPoint<float> screen = FloorMath::GridToScreen(q, m_walk.GetPosition());
+    const GF::TPoint<float> screen = FloorMath::GridToScreen(q, GetWalk().GetPosition());
     const float scale = FloorMath::FloorScale(q, screen);
     m_current->SetScale(m_mirrored ? -scale : scale, scale);
     m_current->Update(0.0f);

@@ -171,40 +171,29 @@ bool KitchenLevelSource::ReadTimings(const std::string& kitchen, Timings& out) c
     }
     const GF::Eng::AnimationOutline* plate = m_outlines.Content(*room, "_plate");
     const std::string plateName = kitchen + "'s \"_plate\"";
-    if (!PartLength(plate, plateName, "_open", timings.animations.plateOpenMs) ||
-        !PartLength(plate, plateName, "_show", timings.animations.plateShowMs))
+    AnimationLengths& lengths = timings.animations;
+    if (!PartLength(plate, plateName, "_open", lengths.plateOpenMs) ||
+        !PartLength(plate, plateName, "_show", lengths.plateShowMs) ||
+        !PartLength(plate, plateName, "_closed", lengths.plateClosedMs) ||
+        !PartLength(plate, plateName, "_work", lengths.plateWorkMs) ||
+        !PartLength(plate, plateName, "_swich", lengths.plateSwitchMs))
         return false;
 
     const GF::Eng::AnimationOutline* layout = m_outlines.Find(kLevelLayout);
     const GF::Eng::AnimationOutline* flap = layout ? m_outlines.Content(*layout, "_flip") : nullptr;
-    if (!PartLength(flap, std::string(kLevelLayout) + "'s \"_flip\"", "_work", timings.animations.flapWorkMs))
+    if (!PartLength(flap, std::string(kLevelLayout) + "'s \"_flip\"", "_work", lengths.flapWorkMs))
         return false;
 
-    // The banner at the level's end is its rank's; the star award texts
-    // share its length, which the pack must keep: one length stands for all
-    // of them.
-    std::vector<std::string> banners;
-    for (int rank = 1; rank <= 4; ++rank) {
-        banners.push_back("interfaces.level_complete_" + std::to_string(rank));
-        banners.push_back("interfaces.star_text_" + std::to_string(rank));
-    }
-    banners.push_back("interfaces.star_text_1_b");
-    float awardMs = 0.0f;
-    for (size_t i = 0; i < banners.size(); ++i) {
-        float length = 0.0f;
-        if (!PartLength(m_outlines.Find(banners[i]), banners[i], "all", length))
+    // The banner at the level's end and the star award's text, by rank.
+    for (int rank = 1; rank < AnimationLengths::kRanks; ++rank) {
+        const std::string banner = "interfaces.level_complete_" + std::to_string(rank);
+        const std::string text = "interfaces.star_text_" + std::to_string(rank);
+        if (!PartLength(m_outlines.Find(banner), banner, "all", lengths.levelCompleteMs[rank]) ||
+            !PartLength(m_outlines.Find(text), text, "all", lengths.starTextMs[rank]))
             return false;
-        if (i == 0) {
-            awardMs = length;
-        } else if (length != awardMs) {
-            GF::EngineLog("Kitchen level source: %s lasts %g ms, %s %g ms; one award length is taken for all",
-                          banners[i].c_str(), static_cast<double>(length), banners[0].c_str(),
-                          static_cast<double>(awardMs));
-            return false;
-        }
+        // The text's clock stops 1 ms short of the part's end.
+        lengths.starTextMs[rank] -= 1.0f;
     }
-    for (int rank = 1; rank < AnimationLengths::kRanks; ++rank)
-        timings.animations.levelCompleteMs[rank] = awardMs;
     out = timings;
     return true;
 }

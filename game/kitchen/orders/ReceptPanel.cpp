@@ -15,7 +15,11 @@ constexpr float kFlyAwayAngle = 1.5708f;
 // The panel's own book: its recipes come from the registry.
 OrderBook RegistryBook()
 {
-    return OrderBook([](const std::string& name) { return GetRecept(name); }, 0);
+    OrderBook book([](const std::string& name) { return GetRecept(name); }, 0);
+    // Its cards' fly-offs draw their pull from the game's random sequence,
+    // as a level session's book does from the session's.
+    book.SetRandom([] { return GameRand(); });
+    return book;
 }
 
 }  // namespace
@@ -111,6 +115,13 @@ void CReceptPanel::RemoveZacaz(const GF::THolder<CZacaz>& order)
     ShowSentOff(it, m_book->SendOff(order->GetId()));
 }
 
+void CReceptPanel::ShowLeft(int id, const OrderBook::SentOff& sent)
+{
+    const auto it = FindCard(id);
+    if (it != m_orders.end())
+        ShowSentOff(it, sent);
+}
+
 CReceptPanel::Cards::iterator CReceptPanel::FindCard(int id)
 {
     return std::find_if(m_orders.begin(), m_orders.end(),
@@ -121,14 +132,9 @@ void CReceptPanel::ShowSentOff(Cards::iterator it, const OrderBook::SentOff& sen
 {
     const GF::THolder<CZacaz> leaving = *it;
     switch (leaving->Rules().GetKind()) {
-    case OrderKind::Gold:
-        m_goldOnPanel = false;
-        break;
-    case OrderKind::Special:
-        m_specialOnPanel = false;
-        break;
-    default:
-        break;
+    case OrderKind::Gold: m_goldOnPanel = false; break;
+    case OrderKind::Special: m_specialOnPanel = false; break;
+    default: break;
     }
     // The book has closed the order and opened the card in its place; the
     // selected card is the open one.
@@ -154,8 +160,7 @@ void CReceptPanel::ShowSentOff(Cards::iterator it, const OrderBook::SentOff& sen
         flight->SetDuration(sent.flyOffMs);
         flight->SetAngleLine(0.0f, kFlyAwayAngle);
         const CPropertiesTransform& at = card->GetTransform();
-        const float gravity = (GameRand() % 2 == 0 ? 5.0f : 6.0f) / 10000.0f;
-        flight->SetFreeFall({at.x, at.y}, {kFlyAwayX, kFlyAwayY}, {0.0f, gravity});
+        flight->SetFreeFall({at.x, at.y}, {kFlyAwayX, kFlyAwayY}, {0.0f, sent.gravity});
         flight->AttachAnimation(card);
         flight->GetFlyListeners().Add(m_flyAwayListener);
         if (m_host) {
@@ -210,14 +215,14 @@ void CReceptPanel::LayerCards()
 void CReceptPanel::Update(float dt)
 {
     if (m_book->IsLayingOut())
-        UpdateLayout(dt);
+        ShowLayout(dt, m_book->AdvanceLayout(dt));
     else
         m_book->AdvanceOrders(dt, m_cardView);
 }
 
-void CReceptPanel::UpdateLayout(float dt)
+void CReceptPanel::ShowLayout(float dt, bool stood)
 {
-    if (m_book->AdvanceLayout(dt)) {
+    if (stood) {
         // The hint that explains a newly arrived customer, at the newest
         // card.
         if (m_orders.size() > 1 && m_host && m_orders.back()->GetCard())
@@ -251,5 +256,5 @@ void CReceptPanel::ShowLost(const OrderEvent& lost)
     const COrderRules& rules = (*it)->Rules();
     if (m_host)
         m_host->CustomerLost(rules.GetRecept() ? rules.GetRecept()->name : std::string());
-    ShowSentOff(it, {lost.opened, m_book->GetFlyOffMs()});
+    ShowSentOff(it, {lost.opened, m_book->GetFlyOffMs(), lost.flyOffGravity});
 }

@@ -88,6 +88,10 @@ public:
     // oldest remaining one, when it was selected) is selected. Called for a
     // served order once its payment is shown.
     void RemoveZacaz(const GF::THolder<CZacaz>& order);
+    // Order `id`'s card has left the panel in the book (`sent`, what its
+    // SendOff did): the panel shows it leave, as RemoveZacaz does after the
+    // book's SendOff. Nothing for an order with no card on the panel.
+    void ShowLeft(int id, const OrderBook::SentOff& sent);
     // One frame: the card movement, or the book's orders' frame with each
     // card's part shown (the leave of lost customers once the level is
     // closed).
@@ -110,6 +114,12 @@ public:
     bool IsGoldOnPanel() const { return m_goldOnPanel; }
     bool IsSpecialOnPanel() const { return m_specialOnPanel; }
 
+    // What the cards show of the book's orders' frame.
+    const OrderBook::CardView& GetCardView() const { return m_cardView; }
+    // The cards move a frame toward their places (the book's layout ran
+    // that frame); `stood`: the layout has ended.
+    void ShowLayout(float dt, bool stood);
+
     // The completion listener of a leaving card's flight: the card leaves
     // the scene.
     void OnFlyAwayFinished(GF::THolder<CFlyObject> flight);
@@ -119,7 +129,6 @@ private:
     void StartLayout();
     // Each card in its band of layers, in the column's order.
     void LayerCards();
-    void UpdateLayout(float dt);
     Cards::iterator FindCard(int id);
     // The card's part of the orders' frame.
     void ShowOrderFrame(int id, float dt, const OrderEvents& events);

@@ -17,7 +17,6 @@
 #include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/orders/DeliveryButton.h"
 #include "game/kitchen/orders/ReceptPanel.h"
-#include "platform/GameRand.h"
 
 namespace {
 
@@ -82,25 +81,6 @@ const std::string& IconModule()
 {
     static const std::string module = "interfaces";
     return module;
-}
-
-int RandomBelow(int n)
-{
-    return n > 0 ? GameRand() % n : 0;
-}
-
-// The bound of a random part of `ms` milliseconds, in whole ones: none for
-// a part below one or not finite, at most a billion (a draw below it).
-int RandomBound(float ms)
-{
-    constexpr float kMaxBound = 1e9f;
-    return std::isfinite(ms) && ms >= 1.0f ? static_cast<int>(std::min(ms, kMaxBound)) : 0;
-}
-
-// Free-fall gravity of a flight to the counter: (5 .. 9) / 10000.
-GF::TPoint<float> CoinGravity()
-{
-    return {0.0f, static_cast<float>(5 + RandomBelow(5)) / 10000.0f};
 }
 
 GF::TPoint<float> Position(const GF::TAnimationPtr& animation)
@@ -518,102 +498,85 @@ void CZacaz::ShowReceptPlace(const GF::TAnimationPtr& dish)
     m_dish->SetVisible(true);
 }
 
-void CZacaz::ShowPayment(int32_t base, int32_t tip)
+void CZacaz::ShowPayment(const ServedPayment& payment)
 {
     m_paid = true;
     if (!m_paymentDisplay) {
-        GF::EngineLog("The order card has no payment display; %d and %d are paid without it", base, tip);
+        GF::EngineLog("The order card has no payment display; %d and %d are paid without it", payment.base,
+                      payment.tip);
     } else {
-        std::u16string money = u"$" + GF::IntToUtf16(base);
+        std::u16string money = u"$" + GF::IntToUtf16(payment.base);
         m_paymentDisplay->SetPartText("_many", money);
         std::u16string tips = u" ";
-        if (tip != 0)
-            tips = std::u16string(::GetText("tips_many")) + u" " + GF::IntToUtf16(tip);
+        if (payment.tip != 0)
+            tips = std::u16string(::GetText("tips_many")) + u" " + GF::IntToUtf16(payment.tip);
         m_paymentDisplay->SetPartText("_tips", tips);
         FieldParts::SetActive(m_paymentDisplay, true);
         m_paymentDisplay->PlayByName("_show", 0, false);
         m_paymentDisplay->Update(10.0f);
     }
-    // Whatever the card shows is paid: a tip that no bar part is left to
-    // carry rides on the last coin.
-    const bool tipParts = Rules().HasPatienceBar() && Rules().GetShownSegments() > 0;
-    PayCoins(base, tipParts ? 0 : tip);
-    if (tipParts)
-        PayTip(tip);
+    for (const PaymentCoin& coin : payment.coins) {
+        const GF::TAnimationPtr picture = coin.tip ? TipPicture(coin) : CoinPicture(coin);
+        if (!picture) {
+            // Without a picture to fly the money still arrives.
+            if (m_host)
+                m_host->PayNow(coin.amount);
+            continue;
+        }
+        FlyToCounter(picture, coin);
+    }
 }
 
-void CZacaz::FlyToCounter(const GF::TAnimationPtr& object, int32_t amount, float delay, bool turn)
+GF::TAnimationPtr CZacaz::CoinPicture(const PaymentCoin& coin) const
+{
+    GF::TAnimationPtr picture = m_scene ? m_scene->CreateAnimationObject("interfaces.gold_many") : GF::TAnimationPtr();
+    if (!picture)
+        return {};
+    const GF::TPoint<float> start =
+        m_paymentDisplay ? Position(m_paymentDisplay) : (m_card ? Position(m_card) : GF::TPoint<float>{});
+    picture->SetPosition(start.x - kCoinOffsetX, start.y);
+    picture->SetLayer(kCoinLayer);
+    picture->PlayByName("all", 10, false);
+    picture->Update(coin.offsetMs);
+    return picture;
+}
+
+GF::TAnimationPtr CZacaz::TipPicture(const PaymentCoin& coin) const
+{
+    if (!m_bar || coin.segment < 0)
+        return {};
+    const ContainerPtr part(m_bar->ChildByIndex(coin.segment).Get());
+    const DrawablePtr drawable(m_bar->ChildByIndex(coin.segment).Get());
+    if (drawable)
+        drawable->SetVisible(false);
+    const std::string name = "interfaces." + SegmentName(coin.segment);
+    GF::TAnimationPtr copy = m_scene ? m_scene->CreateAnimationObject(name) : GF::TAnimationPtr();
+    if (!copy || !part)
+        return {};
+    const CPropertiesTransform& at = part->GetTransform();
+    copy->SetPosition(at.x, at.y);
+    copy->SetLayer(drawable ? drawable->GetLayer() : kCoinLayer);
+    copy->PlayByName("_idle", 0, false);
+    copy->Update(0.0f);
+    return copy;
+}
+
+void CZacaz::FlyToCounter(const GF::TAnimationPtr& object, const PaymentCoin& coin)
 {
     GF::TPoint<float> target{0.0f, 0.0f};
     if (!m_host || !m_host->MoneyCounterPosition(target))
         GF::EngineLog("The money counter \"_dollar\" is missing; the payment flies to the corner");
     GF::THolder<CFlyObject> flight = CreateFlyObject();
-    flight->SetDuration(m_timings.coinFlightMs +
-                        static_cast<float>(RandomBelow(RandomBound(m_timings.coinFlightSpreadMs))));
-    flight->SetDelay(delay);
-    flight->SetFreeFall(Position(object), target, CoinGravity());
-    if (turn) {
-        flight->SetAngleLine(0.0f, static_cast<float>(RandomBelow(10) - 5));
+    flight->SetDuration(coin.flightMs);
+    flight->SetDelay(coin.delayMs);
+    flight->SetFreeFall(Position(object), target, {0.0f, coin.gravity});
+    if (coin.tip) {
+        flight->SetAngleLine(0.0f, coin.turn);
         flight->SetScaleLine(1.0f, 0.5f);
     }
     flight->AttachAnimation(object);
     if (m_host)
-        m_host->FlyPayment(flight, amount);
-}
-
-void CZacaz::PayCoins(int32_t base, int32_t extra)
-{
-    const GF::THolder<GF::IScene>& scene = m_scene;
-    const GF::TPoint<float> start =
-        m_paymentDisplay ? Position(m_paymentDisplay) : (m_card ? Position(m_card) : GF::TPoint<float>{});
-    int32_t left = base;
-    for (int i = 0; i < kCoinCount; ++i) {
-        int32_t value = left > kCoinValue ? kCoinValue : left;
-        if (i == kCoinCount - 1)
-            value = left + extra;
-        left -= i == kCoinCount - 1 ? left : value;
-        GF::TAnimationPtr coin = scene ? scene->CreateAnimationObject("interfaces.gold_many") : GF::TAnimationPtr();
-        if (!coin) {
-            // Without a coin to fly the money still arrives.
-            if (m_host)
-                m_host->PayNow(value);
-            continue;
-        }
-        coin->SetPosition(start.x - kCoinOffsetX, start.y);
-        coin->SetLayer(kCoinLayer);
-        coin->PlayByName("all", 10, false);
-        coin->Update(static_cast<float>(RandomBelow(1000)));
-        FlyToCounter(coin, value, 0.0f, false);
-    }
-}
-
-void CZacaz::PayTip(int32_t tip)
-{
-    const GF::THolder<GF::IScene>& scene = m_scene;
-    int32_t left = tip;
-    const int shown = Rules().GetShownSegments();
-    for (int i = 0; i < shown; ++i) {
-        const bool last = i == shown - 1;
-        const int32_t value = last ? left : std::min(left, kCoinValue);
-        left -= value;
-        const ContainerPtr part(m_bar->ChildByIndex(i).Get());
-        const DrawablePtr drawable(m_bar->ChildByIndex(i).Get());
-        if (drawable)
-            drawable->SetVisible(false);
-        const std::string name = "interfaces." + SegmentName(i);
-        GF::TAnimationPtr copy = scene ? scene->CreateAnimationObject(name) : GF::TAnimationPtr();
-        if (!copy || !part) {
-            if (m_host)
-                m_host->PayNow(value);
-            continue;
-        }
-        const CPropertiesTransform& at = part->GetTransform();
-        copy->SetPosition(at.x, at.y);
-        copy->SetLayer(drawable ? drawable->GetLayer() : kCoinLayer);
-        copy->PlayByName("_idle", 0, false);
-        copy->Update(0.0f);
-        FlyToCounter(copy, value, static_cast<float>(i + 1) * m_timings.tipCoinDelayMs, true);
-    }
+        m_host->FlyPayment(flight, coin.amount);
 }
 
 // --- Card ---

@@ -45,6 +45,7 @@
 #include "game/kitchen/orders/IOrderHost.h"
 #include "game/kitchen/session/OrderBook.h"
 #include "game/kitchen/session/OrderRules.h"
+#include "game/kitchen/session/ServedPayment.h"
 
 namespace GF::Eng {
 class CBaseControl;
@@ -58,9 +59,9 @@ public:
     // Customer figures "interfaces.pers_1" .. "interfaces.pers_20".
     static constexpr int kCustomerCount = 20;
     // Coins that carry the base amount, and what each carries at most
-    // (the last one carries the rest).
-    static constexpr int kCoinCount = 15;
-    static constexpr int kCoinValue = 5;
+    // (the last one carries the rest): the payment's.
+    static constexpr int kCoinCount = Payment::kCoinCount;
+    static constexpr int kCoinValue = Payment::kCoinValue;
     // Step line colours (RGB): not yet available, available ingredient,
     // available device step.
     static constexpr uint32_t kLineGrey = 0xBFBFBF;
@@ -112,12 +113,13 @@ public:
     OrderPayment ComputePayment(int levelNumber) const { return Rules().ComputePayment(levelNumber); }
     // Puts the served dish into the list's "_recept_place".
     void ShowReceptPlace(const GF::TAnimationPtr& dish);
-    // Shows the amounts on the card and pays them: kCoinCount coins carry
-    // the base amount and the remaining bar parts the tip, all flying to
-    // the field's money counter, which adds each on arrival. Whatever is
-    // shown is paid: a tip with no bar part left to carry it rides on the
-    // last coin.
-    void ShowPayment(int32_t base, int32_t tip);
+    // Shows the amounts of a served order's `payment` on the card and its
+    // coins flying to the field's money counter (FlyPayment with each one's
+    // amount, wait, flight time and drawn numbers, as the payment gives
+    // them): a coin of the base from the payment display, a patience bar's
+    // part, hidden on the bar, for the tip. A coin whose picture cannot be
+    // made is paid at once (PayNow).
+    void ShowPayment(const ServedPayment& payment);
     bool IsPaid() const { return m_paid; }
     // The serving claims one more step than the recipe has.
     void AddClaimedStep();
@@ -218,9 +220,11 @@ private:
     void PlaySegment(int index, const std::string& part, int repeat);
     GF::TAnimationPtr Segment(int index) const;
     std::string SegmentName(int index) const;
-    void PayCoins(int32_t base, int32_t extra);
-    void PayTip(int32_t tip);
-    void FlyToCounter(const GF::TAnimationPtr& object, int32_t amount, float delay, bool turn);
+    // The picture of a coin of the base, and of a bar part carrying the
+    // tip (hidden on the bar); empty when it cannot be made.
+    GF::TAnimationPtr CoinPicture(const PaymentCoin& coin) const;
+    GF::TAnimationPtr TipPicture(const PaymentCoin& coin) const;
+    void FlyToCounter(const GF::TAnimationPtr& object, const PaymentCoin& coin);
     void BuildList();
     void ScrollList(float dt);
     GF::TAnimationPtr MakeLine(const std::string& name, float x, float y);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "game/kitchen/session/CookWalk.h"
+#include "game/kitchen/session/Cook.h"
 
 namespace {
 
@@ -21,6 +21,13 @@ const Timings& TimingsOf(const CookQueue::Parts& parts)
 {
     static const Timings game;
     return parts.timings ? *parts.timings : game;
+}
+
+// Whether the task's object is a device the cook stands at while it works.
+bool IsStanding(const CookTask& task, const CookQueue::Parts& parts)
+{
+    const KitchenObjects::Object* object = parts.objects ? parts.objects->Find(task.object) : nullptr;
+    return object && object->kind == KitchenObjects::Kind::StandingDevice;
 }
 
 }  // namespace
@@ -78,6 +85,7 @@ int CookQueue::Add(CookTask task, const Parts& parts)
     const bool first = m_queue.empty();
     CookTask& added = Append(m_queue, std::move(task));
     const int id = added.id;
+    TellAdded(added, parts);
     if (first)
         Start(added, parts);
     return id;
@@ -90,6 +98,7 @@ int CookQueue::AddParallel(CookTask task, const Parts& parts)
     task.finished = false;
     CookTask& added = Append(m_parallel, std::move(task));
     const int id = added.id;
+    TellAdded(added, parts);
     Start(added, parts);
     return id;
 }
@@ -112,11 +121,12 @@ const CookTask* CookQueue::Find(int id) const
 
 // --- Flights ---
 
-int CookQueue::Fly(float ms)
+int CookQueue::Fly(float ms, bool ingredient)
 {
     Flight flight;
     flight.id = m_nextFlight++;
     flight.ms = Duration(ms);
+    flight.ingredient = ingredient;
     m_flights.push_back(flight);
     return flight.id;
 }
@@ -129,9 +139,10 @@ bool CookQueue::IsFlying(int flight) const
     return false;
 }
 
-void CookQueue::AdvanceFlights(float dt)
+int CookQueue::AdvanceFlights(float dt)
 {
     dt = Duration(dt);
+    int ingredients = 0;
     // A flight that landed in an earlier frame is gone now.
     std::erase_if(m_flights, [](const Flight& flight) { return flight.landed; });
     // A flight's own steps: the landing is tested before the time moves, so
@@ -139,12 +150,14 @@ void CookQueue::AdvanceFlights(float dt)
     for (Flight& flight : m_flights) {
         if (flight.time >= flight.ms) {
             flight.landed = true;
+            ingredients += flight.ingredient;
             continue;
         }
         flight.time = flight.time + dt;
         if (flight.time > flight.ms)
             flight.time = flight.ms;
     }
+    return ingredients;
 }
 
 // --- The frame ---
@@ -193,6 +206,13 @@ void CookQueue::Tell(const CookTask& task, CookQueueEvent event, const Parts& pa
     parts.view->Show(task, event);
 }
 
+void CookQueue::TellAdded(const CookTask& task, const Parts& parts) const
+{
+    CookQueueEvent added;
+    added.kind = CookQueueEvent::Kind::Added;
+    Tell(task, added, parts);
+}
+
 void CookQueue::Finish(CookTask& task, const Parts& parts)
 {
     if (task.finished)
@@ -217,10 +237,15 @@ void CookQueue::Start(CookTask& task, const Parts& parts)
         task.paying = false;
         task.flight = 0;
         task.clock.PlayFor(TimingsOf(parts).animations.plateOpenMs);
+        // The plate opens for the dish.
+        if (parts.plate)
+            parts.plate->PlayFor(TimingsOf(parts).animations.plateOpenMs);
         Tell(task, started, parts);
         return;
     case CookTask::Kind::Wait:
         task.timer = task.ms;
+        if (task.tag != -1 && parts.cook)
+            parts.cook->StandInPose(task.tag);
         Tell(task, started, parts);
         return;
     case CookTask::Kind::AnimationWait:
@@ -231,13 +256,19 @@ void CookQueue::Start(CookTask& task, const Parts& parts)
             return;
         }
         task.clock.PlayFor(task.ms);
+        if (task.onPlate && parts.plate)
+            parts.plate->PlayFor(task.ms);
         return;
     case CookTask::Kind::ReleaseOrder:
     case CookTask::Kind::Cue:
         Tell(task, started, parts);
         Finish(task, parts);
         return;
-    case CookTask::Kind::Walk: Tell(task, started, parts); return;
+    case CookTask::Kind::Walk:
+        if (parts.cook)
+            parts.cook->WalkTo(task.x, task.y);
+        Tell(task, started, parts);
+        return;
     }
 }
 
@@ -245,7 +276,7 @@ void CookQueue::Update(CookTask& task, float dt, const Parts& parts)
 {
     switch (task.kind) {
     case CookTask::Kind::Walk:
-        if (!parts.walk || parts.cookGone || parts.walk->GetState() == CookWalk::State::Idle)
+        if (!parts.cook || parts.cookGone || parts.cook->GetState() == CookWalk::State::Idle)
             Finish(task, parts);
         return;
     case CookTask::Kind::Take: {
@@ -267,6 +298,8 @@ void CookQueue::Update(CookTask& task, float dt, const Parts& parts)
         task.timer -= dt;
         if (task.timer > 0.0f)
             return;
+        if (task.tag != -1 && parts.cook)
+            parts.cook->StandDown();
         Finish(task, parts);
         return;
     case CookTask::Kind::Reveal: UpdateReveal(task, dt, parts); return;
@@ -304,11 +337,13 @@ void CookQueue::StartTake(CookTask& task, const Parts& parts)
     CookQueueEvent taken;
     taken.kind = CookQueueEvent::Kind::IngredientTaken;
     taken.ms = Duration(TimingsOf(parts).actions.ingredientFlightMs);
+    // The flying ingredient's pull: (5 or 6) / 10000.
+    taken.gravity = static_cast<float>(5 + (parts.draw ? DrawBelow(*parts.draw, 2) : 0)) / 10000.0f;
     Tell(task, taken, parts);
     // The store is away restocking until the next reveal.
     objects->SetActive(task.object, false);
     objects->Take(task.object);
-    task.flight = Fly(taken.ms);
+    task.flight = Fly(taken.ms, true);
 }
 
 void CookQueue::StartWork(CookTask& task, const Parts& parts)
@@ -324,6 +359,8 @@ void CookQueue::StartWork(CookTask& task, const Parts& parts)
         return;
     }
     task.work = started.front().work;
+    if (parts.cook && IsStanding(task, parts))
+        parts.cook->StandAtWork();
     CookQueueEvent event;
     event.kind = CookQueueEvent::Kind::Started;
     event.ms = started.front().duration;
@@ -346,6 +383,8 @@ void CookQueue::UpdateWork(CookTask& task, float dt, const Parts& parts)
             frame.orderEvents = events.front().orderEvents;
         }
     }
+    if (frame.done && parts.cook && IsStanding(task, parts))
+        parts.cook->StandDown();
     Tell(task, frame, parts);
     if (frame.done)
         Finish(task, parts);
@@ -360,6 +399,9 @@ void CookQueue::UpdateServe(CookTask& task, float dt, const Parts& parts)
         flying.kind = CookQueueEvent::Kind::DishFlying;
         flying.ms = Duration(timings.dishFlightMs);
         task.flight = Fly(flying.ms);
+        // The plate closes behind the dish.
+        if (parts.plate)
+            parts.plate->PlayFor(TimingsOf(parts).animations.plateClosedMs);
         Tell(task, flying, parts);
     }
     if (task.flight == 0)
@@ -376,6 +418,8 @@ void CookQueue::UpdateServe(CookTask& task, float dt, const Parts& parts)
         task.paying = true;
         CookQueueEvent paid;
         paid.kind = CookQueueEvent::Kind::DishPaid;
+        if (parts.payer)
+            paid.payment = parts.payer->PayServed(task.order);
         Tell(task, paid, parts);
         return;
     }
@@ -385,6 +429,8 @@ void CookQueue::UpdateServe(CookTask& task, float dt, const Parts& parts)
     if (task.timer > 2.0f * timings.servePayWaitMs) {
         CookQueueEvent leaves;
         leaves.kind = CookQueueEvent::Kind::ServedOrderLeaves;
+        if (parts.book)
+            leaves.sentOff = parts.book->SendOff(task.order);
         Tell(task, leaves, parts);
         Finish(task, parts);
     }

@@ -23,8 +23,11 @@
 //   frame time, held at L - 1).
 // A negative or not finite frame time counts as none.
 //
-// Depends on: the order book, the kitchen objects, the timings, the cook's
-// walk (read: a walk ends when it is idle).
+// The cook moves with the tasks (Cook): a walk task starts her walk and
+// ends when she is idle, a standing device's work stands her at it until it
+// ends, a wait with a pose stands her in it until it ends.
+//
+// Depends on: the order book, the kitchen objects, the timings, the cook.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +36,11 @@
 
 #include "game/kitchen/session/KitchenObjects.h"
 #include "game/kitchen/session/OrderBook.h"
+#include "game/kitchen/session/RandomDraw.h"
+#include "game/kitchen/session/ServedPayment.h"
 #include "game/kitchen/session/Timings.h"
 
-class CookWalk;
+class Cook;
 
 // An animation's clock as the scene runs it: PlayFor(L) starts it (a length
 // of 0 or less, or not a number, is an animation that has already ended);
@@ -53,8 +58,8 @@ struct AnimationClock {
 // state below is the queue's.
 struct CookTask {
     enum class Kind : uint8_t {
-        // The cook walks to floor cell (x, y); ends when her walk is idle
-        // (or she has left the level).
+        // The cook walks to floor cell (x, y) (her walk starts as the task
+        // does); ends when her walk is idle (or she has left the level).
         Walk,
         // The cook takes step `slot` of order `order` from kitchen object
         // `object`: a device starts working on it (a Work task in the
@@ -63,21 +68,23 @@ struct CookTask {
         // done when it lands.
         Take,
         // A device (`object`) works on step `slot` of order `order` (the
-        // kitchen objects' work; parallel).
+        // kitchen objects' work; parallel); the cook stands at a standing
+        // device until its work ends.
         Work,
         // Order `order` is served: the plate opens (its length is the
         // timings'), the dish flies for the dish flight's time, the order is
         // paid as it lands, and once the pay wait is over its card leaves.
         Serve,
         // A wait of `ms`; with a pose (`tag` other than -1) the cook stands
-        // in it meanwhile.
+        // in it meanwhile (unless she stands at work) and is idle after it.
         Wait,
         // The kitchen's reveal sweep (the reveal's time).
         Reveal,
         // The next order is released; ends as it starts.
         ReleaseOrder,
         // The view plays animation `tag`, of length `ms` (less than 0: there
-        // is none, the wait ends as it starts).
+        // is none, the wait ends as it starts); with `onPlate` it is the
+        // delivery plate's, which the level's plate then plays.
         AnimationWait,
         // Something the view does in its turn (`tag` says what); ends as it
         // starts.
@@ -94,6 +101,8 @@ struct CookTask {
     int slot = 0;
     float ms = 0.0f;
     int tag = -1;
+    // An animation wait on the delivery plate.
+    bool onPlate = false;
 
     // --- Run state ---
     bool started = false;
@@ -114,6 +123,9 @@ struct CookTask {
 // What the view is told, as it happens.
 struct CookQueueEvent {
     enum class Kind : uint8_t {
+        // The task joins the queue or the parallel list, before it may start
+        // (a view makes its picture now when it has none yet).
+        Added,
         // The task starts. A reveal is told before its kitchen changes (the
         // view sees the kitchen as the sweep finds it); a work after it
         // started (`ms`: its time).
@@ -125,17 +137,21 @@ struct CookQueueEvent {
         Frame,
         // The task is done (it leaves the queue with the next frame).
         Finished,
-        // A take: the store's ingredient is taken and flies (`ms`); told
-        // before the store goes away restocking.
+        // A take: the store's ingredient is taken and flies (`ms`, its
+        // picture's pull `gravity`); told before the store goes away
+        // restocking.
         IngredientTaken,
         // A take: the ingredient landed; the step went to the order when it
         // is still in the book (`delivered`, the book's `orderEvents`).
         IngredientLanded,
         // A serving: the plate has opened, the dish flies (`ms`).
         DishFlying,
-        // A serving: the dish landed, the order is paid.
+        // A serving: the dish landed, the order is paid (`payment`: what it
+        // paid and its coins in the air; null when nothing was paid).
         DishPaid,
-        // A serving: the pay wait is over, the order's card leaves.
+        // A serving: the pay wait is over, the order's card has left the
+        // panel in the book (`sentOff`: the card opened in its place, its
+        // fly-off's time and pull; empty when it was not on the panel).
         ServedOrderLeaves,
     };
 
@@ -148,11 +164,25 @@ struct CookQueueEvent {
     bool done = false;
     bool delivered = false;
     OrderEvents orderEvents;
+    // A picture's number drawn with the event: a taken ingredient's pull.
+    float gravity = 0.0f;
+    const ServedPayment* payment = nullptr;
+    OrderBook::SentOff sentOff;
+};
+
+// What the queue hands to the level's rules (the session) when a serving's
+// dish lands: the order's payment, worked out (and its coins sent off)
+// before the view is told; null when nothing is paid.
+class ICookQueuePayer {
+public:
+    virtual ~ICookQueuePayer() = default;
+    virtual const ServedPayment* PayServed(int order) = 0;
 };
 
 // The view of a cook's queue: shows each event as it is told (it may read
-// the task, the book and the kitchen objects meanwhile, and may change the
-// cook's walk: a device's end stands her down before the head looks at it).
+// the task, the book, the kitchen objects and the cook meanwhile: each move
+// of hers that a task starts or ends is made before the task's event is
+// told).
 class ICookQueueView {
 public:
     virtual ~ICookQueueView() = default;
@@ -162,17 +192,22 @@ public:
 class CookQueue {
 public:
     // What the queue works on in one call: the level's book, kitchen objects
-    // and timings, the cook's walk (none: a walk ends at once), whether the
-    // cook has left the level (a walk then ends too), and the view (none:
-    // nothing is shown). The owner makes it for each call, so that the
+    // and timings, the cook (none: a walk ends at once), whether the cook
+    // has left the level (a walk then ends too), the view (none: nothing is
+    // shown), the delivery plate's animation (none: not kept), the game's
+    // random sequence (none: not drawn from) and the payer of a served order
+    // (none: nothing paid). The owner makes it for each call, so that the
     // queue keeps no pointer into a session that may be moved.
     struct Parts {
         OrderBook* book = nullptr;
         KitchenObjects* objects = nullptr;
         const Timings* timings = nullptr;
-        const CookWalk* walk = nullptr;
+        Cook* cook = nullptr;
         bool cookGone = false;
         ICookQueueView* view = nullptr;
+        AnimationClock* plate = nullptr;
+        const RandomDraw* draw = nullptr;
+        ICookQueuePayer* payer = nullptr;
     };
 
     // Appends `task` to the queue (started at once when the queue is empty)
@@ -183,7 +218,8 @@ public:
     // The id the next task added gets (a view may make its picture first).
     int NextId() const { return m_nextId; }
 
-    void AdvanceFlights(float dt);
+    // The flights' frame; answers how many taken ingredients landed in it.
+    int AdvanceFlights(float dt);
     void Advance(float dt, const Parts& parts);
     void AdvanceAnimations(float dt);
 
@@ -209,13 +245,16 @@ private:
         float ms = 0.0f;
         float time = 0.0f;
         bool landed = false;
+        // A taken ingredient's (its landing works the plate).
+        bool ingredient = false;
     };
 
     void Start(CookTask& task, const Parts& parts);
     void Update(CookTask& task, float dt, const Parts& parts);
     void Finish(CookTask& task, const Parts& parts);
     void Tell(const CookTask& task, CookQueueEvent event, const Parts& parts) const;
-    int Fly(float ms);
+    void TellAdded(const CookTask& task, const Parts& parts) const;
+    int Fly(float ms, bool ingredient = false);
     void StartTake(CookTask& task, const Parts& parts);
     void StartWork(CookTask& task, const Parts& parts);
     void StartReveal(CookTask& task, const Parts& parts);

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "framework/core/Point.h"
 
@@ -86,7 +87,9 @@ public:
     void Stop();
     // Stands still (work, wait): None, the step time back at 0.
     void Stand();
-    // Sets the state alone (the field stands the hidden cook with None).
+    // The draws of the blink intervals from now on (none: 0).
+    void SetDraw(Draw draw) { m_draw = std::move(draw); }
+    // Sets the state alone (the cook who has left stands with None).
     void SetState(State state) { m_state = state; }
     // Puts the cook at the grid point (the cell of a walk is taken from it).
     void Place(const GF::TPoint<float>& position) { m_position = position; }

@@ -19,12 +19,23 @@ float Duration(float ms)
 
 }  // namespace
 
+const OrderBook::CardView& IKitchenFrameView::Cards() const
+{
+    static const OrderBook::CardView none;
+    return none;
+}
+
 KitchenSession::KitchenSession(const LevelData& level, int levelNumber, const Timings& timings,
                                OrderBook::RecipeLookup recipes, const KitchenObjects::KindLookup& kinds)
     : m_orders(level.orders), m_levelNumber(levelNumber), m_timings(timings),
       m_moneyRank(LevelThresholds(level), levelNumber), m_orderBook(std::move(recipes), levelNumber, timings.orders),
-      m_objects(level.objects, kinds)
+      m_objects(level.objects, kinds), m_cook(level.floorBlock, level.floorQuad, timings.cookStepMs, {})
 {
+    m_floorQuad = level.floorQuad;
+    m_restCell = {level.restColumn, level.restRow};
+    m_objectPlaces.reserve(level.objects.size());
+    for (const ObjectRecord& record : level.objects)
+        m_objectPlaces.push_back({record.x, record.y});
     m_clock.Start(level.time);
 }
 
@@ -34,11 +45,21 @@ CookQueue::Parts KitchenSession::QueueParts()
     parts.book = &m_orderBook;
     parts.objects = &m_objects;
     parts.timings = &m_timings;
-    parts.walk = m_cookWalk;
+    parts.cook = &m_cook;
     // The cook leaves the kitchen as the level ends.
     parts.cookGone = m_ended;
     parts.view = m_queueView;
+    parts.plate = &m_plate;
+    parts.draw = &m_draw;
+    parts.payer = this;
     return parts;
+}
+
+void KitchenSession::SetRandom(RandomDraw draw)
+{
+    m_cook.SetDraw(draw);
+    m_draw = std::move(draw);
+    m_orderBook.SetRandom(m_draw);
 }
 
 void KitchenSession::Emit(KitchenEvent::Kind kind, int value, int amount, float speed)
@@ -78,6 +99,8 @@ void KitchenSession::StepRank()
         return;
     m_rank = next;
     Emit(KitchenEvent::Kind::RankChanged, m_rank);
+    // The new rank's award text plays.
+    StartAward(m_timings.animations.StarTextMs(m_rank));
 }
 
 const OrderRecord* KitchenSession::TakeOrderForRelease(int activeOrders)
@@ -95,6 +118,24 @@ void KitchenSession::OrderServed(float patience)
     m_tally.Serve(std::isnan(patience) ? 0.0f : std::clamp(patience, 0.0f, 1.0f), m_clock.IsInTime());
 }
 
+bool KitchenSession::ServeOrder(int id)
+{
+    const COrderRules* rules = m_orderBook.Find(id);
+    if (!rules || !m_orderBook.IsReadyToServe(id) || !HasQueueRoom(2))
+        return false;
+    OrderServed(rules->GetPatience());
+    // The next dish may steam at once.
+    m_plateFogTimer = m_timings.plateFogMs;
+    m_orderBook.AddClaimedStep(id);
+    m_orderBook.SetBusy(id, true);
+    QueueWalk(static_cast<float>(m_restCell.x), static_cast<float>(m_restCell.y));
+    CookTask serve;
+    serve.kind = CookTask::Kind::Serve;
+    serve.order = id;
+    QueueTask(serve);
+    return true;
+}
+
 void KitchenSession::DishPaid(float value, int ingredients)
 {
     // The served amounts stay below what the result's whole number holds.
@@ -103,6 +144,30 @@ void KitchenSession::DishPaid(float value, int ingredients)
     const float paid = std::isfinite(value) && value > 0.0f ? std::min(value, room) : 0.0f;
     const int counted = std::clamp(ingredients, 0, std::numeric_limits<int>::max() - m_tally.GetServedIngredients());
     m_tally.AddDish(paid, counted);
+}
+
+const ServedPayment* KitchenSession::PayServed(int id)
+{
+    const COrderRules* rules = m_orderBook.Find(id);
+    if (!rules || !rules->GetRecept())
+        return nullptr;
+    m_payment = {};
+    m_payment.order = id;
+    const OrderPayment payment = m_orderBook.Payment(id);
+    m_payment.base = payment.base;
+    m_payment.tip = payment.tip;
+    for (const RecipeIngredient& step : rules->GetRecept()->ingredients)
+        m_payment.plainSteps += step.workTime == 0;
+    DishPaid(static_cast<float>(payment.base), m_payment.plainSteps);
+    // The tip rides on the patience bar's parts still shown.
+    const int tipParts = rules->HasPatienceBar() ? rules->GetShownSegments() : 0;
+    m_payment.coins = ::Payment::SplitCoins(payment.base, payment.tip, tipParts, m_timings.orders, m_draw);
+    for (PaymentCoin& coin : m_payment.coins) {
+        const PaymentFlight kept = PayLater(coin.amount, coin.delayMs, coin.flightMs);
+        coin.delayMs = kept.delayMs;
+        coin.flightMs = kept.flightMs;
+    }
+    return &m_payment;
 }
 
 void KitchenSession::HoldClock(float ms)
@@ -182,6 +247,8 @@ void KitchenSession::EndLevel()
     if (m_ended)
         return;
     m_ended = true;
+    // The cook leaves the kitchen.
+    m_cook.Leave();
     m_rank = m_moneyRank.FinalRank(m_rank);
     m_result.orders = static_cast<int>(m_orders.size());
     m_result.score = m_money;
@@ -194,6 +261,44 @@ void KitchenSession::EndLevel()
     m_result.rank = m_rank;
     m_result.hintsUsed = m_tally.GetHintsUsed();
     Emit(KitchenEvent::Kind::LevelEnded, m_rank);
+}
+
+// --- The delivery plate ---
+
+void KitchenSession::AdvanceQueueFlights(float dt)
+{
+    const int landed = m_queue.AdvanceFlights(dt);
+    // A landing works the plate when it stands still; a second one in the
+    // same frame finds it busy.
+    for (int i = 0; i < landed; ++i)
+        if (m_plate.finished)
+            m_plate.PlayFor(m_timings.animations.plateWorkMs);
+}
+
+bool KitchenSession::SwitchPlate()
+{
+    if (!m_plate.finished)
+        return false;
+    m_plate.PlayFor(m_timings.animations.plateSwitchMs);
+    return true;
+}
+
+bool KitchenSession::IsDishWaiting() const
+{
+    const int open = m_orderBook.GetOpenCard();
+    return open != 0 && m_orderBook.IsReadyToServe(open);
+}
+
+int KitchenSession::AdvancePlateFog(float dt)
+{
+    if (!IsDishWaiting() || !m_plate.finished)
+        return 0;
+    m_plateFogTimer += Duration(dt);
+    if (m_plateFogTimer < m_timings.plateFogMs)
+        return 0;
+    m_plateFogTimer = 0.0f;
+    const int draw = 1 + DrawBelow(m_draw, 4);
+    return draw < 3 ? 0 : draw == 3 ? 1 : -1;
 }
 
 // --- Payments in the air ---
@@ -242,4 +347,192 @@ bool KitchenSession::LandPayment()
     next->credited = true;
     AddMoney(next->amount);
     return true;
+}
+
+// --- The frame ---
+
+void KitchenSession::AdvanceFlights(float dt, IKitchenFrameView& view)
+{
+    view.FlightsBegin();
+    m_orderBook.AdvanceFlyOffs(dt);
+    // The money lands before the flights move, one payment at a time, each
+    // shown before the next.
+    AdvancePayments(dt);
+    while (LandPayment())
+        view.PaymentLanded();
+    AdvanceQueueFlights(dt);
+}
+
+void KitchenSession::Frame(float dt, IKitchenFrameView& view)
+{
+    AdvanceFlights(dt, view);
+    view.FlightsMoved(dt);
+    AdvanceQueue(dt);
+    view.QueueRan(dt);
+    if (m_orderBook.IsLayingOut())
+        view.LayoutMoved(dt, m_orderBook.AdvanceLayout(dt));
+    else
+        m_orderBook.AdvanceOrders(dt, view.Cards());
+    switch (m_playState) {
+    case PlayState::Waiting:
+        if (m_queue.IsQueueEmpty())
+            m_playState = PlayState::Ready;
+        break;
+    case PlayState::Ready: ReadyFrame(dt, view); break;
+    case PlayState::LevelOver:
+        if (m_queue.IsQueueEmpty() && !m_playOver) {
+            m_playOver = true;
+            view.PlayOver();
+        }
+        break;
+    }
+    const bool idle = m_cook.GetState() == CookWalk::State::Idle;
+    const CookWalk::Change change = AdvanceCook(dt);
+    view.CookMoved(dt, change, idle);
+    view.BeforeAnimations(dt);
+    AdvanceQueueAnimations(dt);
+    AdvancePlate(dt);
+}
+
+void KitchenSession::ReadyFrame(float dt, IKitchenFrameView& view)
+{
+    view.ReadyInput(dt, AdvancePlateFog(dt));
+    if (!m_queue.IsQueueEmpty()) {
+        m_idleTime = 0.0f;
+    } else {
+        m_idleTime += dt;
+        if (m_idleTime >= m_timings.idleHintMs) {
+            view.IdleHint();
+            m_idleTime = 0.0f;
+        }
+    }
+    Advance(dt, view.FrameFacts());
+    view.ClockRan(TakeEvents());
+    if (m_playState != PlayState::Ready)
+        return;
+    view.OfferHints();
+    m_revealTimer += dt;
+    if (m_revealTimer >= m_timings.showObjectsMs) {
+        m_revealTimer = 0.0f;
+        CookTask reveal;
+        reveal.kind = CookTask::Kind::Reveal;
+        QueueParallelTask(reveal);
+    }
+    view.ChargeShown(dt);
+    if (m_idleTime > m_timings.returnToRestMs && !IsCookAtRest()) {
+        m_idleTime = 0.0f;
+        WalkToRest();
+        view.ReturnedToRest();
+    }
+    view.ReadyShown(dt);
+}
+
+// --- The player's clicks ---
+
+ObjectUse KitchenSession::CheckObjectUse(int order, int object) const
+{
+    ObjectUse use;
+    const COrderRules* rules = order != 0 ? m_orderBook.Find(order) : nullptr;
+    const KitchenObjects::Object* target = m_objects.Find(object);
+    // An object claimed by a click still queued, working, or hidden is not
+    // there to click.
+    if (!rules || !m_orderBook.IsActive(order) || !target || !target->usable || !target->active)
+        return use;
+    // The selected dish is served and waits for its pay while the cards
+    // re-stack: nothing of it is to be made any more.
+    if (rules->IsBeingServed()) {
+        use.result = ObjectUse::Result::DishDone;
+        return use;
+    }
+    int step = rules->NextStepForSupplier(target->name);
+    // A device takes any step it gives (one may wait for it while it works
+    // on another).
+    if (step < 0 && KitchenObjects::IsDevice(target->kind))
+        step = rules->StepForSupplier(target->name);
+    if (step < 0) {
+        // Something the order takes later ("not yet") or not at all.
+        const bool later = rules->SupplierMatches(target->name) || rules->NeedsLater(target->name);
+        use.result = later ? ObjectUse::Result::NotYet : ObjectUse::Result::NotNeeded;
+        return use;
+    }
+    use.step = step;
+    use.result = HasQueueRoom(2) ? ObjectUse::Result::Use : ObjectUse::Result::QueueFull;
+    return use;
+}
+
+ObjectUse KitchenSession::UseObject(int order, int object, float cookHeight)
+{
+    ObjectUse use = CheckObjectUse(order, object);
+    if (use.result != ObjectUse::Result::Use)
+        return use;
+    m_orderBook.SetStepClaimed(order, use.step);
+    // Claimed: not clicked again until its take starts.
+    m_objects.SetUsable(object, false);
+    use.standCell = StandCell(object, cookHeight);
+    use.walkTask = QueueWalk(static_cast<float>(use.standCell.x), static_cast<float>(use.standCell.y));
+    CookTask take;
+    take.kind = CookTask::Kind::Take;
+    take.object = object;
+    take.order = order;
+    take.slot = use.step;
+    use.takeTask = QueueTask(take);
+    return use;
+}
+
+GF::TPoint<int> KitchenSession::StandCell(int object, float cookHeight) const
+{
+    if (object < 0 || static_cast<size_t>(object) >= m_objectPlaces.size())
+        return {};
+    // In front of the object, as far down as half her picture seen there:
+    // she stands with her middle at the object's foot.
+    GF::TPoint<float> at = m_objectPlaces[static_cast<size_t>(object)];
+    at.y += 0.5f * cookHeight * FloorMath::FloorScale(m_floorQuad, at);
+    GF::TPoint<float> grid = FloorMath::FloorToGrid(m_floorQuad, at);
+    const KitchenObjects::Object* target = m_objects.Find(object);
+    if (target && target->name == kMixer)
+        grid.x -= kMixerStandOffset;
+    return {static_cast<int>(grid.x), static_cast<int>(grid.y)};
+}
+
+int KitchenSession::QueueWalk(float x, float y)
+{
+    CookTask walk;
+    walk.kind = CookTask::Kind::Walk;
+    // Whole cells, as the walk takes them.
+    walk.x = static_cast<int>(x);
+    walk.y = static_cast<int>(y);
+    return QueueTask(walk);
+}
+
+bool KitchenSession::ClickFloor(const GF::TPoint<float>& grid)
+{
+    if (!FloorMath::IsOnFloor(grid) || !HasQueueRoom(1))
+        return false;
+    QueueWalk(grid.x, grid.y);
+    return true;
+}
+
+bool KitchenSession::WalkToRest()
+{
+    if (!HasQueueRoom(1))
+        return false;
+    QueueWalk(static_cast<float>(m_restCell.x), static_cast<float>(m_restCell.y));
+    return true;
+}
+
+bool KitchenSession::IsCookAtRest() const
+{
+    const GF::TPoint<int> cell = m_cook.GetCell();
+    return cell.x == m_restCell.x && cell.y == m_restCell.y;
+}
+
+int KitchenSession::PauseAfterWrongClick()
+{
+    if (!m_queue.IsQueueEmpty())
+        return 0;
+    CookTask wait;
+    wait.kind = CookTask::Kind::Wait;
+    wait.ms = m_timings.wrongClickWaitMs;
+    wait.tag = kWrongClickPose;
+    return QueueTask(wait);
 }

@@ -111,7 +111,9 @@ void OrderBook::AdvanceOrders(float dt, const CardView& view)
         for (OrderEvent event : DrainGrace(id, scaled)) {
             if (event.kind != OrderEvent::Kind::Lost)
                 continue;
-            event.opened = SendOff(id).opened;
+            const SentOff sent = SendOff(id);
+            event.opened = sent.opened;
+            event.flyOffGravity = sent.gravity;
             if (view.left)
                 view.left(event);
         }
@@ -148,6 +150,7 @@ OrderBook::SentOff OrderBook::SendOff(int id)
         }
     }
     sent.flyOffMs = GetFlyOffMs();
+    sent.gravity = (DrawBelow(m_draw, 2) == 0 ? 5.0f : 6.0f) / 10000.0f;
     m_flyOffs.push_back({0.0f, sent.flyOffMs, false});
     StartLayout();
     return sent;

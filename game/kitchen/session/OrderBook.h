@@ -39,12 +39,14 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/Holder.h"
 #include "game/common/files/LevelData.h"
 #include "game/common/files/Recept.h"
 #include "game/kitchen/session/OrderRules.h"
+#include "game/kitchen/session/RandomDraw.h"
 
 // What changed in an order, for its card to show.
 struct OrderEvent {
@@ -61,8 +63,10 @@ struct OrderEvent {
     int order = 0;
     PatienceChange patience;
     OrderStepDone step;
-    // Lost: the card opened in the lost one's place (0: none).
+    // Lost: the card opened in the lost one's place (0: none), and the
+    // downward pull of its fly-off's picture (SentOff::gravity).
     int opened = 0;
+    float flyOffGravity = 0.0f;
 };
 
 using OrderEvents = std::vector<OrderEvent>;
@@ -141,12 +145,17 @@ public:
     int GetCardCount() const { return static_cast<int>(m_cards.size()); }
     // The open card's order, the panel's selected one; 0 when none is open.
     int GetOpenCard() const;
-    // What SendOff did: the card opened in the leaving one's place (0 none)
-    // and the fly-off's time (ms) its picture is given.
+    // What SendOff did: the card opened in the leaving one's place (0 none),
+    // the fly-off's time (ms) and the downward pull its picture is given
+    // ((5 or 6) / 10000, a draw from the game's random sequence).
     struct SentOff {
         int opened = 0;
         float flyOffMs = 0.0f;
+        float gravity = 0.0f;
     };
+    // The game's random sequence a card's fly-off draws from (none: each
+    // draw is 0); the session gives its own.
+    void SetRandom(RandomDraw draw) { m_draw = std::move(draw); }
     // The order's card leaves the panel (the order served and paid, or its
     // customer lost): it closes, the order leaves the book, the oldest card
     // left opens when the leaving one was open, the card flies off for
@@ -238,4 +247,5 @@ private:
     std::vector<FlyOff> m_flyOffs;
     bool m_layingOut = false;
     float m_layoutTime = 0.0f;
+    RandomDraw m_draw;
 };

@@ -49,7 +49,7 @@ struct OrderTimings {
 };
 
 // The lengths (ms, end less start) of the animation parts the cook's queue
-// waits on, which the level's pack gives: the field fills them from its
+// and the level's rules wait on, which the level's pack gives: the field fills them from its
 // animations as the level loads (a headless run from the pack's
 // descriptions). A length below 0 is an animation that is not there (its
 // wait ends as it starts); 0 is a part the animation does not have (its wait
@@ -67,6 +67,14 @@ struct AnimationLengths {
     // the level is ready to play once both have played.
     float plateShowMs = 300.0f;
     float flapWorkMs = 100.0f;
+    // The plate's other parts, which keep it busy while they play (the
+    // steam over a waiting dish rises only from a plate that stands still):
+    // "_closed" as the served dish flies off, "_work" as a taken ingredient
+    // lands while it stands still, "_swich" as another order is picked
+    // while it stands still.
+    float plateClosedMs = 100.0f;
+    float plateWorkMs = 800.0f;
+    float plateSwitchMs = 300.0f;
     // The level-complete picture's "all" at the level's end, by the rank
     // reached (1 to 4; no picture at rank 0).
     static constexpr int kRanks = 5;
@@ -78,8 +86,17 @@ struct AnimationLengths {
     float bonusSumMs = 1800.0f;
     float flapClosedMs = 400.0f;
 
+    // The star award's text ("interfaces.star_text_<rank>"'s "all") as the
+    // rank steps up to 1 to 4: the level clock stands and the level does not
+    // end while it plays. It is the time the text's clock runs, from the
+    // part's start to 1 ms before its end (its end less its start, less 1).
+    float starTextMs[kRanks] = {-1.0f, 2499.0f, 2499.0f, 2499.0f, 2499.0f};
+
     // The level-complete picture's length at `rank` (none outside 1 to 4).
     float LevelCompleteMs(int rank) const { return rank > 0 && rank < kRanks ? levelCompleteMs[rank] : -1.0f; }
+    // The star award text's length at `rank`, taken as 1 to 4 (the award of
+    // a rank outside shows the nearest one's).
+    float StarTextMs(int rank) const { return starTextMs[rank < 1 ? 1 : rank > kRanks - 1 ? kRanks - 1 : rank]; }
 };
 
 struct Timings {
@@ -99,6 +116,8 @@ struct Timings {
     // With the cook's queue empty this long, she walks back to her rest
     // cell.
     float returnToRestMs = 1000.0f;
+    // The cook walks one floor cell, straight or diagonal, in this time.
+    float cookStepMs = 60.0f;
     // With the cook's queue empty this long while the tutorial chats, the
     // hint icon shows where help is.
     float idleHintMs = 5000.0f;

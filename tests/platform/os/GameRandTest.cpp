@@ -25,6 +25,17 @@ TEST(GameRand, ReproducesTheClassicSequences)
     EXPECT_EQ(Draw(1, 3), (std::vector<int>{41, 18467, 6334}));
 }
 
+TEST(GameRand, CountsTheDrawsSinceTheSeed)
+{
+    Draw(5, 4);
+    EXPECT_EQ(GameRandDraws(), 4u);
+    GameRand();
+    EXPECT_EQ(GameRandDraws(), 5u);
+    // A new seed starts the count again.
+    GameSrand(5);
+    EXPECT_EQ(GameRandDraws(), 0u);
+}
+
 TEST(GameRand, StaysInFifteenBitsAcrossStateWrap)
 {
     GameSrand(0xFFFFFFFFu);

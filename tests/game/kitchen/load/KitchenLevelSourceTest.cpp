@@ -284,6 +284,12 @@ TEST_F(KitchenLevelSourceTest, AnimationLengthsOfTheSampleContent)
         {"order flap _work", level.timings.animations.flapWorkMs, 100.0f, 4, 8},
         {"level-complete banner all, rank 1", level.timings.animations.levelCompleteMs[1], 2500.0f, 64, 158},
         {"level-complete banner all, rank 4", level.timings.animations.levelCompleteMs[4], 2500.0f, 64, 158},
+        {"plate _closed", level.timings.animations.plateClosedMs, 100.0f, 4, 8},
+        {"plate _work", level.timings.animations.plateWorkMs, 800.0f, 21, 51},
+        {"plate _swich", level.timings.animations.plateSwitchMs, 300.0f, 9, 20},
+        // The award text's clock stops 1 ms short of its 2500 ms part.
+        {"star award text all, rank 1", level.timings.animations.starTextMs[1] + 1.0f, 2500.0f, 64, 158},
+        {"star award text all, rank 4", level.timings.animations.starTextMs[4] + 1.0f, 2500.0f, 64, 158},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -405,11 +411,13 @@ TEST(KitchenLevelSourceBadInputTest, DamagedPacksAreRefused)
          script("r.AddNamedPart(\"_show\", 300, 600, 1);", "r.AddNamedPart(\"_show\", 300, 600, -1);"), 1, "not once"},
         {"the order flap misnamed",
          script("r.CreateAnimationData(\"order_flap\");", "r.CreateAnimationData(\"order_flap_x\");"), 1, "_flip"},
-        {"a banner of another length",
-         script("AwardText(r, \"level_complete_4\", TXT_LEVEL_COMPLETE, IMG_K_HAT_AWARD);",
-                "AwardText(r, \"level_complete_4\", TXT_LEVEL_COMPLETE, IMG_K_HAT_AWARD);\n"
-                "    r.CreateAnimationData(\"level_complete_4\");\n    r.AddNamedPart(\"all\", 0, 3000, 1);"),
-         1, "one award length"},
+        {"the plate's _swich misnamed",
+         script("r.AddNamedPart(\"_swich\", 1800, 2100, 1);", "r.AddNamedPart(\"_switch\", 1800, 2100, 1);"), 1,
+         "\"_swich\""},
+        {"a star award text misnamed",
+         script("AwardText(r, \"star_text_3\", TXT_STAR_3, IMG_K_STAR_GOLD);",
+                "AwardText(r, \"star_text_x\", TXT_STAR_3, IMG_K_STAR_GOLD);"),
+         1, "star_text_3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -145,6 +145,9 @@ TEST_F(FieldActionsTest, AWalkReachesItsCellAndAHiddenCookDoesNotWalk)
 {
     const THolder<CPers> cook = m_game->GetCook();
     ASSERT_TRUE(cook);
+    // The action walks a cook who runs her own walk, as a bonus level's
+    // does (the restaurant's follows her session's).
+    cook->Follow(nullptr);
     CPersMoveAction move(cook, 3.0f, 12.0f);
     move.Start();
     EXPECT_EQ(cook->GetState(), CPers::State::Walking);
@@ -164,6 +167,8 @@ TEST_F(FieldActionsTest, AWalkReachesItsCellAndAHiddenCookDoesNotWalk)
 TEST_F(FieldActionsTest, AWaitHoldsTheCooksPoseForItsTime)
 {
     const THolder<CPers> cook = m_game->GetCook();
+    // A cook who runs her own walk, as a bonus level's does.
+    cook->Follow(nullptr);
     CWaitAction none(cook, 0.0f, -1);
     EXPECT_EQ(RunAction(none), 1);
 

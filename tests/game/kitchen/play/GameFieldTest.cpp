@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "framework/animation/TextSprite.h"
@@ -397,6 +399,67 @@ TEST_F(GameFieldTest, APaidOrdersCoinsAreTheSessionsPaymentsCreditedAsEachLands)
     EXPECT_EQ(session.GetPaymentsInAir(), 0);
     EXPECT_EQ(money, payment.base + payment.tip);
     EXPECT_GE(credits, 2) << "credited coin by coin, as they land over a second";
+}
+
+// The coins a paid order shows are the session's payment: one picture for
+// each of its coins, in its order, each flying after the wait and for the
+// time the session drew and keeps for it.
+TEST_F(GameFieldTest, ThePaidCoinsShownCarryTheSessionsNumbers)
+{
+    StartPlaying();
+    const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
+    ASSERT_TRUE(order);
+    ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
+    ASSERT_TRUE(PlayUntil([&] { return order->IsPaid(); }));
+    const ServedPayment& paid = m_game->GetSession().GetLastPayment();
+    EXPECT_EQ(paid.order, order->GetId());
+    const std::vector<THolder<CFlyObject>>& pictures = m_game->GetCoinPictures();
+    ASSERT_EQ(pictures.size(), paid.coins.size());
+    ASSERT_GT(pictures.size(), static_cast<size_t>(CZacaz::kCoinCount));
+    std::set<float> times;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE("coin " + std::to_string(i));
+        EXPECT_EQ(pictures[i]->GetDuration(), paid.coins[i].flightMs);
+        EXPECT_EQ(pictures[i]->GetDelay(), paid.coins[i].delayMs);
+        EXPECT_TRUE(pictures[i]->GetFirstTarget());
+        times.insert(paid.coins[i].flightMs);
+    }
+    EXPECT_GT(times.size(), 1u) << "each coin's time is a draw of its own";
+}
+
+// The session keeps the delivery plate's parts as clocks of their lengths:
+// frame for frame the plate stands still in the session when its picture
+// does, through an order cooked (its ingredients landing work the plate),
+// served (it opens and closes) and another order picked (it turns).
+TEST_F(GameFieldTest, TheSessionsPlateStandsStillWhenThePictureDoes)
+{
+    // (The first level has one customer at a time.)
+    StartPlaying(2);
+    const TAnimationPtr plate = m_game->GetPlate();
+    ASSERT_TRUE(plate);
+    int frames = 0;
+    int busy = 0;
+    m_afterFrame = [&] {
+        ++frames;
+        busy += !plate->IsFinished();
+        EXPECT_EQ(m_game->GetSession().IsPlateFinished(), plate->IsFinished()) << "frame " << frames;
+    };
+    ASSERT_NO_FATAL_FAILURE(CookSelectedOrder());
+    ASSERT_TRUE(PlayUntil([&] { return m_game->GetPanel().GetOrderCount() >= 2; }, 6000));
+    ASSERT_TRUE(PlayUntil([&] { return plate->IsFinished() && m_game->GetPanel().IsIdle(); }));
+    const THolder<CZacaz> selected = m_game->GetPanel().GetSelected();
+    THolder<CZacaz> other;
+    for (const THolder<CZacaz>& order : m_game->GetPanel().GetOrders())
+        if (order.Get() != selected.Get())
+            other = order;
+    ASSERT_TRUE(other);
+    const TRect<int> r = other->GetCard()->GetBoundingRect();
+    Click({static_cast<float>(r.left + r.right) / 2.0f, static_cast<float>(r.top + 10)});
+    ASSERT_EQ(m_game->GetPanel().GetSelected().Get(), other.Get());
+    EXPECT_FALSE(plate->IsFinished()) << "the plate turns";
+    Play(30);
+    m_afterFrame = nullptr;
+    EXPECT_GT(busy, 30);
 }
 
 // The cook's queue keeps the plate's opening as a clock of the part's

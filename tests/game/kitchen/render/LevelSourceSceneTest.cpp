@@ -7,6 +7,7 @@
 
 #include "game/common/files/ReceptRegistry.h"
 #include "game/common/files/RestaurantLevels.h"
+#include "game/kitchen/field/GameField.h"
 #include "game/kitchen/load/AnimationFrames.h"
 #include "game/kitchen/load/KitchenLevelSource.h"
 #include "platform/GameRand.h"
@@ -114,7 +115,7 @@ TEST_F(LevelSourceSceneTest, AnimationLengthsEndInTheScenesFrame)
     // where a count one millisecond off would show.
     for (const float dt : {40.0f, 16.0f, 33.0f, 13.0f}) {
         SCOPED_TRACE(std::to_string(dt) + " ms frames");
-        float awardMs = 0.0f;
+        AnimationLengths lengths;
         for (int restaurant = 1; restaurant <= kRestaurantCount; ++restaurant) {
             const int n = GlobalLevelNumber(restaurant, 1);
             SCOPED_TRACE("level " + std::to_string(n));
@@ -128,9 +129,12 @@ TEST_F(LevelSourceSceneTest, AnimationLengthsEndInTheScenesFrame)
             ASSERT_TRUE(plate);
             EXPECT_EQ(FramesToFinish(plate, "_show", 0, false, dt), AnimationFinishFrame(timings.plateShowMs, dt));
             EXPECT_EQ(FramesToFinish(plate, "_open", 0, false, dt), AnimationFinishFrame(timings.plateOpenMs, dt));
+            EXPECT_EQ(FramesToFinish(plate, "_closed", 0, false, dt), AnimationFinishFrame(timings.plateClosedMs, dt));
+            EXPECT_EQ(FramesToFinish(plate, "_work", 0, false, dt), AnimationFinishFrame(timings.plateWorkMs, dt));
+            EXPECT_EQ(FramesToFinish(plate, "_swich", 0, false, dt), AnimationFinishFrame(timings.plateSwitchMs, dt));
             EXPECT_EQ(FramesToFinish(flap, "_work", 0, false, dt), AnimationFinishFrame(timings.flapWorkMs, dt));
             kitchen->Dispose();
-            awardMs = timings.levelCompleteMs[1];
+            lengths = timings;
         }
         // The banners are the interface's, the same for every level.
         for (int rank = 1; rank <= 4; ++rank) {
@@ -142,11 +146,62 @@ TEST_F(LevelSourceSceneTest, AnimationLengthsEndInTheScenesFrame)
             const TAnimationPtr text = m_scene->CreateAnimationObject("interfaces.star_text_" + std::to_string(rank));
             ASSERT_TRUE(banner && text);
             banner->Update(0.0f);
-            EXPECT_EQ(FramesToFinish(banner, "all", 0, false, dt), AnimationFinishFrame(awardMs, dt));
-            EXPECT_EQ(FramesToFinish(text, "all", 1, true, dt), AnimationFinishFrame(awardMs, dt));
+            EXPECT_EQ(FramesToFinish(banner, "all", 0, false, dt),
+                      AnimationFinishFrame(lengths.levelCompleteMs[rank], dt));
+            // (The text's time stops 1 ms short of its part's length.)
+            EXPECT_EQ(FramesToFinish(text, "all", 1, true, dt),
+                      AnimationFinishFrame(lengths.starTextMs[rank] + 1.0f, dt));
             banner->Dispose();
             text->Dispose();
         }
+    }
+}
+
+// The restaurant field reads the same lengths from its animations as the
+// level loads as the headless reader does from the pack, and its star award
+// text holds the clock as long as the session's timings say.
+TEST_F(LevelSourceSceneTest, TheFieldReadsTheSameLengthsAsTheReader)
+{
+    KitchenLevelSource source;
+    ASSERT_TRUE(source.Open(Pack())) << source.GetFailure();
+    for (int restaurant = 1; restaurant <= kRestaurantCount; ++restaurant) {
+        const int n = GlobalLevelNumber(restaurant, 1);
+        SCOPED_TRACE("level " + std::to_string(n));
+        KitchenLevelSource::Level level;
+        ASSERT_TRUE(source.LoadLevel(n, level));
+        const AnimationLengths& read = level.timings.animations;
+        m_display = m_scene->CreateAnimationObject(KitchenLevelSource::kLevelLayout);
+        ASSERT_TRUE(m_display);
+        m_display->SetPosition(400.0f, 300.0f);
+        m_display->PlayByName("all", 0, false);
+        const THolder<CGameField> game = CreateGameField(THolder<IScene>(m_scene));
+        m_field = game;
+        m_field->SetInput(&m_input);
+        m_field->SetHintTable(GetHintTable());
+        m_field->BuildInterface(m_display, nullptr);
+        ASSERT_TRUE(m_field->LoadLevel(LevelRecord(n), n));
+        m_kitchen = m_scene->CreateAnimationObject(m_field->GetLevel().name);
+        ASSERT_TRUE(m_kitchen);
+        m_kitchen->SetPosition(400.0f, 300.0f);
+        m_field->PrepareScene(m_kitchen);
+        const AnimationLengths& field = game->GetSession().GetTimings().animations;
+        EXPECT_EQ(field.plateOpenMs, read.plateOpenMs);
+        EXPECT_EQ(field.plateShowMs, read.plateShowMs);
+        EXPECT_EQ(field.plateClosedMs, read.plateClosedMs);
+        EXPECT_EQ(field.plateWorkMs, read.plateWorkMs);
+        EXPECT_EQ(field.plateSwitchMs, read.plateSwitchMs);
+        EXPECT_EQ(field.flapWorkMs, read.flapWorkMs);
+        for (int rank = 1; rank < AnimationLengths::kRanks; ++rank) {
+            EXPECT_EQ(field.levelCompleteMs[rank], read.levelCompleteMs[rank]) << rank;
+            EXPECT_EQ(field.starTextMs[rank], read.starTextMs[rank]) << rank;
+        }
+        // The award the field plays at rank 1 (its least) holds as long.
+        EXPECT_EQ(m_field->PlayStarAward(0), read.starTextMs[1]);
+        m_field->DetachInterface();
+        m_field.Reset();
+        m_kitchen.Reset();
+        m_display.Reset();
+        m_scene->Reset();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "game/kitchen/orders/DeliveryButton.h"
 #include "game/kitchen/orders/ReceptPanel.h"
 #include "game/kitchen/session/OrderRelease.h"
+#include "platform/GameRand.h"
 #include "tests/game/kitchen/render/KitchenRenderFixture.h"
 
 namespace {
@@ -157,13 +158,26 @@ TEST_F(OrderPanelTest, PaymentFollowsPriceRestaurantAndPatience)
     EXPECT_EQ(order->Rules().ComputePayment(1).tip, 3);
 }
 
+// A payment of `base` and `tip` by `order`, its coins split as the session
+// splits them (no random part in their flights).
+ServedPayment Paid(const THolder<CZacaz>& order, int32_t base, int32_t tip)
+{
+    ServedPayment paid;
+    paid.order = order->GetId();
+    paid.base = base;
+    paid.tip = tip;
+    const COrderRules& rules = order->Rules();
+    paid.coins = Payment::SplitCoins(base, tip, rules.HasPatienceBar() ? rules.GetShownSegments() : 0, {}, {});
+    return paid;
+}
+
 TEST_F(OrderPanelTest, ServedOrderPaysShownAmountsExactlyOnce)
 {
     const THolder<CZacaz> order = m_panel.AddZacaz(Record("recepts.recepts_001", 30, 30, 2), false);
     ASSERT_TRUE(order);
     PanelFrames(20, 20.0f);
     const size_t before = m_field->Flights().FlyObjectCount();
-    order->ShowPayment(12, 7);
+    order->ShowPayment(Paid(order, 12, 7));
     EXPECT_TRUE(order->IsPaid());
     EXPECT_EQ(m_field->Flights().FlyObjectCount(), before + 15 + 7) << "15 coins and the 7 bar parts";
     const TAnimationPtr display = order->GetPaymentDisplay();
@@ -185,7 +199,7 @@ TEST_F(OrderPanelTest, TipWithoutBarPartsRidesOnTheCoins)
     for (int i = 0; i < 20; ++i)
         order->Update(100.0f);
     ASSERT_EQ(order->Rules().GetShownSegments(), 0);
-    order->ShowPayment(40, 3);
+    order->ShowPayment(Paid(order, 40, 3));
     PanelFrames(150, 20.0f);
     EXPECT_EQ(m_field->GetMoney(), 43) << "a tip that is shown is paid";
 }
@@ -228,11 +242,24 @@ TEST_F(OrderPanelTest, OrdersAndTheirCardsDoNotHoldTheirField)
     m_panel.Select(second);
     PanelFrames(20, 20.0f);
     ASSERT_TRUE(second->GetDeliveryButton());
-    second->ShowPayment(10, 2);
+    second->ShowPayment(Paid(second, 10, 2));
     EXPECT_EQ(m_field->GetRefCount(), before);
     m_panel.RemoveZacaz(second);
     PanelFrames(20, 20.0f);
     EXPECT_EQ(m_field->GetRefCount(), before);
+}
+
+// A panel without a level's book (the bonus level's) draws each leaving
+// card's fly-off pull from the game's random sequence, one draw a card, as
+// the game always has: the bonus level's later draws follow from it.
+TEST_F(OrderPanelTest, ACardLeavingThePanelsOwnBookDrawsFromTheGameSequence)
+{
+    const THolder<CZacaz> order = m_panel.AddZacaz(Record("recepts.recepts_001", 30, 30, 1), false);
+    ASSERT_TRUE(order && order->GetCard());
+    GameSrand(3);
+    m_panel.RemoveZacaz(order);
+    EXPECT_EQ(GameRandDraws(), 1u);
+    PanelFrames(20, 20.0f);
 }
 
 TEST_F(OrderPanelTest, SelectionOpensOneCardAndLaysOutTheColumn)

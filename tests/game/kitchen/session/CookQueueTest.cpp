@@ -86,8 +86,7 @@ int ReleaseOrder(KitchenSession& s)
     return s.GetOrders().Release(record);
 }
 
-// A view that notes each event with its frame; it walks the cook (when it is
-// given her walk) as a walk starts, as the field's view does.
+// A view that notes each event with its frame.
 struct Recorder : ICookQueueView {
     struct Seen {
         int frame = 0;
@@ -101,15 +100,19 @@ struct Recorder : ICookQueueView {
     };
     std::vector<Seen> seen;
     int frame = 0;
-    CookWalk* walk = nullptr;
-    CookWalk::Floor floor{};
+
+    // The tasks told they joined, before they start (not among `seen`).
+    std::vector<int> added;
 
     void Show(const CookTask& task, const CookQueueEvent& event) override
     {
+        if (event.kind == EventKind::Added) {
+            EXPECT_EQ(FrameOf(event.task, EventKind::Started), -1) << "told it joined after it started";
+            added.push_back(event.task);
+            return;
+        }
         seen.push_back({frame, event.task, event.kind, event.taskKind, event.done, event.delivered, event.progress,
                         event.orderEvents.size()});
-        if (walk && task.kind == Kind::Walk && event.kind == EventKind::Started)
-            walk->WalkTo(floor, {static_cast<float>(task.x), static_cast<float>(task.y)});
     }
     // The frame the task was told `kind` in first; -1 when never.
     int FrameOf(int task, EventKind kind) const
@@ -212,6 +215,8 @@ TEST(CookQueueTest, TheParallelTasksRunBeforeTheHeadAndADeviceTakeStartsItsWorkT
     const int reveal = s.QueueParallelTask(Task(Kind::Reveal));
     const int wait = s.QueueTask(Task(Kind::Wait, 40.0f));
     Frame(s, r, 40.0f);
+    // Each was told it joined, before it started.
+    EXPECT_EQ(r.added, (std::vector<int>{reveal, wait}));
     // The reveal's frame comes before the head's end.
     ASSERT_EQ(r.seen.size(), 4u);
     EXPECT_EQ(r.seen[2].task, reveal);
@@ -440,52 +445,66 @@ TEST(CookQueueTest, TheLevelsOpeningAndClosingRunInTurn)
     EXPECT_EQ(c.FrameOf(hold, EventKind::Finished), 65 + 38);
 }
 
-// A walk ends in the frame after the cook's walk is idle, at once without a
-// walk, and once the cook has left the level.
+// A walk starts the session's cook on her walk as it starts and ends in the
+// frame after her walk is idle, at once when she stands on its cell, and
+// once the cook has left the level; a cook who has left walks no more.
 TEST(CookQueueTest, AWalkEndsWhenTheCooksWalkIsIdle)
 {
     KitchenSession s = Session();
-    CookWalk walk;
     Recorder r;
-    r.walk = &walk;
     s.SetQueueView(&r);
-    s.SetCookWalk(&walk);
     CookTask to = Task(Kind::Walk);
     to.x = 8;
     to.y = 9;
     const int id = s.QueueTask(to);
-    EXPECT_EQ(walk.GetState(), CookWalk::State::Walking);
+    EXPECT_EQ(s.GetCook().GetState(), CookWalk::State::Walking);
     int frame = 0;
     while (r.FrameOf(id, EventKind::Finished) < 0 && frame < 100) {
         Frame(s, r, 40.0f);
         ++frame;
         // The cook's own frame comes after the queue's.
-        if (walk.Update(40.0f) == CookWalk::Change::Stopped) {
+        if (s.AdvanceCook(40.0f) == CookWalk::Change::Stopped) {
             EXPECT_LT(r.FrameOf(id, EventKind::Finished), 0);
         }
     }
-    EXPECT_EQ(walk.GetCell(), (GF::TPoint<int>{8, 9}));
+    EXPECT_EQ(s.GetCook().GetCell(), (GF::TPoint<int>{8, 9}));
     EXPECT_GT(r.FrameOf(id, EventKind::Finished), 1);
 
-    // No walk: the first frame ends it; a cook standing at work ends it once
-    // the level is over and she has gone.
+    // Already there: the first frame ends it.
     KitchenSession n = Session();
     Recorder q;
     n.SetQueueView(&q);
-    EXPECT_EQ(RunAlone(n, q, to, 40.0f), 1);
+    CookTask here = to;
+    here.x = static_cast<int>(CookWalk::kStartPosition.x);
+    here.y = static_cast<int>(CookWalk::kStartPosition.y);
+    EXPECT_EQ(RunAlone(n, q, here, 40.0f), 1);
+
+    // On her way as the level ends: she leaves, the walk ends in the next
+    // frame, and a later walk does not move her.
     KitchenSession g = Session();
-    CookWalk standing;
-    standing.Stand();
     Recorder u;
     g.SetQueueView(&u);
-    g.SetCookWalk(&standing);
     const int held = g.QueueTask(to);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 3; ++i) {
         Frame(g, u, 40.0f);
+        g.AdvanceCook(40.0f);
+    }
+    EXPECT_EQ(g.GetCook().GetState(), CookWalk::State::Walking);
     EXPECT_LT(u.FrameOf(held, EventKind::Finished), 0);
     g.EndLevel();
+    EXPECT_EQ(g.GetCook().GetState(), CookWalk::State::None);
+    EXPECT_TRUE(g.GetCook().HasLeft());
     Frame(g, u, 40.0f);
-    EXPECT_EQ(u.FrameOf(held, EventKind::Finished), 6);
+    EXPECT_EQ(u.FrameOf(held, EventKind::Finished), 4);
+    const GF::TPoint<float> left = g.GetCook().GetWalk().GetPosition();
+    const int after = g.QueueTask(to);
+    EXPECT_EQ(g.GetCook().GetState(), CookWalk::State::None);
+    Frame(g, u, 40.0f);
+    Frame(g, u, 40.0f);
+    EXPECT_EQ(u.FrameOf(after, EventKind::Started), 5);
+    EXPECT_EQ(u.FrameOf(after, EventKind::Finished), 6);
+    EXPECT_EQ(g.AdvanceCook(40.0f), CookWalk::Change::Nothing);
+    EXPECT_EQ(g.GetCook().GetWalk().GetPosition(), left);
 }
 
 // A frame that is negative or not a number moves nothing; lengths of no

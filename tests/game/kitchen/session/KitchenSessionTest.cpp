@@ -353,8 +353,12 @@ TEST(KitchenSessionTest, TheOrdersCloseOnceAndTheLevelEndsOnlyWhenTheViewIsDone)
 
 TEST(KitchenSessionTest, ThePanelDrainsTwiceAsFastWhenTheOrdersCloseAtGold)
 {
+    // No award text holds the clock here.
+    Timings timings;
+    for (float& ms : timings.animations.starTextMs)
+        ms = -1.0f;
     for (const int money : {0, 100, 200, 300}) {
-        KitchenSession session(Level(), 2, {}, AnyRecipe());
+        KitchenSession session(Level(), 2, timings, AnyRecipe());
         for (int i = 0; i < 3; ++i)
             session.AddMoney(i == 0 ? money : 0);
         session.TakeEvents();

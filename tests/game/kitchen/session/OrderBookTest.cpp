@@ -250,7 +250,11 @@ TEST(OrderBookTest, TheClosingSetsTheSpeedTheSessionGivesAtItsRank)
         level.threshold1 = 100;
         level.threshold2 = 200;
         level.threshold3 = 300;
-        KitchenSession session(level, 2, {}, Recipes());
+        // No award text holds the clock here.
+        Timings timings;
+        for (float& ms : timings.animations.starTextMs)
+            ms = -1.0f;
+        KitchenSession session(level, 2, timings, Recipes());
         session.AddMoney(money);
         session.AddMoney(0);
         session.AddMoney(0);

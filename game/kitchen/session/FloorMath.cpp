@@ -1,16 +1,17 @@
-#include "game/kitchen/field/FieldGeometry.h"
+#include "game/kitchen/session/FloorMath.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr float kGrid = static_cast<float>(CFieldGeometry::kGridSize);
+// The grid is 16 x 16 cells (CookWalk::kGridSize).
+constexpr float kGrid = 16.0f;
 
 }  // namespace
 
 namespace FloorMath {
 
-GF::TPoint<float> FloorToGrid(const CFieldGeometry::Quad& q, const GF::TPoint<float>& p)
+GF::TPoint<float> FloorToGrid(const Quad& q, const GF::TPoint<float>& p)
 {
     const GF::TPoint<float> off{-1.0f, -1.0f};
     const float height = q[7] - q[1];
@@ -33,7 +34,7 @@ bool IsOnFloor(const GF::TPoint<float>& grid)
     return grid.x > 0.0f && grid.x < kGrid && grid.y > 0.0f && grid.y < kGrid;
 }
 
-float FloorScale(const CFieldGeometry::Quad& q, const GF::TPoint<float>& p)
+float FloorScale(const Quad& q, const GF::TPoint<float>& p)
 {
     constexpr float kFront = 1.1f;
     const float height = q[7] - q[1];
@@ -46,7 +47,7 @@ float FloorScale(const CFieldGeometry::Quad& q, const GF::TPoint<float>& p)
     return std::isfinite(scale) ? scale : kFront;
 }
 
-GF::TPoint<float> GridToScreen(const CFieldGeometry::Quad& q, const GF::TPoint<float>& grid)
+GF::TPoint<float> GridToScreen(const Quad& q, const GF::TPoint<float>& grid)
 {
     const float u = grid.x / kGrid;
     const float v = grid.y / kGrid;
