@@ -189,8 +189,8 @@ void CGetObjectAction::Start()
         m_finished = true;
         return;
     }
-    // The flying ingredient's pull: (5 or 6) / 10000.
-    TakeIngredient(m_parts.Timings().ingredientFlightMs, static_cast<float>(5 + DrawBelow(m_parts.draw, 2)) / 10000.0f);
+    // The flying ingredient's pull is drawn as its flight is made.
+    TakeIngredient(m_parts.Timings().ingredientFlightMs, std::nullopt);
 }
 
 void CGetObjectAction::ShowStarted()
@@ -217,7 +217,7 @@ void CGetObjectAction::ShowLanded(const OrderEvents& events)
         m_order->ShowStepsDone(m_slot, events);
 }
 
-void CGetObjectAction::TakeIngredient(float flightMs, float gravity)
+void CGetObjectAction::TakeIngredient(float flightMs, std::optional<float> gravity)
 {
     PlaySpeech("get_ingridient");
     PlaySound("action_itemway", 1);
@@ -260,7 +260,10 @@ void CGetObjectAction::TakeIngredient(float flightMs, float gravity)
     m_flight->SetDuration(flightMs);
     m_flight->SetScaleLine(1.0f, 0.5f);
     m_flight->SetAngleLine(0.0f, std::numbers::pi_v<float>);
-    m_flight->SetFreeFall(from, to, {0.0f, gravity});
+    // (5 or 6) / 10000, drawn only for a flight that is made.
+    if (!gravity)
+        gravity = static_cast<float>(5 + DrawBelow(m_parts.draw, 2)) / 10000.0f;
+    m_flight->SetFreeFall(from, to, {0.0f, *gravity});
     m_flight->AttachAnimation(copy);
     if (m_parts.ingredientLanded)
         m_flight->GetFlyListeners().Add(m_parts.ingredientLanded);

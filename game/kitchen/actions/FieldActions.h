@@ -32,6 +32,7 @@
 // Update would have at the same point, and decide nothing.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,7 +176,9 @@ public:
     void ShowLanded(const OrderEvents& events);
 
 private:
-    void TakeIngredient(float flightMs, float gravity);
+    // The ingredient flies for `flightMs` pulled down by `gravity`; none:
+    // drawn from the context's sequence as the flight is made.
+    void TakeIngredient(float flightMs, std::optional<float> gravity);
 
     ActionContext m_parts;
     GF::TAnimationPtr m_sign;

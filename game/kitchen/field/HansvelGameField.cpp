@@ -70,6 +70,8 @@ CHansvelGameField::CHansvelGameField(int kind, GF::THolder<GF::IScene> scene)
     // The cook's taken objects draw their flights' pull from the game's
     // sequence.
     m_actionDraw = [] { return static_cast<int>(GameRand()); };
+    // So does the search list's card as it flies off.
+    m_panel.SetRandom([] { return static_cast<int>(GameRand()); });
 }
 
 CHansvelGameField::~CHansvelGameField()

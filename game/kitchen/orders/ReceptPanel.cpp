@@ -1,6 +1,7 @@
 #include "game/kitchen/orders/ReceptPanel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/EngineLog.h"
@@ -51,7 +52,14 @@ void CReceptPanel::Reset()
     m_goldOnPanel = m_specialOnPanel = false;
     m_host = nullptr;
     m_ownBook = RegistryBook();
+    m_ownBook.SetRandom(m_ownDraw);
     m_book = &m_ownBook;
+}
+
+void CReceptPanel::SetRandom(RandomDraw draw)
+{
+    m_ownDraw = std::move(draw);
+    m_ownBook.SetRandom(m_ownDraw);
 }
 
 GF::THolder<CZacaz> CReceptPanel::AddZacaz(const OrderRecord& record, bool blink)

@@ -62,6 +62,10 @@ public:
     // field's session outlives the panel's use of it); null: the panel's own
     // book, whose recipes come from the recipe registry.
     void SetOrderBook(OrderBook* book) { m_book = book ? book : &m_ownBook; }
+    // The game's random sequence the panel's own book draws a card's
+    // fly-off from (none: not drawn); kept through Reset. A given book
+    // draws from its own.
+    void SetRandom(RandomDraw draw);
     OrderBook& Orders() { return *m_book; }
     const OrderBook& Orders() const { return *m_book; }
     // Takes every card off the scene, detaches every order, empties the
@@ -140,6 +144,7 @@ private:
 
     // The book of a panel that is given none.
     OrderBook m_ownBook;
+    RandomDraw m_ownDraw;
     OrderBook* m_book = &m_ownBook;
     IOrderHost* m_host = nullptr;
     bool m_goldOnPanel = false;

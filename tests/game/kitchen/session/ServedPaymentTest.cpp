@@ -432,6 +432,22 @@ TEST(ServedPaymentTest, ThePlatesPartsKeepItBusy)
     }
     EXPECT_EQ(landed, 3) << "80 ms of flight run out in the 2nd frame and land in the 3rd";
     EXPECT_FALSE(t.SwitchPlate());
+
+    // A serving (after the walk's frame) opens the plate and closes it as
+    // the dish flies off: busy for each part's frames as the scene runs it
+    // (200 ms: 5 frames of 40 ms; 120 ms: 3), standing still in the frame
+    // the open part ends.
+    timings.animations.plateOpenMs = 200.0f;
+    timings.animations.plateClosedMs = 120.0f;
+    KitchenSession u = Session(timings);
+    const int served = ReadyOrder(u);
+    ASSERT_TRUE(u.ServeOrder(served));
+    std::string busy;
+    for (int frame = 0; frame < 16; ++frame) {
+        Frames(u, 1);
+        busy += u.IsPlateFinished() ? '.' : '#';
+    }
+    EXPECT_EQ(busy, ".#####.###......");
 }
 
 // Steam rises over a dish that waits on a plate standing still, once per
