@@ -284,7 +284,8 @@ TEST(BonusSessionTest, AThrowAndACoinDrawEveryNumberInTheGamesOrderAndHandThePic
                          [&] { return drawn < draws.size() ? draws[drawn++] : 0; });
     session.StartCatch(1, false);
     ToPlay(session);
-    const BonusEvent* thrown = Find(session.AdvanceThrows(20.0f), Type::Thrown);
+    const Events throws = session.AdvanceThrows(20.0f);
+    const BonusEvent* thrown = Find(throws, Type::Thrown);
     ASSERT_NE(thrown, nullptr);
     const int id = thrown->id;
     const Events caught = session.Catch(id);
