@@ -448,7 +448,7 @@ void CHansvelGameField::ShowCookTask(const BonusEvent& event)
         break;
     case BonusEvent::Type::IngredientTaken:
         if (CGetObjectAction* take = TakePicture(event.id))
-            take->ShowTaken(event.ms);
+            take->ShowTaken(event.ms, event.gravity);
         break;
     case BonusEvent::Type::IngredientLanded:
         if (CGetObjectAction* take = TakePicture(event.id))

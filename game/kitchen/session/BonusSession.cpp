@@ -329,6 +329,7 @@ CookQueue::Parts BonusSession::QueueParts(ICookQueueView& view)
     parts.objects = &m_objects;
     parts.timings = &m_queueTimings;
     parts.walk = &m_walk;
+    parts.draw = &m_draw;
     parts.view = &view;
     return parts;
 }
@@ -375,6 +376,7 @@ void BonusSession::OnQueueEvent(const CookTask& task, const CookQueueEvent& even
     case CookQueueEvent::Kind::IngredientTaken:
         told.type = BonusEvent::Type::IngredientTaken;
         told.ms = event.ms;
+        told.gravity = event.gravity;
         events.push_back(told);
         return;
     case CookQueueEvent::Kind::IngredientLanded: {

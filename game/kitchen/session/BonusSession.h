@@ -163,6 +163,8 @@ struct BonusEvent {
     float bar = -1.0f;
     bool timeUp = false;
     float ms = 0.0f;
+    // IngredientTaken: the pull of the taken object's flight (a draw).
+    float gravity = 0.0f;
     BonusTask task = BonusTask::PlateShow;
     int cellX = 0;
     int cellY = 0;

@@ -275,10 +275,12 @@ void CookQueue::Start(CookTask& task, const Parts& parts)
 void CookQueue::Update(CookTask& task, float dt, const Parts& parts)
 {
     switch (task.kind) {
-    case CookTask::Kind::Walk:
-        if (!parts.cook || parts.cookGone || parts.cook->GetState() == CookWalk::State::Idle)
+    case CookTask::Kind::Walk: {
+        const CookWalk* walk = parts.cook ? &parts.cook->GetWalk() : parts.walk;
+        if (!walk || parts.cookGone || walk->GetState() == CookWalk::State::Idle)
             Finish(task, parts);
         return;
+    }
     case CookTask::Kind::Take: {
         if (task.flight != 0 && IsFlying(task.flight))
             return;

@@ -41,6 +41,7 @@
 #include "game/kitchen/session/Timings.h"
 
 class Cook;
+class CookWalk;
 
 // An animation's clock as the scene runs it: PlayFor(L) starts it (a length
 // of 0 or less, or not a number, is an animation that has already ended);
@@ -192,7 +193,9 @@ public:
 class CookQueue {
 public:
     // What the queue works on in one call: the level's book, kitchen objects
-    // and timings, the cook (none: a walk ends at once), whether the cook
+    // and timings, the cook (none: a walk ends at once, unless a walk of
+    // the owner's own is given: a walk task then waits for it to stand idle,
+    // the owner starting it as the task starts), whether the cook
     // has left the level (a walk then ends too), the view (none: nothing is
     // shown), the delivery plate's animation (none: not kept), the game's
     // random sequence (none: not drawn from) and the payer of a served order
@@ -203,6 +206,7 @@ public:
         KitchenObjects* objects = nullptr;
         const Timings* timings = nullptr;
         Cook* cook = nullptr;
+        const CookWalk* walk = nullptr;
         bool cookGone = false;
         ICookQueueView* view = nullptr;
         AnimationClock* plate = nullptr;
