@@ -16,6 +16,7 @@
 #include "game/kitchen/session/CookQueue.h"
 #include "game/kitchen/session/CookWalk.h"
 #include "game/kitchen/session/KitchenSession.h"
+#include "tests/game/kitchen/session/TestDish.h"
 
 namespace {
 // Apart from the other files of the program, which is built as one unit.
@@ -30,18 +31,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 OrderBook::RecipeLookup Recipes()
 {
     return [](const std::string& name) {
-        if (name != "dish")
-            return GF::THolder<CRecept>();
-        GF::THolder<CRecept> recept(new CRecept());
-        recept->name = name;
-        for (const auto& [object, work] : std::vector<std::pair<std::string, int>>{{"tomato", 0}, {"saucepan", 1000}}) {
-            RecipeIngredient step;
-            step.objectName = object;
-            step.workTime = work;
-            recept->ingredients.push_back(step);
-        }
-        recept->price = 30;
-        return recept;
+        return name == "dish" ? TestDish(name, {{"tomato", 0}, {"saucepan", 1000}}) : GF::THolder<CRecept>();
     };
 }
 

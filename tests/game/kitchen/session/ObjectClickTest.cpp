@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/kitchen/session/KitchenSession.h"
+#include "tests/game/kitchen/session/TestDish.h"
 
 namespace {
 // Apart from the other files of the program, which is built as one unit.
@@ -28,19 +29,8 @@ constexpr FloorMath::Quad kDeep = {40.0f, 0.0f, 120.0f, 0.0f, 0.0f, 160.0f, 160.
 OrderBook::RecipeLookup Recipes()
 {
     return [](const std::string& name) {
-        if (name != "dish")
-            return GF::THolder<CRecept>();
-        GF::THolder<CRecept> recept(new CRecept());
-        recept->name = name;
-        for (const auto& [object, work] :
-             std::vector<std::pair<std::string, int>>{{"tomato", 0}, {"saucepan", 1000}, {"cheese", 0}}) {
-            RecipeIngredient step;
-            step.objectName = object;
-            step.workTime = work;
-            recept->ingredients.push_back(step);
-        }
-        recept->price = 30;
-        return recept;
+        return name == "dish" ? TestDish(name, {{"tomato", 0}, {"saucepan", 1000}, {"cheese", 0}})
+                              : GF::THolder<CRecept>();
     };
 }
 

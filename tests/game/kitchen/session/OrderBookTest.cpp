@@ -14,6 +14,7 @@
 
 #include "game/kitchen/session/KitchenSession.h"
 #include "game/kitchen/session/OrderBook.h"
+#include "tests/game/kitchen/session/TestDish.h"
 
 namespace {
 // Apart from the other files of the program, which is built as one unit.
@@ -24,18 +25,7 @@ using Kind = OrderEvent::Kind;
 // A tomato, a saucepan that works 1 s, a cheese: price 30, special 100.
 GF::THolder<CRecept> Dish(const std::string& name)
 {
-    GF::THolder<CRecept> recept(new CRecept());
-    recept->name = name;
-    for (const auto& [object, work] :
-         std::vector<std::pair<std::string, int>>{{"tomato", 0}, {"saucepan", 1000}, {"cheese", 0}}) {
-        RecipeIngredient step;
-        step.objectName = object;
-        step.workTime = work;
-        recept->ingredients.push_back(step);
-    }
-    recept->price = 30;
-    recept->specialPrice = 100;
-    return recept;
+    return TestDish(name, {{"tomato", 0}, {"saucepan", 1000}, {"cheese", 0}}, 30, 100);
 }
 
 // The recipes "dish" and "other"; any other name is not found.

@@ -440,11 +440,17 @@ TEST(ServedPaymentTest, ThePlatesPartsKeepItBusy)
     timings.animations.plateOpenMs = 200.0f;
     timings.animations.plateClosedMs = 120.0f;
     KitchenSession u = Session(timings);
+    // She stands at her rest cell already, so that the serving's walk there
+    // ends at once.
+    ASSERT_TRUE(u.WalkToRest());
+    for (int frame = 0; frame < 200 && !(u.IsCookAtRest() && u.GetQueue().IsQueueEmpty()); ++frame)
+        Frames(u, 1, 40.0f, true);
+    ASSERT_TRUE(u.IsCookAtRest());
     const int served = ReadyOrder(u);
     ASSERT_TRUE(u.ServeOrder(served));
     std::string busy;
     for (int frame = 0; frame < 16; ++frame) {
-        Frames(u, 1);
+        Frames(u, 1, 40.0f, true);
         busy += u.IsPlateFinished() ? '.' : '#';
     }
     EXPECT_EQ(busy, ".#####.###......");
