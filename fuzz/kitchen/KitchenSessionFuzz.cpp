@@ -660,11 +660,16 @@ struct QueueWatch : ICookQueueView {
 
     void Show(const CookTask& task, const CookQueueEvent& event) override
     {
+        // A task joining the queue is told before it starts (the view makes
+        // its picture then); nothing of it has run yet.
+        if (event.kind == CookQueueEvent::Kind::Added)
+            return;
         CHECK(event.task == task.id && event.taskKind == task.kind && task.id > 0);
         Seen& seen = Of(task.id);
         CHECK(!seen.finished);
         CHECK(task.started);
         switch (event.kind) {
+        case CookQueueEvent::Kind::Added: break;
         case CookQueueEvent::Kind::Started:
             CHECK(!seen.started);
             seen.started = true;
@@ -962,7 +967,6 @@ struct BonusShadow {
     int money = 0;
     int rank = 0;
     int lastThrow = 0;
-    bool bonusPaid = false;
     bool playStarted = false;
     bool playEnded = false;
     bool payoutDone = false;
@@ -975,19 +979,24 @@ void CheckBonus(const BonusSession& s, BonusShadow& shadow, const BonusSession::
 {
     const bool wasOver = shadow.over;
     for (const BonusEvent& e : events) {
-        // Nothing happens once the result is final but a throw's flight
-        // ending (which counts nothing).
-        CHECK(!shadow.over || e.type == BonusEvent::Type::Missed);
+        // Nothing is paid or counted once the result is final.
+        CHECK(!shadow.over || (e.type != BonusEvent::Type::MoneyChanged && e.type != BonusEvent::Type::RankChanged &&
+                               e.type != BonusEvent::Type::LevelEnded));
         switch (e.type) {
         case BonusEvent::Type::PlayStarted:
             CHECK(!shadow.playStarted && !shadow.playEnded);
             shadow.playStarted = true;
             break;
-        case BonusEvent::Type::ThrowDue: CHECK(s.IsCatch() && s.Phase() == BonusPhase::Play); break;
-        case BonusEvent::Type::Caught:
-            CHECK(e.id > 0 && e.id <= shadow.lastThrow);
-            CHECK(e.coins == CBonusRules::kCatchCoins && e.amount == CBonusRules::kCoinValue);
+        case BonusEvent::Type::Thrown:
+            CHECK(s.IsCatch() && e.id > shadow.lastThrow);
+            shadow.lastThrow = e.id;
             break;
+        case BonusEvent::Type::Caught: CHECK(e.id > 0 && e.id <= shadow.lastThrow); break;
+        case BonusEvent::Type::TaskStarted:
+        case BonusEvent::Type::TaskEnded:
+        case BonusEvent::Type::IngredientTaken:
+        case BonusEvent::Type::IngredientLanded:
+        case BonusEvent::Type::CoinFlying: break;
         case BonusEvent::Type::Missed: CHECK(e.id > 0 && e.id <= shadow.lastThrow); break;
         case BonusEvent::Type::RankChanged:
             CHECK(e.rank == shadow.rank + 1 && e.rank <= CBonusRules::kGold);
@@ -1004,7 +1013,6 @@ void CheckBonus(const BonusSession& s, BonusShadow& shadow, const BonusSession::
             break;
         case BonusEvent::Type::PayoutCoin:
             CHECK(shadow.playEnded && !shadow.payoutDone);
-            CHECK(e.coins == 1 && e.amount == CBonusRules::kCoinValue);
             break;
         case BonusEvent::Type::PayoutDone:
             CHECK(shadow.playEnded && !shadow.payoutDone);
@@ -1050,7 +1058,8 @@ void RunBonus(Reader& in, bool catchGame)
     });
     BonusShadow shadow;
     if (catchGame) {
-        CheckBonus(s, shadow, s.StartCatch());
+        const int kinds = 1 + in.Byte() % 4;
+        CheckBonus(s, shadow, s.StartCatch(kinds, (in.Byte() & 1) != 0));
     } else {
         std::vector<std::string> names;
         const int count = in.Byte() % 40;
@@ -1060,37 +1069,34 @@ void RunBonus(Reader& in, bool catchGame)
         CHECK(static_cast<int>(s.SearchList().size()) <= count);
     }
     for (int n = 0; n < kMaxCommands && in.More(); ++n) {
-        const uint8_t op = in.Byte() % 11;
+        const uint8_t op = in.Byte() % 12;
         BonusSession::Events events;
         switch (op) {
-        case 0: s.StartIntro(); break;
+        case 0: events = s.StartIntro(); break;
         case 1: events = s.Found(); break;
         case 2: {
-            const int id = s.Throw();
-            if (id != 0) {
-                CHECK(id > shadow.lastThrow);
-                shadow.lastThrow = id;
-                CHECK(s.InAir() <= std::max(s.Remaining(), 0));
-            }
+            const int object = in.Byte() % 8;
+            const bool walk = (in.Byte() & 1) != 0;
+            const int x = in.Byte() % 20;
+            events = s.SendCook(object, walk, x, in.Byte() % 20);
             break;
         }
         case 3: events = s.Catch(in.Byte() % 2 ? shadow.lastThrow - (in.Byte() % 4) : in.Int()); break;
-        case 4: events = s.ThrowLanded(in.Byte() % 2 ? shadow.lastThrow - (in.Byte() % 4) : in.Int()); break;
-        case 5: events = s.CoinLanded(in.Int()); break;
-        case 6: {
-            events = s.PayBonusSum();
-            if (!events.empty()) {
-                CHECK(!shadow.bonusPaid);
-                shadow.bonusPaid = true;
-            }
+        case 4: events = s.WrongPick(); break;
+        case 5: {
+            const int x = in.Byte() % 20;
+            events = s.WalkTo(x, in.Byte() % 20);
             break;
         }
+        case 6: events = s.AdvanceFlights(in.Float()); break;
         case 7: events = s.EndPlay(); break;
         case 8: events = s.AdvanceThrows(in.Float()); break;
-        case 9: {
+        case 9: events = s.Advance(in.Float()); break;
+        case 10: {
             const float dt = in.Float();
-            const uint8_t bits = in.Byte();
-            events = s.Advance(dt, BonusViewFacts{(bits & 1) != 0, (bits & 2) != 0});
+            events = s.AdvanceQueue(dt);
+            s.AdvanceQueueAnimations(dt);
+            s.AdvanceWalk(dt);
             break;
         }
         default:
