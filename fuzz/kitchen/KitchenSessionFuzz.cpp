@@ -1011,9 +1011,7 @@ void CheckBonus(const BonusSession& s, BonusShadow& shadow, const BonusSession::
             CHECK(!shadow.playEnded);
             shadow.playEnded = true;
             break;
-        case BonusEvent::Type::PayoutCoin:
-            CHECK(shadow.playEnded && !shadow.payoutDone);
-            break;
+        case BonusEvent::Type::PayoutCoin: CHECK(shadow.playEnded && !shadow.payoutDone); break;
         case BonusEvent::Type::PayoutDone:
             CHECK(shadow.playEnded && !shadow.payoutDone);
             shadow.payoutDone = true;
