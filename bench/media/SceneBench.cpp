@@ -51,6 +51,7 @@ public:
     explicit QuadDrawable(IEngine* engine) : m_engine(engine) {}
     bool QueryInterface(const int& id, void** out) override { return QueryDrawableInterface(id, out); }
     void ApplyModifier() override {}
+    bool StepsEveryFrame() const override { return false; }
     TRect<int> GetBoundingRect() override { return {}; }
     void Draw() override
     {
