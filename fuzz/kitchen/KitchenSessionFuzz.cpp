@@ -774,7 +774,7 @@ void QueueCommand(Reader& in, KitchenSession& s, int released)
     case 4: s.AdvanceQueueAnimations(in.Float()); break;
     case 5: s.AdvanceCook(std::isfinite(in.Float()) ? 40.0f : 0.0f); break;
     default:
-        switch (in.Byte() % 4) {
+        switch (in.Byte() % 7) {
         case 0: {
             const size_t before = s.GetQueue().QueueSize();
             const int order = static_cast<int>(in.Byte() % (released + 2));
@@ -793,6 +793,37 @@ void QueueCommand(Reader& in, KitchenSession& s, int released)
         }
         case 1: s.ClickFloor({in.Float(), in.Float()}); break;
         case 2: s.WalkToRest(); break;
+        case 3: {
+            // The opening queues its four tasks, once.
+            const size_t before = s.GetQueue().QueueSize();
+            const bool opened = s.OpenLevel();
+            CHECK(s.GetQueue().QueueSize() == before + (opened ? 4 : 0));
+            CHECK(!s.OpenLevel());
+            break;
+        }
+        case 4: {
+            // The closing comes after the end, once, and stops the play.
+            const bool ended = s.IsEnded();
+            const size_t before = s.GetQueue().QueueSize();
+            const bool closed = s.CloseLevel();
+            CHECK(!closed || (ended && s.GetPlayState() == KitchenSession::PlayState::LevelOver));
+            CHECK(closed || s.GetQueue().QueueSize() == before);
+            CHECK(!s.CloseLevel());
+            break;
+        }
+        case 5: {
+            // A customer released takes a card on the panel; one withdrawn
+            // leaves it and counts as refused.
+            const int cards = s.GetOrders().GetCardCount();
+            const KitchenSession::ReleasedOrder order = s.ReleaseNextOrder();
+            CHECK(order.id == 0 || order.record);
+            CHECK(s.GetOrders().GetCardCount() == cards + (order.id != 0 ? 1 : 0));
+            if (order.id != 0 && (in.Byte() & 1)) {
+                s.WithdrawOrder(order.id);
+                CHECK(!s.GetOrders().IsActive(order.id) && s.IsReleaseFailed());
+            }
+            break;
+        }
         default: s.PauseAfterWrongClick(); break;
         }
         break;

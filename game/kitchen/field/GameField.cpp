@@ -53,9 +53,6 @@ GF::TPoint<float> Position(const GF::TAnimationPtr& animation)
     return {at.x, at.y};
 }
 
-// The tag of an animation wait on the delivery plate.
-constexpr int kWaitOnPlate = 1;
-
 CookTask Task(CookTask::Kind kind, float ms = 0.0f, int tag = -1)
 {
     CookTask task;
@@ -170,24 +167,17 @@ void CGameField::StartLevel()
     // The lengths of the animations the cook's queue and the session wait
     // on, read from the level's animations now that the plate is known.
     ReadAnimationLengths();
+    // The session opens the level: the opening's tasks get their pictures as
+    // they join the cook's queue (ShowAdded).
+    m_session.OpenLevel();
     if (m_session.GetMoneyRank().IsLastRestaurant()) {
         // Two stars are given: the bar starts full up to the silver mark,
         // the silver star stands in the star place, and the goal beside the
         // gold star is its price.
-        m_session.Start();
-        AddMoney(0);
+        ShowMoneyPaid();
         PlaceAwardStar(GetRank());
         UpdateRankDisplay();
     }
-    const AnimationLengths& lengths = m_session.GetTimings().animations;
-    AddTask(Task(CookTask::Kind::Reveal), CreateShowObjectAction(ActionParts()));
-    AddTask(Task(CookTask::Kind::ReleaseOrder), {});
-    CookTask showPlate = Task(CookTask::Kind::AnimationWait, lengths.plateShowMs, kWaitOnPlate);
-    showPlate.onPlate = true;
-    AddTask(showPlate, CreateAnimationWaitAction(m_plate, "_show", 0, false));
-    AddTask(Task(CookTask::Kind::AnimationWait, lengths.flapWorkMs),
-            CreateAnimationWaitAction(m_orderFlap, "_work", 0, false));
-    m_session.SetPlayState(InputState::Waiting);
 }
 
 void CGameField::Reset()
@@ -206,7 +196,6 @@ void CGameField::Reset()
     m_panel.Reset();
     m_session = KitchenSession();
     m_paused = false;
-    m_hintButtonEnabled = false;
     if (m_plate && m_plateHalted)
         m_plate->SetSpeed(1.0f);
     m_plateHalted = false;
@@ -295,7 +284,7 @@ void CGameField::UpdateIdle(const float& dt)
     const std::list<CookTask>& queue = m_session.GetQueue().GetQueue();
     const bool onPlate =
         !queue.empty() && (queue.front().kind == CookTask::Kind::Serve ||
-                           (queue.front().kind == CookTask::Kind::AnimationWait && queue.front().tag == kWaitOnPlate));
+                           (queue.front().kind == CookTask::Kind::AnimationWait && queue.front().onPlate));
     m_session.AdvanceQueueAnimations(onPlate && m_plateHalted ? 0.0f : dt);
     m_session.AdvancePlate(m_plateHalted ? 0.0f : dt);
 }
@@ -327,13 +316,6 @@ void CGameField::ReadyShown(float dt)
 }
 
 // --- Level clock and orders ---
-
-int CGameField::ActiveOrderCount() const
-{
-    // A card being served still stands on the panel (the dish flies to it
-    // and it is paid there), so the next customer waits until it has left.
-    return m_session.GetOrders().GetCardCount();
-}
 
 void CGameField::IdleHint()
 {
@@ -403,15 +385,21 @@ void CGameField::HandleEvents(const std::vector<KitchenEvent>& events)
 
 void CGameField::ReleaseNextOrder()
 {
-    const OrderRecord* record = m_session.TakeOrderForRelease(ActiveOrderCount());
-    if (!record)
+    // The session releases the order into its book; its card is made here.
+    const KitchenSession::ReleasedOrder released = m_session.ReleaseNextOrder();
+    if (!released.record)
         return;
-    const bool blink = record->kind != OrderKind::Special && m_levelNumber == kOrderHintLevel &&
+    if (released.id == 0) {
+        GF::EngineLog("The order's recipe \"%s\" is not in the registry; the order is skipped",
+                      released.record->recipe.c_str());
+        return;
+    }
+    const bool blink = released.record->kind != OrderKind::Special && m_levelNumber == kOrderHintLevel &&
                        m_hints->IsHintPending(FieldHints::kHintNewOrder);
-    const bool accepted = static_cast<bool>(m_panel.AddZacaz(*record, blink));
-    m_session.OrderPlaced(accepted);
-    if (!accepted)
+    if (!m_panel.AddZacaz(released.id, *released.record, blink)) {
+        m_session.WithdrawOrder(released.id);
         return;
+    }
     PlaySound("action_stand");
     if (m_orderStand && m_orderStand->IsFinished())
         m_orderStand->PlayByName("_rotate", 0, false);
@@ -525,23 +513,16 @@ void CGameField::ShowLevelEnd()
     if (rank > 0) {
         PlaySound("map_stage");
         m_wallClock.PlayHide();
-        const GF::THolder<GF::IScene> scene = m_scene;
+    }
+    // The session closes the level: the level-complete picture is made as
+    // its wait joins the cook's queue (ShowAdded).
+    m_session.CloseLevel();
+    if (rank > 0) {
         const std::string shown = std::to_string(rank);
-        m_levelComplete = scene ? scene->CreateAnimationObject(LevelCompleteName(rank)) : GF::TAnimationPtr();
-        if (m_levelComplete) {
-            m_levelComplete->SetPosition(kCompleteX, kCompleteY);
-            m_levelComplete->SetLayer(kCompleteLayer);
-            m_levelComplete->Update(0.0f);
-            AddTask(Task(CookTask::Kind::AnimationWait, m_session.GetTimings().animations.LevelCompleteMs(rank)),
-                    CreateAnimationWaitAction(m_levelComplete, "all", 0, false));
-        }
         for (const float lifetime : {kCongratulationSec, 0.6f})
             m_effects.Place("Particle\\congr_" + shown + ".fgp", lifetime, kCompleteX, kCompleteY, kCompleteEffectLayer,
-                            scene);
+                            m_scene);
     }
-    const float wait = m_session.GetTimings().levelEndWaitMs;
-    AddTask(Task(CookTask::Kind::Wait, wait), CreateWaitAction(GF::THolder<CPers>(), wait, -1));
-    m_session.SetPlayState(InputState::LevelOver);
 }
 
 void CGameField::StopPlay(bool paused)
@@ -710,8 +691,32 @@ void CGameField::ShowAdded(const CookTask& task)
             m_presenters[task.id] = CreateShowZacazAction(ActionParts(), m_serving);
         break;
     case CookTask::Kind::Reveal: m_presenters[task.id] = CreateShowObjectAction(ActionParts()); break;
+    case CookTask::Kind::AnimationWait:
+        if (task.tag == KitchenSession::kPlateShow)
+            m_presenters[task.id] = CreateAnimationWaitAction(m_plate, "_show", 0, false);
+        else if (task.tag == KitchenSession::kFlapWork)
+            m_presenters[task.id] = CreateAnimationWaitAction(m_orderFlap, "_work", 0, false);
+        else if (task.tag == KitchenSession::kLevelComplete && MakeLevelComplete())
+            m_presenters[task.id] = CreateAnimationWaitAction(m_levelComplete, "all", 0, false);
+        break;
+    case CookTask::Kind::Cue:
+        if (task.tag == KitchenSession::kHintButtonPage)
+            m_presenters[task.id] = CreateShowHintAction(FieldHints::kHintButton, HintButtonAnimation(), m_hints);
+        break;
     default: break;
     }
+}
+
+bool CGameField::MakeLevelComplete()
+{
+    const GF::THolder<GF::IScene> scene = m_scene;
+    m_levelComplete = scene ? scene->CreateAnimationObject(LevelCompleteName(GetRank())) : GF::TAnimationPtr();
+    if (!m_levelComplete)
+        return false;
+    m_levelComplete->SetPosition(kCompleteX, kCompleteY);
+    m_levelComplete->SetLayer(kCompleteLayer);
+    m_levelComplete->Update(0.0f);
+    return true;
 }
 
 float CGameField::StarTextLength(int rank)
@@ -904,22 +909,23 @@ void CGameField::ShowHintCharge()
             std::min(m_hintChargeLength * GetHintCharge() / CHintCharge::kFullMs, m_hintChargeLength));
 }
 
-void CGameField::ChargeShown(float)
+void CGameField::ChargeShown(float, HintButtonChange button)
 {
     // The session charged the button with the frame's play.
     ShowHintCharge();
-    if (!m_session.GetHintCharge().IsFull()) {
-        if (m_hintButton && m_hintButtonEnabled)
+    if (button == HintButtonChange::Unusable) {
+        if (m_hintButton)
             m_hintButton->SetEnabled(false);
-        m_hintButtonEnabled = false;
-    } else if (!m_hintButtonEnabled) {
+    } else if (button == HintButtonChange::Usable) {
         ShowHintIcon();
-        if (m_hints->IsHintPending(FieldHints::kHintButton))
-            ShowHintAfterWalkAt(FieldHints::kHintButton, HintButtonAnimation());
-        m_hintButtonEnabled = true;
         if (m_hintButton)
             m_hintButton->SetEnabled(true);
     }
+}
+
+bool CGameField::ShowsHintButtonPage()
+{
+    return m_hints->IsHintPending(FieldHints::kHintButton);
 }
 
 void CGameField::ReturnedToRest()
@@ -984,7 +990,7 @@ void CGameField::OfferHints()
     // walk to her place; when it could not open then (a dish waited to be
     // served, or a page had just closed) it is offered again once she is
     // idle, until it opens or the button is used.
-    if (m_hintButtonEnabled && IsCookQueueEmpty() && m_hints->IsHintPending(FieldHints::kHintButton))
+    if (m_session.IsHintButtonUsable() && IsCookQueueEmpty() && m_hints->IsHintPending(FieldHints::kHintButton))
         m_hints->ShowHint(FieldHints::kHintButton, HintButtonAnimation());
 }
 

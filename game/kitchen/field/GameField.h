@@ -126,8 +126,9 @@ public:
 
     // --- Level rules ---
 
-    // Releases the next order record the session gives into the panel
-    // while a card is free.
+    // The session releases the next customer's order while the panel has
+    // room for it; its card joins the panel (or the order is withdrawn when
+    // the card cannot be made).
     void ReleaseNextOrder();
 
     // --- Clicks ---
@@ -175,9 +176,6 @@ public:
     // The stem from the name balloon to its object, when the balloon stands
     // away from it.
     const GF::TAnimationPtr& GetBalloonStem() const { return m_balloonStem; }
-    // Cards that count as active: every card on the panel, those being
-    // served too, until the served card has flown off.
-    int ActiveOrderCount() const;
     // The leaving cards' flights among the field's flights (until the frame
     // after each lands).
     size_t GetLeavingCardFlights() const { return m_cardPictures.size(); }
@@ -228,8 +226,12 @@ private:
     void OnCoinLanded(GF::THolder<CFlyObject> flight);
     // The scene's frame: the award text's model steps with its animation.
     void OnSceneFrame(float dt);
-    // The hint button's charge and its page.
-    void ChargeShown(float dt) override;
+    // The hint button's charge shown, the button made usable or not as the
+    // session says.
+    void ChargeShown(float dt, HintButtonChange button) override;
+    // The hint button's page is cued (after the cook's walk to rest) while
+    // the player has not seen it.
+    bool ShowsHintButtonPage() override;
     void UpdateHighlight(float dt);
     // The steam the session let rise over the plate (1 right, -1 left).
     void ShowPlateSteam(int side);
@@ -248,8 +250,13 @@ private:
     // session's timings.
     void ReadAnimationLengths();
     // A task the session queued itself gets its picture: a walk's, a
-    // serving's (of the order being served), the kitchen's reveal.
+    // serving's (of the order being served), the kitchen's reveal, the
+    // animations the opening and the closing wait on (the plate's, the
+    // order flap's, the level-complete picture's), the hint button's page.
     void ShowAdded(const CookTask& task);
+    // Makes the level-complete picture of the level's rank, placed and
+    // ready to play; false when it cannot be made.
+    bool MakeLevelComplete();
     // The time the star award text of `rank` plays (its "all" part's
     // length less the millisecond its clock stops short), as the award
     // plays it; -1 without the text.
@@ -287,7 +294,6 @@ private:
     GF::TAnimationPtr m_balloonStem;
     CObjectHighlight m_highlight{kHighlightMs, CObjectHighlight::Glow::AfterHalfRise};
     bool m_paused = false;
-    bool m_hintButtonEnabled = false;
     bool m_plateHalted = false;
     GF::TAnimationPtr m_levelComplete;
     // The coins' pictures among the field's flights, until their flight

@@ -64,8 +64,18 @@ void CReceptPanel::SetRandom(RandomDraw draw)
 
 GF::THolder<CZacaz> CReceptPanel::AddZacaz(const OrderRecord& record, bool blink)
 {
-    GF::THolder<CZacaz> order =
-        CreateZacaz(*m_book, record, m_host, m_host ? m_host->OrderScene() : GF::THolder<GF::IScene>());
+    return AddCard(CreateZacaz(*m_book, record, m_host, m_host ? m_host->OrderScene() : GF::THolder<GF::IScene>()),
+                   record, blink);
+}
+
+GF::THolder<CZacaz> CReceptPanel::AddZacaz(int id, const OrderRecord& record, bool blink)
+{
+    return AddCard(CreateZacaz(*m_book, id, record, m_host, m_host ? m_host->OrderScene() : GF::THolder<GF::IScene>()),
+                   record, blink);
+}
+
+GF::THolder<CZacaz> CReceptPanel::AddCard(const GF::THolder<CZacaz>& order, const OrderRecord& record, bool blink)
+{
     if (!order)
         return {};
     m_goldOnPanel = m_goldOnPanel || record.kind == OrderKind::Gold;

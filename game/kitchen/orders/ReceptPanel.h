@@ -77,6 +77,10 @@ public:
     // `blink`, blinks until it is opened. Empty (nothing added, logged)
     // when the order cannot be made, e.g. for a recipe not in the registry.
     GF::THolder<CZacaz> AddZacaz(const OrderRecord& record, bool blink);
+    // As above for order `id`, released into the book from `record` already
+    // (by the level's session): empty (nothing added, logged) when its card
+    // cannot be made, the order left in the book for its releaser.
+    GF::THolder<CZacaz> AddZacaz(int id, const OrderRecord& record, bool blink);
     // Makes `order` (may be empty) the selected one: the selected card
     // closes, the new one opens. Nothing when it is selected already.
     void Select(const GF::THolder<CZacaz>& order);
@@ -130,6 +134,8 @@ public:
 
 private:
     using Cards = std::list<GF::THolder<CZacaz>>;
+    // Appends the card made for `record` (empty: nothing added); AddZacaz.
+    GF::THolder<CZacaz> AddCard(const GF::THolder<CZacaz>& order, const OrderRecord& record, bool blink);
     void StartLayout();
     // Each card in its band of layers, in the column's order.
     void LayerCards();

@@ -114,11 +114,19 @@ GF::THolder<CZacaz> CreateZacaz(OrderBook& book, const OrderRecord& record, IOrd
         GF::EngineLog("The order's recipe \"%s\" is not in the registry; the order is skipped", record.recipe.c_str());
         return {};
     }
+    GF::THolder<CZacaz> order = CreateZacaz(book, id, record, host, scene);
+    if (!order)
+        book.Remove(id);
+    return order;
+}
+
+GF::THolder<CZacaz> CreateZacaz(OrderBook& book, int id, const OrderRecord& record, IOrderHost* host,
+                                const GF::THolder<GF::IScene>& scene)
+{
     GF::THolder<CZacaz> order(new CZacaz(&book, id, record, host, scene));
     if (!order->GetCard()) {
         GF::EngineLog("The order card \"interfaces.zakaz\" cannot be made; the order for \"%s\" is skipped",
                       record.recipe.c_str());
-        book.Remove(id);
         return {};
     }
     return order;

@@ -297,3 +297,8 @@ private:
 // customer number is clamped to 1 .. kCustomerCount.
 GF::THolder<CZacaz> CreateZacaz(OrderBook& book, const OrderRecord& record, IOrderHost* host,
                                 const GF::THolder<GF::IScene>& scene);
+// The card of order `id`, released into `book` from `record` already (by the
+// level's session); empty (with a log line) when the card cannot be made,
+// the order left in the book for its releaser to withdraw.
+GF::THolder<CZacaz> CreateZacaz(OrderBook& book, int id, const OrderRecord& record, IOrderHost* host,
+                                const GF::THolder<GF::IScene>& scene);

@@ -113,6 +113,25 @@ const OrderRecord* KitchenSession::TakeOrderForRelease(int activeOrders)
     return record;
 }
 
+KitchenSession::ReleasedOrder KitchenSession::ReleaseNextOrder()
+{
+    ReleasedOrder released;
+    // A card being served still stands on the panel (the dish flies to it
+    // and it is paid there), so the next customer waits until it has left.
+    released.record = TakeOrderForRelease(m_orderBook.GetCardCount());
+    if (!released.record)
+        return released;
+    released.id = m_orderBook.Release(*released.record);
+    OrderPlaced(released.id != 0);
+    return released;
+}
+
+void KitchenSession::WithdrawOrder(int id)
+{
+    m_orderBook.Remove(id);
+    OrderPlaced(false);
+}
+
 void KitchenSession::OrderServed(float patience)
 {
     m_tally.Serve(std::isnan(patience) ? 0.0f : std::clamp(patience, 0.0f, 1.0f), m_clock.IsInTime());
@@ -261,6 +280,60 @@ void KitchenSession::EndLevel()
     m_result.rank = m_rank;
     m_result.hintsUsed = m_tally.GetHintsUsed();
     Emit(KitchenEvent::Kind::LevelEnded, m_rank);
+}
+
+// --- The level's opening and closing ---
+
+bool KitchenSession::OpenLevel()
+{
+    if (m_opened)
+        return false;
+    m_opened = true;
+    if (m_moneyRank.IsLastRestaurant()) {
+        // Two stars are given: the money starts at the silver star's.
+        Start();
+        AddMoney(0);
+    }
+    const AnimationLengths& lengths = m_timings.animations;
+    CookTask task;
+    task.kind = CookTask::Kind::Reveal;
+    QueueTask(task);
+    task.kind = CookTask::Kind::ReleaseOrder;
+    QueueTask(task);
+    task.kind = CookTask::Kind::AnimationWait;
+    task.ms = lengths.plateShowMs;
+    task.tag = kPlateShow;
+    task.onPlate = true;
+    QueueTask(task);
+    task.ms = lengths.flapWorkMs;
+    task.tag = kFlapWork;
+    task.onPlate = false;
+    QueueTask(task);
+    m_playState = PlayState::Waiting;
+    return true;
+}
+
+bool KitchenSession::CloseLevel()
+{
+    if (!m_ended || m_closed || m_playState == PlayState::LevelOver)
+        return false;
+    m_closed = true;
+    // The level-complete picture of a won level is waited on when it is
+    // there.
+    const float complete = m_timings.animations.LevelCompleteMs(m_rank);
+    if (m_rank > 0 && complete >= 0.0f) {
+        CookTask task;
+        task.kind = CookTask::Kind::AnimationWait;
+        task.ms = complete;
+        task.tag = kLevelComplete;
+        QueueTask(task);
+    }
+    CookTask wait;
+    wait.kind = CookTask::Kind::Wait;
+    wait.ms = m_timings.levelEndWaitMs;
+    QueueTask(wait);
+    m_playState = PlayState::LevelOver;
+    return true;
 }
 
 // --- The delivery plate ---
@@ -418,13 +491,26 @@ void KitchenSession::ReadyFrame(float dt, IKitchenFrameView& view)
         reveal.kind = CookTask::Kind::Reveal;
         QueueParallelTask(reveal);
     }
-    view.ChargeShown(dt);
+    ShowHintCharge(dt, view);
     if (m_idleTime > m_timings.returnToRestMs && !IsCookAtRest()) {
         m_idleTime = 0.0f;
         WalkToRest();
         view.ReturnedToRest();
     }
     view.ReadyShown(dt);
+}
+
+void KitchenSession::ShowHintCharge(float dt, IKitchenFrameView& view)
+{
+    HintButtonChange change = HintButtonChange::None;
+    if (m_hintCharge.IsFull() != m_hintButtonUsable) {
+        m_hintButtonUsable = !m_hintButtonUsable;
+        change = m_hintButtonUsable ? HintButtonChange::Usable : HintButtonChange::Unusable;
+    }
+    view.ChargeShown(dt, change);
+    // The cook goes back to her place before the button's page opens.
+    if (change == HintButtonChange::Usable && view.ShowsHintButtonPage())
+        CueAfterWalkToRest(kHintButtonPage);
 }
 
 // --- The player's clicks ---
@@ -518,6 +604,15 @@ bool KitchenSession::WalkToRest()
         return false;
     QueueWalk(static_cast<float>(m_restCell.x), static_cast<float>(m_restCell.y));
     return true;
+}
+
+int KitchenSession::CueAfterWalkToRest(int tag)
+{
+    WalkToRest();
+    CookTask cue;
+    cue.kind = CookTask::Kind::Cue;
+    cue.tag = tag;
+    return QueueTask(cue);
 }
 
 bool KitchenSession::IsCookAtRest() const

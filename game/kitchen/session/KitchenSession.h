@@ -104,6 +104,11 @@ struct KitchenEvent {
 
 class KitchenSession;
 
+// How the hint button changed in a frame: it turns usable in the frame its
+// charge is full and unusable in the frame the charge is found empty again
+// (a hint given).
+enum class HintButtonChange { None, Usable, Unusable };
+
 // What a view does in a frame of a session (KitchenSession::Frame), at its
 // places between the session's steps. Each does nothing by default, so that
 // a run with no pictures takes the same steps in the same order as the game.
@@ -145,8 +150,12 @@ public:
     virtual void ClockRan(const std::vector<KitchenEvent>& /*events*/) {}
     // Still ready after the clock: the hint pages the view offers.
     virtual void OfferHints() {}
-    // The hint charge of the frame shown (the view may queue tasks).
-    virtual void ChargeShown(float /*dt*/) {}
+    // The hint charge of the frame shown, with the hint button's change in
+    // it.
+    virtual void ChargeShown(float /*dt*/, HintButtonChange /*button*/) {}
+    // The hint button has just turned usable: whether its page is to be
+    // shown now (it is then cued after the cook's walk to her rest cell).
+    virtual bool ShowsHintButtonPage() { return false; }
     // The cook stood idle for the return's time away from her rest cell and
     // walks back there (WalkToRest).
     virtual void ReturnedToRest() {}
@@ -217,6 +226,23 @@ public:
     // Whether the panel took the order taken last; a record it refused
     // waits the release interval before the next is tried.
     void OrderPlaced(bool accepted) { m_releaseFailed = !accepted; }
+    // An order released (ReleaseNextOrder): its id in the book (0: the book
+    // could not take it, its recipe unknown) and its record (null: none was
+    // released).
+    struct ReleasedOrder {
+        int id = 0;
+        const OrderRecord* record = nullptr;
+    };
+    // The next customer comes (the opening's ReleaseOrder task as it starts,
+    // an OrderDue event): the next record is taken when the panel's cards
+    // leave room for another (TakeOrderForRelease) and released into the
+    // book, the panel taking it when the book did (OrderPlaced). The view
+    // makes the order's card as the command returns.
+    ReleasedOrder ReleaseNextOrder();
+    // The view could not make the card of order `id`, released last: the
+    // order leaves the book (OrderBook::Remove) and counts as refused by the
+    // panel.
+    void WithdrawOrder(int id);
     // An order was served with `patience` (0 .. 1; outside it, or not a
     // number, taken as the nearest end or 0) left.
     void OrderServed(float patience);
@@ -278,6 +304,35 @@ public:
     // The level ends now (once): the final rank, the result written.
     void EndLevel();
 
+    // --- The level's opening and closing ---
+    //
+    // The tags of the tasks the session queues for the view to show
+    // (CookTask::tag): the animations the opening and the closing wait on,
+    // which the view plays as their tasks start, and the view's cue.
+    //
+    // An AnimationWait: the delivery plate's "_show" (onPlate), the order
+    // flap's "_work", the level-complete picture's "all" at the final rank.
+    static constexpr int kPlateShow = 1;
+    static constexpr int kFlapWork = 2;
+    static constexpr int kLevelComplete = 3;
+    // A Cue: the hint button's page opens.
+    static constexpr int kHintButtonPage = 4;
+
+    // The level opens (once; false after the first): the seventh
+    // restaurant's levels start at silver (Start, then AddMoney(0), whose
+    // events the view shows), and the opening's tasks are queued: the
+    // kitchen's reveal, the first customer's release, the plate's "_show"
+    // and the order flap's "_work" (their lengths the timings'); play waits
+    // for them (PlayState::Waiting).
+    bool OpenLevel();
+    // The level closes after its end (KitchenEvent::LevelEnded; once, and
+    // false before the end or after the first): at a rank above 0 the
+    // level-complete picture's "all" is waited on when it is there (its
+    // length, AnimationLengths::LevelCompleteMs, is not negative), then the
+    // timings' levelEndWaitMs; play is over once they are done
+    // (PlayState::LevelOver).
+    bool CloseLevel();
+
     // --- The frame ---
     //
     // One frame of play, its steps in the order the rules depend on, with
@@ -292,7 +347,9 @@ public:
     //    every idleHintMs, which starts it again), the clock (Advance) and
     //    its events shown, then, still ready, the hints offered, the reveal
     //    every showObjectsMs (a parallel Reveal task), the hint charge shown
-    //    and the walk back to rest after returnToRestMs idle away from it;
+    //    (the hint button's change; as it turns usable, its page cued after
+    //    the cook's walk to rest when the view shows the page) and the walk
+    //    back to rest after returnToRestMs idle away from it;
     //    over, play stops once the cook's queue is empty;
     // 5. the cook's move (AdvanceCook);
     // 6. the animations the queue waits on (AdvanceQueueAnimations) and the
@@ -449,6 +506,10 @@ public:
     // The cook walks back to her rest cell when the queue has room for it;
     // false when not.
     bool WalkToRest();
+    // The cook walks back to her rest cell (when the queue has room for it),
+    // then the view's cue `tag` runs (a Cue task, queued after the walk);
+    // the cue's task.
+    int CueAfterWalkToRest(int tag);
     // Whether the cook stands on (or walks to) her rest cell.
     bool IsCookAtRest() const;
     // After a wrong click the cook stands a moment in her cancel pose (the
@@ -491,6 +552,9 @@ public:
     const CMoneyRank& GetMoneyRank() const { return m_moneyRank; }
     const CServeTally& GetTally() const { return m_tally; }
     const CHintCharge& GetHintCharge() const { return m_hintCharge; }
+    // Whether the hint button is usable: from the frame its charge is shown
+    // full until the frame it is shown empty again.
+    bool IsHintButtonUsable() const { return m_hintButtonUsable; }
     const Timings& GetTimings() const { return m_timings; }
     // The customers' orders; the order panel releases and runs them here.
     OrderBook& GetOrders() { return m_orderBook; }
@@ -514,6 +578,9 @@ private:
     void Emit(KitchenEvent::Kind kind, int value, int amount = 0, float speed = 1.0f);
     // The ready state's part of Frame.
     void ReadyFrame(float dt, IKitchenFrameView& view);
+    // The hint charge shown in a ready frame: the button's change, and the
+    // cue of its page when it turns usable and the view shows the page.
+    void ShowHintCharge(float dt, IKitchenFrameView& view);
     CookQueue::Parts QueueParts();
 
     std::vector<OrderRecord> m_orders;
@@ -528,6 +595,7 @@ private:
     CMoneyRank m_moneyRank;
     CServeTally m_tally;
     CHintCharge m_hintCharge;
+    bool m_hintButtonUsable = false;
     int m_money = 0;
     int m_rank = 0;
     int m_nextOrder = 0;
@@ -536,6 +604,8 @@ private:
     bool m_ended = false;
     LevelResult m_result;
     PlayState m_playState = PlayState::Waiting;
+    bool m_opened = false;
+    bool m_closed = false;
     bool m_playOver = false;
     float m_idleTime = 0.0f;
     float m_revealTimer = 0.0f;

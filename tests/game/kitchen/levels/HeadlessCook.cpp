@@ -18,8 +18,6 @@ constexpr float kListWindow = 150.0f;
 constexpr float kDeliveryGap = 7.0f;
 constexpr float kScrollStep = 0.05f;
 constexpr float kHideAbove = 0.0f;
-// The tag of the queue's wait on the delivery plate.
-constexpr int kWaitOnPlate = 1;
 
 float PartLength(const GF::Eng::AnimationOutline* animation, const char* part)
 {
@@ -118,7 +116,7 @@ private:
     const OrderBook::CardView& Cards() const override { return m_cardView; }
     void LayoutMoved(float, bool) override {}
     void ClockRan(const std::vector<KitchenEvent>& events) override { HandleEvents(events); }
-    void ChargeShown(float dt) override;
+    bool ShowsHintButtonPage() override;
     // ICookQueueView
     void Show(const CookTask& task, const CookQueueEvent& event) override;
 
@@ -128,7 +126,6 @@ private:
     std::vector<Card> m_cards;
     OrderBook::CardView m_cardView;
     std::vector<int> m_served;
-    bool m_hintButtonEnabled = false;
 };
 
 HeadlessCook::Level::Card* HeadlessCook::Level::FindCard(int id)
@@ -322,42 +319,20 @@ void HeadlessCook::Level::CardLeft(int id, int opened)
 
 void HeadlessCook::Level::StartLevel()
 {
-    if (m_session.GetMoneyRank().IsLastRestaurant()) {
-        m_session.Start();
-        m_session.AddMoney(0);
-        HandleEvents(m_session.TakeEvents());
-    }
-    const AnimationLengths& lengths = m_session.GetTimings().animations;
-    CookTask task;
-    task.kind = CookTask::Kind::Reveal;
-    m_session.QueueTask(task);
-    task.kind = CookTask::Kind::ReleaseOrder;
-    m_session.QueueTask(task);
-    task.kind = CookTask::Kind::AnimationWait;
-    task.ms = lengths.plateShowMs;
-    task.tag = kWaitOnPlate;
-    task.onPlate = true;
-    m_session.QueueTask(task);
-    task.ms = lengths.flapWorkMs;
-    task.tag = -1;
-    task.onPlate = false;
-    m_session.QueueTask(task);
-    m_session.SetPlayState(KitchenSession::PlayState::Waiting);
+    m_session.OpenLevel();
+    HandleEvents(m_session.TakeEvents());
 }
 
 void HeadlessCook::Level::Release()
 {
-    OrderBook& book = m_session.GetOrders();
-    const OrderRecord* record = m_session.TakeOrderForRelease(book.GetCardCount());
-    if (!record)
-        return;
-    const int id = book.Release(*record);
-    m_session.OrderPlaced(id != 0);
+    const KitchenSession::ReleasedOrder released = m_session.ReleaseNextOrder();
+    const int id = released.id;
     if (id == 0)
         return;
+    OrderBook& book = m_session.GetOrders();
     Card card;
     card.id = id;
-    const auto bar = m_owner.m_looks.barParts.find(record->kind);
+    const auto bar = m_owner.m_looks.barParts.find(released.record->kind);
     if (bar != m_owner.m_looks.barParts.end())
         book.SetPatienceBar(id, bar->second);
     PlayCard(card, m_owner.m_looks.idleMs);
@@ -384,39 +359,16 @@ void HeadlessCook::Level::HandleEvents(std::vector<KitchenEvent> events)
 
 void HeadlessCook::Level::LevelEnds()
 {
-    if (m_session.GetPlayState() == KitchenSession::PlayState::LevelOver)
-        return;
-    const int rank = m_session.GetRank();
-    CookTask task;
-    if (rank > 0) {
-        task.kind = CookTask::Kind::AnimationWait;
-        task.ms = m_session.GetTimings().animations.LevelCompleteMs(rank);
-        m_session.QueueTask(task);
-    }
-    task = {};
-    task.kind = CookTask::Kind::Wait;
-    task.ms = m_session.GetTimings().levelEndWaitMs;
-    m_session.QueueTask(task);
-    m_session.SetPlayState(KitchenSession::PlayState::LevelOver);
+    m_session.CloseLevel();
 }
 
-void HeadlessCook::Level::ChargeShown(float)
+bool HeadlessCook::Level::ShowsHintButtonPage()
 {
-    if (!m_session.GetHintCharge().IsFull()) {
-        m_hintButtonEnabled = false;
-        return;
-    }
-    if (m_hintButtonEnabled)
-        return;
-    m_hintButtonEnabled = true;
+    // The player sees the hint button's page once in the game.
     if (!m_owner.m_hintButtonPending)
-        return;
-    // The cook walks to her place, then the hint button's page opens.
+        return false;
     m_owner.m_hintButtonPending = false;
-    m_session.WalkToRest();
-    CookTask cue;
-    cue.kind = CookTask::Kind::Cue;
-    m_session.QueueTask(cue);
+    return true;
 }
 
 void HeadlessCook::Level::Show(const CookTask& task, const CookQueueEvent& event)

@@ -43,7 +43,7 @@ public:
             session->SetPlayState(PlayState::LevelOver);
     }
     void OfferHints() override { Note("OfferHints"); }
-    void ChargeShown(float) override { Note("ChargeShown"); }
+    void ChargeShown(float, HintButtonChange) override { Note("ChargeShown"); }
     void ReturnedToRest() override { Note("ReturnToRest"); }
     void ReadyShown(float) override { Note("ReadyShown"); }
     void PlayOver() override { Note("PlayOver"); }
