@@ -364,6 +364,13 @@ public:
     // The animations' lengths, once the view has read them as the level
     // loads.
     void SetAnimationLengths(const AnimationLengths& lengths) { m_timings.animations = lengths; }
+    // The order cards' looks, once the view has read them as the level
+    // loads (its book's too).
+    void SetCardLooks(const CardLooks& looks)
+    {
+        m_timings.orders.card = looks;
+        m_orderBook.SetCardLooks(looks);
+    }
     // Appends a task to the queue (started at once when it is empty); its id.
     int QueueTask(const CookTask& task) { return m_queue.Add(task, QueueParts()); }
     // Starts a task at once in the parallel list; its id.
