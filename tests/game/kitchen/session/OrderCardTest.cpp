@@ -190,10 +190,11 @@ TEST(OrderCardTest, TheListIsLaidOutAsTheCardFirstOpens)
 }
 
 // Steps done in turn on the open card of "long" (a tab, thirteen step lines,
-// the delivery line); once the list has stopped, the steps whose lines are
-// on view. The list moves a line for each step from the fourth on, one more
-// as it nears its end, and stops with the delivery line at the window's
-// bottom.
+// the delivery line), one of them maybe passed over (its store away); once
+// the list has stopped, the steps whose lines are on view. The list moves a
+// line for each step from the fourth on while the steps above its first
+// line on view are given (one more of them as it nears its end), and stops
+// with the delivery line at the window's bottom.
 TEST(OrderCardTest, TheStepLinesOnViewFollowTheStepsDone)
 {
     const struct {
@@ -201,18 +202,34 @@ TEST(OrderCardTest, TheStepLinesOnViewFollowTheStepsDone)
         int firstShown;
         int lastShown;
         bool deliveryShown;
+        int passedOver = -1;
     } cases[] = {
-        {0, 0, 8, false},  {3, 0, 8, false}, {4, 0, 9, false}, {5, 1, 10, false}, {6, 2, 11, false},
-        {7, 3, 12, false}, {8, 5, 12, true}, {9, 5, 12, true}, {12, 5, 12, true}, {13, 5, 12, true},
+        {0, 0, 8, false},
+        {3, 0, 8, false},
+        {4, 0, 9, false},
+        {5, 1, 10, false},
+        {6, 2, 11, false},
+        {7, 3, 12, false},
+        {8, 5, 12, true},
+        {9, 5, 12, true},
+        {12, 5, 12, true},
+        {13, 5, 12, true},
+        // Step 5 not given: the list stops short of its end until it is.
+        {9, 3, 12, false, 5},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.done) + " steps done");
+        SCOPED_TRACE(std::to_string(c.done) + " steps done, passed over: " + std::to_string(c.passedOver));
         OrderBook book = Book();
         const int id = book.Place(Record("long"));
         EndLayout(book);
         for (int i = 0; i < kOpeningFrames; ++i)
             book.AdvanceCards(40.0f);
-        DoSteps(book, id, c.done);
+        if (c.passedOver < 0) {
+            DoSteps(book, id, c.done);
+        } else {
+            DoSteps(book, id, c.passedOver);
+            DoSteps(book, id, c.done + 1, c.passedOver + 1);
+        }
         for (int i = 0; i < 100; ++i)
             book.AdvanceOrders(40.0f);
         const OrderCard& card = *book.FindCard(id);
