@@ -193,7 +193,8 @@ public:
 
     // --- The cards ---
 
-    // The order's card; null for an unknown id.
+    // The order's card; null for an unknown id. (Valid until the next order
+    // is released, as Find's rules are.)
     const OrderCard* FindCard(int id) const;
     // The cards' looks (the view reads them from its animations as the level
     // loads; the timings' by default).
