@@ -358,6 +358,16 @@ void CheckOrders(const OrderBook& book, int released, const OrderEvents& events,
         CHECK(rules->GetClaimedSteps() >= 0);
         const OrderPayment pay = book.Payment(id);
         CHECK(pay.base >= 0 && pay.tip >= 0);
+        // Each order's card: its list within its lines, moved up no further
+        // than its end.
+        const OrderCard* card = book.FindCard(id);
+        CHECK(card != nullptr);
+        CHECK(card->GetTabsStruck() >= 0 && card->GetTabsStruck() <= card->GetTabCount());
+        CHECK(card->GetFirstVisibleLine() >= 0);
+        CHECK(Number(card->GetScrolled()) && card->GetScrolled() >= 0.0f);
+        CHECK(!card->GetLines().empty() || card->GetScrolled() == 0.0f);
+        if (!card->GetLines().empty())
+            CHECK(card->GetScrolled() <= card->GetLines().back().y);
     }
     for (int id : {0, -1, released + 1})
         CHECK(book.Find(id) == nullptr && !book.IsActive(id));
@@ -402,6 +412,13 @@ void RunOrderFrame(Reader& in, OrderBook& book, int released)
         default: break;
         }
     };
+    view.scrolled = [&](int id) {
+        // A card's list moves in its own part of the frame, right after its
+        // card's, and only while the card is open.
+        CHECK(!shown.empty() && id == shown.back() && book.Find(id)->IsOpen());
+        const OrderCard* card = book.FindCard(id);
+        CHECK(card && Number(card->GetScrolled()) && card->GetScrolled() >= 0.0f);
+    };
     view.left = [&](const OrderEvent& e) {
         // A lost customer's card has left before the next card runs.
         CHECK(e.kind == OrderEvent::Kind::Lost && e.order == shown.back());
@@ -419,7 +436,7 @@ void RunOrderFrame(Reader& in, OrderBook& book, int released)
 // past the last among them), then the command and its arguments.
 void OrderCommand(Reader& in, OrderBook& book, const LevelData& level, int& released)
 {
-    const uint8_t op = in.Byte() % 17;
+    const uint8_t op = in.Byte() % 20;
     const int id = static_cast<int>(in.Byte() % (released + 2));
     OrderEvents events;
     switch (op) {
@@ -427,7 +444,8 @@ void OrderCommand(Reader& in, OrderBook& book, const LevelData& level, int& rele
         if (level.orders.empty())
             break;
         const OrderRecord& record = level.orders[in.Byte() % level.orders.size()];
-        const int made = book.Release(record);
+        // The order alone, or with its card on the panel as the game places it.
+        const int made = (in.Byte() & 1) ? book.Place(record) : book.Release(record);
         const bool known = static_cast<bool>(FuzzRecipe(record.recipe));
         CHECK(made == (known ? released + 1 : 0));
         if (made != 0)
@@ -494,6 +512,27 @@ void OrderCommand(Reader& in, OrderBook& book, const LevelData& level, int& rele
         const int before = book.GetFlyOffsInAir();
         book.AdvanceFlyOffs(in.Float());
         CHECK(book.GetFlyOffsInAir() <= before);
+        break;
+    }
+    case 17:
+        // The cards opened, closed, picked or blinking.
+        switch (in.Byte() % 4) {
+        case 0: book.OpenCard(id); break;
+        case 1: book.CloseCard(id); break;
+        case 2: {
+            const bool pickable = OnPanel(book, id) && book.GetOpenCard() != id;
+            book.Select(id);
+            CHECK(!pickable || (book.GetOpenCard() == id && book.IsLayingOut()));
+            break;
+        }
+        default: book.BlinkCard(id); break;
+        }
+        break;
+    case 18: book.AdvanceCards(in.Float()); break;
+    case 19: {
+        // A card's list moves only while the card is open.
+        const bool open = book.Find(id) && book.Find(id)->IsOpen();
+        CHECK(!book.ScrollList(id, in.Float()) || open);
         break;
     }
     default:

@@ -302,10 +302,12 @@ void CWorkObjectAction::Start()
         m_finished = true;
         return;
     }
-    ShowStarted(started.front().work, started.front().duration);
+    // The card marks its order busy (the cook's queue does it for a work
+    // of its own).
+    ShowStarted(started.front().work, started.front().duration, m_order->SetBusy(true));
 }
 
-void CWorkObjectAction::ShowStarted(int work, float duration)
+void CWorkObjectAction::ShowStarted(int work, float duration, bool busyChanged)
 {
     if (!m_object || !m_order)
         return;
@@ -317,7 +319,8 @@ void CWorkObjectAction::ShowStarted(int work, float duration)
     if (!sound.empty())
         PlaySound(FieldActions::StartSoundName(m_object->GetName(), sound), 1);
     m_soundTimer = 0.0f;
-    m_order->ShowStepIcon(true, m_slot);
+    if (busyChanged)
+        m_order->ShowBusy(true, m_slot);
     m_object->ShowDeviceState();
     if (m_standing && m_cook)
         m_cook->Stand(CPers::kWork);
@@ -357,10 +360,11 @@ void CWorkObjectAction::Update(const float& dt)
     } else {
         end = true;
     }
-    ShowFrame(dt, end, ended.delivered, ended.orderEvents);
+    const bool busyChanged = end && ended.delivered && m_order && m_order->SetBusy(false);
+    ShowFrame(dt, end, ended.delivered, ended.orderEvents, busyChanged);
 }
 
-void CWorkObjectAction::ShowFrame(float dt, bool end, bool delivered, const OrderEvents& events)
+void CWorkObjectAction::ShowFrame(float dt, bool end, bool delivered, const OrderEvents& events, bool busyChanged)
 {
     if (!m_object || !m_order)
         return;
@@ -387,7 +391,8 @@ void CWorkObjectAction::ShowFrame(float dt, bool end, bool delivered, const Orde
         m_effect.Reset();
     }
     if (delivered) {
-        m_order->ShowStepIcon(false, m_slot);
+        if (busyChanged)
+            m_order->ShowBusy(false, m_slot);
         m_order->ShowStepsDone(m_slot, events);
     }
     if (m_standing && m_cook)

@@ -214,12 +214,14 @@ public:
 
     // Work `work` of `duration` ms started in the kitchen objects: the
     // device's sound and look, the cook at a standing device, the step's
-    // icon and effect.
-    void ShowStarted(int work, float duration);
+    // effect and, when its order turned busy with it (`busyChanged`), the
+    // card's step icon.
+    void ShowStarted(int work, float duration, bool busyChanged);
     // A frame of `dt` of the work; with `done` it ended (`delivered`: the
-    // step went to the order, with the book's `events`): the bell, the
-    // device idle, the card's step done, the cook free.
-    void ShowFrame(float dt, bool done, bool delivered, const OrderEvents& events);
+    // step went to the order, with the book's `events`, and the order is
+    // no longer busy, `busyChanged` when it was): the bell, the device
+    // idle, the card's step done, the cook free.
+    void ShowFrame(float dt, bool done, bool delivered, const OrderEvents& events, bool busyChanged);
 
 private:
     GF::THolder<CPers> m_cook;

@@ -144,6 +144,9 @@ bool CGameField::LoadLevel(LevelData level, int n)
         m_cook->Follow(&m_session.GetCook().GetWalk());
     m_hints->LevelLoaded(m_cook);
     m_panel.SetOrderBook(&m_session.GetOrders());
+    // The cards' looks the session's book waits on and reads, from their
+    // animations.
+    m_session.SetCardLooks(CZacaz::ReadLooks());
     UpdateRank();
     UpdateRankDisplay();
     HideStarSigns();
@@ -643,9 +646,9 @@ void CGameField::Show(const CookTask& task, const CookQueueEvent& event)
     case CookTask::Kind::Work:
         if (auto* work = dynamic_cast<CWorkObjectAction*>(presenter.Get())) {
             if (event.kind == Event::Started)
-                work->ShowStarted(task.work, event.ms);
+                work->ShowStarted(task.work, event.ms, event.busyChanged);
             else if (event.kind == Event::Frame)
-                work->ShowFrame(event.dt, event.done, event.delivered, event.orderEvents);
+                work->ShowFrame(event.dt, event.done, event.delivered, event.orderEvents, event.busyChanged);
         }
         break;
     case CookTask::Kind::Serve:

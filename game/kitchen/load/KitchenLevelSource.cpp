@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "framework/core/EngineLog.h"
 #include "game/common/files/LevelFile.h"
@@ -194,7 +195,39 @@ bool KitchenLevelSource::ReadTimings(const std::string& kitchen, Timings& out) c
         // The text's clock stops 1 ms short of the part's end.
         lengths.starTextMs[rank] -= 1.0f;
     }
+    if (!ReadCardLooks(timings.orders.card))
+        return false;
     out = timings;
+    return true;
+}
+
+bool KitchenLevelSource::ReadCardLooks(CardLooks& out) const
+{
+    CardLooks looks;
+    const GF::Eng::AnimationOutline* card = m_outlines.Find(kOrderCard);
+    if (!PartLength(card, kOrderCard, "_scrollup", looks.openMs) ||
+        !PartLength(card, kOrderCard, "_scrolldown", looks.closeMs))
+        return false;
+    // The card comes with its "_idle", which may loop.
+    const GF::Eng::OutlinePart* idle = card->FindPart("_idle");
+    if (!idle) {
+        GF::EngineLog("Kitchen level source: %s has no part \"_idle\"", kOrderCard);
+        return false;
+    }
+    looks.idleMs = idle->end - idle->start;
+    looks.idleLoops = idle->repeat != 1;
+    // The patience bars: a part each of their drawn parts.
+    const std::pair<int*, const char*> bars[] = {
+        {&looks.ordinaryBarParts, kOrdinaryBar}, {&looks.silverBarParts, kSilverBar}, {&looks.goldBarParts, kGoldBar}};
+    for (const auto& [parts, name] : bars) {
+        const GF::Eng::AnimationOutline* bar = m_outlines.Find(name);
+        if (!bar) {
+            GF::EngineLog("Kitchen level source: %s is not described", name);
+            return false;
+        }
+        *parts = static_cast<int>(bar->children.size());
+    }
+    out = looks;
     return true;
 }
 

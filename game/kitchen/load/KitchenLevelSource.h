@@ -12,7 +12,10 @@
 // flap's "_work" (the "_flip" part of the level screen's layout
 // "interfaces.interface") and the level-complete banners' "all"
 // ("interfaces.level_complete_1".."_4", as long as the star award texts
-// "interfaces.star_text_1".."_4" and "_1_b").
+// "interfaces.star_text_1".."_4" and "_1_b"), and the order cards' looks
+// (CardLooks): the card's "_idle", "_scrollup" and "_scrolldown"
+// ("interfaces.zakaz") and the parts of the patience bars
+// ("interfaces.progres", "_silver", "_gold").
 //
 // The floor and the cook's routes are the record's: its floor quad, its
 // 16 x 16 floor block (CookWalk's floor) and its rest cell. The kitchen's
@@ -53,6 +56,11 @@ class KitchenLevelSource {
 public:
     // The level screen's layout, whose "_flip" part is the order flap.
     static constexpr const char* kLevelLayout = "interfaces.interface";
+    // The order card and the patience bars by the order's kind.
+    static constexpr const char* kOrderCard = "interfaces.zakaz";
+    static constexpr const char* kOrdinaryBar = "interfaces.progres";
+    static constexpr const char* kSilverBar = "interfaces.progres_silver";
+    static constexpr const char* kGoldBar = "interfaces.progres_gold";
 
     // One level as a session needs it.
     struct Level {
@@ -78,9 +86,9 @@ public:
 
     // Reads restaurant level `number` (1 to 50) with its timings. False
     // (logged) when the source is not open, the number is out of range, the
-    // file is missing or refused, or its kitchen's plate, the order flap or
-    // the banners (or a part of theirs) are missing; `out` is then left as
-    // it was.
+    // file is missing or refused, or its kitchen's plate, the order flap,
+    // the banners, the order card or a patience bar (or a part of theirs)
+    // are missing; `out` is then left as it was.
     bool LoadLevel(int number, Level& out) const;
 
     // The timings of a level whose kitchen animation is `kitchen` (a level
@@ -131,6 +139,8 @@ private:
     // Reads the level record of entry `entry` as the game reads it, its rest
     // cell set; false (logged) when it is missing or refused.
     bool ReadRecord(const std::string& entry, LevelData& out) const;
+    // The order cards' looks; false (logged) when a part is missing.
+    bool ReadCardLooks(CardLooks& out) const;
     // The length of `part` of `animation`, which must be played once.
     bool PartLength(const GF::Eng::AnimationOutline* animation, const std::string& what, const char* part,
                     float& out) const;

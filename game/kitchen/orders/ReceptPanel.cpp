@@ -30,6 +30,11 @@ CReceptPanel::CReceptPanel() : m_ownBook(RegistryBook())
     m_flyAwayListener = GF::CreateDelegate(this, &CReceptPanel::OnFlyAwayFinished);
     m_cardView.frame = [this](int id, float dt, const OrderEvents& events) { ShowOrderFrame(id, dt, events); };
     m_cardView.left = [this](const OrderEvent& lost) { ShowLost(lost); };
+    m_cardView.scrolled = [this](int id) {
+        const auto it = FindCard(id);
+        if (it != m_orders.end())
+            (*it)->ShowScrolled();
+    };
 }
 
 CReceptPanel::~CReceptPanel()
@@ -51,9 +56,27 @@ void CReceptPanel::Reset()
     m_selected.Reset();
     m_goldOnPanel = m_specialOnPanel = false;
     m_host = nullptr;
+    m_sceneFrame.Disconnect();
     m_ownBook = RegistryBook();
     m_ownBook.SetRandom(m_ownDraw);
     m_book = &m_ownBook;
+}
+
+void CReceptPanel::SetHost(IOrderHost* host)
+{
+    m_host = host;
+    m_sceneFrame.Disconnect();
+    const GF::THolder<GF::IScene> scene = host ? host->OrderScene() : GF::THolder<GF::IScene>();
+    if (scene)
+        m_sceneFrame = scene->GetFrameListeners().Connect(GF::CreateDelegate(this, &CReceptPanel::OnSceneFrame));
+    // The panel's own book waits on the cards' looks as the animations have
+    // them.
+    m_ownBook.SetCardLooks(CZacaz::ReadLooks());
+}
+
+void CReceptPanel::OnSceneFrame(float dt)
+{
+    m_book->AdvanceCards(dt);
 }
 
 void CReceptPanel::SetRandom(RandomDraw draw)
@@ -81,10 +104,14 @@ GF::THolder<CZacaz> CReceptPanel::AddCard(const GF::THolder<CZacaz>& order, cons
     m_goldOnPanel = m_goldOnPanel || record.kind == OrderKind::Gold;
     m_specialOnPanel = m_specialOnPanel || record.kind == OrderKind::Special;
     m_orders.push_back(order);
-    if (!m_selected)
-        Select(order);
-    if (blink && !order->Rules().IsOpen())
+    // The book opened the card when none was open: it is the selected one.
+    if (order->Rules().IsOpen()) {
+        m_selected = order;
+        order->ShowOpened();
+    } else if (blink) {
+        m_book->BlinkCard(order->GetId());
         order->GetCard()->PlayByName("_blink", -1, false);
+    }
     StartLayout();
     return order;
 }
@@ -93,12 +120,16 @@ void CReceptPanel::Select(const GF::THolder<CZacaz>& order)
 {
     if (order.Get() == m_selected.Get())
         return;
-    if (m_selected)
-        m_selected->Close();
+    // The book closes the open card, opens the picked one and starts the
+    // layout; the cards show it.
+    const GF::THolder<CZacaz> closed = m_selected;
     m_selected = order;
+    m_book->Select(order ? order->GetId() : 0);
+    if (closed)
+        closed->ShowClosed(false);
     if (m_selected)
-        m_selected->Open();
-    StartLayout();
+        m_selected->ShowOpened();
+    LayerCards();
 }
 
 GF::THolder<CZacaz> CReceptPanel::HitTest(float x, float y) const

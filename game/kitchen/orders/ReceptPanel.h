@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/animation/IScene.h"
 #include "framework/core/Delegate.h"
 #include "framework/core/Holder.h"
 #include "framework/core/Point.h"
@@ -56,8 +57,11 @@ public:
     CReceptPanel& operator=(const CReceptPanel&) = delete;
 
     // What the cards need of the field (set when it loads a level; not
-    // owned: the field owns the panel).
-    void SetHost(IOrderHost* host) { m_host = host; }
+    // owned: the field owns the panel). The cards' own animations run in
+    // its order scene's frame: the book's card models move there too
+    // (AdvanceCards). The panel's own book gets the cards' looks from the
+    // animations (CZacaz::ReadLooks).
+    void SetHost(IOrderHost* host);
     // The book the orders are released into and run in (not owned: the
     // field's session outlives the panel's use of it); null: the panel's own
     // book, whose recipes come from the recipe registry.
@@ -137,6 +141,8 @@ private:
     // Appends the card made for `record` (empty: nothing added); AddZacaz.
     GF::THolder<CZacaz> AddCard(const GF::THolder<CZacaz>& order, const OrderRecord& record, bool blink);
     void StartLayout();
+    // The scene's frame: the card models' animations move with the cards'.
+    void OnSceneFrame(float dt);
     // Each card in its band of layers, in the column's order.
     void LayerCards();
     Cards::iterator FindCard(int id);
@@ -163,4 +169,5 @@ private:
     // lands.
     std::vector<std::pair<const CFlyObject*, GF::THolder<CZacaz>>> m_leaving;
     GF::THolder<GF::IDelegate1<void, GF::THolder<CFlyObject>>> m_flyAwayListener;
+    GF::IScene::FrameListeners::CConnection m_sceneFrame;
 };

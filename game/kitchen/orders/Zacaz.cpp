@@ -4,11 +4,15 @@
 #include <cmath>
 
 #include "framework/animation/Drawable.h"
+#include "framework/animation/IAnimationData.h"
+#include "framework/animation/INamedPart.h"
 #include "framework/animation/ObjectAnimation.h"
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/animation/TextSprite.h"
 #include "framework/core/EngineLog.h"
 #include "framework/core/TextConvert.h"
+#include "framework/resources/Resource.h"
+#include "framework/resources/SoundObjectData.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/BaseControl.h"
 #include "game/common/actions/FlyObject.h"
@@ -31,13 +35,9 @@ constexpr int kCardLayer = CReceptPanel::kCardLayer;
 // Coins and tip segments fly above the cards.
 constexpr int kCoinLayer = 3000;
 constexpr float kCoinOffsetX = 15.0f;
-constexpr float kScrollStep = 0.05f;
-// The delivery item sits a little lower than a line and indented.
-constexpr float kDeliveryGap = 7.0f;
+// The delivery item is indented (the model puts it a little lower than a
+// line).
 constexpr float kDeliveryX = 55.0f;
-// Lines whose top passes above the window's top are hidden: the list
-// stays inside its window, clear of the card's head.
-constexpr float kHideAbove = 0.0f;
 // The next-step icon: its scale and its distance from the line's text.
 constexpr float kNextIconScale = 0.6f;
 constexpr float kNextIconGap = 15.0f;
@@ -109,7 +109,7 @@ void SetPartTextColour(const GF::TAnimationPtr& line, uint32_t rgb)
 GF::THolder<CZacaz> CreateZacaz(OrderBook& book, const OrderRecord& record, IOrderHost* host,
                                 const GF::THolder<GF::IScene>& scene)
 {
-    const int id = book.Release(record);
+    const int id = book.Place(record);
     if (id == 0) {
         GF::EngineLog("The order's recipe \"%s\" is not in the registry; the order is skipped", record.recipe.c_str());
         return {};
@@ -179,6 +179,39 @@ const COrderRules& CZacaz::Rules() const
         return *rules;
     static const COrderRules none(OrderRecord{}, GF::THolder<CRecept>());
     return none;
+}
+
+CardLooks CZacaz::ReadLooks()
+{
+    CardLooks looks;
+    const GF::THolder<GF::Eng::CResource> resources = GF::Eng::CResource::Instance();
+    const auto data = [&resources](const char* name) {
+        return resources ? resources->GetAnimationData(name) : GF::THolder<GF::IAnimationData>();
+    };
+    const GF::THolder<GF::IAnimationData> card = data("interfaces.zakaz");
+    looks.openMs = FieldParts::PartLength(card, "_scrollup");
+    looks.closeMs = FieldParts::PartLength(card, "_scrolldown");
+    // The card's "_idle" plays with its own repeat count, which may loop.
+    const GF::THolder<GF::INamedPart> idle = card ? card->FindNamedPart("_idle") : GF::THolder<GF::INamedPart>();
+    looks.idleMs = idle ? idle->GetEndTime() - idle->GetStartTime() : (card ? 0.0f : -1.0f);
+    looks.idleLoops = idle && idle->GetRepeatCount() != 1;
+    // A bar's parts are its drawn parts (not its sounds), as the bar made
+    // on the card has them.
+    const auto drawnParts = [&data](const char* name) {
+        const GF::THolder<GF::IAnimationData> bar = data(name);
+        if (!bar)
+            return -1;
+        int parts = 0;
+        for (int i = 0; i < bar->GetObjectDataCount(); ++i) {
+            const GF::THolder<GF::IObjectData> part = bar->GetObjectData(i);
+            parts += part && !dynamic_cast<GF::ISoundObjectData*>(part.Get());
+        }
+        return parts;
+    };
+    looks.ordinaryBarParts = drawnParts("interfaces.progres");
+    looks.silverBarParts = drawnParts("interfaces.progres_silver");
+    looks.goldBarParts = drawnParts("interfaces.progres_gold");
+    return looks;
 }
 
 void CZacaz::SetStepClaimed(int index)
@@ -370,11 +403,9 @@ void CZacaz::BuildBar()
         m_bar = GF::TAnimationPtr(status->CreateSubstAnimation(barName));
     if (!m_bar)
         return;
+    // The book counts the order's patience on the bar's parts (the card
+    // looks it read as the level loaded).
     const int segments = m_bar->ChildCount();
-    if (m_detachedRules)
-        m_detachedRules->SetPatienceBar(segments);
-    else if (m_book)
-        m_book->SetPatienceBar(m_id, segments);
     for (int i = 0; i < segments; ++i) {
         PlaySegment(i, "_idle", 0);
         if (const DrawablePtr part = m_bar->ChildByIndex(i))
@@ -446,6 +477,8 @@ void CZacaz::Update(float dt)
         ShowFrame(dt, events);
     } else {
         ShowFrame(dt, m_book ? m_book->AdvancePatience(m_id, dt) : OrderEvents{});
+        if (m_book && m_book->ScrollList(m_id, dt))
+            ShowScrolled();
     }
 }
 
@@ -457,8 +490,6 @@ void CZacaz::ShowFrame(float dt, const OrderEvents& events)
     const COrderRules& rules = Rules();
     if (!rules.IsBusy() && rules.GetStepsDone() >= rules.GetStepCount() && m_deliveryButton && !m_detached)
         m_deliveryButton->Update(dt);
-    if (m_scrollPending > 0.0f && Rules().IsOpen() && m_card && m_card->IsFinished())
-        ScrollList(dt);
 }
 
 void CZacaz::ShowPatience(const PatienceChange& change)
@@ -596,7 +627,7 @@ void CZacaz::Open()
     if (m_detachedRules)
         m_detachedRules->SetOpen(true);
     else if (m_book)
-        m_book->SetOpen(m_id, true);
+        m_book->OpenCard(m_id);
     ShowOpened();
 }
 
@@ -607,12 +638,16 @@ void CZacaz::ShowOpened()
     FieldParts::SetActive(m_list, true);
     if (m_paymentDisplay && !m_paid)
         FieldParts::SetActive(m_paymentDisplay, false);
+    const OrderCard* model = Model();
     if (!IsListBuilt()) {
-        BuildList();
-        SendShownLines();
-    } else
-        for (size_t i = 0; i < m_allLines.size(); ++i)
-            FieldParts::SetActive(m_allLines[i], LineShown(static_cast<int>(i)));
+        if (model)
+            BuildList(*model);
+    } else {
+        for (size_t i = 0; i < m_allLines.size(); ++i) {
+            m_linesOnView[i] = model && model->IsLineShown(static_cast<int>(i));
+            FieldParts::SetActive(m_allLines[i], m_linesOnView[i]);
+        }
+    }
     if (m_stepIcon && !Rules().IsBusy())
         HideStepIcon();
 }
@@ -624,7 +659,7 @@ void CZacaz::Close(bool keepList)
     if (m_detachedRules)
         m_detachedRules->SetOpen(false);
     else if (m_book)
-        m_book->SetOpen(m_id, false);
+        m_book->CloseCard(m_id);
     ShowClosed(keepList);
 }
 
@@ -652,8 +687,6 @@ void CZacaz::DetachView(bool keepRules)
     if (keepRules && !m_detachedRules) {
         m_detachedRules = Rules();
         m_detachedRules->SetShownStepLines({});
-        if (m_book)
-            m_book->SetShownStepLines(m_id, {});
     }
     m_book = nullptr;
     m_detached = true;
@@ -667,26 +700,13 @@ void CZacaz::DetachView(bool keepRules)
         if (line)
             line->Dispose();
     m_allLines.clear();
+    m_linesOnView.clear();
     m_stepLines.clear();
     m_stepIconNames.clear();
     m_tabs.clear();
-    m_lineY.clear();
-    m_lineShown.clear();
 }
 
 // --- Steps ---
-
-bool CZacaz::LineShown(int index) const
-{
-    return index >= 0 && static_cast<size_t>(index) < m_lineShown.size() && m_lineShown[static_cast<size_t>(index)];
-}
-
-bool CZacaz::IsStepLineShown(int step) const
-{
-    if (step < 0 || static_cast<size_t>(step) >= m_stepLineIndex.size())
-        return false;
-    return LineShown(m_stepLineIndex[static_cast<size_t>(step)]);
-}
 
 void CZacaz::ColourLine(int step, uint32_t rgb)
 {
@@ -716,25 +736,23 @@ void CZacaz::ShowStepsDone(int index, const OrderEvents& events)
 
 void CZacaz::ShowStepDone(int index, const OrderStepDone& done)
 {
-    if (done.groupFinished)
-        StrikeNextTab();
+    // The model has struck the finished group's tab (and the last one with
+    // every step done) and asked its list to move.
+    StrikeTabs();
     for (int j = done.availableFrom; j < done.availableTo; ++j)
         ColourLine(j, kLineIngredient);
     if (done.nextStep >= 0) {
         StartStepIcon(done.nextStep);
         ColourLine(done.nextStep, done.nextIsDevice ? kLineDevice : kLineIngredient);
     }
-    if (Rules().GetStepsDone() >= 4 || LineShown(static_cast<int>(m_allLines.size()) - 1))
-        RequestScroll();
-    if (done.allDone) {
-        if (m_deliveryButton) {
-            m_deliveryButton->SetEnabled(true);
-            if (!m_allLines.empty() && m_allLines.back())
-                m_allLines.back()->PlayByName("_show_button", 0, false);
-            if (!Rules().IsOpen() && Rules().GetClaimedSteps() <= Rules().GetStepCount() && m_card)
-                m_card->PlayByName("_blink_2", -1, false);
-        }
-        StrikeNextTab();
+    if (done.allDone && m_deliveryButton) {
+        m_deliveryButton->SetEnabled(true);
+        if (!m_allLines.empty() && m_allLines.back())
+            m_allLines.back()->PlayByName("_show_button", 0, false);
+        // A closed card whose dish is ready blinks, as its model does.
+        const OrderCard* model = Model();
+        if (model && model->GetLook() == OrderCard::Look::Ready && m_card)
+            m_card->PlayByName("_blink_2", -1, false);
     }
     if (static_cast<size_t>(index) < m_stepLines.size() && m_stepLines[static_cast<size_t>(index)])
         m_stepLines[static_cast<size_t>(index)]->PlayByName("_stroke", 0, false);
@@ -750,11 +768,19 @@ std::string CZacaz::StepIconName(const std::string& objectName)
     return "icon_" + rest;
 }
 
+bool CZacaz::SetBusy(bool busy)
+{
+    return m_detachedRules ? m_detachedRules->SetBusy(busy) : m_book && m_book->SetBusy(m_id, busy);
+}
+
 void CZacaz::ShowStepIcon(bool show, int step)
 {
-    const bool changed = m_detachedRules ? m_detachedRules->SetBusy(show) : m_book && m_book->SetBusy(m_id, show);
-    if (!changed)
-        return;
+    if (SetBusy(show))
+        ShowBusy(show, step);
+}
+
+void CZacaz::ShowBusy(bool show, int step)
+{
     if (show) {
         if (step < 0 || step == kServingStep || static_cast<size_t>(step) >= m_stepLines.size())
             return;
@@ -865,43 +891,24 @@ void CZacaz::StartStepIcon(int step)
 
 // --- The open card's list ---
 
-GF::TAnimationPtr CZacaz::MakeLine(const std::string& name, float x, float y)
+GF::TAnimationPtr CZacaz::MakeLine(const std::string& name, float x, const OrderCard::Line& line, float scrolled)
 {
-    GF::TAnimationPtr line = m_itemPlace ? GF::TAnimationPtr(m_itemPlace->CreateSubstAnimation(name)) : GF::TAnimationPtr();
-    if (!line) {
+    GF::TAnimationPtr made =
+        m_itemPlace ? GF::TAnimationPtr(m_itemPlace->CreateSubstAnimation(name)) : GF::TAnimationPtr();
+    // A line that cannot be made keeps its place, empty, so that each
+    // picture stays beside its line of the model.
+    m_allLines.push_back(made);
+    m_linesOnView.push_back(line.shown);
+    if (!made) {
         GF::EngineLog("The list line \"%s\" cannot be made", name.c_str());
         return {};
     }
     const GF::TPoint<float> origin = ListOrigin();
-    line->SetPosition(origin.x + x, origin.y + y - m_scrolled);
-    line->PlayByName("_idle", 0, false);
-    const bool shown = static_cast<int>(m_allLines.size()) < kVisibleLines;
-    m_allLines.push_back(line);
-    m_lineY.push_back(y);
-    m_lineShown.push_back(shown);
-    FieldParts::SetActive(line, shown);
-    line->Update(0.0f);
-    return line;
-}
-
-void CZacaz::ShowLine(int index, bool shown)
-{
-    if (index < 0 || static_cast<size_t>(index) >= m_allLines.size())
-        return;
-    m_lineShown[static_cast<size_t>(index)] = shown;
-    FieldParts::SetActive(m_allLines[static_cast<size_t>(index)], shown);
-    SendShownLines();
-}
-
-void CZacaz::SendShownLines()
-{
-    std::vector<bool> shown(m_stepLineIndex.size());
-    for (size_t step = 0; step < shown.size(); ++step)
-        shown[step] = IsStepLineShown(static_cast<int>(step));
-    if (m_detachedRules)
-        m_detachedRules->SetShownStepLines(std::move(shown));
-    else if (m_book)
-        m_book->SetShownStepLines(m_id, std::move(shown));
+    made->SetPosition(origin.x + x, origin.y + line.y - scrolled);
+    made->PlayByName("_idle", 0, false);
+    FieldParts::SetActive(made, line.shown);
+    made->Update(0.0f);
+    return made;
 }
 
 void CZacaz::OnDeliveryClick(GF::THolder<GF::Eng::CBaseControl>, const GF::TPoint<int>&, int)
@@ -910,48 +917,42 @@ void CZacaz::OnDeliveryClick(GF::THolder<GF::Eng::CBaseControl>, const GF::TPoin
         m_host->DeliveryClicked();
 }
 
-void CZacaz::BuildList()
+void CZacaz::BuildList(const OrderCard& model)
 {
     if (IsListBuilt() || !Rules().GetRecept())
         return;
-    if (m_detachedRules)
-        m_detachedRules->StartSteps();
-    else if (m_book)
-        m_book->StartSteps(m_id);
     const COrderRules& rules = Rules();
     const int stepCount = rules.GetStepCount();
     m_stepLines.assign(static_cast<size_t>(stepCount), GF::TAnimationPtr());
     m_stepIconNames.resize(static_cast<size_t>(stepCount));
     for (int i = 0; i < stepCount; ++i)
         m_stepIconNames[static_cast<size_t>(i)] = StepIconName(rules.GetIngredient(i).objectName);
-    m_stepLineIndex.assign(static_cast<size_t>(stepCount), -1);
-    float y = 0.0f;
-    bool newGroup = true;
-    int tabNumber = 0;
-    for (int i = 0; i < stepCount; ++i) {
-        if (newGroup) {
-            newGroup = false;
-            if (GF::TAnimationPtr tab = MakeLine("interfaces.zakladka", 0.0f, y)) {
-                tab->SetPartText("_text", GF::IntToUtf16(++tabNumber));
-                m_tabs.push_back(tab);
+    const float scrolled = model.GetScrolled();
+    GF::TAnimationPtr delivery;
+    for (const OrderCard::Line& line : model.GetLines()) {
+        switch (line.kind) {
+        case OrderCard::Line::Kind::Tab: {
+            const GF::TAnimationPtr tab = MakeLine("interfaces.zakladka", 0.0f, line, scrolled);
+            if (tab)
+                tab->SetPartText("_text", GF::IntToUtf16(line.index));
+            m_tabs.push_back(tab);
+            break;
+        }
+        case OrderCard::Line::Kind::Step: {
+            const GF::TAnimationPtr made = MakeLine("interfaces.item", 0.0f, line, scrolled);
+            if (made && line.index >= 0 && line.index < stepCount) {
+                made->SetPartText("_text", rules.GetIngredient(line.index).displayName);
+                m_stepLines[static_cast<size_t>(line.index)] = made;
             }
-            y += kLineHeight;
+            break;
         }
-        const RecipeIngredient& step = rules.GetIngredient(i);
-        const GF::TAnimationPtr line = MakeLine("interfaces.item", 0.0f, y);
-        if (line) {
-            line->SetPartText("_text", step.displayName);
-            m_stepLines[static_cast<size_t>(i)] = line;
-            m_stepLineIndex[static_cast<size_t>(i)] = static_cast<int>(m_allLines.size()) - 1;
+        case OrderCard::Line::Kind::Delivery:
+            delivery = MakeLine("interfaces.item_delivery", kDeliveryX, line, scrolled);
+            break;
         }
-        y += kLineHeight;
-        newGroup = step.workTime != 0;
     }
     for (int i = 0; i < stepCount; ++i)
         ColourLine(i, i < rules.GetCurrentStep() ? kLineIngredient : kLineGrey);
-    if (rules.GetKind() == OrderKind::Bonus)
-        return;
-    const GF::TAnimationPtr delivery = MakeLine("interfaces.item_delivery", kDeliveryX, y + kDeliveryGap);
     if (!delivery)
         return;
     m_deliveryButton = CreateDeliveryButton(delivery);
@@ -960,49 +961,16 @@ void CZacaz::BuildList()
         m_deliveryButton->GetClickDelegates().Add(GF::CreateDelegate(this, &CZacaz::OnDeliveryClick));
 }
 
-void CZacaz::StrikeNextTab()
+void CZacaz::StrikeTabs()
 {
-    if (static_cast<size_t>(m_tabsStruck) >= m_tabs.size())
+    const OrderCard* model = Model();
+    if (!model)
         return;
-    if (m_tabs[static_cast<size_t>(m_tabsStruck)])
-        m_tabs[static_cast<size_t>(m_tabsStruck)]->PlayByName("_stroke", 0, false);
-    ++m_tabsStruck;
-    RequestScroll();
-}
-
-void CZacaz::RequestScroll()
-{
-    const int count = static_cast<int>(m_allLines.size());
-    int k = m_firstVisibleLine - m_tabsStruck + 1;
-    if (m_firstVisibleLine + 1 == count - kVisibleLines)
-        ++k;
-    const COrderRules& rules = Rules();
-    for (int j = 0; j < k && j < rules.GetStepCount(); ++j)
-        if (!rules.IsStepFlagSet(j))
-            return;
-    if (m_firstVisibleLine < count - (kVisibleLines - 1)) {
-        ++m_firstVisibleLine;
-        m_scrollPending = kScrollStep;
+    while (m_tabsStruck < model->GetTabsStruck() && static_cast<size_t>(m_tabsStruck) < m_tabs.size()) {
+        if (const GF::TAnimationPtr& tab = m_tabs[static_cast<size_t>(m_tabsStruck)])
+            tab->PlayByName("_stroke", 0, false);
+        ++m_tabsStruck;
     }
-}
-
-void CZacaz::ScrollList(float dt)
-{
-    if (m_allLines.empty()) {
-        m_scrollPending = 0.0f;
-        return;
-    }
-    const size_t last = std::min(static_cast<size_t>(m_firstVisibleLine + kVisibleLines - 1), m_allLines.size() - 1);
-    // Far enough once that line's bottom lies at the window's bottom.
-    const float target = m_lineY[last] + kLineHeight - kListWindow;
-    const float moved = m_scrolled + dt * kScrollStep;
-    if (moved >= target) {
-        m_scrolled = std::max(m_scrolled, target);
-        m_scrollPending = 0.0f;
-    } else {
-        m_scrolled = moved;
-    }
-    PlaceLines();
 }
 
 GF::TPoint<float> CZacaz::ListOrigin() const
@@ -1015,20 +983,25 @@ GF::TPoint<float> CZacaz::ListOrigin() const
     return {at.x, at.y};
 }
 
-void CZacaz::PlaceLines()
+void CZacaz::ShowScrolled()
 {
+    const OrderCard* model = Model();
+    if (!model)
+        return;
+    const std::vector<OrderCard::Line>& lines = model->GetLines();
     const GF::TPoint<float> origin = ListOrigin();
-    for (size_t i = 0; i < m_allLines.size(); ++i) {
+    const float scrolled = model->GetScrolled();
+    for (size_t i = 0; i < m_allLines.size() && i < lines.size(); ++i) {
         const GF::TAnimationPtr& line = m_allLines[i];
         if (!line)
             continue;
-        const float top = m_lineY[i] - m_scrolled;
+        const float top = lines[i].y - scrolled;
         line->SetY(origin.y + top);
-        if (m_lineShown[i] && top < -kHideAbove) {
-            ShowLine(static_cast<int>(i), false);
-        } else if (!m_lineShown[i] && top >= -kHideAbove && top + kLineHeight * 0.5f < kListWindow) {
-            ShowLine(static_cast<int>(i), true);
+        if (lines[i].shown == m_linesOnView[i])
+            continue;
+        m_linesOnView[i] = lines[i].shown;
+        FieldParts::SetActive(line, lines[i].shown);
+        if (lines[i].shown)
             line->PlayByName("_show", 0, false);
-        }
     }
 }

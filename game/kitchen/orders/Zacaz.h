@@ -5,18 +5,19 @@
 // in the level's OrderBook under the id the card holds; the card reads its
 // rules there (Rules) and shows the events the book's commands answer with:
 // it turns the customer's face when the patience ran low, strikes and
-// colours the step lines as steps are done, scrolls the list and, once
-// served, shows what the order pays and sends coins and the remaining
-// patience segments flying to the money counter, which adds them to the
-// money on arrival.
+// colours the step lines as steps are done and, once served, shows what the
+// order pays and sends coins and the remaining patience segments flying to
+// the money counter, which adds them to the money on arrival.
 //
-// What only the card knows and the rules read, it tells the book as it
-// changes: the parts of its patience bar once it is built, its opening and
-// closing, and which step lines of the open card's list are on view (after
-// the list is built, after each line that scrolls in or out, and none once
-// the card is detached). A detached card keeps a copy of its order's rules:
-// an action that still holds it reads and changes that copy, never an order
-// of a later level.
+// What the card decides that the rules read is the book's card model
+// (OrderCard): the patience bar's parts, the card's opening and closing and
+// its own animation, the list's lines and which are on view as it scrolls.
+// The card draws from it: its list's pictures stand where the model's lines
+// do (ShowScrolled after the book moved them), shown or hidden as it says,
+// and its tabs are struck as the model strikes them. A detached card keeps
+// a copy of its order's rules, none of its step lines on view: an action
+// that still holds it reads and changes that copy, never an order of a
+// later level.
 //
 // The card is made by the order panel (CReceptPanel::AddZacaz) and lives
 // while the panel holds it. What it needs of the field (the scene, the money
@@ -44,6 +45,7 @@
 #include "game/common/files/Recept.h"
 #include "game/kitchen/orders/IOrderHost.h"
 #include "game/kitchen/session/OrderBook.h"
+#include "game/kitchen/session/OrderCard.h"
 #include "game/kitchen/session/OrderRules.h"
 #include "game/kitchen/session/ServedPayment.h"
 
@@ -68,10 +70,10 @@ public:
     static constexpr uint32_t kLineIngredient = 0x0080FF;
     static constexpr uint32_t kLineDevice = 0x005E00;
     // Lines of the open card's list that fit its window, and the list's
-    // geometry (units).
-    static constexpr int kVisibleLines = 10;
-    static constexpr float kLineHeight = 15.0f;
-    static constexpr float kListWindow = 150.0f;
+    // geometry (units): the book's card model's.
+    static constexpr int kVisibleLines = OrderCard::kVisibleLines;
+    static constexpr float kLineHeight = OrderCard::kLineHeight;
+    static constexpr float kListWindow = OrderCard::kListWindow;
 
     // The card of order `id` of `book` (not owned; it outlives the card's
     // use of it), released from `record`, for `host` (may be null; not
@@ -82,6 +84,15 @@ public:
     // The order's rules, as this card shows them (empty rules for an order
     // the book does not know).
     const COrderRules& Rules() const;
+    // The book's model of this card; null once detached (or for an order
+    // the book does not know).
+    const OrderCard* Model() const { return m_book ? m_book->FindCard(m_id) : nullptr; }
+    // The cards' looks the book's models wait on and read, from the
+    // animations of the resource registry: the card's "_idle", "_scrollup"
+    // and "_scrolldown" ("interfaces.zakaz") and the drawn parts of the
+    // patience bars ("interfaces.progres", "_silver", "_gold"); a part or an
+    // animation that is not there as CardLooks says.
+    static CardLooks ReadLooks();
     // The order's id in its book.
     int GetId() const { return m_id; }
     // The book the order is in; null once the card is detached.
@@ -100,11 +111,16 @@ public:
     // The card's part of its order's frame (the book's AdvanceOrders, after
     // the order's patience ran `dt` at the speed factor): shows the bar's
     // `events` on the bar and the customer's face; drives the delivery
-    // button (whose click may serve the order) and the list's scrolling.
+    // button (whose click may serve the order).
     void ShowFrame(float dt, const OrderEvents& events);
+    // The book moved the list (after ShowFrame): its lines are placed where
+    // the model's stand, each shown or hidden as it says (one coming into
+    // view plays its "_show").
+    void ShowScrolled();
     // A frame of this order alone: its patience runs `dt` (in the book, or
-    // in the rules a detached card keeps), then ShowFrame. (The panel runs
-    // the orders' frame in the book, card by card, instead.)
+    // in the rules a detached card keeps), ShowFrame, then the list moves in
+    // the book (ShowScrolled). (The panel runs the orders' frame in the
+    // book, card by card, instead.)
     void Update(float dt);
 
     // --- Serving ---
@@ -126,16 +142,17 @@ public:
 
     // --- Card ---
 
-    // Opens the card (nothing when open): scrolls it up, shows the list
-    // (built on the first opening) and drops a finished step icon.
+    // Opens the card (nothing when open) in the book (OpenCard) and shows
+    // it: scrolls it up, shows the list (its pictures made from the model's
+    // on the first opening) and drops a finished step icon.
     void Open();
-    // Closes the card (nothing when closed): scrolls it down and hides its
-    // list, unless `keepList` (a served card flying off keeps showing its
-    // dish and payment).
+    // Closes the card (nothing when closed) in the book and shows it:
+    // scrolls it down and hides its list, unless `keepList` (a served card
+    // flying off keeps showing its dish and payment).
     void Close(bool keepList = false);
     // Shows the card opened or closed, as Open and Close do, once the book
-    // has opened or closed its order itself (a card sent off, the next one
-    // opened in its place).
+    // has opened or closed its order itself (a card picked or sent off, the
+    // next one opened in its place).
     void ShowOpened();
     void ShowClosed(bool keepList);
     // Takes every object of the order off the scene; the order stays
@@ -154,9 +171,14 @@ public:
     // Shows step `index` done, as the book's `events` say (the kitchen
     // marked it done there when its device finished).
     void ShowStepsDone(int index, const OrderEvents& events);
-    // Busy on (with the step icon of `step`) or off. Step kServingStep
-    // shows no icon.
+    // The order busy (a step under way) or not, in the book or the rules a
+    // detached card keeps; false when it already was.
+    bool SetBusy(bool busy);
+    // SetBusy, and ShowBusy when it changed.
     void ShowStepIcon(bool show, int step);
+    // The busy step's icon (of `step`) shown, or taken off. Step
+    // kServingStep shows no icon.
+    void ShowBusy(bool show, int step);
     // Fills the step icon while a device works.
     void AdvanceStepIcon(float dt);
 
@@ -189,10 +211,6 @@ private:
     // The card's own part of Detach; `keepRules` copies the order's rules
     // first (not from the destructor: the book may be gone by then).
     void DetachView(bool keepRules);
-    // Whether the line of step `step` is on view.
-    bool IsStepLineShown(int step) const;
-    // Tells the book which step lines are on view.
-    void SendShownLines();
     // Shows what an order command answered.
     void ShowEvents(const OrderEvents& events);
     void ShowStepDone(int index, const OrderStepDone& done);
@@ -225,15 +243,12 @@ private:
     GF::TAnimationPtr CoinPicture(const PaymentCoin& coin) const;
     GF::TAnimationPtr TipPicture(const PaymentCoin& coin) const;
     void FlyToCounter(const GF::TAnimationPtr& object, const PaymentCoin& coin);
-    void BuildList();
-    void ScrollList(float dt);
-    GF::TAnimationPtr MakeLine(const std::string& name, float x, float y);
-    void ShowLine(int index, bool shown);
-    void PlaceLines();
+    // Makes the list's pictures, a line each of the model's.
+    void BuildList(const OrderCard& model);
+    GF::TAnimationPtr MakeLine(const std::string& name, float x, const OrderCard::Line& line, float scrolled);
     void ColourLine(int step, uint32_t rgb);
-    void StrikeNextTab();
-    void RequestScroll();
-    bool LineShown(int index) const;
+    // Strikes the tabs the model has struck since.
+    void StrikeTabs();
 
     // The book that holds the order, and its id there; not owned.
     OrderBook* m_book = nullptr;
@@ -248,21 +263,18 @@ private:
     // The scene the card, its coins and its effects are made in.
     GF::THolder<GF::IScene> m_scene;
     bool m_paid = false;
-    int m_firstVisibleLine = 0;
     int m_customer = 1;
+    // A picture for each of the model's lines (empty where it could not be
+    // made), and whether it is shown.
     std::vector<GF::TAnimationPtr> m_allLines;
+    std::vector<bool> m_linesOnView;
     std::vector<GF::TAnimationPtr> m_stepLines;
     // Each step's icon in the interface module ("icon_…"), named once with
     // the list.
     std::vector<std::string> m_stepIconNames;
+    // A picture for each tab, in their order; the first m_tabsStruck are
+    // struck.
     std::vector<GF::TAnimationPtr> m_tabs;
-    // Each list line's top in the item place before scrolling, and whether
-    // it is shown.
-    std::vector<float> m_lineY;
-    // The index in m_allLines of each step's line.
-    std::vector<int> m_stepLineIndex;
-    std::vector<bool> m_lineShown;
-    float m_scrolled = 0.0f;
     // Whether the dish name has been fitted to the card.
     bool m_nameFitted = false;
     bool m_nameSmall = false;
@@ -280,7 +292,6 @@ private:
     GF::TAnimationPtr m_fadedStepIcon;
     GF::TAnimationPtr m_frame;
     GF::THolder<CDeliveryButton> m_deliveryButton;
-    float m_scrollPending = 0.0f;
     GF::TAnimationPtr m_nextStepIcon;
     GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER> m_itemPlace;
     bool m_detached = false;

@@ -32,29 +32,6 @@ bool IsStanding(const CookTask& task, const CookQueue::Parts& parts)
 
 }  // namespace
 
-// --- Animation clock ---
-
-void AnimationClock::PlayFor(float lengthMs)
-{
-    time = 0.0f;
-    // A part runs from its start to one millisecond before its end.
-    end = lengthMs - 1.0f;
-    finished = !(lengthMs > 0.0f);
-}
-
-void AnimationClock::Step(float dt)
-{
-    if (finished)
-        return;
-    if (time == end) {
-        finished = true;
-        return;
-    }
-    time = time + dt;
-    if (time > end)
-        time = end;
-}
-
 // --- Lists ---
 
 CookTask& CookQueue::Append(std::list<CookTask>& list, CookTask task)
@@ -366,6 +343,8 @@ void CookQueue::StartWork(CookTask& task, const Parts& parts)
     CookQueueEvent event;
     event.kind = CookQueueEvent::Kind::Started;
     event.ms = started.front().duration;
+    // The order's card shows the step under way: the order is busy.
+    event.busyChanged = parts.book && parts.book->SetBusy(task.order, true);
     Tell(task, event, parts);
 }
 
@@ -387,6 +366,8 @@ void CookQueue::UpdateWork(CookTask& task, float dt, const Parts& parts)
     }
     if (frame.done && parts.cook && IsStanding(task, parts))
         parts.cook->StandDown();
+    if (frame.delivered && parts.book)
+        frame.busyChanged = parts.book->SetBusy(task.order, false);
     Tell(task, frame, parts);
     if (frame.done)
         Finish(task, parts);

@@ -34,6 +34,7 @@
 #include <list>
 #include <vector>
 
+#include "game/kitchen/session/AnimationClock.h"
 #include "game/kitchen/session/KitchenObjects.h"
 #include "game/kitchen/session/OrderBook.h"
 #include "game/kitchen/session/RandomDraw.h"
@@ -42,18 +43,6 @@
 
 class Cook;
 class CookWalk;
-
-// An animation's clock as the scene runs it: PlayFor(L) starts it (a length
-// of 0 or less, or not a number, is an animation that has already ended);
-// Step moves it by one frame.
-struct AnimationClock {
-    float time = 0.0f;
-    float end = 0.0f;
-    bool finished = true;
-
-    void PlayFor(float lengthMs);
-    void Step(float dt);
-};
 
 // One task of the cook. What it is made with is given by the view; the run
 // state below is the queue's.
@@ -129,12 +118,15 @@ struct CookQueueEvent {
         Added,
         // The task starts. A reveal is told before its kitchen changes (the
         // view sees the kitchen as the sweep finds it); a work after it
-        // started (`ms`: its time).
+        // started (`ms`: its time) and marked its order busy (`busyChanged`
+        // when it was not).
         Started,
         // A running task's frame after the queue's decisions: a work's
         // (`dt`; `done` with its end: `delivered` and the book's
-        // `orderEvents`), a reveal's (`progress` 0 to 1; `done` at its end,
-        // told before the hidden objects are shown again), a flying dish's.
+        // `orderEvents`, and its order no longer busy when delivered,
+        // `busyChanged` when it was), a reveal's (`progress` 0 to 1; `done`
+        // at its end, told before the hidden objects are shown again), a
+        // flying dish's.
         Frame,
         // The task is done (it leaves the queue with the next frame).
         Finished,
@@ -164,6 +156,8 @@ struct CookQueueEvent {
     float progress = 0.0f;
     bool done = false;
     bool delivered = false;
+    // A work's start or its last frame changed its order's busy mark.
+    bool busyChanged = false;
     OrderEvents orderEvents;
     // A picture's number drawn with the event: a taken ingredient's pull.
     float gravity = 0.0f;

@@ -121,7 +121,7 @@ KitchenSession::ReleasedOrder KitchenSession::ReleaseNextOrder()
     released.record = TakeOrderForRelease(m_orderBook.GetCardCount());
     if (!released.record)
         return released;
-    released.id = m_orderBook.Release(*released.record);
+    released.id = m_orderBook.Place(*released.record);
     OrderPlaced(released.id != 0);
     return released;
 }

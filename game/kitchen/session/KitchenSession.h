@@ -236,8 +236,9 @@ public:
     // The next customer comes (the opening's ReleaseOrder task as it starts,
     // an OrderDue event): the next record is taken when the panel's cards
     // leave room for another (TakeOrderForRelease) and released into the
-    // book, the panel taking it when the book did (OrderPlaced). The view
-    // makes the order's card as the command returns.
+    // book with its card placed on the panel (OrderBook::Place), the panel
+    // taking it when the book did (OrderPlaced). The view makes the order's
+    // card picture as the command returns.
     ReleasedOrder ReleaseNextOrder();
     // The view could not make the card of order `id`, released last: the
     // order leaves the book (OrderBook::Remove) and counts as refused by the
@@ -421,6 +422,13 @@ public:
     // The animations' lengths, once the view has read them as the level
     // loads.
     void SetAnimationLengths(const AnimationLengths& lengths) { m_timings.animations = lengths; }
+    // The order cards' looks, once the view has read them as the level
+    // loads (its book's too).
+    void SetCardLooks(const CardLooks& looks)
+    {
+        m_timings.orders.card = looks;
+        m_orderBook.SetCardLooks(looks);
+    }
     // Appends a task to the queue (started at once when it is empty); its id.
     int QueueTask(const CookTask& task) { return m_queue.Add(task, QueueParts()); }
     // Starts a task at once in the parallel list; its id.

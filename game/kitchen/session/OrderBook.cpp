@@ -20,9 +20,27 @@ int OrderBook::Release(const OrderRecord& record)
     GF::THolder<CRecept> recept = m_recipes ? m_recipes(record.recipe) : GF::THolder<CRecept>();
     if (!recept)
         return 0;
-    m_orders.push_back({COrderRules(record, recept, m_timings.graceMs), true});
+    m_orders.push_back({COrderRules(record, recept, m_timings.graceMs), true, OrderCard()});
     const int id = static_cast<int>(m_orders.size());
     m_cards.push_back(id);
+    return id;
+}
+
+int OrderBook::Place(const OrderRecord& record)
+{
+    const int id = Release(record);
+    Entry* entry = At(id);
+    if (!entry)
+        return 0;
+    // The card comes with its first look, as it is made.
+    entry->card.Play(OrderCard::Look::Idle, m_timings.card);
+    entry->card.StepClock(0.0f);
+    const int parts = OrderCard::BarParts(m_timings.card, entry->rules.GetKind());
+    if (parts >= 0)
+        SetPatienceBar(id, parts);
+    if (GetOpenCard() == 0)
+        Open(*entry);
+    StartLayout();
     return id;
 }
 
@@ -108,6 +126,8 @@ void OrderBook::AdvanceOrders(float dt, const CardView& view)
         const OrderEvents patience = AdvancePatience(id, scaled);
         if (view.frame)
             view.frame(id, scaled, patience);
+        if (ScrollList(id, scaled) && view.scrolled)
+            view.scrolled(id);
         for (OrderEvent event : DrainGrace(id, scaled)) {
             if (event.kind != OrderEvent::Kind::Lost)
                 continue;
@@ -138,14 +158,15 @@ OrderBook::SentOff OrderBook::SendOff(int id)
     if (card == m_cards.end() || !entry)
         return sent;
     const bool wasOpen = entry->rules.IsOpen();
-    entry->rules.SetOpen(false);
+    if (wasOpen)
+        Close(*entry);
     entry->active = false;
     m_cards.erase(card);
     // The open card is the selected one: the oldest card left takes its
     // place.
     if (wasOpen && !m_cards.empty()) {
         if (Entry* next = At(m_cards.front())) {
-            next->rules.SetOpen(true);
+            Open(*next);
             sent.opened = m_cards.front();
         }
     }
@@ -177,6 +198,85 @@ void OrderBook::AdvanceFlyOffs(float dt)
             flyOff.timeMs = flyOff.flightMs;
     }
 }
+
+// --- The cards ---
+
+bool OrderBook::OnPanel(int id) const
+{
+    return std::find(m_cards.begin(), m_cards.end(), id) != m_cards.end();
+}
+
+const OrderCard* OrderBook::FindCard(int id) const
+{
+    const Entry* entry = At(id);
+    return entry ? &entry->card : nullptr;
+}
+
+void OrderBook::Open(Entry& entry)
+{
+    entry.rules.SetOpen(true);
+    entry.card.Play(OrderCard::Look::Opening, m_timings.card);
+    if (entry.card.IsListBuilt())
+        return;
+    entry.rules.StartSteps();
+    entry.card.BuildList(entry.rules);
+    entry.rules.SetShownStepLines(entry.card.ShownStepLines());
+}
+
+void OrderBook::Close(Entry& entry)
+{
+    entry.rules.SetOpen(false);
+    entry.card.Play(OrderCard::Look::Closing, m_timings.card);
+}
+
+void OrderBook::OpenCard(int id)
+{
+    Entry* entry = At(id);
+    if (entry && !entry->rules.IsOpen())
+        Open(*entry);
+}
+
+void OrderBook::CloseCard(int id)
+{
+    Entry* entry = At(id);
+    if (entry && entry->rules.IsOpen())
+        Close(*entry);
+}
+
+void OrderBook::Select(int id)
+{
+    const int open = GetOpenCard();
+    if (id == open || (id != 0 && !OnPanel(id)))
+        return;
+    CloseCard(open);
+    OpenCard(id);
+    StartLayout();
+}
+
+void OrderBook::BlinkCard(int id)
+{
+    if (Entry* entry = At(id))
+        entry->card.Play(OrderCard::Look::Calling, m_timings.card);
+}
+
+bool OrderBook::ScrollList(int id, float dt)
+{
+    Entry* entry = At(id);
+    if (!entry || !entry->card.MayScroll(entry->rules.IsOpen()))
+        return false;
+    if (entry->card.Scroll(Duration(dt)))
+        entry->rules.SetShownStepLines(entry->card.ShownStepLines());
+    return true;
+}
+
+void OrderBook::AdvanceCards(float dt)
+{
+    for (const int id : m_cards)
+        if (Entry* entry = At(id))
+            entry->card.StepClock(dt);
+}
+
+// --- The card's state set directly ---
 
 void OrderBook::SetPatienceBar(int id, int segments)
 {
@@ -228,6 +328,7 @@ OrderEvents OrderBook::SetStepDone(int id, int index)
     const OrderStepDone done = entry->rules.SetStepDone(index);
     if (!done.counted)
         return {};
+    entry->card.StepDone(entry->rules, done);
     OrderEvent event;
     event.kind = OrderEvent::Kind::StepDone;
     event.order = id;

@@ -8,10 +8,15 @@
 // order panel keeps.
 //
 // The card (CZacaz) that shows an order holds its id, reads its rules here
-// and sends what it decides as commands: the parts of its patience bar, its
-// opening and closing, the step lines on view, a step busy. The commands
-// that change what the card shows answer with the events it must show
-// (OrderEvents, as BonusSession's commands answer).
+// and sends the player's commands (a card picked, a step given to the
+// cook). What the card decides that the rules read is the book's too, one
+// OrderCard per order (FindCard): its patience bar's parts (by the order's
+// kind, from the timings' card looks), its opening and closing and its own
+// animation, its list's lines on view as the list scrolls (the card's part
+// of the orders' frame, once its opening has played), each handed to the
+// order's rules as it changes. The commands that change what the card shows
+// answer with the events it must show (OrderEvents, as BonusSession's
+// commands answer); what the card looks like is read from its OrderCard.
 //
 // The book keeps the panel's cards too: one per order released, in the
 // order they came, until the order leaves (SendOff: served and paid, or its
@@ -45,6 +50,7 @@
 #include "framework/core/Holder.h"
 #include "game/common/files/LevelData.h"
 #include "game/common/files/Recept.h"
+#include "game/kitchen/session/OrderCard.h"
 #include "game/kitchen/session/OrderRules.h"
 #include "game/kitchen/session/RandomDraw.h"
 
@@ -91,6 +97,13 @@ public:
     // A new order from `record`: its rules and its id (1, 2, ... in the
     // order of release); 0 when the record's recipe is not found.
     int Release(const OrderRecord& record);
+    // A new order from `record` with its card on the panel, as the game
+    // releases one: the order (Release), its card coming with its "_idle",
+    // its patience bar of the parts the timings' card looks give its kind
+    // (none: its patience never runs), the card opened (OpenCard) when no
+    // card is open, and the cards starting to move to their places. 0
+    // (nothing done) when the record's recipe is not found.
+    int Place(const OrderRecord& record);
     // The order leaves the level without a card flying off (its card could
     // not be made): off the panel, its rules kept for a card still reading
     // them, but nothing runs on it any more.
@@ -126,14 +139,18 @@ public:
     // events), `left` after a lost customer's card was
     // sent off (the Lost event, with the card opened in its place). Either
     // may be empty (a book played without a view).
+    // `scrolled` after the card's list moved (its lines stand where its
+    // OrderCard puts them now).
     struct CardView {
         std::function<void(int id, float dt, const OrderEvents& events)> frame;
         std::function<void(const OrderEvent& lost)> left;
+        std::function<void(int id)> scrolled;
     };
     // The orders' frame of `dt` ms (at the speed factor; a negative or not
     // finite frame runs no time): nothing while the panel's cards move (the
     // layout is the panel's frame then); else, card by card in the panel's
-    // order, the order's patience, `view.frame`, its grace time, and a lost
+    // order, the order's patience, `view.frame`, the card's list moving
+    // (ScrollList, then `view.scrolled`), its grace time, and a lost
     // customer's card sent off with `view.left`, before the next card. A
     // card that left meanwhile is skipped.
     void AdvanceOrders(float dt, const CardView& view = {});
@@ -158,7 +175,7 @@ public:
     void SetRandom(RandomDraw draw) { m_draw = std::move(draw); }
     // The order's card leaves the panel (the order served and paid, or its
     // customer lost): it closes, the order leaves the book, the oldest card
-    // left opens when the leaving one was open, the card flies off for
+    // left opens (OpenCard) when the leaving one was open, the card flies off for
     // `cardFlyAwayMs` (a negative or not finite time as 0) and the cards
     // start moving to their places. Nothing for a card not on the panel.
     SentOff SendOff(int id);
@@ -174,18 +191,57 @@ public:
     // one).
     float GetFlyOffMs() const;
 
-    // --- What the card decides ---
+    // --- The cards ---
 
-    // The card shows the patience in a bar of `segments` parts (0 to
+    // The order's card; null for an unknown id. (Valid until the next order
+    // is released, as Find's rules are.)
+    const OrderCard* FindCard(int id) const;
+    // The cards' looks (the view reads them from its animations as the level
+    // loads; the timings' by default).
+    void SetCardLooks(const CardLooks& looks) { m_timings.card = looks; }
+    // The card opens: the order is open, the card plays its "_scrollup" and,
+    // opened for the first time, lays its list out (the steps start, the
+    // step lines on view go to the rules). Nothing when it is open or the
+    // order unknown.
+    void OpenCard(int id);
+    // The card closes ("_scrolldown"). Nothing when it is closed.
+    void CloseCard(int id);
+    // The player picks the card of order `id` on the panel: the open card
+    // closes, this one opens, the cards start moving to their places.
+    // Nothing when it is the open one or not on the panel; 0 closes the open
+    // card alone.
+    void Select(int id);
+    // The card blinks (its "_blink", a loop) until it opens or closes: a new
+    // order the player is shown.
+    void BlinkCard(int id);
+    // The card's part of its order's frame: its list moves `dt` ms when it
+    // has asked to, the card is open and its opening has played
+    // (OrderCard::MayScroll); the step lines on view go to the rules. True
+    // when it moved.
+    bool ScrollList(int id, float dt);
+    // The cards' own animations move `dt` ms (a negative or not finite frame
+    // counts as none), where the scene moves them: the scene's frame, after
+    // the level's. Each card on the panel.
+    void AdvanceCards(float dt);
+
+    // --- The card's state set directly ---
+    //
+    // The rules' facts the cards above set, each set alone (the card's look
+    // and list as they were): a test's way to set an order up.
+
+    // The patience in a bar of `segments` parts (0 to
     // COrderRules::kMostSegments).
     void SetPatienceBar(int id, int segments);
     void SetOpen(int id, bool open);
-    // A step (or the serving) is under way; false when it already was.
-    bool SetBusy(int id, bool busy);
     // The step lines on view, by step.
     void SetShownStepLines(int id, std::vector<bool> shown);
     // The card's list is laid out: the steps start.
     void StartSteps(int id);
+
+    // A step (or the serving) is under way; false when it already was. The
+    // cook's queue marks a device's work (from its start to its last frame)
+    // and the session a serving.
+    bool SetBusy(int id, bool busy);
 
     // --- Steps and serving ---
 
@@ -193,7 +249,8 @@ public:
     void SetStepClaimed(int id, int index);
     // The serving claims one more step than the recipe has.
     void AddClaimedStep(int id);
-    // The cook delivered step `index`: StepDone when it was in the recipe.
+    // The cook delivered step `index`: StepDone when it was in the recipe
+    // (the card has struck its tabs and asked its list to move as it says).
     OrderEvents SetStepDone(int id, int index);
     // Whether the order may be served now.
     bool IsReadyToServe(int id) const;
@@ -225,9 +282,13 @@ private:
     struct Entry {
         COrderRules rules;
         bool active = true;
+        OrderCard card;
     };
     Entry* At(int id);
     const Entry* At(int id) const;
+    bool OnPanel(int id) const;
+    void Open(Entry& entry);
+    void Close(Entry& entry);
 
     RecipeLookup m_recipes;
     int m_levelNumber = 0;

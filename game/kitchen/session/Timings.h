@@ -28,6 +28,31 @@ struct ActionTimings {
     float revealMs = 2000.0f;
 };
 
+// The order card's looks its rules wait on or read, which the level's pack
+// gives: the view reads them from its animations as the level loads, a
+// headless run from the pack's descriptions (KitchenLevelSource). The
+// defaults are the game's pack's.
+struct CardLooks {
+    // The card's own animation ("interfaces.zakaz"): "_idle" as it comes
+    // onto the panel (looping when `idleLoops`, as a part played other than
+    // once does: it then never ends), "_scrollup" as it opens and
+    // "_scrolldown" as it closes, each played once. The open card's list
+    // scrolls only once its "_scrollup" has played. Lengths are the part's
+    // end less its start; below 0 a part that is not there (ended as it
+    // starts).
+    float idleMs = 100.0f;
+    bool idleLoops = true;
+    float openMs = 200.0f;
+    float closeMs = 200.0f;
+    // The parts of the patience bar by the order's kind ("interfaces.progres"
+    // for an ordinary order, "_silver", "_gold" for a gold or a special one):
+    // the tip is counted on them. Below 0: the bar is not there, and the
+    // order's patience never runs (as a bonus order's, which has no bar).
+    int ordinaryBarParts = 7;
+    int silverBarParts = 7;
+    int goldBarParts = 7;
+};
+
 // The durations the customers' orders and their cards wait on.
 struct OrderTimings {
     // Once the orders are closed, a customer with no patience left still
@@ -46,6 +71,8 @@ struct OrderTimings {
     float coinFlightSpreadMs = 1000.0f;
     // The tip's coins leave one after another, this far apart.
     float tipCoinDelayMs = 100.0f;
+    // The order cards' looks their rules wait on and read.
+    CardLooks card;
 };
 
 // The lengths (ms, end less start) of the animation parts the cook's queue

@@ -8,11 +8,10 @@
 //
 // What the order cards decide that the rules read (the patience bar's
 // parts, the open card's step lines on view as its list scrolls, the card's
-// own animation that the scroll waits on) is kept here as the card does it
-// (HeadlessCard), from the lengths and parts the level source reads.
+// own animation that the scroll waits on) is the session's book's, from the
+// card looks the level source reads with the level's timings.
 #pragma once
 
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,24 +31,9 @@ struct CheckRow {
     bool ended = false;
 };
 
-// The parts of the order card's looks the card's rules wait on, read from
-// the pack.
-struct CardLooks {
-    // The patience bar's parts by order kind (0: the kind has no bar).
-    std::map<OrderKind, int> barParts;
-    // The card's own animation's parts: shown as it comes, opened, closed.
-    float idleMs = 0.0f;
-    float openMs = 0.0f;
-    float closeMs = 0.0f;
-
-    // Read from the source's outline; false (the looks left empty) when a
-    // part is missing.
-    bool Read(const KitchenLevelSource& source);
-};
-
-// Opens the sample content's pack as the build makes it and reads the
-// cards' looks from it; false when either fails (the source says why).
-bool OpenBuiltContent(KitchenLevelSource& source, CardLooks& looks);
+// Opens the sample content's pack as the build makes it; false when it
+// fails (the source says why).
+bool OpenBuiltContent(KitchenLevelSource& source);
 
 class HeadlessCook {
 public:
@@ -58,7 +42,7 @@ public:
 
     // `hintButtonPending`: whether the player has still to see the hint
     // button's page; it is used up in the level that shows it.
-    HeadlessCook(const KitchenLevelSource& source, const CardLooks& looks, bool& hintButtonPending);
+    HeadlessCook(const KitchenLevelSource& source, bool& hintButtonPending);
     ~HeadlessCook();
     HeadlessCook(const HeadlessCook&) = delete;
     HeadlessCook& operator=(const HeadlessCook&) = delete;
@@ -71,6 +55,5 @@ public:
 private:
     class Level;
     const KitchenLevelSource& m_source;
-    const CardLooks& m_looks;
     bool& m_hintButtonPending;
 };

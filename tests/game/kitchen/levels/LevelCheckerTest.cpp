@@ -66,12 +66,11 @@ TEST(LevelChecker, LinksNoEngine)
 TEST(LevelChecker, GreedyCookReachesGoldButNotTwice)
 {
     KitchenLevelSource source;
-    CardLooks looks;
-    ASSERT_TRUE(OpenBuiltContent(source, looks)) << source.GetFailure();
+    ASSERT_TRUE(OpenBuiltContent(source)) << source.GetFailure();
     // The player's hint pages are the run's: the hint button's is shown in
     // the first level played.
     bool hintButtonPending = true;
-    HeadlessCook cook(source, looks, hintButtonPending);
+    HeadlessCook cook(source, hintButtonPending);
     std::vector<CheckRow> rows;
     for (int n : Levels()) {
         SCOPED_TRACE("level " + std::to_string(n));

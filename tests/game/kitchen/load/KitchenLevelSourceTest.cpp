@@ -290,6 +290,10 @@ TEST_F(KitchenLevelSourceTest, AnimationLengthsOfTheSampleContent)
         // The award text's clock stops 1 ms short of its 2500 ms part.
         {"star award text all, rank 1", level.timings.animations.starTextMs[1] + 1.0f, 2500.0f, 64, 158},
         {"star award text all, rank 4", level.timings.animations.starTextMs[4] + 1.0f, 2500.0f, 64, 158},
+        // The order card's opening, which its list's scroll waits on, and
+        // its closing.
+        {"order card _scrollup", level.timings.orders.card.openMs, 200.0f, 6, 14},
+        {"order card _scrolldown", level.timings.orders.card.closeMs, 200.0f, 6, 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,6 +301,22 @@ TEST_F(KitchenLevelSourceTest, AnimationLengthsOfTheSampleContent)
         EXPECT_EQ(AnimationFinishFrame(c.length, 40.0f), c.at40);
         EXPECT_EQ(AnimationFinishFrame(c.length, 16.0f), c.at16);
     }
+    // The card comes looping its idle; each patience bar has seven parts.
+    const CardLooks& card = level.timings.orders.card;
+    EXPECT_EQ(card.idleMs, 100.0f);
+    EXPECT_TRUE(card.idleLoops);
+    EXPECT_EQ(card.ordinaryBarParts, 7);
+    EXPECT_EQ(card.silverBarParts, 7);
+    EXPECT_EQ(card.goldBarParts, 7);
+    // The game's defaults are the sample content's.
+    const CardLooks game;
+    EXPECT_EQ(game.idleMs, card.idleMs);
+    EXPECT_EQ(game.idleLoops, card.idleLoops);
+    EXPECT_EQ(game.openMs, card.openMs);
+    EXPECT_EQ(game.closeMs, card.closeMs);
+    EXPECT_EQ(game.ordinaryBarParts, card.ordinaryBarParts);
+    EXPECT_EQ(game.silverBarParts, card.silverBarParts);
+    EXPECT_EQ(game.goldBarParts, card.goldBarParts);
 }
 
 // The frame count at its edges: a part of 1 ms or none, repeats, a start
@@ -418,6 +438,20 @@ TEST(KitchenLevelSourceBadInputTest, DamagedPacksAreRefused)
          script("AwardText(r, \"star_text_3\", TXT_STAR_3, IMG_K_STAR_GOLD);",
                 "AwardText(r, \"star_text_x\", TXT_STAR_3, IMG_K_STAR_GOLD);"),
          1, "star_text_3"},
+        {"the order card's _scrollup misnamed",
+         script("r.AddNamedPart(\"_scrollup\", 100, 300, 1);", "r.AddNamedPart(\"_scroll_up\", 100, 300, 1);"), 1,
+         "\"_scrollup\""},
+        {"the order card's _scrolldown looping",
+         script("r.AddNamedPart(\"_scrolldown\", 300, 500, 1);", "r.AddNamedPart(\"_scrolldown\", 300, 500, -1);"), 1,
+         "not once"},
+        {"the order card without its _idle",
+         script("r.CreateAnimationData(\"zakaz\");\n    r.AddNamedPart(\"_idle\", 0, 100, -1);",
+                "r.CreateAnimationData(\"zakaz\");"),
+         1, "\"_idle\""},
+        {"the silver patience bar misnamed",
+         script("Bar(r, \"progres_silver\", \"progres_silver_segment\");",
+                "Bar(r, \"progres_silverx\", \"progres_silver_segment\");"),
+         1, "interfaces.progres_silver is not described"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 // The order card as the view of an order in the book, without a scene: the
-// card reads its order's rules from the book and sends its commands there,
+// card reads its order's rules from the book and sends its commands there
+// (the list it opens is the book's card's, drawn or not),
 // an order whose card cannot be made leaves the book, and a detached card
 // keeps its own copy of the rules, so that a book that moved on (the next
 // level's orders) is neither read nor changed through it.
@@ -78,8 +79,16 @@ TEST(ZacazCardTest, TheCardReadsItsOrderFromTheBookAndSendsItsCommandsThere)
     EXPECT_EQ(book.Find(first)->GetClaimedSteps(), 0);
     card->Close();
     EXPECT_FALSE(book.Find(second)->IsOpen());
-    // The card without a list shows no step line: the cook is given none.
-    EXPECT_EQ(book.Find(second)->NextStepForSupplier("pasta"), -1);
+    // The lines on view are the book's card's, laid out as it opened (a tab,
+    // three steps, the delivery line), though a card without a scene draws
+    // none of them: the rules read the book's.
+    ASSERT_NE(book.FindCard(second), nullptr);
+    EXPECT_EQ(book.FindCard(second)->GetLines().size(), 5u);
+    EXPECT_EQ(card->GetAllLines().size(), 5u) << "a place kept for each line";
+    for (const GF::TAnimationPtr& line : card->GetAllLines())
+        EXPECT_FALSE(line);
+    EXPECT_EQ(book.Find(second)->NextStepForSupplier("pasta"), 1);
+    EXPECT_TRUE(book.FindCard(first)->GetLines().empty()) << "only its own order's card";
 
     GF::THolder<CZacaz> unknown(new CZacaz(&book, 9, Record(), nullptr, {}));
     EXPECT_EQ(unknown->Rules().GetStepCount(), 0) << "an order the book does not know";

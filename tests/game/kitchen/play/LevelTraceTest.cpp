@@ -143,10 +143,9 @@ TEST_F(LevelTrace, EngineRunIsTheHeadlessRunFrameByFrame)
     const std::vector<std::string> engine = PlayOnEngine(kLevel);
 
     KitchenLevelSource source;
-    CardLooks looks;
-    ASSERT_TRUE(OpenBuiltContent(source, looks)) << source.GetFailure();
+    ASSERT_TRUE(OpenBuiltContent(source)) << source.GetFailure();
     bool hintButtonPending = m_hintButtonPending;
-    HeadlessCook cook(source, looks, hintButtonPending);
+    HeadlessCook cook(source, hintButtonPending);
     std::stringstream trace;
     cook.Play(kLevel, &trace);
     std::vector<std::string> headless;
