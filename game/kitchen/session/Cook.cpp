@@ -45,11 +45,10 @@ float InheritedScale(float scale)
     return 1.0f * (scale - 1.0f) + 1.0f;
 }
 
-// The cancel pose's turn at `time` into its part, in radians: from 4
-// degrees to the left to 4 to the right in a straight line over its first
-// 200 ms, back over the next 200, held to the left past its keys; the
-// degrees turned into radians and each line blended as the content's track
-// plays them.
+// The cancel pose's turn at `time` into its part, in radians: from -4
+// degrees to 4 in a straight line over its first 200 ms, back to -4 over
+// the next 200, held there past its keys; the degrees turned into radians
+// and each line blended as the scene plays the content's track.
 float CancelTurn(float time)
 {
     const float tilt = static_cast<float>(4.0 / 180.0 * 3.1415927410125732);
