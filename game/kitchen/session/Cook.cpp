@@ -61,7 +61,7 @@ float CancelTurn(float time)
     float f = (time - (back ? kSpan : 0.0f)) / kSpan;
     if (f > 1.0f)
         f = 1.0f;
-    const double fd = f;
+    const double fd = static_cast<double>(f);
     return static_cast<float>(static_cast<double>(from) * (1.0 - fd) + static_cast<double>(to) * fd);
 }
 
@@ -96,7 +96,12 @@ float BoxHeight(float row, float scale, float turn)
         if (i == 0 || y > low)
             low = y;
     }
-    return static_cast<float>(RoundEdge(low) - RoundEdge(high));
+    // Edges rounded out of order (an edge beyond the rounding's range
+    // counts as 0) are put back in order, as the scene's box is.
+    // (Far apart, they are subtracted in a wider integer.)
+    const long long upper = RoundEdge(high);
+    const long long lower = RoundEdge(low);
+    return static_cast<float>(lower > upper ? lower - upper : upper - lower);
 }
 
 }  // namespace
