@@ -813,7 +813,7 @@ void QueueCommand(Reader& in, KitchenSession& s, int released)
     case 4: s.AdvanceQueueAnimations(in.Float()); break;
     case 5: s.AdvanceCook(std::isfinite(in.Float()) ? 40.0f : 0.0f); break;
     default:
-        switch (in.Byte() % 7) {
+        switch (in.Byte() % 8) {
         case 0: {
             const size_t before = s.GetQueue().QueueSize();
             const int order = static_cast<int>(in.Byte() % (released + 2));
@@ -861,6 +861,15 @@ void QueueCommand(Reader& in, KitchenSession& s, int released)
                 s.WithdrawOrder(order.id);
                 CHECK(!s.GetOrders().IsActive(order.id) && s.IsReleaseFailed());
             }
+            break;
+        }
+        case 6: {
+            // Play stops or resumes: the picture's height stays a height.
+            s.HoldCookPicture(in.Byte() & 1);
+            const float height = s.CookPictureHeight();
+            CHECK(height >= 0.0f);
+            s.AdvanceQueueAnimations(in.Float());
+            CHECK(s.CookPictureHeight() >= 0.0f);
             break;
         }
         default: s.PauseAfterWrongClick(); break;

@@ -533,6 +533,7 @@ void CGameField::StopPlay(bool paused)
     m_paused = paused;
     if (m_cook)
         m_cook->Pause(paused);
+    m_session.HoldCookPicture(paused);
     // The plate's running part stands still while play stops and goes on
     // from the same frame when it resumes.
     if (m_plate) {
@@ -855,8 +856,8 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
     }
     m_hints->Notify(FieldHints::Event::ObjectTaken);
     // She stands at the object as far down as half her picture at this
-    // moment (its pose and depth).
-    const ObjectUse use = m_session.UseObject(order->GetId(), object->GetIndex(), m_cook ? m_cook->GetHeight() : 0.0f);
+    // moment (its pose, frame and depth), as the session reckons it.
+    const ObjectUse use = m_session.UseObject(order->GetId(), object->GetIndex(), m_session.CookPictureHeight());
     m_hints->ClearObjectHint(object->GetName());
     // The walk comes first: the take's picture is ready before it starts.
     if (use.takeTask != 0)

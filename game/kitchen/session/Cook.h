@@ -10,21 +10,26 @@
 // Each command answers what changed for the view (CPers) to show.
 //
 // Where she stands at a kitchen object depends on the height of her picture
-// at the click, which the scene gives the view: the box of her pose's
-// frame, at the depth scale and the screen row the view last placed her
-// on, in whole pixels. So she keeps that picture's place too, step for step
-// as the view moves it (PictureHeight): its row and scale, set as the view
-// places her on each step of a walk (from the box of the pose she had, at
-// the new scale), and her pose's clock, moved with the scene's frame
-// (AdvancePicture), which the walking and working poses' bobbing follows.
-// The poses are the view's picture indices; the figure is kFigureHeight
-// tall in every pose, its hot spot in its middle. The cancel pose turns the
-// figure to and fro, which is not reckoned here (its box is taken upright):
-// a click in it is the view's to place, and a run without a view makes no
-// wrong click. Nor are a paused level's held and restarted poses.
+// at the click, as the view's scene boxes it: the box of her pose's frame,
+// at the depth scale and the screen row the view last placed her on, in
+// whole pixels. So she keeps that picture's place too, step for step as the
+// view moves it (PictureHeight): its row and scale, set as the view places
+// her on each step of a walk (from the box of the pose she had, at the new
+// scale), her pose's clock, moved with the scene's frame (AdvancePicture),
+// and the frame the picture shows, which the walking and working poses'
+// bobbing and the cancel pose's turn follow. The cancel pose turns the
+// figure to and fro about its middle, and the box of a turned figure is the
+// one around its turned corners. While play stops her picture holds its
+// frame, and as play resumes her pose plays again from its start
+// (HoldPicture); the picture's parts show the held frame until the scene's
+// first frame after that. The poses are the view's picture indices; the
+// figure is kFigureWidth wide and kFigureHeight tall in every pose, its hot
+// spot in its middle.
 //
 // Depends on: the cook's walk, the floor's perspective.
 #pragma once
+
+#include <array>
 
 #include "game/kitchen/session/CookWalk.h"
 #include "game/kitchen/session/FloorMath.h"
@@ -42,7 +47,10 @@ public:
         kWait = 8,
         kHide = 9,
     };
-    // Her picture is this tall at a scale of 1, in every pose.
+    // The poses' indices are below this.
+    static constexpr int kPoseCount = 10;
+    // Her picture is this wide and tall at a scale of 1, in every pose.
+    static constexpr float kFigureWidth = 96.0f;
     static constexpr float kFigureHeight = 140.0f;
 
     // At CookWalk::kStartPosition, idle, on an open floor of no size.
@@ -72,6 +80,10 @@ public:
 
     // The scene's frame of her picture: her pose's clock moves on.
     void AdvancePicture(float dt);
+    // Play stops (true): her picture stands on the frame it shows; play
+    // resumes (false): her pose plays again from its start. Neither once
+    // she has left.
+    void HoldPicture(bool hold);
     // The height of her picture now, in whole screen pixels, as the scene
     // boxes it.
     float PictureHeight() const;
@@ -82,6 +94,7 @@ public:
     const CookWalk::Floor& GetFloor() const { return m_floor; }
     int GetPose() const { return m_pose; }
     float GetPoseTime() const { return m_poseTime; }
+    bool IsPictureHeld() const { return m_held; }
     // The picture's screen row (its middle) and scale, as last placed.
     float GetPictureRow() const { return m_pictureRow; }
     float GetPictureScale() const { return m_pictureScale; }
@@ -96,15 +109,36 @@ private:
     void ShowStep();
     // The view places her picture at her walk's position.
     void PlacePicture();
-    // The figure's screen row in her pose now, her picture at `row` and
+    // The figure's screen row in the frame shown, her picture at `row` and
     // `scale`.
     float FigureRow(float row, float scale) const;
+    // The figure's turn in the frame shown, in radians.
+    float FigureTurn() const;
+    // The scene's frame reaches her pose's picture (a step of the scene or
+    // of the view): its parts draw the clock's frame while it plays.
+    void DrawFrame();
+
+    // What a pose's picture shows: the time into the pose its parts were
+    // last drawn at, and whether they follow its clock (parts of a picture
+    // that stood still keep their frame through the next frame that finds
+    // it playing). Each pose's picture is its own and keeps this while
+    // another shows.
+    struct Drawn {
+        float time = 0.0f;
+        bool following = true;
+    };
+    Drawn& DrawnOf(int pose);
+    const Drawn& DrawnOf(int pose) const;
 
     CookWalk m_walk;
     CookWalk::Floor m_floor{};
     FloorMath::Quad m_quad{};
     int m_pose = kIdle;
     float m_poseTime = 0.0f;
+    // Play has stopped: the picture's clock stands.
+    bool m_held = false;
+    // By pose; the last for any other index a task may give.
+    std::array<Drawn, kPoseCount + 1> m_drawn{};
     // The picture's screen row and scale, as last placed.
     float m_pictureRow = 0.0f;
     float m_pictureScale = 1.0f;

@@ -503,9 +503,13 @@ public:
     // cells; the mixer's two cells to the left. (0, 0) for no such object.
     GF::TPoint<int> StandCell(int object, float cookHeight) const;
     // The height of the cook's picture now, as the view's scene has it
-    // (Cook::PictureHeight: her pose's box at the depth and on the row the
-    // view last placed her, in whole pixels), for a run without a view.
+    // (Cook::PictureHeight: the box of her pose's frame shown, turned in the
+    // cancel pose, at the depth and on the row the view last placed her, in
+    // whole pixels): the height a click on an object places her by.
     float CookPictureHeight() const { return m_cook.PictureHeight(); }
+    // Play stops (true) or resumes (false): the cook's picture holds its
+    // frame, or her pose plays again from its start (Cook::HoldPicture).
+    void HoldCookPicture(bool hold) { m_cook.HoldPicture(hold); }
     // Queues a walk to the whole cell of grid point (x, y); its task.
     int QueueWalk(float x, float y);
     // A click on the floor at grid point `grid`: a walk there when it lies

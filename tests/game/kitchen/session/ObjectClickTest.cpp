@@ -144,6 +144,10 @@ TEST(ObjectClickTest, HerPictureIsBoxedAsTheViewsSceneBoxesIt)
         {"at work", Cook::kWork, {115, 115, 115, 115, 115, 115, 115, 115, 115, 115, 115, 115}},
         // Its clock at 40 ms frames: 0 .. 120, 160 .. 280, 299, 0 again.
         {"walking", Cook::kLeft, {115, 115, 115, 115, 116, 116, 116, 116, 116, 115, 115, 115}},
+        // Turned 4 degrees either way at 0, 200 and 399 ms, upright at 100
+        // and 300: the box around the turned corners is 121 pixels at the
+        // most, 117 at 80 and 120 ms (0.8 degrees).
+        {"turning to and fro", Cook::kCancel, {121, 119, 117, 117, 119, 121, 119, 117, 117, 119, 121, 121}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,6 +179,73 @@ TEST(ObjectClickTest, HerPictureIsBoxedAsTheViewsSceneBoxesIt)
     EXPECT_EQ(cook.GetState(), CookWalk::State::Idle);
     EXPECT_TRUE(cook.StandInPose(Cook::kCancel));
     EXPECT_EQ(cook.GetPose(), Cook::kCancel);
+}
+
+// While play stops her picture stands on its frame; as play resumes her pose
+// plays again from its start, but the picture shows the held frame until
+// the scene's first frame after that has passed (the parts of a picture
+// that stood still follow its clock again from the frame after the one
+// that finds it playing). A pose left meanwhile shows that frame again when
+// it comes back, until a frame has passed. Her place as in the test above:
+// the turned pose's box is 117 pixels at 120 ms, 119 at 40 and 160, 121 at
+// 0; a walking pose's is 116 in its bob (from 150 ms), 115 before it.
+TEST(ObjectClickTest, HerPictureHoldsItsFrameWhilePlayStopsAndPlaysAgainAfter)
+{
+    // Each step, then her picture's height: 'c' the turning pose, 'w' a
+    // walking pose, 'i' standing down, idle; 'f' a 40 ms frame of the
+    // scene, 'h' play stops, 'r' play resumes.
+    struct Case {
+        const char* what;
+        const char* steps;
+        std::vector<float> heights;
+    };
+    const Case cases[] = {
+        {"turned, held at 120 ms, then from its start",
+         "cfffhffrfffff",
+         {121, 119, 117, 117, 117, 117, 117, 117, 117, 117, 117, 119, 121}},
+        {"walking, held in the bob, then from its start",
+         "wffffhffrfff",
+         {115, 115, 115, 115, 116, 116, 116, 116, 116, 116, 115, 115}},
+        {"walking, resumed without a stop", "wffffrf", {115, 115, 115, 115, 116, 116, 115}},
+        {"walking, resumed before a frame has passed held", "wffffhrf", {115, 115, 115, 115, 116, 116, 116, 115}},
+        // The second stop draws the held frame again, and its parts follow
+        // the clock at the next frame.
+        {"stopped twice", "cfffhfhrf", {121, 119, 117, 117, 117, 117, 117, 117, 119}},
+        {"turned, left as play resumes, back later",
+         "cfffhfrifcf",
+         {121, 119, 117, 117, 117, 117, 117, 115, 115, 117, 119}},
+        {"a new pose while held plays", "cfhfwffff", {121, 119, 119, 119, 115, 115, 115, 115, 116}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cook cook(CookWalk::Floor{}, kDeep, CookWalk::kStepTimeMs, {});
+        std::vector<float> heights;
+        for (const char* step = c.steps; *step != '\0'; ++step) {
+            switch (*step) {
+            case 'c': cook.StandInPose(Cook::kCancel); break;
+            case 'w': cook.StandInPose(Cook::kLeft); break;
+            case 'i': cook.StandDown(); break;
+            case 'f': cook.AdvancePicture(40.0f); break;
+            case 'h': cook.HoldPicture(true); break;
+            case 'r': cook.HoldPicture(false); break;
+            default: ADD_FAILURE() << "no step " << *step; break;
+            }
+            heights.push_back(cook.PictureHeight());
+        }
+        EXPECT_EQ(heights, c.heights);
+    }
+
+    // The session's command holds her picture; a cook who has left the
+    // kitchen is not held.
+    KitchenSession s = Session(kDeep);
+    s.HoldCookPicture(true);
+    EXPECT_TRUE(s.GetCook().IsPictureHeld());
+    s.HoldCookPicture(false);
+    EXPECT_FALSE(s.GetCook().IsPictureHeld());
+    Cook gone(CookWalk::Floor{}, kDeep, CookWalk::kStepTimeMs, {});
+    gone.Leave();
+    gone.HoldPicture(true);
+    EXPECT_FALSE(gone.IsPictureHeld());
 }
 
 TEST(ObjectClickTest, AClickOnAnObjectGoesForTheOrdersStepOrSaysWhyNot)
