@@ -93,6 +93,8 @@ TEST(BonusPlayTest, EveryBonusLevelPlayedToItsEndByASimplePlayerEndsAtTheTopRank
         ASSERT_TRUE(run.RunToEnd(kFrameMs, 100000));
         const LevelResult& result = session.Result();
         EXPECT_EQ(place.catchGame ? run.Caught() : static_cast<int>(run.Sent()), goal);
+        // She walked to stand at each object she was sent for.
+        EXPECT_EQ(run.Cells().size(), place.catchGame ? 0u : run.Sent());
         EXPECT_EQ(result.rank, 3);
         EXPECT_EQ(result.percent, 100);
         EXPECT_GT(result.timeLeftMs, 0);
