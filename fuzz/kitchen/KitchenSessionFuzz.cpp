@@ -26,7 +26,10 @@
 // the parallel list, and runs its three frames with any time, the cook's
 // frame and the clicks' commands beside it: every task is told started once and nothing after its end, only
 // the head has started, and the level does not end while an ingredient or a
-// dish flies.
+// dish flies. A bonus level's kitchen holds up to five objects (stores and
+// devices) placed anywhere on one of a few floors; its set-up shuffles the
+// names it is given (repeats among them), and its cook is sent for objects
+// that exist and that do not, her picture of any height.
 //
 // Input layout (each read past the end gives 0):
 //   byte   session: bit 0 bonus, bit 1 the catch game
@@ -34,6 +37,8 @@
 //   u16    level time, in 100 ms above one second (capped at an hour)
 //   3 x u16  the threshold steps (each threshold above the last)
 //   byte   order records (0 .. 8), each: kind byte, patience byte
+//   bonus: byte floor quad, byte kitchen objects (0 .. 5), each: x and y
+//          floats; then the set-up's names
 //   then commands: an operation byte and its arguments, to the end.
 // The recipes: "recipe_<i>" has i % 6 steps (every third one a device's),
 // a special price of 37 * i; "recipe_7" is unknown. The steps name the
@@ -1127,22 +1132,59 @@ void CheckBonus(const BonusSession& s, BonusShadow& shadow, const BonusSession::
 void RunBonus(Reader& in, bool catchGame)
 {
     const int bonusIndex = in.Byte() % 8;
-    const LevelData level = ReadLevel(in);
+    LevelData level = ReadLevel(in);
+    // The kitchen: a floor seen through no quad, a square or a deep one, and
+    // its objects anywhere.
+    static const FloorMath::Quad kQuads[] = {
+        {},
+        {0.0f, 0.0f, 160.0f, 0.0f, 0.0f, 160.0f, 160.0f, 160.0f},
+        {240.0f, 250.0f, 560.0f, 250.0f, 20.0f, 590.0f, 780.0f, 590.0f},
+    };
+    level.floorQuad = kQuads[in.Byte() % 3];
+    const int objects = in.Byte() % 6;
+    for (int i = 0; i < objects; ++i) {
+        ObjectRecord record;
+        record.name = "object_" + std::to_string(i);
+        record.x = in.Float();
+        record.y = in.Float();
+        level.objects.push_back(record);
+    }
     uint32_t draws = 0x2545F491u;
-    BonusSession s(level, bonusIndex, 1 + bonusIndex * 7, catchGame ? BonusKind::Catch : BonusKind::Search, [&draws] {
-        draws = draws * 1664525u + 1013904223u;
-        return static_cast<int>(draws >> 1);
-    });
+    BonusSession s(
+        level, bonusIndex, 1 + bonusIndex * 7, catchGame ? BonusKind::Catch : BonusKind::Search,
+        [&draws] {
+            draws = draws * 1664525u + 1013904223u;
+            return static_cast<int>(draws >> 1);
+        },
+        {},
+        [](const std::string& name) {
+            return name.back() % 2 == 0 ? KitchenObjects::Kind::Store : KitchenObjects::Kind::Device;
+        });
     BonusShadow shadow;
     if (catchGame) {
+        std::vector<std::string> names;
         const int kinds = 1 + in.Byte() % 4;
-        CheckBonus(s, shadow, s.StartCatch(kinds, (in.Byte() & 1) != 0));
+        for (int i = 0; i < kinds; ++i)
+            names.push_back("object_" + std::to_string(in.Byte() % 4));
+        std::vector<std::string> sorted = names;
+        CheckBonus(s, shadow, s.StartCatch(names, (in.Byte() & 1) != 0));
+        // The same names, in another order.
+        std::vector<std::string> thrown = s.ThrowNames();
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(thrown.begin(), thrown.end());
+        CHECK(thrown == sorted);
     } else {
         std::vector<std::string> names;
         const int count = in.Byte() % 40;
         for (int i = 0; i < count; ++i)
-            names.push_back("object_" + std::to_string(i));
+            names.push_back("object_" + std::to_string(in.Byte() % 2 ? i : in.Byte() % 8));
         CheckBonus(s, shadow, s.StartSearch(names));
+        // Each name listed once, and only names it was given.
+        std::vector<std::string> listed = s.SearchList();
+        std::sort(listed.begin(), listed.end());
+        CHECK(std::adjacent_find(listed.begin(), listed.end()) == listed.end());
+        for (const std::string& name : listed)
+            CHECK(std::find(names.begin(), names.end(), name) != names.end());
         CHECK(static_cast<int>(s.SearchList().size()) <= count);
     }
     for (int n = 0; n < kMaxCommands && in.More(); ++n) {
@@ -1152,10 +1194,10 @@ void RunBonus(Reader& in, bool catchGame)
         case 0: events = s.StartIntro(); break;
         case 1: events = s.Found(); break;
         case 2: {
-            const int object = in.Byte() % 8;
-            const bool walk = (in.Byte() & 1) != 0;
-            const int x = in.Byte() % 20;
-            events = s.SendCook(object, walk, x, in.Byte() % 20);
+            const int object = in.Byte() % 8 - 1;
+            events = s.SendCook(object, in.Float());
+            // The cook is sent to an object the level has, or nowhere.
+            CHECK(s.GetObjects().Find(object) || events.empty());
             break;
         }
         case 3: events = s.Catch(in.Byte() % 2 ? shadow.lastThrow - (in.Byte() % 4) : in.Int()); break;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <unordered_set>
 #include <utility>
 
 #include "framework/core/EngineLog.h"
@@ -14,7 +13,6 @@
 #include "game/common/effects/PlaySound.h"
 #include "game/common/effects/Speech.h"
 #include "game/common/files/ObjectDescriptRegistry.h"
-#include "game/common/files/RandomShuffle.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/field/AnimationParts.h"
@@ -82,7 +80,6 @@ CHansvelGameField::~CHansvelGameField()
         m_hider->Dispose();
     m_hider.Reset();
     m_catchable.clear();
-    m_throwNames.clear();
 }
 
 // --- Set-up ---
@@ -158,7 +155,6 @@ bool CHansvelGameField::LoadBonusLevel(LevelData level, int index, int levelNumb
 void CHansvelGameField::SetupLevel(LevelData level, int index, int levelNumber)
 {
     Reset();
-    m_throwNames.clear();
     m_level = std::move(level);
     m_levelNumber = levelNumber;
     m_session = BonusSession(
@@ -187,17 +183,20 @@ void CHansvelGameField::SetupLevel(LevelData level, int index, int levelNumber)
     HideStarSigns();
 }
 
-void CHansvelGameField::SetupSearch()
+std::vector<std::string> CHansvelGameField::KitchenNames() const
 {
     std::vector<std::string> names;
-    std::unordered_set<std::string> seen;
     for (const GF::THolder<CCookObject>& object : m_kitchenObjects)
-        if (!IsDevice(*object) && seen.insert(object->GetName()).second)
+        if (!IsDevice(*object))
             names.push_back(object->GetName());
-    RandomShuffle(names.begin(), names.end());
-    // The session keeps as many as the level asks for; the order card lists
-    // them.
-    const BonusSession::Events counted = m_session.StartSearch(std::move(names));
+    return names;
+}
+
+void CHansvelGameField::SetupSearch()
+{
+    // The session shuffles them and keeps as many as the level asks for;
+    // the order card lists them.
+    const BonusSession::Events counted = m_session.StartSearch(KitchenNames());
     LogSessionProblems();
     const GF::THolder<CRecept> recept =
         BuildLevelRecepts(kRecipeName, Capitals(::GetText("bonus_ispy")), m_session.SearchList());
@@ -215,19 +214,13 @@ void CHansvelGameField::SetupSearch()
 
 void CHansvelGameField::SetupCatch()
 {
-    if (m_session.BonusIndex() == kPlateLevel) {
-        m_plateVariant = true;
-        m_throwNames = {kPlateName};
-    } else {
-        m_plateVariant = false;
-        for (const GF::THolder<CCookObject>& object : m_kitchenObjects)
-            if (!IsDevice(*object))
-                m_throwNames.push_back(object->GetName());
-    }
-    RandomShuffle(m_throwNames.begin(), m_throwNames.end());
-    if (m_throwNames.empty())
+    m_plateVariant = m_session.BonusIndex() == kPlateLevel;
+    // The session shuffles them; each throw picks one.
+    const BonusSession::Events counted =
+        m_session.StartCatch(m_plateVariant ? std::vector<std::string>{kPlateName} : KitchenNames(), m_plateVariant);
+    if (m_session.ThrowNames().empty())
         GF::EngineLog("Bonus level %d has nothing to throw: no object that is not a device", m_session.BonusIndex());
-    Apply(m_session.StartCatch(static_cast<int>(m_throwNames.size()), m_plateVariant));
+    Apply(counted);
 }
 
 void CHansvelGameField::StartLevel()
@@ -396,23 +389,14 @@ void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
     order->SetStepClaimed(index);
     m_hints->ClearObjectHint(object->GetName());
     object->SetUsable(false);
-    bool walk = false;
-    GF::TPoint<float> grid;
-    if (m_cook && object->GetAnimation()) {
-        GF::TPoint<float> at = PositionOf(object->GetAnimation());
-        const CFieldGeometry::Quad& quad = m_geometry->quad;
-        at.y += 0.5f * FloorMath::FloorScale(quad, at) * m_cook->GetHeight();
-        grid = FloorMath::FloorToGrid(quad, at);
-        if (object->GetName() == FieldActions::kMixer)
-            grid.x -= 2.0f;
-        walk = true;
-    }
     // The take's picture (its sign shows until the take starts); the taken
     // object flies to the plate, where the session counts it.
     const auto found = std::find(m_kitchenObjects.begin(), m_kitchenObjects.end(), object);
     const int objectIndex = static_cast<int>(found - m_kitchenObjects.begin());
     m_takes[objectIndex] = CreateGetObjectAction(ActionParts(), object, order, index);
-    Apply(m_session.SendCook(objectIndex, walk, static_cast<int>(grid.x), static_cast<int>(grid.y)));
+    // She walks to where she stands to take it, which the height of her
+    // picture now decides, then takes it.
+    Apply(m_session.SendCook(objectIndex, m_cook ? m_cook->GetHeight() : 0.0f));
 }
 
 void CHansvelGameField::QueueWalk(float x, float y)
@@ -489,7 +473,8 @@ void CHansvelGameField::LaunchObject(const BonusEvent& sent)
 {
     // The throw flies in the session whether or not its picture can be made.
     const BonusThrowLook& look = sent.look;
-    if (look.pick < 0 || static_cast<size_t>(look.pick) >= m_throwNames.size())
+    const std::vector<std::string>& names = m_session.ThrowNames();
+    if (look.pick < 0 || static_cast<size_t>(look.pick) >= names.size())
         return;
     GF::TPoint<float> start{-100.0f, look.startY};
     GF::TPoint<float> end{900.0f, look.endY};
@@ -497,7 +482,7 @@ void CHansvelGameField::LaunchObject(const BonusEvent& sent)
         std::swap(start, end);
 
     GF::THolder<CFlyObject> flight = CreateFlyObject();
-    const std::string& name = m_throwNames[static_cast<size_t>(look.pick)];
+    const std::string& name = names[static_cast<size_t>(look.pick)];
     const GF::THolder<GF::IScene> scene = m_scene;
     GF::TAnimationPtr thrown = scene ? scene->CreateAnimationObject(name) : GF::TAnimationPtr();
     if (!thrown) {

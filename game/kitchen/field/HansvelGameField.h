@@ -18,13 +18,15 @@
 // and the share of the count done (per cent).
 //
 // The field is the view of a BonusSession, which owns the level's rules and
-// its time: the count, the rank, the clock and its pay-out, the throws and
-// the coins with their flights and draws, the opening, the cook's walks and
-// takes, the closing, the money and the end with its result. The field turns
-// clicks into the session's commands (a click on a listed object: the order
-// card's rules say which step it answers, the object's picture and the
-// cook's height where she stands to take it; a click on the floor; a click
-// on a throw: a catch) and shows the events it gets back: each task of the
+// its time: the shuffled search list and things to throw, the count, the
+// rank, the clock and its pay-out, the throws and the coins with their
+// flights and draws, the opening, the cook's walks (to the cell she stands
+// on at an object, too) and takes, the closing, the money and the end with
+// its result. The field gives it the names of the kitchen's objects and
+// turns clicks into the session's commands (a click on a listed object: the
+// order card's rules say which step it answers, and the cook's picture how
+// tall she is at the click; a click on the floor; a click on a throw: a
+// catch) and shows the events it gets back: each task of the
 // session's queue as it starts, each throw and coin on the numbers and for
 // the time the session gives it. The money counter and the rank display run
 // toward the session's money and rank through the base's AddMoney and
@@ -134,7 +136,7 @@ public:
     float GetElapsed() const { return m_session.Clock().GetElapsed(); }
     // The step the session's phase runs each frame (none while idle).
     Step GetStep() const;
-    const std::vector<std::string>& GetThrowNames() const { return m_throwNames; }
+    const std::vector<std::string>& GetThrowNames() const { return m_session.ThrowNames(); }
     const std::list<GF::THolder<CFlyObject>>& GetCatchable() const { return m_catchable; }
     const GF::TAnimationPtr& GetHider() const { return m_hider; }
     CReceptPanel& GetPanel() { return m_panel; }
@@ -192,6 +194,9 @@ private:
     // Plays `part` of `animation` (made active), when there is one.
     static void PlayPart(const GF::TAnimationPtr& animation, const char* part, int repeat, bool stopAfter);
 
+    // The names of the kitchen's objects that are no devices, in the
+    // kitchen's order: what a search lists and a catch game throws.
+    std::vector<std::string> KitchenNames() const;
     void SetupSearch();
     void SetupCatch();
     void UpdateLit(float dt);
@@ -212,7 +217,6 @@ private:
     void ShowLevelComplete();
 
     bool m_plateVariant = false;
-    std::vector<std::string> m_throwNames;
     std::list<GF::THolder<CFlyObject>> m_catchable;
     // The pictures of the cook's takes, by kitchen object, until they land.
     std::unordered_map<int, TActionPtr> m_takes;

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <utility>
+
+#include "game/common/files/Shuffle.h"
 
 namespace {
 
@@ -26,11 +29,9 @@ BonusEvent EventOf(BonusEvent::Type type)
 BonusSession::BonusSession(const LevelData& level, int bonusIndex, int levelNumber, BonusKind kind, Draw draw,
                            BonusTimings timings, const KitchenObjects::KindLookup& kinds)
     : m_kind(kind), m_bonusIndex(bonusIndex), m_levelNumber(levelNumber), m_thresholds(LevelThresholds(level)),
-      m_draw(std::move(draw)), m_timings(timings), m_rest{level.restColumn, level.restRow},
-      m_objects(level.objects, kinds)
+      m_draw(std::move(draw)), m_timings(timings), m_cook(level.floorBlock, level.floorQuad, CookWalk::kStepTimeMs, {}),
+      m_floorQuad(level.floorQuad), m_rest{level.restColumn, level.restRow}, m_objects(level.objects, kinds)
 {
-    static_assert(LevelData::kFloorBlockSize == CookWalk::kCells);
-    std::copy(level.floorBlock.begin(), level.floorBlock.end(), m_floor.begin());
     if (bonusIndex < 1 || bonusIndex > kBonusLevelCount) {
         m_problems.push_back("Bonus level " + std::to_string(bonusIndex) + " does not exist (1 to " +
                              std::to_string(kBonusLevelCount) + "); the level is played as none");
@@ -50,9 +51,16 @@ void BonusSession::SetAnimationLengths(const AnimationLengths& lengths)
 
 // --- Set-up ---
 
-BonusSession::Events BonusSession::StartSearch(std::vector<std::string> candidates)
+BonusSession::Events BonusSession::StartSearch(std::vector<std::string> names)
 {
     Events events;
+    // Each object once, in the kitchen's order, then shuffled.
+    std::vector<std::string> candidates;
+    std::unordered_set<std::string> seen;
+    for (std::string& name : names)
+        if (seen.insert(name).second)
+            candidates.push_back(std::move(name));
+    Shuffle(candidates.begin(), candidates.end(), [this] { return Next(); });
     // The list holds as many names as the top threshold asks for, or all
     // the level has when that is fewer: never an empty name that no object
     // could ever answer.
@@ -73,11 +81,12 @@ BonusSession::Events BonusSession::StartSearch(std::vector<std::string> candidat
     return events;
 }
 
-BonusSession::Events BonusSession::StartCatch(int kinds, bool randomScale)
+BonusSession::Events BonusSession::StartCatch(std::vector<std::string> names, bool randomScale)
 {
     Events events;
     m_list.clear();
-    m_throwKinds = std::max(kinds, 0);
+    m_throwNames = std::move(names);
+    Shuffle(m_throwNames.begin(), m_throwNames.end(), [this] { return Next(); });
     m_randomScale = randomScale;
     m_rules = CBonusRules(m_thresholds, -1);
     m_total = CBonusRules::Goal(m_thresholds);
@@ -116,15 +125,20 @@ BonusSession::Events BonusSession::Found()
     return events;
 }
 
-BonusSession::Events BonusSession::SendCook(int object, bool walk, int x, int y)
+BonusSession::Events BonusSession::SendCook(int object, float cookHeight)
 {
     Events events;
     if (m_phase != BonusPhase::Play || m_kind != BonusKind::Search)
         return events;
-    if (walk) {
-        const Events walking = WalkTo(x, y);
-        events.insert(events.end(), walking.begin(), walking.end());
+    if (!m_objects.Find(object)) {
+        m_problems.push_back("The cook was sent for kitchen object " + std::to_string(object) + ", which bonus level " +
+                             std::to_string(m_bonusIndex) + " does not have (it has " +
+                             std::to_string(m_objects.Count()) + ")");
+        return events;
     }
+    const GF::TPoint<int> cell = StandCell(object, cookHeight);
+    const Events walking = WalkTo(cell.x, cell.y);
+    events.insert(events.end(), walking.begin(), walking.end());
     CookTask take;
     take.kind = CookTask::Kind::Take;
     take.tag = static_cast<int>(BonusTask::CookTake);
@@ -266,7 +280,7 @@ BonusSession::Events BonusSession::Advance(float dt)
         if (m_kind == BonusKind::Search) {
             // After a while without tasks the cook walks back to rest.
             m_idleMs = m_queue.IsQueueEmpty() ? m_idleMs + dt : 0.0f;
-            if (m_idleMs > m_timings.returnToRestMs && m_walk.GetCell() != m_rest) {
+            if (m_idleMs > m_timings.returnToRestMs && m_cook.GetCell() != m_rest) {
                 m_idleMs = 0.0f;
                 const Events walking = WalkTo(m_rest.x, m_rest.y);
                 events.insert(events.end(), walking.begin(), walking.end());
@@ -328,7 +342,8 @@ CookQueue::Parts BonusSession::QueueParts(ICookQueueView& view)
     CookQueue::Parts parts;
     parts.objects = &m_objects;
     parts.timings = &m_queueTimings;
-    parts.walk = &m_walk;
+    // Her walk only: the tasks' tags are the bonus level's, not her poses.
+    parts.walk = &m_cook.GetWalk();
     parts.draw = &m_draw;
     parts.view = &view;
     return parts;
@@ -369,6 +384,8 @@ void BonusSession::OnQueueEvent(const CookTask& task, const CookQueueEvent& even
     case CookQueueEvent::Kind::Started: break;
     case CookQueueEvent::Kind::Finished:
         if (which == BonusTask::CookPause) {
+            // She stands idle again.
+            m_cook.StandDown();
             told.type = BonusEvent::Type::TaskEnded;
             events.push_back(told);
         }
@@ -391,7 +408,9 @@ void BonusSession::OnQueueEvent(const CookTask& task, const CookQueueEvent& even
     told.type = BonusEvent::Type::TaskStarted;
     events.push_back(told);
     switch (which) {
-    case BonusTask::CookWalk: m_walk.WalkTo(m_floor, {static_cast<float>(task.x), static_cast<float>(task.y)}); break;
+    case BonusTask::CookWalk: m_cook.WalkTo(task.x, task.y); break;
+    // She stands in her cancel pose (unless she stands at work).
+    case BonusTask::CookPause: m_cook.StandInPose(Cook::kCancel); break;
     case BonusTask::PayBonusSum:
         if (Counts())
             Pay(BonusSum(), events);
@@ -436,7 +455,7 @@ int BonusSession::Next()
 
 void BonusSession::Throw(Events& events)
 {
-    if (m_throwKinds <= 0) {
+    if (m_throwNames.empty()) {
         // Nothing to throw: the level runs out its time and ends as usual.
         if (!m_emptyThrowTold)
             m_problems.push_back("Bonus level " + std::to_string(m_bonusIndex) +
@@ -451,7 +470,7 @@ void BonusSession::Throw(Events& events)
     look.startY = static_cast<float>(Next() % 500);
     look.endY = static_cast<float>(Next() % 500);
     look.fromRight = Next() % 2 == 0;
-    look.pick = Next() % m_throwKinds;
+    look.pick = Next() % static_cast<int>(m_throwNames.size());
     if (m_randomScale)
         look.scale = static_cast<float>(Next() % 100) / 200.0f + 0.5f;
     thrown.ms = CBonusRules::ThrowFlightMs(Next());

@@ -8,11 +8,15 @@
 // the money the level earns, the hint charge, the level's end and the
 // LevelResult it writes.
 //
-// The search's cook is its too: her walks (a CookWalk of her time, which
-// the view's cook shows), her takes (the taken object flies to the plate
+// The search's cook is its too: her walks (a Cook of her own: her walk's
+// time and her picture's height, which the view's cook shows), the cell she
+// stands on to take an object (below its place by half her picture, as the
+// restaurant's cook does), her takes (the taken object flies to the plate
 // and counts as it lands), her pause after a wrong pick and her walk back to
 // rest are tasks of the same queue; so is the search's order card flying
-// off as the closing takes it.
+// off as the closing takes it. The search's list and the catch game's
+// things to throw are shuffled here, with the same random source as the
+// throws and the coins.
 //
 // The bonus field is its view: it turns the player's clicks (its hit tests
 // and its order card's rules) into commands and turns the events each call
@@ -28,7 +32,8 @@
 // Over (the result is final; later commands change nothing).
 //
 // Depends on: the level record (LevelData.h), the bonus rules and clock, the
-// hint charge, the cook's queue (its timed tasks), the level result.
+// hint charge, the cook and her queue (its timed tasks), the kitchen
+// objects, the level result.
 #pragma once
 
 #include <functional>
@@ -41,8 +46,10 @@
 #include "game/kitchen/rules/BonusRules.h"
 #include "game/kitchen/rules/HintCharge.h"
 #include "game/kitchen/rules/RankThresholds.h"
+#include "game/kitchen/session/Cook.h"
 #include "game/kitchen/session/CookQueue.h"
 #include "game/kitchen/session/CookWalk.h"
+#include "game/kitchen/session/FloorMath.h"
 #include "game/kitchen/session/KitchenObjects.h"
 #include "game/kitchen/session/LevelResult.h"
 #include "game/kitchen/session/Timings.h"
@@ -56,7 +63,7 @@ struct BonusThrowLook {
     float startY = 0.0f;
     float endY = 0.0f;
     bool fromRight = false;
-    // Which of the view's things to throw it is (below the count given).
+    // Which of the things to throw it is (an index into ThrowNames()).
     int pick = 0;
     // Its size (drawn only when the level's throws are sized at random).
     float scale = 1.0f;
@@ -175,9 +182,9 @@ struct BonusEvent {
 class BonusSession {
 public:
     using Events = std::vector<BonusEvent>;
-    // A random draw of 0 or more (the game's sequence): the throw clock, each
-    // throw and each coin take theirs in the order the game has always drawn
-    // them, the numbers of their pictures among them.
+    // A random draw of 0 or more (the game's sequence): the set-up's shuffle,
+    // the throw clock, each throw and each coin take theirs in the order the
+    // game has always drawn them, the numbers of their pictures among them.
     using Draw = std::function<int()>;
 
     // The bonus levels are numbered 1 to kBonusLevelCount.
@@ -188,25 +195,29 @@ public:
     // Bonus level `bonusIndex` (1 to 6; another is logged and kept as 0)
     // played after global level `levelNumber` (its restaurant gives the bonus
     // sum and the search's customer), from its level record. `draw` gives the
-    // throws and the coins their random numbers (none: every draw 0).
-    // The kitchen objects are the record's, of the kinds `kinds` gives their
-    // names (none: props); the cook walks on its floor and rests on its rest
+    // shuffle, the throws and the coins their random numbers (none: every
+    // draw 0). The kitchen objects are the record's, of the kinds `kinds`
+    // gives their names (none: props), at their records' places; the cook
+    // walks on its floor, seen through its floor quad, and rests on its rest
     // cell.
     BonusSession(const LevelData& level, int bonusIndex, int levelNumber, BonusKind kind, Draw draw,
                  BonusTimings timings = {}, const KitchenObjects::KindLookup& kinds = {});
 
     // --- Set-up, once, before the intro ---
 
-    // The search: `candidates` are the distinct objects of the kitchen the
-    // player may be asked for, in the order the list takes them; the list is
-    // the first as many as the level's goal asks (fewer: a problem, see
-    // TakeProblems). Its length is the total; the count starts at it.
-    Events StartSearch(std::vector<std::string> candidates);
+    // The search: `names` are the kitchen's objects the player may be asked
+    // for (those that are no devices), in the kitchen's order. Each name is
+    // taken once, the names are shuffled (Shuffle, with the session's
+    // draws), and the list is the first as many as the level's goal asks
+    // (fewer: a problem, see TakeProblems). Its length is the total; the
+    // count starts at it.
+    Events StartSearch(std::vector<std::string> names);
     // The catch game: the total is the level's goal; its first step is
-    // counted before play. The view has `kinds` things to throw (none: no
-    // throw flies, which is a problem); with `randomScale` each throw's size
-    // is drawn.
-    Events StartCatch(int kinds, bool randomScale);
+    // counted before play. `names` are the things to throw (each as often as
+    // it is given), shuffled as the search's are (ThrowNames; none: no throw
+    // flies, which is a problem); with `randomScale` each throw's size is
+    // drawn.
+    Events StartCatch(std::vector<std::string> names, bool randomScale);
 
     // --- Commands ---
 
@@ -216,9 +227,11 @@ public:
     // take does as it lands).
     Events Found();
     // The search: the player sent the cook for kitchen object `object` (a
-    // listed object the order card took): she walks to floor cell (x, y)
-    // when `walk`, then takes it. Only in play.
-    Events SendCook(int object, bool walk, int x, int y);
+    // listed object the order card took), her picture `cookHeight` tall at
+    // the click: she walks to its stand cell (StandCell), then takes it.
+    // Only in play; an object the level does not have sends her nowhere
+    // (a problem, see TakeProblems).
+    Events SendCook(int object, float cookHeight);
     // The search: a click the order card refused; with the cook's queue
     // empty she pauses (CookPause). Only in play.
     Events WrongPick();
@@ -258,11 +271,15 @@ public:
     // starting.
     Events AdvanceQueue(float dt);
     // The end of each frame (the idle ones too), where the scene moves the
-    // animations the head waits on.
-    void AdvanceQueueAnimations(float dt) { m_queue.AdvanceAnimations(dt); }
+    // animations the head waits on, and the cook's picture.
+    void AdvanceQueueAnimations(float dt)
+    {
+        m_queue.AdvanceAnimations(dt);
+        m_cook.AdvancePicture(dt);
+    }
     // The cook's walk's frame, where the view's cook moves (after the
     // frame's step).
-    void AdvanceWalk(float dt) { m_walk.Update(dt); }
+    void AdvanceWalk(float dt) { m_cook.Advance(dt); }
     // The animations' lengths, once the view has read them (before the
     // opening).
     void SetAnimationLengths(const AnimationLengths& lengths);
@@ -286,6 +303,8 @@ public:
     // Every flight not gone yet: throws, caught throws fading, coins.
     int FlightsInAir() const { return static_cast<int>(m_flights.size()); }
     const std::vector<std::string>& SearchList() const { return m_list; }
+    // The catch game's things to throw, in their shuffled order.
+    const std::vector<std::string>& ThrowNames() const { return m_throwNames; }
     // Threshold `i` (1 to 3) as the rank reads it.
     int Threshold(int i) const { return m_rules.Threshold(i); }
     // The bonus sum and the search order's customer, by restaurant.
@@ -293,7 +312,19 @@ public:
     int SearchCustomer() const { return CBonusRules::SearchCustomer(m_levelNumber); }
     const CBonusClock& Clock() const { return m_clock; }
     const CookQueue& GetQueue() const { return m_queue; }
-    const CookWalk& GetWalk() const { return m_walk; }
+    const CookWalk& GetWalk() const { return m_cook.GetWalk(); }
+    const Cook& GetCook() const { return m_cook; }
+    // The cell the cook walks to to take kitchen object `object`, her
+    // picture `cookHeight` tall (KitchenObjects::StandCell: below the
+    // object's place by half her picture at its depth, the mixer's two
+    // cells to the left); (0, 0) for no such object.
+    GF::TPoint<int> StandCell(int object, float cookHeight) const
+    {
+        return m_objects.StandCell(object, m_floorQuad, cookHeight);
+    }
+    // The height of the cook's picture now, as the view's scene has it
+    // (Cook::PictureHeight), for a run without a view.
+    float CookPictureHeight() const { return m_cook.PictureHeight(); }
     const KitchenObjects& GetObjects() const { return m_objects; }
     const BonusTimings& Timings() const { return m_timings; }
     // The result: written as play ends, final once the phase is Over.
@@ -360,10 +391,11 @@ private:
     int m_goal = 0;
     int m_rank = 0;
     int m_money = 0;
-    // The cook's walk (her time only: the view's cook shows it), her floor,
-    // her rest cell and her time without tasks; the kitchen objects.
-    CookWalk m_walk;
-    CookWalk::Floor m_floor{};
+    // The cook (her walk's time and her picture's height: the view's cook
+    // shows her), the floor's corners on the screen, her rest cell and her
+    // time without tasks; the kitchen objects.
+    Cook m_cook;
+    FloorMath::Quad m_floorQuad{};
     GF::TPoint<int> m_rest{};
     float m_idleMs = 0.0f;
     KitchenObjects m_objects;
@@ -371,7 +403,7 @@ private:
     ::Timings m_queueTimings;
     CookQueue m_queue;
     float m_throwTimer = 0.0f;
-    int m_throwKinds = 0;
+    std::vector<std::string> m_throwNames;
     bool m_randomScale = false;
     bool m_emptyThrowTold = false;
     int m_nextThrowId = 1;

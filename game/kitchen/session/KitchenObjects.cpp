@@ -11,6 +11,7 @@ KitchenObjects::KitchenObjects(const std::vector<ObjectRecord>& records, const K
         Object object;
         object.name = record.name;
         object.kind = kinds ? kinds(record.name) : Kind::Prop;
+        object.place = {record.x, record.y};
         m_objects.push_back(std::move(object));
     }
 }
@@ -18,6 +19,25 @@ KitchenObjects::KitchenObjects(const std::vector<ObjectRecord>& records, const K
 const KitchenObjects::Object* KitchenObjects::Find(int index) const
 {
     return index >= 0 && index < Count() ? &m_objects[static_cast<size_t>(index)] : nullptr;
+}
+
+GF::TPoint<int> KitchenObjects::StandCell(int index, const FloorMath::Quad& floor, float cookHeight) const
+{
+    const Object* object = Find(index);
+    if (!object)
+        return {};
+    // In front of the object, as far down as half her picture seen there:
+    // she stands with her middle at the object's foot.
+    GF::TPoint<float> at = object->place;
+    at.y += 0.5f * cookHeight * FloorMath::FloorScale(floor, at);
+    GF::TPoint<float> grid = FloorMath::FloorToGrid(floor, at);
+    if (object->name == kMixer)
+        grid.x -= kMixerStandOffset;
+    // A height no picture has may put her far off the floor, which a walk
+    // takes as its edge: the cell stays a whole number that fits.
+    grid.x = std::clamp(grid.x, -kFarCells, kFarCells);
+    grid.y = std::clamp(grid.y, -kFarCells, kFarCells);
+    return {static_cast<int>(grid.x), static_cast<int>(grid.y)};
 }
 
 KitchenObjects::Object* KitchenObjects::At(int index)

@@ -14,14 +14,20 @@
 // the work the step is marked done in the order book, unless the order has
 // left it meanwhile; the commands answer with the events the view shows.
 //
-// Depends on: the order book and rules, the object record.
+// Where the cook stands to use an object is reckoned here too (StandCell),
+// from its record's place, for both kinds of level.
+//
+// Depends on: the order book and rules, the object record, the floor's
+// perspective.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "framework/core/Point.h"
 #include "game/common/files/LevelData.h"
+#include "game/kitchen/session/FloorMath.h"
 #include "game/kitchen/session/OrderBook.h"
 #include "game/kitchen/session/OrderRules.h"
 
@@ -68,6 +74,8 @@ public:
         // the reveal brings it back.
         bool restocking = false;
         DeviceState device = DeviceState::Off;
+        // Its record's place on the screen (its picture's).
+        GF::TPoint<float> place{};
     };
 
     // A device working on an order's step.
@@ -95,6 +103,13 @@ public:
 
     static bool IsDevice(Kind kind) { return kind == Kind::Device || kind == Kind::StandingDevice; }
 
+    // The object a cook stands beside, two cells to its left, rather than
+    // in front of it.
+    static constexpr const char* kMixer = "Devices.mixer";
+    static constexpr float kMixerStandOffset = 2.0f;
+    // A stand cell lies at most this many cells off the floor's grid.
+    static constexpr float kFarCells = 1.0e6f;
+
     // --- State ---
 
     int Count() const { return static_cast<int>(m_objects.size()); }
@@ -102,6 +117,13 @@ public:
     const Object* Find(int index) const;
     // Shown and free: what a click may take or start.
     bool IsClickable(int index) const;
+    // The cell the cook walks to to use object `index` on the floor seen
+    // through `floor`: below the object's place by half the height of her
+    // picture (`cookHeight`, screen pixels at her own depth) seen at the
+    // object's depth, on the floor grid, in whole cells; the mixer's two
+    // cells to the left; at most kFarCells off the grid. (0, 0) for no such
+    // object.
+    GF::TPoint<int> StandCell(int index, const FloorMath::Quad& floor, float cookHeight) const;
     // The works in progress, in the order they started.
     const std::vector<Work>& GetWorks() const { return m_works; }
     // The work of that id; null when it is unknown or has ended.

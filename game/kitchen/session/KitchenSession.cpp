@@ -33,9 +33,6 @@ KitchenSession::KitchenSession(const LevelData& level, int levelNumber, const Ti
 {
     m_floorQuad = level.floorQuad;
     m_restCell = {level.restColumn, level.restRow};
-    m_objectPlaces.reserve(level.objects.size());
-    for (const ObjectRecord& record : level.objects)
-        m_objectPlaces.push_back({record.x, record.y});
     m_clock.Start(level.time);
 }
 
@@ -567,17 +564,7 @@ ObjectUse KitchenSession::UseObject(int order, int object, float cookHeight)
 
 GF::TPoint<int> KitchenSession::StandCell(int object, float cookHeight) const
 {
-    if (object < 0 || static_cast<size_t>(object) >= m_objectPlaces.size())
-        return {};
-    // In front of the object, as far down as half her picture seen there:
-    // she stands with her middle at the object's foot.
-    GF::TPoint<float> at = m_objectPlaces[static_cast<size_t>(object)];
-    at.y += 0.5f * cookHeight * FloorMath::FloorScale(m_floorQuad, at);
-    GF::TPoint<float> grid = FloorMath::FloorToGrid(m_floorQuad, at);
-    const KitchenObjects::Object* target = m_objects.Find(object);
-    if (target && target->name == kMixer)
-        grid.x -= kMixerStandOffset;
-    return {static_cast<int>(grid.x), static_cast<int>(grid.y)};
+    return m_objects.StandCell(object, m_floorQuad, cookHeight);
 }
 
 int KitchenSession::QueueWalk(float x, float y)

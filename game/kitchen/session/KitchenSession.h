@@ -480,8 +480,7 @@ public:
     static constexpr int kWrongClickPose = Cook::kCancel;
     // The object a cook stands beside, two cells to its left, rather than
     // in front of it.
-    static constexpr const char* kMixer = "Devices.mixer";
-    static constexpr float kMixerStandOffset = 2.0f;
+    static constexpr const char* kMixer = KitchenObjects::kMixer;
 
     // Whether the queue has room for `tasks` more.
     bool HasQueueRoom(size_t tasks) const { return m_queue.QueueSize() + tasks <= kMaxQueuedTasks; }
@@ -598,11 +597,9 @@ private:
     std::vector<OrderRecord> m_orders;
     int m_levelNumber = 0;
     Timings m_timings;
-    // The floor's corners on the screen, the cook's rest cell, the kitchen
-    // objects' places.
+    // The floor's corners on the screen, the cook's rest cell.
     FloorMath::Quad m_floorQuad{};
     GF::TPoint<int> m_restCell{};
-    std::vector<GF::TPoint<float>> m_objectPlaces;
     CLevelClock m_clock;
     CMoneyRank m_moneyRank;
     CServeTally m_tally;

@@ -9,12 +9,13 @@
 #include <optional>
 #include <set>
 
+#include "framework/animation/PropertiesTransform.h"
 #include "framework/core/Keyset.h"
 #include "framework/resources/TextTable.h"
-#include "game/common/files/RandomShuffle.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/GameScreen.h"
+#include "game/kitchen/actions/FieldActions.h"
 #include "game/kitchen/field/HansvelGameField.h"
 #include "game/kitchen/load/KitchenLevelSource.h"
 #include "game/kitchen/rules/BonusRules.h"
@@ -174,23 +175,6 @@ protected:
         return true;
     }
 
-    // What the field lists or throws: the objects that are no devices (each
-    // name `once` for a search), shuffled with the game's sequence.
-    static std::vector<std::string> NamesAlone(const KitchenLevelSource& source,
-                                               const KitchenLevelSource::BonusLevel& level, bool once)
-    {
-        std::vector<std::string> names;
-        std::set<std::string> seen;
-        for (const ObjectRecord& record : level.record.objects) {
-            const THolder<CObjectDescript> descript = source.GetObjectDescript(record.name);
-            if ((!descript || descript->deviceKind == CObjectDescript::kIngredientStore) &&
-                (!once || seen.insert(record.name).second))
-                names.push_back(record.name);
-        }
-        RandomShuffle(names.begin(), names.end());
-        return names;
-    }
-
     // The first `frames` frames of the session alone and of the field are
     // alike, and so are their results.
     static void ExpectSameRun(const std::vector<bonus_run::FrameState>& alone,
@@ -299,6 +283,38 @@ TEST_P(BonusSearchTest, EveryListedObjectFoundEndsTheLevelAtTheTopRankAndPaysThe
     // 20 for every find, paid as it reaches the plate.
     ASSERT_TRUE(RunUntil([&] { return m_field->GetMoney() >= found * CBonusRules::kFoundMoney; }, 100));
     FinishAndCheckPayout(found * CBonusRules::kFoundMoney, elapsed);
+}
+
+// Where the cook stands to take a kitchen object, the session's reckoning
+// from the object's record beside the one from its picture in the scene
+// (below it by half the height of her picture at its depth, the mixer two
+// cells to its left), for every object of the kitchen and every height her
+// picture takes on its floor (at its depth scales, 0.7 to 1.1 of her 140
+// pixels, and beyond): the record's place is the picture's.
+TEST_P(BonusSearchTest, TheSessionsStandCellsAreReckonedFromWhereTheObjectsPicturesStand)
+{
+    const SearchCase c = GetParam();
+    Start(c.levelNumber, c.kind);
+    const CFieldGeometry::Quad& quad = m_field->GetGeometry()->quad;
+    const std::vector<THolder<CCookObject>>& objects = m_field->GetKitchenObjects();
+    ASSERT_EQ(objects.size(), m_field->GetLevel().objects.size());
+    int compared = 0;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        ASSERT_TRUE(objects[i]->GetAnimation()) << objects[i]->GetName();
+        const CPropertiesTransform& place = objects[i]->GetAnimation()->GetTransform();
+        for (int height = 80; height <= 170; ++height) {
+            TPoint<float> at{place.x, place.y};
+            at.y += 0.5f * static_cast<float>(height) * FloorMath::FloorScale(quad, at);
+            TPoint<float> grid = FloorMath::FloorToGrid(quad, at);
+            if (objects[i]->GetName() == FieldActions::kMixer)
+                grid.x -= 2.0f;
+            const TPoint<int> cell{static_cast<int>(grid.x), static_cast<int>(grid.y)};
+            EXPECT_EQ(m_bonus->GetSession().StandCell(static_cast<int>(i), static_cast<float>(height)), cell)
+                << objects[i]->GetName() << " at " << height;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 91 * 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BonusSearchTest,
@@ -565,11 +581,10 @@ TEST_F(BonusLevelTest, ACatchGameThroughTheFieldPlaysFrameForFrameAsItsSessionAl
     KitchenLevelSource source;
     KitchenLevelSource::BonusLevel level;
     ASSERT_TRUE(LoadAlone(source, 4, 23, level));
-    const std::vector<std::string> names = NamesAlone(source, level, false);
-    EXPECT_EQ(names, m_bonus->GetThrowNames());
     BonusSession session(
         level.record, 4, 23, BonusKind::Catch, [] { return GameRand(); }, level.timings);
-    session.StartCatch(static_cast<int>(names.size()), false);
+    session.StartCatch(bonus_run::KitchenNames(level.record, source.Kinds()), false);
+    EXPECT_EQ(session.ThrowNames(), m_bonus->GetThrowNames());
     EXPECT_EQ(session.Timings().animations.bonusTitleMs, m_bonus->GetSession().Timings().animations.bonusTitleMs);
     bonus_run::BonusRun run(session);
     run.Start();
@@ -581,12 +596,14 @@ TEST_F(BonusLevelTest, ACatchGameThroughTheFieldPlaysFrameForFrameAsItsSessionAl
 
 // A search through the real field, its player clicking the listed objects
 // in turn whenever the cook's queue is empty as a frame of play begins,
-// plays as its session alone with the same player (the cook walking to the
-// cells the field's clicks gave her, which it takes from the object's
-// picture and her height) frame for frame until play ends, and comes to the
-// same result. (The pay-out's coins draw from the game's sequence, which the
-// field's cook and its taken objects draw from too: the closing's frames
-// may fall apart, not what it pays.)
+// plays as its session alone with the same player frame for frame until
+// play ends, and comes to the same result: alone, the session lists the
+// same objects (its shuffle of the kitchen's names) and sends the cook to
+// the same cells, for the height of her picture, which places her at an
+// object, is the one the session's cook reckons, frame for frame, as the
+// field's scene boxes it. (The pay-out's coins draw from the game's
+// sequence, which the field's cook and its taken objects draw from too: the
+// closing's frames may fall apart, not what it pays.)
 TEST_F(BonusLevelTest, ASearchThroughTheFieldPlaysAsItsSessionAloneToTheSameResult)
 {
     Start(18, CHansvelGameField::kSearch);
@@ -602,9 +619,10 @@ TEST_F(BonusLevelTest, ASearchThroughTheFieldPlaysAsItsSessionAloneToTheSameResu
     ASSERT_EQ(listed.size(), m_bonus->GetSession().SearchList().size());
 
     std::vector<bonus_run::FrameState> field;
-    std::vector<std::optional<TPoint<int>>> cells;
+    std::vector<TPoint<int>> cells;
     int lastTask = 0;
     size_t clicks = 0;
+    int mismatches = 0;
     for (int frame = 0; frame < 20000 && !m_field->IsLevelOver(); ++frame) {
         const bool click = m_bonus->GetStep() == &CHansvelGameField::UpdateSearch && m_field->IsCookQueueEmpty() &&
                            clicks < listed.size();
@@ -617,8 +635,20 @@ TEST_F(BonusLevelTest, ASearchThroughTheFieldPlaysAsItsSessionAloneToTheSameResu
                 walkTo = TPoint<int>{task.x, task.y};
             lastTask = std::max(lastTask, task.id);
         }
-        if (click)
-            cells.push_back(walkTo);
+        if (click) {
+            EXPECT_TRUE(walkTo) << "click " << clicks;
+            cells.push_back(walkTo.value_or(TPoint<int>{-1, -1}));
+        }
+        // Her picture beside the session's cook.
+        const THolder<CPers>& picture = m_bonus->GetCook();
+        const Cook& cook = m_bonus->GetSession().GetCook();
+        const bool same = picture->GetHeight() == cook.PictureHeight() &&
+                          picture->GetGridPosition() == cook.GetWalk().GetPosition() &&
+                          picture->GetState() == cook.GetState();
+        if (!same && mismatches++ == 0)
+            ADD_FAILURE() << "frame " << frame + 1 << ": height " << picture->GetHeight() << " / "
+                          << cook.PictureHeight() << ", state " << static_cast<int>(picture->GetState()) << " / "
+                          << static_cast<int>(cook.GetState());
         field.push_back(bonus_run::StateOf(m_bonus->GetSession()));
     }
     ASSERT_TRUE(m_field->IsLevelOver());
@@ -629,15 +659,15 @@ TEST_F(BonusLevelTest, ASearchThroughTheFieldPlaysAsItsSessionAloneToTheSameResu
     KitchenLevelSource source;
     KitchenLevelSource::BonusLevel level;
     ASSERT_TRUE(LoadAlone(source, 3, 18, level));
-    const std::vector<std::string> names = NamesAlone(source, level, true);
     BonusSession session(
         level.record, 3, 18, BonusKind::Search, [] { return GameRand(); }, level.timings, source.Kinds());
-    session.StartSearch(names);
+    session.StartSearch(bonus_run::KitchenNames(level.record, source.Kinds()));
     EXPECT_EQ(session.SearchList(), m_bonus->GetSession().SearchList());
     bonus_run::BonusRun run(session);
-    run.SetSearch(listed, cells);
+    run.SetSearch(listed);
     run.Start();
     ASSERT_TRUE(run.RunToEnd(kFrameMs, 20000));
+    EXPECT_EQ(run.Cells(), cells);
 
     size_t played = 0;
     while (played < field.size() && field[played].phase != BonusPhase::PayOut)

@@ -1,15 +1,14 @@
 // The bonus levels played to their end on their sessions alone, read from
 // the built pack without the engine: a simple player sends the cook for the
-// search's listed objects in turn and catches every throw of the catch
-// games, and each level ends at the top rank with everything found or
-// caught, the time left paid out and the bonus sum paid.
+// search's listed objects in turn (she walks to stand at each, as in the
+// game) and catches every throw of the catch games, and each level ends at
+// the top rank with everything found or caught, the time left paid out and
+// the bonus sum paid.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
-#include "game/common/files/RandomShuffle.h"
 #include "game/kitchen/load/KitchenLevelSource.h"
 #include "game/kitchen/rules/BonusRules.h"
 #include "platform/GameRand.h"
@@ -40,42 +39,13 @@ std::string BuiltPack()
     return std::string(PPP_CONTENT_BUILD_DIR) + "/resource.dat";
 }
 
-// What the catch game throws, as the field finds it: the kitchen's objects
-// that are no devices (the plate in the last one), shuffled with the game's
-// sequence.
+// What the catch game throws, as the field gives it to its session: the
+// kitchen's objects that are no devices (the plate in the last one).
 std::vector<std::string> ThrowNames(const KitchenLevelSource& source, const KitchenLevelSource::BonusLevel& level)
 {
-    std::vector<std::string> names;
-    if (level.index == kPlateLevel) {
-        names.push_back(kPlateName);
-    } else {
-        for (const ObjectRecord& record : level.record.objects) {
-            const GF::THolder<CObjectDescript> descript = source.GetObjectDescript(record.name);
-            if (!descript || descript->deviceKind == CObjectDescript::kIngredientStore)
-                names.push_back(record.name);
-        }
-    }
-    RandomShuffle(names.begin(), names.end());
-    return names;
-}
-
-bool IsDevice(const KitchenLevelSource& source, const std::string& name)
-{
-    const GF::THolder<CObjectDescript> descript = source.GetObjectDescript(name);
-    return descript && descript->deviceKind != CObjectDescript::kIngredientStore;
-}
-
-// What the search may list, as the field finds it: the kitchen's objects
-// that are no devices, each name once, shuffled with the game's sequence.
-std::vector<std::string> SearchNames(const KitchenLevelSource& source, const KitchenLevelSource::BonusLevel& level)
-{
-    std::vector<std::string> names;
-    std::set<std::string> seen;
-    for (const ObjectRecord& record : level.record.objects)
-        if (!IsDevice(source, record.name) && seen.insert(record.name).second)
-            names.push_back(record.name);
-    RandomShuffle(names.begin(), names.end());
-    return names;
+    if (level.index == kPlateLevel)
+        return {kPlateName};
+    return bonus_run::KitchenNames(level.record, source.Kinds());
 }
 
 // The kitchen object the player clicks for each listed name: the first of
@@ -107,14 +77,11 @@ TEST(BonusPlayTest, EveryBonusLevelPlayedToItsEndByASimplePlayerEndsAtTheTopRank
         bonus_run::BonusRun run(session);
         int perThing = 0;
         if (place.catchGame) {
-            const std::vector<std::string> names = ThrowNames(source, level);
-            ASSERT_FALSE(names.empty());
-            session.StartCatch(static_cast<int>(names.size()), place.index == kPlateLevel);
+            session.StartCatch(ThrowNames(source, level), place.index == kPlateLevel);
+            ASSERT_FALSE(session.ThrowNames().empty());
             perThing = CBonusRules::kCatchCoins * CBonusRules::kCoinValue;
         } else {
-            session.StartSearch(SearchNames(source, level));
-            // Where the cook stands to take an object is the view's (its
-            // picture and her height): she takes each where she is.
+            session.StartSearch(bonus_run::KitchenNames(level.record, source.Kinds()));
             run.SetSearch(ListedObjects(session, level.record));
             perThing = CBonusRules::kFoundMoney;
         }
@@ -126,6 +93,8 @@ TEST(BonusPlayTest, EveryBonusLevelPlayedToItsEndByASimplePlayerEndsAtTheTopRank
         ASSERT_TRUE(run.RunToEnd(kFrameMs, 100000));
         const LevelResult& result = session.Result();
         EXPECT_EQ(place.catchGame ? run.Caught() : static_cast<int>(run.Sent()), goal);
+        // She walked to stand at each object she was sent for.
+        EXPECT_EQ(run.Cells().size(), place.catchGame ? 0u : run.Sent());
         EXPECT_EQ(result.rank, 3);
         EXPECT_EQ(result.percent, 100);
         EXPECT_GT(result.timeLeftMs, 0);

@@ -2,9 +2,9 @@
 // the bonus field runs its frame (the flights, the session's queue, the
 // phase's step, the cook's walk, the animations at the frame's end), by a
 // simple player: in the search it sends the cook for the listed objects in
-// turn, one whenever her queue is empty as a frame of play begins (walking
-// to the cell given for each click, which the field takes from the object's
-// picture and her height, or not walking when none is given); in the catch
+// turn, one whenever her queue is empty as a frame of play begins (her
+// picture as tall as the session's cook reckons it, which decides where she
+// stands to take each); in the catch
 // game it catches each throw kCatchAfterFrames frames after the frame it
 // left in (a click on where the throw was shown: the scene takes a new
 // picture in at its next frame, and a click finds it from the frame after).
@@ -12,13 +12,23 @@
 // can be held against it.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/kitchen/session/BonusSession.h"
 
 namespace bonus_run {
+
+// What the bonus field gives its session to shuffle: the names of the
+// kitchen's objects that are no devices, in the kitchen's order.
+inline std::vector<std::string> KitchenNames(const LevelData& level, const KitchenObjects::KindLookup& kinds)
+{
+    std::vector<std::string> names;
+    for (const ObjectRecord& record : level.objects)
+        if (!KitchenObjects::IsDevice(kinds ? kinds(record.name) : KitchenObjects::Kind::Prop))
+            names.push_back(record.name);
+    return names;
+}
 
 // The session's state after one frame.
 struct FrameState {
@@ -49,12 +59,8 @@ public:
     explicit BonusRun(BonusSession& session) : m_session(session) {}
 
     // The search's objects to send the cook for, in turn (kitchen object
-    // indices), and the cell she walks to for each click (none: no walk).
-    void SetSearch(std::vector<int> objects, std::vector<std::optional<GF::TPoint<int>>> cells = {})
-    {
-        m_objects = std::move(objects);
-        m_cells = std::move(cells);
-    }
+    // indices).
+    void SetSearch(std::vector<int> objects) { m_objects = std::move(objects); }
 
     // Starts the opening (the field does as the level is prepared).
     void Start() { Collect(m_session.StartIntro()); }
@@ -97,6 +103,8 @@ public:
     const std::vector<FrameState>& States() const { return m_states; }
     // The objects the cook was sent for.
     size_t Sent() const { return m_sent; }
+    // The cell she walked to for each of them.
+    const std::vector<GF::TPoint<int>>& Cells() const { return m_cells; }
     int Caught() const { return m_caught; }
     int PayoutCoins() const { return m_payoutCoins; }
 
@@ -111,12 +119,15 @@ private:
         }
     }
 
-    // The player's click on the next listed object.
+    // The player's click on the next listed object (the queue is empty: her
+    // walk there starts at once).
     void SendCook()
     {
-        const size_t click = m_sent++;
-        const std::optional<GF::TPoint<int>> cell = click < m_cells.size() ? m_cells[click] : std::nullopt;
-        Collect(m_session.SendCook(m_objects[click], cell.has_value(), cell ? cell->x : 0, cell ? cell->y : 0));
+        const BonusSession::Events events = m_session.SendCook(m_objects[m_sent++], m_session.CookPictureHeight());
+        for (const BonusEvent& event : events)
+            if (event.type == BonusEvent::Type::TaskStarted && event.task == BonusTask::CookWalk)
+                m_cells.push_back({event.cellX, event.cellY});
+        Collect(events);
     }
 
     // The player's click: every throw that left long enough ago.
@@ -146,7 +157,7 @@ private:
     int m_caught = 0;
     int m_payoutCoins = 0;
     std::vector<int> m_objects;
-    std::vector<std::optional<GF::TPoint<int>>> m_cells;
+    std::vector<GF::TPoint<int>> m_cells;
     size_t m_sent = 0;
     std::vector<Throw> m_thrown;
     std::vector<FrameState> m_states;

@@ -1,13 +1,17 @@
 // The bonus level's session without a scene or an engine: the count and the
-// rank it reaches, the search's list, the catch game's throws, the level
-// clock and its end, the pay-out, the closing and the result, the throw
-// clock, and bad input (a bonus level that does not exist, an empty level,
-// frame times that are not times, commands out of turn).
+// rank it reaches, the search's list and the catch game's things to throw
+// shuffled with the game's sequence, the catch game's throws, the cook's
+// stand cell at an object, the level clock and its end, the pay-out, the
+// closing and the result, the throw clock, and bad input (a bonus level that
+// does not exist, an empty level, frame times that are not times, commands
+// out of turn, an object the level does not have).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -175,7 +179,9 @@ TEST(BonusSessionTest, TheSearchListsAsManyAsTheLevelAsksOrAllItHasAndTheThresho
             MakeSession(BonusLevel(c.thresholds[0], c.thresholds[1], c.thresholds[2], 60000.0f), BonusKind::Search);
         session.StartSearch(Names(c.candidates));
         const std::vector<std::string> problems = session.TakeProblems();
-        const std::vector<std::string> all = Names(c.candidates);
+        // Every draw 0: the shuffle moves the last name to the front.
+        std::vector<std::string> all = Names(c.candidates);
+        std::rotate(all.rbegin(), all.rbegin() + (all.empty() ? 0 : 1), all.rend());
         EXPECT_EQ(session.SearchList(), std::vector<std::string>(all.begin(), all.begin() + c.listed));
         EXPECT_EQ(session.Total(), c.listed);
         EXPECT_EQ(session.Remaining(), c.listed);
@@ -183,6 +189,65 @@ TEST(BonusSessionTest, TheSearchListsAsManyAsTheLevelAsksOrAllItHasAndTheThresho
         EXPECT_EQ(session.Threshold(3), c.threshold3);
         EXPECT_EQ(Mentions(problems, "objects to find of the"), c.logged);
         EXPECT_TRUE(session.TakeProblems().empty()) << "a problem is told once";
+    }
+}
+
+// --- The set-up's shuffle ---
+
+// The game's random sequence (the classic C rand: s = s * 214013 + 2531011,
+// then (s >> 16) & 0x7FFF) from `seed`, its draws counted in `drawn`.
+BonusSession::Draw GameSequence(uint32_t seed, int& drawn)
+{
+    return [state = seed, &drawn]() mutable {
+        state = state * 214013u + 2531011u;
+        ++drawn;
+        return static_cast<int>((state >> 16) & 0x7FFFu);
+    };
+}
+
+// The search's list and the catch game's things to throw come out of the
+// game's sequence in the order the game has always shuffled them (the
+// classic random shuffle: n - 1 draws for n names, the orders below are the
+// game's for these seeds); the search takes each name once, in the
+// kitchen's order, before it shuffles, and the catch game keeps every name
+// it is given (one standing twice is thrown twice as often).
+TEST(BonusSessionTest, TheSetUpShufflesTheNamesWithTheGamesSequenceAsTheGameAlwaysHas)
+{
+    using Names = std::vector<std::string>;
+    const Names eight{"a", "b", "c", "d", "e", "f", "g", "h"};
+    const Names twelve{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
+    const Names repeated{"a", "b", "a", "c", "b", "d"};
+    const struct {
+        BonusKind kind;
+        uint32_t seed;
+        Names names;
+        Names order;
+        int draws;
+    } cases[] = {
+        {BonusKind::Search, 7, eight, {"h", "c", "b", "d", "a", "f", "g", "e"}, 7},
+        {BonusKind::Catch, 7, eight, {"h", "c", "b", "d", "a", "f", "g", "e"}, 7},
+        {BonusKind::Search, 1, eight, {"e", "b", "g", "c", "a", "f", "h", "d"}, 7},
+        {BonusKind::Catch, 12345, {"a", "b", "c", "d", "e"}, {"e", "a", "b", "d", "c"}, 4},
+        {BonusKind::Search, 4294967295u, twelve, {"f", "l", "g", "a", "b", "h", "j", "c", "d", "i", "k", "e"}, 11},
+        {BonusKind::Search, 7, {"a", "b"}, {"a", "b"}, 1},
+        {BonusKind::Catch, 7, {"a"}, {"a"}, 0},
+        {BonusKind::Search, 7, {}, {}, 0},
+        {BonusKind::Search, 7, repeated, {"a", "c", "b", "d"}, 3},
+        {BonusKind::Catch, 7, repeated, {"b", "a", "b", "c", "a", "d"}, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind == BonusKind::Catch ? "catch" : "search") + ", seed " + std::to_string(c.seed) +
+                     ", " + std::to_string(c.names.size()) + " names");
+        int drawn = 0;
+        BonusSession session(BonusLevel(1, 2, 12, 60000.0f), 1, 5, c.kind, GameSequence(c.seed, drawn));
+        if (c.kind == BonusKind::Catch) {
+            session.StartCatch(c.names, false);
+            EXPECT_EQ(session.ThrowNames(), c.order);
+        } else {
+            session.StartSearch(c.names);
+            EXPECT_EQ(session.SearchList(), c.order);
+        }
+        EXPECT_EQ(drawn, c.draws);
     }
 }
 
@@ -200,7 +265,7 @@ int ThrowNext(BonusSession& session)
 TEST(BonusSessionTest, TheCatchGameCountsItsFirstStepThrowsNoMoreThanRemainAndCountsEachThrowOnce)
 {
     BonusSession session = MakeSession(BonusLevel(2, 4, 6, 60000.0f), BonusKind::Catch);
-    const Events start = session.StartCatch(3, false);
+    const Events start = session.StartCatch(Names(3), false);
     ASSERT_EQ(TypesOf(start), std::vector<Type>{Type::CountChanged});
     EXPECT_EQ(start[0].remaining, 5);
     EXPECT_EQ(session.Total(), 6);
@@ -243,14 +308,20 @@ TEST(BonusSessionTest, AThrowAndACoinDrawEveryNumberInTheGamesOrderAndHandThePic
     const struct {
         const char* what;
         bool randomScale;
-        std::vector<int> draws;  // the clock's first, then the throw's
+        // The shuffle's of the three names first, then the clock's, then the
+        // throw's.
+        std::vector<int> draws;
         BonusThrowLook look;
         float ms;
     } cases[] = {
-        {"from the left", false, {5, 410, 920, 1, 7, 2500, 13, 777, 301}, {410, 420, false, 1, 1.0f, 3, 577, 51}, 4500},
+        {"from the left",
+         false,
+         {0, 0, 5, 410, 920, 1, 7, 2500, 13, 777, 301},
+         {410, 420, false, 1, 1.0f, 3, 577, 51},
+         4500},
         {"from the right, sized",
          true,
-         {5, 10, 20, 4, 8, 60, 999, 9, 0, 299},
+         {0, 0, 5, 10, 20, 4, 8, 60, 999, 9, 0, 299},
          {10, 20, true, 2, 0.8f, -1, 200, 349},
          2999},
     };
@@ -260,7 +331,7 @@ TEST(BonusSessionTest, AThrowAndACoinDrawEveryNumberInTheGamesOrderAndHandThePic
         const std::vector<int> draws = c.draws;
         BonusSession session(BonusLevel(2, 4, 6, 60000.0f), 4, 23, BonusKind::Catch,
                              [&] { return drawn < draws.size() ? draws[drawn++] : 0; });
-        session.StartCatch(3, c.randomScale);
+        session.StartCatch(Names(3), c.randomScale);
         ToPlay(session);
         const Events events = session.AdvanceThrows(20.0f);
         EXPECT_EQ(drawn, draws.size());
@@ -282,7 +353,7 @@ TEST(BonusSessionTest, AThrowAndACoinDrawEveryNumberInTheGamesOrderAndHandThePic
     size_t drawn = 0;
     BonusSession session(BonusLevel(2, 4, 6, 60000.0f), 4, 23, BonusKind::Catch,
                          [&] { return drawn < draws.size() ? draws[drawn++] : 0; });
-    session.StartCatch(1, false);
+    session.StartCatch(Names(1), false);
     ToPlay(session);
     const Events throws = session.AdvanceThrows(20.0f);
     const BonusEvent* thrown = Find(throws, Type::Thrown);
@@ -309,7 +380,7 @@ TEST(BonusSessionTest, FlightsLandTheFrameAfterTheirTimeAThrowIsMissedACoinPaysA
     // Every draw 0: throws fly 2000 ms, coins 1000 ms.
     BonusSession session(
         BonusLevel(2, 4, 6, 60000.0f), 4, 23, BonusKind::Catch, [] { return 0; }, timings);
-    session.StartCatch(2, false);
+    session.StartCatch(Names(2), false);
     ToPlay(session);
     const int missed = ThrowNext(session);
     const int caught = ThrowNext(session);
@@ -361,7 +432,7 @@ TEST(BonusSessionTest, FlightsLandTheFrameAfterTheirTimeAThrowIsMissedACoinPaysA
 TEST(BonusSessionTest, ACatchGameWithNothingToThrowThrowsNoneAndSaysSoOnce)
 {
     BonusSession session = MakeSession(BonusLevel(2, 4, 6, 60000.0f), BonusKind::Catch);
-    session.StartCatch(0, false);
+    session.StartCatch({}, false);
     session.TakeProblems();
     ToPlay(session);
     for (int i = 0; i < 3; ++i)
@@ -374,14 +445,15 @@ TEST(BonusSessionTest, ACatchGameWithNothingToThrowThrowsNoneAndSaysSoOnce)
 
 TEST(BonusSessionTest, TheThrowClockRunsOnlyInTheCatchGamesPlayAndDrawsOnceAThrow)
 {
-    // The clock's draws; each throw's eight draws between them are 0.
+    // The clock's draws; each throw's eight draws between them are 0, and so
+    // is the one the shuffle of the two things to throw draws first.
     const std::vector<int> clock{0, 699, 300};
     size_t drawn = 0;
     BonusSession session(BonusLevel(2, 4, 6, 60000.0f), 4, 23, BonusKind::Catch, [&] {
         const size_t i = drawn++;
-        return i % 9 == 0 ? clock[(i / 9) % clock.size()] : 0;
+        return i > 0 && (i - 1) % 9 == 0 ? clock[((i - 1) / 9) % clock.size()] : 0;
     });
-    session.StartCatch(2, false);
+    session.StartCatch(Names(2), false);
     EXPECT_TRUE(session.AdvanceThrows(5000.0f).empty()) << "idle";
     session.StartIntro();
     EXPECT_TRUE(session.AdvanceThrows(5000.0f).empty()) << "intro";
@@ -396,8 +468,9 @@ TEST(BonusSessionTest, TheThrowClockRunsOnlyInTheCatchGamesPlayAndDrawsOnceAThro
         const Events events = session.AdvanceThrows(f.dt);
         EXPECT_EQ(TypesOf(events), f.due ? std::vector<Type>{Type::Thrown} : std::vector<Type>{}) << f.dt;
     }
-    // One for the clock and eight for the throw, each time.
-    EXPECT_EQ(drawn, 4u * 9u);
+    // The shuffle's, then one for the clock and eight for the throw, each
+    // time.
+    EXPECT_EQ(drawn, 1u + 4u * 9u);
     session.EndPlay();
     EXPECT_TRUE(session.AdvanceThrows(5000.0f).empty()) << "pay-out";
 
@@ -409,14 +482,25 @@ TEST(BonusSessionTest, TheThrowClockRunsOnlyInTheCatchGamesPlayAndDrawsOnceAThro
 
 // --- The search's cook ---
 
+// A square floor 160 px wide from (0, 0): a grid cell is 10 px, and the
+// depth scale is 1.1 everywhere.
+constexpr FloorMath::Quad kSquare = {0.0f, 0.0f, 160.0f, 0.0f, 0.0f, 160.0f, 160.0f, 160.0f};
+// A floor whose back edge is half as wide as its front: 0.715 at the back.
+constexpr FloorMath::Quad kDeep = {40.0f, 0.0f, 120.0f, 0.0f, 0.0f, 160.0f, 160.0f, 160.0f};
+
 // A search level whose kitchen holds stores named as Names(count) gives
-// them, on a free floor, the cook resting on cell (8, 5).
+// them, on a free square floor, the cook resting on cell (8, 5). Store i
+// stands at (85, 30 + 40 i): her picture 40 px tall, she takes the first
+// from her start, cell (8, 5), the second from (8, 9).
 BonusSession KitchenSession(int count, const BonusTimings& timings = {}, float timeMs = 60000.0f)
 {
     LevelData level = BonusLevel(1, 2, count, timeMs);
+    level.floorQuad = kSquare;
     for (const std::string& name : Names(count)) {
         ObjectRecord record;
         record.name = name;
+        record.x = 85.0f;
+        record.y = 30.0f + 40.0f * static_cast<float>(level.objects.size());
         level.objects.push_back(record);
     }
     level.restColumn = 8;
@@ -436,7 +520,7 @@ TEST(BonusSessionTest, TheCookWalksToTheObjectTakesItAndItCountsAsItLandsOnThePl
     // From (8, 5) to (8, 9): four steps of 60 ms (each ends in the frame
     // past its time, what lies beyond dropped: 80 ms at 20 ms frames), then
     // the take.
-    const Events sent = session.SendCook(1, true, 8, 9);
+    const Events sent = session.SendCook(1, 40.0f);
     ASSERT_EQ(ShowsOf(sent), std::vector<BonusTask>{BonusTask::CookWalk});
     EXPECT_EQ(sent[0].cellX, 8);
     EXPECT_EQ(sent[0].cellY, 9);
@@ -487,7 +571,8 @@ TEST(BonusSessionTest, AnObjectStillFlyingWhenTheTimeRunsOutCountsAndHoldsThePay
     BonusSession session = KitchenSession(3, timings, 100.0f);
     session.StartSearch(Names(3));
     ToPlay(session);
-    ASSERT_EQ(ShowsOf(session.SendCook(0, false, 0, 0)), std::vector<BonusTask>{BonusTask::CookTake});
+    // She stands at it already: her walk ends as it starts.
+    ASSERT_EQ(ShowsOf(session.SendCook(0, 40.0f)), std::vector<BonusTask>{BonusTask::CookWalk});
     int landedFrame = 0;
     int doneFrame = 0;
     for (int frame = 1; frame < 200 && doneFrame == 0; ++frame) {
@@ -524,16 +609,95 @@ TEST(BonusSessionTest, AnIdleCookWalksBackToRestAndAWrongPickPausesHerOnlyWhenSh
     EXPECT_LE(restFrame * 20, 1000 + 2 * 20);
     EXPECT_EQ(session.GetWalk().GetCell(), (GF::TPoint<int>{8, 5}));
 
-    // A wrong pick: a pause of a second; another meanwhile changes nothing.
+    // A wrong pick: a pause of a second, standing still in her cancel pose;
+    // another meanwhile changes nothing.
     ASSERT_EQ(ShowsOf(session.WrongPick()), std::vector<BonusTask>{BonusTask::CookPause});
     EXPECT_TRUE(session.WrongPick().empty());
     EXPECT_EQ(session.GetQueue().QueueSize(), 1u);
+    EXPECT_EQ(session.GetCook().GetPose(), Cook::kCancel);
+    EXPECT_EQ(session.GetWalk().GetState(), CookWalk::State::None);
     int endFrame = 0;
     for (int frame = 1; frame < 200 && endFrame == 0; ++frame)
         if (Find(Frame(session, 20.0f), Type::TaskEnded))
             endFrame = frame;
     EXPECT_GE(endFrame * 20, 1000);
     EXPECT_LE(endFrame * 20, 1000 + 2 * 20);
+    EXPECT_EQ(session.GetCook().GetPose(), Cook::kIdle);
+    EXPECT_EQ(session.GetWalk().GetState(), CookWalk::State::Idle);
+}
+
+// Where the cook stands to take an object, as the restaurant's cook does:
+// below the object's record place by half her picture seen at its depth, in
+// whole cells, the mixer two cells to its left. A click sends her walking
+// there, the take behind the walk.
+TEST(BonusSessionTest, TheCookWalksToStandBelowTheObjectByHalfHerPictureAtItsDepthThenTakesIt)
+{
+    struct Case {
+        const char* what;
+        FloorMath::Quad quad;
+        const char* name;
+        GF::TPoint<float> place;
+        float height;
+        GF::TPoint<int> cell;
+    };
+    const Case cases[] = {
+        // (45, 50) + half of 40 px at 1.1: (45, 72), cell (4.5, 7.2).
+        {"square floor", kSquare, "store", {45.0f, 50.0f}, 40.0f, {4, 7}},
+        {"no height: the object's own cell", kSquare, "store", {45.0f, 50.0f}, 0.0f, {4, 5}},
+        {"a taller picture reaches further down", kSquare, "store", {45.0f, 50.0f}, 100.0f, {4, 10}},
+        {"the mixer: two cells to the left", kSquare, KitchenObjects::kMixer, {45.0f, 50.0f}, 40.0f, {2, 7}},
+        // (95, 30) + half of 100 px at the depth scale there (0.787): y
+        // 69.4 of 160, where the floor runs from x 22.7 to 137.3.
+        {"deep floor: the depth scale", kDeep, "store", {95.0f, 30.0f}, 100.0f, {10, 6}},
+        // Far off the floor, kFarCells off the grid: still a whole cell.
+        {"a height no picture has", kDeep, "store", {95.0f, 30.0f}, 1e30f, {8, 1000000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelData level = BonusLevel(1, 2, 3, 60000.0f);
+        level.floorQuad = c.quad;
+        ObjectRecord record;
+        record.name = c.name;
+        record.x = c.place.x;
+        record.y = c.place.y;
+        level.objects.push_back(record);
+        BonusSession session(level, 1, 5, BonusKind::Search, {}, {},
+                             [](const std::string&) { return KitchenObjects::Kind::Store; });
+        EXPECT_EQ(session.StandCell(0, c.height), c.cell);
+
+        session.StartSearch({c.name});
+        ToPlay(session);
+        const Events sent = session.SendCook(0, c.height);
+        ASSERT_EQ(ShowsOf(sent), std::vector<BonusTask>{BonusTask::CookWalk});
+        EXPECT_EQ((GF::TPoint<int>{sent[0].cellX, sent[0].cellY}), c.cell);
+        const std::list<CookTask>& queue = session.GetQueue().GetQueue();
+        ASSERT_EQ(queue.size(), 2u);
+        EXPECT_EQ(queue.back().kind, CookTask::Kind::Take);
+        EXPECT_EQ(queue.back().object, 0);
+        // She walks, her picture's clock moving with the scene's frames.
+        EXPECT_EQ(session.GetWalk().GetState(), CookWalk::State::Walking);
+        session.AdvanceQueueAnimations(40.0f);
+        EXPECT_EQ(session.GetCook().GetPoseTime(), 40.0f);
+    }
+
+    // Without a view, her picture's height is the session's cook's: on the
+    // deep floor at her start, 115 px (as the restaurant's cook's).
+    LevelData deep = BonusLevel(1, 2, 3, 60000.0f);
+    deep.floorQuad = kDeep;
+    EXPECT_EQ(BonusSession(deep, 1, 5, BonusKind::Search, {}).CookPictureHeight(), 115.0f);
+
+    // An object the level does not have has no stand cell: the cook is sent
+    // nowhere, and the view is told.
+    BonusSession session = KitchenSession(3);
+    session.StartSearch(Names(3));
+    ToPlay(session);
+    session.TakeProblems();
+    for (const int object : {3, -1, 1000}) {
+        EXPECT_EQ(session.StandCell(object, 40.0f), (GF::TPoint<int>{0, 0})) << object;
+        EXPECT_TRUE(session.SendCook(object, 40.0f).empty()) << object;
+        EXPECT_TRUE(session.GetQueue().IsQueueEmpty()) << object;
+        EXPECT_TRUE(Mentions(session.TakeProblems(), "does not have")) << object;
+    }
 }
 
 // --- The clock, the end, the pay-out and the result ---
@@ -699,7 +863,7 @@ TEST(BonusSessionTest, AMissingTitleIsNotWaitedOnAndRankZeroClosesWithoutTheLeve
 TEST(BonusSessionTest, ACatchDuringThePayOutCountsInTheFinalResult)
 {
     BonusSession session = MakeSession(BonusLevel(2, 4, 6, 60000.0f), BonusKind::Catch);
-    session.StartCatch(1, false);
+    session.StartCatch(Names(1), false);
     ToPlay(session);
     const int id = ThrowNext(session);
     ASSERT_GT(id, 0);
@@ -754,7 +918,7 @@ TEST(BonusSessionTest, AnEmptyLevelEndsAtItsFirstFrameOfPlayWithNothingDoneAndNo
         SCOPED_TRACE(kind == BonusKind::Catch ? "catch" : "search");
         BonusSession session = MakeSession(LevelData{}, kind);
         if (kind == BonusKind::Catch)
-            session.StartCatch(1, false);
+            session.StartCatch(Names(1), false);
         else
             session.StartSearch({});
         EXPECT_EQ(session.Total(), 0);
@@ -777,7 +941,7 @@ TEST(BonusSessionTest, AnEmptyLevelEndsAtItsFirstFrameOfPlayWithNothingDoneAndNo
 TEST(BonusSessionTest, FrameTimesThatAreNotTimesAndCommandsOutOfTurnChangeNothing)
 {
     BonusSession session = MakeSession(BonusLevel(2, 4, 6, 10000.0f), BonusKind::Catch);
-    session.StartCatch(1, false);
+    session.StartCatch(Names(1), false);
     // Before the intro nothing counts, pays or ends.
     const struct {
         const char* what;
@@ -785,7 +949,7 @@ TEST(BonusSessionTest, FrameTimesThatAreNotTimesAndCommandsOutOfTurnChangeNothin
     } early[] = {{"find", session.Found()},
                  {"money", session.AddMoney(2)},
                  {"queue", session.AdvanceQueue(20.0f)},
-                 {"cook", session.SendCook(0, true, 1, 1)},
+                 {"cook", session.SendCook(0, 40.0f)},
                  {"walk", session.WalkTo(1, 1)},
                  {"wrong pick", session.WrongPick()},
                  {"end", session.EndPlay()},
@@ -808,7 +972,7 @@ TEST(BonusSessionTest, FrameTimesThatAreNotTimesAndCommandsOutOfTurnChangeNothin
     EXPECT_EQ(TypesOf(session.Advance(1e30f)), std::vector<Type>{Type::PlayEnded});
     EXPECT_EQ(session.Result().timeLeftMs, 0);
     BonusSession endless = MakeSession(BonusLevel(2, 4, 6, 1e10f), BonusKind::Catch);
-    endless.StartCatch(1, false);
+    endless.StartCatch(Names(1), false);
     ToPlay(endless);
     endless.EndPlay();
     EXPECT_EQ(endless.Result().timeLeftMs, 2000000000);

@@ -113,6 +113,8 @@ TEST(ObjectClickTest, TheCookStandsBelowAnObjectByHalfHerPictureAtItsDepth)
         // (95, 30) + half of 100 px at the depth scale there (0.787): y
         // 69.4 of 160, where the floor runs from x 22.7 to 137.3.
         {"deep floor: the depth scale", kDeep, kSaucepan, 100.0f, {10, 6}},
+        // Far off the floor, kFarCells off the grid: still a whole cell.
+        {"a height no picture has", kDeep, kSaucepan, 1e30f, {8, 1000000}},
         {"no such object", kSquare, 9, 40.0f, {0, 0}},
         {"no such object below 0", kSquare, -1, 40.0f, {0, 0}},
     };
