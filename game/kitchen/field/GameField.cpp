@@ -898,10 +898,13 @@ void CGameField::ShowHintIcon()
 
 void CGameField::ShowHintCharge()
 {
+    // Asked every frame: a bar that already shows the frame (a full charge)
+    // is left as it stands.
     if (m_hintChargeBar)
-        m_hintChargeBar->ShowFrame(
+        FieldParts::ShowStillFrame(
+            m_hintChargeBar,
             m_hintChargeBar->GetStartTime() +
-            std::min(m_hintChargeLength * GetHintCharge() / CHintCharge::kFullMs, m_hintChargeLength));
+                std::min(m_hintChargeLength * GetHintCharge() / CHintCharge::kFullMs, m_hintChargeLength));
 }
 
 void CGameField::ChargeShown(float)

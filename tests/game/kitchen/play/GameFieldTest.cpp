@@ -623,6 +623,40 @@ TEST_F(GameFieldTest, TheHintChargesForThirtySecondsAndPointsAtWhatTheOrderNeeds
     EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 1);
 }
 
+// A frame shown again is left as it stands only while the animation stands
+// frozen at it: hidden, playing or at another time, it is shown.
+TEST_F(GameFieldTest, AStillFrameIsShownUnlessTheAnimationStandsFrozenAtIt)
+{
+    StartField();
+    const TAnimationPtr bar = FieldParts::Content(m_display, "_delivery_progres");
+    ASSERT_TRUE(bar);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"frozen there", [] {}, false},
+        {"hidden", [&] { bar->SetVisible(false); }, true},
+        {"playing", [&] { bar->PlayByName("_idle", 0, false); }, true},
+        {"at another time", [&] { bar->ShowFrame(100.0f); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar->ShowFrame(500.0f);
+        m_scene->Update(20.0f);
+        c.change();
+        m_scene->Update(20.0f);
+        ASSERT_EQ(bar->GetTransform().changed, 0u);
+        FieldParts::ShowStillFrame(bar, 500.0f);
+        // Shown: its placement is marked changed for its drawables.
+        EXPECT_EQ(bar->GetTransform().changed != 0, c.shown);
+        EXPECT_TRUE(bar->IsVisible());
+        EXPECT_TRUE(bar->IsFinished());
+        EXPECT_EQ(bar->GetCurrentTime(), 500.0f);
+    }
+}
+
 TEST_F(GameFieldTest, AHintWithNothingToPointAtCountsAndKeepsTheCharge)
 {
     StartPlaying();
