@@ -335,8 +335,14 @@ bool CDrawableAbstract::UpdateWith(const float& dt, IAnimation* owner)
         m_playingSynced = true;
     }
 
-    if ((m_transform.changed & CPropertiesTransform::ChangedLayer) && m_scene)
-        m_scene->RequestSort();
+    // The scene's order follows the layers' values: a placement marked
+    // changed whole (an animation shown again at a frame) keeps its layer,
+    // and sorting for it would only cost a walk over every drawable.
+    if (m_transform.layer != m_sortedLayer) {
+        m_sortedLayer = m_transform.layer;
+        if (m_scene)
+            m_scene->RequestSort();
+    }
     return true;
 }
 

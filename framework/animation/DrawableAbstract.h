@@ -226,6 +226,9 @@ private:
     };
     Placement m_placement{};
     uint64_t m_trackEvaluations = 0;
+    // The layer as of the last update: the scene is asked to sort when it
+    // moves (a scene sorts a drawable it registers anyway).
+    int32_t m_sortedLayer = 0;
 };
 
 }  // namespace GF

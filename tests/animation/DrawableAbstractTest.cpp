@@ -449,6 +449,37 @@ TEST_F(DrawableTest, LayerChangeAsksTheSceneToSortOnce)
     EXPECT_EQ(scene->sortRequests, 1);
 }
 
+TEST_F(DrawableTest, SortIsAskedForOnlyWhenTheLayerMoves)
+{
+    // A frame shown again marks the whole placement changed, its layer too:
+    // the scene is asked to sort only when the layer's value moves, by the
+    // drawable's own track or by its animation's layer.
+    data->layer->Get() = {MakeKey<LayerKey>(3, PARAM_MODE_HOLD, 100.0f), MakeKey<LayerKey>(4, PARAM_MODE_HOLD, 100.0f)};
+    drawfakes::Drawable& d = Bind();
+    THolder<RecordingScene> scene(new RecordingScene());
+    d.SetScene(THolder<IScene>(scene.Get()));
+    const auto show = [&](float time) {
+        animation->ShowFrame(time);
+        Step(16.0f);
+    };
+    show(50.0f);
+    EXPECT_EQ(d.GetLayer(), 3);
+    EXPECT_EQ(scene->sortRequests, 1);
+    for (int i = 0; i < 3; ++i)
+        show(50.0f);
+    EXPECT_EQ(d.GetLayer(), 3);
+    EXPECT_EQ(scene->sortRequests, 1);
+    show(150.0f);
+    EXPECT_EQ(d.GetLayer(), 4);
+    EXPECT_EQ(scene->sortRequests, 2);
+    animation->SetLayer(10);
+    Step(16.0f);
+    EXPECT_EQ(d.GetLayer(), 14);
+    EXPECT_EQ(scene->sortRequests, 3);
+    show(150.0f);
+    EXPECT_EQ(scene->sortRequests, 3);
+}
+
 TEST_F(DrawableTest, SceneIsToldOnlyAboutVisibleChanges)
 {
     drawfakes::Drawable& d = Bind();

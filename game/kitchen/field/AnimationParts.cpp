@@ -67,6 +67,16 @@ void Halt(const GF::TAnimationPtr& animation)
         animation->ShowFrame(animation->GetCurrentTime());
 }
 
+void ShowStillFrame(const GF::TAnimationPtr& animation, float time)
+{
+    if (!animation)
+        return;
+    if (animation->IsVisible() && animation->IsFinished() && animation->GetCurrentTime() == time &&
+        animation->GetStartTime() == time && animation->GetEndTime() == time)
+        return;
+    animation->ShowFrame(time);
+}
+
 float PartLength(const GF::THolder<GF::IAnimationData>& data, const char* part)
 {
     if (!data)

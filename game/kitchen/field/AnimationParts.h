@@ -26,6 +26,10 @@ void SetPartVisible(const GF::TAnimationPtr& parent, const std::string& name, bo
 void SetActive(const GF::TAnimationPtr& animation, bool active);
 // Freezes the animation at its current frame (a later play starts it again).
 void Halt(const GF::TAnimationPtr& animation);
+// Shows the animation frozen at `time`, as its ShowFrame does, unless it
+// stands frozen there already (shown, stopped, its clock held at that time),
+// when showing it again would only place its drawables anew.
+void ShowStillFrame(const GF::TAnimationPtr& animation, float time);
 // The length of part `part` of the animation described by `data` as a
 // session's queue waits on it (AnimationLengths): below 0 without the
 // animation, 0 without the part. A part of no length still takes the scene

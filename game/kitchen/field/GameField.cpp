@@ -907,10 +907,14 @@ void CGameField::ShowHintIcon()
 
 void CGameField::ShowHintCharge()
 {
+    // The bar's frame is the charge's share of its length, counted from its
+    // first frame (time 0, where the level's start and a used hint set it):
+    // not from the frame it shows, which a frame shown moves along. Asked
+    // every frame: a bar that already shows the frame (a full charge) is
+    // left as it stands.
     if (m_hintChargeBar)
-        m_hintChargeBar->ShowFrame(
-            m_hintChargeBar->GetStartTime() +
-            std::min(m_hintChargeLength * GetHintCharge() / CHintCharge::kFullMs, m_hintChargeLength));
+        FieldParts::ShowStillFrame(
+            m_hintChargeBar, std::min(m_hintChargeLength * GetHintCharge() / CHintCharge::kFullMs, m_hintChargeLength));
 }
 
 void CGameField::ChargeShown(float, HintButtonChange button)

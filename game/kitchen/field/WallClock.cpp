@@ -78,7 +78,7 @@ void WallClock::Setup(const GF::TAnimationPtr& root, const GF::THolder<GF::IScen
 
 void WallClock::Update(float dt)
 {
-    Update(dt, m_clock ? CurrentLocalTime() : LocalClockTime{});
+    Update(dt, m_clock ? m_localTime.Now() : LocalClockTime{});
 }
 
 void WallClock::Update(float dt, const LocalClockTime& time)

@@ -65,6 +65,8 @@ private:
     GF::TAnimationPtr m_minute;
     GF::TAnimationPtr m_second;
     GF::TAnimationPtr m_sun;
+    // The local time, worked out again only when its second moves.
+    LocalTimeEachSecond m_localTime;
     float m_timer = 0.0f;
     bool m_night = false;
 };

@@ -2,8 +2,10 @@
 
 #include "tests/support/ScopedEnv.h"
 
+#include <chrono>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -37,6 +39,38 @@ TEST(LocalTime, FollowsTheLocalTimeZone)
     EXPECT_GE(now.hours, 0);
     EXPECT_LT(now.hours, 24);
     EXPECT_LT(now.minutes, 60);
+}
+
+TEST(LocalTime, EachSecondFollowsTheZoneOfTheSecond)
+{
+    // Read every frame, the time is worked out again once the second moves:
+    // a zone changed meanwhile shows from the next second on, and within a
+    // second every read gives what the direct reading gives.
+    LocalTimeEachSecond clock;
+    for (const char* zone : {"XXX-5:30", "YYY+3:15"}) {
+        ScopedEnv tz("TZ", zone);
+        tzset();
+        // Past the second in which the zone changed.
+        const std::time_t changed = std::time(nullptr);
+        for (int i = 0; i < 300 && std::time(nullptr) == changed; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const std::time_t before = std::time(nullptr);
+            const LocalClockTime kept = clock.Now();
+            const LocalClockTime again = clock.Now();
+            const LocalClockTime direct = CurrentLocalTime();
+            if (std::time(nullptr) != before)
+                continue;  // the second moved between the reads
+            EXPECT_EQ(SecondsOfDay(kept.hours, kept.minutes, kept.seconds),
+                      SecondsOfDay(direct.hours, direct.minutes, direct.seconds))
+                << zone;
+            EXPECT_EQ(SecondsOfDay(again.hours, again.minutes, again.seconds),
+                      SecondsOfDay(direct.hours, direct.minutes, direct.seconds))
+                << zone;
+            break;
+        }
+    }
+    tzset();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/animation/INamedPart.h"
 #include "framework/animation/TextSprite.h"
 #include "framework/core/EngineLog.h"
 #include "framework/media/GameSound.h"
@@ -621,6 +622,72 @@ TEST_F(GameFieldTest, TheHintChargesForThirtySecondsAndPointsAtWhatTheOrderNeeds
     // The second use right after finds the charge empty.
     m_game->UseHint();
     EXPECT_EQ(m_game->GetTally().GetHintsUsed(), 1);
+}
+
+// The bar under the hint button shows the charge's share of its length
+// frame by frame, holds its last frame once the charge is full, and goes
+// back to its first frame when a hint is used.
+TEST_F(GameFieldTest, TheHintBarShowsTheChargesShareOfItsLength)
+{
+    StartPlaying();
+    const TAnimationPtr bar = FieldParts::Content(m_display, "_delivery_progres");
+    ASSERT_TRUE(bar);
+    const THolder<IAnimationData> data = bar->GetObjectData();
+    ASSERT_TRUE(data);
+    const THolder<INamedPart> idle = data->FindNamedPart("_idle");
+    ASSERT_TRUE(idle);
+    // As the bar's clock plays the part: to one before its end.
+    const float length = idle->GetEndTime() - 1.0f - idle->GetStartTime();
+    ASSERT_GT(length, 0.0f);
+    const auto expected = [&] { return std::min(length * m_game->GetHintCharge() / CHintCharge::kFullMs, length); };
+    for (int i = 0; i < 100; ++i) {
+        Play(1);
+        ASSERT_NEAR(bar->GetCurrentTime(), expected(), 0.01f) << "frame " << i;
+    }
+    ASSERT_TRUE(PlayUntil([&] { return m_game->GetHintCharge() >= CHintCharge::kFullMs; }));
+    Play(1);
+    EXPECT_EQ(bar->GetCurrentTime(), length);
+    Play(30);
+    EXPECT_EQ(bar->GetCurrentTime(), length);
+    m_game->UseHint();
+    ASSERT_EQ(m_game->GetTally().GetHintsUsed(), 1);
+    EXPECT_EQ(bar->GetCurrentTime(), 0.0f);
+    Play(1);
+    EXPECT_NEAR(bar->GetCurrentTime(), expected(), 0.01f);
+}
+
+// A frame shown again is left as it stands only while the animation stands
+// frozen at it: hidden, playing or at another time, it is shown.
+TEST_F(GameFieldTest, AStillFrameIsShownUnlessTheAnimationStandsFrozenAtIt)
+{
+    StartField();
+    const TAnimationPtr bar = FieldParts::Content(m_display, "_delivery_progres");
+    ASSERT_TRUE(bar);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"frozen there", [] {}, false},
+        {"hidden", [&] { bar->SetVisible(false); }, true},
+        {"playing", [&] { bar->PlayByName("_idle", 0, false); }, true},
+        {"at another time", [&] { bar->ShowFrame(100.0f); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar->ShowFrame(500.0f);
+        m_scene->Update(20.0f);
+        c.change();
+        m_scene->Update(20.0f);
+        ASSERT_EQ(bar->GetTransform().changed, 0u);
+        FieldParts::ShowStillFrame(bar, 500.0f);
+        // Shown: its placement is marked changed for its drawables.
+        EXPECT_EQ(bar->GetTransform().changed != 0, c.shown);
+        EXPECT_TRUE(bar->IsVisible());
+        EXPECT_TRUE(bar->IsFinished());
+        EXPECT_EQ(bar->GetCurrentTime(), 500.0f);
+    }
 }
 
 TEST_F(GameFieldTest, AHintWithNothingToPointAtCountsAndKeepsTheCharge)
