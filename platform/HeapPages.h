@@ -47,6 +47,14 @@ size_t BackHeapWithHugePages(size_t reserve, size_t largestFromHeap);
 // compiler (20 MiB above a bare window once it has drawn), the GL's
 // libraries (LLVM alone 56 MiB resident, as in a bare window that draws),
 // the game's libraries, decoded sounds (5 MiB) and data.
+// Measured again against one arena alone (the allocator's other defaults),
+// headless on cores 0-1: level 40's peak 145 MiB instead of 152 and the
+// map's 154 instead of 160 (the heap's resident slack: freed large blocks
+// and the top kept inside huge pages), but the game's first frame at 2.5
+// times a bare window's instead of 1.35 and level 40's first frame after
+// 1.4 s instead of 0.9; the busy level's frame cost the same (main and
+// render thread 1.99 and 2.02 times the plain program's). The memory is
+// the price of the start.
 constexpr size_t kGameHeapReserve = size_t{64} << 20;
 constexpr size_t kGameLargestFromHeap = size_t{32} << 20;
 

@@ -6,6 +6,7 @@
 
 #include "framework/core/EngineLog.h"
 #include "framework/core/EngineRef.h"
+#include "framework/resources/ResourceCache.h"
 #include "framework/ui/ScreenAbstract.h"
 #include "game/common/effects/HintTable.h"
 #include "game/common/files/RestaurantLevels.h"
@@ -137,6 +138,11 @@ bool StartLevelAtOnce(GF::Eng::CGameManager& manager)
     // map, rather than in the level's first frames.
     if (const GF::CEngineRef engine; engine)
         engine->System_SetStateBool(ENG_STATE_WARMAFTERFIRSTFRAME, false);
+    // The first screen's pictures were decoded ahead for the splash screen,
+    // which this start skips: given back before the level loads, they do
+    // not stay resident beside the level's own pictures until the first
+    // frame.
+    GF::Eng::CResourceCache::Instance()->DropPreloads();
     const char* game = TypeName(ScreenId::Game);
     manager.CreateScreen(game, LayoutOf(ScreenId::Game), nullptr, nullptr);
     if (const GF::THolder<GF::IScreen> screen = manager.FindScreen(game))

@@ -21,6 +21,7 @@
 #include "framework/core/Keyset.h"
 #include "framework/media/Scene.h"
 #include "framework/resources/Resource.h"
+#include "framework/resources/ResourceCache.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/GameManager.h"
@@ -36,6 +37,7 @@
 #include "game/flow/screens/SplashScreen.h"
 #include "game/flow/screens/StatisticScreen.h"
 #include "game/flow/tables/IngredientTable.h"
+#include "platform/PngImage.h"
 #include "tests/game/flow/players/PlayersFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RequireContent.h"
@@ -394,6 +396,26 @@ TEST_F(FlowTest, AStartLevelRunPlaysTheLevelAsTheScratchPlayersNext)
         EXPECT_FALSE(players->IsReplay(number)) << number;
         manager->DestroyAllScreens();
     }
+}
+
+// A level started at once skips the splash screen: the pictures decoded
+// ahead for it are given back before the level loads rather than held
+// through the level's load until its first frame.
+TEST_F(FlowTest, AStartLevelRunGivesBackTheSplashPicturesDecodedAhead)
+{
+    const ScopedEnv bonus("PPP_START_BONUS", nullptr);
+    const ScopedEnv start("PPP_START_LEVEL", "1");
+    const std::vector<uint32_t> pixels(4, 0xFF00FF00u);
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(PngImage::Encode(pixels.data(), 2, 2, 8, true, png));
+    engine.AddFile("Texture\\splash_test.png", png);
+    const GF::THolder<GF::Eng::CResourceCache> cache = GF::Eng::CResourceCache::Instance();
+    const int index = cache->AddTexture(CApplication::kSplashTextures[0], "Texture\\splash_test");
+    ASSERT_EQ(cache->PreloadTextures({CApplication::kSplashTextures[0]}), 1);
+    ASSERT_TRUE(cache->GetTextureObject(index)->IsPreloaded());
+    ASSERT_TRUE(StartLevelAtOnce(*manager));
+    EXPECT_FALSE(cache->GetTextureObject(index)->IsPreloaded());
+    manager->DestroyAllScreens();
 }
 
 // A fresh application on the game's own screens.
