@@ -1195,7 +1195,7 @@ void RunBonus(Reader& in, bool catchGame)
         case 1: events = s.Found(); break;
         case 2: {
             const int object = in.Byte() % 8 - 1;
-            events = s.SendCook(object, in.Float());
+            events = s.SendCook(object);
             // The cook is sent to an object the level has, or nowhere.
             CHECK(s.GetObjects().Find(object) || events.empty());
             break;

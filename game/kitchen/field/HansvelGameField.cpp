@@ -395,8 +395,8 @@ void CHansvelGameField::OnObjectClicked(const GF::THolder<CCookObject>& object)
     const int objectIndex = static_cast<int>(found - m_kitchenObjects.begin());
     m_takes[objectIndex] = CreateGetObjectAction(ActionParts(), object, order, index);
     // She walks to where she stands to take it, which the height of her
-    // picture now decides, then takes it.
-    Apply(m_session.SendCook(objectIndex, m_cook ? m_cook->GetHeight() : 0.0f));
+    // picture now decides (the session's cook reckons it), then takes it.
+    Apply(m_session.SendCook(objectIndex));
 }
 
 void CHansvelGameField::QueueWalk(float x, float y)

@@ -125,7 +125,7 @@ BonusSession::Events BonusSession::Found()
     return events;
 }
 
-BonusSession::Events BonusSession::SendCook(int object, float cookHeight)
+BonusSession::Events BonusSession::SendCook(int object)
 {
     Events events;
     if (m_phase != BonusPhase::Play || m_kind != BonusKind::Search)
@@ -136,7 +136,7 @@ BonusSession::Events BonusSession::SendCook(int object, float cookHeight)
                              std::to_string(m_objects.Count()) + ")");
         return events;
     }
-    const GF::TPoint<int> cell = StandCell(object, cookHeight);
+    const GF::TPoint<int> cell = StandCell(object, CookPictureHeight());
     const Events walking = WalkTo(cell.x, cell.y);
     events.insert(events.end(), walking.begin(), walking.end());
     CookTask take;

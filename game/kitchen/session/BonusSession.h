@@ -227,11 +227,11 @@ public:
     // take does as it lands).
     Events Found();
     // The search: the player sent the cook for kitchen object `object` (a
-    // listed object the order card took), her picture `cookHeight` tall at
-    // the click: she walks to its stand cell (StandCell), then takes it.
-    // Only in play; an object the level does not have sends her nowhere
-    // (a problem, see TakeProblems).
-    Events SendCook(int object, float cookHeight);
+    // listed object the order card took): she walks to its stand cell for
+    // her picture's height at the click (StandCell at CookPictureHeight),
+    // then takes it. Only in play; an object the level does not have sends
+    // her nowhere (a problem, see TakeProblems).
+    Events SendCook(int object);
     // The search: a click the order card refused; with the cook's queue
     // empty she pauses (CookPause). Only in play.
     Events WrongPick();

@@ -3,11 +3,15 @@
 // gives them, the counter, the rank against the thresholds, the pay-out of
 // the remaining time and the statistics; the hider, the throws' arcs, and
 // levels whose data would have broken the field.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/Keyset.h"
@@ -674,6 +678,87 @@ TEST_F(BonusLevelTest, ASearchThroughTheFieldPlaysAsItsSessionAloneToTheSameResu
         ++played;
     ASSERT_LT(played, field.size());
     ExpectSameRun(run.States(), field, played + 1, session.Result(), fieldResult);
+}
+
+// A wrong pick turns the search's cook to and fro: her picture shows the
+// session's cook in every frame of the turn (its pose, place, state and the
+// height of its turned box), and a click on a listed object while she turns
+// sends her to the stand cell that height gives, at any frame of the turn.
+TEST_F(BonusLevelTest, AWrongPickTurnsHerPictureAsTheSessionsCookAndAClickWhileSheTurnsPlacesHerByIt)
+{
+    Start(18, CHansvelGameField::kSearch);
+    ASSERT_TRUE(RunToPlay());
+    const std::vector<THolder<CCookObject>>& objects = m_field->GetKitchenObjects();
+    const std::vector<std::string>& names = m_bonus->GetSession().SearchList();
+    std::vector<int> listed;
+    THolder<CCookObject> wrong;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (std::find(names.begin(), names.end(), objects[i]->GetName()) != names.end())
+            listed.push_back(static_cast<int>(i));
+        else if (!wrong && objects[i]->GetDescript() && objects[i]->GetDescript()->deviceKind != 0)
+            wrong = objects[i];
+    }
+    ASSERT_TRUE(wrong);
+    ASSERT_GE(listed.size(), 3u);
+
+    const BonusSession& session = m_bonus->GetSession();
+    int frames = 0;
+    int mismatches = 0;
+    std::set<float> turnedHeights;
+    const auto frame = [&] {
+        Frame();
+        ++frames;
+        const THolder<CPers>& picture = m_bonus->GetCook();
+        const Cook& cook = session.GetCook();
+        // A blink is a picture of the idle pose.
+        const int shown = picture->GetAnimationIndex() == CPers::kBlink ? CPers::kIdle : picture->GetAnimationIndex();
+        if (cook.GetPose() == Cook::kCancel)
+            turnedHeights.insert(session.CookPictureHeight());
+        const bool same = picture->GetHeight() == session.CookPictureHeight() && shown == cook.GetPose() &&
+                          picture->GetGridPosition() == cook.GetWalk().GetPosition() &&
+                          picture->GetState() == cook.GetState();
+        if (!same && mismatches++ == 0)
+            ADD_FAILURE() << "frame " << frames << ": height " << picture->GetHeight() << " / "
+                          << session.CookPictureHeight() << ", pose " << shown << " / " << cook.GetPose() << ", state "
+                          << static_cast<int>(picture->GetState()) << " / " << static_cast<int>(cook.GetState());
+    };
+    const auto untilIdle = [&] {
+        for (int i = 0; i < 3000 && !m_field->IsCookQueueEmpty(); ++i)
+            frame();
+        return m_field->IsCookQueueEmpty();
+    };
+    const auto wrongPick = [&] {
+        Click(PointOn(wrong));
+        frame();
+        ASSERT_EQ(m_bonus->GetCook()->GetAnimationIndex(), CPers::kCancel);
+    };
+
+    // A whole turn, nothing clicked meanwhile.
+    ASSERT_NO_FATAL_FAILURE(wrongPick());
+    ASSERT_TRUE(untilIdle());
+    // A listed object clicked a few frames into the turn, at its start, its
+    // middle and near its end (it lasts a second, 50 frames).
+    const int into[] = {0, 7, 23, 44};
+    for (size_t i = 0; i < std::size(into) && i + 1 < listed.size(); ++i) {
+        SCOPED_TRACE(std::to_string(into[i]) + " frames into the turn");
+        ASSERT_NO_FATAL_FAILURE(wrongPick());
+        for (int f = 0; f < into[i]; ++f)
+            frame();
+        ASSERT_EQ(session.GetCook().GetPose(), Cook::kCancel);
+        const float height = m_bonus->GetCook()->GetHeight();
+        const int lastTask = session.GetQueue().GetQueue().back().id;
+        Click(PointOn(objects[static_cast<size_t>(listed[i])]));
+        frame();
+        const CookTask* walk = nullptr;
+        for (const CookTask& task : session.GetQueue().GetQueue())
+            if (task.id > lastTask && task.kind == CookTask::Kind::Walk && !walk)
+                walk = &task;
+        ASSERT_TRUE(walk);
+        EXPECT_EQ((TPoint<int>{walk->x, walk->y}), session.StandCell(listed[i], height));
+        ASSERT_TRUE(untilIdle());
+    }
+    EXPECT_GE(turnedHeights.size(), 3u);
+    EXPECT_EQ(mismatches, 0);
 }
 
 // The level screen's opening moves the scene (the plate's show) before the

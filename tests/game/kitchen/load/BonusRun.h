@@ -123,7 +123,7 @@ private:
     // walk there starts at once).
     void SendCook()
     {
-        const BonusSession::Events events = m_session.SendCook(m_objects[m_sent++], m_session.CookPictureHeight());
+        const BonusSession::Events events = m_session.SendCook(m_objects[m_sent++]);
         for (const BonusEvent& event : events)
             if (event.type == BonusEvent::Type::TaskStarted && event.task == BonusTask::CookWalk)
                 m_cells.push_back({event.cellX, event.cellY});

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -490,8 +492,9 @@ constexpr FloorMath::Quad kDeep = {40.0f, 0.0f, 120.0f, 0.0f, 0.0f, 160.0f, 160.
 
 // A search level whose kitchen holds stores named as Names(count) gives
 // them, on a free square floor, the cook resting on cell (8, 5). Store i
-// stands at (85, 30 + 40 i): her picture 40 px tall, she takes the first
-// from her start, cell (8, 5), the second from (8, 9).
+// stands at (85, -30 + 40 i): her picture 154 px tall as she stands there
+// (140 px at 1.1), half of it 84.7 px at 1.1, she takes the first from her
+// start, cell (8, 5), the second from (8, 9).
 BonusSession KitchenSession(int count, const BonusTimings& timings = {}, float timeMs = 60000.0f)
 {
     LevelData level = BonusLevel(1, 2, count, timeMs);
@@ -500,7 +503,7 @@ BonusSession KitchenSession(int count, const BonusTimings& timings = {}, float t
         ObjectRecord record;
         record.name = name;
         record.x = 85.0f;
-        record.y = 30.0f + 40.0f * static_cast<float>(level.objects.size());
+        record.y = -30.0f + 40.0f * static_cast<float>(level.objects.size());
         level.objects.push_back(record);
     }
     level.restColumn = 8;
@@ -520,7 +523,7 @@ TEST(BonusSessionTest, TheCookWalksToTheObjectTakesItAndItCountsAsItLandsOnThePl
     // From (8, 5) to (8, 9): four steps of 60 ms (each ends in the frame
     // past its time, what lies beyond dropped: 80 ms at 20 ms frames), then
     // the take.
-    const Events sent = session.SendCook(1, 40.0f);
+    const Events sent = session.SendCook(1);
     ASSERT_EQ(ShowsOf(sent), std::vector<BonusTask>{BonusTask::CookWalk});
     EXPECT_EQ(sent[0].cellX, 8);
     EXPECT_EQ(sent[0].cellY, 9);
@@ -572,7 +575,7 @@ TEST(BonusSessionTest, AnObjectStillFlyingWhenTheTimeRunsOutCountsAndHoldsThePay
     session.StartSearch(Names(3));
     ToPlay(session);
     // She stands at it already: her walk ends as it starts.
-    ASSERT_EQ(ShowsOf(session.SendCook(0, 40.0f)), std::vector<BonusTask>{BonusTask::CookWalk});
+    ASSERT_EQ(ShowsOf(session.SendCook(0)), std::vector<BonusTask>{BonusTask::CookWalk});
     int landedFrame = 0;
     int doneFrame = 0;
     for (int frame = 1; frame < 200 && doneFrame == 0; ++frame) {
@@ -586,6 +589,53 @@ TEST(BonusSessionTest, AnObjectStillFlyingWhenTheTimeRunsOutCountsAndHoldsThePay
     EXPECT_GT(doneFrame, landedFrame) << "landed in the frame before, it is in the air in that one";
     EXPECT_EQ(session.Remaining(), 2);
     EXPECT_EQ(session.Money(), CBonusRules::kFoundMoney);
+}
+
+// Sent for an object while a wrong pick turns her, she stands where her
+// turned picture's height at the click places her, in each frame of the
+// turn: the turned box grows and shrinks (153 to 160 px), and with it her
+// stand cell's row below a store at (85, 54): 138.2 to 142 px, rows 13 and
+// 14.
+TEST(BonusSessionTest, SentWhileAWrongPickTurnsHerSheStandsByHerTurnedPicturesHeight)
+{
+    std::set<int> rows;
+    std::set<float> heights;
+    for (int frames = 0; frames < 50; frames += 2) {
+        SCOPED_TRACE(std::to_string(frames) + " frames into the turn");
+        LevelData level = BonusLevel(1, 2, 3, 60000.0f);
+        level.floorQuad = kSquare;
+        for (const std::string& name : Names(3)) {
+            ObjectRecord record;
+            record.name = name;
+            record.x = 85.0f;
+            record.y = 54.0f;
+            level.objects.push_back(record);
+        }
+        level.restColumn = 8;
+        level.restRow = 5;
+        BonusSession session(level, 1, 5, BonusKind::Search, {}, {},
+                             [](const std::string&) { return KitchenObjects::Kind::Store; });
+        session.StartSearch(Names(3));
+        ToPlay(session);
+        const float upright = session.CookPictureHeight();
+        ASSERT_EQ(ShowsOf(session.WrongPick()), std::vector<BonusTask>{BonusTask::CookPause});
+        for (int i = 0; i < frames; ++i)
+            Frame(session, 20.0f);
+        ASSERT_EQ(session.GetCook().GetPose(), Cook::kCancel);
+        const float height = session.CookPictureHeight();
+        EXPECT_GE(height, upright);
+        heights.insert(height);
+        // Queued behind the pause: her walk starts as it ends.
+        EXPECT_TRUE(session.SendCook(2).empty());
+        const std::list<CookTask>& queue = session.GetQueue().GetQueue();
+        ASSERT_EQ(queue.size(), 3u);
+        const CookTask& walk = *std::next(queue.begin());
+        ASSERT_EQ(walk.kind, CookTask::Kind::Walk);
+        EXPECT_EQ((GF::TPoint<int>{walk.x, walk.y}), session.StandCell(2, height));
+        rows.insert(walk.y);
+    }
+    EXPECT_GE(heights.size(), 3u);
+    EXPECT_EQ(rows, (std::set<int>{13, 14}));
 }
 
 TEST(BonusSessionTest, AnIdleCookWalksBackToRestAndAWrongPickPausesHerOnlyWhenSheIsIdle)
@@ -667,9 +717,11 @@ TEST(BonusSessionTest, TheCookWalksToStandBelowTheObjectByHalfHerPictureAtItsDep
 
         session.StartSearch({c.name});
         ToPlay(session);
-        const Events sent = session.SendCook(0, c.height);
+        // Sent there, she walks to its stand cell for her picture's height
+        // as the session reckons it.
+        const Events sent = session.SendCook(0);
         ASSERT_EQ(ShowsOf(sent), std::vector<BonusTask>{BonusTask::CookWalk});
-        EXPECT_EQ((GF::TPoint<int>{sent[0].cellX, sent[0].cellY}), c.cell);
+        EXPECT_EQ((GF::TPoint<int>{sent[0].cellX, sent[0].cellY}), session.StandCell(0, session.CookPictureHeight()));
         const std::list<CookTask>& queue = session.GetQueue().GetQueue();
         ASSERT_EQ(queue.size(), 2u);
         EXPECT_EQ(queue.back().kind, CookTask::Kind::Take);
@@ -694,7 +746,7 @@ TEST(BonusSessionTest, TheCookWalksToStandBelowTheObjectByHalfHerPictureAtItsDep
     session.TakeProblems();
     for (const int object : {3, -1, 1000}) {
         EXPECT_EQ(session.StandCell(object, 40.0f), (GF::TPoint<int>{0, 0})) << object;
-        EXPECT_TRUE(session.SendCook(object, 40.0f).empty()) << object;
+        EXPECT_TRUE(session.SendCook(object).empty()) << object;
         EXPECT_TRUE(session.GetQueue().IsQueueEmpty()) << object;
         EXPECT_TRUE(Mentions(session.TakeProblems(), "does not have")) << object;
     }
@@ -946,14 +998,11 @@ TEST(BonusSessionTest, FrameTimesThatAreNotTimesAndCommandsOutOfTurnChangeNothin
     const struct {
         const char* what;
         Events events;
-    } early[] = {{"find", session.Found()},
-                 {"money", session.AddMoney(2)},
-                 {"queue", session.AdvanceQueue(20.0f)},
-                 {"cook", session.SendCook(0, 40.0f)},
-                 {"walk", session.WalkTo(1, 1)},
-                 {"wrong pick", session.WrongPick()},
-                 {"end", session.EndPlay()},
-                 {"frame", session.Advance(20.0f)}};
+    } early[] = {
+        {"find", session.Found()},     {"money", session.AddMoney(2)},    {"queue", session.AdvanceQueue(20.0f)},
+        {"cook", session.SendCook(0)}, {"walk", session.WalkTo(1, 1)},    {"wrong pick", session.WrongPick()},
+        {"end", session.EndPlay()},    {"frame", session.Advance(20.0f)},
+    };
     for (const auto& c : early)
         EXPECT_TRUE(c.events.empty()) << c.what;
     EXPECT_EQ(session.Phase(), BonusPhase::Idle);
