@@ -323,7 +323,7 @@ public:
         return m_objects.StandCell(object, m_floorQuad, cookHeight);
     }
     // The height of the cook's picture now, as the view's scene has it
-    // (Cook::PictureHeight), for a run without a view.
+    // (Cook::PictureHeight): what places her at an object (SendCook).
     float CookPictureHeight() const { return m_cook.PictureHeight(); }
     const KitchenObjects& GetObjects() const { return m_objects; }
     const BonusTimings& Timings() const { return m_timings; }

@@ -705,9 +705,7 @@ TEST_F(BonusLevelTest, AWrongPickTurnsHerPictureAsTheSessionsCookAndAClickWhileS
     int frames = 0;
     int mismatches = 0;
     std::set<float> turnedHeights;
-    const auto frame = [&] {
-        Frame();
-        ++frames;
+    const auto compare = [&] {
         const THolder<CPers>& picture = m_bonus->GetCook();
         const Cook& cook = session.GetCook();
         // A blink is a picture of the idle pose.
@@ -722,6 +720,11 @@ TEST_F(BonusLevelTest, AWrongPickTurnsHerPictureAsTheSessionsCookAndAClickWhileS
                           << session.CookPictureHeight() << ", pose " << shown << " / " << cook.GetPose() << ", state "
                           << static_cast<int>(picture->GetState()) << " / " << static_cast<int>(cook.GetState());
     };
+    const auto frame = [&] {
+        Frame();
+        ++frames;
+        compare();
+    };
     const auto untilIdle = [&] {
         for (int i = 0; i < 3000 && !m_field->IsCookQueueEmpty(); ++i)
             frame();
@@ -733,8 +736,20 @@ TEST_F(BonusLevelTest, AWrongPickTurnsHerPictureAsTheSessionsCookAndAClickWhileS
         ASSERT_EQ(m_bonus->GetCook()->GetAnimationIndex(), CPers::kCancel);
     };
 
-    // A whole turn, nothing clicked meanwhile.
+    // A whole turn, nothing clicked meanwhile; a page over the level for a
+    // few frames of it (the bonus field's play does not stop: its scene
+    // moves her picture on, and the session's cook with it).
     ASSERT_NO_FATAL_FAILURE(wrongPick());
+    for (int f = 0; f < 5; ++f)
+        frame();
+    m_field->StopPlay(true);
+    for (int f = 0; f < 6; ++f) {
+        m_field->UpdateIdle(kFrameMs);
+        m_scene->Update(kFrameMs);
+        compare();
+    }
+    m_field->StopPlay(false);
+    compare();
     ASSERT_TRUE(untilIdle());
     // A listed object clicked a few frames into the turn, at its start, its
     // middle and near its end (it lasts a second, 50 frames).
