@@ -1038,7 +1038,12 @@ void RunKitchen(Reader& in)
             break;
         }
         case 16: ObjectCommand(in, s.GetObjects(), s.GetOrders(), released, works); break;
-        case 17: QueueCommand(in, s, released); break;
+        case 17:
+            // The level's opening, among the queue's commands, starts the
+            // seventh restaurant at its silver as the start does.
+            mayStart = shadow.rank <= s.GetMoneyRank().StartRank() && !shadow.ended;
+            QueueCommand(in, s, released);
+            break;
         default: OrderCommand(in, s.GetOrders(), level, released); break;
         }
         CheckKitchen(s, level, shadow, s.TakeEvents(), mayStart, crediting);
