@@ -227,6 +227,10 @@ void CheckKitchen(const KitchenSession& s, const LevelData& level, KitchenShadow
         case KitchenEvent::Kind::RankChanged:
             CHECK(!shadow.ended);
             ++rankSteps;
+            // A start in the same command gave the seventh restaurant its
+            // silver without an event of its own; the step is from there.
+            if (rankMayStart && rank < rules.StartRank())
+                rank = rules.StartRank();
             // One star a step, the money at the star's price; the seventh
             // restaurant steps from silver straight to the chef's hat.
             CHECK(rank >= 0 && rank < CMoneyRank::kGold);
