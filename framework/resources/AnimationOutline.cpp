@@ -124,6 +124,7 @@ struct CAnimationOutlines::Recorder {
             modules.push_back({std::move(name), {}});
         }
         animation = kNone;
+        child = kNone;
     }
 
     void CreateAnimation(std::string name)

@@ -835,6 +835,9 @@ void CResourceReader::AddTexture(const std::string& name)
 
 void CResourceReader::CreateModule(const std::string& name)
 {
+    // The keys that follow belong to the new module: none may reach an
+    // object of the module described before.
+    ClearCurrentObjects();
     m_module = name;
     if (m_registry)
         m_registry->CreateModule(name);

@@ -209,6 +209,16 @@ TEST_F(ReaderMethods, EachGroupFillsWhatItShould)
              EXPECT_EQ(d->m_idResource->Get().size(), 1u) << "an image past the list still adds its key";
              EXPECT_TRUE(f.textures.groups.empty());
          }},
+        {"a new module leaves the last module's object",
+         kHeader + R"(r.CreateSpriteObjectData("spr"); r.AddLayer(1, 10); r.CreateModule("n");
+            r.AddLayer(2, 10); r.AddSubstAnimation("m", "a"); r.AddSpriteIDResource(0, 10);)",
+         [](Fixture& f, CResource& r) {
+             auto* d = f.Data<CSpriteObjectData>(r, "m.a", 0);
+             ASSERT_TRUE(d);
+             EXPECT_EQ(d->m_layer->Get().size(), 1u);
+             EXPECT_EQ(d->GetSubstAnimationCount(), 0);
+             EXPECT_TRUE(d->m_idResource->Get().empty());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.group);
