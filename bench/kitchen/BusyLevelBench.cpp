@@ -451,8 +451,9 @@ void BM_BusyLevel_RealEngine(benchmark::State& state)
             tally(allocsGame);
             const double cpuUpdated = clock();
             cpuGame += cpuUpdated - cpuSounded;
+            // As the game draws a frame: the scene's start clears the
+            // screen, and nothing clears it again.
             engine->Gfx_BeginScene(0);
-            engine->Gfx_Clear(0xFF000000);
             level.Render();
             engine->Gfx_EndScene();
             const double cpuDrawn = clock();
