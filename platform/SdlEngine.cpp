@@ -150,7 +150,7 @@ bool SdlEngine::System_Initiate()
             SDL_DestroyWindow(window_);
         window_ = nullptr;
         if (videoStarted_)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         videoStarted_ = false;
         return false;
     };
@@ -162,7 +162,10 @@ bool SdlEngine::System_Initiate()
     // itself and ends its loop without asking.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     InstallTerminationHandlers();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+    // No timer subsystem: the engine sets no SDL timers, and SDL would
+    // start a thread for them as it opens (its clock and its delays work
+    // without it).
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("can't start the video system: ") + SDL_GetError());
     videoStarted_ = true;
 
@@ -229,7 +232,7 @@ void SdlEngine::System_Shutdown()
     glContext_ = nullptr;
     SDL_DestroyWindow(window_);
     window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoStarted_ = false;
     events_.clear();
     eventRead_ = 0;
