@@ -527,7 +527,7 @@ void GlRenderer::Shutdown()
     if (readFbo_)
         gl_.DeleteFramebuffers(1, &readFbo_);
     readFbo_ = 0;
-    std::fill(std::begin(textureCache_), std::end(textureCache_), CachedTexture{});
+    ForgetCachedTextures();
     for (auto& [id, fb] : targets_)
         gl_.DeleteFramebuffers(1, &fb.fbo);
     targets_.clear();
@@ -574,7 +574,7 @@ void GlRenderer::Define(Texture& t)
     t.defined = true;
 }
 
-GlRenderer::Texture* GlRenderer::DrawnTexture(EngTexture tex)
+const GlRenderer::CachedTexture* GlRenderer::DrawnTexture(EngTexture tex)
 {
     if (tex == 0)
         return nullptr;
@@ -586,12 +586,15 @@ GlRenderer::Texture* GlRenderer::DrawnTexture(EngTexture tex)
                 LogLine("Drawing with unknown texture %u", tex);
             return nullptr;
         }
-        // The map's elements stay where they are as it grows.
-        cached = {tex, &it->second};
+        // Only defined textures are kept (a texture never becomes
+        // undefined again). The map's elements stay where they are as it
+        // grows.
+        Texture& t = it->second;
+        if (!t.defined)
+            Define(t);
+        cached = {tex, &t, t.id, t.page, UvMapOf(t)};
     }
-    if (!cached.texture->defined)
-        Define(*cached.texture);
-    return cached.texture;
+    return &cached;
 }
 
 void GlRenderer::ForgetCachedTexture(EngTexture tex)
@@ -599,6 +602,11 @@ void GlRenderer::ForgetCachedTexture(EngTexture tex)
     CachedTexture& cached = textureCache_[tex % kTextureCacheSize];
     if (cached.handle == tex)
         cached = CachedTexture{};
+}
+
+void GlRenderer::ForgetCachedTextures()
+{
+    std::fill(std::begin(textureCache_), std::end(textureCache_), CachedTexture{});
 }
 
 GlRenderer::UvMap GlRenderer::UvMapOf(const Texture& t) const
@@ -703,6 +711,8 @@ bool GlRenderer::CoverOnPage(int pageIndex, int right, int bottom)
     page.id = id;
     page.glWidth = width;
     page.glHeight = height;
+    // The page's textures have another GL texture and mapping now.
+    ForgetCachedTextures();
     return true;
 }
 
@@ -874,6 +884,7 @@ bool GlRenderer::MoveToOwnTexture(Texture& t)
     ReleasePlace(t);
     t.id = id;
     t.defined = true;
+    ForgetCachedTextures();
     return true;
 }
 
@@ -1382,7 +1393,10 @@ bool GlRenderer::EndScene()
     Flush();
     inScene_ = false;
     prim_ = Prim::None;
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The window's framebuffer is bound again after a target's scene (a
+    // scene keeps its own bound throughout).
+    if (sceneTarget_ != 0)
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     return sceneTarget_ == 0;
 }
 
@@ -1500,12 +1514,12 @@ void GlRenderer::RenderQuad(const EngineQuad& quad)
         std::memcpy(QuadRoom(4), v, sizeof v);
         return;
     }
-    Texture* t = DrawnTexture(quad.tex);
+    const CachedTexture* t = DrawnTexture(quad.tex);
     SetBatchState(Prim::Quads, t ? t->id : white_, t ? t->page : -1, blend);
     for (int i = 0; i < 4; ++i)
         v[i].z = colorAdd;
     if (t && t->page >= 0) {
-        const UvMap map = UvMapOf(*t);
+        const UvMap& map = t->uv;
         for (int i = 0; i < 4; ++i) {
             v[i].tx = v[i].tx * map.scaleU + map.offsetU;
             v[i].ty = v[i].ty * map.scaleV + map.offsetV;
@@ -1538,7 +1552,8 @@ void* GlRenderer::StartBatch(int primType, EngTexture tex, int blend, int* maxPr
     }
     SetBatchState(Prim::None, 0, -1, BLEND_DEFAULT);
     Flush();
-    Texture* t = DrawnTexture(tex);
+    const CachedTexture* cached = DrawnTexture(tex);
+    Texture* t = cached ? cached->texture : nullptr;
     // Point sprites cover their whole texture: it cannot share a page.
     if (t && t->page >= 0 && prim == Prim::Points && !MoveToOwnTexture(*t)) {
         LogLine("Gfx_StartBatch: texture %u cannot be drawn as point sprites", tex);

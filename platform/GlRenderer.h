@@ -354,10 +354,20 @@ private:
     // texture or the blend mode changes; `page` is the atlas page of
     // `glTexture`, or -1.
     void SetBatchState(Prim prim, GLuint glTexture, int page, int blend);
+    // What a quad needs of the texture it is drawn with: the texture, its
+    // GL texture, atlas page and mapping onto it, kept together so that a
+    // frame's quads read them from the cache alone.
+    struct CachedTexture {
+        EngTexture handle = 0;
+        Texture* texture = nullptr;
+        GLuint id = 0;
+        int page = -1;
+        UvMap uv;
+    };
     // The texture a quad is drawn with (null for an unknown handle, which
     // draws white), through a cache; gives an undefined texture
     // its transparent black.
-    Texture* DrawnTexture(EngTexture tex);
+    const CachedTexture* DrawnTexture(EngTexture tex);
     UvMap UvMapOf(const Texture& t) const;
     // Atlas pages: a place for a texture of the given size (false when none
     // can be made), and giving it back.
@@ -464,14 +474,13 @@ private:
     GLuint readFbo_ = 0;  // reads a page's pixels back
     // The textures DrawnTexture found last, by handle modulo the cache's
     // size (handles are given out in turn, so the textures of a frame
-    // rarely share an entry); an entry goes with its texture.
-    struct CachedTexture {
-        EngTexture handle = 0;
-        Texture* texture = nullptr;
-    };
+    // rarely share an entry); an entry goes with its texture, and every
+    // entry goes when a texture's GL texture or place changes (a page
+    // grows, a texture moves off its page).
     static constexpr size_t kTextureCacheSize = 256;
     CachedTexture textureCache_[kTextureCacheSize] = {};
     void ForgetCachedTexture(EngTexture tex);
+    void ForgetCachedTextures();
 
     // Scene and batch state.
     bool inScene_ = false;

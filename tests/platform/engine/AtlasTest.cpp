@@ -320,6 +320,19 @@ TEST_F(AtlasTest, ATextureDrawnAsPointSpritesMovesOffItsPage)
             pixels[static_cast<size_t>(y * 16 + x)] = x < 8 ? 0xFFFF0000u : 0xFF0000FFu;
     const EngTexture tex = MakeTexture(16, 16, pixels);
     ASSERT_TRUE(sdl_->OnAtlasPage(tex));
+    // Drawn as a quad before the sprites and after them (from its page,
+    // then from its own texture): both halves where they were.
+    auto quadFrame = [&] {
+        EXPECT_TRUE(engine_->Gfx_BeginScene(0));
+        engine_->Gfx_Clear(0xFF000000u);
+        const EngineQuad q = MakeQuad(200, 200, 32, 32, tex, BLEND_DEFAULT, 0xFFFFFFFF);
+        engine_->Gfx_RenderQuad(&q);
+        engine_->Gfx_EndScene();
+        const std::vector<uint32_t> shown = Screen();
+        EXPECT_TRUE(NearColour(ScreenAt(shown, 204, 216), Rgba{255, 0, 0, -1}));
+        EXPECT_TRUE(NearColour(ScreenAt(shown, 228, 216), Rgba{0, 0, 255, -1}));
+    };
+    quadFrame();
     ASSERT_TRUE(engine_->Gfx_BeginScene(0));
     engine_->Gfx_Clear(0xFF000000u);
     int max = 0;
@@ -337,6 +350,7 @@ TEST_F(AtlasTest, ATextureDrawnAsPointSpritesMovesOffItsPage)
     EXPECT_EQ(back[0], 0xFFFF0000u);
     EXPECT_EQ(back[15], 0xFF0000FFu);
     engine_->Texture_Unlock(tex);
+    quadFrame();
 }
 
 }  // namespace
