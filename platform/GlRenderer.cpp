@@ -1621,18 +1621,23 @@ void GlRenderer::FinishBatchFrom(const void* data, int nprim)
     nprim = std::clamp(nprim, 0, points ? kMaxBatchPoints : kMaxBatchQuads);
     ClipBatch(nullptr);
     if (nprim > 0 && data) {
+        // The stream grows to hold the batch; one whose buffers could not
+        // be made larger draws as much of it as they hold.
         if (points) {
+            uint8_t* to = OpenStream(pointStream_, static_cast<size_t>(nprim) * sizeof(EnginePointVertex));
+            nprim = std::min(nprim, static_cast<int>(pointStream_.room / sizeof(EnginePointVertex)));
             const size_t bytes = static_cast<size_t>(nprim) * sizeof(EnginePointVertex);
             // (The same memory when the stream's staging copy is the
             // caller's.)
-            std::memmove(OpenStream(pointStream_, bytes), data, bytes);
+            std::memmove(to, data, bytes);
             vertexCount_ = nprim;
         } else {
             // The caller's coordinates span the texture: onto its page, and
             // the batch's colour mode on every vertex.
-            const int count = nprim * 4;
             auto* to = reinterpret_cast<EngineVertex*>(
-                OpenStream(quadStream_, static_cast<size_t>(count) * sizeof(EngineVertex)));
+                OpenStream(quadStream_, static_cast<size_t>(nprim) * 4 * sizeof(EngineVertex)));
+            nprim = std::min(nprim, static_cast<int>(quadStream_.room / (4 * sizeof(EngineVertex))));
+            const int count = nprim * 4;
             const auto* from = static_cast<const EngineVertex*>(data);
             for (int i = 0; i < count; ++i) {
                 EngineVertex v = from[i];
