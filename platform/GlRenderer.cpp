@@ -239,6 +239,10 @@ GLuint GlRenderer::CompileProgram(const char* vs, const char* fs, std::string* e
     gl_.AttachShader(p, v);
     gl_.AttachShader(p, f);
     gl_.LinkProgram(p);
+    // The linked program keeps what it needs; shaders left attached would
+    // keep their compiled forms for as long as the program lives.
+    gl_.DetachShader(p, v);
+    gl_.DetachShader(p, f);
     gl_.DeleteShader(v);
     gl_.DeleteShader(f);
     GLint ok = 0;
