@@ -139,6 +139,27 @@ bool OpenDevice(Mixer& mixer)
     return true;
 }
 
+// `frames` frames of the device's format as the mixer holds them: one
+// channel when both sides are the same in every frame (a mono file, which
+// the conversion copies to both sides), else both.
+Mixer::Samples Hold(const Uint8* bytes, size_t frames)
+{
+    const auto sample = [bytes](size_t i) {
+        int16_t value;
+        std::memcpy(&value, bytes + i * sizeof(int16_t), sizeof value);
+        return value;
+    };
+    bool sidesAlike = true;
+    for (size_t i = 0; i < frames && sidesAlike; ++i)
+        sidesAlike = sample(2 * i) == sample(2 * i + 1);
+    auto sound = std::make_shared<Mixer::Decoded>();
+    sound->channels = sidesAlike ? 1 : Mixer::kOutChannels;
+    sound->samples.resize(frames * static_cast<size_t>(sound->channels));
+    for (size_t i = 0; i < sound->samples.size(); ++i)
+        sound->samples[i] = sample(sidesAlike ? 2 * i : i);
+    return sound;
+}
+
 // Samples of any format SDL reads converted whole to the device's, as one
 // buffer (a converter fed piece by piece would hold back its last frames).
 Mixer::Samples Convert(const Uint8* data, size_t bytes, SDL_AudioFormat format, int channels, int rate,
@@ -180,10 +201,7 @@ Mixer::Samples Convert(const Uint8* data, size_t bytes, SDL_AudioFormat format, 
         return nullptr;
     }
     const size_t outBytes = cvt.needed ? static_cast<size_t>(std::max(cvt.len_cvt, 0)) : static_cast<size_t>(inBytes);
-    auto samples = std::make_shared<std::vector<int16_t>>(std::min(outBytes, buffer.size()) /
-                                                          static_cast<size_t>(kFrameBytes) * Mixer::kOutChannels);
-    std::memcpy(samples->data(), buffer.data(), samples->size() * sizeof(int16_t));
-    return samples;
+    return Hold(buffer.data(), std::min(outBytes, buffer.size()) / static_cast<size_t>(kFrameBytes));
 }
 
 Mixer::Samples DecodeOgg(const uint8_t* data, size_t size, std::string& error)
@@ -370,7 +388,7 @@ uint32_t Audio::LoadCached(std::string_view name)
 
 void Audio::CacheSound(const char* name, const Sound& sound)
 {
-    const size_t bytes = sound.samples ? sound.samples->size() * sizeof(int16_t) : sound.encoded->size();
+    const size_t bytes = sound.samples ? sound.samples->samples.size() * sizeof(int16_t) : sound.encoded->size();
     if (bytes > cacheLimitBytes_ || cacheLimitSounds_ == 0)
         return;
     if (auto old = cache_.find(std::string_view(name)); old != cache_.end()) {
@@ -440,7 +458,7 @@ Mixer::Samples Audio::Decode(const uint8_t* data, size_t size, std::string& erro
     }
     Mixer::Samples samples =
         OggStream::Duration(data, size) >= 0 ? DecodeOgg(data, size, error) : DecodeWav(data, size, error);
-    if (samples && samples->empty()) {
+    if (samples && samples->Frames() == 0) {
         error = "the file holds no sound";
         return nullptr;
     }
@@ -570,7 +588,7 @@ double Audio::Length(uint32_t stream) const
         return sound.seconds;
     if (!sound.samples)
         return 0.0;
-    return static_cast<double>(sound.samples->size() / Mixer::kOutChannels) / kRate;
+    return static_cast<double>(sound.samples->Frames()) / kRate;
 }
 
 int Audio::MixChannelOf(uint32_t channel)

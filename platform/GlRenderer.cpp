@@ -239,6 +239,10 @@ GLuint GlRenderer::CompileProgram(const char* vs, const char* fs, std::string* e
     gl_.AttachShader(p, v);
     gl_.AttachShader(p, f);
     gl_.LinkProgram(p);
+    // The linked program keeps what it needs; shaders left attached would
+    // keep their compiled forms for as long as the program lives.
+    gl_.DetachShader(p, v);
+    gl_.DetachShader(p, f);
     gl_.DeleteShader(v);
     gl_.DeleteShader(f);
     GLint ok = 0;
@@ -336,8 +340,8 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
         return false;
     }
 
-    vertices_.assign(static_cast<size_t>(kMaxBatchQuads) * 4, EngineVertex{});
-    points_.assign(static_cast<size_t>(kMaxBatchPoints), EnginePointVertex{});
+    vertices_.clear();
+    points_.clear();
 
     // Quads: four corners each, drawn as two triangles from a fixed index list.
     std::vector<uint16_t> indices(static_cast<size_t>(kMaxBatchQuads) * 6);
@@ -458,6 +462,46 @@ bool GlRenderer::MakeStream(Stream& stream, bool persistent)
     stream.memory = nullptr;
     stream.mapped = stream.staged = false;
     return ok && gl_.GetError() == GL_NO_ERROR;
+}
+
+bool GlRenderer::GrowStream(Stream& stream, size_t bytes)
+{
+    if (stream.room >= stream.largestRoom)
+        return false;
+    const size_t had = stream.room;
+    size_t room = had * 2;
+    while (room < bytes && room < stream.largestRoom)
+        room *= 2;
+    const bool persistent = stream.persistent[0] != nullptr;
+    DeleteStream(stream);
+    // Their names may come back for the new ones.
+    state_.vertexArray = state_.arrayBuffer = kUnknown;
+    stream.room = std::min(room, stream.largestRoom);
+    stream.ring = StreamRing(kStreamBatches * stream.room, stream.stride);
+    if (MakeStream(stream, persistent)) {
+        LogLine("Vertex buffer grows to %zu bytes", kStreamBatches * stream.room);
+        return true;
+    }
+    LogLine("Vertex buffer cannot grow to %zu bytes: it keeps %zu", kStreamBatches * stream.room,
+            kStreamBatches * had);
+    DeleteStream(stream);
+    stream.room = had;
+    stream.ring = StreamRing(kStreamBatches * had, stream.stride);
+    MakeStream(stream, persistent);
+    stream.largestRoom = had;
+    return false;
+}
+
+uint8_t* GlRenderer::Staging(const Stream& stream)
+{
+    if (&stream == &pointStream_) {
+        if (points_.empty())
+            points_.resize(static_cast<size_t>(kMaxBatchPoints));
+        return reinterpret_cast<uint8_t*>(points_.data());
+    }
+    if (vertices_.empty())
+        vertices_.resize(static_cast<size_t>(kMaxBatchQuads) * 4);
+    return reinterpret_cast<uint8_t*>(vertices_.data());
 }
 
 void GlRenderer::DeleteStream(Stream& stream)
@@ -1077,7 +1121,9 @@ void GlRenderer::Flush()
 uint8_t* GlRenderer::OpenStream(Stream& stream, size_t bytes)
 {
     CloseStream(0);
-    const StreamRing::Room room = stream.ring.Reserve(bytes);
+    if (bytes > stream.room)
+        GrowStream(stream, bytes);
+    StreamRing::Room room = stream.ring.Reserve(bytes);
     if (room.fresh) {
         // The buffer written so far is fenced and the next one taken, once
         // the GL has drawn what it was given from it (long done, as a rule:
@@ -1087,6 +1133,13 @@ uint8_t* GlRenderer::OpenStream(Stream& stream, size_t bytes)
             stream.current = (stream.current + 1) % kStreamBuffers;
         }
         stream.begun = true;
+        // A buffer the GL still draws from makes the stream grow rather
+        // than wait: its buffers hold too few frames.
+        if (GLsync fence = stream.fences[stream.current];
+            fence && !GlSync(gl_).Wait(fence, 0) && GrowStream(stream, 2 * stream.room)) {
+            room = stream.ring.Reserve(bytes);
+            stream.begun = true;
+        }
         if (GLsync fence = stream.fences[stream.current]) {
             const GLenum waited = gl_.ClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, FrameFences::kWaitNs);
             if (waited != GL_ALREADY_SIGNALED && waited != GL_CONDITION_SATISFIED)
@@ -1098,14 +1151,12 @@ uint8_t* GlRenderer::OpenStream(Stream& stream, size_t bytes)
     stream.offset = room.offset;
     stream.mapped = stream.staged = false;
     writing_ = &stream;
-    uint8_t* const staging = &stream == &pointStream_ ? reinterpret_cast<uint8_t*>(points_.data())
-                                                      : reinterpret_cast<uint8_t*>(vertices_.data());
     if (uint8_t* base = stream.persistent[stream.current]) {
         // Written where it is drawn from, with no GL call; while the quads
         // are recorded for a benchmark (which reads them back, and a
         // mapping for writing is not read) they go through the staging copy.
         stream.staged = recorded_ != nullptr;
-        stream.memory = stream.staged ? staging : base + room.offset;
+        stream.memory = stream.staged ? Staging(stream) : base + room.offset;
         return stream.memory;
     }
     BindArrayBuffer(stream.buffers[stream.current]);
@@ -1124,7 +1175,7 @@ uint8_t* GlRenderer::OpenStream(Stream& stream, size_t bytes)
             LogLine("Vertex buffer not mapped (GL error %u): vertices are copied instead", gl_.GetError());
         }
         stream.staged = true;
-        stream.memory = staging;
+        stream.memory = Staging(stream);
     }
     return stream.memory;
 }
@@ -1155,10 +1206,14 @@ GLint GlRenderer::CloseStream(size_t bytes)
 
 EngineVertex* GlRenderer::QuadRoom(int count)
 {
-    if (vertexCount_ + count > kMaxBatchQuads * 4)
+    if (static_cast<size_t>(vertexCount_ + count) * sizeof(EngineVertex) > quadStream_.room) {
+        // The batch fills its room: it is drawn, and the next ones have
+        // more room where the stream can grow.
         Flush();
+        GrowStream(quadStream_, 2 * quadStream_.room);
+    }
     if (writing_ != &quadStream_ || vertexCount_ == 0)
-        OpenStream(quadStream_, quadStream_.ring.Capacity() / kStreamBatches);
+        OpenStream(quadStream_, quadStream_.room);
     EngineVertex* v = reinterpret_cast<EngineVertex*>(quadStream_.memory) + vertexCount_;
     vertexCount_ += count;
     return v;
@@ -1541,11 +1596,11 @@ void* GlRenderer::StartBatch(int primType, EngTexture tex, int blend, int* maxPr
     if (primType == ENG_PRIM_QUADS) {
         prim = Prim::Quads;
         capacity = kMaxBatchQuads;
-        memory = vertices_.data();
+        memory = Staging(quadStream_);
     } else if (primType == ENG_PRIM_POINTSPRITES) {
         prim = Prim::Points;
         capacity = kMaxBatchPoints;
-        memory = points_.data();
+        memory = Staging(pointStream_);
     } else {
         LogLine("Gfx_StartBatch: unknown primitive type %d", primType);
         return nullptr;
@@ -1573,7 +1628,7 @@ void* GlRenderer::StartBatch(int primType, EngTexture tex, int blend, int* maxPr
 
 void GlRenderer::FinishBatch(int nprim)
 {
-    FinishBatchFrom(prim_ == Prim::Points ? static_cast<const void*>(points_.data()) : vertices_.data(), nprim);
+    FinishBatchFrom(Staging(prim_ == Prim::Points ? pointStream_ : quadStream_), nprim);
 }
 
 void GlRenderer::FinishBatchFrom(const void* data, int nprim)
@@ -1585,18 +1640,23 @@ void GlRenderer::FinishBatchFrom(const void* data, int nprim)
     nprim = std::clamp(nprim, 0, points ? kMaxBatchPoints : kMaxBatchQuads);
     ClipBatch(nullptr);
     if (nprim > 0 && data) {
+        // The stream grows to hold the batch; one whose buffers could not
+        // be made larger draws as much of it as they hold.
         if (points) {
+            uint8_t* to = OpenStream(pointStream_, static_cast<size_t>(nprim) * sizeof(EnginePointVertex));
+            nprim = std::min(nprim, static_cast<int>(pointStream_.room / sizeof(EnginePointVertex)));
             const size_t bytes = static_cast<size_t>(nprim) * sizeof(EnginePointVertex);
             // (The same memory when the stream's staging copy is the
             // caller's.)
-            std::memmove(OpenStream(pointStream_, bytes), data, bytes);
+            std::memmove(to, data, bytes);
             vertexCount_ = nprim;
         } else {
             // The caller's coordinates span the texture: onto its page, and
             // the batch's colour mode on every vertex.
-            const int count = nprim * 4;
             auto* to = reinterpret_cast<EngineVertex*>(
-                OpenStream(quadStream_, static_cast<size_t>(count) * sizeof(EngineVertex)));
+                OpenStream(quadStream_, static_cast<size_t>(nprim) * 4 * sizeof(EngineVertex)));
+            nprim = std::min(nprim, static_cast<int>(quadStream_.room / (4 * sizeof(EngineVertex))));
+            const int count = nprim * 4;
             const auto* from = static_cast<const EngineVertex*>(data);
             for (int i = 0; i < count; ++i) {
                 EngineVertex v = from[i];

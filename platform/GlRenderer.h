@@ -209,6 +209,12 @@ public:
     // The bytes of each buffer of a stream: room for this many full
     // batches before the next buffer is taken.
     static constexpr size_t kStreamBatches = 2;
+    // The quads (or points) of the batch a stream first makes room for. A
+    // frame of a busy level draws a few hundred quads in a few tens of
+    // batches; a stream grows, its room doubled up to a batch of the most
+    // quads or points, when a batch needs more or when the buffer it goes
+    // on to is still being drawn from.
+    static constexpr size_t kStreamFirstBatch = 1024;
     static Rect Letterbox(int windowW, int windowH, int virtualW, int virtualH);
     // Resamples a picture of srcW x srcH (top row first) to dstW x dstH:
     // each pixel the average of the source area it covers when shrinking,
@@ -305,6 +311,9 @@ private:
         bool begun = false;
         StreamRing ring;
         size_t stride;
+        // The bytes one batch may take now, and at most.
+        size_t room;
+        size_t largestRoom;
         // Each buffer's storage mapped for good, where the GL has
         // persistent mappings (null otherwise).
         uint8_t* persistent[kStreamBuffers] = {};
@@ -315,7 +324,11 @@ private:
         bool mapped = false;  // mapped for the batch: unmapped when closed
         bool staged = false;  // the staging copy: uploaded when closed
         size_t offset = 0;
-        Stream(size_t bytes, size_t vertexBytes) : ring(bytes, vertexBytes), stride(vertexBytes) {}
+        Stream(size_t roomBytes, size_t largestRoomBytes, size_t vertexBytes)
+            : ring(kStreamBatches * roomBytes, vertexBytes), stride(vertexBytes), room(roomBytes),
+              largestRoom(largestRoomBytes)
+        {
+        }
     };
     struct StateCache {
         GLuint program = kUnknown;
@@ -415,6 +428,15 @@ private:
     // buffer's storage is mapped for good (false when the GL refuses it).
     bool MakeStream(Stream& stream, bool persistent);
     void DeleteStream(Stream& stream);
+    // Makes a stream's buffers again with room for a batch of `bytes`, at
+    // least twice the room it had; false when it has its largest room
+    // already. Only between batches.
+    bool GrowStream(Stream& stream, size_t bytes);
+    // The memory StartBatch hands out for a stream's batches, also the
+    // staging copy of a batch when its stream cannot be mapped; made when
+    // first needed (with buffers that stay mapped, only a kind of batch
+    // started through StartBatch needs it).
+    uint8_t* Staging(const Stream& stream);
     // Opens the batch's room in a stream for writing.
     uint8_t* OpenStream(Stream& stream, size_t bytes);
     // Ends the writing of the open stream with `bytes` written; the first
@@ -499,8 +521,10 @@ private:
     // when its stream cannot be mapped.
     std::vector<EngineVertex> vertices_;
     std::vector<EnginePointVertex> points_;
-    Stream quadStream_{kStreamBatches * kMaxBatchQuads * 4 * sizeof(EngineVertex), sizeof(EngineVertex)};
-    Stream pointStream_{kStreamBatches * kMaxBatchPoints * sizeof(EnginePointVertex), sizeof(EnginePointVertex)};
+    Stream quadStream_{kStreamFirstBatch * 4 * sizeof(EngineVertex), kMaxBatchQuads * 4 * sizeof(EngineVertex),
+                       sizeof(EngineVertex)};
+    Stream pointStream_{kStreamFirstBatch * sizeof(EnginePointVertex), kMaxBatchPoints * sizeof(EnginePointVertex),
+                        sizeof(EnginePointVertex)};
     Stream* writing_ = nullptr;  // the stream the open batch is written into
     bool mapFailed_ = false;  // said once in the log
     bool allowPersistent_ = true;

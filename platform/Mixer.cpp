@@ -16,7 +16,7 @@ Mixer::Released Mixer::Release(Channel& channel)
 
 bool Mixer::Play(int channel, Samples samples, bool loop, int volume)
 {
-    if (!samples || samples->size() < kOutChannels)
+    if (!samples || (samples->channels != 1 && samples->channels != kOutChannels) || samples->Frames() == 0)
         return false;
     Channel sound;
     sound.samples = std::move(samples);
@@ -115,8 +115,9 @@ bool Mixer::Playing(int channel) const
 
 void Mixer::AddSamples(Channel& channel, int frames)
 {
-    const std::vector<int16_t>& samples = *channel.samples;
-    const size_t total = samples.size() / kOutChannels;
+    const Decoded& sound = *channel.samples;
+    const size_t total = sound.Frames();
+    const bool mono = sound.channels == 1;
     int32_t* sum = sum_.data();
     const int volume = channel.volume;
     int done = 0;
@@ -127,10 +128,21 @@ void Mixer::AddSamples(Channel& channel, int frames)
             channel.position = 0;
         }
         const size_t take = std::min(static_cast<size_t>(frames - done), total - channel.position);
-        const int16_t* from = samples.data() + channel.position * kOutChannels;
         int32_t* to = sum + static_cast<size_t>(done) * kOutChannels;
-        for (size_t i = 0; i < take * kOutChannels; ++i)
-            to[i] += static_cast<int32_t>(from[i]) * volume / kMaxVolume;
+        if (mono) {
+            // Each sample scaled once and added to both sides, as a frame
+            // holding it twice would be.
+            const int16_t* from = sound.samples.data() + channel.position;
+            for (size_t i = 0; i < take; ++i) {
+                const int32_t scaled = static_cast<int32_t>(from[i]) * volume / kMaxVolume;
+                to[2 * i] += scaled;
+                to[2 * i + 1] += scaled;
+            }
+        } else {
+            const int16_t* from = sound.samples.data() + channel.position * kOutChannels;
+            for (size_t i = 0; i < take * kOutChannels; ++i)
+                to[i] += static_cast<int32_t>(from[i]) * volume / kMaxVolume;
+        }
         channel.position += take;
         done += static_cast<int>(take);
     }

@@ -1,8 +1,9 @@
 // Mixer: the game's sound channels summed into the sound device's buffer
 // (16-bit stereo in the machine's byte order). A channel plays a decoded
 // sound (once or looping) or a source that decodes as it goes, at its own
-// volume (0..128); paused channels keep their place. The summed samples
-// are clipped once, at the end.
+// volume (0..128); paused channels keep their place. A decoded sound holds
+// one channel, played on both sides, or two; the summed samples are clipped
+// once, at the end.
 //
 // The device's thread calls Mix; the game's thread starts, stops and
 // changes channels. Both hold one mutex, the device's thread for one
@@ -36,15 +37,24 @@ public:
     static constexpr int kChannels = 256;
     static constexpr int kMaxVolume = 128;
     static constexpr int kOutChannels = 2;
-    // Interleaved stereo frames at the device's rate.
-    using Samples = std::shared_ptr<const std::vector<int16_t>>;
+    // A decoded sound at the device's rate: frames of `channels` samples
+    // (1: the same sample on both sides; 2: left and right, interleaved).
+    // A sound whose sides are the same throughout is held as one channel,
+    // which mixes to the same output in half the memory.
+    struct Decoded {
+        std::vector<int16_t> samples;
+        int channels = kOutChannels;
+        size_t Frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+    };
+    using Samples = std::shared_ptr<const Decoded>;
 
     Mixer();
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
     // Starts a decoded sound, or a source, on a channel, ending what it
-    // played. False for a channel out of range or nothing to play.
+    // played. False for a channel out of range, nothing to play or a sound
+    // of neither one nor two channels.
     bool Play(int channel, Samples samples, bool loop, int volume);
     bool PlayStream(int channel, std::unique_ptr<MixSource> source, int volume);
     // The lowest channel that neither plays nor is paused; -1 when all are.

@@ -84,8 +84,6 @@ bool RenderThread::Init(SDL_Window* window, void* context, int screenW, int scre
         }
         if (!thread_.joinable())
             SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
-        else
-            staging_.assign(std::max(kQuadBatchBytes, kPointBatchBytes), 0);
     }
     if (!Threaded() && window && context) {
         // The drawable as it is made (the render thread measures it as it
@@ -382,6 +380,11 @@ void* RenderThread::StartBatch(int primType, EngTexture tex, int blend, int* max
         capacity = GlRenderer::kMaxBatchPoints;
     else
         return Call([&](GlRenderer& r) { return r.StartBatch(primType, tex, blend, maxPrim); });
+    // Room for the largest batch of its kind, made when a batch of that
+    // kind is first asked for (the game draws only point sprites so).
+    const size_t bytes = primType == ENG_PRIM_QUADS ? kQuadBatchBytes : kPointBatchBytes;
+    if (staging_.size() < bytes)
+        staging_.resize(bytes);
     Command& c = Record(Op::StartBatch);
     c.batch = {primType, tex, blend};
     stagingPrim_ = primType;

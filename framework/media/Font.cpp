@@ -61,7 +61,7 @@ int Int16Field(CInputStream& in, bool& ok)
 
 }  // namespace
 
-CFont::CFont() : m_glyphs(kGlyphCount), m_contents(++g_lastContents) {}
+CFont::CFont() : m_glyphs((kGlyphCount + kGlyphBlock - 1) / kGlyphBlock), m_contents(++g_lastContents) {}
 
 CFont::~CFont() = default;
 
@@ -69,8 +69,8 @@ void CFont::Clear()
 {
     m_contents = ++g_lastContents;
     m_pages.clear();
-    for (THolder<tagChar>& glyph : m_glyphs)
-        glyph.Reset();
+    for (std::unique_ptr<GlyphBlock>& block : m_glyphs)
+        block.reset();
     m_metric1 = m_metric2 = m_metric3 = 0;
     m_charSpacing = 0;
 }
@@ -80,7 +80,8 @@ const tagChar* CFont::GetGlyph(char16_t code) const
     // Code 65535 lies past the table: it has no glyph.
     if (code >= kGlyphCount)
         return nullptr;
-    return m_glyphs[code].Get();
+    const std::unique_ptr<GlyphBlock>& block = m_glyphs[code / kGlyphBlock];
+    return block ? (*block)[code % kGlyphBlock].Get() : nullptr;
 }
 
 bool CFont::ReadDescription(CInputStream& in, FileData& out, std::string& error)
@@ -177,7 +178,10 @@ void CFont::Build(int number, const FileData& data)
         THolder<CEngSprite> sprite(new CEngSprite(m_pages[glyph.page]->GetTexture(), static_cast<float>(glyph.x),
                                                   static_cast<float>(glyph.y), static_cast<float>(glyph.width),
                                                   static_cast<float>(glyph.height)));
-        m_glyphs[glyph.code] = new tagChar(glyph.left, glyph.right, glyph.top, std::move(sprite));
+        std::unique_ptr<GlyphBlock>& block = m_glyphs[glyph.code / kGlyphBlock];
+        if (!block)
+            block = std::make_unique<GlyphBlock>();
+        (*block)[glyph.code % kGlyphBlock] = new tagChar(glyph.left, glyph.right, glyph.top, std::move(sprite));
     }
 }
 

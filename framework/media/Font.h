@@ -6,7 +6,9 @@
 // the line.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -201,8 +203,11 @@ private:
     int m_metric2 = 0;
     int m_metric3 = 0;
     std::vector<THolder<CTexture>> m_pages;
-    // Indexed directly by character code.
-    std::vector<THolder<tagChar>> m_glyphs;
+    // By character code, in blocks of codes made when a glyph among them is
+    // set: a font has a few hundred glyphs among its 65535 codes.
+    static constexpr size_t kGlyphBlock = 256;
+    using GlyphBlock = std::array<THolder<tagChar>, kGlyphBlock>;
+    std::vector<std::unique_ptr<GlyphBlock>> m_glyphs;
     int m_extraCharSpacing = 0;
     int m_extraLineSpacing = 0;
     float m_alpha = 1.0f;

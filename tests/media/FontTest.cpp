@@ -241,6 +241,27 @@ TEST_F(FontTest, RecordsForCode65535OrAMissingPageAreSkipped)
     }
 }
 
+TEST_F(FontTest, GlyphsAreFoundAnywhereInTheCodeRangeAndNoneBesideThem)
+{
+    // Codes at the ends of the range and on either side of the table's
+    // block edges, each with its own rectangle.
+    const int codes[] = {0, 255, 256, 511, 0x4E2D, 65534};
+    FontFile file;
+    for (int i = 0; i < static_cast<int>(std::size(codes)); ++i)
+        file.glyphs.push_back({codes[i], 0, 0, 5, 10, i, 0, 5, 10});
+    THolder<CFont> font = LoadFont(file);
+    ASSERT_TRUE(loaded);
+    for (int i = 0; i < static_cast<int>(std::size(codes)); ++i) {
+        const tagChar* glyph = font->GetGlyph(static_cast<char16_t>(codes[i]));
+        ASSERT_NE(glyph, nullptr) << codes[i];
+        float x, y, w, h;
+        glyph->sprite->Sprite().GetTextureRect(&x, &y, &w, &h);
+        EXPECT_EQ(x, static_cast<float>(i)) << codes[i];
+    }
+    for (int code : {1, 254, 257, 510, 512, 0x4E2C, 0x4E2E, 65533, 65535})
+        EXPECT_EQ(font->GetGlyph(static_cast<char16_t>(code)), nullptr) << code;
+}
+
 TEST_F(FontTest, LoadingAgainReplacesTheOldContents)
 {
     FontFile first;

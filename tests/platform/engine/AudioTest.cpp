@@ -374,9 +374,9 @@ TEST_F(AudioTest, LongSoundsStreamAndSoundLikeTheirWholeDecoding)
         ASSERT_GT(shortSeconds, 0.0);
         ASSERT_LT(shortSeconds, Audio::kStreamSeconds);
         ASSERT_NE(whole, nullptr) << error;
-        EXPECT_NEAR(static_cast<double>(whole->size() / 2), shortSeconds * Audio::kRate, 64.0);
+        EXPECT_NEAR(static_cast<double>(whole->Frames()), shortSeconds * Audio::kRate, 64.0);
         int loudest = 0;
-        for (int16_t sample : *whole)
+        for (int16_t sample : whole->samples)
             loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
         EXPECT_GT(loudest, 1000);
     }
@@ -453,26 +453,34 @@ std::string ClaimedLength(std::string wav, uint32_t length)
     return wav;
 }
 
-TEST(AudioDecodeTest, FilesDecodeToStereoAtTheDeviceRateOrAreRefused)
+// A stereo WAV file whose sides hold `left` and `right` throughout.
+std::string MakeStereoWav(uint32_t frames, int left, int right)
+{
+    return MakeWavFile(44100, 2, 16, frames, [=](uint32_t i) { return i % 2 == 0 ? left : right; });
+}
+
+TEST(AudioDecodeTest, FilesDecodeAtTheDeviceRateOnTheirSidesOrAreRefused)
 {
     const struct {
         const char* what;
         std::string file;
         size_t frames;  // at 44.1 kHz, give or take the converter's edge
-        int16_t level;  // of every sample away from the edges
+        int16_t left, right;  // every sample away from the edges
+        int channels;         // held: one when the sides are the same throughout
         const char* error;
     } cases[] = {
-        {"16-bit mono at half the rate", MakeWavOf(22050, 1, 16, 2205, 1000), 4410, 1000, nullptr},
-        {"16-bit stereo at the rate", MakeWavOf(44100, 2, 16, 300, -700), 300, -700, nullptr},
-        {"8-bit mono", MakeWavOf(44100, 1, 8, 300, 128 + 64), 300, 64 * 256, nullptr},
-        {"no samples", MakeWavOf(44100, 1, 16, 0, 0), 0, 0, "holds no sound"},
+        {"16-bit mono at half the rate", MakeWavOf(22050, 1, 16, 2205, 1000), 4410, 1000, 1000, 1, nullptr},
+        {"16-bit stereo, both sides alike", MakeWavOf(44100, 2, 16, 300, -700), 300, -700, -700, 1, nullptr},
+        {"16-bit stereo, the sides apart", MakeStereoWav(300, -700, 300), 300, -700, 300, 2, nullptr},
+        {"8-bit mono", MakeWavOf(44100, 1, 8, 300, 128 + 64), 300, 64 * 256, 64 * 256, 1, nullptr},
+        {"no samples", MakeWavOf(44100, 1, 16, 0, 0), 0, 0, 0, 0, "holds no sound"},
         // A slow rate blows a small file up past what may be decoded whole.
-        {"too long once converted", MakeWavOf(100, 1, 8, 1 << 20, 128), 0, 0, "too long"},
+        {"too long once converted", MakeWavOf(100, 1, 8, 1 << 20, 128), 0, 0, 0, 0, "too long"},
         // SDL would make a buffer of the length the file claims.
-        {"a data chunk longer than the file", ClaimedLength(MakeWavOf(44100, 1, 16, 300, 9), 0xFFFFFFF0u), 300, 9,
+        {"a data chunk longer than the file", ClaimedLength(MakeWavOf(44100, 1, 16, 300, 9), 0xFFFFFFF0u), 300, 9, 9, 1,
          nullptr},
-        {"neither Ogg nor WAV", std::string(64, 'x'), 0, 0, ""},
-        {"a WAV cut short", MakeWavOf(44100, 1, 16, 300, 5).substr(0, 30), 0, 0, ""},
+        {"neither Ogg nor WAV", std::string(64, 'x'), 0, 0, 0, 0, ""},
+        {"a WAV cut short", MakeWavOf(44100, 1, 16, 300, 5).substr(0, 30), 0, 0, 0, 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -491,11 +499,14 @@ TEST(AudioDecodeTest, FilesDecodeToStereoAtTheDeviceRateOrAreRefused)
             continue;
         }
         ASSERT_NE(samples, nullptr) << error;
-        const size_t frames = samples->size() / 2;
+        ASSERT_EQ(samples->channels, c.channels);
+        const size_t frames = samples->Frames();
+        EXPECT_EQ(samples->samples.size(), frames * static_cast<size_t>(c.channels));
         EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(c.frames), 4.0);
+        const size_t step = static_cast<size_t>(c.channels);
         for (size_t i = 64; i + 64 < frames; ++i) {
-            ASSERT_NEAR((*samples)[2 * i], c.level, 2) << i;
-            ASSERT_EQ((*samples)[2 * i], (*samples)[2 * i + 1]) << i;
+            ASSERT_NEAR(samples->samples[step * i], c.left, 2) << i;
+            ASSERT_NEAR(samples->samples[step * i + step - 1], c.right, 2) << i;
         }
     }
 }

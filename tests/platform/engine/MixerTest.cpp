@@ -13,12 +13,21 @@ namespace {
 // A stereo sound whose frames are `left` (and `right`, or `left` again).
 Mixer::Samples Sound(const std::vector<int16_t>& left, const std::vector<int16_t>& right = {})
 {
-    auto samples = std::make_shared<std::vector<int16_t>>();
+    auto sound = std::make_shared<Mixer::Decoded>();
     for (size_t i = 0; i < left.size(); ++i) {
-        samples->push_back(left[i]);
-        samples->push_back(right.empty() ? left[i] : right[i]);
+        sound->samples.push_back(left[i]);
+        sound->samples.push_back(right.empty() ? left[i] : right[i]);
     }
-    return samples;
+    return sound;
+}
+
+// The same sound held as one channel.
+Mixer::Samples MonoSound(const std::vector<int16_t>& samples)
+{
+    auto sound = std::make_shared<Mixer::Decoded>();
+    sound->samples = samples;
+    sound->channels = 1;
+    return sound;
 }
 
 Mixer::Samples Constant(int16_t value, size_t frames)
@@ -96,6 +105,44 @@ TEST(MixerTest, LeftAndRightStayApart)
     std::vector<int16_t> out(4, 0x5555);
     mixer.Mix(out.data(), 2);
     EXPECT_EQ(out, (std::vector<int16_t>{100, -100, 200, -200}));
+}
+
+TEST(MixerTest, ASoundHeldAsOneChannelMixesAsItDoesOnBothSides)
+{
+    // Samples that round differently at part volumes, both signs, the
+    // range's ends.
+    std::vector<int16_t> samples;
+    for (int i = 0; i < 3000; ++i)
+        samples.push_back(static_cast<int16_t>((i * 7919) % 65536 - 32768));
+    const struct {
+        const char* what;
+        int volume;
+        bool loop;
+        std::vector<int> buffers;  // frames mixed in each call
+    } cases[] = {
+        {"full volume, across blocks of mixing", 128, false, {2500, 1000}},
+        {"a part volume rounds alike", 37, false, {700, 700, 2000}},
+        {"a loop wraps alike", 101, true, {4096, 2000}},
+        {"silent", 0, true, {64}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int16_t> outs[2];
+        const Mixer::Samples sounds[2] = {Sound(samples), MonoSound(samples)};
+        for (int held = 0; held < 2; ++held) {
+            Mixer mixer;
+            // A second channel under it: the sums clip alike.
+            ASSERT_TRUE(mixer.Play(0, Constant(-20000, 9000), true, 128));
+            ASSERT_TRUE(mixer.Play(7, sounds[held], c.loop, c.volume));
+            for (int frames : c.buffers) {
+                std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 0x5555);
+                mixer.Mix(out.data(), frames);
+                outs[held].insert(outs[held].end(), out.begin(), out.end());
+            }
+            EXPECT_EQ(mixer.Playing(7), c.loop) << held;
+        }
+        EXPECT_EQ(outs[0], outs[1]);
+    }
 }
 
 TEST(MixerTest, SoundsEndOrLoopWhereTheirSamplesEnd)
@@ -263,7 +310,14 @@ TEST(MixerTest, ChannelsAreHandedOutLowestFirstAndBadArgumentsAreInert)
     EXPECT_FALSE(mixer.Play(Mixer::kChannels, Constant(1, 10), true, 128));
     EXPECT_FALSE(mixer.Play(-1, Constant(1, 10), true, 128));
     EXPECT_FALSE(mixer.Play(3, nullptr, true, 128));
-    EXPECT_FALSE(mixer.Play(3, std::make_shared<std::vector<int16_t>>(), true, 128));
+    EXPECT_FALSE(mixer.Play(3, std::make_shared<Mixer::Decoded>(), true, 128));
+    EXPECT_FALSE(mixer.Play(3, MonoSound({}), true, 128));
+    for (int channels : {0, 3, -1}) {
+        auto odd = std::make_shared<Mixer::Decoded>();
+        odd->samples.assign(12, 1);
+        odd->channels = channels;
+        EXPECT_FALSE(mixer.Play(3, odd, true, 128)) << channels;
+    }
     EXPECT_FALSE(mixer.PlayStream(3, nullptr, 128));
     EXPECT_TRUE(mixer.Playing(3)) << "a refused play leaves the channel's sound";
     for (int bad : {-2, -1, Mixer::kChannels, 100000}) {

@@ -397,6 +397,41 @@ TEST_P(RenderThreadModes, BatchesDrawTheirOwnVerticesAsTheVertexBufferFillsAndSt
     }
 }
 
+// Frames of more batches than the vertex buffer holds, each batch within
+// the room a batch first has: each frame goes on to the other buffer many
+// times, and every batch shows its own row in its own colour.
+TEST_P(RenderThreadModes, ManyBatchesAFrameDrawTheirOwnVerticesAsTheBufferIsTakenInTurns)
+{
+    Session s(GetParam());
+    ASSERT_TRUE(s.Ready());
+    RenderThread& r = s.renderer;
+    // White both: the texture changes between batches, not the colour.
+    const EngTexture white = s.Solid(8, 8, 0xFFFFFFFF);
+    ASSERT_NE(white, 0u);
+    constexpr int kBatches = 40, kCells = 80, kLayers = 10;
+    const auto colour = [](int frame, int batch) {
+        return Argb(255, (37 * batch + 11 * frame) % 256, (91 * batch + 3 * frame) % 256, (frame * 53) % 256);
+    };
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        ASSERT_TRUE(r.BeginScene(0, kW, kH, false));
+        r.Clear(0xFF000000);
+        for (int batch = 0; batch < kBatches; ++batch)
+            for (int layer = 0; layer < kLayers; ++layer)
+                for (int x = 0; x < kCells; ++x)
+                    r.RenderQuad(MakeQuad(4.0f * x, 4.0f * batch, 4, 4, batch % 2 ? white : 0, BLEND_DEFAULT,
+                                          colour(frame, batch)));
+        r.EndScene();
+        const std::vector<uint32_t> screen = s.Screen();
+        for (int batch = 0; batch < kBatches; ++batch) {
+            const Rgba expected = ChannelsOf(colour(frame, batch));
+            for (int x : {1, 161, 318})
+                EXPECT_TRUE(NearColour(At(screen, x, 4 * batch + 1), {expected.r, expected.g, expected.b, 255}))
+                    << x << "," << batch;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(OnThreadAndInline, RenderThreadModes, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& param) {
                              return param.param ? std::string("Threaded") : std::string("Inline");
