@@ -824,8 +824,12 @@ bool CAnimationObject::Update(const float& dt)
             UpdateChildren(dt, false);
         }
     }
-    m_absolute.changed = 0;
-    m_local.changed = 0;
+    // The update in which the timer shows or hides the animation updates no
+    // drawable: what changed stays marked for the next update, which does.
+    if (!flipped) {
+        m_absolute.changed = 0;
+        m_local.changed = 0;
+    }
     return !m_done;
 }
 

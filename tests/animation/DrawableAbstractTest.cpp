@@ -358,6 +358,29 @@ TEST_F(DrawableTest, AStillDrawableTakesWhatOnlyTheChangedBitsOrItsAnimationsEnd
     EXPECT_FALSE(d.IsPlaying());
 }
 
+// An animation hidden by its timer updates no drawable; the update that
+// shows it again updates none either, and the one after must still tell
+// them all that changed meanwhile (a sprite takes its colour from the
+// opacity only when told it changed).
+TEST_F(DrawableTest, AnAnimationShownByItsTimerTellsItsDrawablesWhatChangedWhileHidden)
+{
+    data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{10, 0}, PARAM_MODE_HOLD, 5000.0f)};
+    drawfakes::Drawable& d = Bind(3000.0f);
+    d.stepsEveryFrame = false;
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    for (int i = 0; i < 3; ++i)
+        Step(10.0f);
+
+    animation->ShowAfter(50.0f, true);
+    animation->SetAlpha(0.5f);
+    Step(20.0f);
+    Step(40.0f);  // the timer runs out: shown again
+    ASSERT_TRUE(animation->IsVisible());
+    Step(10.0f);
+    EXPECT_FLOAT_EQ(d.GetTransform().alpha, 0.5f);
+    EXPECT_EQ(d.GetTransform().changed, CPropertiesTransform::ChangedAll);
+}
+
 TEST_F(DrawableTest, AnAnimationUpdatesAChildAddedOrChangedWhileTheOthersHoldStill)
 {
     data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{10, 0}, PARAM_MODE_HOLD, 5000.0f)};
@@ -386,6 +409,44 @@ TEST_F(DrawableTest, AnAnimationUpdatesAChildAddedOrChangedWhileTheOthersHoldSti
         const float before = glow->GetCurrentTime();
         Step(10.0f);
         EXPECT_GT(glow->GetCurrentTime(), before);
+    }
+}
+
+// A shared list changed in place, even to as many keys as it had, is
+// played anew at the next update: its new values, and its spans found from
+// their new lengths.
+TEST_F(DrawableTest, ASharedListChangedInPlacePlaysItsNewKeysFromTheNextUpdate)
+{
+    auto keys = [](float first, float firstMs, float second) {
+        return std::vector<OpaqueKey>{MakeKey<OpaqueKey>(first, PARAM_MODE_HOLD, firstMs),
+                                      MakeKey<OpaqueKey>(second, PARAM_MODE_HOLD, 2000.0f)};
+    };
+    data->opaque->Get() = keys(0.5f, 300.0f, 0.25f);
+    drawfakes::Drawable& d = Bind(3000.0f);
+    d.stepsEveryFrame = false;
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+
+    struct Row {
+        const char* name;
+        bool replace;  // whether the list is given the keys below first
+        float first, firstMs, second;
+        float dt;     // the step after it
+        float alpha;  // the opacity after the step
+    };
+    const Row rows[] = {
+        {"the first key", false, 0, 0, 0, 100.0f, 0.5f},
+        {"held", false, 0, 0, 0, 100.0f, 0.5f},
+        {"other values, as many keys", true, 0.8f, 300.0f, 0.6f, 10.0f, 0.8f},
+        {"into the second span", false, 0, 0, 0, 190.0f, 0.6f},
+        {"a longer first span, as many keys", true, 0.1f, 1000.0f, 0.2f, 10.0f, 0.1f},
+        {"held in the longer span", false, 0, 0, 0, 300.0f, 0.1f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.replace)
+            data->opaque->Get() = keys(row.first, row.firstMs, row.second);
+        Step(row.dt);
+        EXPECT_FLOAT_EQ(d.GetTransform().alpha, row.alpha);
     }
 }
 
