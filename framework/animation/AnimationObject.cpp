@@ -160,6 +160,18 @@ bool CAnimationObject::DrawablesStandStill() const
     return std::memcmp(&now, &q.placement, sizeof(Placement)) == 0;
 }
 
+bool CAnimationObject::StandsStill()
+{
+    // A running clock moves, a timer counts down, and changed bits are
+    // cleared (and told to the drawables) by the next update.
+    if (!m_finished || m_visibilityTimer > 0.0f || m_absolute.changed != 0 || m_local.changed != 0)
+        return false;
+    // Hidden, an update only clears the bits. Shown, it composes the same
+    // placement again from the container's, which stays as it is, and
+    // leaves the drawables alone when they stand still.
+    return !m_visible || DrawablesStandStill();
+}
+
 bool CAnimationObject::MaySkipQuietChildren(const QuietWalk& walk) const
 {
     const QuietWalk& last = m_walked;
@@ -269,6 +281,7 @@ void CAnimationObject::Retire(ChildPtr child)
 
 void CAnimationObject::UpdateTransform()
 {
+    Touched();
     ComposeFromContainer();
     const float still = 0.0f;
     UpdateChildren(still, true);
@@ -386,6 +399,7 @@ bool CAnimationObject::PlayByName(const std::string& part, int repeat, bool stop
         Stop();
         return false;
     }
+    Touched();
     m_stopAfter = stopAfter;
     m_repeatCount = repeat != 0 ? repeat : named->GetRepeatCount();
     m_startTime = named->GetStartTime();
@@ -427,6 +441,7 @@ bool CAnimationObject::RemoveChildObject(const THolder<IObjectAnimation>& object
 void CAnimationObject::ShowFrame(float time)
 {
     StopSounds();
+    Touched();
     m_startTime = time;
     m_endTime = time;
     m_currentTime = time;
@@ -462,6 +477,7 @@ void CAnimationObject::StopSounds()
 
 void CAnimationObject::SetVisible(bool visible)
 {
+    Touched();
     m_visible = visible;
     m_absolute.changed = CPropertiesTransform::ChangedAll;
     m_local.changed = CPropertiesTransform::ChangedAll;
@@ -493,6 +509,7 @@ void CAnimationObject::SetObjectData(const THolder<IAnimationData>& data)
     m_endTime = 0.0f;
     m_currentTime = 0.0f;
     m_finished = true;
+    Touched();
 }
 
 bool CAnimationObject::MaySubstitute(IAnimationData* data)
@@ -518,6 +535,7 @@ bool CAnimationObject::MaySubstitute(IAnimationData* data)
 
 void CAnimationObject::ShowAfter(float delay, bool show)
 {
+    Touched();
     if (delay <= 0.0f)
         return;
     UpdateTransform();
@@ -527,6 +545,7 @@ void CAnimationObject::ShowAfter(float delay, bool show)
 
 void CAnimationObject::PlayTo(float time)
 {
+    Touched();
     m_finished = false;
     m_endTime = time;
     m_repeatCount = 1;
@@ -534,6 +553,7 @@ void CAnimationObject::PlayTo(float time)
 
 void CAnimationObject::PlayFrom(float time)
 {
+    Touched();
     m_repeatCount = 1;
     m_finished = false;
     m_startTime = time;
@@ -552,6 +572,7 @@ void CAnimationObject::HideWhenFinished()
 
 void CAnimationObject::SetLayer(int layer)
 {
+    Touched();
     if (layer != m_absolute.layer) {
         m_absolute.layer = layer;
         m_absolute.changed |= CPropertiesTransform::ChangedLayer;
@@ -569,6 +590,7 @@ void CAnimationObject::SetLayer(int layer)
 
 void CAnimationObject::SetParticlesFlag(bool flag)
 {
+    Touched();
     for (const ChildPtr& child : m_drawables) {
         if (TSmartIPtr<Eng::IParticle, IID_PARTICLE> particle{child.Get()})
             particle->SetMoveParticles(flag);
@@ -583,6 +605,7 @@ void CAnimationObject::SetPartVisible(const std::string& name, bool visible)
 
 void CAnimationObject::SetPosition(float x, float y)
 {
+    Touched();
     if (x != m_absolute.x || y != m_absolute.y) {
         m_absolute.x = x;
         m_absolute.y = y;
@@ -602,6 +625,7 @@ void CAnimationObject::SetPosition(float x, float y)
 
 void CAnimationObject::SetX(float x)
 {
+    Touched();
     if (x != m_absolute.x) {
         m_absolute.x = x;
         m_absolute.changed |= CPropertiesTransform::ChangedPosition;
@@ -617,6 +641,7 @@ void CAnimationObject::SetX(float x)
 
 void CAnimationObject::SetY(float y)
 {
+    Touched();
     if (y != m_absolute.y) {
         m_absolute.y = y;
         m_absolute.changed |= CPropertiesTransform::ChangedPosition;
@@ -650,6 +675,7 @@ bool CAnimationObject::SetPartText(const std::string& name, const std::u16string
 
 void CAnimationObject::SetAlpha(float alpha)
 {
+    Touched();
     if (alpha != m_absolute.alpha) {
         m_absolute.alpha = alpha;
         m_absolute.changed |= CPropertiesTransform::ChangedAlpha;
@@ -672,6 +698,7 @@ void CAnimationObject::Stop()
 
 void CAnimationObject::FinishAfterThisPass()
 {
+    Touched();
     // A count of 0 on a running clock is a part whose default count is 0: it
     // wraps endlessly like -1 (0 - 1 at the end of the pass), so it too ends
     // after this pass. On a stopped clock 0 only means the last pass is over.
@@ -681,6 +708,7 @@ void CAnimationObject::FinishAfterThisPass()
 
 void CAnimationObject::SetAngle(float radians)
 {
+    Touched();
     if (radians != m_absolute.angle) {
         m_absolute.SetAngle(radians);
         m_absolute.changed |= CPropertiesTransform::ChangedAngle;
@@ -702,6 +730,7 @@ void CAnimationObject::SetScale(float x, float y)
 
 void CAnimationObject::SetScaleX(float x)
 {
+    Touched();
     if (x != m_absolute.scaleX) {
         m_absolute.scaleX = x;
         m_absolute.changed |= CPropertiesTransform::ChangedScale;
@@ -717,6 +746,7 @@ void CAnimationObject::SetScaleX(float x)
 
 void CAnimationObject::SetScaleY(float y)
 {
+    Touched();
     if (y != m_absolute.scaleY) {
         m_absolute.scaleY = y;
         m_absolute.changed |= CPropertiesTransform::ChangedScale;
@@ -740,9 +770,12 @@ void CAnimationObject::SetDrawablesScene(const THolder<IScene>& scene)
 
 void CAnimationObject::SetContainer(const ContainerPtr& container, bool keep)
 {
+    // Both the container it leaves and the one it joins are told.
+    Touched();
     if (keep) {
         m_container = container;
         m_local = m_absolute;
+        Touched();
         return;
     }
     if (m_container) {
@@ -756,6 +789,7 @@ void CAnimationObject::SetContainer(const ContainerPtr& container, bool keep)
         m_local = m_absolute;
         CPropertiesTransform::Inverse(m_local, m_container->GetTransform());
     }
+    Touched();
 }
 
 void CAnimationObject::SetScene(const THolder<IScene>& scene)

@@ -107,7 +107,11 @@ public:
     void SetDrawablesScene(const THolder<IScene>& scene) override;
     void PlayFrom(float time) override;
     void StopSounds() override;
-    void SetSpeed(float speed) override { m_speed = speed; }
+    void SetSpeed(float speed) override
+    {
+        m_speed = speed;
+        Touched();
+    }
     void SetContainer(const ContainerPtr& container, bool keep) override;
     void SetScene(const THolder<IScene>& scene) override;
     void SetChildrenVisible(bool visible) override;
@@ -115,9 +119,14 @@ public:
     bool Update(const float& dt) override;
     void ChildChanged() override
     {
+        // Counted as a change of the list: a walk under way when it comes
+        // keeps nothing of what it found.
+        ++m_childListChanges;
         m_quiet.valid = false;
         m_childWindowsValid = false;
+        Touched();
     }
+    bool StandsStill() override;
 
     // The local placement (authoritative while a container is set).
     const CPropertiesTransform& GetLocalTransform() const { return m_local; }
@@ -151,6 +160,15 @@ private:
         ++m_childListChanges;
         m_quiet.valid = false;
         m_childWindowsValid = false;
+        Touched();
+    }
+    // Tells the container that this animation was changed from outside its
+    // update (see StandsStill): a container that has left it alone since it
+    // stood still updates it again.
+    void Touched()
+    {
+        if (m_container)
+            m_container->SubstitutedChanged();
     }
     // Keeps a child taken out of the lists until the children's walk ends
     // (drops it at once outside a walk).

@@ -379,23 +379,47 @@ void CDrawableAbstract::SetPlaying(bool playing)
     m_playing = playing;
 }
 
+bool CDrawableAbstract::SubstitutedStandStill()
+{
+    using CommandKeys = CParamTrack<Param::CommandSubstAnimation>::KeyListRef;
+    const auto* commands = static_cast<const CommandKeys*>(m_keyLists[kTrackCount - 1]);
+    if (commands && !commands->Get().empty())
+        return false;
+    for (const SubstPtr& animation : m_substituted) {
+        if (!animation->StandsStill())
+            return false;
+    }
+    return true;
+}
+
 bool CDrawableAbstract::QuietWindow(float& from, float& until)
 {
     // Whatever the next update would still clear or take anew, and whatever
-    // changes by itself, keeps it running.
+    // changes by itself (a substituted animation that plays), keeps it
+    // running.
+    m_leftAlone = false;
     if (m_staleTracks != 0 || m_changedTracks != 0 || m_transform.changed != 0 || !m_placementKept || m_playingSynced ||
-        MayCallOut() || StepsEveryFrame())
+        StepsEveryFrame() || !SubstitutedStandStill())
         return false;
     if (!m_playing) {
         from = -std::numeric_limits<float>::infinity();
         until = std::numeric_limits<float>::infinity();
-        return true;
-    }
-    if (!m_steady)
+    } else if (m_steady) {
+        from = m_steadyFrom;
+        until = m_steadyUntil;
+    } else {
         return false;
-    from = m_steadyFrom;
-    until = m_steadyUntil;
+    }
+    m_leftAlone = true;
     return true;
+}
+
+void CDrawableAbstract::SubstitutedChanged()
+{
+    if (m_leftAlone) {
+        m_leftAlone = false;
+        TellAnimation();
+    }
 }
 
 void CDrawableAbstract::RunCommand()

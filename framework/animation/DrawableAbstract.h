@@ -76,6 +76,7 @@ public:
     const CPropertiesTransform& GetTransform() override { return m_transform; }
     bool RemoveSubstAnimation(const std::string& name) override;
     bool RemoveSubstAnimationObject(const THolder<IAnimation>& animation) override;
+    void SubstitutedChanged() override;
 
     // Placement tracks.
     const CParamTrack<Param::Offset>* GetPositionParam() const override { return &m_offset; }
@@ -235,6 +236,13 @@ private:
     // The layer as of the last update: the scene is asked to sort when it
     // moves (a scene sorts a drawable it registers anyway).
     int32_t m_sortedLayer = 0;
+    // Whether the last answer to QuietWindow was quiet: the animation may
+    // be leaving this drawable, and the animations substituted into it,
+    // alone, and must be told when one of those changes.
+    bool m_leftAlone = false;
+    // Whether every animation substituted into it stands still and no
+    // command may start one (IAnimation::StandsStill).
+    bool SubstitutedStandStill();
 };
 
 }  // namespace GF

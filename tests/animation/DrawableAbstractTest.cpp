@@ -315,6 +315,96 @@ TEST_F(DrawableTest, AStillDrawableIsLeftAloneUntilSomethingChangesIt)
         }
 }
 
+// A drawable whose substituted animations have ended and hold still is left
+// alone with them, as a still drawable is; a change made from outside to one
+// of them, or to a drawable of it, reaches it at the next update all the
+// same.
+TEST_F(DrawableTest, AStillContainerIsLeftAloneWithItsEndedSubstitutionsUntilOneIsChanged)
+{
+    struct Parts {
+        IAnimation& sub;
+        drawfakes::Drawable& inner;
+        // Data held at 70, made before the drawables settled.
+        DrawableData& other;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Parts&)> change;
+        int steps;                          // the updates after the change
+        std::function<void(Parts&)> check;  // after them
+    };
+    const Case cases[] = {
+        {"the substituted animation moves", [](Parts& p) { p.sub.SetPosition(50.0f, 0.0f); }, 1,
+         [](Parts& p) { EXPECT_FLOAT_EQ(p.inner.GetTransform().x, 70.0f); }},
+        {"its opacity changes", [](Parts& p) { p.sub.SetAlpha(0.5f); }, 1,
+         [](Parts& p) {
+             EXPECT_FLOAT_EQ(p.inner.GetTransform().alpha, 0.5f);
+             EXPECT_TRUE(p.inner.GetTransform().changed & CPropertiesTransform::ChangedAlpha);
+         }},
+        {"it is played again", [](Parts& p) { p.sub.PlayByName("all", 1, false); }, 2,
+         [](Parts& p) { EXPECT_FLOAT_EQ(p.sub.GetCurrentTime(), 20.0f); }},
+        {"its drawable is bound anew",
+         [](Parts& p) { p.inner.SetObjectData(THolder<IObjectData>(static_cast<IObjectData*>(&p.other))); }, 1,
+         // Its animation has ended, so its tracks start over unplayed: it
+         // stands where the container stands.
+         [](Parts& p) { EXPECT_FLOAT_EQ(p.inner.GetTransform().x, 10.0f); }},
+        {"it is hidden and shown again by its timer",
+         [](Parts& p) {
+             p.sub.ShowAfter(15.0f, true);
+             p.sub.SetPosition(50.0f, 0.0f);
+         },
+         3,
+         [](Parts& p) {
+             // Hidden for an update; the second shows it, the third places
+             // its drawable.
+             EXPECT_TRUE(p.sub.IsVisible());
+             EXPECT_FLOAT_EQ(p.inner.GetTransform().x, 70.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner = THolder<fakes::AnimationData>(new fakes::AnimationData("owner"));
+        data = THolder<DrawableData>(new DrawableData("sprite"));
+        // The container held at 10, the substituted drawable at 20 inside it.
+        data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{10, 0}, PARAM_MODE_HOLD, 5000.0f)};
+        THolder<DrawableData> innerData(new DrawableData("inner"));
+        innerData->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{20, 0}, PARAM_MODE_HOLD, 5000.0f)};
+        THolder<DrawableData> other(new DrawableData("other"));
+        other->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{70, 0}, PARAM_MODE_HOLD, 5000.0f)};
+        fakes::AnimationData& glow = AddSubst("glow", 50.0f);
+        glow.objects.clear();
+        glow.objects.emplace_back(static_cast<IObjectData*>(innerData.Get()));
+        data->substitutions.clear();
+        data->Substitute("fx", "glow");
+        drawfakes::Drawable& d = Bind(3000.0f);
+        d.stepsEveryFrame = false;
+        ASSERT_EQ(d.GetSubstAnimationCount(), 1);
+        const THolder<IAnimation> sub = d.GetSubstAnimation(0);
+        auto* inner = dynamic_cast<drawfakes::Drawable*>(sub->ChildByIndex(0).Get());
+        ASSERT_NE(inner, nullptr);
+        inner->stepsEveryFrame = false;
+        ASSERT_TRUE(animation->PlayByName("all", 1, false));
+        for (int i = 0; i < 10; ++i)
+            Step(10.0f);
+        ASSERT_TRUE(sub->IsFinished());
+        ASSERT_FLOAT_EQ(inner->GetTransform().x, 30.0f);
+        // Settled: an update leaves both drawables alone.
+        const int settled = d.modifierCalls;
+        const int innerSettled = inner->modifierCalls;
+        Step(10.0f);
+        ASSERT_EQ(d.modifierCalls, settled);
+        ASSERT_EQ(inner->modifierCalls, innerSettled);
+
+        Parts parts{*sub, *inner, *other};
+        c.change(parts);
+        for (int i = 0; i < c.steps; ++i)
+            Step(10.0f);
+        c.check(parts);
+        animation->Dispose();
+        animation.Reset();
+    }
+}
+
 TEST_F(DrawableTest, AStillDrawableTakesWhatOnlyTheChangedBitsOrItsAnimationsEndTell)
 {
     data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{10, 0}, PARAM_MODE_HOLD, 5000.0f)};
