@@ -220,6 +220,10 @@ void CAnimationObject::WalkDrawables(const float& dt)
                 continue;
             }
         }
+        // The next drawable lies elsewhere in memory: its first line is
+        // loaded while this one updates.
+        if (i + 1 < m_drawables.size())
+            __builtin_prefetch(m_drawables[i + 1].Get());
         // Kept alive by the list or, taken out during its update, by
         // m_retired until the walk ends.
         IObjectAnimation* child = m_drawables[i].Get();

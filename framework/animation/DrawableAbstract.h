@@ -128,16 +128,6 @@ protected:
                             : THolder<IObjectAnimation>();
     }
 
-    CParamTrack<Param::Blend> m_blend;
-    CParamTrack<Param::Color> m_color;
-    CParamTrack<Param::Offset> m_offset;
-    CParamTrack<Param::Hotspot> m_hotspot;
-    CParamTrack<Param::IDResource> m_idResource;
-    CParamTrack<Param::Layer> m_layer;
-    CParamTrack<Param::Opaque> m_opaque;
-    CParamTrack<Param::Rotate> m_rotate;
-    CParamTrack<Param::Scale> m_scale;
-    CParamTrack<Param::CommandSubstAnimation> m_commandSubst;
     CPropertiesTransform m_transform;
     // Memory from the small-block pools: a list made with every drawable.
     std::vector<SubstPtr, TSmallBlockAllocator<SubstPtr>> m_substituted;
@@ -243,6 +233,21 @@ private:
     // Whether every animation substituted into it stands still and no
     // command may start one (IAnimation::StandsStill).
     bool SubstitutedStandStill();
+
+protected:
+    // The tracks, last: an update of a drawable that holds still reads
+    // only the members above (a few neighbouring cache lines), and the
+    // tracks (most of the object) only when they are evaluated.
+    CParamTrack<Param::Blend> m_blend;
+    CParamTrack<Param::Color> m_color;
+    CParamTrack<Param::Offset> m_offset;
+    CParamTrack<Param::Hotspot> m_hotspot;
+    CParamTrack<Param::IDResource> m_idResource;
+    CParamTrack<Param::Layer> m_layer;
+    CParamTrack<Param::Opaque> m_opaque;
+    CParamTrack<Param::Rotate> m_rotate;
+    CParamTrack<Param::Scale> m_scale;
+    CParamTrack<Param::CommandSubstAnimation> m_commandSubst;
 };
 
 }  // namespace GF
