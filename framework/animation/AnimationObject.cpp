@@ -576,7 +576,6 @@ void CAnimationObject::HideWhenFinished()
 
 void CAnimationObject::SetLayer(int layer)
 {
-    Touched();
     if (layer != m_absolute.layer) {
         m_absolute.layer = layer;
         m_absolute.changed |= CPropertiesTransform::ChangedLayer;
@@ -590,6 +589,7 @@ void CAnimationObject::SetLayer(int layer)
             m_local.changed |= CPropertiesTransform::ChangedLayer;
         }
     }
+    TouchedIfMarked();
 }
 
 void CAnimationObject::SetParticlesFlag(bool flag)
@@ -609,7 +609,6 @@ void CAnimationObject::SetPartVisible(const std::string& name, bool visible)
 
 void CAnimationObject::SetPosition(float x, float y)
 {
-    Touched();
     if (x != m_absolute.x || y != m_absolute.y) {
         m_absolute.x = x;
         m_absolute.y = y;
@@ -625,11 +624,11 @@ void CAnimationObject::SetPosition(float x, float y)
             m_local.changed |= CPropertiesTransform::ChangedPosition;
         }
     }
+    TouchedIfMarked();
 }
 
 void CAnimationObject::SetX(float x)
 {
-    Touched();
     if (x != m_absolute.x) {
         m_absolute.x = x;
         m_absolute.changed |= CPropertiesTransform::ChangedPosition;
@@ -641,11 +640,11 @@ void CAnimationObject::SetX(float x)
             m_local.changed |= CPropertiesTransform::ChangedPosition;
         }
     }
+    TouchedIfMarked();
 }
 
 void CAnimationObject::SetY(float y)
 {
-    Touched();
     if (y != m_absolute.y) {
         m_absolute.y = y;
         m_absolute.changed |= CPropertiesTransform::ChangedPosition;
@@ -657,6 +656,7 @@ void CAnimationObject::SetY(float y)
             m_local.changed |= CPropertiesTransform::ChangedPosition;
         }
     }
+    TouchedIfMarked();
 }
 
 bool CAnimationObject::SetPartTextByKey(const std::string& name, const std::string& key)
@@ -679,7 +679,6 @@ bool CAnimationObject::SetPartText(const std::string& name, const std::u16string
 
 void CAnimationObject::SetAlpha(float alpha)
 {
-    Touched();
     if (alpha != m_absolute.alpha) {
         m_absolute.alpha = alpha;
         m_absolute.changed |= CPropertiesTransform::ChangedAlpha;
@@ -691,6 +690,7 @@ void CAnimationObject::SetAlpha(float alpha)
             m_local.changed |= CPropertiesTransform::ChangedAlpha;
         }
     }
+    TouchedIfMarked();
 }
 
 void CAnimationObject::Stop()
@@ -702,7 +702,6 @@ void CAnimationObject::Stop()
 
 void CAnimationObject::FinishAfterThisPass()
 {
-    Touched();
     // A count of 0 on a running clock is a part whose default count is 0: it
     // wraps endlessly like -1 (0 - 1 at the end of the pass), so it too ends
     // after this pass. On a stopped clock 0 only means the last pass is over.
@@ -712,7 +711,6 @@ void CAnimationObject::FinishAfterThisPass()
 
 void CAnimationObject::SetAngle(float radians)
 {
-    Touched();
     if (radians != m_absolute.angle) {
         m_absolute.SetAngle(radians);
         m_absolute.changed |= CPropertiesTransform::ChangedAngle;
@@ -724,6 +722,7 @@ void CAnimationObject::SetAngle(float radians)
             m_local.changed |= CPropertiesTransform::ChangedAngle;
         }
     }
+    TouchedIfMarked();
 }
 
 void CAnimationObject::SetScale(float x, float y)
@@ -734,7 +733,6 @@ void CAnimationObject::SetScale(float x, float y)
 
 void CAnimationObject::SetScaleX(float x)
 {
-    Touched();
     if (x != m_absolute.scaleX) {
         m_absolute.scaleX = x;
         m_absolute.changed |= CPropertiesTransform::ChangedScale;
@@ -746,11 +744,11 @@ void CAnimationObject::SetScaleX(float x)
             m_local.changed |= CPropertiesTransform::ChangedScale;
         }
     }
+    TouchedIfMarked();
 }
 
 void CAnimationObject::SetScaleY(float y)
 {
-    Touched();
     if (y != m_absolute.scaleY) {
         m_absolute.scaleY = y;
         m_absolute.changed |= CPropertiesTransform::ChangedScale;
@@ -762,6 +760,7 @@ void CAnimationObject::SetScaleY(float y)
             m_local.changed |= CPropertiesTransform::ChangedScale;
         }
     }
+    TouchedIfMarked();
 }
 
 void CAnimationObject::SetDrawablesScene(const THolder<IScene>& scene)

@@ -107,11 +107,8 @@ public:
     void SetDrawablesScene(const THolder<IScene>& scene) override;
     void PlayFrom(float time) override;
     void StopSounds() override;
-    void SetSpeed(float speed) override
-    {
-        m_speed = speed;
-        Touched();
-    }
+    // The speed matters only to a running clock, which never stands still.
+    void SetSpeed(float speed) override { m_speed = speed; }
     void SetContainer(const ContainerPtr& container, bool keep) override;
     void SetScene(const THolder<IScene>& scene) override;
     void SetChildrenVisible(bool visible) override;
@@ -169,6 +166,13 @@ private:
     {
         if (m_container)
             m_container->SubstitutedChanged();
+    }
+    // Touched, for a setter of the placement, when it marked a change: a
+    // value set again as it was changes nothing the next update would do.
+    void TouchedIfMarked()
+    {
+        if ((m_absolute.changed | m_local.changed) != 0)
+            Touched();
     }
     // Keeps a child taken out of the lists until the children's walk ends
     // (drops it at once outside a walk).

@@ -162,7 +162,7 @@ void CDrawableAbstract::VisitTracks(uint16_t mask, const Visit& visit)
 void CDrawableAbstract::NoteTrackKeys()
 {
     VisitTracks(kAllTracks, [this](const auto& track, int index) {
-        // Through the const accessor: noting a list is no edit.
+        // The list's holder, not the list: noting it is no edit.
         m_keyLists[index] = track.GetKeys().Get();
     });
     NoteListEdits();
