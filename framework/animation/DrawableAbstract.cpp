@@ -325,6 +325,10 @@ bool CDrawableAbstract::Update(const float& dt)
 
 bool CDrawableAbstract::UpdateWith(const float& dt, IAnimation* owner)
 {
+    // The substituted animations, updated at the end, lie elsewhere in
+    // memory: their first lines load while the placement is made.
+    for (const SubstPtr& animation : m_substituted)
+        __builtin_prefetch(animation.Get());
     const float time = owner ? owner->GetCurrentTime() : 0.0f;
 
     if (!m_playing) {
