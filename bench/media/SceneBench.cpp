@@ -7,6 +7,11 @@
 // left is the recording engine keeping the frame-rate log line, once every
 // five seconds of frames.
 //
+// SceneFrameEndedSubstitutions: 200 animations of four still drawables,
+// each drawable with a two-drawable animation substituted into it that has
+// ended (2,400 drawables): a frame in which nothing moves, which the update
+// passes over while the substituted animations stand still.
+//
 // The list operations at 1,000 and 10,000 drawables (goal: each under 5 ms
 // at 10,000): SceneFirstSort, the first update after N drawables of mixed
 // layers were registered; SceneRemoveEach, every drawable removed one by one
@@ -85,36 +90,12 @@ private:
     IEngine* m_engine;
 };
 
-void BM_SceneFrame2000Drawables(benchmark::State& state)
+// Times frames of the scene (its update and its rendering), after a few
+// frames of warming up (the sort, the first spans, the engine's record
+// capacity), with their allocations as counters.
+void RunFrames(benchmark::State& state, RecordingEngine& engine, const THolder<Eng::CScene>& scene)
 {
-    RecordingEngine engine;
-    engInstall(&engine);
-    {
-        // One description: ten drawables on different layers whose keys
-        // outlast the endless part, so no span changes in steady frames.
-        THolder<Eng::CAnimationData> data(new Eng::CAnimationData("swarm"));
-        data->AddNamedPart(THolder<INamedPart>(new Eng::CNamedPart(0.0f, 1000.0f, -1, "all")));
-        for (int i = 0; i < kDrawablesPerAnimation; ++i) {
-            THolder<QuadData> part(new QuadData(std::to_string(i), &engine));
-            part->offset->Get() = {
-                drawfakes::MakeKey<OffsetKey>(TPoint<float>{0.0f, 0.0f}, PARAM_MODE_LINE, 2000.0f),
-                drawfakes::MakeKey<OffsetKey>(TPoint<float>{400.0f, 300.0f}, PARAM_MODE_HOLD, 2000.0f)};
-            part->rotate->Get() = {drawfakes::MakeKey<RotateKey>(0.0f, PARAM_MODE_LINE, 2000.0f),
-                                   drawfakes::MakeKey<RotateKey>(3.0f, PARAM_MODE_HOLD, 2000.0f)};
-            part->layer->Get() = {drawfakes::MakeKey<LayerKey>(i % 4, PARAM_MODE_HOLD, 4000.0f)};
-            data->AddObjectData(THolder<IObjectData>(static_cast<IObjectData*>(part.Get())));
-        }
-        Eng::CResource::Instance()->CreateModule("bench").Set("swarm", THolder<IAnimationData>(data.Get()));
-    }
-
-    THolder<Eng::CScene> scene(new Eng::CScene());
-    for (int i = 0; i < kAnimations; ++i) {
-        TAnimationPtr a = scene->CreateAndPlay("bench.swarm", {float(i % 20) * 40.0f, float(i / 20) * 60.0f},
-                                               "all", -1, 0.0f);
-        a->SetSpeed(1.0f + float(i % 7) * 0.1f);
-    }
     const float dt = kFrameMs;
-    // Warm up: sort, first spans, the engine's record capacity.
     for (int i = 0; i < 8; ++i) {
         scene->Update(dt);
         engine.Gfx_BeginScene(0);
@@ -143,13 +124,91 @@ void BM_SceneFrame2000Drawables(benchmark::State& state)
     state.counters["update_allocs_per_frame"] = frames ? double(updateAllocations) / double(frames) : 0.0;
     state.counters["drawables"] = double(scene->GetDrawableCount());
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
 
+void BM_SceneFrame2000Drawables(benchmark::State& state)
+{
+    RecordingEngine engine;
+    engInstall(&engine);
+    {
+        // One description: ten drawables on different layers whose keys
+        // outlast the endless part, so no span changes in steady frames.
+        THolder<Eng::CAnimationData> data(new Eng::CAnimationData("swarm"));
+        data->AddNamedPart(THolder<INamedPart>(new Eng::CNamedPart(0.0f, 1000.0f, -1, "all")));
+        for (int i = 0; i < kDrawablesPerAnimation; ++i) {
+            THolder<QuadData> part(new QuadData(std::to_string(i), &engine));
+            part->offset->Get() = {
+                drawfakes::MakeKey<OffsetKey>(TPoint<float>{0.0f, 0.0f}, PARAM_MODE_LINE, 2000.0f),
+                drawfakes::MakeKey<OffsetKey>(TPoint<float>{400.0f, 300.0f}, PARAM_MODE_HOLD, 2000.0f)};
+            part->rotate->Get() = {drawfakes::MakeKey<RotateKey>(0.0f, PARAM_MODE_LINE, 2000.0f),
+                                   drawfakes::MakeKey<RotateKey>(3.0f, PARAM_MODE_HOLD, 2000.0f)};
+            part->layer->Get() = {drawfakes::MakeKey<LayerKey>(i % 4, PARAM_MODE_HOLD, 4000.0f)};
+            data->AddObjectData(THolder<IObjectData>(static_cast<IObjectData*>(part.Get())));
+        }
+        Eng::CResource::Instance()->CreateModule("bench").Set("swarm", THolder<IAnimationData>(data.Get()));
+    }
+
+    THolder<Eng::CScene> scene(new Eng::CScene());
+    for (int i = 0; i < kAnimations; ++i) {
+        TAnimationPtr a =
+            scene->CreateAndPlay("bench.swarm", {float(i % 20) * 40.0f, float(i / 20) * 60.0f}, "all", -1, 0.0f);
+        a->SetSpeed(1.0f + float(i % 7) * 0.1f);
+    }
+    RunFrames(state, engine, scene);
     scene->Reset();
     scene = nullptr;
     Eng::CResource::Instance()->Clear();
     engInstall(nullptr);
 }
 BENCHMARK(BM_SceneFrame2000Drawables)->Unit(benchmark::kMicrosecond);
+
+// A frame of 200 animations of four drawables held still, each drawable
+// with an animation of two drawables substituted into it that has played
+// its part and ended (a badge or an icon shown once, then kept): 2,400
+// drawables, of which the 1,600 substituted ones draw. Nothing moves, so
+// an update leaves every drawable alone.
+void BM_SceneFrameEndedSubstitutions(benchmark::State& state)
+{
+    constexpr int kHolders = 4;
+    constexpr int kBadgeDrawables = 2;
+    RecordingEngine engine;
+    engInstall(&engine);
+    {
+        auto held = [](QuadData& part, float x) {
+            part.offset->Get() = {drawfakes::MakeKey<OffsetKey>(TPoint<float>{x, 0.0f}, PARAM_MODE_HOLD, 4000.0f)};
+        };
+        THolder<Eng::CAnimationData> badge(new Eng::CAnimationData("badge"));
+        badge->AddNamedPart(THolder<INamedPart>(new Eng::CNamedPart(0.0f, 100.0f, 1, "all")));
+        for (int i = 0; i < kBadgeDrawables; ++i) {
+            THolder<QuadData> part(new QuadData(std::to_string(i), &engine));
+            held(*part, float(i) * 8.0f);
+            badge->AddObjectData(THolder<IObjectData>(static_cast<IObjectData*>(part.Get())));
+        }
+        THolder<Eng::CAnimationData> shelf(new Eng::CAnimationData("shelf"));
+        shelf->AddNamedPart(THolder<INamedPart>(new Eng::CNamedPart(0.0f, 1000.0f, -1, "all")));
+        for (int i = 0; i < kHolders; ++i) {
+            THolder<QuadData> part(new QuadData(std::to_string(i), &engine));
+            held(*part, float(i) * 40.0f);
+            part->Substitute("bench", "badge");
+            shelf->AddObjectData(THolder<IObjectData>(static_cast<IObjectData*>(part.Get())));
+        }
+        Eng::CResource::Instance()->CreateModule("bench").Set("badge", THolder<IAnimationData>(badge.Get()));
+        Eng::CResource::Instance()->CreateModule("bench").Set("shelf", THolder<IAnimationData>(shelf.Get()));
+    }
+
+    THolder<Eng::CScene> scene(new Eng::CScene());
+    for (int i = 0; i < kAnimations; ++i)
+        scene->CreateAndPlay("bench.shelf", {float(i % 20) * 40.0f, float(i / 20) * 60.0f}, "all", -1, 0.0f);
+    // Past the badges' part.
+    for (int i = 0; i < 20; ++i)
+        scene->Update(kFrameMs);
+    RunFrames(state, engine, scene);
+    scene->Reset();
+    scene = nullptr;
+    Eng::CResource::Instance()->Clear();
+    engInstall(nullptr);
+}
+BENCHMARK(BM_SceneFrameEndedSubstitutions)->Unit(benchmark::kMicrosecond);
 
 // A drawable that only has a layer, and leaves its scene when detached.
 class ListDrawable : public TRefCounted<IDrawable> {

@@ -104,6 +104,12 @@ public:
     // stopped): the next update updates it, whatever the animation knew of
     // it. Nothing to do for an animation that updates every child always.
     virtual void ChildChanged() {}
+    // Whether an update now would change nothing and call no one, whatever
+    // its step, while the placement of its container (if any) stays as it
+    // is. An animation that answers true tells its container when it is
+    // changed from outside (ISubstitutedContainer::SubstitutedChanged).
+    // One that cannot tell answers false, as this default does.
+    virtual bool StandsStill() { return false; }
 };
 
 }  // namespace GF

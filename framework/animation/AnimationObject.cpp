@@ -160,6 +160,18 @@ bool CAnimationObject::DrawablesStandStill() const
     return std::memcmp(&now, &q.placement, sizeof(Placement)) == 0;
 }
 
+bool CAnimationObject::StandsStill()
+{
+    // A running clock moves, a timer counts down, and changed bits are
+    // cleared (and told to the drawables) by the next update.
+    if (!m_finished || m_visibilityTimer > 0.0f || m_absolute.changed != 0 || m_local.changed != 0)
+        return false;
+    // Hidden, an update only clears the bits. Shown, it composes the same
+    // placement again from the container's, which stays as it is, and
+    // leaves the drawables alone when they stand still.
+    return !m_visible || DrawablesStandStill();
+}
+
 bool CAnimationObject::MaySkipQuietChildren(const QuietWalk& walk) const
 {
     const QuietWalk& last = m_walked;
@@ -208,6 +220,10 @@ void CAnimationObject::WalkDrawables(const float& dt)
                 continue;
             }
         }
+        // The next drawable lies elsewhere in memory: its first line is
+        // loaded while this one updates.
+        if (i + 1 < m_drawables.size())
+            __builtin_prefetch(m_drawables[i + 1].Get());
         // Kept alive by the list or, taken out during its update, by
         // m_retired until the walk ends.
         IObjectAnimation* child = m_drawables[i].Get();
@@ -269,6 +285,7 @@ void CAnimationObject::Retire(ChildPtr child)
 
 void CAnimationObject::UpdateTransform()
 {
+    Touched();
     ComposeFromContainer();
     const float still = 0.0f;
     UpdateChildren(still, true);
@@ -386,6 +403,7 @@ bool CAnimationObject::PlayByName(const std::string& part, int repeat, bool stop
         Stop();
         return false;
     }
+    Touched();
     m_stopAfter = stopAfter;
     m_repeatCount = repeat != 0 ? repeat : named->GetRepeatCount();
     m_startTime = named->GetStartTime();
@@ -427,6 +445,7 @@ bool CAnimationObject::RemoveChildObject(const THolder<IObjectAnimation>& object
 void CAnimationObject::ShowFrame(float time)
 {
     StopSounds();
+    Touched();
     m_startTime = time;
     m_endTime = time;
     m_currentTime = time;
@@ -462,6 +481,7 @@ void CAnimationObject::StopSounds()
 
 void CAnimationObject::SetVisible(bool visible)
 {
+    Touched();
     m_visible = visible;
     m_absolute.changed = CPropertiesTransform::ChangedAll;
     m_local.changed = CPropertiesTransform::ChangedAll;
@@ -493,6 +513,7 @@ void CAnimationObject::SetObjectData(const THolder<IAnimationData>& data)
     m_endTime = 0.0f;
     m_currentTime = 0.0f;
     m_finished = true;
+    Touched();
 }
 
 bool CAnimationObject::MaySubstitute(IAnimationData* data)
@@ -518,6 +539,7 @@ bool CAnimationObject::MaySubstitute(IAnimationData* data)
 
 void CAnimationObject::ShowAfter(float delay, bool show)
 {
+    Touched();
     if (delay <= 0.0f)
         return;
     UpdateTransform();
@@ -527,6 +549,7 @@ void CAnimationObject::ShowAfter(float delay, bool show)
 
 void CAnimationObject::PlayTo(float time)
 {
+    Touched();
     m_finished = false;
     m_endTime = time;
     m_repeatCount = 1;
@@ -534,6 +557,7 @@ void CAnimationObject::PlayTo(float time)
 
 void CAnimationObject::PlayFrom(float time)
 {
+    Touched();
     m_repeatCount = 1;
     m_finished = false;
     m_startTime = time;
@@ -565,10 +589,12 @@ void CAnimationObject::SetLayer(int layer)
             m_local.changed |= CPropertiesTransform::ChangedLayer;
         }
     }
+    TouchedIfMarked();
 }
 
 void CAnimationObject::SetParticlesFlag(bool flag)
 {
+    Touched();
     for (const ChildPtr& child : m_drawables) {
         if (TSmartIPtr<Eng::IParticle, IID_PARTICLE> particle{child.Get()})
             particle->SetMoveParticles(flag);
@@ -598,6 +624,7 @@ void CAnimationObject::SetPosition(float x, float y)
             m_local.changed |= CPropertiesTransform::ChangedPosition;
         }
     }
+    TouchedIfMarked();
 }
 
 void CAnimationObject::SetX(float x)
@@ -613,6 +640,7 @@ void CAnimationObject::SetX(float x)
             m_local.changed |= CPropertiesTransform::ChangedPosition;
         }
     }
+    TouchedIfMarked();
 }
 
 void CAnimationObject::SetY(float y)
@@ -628,6 +656,7 @@ void CAnimationObject::SetY(float y)
             m_local.changed |= CPropertiesTransform::ChangedPosition;
         }
     }
+    TouchedIfMarked();
 }
 
 bool CAnimationObject::SetPartTextByKey(const std::string& name, const std::string& key)
@@ -661,6 +690,7 @@ void CAnimationObject::SetAlpha(float alpha)
             m_local.changed |= CPropertiesTransform::ChangedAlpha;
         }
     }
+    TouchedIfMarked();
 }
 
 void CAnimationObject::Stop()
@@ -692,6 +722,7 @@ void CAnimationObject::SetAngle(float radians)
             m_local.changed |= CPropertiesTransform::ChangedAngle;
         }
     }
+    TouchedIfMarked();
 }
 
 void CAnimationObject::SetScale(float x, float y)
@@ -713,6 +744,7 @@ void CAnimationObject::SetScaleX(float x)
             m_local.changed |= CPropertiesTransform::ChangedScale;
         }
     }
+    TouchedIfMarked();
 }
 
 void CAnimationObject::SetScaleY(float y)
@@ -728,6 +760,7 @@ void CAnimationObject::SetScaleY(float y)
             m_local.changed |= CPropertiesTransform::ChangedScale;
         }
     }
+    TouchedIfMarked();
 }
 
 void CAnimationObject::SetDrawablesScene(const THolder<IScene>& scene)
@@ -740,9 +773,12 @@ void CAnimationObject::SetDrawablesScene(const THolder<IScene>& scene)
 
 void CAnimationObject::SetContainer(const ContainerPtr& container, bool keep)
 {
+    // Both the container it leaves and the one it joins are told.
+    Touched();
     if (keep) {
         m_container = container;
         m_local = m_absolute;
+        Touched();
         return;
     }
     if (m_container) {
@@ -756,6 +792,7 @@ void CAnimationObject::SetContainer(const ContainerPtr& container, bool keep)
         m_local = m_absolute;
         CPropertiesTransform::Inverse(m_local, m_container->GetTransform());
     }
+    Touched();
 }
 
 void CAnimationObject::SetScene(const THolder<IScene>& scene)
@@ -824,8 +861,12 @@ bool CAnimationObject::Update(const float& dt)
             UpdateChildren(dt, false);
         }
     }
-    m_absolute.changed = 0;
-    m_local.changed = 0;
+    // The update in which the timer shows or hides the animation updates no
+    // drawable: what changed stays marked for the next update, which does.
+    if (!flipped) {
+        m_absolute.changed = 0;
+        m_local.changed = 0;
+    }
     return !m_done;
 }
 

@@ -107,6 +107,7 @@ public:
     void SetDrawablesScene(const THolder<IScene>& scene) override;
     void PlayFrom(float time) override;
     void StopSounds() override;
+    // The speed matters only to a running clock, which never stands still.
     void SetSpeed(float speed) override { m_speed = speed; }
     void SetContainer(const ContainerPtr& container, bool keep) override;
     void SetScene(const THolder<IScene>& scene) override;
@@ -115,9 +116,14 @@ public:
     bool Update(const float& dt) override;
     void ChildChanged() override
     {
+        // Counted as a change of the list: a walk under way when it comes
+        // keeps nothing of what it found.
+        ++m_childListChanges;
         m_quiet.valid = false;
         m_childWindowsValid = false;
+        Touched();
     }
+    bool StandsStill() override;
 
     // The local placement (authoritative while a container is set).
     const CPropertiesTransform& GetLocalTransform() const { return m_local; }
@@ -151,6 +157,22 @@ private:
         ++m_childListChanges;
         m_quiet.valid = false;
         m_childWindowsValid = false;
+        Touched();
+    }
+    // Tells the container that this animation was changed from outside its
+    // update (see StandsStill): a container that has left it alone since it
+    // stood still updates it again.
+    void Touched()
+    {
+        if (m_container)
+            m_container->SubstitutedChanged();
+    }
+    // Touched, for a setter of the placement, when it marked a change: a
+    // value set again as it was changes nothing the next update would do.
+    void TouchedIfMarked()
+    {
+        if ((m_absolute.changed | m_local.changed) != 0)
+            Touched();
     }
     // Keeps a child taken out of the lists until the children's walk ends
     // (drops it at once outside a walk).

@@ -4,8 +4,13 @@
 // process-wide edit count, so that players which keep what the keys gave
 // see the change without reading every list they are bound to; a caller
 // keeps no non-const reference to one across frames. Which containers are
-// key lists says kCountsEdits, set where the key type is declared.
+// key lists says kCountsEdits, set where the key type is declared; such a
+// list also counts its own hand-outs (Edits), so that a player bound to it
+// tells a list changed in place (same length, other keys) from one left
+// alone.
 #pragma once
+
+#include <cstdint>
 
 #include "framework/animation/EditCount.h"
 #include "framework/core/Holder.h"
@@ -40,13 +45,20 @@ public:
     }
     const C& operator*() const { return m_container; }
 
+    // How many times this list was handed out for changing (0 for
+    // containers that are no key lists); wraps.
+    uint32_t Edits() const { return m_edits; }
+
 private:
-    static void NoteEdit()
+    void NoteEdit()
     {
-        if constexpr (kCountsEdits<C>)
+        if constexpr (kCountsEdits<C>) {
             CEditCount::Note();
+            ++m_edits;
+        }
     }
 
+    uint32_t m_edits = 0;
     C m_container;
 };
 

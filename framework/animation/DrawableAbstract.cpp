@@ -162,9 +162,10 @@ void CDrawableAbstract::VisitTracks(uint16_t mask, const Visit& visit)
 void CDrawableAbstract::NoteTrackKeys()
 {
     VisitTracks(kAllTracks, [this](const auto& track, int index) {
-        // Through the const accessor: noting a list is no edit.
-        m_keyLists[index] = track.GetKeys() ? &std::as_const(*track.GetKeys()).Get() : nullptr;
+        // The list's holder, not the list: noting it is no edit.
+        m_keyLists[index] = track.GetKeys().Get();
     });
+    NoteListEdits();
     m_staleTracks = kAllTracks;
     // The values may have been reset or the lists replaced.
     m_steady = false;
@@ -178,15 +179,33 @@ void CDrawableAbstract::TellAnimation()
         m_animation->ChildChanged();
 }
 
+namespace {
+
+// The list a track of this type is bound to, as noted in m_keyLists.
+template <class Track>
+const typename Track::KeyListRef* BoundList(const void* noted)
+{
+    return static_cast<const typename Track::KeyListRef*>(noted);
+}
+
+}  // namespace
+
+void CDrawableAbstract::NoteListEdits()
+{
+    VisitTracks(kAllTracks, [this](const auto& track, int index) {
+        const auto* list = BoundList<std::remove_cvref_t<decltype(track)>>(m_keyLists[index]);
+        m_listEdits[index] = list ? list->Edits() : 0;
+    });
+}
+
 uint16_t CDrawableAbstract::KeyedTracks()
 {
     // Reads the bound lists (shared with the object data, and with every
     // other player of it), not the tracks.
     uint16_t keyed = 0;
     VisitTracks(kAllTracks, [this, &keyed](const auto& track, int index) {
-        using KeyList = typename std::remove_cvref_t<decltype(track)>::KeyList;
-        const auto* keys = static_cast<const KeyList*>(m_keyLists[index]);
-        if (keys && !keys->empty())
+        const auto* list = BoundList<std::remove_cvref_t<decltype(track)>>(m_keyLists[index]);
+        if (list && !list->Get().empty())
             keyed |= static_cast<uint16_t>(1u << index);
     });
     return keyed;
@@ -199,9 +218,17 @@ void CDrawableAbstract::UpdateTracks(float time)
     // told so; the others have said so since.
     const uint16_t keyed = KeyedTracks();
     uint16_t changed = 0;
-    VisitTracks(keyed | m_staleTracks, [time, keyed, &changed](auto& track, int index) {
+    VisitTracks(keyed | m_staleTracks, [this, time, keyed, &changed](auto& track, int index) {
         track.SetChanged(false);
-        if ((keyed & (1u << index)) && track.Update(time))
+        if (!(keyed & (1u << index)))
+            return;
+        // A list edited since the track took it in: its spans' total, the
+        // search's resume point and the span it holds belong to the keys it
+        // had before.
+        const auto* list = BoundList<std::remove_cvref_t<decltype(track)>>(m_keyLists[index]);
+        if (list->Edits() != m_listEdits[index])
+            track.RetakeKeys();
+        if (track.Update(time))
             changed |= static_cast<uint16_t>(1u << index);
     });
     m_staleTracks = keyed;
@@ -215,11 +242,10 @@ void CDrawableAbstract::NoteSteadyWindow(float time)
     float from = -std::numeric_limits<float>::infinity();
     float until = std::numeric_limits<float>::infinity();
     bool steady = true;
+    NoteListEdits();
     VisitTracks(kAllTracks, [&](const auto& track, int index) {
-        using KeyList = typename std::remove_cvref_t<decltype(track)>::KeyList;
-        const auto* keys = static_cast<const KeyList*>(m_keyLists[index]);
-        m_steadyLengths[index] = keys ? static_cast<uint32_t>(keys->size()) : 0;
-        if (!steady || !keys || keys->empty())
+        const auto* list = BoundList<std::remove_cvref_t<decltype(track)>>(m_keyLists[index]);
+        if (!steady || !list || list->Get().empty())
             return;
         float trackFrom = 0.0f, trackUntil = 0.0f;
         if (!track.SteadyWindow(time, trackFrom, trackUntil)) {
@@ -244,12 +270,12 @@ bool CDrawableAbstract::Steady(float time)
     const uint64_t edits = CEditCount::Current();
     if (edits == m_steadyEdits)
         return true;
-    // A shared list that gained or lost keys plays from the next update.
+    // A shared list that was edited (keys gained, lost or changed in
+    // place) plays from the next update.
     bool same = true;
     VisitTracks(kAllTracks, [this, &same](const auto& track, int index) {
-        using KeyList = typename std::remove_cvref_t<decltype(track)>::KeyList;
-        const auto* keys = static_cast<const KeyList*>(m_keyLists[index]);
-        if (keys && keys->size() != m_steadyLengths[index])
+        const auto* list = BoundList<std::remove_cvref_t<decltype(track)>>(m_keyLists[index]);
+        if (list && list->Edits() != m_listEdits[index])
             same = false;
     });
     if (same)
@@ -299,6 +325,10 @@ bool CDrawableAbstract::Update(const float& dt)
 
 bool CDrawableAbstract::UpdateWith(const float& dt, IAnimation* owner)
 {
+    // The substituted animations, updated at the end, lie elsewhere in
+    // memory: their first lines load while the placement is made.
+    for (const SubstPtr& animation : m_substituted)
+        __builtin_prefetch(animation.Get());
     const float time = owner ? owner->GetCurrentTime() : 0.0f;
 
     if (!m_playing) {
@@ -353,23 +383,47 @@ void CDrawableAbstract::SetPlaying(bool playing)
     m_playing = playing;
 }
 
+bool CDrawableAbstract::SubstitutedStandStill()
+{
+    using CommandKeys = CParamTrack<Param::CommandSubstAnimation>::KeyListRef;
+    const auto* commands = static_cast<const CommandKeys*>(m_keyLists[kTrackCount - 1]);
+    if (commands && !commands->Get().empty())
+        return false;
+    for (const SubstPtr& animation : m_substituted) {
+        if (!animation->StandsStill())
+            return false;
+    }
+    return true;
+}
+
 bool CDrawableAbstract::QuietWindow(float& from, float& until)
 {
     // Whatever the next update would still clear or take anew, and whatever
-    // changes by itself, keeps it running.
+    // changes by itself (a substituted animation that plays), keeps it
+    // running.
+    m_leftAlone = false;
     if (m_staleTracks != 0 || m_changedTracks != 0 || m_transform.changed != 0 || !m_placementKept || m_playingSynced ||
-        MayCallOut() || StepsEveryFrame())
+        StepsEveryFrame() || !SubstitutedStandStill())
         return false;
     if (!m_playing) {
         from = -std::numeric_limits<float>::infinity();
         until = std::numeric_limits<float>::infinity();
-        return true;
-    }
-    if (!m_steady)
+    } else if (m_steady) {
+        from = m_steadyFrom;
+        until = m_steadyUntil;
+    } else {
         return false;
-    from = m_steadyFrom;
-    until = m_steadyUntil;
+    }
+    m_leftAlone = true;
     return true;
+}
+
+void CDrawableAbstract::SubstitutedChanged()
+{
+    if (m_leftAlone) {
+        m_leftAlone = false;
+        TellAnimation();
+    }
 }
 
 void CDrawableAbstract::RunCommand()

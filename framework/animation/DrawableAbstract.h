@@ -76,6 +76,7 @@ public:
     const CPropertiesTransform& GetTransform() override { return m_transform; }
     bool RemoveSubstAnimation(const std::string& name) override;
     bool RemoveSubstAnimationObject(const THolder<IAnimation>& animation) override;
+    void SubstitutedChanged() override;
 
     // Placement tracks.
     const CParamTrack<Param::Offset>* GetPositionParam() const override { return &m_offset; }
@@ -115,9 +116,9 @@ protected:
     // does an update hold them.
     bool MayCallOut() const
     {
-        using CommandKeys = CParamTrack<Param::CommandSubstAnimation>::KeyList;
+        using CommandKeys = CParamTrack<Param::CommandSubstAnimation>::KeyListRef;
         const auto* commands = static_cast<const CommandKeys*>(m_keyLists[kTrackCount - 1]);
-        return !m_substituted.empty() || (commands && !commands->empty());
+        return !m_substituted.empty() || (commands && !commands->Get().empty());
     }
     // A holder of this drawable for an update that may call out; empty
     // otherwise.
@@ -127,16 +128,6 @@ protected:
                             : THolder<IObjectAnimation>();
     }
 
-    CParamTrack<Param::Blend> m_blend;
-    CParamTrack<Param::Color> m_color;
-    CParamTrack<Param::Offset> m_offset;
-    CParamTrack<Param::Hotspot> m_hotspot;
-    CParamTrack<Param::IDResource> m_idResource;
-    CParamTrack<Param::Layer> m_layer;
-    CParamTrack<Param::Opaque> m_opaque;
-    CParamTrack<Param::Rotate> m_rotate;
-    CParamTrack<Param::Scale> m_scale;
-    CParamTrack<Param::CommandSubstAnimation> m_commandSubst;
     CPropertiesTransform m_transform;
     // Memory from the small-block pools: a list made with every drawable.
     std::vector<SubstPtr, TSmallBlockAllocator<SubstPtr>> m_substituted;
@@ -189,7 +180,8 @@ private:
 
     // The animation time at which the tracks were last evaluated.
     float m_trackTime = 0.0f;
-    // The key list each track is bound to (null: none), by track bit: an
+    // The key list each track is bound to (its CContainerRef; null: none),
+    // by track bit: an
     // update evaluates the tracks whose lists hold keys and leaves the
     // others, which keep their starting value and report no change,
     // untouched (a drawable's tracks span several cache lines, and most have
@@ -206,7 +198,7 @@ private:
     // animation's time stays inside it, every track with keys holds its
     // key, so an update leaves the tracks and the placement they give as
     // they are (most drawables hold a key most of the time). Valid only
-    // with m_steady; the bound lists' lengths at that time beside it.
+    // with m_steady.
     bool m_steady = false;
     // Whether m_placement holds what the tracks' values give.
     bool m_placementKept = false;
@@ -215,10 +207,15 @@ private:
     bool m_playingSynced = false;
     float m_steadyFrom = 0.0f;
     float m_steadyUntil = 0.0f;
-    // The edit count (EditCount.h) at which the lists last had the lengths
+    // The edit count (EditCount.h) at which the lists last had the edits
     // below: while it stands, no list can have changed and none is read.
     uint64_t m_steadyEdits = 0;
-    uint32_t m_steadyLengths[kTrackCount] = {};
+    // Each bound list's own edit count (CContainerRef::Edits) when the
+    // tracks last took it in: a list edited since, whatever its length now,
+    // is played anew (its spans' total taken again) at the next update.
+    uint32_t m_listEdits[kTrackCount] = {};
+    // Notes every bound list's edit count.
+    void NoteListEdits();
     // The placement the tracks' values give, without changed bits.
     struct Placement {
         float x, y, sin, cos, alpha, angle, scaleX, scaleY;
@@ -229,6 +226,28 @@ private:
     // The layer as of the last update: the scene is asked to sort when it
     // moves (a scene sorts a drawable it registers anyway).
     int32_t m_sortedLayer = 0;
+    // Whether the last answer to QuietWindow was quiet: the animation may
+    // be leaving this drawable, and the animations substituted into it,
+    // alone, and must be told when one of those changes.
+    bool m_leftAlone = false;
+    // Whether every animation substituted into it stands still and no
+    // command may start one (IAnimation::StandsStill).
+    bool SubstitutedStandStill();
+
+protected:
+    // The tracks, last: an update of a drawable that holds still reads
+    // only the members above (a few neighbouring cache lines), and the
+    // tracks (most of the object) only when they are evaluated.
+    CParamTrack<Param::Blend> m_blend;
+    CParamTrack<Param::Color> m_color;
+    CParamTrack<Param::Offset> m_offset;
+    CParamTrack<Param::Hotspot> m_hotspot;
+    CParamTrack<Param::IDResource> m_idResource;
+    CParamTrack<Param::Layer> m_layer;
+    CParamTrack<Param::Opaque> m_opaque;
+    CParamTrack<Param::Rotate> m_rotate;
+    CParamTrack<Param::Scale> m_scale;
+    CParamTrack<Param::CommandSubstAnimation> m_commandSubst;
 };
 
 }  // namespace GF

@@ -74,6 +74,16 @@ public:
         }
     }
 
+    // The bound list was changed in place since the track took it in (by
+    // whoever shares it): its spans' total is taken again, and the next
+    // Update begins its span anew from the list's keys, even at the same
+    // index, reporting a change when the value moved.
+    void RetakeKeys()
+    {
+        RecalcDuration();
+        m_index = kSpanRetaken;
+    }
+
     // Evaluates the track at `time` (ms); returns the changed flag.
     bool Update(float time)
     {
@@ -334,6 +344,9 @@ private:
     [[no_unique_address]] std::conditional_t<kPlaysLines, LineSpan, NoLineSpan> m_lineSpan;
     Key m_current{};
     float m_total = 0.0f;
+    // The index of the key whose span was begun last (-1: before the first
+    // key; kSpanRetaken: none, the next Update begins one).
+    static constexpr int kSpanRetaken = -2;
     int m_index = -1;
     // Where the last search ended, for the next one to resume from; the key
     // count tells a list that has grown or shrunk since (a list longer than

@@ -27,6 +27,10 @@ public:
     // The same for this very animation, whatever its name (several of one
     // name may be listed).
     virtual bool RemoveSubstAnimationObject(const THolder<IAnimation>& animation) = 0;
+    // Told by an animation placed in it that something changed the
+    // animation from outside its update: the next update of the container
+    // updates the animation too, whatever was known of it.
+    virtual void SubstitutedChanged() {}
 };
 
 }  // namespace GF

@@ -335,6 +335,7 @@ void CScene::Render()
         // list keeps each alive through its call (a removed one is retired
         // until the walk ends), so none is held here.
         for (size_t place = 0; place < m_drawables.Places(); ++place) {
+            m_drawables.PrefetchAt(place + kPrefetchAhead);
             if (IDrawable* drawable = m_drawables.Slot(m_drawables.SlotAt(place)).Get())
                 drawable->Draw();
         }
@@ -414,6 +415,7 @@ bool CScene::Update(const float& dt)
             WalkGuard walk(*this);
             // Kept alive by the list, as the drawables in Render.
             for (size_t place = 0; place < m_animations.Places(); ++place) {
+                m_animations.PrefetchAt(place + kPrefetchAhead);
                 if (IAnimation* animation = m_animations.Slot(m_animations.SlotAt(place)).Get())
                     animation->Update(dt);
             }

@@ -143,6 +143,17 @@ private:
         size_t Places() const { return m_order.size(); }
         uint32_t SlotAt(size_t place) const { return m_order[place]; }
         Ptr& Slot(uint32_t slot) { return m_slots[slot]; }
+        // Starts loading the start of the entry at `place` (if any), for a
+        // walk to reach it in cache: the entries lie scattered in memory,
+        // and a walk is mostly waiting for each one's first line. Called
+        // only from walks that do more (see SlotIndex::Prefetch).
+        void PrefetchAt(size_t place) const
+        {
+            if (place < m_order.size()) {
+                if (const auto* entry = m_slots[m_order[place]].Get())
+                    __builtin_prefetch(entry);
+            }
+        }
         void Append(const Ptr& entry);
         // Empties the entry in `slot` and hands its holder back; the slot is
         // reused only after the next sweep. Take forgets the entry's index
@@ -182,6 +193,9 @@ private:
         size_t m_emptied = 0;
         SlotIndex m_index;
     };
+
+    // How many entries ahead a walk starts loading.
+    static constexpr size_t kPrefetchAhead = 2;
 
     void CountFrame(float dt);
     void SweepRemoved();

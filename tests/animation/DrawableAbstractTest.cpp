@@ -315,6 +315,96 @@ TEST_F(DrawableTest, AStillDrawableIsLeftAloneUntilSomethingChangesIt)
         }
 }
 
+// A drawable whose substituted animations have ended and hold still is left
+// alone with them, as a still drawable is; a change made from outside to one
+// of them, or to a drawable of it, reaches it at the next update all the
+// same.
+TEST_F(DrawableTest, AStillContainerIsLeftAloneWithItsEndedSubstitutionsUntilOneIsChanged)
+{
+    struct Parts {
+        IAnimation& sub;
+        drawfakes::Drawable& inner;
+        // Data held at 70, made before the drawables settled.
+        DrawableData& other;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Parts&)> change;
+        int steps;                          // the updates after the change
+        std::function<void(Parts&)> check;  // after them
+    };
+    const Case cases[] = {
+        {"the substituted animation moves", [](Parts& p) { p.sub.SetPosition(50.0f, 0.0f); }, 1,
+         [](Parts& p) { EXPECT_FLOAT_EQ(p.inner.GetTransform().x, 70.0f); }},
+        {"its opacity changes", [](Parts& p) { p.sub.SetAlpha(0.5f); }, 1,
+         [](Parts& p) {
+             EXPECT_FLOAT_EQ(p.inner.GetTransform().alpha, 0.5f);
+             EXPECT_TRUE(p.inner.GetTransform().changed & CPropertiesTransform::ChangedAlpha);
+         }},
+        {"it is played again", [](Parts& p) { p.sub.PlayByName("all", 1, false); }, 2,
+         [](Parts& p) { EXPECT_FLOAT_EQ(p.sub.GetCurrentTime(), 20.0f); }},
+        {"its drawable is bound anew",
+         [](Parts& p) { p.inner.SetObjectData(THolder<IObjectData>(static_cast<IObjectData*>(&p.other))); }, 1,
+         // Its animation has ended, so its tracks start over unplayed: it
+         // stands where the container stands.
+         [](Parts& p) { EXPECT_FLOAT_EQ(p.inner.GetTransform().x, 10.0f); }},
+        {"it is hidden and shown again by its timer",
+         [](Parts& p) {
+             p.sub.ShowAfter(15.0f, true);
+             p.sub.SetPosition(50.0f, 0.0f);
+         },
+         3,
+         [](Parts& p) {
+             // Hidden for an update; the second shows it, the third places
+             // its drawable.
+             EXPECT_TRUE(p.sub.IsVisible());
+             EXPECT_FLOAT_EQ(p.inner.GetTransform().x, 70.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner = THolder<fakes::AnimationData>(new fakes::AnimationData("owner"));
+        data = THolder<DrawableData>(new DrawableData("sprite"));
+        // The container held at 10, the substituted drawable at 20 inside it.
+        data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{10, 0}, PARAM_MODE_HOLD, 5000.0f)};
+        THolder<DrawableData> innerData(new DrawableData("inner"));
+        innerData->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{20, 0}, PARAM_MODE_HOLD, 5000.0f)};
+        THolder<DrawableData> other(new DrawableData("other"));
+        other->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{70, 0}, PARAM_MODE_HOLD, 5000.0f)};
+        fakes::AnimationData& glow = AddSubst("glow", 50.0f);
+        glow.objects.clear();
+        glow.objects.emplace_back(static_cast<IObjectData*>(innerData.Get()));
+        data->substitutions.clear();
+        data->Substitute("fx", "glow");
+        drawfakes::Drawable& d = Bind(3000.0f);
+        d.stepsEveryFrame = false;
+        ASSERT_EQ(d.GetSubstAnimationCount(), 1);
+        const THolder<IAnimation> sub = d.GetSubstAnimation(0);
+        auto* inner = dynamic_cast<drawfakes::Drawable*>(sub->ChildByIndex(0).Get());
+        ASSERT_NE(inner, nullptr);
+        inner->stepsEveryFrame = false;
+        ASSERT_TRUE(animation->PlayByName("all", 1, false));
+        for (int i = 0; i < 10; ++i)
+            Step(10.0f);
+        ASSERT_TRUE(sub->IsFinished());
+        ASSERT_FLOAT_EQ(inner->GetTransform().x, 30.0f);
+        // Settled: an update leaves both drawables alone.
+        const int settled = d.modifierCalls;
+        const int innerSettled = inner->modifierCalls;
+        Step(10.0f);
+        ASSERT_EQ(d.modifierCalls, settled);
+        ASSERT_EQ(inner->modifierCalls, innerSettled);
+
+        Parts parts{*sub, *inner, *other};
+        c.change(parts);
+        for (int i = 0; i < c.steps; ++i)
+            Step(10.0f);
+        c.check(parts);
+        animation->Dispose();
+        animation.Reset();
+    }
+}
+
 TEST_F(DrawableTest, AStillDrawableTakesWhatOnlyTheChangedBitsOrItsAnimationsEndTell)
 {
     data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{10, 0}, PARAM_MODE_HOLD, 5000.0f)};
@@ -358,6 +448,29 @@ TEST_F(DrawableTest, AStillDrawableTakesWhatOnlyTheChangedBitsOrItsAnimationsEnd
     EXPECT_FALSE(d.IsPlaying());
 }
 
+// An animation hidden by its timer updates no drawable; the update that
+// shows it again updates none either, and the one after must still tell
+// them all that changed meanwhile (a sprite takes its colour from the
+// opacity only when told it changed).
+TEST_F(DrawableTest, AnAnimationShownByItsTimerTellsItsDrawablesWhatChangedWhileHidden)
+{
+    data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{10, 0}, PARAM_MODE_HOLD, 5000.0f)};
+    drawfakes::Drawable& d = Bind(3000.0f);
+    d.stepsEveryFrame = false;
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    for (int i = 0; i < 3; ++i)
+        Step(10.0f);
+
+    animation->ShowAfter(50.0f, true);
+    animation->SetAlpha(0.5f);
+    Step(20.0f);
+    Step(40.0f);  // the timer runs out: shown again
+    ASSERT_TRUE(animation->IsVisible());
+    Step(10.0f);
+    EXPECT_FLOAT_EQ(d.GetTransform().alpha, 0.5f);
+    EXPECT_EQ(d.GetTransform().changed, CPropertiesTransform::ChangedAll);
+}
+
 TEST_F(DrawableTest, AnAnimationUpdatesAChildAddedOrChangedWhileTheOthersHoldStill)
 {
     data->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{10, 0}, PARAM_MODE_HOLD, 5000.0f)};
@@ -386,6 +499,44 @@ TEST_F(DrawableTest, AnAnimationUpdatesAChildAddedOrChangedWhileTheOthersHoldSti
         const float before = glow->GetCurrentTime();
         Step(10.0f);
         EXPECT_GT(glow->GetCurrentTime(), before);
+    }
+}
+
+// A shared list changed in place, even to as many keys as it had, is
+// played anew at the next update: its new values, and its spans found from
+// their new lengths.
+TEST_F(DrawableTest, ASharedListChangedInPlacePlaysItsNewKeysFromTheNextUpdate)
+{
+    auto keys = [](float first, float firstMs, float second) {
+        return std::vector<OpaqueKey>{MakeKey<OpaqueKey>(first, PARAM_MODE_HOLD, firstMs),
+                                      MakeKey<OpaqueKey>(second, PARAM_MODE_HOLD, 2000.0f)};
+    };
+    data->opaque->Get() = keys(0.5f, 300.0f, 0.25f);
+    drawfakes::Drawable& d = Bind(3000.0f);
+    d.stepsEveryFrame = false;
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+
+    struct Row {
+        const char* name;
+        bool replace;  // whether the list is given the keys below first
+        float first, firstMs, second;
+        float dt;     // the step after it
+        float alpha;  // the opacity after the step
+    };
+    const Row rows[] = {
+        {"the first key", false, 0, 0, 0, 100.0f, 0.5f},
+        {"held", false, 0, 0, 0, 100.0f, 0.5f},
+        {"other values, as many keys", true, 0.8f, 300.0f, 0.6f, 10.0f, 0.8f},
+        {"into the second span", false, 0, 0, 0, 190.0f, 0.6f},
+        {"a longer first span, as many keys", true, 0.1f, 1000.0f, 0.2f, 10.0f, 0.1f},
+        {"held in the longer span", false, 0, 0, 0, 300.0f, 0.1f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.replace)
+            data->opaque->Get() = keys(row.first, row.firstMs, row.second);
+        Step(row.dt);
+        EXPECT_FLOAT_EQ(d.GetTransform().alpha, row.alpha);
     }
 }
 
