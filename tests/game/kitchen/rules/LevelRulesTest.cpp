@@ -410,6 +410,8 @@ TEST(BonusClockTest, TheTimeLeftIsPaidOutOneCoinPer100MsAtTwentyFoldSpeed)
         std::vector<bool> coins;
     } cases[] = {
         {60.0f, {false, true, false, true, false}},
+        // Two 50 ms frames make exactly the interval: the coin is due then.
+        {50.0f, {false, true, false, true, false}},
         // 140 ms pay a coin and keep 40, which the next frame's 70 tops up.
         {70.0f, {false, true, true, false}},
     };

@@ -275,6 +275,8 @@ TEST(KitchenSessionTest, FramesHoldsAndServedNumbersThatAreNotSaneAreTakenSafely
     session.DishPaid(nan, -3);
     session.DishPaid(inf, 2);
     session.DishPaid(-5.0f, 0);
+    EXPECT_EQ(session.GetTally().GetServedValue(), 0.0f) << "no amount was paid yet";
+    EXPECT_EQ(session.GetTally().GetServedIngredients(), 2);
     session.DishPaid(1e30f, std::numeric_limits<int>::max());
     session.DishPaid(10.0f, 5);
     session.EndLevel();

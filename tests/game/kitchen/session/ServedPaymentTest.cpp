@@ -180,7 +180,8 @@ KitchenSession Session(const Timings& timings = {})
 }
 
 // An order of `recipe` released with its card open and every step done, so
-// that it may be served; its patience bar shows `parts` parts.
+// that it may be served; its patience bar shows `parts` parts (none for a
+// negative count: the card has no bar).
 int ReadyOrder(KitchenSession& s, const char* recipe = "dish", int parts = 7)
 {
     OrderRecord record;
@@ -190,7 +191,8 @@ int ReadyOrder(KitchenSession& s, const char* recipe = "dish", int parts = 7)
     record.customer = 1;
     OrderBook& book = s.GetOrders();
     const int id = book.Release(record);
-    book.SetPatienceBar(id, parts);
+    if (parts >= 0)
+        book.SetPatienceBar(id, parts);
     book.SetOpen(id, true);
     book.StartSteps(id);
     const int steps = book.Find(id)->GetStepCount();
@@ -315,6 +317,32 @@ TEST(ServedPaymentTest, AServedOrderIsPaidInCoinsAndItsCardLeaves)
     EXPECT_EQ(view.left.front().gravity, (flyOffDraw % 2 == 0 ? 5.0f : 6.0f) / 10000.0f);
     EXPECT_EQ(s.GetOrders().GetCardCount(), 0);
     EXPECT_TRUE(s.GetQueue().IsQueueEmpty());
+}
+
+// A card without a patience bar pays no tip and has no bar parts to carry
+// one: the payment is the base's coins alone, whatever the parts count the
+// order starts with.
+TEST(ServedPaymentTest, AnOrderWithoutAPatienceBarIsPaidInTheBaseCoinsAlone)
+{
+    KitchenSession s = Session();
+    View view;
+    s.SetQueueView(&view);
+    const int id = ReadyOrder(s, "slow", -1);
+    ASSERT_FALSE(s.GetOrders().Find(id)->HasPatienceBar());
+    const OrderPayment expected = s.GetOrders().Payment(id);
+    EXPECT_EQ(expected.tip, 0);
+    ASSERT_TRUE(s.ServeOrder(id));
+    for (int frame = 0; frame < 100 && view.paid.empty(); ++frame)
+        Frames(s, 1, 40.0f, true);
+    ASSERT_EQ(view.paid.size(), 1u);
+    const ServedPayment& paid = view.paid.front();
+    EXPECT_EQ(paid.base, expected.base);
+    EXPECT_EQ(paid.tip, 0);
+    EXPECT_EQ(paid.coins.size(), 15u);
+    EXPECT_TRUE(Amounts(paid.coins, true).empty()) << "no tip coins";
+    EXPECT_EQ(s.GetPaymentsInAir(), 15);
+    Frames(s, 100, 40.0f, true);
+    EXPECT_EQ(s.GetMoney(), expected.base);
 }
 
 // An order not ready, or a queue with no room for two more tasks, is not
