@@ -1026,6 +1026,16 @@ TEST(BonusSessionTest, FrameTimesThatAreNotTimesAndCommandsOutOfTurnChangeNothin
     endless.EndPlay();
     EXPECT_EQ(endless.Result().timeLeftMs, 2000000000);
 
+    // The intro may be ended too (the developer's key): the pay-out starts
+    // with the whole level time left.
+    BonusSession intro = MakeSession(BonusLevel(2, 4, 6, 10000.0f), BonusKind::Catch);
+    intro.StartCatch(Names(1), false);
+    intro.StartIntro();
+    ASSERT_EQ(intro.Phase(), BonusPhase::Intro);
+    EXPECT_EQ(TypesOf(intro.EndPlay()), std::vector<Type>{Type::PlayEnded});
+    EXPECT_EQ(intro.Phase(), BonusPhase::PayOut);
+    EXPECT_EQ(intro.Result().timeLeftMs, 10000);
+
     // A default session (a field reset) takes every command safely.
     BonusSession empty;
     EXPECT_TRUE(empty.Found().empty());
