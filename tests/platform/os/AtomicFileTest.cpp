@@ -168,6 +168,32 @@ TEST_F(AtomicFileTest, TargetThatIsAFolderIsLeftAlone)
     EXPECT_FALSE(fs::exists(bak));
 }
 
+// Whatever is not a regular file under the name (a link to some other file,
+// a FIFO) is neither written through nor replaced.
+TEST_F(AtomicFileTest, TargetThatIsNotARegularFileIsLeftAlone)
+{
+    const fs::path outside = dir.WriteFile("outside", "must stay");
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file, const fs::path& outside);
+        fs::file_type type;
+    } cases[] = {
+        {"link", [](const fs::path& f, const fs::path& o) { fs::create_symlink(o, f); }, fs::file_type::symlink},
+        {"fifo", [](const fs::path& f, const fs::path&) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+         fs::file_type::fifo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(file, outside);
+        EXPECT_FALSE(AtomicReplaceFile(file, Bytes("x")));
+        EXPECT_EQ(fs::symlink_status(file).type(), c.type);
+        EXPECT_EQ(TempDir::ReadFile(outside), "must stay");
+        EXPECT_FALSE(fs::exists(bak));
+        EXPECT_TRUE(log.Contains("is not a regular file"));
+        fs::remove(file);
+    }
+}
+
 TEST_F(AtomicFileTest, UnwritableTemporaryKeepsTheOldFile)
 {
     // A name that leaves no room for the temporary's suffix makes the write
@@ -271,21 +297,27 @@ TEST_F(AtomicFileTest, ReadWholeFileStatuses)
 {
     dir.WriteFile("five", "12345");
     fs::create_directory(dir / "folder");
+    fs::create_symlink(dir / "five", dir / "link");
     struct Case {
         const char* name;
         size_t cap;
         FileReadStatus status;
         const char* bytes;
+        FileLinks links = FileLinks::Follow;
     } cases[] = {
         {"five", 100, FileReadStatus::Ok, "12345"},
         {"five", 5, FileReadStatus::Ok, "12345"},
         {"five", 4, FileReadStatus::TooLarge, ""},
         {"missing", 100, FileReadStatus::Missing, ""},
         {"folder", 100, FileReadStatus::Failed, ""},
+        {"link", 100, FileReadStatus::Ok, "12345", FileLinks::Follow},
+        {"link", 100, FileReadStatus::Failed, "", FileLinks::Refuse},
+        {"five", 100, FileReadStatus::Ok, "12345", FileLinks::Refuse},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " cap " + std::to_string(c.cap));
-        FileReadResult r = ReadWholeFile(dir / c.name, c.cap);
+        SCOPED_TRACE(std::string(c.name) + " cap " + std::to_string(c.cap) +
+                     (c.links == FileLinks::Refuse ? " refusing links" : ""));
+        FileReadResult r = ReadWholeFile(dir / c.name, c.cap, c.links);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(static_cast<bool>(r), c.status == FileReadStatus::Ok);
         EXPECT_EQ(AsString(r.bytes), c.bytes);
@@ -307,6 +339,12 @@ TEST_F(AtomicFileTest, ReadsFilesWhoseSizeIsNotKnownInAdvance)
     EXPECT_EQ(ReadWholeFile("/proc/self/status", 8).status, FileReadStatus::TooLarge);
     FileReadResult uncapped = ReadWholeFile("/proc/self/status", SIZE_MAX);
     EXPECT_NE(AsString(uncapped.bytes).find("Name:"), std::string::npos);
+    // The cap holds past the first chunk too (the memory map of a test
+    // process runs to many chunks).
+    const size_t pastOneChunk = 4096 + 10;
+    FileReadResult mapped = ReadWholeFile("/proc/self/smaps", pastOneChunk);
+    EXPECT_EQ(mapped.status, FileReadStatus::TooLarge);
+    EXPECT_TRUE(mapped.bytes.empty());
 }
 
 TEST_F(AtomicFileTest, FifoUnderTheNameIsRefusedWithoutWaiting)
