@@ -344,6 +344,54 @@ TEST_F(SaveBlockTest, RefusedBlocksLeaveTheTableAsItWas)
         EXPECT_TRUE(Read(blockWith(version, kMapIntro, {good.mapIntroPending}))) << version;
 }
 
+// A stream that cannot tell how much it holds (as a pipe cannot): the length
+// a block claims is all there is to judge it by.
+class StreamOfUnknownLength : public GF::CInputStream {
+public:
+    explicit StreamOfUnknownLength(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    size_t Read(void* buffer, size_t count) override
+    {
+        const size_t n = std::min(count, bytes_.size() - pos_);
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_), n, static_cast<uint8_t*>(buffer));
+        pos_ += n;
+        return n;
+    }
+    size_t Skip(size_t count) override
+    {
+        const size_t n = std::min(count, bytes_.size() - pos_);
+        pos_ += n;
+        return n;
+    }
+
+private:
+    std::vector<uint8_t> bytes_;
+    size_t pos_ = 0;
+};
+
+TEST_F(SaveBlockTest, AnOverlongBlockIsRefusedByItsLengthAlone)
+{
+    const std::vector<uint8_t> good =
+        GameBlock(PlayerBlock(u"Ann", {{u"Ann", Distinct(2)}}, CPlayers::DefaultHighScores(), 37), 37);
+    // The good block reads from such a stream too.
+    {
+        StreamOfUnknownLength in(good);
+        ASSERT_TRUE(ReadSaveBlock(*players, in));
+    }
+    Fresh();
+    players->AddPlayer(u"Keep");
+    const State before = Snapshot(*players);
+    // A length just past the largest block allowed.
+    const uint32_t length = (16u << 20) + 1;
+    std::vector<uint8_t> file = good;
+    for (int i = 0; i < 4; ++i)
+        file[4 + i] = static_cast<uint8_t>(length >> (24 - 8 * i));
+    StreamOfUnknownLength in(file);
+    EXPECT_FALSE(ReadSaveBlock(*players, in));
+    EXPECT_EQ(Snapshot(*players), before);
+    // Refused for its length, before room is made for it.
+    EXPECT_TRUE(engine.ContainsLog("Save block refused: a block of " + std::to_string(length) + " bytes"));
+}
+
 TEST_F(SaveBlockTest, TwoPlayersOfOneNameKeepTheFirst)
 {
     const std::vector<Player> written = {{u"Ann", Distinct(1)}, {u"ann", Distinct(3)}, {u"Ann", Distinct(2)}};
