@@ -392,6 +392,30 @@ TEST_F(SaveBlockTest, AnOverlongBlockIsRefusedByItsLengthAlone)
     EXPECT_TRUE(engine.ContainsLog("Save block refused: a block of " + std::to_string(length) + " bytes"));
 }
 
+// The longest name a player may have is saved and read back in every
+// format, as the current player's, a player's and a high-score name.
+TEST_F(SaveBlockTest, TheLongestNamesSurviveASave)
+{
+    const std::u16string longest(CPlayers::kMaxNameLength, u'L');
+    for (const int version : {35, 36, 37, 38}) {
+        SCOPED_TRACE(version);
+        Fresh();
+        ASSERT_TRUE(players->AddPlayer(longest));
+        players->GetCurrentPlayer().totalScore = 5000;
+        ASSERT_TRUE(players->CheckNewHighScore());
+        const std::vector<uint8_t> file = Write(version);
+        const State before = Snapshot(*players);
+        ASSERT_EQ(before.scores[0].name, longest);
+        Fresh();
+        ASSERT_TRUE(Read(file));
+        const State after = Snapshot(*players);
+        EXPECT_TRUE(after.current == before.current);
+        EXPECT_EQ(after.scores, before.scores);
+        ASSERT_EQ(after.players.size(), 1u);
+        EXPECT_TRUE(after.players.begin()->first == longest);
+    }
+}
+
 TEST_F(SaveBlockTest, TwoPlayersOfOneNameKeepTheFirst)
 {
     const std::vector<Player> written = {{u"Ann", Distinct(1)}, {u"ann", Distinct(3)}, {u"Ann", Distinct(2)}};
