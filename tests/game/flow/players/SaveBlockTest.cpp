@@ -408,11 +408,7 @@ TEST_F(SaveBlockTest, TheLongestNamesSurviveASave)
         ASSERT_EQ(before.scores[0].name, longest);
         Fresh();
         ASSERT_TRUE(Read(file));
-        const State after = Snapshot(*players);
-        EXPECT_TRUE(after.current == before.current);
-        EXPECT_EQ(after.scores, before.scores);
-        ASSERT_EQ(after.players.size(), 1u);
-        EXPECT_TRUE(after.players.begin()->first == longest);
+        EXPECT_EQ(Snapshot(*players), before);
     }
 }
 
