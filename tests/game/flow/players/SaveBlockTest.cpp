@@ -559,14 +559,31 @@ TEST_F(SaveBlockTest, HostileMoneyScoresAndHeartsAreBoundedAndSumsDoNotWrap)
         EXPECT_EQ(engine.ContainsLog("brought within"), c.value != max);
     }
 
-    // A level's score at INT_MAX in the file.
-    Fresh();
-    std::vector<uint8_t> record = Record(Distinct(1), 36);
-    const size_t score = kLevels + 3 * kLevelStride + 1;
-    for (size_t i = 0; i < 4; ++i)
-        record[score + i] = i == 0 ? 0x7F : 0xFF;
-    ASSERT_TRUE(Read(AnnWithRecord(record, 36)));
-    EXPECT_EQ(players->FindPlayer(u"Ann")->levelScore[3], max);
+    // The scores kept per level and per bonus level.
+    const struct {
+        const char* what;
+        size_t offset;
+        int32_t value;
+        int32_t (*field)(const PlayerRecord&);
+        int32_t read;
+    } listed[] = {
+        {"a level's score INT_MAX", kLevels + 3 * kLevelStride + 1, intMax,
+         [](const PlayerRecord& r) { return r.levelScore[3]; }, max},
+        {"a bonus score just past the bound", kBonus + 2 * 4, max + 1,
+         [](const PlayerRecord& r) { return r.bonusScore[2]; }, max},
+        {"the last bonus score INT_MIN", kBonus + 5 * 4, intMin, [](const PlayerRecord& r) { return r.bonusScore[5]; },
+         -max},
+    };
+    for (const auto& c : listed) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        std::vector<uint8_t> record = Record(Distinct(1), 36);
+        for (int i = 0; i < 4; ++i)
+            record[c.offset + static_cast<size_t>(i)] =
+                static_cast<uint8_t>(static_cast<uint32_t>(c.value) >> (24 - 8 * i));
+        ASSERT_TRUE(Read(AnnWithRecord(record, 36)));
+        EXPECT_EQ(c.field(*players->FindPlayer(u"Ann")), c.read);
+    }
 
     // The sums of a won level.
     const struct {
