@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdint>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -149,6 +150,62 @@ TEST_F(AtomicFileTest, LinksPlantedBesideTheFileAreNeitherFollowedNorReused)
     EXPECT_EQ(TempDir::ReadFile(outside), "must stay");
     EXPECT_FALSE(fs::is_symlink(file));
     EXPECT_FALSE(fs::is_symlink(bak));
+}
+
+// The number in the name of the last temporary this process made for
+// `file`, seen as the save below creates it; -2 where the folder cannot be
+// watched.
+template <typename SaveFn>
+long LastTemporaryNumber(const fs::path& folder, const std::string& file, SaveFn save)
+{
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0)
+        return -2;
+    if (inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) {
+        close(watch);
+        return -2;
+    }
+    save();
+    const std::string prefix = file + ".tmp." + std::to_string(getpid()) + ".";
+    long last = -1;
+    alignas(inotify_event) char buffer[16384];
+    ssize_t n;
+    while ((n = read(watch, buffer, sizeof buffer)) > 0) {
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            const std::string name = event->len > 0 ? event->name : "";
+            if (name.rfind(prefix, 0) == 0)
+                last = std::max(last, std::stol(name.substr(prefix.size())));
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    return last;
+}
+
+// Names another writer already holds are passed over, for the new file and
+// for the backup alike, and what is under them stays as it was.
+TEST_F(AtomicFileTest, NamesAlreadyTakenArePassedOver)
+{
+    const long lastUsed = LastTemporaryNumber(dir.path(), "Setting", [&] { ASSERT_TRUE(Save("old")); });
+    if (lastUsed == -2)
+        GTEST_SKIP() << "the folder cannot be watched here";
+    ASSERT_GE(lastUsed, 0);
+    std::vector<fs::path> taken;
+    // The next twenty names of the new file's temporary, and the backup's
+    // names for as far as that save will count.
+    for (long n = lastUsed + 1; n <= lastUsed + 60; ++n) {
+        const std::string suffix = std::to_string(getpid()) + "." + std::to_string(n);
+        if (n <= lastUsed + 20)
+            taken.push_back(dir.WriteFile("Setting.tmp." + suffix, "another writer's"));
+        taken.push_back(dir.WriteFile("Setting.bak.tmp." + suffix, "another writer's"));
+    }
+    ASSERT_TRUE(Save("new"));
+    EXPECT_EQ(TempDir::ReadFile(file), "new");
+    EXPECT_EQ(TempDir::ReadFile(bak), "old");
+    for (const fs::path& p : taken)
+        EXPECT_EQ(TempDir::ReadFile(p), "another writer's") << p;
+    EXPECT_EQ(Leftovers(dir.path()).size(), taken.size());
 }
 
 TEST_F(AtomicFileTest, FolderThatIsAFileFails)
