@@ -65,7 +65,10 @@ protected:
 TEST_F(SettingsTest, FirstStartAppliesDefaults)
 {
     engine.System_SetStateBool(ENG_STATE_WINDOWED, true);
+    const LogCapture captured;
     manager->LoadSettings();
+    // No file is not a damaged file: nothing to report or keep aside.
+    EXPECT_TRUE(captured.Lines().empty());
     ExpectSettings(50, 50, 0, 1);
     EXPECT_EQ(app->defaultsApplied, 1);
     EXPECT_EQ(app->loadedVersion, -1);

@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdint>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -151,6 +152,62 @@ TEST_F(AtomicFileTest, LinksPlantedBesideTheFileAreNeitherFollowedNorReused)
     EXPECT_FALSE(fs::is_symlink(bak));
 }
 
+// The number in the name of the last temporary this process made for
+// `file`, seen as the save below creates it; -2 where the folder cannot be
+// watched.
+template <typename SaveFn>
+long LastTemporaryNumber(const fs::path& folder, const std::string& file, SaveFn save)
+{
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0)
+        return -2;
+    if (inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) {
+        close(watch);
+        return -2;
+    }
+    save();
+    const std::string prefix = file + ".tmp." + std::to_string(getpid()) + ".";
+    long last = -1;
+    alignas(inotify_event) char buffer[16384];
+    ssize_t n;
+    while ((n = read(watch, buffer, sizeof buffer)) > 0) {
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            const std::string name = event->len > 0 ? event->name : "";
+            if (name.rfind(prefix, 0) == 0)
+                last = std::max(last, std::stol(name.substr(prefix.size())));
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    return last;
+}
+
+// Names another writer already holds are passed over, for the new file and
+// for the backup alike, and what is under them stays as it was.
+TEST_F(AtomicFileTest, NamesAlreadyTakenArePassedOver)
+{
+    const long lastUsed = LastTemporaryNumber(dir.path(), "Setting", [&] { ASSERT_TRUE(Save("old")); });
+    if (lastUsed == -2)
+        GTEST_SKIP() << "the folder cannot be watched here";
+    ASSERT_GE(lastUsed, 0);
+    std::vector<fs::path> taken;
+    // The next twenty names of the new file's temporary, and the backup's
+    // names for as far as that save will count.
+    for (long n = lastUsed + 1; n <= lastUsed + 60; ++n) {
+        const std::string suffix = std::to_string(getpid()) + "." + std::to_string(n);
+        if (n <= lastUsed + 20)
+            taken.push_back(dir.WriteFile("Setting.tmp." + suffix, "another writer's"));
+        taken.push_back(dir.WriteFile("Setting.bak.tmp." + suffix, "another writer's"));
+    }
+    ASSERT_TRUE(Save("new"));
+    EXPECT_EQ(TempDir::ReadFile(file), "new");
+    EXPECT_EQ(TempDir::ReadFile(bak), "old");
+    for (const fs::path& p : taken)
+        EXPECT_EQ(TempDir::ReadFile(p), "another writer's") << p;
+    EXPECT_EQ(Leftovers(dir.path()).size(), taken.size());
+}
+
 TEST_F(AtomicFileTest, FolderThatIsAFileFails)
 {
     fs::path notAFolder = dir.WriteFile("plain", "keep");
@@ -166,6 +223,32 @@ TEST_F(AtomicFileTest, TargetThatIsAFolderIsLeftAlone)
     EXPECT_TRUE(fs::is_directory(file));
     EXPECT_TRUE(Leftovers(dir.path()).empty());
     EXPECT_FALSE(fs::exists(bak));
+}
+
+// Whatever is not a regular file under the name (a link to some other file,
+// a FIFO) is neither written through nor replaced.
+TEST_F(AtomicFileTest, TargetThatIsNotARegularFileIsLeftAlone)
+{
+    const fs::path outside = dir.WriteFile("outside", "must stay");
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file, const fs::path& outside);
+        fs::file_type type;
+    } cases[] = {
+        {"link", [](const fs::path& f, const fs::path& o) { fs::create_symlink(o, f); }, fs::file_type::symlink},
+        {"fifo", [](const fs::path& f, const fs::path&) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+         fs::file_type::fifo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(file, outside);
+        EXPECT_FALSE(AtomicReplaceFile(file, Bytes("x")));
+        EXPECT_EQ(fs::symlink_status(file).type(), c.type);
+        EXPECT_EQ(TempDir::ReadFile(outside), "must stay");
+        EXPECT_FALSE(fs::exists(bak));
+        EXPECT_TRUE(log.Contains("is not a regular file"));
+        fs::remove(file);
+    }
 }
 
 TEST_F(AtomicFileTest, UnwritableTemporaryKeepsTheOldFile)
@@ -271,21 +354,27 @@ TEST_F(AtomicFileTest, ReadWholeFileStatuses)
 {
     dir.WriteFile("five", "12345");
     fs::create_directory(dir / "folder");
+    fs::create_symlink(dir / "five", dir / "link");
     struct Case {
         const char* name;
         size_t cap;
         FileReadStatus status;
         const char* bytes;
+        FileLinks links = FileLinks::Follow;
     } cases[] = {
         {"five", 100, FileReadStatus::Ok, "12345"},
         {"five", 5, FileReadStatus::Ok, "12345"},
         {"five", 4, FileReadStatus::TooLarge, ""},
         {"missing", 100, FileReadStatus::Missing, ""},
         {"folder", 100, FileReadStatus::Failed, ""},
+        {"link", 100, FileReadStatus::Ok, "12345", FileLinks::Follow},
+        {"link", 100, FileReadStatus::Failed, "", FileLinks::Refuse},
+        {"five", 100, FileReadStatus::Ok, "12345", FileLinks::Refuse},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " cap " + std::to_string(c.cap));
-        FileReadResult r = ReadWholeFile(dir / c.name, c.cap);
+        SCOPED_TRACE(std::string(c.name) + " cap " + std::to_string(c.cap) +
+                     (c.links == FileLinks::Refuse ? " refusing links" : ""));
+        FileReadResult r = ReadWholeFile(dir / c.name, c.cap, c.links);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(static_cast<bool>(r), c.status == FileReadStatus::Ok);
         EXPECT_EQ(AsString(r.bytes), c.bytes);
@@ -307,6 +396,12 @@ TEST_F(AtomicFileTest, ReadsFilesWhoseSizeIsNotKnownInAdvance)
     EXPECT_EQ(ReadWholeFile("/proc/self/status", 8).status, FileReadStatus::TooLarge);
     FileReadResult uncapped = ReadWholeFile("/proc/self/status", SIZE_MAX);
     EXPECT_NE(AsString(uncapped.bytes).find("Name:"), std::string::npos);
+    // The cap holds past the first chunk too (the memory map of a test
+    // process runs to many chunks).
+    const size_t pastOneChunk = 4096 + 10;
+    FileReadResult mapped = ReadWholeFile("/proc/self/smaps", pastOneChunk);
+    EXPECT_EQ(mapped.status, FileReadStatus::TooLarge);
+    EXPECT_TRUE(mapped.bytes.empty());
 }
 
 TEST_F(AtomicFileTest, FifoUnderTheNameIsRefusedWithoutWaiting)

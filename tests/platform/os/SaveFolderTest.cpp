@@ -138,6 +138,20 @@ TEST(SaveFolder, ACacheNameTakenByAFileIsLoggedAsTheCacheFolder)
     EXPECT_EQ(TempDir::ReadFile(file), "x");
 }
 
+// As for the save folder, a relative XDG_CACHE_HOME is not a place: the
+// cache goes under the home folder, not under the current folder.
+TEST(SaveFolder, ARelativeCacheHomeIsIgnored)
+{
+    TempDir tmp;
+    ScopedEnv xdg("XDG_CACHE_HOME", "relative/cache");
+    ScopedEnv home("HOME", (tmp / "home").string());
+    const std::optional<fs::path> folder = OpenCacheFolder();
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(*folder, tmp / "home" / ".cache" / "Pan Pan Pasta");
+    EXPECT_TRUE(fs::is_directory(*folder));
+    EXPECT_EQ(ModeOf(*folder), 0700u);
+}
+
 TEST(SaveFolder, ACacheFolderOfAnotherUserIsRefused)
 {
     // Someone else's folder under the cache name could hand the game files

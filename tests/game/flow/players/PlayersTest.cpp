@@ -45,6 +45,11 @@ TEST_F(PlayersTableTest, NamesLongerThanTheLimitAreNotKept)
     EXPECT_EQ(players->GetCurrentName(), longest);
     players->FindOrAddPlayer(tooLong).totalScore = 9;
     EXPECT_EQ(players->GetPlayerTable().size(), 1u);
+    // Found or added, the longest name is a player of its own.
+    const std::u16string alsoLongest(CPlayers::kMaxNameLength, u'z');
+    players->FindOrAddPlayer(alsoLongest).totalScore = 9;
+    ASSERT_NE(players->FindPlayer(alsoLongest), nullptr);
+    EXPECT_EQ(players->FindPlayer(alsoLongest)->totalScore, 9);
 }
 
 TEST_F(PlayersTableTest, EmptyTableGivesADefaultRecordWhoseChangesDoNotLast)
@@ -203,6 +208,13 @@ TEST_F(PlayersTableTest, HighScoreEntersAboveAnEqualScoreAndTheLastDropsOut)
         EXPECT_TRUE(std::is_sorted(list.begin(), list.end(),
                                    [](const HighScoreEntry& a, const HighScoreEntry& b) { return a.score > b.score; }));
         EXPECT_NE(list.back().name, u"OSTAVENE");
+        // Those above keep their places; those below move down by one.
+        const CPlayers::HighScoreList defaults = CPlayers::DefaultHighScores();
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i != static_cast<size_t>(c.wantPlace)) {
+                EXPECT_EQ(list[i], defaults[i < static_cast<size_t>(c.wantPlace) ? i : i - 1]) << i;
+            }
+        }
     }
 }
 

@@ -344,6 +344,74 @@ TEST_F(SaveBlockTest, RefusedBlocksLeaveTheTableAsItWas)
         EXPECT_TRUE(Read(blockWith(version, kMapIntro, {good.mapIntroPending}))) << version;
 }
 
+// A stream that cannot tell how much it holds (as a pipe cannot): the length
+// a block claims is all there is to judge it by.
+class StreamOfUnknownLength : public GF::CInputStream {
+public:
+    explicit StreamOfUnknownLength(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    size_t Read(void* buffer, size_t count) override
+    {
+        const size_t n = std::min(count, bytes_.size() - pos_);
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_), n, static_cast<uint8_t*>(buffer));
+        pos_ += n;
+        return n;
+    }
+    size_t Skip(size_t count) override
+    {
+        const size_t n = std::min(count, bytes_.size() - pos_);
+        pos_ += n;
+        return n;
+    }
+
+private:
+    std::vector<uint8_t> bytes_;
+    size_t pos_ = 0;
+};
+
+TEST_F(SaveBlockTest, AnOverlongBlockIsRefusedByItsLengthAlone)
+{
+    const std::vector<uint8_t> good =
+        GameBlock(PlayerBlock(u"Ann", {{u"Ann", Distinct(2)}}, CPlayers::DefaultHighScores(), 37), 37);
+    // The good block reads from such a stream too.
+    {
+        StreamOfUnknownLength in(good);
+        ASSERT_TRUE(ReadSaveBlock(*players, in));
+    }
+    Fresh();
+    players->AddPlayer(u"Keep");
+    const State before = Snapshot(*players);
+    // A length just past the largest block allowed.
+    const uint32_t length = (16u << 20) + 1;
+    std::vector<uint8_t> file = good;
+    for (int i = 0; i < 4; ++i)
+        file[4 + i] = static_cast<uint8_t>(length >> (24 - 8 * i));
+    StreamOfUnknownLength in(file);
+    EXPECT_FALSE(ReadSaveBlock(*players, in));
+    EXPECT_EQ(Snapshot(*players), before);
+    // Refused for its length, before room is made for it.
+    EXPECT_TRUE(engine.ContainsLog("Save block refused: a block of " + std::to_string(length) + " bytes"));
+}
+
+// The longest name a player may have is saved and read back in every
+// format, as the current player's, a player's and a high-score name.
+TEST_F(SaveBlockTest, TheLongestNamesSurviveASave)
+{
+    const std::u16string longest(CPlayers::kMaxNameLength, u'L');
+    for (const int version : {35, 36, 37, 38}) {
+        SCOPED_TRACE(version);
+        Fresh();
+        ASSERT_TRUE(players->AddPlayer(longest));
+        players->GetCurrentPlayer().totalScore = 5000;
+        ASSERT_TRUE(players->CheckNewHighScore());
+        const std::vector<uint8_t> file = Write(version);
+        const State before = Snapshot(*players);
+        ASSERT_EQ(before.scores[0].name, longest);
+        Fresh();
+        ASSERT_TRUE(Read(file));
+        EXPECT_EQ(Snapshot(*players), before);
+    }
+}
+
 TEST_F(SaveBlockTest, TwoPlayersOfOneNameKeepTheFirst)
 {
     const std::vector<Player> written = {{u"Ann", Distinct(1)}, {u"ann", Distinct(3)}, {u"Ann", Distinct(2)}};
@@ -491,14 +559,31 @@ TEST_F(SaveBlockTest, HostileMoneyScoresAndHeartsAreBoundedAndSumsDoNotWrap)
         EXPECT_EQ(engine.ContainsLog("brought within"), c.value != max);
     }
 
-    // A level's score at INT_MAX in the file.
-    Fresh();
-    std::vector<uint8_t> record = Record(Distinct(1), 36);
-    const size_t score = kLevels + 3 * kLevelStride + 1;
-    for (size_t i = 0; i < 4; ++i)
-        record[score + i] = i == 0 ? 0x7F : 0xFF;
-    ASSERT_TRUE(Read(AnnWithRecord(record, 36)));
-    EXPECT_EQ(players->FindPlayer(u"Ann")->levelScore[3], max);
+    // The scores kept per level and per bonus level.
+    const struct {
+        const char* what;
+        size_t offset;
+        int32_t value;
+        int32_t (*field)(const PlayerRecord&);
+        int32_t read;
+    } listed[] = {
+        {"a level's score INT_MAX", kLevels + 3 * kLevelStride + 1, intMax,
+         [](const PlayerRecord& r) { return r.levelScore[3]; }, max},
+        {"a bonus score just past the bound", kBonus + 2 * 4, max + 1,
+         [](const PlayerRecord& r) { return r.bonusScore[2]; }, max},
+        {"the last bonus score INT_MIN", kBonus + 5 * 4, intMin, [](const PlayerRecord& r) { return r.bonusScore[5]; },
+         -max},
+    };
+    for (const auto& c : listed) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        std::vector<uint8_t> record = Record(Distinct(1), 36);
+        for (int i = 0; i < 4; ++i)
+            record[c.offset + static_cast<size_t>(i)] =
+                static_cast<uint8_t>(static_cast<uint32_t>(c.value) >> (24 - 8 * i));
+        ASSERT_TRUE(Read(AnnWithRecord(record, 36)));
+        EXPECT_EQ(c.field(*players->FindPlayer(u"Ann")), c.read);
+    }
 
     // The sums of a won level.
     const struct {
