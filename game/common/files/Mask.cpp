@@ -5,19 +5,30 @@
 #include "framework/core/DataEncoding.h"
 #include "framework/core/EngineLog.h"
 
-CMask::CMask(int32_t width, int32_t height, int32_t originX, int32_t originY, std::vector<uint8_t> bytes)
-    : m_bytes(std::move(bytes)), m_width(width), m_height(height), m_originX(originX), m_originY(originY)
+CMask::CMask(int32_t width, int32_t height, int32_t originX, int32_t originY, const std::vector<uint8_t>& bytes)
+    : m_originX(originX), m_originY(originY)
 {
-    // A mask whose bytes do not cover its area is treated as empty.
-    if (width < 0 || height < 0 || m_bytes.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
-        m_bytes.clear();
-        m_width = m_height = 0;
-    }
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
+        bytes.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+        return;
+    m_width = width;
+    m_height = height;
+    m_bits.assign(RowBytes() * static_cast<size_t>(height), 0);
+    for (int32_t y = 0; y < height; ++y)
+        PackRow(y, bytes.data() + static_cast<size_t>(y) * static_cast<size_t>(width));
+}
+
+void CMask::PackRow(int32_t y, const uint8_t* bytes)
+{
+    uint8_t* row = m_bits.data() + static_cast<size_t>(y) * RowBytes();
+    for (int32_t x = 0; x < m_width; ++x)
+        if (bytes[x] == 0)
+            row[x / 8] = static_cast<uint8_t>(row[x / 8] | (1u << (x % 8)));
 }
 
 bool CMask::Read(GF::CInputStream& in)
 {
-    m_bytes.clear();
+    m_bits.clear();
     m_width = m_height = m_originX = m_originY = 0;
     int32_t width = 0, height = 0, originX = 0, originY = 0;
     if (!GF::ReadInt32LE(in, width) || !GF::ReadInt32LE(in, height) || !GF::ReadInt32LE(in, originX) ||
@@ -33,12 +44,20 @@ bool CMask::Read(GF::CInputStream& in)
         GF::EngineLog("Object mask: %d x %d bytes but only %zu left", width, height, remaining);
         return false;
     }
-    std::vector<uint8_t> bytes(size);
-    if (size > 0 && !GF::ReadExact(in, bytes.data(), size))
-        return false;
-    m_bytes = std::move(bytes);
+    // Read a row at a time, so that no byte-a-pixel copy of the whole mask
+    // is ever held.
+    std::vector<uint8_t> row(static_cast<size_t>(width));
     m_width = width;
     m_height = height;
+    m_bits.assign(RowBytes() * static_cast<size_t>(height), 0);
+    for (int32_t y = 0; y < height; ++y) {
+        if (width > 0 && !GF::ReadExact(in, row.data(), row.size())) {
+            m_bits.clear();
+            m_width = m_height = 0;
+            return false;
+        }
+        PackRow(y, row.data());
+    }
     m_originX = originX;
     m_originY = originY;
     return true;
@@ -54,7 +73,5 @@ bool CMask::Hit(float x, float y) const
     const int64_t mx = static_cast<int64_t>(std::trunc(x)) - m_originX;
     const int64_t my = static_cast<int64_t>(std::trunc(y)) - m_originY;
     // Every row is tested, the last one included.
-    if (mx < 0 || my < 0 || mx >= m_width || my >= m_height)
-        return false;
-    return m_bytes[static_cast<size_t>(my) * static_cast<size_t>(m_width) + static_cast<size_t>(mx)] == 0;
+    return Solid(mx, my);
 }

@@ -1,7 +1,8 @@
 // CMask: the per-pixel hit mask of a kitchen object, in the object's own
-// (untransformed) coordinates: width x height bytes, rows top first, a byte
-// of 0 solid and anything else empty, placed with its origin at the given
-// point of the object.
+// (untransformed) coordinates: width x height pixels, rows top first,
+// placed with its origin at the given point of the object. Files hold a
+// byte a pixel (0 solid, anything else empty); the mask keeps a bit a
+// pixel, each row starting on a byte of its own.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,9 @@ public:
     static constexpr int32_t kMaxSide = 2048;
 
     CMask() = default;
-    CMask(int32_t width, int32_t height, int32_t originX, int32_t originY, std::vector<uint8_t> bytes);
+    // `bytes` holds a byte a pixel as files do; a mask whose bytes do not
+    // cover its area is empty.
+    CMask(int32_t width, int32_t height, int32_t originX, int32_t originY, const std::vector<uint8_t>& bytes);
 
     // Reads width, height, origin x, origin y (int32, little-endian) and
     // width x height bytes. False (and the mask left empty) when the sizes
@@ -32,10 +35,22 @@ public:
     int32_t Height() const { return m_height; }
     int32_t OriginX() const { return m_originX; }
     int32_t OriginY() const { return m_originY; }
-    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+    // Whether the pixel at column x, row y of the mask is solid (false
+    // outside the mask).
+    bool Solid(int64_t x, int64_t y) const
+    {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+            return false;
+        const size_t at = static_cast<size_t>(y) * RowBytes() + static_cast<size_t>(x) / 8;
+        return (m_bits[at] >> (x % 8)) & 1;
+    }
 
 private:
-    std::vector<uint8_t> m_bytes;
+    size_t RowBytes() const { return (static_cast<size_t>(m_width) + 7) / 8; }
+    // Sets the solid bits of row y from a byte a pixel.
+    void PackRow(int32_t y, const uint8_t* bytes);
+
+    std::vector<uint8_t> m_bits;
     int32_t m_width = 0;
     int32_t m_height = 0;
     int32_t m_originX = 0;

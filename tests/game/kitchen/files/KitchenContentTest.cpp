@@ -371,7 +371,7 @@ struct PlacedObject {
         int minX = mask.Width(), minY = mask.Height(), maxX = -1, maxY = -1;
         for (int y = 0; y < mask.Height(); ++y)
             for (int x = 0; x < mask.Width(); ++x)
-                if (mask.Bytes()[static_cast<size_t>(y * mask.Width() + x)] == 0) {
+                if (mask.Solid(x, y)) {
                     minX = std::min(minX, x);
                     maxX = std::max(maxX, x);
                     minY = std::min(minY, y);

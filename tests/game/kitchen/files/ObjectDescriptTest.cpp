@@ -62,7 +62,9 @@ TEST(ObjectDescript, ReadsEveryField)
     EXPECT_EQ(d.mask->Height(), 3);
     EXPECT_EQ(d.mask->OriginX(), -4);
     EXPECT_EQ(d.mask->OriginY(), 5);
-    EXPECT_EQ(d.mask->Bytes(), device.bytes);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(d.mask->Solid(x, y), device.bytes[static_cast<size_t>(y * 2 + x)] == 0) << x << ", " << y;
 
     // A side of the bound itself is still a mask.
     const Record wide{"Props.bench", 0, u"Bench", "", CMask::kMaxSide, 1, 0, 0,
@@ -128,6 +130,32 @@ TEST(ObjectDescript, MaskHitRule)
     EXPECT_FALSE(origin.Hit(-1.0f, 0.0f));
     // An empty mask never hits.
     EXPECT_FALSE(CMask(0, 0, 0, 0, {}).Hit(0, 0));
+}
+
+// Rows of widths that do not fill whole bytes keep each pixel where it is,
+// both read from a file and made from bytes: a pattern that differs along
+// every row and between rows comes back pixel for pixel.
+TEST(ObjectDescript, MasksOfEveryRowWidthKeepTheirPixels)
+{
+    for (const int32_t width : {1, 7, 8, 9, 15, 17, 64, 65}) {
+        const int32_t height = 3;
+        std::vector<uint8_t> bytes(static_cast<size_t>(width * height));
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>((i * 7 + i / 3) % 5 == 0 ? 0 : 1 + i % 200);
+        std::vector<GF::THolder<CObjectDescript>> read;
+        ASSERT_TRUE(Read(FileBytes({Record{"a", 0, u"A", "", width, height, 0, 0, bytes}}), read)) << width;
+        const CMask made(width, height, 0, 0, bytes);
+        for (const CMask* mask : {static_cast<const CMask*>(read[0]->mask.Get()), &made})
+            for (int32_t y = 0; y < height; ++y)
+                for (int32_t x = 0; x < width; ++x)
+                    EXPECT_EQ(mask->Hit(static_cast<float>(x), static_cast<float>(y)),
+                              bytes[static_cast<size_t>(y * width + x)] == 0)
+                        << width << ": " << x << ", " << y;
+    }
+    // Bytes that do not cover the area make an empty mask.
+    const CMask short_(4, 2, 0, 0, {0, 0, 0});
+    EXPECT_EQ(short_.Width(), 0);
+    EXPECT_FALSE(short_.Hit(0, 0));
 }
 
 class ObjectRegistryTest : public RecordingEngineTest {
