@@ -1496,17 +1496,18 @@ GlRenderer::Bounds GlRenderer::BoundsOf(const EngineQuad& quad) const
     return b;
 }
 
-bool GlRenderer::OutsideView(const Bounds& b) const
+GlRenderer::VisibleArea GlRenderer::AreaInView() const
 {
+    VisibleArea area;
     const Framebuffer* fb = CurrentFramebuffer();
     if (!fb)
-        return false;
-    const float left = static_cast<float>(clip_.on ? clip_.x : 0);
-    const float top = static_cast<float>(clip_.on ? clip_.y : 0);
-    const float right = clip_.on ? static_cast<float>(clip_.x) + static_cast<float>(clip_.w) : static_cast<float>(fb->width);
-    const float bottom = clip_.on ? static_cast<float>(clip_.y) + static_cast<float>(clip_.h) : static_cast<float>(fb->height);
-    // Comparisons with a NaN are false: such a quad is left to the GL.
-    return b.maxX <= left || b.minX >= right || b.maxY <= top || b.minY >= bottom;
+        return area;
+    area.known = true;
+    area.left = static_cast<float>(clip_.on ? clip_.x : 0);
+    area.top = static_cast<float>(clip_.on ? clip_.y : 0);
+    area.right = clip_.on ? static_cast<float>(clip_.x) + static_cast<float>(clip_.w) : static_cast<float>(fb->width);
+    area.bottom = clip_.on ? static_cast<float>(clip_.y) + static_cast<float>(clip_.h) : static_cast<float>(fb->height);
+    return area;
 }
 
 bool GlRenderer::UncutByEither(const Bounds& b) const
@@ -1543,45 +1544,80 @@ void GlRenderer::ClipBatch(const Bounds* bounds)
 
 void GlRenderer::RenderQuad(const EngineQuad& quad)
 {
-    if (!inScene_ || Transparent(quad))
+    RenderQuads(&quad, 1);
+}
+
+void GlRenderer::RenderQuads(const EngineQuad* quads, size_t count)
+{
+    if (!inScene_)
         return;
-    const Bounds bounds = BoundsOf(quad);
-    if (OutsideView(bounds))
-        return;
-    ++quadsQueued_;
-    const int blend = BatchBlend(quad.blend);
-    const float colorAdd = ColorAddFlag(quad.blend);
-    // The final vertices are made here and written to the stream once.
-    EngineVertex v[4];
-    std::memcpy(v, quad.v, sizeof quad.v);
-    if (quad.tex == 0 && !batchOpen_ && prim_ == Prim::Quads && batchPage_ >= 0 && batchBlend_ == blend) {
-        // A plain white quad joins the page's batch, drawn from its white
-        // corner.
-        const AtlasPage& page = pages_[static_cast<size_t>(batchPage_)];
-        const float whiteU = (kPageWhiteSide / 2.0f) / static_cast<float>(page.glWidth);
-        const float whiteV = (kPageWhiteSide / 2.0f) / static_cast<float>(page.glHeight);
-        for (int i = 0; i < 4; ++i) {
-            v[i].tx = whiteU;
-            v[i].ty = whiteV;
-            v[i].z = colorAdd;
+    // Nothing a run of quads does changes the clip, the transform or the
+    // framebuffer: the area they are culled against is worked out once.
+    const VisibleArea area = AreaInView();
+    // What the texture of the quad before was found to be: the next quad
+    // with the same handle reuses it. Nothing in the run moves a texture
+    // or gives it another GL texture (that happens only as textures are
+    // made, freed or drawn as point sprites), so the copy stays true.
+    EngTexture lastHandle = 0;
+    bool looked = false;
+    bool found = false;
+    CachedTexture drawn;
+    for (size_t q = 0; q < count; ++q) {
+        const EngineQuad& quad = quads[q];
+        if (q + kQuadsAhead < count) {
+            // The quads and their textures' cache entries were last
+            // written on another thread or long ago: asked for ahead, so
+            // that their loads overlap this quad's work.
+            const EngineQuad& ahead = quads[q + kQuadsAhead];
+            __builtin_prefetch(&ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + sizeof ahead - 1);
+            __builtin_prefetch(&textureCache_[quads[q + kQuadsAhead / 2].tex % kTextureCacheSize]);
         }
+        if (Transparent(quad))
+            continue;
+        const Bounds bounds = BoundsOf(quad);
+        if (area.Outside(bounds))
+            continue;
+        ++quadsQueued_;
+        const int blend = BatchBlend(quad.blend);
+        const float colorAdd = ColorAddFlag(quad.blend);
+        // The final vertices are written once, straight into the stream.
+        if (quad.tex == 0 && !batchOpen_ && prim_ == Prim::Quads && batchPage_ >= 0 && batchBlend_ == blend) {
+            // A plain white quad joins the page's batch, drawn from its
+            // white corner.
+            const AtlasPage& page = pages_[static_cast<size_t>(batchPage_)];
+            const float whiteU = (kPageWhiteSide / 2.0f) / static_cast<float>(page.glWidth);
+            const float whiteV = (kPageWhiteSide / 2.0f) / static_cast<float>(page.glHeight);
+            ClipBatch(&bounds);
+            EngineVertex* to = QuadRoom(4);
+            for (int i = 0; i < 4; ++i)
+                to[i] = EngineVertex{quad.v[i].x, quad.v[i].y, colorAdd, quad.v[i].col, whiteU, whiteV};
+            continue;
+        }
+        if (!looked || quad.tex != lastHandle) {
+            const CachedTexture* t = DrawnTexture(quad.tex);
+            found = t != nullptr;
+            drawn = found ? *t : CachedTexture{};
+            lastHandle = quad.tex;
+            looked = true;
+        }
+        SetBatchState(Prim::Quads, found ? drawn.id : white_, found ? drawn.page : -1, blend);
         ClipBatch(&bounds);
-        std::memcpy(QuadRoom(4), v, sizeof v);
-        return;
-    }
-    const CachedTexture* t = DrawnTexture(quad.tex);
-    SetBatchState(Prim::Quads, t ? t->id : white_, t ? t->page : -1, blend);
-    for (int i = 0; i < 4; ++i)
-        v[i].z = colorAdd;
-    if (t && t->page >= 0) {
-        const UvMap& map = t->uv;
-        for (int i = 0; i < 4; ++i) {
-            v[i].tx = v[i].tx * map.scaleU + map.offsetU;
-            v[i].ty = v[i].ty * map.scaleV + map.offsetV;
+        EngineVertex* to = QuadRoom(4);
+        if (found && drawn.page >= 0) {
+            const UvMap& map = drawn.uv;
+            for (int i = 0; i < 4; ++i)
+                to[i] = EngineVertex{quad.v[i].x,
+                                     quad.v[i].y,
+                                     colorAdd,
+                                     quad.v[i].col,
+                                     quad.v[i].tx * map.scaleU + map.offsetU,
+                                     quad.v[i].ty * map.scaleV + map.offsetV};
+        } else {
+            for (int i = 0; i < 4; ++i)
+                to[i] = EngineVertex{quad.v[i].x, quad.v[i].y, colorAdd, quad.v[i].col, quad.v[i].tx, quad.v[i].ty};
         }
     }
-    ClipBatch(&bounds);
-    std::memcpy(QuadRoom(4), v, sizeof v);
 }
 
 void* GlRenderer::StartBatch(int primType, EngTexture tex, int blend, int* maxPrim)

@@ -126,6 +126,9 @@ public:
     // dropped, so that what cannot be seen (the hidden part of a long text)
     // costs no drawing.
     void RenderQuad(const EngineQuad& quad);
+    // Queues `count` quads in turn, as many RenderQuad calls would (the
+    // render thread's recorded runs of quads).
+    void RenderQuads(const EngineQuad* quads, size_t count);
     // Quads queued for drawing since the renderer was made (for tests).
     uint64_t QuadsQueued() const { return quadsQueued_; }
     // The quads drawn into the window, as the GL received them, for
@@ -414,8 +417,22 @@ private:
     Rect ViewportOf(const Framebuffer* fb) const;
     void FlushIfUses(EngTexture tex);
     Bounds BoundsOf(const EngineQuad& quad) const;
-    // True when the quad, transformed, lies wholly outside the visible area.
-    bool OutsideView(const Bounds& bounds) const;
+    // The visible area (the clip rectangle, else the picture drawn into)
+    // in the framebuffer's (virtual) pixels; unknown without a framebuffer.
+    struct VisibleArea {
+        bool known = false;
+        float left = 0, top = 0, right = 0, bottom = 0;
+        // True when a quad of these bounds, transformed, lies wholly
+        // outside the area. Comparisons with a NaN are false: such a quad
+        // is left to the GL.
+        bool Outside(const Bounds& b) const
+        {
+            return known && (b.maxX <= left || b.minX >= right || b.maxY <= top || b.minY >= bottom);
+        }
+    };
+    VisibleArea AreaInView() const;
+    // How many quads of a run RenderQuads asks the memory for ahead.
+    static constexpr size_t kQuadsAhead = 4;
     // Before primitives are added to the batch: a batch drawn under another
     // clip is drawn first, unless `bounds` (null for primitives of unknown
     // extent) lie where neither clip's scissor cuts.

@@ -231,9 +231,7 @@ void RenderThread::Play(CommandList& list)
         case Op::Line:
             renderer_.RenderLine(c.line.x1, c.line.y1, c.line.x2, c.line.y2, c.line.color, c.line.z);
             break;
-        case Op::Quad:
-            renderer_.RenderQuad(c.quad);
-            break;
+        case Op::Quads: renderer_.RenderQuads(list.quads.data() + c.quads.first, c.quads.count); break;
         case Op::StartBatch:
             playBatch_ = renderer_.StartBatch(c.batch.prim, c.batch.tex, c.batch.blend, &playBatchMax_);
             break;
@@ -332,7 +330,7 @@ void RenderThread::EndScene()
     inScene_ = false;
     batchOpen_ = false;
     // A frame of the screen goes to be drawn; a target's scene goes with it.
-    if (sceneTarget_ == 0 || lists_[recording_].commands.size() >= kHandOverCommands)
+    if (sceneTarget_ == 0 || lists_[recording_].Calls() >= kHandOverCommands)
         Submit(nullptr, nullptr, false);
 }
 
@@ -361,8 +359,14 @@ void RenderThread::RenderQuad(const EngineQuad& quad)
 {
     if (!Threaded())
         return renderer_.RenderQuad(quad);
-    if (inScene_)
-        Record(Op::Quad).quad = quad;
+    if (!inScene_)
+        return;
+    // A quad after a quad joins its run.
+    CommandList& list = lists_[recording_];
+    if (list.commands.empty() || list.commands.back().op != Op::Quads)
+        Record(Op::Quads).quads = {list.quads.size(), 0};
+    list.quads.push_back(quad);
+    ++list.commands.back().quads.count;
 }
 
 void* RenderThread::StartBatch(int primType, EngTexture tex, int blend, int* maxPrim)

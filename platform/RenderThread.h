@@ -140,7 +140,7 @@ public:
     void RecordQuads(GlRenderer::RecordedQuads* record);
 
 private:
-    enum class Op : uint8_t { Begin, End, Clear, Line, Quad, StartBatch, FinishBatch, Clip, Transform };
+    enum class Op : uint8_t { Begin, End, Clear, Line, Quads, StartBatch, FinishBatch, Clip, Transform };
     struct Command {
         Op op;
         union {
@@ -155,7 +155,9 @@ private:
                 uint32_t color;
                 float z;
             } line;
-            EngineQuad quad;
+            struct {
+                size_t first, count;  // of the list's quads
+            } quads;
             struct {
                 int prim;
                 EngTexture tex;
@@ -173,14 +175,20 @@ private:
         };
     };
     // What one hand-over asks of the render thread: a list to play, then
-    // a call to make (either may be missing).
+    // a call to make (either may be missing). Quads drawn one after another
+    // are one command, a run of the list's quads, which the renderer
+    // queues in one call.
     struct CommandList {
         std::vector<Command> commands;
+        std::vector<EngineQuad> quads;
         std::vector<uint8_t> bytes;
         bool Empty() const { return commands.empty(); }
+        // The drawing calls recorded (a run counted once beside its quads).
+        size_t Calls() const { return commands.size() + quads.size(); }
         void Reset()
         {
             commands.clear();
+            quads.clear();
             bytes.clear();
         }
     };

@@ -343,6 +343,64 @@ TEST_P(RenderThreadModes, CallsThatCannotBeDoneAreAnsweredAsTheRendererAnswersTh
     EXPECT_EQ(r.CreateTexture(0, 5, nullptr), 0u);
 }
 
+// Quads drawn one after another go to the renderer as one run: each quad
+// is still drawn with its own texture, whether it repeats the texture of
+// the quad before, takes another, or one whose handle shares the place of
+// another in the renderer's cache of drawn textures; plain and unknown
+// textures draw white, and quads that change no pixel or lie outside the
+// picture are not queued.
+TEST_P(RenderThreadModes, EachQuadOfARunIsDrawnWithItsOwnTexture)
+{
+    Session s(GetParam());
+    ASSERT_TRUE(s.Ready());
+    RenderThread& r = s.renderer;
+    // Handles are given out in turn: the first and the 257th share their
+    // place in a cache of 256.
+    std::vector<EngTexture> textures;
+    for (int i = 0; i <= 256; ++i)
+        textures.push_back(s.Solid(4, 4, i == 0 ? 0xFFFF0000 : i == 256 ? 0xFF0000FF : 0xFF00FF00));
+    const EngTexture red = textures[0], green = textures[1], blue = textures[256];
+    ASSERT_EQ(blue - red, 256u);
+    struct Case {
+        EngTexture tex;
+        uint32_t colour;
+        float x;  // the cell's left edge
+        bool queued;
+        Rgba seen;
+    };
+    const Rgba background{32, 32, 32, 255};
+    const Case cases[] = {
+        {red, 0xFFFFFFFF, 10, true, {255, 0, 0, 255}},
+        {red, 0xFFFFFFFF, 40, true, {255, 0, 0, 255}},
+        {blue, 0xFFFFFFFF, 70, true, {0, 0, 255, 255}},
+        {red, 0xFFFFFFFF, 100, true, {255, 0, 0, 255}},
+        {green, 0xFFFFFFFF, 130, true, {0, 255, 0, 255}},
+        {0, 0xFF808080, 160, true, {128, 128, 128, 255}},
+        {99999, 0xFFFFFFFF, 190, true, {255, 255, 255, 255}},
+        {blue, 0xFFFFFFFF, 220, true, {0, 0, 255, 255}},
+        {red, 0x00FFFFFF, 250, false, background},
+        {red, 0xFFFFFFFF, -100, false, background},
+        {blue, 0xFFFFFFFF, 280, true, {0, 0, 255, 255}},
+    };
+    const uint64_t queuedBefore = r.QuadsQueued();
+    ASSERT_TRUE(r.BeginScene(0, kW, kH, false));
+    r.Clear(0xFF202020);
+    uint64_t queued = 0;
+    for (const Case& c : cases) {
+        r.RenderQuad(MakeQuad(c.x, 10, 20, 20, c.tex, BLEND_DEFAULT, c.colour));
+        queued += c.queued ? 1 : 0;
+    }
+    r.EndScene();
+    const std::vector<uint32_t> screen = s.Screen();
+    for (const Case& c : cases) {
+        if (c.x >= 0) {
+            EXPECT_TRUE(NearColour(At(screen, static_cast<int>(c.x) + 10, 20), c.seen))
+                << "texture " << c.tex << " at " << c.x;
+        }
+    }
+    EXPECT_EQ(r.QuadsQueued() - queuedBefore, queued);
+}
+
 // Frame after frame of large batches, quads one at a time and batches made
 // whole by the caller, each drawn from where it lies in the renderer's
 // vertex buffer: the buffer fills and starts again from fresh storage
