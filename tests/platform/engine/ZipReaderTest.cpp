@@ -504,6 +504,43 @@ TEST(ZipReader, RefusesDamagedEntriesWithTheReason)
     }
 }
 
+// The pack's index: names match in any case and with either slash, folders
+// and names that come to nothing are left out, and of two names that differ
+// only in case the first is the one read.
+TEST(ZipReader, PackIndexesEachFileByItsNormalName)
+{
+    TempDir dir;
+    const HandArchive archive = BuildArchive({{"/", "root"},
+                                              {"Data/", ""},
+                                              {"Data/Zest.TXT", "first"},
+                                              {"DATA/zest.txt", "second"},
+                                              {"", "nameless"},
+                                              {"Quiz/AZ.bin", "quiz"}});
+    const std::string path = dir.WriteFile("names.zip", archive.bytes).string();
+    ResourcePack pack;
+    ASSERT_TRUE(pack.Open(path, nullptr)) << pack.LastError();
+    const struct {
+        const char* name;
+        const char* data;  // nullptr: not in the pack
+    } cases[] = {
+        {"Data\\Zest.TXT", "first"},
+        {"data/zest.txt", "first"},
+        {"\\DATA\\ZEST.TXT", "first"},
+        {"quiz/az.BIN", "quiz"},
+        {"Data/", nullptr},
+        {"data", nullptr},
+        {"", nullptr},
+        {"/", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pack.Contains(c.name), c.data != nullptr);
+        std::vector<uint8_t> out;
+        EXPECT_EQ(pack.Read(c.name, out), c.data != nullptr);
+        EXPECT_EQ(AsText(out), c.data ? c.data : "");
+    }
+}
+
 // The size cap is the largest entry read: one byte more is refused before
 // anything is read.
 TEST(ZipReader, ReadsEntriesAsLargeAsTheCap)
