@@ -89,6 +89,28 @@ std::vector<WalkCase> walkCases()
     {
         std::vector<uint8_t> b;
         put32(b, 1);
+        b.insert(b.end(), {'j', 'p', '2', 'c'});
+        b.insert(b.end(), {0, 0, 0, 0, 0, 0, 0});  // one byte short of the extended length
+        cases.push_back({"extended_length_cut_by_one", b, false, 0, 0});
+    }
+    {
+        // An extended length shorter than the 16-byte header it sits in.
+        std::vector<uint8_t> b;
+        put32(b, 1);
+        b.insert(b.end(), {'j', 'p', '2', 'c'});
+        put64(b, 12);
+        b.insert(b.end(), 4, 0xCD);
+        cases.push_back({"extended_length_below_header", b, false, 0, 0});
+    }
+    {
+        std::vector<uint8_t> b;
+        putBox(b, 12, "free", 4);
+        putBox(b, 8, "jp2c", 0);  // a bare header, ending the input
+        cases.push_back({"empty_codestream_at_the_end", b, true, 20, 0});
+    }
+    {
+        std::vector<uint8_t> b;
+        put32(b, 1);
         b.insert(b.end(), {'f', 'r', 'e', 'e'});
         put64(b, UINT64_MAX);  // far past the end
         putBox(b, 8 + 2, "jp2c", 2);
@@ -120,12 +142,13 @@ TEST(J2kHeader, BoxWalkerKeepsEveryLengthInsideTheInput)
     }
 }
 
-// A minimal SOC + SIZ with one component over a width x height image in one
-// tile of tileW x tileH.
-std::vector<uint8_t> sizeMarker(uint32_t width, uint32_t height, uint32_t tileW, uint32_t tileH)
+// A minimal SOC + SIZ with one component over a width x height canvas whose
+// image starts at (x0, y0), in tiles of tileW x tileH from (tileX0, tileY0).
+std::vector<uint8_t> sizeMarker(uint32_t width, uint32_t height, uint32_t tileW, uint32_t tileH, uint32_t x0 = 0,
+                                uint32_t y0 = 0, uint32_t tileX0 = 0, uint32_t tileY0 = 0)
 {
     std::vector<uint8_t> b = {0xFF, 0x4F, 0xFF, 0x51, 0, 41, 0, 0};
-    for (uint32_t v : {width, height, 0u, 0u, tileW, tileH, 0u, 0u})
+    for (uint32_t v : {width, height, x0, y0, tileW, tileH, tileX0, tileY0})
         put32(b, v);
     b.insert(b.end(), {0, 1, 7, 1, 1});
     return b;
@@ -141,17 +164,44 @@ TEST(J2kHeader, SizeMarkerChecksShapeAndLimits)
     };
     std::vector<uint8_t> cut = sizeMarker(10, 10, 10, 10);
     cut.pop_back();
+    // Two components declared in a length that holds one: their fields
+    // would run past the marker, here the end of the input.
+    std::vector<uint8_t> twoInOne = sizeMarker(10, 10, 10, 10);
+    twoInOne[41] = 2;
+    std::vector<uint8_t> zeroStep = sizeMarker(10, 10, 10, 10);
+    zeroStep[43] = 0;  // the component's horizontal step
+    // A length longer than its one component, the bytes all there.
+    std::vector<uint8_t> longer = sizeMarker(10, 10, 10, 10);
+    longer[5] = 44;
+    longer.insert(longer.end(), {7, 1, 1});
     const Case cases[] = {
         {"fits", sizeMarker(10, 10, 10, 10), j2k::SizeCheck::Ok},
         {"cut_short", cut, j2k::SizeCheck::BadHeader},
+        {"components_past_the_length", twoInOne, j2k::SizeCheck::BadHeader},
+        {"length_past_the_components", longer, j2k::SizeCheck::BadHeader},
         {"zero_width", sizeMarker(0, 10, 10, 10), j2k::SizeCheck::BadHeader},
         {"zero_tile", sizeMarker(10, 10, 0, 10), j2k::SizeCheck::BadHeader},
         {"too_many_pixels", sizeMarker(100, 100, 100, 100), j2k::SizeCheck::TooLarge},
+        {"pixels_at_the_limit", sizeMarker(1000, 1, 1000, 1), j2k::SizeCheck::Ok},
+        {"one_pixel_too_many", sizeMarker(1001, 1, 1001, 1), j2k::SizeCheck::TooLarge},
+        // An image that starts where the canvas ends is empty; a tile grid
+        // must start at or before the image and its first tile reach into it.
+        {"image_offset_at_the_width", sizeMarker(10, 10, 20, 20, 10, 0), j2k::SizeCheck::BadHeader},
+        {"image_offset_at_the_height", sizeMarker(10, 10, 20, 20, 0, 10), j2k::SizeCheck::BadHeader},
+        {"tiles_start_after_the_image", sizeMarker(10, 10, 10, 10, 2, 2, 3, 2), j2k::SizeCheck::BadHeader},
+        {"first_tile_ends_where_the_image_starts_across", sizeMarker(10, 10, 5, 6, 5, 5, 0, 0),
+         j2k::SizeCheck::BadHeader},
+        {"first_tile_ends_where_the_image_starts_down", sizeMarker(10, 10, 6, 5, 5, 5, 0, 0),
+         j2k::SizeCheck::BadHeader},
+        {"first_tile_reaches_into_the_image", sizeMarker(10, 10, 6, 6, 5, 5, 0, 0), j2k::SizeCheck::Ok},
+        {"zero_component_step", zeroStep, j2k::SizeCheck::BadHeader},
         {"too_many_tiles", sizeMarker(10, 10, 2, 2), j2k::SizeCheck::TooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(j2k::CheckSizeMarker({c.bytes.data(), c.bytes.size()}, limits), c.expected);
+        // A copy of exactly the case's size, as in the walker's cases.
+        const std::vector<uint8_t> bytes(c.bytes);
+        EXPECT_EQ(j2k::CheckSizeMarker({bytes.data(), bytes.size()}, limits), c.expected);
     }
 
     // The same codestream behind a JP2 box, and a JP2 file without one.

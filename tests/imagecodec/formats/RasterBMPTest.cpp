@@ -179,6 +179,36 @@ TEST(RasterBMP, Rle8KeepsDecodingAfterARunThatFillsItsRow)
     EXPECT_EQ(image.GetPixelIndex(0, 1), 0);
 }
 
+// A palette longer than the depth holds: the entries the picture has room
+// for are kept and the rest passed over (to the pixel offset, or skipped in
+// a bare bitmap), with nothing written past the picture's own palette.
+TEST(RasterBMP, PaletteLongerThanTheDepthHoldsKeepsItsFirstEntries)
+{
+    Bytes palette;  // entry i is blue i, green 2i, red 3i
+    for (int i = 0; i < 300; ++i)
+        palette.insert(palette.end(), {uint8_t(i), uint8_t(2 * i), uint8_t(3 * i), 0});
+    const struct {
+        uint16_t bits;
+        Bytes row;  // pixels 1, 0, 1, 1, then 0
+    } depths[] = {{1, {0xB0, 0, 0, 0}}, {8, {1, 0, 1, 1, 0, 0, 0, 0}}};
+    for (const auto& d : depths) {
+        for (const bool fileHeader : {true, false}) {
+            SCOPED_TRACE(testing::Message() << d.bits << " bits, " << (fileHeader ? "file header" : "bare"));
+            const Bytes file = Bmp(8, 1, d.bits, 0, palette, d.row, fileHeader, 300);
+            CRaster image;
+            ASSERT_TRUE(image.Decode(file.data(), uint32_t(file.size()), 1)) << image.GetLastError();
+            EXPECT_EQ(image.GetBpp(), d.bits);
+            const uint8_t expected[8] = {1, 0, 1, 1, 0, 0, 0, 0};
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(image.GetPixelIndex(x, 0), expected[x]) << x;
+            const CRaster::RGBQUAD one = image.GetPaletteColor(1);
+            EXPECT_EQ(one.rgbBlue, 1);
+            EXPECT_EQ(one.rgbGreen, 2);
+            EXPECT_EQ(one.rgbRed, 3);
+        }
+    }
+}
+
 TEST(RasterBMP, EdgeCases)
 {
     CRaster image;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "imagecodec/formats/RasterPCX.h"
 #include "tests/imagecodec/formats/CodecTestFiles.h"
+#include "tests/imagecodec/formats/PeakMemory.h"
 #include "tests/support/FailingRasterStream.h"
 
 namespace {
@@ -211,6 +213,10 @@ TEST(RasterPCX, DamagedFilesFailWithTheirText)
     planes.planes = 5;
     Pcx longRun = good;
     longRun.data = {0xCD, 1}; // 13 bytes where 12 remain
+    Pcx noPlanes = good;
+    noPlanes.planes = 0;
+    Pcx runAfterAByte = good;
+    runAfterAByte.data = {0xC1, 7, 0xCC, 1}; // then 12 bytes where 11 remain
     Pcx missing = good;
     missing.data.resize(10);
     Pcx noMark;
@@ -226,11 +232,32 @@ TEST(RasterPCX, DamagedFilesFailWithTheirText)
         {"encoding", encoding.File(), "PCX file has unknown encoding scheme"},
         {"five planes", planes.File(), "Can't handle image with more than 4 planes"},
         {"run past the end", longRun.File(), "repeat count spans end of image"},
+        {"run past the end after a byte", runAfterAByte.File(), "repeat count spans end of image"},
         {"data missing", missing.File(), "corrupted PCX"},
         {"palette mark", noMark.File(), "bad color map signature"},
         {"far more data than the file", huge.File(), "corrupted PCX"},
         {"rows of no bytes", noRowBytes, "corrupted PCX"},
+        {"no planes", noPlanes.File(), "corrupted PCX"},
     }, 8);
+}
+
+// A header promising more rows than its data could hold even as runs of 63
+// bytes is refused before the picture or its row data are allocated.
+TEST(RasterPCX, ClaimBeyondTheDataIsRefusedBeforeAllocating)
+{
+    Pcx claim;
+    claim.planes = 3, claim.width = 4000, claim.height = 4000, claim.data = Literal(RandomBytes(40, 2));
+    const Bytes file = claim.File();
+    bool decoded = true;
+    std::string error;
+    const uint64_t peak = codectest::PeakHeapDuring([&] {
+        CRaster image;
+        decoded = image.Decode(file.data(), uint32_t(file.size()), 8);
+        error = image.GetLastError();
+    });
+    EXPECT_FALSE(decoded);
+    EXPECT_EQ(error, "corrupted PCX");
+    EXPECT_LT(peak, 1u << 20);
 }
 
 TEST(RasterPCX, RoundTrip)

@@ -208,6 +208,9 @@ TEST(RasterTGA, DamagedHeadersFailWithTheirText)
     huge.width = 60000, huge.height = 60000, huge.data = RandomBytes(30, 1);
     Tga shortRle;
     shortRle.imageType = 10, shortRle.width = 4, shortRle.height = 4, shortRle.data = {0x83, 1, 2, 3, 0x81};
+    // Packets of 128 pixels could not fill it: refused before it is made.
+    Tga hugeRle;
+    hugeRle.imageType = 10, hugeRle.width = 60000, hugeRle.height = 60000, hugeRle.data = RandomBytes(30, 3);
     codectest::ExpectFailures({
         {"short header", {0, 0, 2, 0}, "Not a TGA"},
         {"image type 4", type4.File(), "Unknown TGA image type"},
@@ -217,6 +220,7 @@ TEST(RasterTGA, DamagedHeadersFailWithTheirText)
         {"map entries of 8 bits", mapEntry8.File(), "bad TGA header"},
         {"pixels missing", huge.File(), "corrupted TGA"},
         {"runs missing", shortRle.File(), "corrupted TGA"},
+        {"runs missing for a huge picture", hugeRle.File(), "corrupted TGA"},
     }, 7);
 }
 

@@ -96,6 +96,9 @@ struct HandEntry {
     bool deflate = false;
     std::string password = {};  // encrypted with it when not empty
     uint16_t flags = 0;
+    std::string localExtra = {};  // an extra field in the local header only
+    std::string comment = {};     // the entry's comment in its directory record
+    bool described = false;       // CRC and sizes in a descriptor after the data
 };
 
 // An archive and where its parts lie, for the cases to damage.
@@ -116,47 +119,59 @@ HandArchive BuildArchive(const std::vector<HandEntry>& entries, const std::strin
             crc32(0, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size())));
         std::string stored = e.deflate ? RawDeflate(e.data) : e.data;
         uint16_t flags = e.flags;
+        if (e.described)
+            flags |= 1u << 3;
         if (!e.password.empty()) {
             flags |= 1;
+            // The check byte: the CRC's top byte, or the time's when the
+            // CRC follows the data.
             std::string header = "0123456789A";
-            header.push_back(static_cast<char>(crc >> 24));
+            header.push_back(static_cast<char>(e.described ? 0x6000 >> 8 : crc >> 24));
             stored = TestCipher(e.password).Encrypt(header + stored);
         }
         const uint16_t method = e.deflate ? 8 : 0;
-        auto fixed = [&](std::string& out) {
+        // A local header with a descriptor leaves its CRC and sizes zero.
+        auto fixed = [&](std::string& out, bool local) {
+            const bool zeroed = local && e.described;
             Append16(out, 20);  // version needed
             Append16(out, flags);
             Append16(out, method);
             Append16(out, 0x6000);  // time
             Append16(out, 0x2A21);  // date
-            Append32(out, crc);
-            Append32(out, static_cast<uint32_t>(stored.size()));
-            Append32(out, static_cast<uint32_t>(e.data.size()));
+            Append32(out, zeroed ? 0 : crc);
+            Append32(out, zeroed ? 0 : static_cast<uint32_t>(stored.size()));
+            Append32(out, zeroed ? 0 : static_cast<uint32_t>(e.data.size()));
             Append16(out, static_cast<uint32_t>(e.name.size()));
-            Append16(out, 0);  // extra field
+            Append16(out, local ? static_cast<uint32_t>(e.localExtra.size()) : 0);  // extra field
         };
         a.local.push_back(a.bytes.size());
         const size_t localOffset = a.bytes.size();
         Append32(a.bytes, 0x04034b50);
-        fixed(a.bytes);
-        a.bytes += e.name + stored;
+        fixed(a.bytes, true);
+        a.bytes += e.name + e.localExtra + stored;
+        if (e.described) {
+            Append32(a.bytes, 0x08074b50);
+            Append32(a.bytes, crc);
+            Append32(a.bytes, static_cast<uint32_t>(stored.size()));
+            Append32(a.bytes, static_cast<uint32_t>(e.data.size()));
+        }
 
         std::string record;
         Append32(record, 0x02014b50);
         Append16(record, 0x031E);  // made by
-        fixed(record);
-        Append16(record, 0);  // comment
+        fixed(record, false);
+        Append16(record, static_cast<uint32_t>(e.comment.size()));
         Append16(record, 0);  // disk
         Append16(record, 0);  // internal attributes
         Append32(record, 0);  // external attributes
         Append32(record, static_cast<uint32_t>(localOffset));
-        records += record + e.name;
+        records += record + e.name + e.comment;
     }
     a.directory = a.bytes.size();
     size_t at = a.directory;
     for (size_t i = 0; i < entries.size(); ++i) {
         a.central.push_back(at);
-        at += 46 + entries[i].name.size();
+        at += 46 + entries[i].name.size() + entries[i].comment.size();
     }
     a.bytes += records;
     a.end = a.bytes.size();
@@ -197,6 +212,9 @@ constexpr size_t kCentralDisk = 34, kCentralOffset = 42;
 
 const std::string kText =
     "The quick brown fox jumps over the lazy dog, twice: the quick brown fox jumps over the lazy dog.";
+
+// An extended time stamp field, as archivers add to local headers.
+const std::string kTimeStamp("UT\x05\x00\x01\x78\x56\x34\x12", 9);
 
 // A stored entry, a deflated one and one more after them, names of one length.
 std::vector<HandEntry> ThreeEntries(const std::string& password = "")
@@ -250,6 +268,29 @@ TEST(ZipReader, ReadsWellFormedArchives)
         {"deflated over several chunks", {{"big.bin", bigger + kText, true}}, "", ""},
         {"encrypted", {{"s.txt", kText, false, "secret"}, {"d.txt", kText, true, "secret"}}, "", "secret"},
         {"an unencrypted entry read with a password", ThreeEntries(), "", "unused"},
+        {"an empty encrypted entry", {{.name = "e.txt", .data = "", .password = "secret"}}, "", "secret"},
+        // Writers add fields of their own (time stamps) to the local headers
+        // alone, and comments to the directory's records.
+        {"extra fields in the local headers only",
+         {{.name = "s.txt", .data = kText, .localExtra = kTimeStamp},
+          {.name = "d.txt", .data = kText, .deflate = true, .localExtra = kTimeStamp}},
+         "",
+         ""},
+        {"comments on the entries",
+         {{.name = "s.txt", .data = kText, .comment = "first"},
+          {.name = "d.txt", .data = kText, .deflate = true, .comment = "a longer second comment"}},
+         "",
+         ""},
+        {"CRC and sizes after the data",
+         {{.name = "d.txt", .data = kText, .deflate = true, .described = true},
+          {.name = "s.txt", .data = "stored", .described = true}},
+         "",
+         ""},
+        {"encrypted, CRC and sizes after the data",
+         {{.name = "d.txt", .data = kText, .deflate = true, .password = "secret", .described = true},
+          {.name = "s.txt", .data = "stored", .password = "secret", .described = true}},
+         "",
+         "secret"},
     };
     ZipFiles files;
     for (const auto& c : cases) {
@@ -332,6 +373,8 @@ TEST(ZipReader, RefusesDamagedArchivesWithTheReason)
          [](HandArchive& a) { Put16(a.bytes, a.central[1] + kCentralNameLength, 0xFFFF); },
          "a name in its directory runs past the directory's end"},
         {"extra field past the directory", [](HandArchive& a) { Put16(a.bytes, a.central[0] + 30, 0x8000); },
+         "a name in its directory runs past the directory's end"},
+        {"entry comment past the directory", [](HandArchive& a) { Put16(a.bytes, a.central[0] + 32, 0x8000); },
          "a name in its directory runs past the directory's end"},
         {"entry's header past the data",
          [](HandArchive& a) { Put32(a.bytes, a.central[1] + kCentralOffset, static_cast<uint32_t>(a.directory)); },
@@ -417,6 +460,8 @@ TEST(ZipReader, RefusesDamagedEntriesWithTheReason)
          "local header does not match"},
         {"local header CRC", 1, [](HandArchive& a) { Put32(a.bytes, a.local[1] + kLocalCrc, 7); },
          "local header does not match"},
+        {"local header marked encrypted", 0, [](HandArchive& a) { Put16(a.bytes, a.local[0] + kLocalFlags, 1); },
+         "local header does not match"},
         {"local name length past the data", 1,
          [](HandArchive& a) { Put16(a.bytes, a.local[1] + kLocalNameLength, 0xFFFF); },
          "runs past the end of the archive's data"},
@@ -456,6 +501,68 @@ TEST(ZipReader, RefusesDamagedEntriesWithTheReason)
         // The last entry still reads.
         EXPECT_TRUE(reader.Read(2, uint64_t{1} << 20, password, out, error)) << error;
         EXPECT_EQ(AsText(out), "last");
+    }
+}
+
+// The pack's index: names match in any case and with either slash, folders
+// and names that come to nothing are left out, and of two names that differ
+// only in case the first is the one read.
+TEST(ZipReader, PackIndexesEachFileByItsNormalName)
+{
+    TempDir dir;
+    const HandArchive archive = BuildArchive({{"/", "root"},
+                                              {"Data/", ""},
+                                              {"Data/Zest.TXT", "first"},
+                                              {"DATA/zest.txt", "second"},
+                                              {"", "nameless"},
+                                              {"Quiz/AZ.bin", "quiz"}});
+    const std::string path = dir.WriteFile("names.zip", archive.bytes).string();
+    ResourcePack pack;
+    ASSERT_TRUE(pack.Open(path, nullptr)) << pack.LastError();
+    const struct {
+        const char* name;
+        const char* data;  // nullptr: not in the pack
+    } cases[] = {
+        {"Data\\Zest.TXT", "first"},
+        {"data/zest.txt", "first"},
+        {"\\DATA\\ZEST.TXT", "first"},
+        {"quiz/az.BIN", "quiz"},
+        {"Data/", nullptr},
+        {"data", nullptr},
+        {"", nullptr},
+        {"/", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pack.Contains(c.name), c.data != nullptr);
+        std::vector<uint8_t> out;
+        EXPECT_EQ(pack.Read(c.name, out), c.data != nullptr);
+        EXPECT_EQ(AsText(out), c.data ? c.data : "");
+    }
+}
+
+// The size cap is the largest entry read: one byte more is refused before
+// anything is read.
+TEST(ZipReader, ReadsEntriesAsLargeAsTheCap)
+{
+    ZipFiles files;
+    ZipReader reader;
+    std::string error;
+    ASSERT_TRUE(files.Open(reader, BuildArchive({{"s.txt", kText}, {"d.txt", kText, true}}).bytes, error)) << error;
+    const struct {
+        uint64_t cap;
+        bool reads;
+    } cases[] = {{kText.size() + 1, true}, {kText.size(), true}, {kText.size() - 1, false}, {0, false}};
+    for (const auto& c : cases) {
+        for (size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(testing::Message() << "cap " << c.cap << ", entry " << i);
+            std::vector<uint8_t> out;
+            EXPECT_EQ(reader.Read(i, c.cap, "", out, error), c.reads) << error;
+            EXPECT_EQ(AsText(out), c.reads ? kText : "");
+            if (!c.reads) {
+                EXPECT_NE(error.find("too large"), std::string::npos) << error;
+            }
+        }
     }
 }
 

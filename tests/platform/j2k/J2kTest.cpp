@@ -168,6 +168,17 @@ TEST(J2k, ReduceFactorHalvesEachSideRoundingUp)
         EXPECT_EQ(hgt, 21) << bad;
     }
 
+    // The last level is the smallest there is; the one past it is not a
+    // level.
+    const std::string last = std::to_string(info.resolutions - 1);
+    const std::string past = std::to_string(info.resolutions);
+    EXPECT_EQ(J2K_GetResolutionDimensionsByStr(h, last.c_str(), &w, &hgt), J2K_OK);
+    EXPECT_LT(w, 33);
+    w = hgt = 0;
+    EXPECT_EQ(J2K_GetResolutionDimensionsByStr(h, past.c_str(), &w, &hgt), J2K_WARN_RESOLUTION);
+    EXPECT_EQ(w, 33);
+    EXPECT_EQ(hgt, 21);
+
     // Decoding reduced, then full again, restarts the decoder as needed.
     uint8_t* buffer = nullptr;
     uint32_t size = 0;
@@ -182,6 +193,7 @@ TEST(J2k, ReduceFactorHalvesEachSideRoundingUp)
 
     EXPECT_EQ(J2K_Decode(h, &buffer, &size, "nope", &pitch), J2K_ERR_ARGUMENT);
     EXPECT_EQ(J2K_Decode(h, &buffer, &size, "9", &pitch), J2K_ERR_ARGUMENT);
+    EXPECT_EQ(J2K_Decode(h, &buffer, &size, past.c_str(), &pitch), J2K_ERR_ARGUMENT);
     J2K_Close(h);
 }
 

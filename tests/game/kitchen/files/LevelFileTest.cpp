@@ -28,6 +28,8 @@ struct Level {
     std::vector<Order> orders;
     int16_t orderCount = -1;  // -1: the number of orders
     int objects = 1;
+    int16_t objectCount = -1;     // -1: the number of objects
+    bool unnamedObjects = false;  // objects of no name, the smallest there are
     // When set, the first object's values (its name stays "store_0").
     std::optional<ObjectRecord> first;
 };
@@ -51,12 +53,12 @@ std::vector<uint8_t> LevelBytes(const Level& level)
     b.I16(level.orderCount >= 0 ? level.orderCount : static_cast<int16_t>(level.orders.size()));
     for (const Order& o : level.orders)
         b.Str(o.recipe).I32(30).I32(60).I32(7).I32(o.kind);
-    b.I16(static_cast<int16_t>(level.objects));
+    b.I16(level.objectCount >= 0 ? level.objectCount : static_cast<int16_t>(level.objects));
     for (int i = 0; i < level.objects; ++i) {
         ObjectRecord o{"store_" + std::to_string(i), float(i), 2.0f * i, 0.5f, 1.0f, 2.0f, 10 + i, 0.75f};
         if (i == 0 && level.first)
             o = *level.first;
-        b.Str("store_" + std::to_string(i)).F32(o.x).F32(o.y).F32(o.angle).F32(o.scaleX).F32(o.scaleY).I32(o.layer).F32(o.alpha);
+        b.Str(level.unnamedObjects ? "" : "store_" + std::to_string(i)).F32(o.x).F32(o.y).F32(o.angle).F32(o.scaleX).F32(o.scaleY).I32(o.layer).F32(o.alpha);
     }
     return b.Bytes();
 }
@@ -188,6 +190,47 @@ TEST(LevelFile, NoOrdersForAZeroOrNegativeCountButObjectsStillRead)
         ASSERT_TRUE(Read(LevelBytes(source), level)) << count;
         EXPECT_TRUE(level.orders.empty());
         EXPECT_EQ(level.objects.size(), 3u);
+    }
+}
+
+// The counts are held against the smallest entries there can be before
+// anything is allocated for them: orders and objects of no name filling the
+// file to its end still read, and a count of one entry more is refused.
+TEST(LevelFile, CountsOfTheSmallestEntriesFillingTheFileRead)
+{
+    const auto level = [](std::vector<Order> orders, int objects, int16_t orderCount = -1, int16_t objectCount = -1) {
+        Level l = WithOrders(std::move(orders));
+        l.objects = objects;
+        l.unnamedObjects = true;
+        l.orderCount = orderCount;
+        l.objectCount = objectCount;
+        return l;
+    };
+    const struct {
+        const char* what;
+        Level level;
+        size_t orders;
+        size_t objects;
+        const char* refused;  // the log's reason, nullptr when read
+    } cases[] = {
+        {"group markers and no objects", level({{"", 1}, {"", 2}}, 0), 0, 0, nullptr},
+        {"orders of no name", level({{"", 0}, {"", 3}, {"", 4}}, 0), 3, 0, nullptr},
+        {"objects of no name", level({}, 3), 0, 3, nullptr},
+        {"both", level({{"", 0}, {"", 1}}, 2), 1, 2, nullptr},
+        {"one marker more counted", level({{"", 1}, {"", 2}}, 0, 3), 0, 0, "order count exceeds the data"},
+        {"one object more counted", level({}, 3, -1, 4), 0, 0, "object count exceeds the data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LogCapture log;
+        LevelData read;
+        ASSERT_EQ(Read(LevelBytes(c.level), read), c.refused == nullptr);
+        if (c.refused) {
+            EXPECT_TRUE(log.Contains(c.refused));
+            continue;
+        }
+        EXPECT_EQ(read.orders.size(), c.orders);
+        EXPECT_EQ(read.objects.size(), c.objects);
     }
 }
 
@@ -347,6 +390,7 @@ TEST(LevelFile, HostileNumbersAreRefusedWithTheReadersLine)
         {"NaN alpha", object([&](ObjectRecord& o) { o.alpha = nan; }), false, "alpha"},
         {"layer INT_MAX", object([&](ObjectRecord& o) { o.layer = intMax; }), false, "layer"},
         {"layer INT_MIN", object([&](ObjectRecord& o) { o.layer = intMin; }), false, "layer"},
+        {"position at its bound", object([](ObjectRecord& o) { o.x = 100'000.0f; o.y = -100'000.0f; }), true, ""},
         {"layer of minus a million", object([](ObjectRecord& o) { o.layer = -1'000'000; }), true, ""},
         {"layer of a million", object([](ObjectRecord& o) { o.layer = 1'000'000; }), true, ""},
         {"layer just over a million", object([](ObjectRecord& o) { o.layer = 1'000'001; }), false, "layer"},

@@ -95,6 +95,40 @@ TEST(ObjectDescript, DamagedFilesAreRefusedWithTheirName)
     }
 }
 
+// The record count is held against the smallest records there can be before
+// anything is allocated for them: records of no names and no mask filling
+// the file to its end read, and a count of one record more is refused for
+// its count.
+TEST(ObjectDescript, CountsOfTheSmallestRecordsFillingTheFileRead)
+{
+    const auto file = [](int records, int32_t count) {
+        KitchenBytes b;
+        b.I32(count);
+        for (int i = 0; i < records; ++i)
+            Append(b, Record{"", 0, u"", "", 0, 0, 0, 0, {}});
+        return b.Bytes();
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        size_t records;
+        const char* refused;  // the log's reason, nullptr when read
+    } cases[] = {
+        {"three of the smallest records", file(3, 3), 3, nullptr},
+        {"one record more counted", file(3, 4), 0, "does not fit the data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LogCapture log;
+        std::vector<GF::THolder<CObjectDescript>> read;
+        EXPECT_EQ(Read(c.bytes, read), c.refused == nullptr);
+        EXPECT_EQ(read.size(), c.records);
+        if (c.refused) {
+            EXPECT_TRUE(log.Contains(c.refused));
+        }
+    }
+}
+
 TEST(ObjectDescript, TruncationAtEveryByteIsRefused)
 {
     const std::vector<uint8_t> whole = FileBytes({Record{"a"}, Record{"b", 1, u"Stove", "fry"}});

@@ -131,6 +131,45 @@ TEST(Recept, DamagedFilesAreRefusedWithTheirName)
     }
 }
 
+// The counts are held against the smallest recipes and ingredients there can
+// be before anything is allocated for them: ones of no names and texts
+// filling the file to its end read, and a count of one more is refused for
+// its count.
+TEST(Recept, CountsOfTheSmallestEntriesFillingTheFileRead)
+{
+    const auto file = [](int16_t recipes, int16_t steps, int16_t stepCount) {
+        KitchenBytes b;
+        b.I16(recipes);
+        for (int16_t i = 0; i < recipes; ++i) {
+            const bool last = i == recipes - 1;
+            b.Str("").WStr(u"").WStr(u"").WStr(u"").I32(0).I32(0).I32(0).I16(last ? stepCount : 0);
+            for (int16_t k = 0; last && k < steps; ++k)
+                b.Str("").Str("").WStr(u"").I32(0);
+        }
+        return b.Bytes();
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        size_t recipes;
+        const char* refused;  // the log's reason, nullptr when read
+    } cases[] = {
+        {"three of the smallest recipes", file(3, 0, 0), 3, nullptr},
+        {"the smallest ingredients", file(1, 3, 3), 1, nullptr},
+        {"one ingredient more counted", file(1, 3, 4), 0, "ingredient count 4 does not fit the data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LogCapture log;
+        std::vector<GF::THolder<CRecept>> read;
+        EXPECT_EQ(Read(c.bytes, read), c.refused == nullptr);
+        EXPECT_EQ(read.size(), c.recipes);
+        if (c.refused) {
+            EXPECT_TRUE(log.Contains(c.refused));
+        }
+    }
+}
+
 // A work time that would keep a device busy for weeks, and special prices
 // that the money sums could not hold, are refused with the reader's line;
 // the bounds themselves are read.
@@ -156,6 +195,8 @@ TEST(Recept, HostileNumbersAreRefusedWithTheReadersLine)
         {"work time INT_MIN", recipe(intMin, 60), false, "work time"},
         {"work time of ten minutes and a bit", recipe(600'001, 60), false, "work time"},
         {"work time of ten minutes", recipe(600'000, 60), true, ""},
+        {"work time of minus ten minutes", recipe(-600'000, 60), true, ""},
+        {"work time of minus ten minutes and a bit", recipe(-600'001, 60), false, "work time"},
         {"special price INT_MAX", recipe(4000, intMax), false, "special price"},
         {"negative special price", recipe(4000, -1), false, "special price"},
         {"special price of 0", recipe(4000, 0), true, ""},

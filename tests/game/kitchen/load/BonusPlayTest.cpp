@@ -115,6 +115,12 @@ TEST(BonusPlayTest, ABonusLevelOutOfRangeOrWithoutAPackIsRefused)
     for (const int index : {0, 7, -1})
         EXPECT_FALSE(source.LoadBonusLevel(index, 5, level)) << index;
     EXPECT_EQ(level.index, 99);
+    // A level number before the first takes the first restaurant's kitchen.
+    for (const int levelNumber : {0, -3}) {
+        KitchenLevelSource::BonusLevel early;
+        EXPECT_TRUE(source.LoadBonusLevel(1, levelNumber, early)) << levelNumber;
+        EXPECT_EQ(early.levelNumber, levelNumber);
+    }
     ASSERT_TRUE(source.LoadBonusLevel(6, 41, level));
     EXPECT_EQ(level.index, 6);
     EXPECT_EQ(level.timings.animations.bonusTitleMs, 2200.0f);

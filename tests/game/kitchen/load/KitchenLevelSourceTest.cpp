@@ -388,6 +388,15 @@ TEST(KitchenLevelSourceBadInputTest, DamagedPacksAreRefused)
             return true;
         };
     };
+    const auto replace = [](const char* name, std::vector<uint8_t> bytes) {
+        return [name, bytes](Entries& entries) {
+            std::vector<uint8_t>* entry = FindEntry(entries, name);
+            if (!entry)
+                return false;
+            *entry = bytes;
+            return true;
+        };
+    };
     // The script's text with `from` replaced by `to` (the case fails when
     // the sample script no longer holds `from`).
     const auto script = [](std::string from, std::string to) {
@@ -414,6 +423,7 @@ TEST(KitchenLevelSourceBadInputTest, DamagedPacksAreRefused)
     const Case cases[] = {
         {"no recipes", remove("Binary/recepts.bin"), 0, "recepts.bin"},
         {"recipes cut short", cut("Binary/recepts.bin", 40), 0, "recepts.bin"},
+        {"recipes counting none", replace("Binary/recepts.bin", {0, 0}), 0, "holds no recipes"},
         {"objects cut short", cut("Binary/objects.obj", 10), 0, "objects.obj"},
         {"no script", remove("Animation/effects.as"), 0, "effects.as"},
         {"a script that does not build", script("void Kitchen(CResourceReader@ r)", "void Kitchen(CResourceReader@ r"),
@@ -429,6 +439,8 @@ TEST(KitchenLevelSourceBadInputTest, DamagedPacksAreRefused)
          "\"_open\""},
         {"the plate's _show looping",
          script("r.AddNamedPart(\"_show\", 300, 600, 1);", "r.AddNamedPart(\"_show\", 300, 600, -1);"), 1, "not once"},
+        {"the plate's _show played twice",
+         script("r.AddNamedPart(\"_show\", 300, 600, 1);", "r.AddNamedPart(\"_show\", 300, 600, 2);"), 1, "not once"},
         {"the order flap misnamed",
          script("r.CreateAnimationData(\"order_flap\");", "r.CreateAnimationData(\"order_flap_x\");"), 1, "_flip"},
         {"the plate's _swich misnamed",
