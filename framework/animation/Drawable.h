@@ -13,6 +13,14 @@ class IDrawable : public virtual IBase {
 public:
     virtual void Detach() = 0;
     virtual void Draw() = 0;
+    // Starts loading what Draw reads, for a scene that draws one drawable
+    // after another (each lies elsewhere in memory, and a draw mostly waits
+    // for its lines): at stage 0 the drawable's own lines beyond the one its
+    // interface lies in, at stage 1 (called later, once those are loaded)
+    // what they point to (read from the lines stage 0 loaded). Changes
+    // nothing; a drawable that has nothing more to load, as this default,
+    // does nothing.
+    virtual void PrefetchDraw(int stage) { (void)stage; }
     virtual int GetLayer() = 0;
     virtual TRect<int> GetBoundingRect() = 0;
     virtual THolder<IScene> GetScene() = 0;

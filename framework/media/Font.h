@@ -36,6 +36,17 @@ public:
     void Invalidate() { m_valid = false; }
     bool IsValid() const { return m_valid; }
     size_t QuadCount() const { return m_quads.size(); }
+    // Starts loading the text and the first quads kept, which the next draw
+    // compares and draws; changes nothing.
+    void Prefetch() const
+    {
+        __builtin_prefetch(m_text.data());
+        if (!m_quads.empty()) {
+            const char* quads = reinterpret_cast<const char*>(m_quads.data());
+            __builtin_prefetch(quads);
+            __builtin_prefetch(quads + 64);
+        }
+    }
 
 private:
     friend class Eng::CFont;

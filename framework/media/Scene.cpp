@@ -334,8 +334,20 @@ void CScene::Render()
         // Drawables registered during the walk are drawn at its end. The
         // list keeps each alive through its call (a removed one is retired
         // until the walk ends), so none is held here.
+        // Each draw's lines are loaded in three steps ahead of it: the
+        // drawable's first line, then (that line in cache) the lines of the
+        // drawable its draw reads, then what those point to. The first
+        // drawables take their steps before the walk.
+        for (size_t place = 0; place < kDrawLineAhead; ++place)
+            m_drawables.PrefetchAt(place);
+        for (size_t place = 0; place < kDrawOwnAhead; ++place)
+            PrefetchDrawAt(place, 0);
+        for (size_t place = 0; place < kDrawPointedAhead; ++place)
+            PrefetchDrawAt(place, 1);
         for (size_t place = 0; place < m_drawables.Places(); ++place) {
-            m_drawables.PrefetchAt(place + kPrefetchAhead);
+            m_drawables.PrefetchAt(place + kDrawLineAhead);
+            PrefetchDrawAt(place + kDrawOwnAhead, 0);
+            PrefetchDrawAt(place + kDrawPointedAhead, 1);
             if (IDrawable* drawable = m_drawables.Slot(m_drawables.SlotAt(place)).Get())
                 drawable->Draw();
         }
@@ -343,6 +355,16 @@ void CScene::Render()
     // A clipping area drawn last must not clip whatever is drawn next.
     if (const CEngineRef engine; engine)
         engine->Gfx_SetClipping(0, 0, 0, 0);
+}
+
+void CScene::PrefetchDrawAt(size_t place, int stage)
+{
+    // The list may have changed during the last draw: the place is checked
+    // against it as it is now.
+    if (place < m_drawables.Places()) {
+        if (IDrawable* drawable = m_drawables.Slot(m_drawables.SlotAt(place)).Get())
+            drawable->PrefetchDraw(stage);
+    }
 }
 
 int CScene::GetTopLayer()

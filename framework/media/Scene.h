@@ -196,6 +196,16 @@ private:
 
     // How many entries ahead a walk starts loading.
     static constexpr size_t kPrefetchAhead = 2;
+    // How many drawables ahead the draw walk starts loading a drawable's
+    // first line, its own lines its draw reads, and what those point to
+    // (see Render).
+    static constexpr size_t kDrawLineAhead = 6;
+    static constexpr size_t kDrawOwnAhead = 4;
+    static constexpr size_t kDrawPointedAhead = 2;
+
+    // Asks the drawable at `place`, if any, to start loading what its draw
+    // reads at `stage` (IDrawable::PrefetchDraw).
+    void PrefetchDrawAt(size_t place, int stage);
 
     void CountFrame(float dt);
     void SweepRemoved();

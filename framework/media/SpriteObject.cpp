@@ -122,6 +122,26 @@ void CSpriteObject::Draw()
         m_sprite->Sprite().RenderEx(m_x, m_y, m_transform.angle, m_transform.scaleX, m_transform.scaleY, m_turn);
 }
 
+void CSpriteObject::PrefetchDraw(int stage)
+{
+    if (stage == 0) {
+        // The placement's turn and scales lie beside the drawable's
+        // interface; the sprite, pen and turn at the object's end, past the
+        // tracks.
+        __builtin_prefetch(&m_transform.scaleY);
+        __builtin_prefetch(&m_sprite);
+        __builtin_prefetch(&m_turn + 1);
+        return;
+    }
+    // The sprite's quad, size and hot spot: RenderEx reads and writes them.
+    if (m_sprite) {
+        const char* sprite = reinterpret_cast<const char*>(&m_sprite->Sprite());
+        for (size_t at = 0; at < sizeof(engSprite); at += 64)
+            __builtin_prefetch(sprite + at);
+        __builtin_prefetch(sprite + sizeof(engSprite) - 1);
+    }
+}
+
 TRect<int> CSpriteObject::GetBoundingRect()
 {
     if (!m_sprite) {

@@ -131,6 +131,26 @@ void CTextSpriteObject::Draw()
     m_font->RenderKept(m_x, m_y, m_shownText.c_str(), m_description->GetHorizontalAlign(), m_glyphQuads);
 }
 
+void CTextSpriteObject::PrefetchDraw(int stage)
+{
+    if (stage == 0) {
+        // The blend track's value, and the members after the tracks from
+        // the colour to the kept quads.
+        __builtin_prefetch(&m_blend);
+        const char* first = reinterpret_cast<const char*>(&m_textColor);
+        const char* last = reinterpret_cast<const char*>(&m_glyphQuads + 1);
+        for (const char* line = first; line < last; line += 64)
+            __builtin_prefetch(line);
+        __builtin_prefetch(last - 1);
+        return;
+    }
+    // The font, the layout and what the kept quads hold.
+    __builtin_prefetch(m_font.Get());
+    __builtin_prefetch(m_description.Get());
+    __builtin_prefetch(m_shownText.data());
+    m_glyphQuads.Prefetch();
+}
+
 void CTextSpriteObject::SetText(const std::u16string& text)
 {
     m_setText = text;

@@ -30,6 +30,7 @@ public:
     void ApplyModifier() override;
     bool StepsEveryFrame() const override { return static_cast<bool>(m_modifier); }
     void Draw() override;
+    void PrefetchDraw(int stage) override;
     TRect<int> GetBoundingRect() override { return m_boundingRect; }
 
     // Text sprite.

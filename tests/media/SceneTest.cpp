@@ -408,6 +408,54 @@ TEST_F(SceneTest, DrawablesRemovedOrAddedWhileRenderingAreSkippedOrDrawnLast)
     EXPECT_EQ(Order(), (std::vector<std::string>{"D", "C"}));
 }
 
+// The draw walk asks each drawable to start loading what its draw reads,
+// its own lines first and what they point to next, before it draws it,
+// whatever the list's length against how far ahead the walk looks; a
+// drawable taken out by an earlier draw is asked nothing more.
+TEST_F(SceneTest, EachDrawableIsAskedToLoadItsDrawInTwoStepsBeforeItIsDrawn)
+{
+    struct Staged : LayerDrawable {
+        using LayerDrawable::LayerDrawable;
+        void PrefetchDraw(int stage) override { drawLog->push_back(name + ":" + std::to_string(stage)); }
+    };
+    struct Case {
+        int count;
+        int removedByFirst;  // -1: none
+    };
+    for (const Case& c : std::vector<Case>{{1, -1}, {2, -1}, {3, -1}, {5, -1}, {8, -1}, {8, 1}, {8, 3}, {8, 7}}) {
+        SCOPED_TRACE(testing::Message() << c.count << " drawables, removed " << c.removedByFirst);
+        std::vector<THolder<Staged>> drawables;
+        for (int i = 0; i < c.count; ++i) {
+            drawables.emplace_back(new Staged("N" + std::to_string(i), i, &drawLog));
+            scene->RegisterDrawable(CScene::DrawablePtr(drawables.back().Get()));
+        }
+        if (c.removedByFirst >= 0) {
+            Staged* removed = drawables[static_cast<size_t>(c.removedByFirst)].Get();
+            drawables[0]->onDraw = [this, removed] { scene->RemoveDrawable(THolder<IDrawable>(removed)); };
+        }
+        scene->Update(16.0f);
+        const std::vector<std::string> events = Order();
+        for (int i = 0; i < c.count; ++i) {
+            const std::string name = "N" + std::to_string(i);
+            std::vector<std::string> own;
+            for (const std::string& event : events) {
+                if (event == name || event.rfind(name + ":", 0) == 0)
+                    own.push_back(event);
+            }
+            std::vector<std::string> expected{name + ":0", name + ":1", name};
+            if (i == c.removedByFirst && i > 0) {
+                // Taken out after the steps the walk took before drawing the
+                // first drawable: none later, and no draw.
+                const auto asked = static_cast<size_t>(i < 2 ? 2 : (i < 4 ? 1 : 0));
+                expected.resize(asked);
+            }
+            EXPECT_EQ(own, expected) << name;
+        }
+        for (const THolder<Staged>& drawable : drawables)
+            scene->RemoveDrawable(THolder<IDrawable>(drawable.Get()));
+    }
+}
+
 // A drawable that only the scene holds may take itself out of the scene
 // while it is drawn: it lives to the end of its call, the walk goes on to
 // the next, and it is let go once the walk has ended.

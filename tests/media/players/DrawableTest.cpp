@@ -239,6 +239,9 @@ TEST_F(SpriteObjectTest, WithoutAnImageDrawsNothingAndReportsAnEmptyRect)
     CSpriteObject* sprite = Player(animation);
     EXPECT_FALSE(sprite->GetSprite());
     engine.ClearRecords();
+    // Asked to load what a draw reads, it has no picture to load.
+    sprite->PrefetchDraw(0);
+    sprite->PrefetchDraw(1);
     sprite->Draw();
     EXPECT_TRUE(engine.Quads().empty());
     EXPECT_EQ(sprite->GetBoundingRect(), TRect<int>{});
@@ -499,6 +502,9 @@ TEST_F(TextSpriteObjectTest, WithoutALayoutDrawsNothing)
     EXPECT_FALSE(text->GetFont());
     engine.ClearRecords();
     engine.Gfx_BeginScene(0);
+    // Asked to load what a draw reads, it has no font or layout to load.
+    text->PrefetchDraw(0);
+    text->PrefetchDraw(1);
     text->Draw();
     engine.Gfx_EndScene();
     EXPECT_TRUE(engine.Quads().empty());
