@@ -208,6 +208,16 @@ const std::vector<FlowCase>& Cases()
         {"SplashEscapeFirstStory", {"SplashScreen"}, "escape", storyBefore, "DialogScreen", "dialog.dialog_screen", 1,
          StageStory, 0},
         {"SplashEscapeMap", {"SplashScreen"}, "escape", player, "MapScreen", "ProgressMap.map", 1},
+        // Only the game's first story is told from the start screen; a later
+        // one waits for the map.
+        {"SplashEscapeLaterStory", {"SplashScreen"}, "escape",
+         [](FlowTest& t) {
+             PlayerRecord& record = t.Player();
+             record.level = 2;
+             record.levelNumber = 2;
+             record.storyBefore[1] = 1;
+         },
+         "MapScreen", "ProgressMap.map", 1},
         // No condition: the one row that ends the game (nothing else here
         // carries out a quit row).
         {"SplashQuit", {"SplashScreen"}, "quit", player, "", "", 0},
@@ -249,6 +259,24 @@ const std::vector<FlowCase>& Cases()
              record.storyBefore[43] = 51;
          },
          "GameScreen", "interfaces.interface", 1},
+        // A level before the progress played again from the map: neither
+        // its story before it nor the bonus level after it is due.
+        {"MapEscapeReplayNoStory", {"MapScreen"}, "escape",
+         [](FlowTest& t) {
+             PlayerRecord& record = t.Player();
+             record.level = 3;
+             record.levelNumber = 2;
+             record.storyBefore[1] = 1;
+         },
+         "GameScreen", "interfaces.interface", 1},
+        {"MapEscapeReplayNoBonus", {"MapScreen"}, "escape",
+         [](FlowTest& t) {
+             PlayerRecord& record = t.Player();
+             record.restaurant = 2;
+             record.level = 1;
+             record.levelNumber = 5;
+         },
+         "GameScreen", "interfaces.interface", 1, LevelType, 0},
         {"MapEscapeReplayNoRecipes", {"MapScreen"}, "escape",
          [](FlowTest& t) { FirstWinOfLevel1(t); t.Player().levelNumber = 1; }, "GameScreen", "interfaces.interface", 1},
         {"GameDialog", {"GameScreen"}, "dialog", storyBefore, "DialogScreen", "dialog.dialog_screen", 1},
