@@ -143,6 +143,11 @@ TEST_F(PlayersTableTest, SettingsTravelWithThePlayerOnSelect)
     EXPECT_EQ(bob.settings, (CPlayerSettings{25, 35, true, false}));
     ExpectRunning(70, 80, false, true);
     EXPECT_TRUE(KitchenHintFlags()[4]);
+
+    // Volumes outside 0 to 100 in force are kept within it.
+    SetRunning(150, -5, false, true);
+    players->SelectPlayer(u"Bob");
+    EXPECT_EQ(players->FindPlayer(u"Ann")->settings, (CPlayerSettings{100, 0, false, true}));
 }
 
 // A level is played for the first time only when it is the next one of the
