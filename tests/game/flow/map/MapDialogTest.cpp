@@ -1583,6 +1583,9 @@ TEST_F(MapDialogTest, EveryLevelOfTheCurrentRestaurantHasAnIconAndOnlyPlayableOn
     }
     // The newest won star is the one before the next level's icon.
     EXPECT_EQ(content.GetLatestIcon().Get(), row[0].icon.Get());
+    // The blinking place the icons fan from stands for the next level, not
+    // for a level won before it.
+    EXPECT_EQ(content.IconAt(GF::TPoint<float>(row[0].anchorX, row[0].anchorY)), 1);
 }
 
 }  // namespace
