@@ -76,6 +76,11 @@ TEST(CookingBookPlan, SpreadsRunTitleRecipesPerChapterThenTheItemsForAnyNumberOf
         EXPECT_EQ(plan.KindOf(plan.SpreadCount()), PageKind::Items);
         EXPECT_EQ(plan.KindOf(plan.SpreadCount() + 1), PageKind::None);
         EXPECT_EQ(plan.KindOf(0), PageKind::None);
+        // (Asked of a copy, whose pages fill their storage exactly: a read
+        // past them is a read outside it.)
+        const Plan copy = plan;
+        for (const int outside : {-1, 0, copy.SpreadCount() + 1, copy.SpreadCount() + 100})
+            EXPECT_EQ(copy.EntryOf(outside), "") << outside;
 
         int recipe = 0;
         int chapter = 0;
@@ -100,6 +105,21 @@ TEST(CookingBookPlan, SpreadsRunTitleRecipesPerChapterThenTheItemsForAnyNumberOf
                   static_cast<int>(table[0].size() + table[1].size() + table[2].size() + table[3].size() +
                                    table[4].size()));
     }
+}
+
+// A recipe table of fewer rows than the game has levels: the rows there are
+// fill the first chapter, the other chapters hold only their title spread.
+TEST(CookingBookPlan, AShortRecipeTableFillsOnlyTheChaptersItReaches)
+{
+    const ReceptTable table = {{"recepts.a", "recepts.b"}, {}, {"recepts.c"}};
+    const Plan plan = CookingBook::BuildPlan(table, 2, Descripts(2));
+    EXPECT_EQ(plan.itemsStart, 7 + 3 + 1);
+    EXPECT_EQ(plan.EntryOf(2), "recepts.a");
+    EXPECT_EQ(plan.EntryOf(3), "recepts.b");
+    EXPECT_EQ(plan.EntryOf(4), "");
+    EXPECT_EQ(plan.KindOf(4), PageKind::Recipe);
+    for (int chapter = 1; chapter < CookingBook::kChapterCount; ++chapter)
+        EXPECT_EQ(plan.chapterStarts[static_cast<size_t>(chapter)], 4 + chapter) << chapter;
 }
 
 TEST(CookingBookPlan, ANewPlayersBookHasSevenTitleSpreadsAndEveryRecipeLocked)

@@ -193,7 +193,9 @@ void FirstWinOfLevel1(FlowTest& t)
 // Each row sets up the situation of a condition of the flow table: one
 // where it holds, or where it just fails and the row after it answers. A
 // row that answers whatever the situation is the table's own word and is
-// not repeated here, but for the quit, which no other test carries out.
+// not repeated here, but for the quit, which no other test carries out,
+// and for the rows that set or clear a flag a later screen reads, or lead
+// from a running level, its menu and the game's ending.
 const std::vector<FlowCase>& Cases()
 {
     auto player = [](FlowTest& t) { t.Player(); };
@@ -206,6 +208,16 @@ const std::vector<FlowCase>& Cases()
         {"SplashEscapeFirstStory", {"SplashScreen"}, "escape", storyBefore, "DialogScreen", "dialog.dialog_screen", 1,
          StageStory, 0},
         {"SplashEscapeMap", {"SplashScreen"}, "escape", player, "MapScreen", "ProgressMap.map", 1},
+        // Only the game's first story is told from the start screen; a later
+        // one waits for the map.
+        {"SplashEscapeLaterStory", {"SplashScreen"}, "escape",
+         [](FlowTest& t) {
+             PlayerRecord& record = t.Player();
+             record.level = 2;
+             record.levelNumber = 2;
+             record.storyBefore[1] = 1;
+         },
+         "MapScreen", "ProgressMap.map", 1},
         // No condition: the one row that ends the game (nothing else here
         // carries out a quit row).
         {"SplashQuit", {"SplashScreen"}, "quit", player, "", "", 0},
@@ -247,6 +259,24 @@ const std::vector<FlowCase>& Cases()
              record.storyBefore[43] = 51;
          },
          "GameScreen", "interfaces.interface", 1},
+        // A level before the progress played again from the map: neither
+        // its story before it nor the bonus level after it is due.
+        {"MapEscapeReplayNoStory", {"MapScreen"}, "escape",
+         [](FlowTest& t) {
+             PlayerRecord& record = t.Player();
+             record.level = 3;
+             record.levelNumber = 2;
+             record.storyBefore[1] = 1;
+         },
+         "GameScreen", "interfaces.interface", 1},
+        {"MapEscapeReplayNoBonus", {"MapScreen"}, "escape",
+         [](FlowTest& t) {
+             PlayerRecord& record = t.Player();
+             record.restaurant = 2;
+             record.level = 1;
+             record.levelNumber = 5;
+         },
+         "GameScreen", "interfaces.interface", 1, LevelType, 0},
         {"MapEscapeReplayNoRecipes", {"MapScreen"}, "escape",
          [](FlowTest& t) { FirstWinOfLevel1(t); t.Player().levelNumber = 1; }, "GameScreen", "interfaces.interface", 1},
         {"GameDialog", {"GameScreen"}, "dialog", storyBefore, "DialogScreen", "dialog.dialog_screen", 1},
@@ -295,6 +325,40 @@ const std::vector<FlowCase>& Cases()
         {"HelpOverLevel", {"GameScreen", "+HelpScreen"}, "escape",
          [](FlowTest& t) { t.Player(); GetFlowState()->overLevel = true; }, "GameScreen", "", 1, OverLevel, 0},
         {"HelpFromMenu", {"HelpScreen"}, "escape", player, "SplashScreen", "splash.splash_screen", 1},
+        // The stage story of a level that a bonus level follows: the level
+        // itself comes first.
+        {"DialogBeforeLevelBonusNext", {"DialogScreen"}, "escape",
+         [](FlowTest& t) { t.Player().levelNumber = 5; GetFlowState()->stageStory = true; }, "GameScreen",
+         "interfaces.interface", 1, LevelType, 0},
+        {"NewRecipeBonusNext", {"GameScreen", "+NewReceptScreen"}, "ok", bonus, "GameScreen", "interfaces.interface",
+         1, LevelType, 1},
+        // The level's menu and help lie over it; the options from the main
+        // menu do not, whatever a level left behind.
+        {"LevelMenu", {"GameScreen"}, "menu", player, "InGameMenuScreen", "main_menu.options_screen", 2, OverLevel, 1},
+        {"LevelHelp", {"GameScreen"}, "help", player, "HelpScreen", "", 2, OverLevel, 1},
+        {"OptionsFromMainMenu", {"SplashScreen", "+MainMenuScreen"}, "options",
+         [](FlowTest& t) { t.Player(); GetFlowState()->overLevel = true; }, "InGameMenuScreen",
+         "main_menu.options_screen", 3, OverLevel, 0},
+        {"LevelMenuReplay", {"GameScreen", "+InGameMenuScreen"}, "replay",
+         [](FlowTest& t) { t.Player(); GetFlowState()->overLevel = true; }, "GameScreen", "interfaces.interface", 1,
+         OverLevel, 0},
+        {"LevelMenuMap", {"GameScreen", "+InGameMenuScreen"}, "map",
+         [](FlowTest& t) { t.Player(); GetFlowState()->overLevel = true; }, "MapScreen", "ProgressMap.map", 1,
+         OverLevel, 0},
+        {"LevelMenuMainMenu", {"GameScreen", "+InGameMenuScreen"}, "main_menu",
+         [](FlowTest& t) { t.Player(); GetFlowState()->overLevel = true; }, "SplashScreen", "splash.splash_screen", 1,
+         OverLevel, 0},
+        // The menu's "continue" and its escape key: back to the level.
+        {"LevelMenuResume", {"GameScreen", "+InGameMenuScreen"}, "back",
+         [](FlowTest& t) { t.Player(); GetFlowState()->overLevel = true; }, "GameScreen", "", 1, OverLevel, 0},
+        // The help from the start screen starts no level when it ends.
+        {"HelpFromStart", {"SplashScreen"}, "help",
+         [](FlowTest& t) { t.Player(); GetFlowState()->helpBeforeLevel = true; }, "HelpScreen", "", 1,
+         HelpBeforeLevel, 0},
+        {"MapTrophies", {"MapScreen"}, "trofy_screen", player, "TrofyScreen", "trofyroom.trofy", 1},
+        {"MapFinal", {"MapScreen"}, "final", player, "FinalScreen", "splash.final_screen", 1},
+        {"FinalEscape", {"FinalScreen"}, "escape", player, "SplashScreen", "splash.splash_screen", 1},
+        {"LoseMainMenu", {"LoseScreen"}, "main_menu", player, "SplashScreen", "splash.splash_screen", 1},
     };
     return cases;
 }

@@ -266,6 +266,35 @@ TEST_F(TrofyScreenTest, TooLittleMoneyOrAMissingPrerequisiteBuysNothing)
     }
 }
 
+// Money to the coin is enough: the trophy is lit and bought, leaving
+// nothing. Only the shelf's trophies are for sale: the bare room, the empty
+// entry and the trophies awarded for progress cannot be bought, whatever
+// the money.
+TEST_F(TrofyScreenTest, ThePriceToTheCoinBuysAndOnlyTheShelfIsForSale)
+{
+    record->totalScore = 550;
+    CTrofyScreen* screen = Open();
+    EXPECT_TRUE(screen->GetRoom()[2].lit);
+    screen->SelectTrophy(2);
+    ASSERT_TRUE(screen->BuySelected());
+    EXPECT_EQ(record->totalScore, 0);
+    EXPECT_EQ(record->trophyState[2], 1);
+    manager->DestroyAllScreens();
+
+    for (const int trophy : {0, 20, 21, 24}) {
+        SCOPED_TRACE(trophy);
+        record->totalScore = 100000;
+        record->trophyState.fill(0);
+        screen = Open();
+        screen->SelectTrophy(trophy);
+        EXPECT_FALSE(screen->BuySelected());
+        EXPECT_EQ(record->totalScore, 100000);
+        for (int t = 1; t < PlayerRecord::kTrophyCount; ++t)
+            EXPECT_EQ(record->trophyState[static_cast<size_t>(t)], 0) << t;
+        manager->DestroyAllScreens();
+    }
+}
+
 TEST_F(TrofyScreenTest, AnAwardedTrophyIsAnnouncedOneAtATimeAndThenOwned)
 {
     record->trophyState[22] = 2;
@@ -289,6 +318,18 @@ TEST_F(TrofyScreenTest, AnAwardedTrophyIsAnnouncedOneAtATimeAndThenOwned)
     EXPECT_EQ(record->trophyState[24], 1);
     EXPECT_TRUE(InRoom(screen, "trofyroom.afrodita"));
     EXPECT_TRUE(record->levelAdvanced);  // the map clears it, not the room
+    manager->DestroyAllScreens();
+
+    // Each trophy awarded for progress, the first among them, has its notice.
+    for (const size_t trophy : {21u, 23u}) {
+        SCOPED_TRACE(trophy);
+        record->trophyState.fill(0);
+        record->trophyState[trophy] = 2;
+        Open();
+        EXPECT_EQ(manager->GetTopScreen()->GetTypeName(), "NewArtefactScreen");
+        EXPECT_EQ(record->trophyState[trophy], 1);
+        manager->DestroyAllScreens();
+    }
 }
 
 TEST_F(TrofyScreenTest, EveryIconAndDecorationOfTheCatalogueIsInTheContent)

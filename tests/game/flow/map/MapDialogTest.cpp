@@ -1376,8 +1376,42 @@ TEST_F(MapDialogTest, AfterTheGameIsFinishedTheLastRestaurantsLevelsAreOfferedAs
         const char16_t* text = content.GetHintCard()->GetPartText("_text");
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(std::u16string(text).substr(0, replay.size()), replay);
+        // Every level won: its star, none still to come or next.
+        EXPECT_FALSE(row[i].coming);
+        EXPECT_STREQ(row[i].icon->GetName(), "star_gold_2");
     }
+    EXPECT_EQ(row.size(), 7u);
     EXPECT_EQ(row.front().level, 44);
+}
+
+// A finished restaurant's row: a star for each level in the colour of its
+// rank, the highest rank's gold like the third's; rows outside the seven
+// are empty.
+TEST_F(MapDialogTest, AFinishedRestaurantsStarsShowEachLevelsRank)
+{
+    PlayerRecord& record = Player();
+    record.restaurant = 2;
+    record.level = 1;
+    record.levelRank[0] = 1;
+    record.levelRank[1] = 2;
+    record.levelRank[2] = 3;
+    record.levelRank[3] = 4;
+    record.levelRank[4] = 4;
+    CMapScreen* map = OpenMap(100);
+    ASSERT_NE(map, nullptr);
+    const GF::THolder<GF::IScreen> keep(map);
+    ProgressMap& content = map->GetProgressMap();
+    const std::vector<ProgressMapItem>& row = content.Row(0);
+    ASSERT_EQ(row.size(), 5u);
+    const char* const names[] = {"star_bronz", "star_sriblo", "star_gold", "star_gold", "star_gold"};
+    for (size_t i = 0; i < row.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(row[i].icon);
+        EXPECT_FALSE(row[i].coming);
+        EXPECT_STREQ(row[i].icon->GetName(), names[i]);
+    }
+    EXPECT_TRUE(content.Row(-1).empty());
+    EXPECT_TRUE(content.Row(7).empty());
 }
 
 }  // namespace
@@ -1549,6 +1583,9 @@ TEST_F(MapDialogTest, EveryLevelOfTheCurrentRestaurantHasAnIconAndOnlyPlayableOn
     }
     // The newest won star is the one before the next level's icon.
     EXPECT_EQ(content.GetLatestIcon().Get(), row[0].icon.Get());
+    // The blinking place the icons fan from stands for the next level, not
+    // for a level won before it.
+    EXPECT_EQ(content.IconAt(GF::TPoint<float>(row[0].anchorX, row[0].anchorY)), 1);
 }
 
 }  // namespace

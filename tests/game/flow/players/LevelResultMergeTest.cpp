@@ -206,6 +206,47 @@ TEST_F(LevelResultMergeTest, ResultsMergedIntoTheRecord)
              r.levelRank[0] = 4;
          },
          false, nullptr},
+        {"a lost level wins no trophy, even where the progress stands on one",
+         [](PlayerRecord& r) {
+             r.restaurant = 2;
+             r.level = 3;
+             r.levelNumber = 8;
+         },
+         RestaurantResult(8, 0, 50, 0), false, NoChange, false, nullptr},
+        {"the first win of a level that teaches no recipe sets no notice",
+         [](PlayerRecord& r) {
+             r.restaurant = 2;
+             r.level = 6;
+             r.levelNumber = 11;
+         },
+         RestaurantResult(11, 1, 100, 0), false,
+         [](PlayerRecord& r) {
+             r.levelNumber = 12;
+             r.restaurant = 3;
+             r.level = 1;
+             r.restaurantFinished = true;
+             r.levelAdvanced = true;
+             r.levelRank[10] = 1;
+             r.levelScore[10] = 100;
+             r.totalScore = 1000;
+             r.completedOrderTotal = 21;
+             r.quickOrderTotal = 5;
+         },
+         false, nullptr},
+        {"a replay once the game is won keeps the level number one past the last",
+         [](PlayerRecord& r) {
+             r.restaurant = 7;
+             r.level = 1;
+             r.gameFinished = true;
+             r.levelNumber = 51;
+         },
+         RestaurantResult(46, 1, 100, 0), true,
+         [](PlayerRecord& r) {
+             r.levelRank[45] = 1;
+             r.levelScore[45] = 100;
+             r.totalScore = 1000;
+         },
+         false, nullptr},
         {"a level number below the game's changes nothing", nullptr, RestaurantResult(0, 2, 300, 20), false, NoChange,
          false, "Level result of level 0: no such level, the result is not kept"},
         {"a level number above the game's changes nothing", nullptr, RestaurantResult(51, 2, 300, 20), true, NoChange,
@@ -215,6 +256,21 @@ TEST_F(LevelResultMergeTest, ResultsMergedIntoTheRecord)
              r.levelNumber = 4;
              r.levelScore[1] = PlayerRecord::kMaxCounter;
              r.totalScore = PlayerRecord::kMaxCounter;
+         },
+         false, nullptr},
+        {"a score below the counters' bound is held within it", nullptr, RestaurantResult(3, 1, -2'000'000'000, 0),
+         false,
+         [](PlayerRecord& r) {
+             r.levelNumber = 4;
+             r.level = 4;
+             r.levelAdvanced = true;
+             r.levelRank[2] = 1;
+             r.levelScore[2] = -PlayerRecord::kMaxCounter;
+             r.totalScore = 900 - PlayerRecord::kMaxCounter;
+             r.completedOrderTotal = 21;
+             r.quickOrderTotal = 5;
+             r.receptCount = 6;
+             r.receptNoticePending = true;
          },
          false, nullptr},
         {"a bonus level's first win", [](PlayerRecord& r) { r.levelNumber = 5; }, BonusResult(3, 354), false,

@@ -50,6 +50,11 @@ TEST_F(PlayersTableTest, NamesLongerThanTheLimitAreNotKept)
     players->FindOrAddPlayer(alsoLongest).totalScore = 9;
     ASSERT_NE(players->FindPlayer(alsoLongest), nullptr);
     EXPECT_EQ(players->FindPlayer(alsoLongest)->totalScore, 9);
+    // Selecting a name too long leaves the player who is current (not the
+    // table's first) current.
+    players->SelectPlayer(alsoLongest);
+    players->SelectPlayer(tooLong);
+    EXPECT_EQ(players->GetCurrentName(), alsoLongest);
 }
 
 TEST_F(PlayersTableTest, EmptyTableGivesADefaultRecordWhoseChangesDoNotLast)
@@ -88,8 +93,19 @@ TEST_F(PlayersTableTest, CurrentNameNotInTheTableSelectsTheFirstPlayer)
     players->SelectPlayer(u"Cy");
     players->FindPlayer(u"Bob")->settings.musicVolume = 17;
     players->FindPlayer(u"Bob")->hintFlags[3] = false;
+    players->FindPlayer(u"Bob")->levelNumber = 11;
     players->RemovePlayer(u"Cy");
     SetRunning(90, 90, true, false);
+
+    // Before anything selects him, what the kitchen and the map read of the
+    // current player is Bob's.
+    EXPECT_TRUE(players->HasPlayer());
+    EXPECT_FALSE(players->GetHintFlag(3));
+    EXPECT_TRUE(players->GetHintFlag(4));
+    EXPECT_EQ(players->GetLevelNumber(), 11);
+    EXPECT_EQ(players->GetBonusLevelIndex(), 2);
+    EXPECT_TRUE(players->IsBonusLevelDue());
+    EXPECT_EQ(players->GetCurrentName(), u"Cy");
 
     PlayerRecord& record = players->GetCurrentPlayer();
     EXPECT_EQ(&record, players->FindPlayer(u"Bob"));
@@ -127,6 +143,11 @@ TEST_F(PlayersTableTest, SettingsTravelWithThePlayerOnSelect)
     EXPECT_EQ(bob.settings, (CPlayerSettings{25, 35, true, false}));
     ExpectRunning(70, 80, false, true);
     EXPECT_TRUE(KitchenHintFlags()[4]);
+
+    // Volumes outside 0 to 100 in force are kept within it.
+    SetRunning(150, -5, false, true);
+    players->SelectPlayer(u"Bob");
+    EXPECT_EQ(players->FindPlayer(u"Ann")->settings, (CPlayerSettings{100, 0, false, true}));
 }
 
 // A level is played for the first time only when it is the next one of the
@@ -321,6 +342,15 @@ TEST_F(PlayersTableTest, KitchenViewFollowsTheCurrentPlayer)
     EXPECT_FALSE(view.GetHintFlag(3));
     EXPECT_FALSE(view.GetHintFlag(-1));
     EXPECT_EQ(*players->FindPlayer(u"Bob"), PlayerRecord());
+    // Indices on either side of the flags, a few past the end too: no flag
+    // is read or cleared, and nothing after the flags in the record changes.
+    constexpr int kCount = ICurrentPlayer::kHintCount;
+    for (const int index : {-1000, -2, kCount, kCount + 1, kCount + 4, kCount + 9}) {
+        SCOPED_TRACE(index);
+        EXPECT_FALSE(view.GetHintFlag(index));
+        view.ClearHintFlag(index);
+        EXPECT_EQ(ann, want);
+    }
 
     ReleasePlayers();
     players.Reset();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "framework/core/MemoryInputStream.h"
 #include "framework/core/MemoryOutputStream.h"
@@ -153,7 +154,10 @@ TEST_F(SaveBlockTest, Versions37And38KeepEveryFieldAndAreGuardedByLengthAndCheck
         players->CheckNewHighScore();
         const State before = Snapshot(*players);
 
+        // Every value is the game's own: nothing to bring within range.
+        engine.ClearRecords();
         const std::vector<uint8_t> file = Write(version);
+        EXPECT_EQ(engine.LogLines(), std::vector<std::string>{});
         std::vector<Player> want;
         for (const auto& [name, record] : before.players)
             want.push_back({name, record});
@@ -253,6 +257,7 @@ TEST_F(SaveBlockTest, RefusedBlocksLeaveTheTableAsItWas)
         {"restaurant 8", blockWith(35, kRestaurant, be32(8))},
         {"level 0", blockWith(35, kLevel, be32(0))},
         {"level 10 of restaurant 6", blockWith(35, kLevel, be32(10))},
+        {"level 6 of restaurant 1", blockWith(35, kRestaurant, {0, 0, 0, 1, 0, 0, 0, 6})},
         {"rank 5", blockWith(35, kLevels + 9 * 49, {5})},
         {"rank -1", blockWith(35, kLevels, {0xFF})},
         {"trophy state 3", blockWith(35, kTrophies + 24, {3})},
@@ -390,6 +395,18 @@ TEST_F(SaveBlockTest, AnOverlongBlockIsRefusedByItsLengthAlone)
     EXPECT_EQ(Snapshot(*players), before);
     // Refused for its length, before room is made for it.
     EXPECT_TRUE(engine.ContainsLog("Save block refused: a block of " + std::to_string(length) + " bytes"));
+
+    // A negative player count, with nothing to measure it against.
+    Bytes negative;
+    negative.WStr(u"");
+    negative.Be32(-1);
+    for (const HighScoreEntry& e : CPlayers::DefaultHighScores()) {
+        negative.Be32(e.score);
+        negative.WStr(e.name);
+    }
+    StreamOfUnknownLength negativeIn(GameBlock(negative.Data(), 35));
+    EXPECT_FALSE(ReadSaveBlock(*players, negativeIn));
+    EXPECT_EQ(Snapshot(*players), before);
 }
 
 // The longest name a player may have is saved and read back in every
@@ -469,13 +486,24 @@ TEST_F(SaveBlockTest, ValuesOutOfRangeAreWrittenSoThatTheFileStillReads)
     record.trophyState[4] = 5;
     record.storyBefore[5] = 99;
     record.storyAfter[6] = -5;
+    record.totalScore = 2'000'000'000;
     properties->SetInt("MusicVolume", 250);
     properties->SetInt("SoundVolume", -3);
+    // A player who is not current keeps the settings of the record.
+    players->AddPlayer(u"Bob");
+    players->FindPlayer(u"Bob")->settings.musicVolume = 150;
+    players->FindPlayer(u"Bob")->settings.soundVolume = -20;
     const std::vector<uint8_t> file = Write(36);
 
     Fresh();
+    engine.ClearRecords();
     ASSERT_TRUE(Read(file));
+    // The file holds the money within the bound already.
+    EXPECT_FALSE(engine.ContainsLog("brought within"));
     const PlayerRecord& read = *players->FindPlayer(u"Ann");
+    EXPECT_EQ(read.totalScore, PlayerRecord::kMaxCounter);
+    EXPECT_EQ(players->FindPlayer(u"Bob")->settings.musicVolume, 100);
+    EXPECT_EQ(players->FindPlayer(u"Bob")->settings.soundVolume, 0);
     EXPECT_EQ(read.restaurant, 7);
     EXPECT_EQ(read.level, 1);
     EXPECT_EQ(read.levelNumber, 51);
@@ -597,6 +625,11 @@ TEST_F(SaveBlockTest, HostileMoneyScoresAndHeartsAreBoundedAndSumsDoNotWrap)
         {intMax, 1, max},
         {0, int64_t{intMax} - intMin, max},
         {100, -300, -200},
+        // A counter beyond the bound counts as at the bound.
+        {intMax, -1'500'000'000, -500'000'000},
+        {intMin, 1'500'000'000, 500'000'000},
+        {max, std::numeric_limits<int64_t>::max(), max},
+        {-max, std::numeric_limits<int64_t>::min(), -max},
     };
     for (const auto& c : sums) {
         int32_t counter = c.counter;
