@@ -1857,12 +1857,32 @@ EngTexture GlRenderer::CreateTexture(int width, int height, const uint32_t* pixe
         LogLine("Texture_Create: the engine is not initiated");
         return 0;
     }
+    const EngTexture id = ReserveTexture(width, height);
+    if (id == 0 || !CreateReserved(id, width, height, pixels, ownTexture))
+        return 0;
+    return id;
+}
+
+EngTexture GlRenderer::ReserveTexture(int width, int height)
+{
     if (!TextureFits(width, height)) {
         LogLine("Texture_Create: size %dx%d refused (largest side %d, %llu MiB a texture, %llu of %llu MiB in use)",
-                width, height, maxTextureSize_, static_cast<unsigned long long>(kMaxTextureBytes >> 20),
+                width, height, knownMaxSide_.load(), static_cast<unsigned long long>(kMaxTextureBytes >> 20),
                 static_cast<unsigned long long>(textureBytes_.load() >> 20),
                 static_cast<unsigned long long>(ENG_TEXTURE_BUDGET_BYTES >> 20));
         return 0;
+    }
+    // The bytes count from now on, so that creations still to be made
+    // keep within the budget together.
+    textureBytes_ += TextureBytes(width, height);
+    return nextTexture_.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool GlRenderer::CreateReserved(EngTexture tex, int width, int height, const uint32_t* pixels, bool ownTexture)
+{
+    if (!ready_ || tex == 0 || width <= 0 || height <= 0 || textures_.count(tex) != 0) {
+        LogLine("Texture_Create: texture %u can't be made here", tex);
+        return false;
     }
     Texture t;
     t.width = width;
@@ -1878,20 +1898,18 @@ EngTexture GlRenderer::CreateTexture(int width, int height, const uint32_t* pixe
         t.id = NewGlTexture(width, height, pixels);
     }
     if (gl_.GetError() != GL_NO_ERROR) {
+        LogLine("Texture_Create: OpenGL refused a %dx%d texture", width, height);
         if (t.page >= 0) {
             ReleasePlace(t);
-            LogLine("Texture_Create: OpenGL refused a %dx%d texture", width, height);
-            return 0;
+        } else {
+            ForgetTexture(t.id);
+            gl_.DeleteTextures(1, &t.id);
         }
-        LogLine("Texture_Create: OpenGL refused a %dx%d texture", width, height);
-        ForgetTexture(t.id);
-        gl_.DeleteTextures(1, &t.id);
-        return 0;
+        textureBytes_ -= TextureBytes(width, height);
+        return false;
     }
-    EngTexture id = nextTexture_++;
-    textures_.emplace(id, std::move(t));
-    textureBytes_ += TextureBytes(width, height);
-    return id;
+    textures_.emplace(tex, std::move(t));
+    return true;
 }
 
 uint64_t GlRenderer::GlHeldTextureBytes() const

@@ -190,6 +190,15 @@ public:
     // first. A small texture goes on an atlas page unless `ownTexture`.
     // Refused (and logged) when TextureFits says no.
     EngTexture CreateTexture(int width, int height, const uint32_t* pixels, bool ownTexture = false);
+    // CreateTexture in two halves, for a texture made after its handle is
+    // given out: ReserveTexture (from any thread, one at a time) takes the
+    // handle and counts the texture's bytes, or answers 0 (logged) when
+    // TextureFits says no; CreateReserved (on the renderer's thread) makes
+    // the texture under that handle. When the GL refuses it, that is
+    // logged, the bytes are given back and the handle stays unknown (drawn
+    // white, refused by locks).
+    EngTexture ReserveTexture(int width, int height);
+    bool CreateReserved(EngTexture tex, int width, int height, const uint32_t* pixels, bool ownTexture = false);
     // The engine's Texture_Fits.
     bool TextureFits(int width, int height) const;
     // The GL's largest texture side (0 before Init).
@@ -488,7 +497,8 @@ private:
     FrameFences fences_;
     std::unordered_map<EngTexture, Texture> textures_;
     std::unordered_map<EngTarget, Framebuffer> targets_;
-    uint32_t nextTexture_ = 1;
+    // Given out by ReserveTexture on the caller's thread as well.
+    std::atomic<uint32_t> nextTexture_{1};
     uint32_t nextTarget_ = 1;
     std::unordered_set<uint32_t> reportedUnknown_;
     std::vector<AtlasPage> pages_;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <memory>
 #include <system_error>
 #include <type_traits>
 
@@ -256,6 +257,13 @@ void RenderThread::Play(CommandList& list)
             renderer_.SetTransform(c.xform[0], c.xform[1], c.xform[2], c.xform[3], c.xform[4], c.xform[5],
                                    c.xform[6]);
             break;
+        case Op::MakeTexture: {
+            const auto index = static_cast<size_t>(c.make.pixels);
+            const uint32_t* pixels =
+                c.make.pixels >= 0 && index < list.pixels.size() ? list.pixels[index].data() : nullptr;
+            renderer_.CreateReserved(c.make.tex, c.make.w, c.make.h, pixels);
+            break;
+        }
         }
     }
 }
@@ -513,19 +521,52 @@ EngTexture RenderThread::TargetTexture(EngTarget target)
 
 EngTexture RenderThread::CreateTexture(int width, int height, const uint32_t* pixels)
 {
-    int w = 0, h = 0;
-    const EngTexture tex = Call([&](GlRenderer& r) {
-        const EngTexture made = r.CreateTexture(width, height, pixels);
-        if (made) {
-            w = r.TextureWidth(made, false);
-            h = r.TextureHeight(made, false);
+    if (!Threaded() || !ready_)
+        return Call([&](GlRenderer& r) { return r.CreateTexture(width, height, pixels); });
+    std::vector<uint32_t> copy;
+    if (pixels && width > 0 && height > 0 && renderer_.TextureFits(width, height))
+        copy.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
+    return MakeTexture(width, height, std::move(copy));
+}
+
+EngTexture RenderThread::CreateTexture(int width, int height, std::vector<uint32_t>&& pixels)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        LogLine("Texture_Create: %zu pixels for a %dx%d texture", pixels.size(), width, height);
+        return 0;
+    }
+    if (!Threaded() || !ready_)
+        return Call([&](GlRenderer& r) { return r.CreateTexture(width, height, pixels.data()); });
+    return MakeTexture(width, height, std::move(pixels));
+}
+
+EngTexture RenderThread::MakeTexture(int width, int height, std::vector<uint32_t>&& pixels)
+{
+    const EngTexture tex = renderer_.ReserveTexture(width, height);
+    if (tex == 0)
+        return 0;
+    sizes_[tex] = {width, height};
+    CommandList& list = lists_[recording_];
+    if (!list.Empty()) {
+        // Made where it comes among the calls recorded (before a frame's
+        // quads that draw it).
+        Command& c = Record(Op::MakeTexture);
+        c.make = {tex, width, height, -1};
+        if (!pixels.empty()) {
+            c.make.pixels = static_cast<int>(list.pixels.size());
+            list.pixels.push_back(std::move(pixels));
         }
-        return made;
-    });
-    // Its size is known here from now on: asking for it costs no wait.
-    if (tex && Threaded())
-        sizes_[tex] = {w, h};
+        return tex;
+    }
+    // Queued behind what is handed over already, without waiting for it.
+    Submit(&RenderThread::MakeQueued, new Making{this, tex, width, height, std::move(pixels)}, false);
     return tex;
+}
+
+void RenderThread::MakeQueued(void* making)
+{
+    const std::unique_ptr<Making> m(static_cast<Making*>(making));
+    m->self->renderer_.CreateReserved(m->tex, m->w, m->h, m->pixels.empty() ? nullptr : m->pixels.data());
 }
 
 void RenderThread::FreeTexture(EngTexture tex)

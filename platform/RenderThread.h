@@ -13,17 +13,27 @@
 // a frame first waits for the one before, without a lock when the one
 // before is done already; a call the caller waits for queues behind a frame
 // still playing, so that the render thread goes on to it without sleeping
-// in between. Every other call (textures, targets, locks,
+// in between. Every other call (targets, freeing and locking textures,
 // read-backs, counters) first has everything recorded before it played,
 // then runs on the render thread while the caller waits, so that calls
 // take effect in the order they were made: a texture freed after a frame
 // that draws it is freed after that frame, a read-back sees every frame
 // drawn before it.
 //
+// Making a texture does not wait: its handle is taken and its size known
+// on the caller's side at once, its pixels are copied, and the making goes
+// to the render thread in order with everything else (recorded in the
+// frame being recorded, else queued as a job of its own), so that the
+// caller goes on (building a screen while the render thread uploads).
+// Whatever comes after sees the texture made: a frame drawing it, a lock
+// (which reads its pixels), a read-back or its freeing. A texture the GL
+// refuses after all is logged there, and its handle stays unknown to the
+// renderer (drawn white, refused by locks).
+//
 // The caller's side keeps what it must answer without waiting: whether a
 // scene is in progress, the render targets that exist, and the sizes of
-// the textures it has asked about (sizes never change, and handles are
-// never used again).
+// the textures it has made or asked about (sizes never change, and handles
+// are never used again).
 //
 // While the render thread has nothing to do it warms the renderer (each
 // state variant drawn once, unseen), so that the GL's shader compiles fall
@@ -113,7 +123,12 @@ public:
     EngTarget CreateTarget(int width, int height);
     void FreeTarget(EngTarget target);
     EngTexture TargetTexture(EngTarget target);
+    // pixels (may be null: transparent black) are width x height, top row
+    // first, copied before this returns.
     EngTexture CreateTexture(int width, int height, const uint32_t* pixels);
+    // The same with pixels handed over (width x height of them, else
+    // refused and logged).
+    EngTexture CreateTexture(int width, int height, std::vector<uint32_t>&& pixels);
     void FreeTexture(EngTexture tex);
     // Asked of the renderer straight away, from any thread (it keeps what
     // these read in atomics).
@@ -140,7 +155,7 @@ public:
     void RecordQuads(GlRenderer::RecordedQuads* record);
 
 private:
-    enum class Op : uint8_t { Begin, End, Clear, Line, Quad, StartBatch, FinishBatch, Clip, Transform };
+    enum class Op : uint8_t { Begin, End, Clear, Line, Quad, StartBatch, FinishBatch, Clip, Transform, MakeTexture };
     struct Command {
         Op op;
         union {
@@ -170,6 +185,11 @@ private:
                 int x, y, w, h;
             } clip;
             float xform[7];
+            struct {
+                EngTexture tex;
+                int w, h;
+                int pixels;  // index into the list's pixels, -1: none
+            } make;
         };
     };
     // What one hand-over asks of the render thread: a list to play, then
@@ -177,13 +197,24 @@ private:
     struct CommandList {
         std::vector<Command> commands;
         std::vector<uint8_t> bytes;
+        // The pixels of the textures the list makes.
+        std::vector<std::vector<uint32_t>> pixels;
         bool Empty() const { return commands.empty(); }
         void Reset()
         {
             commands.clear();
             bytes.clear();
+            pixels.clear();
         }
     };
+    // A texture to make, queued as a job's call of its own (which deletes it).
+    struct Making {
+        RenderThread* self;
+        EngTexture tex;
+        int w, h;
+        std::vector<uint32_t> pixels;  // empty: none
+    };
+    static void MakeQueued(void* making);
     struct Job {
         CommandList* list = nullptr;
         void (*call)(void*) = nullptr;
@@ -212,6 +243,9 @@ private:
     // The drawable's size asked for with the context (current here).
     void MeasureDrawable(int* w, int* h);
     void StopThread();
+    // Takes a handle for a texture and sends its making (pixels empty:
+    // none) to the render thread.
+    EngTexture MakeTexture(int width, int height, std::vector<uint32_t>&& pixels);
     // A texture's width and height, from what is known here or asked for
     // and kept (0, 0 for an unknown handle).
     std::pair<int, int> SizeOf(EngTexture tex, bool original, bool widthAsked);

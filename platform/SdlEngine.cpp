@@ -1190,7 +1190,9 @@ EngTexture SdlEngine::Texture_Load(const char* name, uint32_t size)
         LogLine("Texture_Load: can't decode %s", size ? "(memory)" : name);
         return 0;
     }
-    return renderer_.CreateTexture(image.Width(), image.Height(), image.Pixels().data());
+    // The decoded pixels go over as they are, without a copy.
+    const int decodedW = image.Width(), decodedH = image.Height();
+    return renderer_.CreateTexture(decodedW, decodedH, image.TakePixels());
 }
 
 bool SdlEngine::Texture_Fits(int width, int height)

@@ -343,6 +343,84 @@ TEST_P(RenderThreadModes, CallsThatCannotBeDoneAreAnsweredAsTheRendererAnswersTh
     EXPECT_EQ(r.CreateTexture(0, 5, nullptr), 0u);
 }
 
+// A texture is made without the caller waiting for the render thread:
+// made outside a scene, inside one, or behind a target's scene still to be
+// handed over, with pixels copied from the caller's memory (written over
+// at once afterwards) or handed over, or with none. Its size is known at
+// once, its handle is its own, and what comes after sees it: the frame that
+// draws it and a lock that reads it.
+TEST_P(RenderThreadModes, ATextureMadeIsThereForWhateverComesAfterIt)
+{
+    Session s(GetParam());
+    ASSERT_TRUE(s.Ready());
+    RenderThread& r = s.renderer;
+    enum class Where { OutsideScene, InScene, BehindATargetsScene };
+    enum class Pixels { Copied, HandedOver, None };
+    struct Case {
+        Where where;
+        Pixels pixels;
+        int w, h;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {Where::OutsideScene, Pixels::Copied, 6, 5, 0xFFFF0000},
+        {Where::OutsideScene, Pixels::HandedOver, 7, 3, 0xFF00FF00},
+        {Where::OutsideScene, Pixels::None, 4, 4, 0},
+        {Where::InScene, Pixels::Copied, 5, 9, 0xFF0000FF},
+        {Where::InScene, Pixels::HandedOver, 3, 3, 0xFFFFFF00},
+        {Where::BehindATargetsScene, Pixels::Copied, 8, 2, 0xFF00FFFF},
+        {Where::BehindATargetsScene, Pixels::None, 2, 8, 0},
+        // Larger than an atlas page takes: a GL texture of its own.
+        {Where::OutsideScene, Pixels::Copied, GlRenderer::kAtlasMaxSide + 1, 2, 0xFFFF00FF},
+    };
+    const EngTarget target = r.CreateTarget(8, 8);
+    ASSERT_NE(target, 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.where) << "/" << static_cast<int>(c.pixels) << " " << c.w
+                                        << "x" << c.h);
+        if (c.where == Where::BehindATargetsScene) {
+            ASSERT_TRUE(r.BeginScene(target, 0, 0, false));
+            r.Clear(0xFF808080);
+            r.EndScene();
+        } else if (c.where == Where::InScene) {
+            ASSERT_TRUE(r.BeginScene(0, kW, kH, false));
+            r.Clear(0xFF202020);
+        }
+        std::vector<uint32_t> pixels(static_cast<size_t>(c.w) * c.h, c.colour);
+        EngTexture tex = 0;
+        if (c.pixels == Pixels::Copied) {
+            tex = r.CreateTexture(c.w, c.h, pixels.data());
+            std::fill(pixels.begin(), pixels.end(), 0xFF123456u);
+        } else if (c.pixels == Pixels::HandedOver) {
+            tex = r.CreateTexture(c.w, c.h, std::move(pixels));
+        } else {
+            tex = r.CreateTexture(c.w, c.h, nullptr);
+        }
+        ASSERT_NE(tex, 0u);
+        EXPECT_NE(tex, r.TargetTexture(target));
+        EXPECT_EQ(r.TextureWidth(tex, false), c.w);
+        EXPECT_EQ(r.TextureHeight(tex, false), c.h);
+        if (c.where != Where::InScene) {
+            ASSERT_TRUE(r.BeginScene(0, kW, kH, false));
+            r.Clear(0xFF202020);
+        }
+        r.RenderQuad(MakeQuad(10, 10, 40, 40, tex, BLEND_DEFAULT, 0xFFFFFFFF));
+        r.EndScene();
+        // Transparent black when made without pixels: the background shows.
+        const Rgba drawn = c.colour ? ChannelsOf(c.colour) : Rgba{32, 32, 32, 255};
+        EXPECT_TRUE(NearColour(At(s.Screen(), 30, 30), drawn));
+        const uint32_t* locked = r.LockTexture(tex, true, 0, 0, 0, 0);
+        ASSERT_NE(locked, nullptr);
+        EXPECT_EQ(locked[static_cast<size_t>(c.w) * c.h - 1], c.colour);
+        r.UnlockTexture(tex);
+        r.FreeTexture(tex);
+    }
+    // Refused as before: a size no texture may have, or pixels that are not
+    // the texture's.
+    EXPECT_EQ(r.CreateTexture(0, 4, std::vector<uint32_t>()), 0u);
+    EXPECT_EQ(r.CreateTexture(4, 4, std::vector<uint32_t>(15, 0)), 0u);
+}
+
 // Frame after frame of large batches, quads one at a time and batches made
 // whole by the caller, each drawn from where it lies in the renderer's
 // vertex buffer: the buffer fills and starts again from fresh storage
