@@ -334,6 +334,7 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
     if (maxTextureSize_ <= 0)
         maxTextureSize_ = 2048;
     pageSide_ = std::min(kAtlasPageSide, static_cast<int>(maxTextureSize_));
+    copyImage_ = gl_.CopyImageSubData && gl_.HasExtension(4, 3, "GL_ARB_copy_image");
     knownMaxSide_ = static_cast<int>(maxTextureSize_);
     if (!BuildPrograms(error)) {
         Shutdown();
@@ -716,18 +717,25 @@ bool GlRenderer::CoverOnPage(int pageIndex, int right, int bottom)
     }
     const GLuint old = page.id;
     if (old) {
-        // The old texture's pixels into the new one (bound by NewGlTexture),
-        // read through a framebuffer of the old.
-        if (!readFbo_)
-            gl_.GenFramebuffers(1, &readFbo_);
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, readFbo_);
-        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0);
-        gl_.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, page.glWidth, page.glHeight);
-        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-        if (inScene_)
-            BindSceneFramebuffer();
-        else
-            gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (copyImage_) {
+            // The old texture's pixels copied into the new one as they are,
+            // without a draw (which the GL may first compile a shader for).
+            gl_.CopyImageSubData(old, GL_TEXTURE_2D, 0, 0, 0, 0, id, GL_TEXTURE_2D, 0, 0, 0, 0, page.glWidth,
+                                 page.glHeight, 1);
+        } else {
+            // The old texture's pixels into the new one (bound by
+            // NewGlTexture), read through a framebuffer of the old.
+            if (!readFbo_)
+                gl_.GenFramebuffers(1, &readFbo_);
+            gl_.BindFramebuffer(GL_FRAMEBUFFER, readFbo_);
+            gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0);
+            gl_.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, page.glWidth, page.glHeight);
+            gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+            if (inScene_)
+                BindSceneFramebuffer();
+            else
+                gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
         if (gl_.GetError() != GL_NO_ERROR) {
             ForgetTexture(id);
             gl_.DeleteTextures(1, &id);
@@ -1228,6 +1236,28 @@ constexpr int kWarmBlends = 2;
 constexpr int kWarmTextures = 5;
 constexpr int kWarmPerFramebuffer = 2 * kWarmBlends * kWarmTextures + 1;
 constexpr int kWarmSteps = 2 * kWarmPerFramebuffer;
+// The variants (by their place in the order above) that a first frame of
+// the screen draws: quads blended by their alpha on the window, from an
+// atlas page (sides that are powers of two) and from a picture of its own
+// (sides that are not). They are warmed first.
+constexpr int kFirstFrameVariants[] = {1, 4};
+static_assert(std::size(kFirstFrameVariants) == GlRenderer::kFirstFrameWarmSteps);
+
+// The variant a warming step draws: the first frame's, then the others in
+// their order.
+int WarmVariant(int step)
+{
+    if (step < GlRenderer::kFirstFrameWarmSteps)
+        return kFirstFrameVariants[step];
+    int rest = step - GlRenderer::kFirstFrameWarmSteps;
+    for (int variant = 0;; ++variant) {
+        if (std::find(std::begin(kFirstFrameVariants), std::end(kFirstFrameVariants), variant) !=
+            std::end(kFirstFrameVariants))
+            continue;
+        if (rest-- == 0)
+            return variant;
+    }
+}
 
 }  // namespace
 
@@ -1251,9 +1281,8 @@ bool GlRenderer::WarmStep()
             gl_.DeleteTextures(1, &colour);
             warmTarget_ = Framebuffer{};
         }
-        EnsurePointProgram();
     }
-    const int step = warmStep_++;
+    const int step = WarmVariant(warmStep_++);
     const Framebuffer* fb = step < kWarmPerFramebuffer ? &window_ : (warmTarget_.fbo ? &warmTarget_ : nullptr);
     const int kind = step % kWarmPerFramebuffer;
     if (fb) {
@@ -1263,7 +1292,7 @@ bool GlRenderer::WarmStep()
         const int blend = lines || variant / kWarmTextures == 0 ? BLEND_ALPHABLEND : BLEND_ALPHAADD;
         const int texture = variant % kWarmTextures;
         const GLuint glTexture = texture == 0 ? white_ : warmTextures_[texture - 1];
-        if (!points || pointProgram_)
+        if (!points || EnsurePointProgram())
             WarmDraw(fb, lines ? Prim::Lines : points ? Prim::Points : Prim::Quads, blend, glTexture);
     }
     if (warmStep_ >= kWarmSteps) {

@@ -159,12 +159,16 @@ public:
     uint64_t DrawCalls() const { return drawCalls_; }
     // Draws one more of the state variants that frames draw with (each
     // program with each blend, kind of texture and kind of framebuffer, the
-    // point sprites' program compiled first), outside a scene and changing
+    // point sprites' program compiled with its first), outside a scene and changing
     // no pixel: a GL that compiles its shaders for the state of their first
     // draw (Mesa's software renderer does) does so here, while the game
     // loads, instead of in a frame. False once every variant is drawn (or
     // in a scene, or before Init).
     bool WarmStep();
+    // The first steps of WarmStep draw the variants a first frame of the
+    // screen draws (quads blended by their alpha on the window, from an
+    // atlas page and from a picture of its own); this many of them.
+    static constexpr int kFirstFrameWarmSteps = 2;
     // How many of the state variants WarmStep has drawn (for tests).
     int WarmStepsDone() const { return warmStep_; }
     void* StartBatch(int primType, EngTexture tex, int blend, int* maxPrim);
@@ -504,6 +508,8 @@ private:
     std::vector<AtlasPage> pages_;
     int pageSide_ = kAtlasPageSide;
     GLuint readFbo_ = 0;  // reads a page's pixels back
+    // The GL copies between textures directly (a page grows so).
+    bool copyImage_ = false;
     // The textures DrawnTexture found last, by handle modulo the cache's
     // size (handles are given out in turn, so the textures of a frame
     // rarely share an entry); an entry goes with its texture, and every

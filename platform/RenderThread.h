@@ -38,7 +38,8 @@
 // While the render thread has nothing to do it warms the renderer (each
 // state variant drawn once, unseen), so that the GL's shader compiles fall
 // in the game's loading rather than in its frames. The warming can be held
-// (HoldWarming): the calls made meanwhile then never wait for a draw of it.
+// (HoldWarming), or held after its first steps: the calls made meanwhile
+// then never wait for a draw of it past those.
 //
 // Without a thread (when asked, or when none can be made) every call runs
 // on the renderer at once on the caller's thread.
@@ -50,6 +51,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -73,7 +75,11 @@ public:
     // With `threaded` it moves to a new render thread, where the renderer
     // is set up; without (or when the thread cannot be made) everything
     // runs on the calling thread. screenW x screenH is the virtual screen.
-    bool Init(SDL_Window* window, void* context, int screenW, int screenH, bool threaded, std::string* error);
+    // `meanwhile`, when given, runs on the calling thread while the render
+    // thread sets the renderer up (its shaders compiled), before this
+    // returns.
+    bool Init(SDL_Window* window, void* context, int screenW, int screenH, bool threaded, std::string* error,
+              const std::function<void()>& meanwhile = nullptr);
     // Passed to the renderer before Init (for tests): whether its vertex
     // buffers may stay mapped.
     void AllowPersistentBuffers(bool allow) { renderer_.AllowPersistentBuffers(allow); }
@@ -106,9 +112,11 @@ public:
     // Waits until every frame handed over has been drawn by the GL.
     void Finish();
     // Holds the warming of the renderer's state variants, or lets it go on
-    // (the default) when the render thread is idle. Takes effect before the
-    // next job; holds across Init and Shutdown.
-    void HoldWarming(bool hold);
+    // (the default) when the render thread is idle; held, it still draws
+    // its first `after` steps (GlRenderer::kFirstFrameWarmSteps: what a
+    // first frame draws, compiled while that frame is made). Takes effect
+    // before the next job; holds across Init and Shutdown.
+    void HoldWarming(bool hold, int after = 0);
     // The size of the GL drawable, as last asked for with the context;
     // false when it cannot be told.
     bool ContextDrawableSize(int* w, int* h) const;
@@ -207,14 +215,15 @@ private:
             pixels.clear();
         }
     };
-    // A texture to make, queued as a job's call of its own (which deletes it).
+    // A texture to make outside a frame: queued in makings_, which a job
+    // of its own makes (MakeQueued).
     struct Making {
-        RenderThread* self;
         EngTexture tex;
         int w, h;
         std::vector<uint32_t> pixels;  // empty: none
     };
-    static void MakeQueued(void* making);
+    // The job's call: makes the textures queued until none is left.
+    static void MakeQueued(void* self);
     struct Job {
         CommandList* list = nullptr;
         void (*call)(void*) = nullptr;
@@ -264,9 +273,15 @@ private:
     std::condition_variable startDone_;
     bool started_ = false;  // the thread has made the context current (or failed to)
     bool startOk_ = false;
+    // The renderer's set-up on the thread, as it starts: the screen's size
+    // and what it answered.
+    int startW_ = 0, startH_ = 0;
+    bool initOk_ = false;
+    std::string initError_;
     // Whether the warming is held: written while no render thread runs, or
     // by a job on the render thread; read by the render thread.
     bool warmHeld_ = false;
+    int warmHeldAfter_ = 0;
     std::string startError_;
     // The lists: one recorded here while the other is played (a list is
     // recorded again only once the job that played it is done).
@@ -278,6 +293,13 @@ private:
     bool batchOpen_ = false;
     void* playBatch_ = nullptr;
     int playBatchMax_ = 0;
+
+    // The textures to make, and whether a job queued to make them has yet
+    // to find the queue empty (then none is queued again); under
+    // makingMutex_.
+    std::mutex makingMutex_;
+    std::vector<Making> makings_;
+    bool makingJobQueued_ = false;
 
     // What the caller's side knows without asking.
     bool inScene_ = false;

@@ -177,9 +177,10 @@ TEST(RenderThreadTest, HeldWarmingDrawsNothingUntilItIsLetGo)
     EXPECT_EQ(r.WarmStepsDone(), held);
 }
 
-// The engine asked to warm after its first frame: nothing is warmed while
-// the start-up draws and loads, and the warming starts once System_Start
-// has shown its first frame.
+// The engine asked to warm after its first frame: while the start-up
+// draws and loads, only what a first frame draws is warmed (and a texture
+// made meanwhile does not wait for it), and the rest of the warming starts
+// once System_Start has shown its first frame.
 class WarmAfterFirstFrameTest : public RealEngineTest {
 protected:
     void Configure() override { engine_->System_SetStateBool(ENG_STATE_WARMAFTERFIRSTFRAME, true); }
@@ -207,21 +208,27 @@ TEST_F(WarmAfterFirstFrameTest, WarmingStartsOnceTheFirstFrameIsShown)
     EXPECT_TRUE(engine_->System_GetStateBool(ENG_STATE_WARMAFTERFIRSTFRAME));
     const EngTexture texture = MakeTexture(2, 2, std::vector<uint32_t>(4, 0xFF00FF00));
     EXPECT_NE(texture, 0u);
-    // Time for the render thread to find itself idle.
+    int before = 0;
+    for (int wait = 0; wait < 1000 && before < GlRenderer::kFirstFrameWarmSteps; ++wait) {
+        SDL_Delay(10);
+        before = sdl_->WarmStepsDone();
+    }
+    EXPECT_EQ(before, GlRenderer::kFirstFrameWarmSteps);
+    // Time for the render thread to find itself idle again: held there.
     SDL_Delay(50);
-    EXPECT_EQ(sdl_->WarmStepsDone(), 0);
+    EXPECT_EQ(sdl_->WarmStepsDone(), GlRenderer::kFirstFrameWarmSteps);
     g_warmEngine = engine_;
     g_warmFrames = 0;
     engine_->System_SetStateFunc(ENG_STATE_FRAMEFUNC, DrawTwoFrames);
     ASSERT_TRUE(engine_->System_Start());
     EXPECT_EQ(g_warmFrames, 2);
-    EXPECT_EQ(g_warmedInFirstFrame, 0);
+    EXPECT_EQ(g_warmedInFirstFrame, GlRenderer::kFirstFrameWarmSteps);
     int done = 0;
-    for (int wait = 0; wait < 1000 && done == 0; ++wait) {
+    for (int wait = 0; wait < 1000 && done <= GlRenderer::kFirstFrameWarmSteps; ++wait) {
         SDL_Delay(10);
         done = sdl_->WarmStepsDone();
     }
-    EXPECT_GT(done, 0);
+    EXPECT_GT(done, GlRenderer::kFirstFrameWarmSteps);
     engine_->Texture_Free(texture);
 }
 
