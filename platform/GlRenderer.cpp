@@ -700,8 +700,23 @@ int GlRenderer::PageGlSide(int extent) const
 bool GlRenderer::CoverOnPage(int pageIndex, int right, int bottom)
 {
     AtlasPage& page = pages_[static_cast<size_t>(pageIndex)];
+    const auto index = static_cast<size_t>(pageIndex);
+    if (planning_) {
+        if (plannedCover_.size() <= index)
+            plannedCover_.resize(index + 1, {0, 0});
+        plannedCover_[index].first = std::max(plannedCover_[index].first, right);
+        plannedCover_[index].second = std::max(plannedCover_[index].second, bottom);
+        if (!page.id)
+            page.id = kUnknown;  // in use from now on, as a page made would be
+        return true;
+    }
     if (right <= page.glWidth && bottom <= page.glHeight)
         return true;
+    if (index < plannedCover_.size()) {
+        // Grown once to what the textures being made will need.
+        right = std::max(right, plannedCover_[index].first);
+        bottom = std::max(bottom, plannedCover_[index].second);
+    }
     const int width = PageGlSide(std::max(right, page.glWidth));
     const int height = PageGlSide(std::max(bottom, page.glHeight));
     // Quads queued for the page were mapped onto its old size: drawn first.
@@ -832,7 +847,9 @@ bool GlRenderer::PlaceOnPage(Texture& t)
         return false;
     }
     const std::vector<uint32_t> white(kPageWhiteSide * kPageWhiteSide, 0xFFFFFFFFu);
-    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPageWhiteSide, kPageWhiteSide, GL_BGRA, GL_UNSIGNED_BYTE, white.data());
+    if (!planning_)
+        gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPageWhiteSide, kPageWhiteSide, GL_BGRA, GL_UNSIGNED_BYTE,
+                          white.data());
     page.shelves.push_back(Shelf{0, kPageWhiteSide, kPageWhiteSide});
     page.nextShelfY = kPageWhiteSide;
     page.shelves.push_back(Shelf{page.nextShelfY, h, w});
@@ -1939,6 +1956,31 @@ bool GlRenderer::CreateReserved(EngTexture tex, int width, int height, const uin
     }
     textures_.emplace(tex, std::move(t));
     return true;
+}
+
+void GlRenderer::CreateReservedAll(const std::vector<Reserved>& textures)
+{
+    if (ready_ && textures.size() > 1) {
+        // The textures placed in turn on a copy of the pages, only to learn
+        // how far each page's places will reach; the placing is the same
+        // when they are made, so the pages end at the same sizes as when
+        // grown texture by texture.
+        const std::vector<AtlasPage> pages = pages_;
+        planning_ = true;
+        for (const Reserved& r : textures) {
+            if (r.width <= 0 || r.height <= 0 || r.width > kAtlasMaxSide || r.height > kAtlasMaxSide)
+                continue;
+            Texture t;
+            t.width = r.width;
+            t.height = r.height;
+            PlaceOnPage(t);
+        }
+        planning_ = false;
+        pages_ = pages;
+    }
+    for (const Reserved& r : textures)
+        CreateReserved(r.tex, r.width, r.height, r.pixels);
+    plannedCover_.clear();
 }
 
 uint64_t GlRenderer::GlHeldTextureBytes() const

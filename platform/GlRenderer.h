@@ -203,6 +203,15 @@ public:
     // white, refused by locks).
     EngTexture ReserveTexture(int width, int height);
     bool CreateReserved(EngTexture tex, int width, int height, const uint32_t* pixels, bool ownTexture = false);
+    // CreateReserved for each of several textures in turn, placed as they
+    // would be one by one, but each atlas page's GL texture made at once
+    // at the size they all need rather than grown (copied) as each comes.
+    struct Reserved {
+        EngTexture tex;
+        int width, height;
+        const uint32_t* pixels;
+    };
+    void CreateReservedAll(const std::vector<Reserved>& textures);
     // The engine's Texture_Fits.
     bool TextureFits(int width, int height) const;
     // The GL's largest texture side (0 before Init).
@@ -403,6 +412,12 @@ private:
     // kept; false when the GL refuses the larger texture (the page is left
     // as it was).
     bool CoverOnPage(int pageIndex, int right, int bottom);
+    // While set, CoverOnPage only notes in plannedCover_ what each page
+    // would be grown to (CreateReservedAll's trial placing).
+    bool planning_ = false;
+    // The extent (right, bottom) each page will need in the making under
+    // way, by page: a page covers it whenever it grows meanwhile.
+    std::vector<std::pair<int, int>> plannedCover_;
     // The side of a page's GL texture that covers `extent` texels.
     int PageGlSide(int extent) const;
     // Uploads `w` x `h` pixels, rows `rowLength` pixels apart, at (left, top)

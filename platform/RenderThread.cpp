@@ -632,8 +632,11 @@ void RenderThread::MakeQueued(void* context)
                 return;
             }
         }
+        std::vector<GlRenderer::Reserved> reserved;
+        reserved.reserve(makings.size());
         for (const Making& m : makings)
-            self->renderer_.CreateReserved(m.tex, m.w, m.h, m.pixels.empty() ? nullptr : m.pixels.data());
+            reserved.push_back({m.tex, m.w, m.h, m.pixels.empty() ? nullptr : m.pixels.data()});
+        self->renderer_.CreateReservedAll(reserved);
     }
 }
 
