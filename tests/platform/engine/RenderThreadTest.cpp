@@ -8,9 +8,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -426,6 +427,136 @@ TEST_P(RenderThreadModes, ATextureMadeIsThereForWhateverComesAfterIt)
     // the texture's.
     EXPECT_EQ(r.CreateTexture(0, 4, std::vector<uint32_t>()), 0u);
     EXPECT_EQ(r.CreateTexture(4, 4, std::vector<uint32_t>(15, 0)), 0u);
+}
+
+// A renderer used straight on this thread's GL context (a hidden window's).
+class RendererSession {
+public:
+    RendererSession()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return;
+        m_video = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        m_window = SDL_CreateWindow("renderer", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!m_window)
+            return;
+        m_context = SDL_GL_CreateContext(m_window);
+        if (!m_context)
+            return;
+        KeepLoadedLibrariesForLeakReports();
+        std::string error;
+        m_ready = renderer.Init(kW, kH, &error);
+    }
+    ~RendererSession()
+    {
+        renderer.Shutdown();
+        if (m_context)
+            SDL_GL_DeleteContext(m_context);
+        if (m_window)
+            SDL_DestroyWindow(m_window);
+        if (m_video)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    RendererSession(const RendererSession&) = delete;
+    RendererSession& operator=(const RendererSession&) = delete;
+
+    bool Ready() const { return m_ready; }
+
+    GlRenderer renderer;
+
+private:
+    bool m_video = false;
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+    bool m_ready = false;
+};
+
+// Textures made together (the render thread makes those queued meanwhile
+// so) land where they land made one by one, hold their own pixels, and
+// leave each atlas page at the size it reaches texture by texture: on a
+// page already in use (with a place freed on it), on new pages, and off
+// the pages (too large), with and without pixels.
+TEST(RenderThreadTest, TexturesMadeTogetherLandAsTheyDoMadeOneByOne)
+{
+    struct Size {
+        int w, h;
+        bool pixels;
+    };
+    const Size sizes[] = {{30, 20, true},
+                          {200, 120, true},
+                          {29, 19, true},
+                          {400, 400, false},
+                          {510, 300, true},
+                          {3, 500, true},
+                          {GlRenderer::kAtlasMaxSide + 1, 8, true},
+                          {500, 500, true},
+                          {64, 64, true}};
+    const auto colour = [](size_t i) { return Argb(255, static_cast<int>(40 * i % 256), 200, static_cast<int>(i)); };
+    struct Made {
+        std::vector<EngTexture> textures;
+        std::vector<bool> onPage;
+        uint64_t glBytes = 0;
+    };
+    const auto make = [&](GlRenderer& r, bool together) {
+        Made made;
+        // A page in use, with a place freed on it.
+        const std::vector<uint32_t> first(40 * 30, 0xFF102030u);
+        const EngTexture kept = r.CreateTexture(40, 30, first.data());
+        const EngTexture freed = r.CreateTexture(32, 22, first.data());
+        r.FreeTexture(freed);
+        std::vector<std::vector<uint32_t>> pixels;
+        std::vector<GlRenderer::Reserved> reserved;
+        for (size_t i = 0; i < std::size(sizes); ++i) {
+            const Size& size = sizes[i];
+            pixels.emplace_back(static_cast<size_t>(size.w) * size.h, colour(i));
+            const EngTexture tex = r.ReserveTexture(size.w, size.h);
+            made.textures.push_back(tex);
+            reserved.push_back({tex, size.w, size.h, size.pixels ? pixels.back().data() : nullptr});
+        }
+        if (together) {
+            r.CreateReservedAll(reserved);
+        } else {
+            for (const GlRenderer::Reserved& one : reserved)
+                EXPECT_TRUE(r.CreateReserved(one.tex, one.width, one.height, one.pixels));
+        }
+        for (size_t i = 0; i < std::size(sizes); ++i) {
+            SCOPED_TRACE(testing::Message() << "texture " << i);
+            const EngTexture tex = made.textures[i];
+            made.onPage.push_back(r.OnAtlasPage(tex));
+            const uint32_t* locked = r.LockTexture(tex, true, 0, 0, 0, 0);
+            EXPECT_NE(locked, nullptr);
+            if (locked) {
+                const size_t count = static_cast<size_t>(sizes[i].w) * sizes[i].h;
+                const uint32_t expected = sizes[i].pixels ? colour(i) : 0u;
+                EXPECT_EQ(std::count(locked, locked + count, expected), static_cast<long>(count));
+                r.UnlockTexture(tex);
+            }
+        }
+        const uint32_t* locked = r.LockTexture(kept, true, 0, 0, 0, 0);
+        EXPECT_TRUE(locked &&
+                    std::count(locked, locked + first.size(), 0xFF102030u) == static_cast<long>(first.size()));
+        r.UnlockTexture(kept);
+        made.glBytes = r.GlHeldTextureBytes();
+        return made;
+    };
+    Made oneByOne, together;
+    {
+        RendererSession s;
+        ASSERT_TRUE(s.Ready());
+        oneByOne = make(s.renderer, false);
+    }
+    {
+        RendererSession s;
+        ASSERT_TRUE(s.Ready());
+        together = make(s.renderer, true);
+    }
+    EXPECT_EQ(together.onPage, oneByOne.onPage);
+    EXPECT_EQ(together.glBytes, oneByOne.glBytes);
+    EXPECT_EQ(std::count(together.onPage.begin(), together.onPage.end(), false), 1);
 }
 
 // Frame after frame of large batches, quads one at a time and batches made
