@@ -121,9 +121,11 @@ enum : int {
     ENG_STATE_FULLSCREENSHOWN = 27,
     // Set before System_Initiate (default false): the renderer warms its
     // state variants (draws each once, unseen, so that the GL compiles its
-    // shaders) only once System_Start has shown its first frame, not while
-    // the start-up before it makes the first screen: each of the start-up's
-    // GL calls (a texture's upload) would wait for the compile in progress.
+    // shaders) once System_Start has shown its first frame; before, while
+    // the start-up makes the first screen, it warms only the variants a
+    // first frame draws, which that frame would otherwise compile (the
+    // rest would compete with the start-up for the processor, and a
+    // frame's hand-over would wait for the compile in progress).
     // Set false while the engine runs, the warming starts at once.
     ENG_STATE_WARMAFTERFIRSTFRAME = 28,
 };

@@ -78,7 +78,9 @@
     X(PFNGLGETSTRINGIPROC, GetStringi, glGetStringi)
 
 // Entry points used when the GL has them (null otherwise).
-#define PPP_GL_OPTIONAL_FUNCTIONS(X) X(PFNGLBUFFERSTORAGEPROC, BufferStorage, glBufferStorage)
+#define PPP_GL_OPTIONAL_FUNCTIONS(X)                                                                                   \
+    X(PFNGLBUFFERSTORAGEPROC, BufferStorage, glBufferStorage)                                                          \
+    X(PFNGLCOPYIMAGESUBDATAPROC, CopyImageSubData, glCopyImageSubData)
 
 struct GlFunctions {
 #define PPP_GL_MEMBER(type, name, symbol) type name = nullptr;

@@ -334,6 +334,7 @@ bool GlRenderer::Init(int screenW, int screenH, std::string* error)
     if (maxTextureSize_ <= 0)
         maxTextureSize_ = 2048;
     pageSide_ = std::min(kAtlasPageSide, static_cast<int>(maxTextureSize_));
+    copyImage_ = gl_.CopyImageSubData && gl_.HasExtension(4, 3, "GL_ARB_copy_image");
     knownMaxSide_ = static_cast<int>(maxTextureSize_);
     if (!BuildPrograms(error)) {
         Shutdown();
@@ -699,8 +700,23 @@ int GlRenderer::PageGlSide(int extent) const
 bool GlRenderer::CoverOnPage(int pageIndex, int right, int bottom)
 {
     AtlasPage& page = pages_[static_cast<size_t>(pageIndex)];
+    const auto index = static_cast<size_t>(pageIndex);
+    if (planning_) {
+        if (plannedCover_.size() <= index)
+            plannedCover_.resize(index + 1, {0, 0});
+        plannedCover_[index].first = std::max(plannedCover_[index].first, right);
+        plannedCover_[index].second = std::max(plannedCover_[index].second, bottom);
+        if (!page.id)
+            page.id = kUnknown;  // in use from now on, as a page made would be
+        return true;
+    }
     if (right <= page.glWidth && bottom <= page.glHeight)
         return true;
+    if (index < plannedCover_.size()) {
+        // Grown once to what the textures being made will need.
+        right = std::max(right, plannedCover_[index].first);
+        bottom = std::max(bottom, plannedCover_[index].second);
+    }
     const int width = PageGlSide(std::max(right, page.glWidth));
     const int height = PageGlSide(std::max(bottom, page.glHeight));
     // Quads queued for the page were mapped onto its old size: drawn first.
@@ -716,18 +732,25 @@ bool GlRenderer::CoverOnPage(int pageIndex, int right, int bottom)
     }
     const GLuint old = page.id;
     if (old) {
-        // The old texture's pixels into the new one (bound by NewGlTexture),
-        // read through a framebuffer of the old.
-        if (!readFbo_)
-            gl_.GenFramebuffers(1, &readFbo_);
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, readFbo_);
-        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0);
-        gl_.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, page.glWidth, page.glHeight);
-        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-        if (inScene_)
-            BindSceneFramebuffer();
-        else
-            gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (copyImage_) {
+            // The old texture's pixels copied into the new one as they are,
+            // without a draw (which the GL may first compile a shader for).
+            gl_.CopyImageSubData(old, GL_TEXTURE_2D, 0, 0, 0, 0, id, GL_TEXTURE_2D, 0, 0, 0, 0, page.glWidth,
+                                 page.glHeight, 1);
+        } else {
+            // The old texture's pixels into the new one (bound by
+            // NewGlTexture), read through a framebuffer of the old.
+            if (!readFbo_)
+                gl_.GenFramebuffers(1, &readFbo_);
+            gl_.BindFramebuffer(GL_FRAMEBUFFER, readFbo_);
+            gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0);
+            gl_.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, page.glWidth, page.glHeight);
+            gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+            if (inScene_)
+                BindSceneFramebuffer();
+            else
+                gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
         if (gl_.GetError() != GL_NO_ERROR) {
             ForgetTexture(id);
             gl_.DeleteTextures(1, &id);
@@ -824,7 +847,9 @@ bool GlRenderer::PlaceOnPage(Texture& t)
         return false;
     }
     const std::vector<uint32_t> white(kPageWhiteSide * kPageWhiteSide, 0xFFFFFFFFu);
-    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPageWhiteSide, kPageWhiteSide, GL_BGRA, GL_UNSIGNED_BYTE, white.data());
+    if (!planning_)
+        gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPageWhiteSide, kPageWhiteSide, GL_BGRA, GL_UNSIGNED_BYTE,
+                          white.data());
     page.shelves.push_back(Shelf{0, kPageWhiteSide, kPageWhiteSide});
     page.nextShelfY = kPageWhiteSide;
     page.shelves.push_back(Shelf{page.nextShelfY, h, w});
@@ -1228,6 +1253,28 @@ constexpr int kWarmBlends = 2;
 constexpr int kWarmTextures = 5;
 constexpr int kWarmPerFramebuffer = 2 * kWarmBlends * kWarmTextures + 1;
 constexpr int kWarmSteps = 2 * kWarmPerFramebuffer;
+// The variants (by their place in the order above) that a first frame of
+// the screen draws: quads blended by their alpha on the window, from an
+// atlas page (sides that are powers of two) and from a picture of its own
+// (sides that are not). They are warmed first.
+constexpr int kFirstFrameVariants[] = {1, 4};
+static_assert(std::size(kFirstFrameVariants) == GlRenderer::kFirstFrameWarmSteps);
+
+// The variant a warming step draws: the first frame's, then the others in
+// their order.
+int WarmVariant(int step)
+{
+    if (step < GlRenderer::kFirstFrameWarmSteps)
+        return kFirstFrameVariants[step];
+    int rest = step - GlRenderer::kFirstFrameWarmSteps;
+    for (int variant = 0;; ++variant) {
+        if (std::find(std::begin(kFirstFrameVariants), std::end(kFirstFrameVariants), variant) !=
+            std::end(kFirstFrameVariants))
+            continue;
+        if (rest-- == 0)
+            return variant;
+    }
+}
 
 }  // namespace
 
@@ -1251,9 +1298,8 @@ bool GlRenderer::WarmStep()
             gl_.DeleteTextures(1, &colour);
             warmTarget_ = Framebuffer{};
         }
-        EnsurePointProgram();
     }
-    const int step = warmStep_++;
+    const int step = WarmVariant(warmStep_++);
     const Framebuffer* fb = step < kWarmPerFramebuffer ? &window_ : (warmTarget_.fbo ? &warmTarget_ : nullptr);
     const int kind = step % kWarmPerFramebuffer;
     if (fb) {
@@ -1263,7 +1309,7 @@ bool GlRenderer::WarmStep()
         const int blend = lines || variant / kWarmTextures == 0 ? BLEND_ALPHABLEND : BLEND_ALPHAADD;
         const int texture = variant % kWarmTextures;
         const GLuint glTexture = texture == 0 ? white_ : warmTextures_[texture - 1];
-        if (!points || pointProgram_)
+        if (!points || EnsurePointProgram())
             WarmDraw(fb, lines ? Prim::Lines : points ? Prim::Points : Prim::Quads, blend, glTexture);
     }
     if (warmStep_ >= kWarmSteps) {
@@ -1893,12 +1939,32 @@ EngTexture GlRenderer::CreateTexture(int width, int height, const uint32_t* pixe
         LogLine("Texture_Create: the engine is not initiated");
         return 0;
     }
+    const EngTexture id = ReserveTexture(width, height);
+    if (id == 0 || !CreateReserved(id, width, height, pixels, ownTexture))
+        return 0;
+    return id;
+}
+
+EngTexture GlRenderer::ReserveTexture(int width, int height)
+{
     if (!TextureFits(width, height)) {
         LogLine("Texture_Create: size %dx%d refused (largest side %d, %llu MiB a texture, %llu of %llu MiB in use)",
-                width, height, maxTextureSize_, static_cast<unsigned long long>(kMaxTextureBytes >> 20),
+                width, height, knownMaxSide_.load(), static_cast<unsigned long long>(kMaxTextureBytes >> 20),
                 static_cast<unsigned long long>(textureBytes_.load() >> 20),
                 static_cast<unsigned long long>(ENG_TEXTURE_BUDGET_BYTES >> 20));
         return 0;
+    }
+    // The bytes count from now on, so that creations still to be made
+    // keep within the budget together.
+    textureBytes_ += TextureBytes(width, height);
+    return nextTexture_.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool GlRenderer::CreateReserved(EngTexture tex, int width, int height, const uint32_t* pixels, bool ownTexture)
+{
+    if (!ready_ || tex == 0 || width <= 0 || height <= 0 || textures_.count(tex) != 0) {
+        LogLine("Texture_Create: texture %u can't be made here", tex);
+        return false;
     }
     Texture t;
     t.width = width;
@@ -1914,20 +1980,43 @@ EngTexture GlRenderer::CreateTexture(int width, int height, const uint32_t* pixe
         t.id = NewGlTexture(width, height, pixels);
     }
     if (gl_.GetError() != GL_NO_ERROR) {
+        LogLine("Texture_Create: OpenGL refused a %dx%d texture", width, height);
         if (t.page >= 0) {
             ReleasePlace(t);
-            LogLine("Texture_Create: OpenGL refused a %dx%d texture", width, height);
-            return 0;
+        } else {
+            ForgetTexture(t.id);
+            gl_.DeleteTextures(1, &t.id);
         }
-        LogLine("Texture_Create: OpenGL refused a %dx%d texture", width, height);
-        ForgetTexture(t.id);
-        gl_.DeleteTextures(1, &t.id);
-        return 0;
+        textureBytes_ -= TextureBytes(width, height);
+        return false;
     }
-    EngTexture id = nextTexture_++;
-    textures_.emplace(id, std::move(t));
-    textureBytes_ += TextureBytes(width, height);
-    return id;
+    textures_.emplace(tex, std::move(t));
+    return true;
+}
+
+void GlRenderer::CreateReservedAll(const std::vector<Reserved>& textures)
+{
+    if (ready_ && textures.size() > 1) {
+        // The textures placed in turn on a copy of the pages, only to learn
+        // how far each page's places will reach; the placing is the same
+        // when they are made, so the pages end at the same sizes as when
+        // grown texture by texture.
+        const std::vector<AtlasPage> pages = pages_;
+        planning_ = true;
+        for (const Reserved& r : textures) {
+            if (r.width <= 0 || r.height <= 0 || r.width > kAtlasMaxSide || r.height > kAtlasMaxSide)
+                continue;
+            Texture t;
+            t.width = r.width;
+            t.height = r.height;
+            PlaceOnPage(t);
+        }
+        planning_ = false;
+        pages_ = pages;
+    }
+    for (const Reserved& r : textures)
+        CreateReserved(r.tex, r.width, r.height, r.pixels);
+    plannedCover_.clear();
 }
 
 uint64_t GlRenderer::GlHeldTextureBytes() const

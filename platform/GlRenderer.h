@@ -162,12 +162,16 @@ public:
     uint64_t DrawCalls() const { return drawCalls_; }
     // Draws one more of the state variants that frames draw with (each
     // program with each blend, kind of texture and kind of framebuffer, the
-    // point sprites' program compiled first), outside a scene and changing
+    // point sprites' program compiled with its first), outside a scene and changing
     // no pixel: a GL that compiles its shaders for the state of their first
     // draw (Mesa's software renderer does) does so here, while the game
     // loads, instead of in a frame. False once every variant is drawn (or
     // in a scene, or before Init).
     bool WarmStep();
+    // The first steps of WarmStep draw the variants a first frame of the
+    // screen draws (quads blended by their alpha on the window, from an
+    // atlas page and from a picture of its own); this many of them.
+    static constexpr int kFirstFrameWarmSteps = 2;
     // How many of the state variants WarmStep has drawn (for tests).
     int WarmStepsDone() const { return warmStep_; }
     void* StartBatch(int primType, EngTexture tex, int blend, int* maxPrim);
@@ -193,6 +197,24 @@ public:
     // first. A small texture goes on an atlas page unless `ownTexture`.
     // Refused (and logged) when TextureFits says no.
     EngTexture CreateTexture(int width, int height, const uint32_t* pixels, bool ownTexture = false);
+    // CreateTexture in two halves, for a texture made after its handle is
+    // given out: ReserveTexture (from any thread, one at a time) takes the
+    // handle and counts the texture's bytes, or answers 0 (logged) when
+    // TextureFits says no; CreateReserved (on the renderer's thread) makes
+    // the texture under that handle. When the GL refuses it, that is
+    // logged, the bytes are given back and the handle stays unknown (drawn
+    // white, refused by locks).
+    EngTexture ReserveTexture(int width, int height);
+    bool CreateReserved(EngTexture tex, int width, int height, const uint32_t* pixels, bool ownTexture = false);
+    // CreateReserved for each of several textures in turn, placed as they
+    // would be one by one, but each atlas page's GL texture made at once
+    // at the size they all need rather than grown (copied) as each comes.
+    struct Reserved {
+        EngTexture tex;
+        int width, height;
+        const uint32_t* pixels;
+    };
+    void CreateReservedAll(const std::vector<Reserved>& textures);
     // The engine's Texture_Fits.
     bool TextureFits(int width, int height) const;
     // The GL's largest texture side (0 before Init).
@@ -393,6 +415,12 @@ private:
     // kept; false when the GL refuses the larger texture (the page is left
     // as it was).
     bool CoverOnPage(int pageIndex, int right, int bottom);
+    // While set, CoverOnPage only notes in plannedCover_ what each page
+    // would be grown to (CreateReservedAll's trial placing).
+    bool planning_ = false;
+    // The extent (right, bottom) each page will need in the making under
+    // way, by page: a page covers it whenever it grows meanwhile.
+    std::vector<std::pair<int, int>> plannedCover_;
     // The side of a page's GL texture that covers `extent` texels.
     int PageGlSide(int extent) const;
     // Uploads `w` x `h` pixels, rows `rowLength` pixels apart, at (left, top)
@@ -505,12 +533,15 @@ private:
     FrameFences fences_;
     std::unordered_map<EngTexture, Texture> textures_;
     std::unordered_map<EngTarget, Framebuffer> targets_;
-    uint32_t nextTexture_ = 1;
+    // Given out by ReserveTexture on the caller's thread as well.
+    std::atomic<uint32_t> nextTexture_{1};
     uint32_t nextTarget_ = 1;
     std::unordered_set<uint32_t> reportedUnknown_;
     std::vector<AtlasPage> pages_;
     int pageSide_ = kAtlasPageSide;
     GLuint readFbo_ = 0;  // reads a page's pixels back
+    // The GL copies between textures directly (a page grows so).
+    bool copyImage_ = false;
     // The textures DrawnTexture found last, by handle modulo the cache's
     // size (handles are given out in turn, so the textures of a frame
     // rarely share an entry); an entry goes with its texture, and every

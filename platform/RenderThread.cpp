@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <memory>
 #include <system_error>
 #include <type_traits>
 
@@ -53,19 +54,24 @@ auto RenderThread::Call(F&& f) -> decltype(f(std::declval<GlRenderer&>()))
         return frame.result;
 }
 
-bool RenderThread::Init(SDL_Window* window, void* context, int screenW, int screenH, bool threaded,
-                        std::string* error)
+bool RenderThread::Init(SDL_Window* window, void* context, int screenW, int screenH, bool threaded, std::string* error,
+                        const std::function<void()>& meanwhile)
 {
     Shutdown();
     window_ = window;
     context_ = context;
     screenW_ = screenW;
     screenH_ = screenH;
+    bool setUp = false;  // the render thread has set the renderer up
+    bool ranMeanwhile = false;
     if (threaded && window && context) {
         SDL_GL_MakeCurrent(window, nullptr);
         {
             std::lock_guard<std::mutex> lock(startMutex_);
-            started_ = startOk_ = false;
+            started_ = startOk_ = initOk_ = false;
+            startW_ = screenW;
+            startH_ = screenH;
+            initError_.clear();
         }
         try {
             thread_ = std::thread([this] { Loop(); });
@@ -73,9 +79,19 @@ bool RenderThread::Init(SDL_Window* window, void* context, int screenW, int scre
             LogLine("The renderer runs on the main thread: no render thread (%s)", e.what());
         }
         if (thread_.joinable()) {
+            // The thread sets the renderer up as it starts, while this one
+            // does the rest of its work.
+            if (meanwhile)
+                meanwhile();
+            ranMeanwhile = true;
             std::unique_lock<std::mutex> lock(startMutex_);
             startDone_.wait(lock, [this] { return started_; });
-            if (!startOk_) {
+            if (startOk_) {
+                setUp = true;
+                ready_ = initOk_;
+                if (!ready_ && error)
+                    *error = initError_;
+            } else {
                 lock.unlock();
                 thread_.join();
                 LogLine("The renderer runs on the main thread: the render thread can't take the GL context (%s)",
@@ -85,13 +101,17 @@ bool RenderThread::Init(SDL_Window* window, void* context, int screenW, int scre
         if (!thread_.joinable())
             SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
     }
-    if (!Threaded() && window && context) {
-        // The drawable as it is made (the render thread measures it as it
-        // starts).
-        int w = 0, h = 0;
-        MeasureDrawable(&w, &h);
+    if (!setUp) {
+        if (window && context) {
+            // The drawable as it is made (the render thread measures it as
+            // it starts).
+            int w = 0, h = 0;
+            MeasureDrawable(&w, &h);
+        }
+        ready_ = renderer_.Init(screenW, screenH, error);
     }
-    ready_ = Call([&](GlRenderer& r) { return r.Init(screenW, screenH, error); });
+    if (!ranMeanwhile && meanwhile)
+        meanwhile();
     if (!ready_)
         StopThread();
     return ready_;
@@ -111,6 +131,12 @@ void RenderThread::Shutdown()
     batchOpen_ = false;
     targets_.clear();
     sizes_.clear();
+    {
+        // Every job has run by now (the thread has ended, or there was none).
+        std::lock_guard<std::mutex> lock(makingMutex_);
+        makings_.clear();
+        makingJobQueued_ = false;
+    }
     staging_.clear();
     staging_.shrink_to_fit();
     lists_[0].Reset();
@@ -143,14 +169,25 @@ void RenderThread::Loop()
         ~ThreadDataCleanup() { SDL_TLSCleanup(); }
     } threadData;
     const bool current = SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
+    bool initOk = false;
+    std::string initError;
     if (current) {
         int w = 0, h = 0;
         MeasureDrawable(&w, &h);
+        int screenW = 0, screenH = 0;
+        {
+            std::lock_guard<std::mutex> lock(startMutex_);
+            screenW = startW_;
+            screenH = startH_;
+        }
+        initOk = renderer_.Init(screenW, screenH, &initError);
     }
     {
         std::lock_guard<std::mutex> lock(startMutex_);
         started_ = true;
         startOk_ = current;
+        initOk_ = initOk;
+        initError_ = initError;
         if (!current)
             startError_ = SDL_GetError();  // SDL keeps its errors per thread
     }
@@ -162,7 +199,8 @@ void RenderThread::Loop()
         // While nothing waits, the renderer draws its state variants one at
         // a time, so that the GL compiles what frames will need while the
         // game loads (a job coming meanwhile waits for one draw at most).
-        if (warm && !warmHeld_ && renderer_.IsReady() && !renderer_.InScene() && !jobs_.TryFront()) {
+        if (warm && (!warmHeld_ || renderer_.WarmStepsDone() < warmHeldAfter_) && renderer_.IsReady() &&
+            !renderer_.InScene() && !jobs_.TryFront()) {
             warm = renderer_.WarmStep();
             continue;
         }
@@ -254,6 +292,13 @@ void RenderThread::Play(CommandList& list)
             renderer_.SetTransform(c.xform[0], c.xform[1], c.xform[2], c.xform[3], c.xform[4], c.xform[5],
                                    c.xform[6]);
             break;
+        case Op::MakeTexture: {
+            const auto index = static_cast<size_t>(c.make.pixels);
+            const uint32_t* pixels =
+                c.make.pixels >= 0 && index < list.pixels.size() ? list.pixels[index].data() : nullptr;
+            renderer_.CreateReserved(c.make.tex, c.make.w, c.make.h, pixels);
+            break;
+        }
         }
     }
 }
@@ -446,14 +491,19 @@ void RenderThread::Finish()
     Call([](GlRenderer& r) { r.FinishGl(); });
 }
 
-void RenderThread::HoldWarming(bool hold)
+void RenderThread::HoldWarming(bool hold, int after)
 {
     // The render thread reads the flag between its jobs: a running thread
     // is told through one, and a new one starts after it is written.
-    if (Threaded())
-        Call([this, hold](GlRenderer&) { warmHeld_ = hold; });
-    else
+    if (Threaded()) {
+        Call([this, hold, after](GlRenderer&) {
+            warmHeld_ = hold;
+            warmHeldAfter_ = after;
+        });
+    } else {
         warmHeld_ = hold;
+        warmHeldAfter_ = after;
+    }
 }
 
 bool RenderThread::ContextDrawableSize(int* w, int* h) const
@@ -517,19 +567,81 @@ EngTexture RenderThread::TargetTexture(EngTarget target)
 
 EngTexture RenderThread::CreateTexture(int width, int height, const uint32_t* pixels)
 {
-    int w = 0, h = 0;
-    const EngTexture tex = Call([&](GlRenderer& r) {
-        const EngTexture made = r.CreateTexture(width, height, pixels);
-        if (made) {
-            w = r.TextureWidth(made, false);
-            h = r.TextureHeight(made, false);
+    if (!Threaded() || !ready_)
+        return Call([&](GlRenderer& r) { return r.CreateTexture(width, height, pixels); });
+    std::vector<uint32_t> copy;
+    if (pixels && width > 0 && height > 0 && renderer_.TextureFits(width, height))
+        copy.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
+    return MakeTexture(width, height, std::move(copy));
+}
+
+EngTexture RenderThread::CreateTexture(int width, int height, std::vector<uint32_t>&& pixels)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        LogLine("Texture_Create: %zu pixels for a %dx%d texture", pixels.size(), width, height);
+        return 0;
+    }
+    if (!Threaded() || !ready_)
+        return Call([&](GlRenderer& r) { return r.CreateTexture(width, height, pixels.data()); });
+    return MakeTexture(width, height, std::move(pixels));
+}
+
+EngTexture RenderThread::MakeTexture(int width, int height, std::vector<uint32_t>&& pixels)
+{
+    const EngTexture tex = renderer_.ReserveTexture(width, height);
+    if (tex == 0)
+        return 0;
+    sizes_[tex] = {width, height};
+    CommandList& list = lists_[recording_];
+    if (!list.Empty()) {
+        // Made where it comes among the calls recorded (before a frame's
+        // quads that draw it).
+        Command& c = Record(Op::MakeTexture);
+        c.make = {tex, width, height, -1};
+        if (!pixels.empty()) {
+            c.make.pixels = static_cast<int>(list.pixels.size());
+            list.pixels.push_back(std::move(pixels));
         }
-        return made;
-    });
-    // Its size is known here from now on: asking for it costs no wait.
-    if (tex && Threaded())
-        sizes_[tex] = {w, h};
+        return tex;
+    }
+    // Queued behind what is handed over already, without waiting for it.
+    // Textures made one after another go to one job: the caller never
+    // waits for room in the render thread's queue (as it would behind a
+    // warming draw), and the render thread makes them in one go.
+    bool queueJob = false;
+    {
+        std::lock_guard<std::mutex> lock(makingMutex_);
+        makings_.push_back(Making{tex, width, height, std::move(pixels)});
+        queueJob = !makingJobQueued_;
+        makingJobQueued_ = true;
+    }
+    if (queueJob)
+        Submit(&RenderThread::MakeQueued, this, false);
     return tex;
+}
+
+void RenderThread::MakeQueued(void* context)
+{
+    auto* self = static_cast<RenderThread*>(context);
+    std::vector<Making> makings;
+    for (;;) {
+        {
+            // A texture queued while these are made is made by this job
+            // too: whatever the caller hands over after it comes after it.
+            std::lock_guard<std::mutex> lock(self->makingMutex_);
+            makings.clear();
+            makings.swap(self->makings_);
+            if (makings.empty()) {
+                self->makingJobQueued_ = false;
+                return;
+            }
+        }
+        std::vector<GlRenderer::Reserved> reserved;
+        reserved.reserve(makings.size());
+        for (const Making& m : makings)
+            reserved.push_back({m.tex, m.w, m.h, m.pixels.empty() ? nullptr : m.pixels.data()});
+        self->renderer_.CreateReservedAll(reserved);
+    }
 }
 
 void RenderThread::FreeTexture(EngTexture tex)

@@ -13,22 +13,33 @@
 // a frame first waits for the one before, without a lock when the one
 // before is done already; a call the caller waits for queues behind a frame
 // still playing, so that the render thread goes on to it without sleeping
-// in between. Every other call (textures, targets, locks,
+// in between. Every other call (targets, freeing and locking textures,
 // read-backs, counters) first has everything recorded before it played,
 // then runs on the render thread while the caller waits, so that calls
 // take effect in the order they were made: a texture freed after a frame
 // that draws it is freed after that frame, a read-back sees every frame
 // drawn before it.
 //
+// Making a texture does not wait: its handle is taken and its size known
+// on the caller's side at once, its pixels are copied, and the making goes
+// to the render thread in order with everything else (recorded in the
+// frame being recorded, else queued as a job of its own), so that the
+// caller goes on (building a screen while the render thread uploads).
+// Whatever comes after sees the texture made: a frame drawing it, a lock
+// (which reads its pixels), a read-back or its freeing. A texture the GL
+// refuses after all is logged there, and its handle stays unknown to the
+// renderer (drawn white, refused by locks).
+//
 // The caller's side keeps what it must answer without waiting: whether a
 // scene is in progress, the render targets that exist, and the sizes of
-// the textures it has asked about (sizes never change, and handles are
-// never used again).
+// the textures it has made or asked about (sizes never change, and handles
+// are never used again).
 //
 // While the render thread has nothing to do it warms the renderer (each
 // state variant drawn once, unseen), so that the GL's shader compiles fall
 // in the game's loading rather than in its frames. The warming can be held
-// (HoldWarming): the calls made meanwhile then never wait for a draw of it.
+// (HoldWarming), or held after its first steps: the calls made meanwhile
+// then never wait for a draw of it past those.
 //
 // Without a thread (when asked, or when none can be made) every call runs
 // on the renderer at once on the caller's thread.
@@ -40,6 +51,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -63,7 +75,11 @@ public:
     // With `threaded` it moves to a new render thread, where the renderer
     // is set up; without (or when the thread cannot be made) everything
     // runs on the calling thread. screenW x screenH is the virtual screen.
-    bool Init(SDL_Window* window, void* context, int screenW, int screenH, bool threaded, std::string* error);
+    // `meanwhile`, when given, runs on the calling thread while the render
+    // thread sets the renderer up (its shaders compiled), before this
+    // returns.
+    bool Init(SDL_Window* window, void* context, int screenW, int screenH, bool threaded, std::string* error,
+              const std::function<void()>& meanwhile = nullptr);
     // Passed to the renderer before Init (for tests): whether its vertex
     // buffers may stay mapped.
     void AllowPersistentBuffers(bool allow) { renderer_.AllowPersistentBuffers(allow); }
@@ -96,9 +112,11 @@ public:
     // Waits until every frame handed over has been drawn by the GL.
     void Finish();
     // Holds the warming of the renderer's state variants, or lets it go on
-    // (the default) when the render thread is idle. Takes effect before the
-    // next job; holds across Init and Shutdown.
-    void HoldWarming(bool hold);
+    // (the default) when the render thread is idle; held, it still draws
+    // its first `after` steps (GlRenderer::kFirstFrameWarmSteps: what a
+    // first frame draws, compiled while that frame is made). Takes effect
+    // before the next job; holds across Init and Shutdown.
+    void HoldWarming(bool hold, int after = 0);
     // The size of the GL drawable, as last asked for with the context;
     // false when it cannot be told.
     bool ContextDrawableSize(int* w, int* h) const;
@@ -113,7 +131,12 @@ public:
     EngTarget CreateTarget(int width, int height);
     void FreeTarget(EngTarget target);
     EngTexture TargetTexture(EngTarget target);
+    // pixels (may be null: transparent black) are width x height, top row
+    // first, copied before this returns.
     EngTexture CreateTexture(int width, int height, const uint32_t* pixels);
+    // The same with pixels handed over (width x height of them, else
+    // refused and logged).
+    EngTexture CreateTexture(int width, int height, std::vector<uint32_t>&& pixels);
     void FreeTexture(EngTexture tex);
     // Asked of the renderer straight away, from any thread (it keeps what
     // these read in atomics).
@@ -140,7 +163,7 @@ public:
     void RecordQuads(GlRenderer::RecordedQuads* record);
 
 private:
-    enum class Op : uint8_t { Begin, End, Clear, Line, Quads, StartBatch, FinishBatch, Clip, Transform };
+    enum class Op : uint8_t { Begin, End, Clear, Line, Quads, StartBatch, FinishBatch, Clip, Transform, MakeTexture };
     struct Command {
         Op op;
         union {
@@ -172,6 +195,11 @@ private:
                 int x, y, w, h;
             } clip;
             float xform[7];
+            struct {
+                EngTexture tex;
+                int w, h;
+                int pixels;  // index into the list's pixels, -1: none
+            } make;
         };
     };
     // What one hand-over asks of the render thread: a list to play, then
@@ -182,6 +210,8 @@ private:
         std::vector<Command> commands;
         std::vector<EngineQuad> quads;
         std::vector<uint8_t> bytes;
+        // The pixels of the textures the list makes.
+        std::vector<std::vector<uint32_t>> pixels;
         bool Empty() const { return commands.empty(); }
         // The drawing calls recorded (a run counted once beside its quads).
         size_t Calls() const { return commands.size() + quads.size(); }
@@ -190,8 +220,18 @@ private:
             commands.clear();
             quads.clear();
             bytes.clear();
+            pixels.clear();
         }
     };
+    // A texture to make outside a frame: queued in makings_, which a job
+    // of its own makes (MakeQueued).
+    struct Making {
+        EngTexture tex;
+        int w, h;
+        std::vector<uint32_t> pixels;  // empty: none
+    };
+    // The job's call: makes the textures queued until none is left.
+    static void MakeQueued(void* self);
     struct Job {
         CommandList* list = nullptr;
         void (*call)(void*) = nullptr;
@@ -220,6 +260,9 @@ private:
     // The drawable's size asked for with the context (current here).
     void MeasureDrawable(int* w, int* h);
     void StopThread();
+    // Takes a handle for a texture and sends its making (pixels empty:
+    // none) to the render thread.
+    EngTexture MakeTexture(int width, int height, std::vector<uint32_t>&& pixels);
     // A texture's width and height, from what is known here or asked for
     // and kept (0, 0 for an unknown handle).
     std::pair<int, int> SizeOf(EngTexture tex, bool original, bool widthAsked);
@@ -238,9 +281,15 @@ private:
     std::condition_variable startDone_;
     bool started_ = false;  // the thread has made the context current (or failed to)
     bool startOk_ = false;
+    // The renderer's set-up on the thread, as it starts: the screen's size
+    // and what it answered.
+    int startW_ = 0, startH_ = 0;
+    bool initOk_ = false;
+    std::string initError_;
     // Whether the warming is held: written while no render thread runs, or
     // by a job on the render thread; read by the render thread.
     bool warmHeld_ = false;
+    int warmHeldAfter_ = 0;
     std::string startError_;
     // The lists: one recorded here while the other is played (a list is
     // recorded again only once the job that played it is done).
@@ -252,6 +301,13 @@ private:
     bool batchOpen_ = false;
     void* playBatch_ = nullptr;
     int playBatchMax_ = 0;
+
+    // The textures to make, and whether a job queued to make them has yet
+    // to find the queue empty (then none is queued again); under
+    // makingMutex_.
+    std::mutex makingMutex_;
+    std::vector<Making> makings_;
+    bool makingJobQueued_ = false;
 
     // What the caller's side knows without asking.
     bool inScene_ = false;

@@ -195,13 +195,19 @@ bool SdlEngine::System_Initiate()
     std::string glError;
     // The frames are drawn on a thread of their own, which takes the
     // context over.
-    renderer_.HoldWarming(warmAfterFirstFrame_);
-    if (!renderer_.Init(window_, glContext_, screenWidth_, screenHeight_, true, &glError))
+    // Held, the warming still draws what a first frame draws, while the
+    // first screen is made (its textures are made without waiting for it).
+    renderer_.HoldWarming(warmAfterFirstFrame_, GlRenderer::kFirstFrameWarmSteps);
+    // The sound device opens on this thread (SDL starts its subsystems from
+    // one thread only, so it does not open beside the window's making),
+    // while the render thread sets the renderer up.
+    bool soundOn = false;
+    if (!renderer_.Init(window_, glContext_, screenWidth_, screenHeight_, true, &glError,
+                        [&] { soundOn = audio_.Open(); })) {
+        audio_.Close();
         return fail("can't set up rendering: " + glError);
-
-    // The sound device opens on this thread: SDL starts its subsystems from
-    // one thread only, so it does not open beside the window's making.
-    if (!audio_.Open())
+    }
+    if (!soundOn)
         LogLine("Sound is off");
     // A fixed frame time runs the frames as fast as the machine goes: the
     // sound channels then keep the frames' clock, so that nothing the game
@@ -1190,7 +1196,9 @@ EngTexture SdlEngine::Texture_Load(const char* name, uint32_t size)
         LogLine("Texture_Load: can't decode %s", size ? "(memory)" : name);
         return 0;
     }
-    return renderer_.CreateTexture(image.Width(), image.Height(), image.Pixels().data());
+    // The decoded pixels go over as they are, without a copy.
+    const int decodedW = image.Width(), decodedH = image.Height();
+    return renderer_.CreateTexture(decodedW, decodedH, image.TakePixels());
 }
 
 bool SdlEngine::Texture_Fits(int width, int height)

@@ -194,8 +194,9 @@ private:
     // (asked of the GL window system, which costs look-ups by name).
     bool measureDrawable_ = true;
     bool bool18_ = false;
-    // ENG_STATE_WARMAFTERFIRSTFRAME: the renderer's warming is held until
-    // the first frame of System_Start is shown.
+    // ENG_STATE_WARMAFTERFIRSTFRAME: the renderer's warming is held, but
+    // for what a first frame draws, until the first frame of System_Start
+    // is shown.
     bool warmAfterFirstFrame_ = false;
     int int20_ = 0;
     int int21_ = 0;

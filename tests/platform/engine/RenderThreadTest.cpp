@@ -8,9 +8,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -177,9 +178,10 @@ TEST(RenderThreadTest, HeldWarmingDrawsNothingUntilItIsLetGo)
     EXPECT_EQ(r.WarmStepsDone(), held);
 }
 
-// The engine asked to warm after its first frame: nothing is warmed while
-// the start-up draws and loads, and the warming starts once System_Start
-// has shown its first frame.
+// The engine asked to warm after its first frame: while the start-up
+// draws and loads, only what a first frame draws is warmed (and a texture
+// made meanwhile does not wait for it), and the rest of the warming starts
+// once System_Start has shown its first frame.
 class WarmAfterFirstFrameTest : public RealEngineTest {
 protected:
     void Configure() override { engine_->System_SetStateBool(ENG_STATE_WARMAFTERFIRSTFRAME, true); }
@@ -207,21 +209,27 @@ TEST_F(WarmAfterFirstFrameTest, WarmingStartsOnceTheFirstFrameIsShown)
     EXPECT_TRUE(engine_->System_GetStateBool(ENG_STATE_WARMAFTERFIRSTFRAME));
     const EngTexture texture = MakeTexture(2, 2, std::vector<uint32_t>(4, 0xFF00FF00));
     EXPECT_NE(texture, 0u);
-    // Time for the render thread to find itself idle.
+    int before = 0;
+    for (int wait = 0; wait < 1000 && before < GlRenderer::kFirstFrameWarmSteps; ++wait) {
+        SDL_Delay(10);
+        before = sdl_->WarmStepsDone();
+    }
+    EXPECT_EQ(before, GlRenderer::kFirstFrameWarmSteps);
+    // Time for the render thread to find itself idle again: held there.
     SDL_Delay(50);
-    EXPECT_EQ(sdl_->WarmStepsDone(), 0);
+    EXPECT_EQ(sdl_->WarmStepsDone(), GlRenderer::kFirstFrameWarmSteps);
     g_warmEngine = engine_;
     g_warmFrames = 0;
     engine_->System_SetStateFunc(ENG_STATE_FRAMEFUNC, DrawTwoFrames);
     ASSERT_TRUE(engine_->System_Start());
     EXPECT_EQ(g_warmFrames, 2);
-    EXPECT_EQ(g_warmedInFirstFrame, 0);
+    EXPECT_EQ(g_warmedInFirstFrame, GlRenderer::kFirstFrameWarmSteps);
     int done = 0;
-    for (int wait = 0; wait < 1000 && done == 0; ++wait) {
+    for (int wait = 0; wait < 1000 && done <= GlRenderer::kFirstFrameWarmSteps; ++wait) {
         SDL_Delay(10);
         done = sdl_->WarmStepsDone();
     }
-    EXPECT_GT(done, 0);
+    EXPECT_GT(done, GlRenderer::kFirstFrameWarmSteps);
     engine_->Texture_Free(texture);
 }
 
@@ -399,6 +407,214 @@ TEST_P(RenderThreadModes, EachQuadOfARunIsDrawnWithItsOwnTexture)
         }
     }
     EXPECT_EQ(r.QuadsQueued() - queuedBefore, queued);
+}
+
+// A texture is made without the caller waiting for the render thread:
+// made outside a scene, inside one, or behind a target's scene still to be
+// handed over, with pixels copied from the caller's memory (written over
+// at once afterwards) or handed over, or with none. Its size is known at
+// once, its handle is its own, and what comes after sees it: the frame that
+// draws it and a lock that reads it.
+TEST_P(RenderThreadModes, ATextureMadeIsThereForWhateverComesAfterIt)
+{
+    Session s(GetParam());
+    ASSERT_TRUE(s.Ready());
+    RenderThread& r = s.renderer;
+    enum class Where { OutsideScene, InScene, BehindATargetsScene };
+    enum class Pixels { Copied, HandedOver, None };
+    struct Case {
+        Where where;
+        Pixels pixels;
+        int w, h;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {Where::OutsideScene, Pixels::Copied, 6, 5, 0xFFFF0000},
+        {Where::OutsideScene, Pixels::HandedOver, 7, 3, 0xFF00FF00},
+        {Where::OutsideScene, Pixels::None, 4, 4, 0},
+        {Where::InScene, Pixels::Copied, 5, 9, 0xFF0000FF},
+        {Where::InScene, Pixels::HandedOver, 3, 3, 0xFFFFFF00},
+        {Where::BehindATargetsScene, Pixels::Copied, 8, 2, 0xFF00FFFF},
+        {Where::BehindATargetsScene, Pixels::None, 2, 8, 0},
+        // Larger than an atlas page takes: a GL texture of its own.
+        {Where::OutsideScene, Pixels::Copied, GlRenderer::kAtlasMaxSide + 1, 2, 0xFFFF00FF},
+    };
+    const EngTarget target = r.CreateTarget(8, 8);
+    ASSERT_NE(target, 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.where) << "/" << static_cast<int>(c.pixels) << " " << c.w
+                                        << "x" << c.h);
+        if (c.where == Where::BehindATargetsScene) {
+            ASSERT_TRUE(r.BeginScene(target, 0, 0, false));
+            r.Clear(0xFF808080);
+            r.EndScene();
+        } else if (c.where == Where::InScene) {
+            ASSERT_TRUE(r.BeginScene(0, kW, kH, false));
+            r.Clear(0xFF202020);
+        }
+        std::vector<uint32_t> pixels(static_cast<size_t>(c.w) * c.h, c.colour);
+        EngTexture tex = 0;
+        if (c.pixels == Pixels::Copied) {
+            tex = r.CreateTexture(c.w, c.h, pixels.data());
+            std::fill(pixels.begin(), pixels.end(), 0xFF123456u);
+        } else if (c.pixels == Pixels::HandedOver) {
+            tex = r.CreateTexture(c.w, c.h, std::move(pixels));
+        } else {
+            tex = r.CreateTexture(c.w, c.h, nullptr);
+        }
+        ASSERT_NE(tex, 0u);
+        EXPECT_NE(tex, r.TargetTexture(target));
+        EXPECT_EQ(r.TextureWidth(tex, false), c.w);
+        EXPECT_EQ(r.TextureHeight(tex, false), c.h);
+        if (c.where != Where::InScene) {
+            ASSERT_TRUE(r.BeginScene(0, kW, kH, false));
+            r.Clear(0xFF202020);
+        }
+        r.RenderQuad(MakeQuad(10, 10, 40, 40, tex, BLEND_DEFAULT, 0xFFFFFFFF));
+        r.EndScene();
+        // Transparent black when made without pixels: the background shows.
+        const Rgba drawn = c.colour ? ChannelsOf(c.colour) : Rgba{32, 32, 32, 255};
+        EXPECT_TRUE(NearColour(At(s.Screen(), 30, 30), drawn));
+        const uint32_t* locked = r.LockTexture(tex, true, 0, 0, 0, 0);
+        ASSERT_NE(locked, nullptr);
+        EXPECT_EQ(locked[static_cast<size_t>(c.w) * c.h - 1], c.colour);
+        r.UnlockTexture(tex);
+        r.FreeTexture(tex);
+    }
+    // Refused as before: a size no texture may have, or pixels that are not
+    // the texture's.
+    EXPECT_EQ(r.CreateTexture(0, 4, std::vector<uint32_t>()), 0u);
+    EXPECT_EQ(r.CreateTexture(4, 4, std::vector<uint32_t>(15, 0)), 0u);
+}
+
+// A renderer used straight on this thread's GL context (a hidden window's).
+class RendererSession {
+public:
+    RendererSession()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return;
+        m_video = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        m_window = SDL_CreateWindow("renderer", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!m_window)
+            return;
+        m_context = SDL_GL_CreateContext(m_window);
+        if (!m_context)
+            return;
+        KeepLoadedLibrariesForLeakReports();
+        std::string error;
+        m_ready = renderer.Init(kW, kH, &error);
+    }
+    ~RendererSession()
+    {
+        renderer.Shutdown();
+        if (m_context)
+            SDL_GL_DeleteContext(m_context);
+        if (m_window)
+            SDL_DestroyWindow(m_window);
+        if (m_video)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    RendererSession(const RendererSession&) = delete;
+    RendererSession& operator=(const RendererSession&) = delete;
+
+    bool Ready() const { return m_ready; }
+
+    GlRenderer renderer;
+
+private:
+    bool m_video = false;
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+    bool m_ready = false;
+};
+
+// Textures made together (the render thread makes those queued meanwhile
+// so) land where they land made one by one, hold their own pixels, and
+// leave each atlas page at the size it reaches texture by texture: on a
+// page already in use (with a place freed on it), on new pages, and off
+// the pages (too large), with and without pixels.
+TEST(RenderThreadTest, TexturesMadeTogetherLandAsTheyDoMadeOneByOne)
+{
+    struct Size {
+        int w, h;
+        bool pixels;
+    };
+    const Size sizes[] = {{30, 20, true},
+                          {200, 120, true},
+                          {29, 19, true},
+                          {400, 400, false},
+                          {510, 300, true},
+                          {3, 500, true},
+                          {GlRenderer::kAtlasMaxSide + 1, 8, true},
+                          {500, 500, true},
+                          {64, 64, true}};
+    const auto colour = [](size_t i) { return Argb(255, static_cast<int>(40 * i % 256), 200, static_cast<int>(i)); };
+    struct Made {
+        std::vector<EngTexture> textures;
+        std::vector<bool> onPage;
+        uint64_t glBytes = 0;
+    };
+    const auto make = [&](GlRenderer& r, bool together) {
+        Made made;
+        // A page in use, with a place freed on it.
+        const std::vector<uint32_t> first(40 * 30, 0xFF102030u);
+        const EngTexture kept = r.CreateTexture(40, 30, first.data());
+        const EngTexture freed = r.CreateTexture(32, 22, first.data());
+        r.FreeTexture(freed);
+        std::vector<std::vector<uint32_t>> pixels;
+        std::vector<GlRenderer::Reserved> reserved;
+        for (size_t i = 0; i < std::size(sizes); ++i) {
+            const Size& size = sizes[i];
+            pixels.emplace_back(static_cast<size_t>(size.w) * size.h, colour(i));
+            const EngTexture tex = r.ReserveTexture(size.w, size.h);
+            made.textures.push_back(tex);
+            reserved.push_back({tex, size.w, size.h, size.pixels ? pixels.back().data() : nullptr});
+        }
+        if (together) {
+            r.CreateReservedAll(reserved);
+        } else {
+            for (const GlRenderer::Reserved& one : reserved)
+                EXPECT_TRUE(r.CreateReserved(one.tex, one.width, one.height, one.pixels));
+        }
+        for (size_t i = 0; i < std::size(sizes); ++i) {
+            SCOPED_TRACE(testing::Message() << "texture " << i);
+            const EngTexture tex = made.textures[i];
+            made.onPage.push_back(r.OnAtlasPage(tex));
+            const uint32_t* locked = r.LockTexture(tex, true, 0, 0, 0, 0);
+            EXPECT_NE(locked, nullptr);
+            if (locked) {
+                const size_t count = static_cast<size_t>(sizes[i].w) * sizes[i].h;
+                const uint32_t expected = sizes[i].pixels ? colour(i) : 0u;
+                EXPECT_EQ(std::count(locked, locked + count, expected), static_cast<long>(count));
+                r.UnlockTexture(tex);
+            }
+        }
+        const uint32_t* locked = r.LockTexture(kept, true, 0, 0, 0, 0);
+        EXPECT_TRUE(locked &&
+                    std::count(locked, locked + first.size(), 0xFF102030u) == static_cast<long>(first.size()));
+        r.UnlockTexture(kept);
+        made.glBytes = r.GlHeldTextureBytes();
+        return made;
+    };
+    Made oneByOne, together;
+    {
+        RendererSession s;
+        ASSERT_TRUE(s.Ready());
+        oneByOne = make(s.renderer, false);
+    }
+    {
+        RendererSession s;
+        ASSERT_TRUE(s.Ready());
+        together = make(s.renderer, true);
+    }
+    EXPECT_EQ(together.onPage, oneByOne.onPage);
+    EXPECT_EQ(together.glBytes, oneByOne.glBytes);
+    EXPECT_EQ(std::count(together.onPage.begin(), together.onPage.end(), false), 1);
 }
 
 // Frame after frame of large batches, quads one at a time and batches made
