@@ -18,14 +18,10 @@ namespace {
 constexpr int kW = 320;
 constexpr int kH = 240;
 
-// A hidden window with a GL 3.3 context and a renderer on it, played on a
-// thread of its own or on this one.
-class Session {
+// A hidden window with a GL 3.3 context, current on this thread.
+class GlWindow {
 public:
-    // With `holdWarming` the renderer's warming is held from its start;
-    // without `keepMapped` its vertex buffers are mapped batch by batch, as
-    // on a GL without persistent mappings.
-    explicit Session(bool threaded, bool holdWarming = false, bool keepMapped = true)
+    explicit GlWindow(const char* title)
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -35,23 +31,17 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        m_window = SDL_CreateWindow("render thread", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        m_window = SDL_CreateWindow(title, 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!m_window)
             return;
         m_context = SDL_GL_CreateContext(m_window);
-        if (!m_context)
-            return;
         // The driver's own leaks are reported under its name, as the engine
         // arranges for itself.
-        KeepLoadedLibrariesForLeakReports();
-        std::string error;
-        renderer.HoldWarming(holdWarming);
-        renderer.AllowPersistentBuffers(keepMapped);
-        m_ready = renderer.Init(m_window, m_context, kW, kH, threaded, &error);
+        if (m_context)
+            KeepLoadedLibrariesForLeakReports();
     }
-    ~Session()
+    ~GlWindow()
     {
-        renderer.Shutdown();
         if (m_context)
             SDL_GL_DeleteContext(m_context);
         if (m_window)
@@ -59,6 +49,37 @@ public:
         if (m_video)
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    SDL_Window* Window() const { return m_window; }
+    // Null when the window or its context could not be made.
+    SDL_GLContext Context() const { return m_context; }
+
+private:
+    bool m_video = false;
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+};
+
+// A hidden window with a GL 3.3 context and a renderer on it, played on a
+// thread of its own or on this one.
+class Session {
+public:
+    // With `holdWarming` the renderer's warming is held from its start;
+    // without `keepMapped` its vertex buffers are mapped batch by batch, as
+    // on a GL without persistent mappings.
+    explicit Session(bool threaded, bool holdWarming = false, bool keepMapped = true) : m_gl("render thread")
+    {
+        if (!m_gl.Context())
+            return;
+        std::string error;
+        renderer.HoldWarming(holdWarming);
+        renderer.AllowPersistentBuffers(keepMapped);
+        m_ready = renderer.Init(m_gl.Window(), m_gl.Context(), kW, kH, threaded, &error);
+    }
+    // The renderer's GL objects go before the context they belong to.
+    ~Session() { renderer.Shutdown(); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -77,12 +98,15 @@ public:
         return pixels;
     }
 
+private:
+    // Made before the renderer and gone after it: the renderer lives on its
+    // context.
+    GlWindow m_gl;
+
+public:
     RenderThread renderer;
 
 private:
-    bool m_video = false;
-    SDL_Window* m_window = nullptr;
-    SDL_GLContext m_context = nullptr;
     bool m_ready = false;
 };
 
@@ -490,46 +514,27 @@ TEST_P(RenderThreadModes, ATextureMadeIsThereForWhateverComesAfterIt)
 // A renderer used straight on this thread's GL context (a hidden window's).
 class RendererSession {
 public:
-    RendererSession()
+    RendererSession() : m_gl("renderer")
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return;
-        m_video = true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        m_window = SDL_CreateWindow("renderer", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!m_window)
-            return;
-        m_context = SDL_GL_CreateContext(m_window);
-        if (!m_context)
-            return;
-        KeepLoadedLibrariesForLeakReports();
         std::string error;
-        m_ready = renderer.Init(kW, kH, &error);
+        m_ready = m_gl.Context() && renderer.Init(kW, kH, &error);
     }
-    ~RendererSession()
-    {
-        renderer.Shutdown();
-        if (m_context)
-            SDL_GL_DeleteContext(m_context);
-        if (m_window)
-            SDL_DestroyWindow(m_window);
-        if (m_video)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    // The renderer's GL objects go before the context they belong to.
+    ~RendererSession() { renderer.Shutdown(); }
     RendererSession(const RendererSession&) = delete;
     RendererSession& operator=(const RendererSession&) = delete;
 
     bool Ready() const { return m_ready; }
 
+private:
+    // Made before the renderer and gone after it: the renderer lives on its
+    // context.
+    GlWindow m_gl;
+
+public:
     GlRenderer renderer;
 
 private:
-    bool m_video = false;
-    SDL_Window* m_window = nullptr;
-    SDL_GLContext m_context = nullptr;
     bool m_ready = false;
 };
 
