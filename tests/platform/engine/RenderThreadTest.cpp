@@ -375,6 +375,39 @@ TEST_P(RenderThreadModes, CallsThatCannotBeDoneAreAnsweredAsTheRendererAnswersTh
     EXPECT_EQ(r.CreateTexture(0, 5, nullptr), 0u);
 }
 
+// A texture's bytes count against the budget of the textures alive from
+// the moment it is asked for, not when the render thread makes it: the
+// textures asked for inside a scene are made only as its frame is played,
+// and one past the budget is refused at once all the same. A texture freed
+// gives its room back. (Textures without pixels: the GL only reserves
+// their storage; on this thread's renderer a texture is made as it is
+// asked for, so only the render thread's case is played.)
+TEST(RenderThreadTest, TexturesAskedForCountAgainstTheBudgetBeforeTheyAreMade)
+{
+    Session s(true);
+    ASSERT_TRUE(s.Ready());
+    RenderThread& r = s.renderer;
+    constexpr int kSide = 4096;
+    constexpr uint64_t kEach = uint64_t{kSide} * kSide * 4;
+    ASSERT_TRUE(r.TextureFits(kSide, kSide));
+    const uint64_t fit = (ENG_TEXTURE_BUDGET_BYTES - r.LiveTextureBytes()) / kEach;
+    ASSERT_GT(fit, 0u);
+    ASSERT_TRUE(r.BeginScene(0, kW, kH, false));
+    std::vector<EngTexture> made;
+    for (uint64_t i = 0; i < fit; ++i)
+        made.push_back(r.CreateTexture(kSide, kSide, nullptr));
+    EXPECT_EQ(std::count(made.begin(), made.end(), EngTexture{0}), 0);
+    EXPECT_FALSE(r.TextureFits(kSide, kSide));
+    EXPECT_EQ(r.CreateTexture(kSide, kSide, nullptr), 0u) << "past the budget";
+    r.EndScene();
+    EXPECT_EQ(r.TextureWidth(made.back(), true), kSide);
+    r.FreeTexture(made.back());
+    made.back() = r.CreateTexture(kSide, kSide, nullptr);
+    EXPECT_NE(made.back(), 0u) << "the room of a texture freed";
+    for (const EngTexture tex : made)
+        r.FreeTexture(tex);
+}
+
 // Quads drawn one after another go to the renderer as one run: each quad
 // is still drawn with its own texture, whether it repeats the texture of
 // the quad before, takes another, or one whose handle shares the place of
