@@ -7,6 +7,7 @@
 
 #include "framework/animation/AnimationObject.h"
 #include "framework/animation/EditCount.h"
+#include "framework/core/BlockPool.h"
 #include "framework/core/EngineLog.h"
 #include "platform/Engine.h"
 
@@ -21,6 +22,36 @@ CDrawableAbstract::AnimationDataLookup& Lookup()
 }
 
 }  // namespace
+
+CBlockPool& CDrawableAbstract::Tracks::Blocks()
+{
+    static constinit CBlockPool blocks(sizeof(Tracks), 64);
+    return blocks;
+}
+
+void* CDrawableAbstract::Tracks::operator new(size_t size)
+{
+    return Blocks().Allocate(size);
+}
+
+void CDrawableAbstract::Tracks::operator delete(void* block, size_t size) noexcept
+{
+    Blocks().Free(block, size);
+}
+
+const CDrawableAbstract::Tracks& CDrawableAbstract::StartingTracks()
+{
+    // Never bound and never changed: every track holds its starting value.
+    static const Tracks starting;
+    return starting;
+}
+
+CDrawableAbstract::Tracks& CDrawableAbstract::MakeTracks()
+{
+    if (!m_tracks)
+        m_tracks.reset(new Tracks());
+    return *m_tracks;
+}
 
 void CDrawableAbstract::SetAnimationDataLookup(AnimationDataLookup lookup)
 {
@@ -53,15 +84,18 @@ bool CDrawableAbstract::QueryDrawableInterface(const int& id, void** out)
 
 void CDrawableAbstract::SetObjectData(const THolder<IObjectData>& data)
 {
-    // Blend and colour keep their span until the new keys replace it.
-    m_offset.Clear();
-    m_hotspot.Clear();
-    m_idResource.Clear();
-    m_layer.Clear();
-    m_opaque.Clear();
-    m_rotate.Clear();
-    m_scale.Clear();
-    m_commandSubst.Clear();
+    if (m_tracks) {
+        // Blend and colour keep their span until the new keys replace it.
+        Tracks& t = *m_tracks;
+        t.offset.Clear();
+        t.hotspot.Clear();
+        t.idResource.Clear();
+        t.layer.Clear();
+        t.opaque.Clear();
+        t.rotate.Clear();
+        t.scale.Clear();
+        t.commandSubst.Clear();
+    }
     for (const SubstPtr& animation : std::exchange(m_substituted, {}))
         animation->ReleaseLinks();
 
@@ -71,15 +105,7 @@ void CDrawableAbstract::SetObjectData(const THolder<IObjectData>& data)
         return;
     }
 
-    m_blend.Bind(m_objectData->GetBlendKeys());
-    m_color.Bind(m_objectData->GetColorKeys());
-    m_offset.Bind(m_objectData->GetOffsetKeys());
-    m_hotspot.Bind(m_objectData->GetHotspotKeys());
-    m_idResource.Bind(m_objectData->GetIDResourceKeys());
-    m_layer.Bind(m_objectData->GetLayerKeys());
-    m_opaque.Bind(m_objectData->GetOpaqueKeys());
-    m_rotate.Bind(m_objectData->GetRotateKeys());
-    m_scale.Bind(m_objectData->GetScaleKeys());
+    BindTracks();
 
     const int count = m_objectData->GetSubstAnimationCount();
     for (int i = 0; i < count; ++i) {
@@ -88,6 +114,34 @@ void CDrawableAbstract::SetObjectData(const THolder<IObjectData>& data)
     }
     BuildCommandKeys();
     NoteTrackKeys();
+}
+
+void CDrawableAbstract::BindTracks()
+{
+    const auto blend = m_objectData->GetBlendKeys();
+    const auto color = m_objectData->GetColorKeys();
+    const auto offset = m_objectData->GetOffsetKeys();
+    const auto hotspot = m_objectData->GetHotspotKeys();
+    const auto idResource = m_objectData->GetIDResourceKeys();
+    const auto layer = m_objectData->GetLayerKeys();
+    const auto opaque = m_objectData->GetOpaqueKeys();
+    const auto rotate = m_objectData->GetRotateKeys();
+    const auto scale = m_objectData->GetScaleKeys();
+    // Binding no list leaves a track as it starts: a drawable without a
+    // block needs none for data without lists. An empty list is bound all
+    // the same, as keys given to it later play.
+    if (!m_tracks && !blend && !color && !offset && !hotspot && !idResource && !layer && !opaque && !rotate && !scale)
+        return;
+    Tracks& t = MakeTracks();
+    t.blend.Bind(blend);
+    t.color.Bind(color);
+    t.offset.Bind(offset);
+    t.hotspot.Bind(hotspot);
+    t.idResource.Bind(idResource);
+    t.layer.Bind(layer);
+    t.opaque.Bind(opaque);
+    t.rotate.Bind(rotate);
+    t.scale.Bind(scale);
 }
 
 void CDrawableAbstract::BuildCommandKeys()
@@ -116,10 +170,11 @@ void CDrawableAbstract::BuildCommandKeys()
         key.value.name = std::move(part);
         key.mode = PARAM_MODE_HOLD;
         key.duration = record.time;
-        m_commandSubst.EditKeys().push_back(std::move(key));
+        MakeTracks().commandSubst.EditKeys().push_back(std::move(key));
     }
     // The total is the last key's time; 0 without keys.
-    m_commandSubst.RecalcDuration();
+    if (m_tracks)
+        m_tracks->commandSubst.RecalcDuration();
 }
 
 void CDrawableAbstract::Detach()
@@ -136,35 +191,39 @@ void CDrawableAbstract::Detach()
 template <class Visit>
 void CDrawableAbstract::VisitTracks(uint16_t mask, const Visit& visit)
 {
+    if (mask == 0 || !m_tracks)
+        return;
     // In the order of the bits.
+    Tracks& t = *m_tracks;
     if (mask & kTrackBlend)
-        visit(m_blend, 0);
+        visit(t.blend, 0);
     if (mask & kTrackColor)
-        visit(m_color, 1);
+        visit(t.color, 1);
     if (mask & kTrackOffset)
-        visit(m_offset, 2);
+        visit(t.offset, 2);
     if (mask & kTrackHotspot)
-        visit(m_hotspot, 3);
+        visit(t.hotspot, 3);
     if (mask & kTrackIDResource)
-        visit(m_idResource, 4);
+        visit(t.idResource, 4);
     if (mask & kTrackLayer)
-        visit(m_layer, 5);
+        visit(t.layer, 5);
     if (mask & kTrackOpaque)
-        visit(m_opaque, 6);
+        visit(t.opaque, 6);
     if (mask & kTrackRotate)
-        visit(m_rotate, 7);
+        visit(t.rotate, 7);
     if (mask & kTrackScale)
-        visit(m_scale, 8);
+        visit(t.scale, 8);
     if (mask & kTrackCommandSubst)
-        visit(m_commandSubst, 9);
+        visit(t.commandSubst, 9);
 }
 
 void CDrawableAbstract::NoteTrackKeys()
 {
     VisitTracks(kAllTracks, [this](const auto& track, int index) {
         // The list's holder, not the list: noting it is no edit.
-        m_keyLists[index] = track.GetKeys().Get();
+        m_tracks->keyLists[index] = track.GetKeys().Get();
     });
+    m_commandKeys = m_tracks && !m_tracks->commandSubst.GetKeyList().empty();
     NoteListEdits();
     m_staleTracks = kAllTracks;
     // The values may have been reset or the lists replaced.
@@ -181,7 +240,7 @@ void CDrawableAbstract::TellAnimation()
 
 namespace {
 
-// The list a track of this type is bound to, as noted in m_keyLists.
+// The list a track of this type is bound to, as noted in the block.
 template <class Track>
 const typename Track::KeyListRef* BoundList(const void* noted)
 {
@@ -193,8 +252,8 @@ const typename Track::KeyListRef* BoundList(const void* noted)
 void CDrawableAbstract::NoteListEdits()
 {
     VisitTracks(kAllTracks, [this](const auto& track, int index) {
-        const auto* list = BoundList<std::remove_cvref_t<decltype(track)>>(m_keyLists[index]);
-        m_listEdits[index] = list ? list->Edits() : 0;
+        const auto* list = BoundList<std::remove_cvref_t<decltype(track)>>(m_tracks->keyLists[index]);
+        m_tracks->listEdits[index] = list ? list->Edits() : 0;
     });
 }
 
@@ -204,7 +263,7 @@ uint16_t CDrawableAbstract::KeyedTracks()
     // other player of it), not the tracks.
     uint16_t keyed = 0;
     VisitTracks(kAllTracks, [this, &keyed](const auto& track, int index) {
-        const auto* list = BoundList<std::remove_cvref_t<decltype(track)>>(m_keyLists[index]);
+        const auto* list = BoundList<std::remove_cvref_t<decltype(track)>>(m_tracks->keyLists[index]);
         if (list && !list->Get().empty())
             keyed |= static_cast<uint16_t>(1u << index);
     });
@@ -225,8 +284,8 @@ void CDrawableAbstract::UpdateTracks(float time)
         // A list edited since the track took it in: its spans' total, the
         // search's resume point and the span it holds belong to the keys it
         // had before.
-        const auto* list = BoundList<std::remove_cvref_t<decltype(track)>>(m_keyLists[index]);
-        if (list->Edits() != m_listEdits[index])
+        const auto* list = BoundList<std::remove_cvref_t<decltype(track)>>(m_tracks->keyLists[index]);
+        if (list->Edits() != m_tracks->listEdits[index])
             track.RetakeKeys();
         if (track.Update(time))
             changed |= static_cast<uint16_t>(1u << index);
@@ -244,7 +303,7 @@ void CDrawableAbstract::NoteSteadyWindow(float time)
     bool steady = true;
     NoteListEdits();
     VisitTracks(kAllTracks, [&](const auto& track, int index) {
-        const auto* list = BoundList<std::remove_cvref_t<decltype(track)>>(m_keyLists[index]);
+        const auto* list = BoundList<std::remove_cvref_t<decltype(track)>>(m_tracks->keyLists[index]);
         if (!steady || !list || list->Get().empty())
             return;
         float trackFrom = 0.0f, trackUntil = 0.0f;
@@ -274,8 +333,8 @@ bool CDrawableAbstract::Steady(float time)
     // place) plays from the next update.
     bool same = true;
     VisitTracks(kAllTracks, [this, &same](const auto& track, int index) {
-        const auto* list = BoundList<std::remove_cvref_t<decltype(track)>>(m_keyLists[index]);
-        if (list && list->Edits() != m_listEdits[index])
+        const auto* list = BoundList<std::remove_cvref_t<decltype(track)>>(m_tracks->keyLists[index]);
+        if (list && list->Edits() != m_tracks->listEdits[index])
             same = false;
     });
     if (same)
@@ -385,9 +444,7 @@ void CDrawableAbstract::SetPlaying(bool playing)
 
 bool CDrawableAbstract::SubstitutedStandStill()
 {
-    using CommandKeys = CParamTrack<Param::CommandSubstAnimation>::KeyListRef;
-    const auto* commands = static_cast<const CommandKeys*>(m_keyLists[kTrackCount - 1]);
-    if (commands && !commands->Get().empty())
+    if (m_commandKeys)
         return false;
     for (const SubstPtr& animation : m_substituted) {
         if (!animation->StandsStill())
@@ -431,7 +488,7 @@ void CDrawableAbstract::RunCommand()
     // The changed bit stands for the track's flag without touching it.
     if (!(m_changedTracks & kTrackCommandSubst) || !m_animation)
         return;
-    const Param::CommandSubstAnimation::Key& key = m_commandSubst.GetCurrent();
+    const Param::CommandSubstAnimation::Key& key = m_tracks->commandSubst.GetCurrent();
     const float at = key.duration;
     if (!(m_animation->GetStartTime() <= at && at <= m_animation->GetEndTime()))
         return;
@@ -545,8 +602,8 @@ bool CDrawableAbstract::RemoveSubstAnimationObject(const THolder<IAnimation>& an
     if (listed == m_substituted.end())
         return false;
     const THolder<IAnimation> found = animation;
-    if (m_commandSubst.GetKeys()) {
-        std::erase_if(m_commandSubst.EditKeys(), [&](const Param::CommandSubstAnimation::Key& key) {
+    if (m_tracks && m_tracks->commandSubst.GetKeys()) {
+        std::erase_if(m_tracks->commandSubst.EditKeys(), [&](const Param::CommandSubstAnimation::Key& key) {
             return key.value.animation.Get() == found.Get();
         });
     }
@@ -564,13 +621,17 @@ void CDrawableAbstract::ResyncCommandTrack()
     // either never starts (it silently takes the erased key's place) or starts
     // a second time (the index has moved off it). The span is found anew at
     // the time the track was last evaluated, without reporting a change.
-    const THolder<CParamTrack<Param::CommandSubstAnimation>::KeyListRef> keys = m_commandSubst.GetKeys();
-    const bool evaluated = m_commandSubst.GetIndex() >= 0;
-    m_commandSubst.Clear();
-    m_commandSubst.Bind(keys);
+    // Without a block there are no keys to find.
+    if (!m_tracks)
+        return;
+    CParamTrack<Param::CommandSubstAnimation>& track = m_tracks->commandSubst;
+    const THolder<CParamTrack<Param::CommandSubstAnimation>::KeyListRef> keys = track.GetKeys();
+    const bool evaluated = track.GetIndex() >= 0;
+    track.Clear();
+    track.Bind(keys);
     if (evaluated)
-        m_commandSubst.Update(m_trackTime);
-    m_commandSubst.SetChanged(false);
+        track.Update(m_trackTime);
+    track.SetChanged(false);
 }
 
 }  // namespace GF

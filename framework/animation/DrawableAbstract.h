@@ -6,11 +6,17 @@
 // add its modifier and composes the result with the animation's placement. It registers with the
 // scene that draws it while visible, and it is a container: animations
 // substituted into it are placed relative to it and started at given times
-// by its command-substitution track.
+// by its command-substitution track. Its tracks live in a block of their
+// own, made when it is first bound to a key list or given a key: a drawable
+// that never has keys (most of a scene's drawables key few parameters, and
+// many none) answers every track's starting value without one, and the
+// members an update and a draw read share a few cache lines.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +35,8 @@
 #include "framework/core/SmallBlocks.h"
 
 namespace GF {
+
+class CBlockPool;
 
 class CDrawableAbstract : public CObjectAnimationAbstract<THolder<IDrawableObjectData>>,
                           public IDrawable,
@@ -79,19 +87,24 @@ public:
     void SubstitutedChanged() override;
 
     // Placement tracks.
-    const CParamTrack<Param::Offset>* GetPositionParam() const override { return &m_offset; }
-    const CParamTrack<Param::Hotspot>* GetHotspotParam() const override { return &m_hotspot; }
-    const CParamTrack<Param::Layer>* GetLayerParam() const override { return &m_layer; }
-    const CParamTrack<Param::Opaque>* GetAlphaParam() const override { return &m_opaque; }
-    const CParamTrack<Param::Rotate>* GetAngleParam() const override { return &m_rotate; }
-    const CParamTrack<Param::Scale>* GetScaleParam() const override { return &m_scale; }
+    const CParamTrack<Param::Offset>* GetPositionParam() const override { return &ReadTracks().offset; }
+    const CParamTrack<Param::Hotspot>* GetHotspotParam() const override { return &ReadTracks().hotspot; }
+    const CParamTrack<Param::Layer>* GetLayerParam() const override { return &ReadTracks().layer; }
+    const CParamTrack<Param::Opaque>* GetAlphaParam() const override { return &ReadTracks().opaque; }
+    const CParamTrack<Param::Rotate>* GetAngleParam() const override { return &ReadTracks().rotate; }
+    const CParamTrack<Param::Scale>* GetScaleParam() const override { return &ReadTracks().scale; }
 
-    // Tracks the derived classes read directly.
-    const CParamTrack<Param::Blend>& GetBlendTrack() const { return m_blend; }
-    const CParamTrack<Param::Color>& GetColorTrack() const { return m_color; }
-    const CParamTrack<Param::IDResource>& GetIDResourceTrack() const { return m_idResource; }
-    const CParamTrack<Param::CommandSubstAnimation>& GetCommandSubstTrack() const { return m_commandSubst; }
+    // Tracks the derived classes read directly. Without a block each is a
+    // shared track at its starting value, without keys or a change.
+    const CParamTrack<Param::Blend>& GetBlendTrack() const { return ReadTracks().blend; }
+    const CParamTrack<Param::Color>& GetColorTrack() const { return ReadTracks().color; }
+    const CParamTrack<Param::Hotspot>& GetHotspotTrack() const { return ReadTracks().hotspot; }
+    const CParamTrack<Param::IDResource>& GetIDResourceTrack() const { return ReadTracks().idResource; }
+    const CParamTrack<Param::CommandSubstAnimation>& GetCommandSubstTrack() const { return ReadTracks().commandSubst; }
     int GetSubstAnimationCount() const { return static_cast<int>(m_substituted.size()); }
+    // Whether the tracks have their block (made on the first list bound or
+    // key given, kept until the drawable goes).
+    bool HasTrackBlock() const { return m_tracks != nullptr; }
 
 protected:
     // Answers the ids this base offers (0, 1, 3, 4); derived classes call it
@@ -114,12 +127,7 @@ protected:
     // animations, their listeners, the commands that start them), which may
     // drop the last holder of this drawable or of its animation. Only then
     // does an update hold them.
-    bool MayCallOut() const
-    {
-        using CommandKeys = CParamTrack<Param::CommandSubstAnimation>::KeyListRef;
-        const auto* commands = static_cast<const CommandKeys*>(m_keyLists[kTrackCount - 1]);
-        return !m_substituted.empty() || (commands && !commands->Get().empty());
-    }
+    bool MayCallOut() const { return !m_substituted.empty() || m_commandKeys; }
     // A holder of this drawable for an update that may call out; empty
     // otherwise.
     THolder<IObjectAnimation> HoldSelfForUpdate()
@@ -135,7 +143,11 @@ protected:
     THolder<IScene> m_scene;
 
 private:
-    // The tracks' bits, in the order of m_keyLists.
+    // Whether the command track has keys. Its list is this drawable's own,
+    // changed only here, and every change ends in NoteTrackKeys, which
+    // notes it: an update asks this instead of reading the block and the list.
+    bool m_commandKeys = false;
+    // The tracks' bits, in the order of the block's key lists.
     enum : uint16_t {
         kTrackBlend = 1 << 0,
         kTrackColor = 1 << 1,
@@ -150,7 +162,47 @@ private:
         kAllTracks = (1 << 10) - 1,
     };
     static constexpr int kTrackCount = 10;
-    // Calls `visit(track, index)` with each track whose bit is in `mask`.
+    // The tracks and what only bound tracks need, in a block of their own.
+    struct Tracks {
+        // Its blocks come from a pool, as the drawables come and go with
+        // every substituted animation.
+        static void* operator new(size_t size);
+        static void operator delete(void* block, size_t size) noexcept;
+        static CBlockPool& Blocks();
+
+        CParamTrack<Param::Blend> blend;
+        CParamTrack<Param::Color> color;
+        CParamTrack<Param::Offset> offset;
+        CParamTrack<Param::Hotspot> hotspot;
+        CParamTrack<Param::IDResource> idResource;
+        CParamTrack<Param::Layer> layer;
+        CParamTrack<Param::Opaque> opaque;
+        CParamTrack<Param::Rotate> rotate;
+        CParamTrack<Param::Scale> scale;
+        CParamTrack<Param::CommandSubstAnimation> commandSubst;
+        // The key list each track is bound to (its CContainerRef; null:
+        // none), by track bit: an update evaluates the tracks whose lists
+        // hold keys and leaves the others, which keep their value and report
+        // no change, untouched. The lists are shared, so keys given to one
+        // after it was bound play from the next update.
+        const void* keyLists[kTrackCount] = {};
+        // Each bound list's own edit count (CContainerRef::Edits) when the
+        // tracks last took it in: a list edited since, whatever its length
+        // now, is played anew (its spans' total taken again) at the next
+        // update.
+        uint32_t listEdits[kTrackCount] = {};
+    };
+    // The block, or the shared one of starting values while there is none.
+    const Tracks& ReadTracks() const { return m_tracks ? *m_tracks : StartingTracks(); }
+    static const Tracks& StartingTracks();
+    // The block, made (its tracks at their starting values, as the drawable
+    // showed them without one) if there is none yet.
+    Tracks& MakeTracks();
+    // Binds the tracks to the object data's key lists; a drawable without
+    // a block is given one only when the data has a list.
+    void BindTracks();
+    // Calls `visit(track, index)` with each track whose bit is in `mask`;
+    // without a block, with none (no track has a list, keys or a change).
     template <class Visit>
     void VisitTracks(uint16_t mask, const Visit& visit);
     // Notes the key lists the tracks are bound to, after they were bound or
@@ -180,14 +232,6 @@ private:
 
     // The animation time at which the tracks were last evaluated.
     float m_trackTime = 0.0f;
-    // The key list each track is bound to (its CContainerRef; null: none),
-    // by track bit: an
-    // update evaluates the tracks whose lists hold keys and leaves the
-    // others, which keep their starting value and report no change,
-    // untouched (a drawable's tracks span several cache lines, and most have
-    // no keys). The lists are shared, so keys given to one after it was
-    // bound play from the next update.
-    const void* m_keyLists[kTrackCount] = {};
     // Tracks whose changed flag the next update clears although they may
     // have no keys then: those evaluated by the last update, or all of them
     // after they were bound anew.
@@ -208,12 +252,9 @@ private:
     float m_steadyFrom = 0.0f;
     float m_steadyUntil = 0.0f;
     // The edit count (EditCount.h) at which the lists last had the edits
-    // below: while it stands, no list can have changed and none is read.
+    // the block notes: while it stands, no list can have changed and none
+    // is read.
     uint64_t m_steadyEdits = 0;
-    // Each bound list's own edit count (CContainerRef::Edits) when the
-    // tracks last took it in: a list edited since, whatever its length now,
-    // is played anew (its spans' total taken again) at the next update.
-    uint32_t m_listEdits[kTrackCount] = {};
     // Notes every bound list's edit count.
     void NoteListEdits();
     // The placement the tracks' values give, without changed bits.
@@ -234,20 +275,10 @@ private:
     // command may start one (IAnimation::StandsStill).
     bool SubstitutedStandStill();
 
-protected:
-    // The tracks, last: an update of a drawable that holds still reads
-    // only the members above (a few neighbouring cache lines), and the
-    // tracks (most of the object) only when they are evaluated.
-    CParamTrack<Param::Blend> m_blend;
-    CParamTrack<Param::Color> m_color;
-    CParamTrack<Param::Offset> m_offset;
-    CParamTrack<Param::Hotspot> m_hotspot;
-    CParamTrack<Param::IDResource> m_idResource;
-    CParamTrack<Param::Layer> m_layer;
-    CParamTrack<Param::Opaque> m_opaque;
-    CParamTrack<Param::Rotate> m_rotate;
-    CParamTrack<Param::Scale> m_scale;
-    CParamTrack<Param::CommandSubstAnimation> m_commandSubst;
+    // The tracks' block (null until the first list or key): an update of a
+    // drawable that holds still reads only the members above, and the
+    // block only when the tracks are evaluated.
+    std::unique_ptr<Tracks> m_tracks;
 };
 
 }  // namespace GF

@@ -79,8 +79,8 @@ bool CSpriteObject::Update(const float& dt)
         // A sprite that only this object and its image hold takes the new
         // picture in place, as a new one would be made, without allocating.
         const bool own = m_image && m_sprite && m_image->GetRefCount() == 1 && m_sprite->GetRefCount() == 2;
-        if (!own || !CResource::Instance()->ResetSprite(m_idResource.GetValue(), *m_sprite)) {
-            m_image = CResource::Instance()->GetImage(m_idResource.GetValue());
+        if (!own || !CResource::Instance()->ResetSprite(GetIDResourceTrack().GetValue(), *m_sprite)) {
+            m_image = CResource::Instance()->GetImage(GetIDResourceTrack().GetValue());
             m_sprite = m_image ? m_image->GetSprite() : THolder<CEngSprite>();
         }
         if (m_sprite) {
@@ -101,18 +101,18 @@ bool CSpriteObject::Update(const float& dt)
 void CSpriteObject::ApplyColorAndBlend()
 {
     engSprite& sprite = m_sprite->Sprite();
-    const int number = m_blend.GetValue();
+    const int number = GetBlendTrack().GetValue();
     const int blend = EngineBlend(number);
     if (blend >= 0)
         sprite.SetBlendMode(blend);
-    const uint32_t rgb = number == 0 ? 0x00FFFFFFu : (m_color.GetValue().GetHWColor() & 0x00FFFFFFu);
+    const uint32_t rgb = number == 0 ? 0x00FFFFFFu : (GetColorTrack().GetValue().GetHWColor() & 0x00FFFFFFu);
     sprite.SetColor(rgb | AlphaByte(m_transform.alpha) << 24);
 }
 
 void CSpriteObject::ApplyHotspot()
 {
     engSprite& sprite = m_sprite->Sprite();
-    const TPoint<float>& hot = m_hotspot.GetValue();
+    const TPoint<float>& hot = GetHotspotTrack().GetValue();
     sprite.SetHotSpot(sprite.GetWidth() / 10000.0f * hot.x, sprite.GetHeight() / 10000.0f * hot.y);
 }
 
@@ -126,8 +126,7 @@ void CSpriteObject::PrefetchDraw(int stage)
 {
     if (stage == 0) {
         // The placement's turn and scales lie beside the drawable's
-        // interface; the sprite, pen and turn at the object's end, past the
-        // tracks.
+        // interface; the sprite, pen and turn at the object's end.
         __builtin_prefetch(&m_transform.scaleY);
         __builtin_prefetch(&m_sprite);
         __builtin_prefetch(&m_turn + 1);

@@ -54,14 +54,14 @@ bool CTextSpriteObject::Update(const float& dt)
         // Fonts are the registry's, loaded once per font number and shared by
         // every text sprite until the registry is cleared.
         const THolder<CResource> registry = GetResource();
-        m_description = registry->GetTextDescription(m_idResource.GetValue());
+        m_description = registry->GetTextDescription(GetIDResourceTrack().GetValue());
         if (m_description)
             m_font = registry->GetFont(m_description->GetFontId());
     }
     if (idChanged || (m_transform.changed & CPropertiesTransform::ChangedPosition))
         Layout();
     if (ColorChanged())
-        m_textColor = m_color.GetValue();
+        m_textColor = GetColorTrack().GetValue();
     return true;
 }
 
@@ -125,7 +125,7 @@ void CTextSpriteObject::Draw()
     m_font->SetLineSpacing(m_description->GetLineSpacing());
     m_font->SetColor(m_textColor);
     m_font->SetAlpha(m_transform.alpha);
-    m_font->SetBlendMode(m_blend.GetValue());
+    m_font->SetBlendMode(GetBlendTrack().GetValue());
     m_font->SetScale({m_transform.scaleX, m_transform.scaleY});
     m_font->SetRotation(m_transform.angle);
     m_font->RenderKept(m_x, m_y, m_shownText.c_str(), m_description->GetHorizontalAlign(), m_glyphQuads);
@@ -134,9 +134,9 @@ void CTextSpriteObject::Draw()
 void CTextSpriteObject::PrefetchDraw(int stage)
 {
     if (stage == 0) {
-        // The blend track's value, and the members after the tracks from
-        // the colour to the kept quads.
-        __builtin_prefetch(&m_blend);
+        // The blend track's value (in the tracks' block), and the members
+        // from the colour to the kept quads.
+        __builtin_prefetch(&GetBlendTrack());
         const char* first = reinterpret_cast<const char*>(&m_textColor);
         const char* last = reinterpret_cast<const char*>(&m_glyphQuads + 1);
         for (const char* line = first; line < last; line += 64)
