@@ -24,17 +24,17 @@ public:
     CClippingObjectData() : TObjectData({}) {}
 
     THolder<IObjectAnimation> CreateObjectAnimation() override;
-    TKeyListHolder<OffsetKey> GetOffsetKeys() override { return m_offset; }
-    TKeyListHolder<LayerKey> GetLayerKeys() override { return m_layer; }
-    TKeyListHolder<HotspotKey> GetHotspotKeys() override { return m_hotspot; }
-    TKeyListHolder<ScaleKey> GetScaleKeys() override { return m_scale; }
-    THolder<ParamModifierList> GetParamModifiers() override { return m_modifiers; }
+    TKeyListHolder<OffsetKey> GetOffsetKeys() override { return m_offset.Holder(); }
+    TKeyListHolder<LayerKey> GetLayerKeys() override { return m_layer.Holder(); }
+    TKeyListHolder<HotspotKey> GetHotspotKeys() override { return m_hotspot.Holder(); }
+    TKeyListHolder<ScaleKey> GetScaleKeys() override { return m_scale.Holder(); }
+    THolder<ParamModifierList> GetParamModifiers() override { return m_modifiers.Holder(); }
 
-    const TKeyListHolder<OffsetKey> m_offset = CreateContainerRef<std::vector<OffsetKey>>();
-    const TKeyListHolder<LayerKey> m_layer = CreateContainerRef<std::vector<LayerKey>>();
-    const TKeyListHolder<HotspotKey> m_hotspot = CreateContainerRef<std::vector<HotspotKey>>();
-    const TKeyListHolder<ScaleKey> m_scale = CreateContainerRef<std::vector<ScaleKey>>();
-    const THolder<ParamModifierList> m_modifiers = CreateContainerRef<std::vector<CParamModifierData>>();
+    TKeyListSlot<OffsetKey> m_offset;
+    TKeyListSlot<LayerKey> m_layer;
+    TKeyListSlot<HotspotKey> m_hotspot;
+    TKeyListSlot<ScaleKey> m_scale;
+    TDataList<std::vector<CParamModifierData>> m_modifiers;
 };
 
 }  // namespace Eng

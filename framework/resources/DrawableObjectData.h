@@ -15,30 +15,30 @@ public:
 
     THolder<ISubstAnimationDescription> GetSubstAnimation(int index) override;
     int GetSubstAnimationCount() override { return static_cast<int>(m_substitutions.size()); }
-    TKeyListHolder<ColorKey> GetColorKeys() override { return m_color; }
-    TKeyListHolder<BlendKey> GetBlendKeys() override { return m_blend; }
-    TKeyListHolder<FlipKey> GetFlipKeys() override { return m_flip; }
-    TKeyListHolder<HotspotKey> GetHotspotKeys() override { return m_hotspot; }
-    TKeyListHolder<OffsetKey> GetOffsetKeys() override { return m_offset; }
-    TKeyListHolder<LayerKey> GetLayerKeys() override { return m_layer; }
-    TKeyListHolder<OpaqueKey> GetOpaqueKeys() override { return m_opaque; }
-    TKeyListHolder<RotateKey> GetRotateKeys() override { return m_rotate; }
-    TKeyListHolder<ScaleKey> GetScaleKeys() override { return m_scale; }
-    THolder<ParamModifierList> GetParamModifiers() override { return m_modifiers; }
-    THolder<CommandSubstList> GetCommandSubstAnimations() override { return m_commandSubst; }
+    TKeyListHolder<ColorKey> GetColorKeys() override { return m_color.Holder(); }
+    TKeyListHolder<BlendKey> GetBlendKeys() override { return m_blend.Holder(); }
+    TKeyListHolder<FlipKey> GetFlipKeys() override { return m_flip.Holder(); }
+    TKeyListHolder<HotspotKey> GetHotspotKeys() override { return m_hotspot.Holder(); }
+    TKeyListHolder<OffsetKey> GetOffsetKeys() override { return m_offset.Holder(); }
+    TKeyListHolder<LayerKey> GetLayerKeys() override { return m_layer.Holder(); }
+    TKeyListHolder<OpaqueKey> GetOpaqueKeys() override { return m_opaque.Holder(); }
+    TKeyListHolder<RotateKey> GetRotateKeys() override { return m_rotate.Holder(); }
+    TKeyListHolder<ScaleKey> GetScaleKeys() override { return m_scale.Holder(); }
+    THolder<ParamModifierList> GetParamModifiers() override { return m_modifiers.Holder(); }
+    THolder<CommandSubstList> GetCommandSubstAnimations() override { return m_commandSubst.Holder(); }
 
     std::vector<THolder<ISubstAnimationDescription>> m_substitutions;
-    const TKeyListHolder<ColorKey> m_color = CreateContainerRef<std::vector<ColorKey>>();
-    const TKeyListHolder<BlendKey> m_blend = CreateContainerRef<std::vector<BlendKey>>();
-    const TKeyListHolder<FlipKey> m_flip = CreateContainerRef<std::vector<FlipKey>>();
-    const TKeyListHolder<HotspotKey> m_hotspot = CreateContainerRef<std::vector<HotspotKey>>();
-    const TKeyListHolder<OffsetKey> m_offset = CreateContainerRef<std::vector<OffsetKey>>();
-    const TKeyListHolder<LayerKey> m_layer = CreateContainerRef<std::vector<LayerKey>>();
-    const TKeyListHolder<OpaqueKey> m_opaque = CreateContainerRef<std::vector<OpaqueKey>>();
-    const TKeyListHolder<RotateKey> m_rotate = CreateContainerRef<std::vector<RotateKey>>();
-    const TKeyListHolder<ScaleKey> m_scale = CreateContainerRef<std::vector<ScaleKey>>();
-    const THolder<CommandSubstList> m_commandSubst = CreateContainerRef<std::vector<CCommandSubstAnimation>>();
-    const THolder<ParamModifierList> m_modifiers = CreateContainerRef<std::vector<CParamModifierData>>();
+    TKeyListSlot<ColorKey> m_color;
+    TKeyListSlot<BlendKey> m_blend;
+    TKeyListSlot<FlipKey> m_flip;
+    TKeyListSlot<HotspotKey> m_hotspot;
+    TKeyListSlot<OffsetKey> m_offset;
+    TKeyListSlot<LayerKey> m_layer;
+    TKeyListSlot<OpaqueKey> m_opaque;
+    TKeyListSlot<RotateKey> m_rotate;
+    TKeyListSlot<ScaleKey> m_scale;
+    TDataList<std::vector<CCommandSubstAnimation>> m_commandSubst;
+    TDataList<std::vector<CParamModifierData>> m_modifiers;
 };
 
 }  // namespace GF::Eng

@@ -6,12 +6,40 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "framework/animation/IObjectData.h"
 #include "framework/animation/KeyLists.h"
 #include "framework/core/Holder.h"
 
 namespace GF::Eng {
+
+// A list of an object data, made when it is first handed out for filling:
+// a part keys few of its parameters, and a player takes a missing list as
+// one without keys (and needs no track storage for it). The description
+// script fills the data before any player is bound to it; a list made after
+// a player was bound is not seen by that player.
+template <class C>
+class TDataList {
+public:
+    CContainerRef<C>& operator*() { return Made(); }
+    CContainerRef<C>* operator->() { return &Made(); }
+    // The list, or an empty holder while nothing was filled in.
+    const THolder<CContainerRef<C>>& Holder() const { return m_list; }
+
+private:
+    CContainerRef<C>& Made()
+    {
+        if (!m_list)
+            m_list = CreateContainerRef<C>();
+        return *m_list;
+    }
+
+    THolder<CContainerRef<C>> m_list;
+};
+
+template <class Key>
+using TKeyListSlot = TDataList<std::vector<Key>>;
 
 // Interface is the kind's interface (a GF::IObjectData). The key lists are
 // public so that the description script can append to them; nothing changes
@@ -34,10 +62,10 @@ public:
     }
 
     const std::string& GetName() override { return m_name; }
-    TKeyListHolder<IDResourceKey> GetIDResourceKeys() override { return m_idResource; }
+    TKeyListHolder<IDResourceKey> GetIDResourceKeys() override { return m_idResource.Holder(); }
 
     const std::string m_name;
-    const TKeyListHolder<IDResourceKey> m_idResource = CreateContainerRef<std::vector<IDResourceKey>>();
+    TKeyListSlot<IDResourceKey> m_idResource;
 
 private:
     int m_refCount = 0;

@@ -27,21 +27,21 @@ public:
     CParticleObjectData() : TObjectData({}) {}
 
     THolder<IObjectAnimation> CreateObjectAnimation() override;
-    TKeyListHolder<BlendKey> GetBlendKeys() override { return m_blend; }
-    TKeyListHolder<OffsetKey> GetOffsetKeys() override { return m_offset; }
-    TKeyListHolder<LayerKey> GetLayerKeys() override { return m_layer; }
-    TKeyListHolder<OpaqueKey> GetOpaqueKeys() override { return m_opaque; }
-    TKeyListHolder<ParticleCommandKey> GetParticleCommandKeys() override { return m_command; }
-    TKeyListHolder<IDResourceKey> GetParticleSpriteKeys() override { return m_sprite; }
-    THolder<ParamModifierList> GetParamModifiers() override { return m_modifiers; }
+    TKeyListHolder<BlendKey> GetBlendKeys() override { return m_blend.Holder(); }
+    TKeyListHolder<OffsetKey> GetOffsetKeys() override { return m_offset.Holder(); }
+    TKeyListHolder<LayerKey> GetLayerKeys() override { return m_layer.Holder(); }
+    TKeyListHolder<OpaqueKey> GetOpaqueKeys() override { return m_opaque.Holder(); }
+    TKeyListHolder<ParticleCommandKey> GetParticleCommandKeys() override { return m_command.Holder(); }
+    TKeyListHolder<IDResourceKey> GetParticleSpriteKeys() override { return m_sprite.Holder(); }
+    THolder<ParamModifierList> GetParamModifiers() override { return m_modifiers.Holder(); }
 
-    const TKeyListHolder<BlendKey> m_blend = CreateContainerRef<std::vector<BlendKey>>();
-    const TKeyListHolder<OffsetKey> m_offset = CreateContainerRef<std::vector<OffsetKey>>();
-    const TKeyListHolder<LayerKey> m_layer = CreateContainerRef<std::vector<LayerKey>>();
-    const TKeyListHolder<OpaqueKey> m_opaque = CreateContainerRef<std::vector<OpaqueKey>>();
-    const TKeyListHolder<ParticleCommandKey> m_command = CreateContainerRef<std::vector<ParticleCommandKey>>();
-    const TKeyListHolder<IDResourceKey> m_sprite = CreateContainerRef<std::vector<IDResourceKey>>();
-    const THolder<ParamModifierList> m_modifiers = CreateContainerRef<std::vector<CParamModifierData>>();
+    TKeyListSlot<BlendKey> m_blend;
+    TKeyListSlot<OffsetKey> m_offset;
+    TKeyListSlot<LayerKey> m_layer;
+    TKeyListSlot<OpaqueKey> m_opaque;
+    TKeyListSlot<ParticleCommandKey> m_command;
+    TKeyListSlot<IDResourceKey> m_sprite;
+    TDataList<std::vector<CParamModifierData>> m_modifiers;
 };
 
 }  // namespace Eng

@@ -20,11 +20,11 @@ public:
     explicit CSoundObjectData(std::string name) : TObjectData(std::move(name)) {}
 
     THolder<IObjectAnimation> CreateObjectAnimation() override;
-    TKeyListHolder<ActionSoundKey> GetActionSoundKeys() override { return m_actionSound; }
-    TKeyListHolder<ParamSoundKey> GetParamSoundKeys() override { return m_paramSound; }
+    TKeyListHolder<ActionSoundKey> GetActionSoundKeys() override { return m_actionSound.Holder(); }
+    TKeyListHolder<ParamSoundKey> GetParamSoundKeys() override { return m_paramSound.Holder(); }
 
-    const TKeyListHolder<ActionSoundKey> m_actionSound = CreateContainerRef<std::vector<ActionSoundKey>>();
-    const TKeyListHolder<ParamSoundKey> m_paramSound = CreateContainerRef<std::vector<ParamSoundKey>>();
+    TKeyListSlot<ActionSoundKey> m_actionSound;
+    TKeyListSlot<ParamSoundKey> m_paramSound;
 };
 
 }  // namespace Eng

@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "tests/support/DrawableFakes.h"
@@ -582,6 +583,151 @@ TEST_F(DrawableTest, WithoutObjectDataTheTransformKeepsStartingValues)
     EXPECT_EQ(t.scaleY, 1.0f);
     EXPECT_EQ(d->GetName(), "");
     EXPECT_FALSE(d->GetSubstAnimation(0));
+}
+
+// What one track of a drawable reads, for comparing two drawables.
+template <class Name>
+std::string TrackState(const CParamTrack<Name>& track)
+{
+    std::string state = "changed " + std::to_string(track.IsChanged()) + " index " + std::to_string(track.GetIndex()) +
+                        " total " + std::to_string(track.GetTotal()) + " keys " +
+                        std::to_string(track.GetKeyList().size()) + " value ";
+    const auto& v = track.GetValue();
+    if constexpr (std::is_same_v<Name, Param::CommandSubstAnimation>)
+        state += std::to_string(v.animation.Get() != nullptr) + " " + v.name;
+    else if constexpr (std::is_same_v<Name, Param::Color>)
+        state +=
+            std::to_string(v.r) + " " + std::to_string(v.g) + " " + std::to_string(v.b) + " " + std::to_string(v.a);
+    else if constexpr (std::is_same_v<typename Name::Value, TPoint<float>>)
+        state += std::to_string(v.x) + " " + std::to_string(v.y);
+    else
+        state += std::to_string(v);
+    return state;
+}
+
+// The ten tracks' states, one line each, and the placement.
+std::string DrawableState(CDrawableAbstract& d)
+{
+    const CPropertiesTransform& t = d.GetTransform();
+    return "blend " + TrackState(d.GetBlendTrack()) + "\ncolor " + TrackState(d.GetColorTrack()) + "\noffset " +
+           TrackState(*d.GetPositionParam()) + "\nhotspot " + TrackState(d.GetHotspotTrack()) + "\nid " +
+           TrackState(d.GetIDResourceTrack()) + "\nlayer " + TrackState(*d.GetLayerParam()) + "\nopaque " +
+           TrackState(*d.GetAlphaParam()) + "\nrotate " + TrackState(*d.GetAngleParam()) + "\nscale " +
+           TrackState(*d.GetScaleParam()) + "\ncommand " + TrackState(d.GetCommandSubstTrack()) + "\nplaced " +
+           std::to_string(t.x) + " " + std::to_string(t.y) + " " + std::to_string(t.layer) + " " +
+           std::to_string(t.alpha) + " " + std::to_string(t.angle) + " " + std::to_string(t.scaleX) + " " +
+           std::to_string(t.scaleY) + " changed " + std::to_string(t.changed);
+}
+
+TEST_F(DrawableTest, ADrawableWithoutKeysReadsEveryTracksStartingValue)
+{
+    // Each track's value at its start, spelled out: a track answered from
+    // the wrong place, or a starting block made wrongly, reads otherwise.
+    const std::string starting =
+        "blend changed 0 index -1 total 0.000000 keys 0 value 0\n"
+        "color changed 0 index -1 total 0.000000 keys 0 value 1.000000 1.000000 1.000000 1.000000\n"
+        "offset changed 0 index -1 total 0.000000 keys 0 value 0.000000 0.000000\n"
+        "hotspot changed 0 index -1 total 0.000000 keys 0 value 0.000000 0.000000\n"
+        "id changed 0 index -1 total 0.000000 keys 0 value -1\n"
+        "layer changed 0 index -1 total 0.000000 keys 0 value 0\n"
+        "opaque changed 0 index -1 total 0.000000 keys 0 value 1.000000\n"
+        "rotate changed 0 index -1 total 0.000000 keys 0 value 0.000000\n"
+        "scale changed 0 index -1 total 0.000000 keys 0 value 1.000000 1.000000\n"
+        "command changed 0 index -1 total 0.000000 keys 0 value 0 \n"
+        "placed 0.000000 0.000000 0 1.000000 0.000000 1.000000 1.000000 changed 0";
+    // Without any list the drawable has no block; with lists that hold no
+    // keys it has one all the same. Both read the same.
+    for (const bool lists : {false, true}) {
+        SCOPED_TRACE(lists ? "lists without keys" : "no lists");
+        owner = THolder<fakes::AnimationData>(new fakes::AnimationData("owner"));
+        data = THolder<DrawableData>(new DrawableData("sprite"));
+        if (!lists)
+            data->DropKeyLists();
+        drawfakes::Drawable& d = Bind();
+        EXPECT_EQ(d.HasTrackBlock(), lists);
+        EXPECT_EQ(DrawableState(d), starting);
+        ASSERT_TRUE(animation->PlayByName("all", 1, false));
+        for (int frame = 0; frame < 3; ++frame) {
+            Step(300.0f);
+            EXPECT_EQ(DrawableState(d), starting) << "frame " << frame;
+        }
+        EXPECT_EQ(d.HasTrackBlock(), lists);
+        TearDown();
+        animation.Reset();
+    }
+}
+
+TEST_F(DrawableTest, ABlockMadeOnALateFirstKeyStartsFromWhatTheDrawableShowed)
+{
+    // Two drawables of one animation: the first bound to data without lists
+    // (no block), the second to lists without keys (a block from the start).
+    // Both play a while, then are bound to the same keys; the first makes
+    // its block only then, and both must show the same from there on.
+    data->DropKeyLists();
+    THolder<DrawableData> twin(new DrawableData("twin"));
+    drawfakes::Drawable& late = Bind(4000.0f, twin.Get());
+    auto* early = dynamic_cast<drawfakes::Drawable*>(animation->ChildByIndex(1).Get());
+    ASSERT_NE(early, nullptr);
+    ASSERT_FALSE(late.HasTrackBlock());
+    ASSERT_TRUE(early->HasTrackBlock());
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    Step(400.0f);
+    Step(400.0f);
+    ASSERT_EQ(DrawableState(late), DrawableState(*early));
+
+    THolder<DrawableData> keyed(new DrawableData("keyed"));
+    keyed->DropKeyLists();
+    keyed->blend = CreateContainerRef<std::vector<BlendKey>>();
+    keyed->blend->Get() = {MakeKey<BlendKey>(0, PARAM_MODE_HOLD, 1000.0f),
+                           MakeKey<BlendKey>(2, PARAM_MODE_HOLD, 1000.0f)};
+    keyed->offset = CreateContainerRef<std::vector<OffsetKey>>();
+    keyed->offset->Get() = {MakeKey<OffsetKey>(TPoint<float>{0, 0}, PARAM_MODE_LINE, 1000.0f),
+                            MakeKey<OffsetKey>(TPoint<float>{100, 0}, PARAM_MODE_HOLD, 1000.0f)};
+    keyed->m_idResource->Get() = {MakeKey<IDResourceKey>(4, PARAM_MODE_HOLD, 900.0f),
+                                  MakeKey<IDResourceKey>(5, PARAM_MODE_HOLD, 100.0f)};
+    late.SetObjectData(THolder<IObjectData>(static_cast<IObjectData*>(keyed.Get())));
+    early->SetObjectData(THolder<IObjectData>(static_cast<IObjectData*>(keyed.Get())));
+    EXPECT_TRUE(late.HasTrackBlock());
+    EXPECT_EQ(DrawableState(late), DrawableState(*early));
+
+    for (int frame = 0; frame < 8; ++frame) {
+        Step(150.0f);
+        ASSERT_EQ(DrawableState(late), DrawableState(*early)) << "frame " << frame;
+    }
+    // At 2000 the blend holds its second key and the offset its end.
+    EXPECT_EQ(late.GetBlendTrack().GetValue(), 2);
+    EXPECT_FLOAT_EQ(late.GetTransform().x, 100.0f);
+    EXPECT_EQ(late.GetIDResourceTrack().GetValue(), 5);
+}
+
+TEST_F(DrawableTest, CommandsOfDataWithoutKeyListsStartTheirParts)
+{
+    // The command track is the only one with keys: its block is made for it.
+    AddSubst("star");
+    data->DropKeyLists();
+    data->Substitute("fx", "star");
+    data->Command(500.0f, "star.jump");
+    drawfakes::Drawable& d = Bind();
+    d.stepsEveryFrame = false;
+    EXPECT_TRUE(d.HasTrackBlock());
+    ASSERT_EQ(CommandKeys().size(), 1u);
+    EXPECT_FLOAT_EQ(d.GetCommandSubstTrack().GetTotal(), 500.0f);
+    THolder<IAnimation> sub = d.FindSubstAnimation("star");
+    ASSERT_TRUE(sub);
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    Step(400.0f);
+    EXPECT_FALSE(sub->IsVisible());
+    Step(200.0f);
+    EXPECT_TRUE(sub->IsVisible());
+    EXPECT_FLOAT_EQ(sub->GetStartTime(), 200.0f);
+
+    // Removing the animation takes its command: the drawable no longer
+    // calls out and may be left alone.
+    ASSERT_TRUE(d.RemoveSubstAnimationObject(sub));
+    EXPECT_TRUE(CommandKeys().empty());
+    Step(16.0f);
+    float from = 0.0f, until = 0.0f;
+    EXPECT_TRUE(d.QuietWindow(from, until));
 }
 
 TEST_F(DrawableTest, LayerChangeAsksTheSceneToSortOnce)

@@ -73,6 +73,20 @@ public:
         substitutions.emplace_back(new Eng::CSubstAnimationDescription(module, animation));
     }
     void Command(float time, const std::string& name) { commands->Get().push_back({time, name}); }
+    // Leaves the data without key lists (as the description script leaves
+    // a part's parameters it gives no keys), the commands' list kept.
+    void DropKeyLists()
+    {
+        color.Reset();
+        blend.Reset();
+        flip.Reset();
+        hotspot.Reset();
+        offset.Reset();
+        scale.Reset();
+        layer.Reset();
+        opaque.Reset();
+        rotate.Reset();
+    }
 
     std::vector<THolder<ISubstAnimationDescription>> substitutions;
     TKeyListHolder<ColorKey> color = CreateContainerRef<std::vector<ColorKey>>();

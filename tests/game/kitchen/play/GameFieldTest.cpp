@@ -575,7 +575,10 @@ TEST_F(GameFieldTest, EveryPictureOfTheCooksPosesIsDecodedWithTheLevel)
             const THolder<IObjectData> object = data->GetObjectData(part);
             if (!object || !dynamic_cast<Eng::CSpriteObjectData*>(object.Get()))
                 continue;
-            for (const auto& key : object->GetIDResourceKeys()->Get()) {
+            const auto keys = object->GetIDResourceKeys();
+            if (!keys)
+                continue;
+            for (const auto& key : keys->Get()) {
                 ASSERT_GE(key.value, 0) << name;
                 ASSERT_LT(static_cast<size_t>(key.value), resource->Images().size()) << name;
                 const int texture = resource->Images()[static_cast<size_t>(key.value)]->textureIndex;
