@@ -1,8 +1,8 @@
 // A list of delegates of one interface, fired in insertion order.
-// Firing works on a snapshot: a delegate may add or remove delegates (itself
-// included) or even destroy the list's owner while the list fires; removed
-// delegates that have not run yet are skipped, added ones wait for the next
-// firing.
+// A delegate may add or remove delegates (itself included) or even destroy
+// the list's owner while the list fires; removed delegates that have not run
+// yet are skipped, added ones wait for the next firing. A firing copies
+// nothing: it walks the list as it is, by each entry's serial.
 #pragma once
 
 #include <algorithm>
@@ -122,14 +122,10 @@ public:
     {
         if (!m_state || m_state->entries.empty())
             return;
-        // Keeps the storage and the delegates alive for the whole loop.
-        std::shared_ptr<State> state = m_state;
-        const std::vector<Entry> snapshot = state->entries;
-        for (const Entry& entry : snapshot) {
-            if (!state->IsListed(entry.serial))
-                continue;
-            entry.delegate->Invoke(args...);
-        }
+        // Keeps the storage alive for the whole loop.
+        const std::shared_ptr<State> state = m_state;
+        for (Cursor cursor(*state); const Holder delegate = cursor.Next(*state);)
+            delegate->Invoke(args...);
     }
 
     // For delegates that answer true or false: invokes them in list order
@@ -139,12 +135,9 @@ public:
     {
         if (!m_state || m_state->entries.empty())
             return true;
-        std::shared_ptr<State> state = m_state;
-        const std::vector<Entry> snapshot = state->entries;
-        for (const Entry& entry : snapshot) {
-            if (!state->IsListed(entry.serial))
-                continue;
-            if (!entry.delegate->Invoke(args...))
+        const std::shared_ptr<State> state = m_state;
+        for (Cursor cursor(*state); const Holder delegate = cursor.Next(*state);) {
+            if (!delegate->Invoke(args...))
                 return false;
         }
         return true;
@@ -168,14 +161,42 @@ private:
             entries.erase(it);
             return true;
         }
+    };
 
-        bool IsListed(uint64_t serial) const
+    // A firing's walk over the list as it changes under it, without a copy
+    // of the list: the delegates listed when the firing began (serials
+    // below its end) that are still listed, in list order. Serials grow
+    // along the list: while the delegate called last still stands where it
+    // stood, the next one follows it, and otherwise a binary search finds
+    // the first serial past it.
+    class Cursor {
+    public:
+        explicit Cursor(const State& state) : m_end(state.nextSerial) {}
+
+        // The next delegate to call, held through its call (it may remove
+        // itself); null once none is left.
+        Holder Next(const State& state)
         {
-            // Serials grow along the list, so a binary search finds them.
-            auto it = std::lower_bound(entries.begin(), entries.end(), serial,
-                                       [](const Entry& e, uint64_t s) { return e.serial < s; });
-            return it != entries.end() && it->serial == serial;
+            const std::vector<Entry>& entries = state.entries;
+            const bool inPlace =
+                m_place == 0 ? m_from == 0 : m_place <= entries.size() && entries[m_place - 1].serial + 1 == m_from;
+            if (!inPlace)
+                m_place =
+                    static_cast<size_t>(std::lower_bound(entries.begin(), entries.end(), m_from,
+                                                         [](const Entry& e, uint64_t s) { return e.serial < s; }) -
+                                        entries.begin());
+            if (m_place >= entries.size() || entries[m_place].serial >= m_end)
+                return Holder();
+            const Entry& entry = entries[m_place++];
+            m_from = entry.serial + 1;
+            return entry.delegate;
         }
+
+    private:
+        // Serials from this one on are still to call, up to the end.
+        uint64_t m_end;
+        uint64_t m_from = 0;
+        size_t m_place = 0;
     };
 
     std::shared_ptr<State> m_state;

@@ -1,5 +1,7 @@
 #include "framework/media/GameSound.h"
 
+#include <algorithm>
+
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineRef.h"
 #include "framework/core/ProcessWide.h"
@@ -38,6 +40,7 @@ CGameSound::CGameSound()
 CGameSound::~CGameSound()
 {
     StopAll();
+    m_active.clear();
     m_plays.clear();
     m_spare.clear();
     m_sounds.clear();
@@ -110,6 +113,8 @@ void CGameSound::Play(const std::string& name, int repeats, float delayMs, float
         return;
     SoundData play{std::move(sound), repeats, -delayMs, 0};
     auto& records = list->Get();
+    if (records.empty())
+        MarkActive(it);
     if (m_spare.empty()) {
         records.push_back(std::move(play));
     } else {
@@ -163,16 +168,28 @@ void CGameSound::ForEachChannel(void (IEngine::*operation)(EngChannel))
     }
 }
 
+void CGameSound::MarkActive(Plays::iterator entry)
+{
+    const auto place = std::lower_bound(m_active.begin(), m_active.end(), entry,
+                                        [](Plays::iterator a, Plays::iterator b) { return a->first < b->first; });
+    if (place == m_active.end() || *place != entry)
+        m_active.insert(place, entry);
+}
+
 void CGameSound::Update(const float& dtMs)
 {
     const float dt = dtMs;
     CEngineRef engine;
     if (!engine)
         return;
-    const int volume = GetGameProperties()->GetInt("SoundVolume");
+    // The setting is read once a frame, when a play starts.
+    int volume = 0;
+    bool volumeRead = false;
 
-    for (auto& entry : m_plays) {
-        const THolder<SoundDataList> list = entry.second;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_active.size(); ++i) {
+        const Plays::iterator entry = m_active[i];
+        const THolder<SoundDataList> list = entry->second;
         auto& records = list->Get();
         for (auto it = records.begin(); it != records.end();) {
             SoundData& record = *it;
@@ -189,9 +206,13 @@ void CGameSound::Update(const float& dtMs)
             if (record.repeats < 0 && stream == 0) {
                 // A loop over a sound that could not be loaded would ask the
                 // engine for it again every frame for ever.
-                engine->System_Log("Sound \"%s\" has no stream; its loop is dropped", entry.first.c_str());
+                engine->System_Log("Sound \"%s\" has no stream; its loop is dropped", entry->first.c_str());
                 it = Retire(records, it);
                 continue;
+            }
+            if (!volumeRead) {
+                volume = GetGameProperties()->GetInt("SoundVolume");
+                volumeRead = true;
             }
             if (record.repeats > 0) {
                 --record.repeats;
@@ -201,7 +222,10 @@ void CGameSound::Update(const float& dtMs)
             }
             ++it;
         }
+        if (!records.empty())
+            m_active[kept++] = entry;
     }
+    m_active.resize(kept);
 }
 
 }  // namespace GF::Eng

@@ -10,10 +10,11 @@
 // for later ones, so that a sound played again allocates nothing.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <map>
-#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/animation/ContainerRef.h"
 #include "framework/core/Holder.h"
@@ -82,7 +83,17 @@ private:
     // Moves a record off a list into the spare records, letting its sound go.
     std::list<SoundData>::iterator Retire(std::list<SoundData>& records, std::list<SoundData>::iterator it);
 
-    std::map<std::string, THolder<SoundDataList>> m_plays;
+    using Plays = std::map<std::string, THolder<SoundDataList>>;
+    // Marks the name's plays as having records, so that the frame's update
+    // walks them (in the names' order, as the whole map is walked).
+    void MarkActive(Plays::iterator entry);
+
+    // Entries stay in the map once made (their iterators stay valid).
+    Plays m_plays;
+    // The entries whose lists had records at their last update or have
+    // been given one since, in the names' order: the update walks only
+    // these, and drops those it leaves empty.
+    std::vector<Plays::iterator> m_active;
     std::map<std::string, KeptSound, std::less<>> m_sounds;
     uint64_t m_playClock = 0;
     std::list<SoundData> m_spare;

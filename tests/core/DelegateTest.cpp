@@ -135,6 +135,32 @@ TEST_F(DelegateListTest, RemovalDuringFiringSkipsRemovedAndKeepsDelegatesAlive)
     EXPECT_EQ(list.Size(), 2u);
 }
 
+// Removing delegates already called moves the rest of the list down under
+// the firing; each of the rest still runs once, in order, and a delegate
+// added again during the firing (a new entry) waits for the next one.
+TEST_F(DelegateListTest, RemovalOfCalledDelegatesDuringFiringRunsTheRestOnce)
+{
+    auto aDelegate = CreateDelegate(&a, &Recorder::OnKey);
+    Remover remover{&list, {aDelegate}};
+    auto removerDelegate = CreateDelegate(&remover, &Remover::OnKey);
+    remover.toRemove.push_back(removerDelegate);
+    list.Add(aDelegate);
+    list.Add(removerDelegate);
+    list.Add(CreateDelegate(&b, &Recorder::OnKey));
+    list.Add(aDelegate);
+    list.Add(CreateDelegate(&c, &Recorder::OnKey));
+
+    list.Fire(5);
+    EXPECT_EQ(remover.calls, 1);
+    // The first "a" and the remover went before "b"; the second "a" still runs.
+    EXPECT_EQ(log, (std::vector<std::string>{"a:5", "b:5", "a:5", "c:5"}));
+    EXPECT_EQ(list.Size(), 3u);
+
+    log.clear();
+    list.Fire(6);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:6", "a:6", "c:6"}));
+}
+
 struct Adder {
     GF::TDelegateList<IDelegate1<void, int>>* list;
     Recorder* target;

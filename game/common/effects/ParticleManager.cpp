@@ -212,6 +212,11 @@ void CParticleManager::UpdateParticles(float t)
         periodic = true;
     }
 
+    // One reference to the engine for the update's random draws.
+    GF::CEngineRef engine(nullptr);
+    if (toEmit > 0 || periodic)
+        engine = GF::CEngineRef();
+
     const int liveAtStart = m_liveCount;
     int visited = 0;
     int live = m_liveCount;
@@ -220,7 +225,7 @@ void CParticleManager::UpdateParticles(float t)
         Slot& slot = m_slots[i];
         if (!slot.alive) {
             if (toEmit > 0) {
-                Emit(slot);
+                Emit(slot, engine.Get());
                 --toEmit;
                 ++live;
                 WriteVertex(slot, vertex++);
@@ -235,16 +240,15 @@ void CParticleManager::UpdateParticles(float t)
             continue;
         }
         if (periodic)
-            PeriodicStep(slot);
+            PeriodicStep(slot, engine.Get());
         Move(slot, t);
         WriteVertex(slot, vertex++);
     }
     m_liveCount = live;
 }
 
-void CParticleManager::Emit(Slot& slot)
+void CParticleManager::Emit(Slot& slot, IEngine* engine)
 {
-    GF::CEngineRef engine;
     auto random = [&](float low, float high) { return engine ? engine->Random_Float(low, high) : low; };
     const Header& h = m_header;
 
@@ -321,14 +325,13 @@ void CParticleManager::Emit(Slot& slot)
     slot.age = 0.0f;
 }
 
-void CParticleManager::PeriodicStep(Slot& slot)
+void CParticleManager::PeriodicStep(Slot& slot, IEngine* engine)
 {
     const Header& h = m_header;
     const float vx = slot.velocityX;
     const float vy = slot.velocityY;
     slot.velocityX = h.matrixA * vx + h.matrixB * vy + h.matrixC;
     slot.velocityY = h.matrixD * vx + h.matrixE * vy + h.matrixF;
-    GF::CEngineRef engine;
     if (!engine)
         return;
     if (h.jitterX != 0.0f)

@@ -117,9 +117,11 @@ protected:
         bool alive;
     };
 
-    void Emit(Slot& slot);
+    // The engine draws the random numbers; without one each draw is its
+    // range's low end and the periodic jitter is left out.
+    void Emit(Slot& slot, IEngine* engine);
     void Move(Slot& slot, float t);
-    void PeriodicStep(Slot& slot);
+    void PeriodicStep(Slot& slot, IEngine* engine);
     void WriteVertex(const Slot& slot, int index);
 
     Header m_header;

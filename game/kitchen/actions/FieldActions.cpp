@@ -372,7 +372,8 @@ void CWorkObjectAction::ShowFrame(float dt, bool end, bool delivered, const Orde
     if (!end || delivered)
         m_order->AdvanceStepIcon(dt);
     const GF::THolder<CObjectDescript>& descript = m_object->GetDescript();
-    const std::string sound = descript ? descript->soundName : std::string();
+    static const std::string kNoSound;
+    const std::string& sound = descript ? descript->soundName : kNoSound;
     if (m_soundTimer > kSoundRepeatMs) {
         m_soundTimer = 0.0f;
         if (!sound.empty())

@@ -359,8 +359,10 @@ void CGameField::ClockRan(const std::vector<KitchenEvent>& events)
 
 void CGameField::HandleEvents()
 {
-    for (std::vector<KitchenEvent> events = m_session.TakeEvents(); !events.empty(); events = m_session.TakeEvents())
+    for (std::vector<KitchenEvent> events = m_session.TakeEvents(); !events.empty(); events = m_session.TakeEvents()) {
         HandleEvents(events);
+        m_session.ReturnEvents(std::move(events));
+    }
 }
 
 void CGameField::HandleEvents(const std::vector<KitchenEvent>& events)

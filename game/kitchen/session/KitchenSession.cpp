@@ -71,6 +71,15 @@ std::vector<KitchenEvent> KitchenSession::TakeEvents()
     return events;
 }
 
+void KitchenSession::ReturnEvents(std::vector<KitchenEvent>&& handled)
+{
+    // Only the room comes back: events emitted since stay as they are.
+    if (m_events.empty() && handled.capacity() > m_events.capacity()) {
+        handled.clear();
+        m_events.swap(handled);
+    }
+}
+
 void KitchenSession::Start()
 {
     // A start out of turn (again, or after the end) lowers no rank.
@@ -477,7 +486,9 @@ void KitchenSession::ReadyFrame(float dt, IKitchenFrameView& view)
         }
     }
     Advance(dt, view.FrameFacts());
-    view.ClockRan(TakeEvents());
+    std::vector<KitchenEvent> events = TakeEvents();
+    view.ClockRan(events);
+    ReturnEvents(std::move(events));
     if (m_playState != PlayState::Ready)
         return;
     view.OfferHints();

@@ -372,6 +372,10 @@ public:
 
     // The events since the last call, in order; the view handles each.
     std::vector<KitchenEvent> TakeEvents();
+    // Hands back a list TakeEvents gave once its events are handled: its
+    // room takes the next events, so that a frame's events are kept
+    // without allocating.
+    void ReturnEvents(std::vector<KitchenEvent>&& handled);
 
     // --- Payments in the air ---
     //

@@ -78,6 +78,31 @@ TEST_F(GameSoundTest, RepeatsPlayBackToBackThenTheRecordGoes)
     EXPECT_FALSE(engine.FindChannel(engine.PlayOrder()[0])->loop);
 }
 
+// The update walks only the names with plays: a name whose plays have all
+// gone is left out until it is played again, and names start in their
+// order whatever the order of their plays.
+TEST_F(GameSoundTest, ANameWhosePlaysWentStartsAgainOnItsNextPlayAndNamesStartInOrder)
+{
+    engine.AddStream("Sound\\bell.ogg");
+    sound->Play("ding", 1, 0.0f, 0.0f);
+    sound->Update(20.0f);
+    ASSERT_EQ(engine.PlayOrder().size(), 1u);
+    engine.FinishChannel(engine.PlayOrder().back());
+    sound->Update(20.0f);
+    ASSERT_TRUE(sound->Find("ding")->Get().empty());
+    sound->Update(20.0f);
+
+    // Stopped, then played again within one frame.
+    sound->Play("ding", 1, 0.0f, 0.0f);
+    sound->Stop("ding");
+    sound->Play("ding", 1, 0.0f, 0.0f);
+    sound->Play("bell", 1, 0.0f, 0.0f);
+    sound->Update(20.0f);
+    ASSERT_EQ(engine.PlayOrder().size(), 3u);
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[1])->streamName, "Sound\\bell.ogg");
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[2])->streamName, "Sound\\ding.ogg");
+}
+
 TEST_F(GameSoundTest, LoopPlaysUntilStoppedAndPausesAndResumes)
 {
     sound->Play("ding", -1, 0.0f, 0.0f);

@@ -233,6 +233,34 @@ TEST_F(ParticleManagerTest, ParticleHittingABounceLineStaysAndLeavesMirrored)
     EXPECT_NEAR(manager.GetVertex(0).y, 3.0f, 1e-3f);
 }
 
+// An emission's numbers and the periodic jitter are drawn from the engine,
+// the jitter in every update that takes the periodic step, one that emits
+// nothing included; an update that does neither draws nothing.
+TEST_F(ParticleManagerTest, PeriodicJitterIsDrawnFromTheEngineWithoutAnEmission)
+{
+    CParticleManager manager;
+    Header h = StillHeader(1000.0f);
+    h.jitterX = 50.0f;
+    manager.EditHeader() = h;
+    const int atStart = engine.CountCalls("Random_Float");
+    manager.UpdateParticles(0.001f);  // one particle, its draws the engine's
+    EXPECT_GT(engine.CountCalls("Random_Float"), atStart);
+    manager.EditHeader().emissionRate = 0.0f;
+    ASSERT_EQ(manager.GetLiveCount(), 1);
+    const float x = manager.GetVertex(0).x;
+
+    const int before = engine.CountCalls("Random_Float");
+    manager.UpdateParticles(0.05f);  // no emission, no periodic step
+    EXPECT_EQ(engine.CountCalls("Random_Float"), before);
+    EXPECT_FLOAT_EQ(manager.GetVertex(0).x, x);
+
+    engine.QueueRandomFloat(40.0f);
+    manager.UpdateParticles(0.06f);  // past a tenth of a second: the step
+    EXPECT_EQ(engine.CountCalls("Random_Float"), before + 1);
+    // The step comes before the move: 40 units a second for 0.06 s.
+    EXPECT_NEAR(manager.GetVertex(0).x, x + 40.0f * 0.06f, 1e-3f);
+}
+
 TEST_F(ParticleManagerTest, DrawsLiveParticlesInOnePointBatch)
 {
     CParticleManager manager;

@@ -213,6 +213,27 @@ TEST(KitchenSessionTest, MoneyWrapsRatherThanTrapsAndTheBarFollowsIt)
     EXPECT_FLOAT_EQ(session.BarPosition(), 1.0f);
 }
 
+// A handed-back list gives only its room to the next events: those emitted
+// while it was handled stay, and its own events are not given again.
+TEST(KitchenSessionTest, EventsHandedBackAreNotGivenAgainAndThoseEmittedMeanwhileStay)
+{
+    KitchenSession session(Level(), 1, {}, AnyRecipe());
+    session.AddMoney(10);
+    session.AddMoney(20);
+    std::vector<KitchenEvent> handled = session.TakeEvents();
+    ASSERT_EQ(Kinds(handled), (std::vector<Kind>{Kind::MoneyChanged, Kind::MoneyChanged}));
+    // Emitted while the first two are handled.
+    session.AddMoney(30);
+    session.ReturnEvents(std::move(handled));
+    std::vector<KitchenEvent> next = session.TakeEvents();
+    ASSERT_EQ(Kinds(next), std::vector<Kind>{Kind::MoneyChanged});
+    EXPECT_EQ(next.front().value, 60);
+    session.ReturnEvents(std::move(next));
+    EXPECT_TRUE(session.TakeEvents().empty());
+    session.AddMoney(5);
+    EXPECT_EQ(Kinds(session.TakeEvents()), std::vector<Kind>{Kind::MoneyChanged});
+}
+
 TEST(KitchenSessionTest, TheRankIsFinalOnceTheLevelEndsAndAStartOutOfTurnLowersNone)
 {
     // A start after the chef's hat keeps it.
