@@ -6,6 +6,7 @@
 // sets while a device works an order's step.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -356,8 +357,12 @@ TEST(OrderCardTest, TheCardsLooksFollowItsOpeningClosingAndSteps)
     EXPECT_EQ(book.FindCard(second)->GetLook(), Look::Idle);
     EXPECT_TRUE(book.IsLayingOut());
     // An idle of 100 ms played once has ended after four 40 ms frames (its
-    // clock held at 99, then found there); a looping one never ends.
-    for (int i = 0; i < 3; ++i)
+    // clock held at 99, then found there); a looping one never ends. Frames
+    // that are negative or not a number move no card's clock on.
+    book.AdvanceCards(40.0f);
+    for (const float odd : {std::numeric_limits<float>::quiet_NaN(), -40.0f})
+        book.AdvanceCards(odd);
+    for (int i = 0; i < 2; ++i)
         book.AdvanceCards(40.0f);
     EXPECT_FALSE(book.FindCard(second)->HasPlayed());
     book.AdvanceCards(40.0f);
