@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/kitchen/session/Cook.h"
 #include "game/kitchen/session/CookQueue.h"
 #include "game/kitchen/session/CookWalk.h"
 #include "game/kitchen/session/KitchenSession.h"
@@ -480,10 +481,11 @@ TEST(CookQueueTest, TheLevelsOpeningAndClosingRunInTurn)
     EXPECT_EQ(r.frame, 69);
 
     // The closing: the picture of 2500 ms (the pack's), then the 1.5 s
-    // wait.
+    // wait; the cook, who left as the level ended, stays away meanwhile.
     KitchenSession e = Session();
     Recorder c;
     e.SetQueueView(&c);
+    e.EndLevel();
     const int picture = e.QueueTask(Task(Kind::AnimationWait, e.GetTimings().animations.LevelCompleteMs(2)));
     const int hold = e.QueueTask(Task(Kind::Wait, e.GetTimings().levelEndWaitMs));
     e.AdvanceQueueAnimations(40.0f);
@@ -493,6 +495,7 @@ TEST(CookQueueTest, TheLevelsOpeningAndClosingRunInTurn)
     EXPECT_EQ(c.FrameOf(picture, EventKind::Finished), 64);
     EXPECT_EQ(c.FrameOf(hold, EventKind::Started), 65);
     EXPECT_EQ(c.FrameOf(hold, EventKind::Finished), 65 + 38);
+    EXPECT_EQ(e.GetCook().GetPose(), Cook::kHide);
 }
 
 // A walk starts the session's cook on her walk as it starts and ends in the
