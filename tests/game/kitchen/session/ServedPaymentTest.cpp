@@ -491,6 +491,20 @@ TEST(ServedPaymentTest, ThePlatesPartsKeepItBusy)
     }
     EXPECT_EQ(landed, 3) << "80 ms of flight run out in the 2nd frame and land in the 3rd";
     EXPECT_FALSE(t.SwitchPlate());
+    // A second landing finds the plate at work, which runs on from the first.
+    KitchenSession w = Session(timings);
+    const int twice = w.GetOrders().Release(record);
+    take.order = twice;
+    w.QueueTask(take);
+    w.QueueTask(take);
+    std::string working;
+    for (int frame = 1; frame <= 30; ++frame) {
+        w.AdvanceQueueFlights(40.0f);
+        working += w.IsPlateFinished() ? '.' : '#';
+        w.AdvanceQueue(40.0f);
+        w.AdvancePlate(40.0f);
+    }
+    EXPECT_EQ(working, "..#####################.......");
 
     // A serving (after the walk's frame) opens the plate and closes it as
     // the dish flies off: busy for each part's frames as the scene runs it
