@@ -540,6 +540,7 @@ TEST_F(FieldActionsTest, AServingTellsTheLevelOfThePayAndTheCardLeavingAfterTheG
     }
     ASSERT_TRUE(serve.IsFinished());
     ASSERT_GT(flying, 0);
+    EXPECT_GT(flying, 1) << "the dish waits for the plate's opening";
     ASSERT_EQ(outcomes.paid.size(), 1u);
     // The flight's 100 ms take six of its updates (it ends in the update
     // after its time is up), the pay the update after that.

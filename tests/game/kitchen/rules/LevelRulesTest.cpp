@@ -307,6 +307,8 @@ TEST(BonusRulesTest, TheCountStepsTheRankAndFillsTheBar)
 {
     const CBonusRules rules({10, 20, 30}, -1);
     const CBonusRules gap({10, 0, 30}, -1);
+    // Two stars at the same count: the band between them has no width.
+    const CBonusRules same({10, 10, 30}, -1);
     const struct {
         const CBonusRules* rules;
         int rank;
@@ -314,9 +316,9 @@ TEST(BonusRulesTest, TheCountStepsTheRankAndFillsTheBar)
         int next;
         float position;
     } cases[] = {
-        {&rules, 0, 0, 0, 0.0f},   {&rules, 0, 5, 0, 0.5f},   {&rules, 0, 10, 1, 1.0f},  {&rules, 1, 15, 1, 1.5f},
-        {&rules, 1, 20, 2, 2.0f},  {&rules, 2, 29, 2, 2.9f},  {&rules, 2, 30, 3, 3.0f},  {&rules, 3, 40, 3, 3.0f},
-        {&gap, 1, 25, 1, 1.0f},    {&gap, 0, 12, 1, 1.0f},
+        {&rules, 0, 0, 0, 0.0f},  {&rules, 0, 5, 0, 0.5f},  {&rules, 0, 10, 1, 1.0f}, {&rules, 1, 15, 1, 1.5f},
+        {&rules, 1, 20, 2, 2.0f}, {&rules, 2, 29, 2, 2.9f}, {&rules, 2, 30, 3, 3.0f}, {&rules, 3, 40, 3, 3.0f},
+        {&gap, 1, 25, 1, 1.0f},   {&gap, 0, 12, 1, 1.0f},   {&same, 1, 10, 2, 1.0f},  {&same, 2, 20, 2, 2.5f},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.rules->StepRank(c.rank, c.done), c.next) << "rank " << c.rank << ", done " << c.done;

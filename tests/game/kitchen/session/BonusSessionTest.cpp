@@ -326,6 +326,9 @@ TEST(BonusSessionTest, AThrowAndACoinDrawEveryNumberInTheGamesOrderAndHandThePic
          {0, 0, 5, 10, 20, 4, 8, 60, 999, 9, 0, 299},
          {10, 20, true, 2, 0.8f, -1, 200, 349},
          2999},
+        // A sequence that answers below 0 is read as 0: no picture is picked
+        // outside the names, nor placed off its range.
+        {"draws below 0", false, std::vector<int>(11, -7), {0, 0, true, 0, 1.0f, -10, 200, 50}, 2000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/kitchen/session/Cook.h"
 #include "game/kitchen/session/CookQueue.h"
 #include "game/kitchen/session/CookWalk.h"
 #include "game/kitchen/session/KitchenSession.h"
@@ -392,6 +393,66 @@ TEST(CookQueueTest, ATakenIngredientGivesItsStepToAnOrderStillThereAndNothingToO
     }
 }
 
+// An object a click claimed is not clicked again until its take starts;
+// then it is free again: a store once it is back from restocking, a device
+// once its work is over (which ends in its first frame when the order has
+// left meanwhile), or at once when no order is there to work for.
+TEST(CookQueueTest, AClaimedObjectIsFreeAgainOnceItsTakeHasRun)
+{
+    struct Case {
+        const char* what;
+        int object;
+        bool orderLeaves;
+        bool noOrder;
+        bool works;
+    } cases[] = {
+        {"a store", kTomato, false, false, false},
+        {"a device", kSaucepan, false, false, true},
+        {"a device whose order left meanwhile", kSaucepan, true, false, true},
+        {"a device for an order the book never had", kSaucepan, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KitchenSession s = Session();
+        Recorder r;
+        s.SetQueueView(&r);
+        OrderBook& book = s.GetOrders();
+        const int order = ReleaseOrder(s);
+        book.SetShownStepLines(order, {true, true});
+        book.StartSteps(order);
+        if (c.object == kSaucepan) {
+            book.SetStepClaimed(order, 0);
+            book.SetStepDone(order, 0);
+        }
+        ObjectUse use;
+        if (c.noOrder) {
+            // Claimed as a click claims it.
+            s.GetObjects().SetUsable(c.object, false);
+            use.takeTask = s.QueueTask(Take(c.object, order + 1, 1));
+        } else {
+            use = s.UseObject(order, c.object, 40.0f);
+            ASSERT_EQ(use.result, ObjectUse::Result::Use);
+            EXPECT_FALSE(s.GetObjects().IsClickable(c.object)) << "claimed while she walks there";
+        }
+        if (c.orderLeaves)
+            book.SendOff(order);
+        bool worked = false;
+        for (int i = 0; i < 200 && !(s.GetQueue().IsQueueEmpty() && s.GetQueue().ParallelCount() == 0); ++i) {
+            worked = worked || !s.GetObjects().GetWorks().empty();
+            Frame(s, r, 40.0f);
+            s.AdvanceCook(40.0f);
+        }
+        ASSERT_GE(r.FrameOf(use.takeTask, EventKind::Finished), 0);
+        EXPECT_EQ(worked, c.works);
+        // A store is back with the next reveal.
+        s.QueueTask(Task(Kind::Reveal));
+        for (int i = 0; i < 60 && !s.GetQueue().IsQueueEmpty(); ++i)
+            Frame(s, r, 40.0f);
+        EXPECT_TRUE(s.GetObjects().IsClickable(c.object));
+        EXPECT_EQ(s.GetObjects().Find(c.object)->device, KitchenObjects::DeviceState::Off);
+    }
+}
+
 // The level's opening: the reveal, the first customer, the plate's "_show"
 // and the flap's "_work"; its closing: the level-complete picture's "all"
 // and the wait behind it.
@@ -420,10 +481,11 @@ TEST(CookQueueTest, TheLevelsOpeningAndClosingRunInTurn)
     EXPECT_EQ(r.frame, 69);
 
     // The closing: the picture of 2500 ms (the pack's), then the 1.5 s
-    // wait.
+    // wait; the cook, who left as the level ended, stays away meanwhile.
     KitchenSession e = Session();
     Recorder c;
     e.SetQueueView(&c);
+    e.EndLevel();
     const int picture = e.QueueTask(Task(Kind::AnimationWait, e.GetTimings().animations.LevelCompleteMs(2)));
     const int hold = e.QueueTask(Task(Kind::Wait, e.GetTimings().levelEndWaitMs));
     e.AdvanceQueueAnimations(40.0f);
@@ -433,6 +495,7 @@ TEST(CookQueueTest, TheLevelsOpeningAndClosingRunInTurn)
     EXPECT_EQ(c.FrameOf(picture, EventKind::Finished), 64);
     EXPECT_EQ(c.FrameOf(hold, EventKind::Started), 65);
     EXPECT_EQ(c.FrameOf(hold, EventKind::Finished), 65 + 38);
+    EXPECT_EQ(e.GetCook().GetPose(), Cook::kHide);
 }
 
 // A walk starts the session's cook on her walk as it starts and ends in the
@@ -534,15 +597,20 @@ TEST(CookQueueTest, OddFramesMoveNothingAndOddLengthsEndAtOnce)
     Timings notANumber;
     notANumber.actions.revealMs = kNaN;
     notANumber.actions.ingredientFlightMs = kNaN;
+    Timings below;
+    below.actions.revealMs = -100.0f;
+    below.actions.ingredientFlightMs = -100.0f;
     const Case cases[] = {
         {"wait of none", Task(Kind::Wait, 0.0f), {}, 1},
         {"wait of NaN", Task(Kind::Wait, kNaN), {}, 1},
         {"wait below none", Task(Kind::Wait, -5.0f), {}, 1},
         {"reveal of none", Task(Kind::Reveal), none, 1},
         {"reveal of NaN", Task(Kind::Reveal), notANumber, 1},
+        {"reveal below none", Task(Kind::Reveal), below, 1},
         // A flight of no time lands in the first flights' step after it.
         {"take of none", Take(kTomato, 0, 0), none, 1},
         {"take of NaN", Take(kTomato, 0, 0), notANumber, 1},
+        {"take below none", Take(kTomato, 0, 0), below, 1},
         // No animation: ends as it starts; no part: at its first look.
         {"no animation", Task(Kind::AnimationWait, -1.0f), {}, 0},
         {"NaN animation", Task(Kind::AnimationWait, kNaN), {}, 0},

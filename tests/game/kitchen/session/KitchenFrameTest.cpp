@@ -213,6 +213,8 @@ TEST(KitchenFrame, IdleTimeGivesTheHintOrSendsTheCookToRest)
         SCOPED_TRACE("a task in the queue keeps the idle time at 0; a command resets it");
         FrameFixture f(timings, true);
         f.Start();
+        f.Frames(1);
+        ASSERT_GT(f.session.GetIdleTime(), 0.0f);
         f.session.QueueTask(WaitTask(1000.0f));
         f.Frames(10);
         EXPECT_EQ(f.view.Count("ReturnToRest"), 0);

@@ -376,11 +376,13 @@ TEST(KitchenObjectsTest, IndicesIdsAndFramesThatNameNothingChangeNothing)
     // Works that never were.
     for (const int work : {0, -1, 1, 99})
         EXPECT_TRUE(objects.AdvanceWork(work, 5000.0f, &book).empty()) << work;
-    // A frame that is negative or not a number counts as none.
+    // A frame that is negative, endless or not a number counts as none.
     const int work = Start(s, kSaucepan, id, 1);
     ASSERT_NE(work, 0);
-    for (const float dt : {-5000.0f, std::nanf(""), -std::numeric_limits<float>::infinity(), 1000.0f})
+    for (const float dt : {-5000.0f, std::nanf(""), -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::infinity(), 1000.0f})
         EXPECT_TRUE(objects.AdvanceWork(work, dt, &book).empty()) << dt;
+    ASSERT_NE(objects.FindWork(work), nullptr);
     EXPECT_FLOAT_EQ(objects.FindWork(work)->elapsed, 1000.0f);
     EXPECT_EQ(objects.AdvanceWork(work, 0.5f, &book).size(), 1u);
 }

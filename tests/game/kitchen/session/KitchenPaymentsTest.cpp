@@ -81,6 +81,7 @@ TEST(KitchenPaymentsTest, APaymentIsCreditedInTheFrameAfterItsWaitAndFlightTimeH
          20.0f,
          {{5, 56}, {5, 61}, {6, 66}}},
         {"a wait that is no whole number of frames", {{7, 30.0f, 100.0f}}, 20.0f, {{7, 8}}},
+        {"a wait shorter than a frame still holds its frame", {{3, 1.0f, 20.0f}}, 20.0f, {{3, 3}}},
         {"several in the air land in the order paid",
          {{1, 0.0f, 1200.0f}, {2, 0.0f, 1000.0f}, {3, 0.0f, 1000.0f}},
          50.0f,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -172,15 +173,20 @@ TEST(LevelOpening, QueuesTheRevealTheFirstCustomerThePlateAndTheFlapThenPlays)
         // Play waits for the opening; the first customer comes as its turn
         // does, and the plate plays its "_show" meanwhile.
         bool plateShown = false;
+        bool plateDuringFlap = false;
         int frames = 0;
         while (session.GetPlayState() == PlayState::Waiting && frames < 100) {
             EXPECT_FALSE(session.GetQueue().IsQueueEmpty()) << "frame " << frames;
             session.Frame(kOpeningFrameMs, view);
             plateShown = plateShown || !session.IsPlateFinished();
+            const std::list<CookTask>& queue = session.GetQueue().GetQueue();
+            if (!queue.empty() && queue.front().tag == KitchenSession::kFlapWork && queue.front().started)
+                plateDuringFlap = plateDuringFlap || !session.IsPlateFinished();
             ++frames;
         }
         EXPECT_EQ(session.GetPlayState(), PlayState::Ready);
         EXPECT_TRUE(plateShown);
+        EXPECT_FALSE(plateDuringFlap) << "the flap's wait does not play the plate";
         // The reveal, the plate and the flap played one after the other.
         EXPECT_GE(static_cast<float>(frames) * kOpeningFrameMs, 120.0f + 200.0f + 80.0f);
         EXPECT_EQ(view.released, std::vector<int>{1});

@@ -76,8 +76,13 @@ TEST(OrderBookTest, AReleasedOrderGetsTheNextIdAndItsRecipeFromTheLookUp)
     EXPECT_EQ(book.Find(2)->GetRecept()->name, "other");
     EXPECT_EQ(book.Find(2)->GetKind(), OrderKind::Gold);
     EXPECT_EQ(book.Find(2)->GetStepCount(), 3);
-    for (const int id : {0, -1, 3})
+    for (const int id : {0, -1, 3}) {
         EXPECT_EQ(book.Find(id), nullptr) << id;
+        // Commands for an order that is not there change nothing.
+        EXPECT_FALSE(book.SetBusy(id, true)) << id;
+        EXPECT_TRUE(book.SetStepDone(id, 0).empty()) << id;
+        EXPECT_FALSE(book.IsReadyToServe(id)) << id;
+    }
     EXPECT_TRUE(book.IsActive(1));
     book.Remove(1);
     EXPECT_FALSE(book.IsActive(1));
@@ -183,10 +188,12 @@ TEST(OrderBookTest, AfterTheClosingACustomerWithNoPatienceWaitsHisGraceThenIsLos
         {"waits a frame short of it", true, 7000.0f, false, OrderTimings{}.graceMs - 100.0f, false},
         {"not before the closing", false, 7000.0f, false, 20000.0f, false},
         {"not while patience is left", true, 6000.0f, false, 20000.0f, false},
+        {"not while a little patience is left", true, 6990.0f, false, 20000.0f, false},
         {"not while being served", true, 7000.0f, true, 20000.0f, false},
         {"a shorter grace given", true, 7000.0f, false, 2500.0f, true, 2500.0f},
         {"a frame short of the grace given", true, 7000.0f, false, 2400.0f, false, 2500.0f},
         {"a grace that is no length: lost at once", true, 7000.0f, false, 100.0f, true, -1.0f},
+        {"an endless grace: lost at once", true, 7000.0f, false, 100.0f, true, std::numeric_limits<float>::infinity()},
     };
     for (const auto& c : cases) {
         OrderTimings timings;

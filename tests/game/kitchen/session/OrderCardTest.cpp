@@ -6,6 +6,7 @@
 // sets while a device works an order's step.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -273,11 +274,18 @@ TEST(OrderCardTest, TheListMovesOnlyOnceTheOpenCardHasPlayedItsOpening)
     book.AdvanceOrders(20.0f, view);
     EXPECT_EQ(card->GetScrolled(), 5.0f);
 
-    // A closed card's list stands; opened again it waits for its opening.
+    // A closed card's list stands, its closing played or not; opened again
+    // it waits for its opening.
     const int other = book.Place(Record("long"));
     card = book.FindCard(id);
     book.Select(other);
     EndLayout(book);
+    book.AdvanceOrders(40.0f, view);
+    EXPECT_EQ(card->GetScrolled(), 5.0f);
+    for (int i = 0; i < kOpeningFrames; ++i)
+        book.AdvanceCards(40.0f);
+    ASSERT_TRUE(card->HasPlayed());
+    ASSERT_TRUE(card->IsScrollPending());
     book.AdvanceOrders(40.0f, view);
     EXPECT_EQ(card->GetScrolled(), 5.0f);
     book.Select(id);
@@ -303,6 +311,8 @@ TEST(OrderCardTest, ThePatienceBarHasThePartsOfItsKindsBar)
     noSilver.silverBarParts = -1;
     CardLooks huge = looks;
     huge.ordinaryBarParts = 5000;
+    CardLooks empty = looks;
+    empty.ordinaryBarParts = 0;
     const struct {
         const char* what;
         CardLooks looks;
@@ -316,6 +326,7 @@ TEST(OrderCardTest, ThePatienceBarHasThePartsOfItsKindsBar)
         {"bonus: no bar", looks, OrderKind::Bonus, -1},
         {"silver without its bar", noSilver, OrderKind::Silver, -1},
         {"a bar of too many parts", huge, OrderKind::Ordinary, COrderRules::kMostSegments},
+        {"a bar of no parts is still a bar", empty, OrderKind::Ordinary, 0},
         {"the game's bar", CardLooks{}, OrderKind::Ordinary, 7},
     };
     for (const auto& c : cases) {
@@ -346,8 +357,12 @@ TEST(OrderCardTest, TheCardsLooksFollowItsOpeningClosingAndSteps)
     EXPECT_EQ(book.FindCard(second)->GetLook(), Look::Idle);
     EXPECT_TRUE(book.IsLayingOut());
     // An idle of 100 ms played once has ended after four 40 ms frames (its
-    // clock held at 99, then found there); a looping one never ends.
-    for (int i = 0; i < 3; ++i)
+    // clock held at 99, then found there); a looping one never ends. Frames
+    // that are negative or not a number move no card's clock on.
+    book.AdvanceCards(40.0f);
+    for (const float odd : {std::numeric_limits<float>::quiet_NaN(), -40.0f})
+        book.AdvanceCards(odd);
+    for (int i = 0; i < 2; ++i)
         book.AdvanceCards(40.0f);
     EXPECT_FALSE(book.FindCard(second)->HasPlayed());
     book.AdvanceCards(40.0f);
@@ -373,6 +388,11 @@ TEST(OrderCardTest, TheCardsLooksFollowItsOpeningClosingAndSteps)
     EndLayout(book);
     book.Select(second);
     EXPECT_FALSE(book.IsLayingOut()) << "the open card picked again changes nothing";
+    for (int i = 0; i < kOpeningFrames; ++i)
+        book.AdvanceCards(40.0f);
+    ASSERT_TRUE(book.FindCard(second)->HasPlayed());
+    book.OpenCard(second);
+    EXPECT_TRUE(book.FindCard(second)->HasPlayed()) << "an open card does not open again";
     book.Select(99);
     EXPECT_EQ(book.GetOpenCard(), second) << "a card not on the panel is not picked";
 
@@ -407,6 +427,30 @@ TEST(OrderCardTest, TheCardsLooksFollowItsOpeningClosingAndSteps)
     EXPECT_EQ(sent.opened, first);
     EXPECT_EQ(book.FindCard(first)->GetLook(), Look::Opening);
     EXPECT_EQ(book.FindCard(second)->GetLook(), Look::Closing);
+}
+
+// A card picked again keeps its order's progress: the steps are laid out
+// once, as the card first opens, not again at each opening.
+TEST(OrderCardTest, ACardOpenedAgainKeepsItsStepsAndItsList)
+{
+    OrderBook book = Book();
+    const int id = book.Place(Record("groups"));
+    const int other = book.Place(Record("groups"));
+    EndLayout(book);
+    DoSteps(book, id, 3);
+    const COrderRules& rules = *book.Find(id);
+    ASSERT_EQ(rules.GetCurrentStep(), 4) << "the saucepan's work opened the second group";
+    const std::vector<int> shown = ShownSteps(book, id);
+    const int struck = book.FindCard(id)->GetTabsStruck();
+    book.Select(other);
+    EndLayout(book);
+    book.Select(id);
+    EXPECT_EQ(book.GetOpenCard(), id);
+    EXPECT_EQ(rules.GetCurrentStep(), 4);
+    EXPECT_EQ(rules.NextStepForSupplier("tomato"), 3);
+    EXPECT_EQ(rules.StepForSupplier("saucepan"), -1) << "its work is done";
+    EXPECT_EQ(ShownSteps(book, id), shown);
+    EXPECT_EQ(book.FindCard(id)->GetTabsStruck(), struck);
 }
 
 // --- The busy mark ---

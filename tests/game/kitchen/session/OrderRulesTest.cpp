@@ -139,8 +139,11 @@ TEST_F(ZacazStepsTest, DoneStepsBringTheDeviceUpAndItsWorkOpensTheNextGroup)
     EXPECT_EQ(rules.FindNextStep(true), 2);
     EXPECT_EQ(rules.FindNextStep(false), -1);
 
-    // While the device works the order is busy and offers nothing more.
+    // Given to the cook, it is not offered again while she walks there.
     rules.SetStepClaimed(2);
+    EXPECT_EQ(rules.NextStepForSupplier("saucepan"), -1) << "given once, its work not started";
+    EXPECT_EQ(rules.FindNextStep(true), -1);
+    // While the device works the order is busy and offers nothing more.
     ASSERT_TRUE(rules.SetBusy(true));
     EXPECT_FALSE(rules.SetBusy(true));
     EXPECT_EQ(rules.StepForSupplier("saucepan"), -1);
@@ -163,6 +166,20 @@ TEST_F(ZacazStepsTest, DoneStepsBringTheDeviceUpAndItsWorkOpensTheNextGroup)
     EXPECT_EQ(rules.GetCurrentStep(), 5) << "no device left: past the last step";
     EXPECT_TRUE(done.allDone);
     EXPECT_EQ(rules.GetStepsDone(), 5);
+}
+
+TEST_F(ZacazStepsTest, ABusyOrderOffersNoStep)
+{
+    Deliver(0);
+    Deliver(1);
+    rules.SetBusy(true);
+    EXPECT_EQ(rules.StepForSupplier("saucepan"), -1);
+    EXPECT_EQ(rules.NextStepForSupplier("saucepan"), -1);
+    EXPECT_EQ(rules.FindNextStep(true), -1);
+    rules.SetBusy(false);
+    EXPECT_EQ(rules.StepForSupplier("saucepan"), 2);
+    EXPECT_EQ(rules.NextStepForSupplier("saucepan"), 2);
+    EXPECT_EQ(rules.FindNextStep(true), 2);
 }
 
 TEST_F(ZacazStepsTest, AStepOutsideTheRecipeIsNotDoneButItsClaimCounts)
@@ -204,6 +221,17 @@ TEST_F(ZacazStepsTest, ReadyToServeOnceEveryStepIsClaimedAndTheLastDone)
     rules.SetBusy(false);
     rules.DrainGraceTime(OrderTimings{}.graceMs);
     EXPECT_FALSE(rules.IsReadyToServe()) << "the customer left";
+
+    // A recipe that ends with ingredients may be served once they are all
+    // given: the serving waits behind them in the cook's queue.
+    COrderRules plain(Record(30, 30), Recept({{"tomato", 0}, {"pasta", 0}}));
+    plain.StartSteps();
+    plain.SetOpen(true);
+    plain.SetStepClaimed(0);
+    EXPECT_FALSE(plain.IsReadyToServe()) << "the pasta is not given yet";
+    plain.SetStepClaimed(1);
+    EXPECT_EQ(plain.GetStepsDone(), 0);
+    EXPECT_TRUE(plain.IsReadyToServe());
 }
 
 TEST_F(ZacazStepsTest, ServingStopsPatience)

@@ -133,7 +133,7 @@ TEST(ServedPaymentTest, TheDrawsAreMadeInTheCoinsOrder)
     EXPECT_EQ(undrawn.back().turn, -5.0f);
 }
 
-// "dish": one tomato, no device; "slow": a tomato and a pan.
+// "dish": one tomato, no device; "slow": two tomatoes and a pan.
 OrderBook::RecipeLookup Recipes()
 {
     return [](const std::string& name) {
@@ -145,6 +145,7 @@ OrderBook::RecipeLookup Recipes()
         tomato.objectName = "tomato";
         recept->ingredients.push_back(tomato);
         if (name == "slow") {
+            recept->ingredients.push_back(tomato);
             RecipeIngredient pan;
             pan.objectName = "pan";
             pan.workTime = 500;
@@ -289,8 +290,9 @@ TEST(ServedPaymentTest, AServedOrderIsPaidInCoinsAndItsCardLeaves)
     EXPECT_EQ(paid.order, id);
     EXPECT_EQ(paid.base, expected.base);
     EXPECT_EQ(paid.tip, expected.tip);
-    EXPECT_EQ(paid.plainSteps, 1);
-    EXPECT_EQ(s.GetTally().GetServedIngredients(), 1);
+    // The ingredients are counted, not the pan's work.
+    EXPECT_EQ(paid.plainSteps, 2);
+    EXPECT_EQ(s.GetTally().GetServedIngredients(), 2);
     ASSERT_EQ(paid.coins.size(), static_cast<size_t>(15 + shown));
     EXPECT_EQ(Amounts(paid.coins, true).size(), static_cast<size_t>(shown));
     // The payment's draws, the same as the coins' own split, the last of
@@ -343,6 +345,35 @@ TEST(ServedPaymentTest, AnOrderWithoutAPatienceBarIsPaidInTheBaseCoinsAlone)
     EXPECT_EQ(s.GetPaymentsInAir(), 15);
     Frames(s, 100, 40.0f, true);
     EXPECT_EQ(s.GetMoney(), expected.base);
+}
+
+// The coins' pictures fly the waits and times the session keeps for their
+// money: timings that are no length come back as none, and every coin lands.
+TEST(ServedPaymentTest, ACoinsPictureFliesThePaymentsOwnWaitAndTime)
+{
+    Timings timings;
+    timings.orders.coinFlightMs = -500.0f;
+    timings.orders.coinFlightSpreadMs = 0.0f;
+    timings.orders.tipCoinDelayMs = -100.0f;
+    KitchenSession s = Session(timings);
+    View view;
+    s.SetQueueView(&view);
+    const int id = ReadyOrder(s, "dish", 7);
+    const OrderPayment expected = s.GetOrders().Payment(id);
+    ASSERT_GT(expected.tip, 0);
+    ASSERT_TRUE(s.ServeOrder(id));
+    for (int frame = 0; frame < 100 && view.paid.empty(); ++frame)
+        Frames(s, 1, 40.0f, true);
+    ASSERT_EQ(view.paid.size(), 1u);
+    const std::vector<PaymentCoin>& coins = view.paid.front().coins;
+    ASSERT_EQ(coins.size(), 15u + 7u);
+    for (size_t i = 0; i < coins.size(); ++i) {
+        EXPECT_EQ(coins[i].delayMs, 0.0f) << i;
+        EXPECT_EQ(coins[i].flightMs, 0.0f) << i;
+    }
+    Frames(s, 3, 40.0f, true);
+    EXPECT_EQ(s.GetPaymentsInAir(), 0);
+    EXPECT_EQ(s.GetMoney(), expected.base + expected.tip);
 }
 
 // An order not ready, or a queue with no room for two more tasks, is not
@@ -460,11 +491,26 @@ TEST(ServedPaymentTest, ThePlatesPartsKeepItBusy)
     }
     EXPECT_EQ(landed, 3) << "80 ms of flight run out in the 2nd frame and land in the 3rd";
     EXPECT_FALSE(t.SwitchPlate());
+    // A second landing finds the plate at work, which runs on from the first.
+    KitchenSession w = Session(timings);
+    const int twice = w.GetOrders().Release(record);
+    take.order = twice;
+    w.QueueTask(take);
+    w.QueueTask(take);
+    std::string working;
+    for (int frame = 1; frame <= 30; ++frame) {
+        w.AdvanceQueueFlights(40.0f);
+        working += w.IsPlateFinished() ? '.' : '#';
+        w.AdvanceQueue(40.0f);
+        w.AdvancePlate(40.0f);
+    }
+    EXPECT_EQ(working, "..#####################.......");
 
     // A serving (after the walk's frame) opens the plate and closes it as
     // the dish flies off: busy for each part's frames as the scene runs it
     // (200 ms: 5 frames of 40 ms; 120 ms: 3), standing still in the frame
-    // the open part ends.
+    // the open part ends; the dish's landing does not work it (only a taken
+    // ingredient's does).
     timings.animations.plateOpenMs = 200.0f;
     timings.animations.plateClosedMs = 120.0f;
     KitchenSession u = Session(timings);
@@ -477,11 +523,11 @@ TEST(ServedPaymentTest, ThePlatesPartsKeepItBusy)
     const int served = ReadyOrder(u);
     ASSERT_TRUE(u.ServeOrder(served));
     std::string busy;
-    for (int frame = 0; frame < 16; ++frame) {
+    for (int frame = 0; frame < 40; ++frame) {
         Frames(u, 1, 40.0f, true);
         busy += u.IsPlateFinished() ? '.' : '#';
     }
-    EXPECT_EQ(busy, ".#####.###......");
+    EXPECT_EQ(busy, ".#####.###..............................");
 }
 
 // Steam rises over a dish that waits on a plate standing still, once per
