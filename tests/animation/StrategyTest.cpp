@@ -129,6 +129,35 @@ TEST(DoParabolaCalcStrategy, ThroughThreePoints)
     }
 }
 
+// Paths that start away from the origin pass through their own three points
+// (the middle one's x between the ends), or run straight from start to end
+// where the middle point shares the start's x.
+TEST(DoParabolaCalcStrategy, PathsAwayFromTheOriginPassThroughTheirPoints)
+{
+    const struct {
+        const char* what;
+        TPoint<float> start, end, middle;
+        float t;
+        TPoint<float> expected;
+    } cases[] = {
+        {"parabola, start", {10, 20}, {110, 20}, {60, -30}, 0, {10, 20}},
+        {"parabola, top", {10, 20}, {110, 20}, {60, -30}, 50, {60, -30}},
+        {"parabola, a quarter", {10, 20}, {110, 20}, {60, -30}, 25, {35, -17.5f}},
+        {"parabola, end", {10, 20}, {110, 20}, {60, -30}, 100, {110, 20}},
+        {"line, half way", {10, 5}, {110, 55}, {10, -20}, 50, {60, 30}},
+        {"line, end", {10, 5}, {110, 55}, {10, -20}, 100, {110, 55}},
+    };
+    for (const auto& c : cases) {
+        DoParabolaCalcStrategy path;
+        path.SetDuration(100.0f);
+        path.SetPoints(c.start, c.end, c.middle);
+        TPoint<float> p;
+        path.Apply(p, c.t);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-3) << c.what;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-3) << c.what;
+    }
+}
+
 TEST(DoParabolaCalcStrategy, DegeneratePointsStayFinite)
 {
     DoParabolaCalcStrategy parabola;
