@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "framework/animation/DoLine.h"
 #include "framework/animation/DoNothing.h"
 #include "framework/animation/LineCalcStrategy.h"
@@ -84,6 +87,34 @@ TEST(DoLine, PointsAndCommandSubstitution)
     value.name = "kept";
     subst.Apply(value, 1000.0f);
     EXPECT_EQ(value.name, "kept");
+}
+
+// Each colour component blends on its own; an integer blend stays inside the
+// int range for wild fractions and keeps its value for a fraction that is
+// not a number.
+TEST(Interpolate, ComponentsApartAndIntegersInRange)
+{
+    engColor c;
+    Interpolate(c, engColor(1.0f, 0.5f, 0.25f, 0.8f), engColor(0, 0, 0, 0), 0.5f);
+    EXPECT_FLOAT_EQ(c.r, 0.5f);
+    EXPECT_FLOAT_EQ(c.g, 0.25f);
+    EXPECT_FLOAT_EQ(c.b, 0.125f);
+    EXPECT_FLOAT_EQ(c.a, 0.4f);
+
+    const struct {
+        float f;
+        int32_t expected;
+    } rows[] = {
+        {0.5f, 5},
+        {1e30f, std::numeric_limits<int32_t>::max()},
+        {-1e30f, std::numeric_limits<int32_t>::min()},
+        {std::numeric_limits<float>::quiet_NaN(), 1234},
+    };
+    for (const auto& row : rows) {
+        int32_t v = 1234;
+        Interpolate(v, 0, 10, row.f);
+        EXPECT_EQ(v, row.expected) << row.f;
+    }
 }
 
 TEST(DoNothing, LeavesValue)
