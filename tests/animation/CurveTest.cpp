@@ -88,6 +88,29 @@ TEST_F(CurveTest, WritesOnlyWhatChanged)
     EXPECT_FLOAT_EQ(target->GetTransform().scaleY, 1.5f);
 }
 
+// Each frame writes only what moved in it: a value the curve set before and
+// has not moved since is left to whoever set it after.
+TEST_F(CurveTest, EachFrameWritesOnlyWhatMovedInIt)
+{
+    curve->SetAlphaStrategy(THolder<ICurve::FloatStrategy>(new DoLineCalcStrategy<float>(0, 0.5f)));
+    curve->SetScaleStrategy(
+        THolder<ICurve::PointStrategy>(new DoLineCalcStrategy<TPoint<float>>({0.01f, 0.02f}, {1, 1})));
+    curve->SetDuration(100);
+    curve->SetRunning(true);
+    curve->Update(10);
+    EXPECT_EQ(curve->GetState().changed, CPropertiesTransform::ChangedAlpha | CPropertiesTransform::ChangedScale);
+    EXPECT_FLOAT_EQ(target->GetTransform().alpha, 0.5f);
+    EXPECT_FLOAT_EQ(target->GetTransform().scaleX, 1.1f);
+    EXPECT_FLOAT_EQ(target->GetTransform().scaleY, 1.2f);
+
+    target->SetAlpha(0.9f);
+    curve->Update(10);
+    EXPECT_EQ(curve->GetState().changed, CPropertiesTransform::ChangedScale);
+    EXPECT_FLOAT_EQ(target->GetTransform().alpha, 0.9f);
+    EXPECT_FLOAT_EQ(target->GetTransform().scaleX, 1.2f);
+    EXPECT_FLOAT_EQ(target->GetTransform().scaleY, 1.4f);
+}
+
 TEST_F(CurveTest, ParabolaPath)
 {
     THolder<DoParabolaCalcStrategy> parabola(new DoParabolaCalcStrategy());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "framework/animation/ParamTrack.h"
@@ -280,8 +282,9 @@ TEST(ParamTrack, ResumedSearchFindsWhatAWalkFromTheFirstKeyFinds)
         {{1, 0, 0}, {2, 0, 100}, {3, 0, 0}, {4, 0, 0}, {5, 0, 50}, {6, 0, 0}},
         {{1, 0, 100}, {2, 0, -60}, {3, 0, 100}, {4, 0, 30}},
     };
-    const float times[] = {0.0f, 0.1f, 0.3f, 0.31f, 0.6f, 1.3f, 2.4f, 0.2f, 0.6f, 40.0f,  100.0f,
-                           120.0f, 149.99f, 150.0f, 60.0f, 139.0f, 140.0f, 170.0f, 500.0f, 0.05f};
+    const float times[] = {0.0f,   0.1f,    0.3f,   0.31f, 0.6f,   1.3f,   2.4f,   0.2f,   0.6f,
+                           40.0f,  100.0f,  120.0f, 149.99f, 150.0f, 60.0f, 139.0f, 140.0f, 170.0f,
+                           120.0f, 60.0f,   500.0f, 0.05f};
     for (size_t l = 0; l < lists.size(); ++l) {
         CParamTrack<Param::Opaque> resumed;
         resumed.Bind(Keys<Param::Opaque>({}));
@@ -298,6 +301,61 @@ TEST(ParamTrack, ResumedSearchFindsWhatAWalkFromTheFirstKeyFinds)
             EXPECT_EQ(resumedStart, freshStart) << "list " << l << " at " << t;
         }
     }
+}
+
+// After an update, the times over which the track is known to give the same
+// key again: the hold span that played, everything past the last span, and
+// nothing for a line, a time outside its span or a list whose order or
+// length the last search cannot vouch for.
+TEST(ParamTrack, SteadyWindowIsTheHoldSpanThatPlayed)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    auto list = Keys<Param::Opaque>({{10, 0, 100}, {20, 0, 100}, {30, 1, 100}, {40, 0, 100}});
+    CParamTrack<Param::Opaque> track;
+    track.Bind(list);
+    const struct {
+        float t;
+        bool steady;
+        float from, until;
+    } rows[] = {
+        {50, true, 0, 100},      {150, true, 100, 200},
+        {250, false, 0, 0},      // a line moves
+        {350, true, 300, 400},   {400, false, 0, 0},  // the last span's end is not in it
+        {500, true, std::nextafter(400.0f, kInf), kInf},
+        {20, true, 0, 100},      // back again
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.t);
+        track.Update(row.t);
+        float from = -1, until = -1;
+        ASSERT_EQ(track.SteadyWindow(row.t, from, until), row.steady);
+        if (row.steady) {
+            EXPECT_EQ(from, row.from);
+            EXPECT_EQ(until, row.until);
+        }
+    }
+
+    // A search for another time since the update: its span is not the one
+    // that played.
+    int index = -1;
+    float start = 0;
+    track.Update(50);
+    track.FindSegment(150, index, start);
+    float from = -1, until = -1;
+    EXPECT_FALSE(track.SteadyWindow(150, from, until));
+
+    // The shared list shortened by another holder before this track took it
+    // in again: its last search speaks of keys that are gone.
+    track.Update(350);
+    list->Get() = {{5, 0, 100}};
+    EXPECT_FALSE(track.SteadyWindow(350, from, until));
+
+    // A span of negative length: a later time may fall in an earlier span.
+    CParamTrack<Param::Opaque> unordered;
+    unordered.Bind(Keys<Param::Opaque>({{1, 0, 100}, {2, 0, -60}, {3, 0, 100}}));
+    unordered.Update(120);
+    EXPECT_FLOAT_EQ(unordered.GetValue(), 3);
+    EXPECT_FALSE(unordered.SteadyWindow(120, from, until));
 }
 
 TEST(ParamTrack, CompactBeforeAppend)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "framework/animation/DoLine.h"
 #include "framework/animation/DoNothing.h"
 #include "framework/animation/LineCalcStrategy.h"
@@ -86,6 +89,34 @@ TEST(DoLine, PointsAndCommandSubstitution)
     EXPECT_EQ(value.name, "kept");
 }
 
+// Each colour component blends on its own; an integer blend stays inside the
+// int range for wild fractions and keeps its value for a fraction that is
+// not a number.
+TEST(Interpolate, ComponentsApartAndIntegersInRange)
+{
+    engColor c;
+    Interpolate(c, engColor(1.0f, 0.5f, 0.25f, 0.8f), engColor(0, 0, 0, 0), 0.5f);
+    EXPECT_FLOAT_EQ(c.r, 0.5f);
+    EXPECT_FLOAT_EQ(c.g, 0.25f);
+    EXPECT_FLOAT_EQ(c.b, 0.125f);
+    EXPECT_FLOAT_EQ(c.a, 0.4f);
+
+    const struct {
+        float f;
+        int32_t expected;
+    } rows[] = {
+        {0.5f, 5},
+        {1e30f, std::numeric_limits<int32_t>::max()},
+        {-1e30f, std::numeric_limits<int32_t>::min()},
+        {std::numeric_limits<float>::quiet_NaN(), 1234},
+    };
+    for (const auto& row : rows) {
+        int32_t v = 1234;
+        Interpolate(v, 0, 10, row.f);
+        EXPECT_EQ(v, row.expected) << row.f;
+    }
+}
+
 TEST(DoNothing, LeavesValue)
 {
     DoNothing<Param::Opaque::Key, float> hold;
@@ -126,6 +157,35 @@ TEST(DoParabolaCalcStrategy, ThroughThreePoints)
         EXPECT_NEAR(p.x, row.expected.x, 1e-3) << row.t;
         EXPECT_NEAR(p.y, row.expected.y, 1e-3) << row.t;
         EXPECT_EQ(parabola.Last(), p);
+    }
+}
+
+// Paths that start away from the origin pass through their own three points
+// (the middle one's x between the ends), or run straight from start to end
+// where the middle point shares the start's x.
+TEST(DoParabolaCalcStrategy, PathsAwayFromTheOriginPassThroughTheirPoints)
+{
+    const struct {
+        const char* what;
+        TPoint<float> start, end, middle;
+        float t;
+        TPoint<float> expected;
+    } cases[] = {
+        {"parabola, start", {10, 20}, {110, 20}, {60, -30}, 0, {10, 20}},
+        {"parabola, top", {10, 20}, {110, 20}, {60, -30}, 50, {60, -30}},
+        {"parabola, a quarter", {10, 20}, {110, 20}, {60, -30}, 25, {35, -17.5f}},
+        {"parabola, end", {10, 20}, {110, 20}, {60, -30}, 100, {110, 20}},
+        {"line, half way", {10, 5}, {110, 55}, {10, -20}, 50, {60, 30}},
+        {"line, end", {10, 5}, {110, 55}, {10, -20}, 100, {110, 55}},
+    };
+    for (const auto& c : cases) {
+        DoParabolaCalcStrategy path;
+        path.SetDuration(100.0f);
+        path.SetPoints(c.start, c.end, c.middle);
+        TPoint<float> p;
+        path.Apply(p, c.t);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-3) << c.what;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-3) << c.what;
     }
 }
 

@@ -252,10 +252,25 @@ TEST(KeyMap, SdlKeysBecomeVirtualKeyCodes)
         {SDLK_RETURN2, SDL_SCANCODE_RETURN2, 0x0D}, {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 0x0D},
         {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0x1B}, {SDLK_DELETE, SDL_SCANCODE_DELETE, 0x2E},
         {0x0444, SDL_SCANCODE_A, 0x41},         {0x0444, SDL_SCANCODE_0, 0x30},
+        {0x0444, SDL_SCANCODE_Z, 0x5A},         {0x0444, SDL_SCANCODE_1, 0x31},
+        {0x0444, SDL_SCANCODE_9, 0x39},
         {SDLK_F15, SDL_SCANCODE_UNKNOWN, 0x7E}, {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(VirtualKeyFromSdl(c.key, c.scancode), c.vk) << SDL_GetKeyName(c.key) << " " << c.key;
+}
+
+TEST(KeyMap, EachSideOfAModifierHasItsOwnCode)
+{
+    const struct {
+        SDL_Keycode key;
+        int side;
+    } cases[] = {
+        {SDLK_LSHIFT, 0xA0}, {SDLK_RSHIFT, 0xA1}, {SDLK_LCTRL, 0xA2}, {SDLK_RCTRL, 0xA3},
+        {SDLK_LALT, 0xA4},   {SDLK_RALT, 0xA5},   {SDLK_a, 0},        {SDLK_LGUI, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SideVirtualKeyFromSdl(c.key), c.side) << SDL_GetKeyName(c.key);
 }
 
 TEST_F(InputTest, TypedTextArrivesAsUtf16Units)

@@ -113,6 +113,39 @@ TEST_F(AtomicFileTest, OnlyTheNamedFileBecomesTheBackup)
     EXPECT_EQ(TempDir::ReadFile(bak), "four");
 }
 
+// Another file under the name is told from the one last written even when it
+// keeps that file's times (as a copy made with its times kept does): by its
+// inode, or by its length.
+TEST_F(AtomicFileTest, AFileWithTheSavedTimesIsStillNotTheFileWritten)
+{
+    struct Case {
+        const char* name;
+        void (*replace)(const TempDir& dir, const fs::path& file);
+    } cases[] = {
+        {"another file of the same length put in its place",
+         [](const TempDir& d, const fs::path& f) { fs::rename(d.WriteFile("other", "TWO"), f); }},
+        {"rewritten in place to another length",
+         [](const TempDir& d, const fs::path&) { d.WriteFile("Setting", "twenty"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        fs::remove(bak);
+        haveLast = false;
+        ASSERT_TRUE(Save("one"));
+        ASSERT_TRUE(Save("two"));
+        struct stat written{};
+        ASSERT_EQ(stat(file.c_str(), &written), 0);
+        c.replace(dir, file);
+        const timespec times[2] = {written.st_atim, written.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+
+        ASSERT_TRUE(Save("three"));
+        EXPECT_EQ(TempDir::ReadFile(file), "three");
+        EXPECT_EQ(TempDir::ReadFile(bak), "one");
+    }
+}
+
 TEST_F(AtomicFileTest, TemporariesOfKilledSavesAreRemovedOnceOld)
 {
     const fs::path old1 = dir.WriteFile("Setting.tmp.999.0", "left by a killed save");
@@ -206,6 +239,48 @@ TEST_F(AtomicFileTest, NamesAlreadyTakenArePassedOver)
     for (const fs::path& p : taken)
         EXPECT_EQ(TempDir::ReadFile(p), "another writer's") << p;
     EXPECT_EQ(Leftovers(dir.path()).size(), taken.size());
+}
+
+// Where links are not available and every name the backup's copy could take
+// is held by another writer, the backup is given up (the save still
+// succeeds) and what is under those names stays as it was.
+TEST_F(AtomicFileTest, ABackupCopyWithEveryNameTakenTouchesNoneOfThem)
+{
+    SetHardLinksUnavailableForTesting(true);
+    const long lastUsed = LastTemporaryNumber(dir.path(), "Setting", [&] { ASSERT_TRUE(Save("old")); });
+    if (lastUsed == -2) {
+        SetHardLinksUnavailableForTesting(false);
+        GTEST_SKIP() << "the folder cannot be watched here";
+    }
+    ASSERT_GE(lastUsed, 0);
+    std::vector<fs::path> taken;
+    for (long n = lastUsed + 1; n <= lastUsed + 120; ++n) {
+        const std::string suffix = std::to_string(getpid()) + "." + std::to_string(n);
+        taken.push_back(dir.WriteFile("Setting.bak.tmp." + suffix, "another writer's"));
+    }
+    const bool saved = Save("new");
+    SetHardLinksUnavailableForTesting(false);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(TempDir::ReadFile(file), "new");
+    EXPECT_FALSE(fs::exists(bak));
+    EXPECT_TRUE(log.Contains("can't keep backup"));
+    for (const fs::path& p : taken)
+        EXPECT_EQ(TempDir::ReadFile(p), "another writer's") << p;
+    EXPECT_EQ(Leftovers(dir.path()).size(), taken.size());
+}
+
+// A folder under the backup's name: the backup cannot be kept, the save goes
+// on, and the backup's temporary does not stay behind.
+TEST_F(AtomicFileTest, ABackupNameTakenByAFolderLeavesNoTemporary)
+{
+    fs::create_directory(bak);
+    ASSERT_TRUE(Save("one"));
+    ASSERT_TRUE(Save("two"));
+    EXPECT_EQ(TempDir::ReadFile(file), "two");
+    EXPECT_TRUE(fs::is_directory(bak));
+    EXPECT_TRUE(fs::is_empty(bak));
+    EXPECT_TRUE(Leftovers(dir.path()).empty());
+    EXPECT_TRUE(log.Contains("can't keep backup"));
 }
 
 TEST_F(AtomicFileTest, FolderThatIsAFileFails)
@@ -402,6 +477,33 @@ TEST_F(AtomicFileTest, ReadsFilesWhoseSizeIsNotKnownInAdvance)
     FileReadResult mapped = ReadWholeFile("/proc/self/smaps", pastOneChunk);
     EXPECT_EQ(mapped.status, FileReadStatus::TooLarge);
     EXPECT_TRUE(mapped.bytes.empty());
+
+    // Read past its reported size, a file of exactly the cap is still whole;
+    // one byte fewer allowed and it is too large. (This process's command
+    // line does not change while it runs.)
+    const FileReadResult line = ReadWholeFile("/proc/self/cmdline", 1 << 20);
+    ASSERT_TRUE(line);
+    ASSERT_FALSE(line.bytes.empty());
+    const FileReadResult exact = ReadWholeFile("/proc/self/cmdline", line.bytes.size());
+    EXPECT_EQ(exact.status, FileReadStatus::Ok);
+    EXPECT_EQ(exact.bytes, line.bytes);
+    EXPECT_EQ(ReadWholeFile("/proc/self/cmdline", line.bytes.size() - 1).status, FileReadStatus::TooLarge);
+}
+
+// Files under /sys report a whole page as their size but hold a few bytes:
+// what is read is what the file holds, not the reported size padded out.
+TEST_F(AtomicFileTest, AFileShorterThanItsReportedSizeReadsAsWhatItHolds)
+{
+    const fs::path online = "/sys/devices/system/cpu/online";
+    struct stat st{};
+    if (stat(online.c_str(), &st) != 0 || st.st_size == 0)
+        GTEST_SKIP() << "no file here reports more than it holds";
+    const FileReadResult r = ReadWholeFile(online, 1 << 20);
+    ASSERT_TRUE(r);
+    ASSERT_FALSE(r.bytes.empty());
+    EXPECT_LT(r.bytes.size(), static_cast<size_t>(st.st_size));
+    EXPECT_EQ(std::count(r.bytes.begin(), r.bytes.end(), uint8_t{0}), 0);
+    EXPECT_EQ(r.bytes.back(), '\n');
 }
 
 TEST_F(AtomicFileTest, FifoUnderTheNameIsRefusedWithoutWaiting)

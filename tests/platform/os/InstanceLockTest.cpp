@@ -102,6 +102,57 @@ TEST_F(InstanceLockTest, ALockPathThatCanNoLongerBeMadeHoldsNoSaveBack)
     EXPECT_TRUE(log.Contains("saving goes on"));
 }
 
+// The check before a save goes with the lock to its new owner: the moved
+// lock is the one checked, and it takes a removed lock file back.
+TEST_F(InstanceLockTest, TheSaveCheckFollowsAMovedLock)
+{
+    InstanceLock a;
+    ASSERT_EQ(a.Acquire(lockFile), Result::Acquired);
+    InstanceLock b(std::move(a));
+    std::filesystem::remove(lockFile);
+    EXPECT_TRUE(InstanceLock::CheckSaveLock());
+    EXPECT_TRUE(std::filesystem::exists(lockFile)) << "the moved lock locks the path again";
+
+    InstanceLock c;
+    c = std::move(b);
+    std::filesystem::remove(lockFile);
+    EXPECT_TRUE(InstanceLock::CheckSaveLock());
+    EXPECT_TRUE(std::filesystem::exists(lockFile));
+    InstanceLock later;
+    EXPECT_EQ(later.Acquire(lockFile), Result::Busy);
+}
+
+// The lock file removed and something else put at the path (a folder, a
+// link): no lock can be held there, so another copy could be saving too;
+// saves are held back.
+TEST_F(InstanceLockTest, SomethingElseAtTheLockPathHoldsSavesBack)
+{
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& lockFile, const std::filesystem::path& dir);
+    };
+    const Case cases[] = {
+        {"folder", [](const auto& lock, const auto&) { std::filesystem::create_directory(lock); }},
+        {"link to a file", [](const auto& lock, const auto& folder) {
+             std::ofstream(folder / "target") << "x";
+             std::filesystem::create_symlink(folder / "target", lock);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir here;
+        const std::filesystem::path lock = here / InstanceLock::kFileName;
+        InstanceLock held;
+        ASSERT_EQ(held.Acquire(lock), Result::Acquired);
+        std::filesystem::remove(lock);
+        c.make(lock, here.path());
+        LogCapture log;
+        EXPECT_FALSE(held.Verify());
+        EXPECT_FALSE(InstanceLock::CheckSaveLock());
+        EXPECT_TRUE(log.Contains("saves are held back"));
+    }
+}
+
 TEST_F(InstanceLockTest, DestructionReleases)
 {
     {
@@ -122,6 +173,10 @@ TEST_F(InstanceLockTest, MovingKeepsTheLockWithTheNewOwner)
     InstanceLock c;
     c = std::move(b);
     EXPECT_TRUE(c.IsHeld());
+
+    InstanceLock& same = c;
+    c = std::move(same);
+    EXPECT_TRUE(c.IsHeld()) << "moved onto itself, a lock stays held";
 
     InstanceLock other;
     EXPECT_EQ(other.Acquire(lockFile), Result::Busy);

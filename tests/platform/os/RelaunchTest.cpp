@@ -65,6 +65,10 @@ TEST(Relaunch, RemembersArgumentsAndRequest)
     EXPECT_EQ(LaunchArguments(), (std::vector<std::string>{"game", "--test-level", "levels/one.lvl"}));
     RememberLaunchArguments(0, nullptr);
     EXPECT_TRUE(LaunchArguments().empty());
+    // The list ends at its first null entry, whatever the count says.
+    const char* shortList[] = {"game", nullptr, "past the end"};
+    RememberLaunchArguments(3, shortList);
+    EXPECT_EQ(LaunchArguments(), (std::vector<std::string>{"game"}));
 
     RequestRelaunch();
     EXPECT_TRUE(RelaunchRequested());

@@ -105,12 +105,44 @@ TEST(SaveFolder, TheGamesOwnFolderIsNarrowedToTheUser)
     ScopedEnv xdg("XDG_DATA_HOME", (tmp / "data").string());
     const fs::path own = tmp / "data" / "Pan Pan Pasta";
     fs::create_directories(own);
-    for (const mode_t wide : {mode_t{0777}, mode_t{0755}, mode_t{0700}}) {
+    for (const mode_t wide : {mode_t{0777}, mode_t{0755}, mode_t{0701}, mode_t{0700}}) {
         chmod(own.c_str(), wide);
         auto folder = OpenSaveFolder();
         ASSERT_TRUE(folder);
         EXPECT_EQ(ModeOf(own), 0700u) << std::oct << wide;
     }
+}
+
+// The cache folder is the game's own too: what another user could write
+// there, the game would read back as its own cache.
+TEST(SaveFolder, TheCacheFolderIsNarrowedToTheUser)
+{
+    TempDir tmp;
+    ScopedEnv xdg("XDG_CACHE_HOME", (tmp / "cache").string());
+    const fs::path own = tmp / "cache" / "Pan Pan Pasta";
+    fs::create_directories(own);
+    for (const mode_t wide : {mode_t{0777}, mode_t{0755}, mode_t{0701}, mode_t{0700}}) {
+        chmod(own.c_str(), wide);
+        const std::optional<fs::path> folder = OpenCacheFolder();
+        ASSERT_TRUE(folder);
+        EXPECT_EQ(*folder, own);
+        EXPECT_EQ(ModeOf(own), 0700u) << std::oct << wide;
+    }
+}
+
+// A link under the cache folder's name may lead anywhere, to a folder of
+// someone else's choosing: it is not taken for the cache.
+TEST(SaveFolder, ACacheFolderThatIsALinkIsRefused)
+{
+    TempDir tmp;
+    LogCapture log;
+    const fs::path elsewhere = tmp / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directories(tmp / "cache");
+    fs::create_directory_symlink(elsewhere, tmp / "cache" / "Pan Pan Pasta");
+    ScopedEnv xdg("XDG_CACHE_HOME", (tmp / "cache").string());
+    EXPECT_FALSE(OpenCacheFolder());
+    EXPECT_TRUE(log.Contains("is not a folder"));
 }
 
 TEST(SaveFolder, NameTakenByAFileIsAnError)

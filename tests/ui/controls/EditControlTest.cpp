@@ -82,6 +82,8 @@ TEST_F(EditControlTest, FiltersDecideWhichCharactersAreTaken)
         {u"*", u"a1-", u"a1-"},
         {u"$A", u"Ab1", u"Ab"},  // the listed A is ignored once "$" is there
         {u"#", u"a12x3", u"123"},
+        {u"$", u"@AZ[`az{", u"AZaz"},  // the letters' ends and their neighbours
+        {u"#", u"/09:", u"09"},
         {u"xy", u"axyz", u"xy"},
     };
     for (const auto& c : cases) {
@@ -110,6 +112,9 @@ TEST_F(EditControlTest, CharacterThatWouldFillTheWidthIsRefused)
     THolder<CEditControl> edit = Make(0);
     Type(*edit, u"aaaaaaaaaaa");
     Type(*edit, u"W");
+    EXPECT_EQ(edit->Text().size(), 11u);
+    font->widths[u'M'] = 12.0f;  // 100 exactly: fills the field
+    Type(*edit, u"M");
     EXPECT_EQ(edit->Text().size(), 11u);
     Type(*edit, u"b");
     EXPECT_EQ(edit->Text().size(), 12u);
@@ -179,6 +184,12 @@ TEST_F(EditControlTest, EditingKeysMoveAndDelete)
     }
     Type(*edit, u"X");
     EXPECT_EQ(edit->Text(), u"abX");
+    // Typed where the cursor stands, not at the end.
+    edit->HandleKey(CEditControl::VkHome);
+    edit->HandleKey(CEditControl::VkRight);
+    Type(*edit, u"Y");
+    EXPECT_EQ(edit->Text(), u"aYbX");
+    EXPECT_EQ(edit->GetCursorIndex(), 2);
 }
 
 TEST_F(EditControlTest, CursorFollowsTheAlignment)
@@ -244,6 +255,25 @@ TEST_F(EditControlTest, ClickElsewhereTakesTheFocusAndAClickGivesItBack)
     EXPECT_TRUE(edit->IsFocused());
     EXPECT_EQ(edit->GetCursorIndex(), 0);
     EXPECT_TRUE(cursor->childrenVisible);
+}
+
+// A press inside the field that has the focus keeps it, and the cursor
+// where it was.
+TEST_F(EditControlTest, APressInsideTheFocusedFieldKeepsTheFocusAndTheCursor)
+{
+    THolder<CEditControl> edit = Make(0);
+    Type(*edit, u"ab");
+    MoveMouse(250, 50);
+    edit->Update(16.0f);  // over
+    SetLeft(true);
+    edit->Update(16.0f);  // down
+    EXPECT_TRUE(edit->IsFocused());
+    SetLeft(false);
+    edit->Update(16.0f);  // click
+    EXPECT_TRUE(edit->IsFocused());
+    EXPECT_EQ(edit->GetCursorIndex(), 2);
+    Type(*edit, u"c");
+    EXPECT_EQ(edit->Text(), u"abc");
 }
 
 TEST_F(EditControlTest, KeepFocusAndDisabling)

@@ -155,10 +155,70 @@ TEST_F(ListBoxTest, SliderScrollsTheRowsAndTheHighlightFollows)
     s->SetValue(50, false);
     EXPECT_EQ(list->GetTopIndex(), 1);
     EXPECT_EQ(list->GetHighlightedRow(), -1);
+    s->SetValue(60, false);  // the same page: no scroll
+    EXPECT_EQ(list->GetTopIndex(), 1);
     s->SetValue(0, false);
     EXPECT_EQ(list->GetHighlightedRow(), 0);
     EXPECT_EQ(rows[0]->Last(), "_selected");
     EXPECT_EQ(scrolls, 3);
+}
+
+// Ten items in rows of three: a selection shows the page of three that holds
+// it, and the slider set to that page (3 of 7, which its whole steps can only
+// come near) does not scroll the rows back.
+TEST_F(ListBoxTest, SelectingShowsItsPageWhichTheSliderKeeps)
+{
+    Fill(10);
+    list->GetSlider()->Update(16.0f);  // laid out: its moves are reported
+    list->SetSelected(4);
+    EXPECT_EQ(list->GetTopIndex(), 3);
+    EXPECT_EQ(Row(0), u" 4. d");
+    EXPECT_EQ(list->GetHighlightedRow(), 1);
+    EXPECT_EQ(rows[1]->Last(), "_selected");
+    EXPECT_EQ(list->GetSlider()->GetValue(), 42);
+    EXPECT_EQ(scrolls, 0);
+
+    // Past the last item there is nothing to select.
+    list->SetSelected(10);
+    EXPECT_EQ(list->GetSelected(), 4);
+    EXPECT_EQ(selections, 1);
+}
+
+TEST_F(ListBoxTest, EveryItemOfAFullPageIsShown)
+{
+    Fill(3);
+    EXPECT_EQ(Row(0), u" 1. a");
+    EXPECT_EQ(Row(1), u" 2. b");
+    EXPECT_EQ(Row(2), u" 3. c");
+    EXPECT_FALSE(list->GetSlider()->IsVisible());
+}
+
+TEST_F(ListBoxTest, AHiddenListShowsNoSlider)
+{
+    list->SetVisible(false);
+    Fill(5);
+    EXPECT_FALSE(list->GetSlider()->IsVisible());
+}
+
+// A row without an item under the click (the list is shorter than its rows)
+// selects nothing.
+TEST_F(ListBoxTest, AClickOnAnEmptyRowSelectsNothing)
+{
+    Fill(2);
+    list->OnClick(THolder<CBaseControl>(list), {10, 75}, 0);
+    EXPECT_EQ(list->GetSelected(), 0);
+    EXPECT_EQ(selections, 0);
+    EXPECT_EQ(rows[2]->Last(), "_unselected");
+}
+
+TEST_F(ListBoxTest, RemovingTheSelectedItemSelectsTheOneBeforeIt)
+{
+    Fill(3);
+    list->SetSelected(1);
+    list->RemoveItem(1);
+    ASSERT_NE(list->GetItem(list->GetSelected()), nullptr);
+    EXPECT_EQ(*list->GetItem(list->GetSelected()), u"a");
+    EXPECT_EQ(rows[0]->Last(), "_selected");
 }
 
 TEST_F(ListBoxTest, ClickSelectsTheRowUnderThePoint)
@@ -365,6 +425,42 @@ TEST_F(SliderTest, DraggingHoldsTheThumbOnTheTrackAndReportsEveryFrame)
     EXPECT_FALSE(s->IsDragging());
 }
 
+// A thumb taken off its centre keeps the pointer where it was taken; the
+// value is the nearest step to where the thumb is dragged, and the thumb
+// then stands on that step.
+TEST_F(SliderTest, ADraggedThumbKeepsItsGripAndTakesTheNearestStep)
+{
+    const struct {
+        const char* what;
+        int maximum;
+        int grabX, moveX;
+        float thumbX;
+        int value;
+    } cases[] = {
+        {"taken right of its centre", 100, 153, 163, 160.0f, 60},
+        {"a step of ten pixels, past its middle", 10, 150, 157, 160.0f, 6},
+        {"a step of ten pixels, short of its middle", 10, 150, 153, 150.0f, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        THolder<CSliderControl> s = Make(c.maximum / 2, 0, c.maximum);
+        s->Update(16.0f);
+        BoxThumb();
+        MoveMouse(c.grabX, 100);
+        s->Update(16.0f);
+        SetLeft(true);
+        s->Update(16.0f);
+        ASSERT_TRUE(s->IsDragging());
+        MoveMouse(c.moveX, 100);
+        s->Update(16.0f);
+        EXPECT_FLOAT_EQ(ThumbX(), c.thumbX);
+        EXPECT_EQ(s->GetValue(), c.value);
+        SetLeft(false);
+        s->Update(16.0f);
+        screen->Destroy();
+    }
+}
+
 TEST_F(SliderTest, ClickOnTheTrackJumpsAndReportsTwice)
 {
     THolder<CSliderControl> s = Make(0, 0, 100);
@@ -520,6 +616,8 @@ TEST_F(RadioGroupTest, SetSelectedMovesTheCheck)
     group->SetSelected(1);
     EXPECT_TRUE(log.empty());
     group->SetSelected(3);  // no such button
+    EXPECT_EQ(group->GetSelected(), 1);
+    group->SetSelected(-2);  // nor this
     EXPECT_EQ(group->GetSelected(), 1);
     group->SetSelected(-1);
     EXPECT_EQ(Checks(), "---");
