@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "framework/animation/TextSource.h"
 #include "tests/support/AnimationFakes.h"
@@ -116,6 +118,36 @@ TEST_F(AnimationObjectTest, DefaultRepeatCountPlaysTwice)
     const std::vector<float> expected{500, 999, 0, 500, 999, 999};
     EXPECT_EQ(times, expected);
     EXPECT_EQ(finishedCount, 1);
+}
+
+TEST_F(AnimationObjectTest, RepeatedPassesStartAgainAtThePartsStart)
+{
+    // "idle" runs over 100..199: every pass after the first starts at 100
+    // again, never at the description's time 0.
+    ASSERT_TRUE(anim->PlayByName("idle", 2, false));
+    std::vector<float> times;
+    for (int i = 0; i < 8 && !anim->IsFinished(); ++i) {
+        Step(60);
+        times.push_back(anim->GetCurrentTime());
+    }
+    const std::vector<float> expected{160, 199, 100, 160, 199, 199};
+    EXPECT_EQ(times, expected);
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_FLOAT_EQ(Child("sprite")->seenTimes[2], 100);
+}
+
+TEST_F(AnimationObjectTest, RebindingAPlayingAnimationStopsItsClockWithoutAnEnd)
+{
+    ASSERT_TRUE(anim->PlayByName("twice", 0, false));
+    Step(300);
+    anim->SetObjectData(THolder<IAnimationData>(data.Get()));
+    EXPECT_TRUE(anim->IsFinished());
+    EXPECT_FLOAT_EQ(anim->GetCurrentTime(), 0);
+    EXPECT_FLOAT_EQ(anim->GetEndTime(), 0);
+    Step(100, 4);
+    EXPECT_FLOAT_EQ(anim->GetCurrentTime(), 0);
+    // The play that was under way never reached its end.
+    EXPECT_EQ(finishedCount, 0);
 }
 
 TEST_F(AnimationObjectTest, EndlessUntilFinishAfterThisPass)
@@ -281,6 +313,11 @@ TEST_F(AnimationObjectTest, SettersSetChangedBitsOnlyOnChange)
     EXPECT_FLOAT_EQ(t.y, 20);
     anim->SetVisible(true);
     EXPECT_EQ(t.changed, 0xFF);
+    Step(1);
+    anim->SetPosition(11, 25);  // only y moves
+    EXPECT_FLOAT_EQ(t.x, 11);
+    EXPECT_FLOAT_EQ(t.y, 25);
+    EXPECT_EQ(t.changed, CPropertiesTransform::ChangedPosition);
 }
 
 TEST_F(AnimationObjectTest, ContainerKeepsAbsolutePlacementWhenMoved)
@@ -349,6 +386,79 @@ TEST_F(AnimationObjectTest, SettersUnderContainerWriteRelativeLocalValues)
     EXPECT_TRUE(std::isfinite(anim->GetTransform().scaleX));
 }
 
+TEST_F(AnimationObjectTest, SettersUnderAContainerLandWhereTheyAreAskedToAfterTheNextUpdate)
+{
+    // Each setter writes the local value that the container composes back
+    // into the value asked for; the container is turned or scaled only
+    // where the value is one that composes without moving the position.
+    struct Case {
+        const char* name;
+        std::function<void(CPropertiesTransform&)> box;
+        std::function<void(CAnimationObject&)> set;
+        std::function<void(const CPropertiesTransform& local, const CPropertiesTransform& absolute)> check;
+    };
+    const Case cases[] = {
+        {"position",
+         [](CPropertiesTransform& c) {
+             c.x = 100;
+             c.y = 50;
+         },
+         [](CAnimationObject& a) { a.SetPosition(130, 80); },
+         [](const CPropertiesTransform& l, const CPropertiesTransform& a) {
+             EXPECT_FLOAT_EQ(l.x, 30);
+             EXPECT_FLOAT_EQ(l.y, 30);
+             EXPECT_FLOAT_EQ(a.x, 130);
+             EXPECT_FLOAT_EQ(a.y, 80);
+         }},
+        {"position moved only down", [](CPropertiesTransform& c) { c.y = 50; },
+         [](CAnimationObject& a) { a.SetPosition(0, 80); },
+         [](const CPropertiesTransform& l, const CPropertiesTransform& a) {
+             EXPECT_FLOAT_EQ(l.x, 0);
+             EXPECT_FLOAT_EQ(l.y, 30);
+             EXPECT_FLOAT_EQ(a.y, 80);
+         }},
+        {"y alone",
+         [](CPropertiesTransform& c) {
+             c.x = 100;
+             c.y = 50;
+         },
+         [](CAnimationObject& a) { a.SetY(90); },
+         [](const CPropertiesTransform& l, const CPropertiesTransform& a) {
+             EXPECT_FLOAT_EQ(l.y, 40);
+             EXPECT_FLOAT_EQ(a.y, 90);
+         }},
+        {"angle", [](CPropertiesTransform& c) { c.SetAngle(0.25f); }, [](CAnimationObject& a) { a.SetAngle(1.0f); },
+         [](const CPropertiesTransform& l, const CPropertiesTransform& a) {
+             EXPECT_FLOAT_EQ(l.angle, 0.75f);
+             EXPECT_FLOAT_EQ(a.angle, 1.0f);
+             EXPECT_NEAR(a.sin, std::sin(1.0f), 1e-6);
+         }},
+        {"scale",
+         [](CPropertiesTransform& c) {
+             c.scaleX = 2;
+             c.scaleY = 4;
+         },
+         [](CAnimationObject& a) { a.SetScale(3, 2); },
+         [](const CPropertiesTransform& l, const CPropertiesTransform& a) {
+             EXPECT_FLOAT_EQ(l.scaleX, 1.5f);
+             EXPECT_FLOAT_EQ(l.scaleY, 0.5f);
+             EXPECT_FLOAT_EQ(a.scaleX, 3);
+             EXPECT_FLOAT_EQ(a.scaleY, 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        THolder<fakes::Container> box(new fakes::Container());
+        c.box(box->transform);
+        THolder<CAnimationObject> a = data->CreateAnimationObject();
+        a->SetContainer(CAnimationObject::ContainerPtr(box.Get()), true);
+        c.set(*a);
+        a->Update(1);
+        c.check(a->GetLocalTransform(), a->GetTransform());
+        a->Dispose();
+    }
+}
+
 TEST_F(AnimationObjectTest, BoundingRectUnitesChildrenAndSubstitutedAnimations)
 {
     EXPECT_EQ(anim->GetBoundingRect(), TRect<int>{});
@@ -372,6 +482,9 @@ TEST_F(AnimationObjectTest, TextPartsVisibilityAndSounds)
     EXPECT_TRUE(anim->SetPartTextByKey("label", "missing"));
     EXPECT_EQ(Child("label")->text, u"");
     SetTextLookup(nullptr);
+    Child("label")->text = u"old";
+    EXPECT_TRUE(anim->SetPartTextByKey("label", "k"));  // no look-up: every key is empty
+    EXPECT_EQ(Child("label")->text, u"");
 
     anim->SetPartVisible("sprite", false);
     EXPECT_FALSE(Child("sprite")->visible);
@@ -424,6 +537,64 @@ TEST_F(AnimationObjectTest, ChildLeavingDuringTheWalkLivesUntilTheWalkEnds)
     const size_t labelUpdates = Child("label")->updates.size();
     Step(10.0f);
     EXPECT_EQ(Child("label")->updates.size(), labelUpdates + 1);
+}
+
+TEST_F(AnimationObjectTest, ChildrenLetGoOfDuringTheWalkLiveUntilTheWalkEnds)
+{
+    // A drawable's update may drop every child of its animation: each one
+    // (the drawable whose update is under way among them) lives to the end
+    // of the walk, and then all are let go.
+    struct Case {
+        const char* name;
+        std::function<void(CAnimationObject&)> drop;
+    };
+    const Case cases[] = {
+        {"disposed", [](CAnimationObject& a) { a.Dispose(); }},
+        {"links released", [](CAnimationObject& a) { a.ReleaseLinks(); }},
+        {"bound to nothing", [](CAnimationObject& a) { a.SetObjectData(THolder<IAnimationData>()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = fakes::Player::live;
+        THolder<CAnimationObject> a = data->CreateAnimationObject();
+        const int children = fakes::Player::live - before;
+        ASSERT_EQ(children, 3);
+        ASSERT_TRUE(a->PlayByName("all", 1, false));
+        int liveDuring = -1;
+        auto* sprite = dynamic_cast<fakes::Player*>(a->FindObjectByName("sprite").Get());
+        ASSERT_NE(sprite, nullptr);
+        sprite->onUpdate = [&](fakes::Player& self) {
+            c.drop(*a);
+            liveDuring = fakes::Player::live;
+            // Still itself: its members are there to write to.
+            self.updates.push_back(0.0f);
+        };
+        a->Update(10.0f);
+        EXPECT_EQ(liveDuring, before + children);
+        EXPECT_EQ(fakes::Player::live, before);
+        EXPECT_EQ(a->ChildCount(), 0);
+        a->Update(10.0f);
+        a->Dispose();
+    }
+}
+
+TEST_F(AnimationObjectTest, BoundingRectOfAContainerHoldingItsOwnAnimationEnds)
+{
+    // A drawable that (wrongly) lists its own animation among the ones
+    // substituted into it: the walk over the substituted animations stops
+    // at a bounded depth instead of recursing until the stack runs out.
+    struct SelfHolding : drawfakes::Drawable {
+        void HoldOwnAnimation() { m_substituted.push_back(SubstPtr(GetAnimation())); }
+        void LetGo() { m_substituted.clear(); }
+    };
+    THolder<drawfakes::DrawableData> part(new drawfakes::DrawableData("loop"));
+    THolder<SelfHolding> drawable(new SelfHolding());
+    drawable->SetObjectData(THolder<IObjectData>(static_cast<IObjectData*>(part.Get())));
+    drawable->SetAnimation(TAnimationPtr(static_cast<IAnimation*>(anim.Get())));
+    drawable->HoldOwnAnimation();
+    Child("sprite")->rect = {1, 2, 3, 4};
+    EXPECT_EQ(anim->GetBoundingRect(), (TRect<int>{1, 2, 3, 4}));
+    drawable->LetGo();
 }
 
 TEST_F(AnimationObjectTest, ShowFrameAndPlayByNameNowEvaluateChildrenAtOnce)

@@ -236,12 +236,15 @@ TEST_F(DrawableTest, AStillDrawableIsLeftAloneUntilSomethingChangesIt)
         // Data held at 70, made before the drawable settled.
         DrawableData& other;
         std::function<void(float)> step;
+        // The container the animation sits in (at the origin, unturned).
+        fakes::Container& box;
     };
     struct Case {
         const char* name;
         std::function<void(Parts&)> change;
-        float dt;  // the step of the update after the change
-        float x;   // the drawable's composed x after it
+        float dt;            // the step of the update after the change
+        float x;             // the drawable's composed x after it
+        float alpha = 1.0f;  // and its composed opacity
     };
     const Case cases[] = {
         {"the animation moves", [](Parts& p) { p.animation.SetPosition(5.0f, 0.0f); }, 10.0f, 15.0f},
@@ -273,6 +276,20 @@ TEST_F(DrawableTest, AStillDrawableIsLeftAloneUntilSomethingChangesIt)
              p.step(40.0f);
          },
          10.0f, 15.0f},
+        // Settled at 40: the step lands exactly where the second key begins.
+        {"the clock lands exactly on the next key", [](Parts&) {}, 460.0f, 30.0f},
+        {"the animation is played again after settling on a later key",
+         [](Parts& p) {
+             p.step(470.0f);
+             p.step(10.0f);
+             p.step(10.0f);
+             p.animation.PlayByName("all", 1, false);
+         },
+         10.0f, 10.0f},
+        // Moved from outside: nothing marks the change but the placement.
+        {"its container fades", [](Parts& p) { p.box.transform.alpha = 0.5f; }, 10.0f, 10.0f, 0.5f},
+        {"the drawable is bound to no data", [](Parts& p) { p.drawable.SetObjectData(THolder<IObjectData>()); }, 10.0f,
+         0.0f},
     };
     // Alone, the whole animation leaves its drawables alone; beside a
     // drawable that steps every frame (so the animation walks its list every
@@ -294,6 +311,8 @@ TEST_F(DrawableTest, AStillDrawableIsLeftAloneUntilSomethingChangesIt)
             drawfakes::Drawable* busy =
                 besideABusyOne ? dynamic_cast<drawfakes::Drawable*>(animation->ChildByIndex(1).Get()) : nullptr;
             ASSERT_EQ(busy != nullptr, besideABusyOne);
+            THolder<fakes::Container> box(new fakes::Container());
+            animation->SetContainer(CAnimationObject::ContainerPtr(box.Get()), true);
             ASSERT_TRUE(animation->PlayByName("all", 1, false));
             for (int i = 0; i < 3; ++i)
                 Step(10.0f);
@@ -307,10 +326,11 @@ TEST_F(DrawableTest, AStillDrawableIsLeftAloneUntilSomethingChangesIt)
             }
             ASSERT_FLOAT_EQ(d.GetTransform().x, 10.0f);
 
-            Parts parts{*animation, d, *data, *other, [this](float dt) { Step(dt); }};
+            Parts parts{*animation, d, *data, *other, [this](float dt) { Step(dt); }, *box};
             c.change(parts);
             Step(c.dt);
             EXPECT_FLOAT_EQ(d.GetTransform().x, c.x);
+            EXPECT_FLOAT_EQ(d.GetTransform().alpha, c.alpha);
             animation->Dispose();
             animation.Reset();
         }
@@ -867,6 +887,47 @@ TEST_F(DrawableTest, CommandSubstitutionPlaysItsPartAtItsTime)
     EXPECT_FLOAT_EQ(sub->GetEndTime(), 999.0f);
 }
 
+TEST_F(DrawableTest, CommandsAtTheFirstAndLastMomentOfThePlayedWindowStartTheirParts)
+{
+    SubstituteAll({"a", "b"});
+    data->Command(600.0f, "a");   // the played part's first moment
+    data->Command(1999.0f, "b");  // and its last (the part ends at 2000)
+    drawfakes::Drawable& d = Bind();
+    owner->AddPart("late", 600.0f, 2000.0f, 1);
+    const THolder<IAnimation> a = d.FindSubstAnimation("a");
+    const THolder<IAnimation> b = d.FindSubstAnimation("b");
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(animation->PlayByName("late", 1, false));
+    Step(0.0f);  // 600
+    EXPECT_TRUE(a->IsVisible());
+    EXPECT_FALSE(b->IsVisible());
+    Step(5000.0f);  // held at the part's end, 1999
+    ASSERT_FLOAT_EQ(animation->GetCurrentTime(), 1999.0f);
+    EXPECT_TRUE(b->IsVisible());
+    EXPECT_FALSE(b->IsFinished());
+}
+
+TEST_F(DrawableTest, RebindingToDataWithoutListsLeavesTheOldKeysBehind)
+{
+    // Blend and colour keep the value they had, but the old lists play no
+    // further: their later keys never show.
+    data->blend->Get() = {MakeKey<BlendKey>(3, PARAM_MODE_HOLD, 100.0f),
+                          MakeKey<BlendKey>(5, PARAM_MODE_HOLD, 2000.0f)};
+    drawfakes::Drawable& d = Bind();
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    Step(10.0f);
+    ASSERT_EQ(d.GetBlendTrack().GetValue(), 3);
+
+    THolder<DrawableData> bare(new DrawableData("bare"));
+    bare->DropKeyLists();
+    d.SetObjectData(THolder<IObjectData>(static_cast<IObjectData*>(bare.Get())));
+    for (int i = 0; i < 3; ++i) {
+        Step(100.0f);
+        EXPECT_EQ(d.GetBlendTrack().GetValue(), 3);
+        EXPECT_FALSE(d.GetBlendTrack().IsChanged());
+    }
+}
+
 TEST_F(DrawableTest, CommandBeforeThePlayedWindowIsIgnored)
 {
     AddSubst("star");
@@ -979,6 +1040,21 @@ TEST_F(DrawableTest, RemovingAnEarlierCommandDoesNotStartTheCurrentOneAgain)
     ASSERT_TRUE(d.RemoveSubstAnimation("a"));
     Step(10.0f);
     EXPECT_FLOAT_EQ(b->GetCurrentTime(), 260.0f);
+}
+
+TEST_F(DrawableTest, RemovingALaterCommandDoesNotStartTheCurrentOneAgain)
+{
+    SubstituteAll({"a", "b"});
+    data->Command(100.0f, "a");
+    data->Command(200.0f, "b");
+    drawfakes::Drawable& d = Bind();
+    THolder<IAnimation> a = d.FindSubstAnimation("a");
+    ASSERT_TRUE(animation->PlayByName("all", 1, false));
+    Step(150.0f);  // "a", the first key, has started and run 150 ms
+
+    ASSERT_TRUE(d.RemoveSubstAnimation("b"));
+    Step(10.0f);
+    EXPECT_FLOAT_EQ(a->GetCurrentTime(), 160.0f);
 }
 
 TEST_F(DrawableTest, RemovingTheLastCommandShortensTheTrack)

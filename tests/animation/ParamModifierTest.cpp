@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -112,6 +113,46 @@ TEST_F(ParamModifierTest, BadDescriptionsStayFiniteAndSmall)
     THolder<IParamModifier> empty = CreateParamModifier();
     EXPECT_TRUE(empty->Update(1.0f));
     EXPECT_EQ(empty->GetValue(0), 0.0f);
+}
+
+TEST_F(ParamModifierTest, PeriodsAreDrawnPerWaveWithinTheirRange)
+{
+    // Nothing queued: the engine's generator draws every period, one per
+    // wave, between the record's bounds, so that two modifiers of one
+    // description do not sway in step.
+    const std::vector<CParamModifierData> records{{1, 1, 4, 0.0f, 10.0f, 200.0f, 300.0f}};
+    THolder<IParamModifier> a = Make(records, {});
+    THolder<IParamModifier> b = Make(records, {});
+    std::vector<float> periods;
+    for (const THolder<IParamModifier>* m : {&a, &b}) {
+        for (const CParamModifier::Wave& wave : static_cast<CParamModifier&>(**m).GetEntries()[0].waves) {
+            EXPECT_GE(wave.period, 200.0f);
+            EXPECT_LE(wave.period, 300.0f);
+            periods.push_back(wave.period);
+        }
+    }
+    ASSERT_EQ(periods.size(), 8u);
+    std::sort(periods.begin(), periods.end());
+    EXPECT_EQ(std::unique(periods.begin(), periods.end()), periods.end());
+}
+
+TEST_F(ParamModifierTest, RecordsAddedToTheSharedListAfterwardsAreLeftOut)
+{
+    // The list is shared with its description: records it gains after the
+    // modifier took it in have no waves drawn and give 0 until the data is
+    // set again.
+    auto list = CreateContainerRef<std::vector<CParamModifierData>>();
+    list->Get() = {{1, 1, 1, 4.0f, 4.0f, 4.0f, 4.0f}};
+    engine.QueueRandomFloat(4.0f);
+    THolder<IParamModifier> m = CreateParamModifier();
+    m->SetData(list);
+    for (int i = 0; i < 3; ++i)
+        list->Get().push_back({2 + i, 1, 1, 6.0f, 6.0f, 4.0f, 4.0f});
+    m->Update(1.0f);
+    EXPECT_FLOAT_EQ(m->GetValue(1), 4.0f);
+    EXPECT_EQ(m->GetValue(2), 0.0f);
+    EXPECT_EQ(m->GetValue(4), 0.0f);
+    EXPECT_EQ(static_cast<CParamModifier&>(*m).GetEntries().size(), 1u);
 }
 
 TEST_F(ParamModifierTest, EveryCallMakesANewModifier)

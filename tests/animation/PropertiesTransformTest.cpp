@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "framework/animation/IPropertiesTransform.h"
 #include "framework/animation/PropertiesTransform.h"
@@ -212,6 +213,38 @@ TEST(PropertiesTransform, FromPropertiesCopiesValuesAndChangedBits)
     EXPECT_FLOAT_EQ(r.angle, 0.3f);  // no angle track: left alone
     EXPECT_FLOAT_EQ(r.scaleX, 2);
     EXPECT_EQ(r.changed, CPropertiesTransform::ChangedPosition);
+}
+
+// Offers a Rotate track only.
+class TurningSource : public GF::IPropertiesTransform {
+public:
+    virtual ~TurningSource() = default;
+    const CParamTrack<GF::Param::Offset>* GetPositionParam() const override { return nullptr; }
+    const CParamTrack<GF::Param::Hotspot>* GetHotspotParam() const override { return nullptr; }
+    const CParamTrack<GF::Param::Layer>* GetLayerParam() const override { return nullptr; }
+    const CParamTrack<GF::Param::Opaque>* GetAlphaParam() const override { return nullptr; }
+    const CParamTrack<GF::Param::Rotate>* GetAngleParam() const override { return &rotate; }
+    const CParamTrack<GF::Param::Scale>* GetScaleParam() const override { return nullptr; }
+
+    CParamTrack<GF::Param::Rotate> rotate;
+};
+
+TEST(PropertiesTransform, FromPropertiesTurnsTheSineAndCosineWithTheAngle)
+{
+    // Whatever composes under the record turns by its sine and cosine, not
+    // by the angle alone.
+    TurningSource source;
+    auto angles = GF::CreateContainerRef<std::vector<GF::Param::Rotate::Key>>();
+    angles->Get().push_back({1.0f, 0, 100});
+    source.rotate.Bind(angles);
+    source.rotate.Update(0);
+
+    CPropertiesTransform r;
+    CPropertiesTransform::FromProperties(r, source);
+    EXPECT_FLOAT_EQ(r.angle, 1.0f);
+    EXPECT_NEAR(r.sin, std::sin(1.0f), 1e-6);
+    EXPECT_NEAR(r.cos, std::cos(1.0f), 1e-6);
+    EXPECT_EQ(r.changed, CPropertiesTransform::ChangedAngle);
 }
 
 }  // namespace
