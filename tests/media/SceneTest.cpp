@@ -242,6 +242,98 @@ TEST_F(SceneTest, ChurnOfRegistrationsAndRemovalsKeepsOrderAndCountOfAPlainList)
     EXPECT_TRUE(Order().empty());
 }
 
+TEST_F(SceneTest, ADrawableRegisteredAfterASortIsSortedIntoItsLayer)
+{
+    THolder<LayerDrawable> a = AddDrawable("A", 5);
+    THolder<LayerDrawable> b = AddDrawable("B", 7);
+    scene->Update(16.0f);
+    ASSERT_FALSE(scene->IsSortNeeded());
+    // Registered later, with a layer below both: drawn first from the next
+    // update on, without anyone asking for a sort.
+    THolder<LayerDrawable> c = AddDrawable("C", 1);
+    EXPECT_TRUE(scene->IsSortNeeded());
+    scene->Update(16.0f);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"C", "A", "B"}));
+}
+
+TEST_F(SceneTest, TopLayerIsTheHighestLayerOfTheDrawablesOr0WithoutAny)
+{
+    struct Case {
+        std::vector<int> layers;
+        int top;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{3, -2, 7, 7, 1}, 7},
+        {{-5, -3, -9}, -3},  // all below 0: the highest of them, not 0
+        {{-4}, -4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.layers.size() << " drawables, top " << c.top);
+        scene = THolder<CScene>(new CScene());
+        std::vector<THolder<LayerDrawable>> keep;
+        for (int layer : c.layers)
+            keep.push_back(AddDrawable("D", layer));
+        EXPECT_EQ(scene->GetTopLayer(), c.top);
+    }
+}
+
+TEST_F(SceneTest, UpdateMovesTheParticlesLeftByTheirAnimations)
+{
+    // A particle whose animation has let it go lives out in the particle
+    // list, which the scene's update steps.
+    THolder<mediafakes::Particle> released(new mediafakes::Particle());
+    Eng::CParticleList::Instance().RegisterParticle(Eng::CParticleList::ParticlePtr(released.Get()));
+    scene->Update(16.0f);
+    scene->Update(16.0f);
+    EXPECT_EQ(released->updates, 2);
+    // A scene whose update is switched off leaves them where they are.
+    scene->SetUpdateEnabled(false);
+    scene->Update(16.0f);
+    EXPECT_EQ(released->updates, 2);
+}
+
+TEST_F(SceneTest, SoundsOfEveryAnimationArePausedResumedAndStoppedTogether)
+{
+    std::vector<THolder<fakes::Player>> sounds;
+    std::vector<THolder<CAnimationObject>> animations;
+    for (const char* name : {"first", "second"}) {
+        THolder<fakes::AnimationData> data(new fakes::AnimationData(name));
+        data->AddObject("click", fakes::Kind::Sound);
+        animations.push_back(data->CreateAnimationObject());
+        animations.back()->SetScene(THolder<IScene>(scene.Get()));
+        sounds.emplace_back(dynamic_cast<fakes::Player*>(animations.back()->FindObjectByName("click").Get()));
+        ASSERT_TRUE(sounds.back());
+    }
+    scene->PauseSounds();
+    scene->ResumeSounds();
+    scene->StopSounds();
+    for (const THolder<fakes::Player>& sound : sounds)
+        EXPECT_EQ(sound->soundLog, "PRS");
+    for (const THolder<CAnimationObject>& animation : animations)
+        animation->Dispose();
+}
+
+TEST_F(SceneTest, RemovingADrawableThatWasNeverRegisteredChangesNothing)
+{
+    // Whatever the number of entries (around the sizes at which the index
+    // of entries grows), a drawable the scene never saw is looked for and
+    // not found.
+    THolder<LayerDrawable> stranger(new LayerDrawable("S", 0, &drawLog));
+    for (int count : {1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129}) {
+        SCOPED_TRACE(count);
+        scene = THolder<CScene>(new CScene());
+        std::vector<THolder<LayerDrawable>> keep;
+        for (int i = 0; i < count; ++i)
+            keep.push_back(AddDrawable(std::to_string(i), 0));
+        scene->RemoveDrawable(THolder<IDrawable>(stranger.Get()));
+        EXPECT_EQ(scene->GetDrawableCount(), count);
+        for (const THolder<LayerDrawable>& d : keep)
+            scene->RemoveDrawable(THolder<IDrawable>(d.Get()));
+        EXPECT_EQ(scene->GetDrawableCount(), 0);
+    }
+}
+
 TEST_F(SceneTest, LayerChangesAreSortedOnlyAfterARequest)
 {
     THolder<LayerDrawable> a = AddDrawable("A", 1);

@@ -130,10 +130,42 @@ TEST_F(TransitionTest, RendererOrderAndDroppingAFinishedEffect)
     EXPECT_EQ(log, (std::vector<std::string>{"cursor remove"}));
 }
 
+TEST_F(TransitionTest, AnEffectReplacedAsItFinishesLeavesItsSuccessorRunning)
+{
+    // A finishing effect that hands over to the next one from its own
+    // update: the renderer drops the finished one, not its successor.
+    struct HandingOver : LoggingEffect {
+        HandingOver(std::vector<std::string>& log, FrameRenderer& renderer)
+            : LoggingEffect(log, true), m_next(log), m_renderer(renderer)
+        {
+        }
+        void Update(float dtMs) override
+        {
+            LoggingEffect::Update(dtMs);
+            m_renderer.SetEffect(THolder<IGfxEffect>(new LoggingEffect(m_next, false)));
+        }
+        std::vector<std::string>& m_next;
+        FrameRenderer& m_renderer;
+    };
+    std::vector<std::string> log;
+    FrameRenderer renderer;
+    renderer.SetCursor(THolder<IFrameCursor>());
+    renderer.SetEffect(THolder<IGfxEffect>(new HandingOver(log, renderer)));
+    renderer.Update(16);
+    EXPECT_EQ(log, (std::vector<std::string>{"effect update 16", "effect gone"}));
+    ASSERT_TRUE(renderer.GetEffect());
+    log.clear();
+    renderer.BeginScene();
+    renderer.RenderOverlays();
+    EXPECT_EQ(log, (std::vector<std::string>{"effect begin", "effect render"}));
+}
+
 TEST_F(TransitionTest, PlainEffectBeginsWithTheViewAndNeverFinishes)
 {
     GF::Eng::SView view;
     view.x = 5;
+    view.dx = 3;
+    view.dy = 4;
     view.hscale = 2;
     FrameRenderer renderer;
     renderer.SetEffect(THolder<IGfxEffect>(new CNoneEffect(&engine, &view)));
@@ -146,6 +178,8 @@ TEST_F(TransitionTest, PlainEffectBeginsWithTheViewAndNeverFinishes)
     EXPECT_TRUE(renderer.GetEffect());
     ASSERT_EQ(engine.Transforms().size(), 3u);
     EXPECT_EQ(engine.Transforms()[2].x, 5);
+    EXPECT_EQ(engine.Transforms()[2].dx, 3);
+    EXPECT_EQ(engine.Transforms()[2].dy, 4);
     EXPECT_EQ(engine.Transforms()[2].hscale, 2);
     EXPECT_TRUE(engine.Quads().empty());
 }
@@ -193,6 +227,8 @@ TEST_F(TransitionTest, FadeStartedFromASceneRendersThatSceneIntoItsTarget)
     fade->Start(static_cast<GF::IScene*>(nullptr), 500);
     EXPECT_EQ(engine.CountCalls("Gfx_SetClipping"), 0);
     EXPECT_FALSE(fade->IsFinished());
+    // The second snapshot's target replaces the first one's.
+    EXPECT_EQ(engine.LiveTargetCount(), 1u);
 }
 
 TEST_F(TransitionTest, RendererDrawsTheProcessCustomCursorUnlessGivenAnother)
@@ -264,6 +300,13 @@ TEST_F(TransitionTest, FocusGainEndsTheFade)
     fade->Update(20);
     focusGain.Fire();
     EXPECT_TRUE(fade->IsFinished());
+    // The snapshot may have gone with the display: it is not drawn again,
+    // even before the next update.
+    engine.ClearRecords();
+    engine.Gfx_BeginScene(0);
+    fade->Render();
+    engine.Gfx_EndScene();
+    EXPECT_TRUE(engine.Quads().empty());
 }
 
 TEST_F(TransitionTest, FadeDrawsItsSnapshotOverTheScreenWhileRunning)

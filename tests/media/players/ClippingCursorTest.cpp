@@ -4,6 +4,7 @@
 #include "framework/resources/ClippingObjectData.h"
 #include "framework/resources/SpriteObjectData.h"
 #include "tests/media/players/PlayerFixtures.h"
+#include "tests/support/RecordingScene.h"
 
 namespace players {
 namespace {
@@ -22,6 +23,8 @@ TEST(ClippingRect, ComputesAndCutsToTheScreen)
         {"past the right edge", 700, 500, 200, 200, 0, 0, {700, 500, 800, 600}},
         {"zero scale", 100, 100, 0, 0, 0, 0, {0, 0, 1, 1}},
         {"wholly off screen", 900, 700, 50, 50, 0, 0, {0, 0, 1, 1}},
+        {"touching the right edge from outside", 800, 100, 50, 50, 0, 0, {0, 0, 1, 1}},
+        {"touching the bottom edge from outside", 100, 600, 50, 50, 0, 0, {0, 0, 1, 1}},
         {"not a number", std::numeric_limits<float>::quiet_NaN(), 0, 50, 50, 0, 0, {0, 0, 50, 50}},
         {"far away", 1e30f, -1e30f, 1e30f, 1e30f, 0, 0, {0, 0, 1, 1}},
     };
@@ -81,6 +84,40 @@ TEST_F(ClippingTest, ComposesWithItsAnimationAndAnswersItsInterfaces)
     THolder<CClipping> zero(new CClipping());
     zero->Update(20.0f);  // no data, no animation: scale 1 at the origin
     EXPECT_EQ(zero->GetBoundingRect(), (TRect<int>{0, 0, 100, 100}));
+}
+
+TEST_F(ClippingTest, ALayerChangeAsksItsSceneToSort)
+{
+    // Drawn where its layer puts it, the clipping area clips what the scene
+    // draws after it: a new layer needs a new order.
+    THolder<CClippingObjectData> data(new CClippingObjectData());
+    data->m_layer->Get() = {{3, 0, 100.0f}, {9, 0, 900.0f}};
+    TAnimationPtr animation = Play(Describe({THolder<IObjectData>(data)}));
+    THolder<RecordingScene> scene(new RecordingScene());
+    animation->SetDrawablesScene(THolder<IScene>(scene.Get()));
+    animation->Update(20.0f);  // from 0 to layer 3
+    EXPECT_EQ(scene->sortRequests, 1);
+    animation->Update(20.0f);  // held
+    EXPECT_EQ(scene->sortRequests, 1);
+    animation->Update(100.0f);  // 140: layer 9
+    EXPECT_EQ(scene->sortRequests, 2);
+    EXPECT_EQ(animation->ChildByIndex(0)->GetLayer(), 9);
+}
+
+TEST_F(ClippingTest, ALeftSceneDrawsItNoMore)
+{
+    // A clipping area still listed by a scene it has left would go on
+    // clipping whatever that scene draws after it.
+    TAnimationPtr animation = Run(100, 50, 1.0f, 1.0f, 0, 0);
+    THolder<RecordingScene> first(new RecordingScene());
+    THolder<RecordingScene> second(new RecordingScene());
+    animation->SetDrawablesScene(THolder<IScene>(first.Get()));
+    ASSERT_EQ(first->drawables.size(), 1u);
+    animation->SetDrawablesScene(THolder<IScene>(second.Get()));
+    EXPECT_TRUE(first->drawables.empty());
+    EXPECT_EQ(second->drawables.size(), 1u);
+    animation->Dispose();
+    EXPECT_TRUE(second->drawables.empty());
 }
 
 TEST_F(ClippingTest, ModifierMovesTheRectangle)
