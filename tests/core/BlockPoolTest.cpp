@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -39,6 +40,34 @@ TEST(BlockPool, LargerSizesBypassThePool)
     std::memset(big, 3, 33);
     pool.Free(big, 33);
     EXPECT_EQ(pool.KeptCount(), 0);
+}
+
+// A size past the blocks is served whole from the heap even while blocks
+// are kept (a kept block would be too small for it), and the bound on kept
+// blocks holds whatever the pool was asked to keep.
+TEST(BlockPool, KeptBlocksServeOnlyFittingSizesAndTheirNumberIsBounded)
+{
+    GF::CBlockPool pool(32, 4);
+    pool.Reserve(2);
+    void* big = pool.Allocate(200);
+    std::memset(big, 5, 200);
+    EXPECT_EQ(pool.KeptCount(), 2);
+    pool.Free(big, 200);
+    EXPECT_EQ(pool.KeptCount(), 2);
+    pool.Trim();
+
+    for (int asked : {-3, 0, GF::CBlockPool::kMaxKept + 1, 1000}) {
+        GF::CBlockPool bounded(16, asked);
+        std::vector<void*> blocks;
+        for (int i = 0; i < GF::CBlockPool::kMaxKept + 8; ++i)
+            blocks.push_back(bounded.Allocate(16));
+        for (void* block : blocks)
+            bounded.Free(block, 16);
+        EXPECT_EQ(bounded.KeptCount(), asked < 0 ? 0 : std::min(asked, GF::CBlockPool::kMaxKept)) << asked;
+        bounded.Reserve(asked);
+        EXPECT_LE(bounded.KeptCount(), GF::CBlockPool::kMaxKept) << asked;
+        bounded.Trim();
+    }
 }
 
 TEST(BlockPool, ProcessReleaseFreesTheKeptBlocks)

@@ -195,6 +195,81 @@ TEST(DelegateList, DestroyingTheListWhileItFiresIsSafe)
     EXPECT_TRUE(log.empty());
 }
 
+// A connection takes its delegate off the list when it ends, is
+// disconnected or is given another; once the list has gone it does nothing.
+TEST_F(DelegateListTest, ConnectionsRemoveTheirDelegateWhileTheListLasts)
+{
+    list.Add(List::Holder());  // no delegate: nothing is listed
+    {
+        List::CConnection first = list.Connect(CreateDelegate(&a, &Recorder::OnKey));
+        List::CConnection second = list.Connect(CreateDelegate(&b, &Recorder::OnKey));
+        list.Add(CreateDelegate(&a, &Recorder::OnKey));
+        list.Fire(1);
+        second.Disconnect();
+        second.Disconnect();  // twice: the second time nothing is left to remove
+        list.Fire(2);
+        // Given another connection, it lets go of the one it had.
+        first = list.Connect(CreateDelegate(&c, &Recorder::OnKey));
+        list.Fire(3);
+    }
+    list.Fire(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1", "a:1", "a:2", "a:2", "a:3", "c:3", "a:4"}));
+    EXPECT_EQ(list.Size(), 1u);
+
+    auto gone = std::make_unique<List>();
+    List::CConnection outlives = gone->Connect(CreateDelegate(&a, &Recorder::OnKey));
+    gone.reset();
+    outlives.Disconnect();  // the list went first: nothing to do, no crash
+    List::CConnection moved = std::move(outlives);
+}
+
+struct Clearer {
+    GF::TDelegateList<IDelegate1<void, int>>* list;
+    void OnKey(int) { list->Clear(); }
+};
+
+// Clearing the list from one of its delegates removes the rest before they
+// run, like any removal during a firing.
+TEST_F(DelegateListTest, ClearingDuringFiringSkipsTheRest)
+{
+    Clearer clearer{&list};
+    list.Add(CreateDelegate(&a, &Recorder::OnKey));
+    list.Add(CreateDelegate(&clearer, &Clearer::OnKey));
+    list.Add(CreateDelegate(&b, &Recorder::OnKey));
+    list.Fire(1);
+    EXPECT_EQ(log, std::vector<std::string>{"a:1"});
+    EXPECT_TRUE(list.Empty());
+    list.Add(CreateDelegate(&c, &Recorder::OnKey));
+    list.Fire(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:1", "c:2"}));
+}
+
+struct Answerer {
+    std::vector<std::string>* log;
+    std::string name;
+    bool answer;
+    bool Ask(int code)
+    {
+        log->push_back(name + "?" + std::to_string(code));
+        return answer;
+    }
+};
+
+TEST_F(DelegateListTest, FireWhileTrueStopsAtTheFirstFalse)
+{
+    GF::TDelegateList<IDelegate1<bool, int>> asks;
+    EXPECT_TRUE(asks.FireWhileTrue(0));  // nobody to say no
+    Answerer yes{&log, "yes", true};
+    Answerer no{&log, "no", false};
+    Answerer later{&log, "later", true};
+    asks.Add(CreateDelegate(&yes, &Answerer::Ask));
+    EXPECT_TRUE(asks.FireWhileTrue(1));
+    asks.Add(CreateDelegate(&no, &Answerer::Ask));
+    asks.Add(CreateDelegate(&later, &Answerer::Ask));
+    EXPECT_FALSE(asks.FireWhileTrue(2));
+    EXPECT_EQ(log, (std::vector<std::string>{"yes?1", "yes?2", "no?2"}));
+}
+
 TEST(DelegateList, HolderArgumentIsHeldForTheFiring)
 {
     struct Payload : GF::CRefCount {};

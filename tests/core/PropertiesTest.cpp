@@ -31,6 +31,27 @@ TEST(GameProperties, GetIntReadsTheLeadingNumber)
     EXPECT_FALSE(props.Contains("missing"));
 }
 
+// Every blank before the number is skipped, and a number past the int
+// range saturates however many digits it has.
+TEST(GameProperties, GetIntSkipsEveryBlankAndSaturatesLongNumbers)
+{
+    const struct {
+        std::u16string text;
+        int expected;
+    } cases[] = {
+        {u"\n\r\v\f 9", 9},
+        {u"2147483648", INT_MAX},
+        {u"-2147483649", INT_MIN},
+        {u"123456789012345678901234567890", INT_MAX},
+        {u"-123456789012345678901234567890", INT_MIN},
+    };
+    CGameProperties props;
+    for (const auto& c : cases) {
+        props.Value("n") = c.text;
+        EXPECT_EQ(props.GetInt("n"), c.expected) << c.text.size();
+    }
+}
+
 TEST(GameProperties, GetStringDoesNotAddButValueDoes)
 {
     CGameProperties props;

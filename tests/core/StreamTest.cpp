@@ -164,6 +164,27 @@ TEST(DataEncoding, HugeLengthOnUnsizedStreamFailsAtTheEnd)
     EXPECT_EQ(w, u"AB");
 }
 
+// A wide string longer than one read buffer (8 KiB, 4096 units) is read in
+// several parts, each filling the buffer to its end and no further.
+TEST(DataEncoding, WideStringsLongerThanTheReadBufferRoundTrip)
+{
+    for (size_t units : {4095u, 4096u, 4097u, 10000u}) {
+        std::u16string text(units, u'a');
+        for (size_t i = 0; i < units; ++i)
+            text[i] = static_cast<char16_t>(0x20 + (i * 7919) % 0xD000);
+        CMemoryOutputStream out;
+        ASSERT_TRUE(GF::WriteWString(out, text));
+        ASSERT_TRUE(GF::WriteInt16BE(out, 0x5A5A));
+        CMemoryInputStream in(out.GetBytes());
+        std::u16string back;
+        ASSERT_TRUE(GF::ReadWString(in, back)) << units;
+        EXPECT_EQ(back, text) << units;
+        int16_t after = 0;
+        ASSERT_TRUE(GF::ReadInt16BE(in, after));
+        EXPECT_EQ(after, 0x5A5A) << units;
+    }
+}
+
 TEST(MemoryInputStream, ShortReadsReportTheBytesRead)
 {
     CMemoryInputStream in(Bytes{1, 2, 3, 4, 5});
@@ -178,6 +199,19 @@ TEST(MemoryInputStream, ShortReadsReportTheBytesRead)
     int32_t v = 9;
     EXPECT_FALSE(GF::ReadInt32BE(in, v));
     EXPECT_EQ(v, 0);
+}
+
+TEST(MemoryInputStream, NoDataIsAnEmptyStream)
+{
+    for (size_t size : {size_t{0}, size_t{5}}) {
+        CMemoryInputStream in(nullptr, size);
+        uint8_t buf[4] = {};
+        EXPECT_EQ(in.Remaining(), 0u) << size;
+        EXPECT_EQ(in.Read(buf, 4), 0u) << size;
+    }
+    const uint8_t bytes[] = {9, 8, 7};
+    CMemoryInputStream copy(bytes, 0);
+    EXPECT_EQ(copy.Remaining(), 0u);
 }
 
 TEST(FileStreams, WriteReadSkipAndTruncate)
@@ -199,6 +233,7 @@ TEST(FileStreams, WriteReadSkipAndTruncate)
     int32_t v = 0;
     ASSERT_TRUE(GF::ReadInt32BE(*in, v));
     EXPECT_EQ(v, 50);
+    EXPECT_EQ(in->Remaining(), 9u);  // counted from the place reached
     std::u16string name;
     ASSERT_TRUE(GF::ReadWString(*in, name));
     EXPECT_EQ(name, u"Anna");
@@ -223,7 +258,23 @@ TEST(FileStreams, OpenFailures)
     auto out = GF::CreateDataOutputStream();
     EXPECT_FALSE(out->Open(GF::Utf8ToUtf16((dir / "no" / "such" / "folder").string())));
     EXPECT_EQ(out->Write("x", 1), 0u);
+    EXPECT_EQ(out->WriteFiller(3), 0u);  // none of the filler was written
     EXPECT_TRUE(out->Failed());
+}
+
+// A stream that failed to open and is then opened on a good path starts
+// afresh: what it writes there is reported written.
+TEST(FileStreams, ReopeningAfterAFailureStartsAfresh)
+{
+    TempDir dir;
+    auto out = GF::CreateDataOutputStream();
+    EXPECT_FALSE(out->Open(GF::Utf8ToUtf16((dir / "no" / "folder").string())));
+    EXPECT_TRUE(out->Failed());
+    ASSERT_TRUE(out->Open(GF::Utf8ToUtf16((dir / "Setting").string())));
+    EXPECT_FALSE(out->Failed());
+    EXPECT_TRUE(GF::WriteInt16BE(*out, 7));
+    EXPECT_TRUE(out->Close());
+    EXPECT_EQ(TempDir::ReadFile(dir / "Setting"), std::string("\0\x07", 2));
 }
 
 // Buffered bytes that cannot reach the disk fail at the close, which must
@@ -248,6 +299,76 @@ TEST(TextConvert, RoundTripAndMalformedInput)
     EXPECT_EQ(GF::Utf8ToUtf16("a\xC3"), u"a\uFFFD");
     EXPECT_EQ(GF::Utf8ToUtf16("\xE0\x80\x80z"), u"\uFFFDz");  // overlong
     EXPECT_EQ(GF::Utf8ToUtf16("\xFF"), u"\uFFFD");
+}
+
+// Each encoding's first and last code points, in both directions.
+TEST(TextConvert, CodePointsAtTheEncodingBoundaries)
+{
+    const struct {
+        std::u16string wide;
+        std::string narrow;
+    } cases[] = {
+        {u"\u007F", "\x7F"},
+        {u"\u0080", "\xC2\x80"},
+        {u"\u07FF", "\xDF\xBF"},
+        {u"\u0800", "\xE0\xA0\x80"},
+        {u"\uD7FF", "\xED\x9F\xBF"},
+        {u"\uE000", "\xEE\x80\x80"},
+        {u"\uFFFF", "\xEF\xBF\xBF"},
+        {u"\U00010000", "\xF0\x90\x80\x80"},
+        {u"\U0001F35D", "\xF0\x9F\x8D\x9D"},
+        {u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GF::Utf16ToUtf8(c.wide), c.narrow) << int(c.wide[0]);
+        EXPECT_EQ(GF::Utf8ToUtf16(c.narrow), c.wide) << int(c.wide[0]);
+    }
+}
+
+// A unit or byte sequence that is no character becomes one U+FFFD, and the
+// text after it is kept.
+TEST(TextConvert, MalformedSequencesBecomeOneReplacementEach)
+{
+    const struct {
+        std::u16string wide;
+        std::string narrow;
+    } wideCases[] = {
+        {std::u16string{u'a', char16_t(0xDC00), u'b'}, "a\uFFFDb"},  // lone low half
+        {std::u16string{char16_t(0xDFFF)}, "\xEF\xBF\xBD"},
+        {std::u16string{char16_t(0xDBFF), u'b'}, "\uFFFDb"},                               // high half before a letter
+        {std::u16string{char16_t(0xDC00), char16_t(0xD800)}, "\xEF\xBF\xBD\xEF\xBF\xBD"},  // halves reversed
+    };
+    for (const auto& c : wideCases)
+        EXPECT_EQ(GF::Utf16ToUtf8(c.wide), c.narrow) << int(c.wide[0]);
+
+    const struct {
+        std::string narrow;
+        std::u16string wide;
+    } narrowCases[] = {
+        {"\x80z", u"\uFFFDz"},              // stray continuation byte
+        {"\xC1\xBFz", u"\uFFFDz"},          // overlong two-byte form of U+007F
+        {"\xF0\x8F\xBF\xBFz", u"\uFFFDz"},  // overlong four-byte form of U+FFFF
+        {"\xED\xA0\x80z", u"\uFFFDz"},      // an encoded surrogate half
+        {"\xED\xBF\xBFz", u"\uFFFDz"},
+        {"\xF4\x90\x80\x80z", u"\uFFFDz"},  // past U+10FFFF
+        {"\xE2\x82z", u"\uFFFDz"},          // cut short by a letter
+        {"\xF0\x9F\x8Dz", u"\uFFFDz"},
+        {"\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},  // five-byte lead: no such form
+    };
+    for (const auto& c : narrowCases)
+        EXPECT_EQ(GF::Utf8ToUtf16(c.narrow), c.wide) << c.narrow.size();
+}
+
+// A view that ends inside a character reads nothing past its end, whatever
+// follows it in memory.
+TEST(TextConvert, ViewsCutInsideACharacterStopAtTheirEnd)
+{
+    const std::u16string pair = u"a\U0001F35D";
+    EXPECT_EQ(GF::Utf16ToUtf8(std::u16string_view(pair).substr(0, 2)), "a\xEF\xBF\xBD");
+    const std::string euro = "a\xE2\x82\xAC";
+    EXPECT_EQ(GF::Utf8ToUtf16(std::string_view(euro).substr(0, 3)), u"a\uFFFD");
+    EXPECT_EQ(GF::Utf8ToUtf16(std::string_view(euro).substr(0, 2)), u"a\uFFFD");
+    EXPECT_EQ(GF::Utf8ToUtf16(euro), u"a\u20AC");
 }
 
 TEST(TextConvert, WholeNumbersAsDecimalText)

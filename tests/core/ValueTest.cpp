@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "framework/core/EngColor.h"
@@ -45,6 +46,29 @@ TEST(MathUtil, NormalizeRect)
     EXPECT_FALSE(GF::NormalizeRect(out, {0, 3, 5, 2}));
 }
 
+TEST(MathUtil, NormalizeRectKeepsOnlyRectsWithArea)
+{
+    constexpr int kMin = -2147483647 - 1;
+    constexpr int kMax = 2147483647;
+    const struct {
+        TRect<int> in;
+        bool filled;
+    } cases[] = {
+        {{0, 0, 1, 1}, true},
+        {{0, 3, 5, 3}, false},             // no height
+        {{4, 0, 4, 9}, false},             // no width
+        {{0, 0, -1, 5}, false},            // right of left
+        {{kMin, kMin, kMax, kMax}, true},  // widths past the int range
+        {{kMax, 0, kMin, 10}, false},      // inverted as far as it goes
+        {{0, kMax, 10, kMin}, false},
+    };
+    for (const auto& c : cases) {
+        TRect<int> out{7, 7, 7, 7};
+        EXPECT_EQ(GF::NormalizeRect(out, c.in), c.filled) << c.in.left << "," << c.in.top;
+        EXPECT_EQ(out, c.filled ? c.in : TRect<int>{});
+    }
+}
+
 TEST(MathUtil, ColorPacking)
 {
     EXPECT_EQ(GF::ColorToARGB(engColor(1.0f, 0.5f, 0.0f, 1.0f)), 0xFFFF7F00u);
@@ -52,6 +76,11 @@ TEST(MathUtil, ColorPacking)
     // Out-of-range components are clamped rather than spilling into the
     // neighbouring channels.
     EXPECT_EQ(GF::ColorToARGB(engColor(1.5f, -0.2f, 0.0f, 1.0f)), 0xFFFF0000u);
+
+    // A component that is no number packs as 0 and leaves its neighbours alone.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(GF::ColorToARGB(engColor(nan, 1.0f, nan, 1.0f)), 0xFF00FF00u);
+    EXPECT_EQ(GF::ColorToARGB(engColor(1.0f, nan, 1.0f, nan)), 0x00FF00FFu);
 
     engColor c;
     ArgbToFloats(0x80FF0040u, c);

@@ -46,6 +46,25 @@ TEST_F(DistortionMeshTest, TextureRectLaysOutTheGridAndItsCoordinates)
     EXPECT_FLOAT_EQ(last.v[2].ty, (50 + 10) / 100.0f);
 }
 
+// A texture that has gone reports no size: the coordinates are taken over
+// the rectangle instead of dividing by nothing.
+TEST_F(DistortionMeshTest, AGoneTextureMapsOverTheRectangle)
+{
+    const EngTexture tex = engine.Texture_Create(200, 100);
+    engine.Texture_Free(tex);
+    DistortionMesh mesh(2, 2);
+    mesh.SetTexture(tex);
+    mesh.SetTextureRect(20, 10, 100, 50);
+    engine.Gfx_BeginScene(0);
+    mesh.Render(0, 0);
+    engine.Gfx_EndScene();
+    ASSERT_EQ(engine.Quads().size(), 1u);
+    EXPECT_FLOAT_EQ(engine.Quads()[0].v[0].tx, 20 / 100.0f);
+    EXPECT_FLOAT_EQ(engine.Quads()[0].v[0].ty, 10 / 50.0f);
+    EXPECT_FLOAT_EQ(engine.Quads()[0].v[2].tx, 120 / 100.0f);
+    EXPECT_FLOAT_EQ(engine.Quads()[0].v[2].ty, 60 / 50.0f);
+}
+
 TEST_F(DistortionMeshTest, RenderDrawsOneQuadPerCellInNodeOrder)
 {
     DistortionMesh mesh(3, 3);
@@ -176,7 +195,7 @@ TEST_F(DistortionMeshTest, NodesOutsideTheGridAreIgnored)
 
 TEST_F(DistortionMeshTest, DegenerateGridsDrawNothingAndStayFinite)
 {
-    for (const auto& size : {std::pair{1, 3}, std::pair{3, 1}, std::pair{0, 0}, std::pair{-2, 4}}) {
+    for (const auto& size : {std::pair{1, 3}, std::pair{3, 1}, std::pair{0, 0}, std::pair{-2, 4}, std::pair{4, -2}}) {
         DistortionMesh mesh(size.first, size.second);
         mesh.SetTextureRect(0, 0, 10, 10);
         engine.Gfx_BeginScene(0);

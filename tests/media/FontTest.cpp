@@ -192,6 +192,12 @@ TEST_F(FontTest, BadFilesAreRefusedAndLeaveTheFontEmpty)
         {"glyph left of its page", with([](FontFile& f) { f.glyphs[0].x = -1; }), true},
         {"glyph past a page's side", with([](FontFile& f) { f.glyphs[1].y = 4000; f.glyphs[1].h = 200; }), true},
         {"glyph of negative width", with([](FontFile& f) { f.glyphs[0].w = -8; }), true},
+        {"glyph of negative height", with([](FontFile& f) { f.glyphs[1].h = -1; }), true},
+        {"glyph above its page", with([](FontFile& f) { f.glyphs[1].y = -3; }), true},
+        {"glyph advance past the range from edges within it",
+         with([](FontFile& f) { f.glyphs[0] = {'A', 0, -200, 200, 12, 0, 0, 8, 12}; }), true},
+        {"glyph left offset past the range",
+         with([](FontFile& f) { f.glyphs[0] = {'A', 0, 256, 250, 12, 0, 0, 8, 12}; }), true},
     };
     for (const auto& c : cases) {
         engine.ClearRecords();
@@ -215,6 +221,27 @@ TEST_F(FontTest, BadFilesAreRefusedAndLeaveTheFontEmpty)
     const std::optional<std::string> told = GF::TakeDamagedData();
     ASSERT_TRUE(told);
     EXPECT_NE(told->find("\"Font\\77.fnt\""), std::string::npos) << *told;
+}
+
+// Values at the very ends of their ranges are still a font.
+TEST_F(FontTest, ValuesAtTheEndsOfTheirRangesAreAccepted)
+{
+    FontFile file;
+    file.metric1 = -127;
+    file.metric2 = 0;
+    file.metric3 = 128;  // a line 255 high
+    file.spacing = -255;
+    file.glyphs = {{'A', 0, -255, 0, 255, 0, 0, 4096, 4096}, {'B', 0, 0, 255, -255, 4095, 4095, 1, 1}};
+    THolder<CFont> font = LoadFont(file);
+    EXPECT_TRUE(loaded);
+    EXPECT_FLOAT_EQ(font->GetLineHeight(), 255.0f);
+    EXPECT_EQ(font->GetFontCharSpacing(), -255);
+    ASSERT_NE(font->GetGlyph(u'A'), nullptr);
+    EXPECT_EQ(font->GetGlyph(u'A')->leftOffset, -255);
+    EXPECT_EQ(font->GetGlyph(u'A')->topOffset, 255);
+    ASSERT_NE(font->GetGlyph(u'B'), nullptr);
+    EXPECT_EQ(font->GetGlyph(u'B')->rightEdge, 255);
+    EXPECT_EQ(font->GetGlyph(u'B')->topOffset, -255);
 }
 
 TEST_F(FontTest, RecordsForCode65535OrAMissingPageAreSkipped)
@@ -275,8 +302,38 @@ TEST_F(FontTest, LoadingAgainReplacesTheOldContents)
     EXPECT_EQ(font->GetGlyph(u'A'), nullptr);
     EXPECT_NE(font->GetGlyph(u'C'), nullptr);
     EXPECT_EQ(font->GetPageCount(), 1u);
+    // A refused file leaves nothing of what was loaded before.
+    engine.AddFile("Font\\3.fnt", std::vector<uint8_t>{1, 'X'});
+    EXPECT_FALSE(font->Load(3));
+    EXPECT_EQ(font->GetGlyph(u'C'), nullptr);
+    EXPECT_EQ(font->GetPageCount(), 0u);
     font.Reset();
     EXPECT_EQ(engine.LiveTextureCount(), 0u);
+}
+
+// The line height and the part below the base line are distances, whichever
+// of their two metrics is the larger.
+TEST_F(FontTest, LineHeightsAreDistancesWhicheverMetricIsLarger)
+{
+    const struct {
+        int metric1, metric2, metric3;
+        float lineHeight;
+        int lowerHeight;
+    } cases[] = {
+        {2, 14, 20, 18.0f, 6},
+        {20, 14, 2, 18.0f, 12},
+        {-5, 10, -20, 15.0f, 30},
+    };
+    for (const auto& c : cases) {
+        FontFile file;
+        file.metric1 = c.metric1;
+        file.metric2 = c.metric2;
+        file.metric3 = c.metric3;
+        THolder<CFont> font = LoadFont(file);
+        ASSERT_TRUE(loaded) << c.metric1;
+        EXPECT_FLOAT_EQ(font->GetLineHeight(), c.lineHeight) << c.metric1;
+        EXPECT_EQ(font->GetLowerHeight(), c.lowerHeight) << c.metric1;
+    }
 }
 
 TEST_F(FontTest, WidthCoversTheFirstLineWithSpacingAfterEveryGlyph)
@@ -421,6 +478,37 @@ TEST_F(FontTest, RotationTurnsGlyphsAboutTheCallPoint)
     EXPECT_NEAR(got[1].second, 100 + 5, 1e-3);
 }
 
+// Where each glyph's corner lands for a place, a scale and a turn: whole
+// numbers toward zero at scale 1 (left of and above the screen too), the
+// pen stepping by the scaled advance, and a half turn about the call point.
+TEST_F(FontTest, GlyphCornersFollowThePlaceTheScaleAndTheTurn)
+{
+    const struct {
+        const char* what;
+        float x, y, scaleX, scaleY, turn;
+        const char16_t* text;
+        Points corners;
+    } cases[] = {
+        {"left of and above the screen", -10.7f, -20.6f, 1.0f, 1.0f, 0.0f, u"A", {{-11.0f, -32.0f}}},
+        // A: 100 - 1 × 2; B: after A's step (1 + 8) × 2, less its offset 4 × 2.
+        {"twice as wide", 100.0f, 50.0f, 2.0f, 1.0f, 0.0f, u"AB", {{98.0f, 38.0f}, {110.0f, 39.0f}}},
+        // Unturned corner (99, 88): d = (-1, -12), turned to (1, 12).
+        {"a half turn", 100.0f, 100.0f, 1.0f, 1.0f, 3.14159265f, u"A", {{101.0f, 112.0f}}},
+    };
+    for (const auto& c : cases) {
+        THolder<CFont> font = StandardFont();
+        font->SetScale(TPoint<float>(c.scaleX, c.scaleY));
+        font->SetRotation(c.turn);
+        font->Render(c.x, c.y, c.text, 0);
+        const Points got = Drawn();
+        ASSERT_EQ(got.size(), c.corners.size()) << c.what;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].first, c.corners[i].first, 1e-3) << c.what << ", glyph " << i;
+            EXPECT_NEAR(got[i].second, c.corners[i].second, 1e-3) << c.what << ", glyph " << i;
+        }
+    }
+}
+
 TEST_F(FontTest, KeptQuadsAreWhatRenderDrawsAfterEveryChange)
 {
     THolder<CFont> font = StandardFont();
@@ -452,6 +540,8 @@ TEST_F(FontTest, KeptQuadsAreWhatRenderDrawsAfterEveryChange)
              x = 31.25f;
              y = -4.0f;
          }},
+        {"the height alone", [&] { y = 12.5f; }},
+        {"the place along the line alone", [&] { x = 40.75f; }},
         {"the alignment", [&] { alignment = 2; }},
         {"the colour", [&] { font->SetColor(engColor(1.0f, 0.5f, 0.0f, 1.0f)); }},
         {"the alpha", [&] { font->SetAlpha(0.25f); }},
@@ -459,6 +549,14 @@ TEST_F(FontTest, KeptQuadsAreWhatRenderDrawsAfterEveryChange)
         {"the scale",
          [&] {
              font->SetScale({1.5f, 2.0f});
+         }},
+        {"the vertical scale alone",
+         [&] {
+             font->SetScale({1.5f, 3.0f});
+         }},
+        {"the horizontal scale alone",
+         [&] {
+             font->SetScale({2.5f, 3.0f});
          }},
         {"the rotation", [&] { font->SetRotation(0.5f); }},
         {"the character spacing", [&] { font->SetCharSpacing(3); }},

@@ -154,6 +154,22 @@ TEST_F(CursorTest, UnknownNameShowsTheSystemCursor)
     EXPECT_TRUE(engine.Quads().empty());
 }
 
+// A custom cursor replaced by a name that has none ends its animation and
+// gives the system cursor back: the mouse never goes without a cursor.
+TEST_F(CursorTest, ReplacedByAnUnknownNameTheSystemCursorComesBack)
+{
+    cursor->SetCursor("cursor.arrow");
+    ASSERT_TRUE(cursor->HasCursor());
+    const TAnimationPtr shown = cursor->GetAnimation();
+    cursor->Update(100.0f);
+    EXPECT_FLOAT_EQ(shown->GetCurrentTime(), 100.0f);  // it plays
+    ASSERT_EQ(shown->ChildCount(), 1);
+    cursor->SetCursor("cursor.nothing");
+    EXPECT_FALSE(cursor->HasCursor());
+    EXPECT_FALSE(engine.System_GetStateBool(ENG_STATE_HIDEMOUSE));
+    EXPECT_EQ(shown->ChildCount(), 0);  // ended, not left to linger
+}
+
 TEST_F(CursorTest, FollowsTheMouseAndIsRemovedOnce)
 {
     cursor->SetCursor("cursor.arrow");

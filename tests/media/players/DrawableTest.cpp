@@ -494,6 +494,54 @@ TEST_F(TextSpriteObjectTest, DrawHandsTheFontItsState)
     EXPECT_EQ(font->GetLineSpacing(), 3);
 }
 
+// The font is shared: whatever another user left on it (a turn, a scale,
+// a spacing), a text sprite draws with its own.
+TEST_F(TextSpriteObjectTest, DrawSetsItsOwnStateOnTheSharedFont)
+{
+    TAnimationPtr animation = Play(Describe({THolder<IObjectData>(Data({{AddLayout(0, u"hi\\nhi"), 0, 1000.0f}}))}));
+    animation->Update(20.0f);
+    CTextSpriteObject* text = Player(animation);
+    auto draw = [&] {
+        engine.ClearRecords();
+        engine.Gfx_BeginScene(0);
+        text->Draw();
+        engine.Gfx_EndScene();
+        return engine.Quads();
+    };
+    const std::vector<EngineQuad> own = draw();
+    ASSERT_EQ(own.size(), 4u);  // two lines
+    THolder<IFont> font = text->GetFont();
+    ASSERT_TRUE(font);
+    font->SetRotation(1.0f);
+    font->SetScale({3.0f, 3.0f});
+    font->SetCharSpacing(40);
+    font->SetLineSpacing(40);
+    const std::vector<EngineQuad> again = draw();
+    ASSERT_EQ(again.size(), own.size());
+    for (size_t i = 0; i < own.size(); ++i) {
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_FLOAT_EQ(again[i].v[k].x, own[i].v[k].x) << i << "," << k;
+            EXPECT_FLOAT_EQ(again[i].v[k].y, own[i].v[k].y) << i << "," << k;
+        }
+    }
+}
+
+// A text moved by its animation is laid out at its new place.
+TEST_F(TextSpriteObjectTest, AMovingTextFollowsItsAnimation)
+{
+    THolder<CTextSpriteObjectData> data = Data({{AddLayout(0, u"abc"), 0, 1000.0f}});
+    data->m_offset->Get() = {{{100.0f, 200.0f}, 0, 100.0f}, {{160.0f, 200.0f}, 0, 900.0f}};
+    TAnimationPtr animation = Play(Describe({THolder<IObjectData>(data)}));
+    animation->Update(20.0f);
+    CTextSpriteObject* text = Player(animation);
+    EXPECT_EQ(text->GetBoundingRect().left, 100);
+    for (int i = 0; i < 10; ++i)
+        animation->Update(20.0f);
+    EXPECT_GT(text->GetPen().x, 100.0f);
+    EXPECT_EQ(text->GetBoundingRect().left, static_cast<int>(text->GetPen().x));
+    EXPECT_EQ(text->GetBoundingRect().right, text->GetBoundingRect().left + 30);
+}
+
 TEST_F(TextSpriteObjectTest, WithoutALayoutDrawsNothing)
 {
     TAnimationPtr animation = Play(Describe({THolder<IObjectData>(Data({{77, 0, 1000.0f}}))}));

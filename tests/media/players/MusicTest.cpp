@@ -90,6 +90,7 @@ TEST_F(MusicTest, StoppedTrackRestartsFromTheBeginningWithAFade)
     ASSERT_NE(music->Find("menu"), nullptr);
     music->Play("menu", true);
     EXPECT_NE(music->Find("menu")->channel, first);
+    EXPECT_TRUE(Channel("menu").loop);
     EXPECT_EQ(Channel("menu").volume, 0);
     EXPECT_EQ(music->GetFadeCount(), 1u);
 }
@@ -129,6 +130,10 @@ TEST_F(MusicTest, PauseAndResumeEveryTrackIncludingFadingOnes)
     EXPECT_EQ(Channel("menu").state, RecordingEngine::ChannelState::Playing);
     EXPECT_EQ(Channel("level").state, RecordingEngine::ChannelState::Playing);
     music->Pause("level");
+    EXPECT_EQ(Channel("menu").state, RecordingEngine::ChannelState::Playing);
+    EXPECT_EQ(Channel("level").state, RecordingEngine::ChannelState::Paused);
+    music->Pause("");
+    music->Resume("menu");
     EXPECT_EQ(Channel("menu").state, RecordingEngine::ChannelState::Playing);
     EXPECT_EQ(Channel("level").state, RecordingEngine::ChannelState::Paused);
 }

@@ -84,6 +84,33 @@ TEST_F(ParticleSystemTest, TakesAtMostOneFixedStepPerUpdate)
     EXPECT_LT(system.GetResidue(), 0.02f);
 }
 
+// A step that uses up the gathered time exactly leaves nothing over: the
+// next short frame takes no step.
+TEST_F(ParticleSystemTest, AStepThatUsesTheTimeUpExactlyKeepsNoneOver)
+{
+    engParticleSystem system(Description(100), 50.0f);
+    system.Fire();
+    system.Update(0.04f);
+    EXPECT_EQ(system.GetParticlesAlive(), 2);
+    EXPECT_EQ(system.GetResidue(), 0.0f);
+    system.Update(0.005f);
+    EXPECT_EQ(system.GetParticlesAlive(), 2);
+}
+
+// A whole-frame step so long that the particles it would emit are past any
+// number emits none and leaves the emitter working.
+TEST_F(ParticleSystemTest, AnEmissionPastAnyNumberEmitsNothingAndTheNextStepEmits)
+{
+    engParticleSystem system(Description(std::numeric_limits<int32_t>::max()), 0.0f);
+    system.Fire();
+    system.Update(3.0e38f);
+    EXPECT_EQ(system.GetParticlesAlive(), 0);
+    EXPECT_EQ(system.GetEmissionResidue(), 0.0f);
+    system.info.nEmission = 100;
+    system.Update(0.02f);
+    EXPECT_EQ(system.GetParticlesAlive(), 2);
+}
+
 TEST_F(ParticleSystemTest, WithoutFixedRateStepsByTheWholeFrame)
 {
     engParticleSystem system(Description(100), 0.0f);
@@ -281,6 +308,26 @@ TEST_F(ParticleSystemTest, MovingParticlesShiftsTheLiveOnes)
     EXPECT_FLOAT_EQ(system.GetParticle(0).vecLocation.x, before.x + 10.0f);
 }
 
+// Moving the live particles with the emitter moves the point it last
+// emitted from too, so the next particles do not streak from the old place.
+TEST_F(ParticleSystemTest, MovingParticlesMovesThePlaceOfTheLastEmission)
+{
+    engParticleSystem system(Description(50), 0.0f);
+    system.MoveTo(0.0f, 0.0f);
+    system.Fire();
+    system.Update(0.02f);
+    ASSERT_EQ(system.GetParticlesAlive(), 1);
+    system.MoveTo(40.0f, 30.0f, true);
+    // Terminal age, the start of the path, no jitter.
+    for (float value : {10.0f, 0.0f, 0.0f, 0.0f})
+        engine.QueueRandomFloat(value);
+    system.info.fParticleLifeMin = system.info.fParticleLifeMax = 10.0f;
+    system.Update(0.02f);
+    ASSERT_EQ(system.GetParticlesAlive(), 2);
+    EXPECT_FLOAT_EQ(system.GetParticle(1).vecLocation.x, 40.0f);
+    EXPECT_FLOAT_EQ(system.GetParticle(1).vecLocation.y, 30.0f);
+}
+
 TEST_F(ParticleSystemTest, RendersEachParticleInItsColourAndRestoresTheSprite)
 {
     engSprite sprite(0, 0.0f, 0.0f, 8.0f, 8.0f);
@@ -298,6 +345,68 @@ TEST_F(ParticleSystemTest, RendersEachParticleInItsColourAndRestoresTheSprite)
     EXPECT_EQ(sprite.GetColor(0), 0x11223344u);
 }
 
+// A particle starts at the description's start values (no variation asked:
+// exactly them), moves its size, spin and colour toward the end values over
+// its own life, and draws at its place plus the system's shift, turned by
+// its spin times its age.
+TEST_F(ParticleSystemTest, AParticleGoesFromItsStartToItsEndValuesOverItsLife)
+{
+    engSprite sprite(0, 0.0f, 0.0f, 8.0f, 8.0f);
+    engParticleSystemInfo info = Description(50);
+    info.sprite = &sprite;
+    info.fSpread = 1.0f;
+    info.fSizeStart = 1.0f;
+    info.fSizeEnd = 3.0f;
+    info.fSpinStart = 2.0f;
+    info.fSpinEnd = 0.0f;
+    info.colColorStart = engColor(1.0f, 0.5f, 0.0f, 1.0f);
+    info.colColorEnd = engColor(0.0f, 0.5f, 1.0f, 0.0f);
+    info.fAlphaVar = 0.5f;  // the alpha alone varies
+    engParticleSystem system(info, 0.0f);
+    system.MoveTo(0.0f, 0.0f);
+    // Terminal age, place along the path, jitter x and y, spread (its middle),
+    // speed, gravity, radial and tangential acceleration; the rest is drawn.
+    for (float value : {0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 10.0f, 0.0f, 0.0f, 0.0f})
+        engine.QueueRandomFloat(value);
+    system.Fire();
+    system.Update(0.02f);
+    ASSERT_EQ(system.GetParticlesAlive(), 1);
+    const ParticleRecord& p = system.GetParticle(0);
+    EXPECT_NEAR(p.vecVelocity.x, 0.0f, 1e-4f);  // straight up: the spread's middle
+    EXPECT_NEAR(p.vecVelocity.y, -10.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(p.fSize, 1.0f);
+    EXPECT_FLOAT_EQ(p.fSpin, 2.0f);
+    EXPECT_FLOAT_EQ(p.colColor.r, 1.0f);
+    EXPECT_FLOAT_EQ(p.colColor.g, 0.5f);
+    EXPECT_FLOAT_EQ(p.colColor.b, 0.0f);
+    const float startAlpha = p.colColor.a;
+    EXPECT_GE(startAlpha, 0.5f);
+    EXPECT_LE(startAlpha, 1.0f);
+
+    // Half its life of 0.5 s later.
+    system.info.nEmission = 0;
+    system.Update(0.25f);
+    ASSERT_EQ(system.GetParticlesAlive(), 1);
+    EXPECT_FLOAT_EQ(p.fSize, 2.0f);
+    EXPECT_FLOAT_EQ(p.fSpin, 1.0f);
+    EXPECT_FLOAT_EQ(p.colColor.r, 0.5f);
+    EXPECT_FLOAT_EQ(p.colColor.g, 0.5f);
+    EXPECT_FLOAT_EQ(p.colColor.b, 0.5f);
+    EXPECT_FLOAT_EQ(p.colColor.a, startAlpha * 0.5f);
+
+    system.Transpose(5.0f, 7.0f);
+    engine.ClearRecords();
+    system.Render();
+    ASSERT_EQ(engine.Quads().size(), 1u);
+    EngineQuad expected{};
+    ASSERT_TRUE(sprite.PlaceEx(p.vecLocation.x + 5.0f, p.vecLocation.y + 7.0f, 1.0f * 0.25f, 2.0f, 0.0f, expected));
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_FLOAT_EQ(engine.Quads()[0].v[k].x, expected.v[k].x) << k;
+        EXPECT_FLOAT_EQ(engine.Quads()[0].v[k].y, expected.v[k].y) << k;
+        EXPECT_EQ(engine.Quads()[0].v[k].col, p.colColor.GetHWColor()) << k;
+    }
+}
+
 TEST_F(ParticleSystemTest, DescriptionReaderTakesExactly128Bytes)
 {
     engParticleSystemInfo info;
@@ -313,6 +422,64 @@ TEST_F(ParticleSystemTest, DescriptionReaderTakesExactly128Bytes)
     EXPECT_FALSE(shortInfo.Decode(shortBytes.data(), shortBytes.size()));
     EXPECT_EQ(shortInfo.nEmission, 0);
     EXPECT_FALSE(shortInfo.Decode(nullptr, 128));
+}
+
+// Every field of the record at its own offset, each with a value whose four
+// bytes all differ, so that a field read from the wrong place or with its
+// bytes in the wrong order shows.
+TEST_F(ParticleSystemTest, DescriptionReaderTakesEveryFieldFromItsPlace)
+{
+    std::vector<uint8_t> bytes(128, 0);
+    const int32_t emission = 0x01020304;
+    std::memcpy(bytes.data() + 4, &emission, 4);
+    bytes[28] = 1;
+    auto value = [](int offset) { return 1.0f + static_cast<float>(offset) / 1024.0f + 1.0f / 4099.0f; };
+    for (int offset = 8; offset < 128; offset += 4) {
+        if (offset == 28)
+            continue;
+        const float v = value(offset);
+        std::memcpy(bytes.data() + offset, &v, 4);
+    }
+    engParticleSystemInfo info;
+    ASSERT_TRUE(info.Decode(bytes.data(), bytes.size()));
+    EXPECT_EQ(info.nEmission, emission);
+    EXPECT_TRUE(info.bRelative);
+    const struct {
+        int offset;
+        float got;
+    } fields[] = {
+        {8, info.fLifetime},
+        {12, info.fParticleLifeMin},
+        {16, info.fParticleLifeMax},
+        {20, info.fDirection},
+        {24, info.fSpread},
+        {32, info.fSpeedMin},
+        {36, info.fSpeedMax},
+        {40, info.fGravityMin},
+        {44, info.fGravityMax},
+        {48, info.fRadialAccelMin},
+        {52, info.fRadialAccelMax},
+        {56, info.fTangentialAccelMin},
+        {60, info.fTangentialAccelMax},
+        {64, info.fSizeStart},
+        {68, info.fSizeEnd},
+        {72, info.fSizeVar},
+        {76, info.fSpinStart},
+        {80, info.fSpinEnd},
+        {84, info.fSpinVar},
+        {88, info.colColorStart.r},
+        {92, info.colColorStart.g},
+        {96, info.colColorStart.b},
+        {100, info.colColorStart.a},
+        {104, info.colColorEnd.r},
+        {108, info.colColorEnd.g},
+        {112, info.colColorEnd.b},
+        {116, info.colColorEnd.a},
+        {120, info.fColorVar},
+        {124, info.fAlphaVar},
+    };
+    for (const auto& f : fields)
+        EXPECT_EQ(f.got, value(f.offset)) << "offset " << f.offset;
 }
 
 TEST_F(ParticleSystemTest, LoadsThroughTheEngineAndFreesTheFile)

@@ -201,6 +201,82 @@ TEST_F(ParticleTest, RunningEmitterTakesANewBlendAndANewLayer)
     EXPECT_EQ(scene->sortRequests, sortsBefore + 1);
 }
 
+// Blend values 0 and 2 blend by alpha, 1 adds: a running emitter follows
+// each change of its blend track.
+TEST_F(ParticleTest, EveryBlendValueReachesTheRunningEmitter)
+{
+    THolder<CParticleObjectData> data = Data(0, {{1, 0, 1000.0f}});
+    data->m_blend->Get() = {{1, 0, 100.0f}, {2, 0, 100.0f}, {1, 0, 100.0f}, {0, 0, 700.0f}};
+    TAnimationPtr animation = Run(data, 1);
+    CParticle* particle = Player(animation);
+    const struct {
+        int frames;
+        int blend;
+    } steps[] = {
+        {0, BLEND_COLORMUL | BLEND_ALPHAADD},
+        {5, BLEND_COLORMUL | BLEND_ALPHABLEND},  // 120 ms: 2
+        {5, BLEND_COLORMUL | BLEND_ALPHAADD},    // 220 ms: 1
+        {5, BLEND_COLORMUL | BLEND_ALPHABLEND},  // 320 ms: 0
+    };
+    for (const auto& step : steps) {
+        Advance(animation, step.frames);
+        ASSERT_TRUE(particle->GetSystem());
+        EXPECT_EQ(particle->GetSystem()->info.sprite->GetBlendMode(), step.blend) << step.frames;
+    }
+}
+
+// A new sprite id alone loads the emitter again with the new picture.
+TEST_F(ParticleTest, ANewSpriteIdTakesTheNewPicture)
+{
+    const int other = AddImage(4.0f, 2.0f);
+    THolder<CParticleObjectData> data = Data(0, {{1, 0, 1000.0f}});
+    data->m_sprite->Get() = {{image, 0, 100.0f}, {other, 0, 900.0f}};
+    TAnimationPtr animation = Run(data, 1);
+    CParticle* particle = Player(animation);
+    ASSERT_TRUE(particle->GetSystem());
+    EXPECT_FLOAT_EQ(particle->GetSystem()->info.sprite->GetWidth(), 16.0f);
+    Advance(animation, 5);
+    ASSERT_TRUE(particle->GetSystem());
+    EXPECT_FLOAT_EQ(particle->GetSystem()->info.sprite->GetWidth(), 4.0f);
+}
+
+// Unless asked to, particles already out stay where they are when their
+// emitter moves.
+TEST_F(ParticleTest, ParticlesStayWhereTheyAreWhenTheEmitterMoves)
+{
+    TAnimationPtr animation = Run(Data(0, {{1, 0, 1000.0f}}), 2);
+    CParticle* particle = Player(animation);
+    ASSERT_TRUE(particle->GetSystem());
+    ASSERT_GT(particle->GetSystem()->GetParticlesAlive(), 0);
+    const float before = particle->GetSystem()->GetParticle(0).vecLocation.x;
+    const float speed = particle->GetSystem()->GetParticle(0).vecVelocity.x;
+    animation->SetPosition(300.0f, 0.0f);
+    Advance(animation, 1);
+    EXPECT_FLOAT_EQ(particle->GetSystem()->GetParticle(0).vecLocation.x, before + speed);
+}
+
+// The emitter is on its scene's drawing list once while it is visible and
+// not at all while it is hidden, however often either is asked for.
+TEST_F(ParticleTest, VisibilityPutsTheEmitterOnItsSceneOnce)
+{
+    THolder<CParticle> particle(new CParticle());
+    THolder<RecordingScene> scene(new RecordingScene());
+    particle->SetScene(THolder<IScene>(scene.Get()));
+    particle->SetVisible(true);
+    EXPECT_EQ(scene->log, (std::vector<std::string>{"+"}));
+    particle->SetVisible(false);
+    particle->SetVisible(false);
+    THolder<RecordingScene> other(new RecordingScene());
+    particle->SetScene(THolder<IScene>(other.Get()));  // hidden: neither scene lists it
+    EXPECT_EQ(scene->log, (std::vector<std::string>{"+", "-"}));
+    EXPECT_TRUE(other->log.empty());
+    particle->SetVisible(true);
+    EXPECT_EQ(other->log, (std::vector<std::string>{"+"}));
+    particle->SetScene(THolder<IScene>());
+    EXPECT_EQ(other->log, (std::vector<std::string>{"+", "-"}));
+    EXPECT_TRUE(other->drawables.empty());
+}
+
 TEST_F(ParticleTest, ModifierMovesTheEmitter)
 {
     THolder<CParticleObjectData> data = Data(0, {{1, 0, 1000.0f}});
@@ -221,12 +297,29 @@ TEST_F(ParticleTest, DetachedParticleLivesOutInTheParticleList)
     ASSERT_TRUE(particle);
     EXPECT_TRUE(CParticleList::Instance().Contains(particle.Get()));
     EXPECT_FALSE(particle->HasNoAnimation());
+    CParticle* player = Player(animation);
     animation->Dispose();
     EXPECT_TRUE(particle->HasNoAnimation());
     EXPECT_TRUE(particle->IsAlive());
+    ASSERT_TRUE(player->GetSystem());
+    EXPECT_EQ(player->GetSystem()->GetAge(), engParticleSystem::kStopped);
     // Emission stopped: the particles (10 s lives) keep the player listed.
     CParticleList::Instance().Update(20.0f);
     EXPECT_TRUE(CParticleList::Instance().Contains(particle.Get()));
+}
+
+// An emitter that never fired has no particles to live out: once its
+// animation has gone it leaves the particle list.
+TEST_F(ParticleTest, DetachedEmitterWithoutParticlesLeavesTheParticleList)
+{
+    TAnimationPtr animation = Run(Data(0, {}), 3);
+    TSmartIPtr<IParticle, IID_PARTICLE> particle(animation->ChildByIndex(0).Get());
+    ASSERT_TRUE(particle);
+    ASSERT_TRUE(Player(animation)->GetSystem());
+    animation->Dispose();
+    EXPECT_FALSE(particle->IsAlive());
+    CParticleList::Instance().Update(20.0f);
+    EXPECT_FALSE(CParticleList::Instance().Contains(particle.Get()));
 }
 
 TEST_F(ParticleTest, DetachedParticleWithoutSystemLeavesTheParticleList)

@@ -62,6 +62,41 @@ TEST_F(GameSoundTest, MinimumIntervalRefusesYoungPlays)
     EXPECT_EQ(engine.PlayOrder().size(), 3u);
 }
 
+// A play's minimum interval counts from when it will start: a delayed play
+// may follow a recent one that an immediate play could not.
+TEST_F(GameSoundTest, MinimumIntervalCountsFromTheDelayedStart)
+{
+    sound->Play("ding", 1, 0.0f, 0.0f);
+    for (int i = 0; i < 5; ++i)
+        sound->Update(20.0f);  // played 100 ms ago
+    sound->Play("ding", 1, 0.0f, 300.0f);
+    sound->Play("ding", 1, 250.0f, 300.0f);  // starts 350 ms after the first
+    for (int i = 0; i < 14; ++i)
+        sound->Update(20.0f);
+    EXPECT_EQ(engine.PlayOrder().size(), 2u);
+    // Negative values are 0 even for two plays of one frame.
+    sound->Play("ding", 1, -5.0f, -100.0f);
+    sound->Play("ding", 1, -5.0f, -100.0f);
+    sound->Update(20.0f);
+    EXPECT_EQ(engine.PlayOrder().size(), 3u);
+}
+
+// A name stopped and played again before the next update is walked once a
+// frame, so its delay takes as long as any other.
+TEST_F(GameSoundTest, ANameStoppedAndPlayedAgainWithinAFrameKeepsItsDelay)
+{
+    sound->Play("ding", 1, 0.0f, 0.0f);
+    sound->Update(20.0f);
+    ASSERT_EQ(engine.PlayOrder().size(), 1u);
+    sound->Stop("ding");
+    sound->Play("ding", 1, 100.0f, 0.0f);
+    for (int i = 0; i < 5; ++i)
+        sound->Update(20.0f);  // 100 ms: not above the delay yet
+    EXPECT_EQ(engine.PlayOrder().size(), 1u);
+    sound->Update(20.0f);
+    EXPECT_EQ(engine.PlayOrder().size(), 2u);
+}
+
 TEST_F(GameSoundTest, RepeatsPlayBackToBackThenTheRecordGoes)
 {
     sound->Play("ding", 3, 0.0f, 0.0f);
@@ -282,6 +317,24 @@ TEST_F(SoundObjectTest, NewSoundIdStopsTheOldSoundAndTheNextPlayTakesTheNewOne)
     Advance(animation, 10);  // 520 ms: the next play key
     ASSERT_EQ(engine.PlayOrder().size(), 2u);
     EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[1])->streamName, "Sound\\3");
+}
+
+// A new sound id ends the pause of the old sound: the next play starts the
+// new sound rather than resuming the old channel.
+TEST_F(SoundObjectTest, APausedSoundThatChangesItsIdStartsTheNewOneOnTheNextPlay)
+{
+    engine.AddStream("Sound\\3");
+    THolder<CSoundObjectData> data(new CSoundObjectData("_snd"));
+    data->m_idResource->Get() = {{2, 0, 300.0f}, {3, 0, 1700.0f}};
+    data->m_actionSound->Get() = {{1, 0, 100.0f}, {3, 0, 400.0f}, {1, 0, 1500.0f}};
+    TAnimationPtr animation = Play(Describe({THolder<IObjectData>(data)}, 2000.0f));
+    Advance(animation, 6);  // 120 ms: paused
+    ASSERT_EQ(engine.PlayOrder().size(), 1u);
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[0])->state, RecordingEngine::ChannelState::Paused);
+    Advance(animation, 20);  // 520 ms: the id changed at 300, the play key at 500
+    ASSERT_EQ(engine.PlayOrder().size(), 2u);
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[1])->streamName, "Sound\\3");
+    EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[1])->state, RecordingEngine::ChannelState::Playing);
 }
 
 TEST_F(SoundObjectTest, InterfacesAndMissingSound)
