@@ -202,4 +202,35 @@ INSTANTIATE_TEST_SUITE_P(Offsets, JasAtOffset,
                              return std::string(param.param.name);
                          });
 
+// A stream that moves only forward, as a pipe does: a position behind the
+// current one cannot be reached again.
+class JasForwardOnlyFile : public CRasterMemFile {
+public:
+    JasForwardOnlyFile() { Open(); }
+    bool Seek(int32_t offset, int origin) override
+    {
+        const int64_t from = origin == 0 ? 0 : origin == 1 ? Tell() : Size();
+        return from + offset >= Tell() && CRasterMemFile::Seek(offset, origin);
+    }
+};
+
+// A JP2 file goes back to fill in its codestream box's header once the
+// codestream's length is known: to a stream that cannot, the encode fails
+// with a text instead of leaving a file without that header. A codestream
+// alone never goes back and is written whole.
+TEST(JasStreamEncode, Jp2ToAStreamThatCannotGoBackFails)
+{
+    CRaster image;
+    codectest::FillColour(image, 31, 22);
+    image.SetJpegQuality(100);
+    JasForwardOnlyFile jp2;
+    EXPECT_FALSE(image.Encode(&jp2, kJp2Type));
+    EXPECT_STREQ(image.GetLastError(), "error: cannot encode image\n");
+
+    JasForwardOnlyFile codestream;
+    ASSERT_TRUE(image.Encode(&codestream, kJpcType)) << image.GetLastError();
+    const uint8_t* written = codestream.GetBuffer(false);
+    EXPECT_EQ(Bytes(written, written + codestream.Size()), codectest::EncodeBytes(image, kJpcType));
+}
+
 }  // namespace
