@@ -84,6 +84,13 @@ std::vector<uint8_t> EncodeJ2k(const J2kTestImage& img, bool jp2)
     cp.numresolution = levels;
     // The colour transform needs components of one size.
     cp.tcp_mct = img.components >= 3 && img.chromaStep == 1 ? 1 : 0;
+    if (img.tileSize > 0) {
+        cp.tile_size_on = OPJ_TRUE;
+        cp.cp_tdx = cp.cp_tdy = img.tileSize;
+        // Resolution levels a tile can hold: each halves the tile's sides.
+        while (cp.numresolution > 1 && (img.tileSize >> (cp.numresolution - 1)) == 0)
+            --cp.numresolution;
+    }
 
     opj_codec_t* codec = opj_create_compress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
     EXPECT_TRUE(opj_setup_encoder(codec, &cp, image));
