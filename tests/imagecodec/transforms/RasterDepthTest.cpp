@@ -209,6 +209,47 @@ TEST(RasterDepth, DecreaseKeepsAlphaAndSelection)
     }
 }
 
+// Up to true colour: the transparent entry, whichever it is (the first
+// one too), becomes the transparent colour, and the palette's alpha becomes
+// an alpha plane.
+TEST(RasterDepth, IncreaseToTrueColourKeepsTransparencyAndPaletteAlpha)
+{
+    for (int trans : {0, 5, 15}) {
+        SCOPED_TRACE(trans);
+        CRaster image = MakeIndexed(4, 2, 4, [&](int x, int) { return x == 1 ? trans : 9; });
+        image.SetTransIndex(trans);
+        const uint32_t key = Rgb(image.GetPaletteColor(uint8_t(trans)));
+        ASSERT_TRUE(image.IncreaseBpp(24));
+        EXPECT_EQ(Rgb(image.GetTransColor()), key);
+        EXPECT_TRUE(image.IsTransparent(1, 0));
+        EXPECT_FALSE(image.IsTransparent(0, 0));
+    }
+
+    CRaster withAlpha = MakeIndexed(3, 1, 8, [](int x, int) { return x + 1; });
+    withAlpha.SetPaletteColor(1, RGBQUAD{1, 2, 3, 200});
+    withAlpha.SetPaletteColor(2, RGBQUAD{4, 5, 6, 0});
+    withAlpha.SetPaletteColor(3, RGBQUAD{7, 8, 9, 255});
+    ASSERT_TRUE(withAlpha.IncreaseBpp(24));
+    EXPECT_EQ(withAlpha.AlphaGet(0, 0), 200);
+    EXPECT_EQ(withAlpha.AlphaGet(1, 0), 0);
+    EXPECT_EQ(withAlpha.AlphaGet(2, 0), 255);
+    EXPECT_EQ(Rgb(withAlpha.GetPixelColor(1, 0)), 0x060504u);
+}
+
+// A two-colour picture is already dithered: its palette and bits stay as
+// they are, whatever its two colours.
+TEST(RasterDepth, DitherLeavesATwoColourPictureAlone)
+{
+    CRaster image = MakeIndexed(9, 3, 1, [](int x, int y) { return (x + y) % 3 == 0; });
+    image.SetPaletteColor(0, 0x40, 0x40, 0x40);
+    image.SetPaletteColor(1, 0xC0, 0xC0, 0xC0);
+    const auto before = Pixels(image);
+    for (int method : {0, 1, 3}) {
+        ASSERT_TRUE(image.Dither(method));
+        EXPECT_EQ(Pixels(image), before) << method;
+    }
+}
+
 TEST(RasterDepth, DitherKeepsMeanOfFlatArea)
 {
     struct Case {
