@@ -280,7 +280,9 @@ TEST(RasterReference, DitherSetsTheBitsOfThePlainDiffusion)
     std::mt19937 rng(11);
     const uint32_t harshLevels[] = {0x000000, 0x0A0A0A, 0xF5F5F5, 0xFFFFFF, 0x808080, 0x818181};
     const CRaster harsh = MakeRgb(31, 13, [&](int, int) { return harshLevels[rng() % 6]; });
-    const CRaster images[] = {Shaded(37, 19, 3), RandomRgb(9, 6, 4), Shaded(1, 5, 5), harsh};
+    // The grey rows of a picture 16 wide fill their stride: no padding
+    // byte stands between one row's last pixel and the next row.
+    const CRaster images[] = {Shaded(37, 19, 3), RandomRgb(9, 6, 4), Shaded(1, 5, 5), harsh, Shaded(16, 7, 6)};
     for (int method : {0, 1, 2, 3, 4, 5, 6, 7, 9, -1}) {
         for (size_t i = 0; i < std::size(images); ++i) {
             SCOPED_TRACE("method " + std::to_string(method) + " image " + std::to_string(i));
