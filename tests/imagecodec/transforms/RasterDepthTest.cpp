@@ -188,6 +188,19 @@ TEST(RasterDepth, DecreaseToFewerImportantColoursAtTheSameDepth)
     }
 }
 
+// Grey 8 lies 147 away from both entries: (15, 15, 15) is 147 away from every
+// colour of the cube cell 8…15 at most, and (1, 1, 1), no nearer than 147 to
+// that cell, reaches that distance at the cell's corner. The tie goes to the
+// lower index, as in the plain search.
+TEST(RasterDepth, DecreaseGivesATieAtACellCornerToTheLowerEntry)
+{
+    const RGBQUAD palette[2] = {Quad(0x010101), Quad(0x0F0F0F)};
+    CRaster image = MakeRgb(2, 1, [](int x, int) { return x == 0 ? 0x080808u : 0x0F0F0Fu; });
+    ASSERT_TRUE(image.DecreaseBpp(1, false, palette));
+    EXPECT_EQ(image.GetPixelIndex(0, 0), 0);
+    EXPECT_EQ(image.GetPixelIndex(1, 0), 1);
+}
+
 // A reduction keeps the alpha plane and the selection, whichever path
 // (true colour or palette source) it takes.
 TEST(RasterDepth, DecreaseKeepsAlphaAndSelection)
