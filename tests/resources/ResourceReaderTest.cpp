@@ -17,6 +17,7 @@
 #include "framework/resources/Resource.h"
 #include "framework/resources/ResourceReader.h"
 #include "framework/resources/ScriptNesting.h"
+#include "framework/resources/ScriptString.h"
 #include "framework/resources/SoundObjectData.h"
 #include "framework/resources/SpriteObjectData.h"
 #include "framework/resources/TextSpriteObjectData.h"
@@ -242,6 +243,78 @@ TEST_F(ReaderMethods, CompactedTracksFoldEqualHoldKeysAndLayersDoNot)
     for (const auto& key : d->m_offset->Get())
         total += key.duration;
     EXPECT_FLOAT_EQ(total, 180.0f) << "compaction keeps the track's length";
+}
+
+// The script's strings as descriptions build names with them: each line
+// registers one sound name, read back in order.
+TEST_F(ReaderMethods, ScriptStringsJoinCompareAndMeasure)
+{
+    const struct {
+        const char* code;
+        const char* name;
+    } lines[] = {
+        {"r.AddSoundInfo(a + b);", "abcd"},
+        {"r.AddSoundInfo(a + 7);", "ab7"},
+        {"r.AddSoundInfo(-3 + a);", "-3ab"},
+        {"r.AddSoundInfo(a + 2.5);", "ab2.5"},
+        {"r.AddSoundInfo(0.25 + a);", "0.25ab"},
+        {"string c = a; c += b; c += -12; c += 0.5; r.AddSoundInfo(c);", "abcd-120.5"},
+        {"string d = \"zz\"; d = b; r.AddSoundInfo(d);", "cd"},
+        {"string e(a); r.AddSoundInfo(e);", "ab"},
+        {"r.AddSoundInfo(a == \"ab\" ? \"same\" : \"other\");", "same"},
+        {"r.AddSoundInfo(a != b ? \"other\" : \"same\");", "other"},
+        {"r.AddSoundInfo(a < b ? \"before\" : \"not before\");", "before"},
+        {"r.AddSoundInfo(b < a ? \"before\" : \"not before\");", "not before"},
+        {"r.AddSoundInfo(a < a ? \"before\" : \"not before\");", "not before"},
+        {"r.AddSoundInfo(b > a ? \"after\" : \"not after\");", "after"},
+        {"r.AddSoundInfo(\"n\" + int(b.length()) + int((a + b).length()));", "n24"},
+        {"string f; r.AddSoundInfo(f.isEmpty() ? \"empty\" : \"full\");", "empty"},
+        {"r.AddSoundInfo(a.isEmpty() ? \"empty\" : \"full\");", "full"},
+    };
+    std::string body = "string a = \"ab\"; string b = \"cd\";\n";
+    std::vector<std::string> names;
+    for (const auto& line : lines) {
+        body += std::string("{ ") + line.code + " }\n";
+        names.emplace_back(line.name);
+    }
+    THolder<CResource> r = Run(body);
+    EXPECT_EQ(r->SoundNames(), names);
+}
+
+// A string may reach its length limit exactly, by joining or by growing in
+// place; one byte more stops the script.
+TEST_F(ReaderMethods, ScriptStringsReachTheirLengthLimitExactly)
+{
+    const std::string build = "string s = \"x\"; for (int i = 0; i < 21; ++i) s += s;\n";
+    struct Case {
+        const char* name;
+        std::string body;
+        bool fills;
+    };
+    const Case cases[] = {
+        {"joined", build + "string t = s + s; r.AddSoundInfo(\"n\" + int(t.length()));", true},
+        {"grown", build + "s += s; r.AddSoundInfo(\"n\" + int(s.length()));", true},
+        {"joined and one more", build + "string t = s + s + 1; r.AddSoundInfo(\"too long\");", false},
+        {"grown and one more", build + "s += s; s += 1; r.AddSoundInfo(\"too long\");", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.ClearRecords();
+        engine.AddFile("Animation\\effects.as", "void FillResource(CResourceReader@ r) {\n" + c.body + "\n}\n");
+        THolder<CResource> registry(new CResource());
+        THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+        reader->SetByteCodePath(dir / "limit.bs");
+        std::filesystem::remove(dir / "limit.bs");
+        ASSERT_TRUE(reader->Load());
+        EXPECT_EQ(reader->FillResource(), c.fills);
+        if (c.fills) {
+            EXPECT_EQ(registry->SoundNames(),
+                      std::vector<std::string>{"n" + std::to_string(CScriptStrings::kMaxLength)});
+        } else {
+            EXPECT_TRUE(engine.ContainsLog("a string grew past its length limit"));
+            EXPECT_TRUE(registry->SoundNames().empty());
+        }
+    }
 }
 
 TEST_F(ReaderMethods, StuckScriptIsStoppedAndExceptionsAreResults)
