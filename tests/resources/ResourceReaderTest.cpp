@@ -515,6 +515,13 @@ TEST_F(ReaderMethods, RunawayScriptsStopWithinTheirLimits)
          "void FillResource(CResourceReader@ r) { string s = \"x\"; for (int i = 0; i < 21; ++i) s += s;\n"
          "F(s, 0); }",
          "the script's strings grew past their memory limit", nullptr},
+        {"assigning long strings",
+         "void FillResource(CResourceReader@ r) { string s = \"x\"; for (int i = 0; i < 22; ++i) s += s;\n"
+         "string a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q;\n"
+         "a = s; b = s; c = s; d = s; e = s; f = s; g = s; h = s; i = s; j = s; k = s; l = s; m = s; n = s;\n"
+         "o = s; p = s; q = s; r.AddSoundInfo(\"all\"); }",
+         "the script's strings grew past their memory limit",
+         [](CResource& r) { EXPECT_TRUE(r.SoundNames().empty()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
