@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "imagecodec/core/ImageIterator.h"
 #include "imagecodec/core/Raster.h"
@@ -238,6 +239,36 @@ TEST(RasterPalette, NearestIndexCacheAndImportantColours)
     image.SetClrImportant(2);
     image.SetPaletteColor(1, 0, 0, 0);
     EXPECT_EQ(image.GetNearestIndex(RGBQUAD{0, 0, 20, 0}), 1);
+}
+
+// Entries past the palette are neither read nor written, and a longer
+// palette given is cut to the picture's: the pixel bits that follow the
+// palette in memory stay as they were.
+TEST(RasterPalette, EntriesPastThePaletteLeaveThePixelsAlone)
+{
+    for (uint32_t bpp : {1u, 4u}) {
+        SCOPED_TRACE(bpp);
+        CRaster image(3, 2, bpp);
+        const auto colours = uint8_t(image.GetNumColors());
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                image.SetPixelIndex(x, y, uint8_t(colours - 1));
+        std::vector<uint8_t> bits(image.GetBits(), image.GetBits() + image.GetEffWidth() * 2);
+
+        image.SetPaletteColor(colours, 1, 2, 3);
+        const RGBQUAD past = image.GetPaletteColor(colours);
+        EXPECT_EQ(past.rgbRed | past.rgbGreen | past.rgbBlue | past.rgbReserved, 0);
+        uint8_t r = 0, g = 0, b = 0;
+        EXPECT_FALSE(image.GetPaletteColor(colours, &r, &g, &b));
+
+        std::vector<RGBQUAD> longer(256, RGBQUAD{0x11, 0x22, 0x33, 0});
+        image.SetPalette(longer.data(), 256);
+        EXPECT_EQ(image.GetPaletteColor(uint8_t(colours - 1)).rgbGreen, 0x22);
+        EXPECT_EQ(std::vector<uint8_t>(image.GetBits(), image.GetBits() + image.GetEffWidth() * 2), bits);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(image.GetPixelIndex(x, y), colours - 1);
+    }
 }
 
 TEST(RasterPalette, GrayStandardAndBlend)
