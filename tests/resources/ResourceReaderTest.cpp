@@ -407,6 +407,9 @@ TEST(ScriptNesting, CountsWhatRecursesAndSkipsCommentsAndStrings)
         {"else chain is one statement", "void F() { if (a) x; else if (b) x; else if (c) x; else x; y = 1; }", 11, 0},
         {"conditionals", "void F() { x = a ? b : c ? d : e; y = a ? b : c; }", 5, 2},
         {"statements reset", "void F() { x = 1; x = 1; x = 1; x = 1; x = 1; }", 3, 0},
+        {"quotes inside a heredoc", "void F() { string t = \"\"\"a \"((((\" b\"\"\"; }", 3, 0},
+        {"a name that starts with else", "void F() { if (a) x; elsewhere = 1; y = 1; }", 4, 0},
+        {"a statement after a block", "void F() { if (a) { } x = - - - 1; }", 6, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
