@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "imagecodec/core/ImageIterator.h"
@@ -312,6 +313,41 @@ TEST(RasterPalette, SwapIndexSwapsEntriesAndPixels)
     EXPECT_EQ(image.GetPixelIndex(1, 0), 1);
     EXPECT_EQ(image.GetPixelIndex(2, 0), 5);
     EXPECT_EQ(image.GetPaletteColor(1).rgbRed, 2);
+
+    // An index past the palette swaps nothing: no entry, no pixel.
+    for (const auto& [a, b] : {std::pair{1, 16}, {16, 1}, {200, 2}}) {
+        image.SwapIndex(uint8_t(a), uint8_t(b));
+        EXPECT_EQ(image.GetPixelIndex(0, 0), 2) << a << "," << b;
+        EXPECT_EQ(image.GetPixelIndex(1, 0), 1) << a << "," << b;
+        EXPECT_EQ(image.GetPaletteColor(1).rgbRed, 2) << a << "," << b;
+    }
+}
+
+// A grey palette has every entry's three channels at its index; one
+// channel off anywhere, or a palette that differs only in alpha where alpha
+// is asked, makes it another.
+TEST(RasterPalette, GreyAndSamePaletteLookAtEveryChannel)
+{
+    const struct {
+        const char* name;
+        uint8_t RGBQUAD::*channel;
+    } channels[] = {{"blue", &RGBQUAD::rgbBlue}, {"green", &RGBQUAD::rgbGreen}, {"red", &RGBQUAD::rgbRed}};
+    for (const auto& c : channels) {
+        SCOPED_TRACE(c.name);
+        CRaster grey(1, 1, 8);
+        grey.SetGrayPalette();
+        ASSERT_TRUE(grey.IsGrayScale());
+        RGBQUAD entry = grey.GetPaletteColor(5);
+        entry.*c.channel = 0;
+        grey.SetPaletteColor(5, entry);
+        EXPECT_FALSE(grey.IsGrayScale());
+    }
+
+    CRaster a(1, 1, 4), b(1, 1, 4);
+    a.SetPaletteColor(3, RGBQUAD{1, 2, 3, 0});
+    b.SetPaletteColor(3, RGBQUAD{1, 2, 3, 90});
+    EXPECT_TRUE(a.IsSamePalette(b, false));
+    EXPECT_FALSE(a.IsSamePalette(b, true));
 }
 
 TEST(RasterPixels, DrawLineSteps)
@@ -349,6 +385,8 @@ TEST(ImageIterator, WalksFromTopToBottom)
     EXPECT_EQ(image.GetBits(2)[3], 4);
     EXPECT_EQ(image.GetBits(3)[0], 0);
     EXPECT_EQ(it.SetY(9), image.GetBits(2));
+    EXPECT_EQ(it.SetY(4), image.GetBits(2)) << "one past the top row";
+    EXPECT_EQ(it.GetY(), 2);
 }
 
 TEST(RasterInfo, AccessorsAndCodecOptions)
