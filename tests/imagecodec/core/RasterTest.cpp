@@ -199,6 +199,33 @@ TEST(RasterPixels, RoundTripAtEveryDepth)
     }
 }
 
+// Writes outside the picture change nothing, padding bytes included; the
+// alpha plane shows in a colour only where it is asked for.
+TEST(RasterPixels, OutsideWritesAndAlphaOnRequest)
+{
+    for (uint32_t bpp : {1u, 4u, 8u, 24u}) {
+        SCOPED_TRACE(bpp);
+        CRaster image(3, 2, bpp);
+        const size_t bytes = size_t(image.GetEffWidth()) * 2;
+        const std::vector<uint8_t> before(image.GetBits(), image.GetBits() + bytes);
+        for (const auto& [x, y] : {std::pair{-1, 0}, {3, 0}, {4, 1}, {0, -1}, {0, 2}, {2, 2}}) {
+            image.SetPixelIndex(x, y, 1);
+            image.SetPixelColor(x, y, RGBQUAD{255, 255, 255, 0});
+        }
+        EXPECT_EQ(std::vector<uint8_t>(image.GetBits(), image.GetBits() + bytes), before);
+    }
+
+    CRaster rgb(2, 1, 24);
+    ASSERT_TRUE(rgb.AlphaCreate());
+    rgb.AlphaSet(1, 0, 77);
+    EXPECT_EQ(rgb.GetPixelColor(1, 0, true).rgbReserved, 77);
+    EXPECT_EQ(rgb.GetPixelColor(1, 0, false).rgbReserved, 0);
+    rgb.SetPixelColor(1, 0, RGBQUAD{1, 2, 3, 5}, false);
+    EXPECT_EQ(rgb.AlphaGet(1, 0), 77);
+    rgb.SetPixelColor(1, 0, RGBQUAD{1, 2, 3, 5}, true);
+    EXPECT_EQ(rgb.AlphaGet(1, 0), 5);
+}
+
 TEST(RasterPixels, GrayValuesAndOutsideReads)
 {
     CRaster rgb(2, 2, 24);
