@@ -113,6 +113,18 @@ TEST(RasterAlpha, SetFromPackedGreyImageReadsIndices)
     ASSERT_TRUE(target.AlphaSet(bits));
     EXPECT_EQ(target.AlphaGet(39, 2), 1);
     EXPECT_EQ(target.AlphaGet(38, 2), 0);
+
+    // A grey picture of another size, in either direction, sets nothing.
+    for (const auto& [w, h] : {std::pair{39u, 3u}, {41u, 3u}, {40u, 2u}, {40u, 4u}}) {
+        CRaster other(w, h, 8);
+        other.SetGrayPalette();
+        other.Clear(9);
+        CRaster plain(40, 3, 24);
+        EXPECT_FALSE(plain.AlphaSet(other)) << w << "x" << h;
+        EXPECT_FALSE(plain.AlphaIsValid()) << w << "x" << h;
+        EXPECT_FALSE(target.AlphaSet(other)) << w << "x" << h;
+        EXPECT_EQ(target.AlphaGet(39, 2), 1) << w << "x" << h;
+    }
 }
 
 TEST(RasterAlpha, StripBlendsOverTheTransparentColour)
