@@ -238,6 +238,31 @@ TEST(RasterSelection, PlaneBoxAndInsideTests)
     EXPECT_FALSE(image.SelectionIsValid());
 }
 
+// Shapes reaching past the picture select only its own pixels, and the box
+// grows to hold every shape added.
+TEST(RasterSelection, ShapesPastTheEdgesAndTheGrowingBox)
+{
+    CRaster image(4, 4, 8);
+    ASSERT_TRUE(image.SelectionAddRect(RECT{2, 2, 100, 1}));
+    EXPECT_EQ(Selected(image), (std::set<std::pair<int, int>>{{2, 1}, {3, 1}}));
+    ASSERT_TRUE(image.SelectionAddRect(RECT{-50, 4, 1, 3}));
+    EXPECT_EQ(Selected(image), (std::set<std::pair<int, int>>{{2, 1}, {3, 1}, {0, 3}}));
+    RECT box;
+    image.SelectionGetBox(box);
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.right, 4);
+    EXPECT_EQ(box.bottom, 1);
+    EXPECT_EQ(box.top, 4);
+
+    // Ellipses whose boxes run past the sides: they select pixels of the
+    // picture and write nothing past the plane (the sanitizer build checks).
+    for (const RECT& r : {RECT{-6, 12, 10, -8}, RECT{0, 8, 4, 2}, RECT{0, 1, 4, -5}}) {
+        CRaster round(4, 4, 8);
+        ASSERT_TRUE(round.SelectionAddEllipse(r));
+        EXPECT_FALSE(Selected(round).empty()) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+}
+
 TEST(RasterSelection, EllipsePixelsAndColours)
 {
     CRaster image(20, 20, 8);
