@@ -260,6 +260,22 @@ TEST(RasterICO, WrittenEntryCoversTheWholeImage)
             EXPECT_EQ(file[i], 0) << i - mask;
         }
     }
+
+    // Without alpha, the pixels of the transparent colour are the masked
+    // ones; with no transparent colour, none is (black ones neither).
+    for (bool keyed : {true, false}) {
+        SCOPED_TRACE(keyed);
+        CRaster flat(3, 1, 24);
+        flat.SetPixelColor(1, 0, RGBQUAD{0x30, 0x20, 0x10, 0});
+        if (keyed) {
+            flat.SetTransIndex(0);
+            flat.SetTransColor(RGBQUAD{0x30, 0x20, 0x10, 0});
+        }
+        const Bytes bytes = codectest::Encoded(flat, 5);
+        const size_t flatMask = 22 + 40 + 4 * 3;  // one row of 9 colour bytes and 3 padding bytes
+        ASSERT_EQ(bytes.size(), flatMask + 4);
+        EXPECT_EQ(bytes[flatMask], keyed ? 0x40 : 0x00);
+    }
 }
 
 TEST(RasterICO, RoundTrip)
