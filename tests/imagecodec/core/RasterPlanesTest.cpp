@@ -254,6 +254,23 @@ TEST(RasterSelection, ShapesPastTheEdgesAndTheGrowingBox)
     EXPECT_EQ(box.bottom, 1);
     EXPECT_EQ(box.top, 4);
 
+    // A copy takes the plane and its box, from a picture of the same size
+    // only.
+    CRaster copy(4, 4, 24);
+    ASSERT_TRUE(copy.SelectionCopy(image));
+    EXPECT_EQ(Selected(copy), Selected(image));
+    RECT copied;
+    copy.SelectionGetBox(copied);
+    EXPECT_EQ(copied.left, box.left);
+    EXPECT_EQ(copied.right, box.right);
+    EXPECT_EQ(copied.bottom, box.bottom);
+    EXPECT_EQ(copied.top, box.top);
+    for (const auto& [w, h] : {std::pair{3u, 4u}, {5u, 4u}, {4u, 3u}, {4u, 5u}}) {
+        CRaster other(w, h, 8);
+        EXPECT_FALSE(other.SelectionCopy(image)) << w << "x" << h;
+        EXPECT_FALSE(other.SelectionIsValid()) << w << "x" << h;
+    }
+
     // Ellipses whose boxes run past the sides: they select pixels of the
     // picture and write nothing past the plane (the sanitizer build checks).
     for (const RECT& r : {RECT{-6, 12, 10, -8}, RECT{0, 8, 4, 2}, RECT{0, 1, 4, -5}}) {
