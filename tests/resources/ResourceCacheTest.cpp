@@ -153,6 +153,22 @@ TEST_F(ResourceCacheTest, OnDemandLoadsStillLetTheGroupReachExactlyOne)
     }
 }
 
+// A texture that failed on demand is counted as done: a group load that
+// reaches it before its other entries does not try it again.
+TEST_F(ResourceCacheTest, GroupLoadSkipsATextureThatAlreadyFailed)
+{
+    ASSERT_EQ(cache->AddTexture("tex6", "Texture\\6"), 6);
+    engine.AddTexture("Texture\\6.png", 16, 16);
+    cache->AddToGroup("late", 5);
+    cache->AddToGroup("late", 6);
+    EXPECT_EQ(cache->GetTexture(5), 0u);
+    engine.ClearRecords();
+    cache->LoadGroup("late");
+    EXPECT_FLOAT_EQ(cache->GetProgress(), 1.0f);
+    EXPECT_TRUE(cache->GetTextureObject(6)->IsLoaded());
+    EXPECT_EQ(engine.CountCalls("Texture_Load"), 1);
+}
+
 TEST_F(ResourceCacheTest, EntriesWithoutATextureCountAsDone)
 {
     cache->AddToGroup("odd", -1);

@@ -17,6 +17,7 @@
 #include "framework/resources/Resource.h"
 #include "framework/resources/ResourceReader.h"
 #include "framework/resources/ScriptNesting.h"
+#include "framework/resources/ScriptString.h"
 #include "framework/resources/SoundObjectData.h"
 #include "framework/resources/SpriteObjectData.h"
 #include "framework/resources/TextSpriteObjectData.h"
@@ -244,6 +245,78 @@ TEST_F(ReaderMethods, CompactedTracksFoldEqualHoldKeysAndLayersDoNot)
     EXPECT_FLOAT_EQ(total, 180.0f) << "compaction keeps the track's length";
 }
 
+// The script's strings as descriptions build names with them: each line
+// registers one sound name, read back in order.
+TEST_F(ReaderMethods, ScriptStringsJoinCompareAndMeasure)
+{
+    const struct {
+        const char* code;
+        const char* name;
+    } lines[] = {
+        {"r.AddSoundInfo(a + b);", "abcd"},
+        {"r.AddSoundInfo(a + 7);", "ab7"},
+        {"r.AddSoundInfo(-3 + a);", "-3ab"},
+        {"r.AddSoundInfo(a + 2.5);", "ab2.5"},
+        {"r.AddSoundInfo(0.25 + a);", "0.25ab"},
+        {"string c = a; c += b; c += -12; c += 0.5; r.AddSoundInfo(c);", "abcd-120.5"},
+        {"string d = \"zz\"; d = b; r.AddSoundInfo(d);", "cd"},
+        {"string e(a); r.AddSoundInfo(e);", "ab"},
+        {"r.AddSoundInfo(a == \"ab\" ? \"same\" : \"other\");", "same"},
+        {"r.AddSoundInfo(a != b ? \"other\" : \"same\");", "other"},
+        {"r.AddSoundInfo(a < b ? \"before\" : \"not before\");", "before"},
+        {"r.AddSoundInfo(b < a ? \"before\" : \"not before\");", "not before"},
+        {"r.AddSoundInfo(a < a ? \"before\" : \"not before\");", "not before"},
+        {"r.AddSoundInfo(b > a ? \"after\" : \"not after\");", "after"},
+        {"r.AddSoundInfo(\"n\" + int(b.length()) + int((a + b).length()));", "n24"},
+        {"string f; r.AddSoundInfo(f.isEmpty() ? \"empty\" : \"full\");", "empty"},
+        {"r.AddSoundInfo(a.isEmpty() ? \"empty\" : \"full\");", "full"},
+    };
+    std::string body = "string a = \"ab\"; string b = \"cd\";\n";
+    std::vector<std::string> names;
+    for (const auto& line : lines) {
+        body += std::string("{ ") + line.code + " }\n";
+        names.emplace_back(line.name);
+    }
+    THolder<CResource> r = Run(body);
+    EXPECT_EQ(r->SoundNames(), names);
+}
+
+// A string may reach its length limit exactly, by joining or by growing in
+// place; one byte more stops the script.
+TEST_F(ReaderMethods, ScriptStringsReachTheirLengthLimitExactly)
+{
+    const std::string build = "string s = \"x\"; for (int i = 0; i < 21; ++i) s += s;\n";
+    struct Case {
+        const char* name;
+        std::string body;
+        bool fills;
+    };
+    const Case cases[] = {
+        {"joined", build + "string t = s + s; r.AddSoundInfo(\"n\" + int(t.length()));", true},
+        {"grown", build + "s += s; r.AddSoundInfo(\"n\" + int(s.length()));", true},
+        {"joined and one more", build + "string t = s + s + 1; r.AddSoundInfo(\"too long\");", false},
+        {"grown and one more", build + "s += s; s += 1; r.AddSoundInfo(\"too long\");", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.ClearRecords();
+        engine.AddFile("Animation\\effects.as", "void FillResource(CResourceReader@ r) {\n" + c.body + "\n}\n");
+        THolder<CResource> registry(new CResource());
+        THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+        reader->SetByteCodePath(dir / "limit.bs");
+        std::filesystem::remove(dir / "limit.bs");
+        ASSERT_TRUE(reader->Load());
+        EXPECT_EQ(reader->FillResource(), c.fills);
+        if (c.fills) {
+            EXPECT_EQ(registry->SoundNames(),
+                      std::vector<std::string>{"n" + std::to_string(CScriptStrings::kMaxLength)});
+        } else {
+            EXPECT_TRUE(engine.ContainsLog("a string grew past its length limit"));
+            EXPECT_TRUE(registry->SoundNames().empty());
+        }
+    }
+}
+
 TEST_F(ReaderMethods, StuckScriptIsStoppedAndExceptionsAreResults)
 {
     engine.AddFile("Animation\\effects.as",
@@ -334,6 +407,9 @@ TEST(ScriptNesting, CountsWhatRecursesAndSkipsCommentsAndStrings)
         {"else chain is one statement", "void F() { if (a) x; else if (b) x; else if (c) x; else x; y = 1; }", 11, 0},
         {"conditionals", "void F() { x = a ? b : c ? d : e; y = a ? b : c; }", 5, 2},
         {"statements reset", "void F() { x = 1; x = 1; x = 1; x = 1; x = 1; }", 3, 0},
+        {"quotes inside a heredoc", "void F() { string t = \"\"\"a \"((((\" b\"\"\"; }", 3, 0},
+        {"a name that starts with else", "void F() { if (a) x; elsewhere = 1; y = 1; }", 4, 0},
+        {"a statement after a block", "void F() { if (a) { } x = - - - 1; }", 6, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -442,6 +518,13 @@ TEST_F(ReaderMethods, RunawayScriptsStopWithinTheirLimits)
          "void FillResource(CResourceReader@ r) { string s = \"x\"; for (int i = 0; i < 21; ++i) s += s;\n"
          "F(s, 0); }",
          "the script's strings grew past their memory limit", nullptr},
+        {"assigning long strings",
+         "void FillResource(CResourceReader@ r) { string s = \"x\"; for (int i = 0; i < 22; ++i) s += s;\n"
+         "string a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q;\n"
+         "a = s; b = s; c = s; d = s; e = s; f = s; g = s; h = s; i = s; j = s; k = s; l = s; m = s; n = s;\n"
+         "o = s; p = s; q = s; r.AddSoundInfo(\"all\"); }",
+         "the script's strings grew past their memory limit",
+         [](CResource& r) { EXPECT_TRUE(r.SoundNames().empty()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

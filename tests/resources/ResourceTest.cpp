@@ -11,6 +11,7 @@
 #include "framework/core/DamagedData.h"
 #include "framework/resources/AnimationData.h"
 #include "framework/resources/BlobReader.h"
+#include "framework/resources/EngSprite.h"
 #include "framework/resources/NamedPart.h"
 #include "framework/resources/ObjectAnimationFactory.h"
 #include "framework/resources/Resource.h"
@@ -117,6 +118,10 @@ TEST_F(Registry, SoundsByNameAndId)
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->GetStream(), 0u);
     EXPECT_TRUE(engine.ContainsLog("[W] SOUND Sound\\7 NOT FOUND"));
+    // A negative number is no sound at all: nothing is missing.
+    engine.ClearRecords();
+    ASSERT_TRUE(r->GetSound(-1));
+    EXPECT_FALSE(engine.ContainsLog("NOT FOUND"));
 
     // The game plays on without a missing sound and says so once a run,
     // not at every play.
@@ -124,6 +129,35 @@ TEST_F(Registry, SoundsByNameAndId)
     ASSERT_TRUE(r->GetSound(7));
     EXPECT_FALSE(r->GetSound("unknown"));
     EXPECT_FALSE(engine.ContainsLog("NOT FOUND"));
+}
+
+// A description script that cannot be used fails the load even when the
+// text table reads well.
+TEST_F(Registry, AScriptThatCannotBeUsedFailsTheLoadWhateverTheTexts)
+{
+    std::string table("\xff\xfe", 2);
+    for (const char c : std::string("k0\n00000000text\n"))
+        table += std::string{c, '\0'};
+    const struct {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"does not build", "void FillResource(CResourceReader@ r) { r.CreateModule( }"},
+        {"has nothing to fill with", "void Other(CResourceReader@ r) { r.CreateModule(\"m\"); }"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GF::TakeDamagedData();
+        GetTextTable().Clear();
+        engine.AddFile("Binary\\textdata.txt", table);
+        engine.AddFile("Animation\\effects.as", std::string(c.script));
+        THolder<CResource> r(new CResource());
+        EXPECT_FALSE(r->LoadAll());
+        EXPECT_TRUE(GF::TakeDamagedData().has_value());
+        EXPECT_EQ(GetTextTable().Size(), 1u);
+        r->Clear();
+    }
+    GetTextTable().Clear();
 }
 
 // A text layout names its text by number: a table that ends before it (cut
@@ -171,6 +205,16 @@ TEST_F(Registry, ImagesAndTextDescriptionsOutsideTheirListsAreEmpty)
     ASSERT_TRUE(a && b);
     EXPECT_NE(a.Get(), b.Get()) << "every request makes its own image";
     EXPECT_FALSE(r->GetTextDescription(0));
+
+    // A sprite reset to an image number from an animation's track, and an
+    // image's texture preloaded, only for numbers of the list.
+    THolder<CEngSprite> sprite(new CEngSprite(0, 1.0f, 2.0f, 3.0f, 4.0f));
+    for (int id : {-1, 1, 1 << 30}) {
+        EXPECT_FALSE(r->ResetSprite(id, *sprite)) << id;
+        EXPECT_FALSE(r->PreloadImageTexture(id)) << id;
+    }
+    EXPECT_TRUE(r->ResetSprite(0, *sprite));
+    EXPECT_TRUE(r->PreloadImageTexture(0));
 }
 
 TEST_F(Registry, FontsLoadOnceByIdOrNameAndFailuresAreRetried)
@@ -314,6 +358,22 @@ TEST_F(Registry, ObjectDataCreatesItsPlayerThroughTheInstalledFactory)
     EXPECT_EQ(player->GetName(), "spr");
     EXPECT_FALSE(sound->CreateObjectAnimation()) << "the sprite factory makes no sound players";
     EXPECT_EQ(made, 1);
+}
+
+// Kinds outside the table install nothing and make nothing.
+TEST_F(Registry, FactoriesOfKindsOutsideTheTableAreRefused)
+{
+    THolder<IObjectData> sprite(new CSpriteObjectData("spr"));
+    int made = 0;
+    for (const auto kind : {EObjectDataKind::Count, static_cast<EObjectDataKind>(99)}) {
+        CObjectAnimationFactory::Install(kind, [&made](const THolder<IObjectData>&) {
+            ++made;
+            return THolder<IObjectAnimation>(new FakePlayer());
+        });
+        EXPECT_FALSE(CObjectAnimationFactory::IsInstalled(kind));
+        EXPECT_FALSE(CObjectAnimationFactory::Create(kind, sprite));
+    }
+    EXPECT_EQ(made, 0);
 }
 
 TEST(AnimationDataRecords, NamedPartsAndObjectDataByIndex)

@@ -113,6 +113,18 @@ TEST(RasterAlpha, SetFromPackedGreyImageReadsIndices)
     ASSERT_TRUE(target.AlphaSet(bits));
     EXPECT_EQ(target.AlphaGet(39, 2), 1);
     EXPECT_EQ(target.AlphaGet(38, 2), 0);
+
+    // A grey picture of another size, in either direction, sets nothing.
+    for (const auto& [w, h] : {std::pair{39u, 3u}, {41u, 3u}, {40u, 2u}, {40u, 4u}}) {
+        CRaster other(w, h, 8);
+        other.SetGrayPalette();
+        other.Clear(9);
+        CRaster plain(40, 3, 24);
+        EXPECT_FALSE(plain.AlphaSet(other)) << w << "x" << h;
+        EXPECT_FALSE(plain.AlphaIsValid()) << w << "x" << h;
+        EXPECT_FALSE(target.AlphaSet(other)) << w << "x" << h;
+        EXPECT_EQ(target.AlphaGet(39, 2), 1) << w << "x" << h;
+    }
 }
 
 TEST(RasterAlpha, StripBlendsOverTheTransparentColour)
@@ -224,6 +236,48 @@ TEST(RasterSelection, PlaneBoxAndInsideTests)
     EXPECT_TRUE(Selected(image).empty());
     EXPECT_TRUE(image.SelectionDelete());
     EXPECT_FALSE(image.SelectionIsValid());
+}
+
+// Shapes reaching past the picture select only its own pixels, and the box
+// grows to hold every shape added.
+TEST(RasterSelection, ShapesPastTheEdgesAndTheGrowingBox)
+{
+    CRaster image(4, 4, 8);
+    ASSERT_TRUE(image.SelectionAddRect(RECT{2, 2, 100, 1}));
+    EXPECT_EQ(Selected(image), (std::set<std::pair<int, int>>{{2, 1}, {3, 1}}));
+    ASSERT_TRUE(image.SelectionAddRect(RECT{-50, 4, 1, 3}));
+    EXPECT_EQ(Selected(image), (std::set<std::pair<int, int>>{{2, 1}, {3, 1}, {0, 3}}));
+    RECT box;
+    image.SelectionGetBox(box);
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.right, 4);
+    EXPECT_EQ(box.bottom, 1);
+    EXPECT_EQ(box.top, 4);
+
+    // A copy takes the plane and its box, from a picture of the same size
+    // only.
+    CRaster copy(4, 4, 24);
+    ASSERT_TRUE(copy.SelectionCopy(image));
+    EXPECT_EQ(Selected(copy), Selected(image));
+    RECT copied;
+    copy.SelectionGetBox(copied);
+    EXPECT_EQ(copied.left, box.left);
+    EXPECT_EQ(copied.right, box.right);
+    EXPECT_EQ(copied.bottom, box.bottom);
+    EXPECT_EQ(copied.top, box.top);
+    for (const auto& [w, h] : {std::pair{3u, 4u}, {5u, 4u}, {4u, 3u}, {4u, 5u}}) {
+        CRaster other(w, h, 8);
+        EXPECT_FALSE(other.SelectionCopy(image)) << w << "x" << h;
+        EXPECT_FALSE(other.SelectionIsValid()) << w << "x" << h;
+    }
+
+    // Ellipses whose boxes run past the sides: they select pixels of the
+    // picture and write nothing past the plane (the sanitizer build checks).
+    for (const RECT& r : {RECT{-6, 12, 10, -8}, RECT{0, 8, 4, 2}, RECT{0, 1, 4, -5}}) {
+        CRaster round(4, 4, 8);
+        ASSERT_TRUE(round.SelectionAddEllipse(r));
+        EXPECT_FALSE(Selected(round).empty()) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
 }
 
 TEST(RasterSelection, EllipsePixelsAndColours)

@@ -160,6 +160,45 @@ TEST(RasterMemFile, CallersBufferIsNeverReallocatedOrChanged)
     EXPECT_EQ(readonly.Write(&one, SIZE_MAX / 2, 4), 0u);
 }
 
+// A block claimed larger than the 32-bit interface reaches is taken as
+// long as the interface can tell: sizes and positions stay positive.
+TEST(RasterMemFile, OversizedClaimIsCutToTheLargestSize)
+{
+    uint8_t bytes[4] = {9, 8, 7, 6};
+    for (uint32_t claim : {0x80000000u, 0xFFFFFFFFu}) {
+        CRasterMemFile file(bytes, claim);
+        EXPECT_EQ(file.Size(), INT32_MAX) << claim;
+        EXPECT_FALSE(file.Eof()) << claim;
+        EXPECT_EQ(file.GetC(), 9) << claim;
+    }
+}
+
+// The file stream's size leaves the position where it was, and seeks only
+// from the three origins.
+TEST(RasterIOFile, SizeKeepsThePositionAndSeeksFromKnownOrigins)
+{
+    FILE* fp = std::tmpfile();
+    ASSERT_NE(fp, nullptr);
+    const uint8_t bytes[5] = {'a', 'b', 'c', 'd', 'e'};
+    ASSERT_EQ(std::fwrite(bytes, 1, sizeof(bytes), fp), sizeof(bytes));
+    ASSERT_EQ(std::fseek(fp, 0, SEEK_SET), 0);
+    CRasterIOFile file(fp);
+    EXPECT_EQ(file.GetC(), 'a');
+    EXPECT_EQ(file.GetC(), 'b');
+    EXPECT_EQ(file.Size(), 5);
+    EXPECT_EQ(file.Tell(), 2);
+    EXPECT_EQ(file.GetC(), 'c');
+    for (int origin : {-1, 3, 99}) {
+        EXPECT_FALSE(file.Seek(0, origin)) << origin;
+        EXPECT_EQ(file.Tell(), 3) << origin;
+    }
+    EXPECT_TRUE(file.Seek(-1, 2));
+    EXPECT_EQ(file.GetC(), 'e');
+    EXPECT_EQ(file.GetC(), -1);
+    EXPECT_TRUE(file.Eof());
+    std::fclose(fp);
+}
+
 TEST(RasterIOFile, BorrowedHandleStaysOpen)
 {
     FILE* fp = std::tmpfile();

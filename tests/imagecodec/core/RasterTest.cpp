@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "imagecodec/core/ImageIterator.h"
 #include "imagecodec/core/Raster.h"
@@ -197,6 +199,33 @@ TEST(RasterPixels, RoundTripAtEveryDepth)
     }
 }
 
+// Writes outside the picture change nothing, padding bytes included; the
+// alpha plane shows in a colour only where it is asked for.
+TEST(RasterPixels, OutsideWritesAndAlphaOnRequest)
+{
+    for (uint32_t bpp : {1u, 4u, 8u, 24u}) {
+        SCOPED_TRACE(bpp);
+        CRaster image(3, 2, bpp);
+        const size_t bytes = size_t(image.GetEffWidth()) * 2;
+        const std::vector<uint8_t> before(image.GetBits(), image.GetBits() + bytes);
+        for (const auto& [x, y] : {std::pair{-1, 0}, {3, 0}, {4, 1}, {0, -1}, {0, 2}, {2, 2}}) {
+            image.SetPixelIndex(x, y, 1);
+            image.SetPixelColor(x, y, RGBQUAD{255, 255, 255, 0});
+        }
+        EXPECT_EQ(std::vector<uint8_t>(image.GetBits(), image.GetBits() + bytes), before);
+    }
+
+    CRaster rgb(2, 1, 24);
+    ASSERT_TRUE(rgb.AlphaCreate());
+    rgb.AlphaSet(1, 0, 77);
+    EXPECT_EQ(rgb.GetPixelColor(1, 0, true).rgbReserved, 77);
+    EXPECT_EQ(rgb.GetPixelColor(1, 0, false).rgbReserved, 0);
+    rgb.SetPixelColor(1, 0, RGBQUAD{1, 2, 3, 5}, false);
+    EXPECT_EQ(rgb.AlphaGet(1, 0), 77);
+    rgb.SetPixelColor(1, 0, RGBQUAD{1, 2, 3, 5}, true);
+    EXPECT_EQ(rgb.AlphaGet(1, 0), 5);
+}
+
 TEST(RasterPixels, GrayValuesAndOutsideReads)
 {
     CRaster rgb(2, 2, 24);
@@ -240,6 +269,36 @@ TEST(RasterPalette, NearestIndexCacheAndImportantColours)
     EXPECT_EQ(image.GetNearestIndex(RGBQUAD{0, 0, 20, 0}), 1);
 }
 
+// Entries past the palette are neither read nor written, and a longer
+// palette given is cut to the picture's: the pixel bits that follow the
+// palette in memory stay as they were.
+TEST(RasterPalette, EntriesPastThePaletteLeaveThePixelsAlone)
+{
+    for (uint32_t bpp : {1u, 4u}) {
+        SCOPED_TRACE(bpp);
+        CRaster image(3, 2, bpp);
+        const auto colours = uint8_t(image.GetNumColors());
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                image.SetPixelIndex(x, y, uint8_t(colours - 1));
+        std::vector<uint8_t> bits(image.GetBits(), image.GetBits() + image.GetEffWidth() * 2);
+
+        image.SetPaletteColor(colours, 1, 2, 3);
+        const RGBQUAD past = image.GetPaletteColor(colours);
+        EXPECT_EQ(past.rgbRed | past.rgbGreen | past.rgbBlue | past.rgbReserved, 0);
+        uint8_t r = 0, g = 0, b = 0;
+        EXPECT_FALSE(image.GetPaletteColor(colours, &r, &g, &b));
+
+        std::vector<RGBQUAD> longer(256, RGBQUAD{0x11, 0x22, 0x33, 0});
+        image.SetPalette(longer.data(), 256);
+        EXPECT_EQ(image.GetPaletteColor(uint8_t(colours - 1)).rgbGreen, 0x22);
+        EXPECT_EQ(std::vector<uint8_t>(image.GetBits(), image.GetBits() + image.GetEffWidth() * 2), bits);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(image.GetPixelIndex(x, y), colours - 1);
+    }
+}
+
 TEST(RasterPalette, GrayStandardAndBlend)
 {
     CRaster four(1, 1, 4);
@@ -281,6 +340,41 @@ TEST(RasterPalette, SwapIndexSwapsEntriesAndPixels)
     EXPECT_EQ(image.GetPixelIndex(1, 0), 1);
     EXPECT_EQ(image.GetPixelIndex(2, 0), 5);
     EXPECT_EQ(image.GetPaletteColor(1).rgbRed, 2);
+
+    // An index past the palette swaps nothing: no entry, no pixel.
+    for (const auto& [a, b] : {std::pair{1, 16}, {16, 1}, {200, 2}}) {
+        image.SwapIndex(uint8_t(a), uint8_t(b));
+        EXPECT_EQ(image.GetPixelIndex(0, 0), 2) << a << "," << b;
+        EXPECT_EQ(image.GetPixelIndex(1, 0), 1) << a << "," << b;
+        EXPECT_EQ(image.GetPaletteColor(1).rgbRed, 2) << a << "," << b;
+    }
+}
+
+// A grey palette has every entry's three channels at its index; one
+// channel off anywhere, or a palette that differs only in alpha where alpha
+// is asked, makes it another.
+TEST(RasterPalette, GreyAndSamePaletteLookAtEveryChannel)
+{
+    const struct {
+        const char* name;
+        uint8_t RGBQUAD::*channel;
+    } channels[] = {{"blue", &RGBQUAD::rgbBlue}, {"green", &RGBQUAD::rgbGreen}, {"red", &RGBQUAD::rgbRed}};
+    for (const auto& c : channels) {
+        SCOPED_TRACE(c.name);
+        CRaster grey(1, 1, 8);
+        grey.SetGrayPalette();
+        ASSERT_TRUE(grey.IsGrayScale());
+        RGBQUAD entry = grey.GetPaletteColor(5);
+        entry.*c.channel = 0;
+        grey.SetPaletteColor(5, entry);
+        EXPECT_FALSE(grey.IsGrayScale());
+    }
+
+    CRaster a(1, 1, 4), b(1, 1, 4);
+    a.SetPaletteColor(3, RGBQUAD{1, 2, 3, 0});
+    b.SetPaletteColor(3, RGBQUAD{1, 2, 3, 90});
+    EXPECT_TRUE(a.IsSamePalette(b, false));
+    EXPECT_FALSE(a.IsSamePalette(b, true));
 }
 
 TEST(RasterPixels, DrawLineSteps)
@@ -318,6 +412,8 @@ TEST(ImageIterator, WalksFromTopToBottom)
     EXPECT_EQ(image.GetBits(2)[3], 4);
     EXPECT_EQ(image.GetBits(3)[0], 0);
     EXPECT_EQ(it.SetY(9), image.GetBits(2));
+    EXPECT_EQ(it.SetY(4), image.GetBits(2)) << "one past the top row";
+    EXPECT_EQ(it.GetY(), 2);
 }
 
 TEST(RasterInfo, AccessorsAndCodecOptions)

@@ -225,6 +225,59 @@ TEST(RasterICO, DamagedIconsFail)
     }, 5);
 }
 
+// The directory entry of a written icon gives the image's size and place:
+// header, palette, colour bits and the mask together fill the file.
+TEST(RasterICO, WrittenEntryCoversTheWholeImage)
+{
+    for (uint32_t bpp : {1u, 4u, 8u, 24u, 32u}) {
+        SCOPED_TRACE(bpp);
+        CRaster image = codectest::RandomImage(9, 5, bpp, bpp);
+        const Bytes file = codectest::Encoded(image, 5);
+        ASSERT_GT(file.size(), 22u);
+        const uint32_t bytes =
+            uint32_t(file[14]) | uint32_t(file[15]) << 8 | uint32_t(file[16]) << 16 | uint32_t(file[17]) << 24;
+        const uint32_t offset = uint32_t(file[18]) | uint32_t(file[19]) << 8;
+        EXPECT_EQ(offset, 22u);
+        EXPECT_EQ(bytes, file.size() - 22);
+        // The bitmap header counts the colour rows and the mask rows.
+        const uint32_t height = uint32_t(file[30]) | uint32_t(file[31]) << 8;
+        EXPECT_EQ(height, 10u);
+    }
+
+    // Pixels of alpha 0 are set in the mask too, for readers that take only
+    // the mask: mask rows of 4 bytes follow the 9 x 5 pixels of 4 bytes.
+    CRaster image = codectest::RandomImage(9, 5, 24, 24);
+    ASSERT_TRUE(image.AlphaCreate());
+    image.AlphaSet(2, 0, 0);
+    image.AlphaSet(8, 4, 0);
+    const Bytes file = codectest::Encoded(image, 5);
+    const size_t mask = 22 + 40 + 9 * 5 * 4;
+    ASSERT_EQ(file.size(), mask + 5 * 4);
+    EXPECT_EQ(file[mask], 0x20);
+    EXPECT_EQ(file[mask + 4 * 4 + 1], 0x80);
+    for (size_t i = mask; i < file.size(); ++i) {
+        if (i != mask && i != mask + 4 * 4 + 1) {
+            EXPECT_EQ(file[i], 0) << i - mask;
+        }
+    }
+
+    // Without alpha, the pixels of the transparent colour are the masked
+    // ones; with no transparent colour, none is (black ones neither).
+    for (bool keyed : {true, false}) {
+        SCOPED_TRACE(keyed);
+        CRaster flat(3, 1, 24);
+        flat.SetPixelColor(1, 0, RGBQUAD{0x30, 0x20, 0x10, 0});
+        if (keyed) {
+            flat.SetTransIndex(0);
+            flat.SetTransColor(RGBQUAD{0x30, 0x20, 0x10, 0});
+        }
+        const Bytes bytes = codectest::Encoded(flat, 5);
+        const size_t flatMask = 22 + 40 + 4 * 3;  // one row of 9 colour bytes and 3 padding bytes
+        ASSERT_EQ(bytes.size(), flatMask + 4);
+        EXPECT_EQ(bytes[flatMask], keyed ? 0x40 : 0x00);
+    }
+}
+
 TEST(RasterICO, RoundTrip)
 {
     for (uint32_t bpp : {1u, 4u, 8u, 24u, 32u}) {

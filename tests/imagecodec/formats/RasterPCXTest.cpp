@@ -201,6 +201,29 @@ TEST(RasterPCX, RunLengthCoding)
     CRaster::FreeMemory(buffer);
 }
 
+// The header holds the last column in 16 bits: a wider picture is refused
+// instead of written with a wrong width, even where its rows would fit.
+TEST(RasterPCX, WidthsPastTheHeaderAreRefused)
+{
+    for (uint32_t bpp : {1u, 4u}) {
+        SCOPED_TRACE(bpp);
+        CRaster widest(0x10000, 1, bpp);
+        uint8_t* buffer = nullptr;
+        int32_t size = 0;
+        ASSERT_TRUE(widest.Encode(buffer, size, 8));
+        CRaster back;
+        EXPECT_TRUE(back.Decode(buffer, uint32_t(size), 8));
+        EXPECT_EQ(back.GetWidth(), 0x10000u);
+        CRaster::FreeMemory(buffer);
+
+        CRaster wider(0x10001, 1, bpp);
+        buffer = nullptr;
+        EXPECT_FALSE(wider.Encode(buffer, size, 8));
+        EXPECT_STREQ(wider.GetLastError(), "cannot write PCX header");
+        CRaster::FreeMemory(buffer);
+    }
+}
+
 TEST(RasterPCX, DamagedFilesFailWithTheirText)
 {
     Pcx good;

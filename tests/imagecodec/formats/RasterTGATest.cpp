@@ -224,6 +224,38 @@ TEST(RasterTGA, DamagedHeadersFailWithTheirText)
     }, 7);
 }
 
+// What the writer puts in the header and the alpha bytes: 32-bit pixels
+// declare their 8 alpha bits, the alpha maximum scales the plane as it is
+// written, and sides the 16-bit fields cannot hold are refused.
+TEST(RasterTGA, WrittenHeaderAndAlpha)
+{
+    struct Case {
+        uint8_t max;
+        uint8_t plane;
+        uint8_t written;
+    };
+    for (const Case& c : {Case{255, 200, 200}, Case{128, 255, 128}, Case{0, 255, 0}}) {
+        SCOPED_TRACE(int(c.max));
+        CRaster image(2, 1, 24);
+        ASSERT_TRUE(image.AlphaCreate());
+        image.AlphaSet(c.plane);
+        image.AlphaSetMax(c.max);
+        const Bytes file = codectest::Encoded(image, 7);
+        ASSERT_EQ(file.size(), 18u + 2 * 4);
+        EXPECT_EQ(file[16], 32);        // bits a pixel
+        EXPECT_EQ(file[17] & 0x0F, 8);  // alpha bits
+        EXPECT_EQ(file[18 + 3], c.written);
+        EXPECT_EQ(file[18 + 7], c.written);
+    }
+    for (uint32_t width : {0xFFFFu, 0x10000u}) {
+        CRaster wide(width, 1, 8);
+        uint8_t* buffer = nullptr;
+        int32_t size = 0;
+        EXPECT_EQ(wide.Encode(buffer, size, 7), width <= 0xFFFF) << width;
+        CRaster::FreeMemory(buffer);
+    }
+}
+
 TEST(RasterTGA, RoundTrip)
 {
     for (uint32_t bpp : {8u, 24u, 32u}) {

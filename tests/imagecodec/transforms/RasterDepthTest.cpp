@@ -64,6 +64,38 @@ TEST(RasterDepth, NegativeInvertsAndRestores)
     EXPECT_EQ(Rgb(bilevel.GetPixelColor(3, 0)), 0u);
 }
 
+// A colour palette inverted in place: a colour looked up before the change
+// is looked up again in the new palette, not answered from the last search.
+TEST(RasterDepth, NegativePaletteDropsTheLastNearestSearch)
+{
+    CRaster image = MakeIndexed(2, 1, 4, [](int, int) { return 0; });
+    const RGBQUAD colour = image.GetPaletteColor(2);
+    image.SetPixelColor(0, 0, colour);
+    ASSERT_EQ(image.GetPixelIndex(0, 0), 2);
+    ASSERT_TRUE(image.Negative());
+    // Entry i is now (255 - i, i, 255 - 7i); of the sixteen, entry 15 lies
+    // nearest to entry 2's old colour (2, 253, 14).
+    image.SetPixelColor(1, 0, colour);
+    EXPECT_EQ(image.GetPixelIndex(1, 0), 15);
+    EXPECT_EQ(image.GetNearestIndex(colour), 15);
+}
+
+// The transparent key of a true-colour picture is inverted with its pixels,
+// so the pixels that were transparent stay so and no others become so.
+TEST(RasterDepth, NegativeKeepsTheTransparentKeyOnItsPixels)
+{
+    const uint32_t key = 0x10A0F0;
+    CRaster image = MakeRgb(3, 1, [&](int x, int) { return x == 1 ? key : 0xEF5F0Fu; });
+    image.SetTransIndex(0);
+    image.SetTransColor(Quad(key));
+    ASSERT_TRUE(image.IsTransparent(1, 0));
+    ASSERT_TRUE(image.Negative());
+    EXPECT_EQ(Rgb(image.GetTransColor()), 0xFFFFFFu - key);
+    EXPECT_TRUE(image.IsTransparent(1, 0));
+    EXPECT_FALSE(image.IsTransparent(0, 0));
+    EXPECT_FALSE(image.IsTransparent(2, 0));
+}
+
 TEST(RasterDepth, NegativeCoversSelectionBoxOfEitherKind)
 {
     // A box grown by a colour ends on its last pixel, one grown by a
@@ -124,6 +156,111 @@ TEST(RasterDepth, DecreaseAndIncreaseDepth)
         for (int x = 0; x < 32; ++x)
             on += flat.GetPixelIndex(x, y);
     EXPECT_NEAR(on * 255.0 / 1024, 0x60, 8);
+}
+
+// At the same depth a reduction to fewer important colours runs only when
+// the picture may use more than that; the result's pixels then use only the
+// first entries of the standard palette.
+TEST(RasterDepth, DecreaseToFewerImportantColoursAtTheSameDepth)
+{
+    struct Case {
+        uint32_t importantBefore;
+        uint32_t asked;
+        bool changes;
+    };
+    const Case cases[] = {{200, 16, true}, {0, 16, true}, {8, 16, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.importantBefore) + " -> " + std::to_string(c.asked));
+        CRaster image = MakeIndexed(16, 2, 8, [](int x, int y) { return 100 + x + 16 * y; });
+        image.SetClrImportant(c.importantBefore);
+        const auto before = Pixels(image);
+        ASSERT_TRUE(image.DecreaseBpp(8, false, nullptr, c.asked));
+        EXPECT_EQ(image.GetBpp(), 8u);
+        if (!c.changes) {
+            EXPECT_EQ(Pixels(image), before);
+            EXPECT_EQ(image.GetClrImportant(), c.importantBefore);
+            continue;
+        }
+        EXPECT_EQ(image.GetClrImportant(), c.asked);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 16; ++x)
+                EXPECT_LT(image.GetPixelIndex(x, y), c.asked) << x << "," << y;
+    }
+}
+
+// Grey 8 lies 147 away from both entries: (15, 15, 15) is 147 away from every
+// colour of the cube cell 8…15 at most, and (1, 1, 1), no nearer than 147 to
+// that cell, reaches that distance at the cell's corner. The tie goes to the
+// lower index, as in the plain search.
+TEST(RasterDepth, DecreaseGivesATieAtACellCornerToTheLowerEntry)
+{
+    const RGBQUAD palette[2] = {Quad(0x010101), Quad(0x0F0F0F)};
+    CRaster image = MakeRgb(2, 1, [](int x, int) { return x == 0 ? 0x080808u : 0x0F0F0Fu; });
+    ASSERT_TRUE(image.DecreaseBpp(1, false, palette));
+    EXPECT_EQ(image.GetPixelIndex(0, 0), 0);
+    EXPECT_EQ(image.GetPixelIndex(1, 0), 1);
+}
+
+// A reduction keeps the alpha plane and the selection, whichever path
+// (true colour or palette source) it takes.
+TEST(RasterDepth, DecreaseKeepsAlphaAndSelection)
+{
+    for (uint32_t bpp : {24u, 8u}) {
+        for (uint32_t nbit : {1u, 4u}) {
+            SCOPED_TRACE(std::to_string(bpp) + " -> " + std::to_string(nbit));
+            CRaster image = bpp == 24 ? RandomRgb(5, 4, 11) : MakeIndexed(5, 4, 8, [](int x, int y) { return x * y; });
+            ASSERT_TRUE(image.AlphaCreate());
+            image.AlphaSet(3, 2, 17);
+            ASSERT_TRUE(image.SelectionAddRect(RECT{1, 3, 3, 1}));
+            ASSERT_TRUE(image.DecreaseBpp(nbit, true));
+            EXPECT_EQ(image.GetBpp(), nbit);
+            EXPECT_EQ(image.AlphaGet(3, 2), 17);
+            EXPECT_EQ(image.AlphaGet(0, 0), 255);
+            EXPECT_TRUE(image.SelectionIsInside(2, 2));
+            EXPECT_FALSE(image.SelectionIsInside(4, 3));
+        }
+    }
+}
+
+// Up to true colour: the transparent entry, whichever it is (the first
+// one too), becomes the transparent colour, and the palette's alpha becomes
+// an alpha plane.
+TEST(RasterDepth, IncreaseToTrueColourKeepsTransparencyAndPaletteAlpha)
+{
+    for (int trans : {0, 5, 15}) {
+        SCOPED_TRACE(trans);
+        CRaster image = MakeIndexed(4, 2, 4, [&](int x, int) { return x == 1 ? trans : 9; });
+        image.SetTransIndex(trans);
+        const uint32_t key = Rgb(image.GetPaletteColor(uint8_t(trans)));
+        ASSERT_TRUE(image.IncreaseBpp(24));
+        EXPECT_EQ(Rgb(image.GetTransColor()), key);
+        EXPECT_TRUE(image.IsTransparent(1, 0));
+        EXPECT_FALSE(image.IsTransparent(0, 0));
+    }
+
+    CRaster withAlpha = MakeIndexed(3, 1, 8, [](int x, int) { return x + 1; });
+    withAlpha.SetPaletteColor(1, RGBQUAD{1, 2, 3, 200});
+    withAlpha.SetPaletteColor(2, RGBQUAD{4, 5, 6, 0});
+    withAlpha.SetPaletteColor(3, RGBQUAD{7, 8, 9, 255});
+    ASSERT_TRUE(withAlpha.IncreaseBpp(24));
+    EXPECT_EQ(withAlpha.AlphaGet(0, 0), 200);
+    EXPECT_EQ(withAlpha.AlphaGet(1, 0), 0);
+    EXPECT_EQ(withAlpha.AlphaGet(2, 0), 255);
+    EXPECT_EQ(Rgb(withAlpha.GetPixelColor(1, 0)), 0x060504u);
+}
+
+// A two-colour picture is already dithered: its palette and bits stay as
+// they are, whatever its two colours.
+TEST(RasterDepth, DitherLeavesATwoColourPictureAlone)
+{
+    CRaster image = MakeIndexed(9, 3, 1, [](int x, int y) { return (x + y) % 3 == 0; });
+    image.SetPaletteColor(0, 0x40, 0x40, 0x40);
+    image.SetPaletteColor(1, 0xC0, 0xC0, 0xC0);
+    const auto before = Pixels(image);
+    for (int method : {0, 1, 3}) {
+        ASSERT_TRUE(image.Dither(method));
+        EXPECT_EQ(Pixels(image), before) << method;
+    }
 }
 
 TEST(RasterDepth, DitherKeepsMeanOfFlatArea)

@@ -1,6 +1,7 @@
 // Flips, mirror, quarter and half turns, crop, expand and thumbnail.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -111,6 +112,13 @@ TEST(RasterGeometry, DestinationReceivesResultAndSelectionIsDropped)
     EXPECT_TRUE(source.SelectionIsValid());
     EXPECT_EQ(dst.GetWidth(), 3u);
     EXPECT_FALSE(dst.SelectionIsValid());
+    // The result's box is the empty box of its own size.
+    RECT box;
+    dst.SelectionGetBox(box);
+    EXPECT_EQ(box.left, 3);
+    EXPECT_EQ(box.top, 0);
+    EXPECT_EQ(box.right, 0);
+    EXPECT_EQ(box.bottom, 4);
     for (const Turn& turn : Turns()) {
         CRaster image(source);
         ASSERT_TRUE(turn.apply(image));
@@ -199,6 +207,13 @@ TEST(RasterGeometry, ExpandAddsCanvasMargins)
     EXPECT_FALSE(unchanged.Expand(-1, 0, 0, 0, Quad(c)));
     EXPECT_FALSE(unchanged.Expand(1, 3, Quad(c)));
     EXPECT_EQ(unchanged.GetWidth(), 2u);
+    // Margins whose sum with the side passes the 32-bit range (and would
+    // wrap to a picture of one pixel) are refused.
+    CRaster three = MakeRgb(3, 3, [](int, int) { return 0x445566u; });
+    EXPECT_FALSE(three.Expand(INT32_MAX, 0, INT32_MAX, 0, Quad(c)));
+    EXPECT_FALSE(three.Expand(0, INT32_MAX, 0, INT32_MAX, Quad(c)));
+    EXPECT_EQ(three.GetWidth(), 3u);
+    EXPECT_EQ(three.GetHeight(), 3u);
 
     for (int bpp : {1, 4, 8}) {
         SCOPED_TRACE(bpp);

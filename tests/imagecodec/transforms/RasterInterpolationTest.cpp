@@ -37,15 +37,26 @@ TEST(RasterInterpolation, KernelValues)
 
 TEST(RasterInterpolation, OverflowCoordinates)
 {
+    // Wrapping by whole turns lands on the first column, not one past the
+    // last.
     CRaster image(10, 10, 24);
     struct Case {
         CRaster::OverflowMethod method;
         int in, out;
     };
     const Case cases[] = {
-        {CRaster::OverflowWrap, -1, 9},   {CRaster::OverflowWrap, 12, 2},    {CRaster::OverflowWrap, -21, 9},
-        {CRaster::OverflowMirror, -1, 1}, {CRaster::OverflowMirror, 10, 9},  {CRaster::OverflowMirror, 13, 6},
-        {CRaster::OverflowRepeat, -5, 0}, {CRaster::OverflowRepeat, 99, 9},  {CRaster::OverflowColor, -5, -5},
+        {CRaster::OverflowWrap, -1, 9},
+        {CRaster::OverflowWrap, 12, 2},
+        {CRaster::OverflowWrap, -21, 9},
+        {CRaster::OverflowMirror, -1, 1},
+        {CRaster::OverflowMirror, 10, 9},
+        {CRaster::OverflowMirror, 13, 6},
+        {CRaster::OverflowRepeat, -5, 0},
+        {CRaster::OverflowRepeat, 99, 9},
+        {CRaster::OverflowColor, -5, -5},
+        {CRaster::OverflowWrap, -10, 0},
+        {CRaster::OverflowWrap, 20, 0},
+        {CRaster::OverflowWrap, -30, 0},
         {CRaster::OverflowWrap, INT32_MIN, INT32_MIN % 10 + 10},
     };
     for (const Case& c : cases) {
@@ -219,6 +230,14 @@ TEST(RasterInterpolation, AreaAverages)
     // A 2 x 2 box on pixel corners averages four pixels.
     CRaster four = MakeRgb(2, 2, [](int x, int y) { return uint32_t(10 + 20 * x + 40 * y); });
     EXPECT_EQ(four.GetAreaColorInterpolated(0.5f, 0.5f, 2, 2, CRaster::Bilinear, CRaster::OverflowRepeat).rgbBlue, 40);
+    // An area wider than a pixel but not taller (or the other way round)
+    // still averages what it covers: half of each of two pixels.
+    EXPECT_EQ(
+        four.GetAreaColorInterpolated(0.5f, 0.0f, 2, 1, CRaster::NearestNeighbour, CRaster::OverflowRepeat).rgbBlue,
+        20);
+    EXPECT_EQ(
+        four.GetAreaColorInterpolated(0.0f, 0.5f, 1, 2, CRaster::NearestNeighbour, CRaster::OverflowRepeat).rgbBlue,
+        30);
 }
 
 TEST(RasterInterpolation, PointsAndRectangles)

@@ -158,6 +158,47 @@ TEST(RasterReference, DecreaseBppChoosesTheEntriesOfThePlainSearch)
     }
 }
 
+// Palette pictures take the pixel-by-pixel path, whose error goes back into
+// the source through its own palette: the same entries as the plain search.
+TEST(RasterReference, DecreaseBppOfPalettePicturesChoosesTheEntriesOfThePlainSearch)
+{
+    std::mt19937 rng(9);
+    const auto randomIndexed = [&](int w, int h, uint32_t bpp) {
+        CRaster image(uint32_t(w), uint32_t(h), bpp);
+        for (uint32_t i = 0; i < image.GetNumColors(); ++i)
+            image.SetPaletteColor(uint8_t(i), Quad(rng() & 0xFFFFFF));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.SetPixelIndex(x, y, uint8_t(rng() % image.GetNumColors()));
+        return image;
+    };
+    const CRaster images[] = {randomIndexed(19, 13, 8), randomIndexed(14, 9, 4)};
+    for (size_t i = 0; i < std::size(images); ++i) {
+        for (uint32_t nbit : {4u, 1u}) {
+            if (nbit >= images[i].GetBpp())
+                continue;
+            for (bool diffusion : {false, true}) {
+                SCOPED_TRACE("image " + std::to_string(i) + " to " + std::to_string(nbit) +
+                             (diffusion ? " diffusion" : " nearest"));
+                CRaster image(images[i]);
+                ASSERT_TRUE(image.DecreaseBpp(nbit, diffusion));
+                ASSERT_EQ(image.GetBpp(), nbit);
+                EXPECT_EQ(Indexes(image), ReferenceDecrease(images[i], nbit, diffusion, nullptr, 0));
+                // The result keeps the palette it was reduced to.
+                CRaster palette(1, 1, nbit);
+                if (nbit == 1) {
+                    palette.SetPaletteColor(0, 0, 0, 0);
+                    palette.SetPaletteColor(1, 255, 255, 255);
+                } else {
+                    palette.SetStdPalette();
+                }
+                for (uint32_t k = 0; k < palette.GetNumColors(); ++k)
+                    EXPECT_EQ(Rgb(image.GetPaletteColor(uint8_t(k))), Rgb(palette.GetPaletteColor(uint8_t(k)))) << k;
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Dither
 
@@ -239,7 +280,9 @@ TEST(RasterReference, DitherSetsTheBitsOfThePlainDiffusion)
     std::mt19937 rng(11);
     const uint32_t harshLevels[] = {0x000000, 0x0A0A0A, 0xF5F5F5, 0xFFFFFF, 0x808080, 0x818181};
     const CRaster harsh = MakeRgb(31, 13, [&](int, int) { return harshLevels[rng() % 6]; });
-    const CRaster images[] = {Shaded(37, 19, 3), RandomRgb(9, 6, 4), Shaded(1, 5, 5), harsh};
+    // The grey rows of a picture 16 wide fill their stride: no padding
+    // byte stands between one row's last pixel and the next row.
+    const CRaster images[] = {Shaded(37, 19, 3), RandomRgb(9, 6, 4), Shaded(1, 5, 5), harsh, Shaded(16, 7, 6)};
     for (int method : {0, 1, 2, 3, 4, 5, 6, 7, 9, -1}) {
         for (size_t i = 0; i < std::size(images); ++i) {
             SCOPED_TRACE("method " + std::to_string(method) + " image " + std::to_string(i));
