@@ -113,6 +113,47 @@ TEST_F(OrderPanelTest, PatienceDrainsByTheOpenAndTheClosedTime)
     EXPECT_EQ(open->Rules().GetShownSegments(), 0);
 }
 
+// The bar's parts as the patience drains, frame by frame and in frames long
+// enough to lose several at once: every part lost hides ("_hide", 100 to
+// 400 ms of the part's animation), the parts kept stand ("_idle", from 0)
+// but the last one kept blinks ("_blink", from 400) once three or fewer are
+// left.
+TEST_F(OrderPanelTest, EveryBarPartLostHidesAndTheLastKeptBlinksFromThreeOn)
+{
+    for (const float frameMs : {100.0f, 2500.0f}) {
+        SCOPED_TRACE(std::to_string(frameMs) + " ms frames");
+        const THolder<CZacaz> order = m_panel.AddZacaz(Record("recepts.recepts_001", 7, 7, 3), false);
+        ASSERT_TRUE(order);
+        const TAnimationPtr bar = FindContent(order->GetCard(), "_status");
+        ASSERT_TRUE(bar);
+        ASSERT_EQ(bar->ChildCount(), 7);
+        const auto partStart = [&bar](int index) {
+            TSmartIPtr<ISubstitutedContainer, IID_SUBSTITUTED_CONTAINER> part(bar->ChildByIndex(index).Get());
+            const TAnimationPtr segment = part ? TAnimationPtr(part->GetSubstAnimation(0)) : TAnimationPtr();
+            return segment ? segment->GetStartTime() : -1.0f;
+        };
+        int lostOnce = 0;
+        for (int frame = 0; frame < 100 && order->Rules().GetShownSegments() > 0; ++frame) {
+            const int before = order->Rules().GetShownSegments();
+            order->Update(frameMs);
+            const int shown = order->Rules().GetShownSegments();
+            if (before - shown > 1)
+                ++lostOnce;
+            for (int i = 0; i < 7; ++i) {
+                float expected = 0.0f;
+                if (i >= shown)
+                    expected = 100.0f;
+                else if (i == shown - 1 && shown <= 3)
+                    expected = 400.0f;
+                EXPECT_EQ(partStart(i), expected) << "part " << i << " of " << shown << " shown";
+            }
+        }
+        EXPECT_EQ(order->Rules().GetShownSegments(), 0);
+        EXPECT_EQ(lostOnce > 0, frameMs > 1000.0f) << "long frames lose several parts at once";
+        m_panel.RemoveZacaz(order);
+    }
+}
+
 TEST_F(OrderPanelTest, KindsDecideBarFrameAndFace)
 {
     const THolder<CZacaz> special =
@@ -394,6 +435,7 @@ TEST_F(OrderPanelTest, ListShowsGroupsAndStepsMoveThem)
     EXPECT_EQ(order->GetTabsStruck(), 1);
     EXPECT_EQ(order->Rules().GetCurrentStep(), 4);
     for (int step : {3, 4}) {
+        EXPECT_FALSE(order->GetDeliveryButton()->IsEnabled()) << "not before every step is done, step " << step;
         order->SetStepClaimed(step);
         order->SetStepDone(step);
     }
