@@ -226,8 +226,16 @@ TEST_F(OrderPanelTest, ServedOrderPaysShownAmountsExactlyOnce)
     EXPECT_EQ(std::u16string(display->GetPartText("_many")), u"$12");
     EXPECT_EQ(std::u16string(display->GetPartText("_tips")), u"Tip 7");
     EXPECT_EQ(m_field->GetMoney(), 0) << "money comes on arrival";
-    PanelFrames(150, 20.0f);
-    EXPECT_EQ(m_field->GetMoney(), 19);
+    // The coins of the base fly for 1 s at once; the bar's parts leave one
+    // every 100 ms after them, the tip on the first two (5 and 2).
+    const struct {
+        int frames;
+        int money;
+    } landed[] = {{53, 12}, {5, 17}, {5, 19}, {87, 19}};
+    for (const auto& step : landed) {
+        PanelFrames(step.frames, 20.0f);
+        EXPECT_EQ(m_field->GetMoney(), step.money) << "after " << step.frames << " more frames";
+    }
     EXPECT_FALSE(m_field->Flights().HasFlyObjects());
     PanelFrames(50, 20.0f);
     EXPECT_EQ(m_field->GetMoney(), 19);
