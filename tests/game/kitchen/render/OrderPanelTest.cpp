@@ -442,6 +442,14 @@ TEST_F(OrderPanelTest, ListShowsGroupsAndStepsMoveThem)
     }
     EXPECT_EQ(order->GetTabsStruck(), 1);
     EXPECT_EQ(order->Rules().GetCurrentStep(), 4);
+    // The device's step done, the next group's ingredient turns to the
+    // ingredients' colour; its device stays grey until that is done.
+    const auto colour = [&order](size_t line) {
+        TSmartIPtr<ITextSprite, IID_TEXT_SPRITE> text{order->GetAllLines()[line]->FindChildByName("_text").Get()};
+        return text ? text->GetColor() : 0u;
+    };
+    EXPECT_EQ(colour(5), 0xFF000000u | CZacaz::kLineIngredient);
+    EXPECT_EQ(colour(6), 0xFF000000u | CZacaz::kLineGrey);
     for (int step : {3, 4}) {
         EXPECT_FALSE(order->GetDeliveryButton()->IsEnabled()) << "not before every step is done, step " << step;
         order->SetStepClaimed(step);
