@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/animation/INamedPart.h"
 #include "framework/resources/BlobReader.h"
 #include "game/common/files/KitchenFilePaths.h"
 #include "game/common/files/LevelFile.h"
@@ -450,6 +451,14 @@ TEST_F(OrderPanelTest, ListShowsGroupsAndStepsMoveThem)
     };
     EXPECT_EQ(colour(5), 0xFF000000u | CZacaz::kLineIngredient);
     EXPECT_EQ(colour(6), 0xFF000000u | CZacaz::kLineGrey);
+    // The lines of the steps done are struck through ("_stroke", from
+    // 400 ms of the line's animation); the others are not.
+    for (const size_t line : {1u, 2u, 3u, 5u, 6u}) {
+        const TAnimationPtr& item = order->GetAllLines()[line];
+        const THolder<INamedPart> stroke = item->GetObjectData()->FindNamedPart("_stroke");
+        ASSERT_TRUE(stroke);
+        EXPECT_EQ(item->GetStartTime() == stroke->GetStartTime(), line < 4) << "line " << line;
+    }
     for (int step : {3, 4}) {
         EXPECT_FALSE(order->GetDeliveryButton()->IsEnabled()) << "not before every step is done, step " << step;
         order->SetStepClaimed(step);
