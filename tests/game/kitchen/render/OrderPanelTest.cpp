@@ -337,9 +337,26 @@ TEST_F(OrderPanelTest, SelectionOpensOneCardAndLaysOutTheColumn)
     EXPECT_EQ(m_panel.HitTest(730.0f, 420.0f).Get(), third.Get());
     EXPECT_EQ(m_panel.HitTest(640.0f, 420.0f).Get(), nullptr);
     // Removing the selected order selects the oldest one left.
+    const size_t flying = m_field->Flights().FlyObjectCount();
     m_panel.RemoveZacaz(second);
     EXPECT_EQ(m_panel.GetSelected().Get(), first.Get());
     EXPECT_TRUE(first->Rules().IsOpen());
+    // Its card flies off for the book's fly-off time.
+    const int flyOffFrames = static_cast<int>(m_panel.Orders().GetTimings().cardFlyAwayMs / 20.0f);
+    ASSERT_GT(flyOffFrames, 2);
+    EXPECT_EQ(m_field->Flights().FlyObjectCount(), flying + 1);
+    PanelFrames(flyOffFrames - 1, 20.0f);
+    EXPECT_EQ(m_field->Flights().FlyObjectCount(), flying + 1) << "still flying";
+    // (It leaves the flights in the frame after it lands.)
+    PanelFrames(3, 20.0f);
+    EXPECT_EQ(m_field->Flights().FlyObjectCount(), flying);
+    // Another card of the same order id (a card left over from before) is
+    // not the panel's: removing it sends none of the panel's off.
+    const THolder<CZacaz> stale(
+        new CZacaz(&m_panel.Orders(), first->GetId(), Record("recepts.recepts_001", 30, 30, 1), nullptr, {}));
+    m_panel.RemoveZacaz(stale);
+    EXPECT_EQ(m_panel.GetOrderCount(), 2u);
+    EXPECT_EQ(m_panel.GetSelected().Get(), first.Get());
 }
 
 // Cards of one dish selected in turn, some while the column still moves:
