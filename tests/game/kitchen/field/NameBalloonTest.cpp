@@ -194,6 +194,32 @@ TEST(NameBalloonPlace, EveryPixelIsTriedForTheFullBalloonAndNoneCoversItsObject)
     }
 }
 
+// Where the only full balloon clear of everything else would cover its own
+// object (above the pillars' joined feet, between walls 93 px apart), the
+// pixel by pixel search passes it over too, and the compact one is taken.
+TEST(NameBalloonPlace, ThePixelByPixelSearchKeepsOffItsObjectToo)
+{
+    const GF::TRect<int> box{300, 300, 340, 340};
+    const auto pillars = [](int x, int y) { return y >= 330 || x < 306 || x >= 334; };
+    const std::vector<Obstacle> walls = {
+        {{0.0f, 0.0f, 288.0f, 600.0f}, {}},
+        {{381.0f, 0.0f, 800.0f, 600.0f}, {}},
+        {{0.0f, 341.0f, 800.0f, 600.0f}, {}},
+    };
+    const Place place = NameBalloon::PlaceFor(box, pillars, 50.0f, walls);
+    EXPECT_FALSE(NameBalloon::CoversAny(place, Obstacle{{300.0f, 300.0f, 340.0f, 340.0f}, pillars}));
+    // The compact one above a pillar then.
+    EXPECT_TRUE(place.compact);
+    EXPECT_FALSE(place.side);
+    EXPECT_FALSE(place.stem);
+    EXPECT_EQ(place.tip.x, 302.5f);
+    EXPECT_EQ(place.tip.y, 300.0f);
+    EXPECT_EQ(place.centre.x, 322.5f);
+    EXPECT_EQ(place.centre.y, 287.0f);
+    for (const Obstacle& wall : walls)
+        EXPECT_FALSE(NameBalloon::CoversAny(place, wall));
+}
+
 TEST(NameBalloonPlace, AnObjectWithNoSolidPixelIsTakenAsItsBox)
 {
     const GF::TRect<int> box{300, 300, 340, 340};
