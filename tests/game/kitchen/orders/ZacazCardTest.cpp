@@ -12,6 +12,7 @@
 
 #include "game/kitchen/orders/Zacaz.h"
 #include "game/kitchen/session/OrderBook.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -55,6 +56,26 @@ TEST(ZacazCardTest, AnOrderWhoseCardCannotBeMadeLeavesTheBook)
     EXPECT_FALSE(CreateZacaz(book, Record(), nullptr, {})) << "no scene: no card";
     ASSERT_NE(book.Find(1), nullptr);
     EXPECT_FALSE(book.IsActive(1));
+}
+
+// A record's patience time of none (either of them) is named in the log as
+// the shortest patience is used instead.
+TEST(ZacazCardTest, APatienceTimeOfNoneIsLogged)
+{
+    const struct {
+        int open;
+        int closed;
+        bool logged;
+    } cases[] = {{30, 30, false}, {0, 30, true}, {30, 0, true}, {-5, 30, true}, {30, -5, true}, {0, 0, true}};
+    for (const auto& c : cases) {
+        const LogCapture log;
+        OrderBook book = Book();
+        OrderRecord record = Record();
+        record.patienceA = c.open;
+        record.patienceB = c.closed;
+        const GF::THolder<CZacaz> card(new CZacaz(&book, book.Place(record), record, nullptr, {}));
+        EXPECT_EQ(log.Contains("patience time of 0 or less"), c.logged) << c.open << ", " << c.closed;
+    }
 }
 
 TEST(ZacazCardTest, TheCardReadsItsOrderFromTheBookAndSendsItsCommandsThere)
