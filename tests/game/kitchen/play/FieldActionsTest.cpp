@@ -313,6 +313,12 @@ TEST_F(FieldActionsTest, ATakenIngredientFliesAndIsDoneWhenItLands)
     // The store restocks in the level's session.
     EXPECT_TRUE(m_game->GetSession().GetObjects().Find(pasta->GetIndex())->restocking);
     ASSERT_TRUE(take.GetFlight());
+    // It flies to the device of the order's current step.
+    const TAnimationPtr flying = take.GetFlight()->GetFirstTarget();
+    ASSERT_TRUE(flying);
+    const THolder<CCookObject> device =
+        Object(order->Rules().GetIngredient(order->Rules().GetCurrentStep()).objectName);
+    ASSERT_TRUE(device && device->GetAnimation());
     EXPECT_TRUE(Played("action_itemway"));
     const size_t flights = m_game->Flights().FlyObjectCount();
     EXPECT_GE(flights, 1u);
@@ -327,6 +333,8 @@ TEST_F(FieldActionsTest, ATakenIngredientFliesAndIsDoneWhenItLands)
         take.Update(20.0f);
     }
     EXPECT_TRUE(take.IsFinished());
+    EXPECT_NEAR(flying->GetTransform().x, device->GetAnimation()->GetTransform().x, 0.5f);
+    EXPECT_NEAR(flying->GetTransform().y, device->GetAnimation()->GetTransform().y, 0.5f);
     EXPECT_EQ(order->Rules().GetStepsDone(), 1);
     EXPECT_TRUE(order->Rules().IsStepFlagSet(0));
 }
