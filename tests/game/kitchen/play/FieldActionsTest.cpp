@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/media/GameSound.h"
+#include "framework/media/ISprite.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/Pers.h"
 #include "tests/game/kitchen/play/PlayFixture.h"
@@ -197,7 +198,19 @@ TEST_F(FieldActionsTest, TheRevealSweepEndsAfterTwoSecondsWithEveryObjectShown)
     reveal.Start();
     EXPECT_FALSE(store->IsRestocking());
     EXPECT_EQ(reveal.RevealCount(), m_game->GetKitchenObjects().size());
-    for (int i = 0; i < 99; ++i)
+    // The sweep runs down the screen from its top: an object it has not
+    // reached yet is not seen.
+    const auto alpha = [](const THolder<CCookObject>& object) {
+        const TSmartIPtr<ISprite, IID_SPRITE> sprite(object->GetAnimation()->ChildByIndex(0).Get());
+        return sprite ? sprite->GetColor() >> 24 : 0xFFu;
+    };
+    reveal.Update(20.0f);
+    for (const THolder<CCookObject>& object : m_game->GetKitchenObjects()) {
+        if (object->GetAnimation()->GetTransform().y > 20.0f) {
+            EXPECT_EQ(alpha(object), 0u) << object->GetName();
+        }
+    }
+    for (int i = 1; i < 99; ++i)
         reveal.Update(20.0f);
     EXPECT_FALSE(reveal.IsFinished());
     reveal.Update(20.0f);
