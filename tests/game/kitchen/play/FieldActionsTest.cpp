@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/animation/INamedPart.h"
 #include "framework/media/GameSound.h"
 #include "framework/media/ISprite.h"
 #include "game/kitchen/field/AnimationParts.h"
@@ -318,13 +319,16 @@ TEST_F(FieldActionsTest, ATakenIngredientFliesAndIsDoneWhenItLands)
     const THolder<CCookObject> pasta = Object("product_other.other_012");
     ASSERT_EQ(order->Rules().NextStepForSupplier(pasta->GetName()), 0);
     order->SetStepClaimed(0);
+    const float alpha = pasta->GetAnimation()->GetAlpha();
     CGetObjectAction take(m_game->ActionParts(), pasta, order, 0);
     EXPECT_TRUE(take.GetSign());
     take.Start();
     EXPECT_FALSE(take.GetSign());
     EXPECT_FALSE(pasta->IsActive());
-    // The store restocks in the level's session.
+    // The store restocks in the level's session, its ghost faint in view.
     EXPECT_TRUE(m_game->GetSession().GetObjects().Find(pasta->GetIndex())->restocking);
+    EXPECT_TRUE(pasta->GetAnimation()->IsVisible());
+    EXPECT_FLOAT_EQ(pasta->GetAnimation()->GetAlpha(), alpha * CCookObject::kRestockingAlpha);
     ASSERT_TRUE(take.GetFlight());
     // It flies to the device of the order's current step.
     const TAnimationPtr flying = take.GetFlight()->GetFirstTarget();
@@ -369,6 +373,13 @@ TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
     work.Start();
     EXPECT_FLOAT_EQ(work.GetDuration(), 4000.0f);
     EXPECT_FALSE(pan->IsUsable());
+    // The device shows its working look while it works, its idle one after.
+    const auto showing = [&pan](const char* part) {
+        const THolder<INamedPart> named = pan->GetAnimation()->GetObjectData()->FindNamedPart(part);
+        return named && pan->GetAnimation()->GetStartTime() == named->GetStartTime() &&
+               pan->GetAnimation()->GetEndTime() == named->GetEndTime() - 1.0f;
+    };
+    EXPECT_TRUE(showing("_work"));
     EXPECT_TRUE(order->Rules().IsBusy());
     EXPECT_EQ(m_game->GetCook()->GetAnimationIndex(), CPers::kWork);
     for (int i = 0; i < 200; ++i)
@@ -379,6 +390,7 @@ TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
     EXPECT_TRUE(work.IsFinished());
     EXPECT_TRUE(Played("bell"));
     EXPECT_TRUE(pan->IsUsable());
+    EXPECT_TRUE(showing("_idle"));
     EXPECT_FALSE(order->Rules().IsBusy());
     EXPECT_TRUE(order->Rules().IsStepFlagSet(1));
     EXPECT_EQ(order->Rules().GetStepsDone(), 2);
