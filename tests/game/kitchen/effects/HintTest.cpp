@@ -373,6 +373,21 @@ TEST_F(HintTest, TheFieldsEventsReachTheHintsAndTheBalloons)
     }
     FieldHints::ClearObjectHint(*table, "Devices.electric_stove_6");
     EXPECT_FALSE(player.flags[16]);
+    // Each kind of wrong click shows its own balloon.
+    using FieldHints::WrongClick;
+    const struct {
+        WrongClick why;
+        int step;
+    } wrong[] = {
+        {WrongClick::NotYet, Tutorial::kStepWrongDevice},
+        {WrongClick::Restocking, Tutorial::kStepRestocking},
+        {WrongClick::DishDone, Tutorial::kStepDishDone},
+        {WrongClick::NotNeeded, Tutorial::kStepWrongClick},
+    };
+    for (const auto& c : wrong) {
+        hints->Notify(Event::WrongClick, static_cast<int>(c.why));
+        EXPECT_EQ(hints->GetTutorial().GetShownStep(), c.step) << static_cast<int>(c.why);
+    }
     // Wrong clicks and served dishes show balloons but use nothing up.
     hints->Notify(Event::WrongClick, 0);
     hints->Notify(Event::WrongClick, 1);
@@ -513,6 +528,9 @@ TEST_F(TutorialTest, StepBalloonsShareTheCounterAndLeaveTheHintsAlone)
     for (const int step : {0, 1, 3, 6, 7, -1, 10})
         tutorial.ShowStepBalloon(step);
     EXPECT_EQ(tutorial.GetCounter(), 7);
+    // A step outside the lessons is never due.
+    for (const int step : {-1, static_cast<int>(Tutorial::kStepCount), Tutorial::kStepCount + 1})
+        EXPECT_FALSE(tutorial.IsStepDue(step)) << step;
     EXPECT_EQ(Pending().size(), size_t{HintTable::kCount});
 }
 

@@ -3,13 +3,16 @@
 // (the list it opens is the book's card's, drawn or not),
 // an order whose card cannot be made leaves the book, and a detached card
 // keeps its own copy of the rules, so that a book that moved on (the next
-// level's orders) is neither read nor changed through it.
+// level's orders) is neither read nor changed through it, its patience run
+// only by frames of some time.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "game/kitchen/orders/Zacaz.h"
 #include "game/kitchen/session/OrderBook.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -53,6 +56,26 @@ TEST(ZacazCardTest, AnOrderWhoseCardCannotBeMadeLeavesTheBook)
     EXPECT_FALSE(CreateZacaz(book, Record(), nullptr, {})) << "no scene: no card";
     ASSERT_NE(book.Find(1), nullptr);
     EXPECT_FALSE(book.IsActive(1));
+}
+
+// A record's patience time of none (either of them) is named in the log as
+// the shortest patience is used instead.
+TEST(ZacazCardTest, APatienceTimeOfNoneIsLogged)
+{
+    const struct {
+        int open;
+        int closed;
+        bool logged;
+    } cases[] = {{30, 30, false}, {0, 30, true}, {30, 0, true}, {-5, 30, true}, {30, -5, true}, {0, 0, true}};
+    for (const auto& c : cases) {
+        const LogCapture log;
+        OrderBook book = Book();
+        OrderRecord record = Record();
+        record.patienceA = c.open;
+        record.patienceB = c.closed;
+        const GF::THolder<CZacaz> card(new CZacaz(&book, book.Place(record), record, nullptr, {}));
+        EXPECT_EQ(log.Contains("patience time of 0 or less"), c.logged) << c.open << ", " << c.closed;
+    }
 }
 
 TEST(ZacazCardTest, TheCardReadsItsOrderFromTheBookAndSendsItsCommandsThere)
@@ -113,6 +136,24 @@ TEST(ZacazCardTest, ADetachedCardKeepsItsOwnCopyOfTheRules)
     card->AddClaimedStep();
     EXPECT_EQ(card->Rules().GetClaimedSteps(), 3);
     EXPECT_EQ(book.Find(id)->GetClaimedSteps(), 0);
+
+    // A detached card's patience runs on the frames it is given; a frame of
+    // no time (below zero, not a number, endless) runs none of it.
+    OrderBook other = Book();
+    GF::THolder<CZacaz> waiting(new CZacaz(&other, other.Place(Record()), Record(), nullptr, {}));
+    waiting->Detach();
+    waiting->Update(3000.0f);
+    const float patience = waiting->Rules().GetPatience();
+    const int shown = waiting->Rules().GetShownSegments();
+    ASSERT_LT(patience, 1.0f);
+    for (const float bad : {-3000.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+        waiting->Update(bad);
+        ASSERT_EQ(waiting->Rules().GetPatience(), patience) << bad;
+        EXPECT_EQ(waiting->Rules().GetShownSegments(), shown) << bad;
+    }
+    waiting->Update(3000.0f);
+    EXPECT_LT(waiting->Rules().GetPatience(), patience);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "framework/animation/INamedPart.h"
 #include "framework/media/GameSound.h"
+#include "framework/media/ISprite.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/Pers.h"
 #include "tests/game/kitchen/play/PlayFixture.h"
@@ -197,7 +199,19 @@ TEST_F(FieldActionsTest, TheRevealSweepEndsAfterTwoSecondsWithEveryObjectShown)
     reveal.Start();
     EXPECT_FALSE(store->IsRestocking());
     EXPECT_EQ(reveal.RevealCount(), m_game->GetKitchenObjects().size());
-    for (int i = 0; i < 99; ++i)
+    // The sweep runs down the screen from its top: an object it has not
+    // reached yet is not seen.
+    const auto alpha = [](const THolder<CCookObject>& object) {
+        const TSmartIPtr<ISprite, IID_SPRITE> sprite(object->GetAnimation()->ChildByIndex(0).Get());
+        return sprite ? sprite->GetColor() >> 24 : 0xFFu;
+    };
+    reveal.Update(20.0f);
+    for (const THolder<CCookObject>& object : m_game->GetKitchenObjects()) {
+        if (object->GetAnimation()->GetTransform().y > 20.0f) {
+            EXPECT_EQ(alpha(object), 0u) << object->GetName();
+        }
+    }
+    for (int i = 1; i < 99; ++i)
         reveal.Update(20.0f);
     EXPECT_FALSE(reveal.IsFinished());
     reveal.Update(20.0f);
@@ -305,14 +319,23 @@ TEST_F(FieldActionsTest, ATakenIngredientFliesAndIsDoneWhenItLands)
     const THolder<CCookObject> pasta = Object("product_other.other_012");
     ASSERT_EQ(order->Rules().NextStepForSupplier(pasta->GetName()), 0);
     order->SetStepClaimed(0);
+    const float alpha = pasta->GetAnimation()->GetAlpha();
     CGetObjectAction take(m_game->ActionParts(), pasta, order, 0);
     EXPECT_TRUE(take.GetSign());
     take.Start();
     EXPECT_FALSE(take.GetSign());
     EXPECT_FALSE(pasta->IsActive());
-    // The store restocks in the level's session.
+    // The store restocks in the level's session, its ghost faint in view.
     EXPECT_TRUE(m_game->GetSession().GetObjects().Find(pasta->GetIndex())->restocking);
+    EXPECT_TRUE(pasta->GetAnimation()->IsVisible());
+    EXPECT_FLOAT_EQ(pasta->GetAnimation()->GetAlpha(), alpha * CCookObject::kRestockingAlpha);
     ASSERT_TRUE(take.GetFlight());
+    // It flies to the device of the order's current step.
+    const TAnimationPtr flying = take.GetFlight()->GetFirstTarget();
+    ASSERT_TRUE(flying);
+    const THolder<CCookObject> device =
+        Object(order->Rules().GetIngredient(order->Rules().GetCurrentStep()).objectName);
+    ASSERT_TRUE(device && device->GetAnimation());
     EXPECT_TRUE(Played("action_itemway"));
     const size_t flights = m_game->Flights().FlyObjectCount();
     EXPECT_GE(flights, 1u);
@@ -327,6 +350,8 @@ TEST_F(FieldActionsTest, ATakenIngredientFliesAndIsDoneWhenItLands)
         take.Update(20.0f);
     }
     EXPECT_TRUE(take.IsFinished());
+    EXPECT_NEAR(flying->GetTransform().x, device->GetAnimation()->GetTransform().x, 0.5f);
+    EXPECT_NEAR(flying->GetTransform().y, device->GetAnimation()->GetTransform().y, 0.5f);
     EXPECT_EQ(order->Rules().GetStepsDone(), 1);
     EXPECT_TRUE(order->Rules().IsStepFlagSet(0));
 }
@@ -348,6 +373,13 @@ TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
     work.Start();
     EXPECT_FLOAT_EQ(work.GetDuration(), 4000.0f);
     EXPECT_FALSE(pan->IsUsable());
+    // The device shows its working look while it works, its idle one after.
+    const auto showing = [&pan](const char* part) {
+        const THolder<INamedPart> named = pan->GetAnimation()->GetObjectData()->FindNamedPart(part);
+        return named && pan->GetAnimation()->GetStartTime() == named->GetStartTime() &&
+               pan->GetAnimation()->GetEndTime() == named->GetEndTime() - 1.0f;
+    };
+    EXPECT_TRUE(showing("_work"));
     EXPECT_TRUE(order->Rules().IsBusy());
     EXPECT_EQ(m_game->GetCook()->GetAnimationIndex(), CPers::kWork);
     for (int i = 0; i < 200; ++i)
@@ -358,6 +390,7 @@ TEST_F(FieldActionsTest, ADeviceWorksItsTimeRingsAndIsFreeAgain)
     EXPECT_TRUE(work.IsFinished());
     EXPECT_TRUE(Played("bell"));
     EXPECT_TRUE(pan->IsUsable());
+    EXPECT_TRUE(showing("_idle"));
     EXPECT_FALSE(order->Rules().IsBusy());
     EXPECT_TRUE(order->Rules().IsStepFlagSet(1));
     EXPECT_EQ(order->Rules().GetStepsDone(), 2);

@@ -1,7 +1,8 @@
 // The cook's balloons on level 1 for a new player, through the restaurant
 // field as the player plays it: left idle, the cook teaches the first step
 // once and then chats; the first ingredient taken, the order ready and the
-// dish served walk the lessons on, each used up for good.
+// dish served walk the lessons on, each used up for good; a hovered
+// object's name gives way to her balloon.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -75,6 +76,26 @@ TEST_F(TutorialPlayTest, AnIdleCookTeachesTheFirstStepOnceThenChats)
     ASSERT_TRUE(PlayUntil([&] { return Balloons().empty(); }, 50));
     ASSERT_TRUE(PlayUntil([&] { return !Balloons().empty(); }, 300));
     EXPECT_EQ(Balloons(), Texts({"lilu_phrase_3"}));
+}
+
+// The pointer resting on an object names it; when the cook starts to speak
+// the name goes (two balloons would cover each other) and the object is
+// named again, the pointer not moving, once her balloon has gone.
+TEST_F(TutorialPlayTest, AnObjectsNameGivesWayToTheCooksBalloon)
+{
+    StartPlaying(1);
+    const TPoint<float> p = PointOn(Object("product_vegetables.vegetables_092"));
+    m_input.MoveTo(p.x, p.y);
+    Play(60);
+    ASSERT_TRUE(Balloons().empty());
+    EXPECT_TRUE(m_game->GetBalloon());
+    ASSERT_TRUE(PlayUntil([&] { return !Balloons().empty(); }, 400));
+    EXPECT_FALSE(m_game->GetBalloon());
+    Play(60);
+    EXPECT_FALSE(m_game->GetBalloon());
+    m_game->OnKeysetEvent(CKeyset::KEY_SPACE);
+    ASSERT_TRUE(PlayUntil([&] { return Balloons().empty(); }, 50));
+    ASSERT_TRUE(PlayUntil([&] { return static_cast<bool>(m_game->GetBalloon()); }, 60));
 }
 
 TEST_F(TutorialPlayTest, TakingServingAndTheDishWalkTheLessonsOn)

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/animation/INamedPart.h"
 #include "framework/resources/BlobReader.h"
 #include "game/common/files/KitchenFilePaths.h"
 #include "game/common/files/LevelFile.h"
@@ -113,6 +114,47 @@ TEST_F(OrderPanelTest, PatienceDrainsByTheOpenAndTheClosedTime)
     EXPECT_EQ(open->Rules().GetShownSegments(), 0);
 }
 
+// The bar's parts as the patience drains, frame by frame and in frames long
+// enough to lose several at once: every part lost hides ("_hide", 100 to
+// 400 ms of the part's animation), the parts kept stand ("_idle", from 0)
+// but the last one kept blinks ("_blink", from 400) once three or fewer are
+// left.
+TEST_F(OrderPanelTest, EveryBarPartLostHidesAndTheLastKeptBlinksFromThreeOn)
+{
+    for (const float frameMs : {100.0f, 2500.0f}) {
+        SCOPED_TRACE(std::to_string(frameMs) + " ms frames");
+        const THolder<CZacaz> order = m_panel.AddZacaz(Record("recepts.recepts_001", 7, 7, 3), false);
+        ASSERT_TRUE(order);
+        const TAnimationPtr bar = FindContent(order->GetCard(), "_status");
+        ASSERT_TRUE(bar);
+        ASSERT_EQ(bar->ChildCount(), 7);
+        const auto partStart = [&bar](int index) {
+            TSmartIPtr<ISubstitutedContainer, IID_SUBSTITUTED_CONTAINER> part(bar->ChildByIndex(index).Get());
+            const TAnimationPtr segment = part ? TAnimationPtr(part->GetSubstAnimation(0)) : TAnimationPtr();
+            return segment ? segment->GetStartTime() : -1.0f;
+        };
+        int lostOnce = 0;
+        for (int frame = 0; frame < 100 && order->Rules().GetShownSegments() > 0; ++frame) {
+            const int before = order->Rules().GetShownSegments();
+            order->Update(frameMs);
+            const int shown = order->Rules().GetShownSegments();
+            if (before - shown > 1)
+                ++lostOnce;
+            for (int i = 0; i < 7; ++i) {
+                float expected = 0.0f;
+                if (i >= shown)
+                    expected = 100.0f;
+                else if (i == shown - 1 && shown <= 3)
+                    expected = 400.0f;
+                EXPECT_EQ(partStart(i), expected) << "part " << i << " of " << shown << " shown";
+            }
+        }
+        EXPECT_EQ(order->Rules().GetShownSegments(), 0);
+        EXPECT_EQ(lostOnce > 0, frameMs > 1000.0f) << "long frames lose several parts at once";
+        m_panel.RemoveZacaz(order);
+    }
+}
+
 TEST_F(OrderPanelTest, KindsDecideBarFrameAndFace)
 {
     const THolder<CZacaz> special =
@@ -185,8 +227,16 @@ TEST_F(OrderPanelTest, ServedOrderPaysShownAmountsExactlyOnce)
     EXPECT_EQ(std::u16string(display->GetPartText("_many")), u"$12");
     EXPECT_EQ(std::u16string(display->GetPartText("_tips")), u"Tip 7");
     EXPECT_EQ(m_field->GetMoney(), 0) << "money comes on arrival";
-    PanelFrames(150, 20.0f);
-    EXPECT_EQ(m_field->GetMoney(), 19);
+    // The coins of the base fly for 1 s at once; the bar's parts leave one
+    // every 100 ms after them, the tip on the first two (5 and 2).
+    const struct {
+        int frames;
+        int money;
+    } landed[] = {{53, 12}, {5, 17}, {5, 19}, {87, 19}};
+    for (const auto& step : landed) {
+        PanelFrames(step.frames, 20.0f);
+        EXPECT_EQ(m_field->GetMoney(), step.money) << "after " << step.frames << " more frames";
+    }
     EXPECT_FALSE(m_field->Flights().HasFlyObjects());
     PanelFrames(50, 20.0f);
     EXPECT_EQ(m_field->GetMoney(), 19);
@@ -287,9 +337,26 @@ TEST_F(OrderPanelTest, SelectionOpensOneCardAndLaysOutTheColumn)
     EXPECT_EQ(m_panel.HitTest(730.0f, 420.0f).Get(), third.Get());
     EXPECT_EQ(m_panel.HitTest(640.0f, 420.0f).Get(), nullptr);
     // Removing the selected order selects the oldest one left.
+    const size_t flying = m_field->Flights().FlyObjectCount();
     m_panel.RemoveZacaz(second);
     EXPECT_EQ(m_panel.GetSelected().Get(), first.Get());
     EXPECT_TRUE(first->Rules().IsOpen());
+    // Its card flies off for the book's fly-off time.
+    const int flyOffFrames = static_cast<int>(m_panel.Orders().GetTimings().cardFlyAwayMs / 20.0f);
+    ASSERT_GT(flyOffFrames, 2);
+    EXPECT_EQ(m_field->Flights().FlyObjectCount(), flying + 1);
+    PanelFrames(flyOffFrames - 1, 20.0f);
+    EXPECT_EQ(m_field->Flights().FlyObjectCount(), flying + 1) << "still flying";
+    // (It leaves the flights in the frame after it lands.)
+    PanelFrames(3, 20.0f);
+    EXPECT_EQ(m_field->Flights().FlyObjectCount(), flying);
+    // Another card of the same order id (a card left over from before) is
+    // not the panel's: removing it sends none of the panel's off.
+    const THolder<CZacaz> stale(
+        new CZacaz(&m_panel.Orders(), first->GetId(), Record("recepts.recepts_001", 30, 30, 1), nullptr, {}));
+    m_panel.RemoveZacaz(stale);
+    EXPECT_EQ(m_panel.GetOrderCount(), 2u);
+    EXPECT_EQ(m_panel.GetSelected().Get(), first.Get());
 }
 
 // Cards of one dish selected in turn, some while the column still moves:
@@ -393,7 +460,24 @@ TEST_F(OrderPanelTest, ListShowsGroupsAndStepsMoveThem)
     }
     EXPECT_EQ(order->GetTabsStruck(), 1);
     EXPECT_EQ(order->Rules().GetCurrentStep(), 4);
+    // The device's step done, the next group's ingredient turns to the
+    // ingredients' colour; its device stays grey until that is done.
+    const auto colour = [&order](size_t line) {
+        TSmartIPtr<ITextSprite, IID_TEXT_SPRITE> text{order->GetAllLines()[line]->FindChildByName("_text").Get()};
+        return text ? text->GetColor() : 0u;
+    };
+    EXPECT_EQ(colour(5), 0xFF000000u | CZacaz::kLineIngredient);
+    EXPECT_EQ(colour(6), 0xFF000000u | CZacaz::kLineGrey);
+    // The lines of the steps done are struck through ("_stroke", from
+    // 400 ms of the line's animation); the others are not.
+    for (const size_t line : {1u, 2u, 3u, 5u, 6u}) {
+        const TAnimationPtr& item = order->GetAllLines()[line];
+        const THolder<INamedPart> stroke = item->GetObjectData()->FindNamedPart("_stroke");
+        ASSERT_TRUE(stroke);
+        EXPECT_EQ(item->GetStartTime() == stroke->GetStartTime(), line < 4) << "line " << line;
+    }
     for (int step : {3, 4}) {
+        EXPECT_FALSE(order->GetDeliveryButton()->IsEnabled()) << "not before every step is done, step " << step;
         order->SetStepClaimed(step);
         order->SetStepDone(step);
     }

@@ -6,6 +6,7 @@
 // throws, end and sums.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "game/common/files/RestaurantLevels.h"
@@ -429,6 +430,39 @@ TEST(BonusClockTest, TheTimeLeftIsPaidOutOneCoinPer100MsAtTwentyFoldSpeed)
     }
     clock.Start(0.0f);
     EXPECT_TRUE(clock.IsTimeUp());
+}
+
+// A level time no clock can run (none, below zero, not a number) is up at
+// once, pays nothing and leaves no time; one past what an int holds leaves
+// the most an int holds of it, and one that never ends never runs out.
+TEST(BonusClockTest, ALevelTimeNoClockCanRunIsUpAtOnceAndOneTooLongLeavesTheMostAnIntHolds)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float levelTime;
+        bool up;
+        int timeLeft;
+    } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), true, 0},
+        {0.0f, true, 0},
+        {-1000.0f, true, 0},
+        {-inf, true, 0},
+        {1e30f, false, 2000000000},
+        {inf, false, 2000000000},
+    };
+    for (const auto& c : cases) {
+        CBonusClock clock;
+        clock.Start(c.levelTime);
+        clock.Advance(100.0f);
+        EXPECT_EQ(clock.IsTimeUp(), c.up) << c.levelTime;
+        EXPECT_EQ(clock.IsLastQuarter(), c.up) << c.levelTime;
+        EXPECT_EQ(clock.TimeLeftMs(), c.timeLeft) << c.levelTime;
+        if (!c.up)
+            continue;
+        for (int frame = 0; frame < 5; ++frame)
+            EXPECT_FALSE(clock.AdvancePayout(60.0f)) << c.levelTime << ": no coin for time there never was";
+        EXPECT_EQ(clock.TimeLeftMs(), 0) << c.levelTime;
+    }
 }
 
 // The level's log line (and the replays' digests made from it) names each

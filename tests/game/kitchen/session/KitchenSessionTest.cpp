@@ -150,6 +150,27 @@ TEST(KitchenSessionTest, TheRecordsCycleTheSpecialOrderComesOnceAndARefusedOneWa
 
     KitchenSession none(Level({}), 2, {}, AnyRecipe());
     EXPECT_EQ(none.TakeOrderForRelease(0), nullptr);
+
+    // With no record left to take (none at all, or only the special order
+    // already given), the interval runs on: nothing was released.
+    const struct {
+        const char* what;
+        std::vector<OrderRecord> records;
+        int taken;
+    } left[] = {
+        {"no records", {}, 0},
+        {"the special order given", {Order("s", OrderKind::Special)}, 1},
+    };
+    for (const auto& c : left) {
+        KitchenSession drained(Level(c.records), 2, {}, AnyRecipe());
+        for (int i = 0; i < c.taken; ++i)
+            ASSERT_NE(drained.TakeOrderForRelease(0), nullptr) << c.what;
+        PlayFor(drained, 1000.0f, 1);
+        const float timer = drained.GetClock().GetOrderTimer();
+        ASSERT_GT(timer, 0.0f) << c.what;
+        EXPECT_EQ(drained.TakeOrderForRelease(0), nullptr) << c.what;
+        EXPECT_EQ(drained.GetClock().GetOrderTimer(), timer) << c.what;
+    }
 }
 
 TEST(KitchenSessionTest, MoneyStepsTheRankOneStarPerPaymentAndTheLastRestaurantCountsOnlyGold)

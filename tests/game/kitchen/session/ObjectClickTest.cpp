@@ -123,6 +123,23 @@ TEST(ObjectClickTest, TheCookStandsBelowAnObjectByHalfHerPictureAtItsDepth)
         const KitchenSession s = Session(c.quad);
         EXPECT_EQ(s.StandCell(c.object, c.height), c.cell);
     }
+
+    // An object placed far to a side of the floor (a damaged record) gives
+    // a cell kFarCells off the grid on that side, a whole number that fits;
+    // the mixer's offset does not move it past that.
+    const struct {
+        Place place;
+        GF::TPoint<int> cell;
+    } far[] = {
+        {{"tomato", 1e30f, 50.0f}, {1000000, 7}},
+        {{"tomato", -1e30f, 50.0f}, {-1000000, 7}},
+        {{KitchenSession::kMixer, 1e30f, 50.0f}, {1000000, 7}},
+        {{KitchenSession::kMixer, -1e30f, 50.0f}, {-1000000, 7}},
+    };
+    for (const auto& c : far) {
+        const KitchenSession s(Level(kSquare, {c.place}), 1, {}, Recipes());
+        EXPECT_EQ(s.StandCell(0, 40.0f), c.cell) << c.place.name << " at " << c.place.x << ", " << c.place.y;
+    }
 }
 
 // The height of her picture as the view's scene boxes it: her figure at

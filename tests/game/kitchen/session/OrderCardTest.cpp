@@ -24,9 +24,16 @@ using Look = OrderCard::Look;
 
 // "groups": two tomatoes, a saucepan, a tomato, an oven (two groups).
 // "long": twelve tomatoes and a saucepan (more lines than the window holds).
+// "row <n>": n - 1 tomatoes and a saucepan, one group.
 OrderBook::RecipeLookup Recipes()
 {
     return [](const std::string& name) {
+        if (name.rfind("row ", 0) == 0) {
+            GF::THolder<CRecept> dish = TestDish(name, {{"tomato", 0}, {"saucepan", 1000}});
+            const auto tomatoes = static_cast<size_t>(std::stoi(name.substr(4)) - 2);
+            dish->ingredients.insert(dish->ingredients.begin(), tomatoes, dish->ingredients.front());
+            return dish;
+        }
         if (name == "groups")
             return TestDish(name, {{"tomato", 0}, {"tomato", 0}, {"saucepan", 1000}, {"tomato", 0}, {"oven", 1000}});
         if (name == "long")
@@ -238,6 +245,52 @@ TEST(OrderCardTest, TheStepLinesOnViewFollowTheStepsDone)
         EXPECT_EQ(ShownSteps(book, id), Range(c.firstShown, c.lastShown));
         EXPECT_EQ(card.GetLines().back().shown, c.deliveryShown);
         EXPECT_EQ(card.GetTabsStruck(), c.done == 13 ? 1 : 0) << "the group ends with its device's step";
+    }
+}
+
+// Every step of a one-group list done in turn: the list stops once its last
+// line's bottom lies at the window's bottom (the window holds ten lines of
+// 15 units and 150 high), however long it is; the lines whose top passed
+// the window's top are hidden. A list of exactly ten lines with a delivery
+// line moves the 7 units of its gap so that the delivery line ends inside.
+TEST(OrderCardTest, ADoneListStopsWithItsLastLineAtTheWindowsBottom)
+{
+    const struct {
+        int steps;
+        OrderKind kind;
+        float scrolled;
+        int firstShown;  // the first line on view, all after it on view too
+    } cases[] = {
+        {7, OrderKind::Ordinary, 0.0f, 0},
+        // A tab, eight steps and the delivery line 7 units below them.
+        {8, OrderKind::Ordinary, 7.0f, 1},
+        {9, OrderKind::Ordinary, 22.0f, 2},
+        {12, OrderKind::Ordinary, 67.0f, 5},
+        {13, OrderKind::Ordinary, 82.0f, 6},
+        // No delivery line: a tab and nine steps fill the window exactly.
+        {9, OrderKind::Bonus, 0.0f, 0},
+        {10, OrderKind::Bonus, 15.0f, 1},
+        {13, OrderKind::Bonus, 60.0f, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.steps) + " steps" + (c.kind == OrderKind::Bonus ? " (bonus)" : ""));
+        OrderBook book = Book();
+        const int id = book.Place(Record(("row " + std::to_string(c.steps)).c_str(), c.kind));
+        EndLayout(book);
+        for (int i = 0; i < kOpeningFrames; ++i)
+            book.AdvanceCards(40.0f);
+        DoSteps(book, id, c.steps);
+        for (int i = 0; i < 100; ++i)
+            book.AdvanceOrders(40.0f);
+        const OrderCard& card = *book.FindCard(id);
+        EXPECT_FALSE(card.IsScrollPending());
+        EXPECT_EQ(card.GetScrolled(), c.scrolled);
+        const std::vector<Line>& lines = card.GetLines();
+        ASSERT_FALSE(lines.empty());
+        const Line& last = lines.back();
+        EXPECT_LE(last.y + OrderCard::kLineHeight - card.GetScrolled(), OrderCard::kListWindow);
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].shown, static_cast<int>(i) >= c.firstShown) << "line " << i;
     }
 }
 
