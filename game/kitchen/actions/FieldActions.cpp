@@ -555,10 +555,9 @@ void CShowZacazAction::Update(const float& dt)
         m_timer = 0.0f;
         ShowPaid(nullptr);
         Pay();
-        return;
     }
     // The wait after paying counts twice the frame time against twice its
-    // length.
+    // length; it starts in the frame the dish is paid, which counts once.
     m_timer += dt;
     if (m_timer > 2.0f * m_parts.Timings().servePayWaitMs) {
         ShowLeaving();

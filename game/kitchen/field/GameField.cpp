@@ -730,9 +730,9 @@ float CGameField::StarTextLength(int rank)
     const GF::THolder<GF::IAnimationData> data =
         GF::Eng::CResource::Instance()->GetAnimationData("interfaces.star_text_" + std::to_string(rank));
     const GF::THolder<GF::INamedPart> all = data ? data->FindNamedPart("all") : GF::THolder<GF::INamedPart>();
-    // As the award plays it: its clock runs from the part's start to 1 ms
-    // before its end. (A text that could not be made holds nothing.)
-    return all ? all->GetEndTime() - all->GetStartTime() - 1.0f : -1.0f;
+    // The part's length, which the level clock stands for. (A text that could
+    // not be made holds nothing.)
+    return all ? all->GetEndTime() - all->GetStartTime() : -1.0f;
 }
 
 void CGameField::ShowTake(CGetObjectAction& take, const CookQueueEvent& event)

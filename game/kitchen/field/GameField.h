@@ -257,9 +257,8 @@ private:
     // Makes the level-complete picture of the level's rank, placed and
     // ready to play; false when it cannot be made.
     bool MakeLevelComplete();
-    // The time the star award text of `rank` plays (its "all" part's
-    // length less the millisecond its clock stops short), as the award
-    // plays it; -1 without the text.
+    // The length of the star award text of `rank` (its "all" part's end less
+    // its start), which the level clock stands for; -1 without the text.
     static float StarTextLength(int rank);
     void ShowTake(CGetObjectAction& take, const CookQueueEvent& event);
     void ShowServe(CShowZacazAction& serve, const CookTask& task, const CookQueueEvent& event);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/animation/INamedPart.h"
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/EngineLog.h"
 #include "framework/core/TextConvert.h"
@@ -420,9 +421,13 @@ float CGameFieldBase::PlayStarAward(int variant)
     PlaceAwardStar(rank);
     const int starLayer = m_awardStar ? m_awardStar->GetLayer() : kAwardBurstLayer;
 
+    // The clock holds for the text's length: its part's end less its start
+    // (the text's own clock stops 1 ms short of that end).
     float hold = -1.0f;
     if (text) {
-        hold = text->GetEndTime() - text->GetStartTime();
+        const GF::THolder<GF::IAnimationData> data = text->GetObjectData();
+        const GF::THolder<GF::INamedPart> all = data ? data->FindNamedPart("all") : GF::THolder<GF::INamedPart>();
+        hold = all ? all->GetEndTime() - all->GetStartTime() : -1.0f;
         m_awardText = text;
     }
     m_effects.Place("Particle\\congr_" + std::to_string(rank) + ".fgp", kCongratulationSec, kAwardBurstX, kAwardY,

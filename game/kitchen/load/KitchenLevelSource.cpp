@@ -192,8 +192,6 @@ bool KitchenLevelSource::ReadTimings(const std::string& kitchen, Timings& out) c
         if (!PartLength(m_outlines.Find(banner), banner, "all", lengths.levelCompleteMs[rank]) ||
             !PartLength(m_outlines.Find(text), text, "all", lengths.starTextMs[rank]))
             return false;
-        // The text's clock stops 1 ms short of the part's end.
-        lengths.starTextMs[rank] -= 1.0f;
     }
     if (!ReadCardLooks(timings.orders.card))
         return false;

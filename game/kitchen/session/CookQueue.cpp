@@ -404,10 +404,9 @@ void CookQueue::UpdateServe(CookTask& task, float dt, const Parts& parts)
         if (parts.payer)
             paid.payment = parts.payer->PayServed(task.order);
         Tell(task, paid, parts);
-        return;
     }
     // The wait after paying counts twice the frame time against twice its
-    // length.
+    // length; it starts in the frame the dish is paid, which counts once.
     task.timer += dt;
     if (task.timer > 2.0f * timings.servePayWaitMs) {
         CookQueueEvent leaves;

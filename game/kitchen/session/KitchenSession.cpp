@@ -208,7 +208,9 @@ void KitchenSession::StartAward(float ms)
         return;
     HoldClock(ms);
     m_award.playing = true;
-    m_award.lengthMs = ms;
+    // The text's clock stops 1 ms short of its length (an animation played
+    // once ends 1 ms before its part's end).
+    m_award.endMs = std::max(ms - 1.0f, 0.0f);
     // The text's first frame, of no time, as it is shown: a text of no
     // length has played at once.
     AdvanceAward(0.0f);
@@ -221,13 +223,13 @@ void KitchenSession::AdvanceAward(float dt)
     // The steps and comparisons of an animation played once: it has played
     // in the frame that finds its time at its end, and its time moves up to
     // the end and no further.
-    if (m_award.timeMs == m_award.lengthMs) {
+    if (m_award.timeMs == m_award.endMs) {
         m_award.playing = false;
         return;
     }
     m_award.timeMs = m_award.timeMs + Duration(dt);
-    if (m_award.timeMs > m_award.lengthMs)
-        m_award.timeMs = m_award.lengthMs;
+    if (m_award.timeMs > m_award.endMs)
+        m_award.timeMs = m_award.endMs;
 }
 
 bool KitchenSession::UseHint()

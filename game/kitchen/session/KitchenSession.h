@@ -283,7 +283,8 @@ public:
     //
     // An award text of `ms` starts to play: the level clock stands as long
     // (HoldClock), and the level does not end until the text has played
-    // (AdvanceAward). An older text still playing (which the view hurries
+    // (AdvanceAward), its clock having run to 1 ms short of `ms` as an
+    // animation's does. An older text still playing (which the view hurries
     // off the screen) is no longer waited on; a negative or not finite
     // length is a text that could not be shown: none is waited on and the
     // clock runs on.
@@ -649,7 +650,8 @@ private:
     struct Award {
         bool playing = false;
         float timeMs = 0.0f;
-        float lengthMs = 0.0f;
+        // Where its clock stops.
+        float endMs = 0.0f;
     };
     Award m_award;
 };

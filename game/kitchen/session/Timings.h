@@ -114,10 +114,11 @@ struct AnimationLengths {
     float flapClosedMs = 400.0f;
 
     // The star award's text ("interfaces.star_text_<rank>"'s "all") as the
-    // rank steps up to 1 to 4: the level clock stands and the level does not
-    // end while it plays. It is the time the text's clock runs, from the
-    // part's start to 1 ms before its end (its end less its start, less 1).
-    float starTextMs[kRanks] = {-1.0f, 2499.0f, 2499.0f, 2499.0f, 2499.0f};
+    // rank steps up to 1 to 4: its length, the part's end less its start.
+    // The level clock stands as long; the level does not end while the text
+    // plays, which is 1 ms less (an animation's clock stops 1 ms short of its
+    // part's end).
+    float starTextMs[kRanks] = {-1.0f, 2500.0f, 2500.0f, 2500.0f, 2500.0f};
 
     // The level-complete picture's length at `rank` (none outside 1 to 4).
     float LevelCompleteMs(int rank) const { return rank > 0 && rank < kRanks ? levelCompleteMs[rank] : -1.0f; }

@@ -287,9 +287,9 @@ TEST_F(KitchenLevelSourceTest, AnimationLengthsOfTheSampleContent)
         {"plate _closed", level.timings.animations.plateClosedMs, 100.0f, 4, 8},
         {"plate _work", level.timings.animations.plateWorkMs, 800.0f, 21, 51},
         {"plate _swich", level.timings.animations.plateSwitchMs, 300.0f, 9, 20},
-        // The award text's clock stops 1 ms short of its 2500 ms part.
-        {"star award text all, rank 1", level.timings.animations.starTextMs[1] + 1.0f, 2500.0f, 64, 158},
-        {"star award text all, rank 4", level.timings.animations.starTextMs[4] + 1.0f, 2500.0f, 64, 158},
+        // The award text's length, which the level clock stands for.
+        {"star award text all, rank 1", level.timings.animations.starTextMs[1], 2500.0f, 64, 158},
+        {"star award text all, rank 4", level.timings.animations.starTextMs[4], 2500.0f, 64, 158},
         // The order card's opening, which its list's scroll waits on, and
         // its closing.
         {"order card _scrollup", level.timings.orders.card.openMs, 200.0f, 6, 14},

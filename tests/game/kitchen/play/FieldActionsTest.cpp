@@ -546,8 +546,8 @@ TEST_F(FieldActionsTest, ATakenIngredientTellsTheLevelItsStepAfterTheFlightItIsG
 
 // The serving's dish flies for the time it is given; the level hears the
 // order paid as it lands and the card leaving once the pay wait is over
-// (the wait's timer counts twice the frame against twice the wait). The
-// sink here pays nothing and takes no card away.
+// (the wait's timer counts twice the frame against twice the wait, once in
+// the frame of the pay). The sink here pays nothing and takes no card away.
 TEST_F(FieldActionsTest, AServingTellsTheLevelOfThePayAndTheCardLeavingAfterTheGivenTimes)
 {
     const THolder<CZacaz> order = m_game->GetPanel().GetSelected();
@@ -578,8 +578,10 @@ TEST_F(FieldActionsTest, AServingTellsTheLevelOfThePayAndTheCardLeavingAfterTheG
     // The flight's 100 ms take six of its updates (it ends in the update
     // after its time is up), the pay the update after that.
     EXPECT_EQ(outcomes.paid[0] - flying, 6);
-    EXPECT_EQ(outcomes.leaves, std::vector<int>{outcomes.paid[0] + 11});
-    EXPECT_EQ(frame, outcomes.paid[0] + 11);
+    // 20 ms in the pay's frame, 40 ms in each after it: past 400 ms ten
+    // frames later.
+    EXPECT_EQ(outcomes.leaves, std::vector<int>{outcomes.paid[0] + 10});
+    EXPECT_EQ(frame, outcomes.paid[0] + 10);
     EXPECT_FALSE(order->IsPaid());
     EXPECT_TRUE(m_game->GetPanel().Contains(order));
 }

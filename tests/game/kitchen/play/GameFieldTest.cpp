@@ -743,10 +743,14 @@ TEST_F(GameFieldTest, TheNightFallsAtClosingAndAWonLevelLiftsIt)
     for (int star = 0; star < 3; ++star)
         m_game->AddMoney(star == 0 ? m_game->GetLevel().threshold3 : 0);
     ASSERT_EQ(m_game->GetRank(), 3);
-    // The level clock stands while the gold award's text plays.
+    // The level clock stands for the gold award text's length (its part's,
+    // 1 ms more than the text's own clock runs).
     ASSERT_TRUE(m_game->GetAwardText());
+    const THolder<INamedPart> all = m_game->GetAwardText()->GetObjectData()->FindNamedPart("all");
+    ASSERT_TRUE(all);
+    EXPECT_FLOAT_EQ(m_game->GetClockPause(), all->GetEndTime() - all->GetStartTime());
     EXPECT_FLOAT_EQ(m_game->GetClockPause(),
-                    m_game->GetAwardText()->GetEndTime() - m_game->GetAwardText()->GetStartTime());
+                    m_game->GetAwardText()->GetEndTime() - m_game->GetAwardText()->GetStartTime() + 1.0f);
     while (m_game->GetClock().GetElapsed() < m_game->GetLevel().time)
         m_game->Update(500.0f);
     Play(60);

@@ -148,9 +148,7 @@ TEST_F(LevelSourceSceneTest, AnimationLengthsEndInTheScenesFrame)
             banner->Update(0.0f);
             EXPECT_EQ(FramesToFinish(banner, "all", 0, false, dt),
                       AnimationFinishFrame(lengths.levelCompleteMs[rank], dt));
-            // (The text's time stops 1 ms short of its part's length.)
-            EXPECT_EQ(FramesToFinish(text, "all", 1, true, dt),
-                      AnimationFinishFrame(lengths.starTextMs[rank] + 1.0f, dt));
+            EXPECT_EQ(FramesToFinish(text, "all", 1, true, dt), AnimationFinishFrame(lengths.starTextMs[rank], dt));
             banner->Dispose();
             text->Dispose();
         }

@@ -316,7 +316,8 @@ TEST(CookQueueTest, TheAnimationClockEndsInTheStepThatFindsItAtItsLastMillisecon
 
 // The serving: the plate opens (its length the timings'), the dish flies,
 // the order is paid as it lands (the frame after), and the card leaves once
-// the pay wait's timer, counted twice a frame, passes twice its length.
+// the pay wait's timer, counted twice a frame from the frame after the pay
+// (once in the pay's own frame), passes twice its length.
 TEST(CookQueueTest, AServingOpensThePlateFliesThePaysAndLetsTheCardGo)
 {
     Timings timings;
@@ -328,16 +329,17 @@ TEST(CookQueueTest, AServingOpensThePlateFliesThePaysAndLetsTheCardGo)
     s.SetQueueView(&r);
     CookTask serve = Task(Kind::Serve);
     serve.order = ReleaseOrder(s);
-    ASSERT_EQ(RunAlone(s, r, serve, 40.0f), 46);
+    ASSERT_EQ(RunAlone(s, r, serve, 40.0f), 45);
     const int id = r.seen.front().task;
     // The plate's 200 ms: the clock reaches 199 at the end of frame 4 and
     // ends at the end of frame 5; the dish flies from frame 6.
     EXPECT_EQ(r.FrameOf(id, EventKind::DishFlying), 6);
     // 500 ms of flight: 13 frames, landed in the 14th: paid in frame 20.
     EXPECT_EQ(r.FrameOf(id, EventKind::DishPaid), 20);
-    // Then 2 x 40 ms a frame past 2 x 1000 ms: 26 frames.
-    EXPECT_EQ(r.FrameOf(id, EventKind::ServedOrderLeaves), 46);
-    EXPECT_EQ(r.FrameOf(id, EventKind::Finished), 46);
+    // The pay's frame counts 40 ms, each after it 2 x 40 ms: past
+    // 2 x 1000 ms 25 frames later.
+    EXPECT_EQ(r.FrameOf(id, EventKind::ServedOrderLeaves), 45);
+    EXPECT_EQ(r.FrameOf(id, EventKind::Finished), 45);
     // A frame is shown for each frame the dish is in flight, the one it
     // leaves in too.
     EXPECT_EQ(r.Count(id, EventKind::Frame), 14);

@@ -372,6 +372,9 @@ TEST(OrderPassTest, ANewerAwardIsTheOneWaitedOnAndATextNotShownIsNone)
     } cases[] = {
         {"a short newer award ends before the older would have", 2000.0f, 5, 200.0f, 6},
         {"a longer newer award is waited on whole", 200.0f, 3, 1000.0f, 26},
+        // Its clock stops at 80 ms, reached in the second frame: the clock
+        // stands the whole 81 ms all the same.
+        {"a text's clock stops 1 ms short of its length", 2000.0f, 5, 81.0f, 3},
         {"a text that could not be shown leaves none playing", 2000.0f, 5, -1.0f, 0},
         {"a not finite one too", 2000.0f, 5, kNaN, 0},
         {"an endless one too", 2000.0f, 5, kInf, 0},
