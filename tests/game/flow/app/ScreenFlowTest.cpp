@@ -160,6 +160,151 @@ TEST(ScreenFlowTable, RowsAnswerOnlyTheirScreenAndWord)
     EXPECT_EQ(Find(Moment::Finished, std::nullopt, "escape", {}), nullptr);
 }
 
+// The flow's transitions as the game's screens hand over to each other,
+// one line each: the screen that ends, its word, the situation, and what
+// follows: a screen in place of every screen (faded or cut), one laid over
+// the finished screen, the top screen taken away, the game's end; and the
+// switches it leaves. Every row of the table answers exactly one of them,
+// and none of them is left without its row.
+TEST(ScreenFlowTable, EveryRowIsOneOfTheFlowsTransitions)
+{
+    using enum ScreenId;
+    using Flow::Change;
+    using Flow::Flag;
+    using Flow::Level;
+    constexpr bool kFade = true;
+    constexpr bool kCut = false;
+    const Change none;
+    const Change restaurant{.levelType = Level::Restaurant};
+    const Change bonus{.levelType = Level::PlayersBonus};
+    const Change storyBefore{.stageStory = Flag::Clear};
+    const Change notOverLevel{.overLevel = Flag::Clear};
+    const Change helpFromMenu{.helpBeforeLevel = Flag::Clear};
+    const struct {
+        Moment moment;
+        std::optional<ScreenId> from;
+        const char* word;
+        std::initializer_list<If> holding;
+        Go go;
+        ScreenId next;
+        bool fade;
+        Change change;
+    } transitions[] = {
+        // "back" of the player list starts the front door afresh; of any
+        // other screen it returns from the overlay on top; "splash" starts
+        // the front door from anywhere.
+        {Moment::Finished, CookChangePlayer, "back", {}, Go::Replace, Splash, kFade, none},
+        {Moment::Finished, HighScore, "back", {}, Go::CloseTop, Splash, kFade, none},
+        {Moment::Finished, std::nullopt, "back", {}, Go::CloseTop, Splash, kFade, none},
+        {Moment::Finished, Statistic, "splash", {}, Go::Replace, Splash, kFade, none},
+        // The help's end: the level it was opened before, the level it lies
+        // over, or the start screen.
+        {Moment::Finished, Help, "escape", {If::HelpBeforeLevel}, Go::Replace, Game, kFade,
+         {.levelType = Level::Restaurant, .helpBeforeLevel = Flag::Clear}},
+        {Moment::Finished, Help, "escape", {If::OverLevel}, Go::CloseFinished, Splash, kFade,
+         {.overLevel = Flag::Clear}},
+        {Moment::Finished, Help, "escape", {}, Go::Replace, Splash, kFade, none},
+        // The start screen: the game's first story before the map, the map,
+        // the menu, the players and the scores over it, the help in its
+        // place, or the end of the game.
+        {Moment::Closed, Splash, "escape", {If::FirstStoryPending}, Go::Replace, Dialog, kFade, storyBefore},
+        {Moment::Closed, Splash, "escape", {}, Go::Replace, Map, kFade, none},
+        {Moment::Closed, Splash, "menu", {}, Go::Overlay, MainMenu, kFade, none},
+        {Moment::Closed, Splash, "quit", {}, Go::Quit, Splash, kFade, none},
+        {Moment::Closed, Splash, "help", {}, Go::Replace, Help, kFade, helpFromMenu},
+        {Moment::Closed, Splash, "change_player", {}, Go::Overlay, CookChangePlayer, kFade, none},
+        {Moment::Closed, Splash, "high_scores", {}, Go::Overlay, HighScore, kFade, none},
+        // The main menu: the options and the credits over it, the book cut
+        // in, the help.
+        {Moment::Closed, MainMenu, "options", {}, Go::Overlay, InGameMenu, kFade, notOverLevel},
+        {Moment::Closed, MainMenu, "cooking_book", {}, Go::Replace, CookingBook, kCut, none},
+        {Moment::Closed, MainMenu, "credits", {}, Go::Overlay, Credits, kFade, none},
+        {Moment::Closed, MainMenu, "help", {}, Go::Replace, Help, kFade, helpFromMenu},
+        // The options: whatever their word, they no longer lie over a level.
+        {Moment::Closed, InGameMenu, "main_menu", {}, Go::Replace, Splash, kFade, notOverLevel},
+        {Moment::Closed, InGameMenu, "replay", {}, Go::Replace, Game, kFade, notOverLevel},
+        {Moment::Closed, InGameMenu, "map", {}, Go::Replace, Map, kFade, notOverLevel},
+        {Moment::Closed, InGameMenu, "back", {}, Go::Stay, Splash, kFade, notOverLevel},
+        // The map's level: the help first, what a won level left due (the
+        // recipe notice over the map, the story before the level, the bonus
+        // level after it), the stage story, then the level itself.
+        {Moment::Closed, Map, "escape", {If::HelpPending}, Go::Replace, Help, kFade,
+         {.helpBeforeLevel = Flag::Set}},
+        {Moment::Closed, Map, "escape", {If::DueNewRecepts}, Go::Overlay, NewRecept, kFade, none},
+        {Moment::Closed, Map, "escape", {If::DueStoryBefore}, Go::Replace, Dialog, kFade, storyBefore},
+        {Moment::Closed, Map, "escape", {If::DueBonusLevel}, Go::Replace, Game, kFade, bonus},
+        {Moment::Closed, Map, "escape", {If::StoryAfterPending}, Go::Replace, Dialog, kFade,
+         {.stageStory = Flag::Set}},
+        {Moment::Closed, Map, "escape", {}, Go::Replace, Game, kFade, restaurant},
+        {Moment::Closed, Map, "main_menu", {}, Go::Replace, Splash, kFade, none},
+        {Moment::Closed, Map, "trofy_screen", {}, Go::Replace, Trofy, kFade, none},
+        {Moment::Closed, Map, "final", {}, Go::Replace, Final, kFade, none},
+        // The level: the map, the trophies, its menu and help over it, the
+        // story before the next level or the map.
+        {Moment::Closed, Game, "map_screen", {}, Go::Replace, Map, kFade, none},
+        {Moment::Closed, Game, "trofy_screen", {}, Go::Replace, Trofy, kFade, none},
+        {Moment::Closed, Game, "menu", {}, Go::Overlay, InGameMenu, kFade, {.overLevel = Flag::Set}},
+        {Moment::Closed, Game, "help", {}, Go::Overlay, Help, kFade, {.overLevel = Flag::Set}},
+        {Moment::Closed, Game, "dialog", {If::StoryBeforePending}, Go::Replace, Dialog, kFade, storyBefore},
+        {Moment::Closed, Game, "dialog", {}, Go::Replace, Map, kFade, none},
+        // A story's end: its level, the bonus level, the trophies' news, the
+        // map.
+        {Moment::Closed, Dialog, "escape", {If::StageStory}, Go::Replace, Game, kFade, restaurant},
+        {Moment::Closed, Dialog, "escape", {If::BonusLevelNext}, Go::Replace, Game, kFade, bonus},
+        {Moment::Closed, Dialog, "escape", {If::TrophyNews}, Go::Replace, Trofy, kFade, none},
+        {Moment::Closed, Dialog, "escape", {}, Go::Replace, Map, kFade, none},
+        // A won level's results: the recipes it taught over them and in
+        // their place, then (after the notice too, whatever its word) the
+        // story before the next level, a bonus level straight after a
+        // restaurant level, the trophies' news or the map.
+        {Moment::Closed, Statistic, "back", {If::NewRecepts}, Go::OverlayInstead, NewRecept, kFade, none},
+        {Moment::Closed, Statistic, "back", {If::StoryBeforePending}, Go::Replace, Dialog, kFade, storyBefore},
+        {Moment::Closed, Statistic, "back", {If::BonusAfterRestaurantLevel}, Go::Replace, Game, kFade, bonus},
+        {Moment::Closed, Statistic, "back", {If::TrophyNews}, Go::Replace, Trofy, kFade, none},
+        {Moment::Closed, Statistic, "back", {}, Go::Replace, Map, kFade, none},
+        {Moment::Closed, NewRecept, "ok", {If::StoryBeforePending}, Go::Replace, Dialog, kFade, storyBefore},
+        {Moment::Closed, NewRecept, "escape", {If::BonusAfterRestaurantLevel}, Go::Replace, Game, kFade, bonus},
+        {Moment::Closed, NewRecept, "ok", {If::TrophyNews}, Go::Replace, Trofy, kFade, none},
+        {Moment::Closed, NewRecept, "ok", {}, Go::Replace, Map, kFade, none},
+        // A lost level: the start screen, or the same level again.
+        {Moment::Closed, Lose, "main_menu", {}, Go::Replace, Splash, kFade, none},
+        {Moment::Closed, Lose, "replay", {}, Go::Replace, Game, kFade, none},
+        // The trophy room: the map, or the book cut in, which leads back to
+        // where it was opened from, cut too.
+        {Moment::Closed, Trofy, "escape", {}, Go::Replace, Map, kFade, none},
+        {Moment::Closed, Trofy, "cooking_book", {}, Go::Replace, CookingBook, kCut, {.bookFromTrophies = Flag::Set}},
+        {Moment::Closed, CookingBook, "escape", {If::BookFromTrophies}, Go::Replace, Trofy, kCut,
+         {.bookFromTrophies = Flag::Clear}},
+        {Moment::Closed, CookingBook, "escape", {}, Go::Replace, Splash, kCut, none},
+        // The ending, and a hint's page.
+        {Moment::Closed, Final, "escape", {}, Go::Replace, Splash, kFade, none},
+        {Moment::Closed, Hint, "escape", {}, Go::CloseHint, Splash, kFade, none},
+    };
+    std::set<const Row*> answered;
+    for (const auto& t : transitions) {
+        const std::string what = std::string(t.moment == Moment::Finished ? "finished " : "closed ") +
+                                 (t.from ? TypeName(*t.from) : std::string("any screen")) + " / " + t.word;
+        SCOPED_TRACE(what);
+        const Row* row = Find(t.moment, t.from, t.word, t.holding);
+        ASSERT_NE(row, nullptr);
+        answered.insert(row);
+        EXPECT_EQ(row->go, t.go);
+        if (t.go == Go::Replace || t.go == Go::Overlay || t.go == Go::OverlayInstead) {
+            EXPECT_EQ(row->next, t.next) << TypeName(row->next);
+        }
+        if (t.go == Go::Replace) {
+            EXPECT_EQ(row->fade, t.fade);
+        }
+        EXPECT_EQ(row->change.levelType, t.change.levelType);
+        EXPECT_EQ(row->change.helpBeforeLevel, t.change.helpBeforeLevel);
+        EXPECT_EQ(row->change.overLevel, t.change.overLevel);
+        EXPECT_EQ(row->change.stageStory, t.change.stageStory);
+        EXPECT_EQ(row->change.bookFromTrophies, t.change.bookFromTrophies);
+    }
+    for (const Row& row : Flow::Rows())
+        EXPECT_EQ(answered.count(&row), 1u) << "no transition of the flow is this row: " << Describe(row);
+}
+
 // Every screen has a type name of its own, which leads back to it; a name
 // that is not the game's leads to none.
 TEST(ScreenIds, TypeNamesAreOneEachAndLeadBack)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Keyset.h"
@@ -262,6 +263,47 @@ TEST_F(TrofyScreenTest, TooLittleMoneyOrAMissingPrerequisiteBuysNothing)
         EXPECT_FALSE(screen->BuySelected());
         EXPECT_EQ(record->totalScore, c.money);
         EXPECT_EQ(record->trophyState[static_cast<size_t>(c.trophy)], 0);
+        manager->DestroyAllScreens();
+    }
+}
+
+// A trophy that needs several others is offered only once every one of them
+// is owned: with some but not all of them it stays dark, its price is not
+// the cheapest offer (the next trophy the player can buy is) and it cannot
+// be bought, whatever the money; with all of them it is lit and bought.
+TEST_F(TrofyScreenTest, ATrophyThatNeedsSeveralIsOfferedOnlyWhenAllAreOwned)
+{
+    const struct Case {
+        int trophy;
+        std::vector<int> owned;
+        bool offered;
+        int cheapest;
+    } cases[] = {
+        // The new table needs the floor, the window and the walls.
+        {4, {1, 2}, false, 1550},
+        {4, {1, 3}, false, 550},
+        {4, {2, 3}, false, 100},
+        {4, {1, 2, 3}, true, 1000},
+        // The balloons need the nine trophies from the lamp to the new
+        // chairs: all but the coffee machine (500) leave them dark.
+        {19, {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 18}, false, 500},
+        {19, {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18}, true, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("trophy " + std::to_string(c.trophy) + " with " + std::to_string(c.owned.size()) + " owned");
+        record->totalScore = 100000;
+        record->trophyState.fill(0);
+        for (const int owned : c.owned)
+            record->trophyState[static_cast<size_t>(owned)] = 1;
+        CTrofyScreen* screen = Open();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->GetRoom()[static_cast<size_t>(c.trophy)].lit, c.offered);
+        EXPECT_EQ(record->cheapestItemPrice, c.cheapest);
+        screen->SelectTrophy(c.trophy);
+        EXPECT_EQ(screen->BuySelected(), c.offered);
+        EXPECT_EQ(record->trophyState[static_cast<size_t>(c.trophy)], c.offered ? 1 : 0);
+        EXPECT_EQ(record->totalScore, c.offered ? 100000 - screen->GetRoom()[static_cast<size_t>(c.trophy)].price
+                                                : 100000);
         manager->DestroyAllScreens();
     }
 }
