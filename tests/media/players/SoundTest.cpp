@@ -1,5 +1,10 @@
 // Sound effects by name (delays, minimum intervals, repeats, loops, pause
 // and resume, the volume setting) and the sound player of an animation.
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "framework/media/GameSound.h"
 #include "framework/media/SoundObject.h"
 #include "framework/resources/SoundObjectData.h"
@@ -317,6 +322,33 @@ TEST_F(SoundObjectTest, NewSoundIdStopsTheOldSoundAndTheNextPlayTakesTheNewOne)
     Advance(animation, 10);  // 520 ms: the next play key
     ASSERT_EQ(engine.PlayOrder().size(), 2u);
     EXPECT_EQ(engine.FindChannel(engine.PlayOrder()[1])->streamName, "Sound\\3");
+}
+
+// The object stops its old channel itself as the id changes, before it lets
+// the old sound go: the channel falls silent whether or not freeing the
+// sound would end it too.
+TEST_F(SoundObjectTest, ANewSoundIdStopsTheOldChannelBeforeItsSoundIsLetGo)
+{
+    engine.AddStream("Sound\\3");
+    THolder<CSoundObjectData> data(new CSoundObjectData("_snd"));
+    data->m_idResource->Get() = {{2, 0, 300.0f}, {3, 0, 1700.0f}};
+    data->m_actionSound->Get() = {{1, 0, 2000.0f}};
+    TAnimationPtr animation = Play(Describe({THolder<IObjectData>(data)}, 2000.0f));
+    Advance(animation, 14);  // 280 ms: sound 2 plays
+    ASSERT_EQ(engine.PlayOrder().size(), 1u);
+    const EngChannel old = engine.PlayOrder()[0];
+    ASSERT_EQ(engine.FindChannel(old)->state, RecordingEngine::ChannelState::Playing);
+    const size_t mark = engine.Calls().size();
+    Advance(animation, 2);  // 320 ms: the id is 3
+    EXPECT_EQ(engine.FindChannel(old)->state, RecordingEngine::ChannelState::Stopped);
+    const std::vector<std::string> calls(engine.Calls().begin() + static_cast<std::ptrdiff_t>(mark),
+                                         engine.Calls().end());
+    // The places of the first stop and the first free among those calls.
+    const auto stop = std::find(calls.begin(), calls.end(), "Channel_Stop") - calls.begin();
+    const auto freed = std::find(calls.begin(), calls.end(), "Stream_Free") - calls.begin();
+    EXPECT_LT(stop, static_cast<std::ptrdiff_t>(calls.size())) << "the object stops the old channel itself";
+    EXPECT_LT(stop, freed) << "before the old sound goes";
+    EXPECT_EQ(engine.PlayOrder().size(), 1u) << "a new id alone plays nothing";
 }
 
 // A new sound id ends the pause of the old sound: the next play starts the
