@@ -191,11 +191,9 @@ void FirstWinOfLevel1(FlowTest& t)
 }
 
 // Each row sets up the situation of a condition of the flow table: one
-// where it holds, or where it just fails and the row after it answers. A
-// row that answers whatever the situation is the table's own word and is
-// not repeated here, but for the quit, which no other test carries out,
-// and for the rows that set or clear a flag a later screen reads, or lead
-// from a running level, its menu and the game's ending.
+// where it holds, or where it just fails and the row after it answers; and
+// each row that answers whatever the situation is carried out once, with
+// the screen it lays over the one below or puts in the place of all.
 const std::vector<FlowCase>& Cases()
 {
     auto player = [](FlowTest& t) { t.Player(); };
@@ -359,6 +357,37 @@ const std::vector<FlowCase>& Cases()
         {"MapFinal", {"MapScreen"}, "final", player, "FinalScreen", "splash.final_screen", 1},
         {"FinalEscape", {"FinalScreen"}, "escape", player, "SplashScreen", "splash.splash_screen", 1},
         {"LoseMainMenu", {"LoseScreen"}, "main_menu", player, "SplashScreen", "splash.splash_screen", 1},
+        // The rows that answer whatever the situation, each carried out: the
+        // screens laid over the one below (one more in the list) and those
+        // that take the place of every screen (one left).
+        {"SplashMenu", {"SplashScreen"}, "menu", player, "MainMenuScreen", "main_menu.main_menu", 2},
+        {"SplashChangePlayer", {"SplashScreen"}, "change_player", player, "CookChangePlayerScreen",
+         "main_menu.changeplayer_screen", 2},
+        {"SplashHighScores", {"SplashScreen"}, "high_scores", player, "HighScoreScreen", "main_menu.hightscore", 2},
+        {"MainMenuCredits", {"SplashScreen", "+MainMenuScreen"}, "credits", player, "CreditsScreen",
+         "main_menu.credits_screen", 3},
+        {"MainMenuBook", {"SplashScreen", "+MainMenuScreen"}, "cooking_book", player, "CookingBookScreen",
+         "cookingbook.cookingbook", 1, BookFromTrophies, 0},
+        {"MainMenuHelp", {"SplashScreen", "+MainMenuScreen"}, "help",
+         [](FlowTest& t) { t.Player(); GetFlowState()->helpBeforeLevel = true; }, "HelpScreen", "", 1,
+         HelpBeforeLevel, 0},
+        {"MapMainMenu", {"MapScreen"}, "main_menu", player, "SplashScreen", "splash.splash_screen", 1},
+        {"LevelToMap", {"GameScreen"}, "map_screen", player, "MapScreen", "ProgressMap.map", 1},
+        {"LevelToTrophies", {"GameScreen"}, "trofy_screen", player, "TrofyScreen", "trofyroom.trofy", 1},
+        // The same level again, of the kind it was.
+        {"LoseReplay", {"LoseScreen"}, "replay", [](FlowTest& t) { t.Player(); GetFlowState()->levelType = 2; },
+         "GameScreen", "interfaces.interface", 1, LevelType, 2},
+        {"TrophiesEscape", {"TrofyScreen"}, "escape", player, "MapScreen", "ProgressMap.map", 1},
+        {"TrophiesBook", {"TrofyScreen"}, "cooking_book", player, "CookingBookScreen", "cookingbook.cookingbook", 1,
+         BookFromTrophies, 1},
+        // "back" of the player list opens a new start screen; of the scores
+        // it only takes them off the start screen beneath; "splash" starts
+        // afresh from an overlay too.
+        {"ChangePlayerBack", {"SplashScreen", "+CookChangePlayerScreen"}, "back", player, "SplashScreen",
+         "splash.splash_screen", 1},
+        {"HighScoresBack", {"SplashScreen", "+HighScoreScreen"}, "back", player, "SplashScreen", "", 1},
+        {"OptionsOk", {"SplashScreen", "+MainMenuScreen", "+InGameMenuScreen"}, "splash", player, "SplashScreen",
+         "splash.splash_screen", 1},
     };
     return cases;
 }
