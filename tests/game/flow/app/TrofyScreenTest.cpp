@@ -284,10 +284,13 @@ TEST_F(TrofyScreenTest, ATrophyThatNeedsSeveralIsOfferedOnlyWhenAllAreOwned)
         {4, {1, 3}, false, 550},
         {4, {2, 3}, false, 100},
         {4, {1, 2, 3}, true, 1000},
-        // The balloons need the nine trophies from the lamp to the new
-        // chairs: all but the coffee machine (500) leave them dark.
-        {19, {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 18}, false, 500},
-        {19, {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18}, true, 1000},
+        // The bottles need the new floor, the chairs and the table setting:
+        // without the setting (1500, then the cheapest) or the chairs
+        // (1000) they stay dark; with all three the coffee machine (500)
+        // is the cheapest offer.
+        {8, {1, 2, 3, 4, 5, 6}, false, 1500},
+        {8, {1, 2, 3, 4, 5, 7}, false, 1000},
+        {8, {1, 2, 3, 4, 5, 6, 7}, true, 500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("trophy " + std::to_string(c.trophy) + " with " + std::to_string(c.owned.size()) + " owned");
