@@ -269,8 +269,7 @@ TEST(TextKeys, ListedKeysAreRequiredOfTheTableUnlessOptional)
         ASSERT_TRUE(table.Parse(bytes.data(), bytes.size()));
         LogCapture log;
         EXPECT_EQ(GF::FirstMissingTextKey(table), c.missing);
-        if (c.logged)
-            EXPECT_TRUE(log.Contains("no text \"trofy_name_2\" (an optional one)"));
+        EXPECT_EQ(log.Contains("no text \"trofy_name_2\" (an optional one)"), c.logged);
     }
 }
 

@@ -531,7 +531,7 @@ TEST_F(TextSpriteObjectTest, DrawnTextsAreRecordedPerFrameOnlyWhileAsked)
     EXPECT_EQ(frames[1].first, frames[0].first + 1);
     EXPECT_TRUE(frames[1].second.empty());
     EXPECT_TRUE(frames[2].second.empty()) << "a transparent text is not read";
-    EXPECT_EQ(CDrawnTexts::FileLine(7, {"title", u"Caf\u00e9\nnext"}), "7\ttitle\tCaf\u00c3\u00a9\\nnext\n");
+    EXPECT_EQ(CDrawnTexts::FileLine(7, {"title", u"Caf\u00e9\nnext"}), "7\ttitle\tCaf\xC3\xA9\\nnext\n");
 }
 
 // The font is shared: whatever another user left on it (a turn, a scale,

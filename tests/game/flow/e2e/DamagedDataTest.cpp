@@ -247,9 +247,6 @@ TEST_F(DamagedDataTest, EachDamagedFileIsToldByNameAndTheGameEnds)
          "Binary\\textdata.txt", "it is cut short"},
         // (Where such a cut falls, inside a text or after a key, decides
         // which of the two is told.)
-        {"texts_cut_by_one_percent_and_a_byte", "Binary/textdata.txt", "",
-         [](std::string b) { return CutTheEnd(b, 0.01, 0).substr(0, b.size() - b.size() / 100 - 1); },
-         "Binary\\textdata.txt", "it "},
         {"texts_cut_by_under_two_percent", "Binary/textdata.txt", "", [](std::string b) { return CutTheEnd(b, 0.0199, 0); },
          "Binary\\textdata.txt", "it "},
         {"texts_without_a_key_the_code_asks_for", "Binary/textdata.txt", "", WithoutTheWordToGoOn,

@@ -1432,6 +1432,31 @@ TEST_F(WholeGameTest, NewPlayerPlaysEveryLevelToTheFinalScreenThroughTheRealScre
     EXPECT_EQ(seen.at("final screens"), 1);
     EXPECT_EQ(player_.mapShots.size(), static_cast<size_t>(kRestaurantCount));
 
+    // What the player read at the moments that matter: the day's closed
+    // sign, the award banners, the level's end, the trophy room and its
+    // notices, the screens' titles, the lose screen and the final screen.
+    ExpectTextsRead({
+        {"hud_closed", "kitchen_closed"},
+        {"star_text_1_b", "star_text_1_b"},
+        {"star_text_2", "star_text_2"},
+        {"star_text_3", "star_text_3"},
+        {"level_complete", "level_complete"},
+        {"trofy_title", "trofy_title"},
+        {"trofy_new", "trofy_new"},
+        {"trofy_notice_1", "trofy_notice_1"},
+        {"trofy_notice_2", "trofy_notice_2"},
+        {"trofy_notice_3", "trofy_notice_3"},
+        {"title_new", "title_new_player"},
+        {"title_results", "title_results"},
+        {"caption_first", "caption_1"},
+        {"caption_more", "caption_2"},
+        {"title_recipes", "title_recipes"},
+        {"title_lost", "title_lost"},
+        {"title_final", "title_final"},
+        {"final_1", "final_1"},
+        {"final_5", "final_5"},
+    });
+
     // A new start with "Play" lands on the finished game's map; the save
     // holds the finished game and the lost bonus level unwon.
     const PlayerRecord record = RestartAtTheEnd("whole_game_again");
