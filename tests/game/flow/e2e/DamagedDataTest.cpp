@@ -127,10 +127,10 @@ std::string WithoutTheFirstHelpText(std::string bytes)
     return bytes.erase(at, end - at);
 }
 
-// The end of the file cut off: `share` of its bytes (at least `least`).
-std::string CutTheEnd(std::string bytes, double share, size_t least)
+// The end of the file cut off: `share` of its bytes.
+std::string CutTheEnd(std::string bytes, double share)
 {
-    const size_t cut = std::max(least, static_cast<size_t>(static_cast<double>(bytes.size()) * share));
+    const size_t cut = static_cast<size_t>(static_cast<double>(bytes.size()) * share);
     return bytes.substr(0, bytes.size() - std::min(cut, bytes.size()));
 }
 
@@ -242,12 +242,11 @@ TEST_F(DamagedDataTest, EachDamagedFileIsToldByNameAndTheGameEnds)
          "the picture does not decode"},
         {"picture_stored", "Texture/1.png", "", nullptr, "Texture\\1.png", "it is missing or cannot be read"},
         {"texts_cut_at_an_entry", "Binary/textdata.txt", "", CutAtAnEntry, "Binary\\textdata.txt", "it is cut short"},
-        // Cut by under 2 % of its end: the last texts are gone or shortened.
-        {"texts_cut_by_six_bytes", "Binary/textdata.txt", "", [](std::string b) { return CutTheEnd(b, 0.0, 6); },
-         "Binary\\textdata.txt", "it is cut short"},
-        // (Where such a cut falls, inside a text or after a key, decides
-        // which of the two is told.)
-        {"texts_cut_by_under_two_percent", "Binary/textdata.txt", "", [](std::string b) { return CutTheEnd(b, 0.0199, 0); },
+        // Cut by under 2 % of its end: the last texts are gone or shortened
+        // (where the cut falls, inside a text or after a key, decides which
+        // of the two is told; a cut of a few bytes is the text table's own
+        // test).
+        {"texts_cut_by_under_two_percent", "Binary/textdata.txt", "", [](std::string b) { return CutTheEnd(b, 0.0199); },
          "Binary\\textdata.txt", "it "},
         {"texts_without_a_key_the_code_asks_for", "Binary/textdata.txt", "", WithoutTheWordToGoOn,
          "Binary\\textdata.txt", "it has no text \"map_rec_click\""},
