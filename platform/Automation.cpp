@@ -213,6 +213,17 @@ bool Automation::ParseLine(std::string_view line)
         actions_.push_back(a);
         return true;
     }
+    if (verb == "focus") {
+        const std::string_view what = Trim(rest);
+        if (what == "lost")
+            a.kind = Action::Kind::FocusLost;
+        else if (what == "gained")
+            a.kind = Action::Kind::FocusGained;
+        else
+            return false;
+        actions_.push_back(a);
+        return true;
+    }
     return false;
 }
 

@@ -12,7 +12,7 @@
 class Automation {
 public:
     struct Action {
-        enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Text, Close };
+        enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Text, Close, FocusLost, FocusGained };
         int frame = 0;
         Kind kind = Kind::KeyDown;
         int key = 0;        // virtual key of a key or mouse button

@@ -1024,6 +1024,16 @@ void SdlEngine::ApplyScriptActions(int frame, bool* quit)
             if (RequestClose())
                 *quit = true;
             break;
+        case Kind::FocusLost:
+            // As the window's own event: keys held are let go.
+            keys_.fill(false);
+            if (EngCallback f = callbacks_[ENG_STATE_FOCUSLOSTFUNC])
+                f();
+            break;
+        case Kind::FocusGained:
+            if (EngCallback f = callbacks_[ENG_STATE_FOCUSGAINFUNC])
+                f();
+            break;
         }
     }
 }

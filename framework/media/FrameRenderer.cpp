@@ -1,6 +1,7 @@
 #include "framework/media/FrameRenderer.h"
 
 #include "framework/media/CustomCursor.h"
+#include "framework/media/DrawnTexts.h"
 
 namespace GF::Eng {
 
@@ -17,6 +18,7 @@ void BeginSceneWithView(IEngine* engine, const SView& view)
 FrameRenderer::FrameRenderer()
     : m_view(&DefaultView), m_cursor(CCustomCursor::Instance())
 {
+    CDrawnTexts::StartFromEnvironment();
 }
 
 FrameRenderer::~FrameRenderer()
@@ -65,6 +67,7 @@ void FrameRenderer::EndScene()
 {
     if (m_engine)
         m_engine->Gfx_EndScene();
+    CDrawnTexts::EndFrame();
 }
 
 }  // namespace GF::Eng

@@ -4,6 +4,7 @@
 
 #include "framework/core/MathUtil.h"
 #include "framework/core/TextConvert.h"
+#include "framework/media/DrawnTexts.h"
 #include "framework/media/PlayerCommon.h"
 #include "framework/resources/Resource.h"
 
@@ -129,6 +130,9 @@ void CTextSpriteObject::Draw()
     m_font->SetScale({m_transform.scaleX, m_transform.scaleY});
     m_font->SetRotation(m_transform.angle);
     m_font->RenderKept(m_x, m_y, m_shownText.c_str(), m_description->GetHorizontalAlign(), m_glyphQuads);
+    // What a player can read: not a text drawn fully transparent.
+    if (CDrawnTexts::Recording() && m_transform.alpha > 0.0f)
+        CDrawnTexts::Add(m_description->GetName(), m_shownText);
 }
 
 void CTextSpriteObject::PrefetchDraw(int stage)

@@ -6,6 +6,7 @@
 #include "framework/core/EngineLog.h"
 #include "framework/core/EngineRef.h"
 #include "framework/resources/ResourceReader.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/resources/TextTable.h"
 #include "framework/resources/TextureSink.h"
 #include "platform/Engine.h"
@@ -250,6 +251,7 @@ void CResource::LoadDescriptions()
     reader.Reset();
     loaded = GetTextTable().LoadTextData() && loaded;
     loaded = CheckTextNumbers() && loaded;
+    loaded = CheckTextKeys() && loaded;
     m_loaded = loaded;
     LogProcessTime("resource descriptions and texts ready");
 }
@@ -272,6 +274,20 @@ bool CResource::CheckTextNumbers() const
         return false;
     }
     return true;
+}
+
+bool CResource::CheckTextKeys() const
+{
+    // Every key the code asks for by key: a required one the table lacks
+    // would leave its screen without its text.
+    const CTextTable& table = GetTextTable();
+    if (table.Size() == 0)
+        return true;  // no table at all is reported by its loader
+    const std::string missing = FirstMissingTextKey(table);
+    if (missing.empty())
+        return true;
+    ReportDamagedData(CTextTable::kFileName, "it has no text \"" + missing + "\"");
+    return false;
 }
 
 void CResource::UnloadTextures()

@@ -131,6 +131,9 @@ private:
     // Whether every text layout's text is in the table; false (reported as
     // damaged data) when one lies past its end.
     bool CheckTextNumbers() const;
+    // Whether the loaded text table holds every key the code lists as
+    // required (TextKeys.h); reports the first missing one as damaged data.
+    bool CheckTextKeys() const;
 
     std::thread m_loader;
     // A load StartLoadAll began that LoadAll has not taken yet.

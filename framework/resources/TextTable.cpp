@@ -75,6 +75,7 @@ void CTextTable::AddEntry(std::u16string_view keyLine, std::u16string_view textL
         text = text.substr(0, kept);
     }
     // The first entry of a key wins; a later one still takes its number.
+    m_lastKey = key;
     m_index.emplace(std::move(key), static_cast<int32_t>(m_texts.size()));
     m_texts.emplace_back(text);
 }
@@ -104,6 +105,11 @@ bool CTextTable::LoadTextData()
         GF::ReportDamagedData(kFileName, "it ends inside its entries: the key \"" + m_cutKey + "\" has no text");
         return false;
     }
+    if (m_texts.empty() || m_lastKey != kEndKey || m_texts.back() != kEndText) {
+        GF::ReportDamagedData(kFileName, "it is cut short: it does not end with its entry \"" + std::string(kEndKey) +
+                                             "\"");
+        return false;
+    }
     return true;
 }
 
@@ -127,6 +133,7 @@ void CTextTable::Clear()
     m_texts.clear();
     m_index.clear();
     m_cutKey.clear();
+    m_lastKey.clear();
 }
 
 CTextTable& GetTextTable()

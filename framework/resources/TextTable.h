@@ -21,13 +21,18 @@ public:
     // (logged), so that a damaged or hostile file cannot make every frame
     // lay out and draw a megabyte of glyphs.
     static constexpr size_t kMaxTextLength = 4096;
+    // The entry the content builder ends every table with: a file that ends
+    // otherwise was cut short, and the texts past the cut are missing.
+    static constexpr const char* kEndKey = "text_table_end";
+    static constexpr const char16_t* kEndText = u"end";
 
     // Loads kFileName through the engine and adds its entries. A missing
     // file, an empty one or one without the little-endian BOM changes
     // nothing and gives false (the file is reported as damaged game data:
     // every text of the game would be missing); so is a file that ends with
     // a key line without its text (cut short: its entries are added, and it
-    // gives false).
+    // gives false), and so is one whose last entry is not kEndKey with the
+    // text kEndText (cut anywhere in its last entries).
     bool LoadTextData();
     // Adds the entries of a file held in memory (same rules as LoadTextData).
     // Returns false when the bytes do not begin with the BOM; a last key
@@ -53,6 +58,8 @@ private:
     std::unordered_map<std::string, int32_t> m_index;
     // The key of a last line left without its text (a file cut short).
     std::string m_cutKey;
+    // The key of the last entry added.
+    std::string m_lastKey;
 };
 
 // The process-wide table (made on first use; Clear() empties it at shutdown).

@@ -1,6 +1,7 @@
 #include "framework/ui/Button.h"
 
 #include "framework/animation/SubstitutedContainer.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/BaseControlStates.h"
 #include "framework/ui/ScreenAbstract.h"
@@ -8,6 +9,9 @@
 namespace GF::Eng {
 
 namespace {
+
+// A button's label, named after the button.
+const CTextKey kButtonLabelKeys("item_{}", {}, ETextNeed::ContentNamed);
 
 using ContainerPtr = TSmartIPtr<ISubstitutedContainer, IID_SUBSTITUTED_CONTAINER>;
 
@@ -47,7 +51,7 @@ void CButtonControl::Init(const std::string& name, const THolder<CScreenAbstract
     m_item = FindItem(screen, name);
     if (!m_item)
         return;
-    SetText(::GetText("item_" + name));
+    SetText(::GetText(kButtonLabelKeys(name)));
     UpdateLook();
     m_item->UpdateTransform();
     m_rect = m_item->GetBoundingRect();

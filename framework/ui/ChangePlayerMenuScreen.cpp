@@ -2,9 +2,16 @@
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Keyset.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/ui/GameManager.h"
 
 namespace GF::Eng {
+
+namespace {
+
+const CTextKey kTitleKey("title_change_player_menu");
+
+}  // namespace
 
 void CChangePlayerMenuScreen::OnInit()
 {
@@ -22,7 +29,7 @@ void CChangePlayerMenuScreen::OnInit()
     m_listBox->SetEnabled(true);
     m_listBox->GetItemsDelegates().Add(CreateDelegate(this, &CChangePlayerMenuScreen::OnItemsChanged));
     m_newPlayer = false;
-    SetTitle("title_change_player_menu");
+    SetTitle(kTitleKey.Key());
     UpdateButtons();
 }
 

@@ -4,9 +4,17 @@
 
 #include "framework/core/EngineLog.h"
 #include "framework/core/Keyset.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/resources/TextTable.h"
 
 namespace GF::Eng {
+
+namespace {
+
+// The question's lines, named after what is asked ("confirm_quit_01").
+const CTextKey kQuestionKeys("{}_0{}", {}, ETextNeed::ContentNamed);
+
+}  // namespace
 
 THolder<IScreen> CreateConfirmMenuScreen()
 {
@@ -31,7 +39,7 @@ void CConfirmMenuScreen::ShowQuestion(const char* textKey)
         const std::string part = "_phrase_" + std::to_string(n);
         const char16_t* line = nullptr;
         if (!key.empty()) {
-            const std::string lineKey = key + (n < 10 ? "_0" : "_") + std::to_string(n);
+            const std::string lineKey = kQuestionKeys(key, n);
             line = ::GetText(lineKey);
         }
         if (line != nullptr && line[0] != 0) {

@@ -1,10 +1,18 @@
 #include "framework/ui/MenuScreenAbstract.h"
 
 #include "framework/media/GameSound.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/GameManager.h"
 
 namespace GF::Eng {
+
+namespace {
+
+// A control's hint, named after the control.
+const CTextKey kControlHintKeys("hint_{}", {}, ETextNeed::ContentNamed);
+
+}  // namespace
 
 CMenuScreenAbstract::~CMenuScreenAbstract()
 {
@@ -24,7 +32,7 @@ void CMenuScreenAbstract::AddControlBinding(const std::string& controlName, cons
     entry.result = result;
     entry.controlName = controlName;
     entry.flags = flags;
-    entry.hintText = ::GetText("hint_" + controlName);
+    entry.hintText = ::GetText(kControlHintKeys(controlName));
     entry.button = CreateButton(controlName);
     entry.button->GetClickDelegates().Add(CreateDelegate(this, &CMenuScreenAbstract::OnBoundControlClick));
     entry.button->GetOverDelegates().Add(CreateDelegate(this, &CMenuScreenAbstract::ShowControlHint));

@@ -21,6 +21,7 @@
 #include "tests/support/ScopedEngine.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/TextTableFile.h"
 
 using namespace GF;
 using namespace GF::Eng;
@@ -135,9 +136,7 @@ TEST_F(Registry, SoundsByNameAndId)
 // text table reads well.
 TEST_F(Registry, AScriptThatCannotBeUsedFailsTheLoadWhateverTheTexts)
 {
-    std::string table("\xff\xfe", 2);
-    for (const char c : std::string("k0\n00000000text\n"))
-        table += std::string{c, '\0'};
+    const std::string table = TextTableFile({{"k0", u"text"}}, false);
     const struct {
         const char* name;
         const char* script;
@@ -154,7 +153,7 @@ TEST_F(Registry, AScriptThatCannotBeUsedFailsTheLoadWhateverTheTexts)
         THolder<CResource> r(new CResource());
         EXPECT_FALSE(r->LoadAll());
         EXPECT_TRUE(GF::TakeDamagedData().has_value());
-        EXPECT_EQ(GetTextTable().Size(), 1u);
+        EXPECT_EQ(GetTextTable().Size(), 2u);
         r->Clear();
     }
     GetTextTable().Clear();
@@ -166,12 +165,12 @@ TEST_F(Registry, ATextTableThatEndsBeforeALayoutsTextIsDamagedData)
 {
     engine.AddFile("Animation\\effects.as",
                    std::string("void FillResource(CResourceReader@ r) { r.AddTextInfo(\"title\", 0, 0, 0, 0, 2); }"));
+    // `texts` entries, the last of them the table's end.
     const auto table = [](int texts) {
-        std::string bytes("\xff\xfe", 2);
-        for (int i = 0; i < texts; ++i)
-            for (const char c : "k" + std::to_string(i) + "\n00000000text\n")
-                bytes += std::string{c, '\0'};
-        return bytes;
+        std::vector<std::pair<std::string, std::u16string>> entries;
+        for (int i = 0; i + 1 < texts; ++i)
+            entries.emplace_back("k" + std::to_string(i), u"text");
+        return TextTableFile(entries, false);
     };
     for (const int texts : {3, 2}) {
         SCOPED_TRACE(texts);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/core/DamagedData.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/resources/TextTable.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedEngine.h"
@@ -157,7 +159,7 @@ class TextTableEngineTest : public RecordingEngineTest {};
 
 TEST_F(TextTableEngineTest, LoadsTheFileFromTheEngineAndFreesIt)
 {
-    const auto bytes = Utf16Le(u"confirm_quit\r\n00000000Quit the game?\r\nlone");
+    const auto bytes = Utf16Le(u"confirm_quit\r\n00000000Quit the game?\r\ntext_table_end\r\n00000001end\r\nlone");
     engine.AddFile("Binary\\textdata.txt", std::string(bytes.begin(), bytes.end()));
     CTextTable table;
     table.LoadTextData();
@@ -178,8 +180,17 @@ TEST_F(TextTableEngineTest, ACutTableOrAMissingNeededTextIsDamagedData)
         bool loads;
         const char* told;  // part of the damaged-data text, or null
     } cases[] = {
-        {"whole", u"a\r\n00000000A\r\nhelp_text_1\r\n00000001Page\r\n", true, nullptr},
-        {"whole without a final newline", u"a\r\n00000000A\r\nb\r\n00000001B", true, nullptr},
+        {"whole", u"a\r\n00000000A\r\nhelp_text_1\r\n00000001Page\r\ntext_table_end\r\n00000002end\r\n", true, nullptr},
+        {"whole without a final newline", u"a\r\n00000000A\r\ntext_table_end\r\n00000001end", true, nullptr},
+        {"whole without its final CR LF", u"a\r\n00000000A\r\ntext_table_end\r\n00000001end\r", true, nullptr},
+        // Cut anywhere in its last entries: the end entry is gone or short.
+        {"cut inside the end's text", u"a\r\n00000000A\r\ntext_table_end\r\n00000001en", false, "it is cut short"},
+        {"cut inside the end's number", u"a\r\n00000000A\r\ntext_table_end\r\n000", false, "it is cut short"},
+        {"cut at an entry's end", u"a\r\n00000000A\r\nb\r\n00000001B\r\n", false,
+         "it does not end with its entry \"text_table_end\""},
+        {"end entry not last", u"text_table_end\r\n00000000end\r\na\r\n00000001A\r\n", false, "it is cut short"},
+        {"end entry with another text", u"a\r\n00000000A\r\ntext_table_end\r\n00000001ends\r\n", false,
+         "it is cut short"},
         {"cut after a key line", u"a\r\n00000000A\r\nhelp_text_1\r\n", false, "the key \"help_text_1\" has no text"},
         {"cut inside a key line", u"a\r\n00000000A\r\nhelp_te", false, "the key \"help_te\" has no text"},
     };
@@ -203,7 +214,7 @@ TEST_F(TextTableEngineTest, ACutTableOrAMissingNeededTextIsDamagedData)
     GetTextTable().Clear();
     EXPECT_EQ(GetNeededText("help_text_1")[0], u'\0');
     EXPECT_FALSE(GF::TakeDamagedData()) << "no table loaded: its loader has told what is wrong";
-    const auto bytes = Utf16Le(u"help_title_1\r\n00000000Title\r\n");
+    const auto bytes = Utf16Le(u"help_title_1\r\n00000000Title\r\ntext_table_end\r\n00000001end\r\n");
     engine.AddFile("Binary\\textdata.txt", std::string(bytes.begin(), bytes.end()));
     ASSERT_TRUE(GetTextTable().LoadTextData());
     EXPECT_EQ(std::u16string(GetNeededText("help_title_1")), u"Title");
@@ -214,6 +225,52 @@ TEST_F(TextTableEngineTest, ACutTableOrAMissingNeededTextIsDamagedData)
     ASSERT_TRUE(told);
     EXPECT_NE(told->find("it has no text \"help_text_1\""), std::string::npos) << *told;
     GetTextTable().Clear();
+}
+
+// The keys the code lists where it asks for them: each listed object stands
+// for its keys, and a table lacking a required one is found; an optional
+// one is only logged, a content-named one not asked for.
+TEST(TextKeys, ListedKeysAreRequiredOfTheTableUnlessOptional)
+{
+    const GF::CTextKey one("tips_many");
+    const GF::CTextKey pairs("lose_{}_{}", {{1, 2}, {1, 2}});
+    const GF::CTextKey optional("trofy_name_{}", {{1, 2}}, GF::ETextNeed::Optional);
+    const GF::CTextKey named("item_{}", {}, GF::ETextNeed::ContentNamed);
+    EXPECT_EQ(one.Key(), "tips_many");
+    EXPECT_EQ(pairs(7, 2), "lose_7_2");
+    EXPECT_EQ(named("play"), "item_play");
+    EXPECT_EQ(GF::CTextKey("help_{}_{}", {}, GF::ETextNeed::ContentNamed)("title", 3), "help_title_3");
+    EXPECT_EQ(pairs.Keys(), (std::vector<std::string>{"lose_1_1", "lose_1_2", "lose_2_1", "lose_2_2"}));
+    EXPECT_TRUE(named.Keys().empty());
+    const auto& listed = GF::ListedTextKeys();
+    for (const GF::CTextKey* key : {&one, &pairs, &optional, &named})
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), key), 1);
+
+    struct Case {
+        const char* what;
+        std::u16string text;
+        const char* missing;
+        bool logged;
+    };
+    const std::u16string all = u"tips_many\n00000000Tip\nlose_1_1\n00000001a\nlose_1_2\n00000002b\n"
+                               u"lose_2_1\n00000003c\nlose_2_2\n00000004d\n";
+    const Case cases[] = {
+        {"every key", all + u"trofy_name_1\n00000005e\ntrofy_name_2\n00000006f\n", "", false},
+        {"an optional key missing", all + u"trofy_name_1\n00000005e\n", "", true},
+        {"a required key of a range missing",
+         u"tips_many\n00000000Tip\nlose_1_1\n00000001a\nlose_1_2\n00000002b\nlose_2_1\n00000003c\n", "lose_2_2",
+         false},
+        {"a single key missing", u"lose_1_1\n00000001a\n", "tips_many", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTextTable table;
+        const auto bytes = Utf16Le(c.text);
+        ASSERT_TRUE(table.Parse(bytes.data(), bytes.size()));
+        LogCapture log;
+        EXPECT_EQ(GF::FirstMissingTextKey(table), c.missing);
+        EXPECT_EQ(log.Contains("no text \"trofy_name_2\" (an optional one)"), c.logged);
+    }
 }
 
 TEST_F(TextTableEngineTest, MissingOrWrongFileLeavesTheTableAsItWas)

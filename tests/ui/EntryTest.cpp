@@ -13,6 +13,7 @@
 #include "tests/support/ChildRun.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestApplication.h"
+#include "tests/support/TextTableFile.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {
@@ -24,12 +25,13 @@ constexpr int VK_CONTROL = 0x11;
 constexpr int VK_MENU = 0x12;
 constexpr int VK_A = 0x41;
 
-// A description script that describes nothing and an empty text table:
+// A description script that describes nothing and a text table of the
+// keys the code asks for:
 // the least the game's data holds without being damaged.
 void ServeMinimalData(RecordingEngine& engine)
 {
     engine.AddFile("Animation\\effects.as", std::string("void FillResource(CResourceReader@ r) {}\n"));
-    engine.AddFile("Binary\\textdata.txt", std::string("\xff\xfe", 2));
+    engine.AddFile("Binary\\textdata.txt", TextTableFile());
 }
 
 class EntryTest : public UiTest {

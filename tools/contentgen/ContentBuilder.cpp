@@ -14,6 +14,7 @@
 #include "tools/contentgen/SvgRenderer.h"
 #include "tools/contentgen/KitchenCompiler.h"
 #include "tools/contentgen/SoundSynth.h"
+#include "tools/contentgen/TextLayouts.h"
 #include "tools/contentgen/TextTableWriter.h"
 #include "tools/contentgen/TextureFactory.h"
 
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -122,7 +124,24 @@ bool ContentBuilder::generate(const Options& options, PackWriter& pack, std::str
     ScriptFragments fragments;
     if (!fragments.load(src / "Animation", error))
         return false;
-    const std::string& script = fragments.script();
+    // The texts first: the script's text layouts name their texts by key,
+    // and the script is built with the keys' numbers.
+    std::string textSource;
+    std::vector<TextTableWriter::Entry> texts;
+    if (!readSourceFile(src / "Binary" / "textdata.txt", textSource, error))
+        return false;
+    if (!TextTableWriter::parse(textSource, texts, error)) {
+        error = "textdata.txt: " + error;
+        return false;
+    }
+    std::map<std::string, size_t> textNumbers;
+    for (size_t i = 0; i < texts.size(); ++i)
+        textNumbers.emplace(texts[i].key, i);
+    std::string script;
+    if (!TextLayouts::resolve(fragments.script(), textNumbers, script, error)) {
+        error = fragments.locate(error);
+        return false;
+    }
     ScriptManifest manifest;
     if (!ScriptManifest::parse(script, manifest, error)) {
         error = "effects.as: " + fragments.locate(error);
@@ -217,14 +236,6 @@ bool ContentBuilder::generate(const Options& options, PackWriter& pack, std::str
         if (!pack.add("Particle/" + std::to_string(i) + ".psi", systems[i].serialise(), error))
             return false;
 
-    std::string textSource;
-    std::vector<TextTableWriter::Entry> texts;
-    if (!readSourceFile(src / "Binary" / "textdata.txt", textSource, error))
-        return false;
-    if (!TextTableWriter::parse(textSource, texts, error)) {
-        error = "textdata.txt: " + error;
-        return false;
-    }
     if (!pack.add("Binary/textdata.txt", TextTableWriter::serialise(texts), error))
         return false;
 

@@ -1,7 +1,9 @@
 #include "tools/contentgen/ContentCheck.h"
 
 #include "tools/contentgen/JsonSource.h"
+#include "tools/contentgen/ScriptFragments.h"
 #include "tools/contentgen/ScriptRecorder.h"
+#include "tools/contentgen/TextLayouts.h"
 #include "tools/contentgen/SourceFile.h"
 
 #include <algorithm>
@@ -105,6 +107,94 @@ bool IsSoundContext(const std::string& line)
     static const std::regex kContext(
         R"(CGameSound|PlayMusic\s*\(|PlaySound\s*\(|PlayInterfaceSound\s*\(|\bk\w*(Sound|Music)\w*\s*=)");
     return std::regex_search(line, kContext);
+}
+
+// The keys of a built text table in file order (UTF-16LE with its BOM, a key
+// line and a text line per entry). False when the bytes are not such a file.
+bool BuiltTextKeys(const std::string& bytes, std::vector<std::string>& keys)
+{
+    keys.clear();
+    if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0xFF || static_cast<unsigned char>(bytes[1]) != 0xFE)
+        return false;
+    std::string line;
+    bool keyLine = true;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const unsigned unit = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (unit != '\n') {
+            line += static_cast<char>(unit & 0xFF);
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (keyLine)
+            keys.push_back(line);
+        keyLine = !keyLine;
+        line.clear();
+    }
+    if (!keyLine)
+        keys.pop_back();  // a key line without its text
+    return true;
+}
+
+// The text layouts: each names its text by a key of the table, once there,
+// and is built with that key's number.
+void CheckTextLayouts(const ContentCheck::Options& options, const ScriptRecorder& recorder,
+                      std::vector<std::string>& findings)
+{
+    const fs::path fragmentsDir = fs::path(options.sourceDir) / "Animation";
+    if (options.sourceDir.empty() || !fs::exists(fragmentsDir))
+        return;
+    std::string error;
+    ScriptFragments fragments;
+    if (!fragments.load(fragmentsDir, error)) {
+        findings.push_back(error);
+        return;
+    }
+    const std::vector<TextLayouts::Layout> layouts = TextLayouts::find(fragments.script());
+    if (layouts.empty())
+        return;
+    std::string bytes;
+    std::vector<std::string> keys;
+    if (!readSourceFile(fs::path(options.builtDir) / "Binary" / "textdata.txt", bytes, error) ||
+        !BuiltTextKeys(bytes, keys)) {
+        findings.push_back("Binary/textdata.txt: no text table the text layouts can name their texts in");
+        return;
+    }
+    std::map<std::string, size_t> numbers;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (const auto [first, added] = numbers.emplace(keys[i], i); !added)
+            findings.push_back("Binary/textdata.txt: the key \"" + keys[i] + "\" is there twice (texts " +
+                               std::to_string(first->second) + " and " + std::to_string(i) + ")");
+
+    std::vector<double> built;
+    for (const ScriptRecorder::Call& call : recorder.Calls())
+        if (call.method == "AddTextInfo" && call.numbers.size() == 5)
+            built.push_back(call.numbers[4]);
+    if (built.size() != layouts.size())
+        findings.push_back("Animation/effects.as: " + std::to_string(built.size()) + " text layouts built from " +
+                           std::to_string(layouts.size()) + " in the sources; build the content again");
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        const TextLayouts::Layout& layout = layouts[i];
+        const std::string where = fragments.where(layout.line) + ": text layout \"" + layout.name + "\"";
+        if (layout.key.empty()) {
+            findings.push_back(where + " names its text as " + layout.text + "; name it by its key: TEXT(\"key\")");
+            continue;
+        }
+        const auto found = numbers.find(layout.key);
+        if (found == numbers.end()) {
+            findings.push_back(where + ": no text \"" + layout.key + "\" in the text table");
+            continue;
+        }
+        if (i >= built.size())
+            continue;
+        const double number = built[i];
+        if (number != static_cast<double>(found->second)) {
+            const bool inside = number >= 0 && number < static_cast<double>(keys.size());
+            findings.push_back(where + " is built with text number " + std::to_string(static_cast<long long>(number)) +
+                               (inside ? " (\"" + keys[static_cast<size_t>(number)] + "\")" : " (past the table)") +
+                               ", not its key \"" + layout.key + "\" (number " + std::to_string(found->second) + ")");
+        }
+    }
 }
 
 }  // namespace
@@ -249,6 +339,11 @@ bool ContentCheck::Run(const Options& options, std::string& report)
         }
     }
 
+    std::vector<std::string> textFindings;
+    CheckTextLayouts(options, recorder, textFindings);
+    for (const std::string& line : textFindings)
+        report += line + "\n";
+
     for (const auto& [name, line] : missing)
         report += line + "\n";
     if (!missing.empty() && !options.knownMissing.empty())
@@ -259,5 +354,5 @@ bool ContentCheck::Run(const Options& options, std::string& report)
             if (present)
                 report += "note: \"" + name + "\" is in the pack now; take it off " + options.knownMissing + "\n";
         }
-    return missing.empty();
+    return missing.empty() && textFindings.empty();
 }

@@ -1,6 +1,7 @@
 #include "tools/contentgen/TextTableWriter.h"
 
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -70,6 +71,9 @@ void put16(std::vector<uint8_t>& out, char16_t c)
 bool TextTableWriter::parse(const std::string& source, std::vector<Entry>& entries, std::string& error)
 {
     entries.clear();
+    // A key's first line, to name both lines of a key given twice (the
+    // table would keep the first text and never show the second).
+    std::map<std::string, int> firstLine;
     size_t start = 0;
     int lineNumber = 0;
     while (start < source.size()) {
@@ -97,6 +101,16 @@ bool TextTableWriter::parse(const std::string& source, std::vector<Entry>& entri
                 error = "line " + std::to_string(lineNumber) + ": keys are plain ASCII without spaces";
                 return false;
             }
+        if (entry.key == kEndKey) {
+            error = "line " + std::to_string(lineNumber) + ": the key \"" + entry.key +
+                    "\" is the builder's own (it ends the table)";
+            return false;
+        }
+        if (const auto [first, added] = firstLine.emplace(entry.key, lineNumber); !added) {
+            error = "line " + std::to_string(lineNumber) + ": the key \"" + entry.key + "\" is on line " +
+                    std::to_string(first->second) + " already";
+            return false;
+        }
         if (!utf8ToUtf16(trim(line.substr(eq + 1)), entry.text)) {
             error = "line " + std::to_string(lineNumber) + ": text is not valid UTF-8";
             return false;
@@ -110,8 +124,10 @@ std::vector<uint8_t> TextTableWriter::serialise(const std::vector<Entry>& entrie
 {
     std::vector<uint8_t> out;
     put16(out, 0xFEFF);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        for (char c : entries[i].key)
+    std::vector<Entry> all = entries;
+    all.push_back({kEndKey, kEndText});
+    for (size_t i = 0; i < all.size(); ++i) {
+        for (char c : all[i].key)
             put16(out, static_cast<char16_t>(static_cast<unsigned char>(c)));
         put16(out, u'\r');
         put16(out, u'\n');
@@ -119,7 +135,7 @@ std::vector<uint8_t> TextTableWriter::serialise(const std::vector<Entry>& entrie
         std::snprintf(field, sizeof field, "%08zu", i % 100000000);
         for (int k = 0; k < 8; ++k)
             put16(out, static_cast<char16_t>(field[k]));
-        for (char16_t c : entries[i].text)
+        for (char16_t c : all[i].text)
             put16(out, c);
         put16(out, u'\r');
         put16(out, u'\n');

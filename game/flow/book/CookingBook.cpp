@@ -7,13 +7,20 @@
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/EngineLog.h"
 #include "framework/core/TextConvert.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/resources/TextTable.h"
 #include "game/common/files/ReceptRegistry.h"
 #include "game/common/files/RestaurantLevels.h"
 
 namespace CookingBook {
 
+const GF::CTextKey kPlaceHintKeys("map_hint_{}", {{1, 9}});
+
 namespace {
+
+// The headings of the lists' pages.
+const GF::CTextKey kIngredientsHeadingKey("book_ingredients");
+const GF::CTextKey kDevicesHeadingKey("devices");
 
 using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
 
@@ -138,11 +145,11 @@ void BuildItemList(const GF::TAnimationPtr& page, int spread, int itemsStart, co
     }
     // The section's first page is headed; the page where the list ends
     // names the devices that close it.
-    const char* heading = first == 0 ? "book_ingredients" : nullptr;
+    const GF::CTextKey* heading = first == 0 ? &kIngredientsHeadingKey : nullptr;
     if (HoldsListEnd(first, items.size()))
-        heading = "devices";
+        heading = &kDevicesHeadingKey;
     if (heading != nullptr) {
-        const char16_t* caption = ::GetText(heading);
+        const char16_t* caption = ::GetText(heading->Key());
         page->SetPartText("_caption", caption != nullptr ? caption : u" ");
     }
 }
@@ -295,7 +302,7 @@ GF::TAnimationPtr BuildTitlePage1(const Builder& builder, const std::string& ent
     const auto chapter = std::find(kCharacters.begin(), kCharacters.end(), entry);
     if (logo && chapter != kCharacters.end()) {
         // The restaurant's name under its badge, as the map's hint names it.
-        const char16_t* name = ::GetText("map_hint_" + std::to_string(ChapterHintNumber(
+        const char16_t* name = ::GetText(kPlaceHintKeys(ChapterHintNumber(
                                                              static_cast<int>(chapter - kCharacters.begin()))));
         logo->SetPartText("_text", name != nullptr ? name : u" ");
         logo->Update(0.0f);

@@ -19,6 +19,7 @@
 #include "framework/animation/Animation.h"
 #include "framework/animation/IScene.h"
 #include "framework/core/Holder.h"
+#include "framework/resources/TextKeys.h"
 #include "game/common/files/ObjectDescript.h"
 #include "game/common/files/Recept.h"
 #include "game/flow/tables/ReceptTable.h"
@@ -112,6 +113,9 @@ GF::TAnimationPtr BuildRecipePage1(const Builder& builder, const std::string& en
 GF::TAnimationPtr BuildItemsPage2(const Builder& builder, int spread, int itemsStart, const std::vector<Item>& items);
 GF::TAnimationPtr BuildItemsPage1(const Builder& builder, int spread, int itemsStart, const std::vector<Item>& items);
 
+// The texts that name the map's places (its restaurants, the trophy room,
+// the ingredients and devices): the map's hints and the book's chapters.
+extern const GF::CTextKey kPlaceHintKeys;
 // The number of the "map_hint_" text that names chapter `chapter` (0..6;
 // 7 is the items section).
 int ChapterHintNumber(int chapter);

@@ -363,7 +363,7 @@ void CCookingBookScreen::ShowHint(int tab)
         m_hint->SetPosition(at.x + kHintOffsetX, at.y + kHintOffsetY);
     }
     m_hint->SetLayer(kHintLayer);
-    const char16_t* text = ::GetText("map_hint_" + std::to_string(CookingBook::ChapterHintNumber(tab)));
+    const char16_t* text = ::GetText(CookingBook::kPlaceHintKeys(CookingBook::ChapterHintNumber(tab)));
     m_hint->SetPartText("_text", text != nullptr ? std::u16string(text) : std::u16string());
     m_hint->PlayByName("_show", 0, false);
 }

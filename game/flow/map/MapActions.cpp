@@ -6,6 +6,7 @@
 #include "framework/animation/PropertiesTransform.h"
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Keyset.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/resources/TextTable.h"
 #include "game/common/effects/Particle.h"
 #include "game/flow/players/Players.h"
@@ -13,6 +14,10 @@
 #include "game/flow/screens/ScreenSounds.h"
 
 namespace {
+
+// The card of a restaurant completed: its line and the word to go on.
+const GF::CTextKey kRestaurantDoneKeys("map_rec_{}", {{0, 6}});
+const GF::CTextKey kGoOnKey("map_rec_click");
 
 constexpr float kFadeMs = 1000.0f;
 
@@ -209,8 +214,8 @@ public:
         m_card->SetPosition(400.0f, 300.0f);
         // The card says what it stands for and how to go on: the map waits
         // for the click.
-        m_card->SetPartText("_text", TextOf("map_rec_" + std::to_string(GetPlayers()->GetCurrentPlayer().restaurant - 1)));
-        m_card->SetPartText("_click", TextOf("map_rec_click"));
+        m_card->SetPartText("_text", TextOf(kRestaurantDoneKeys(GetPlayers()->GetCurrentPlayer().restaurant - 1)));
+        m_card->SetPartText("_click", TextOf(kGoOnKey.Key()));
         m_card->PlayByName("_show", 1, false);
     }
     void Update(const float&) override

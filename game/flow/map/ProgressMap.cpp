@@ -10,11 +10,16 @@
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Mouse.h"
 #include "framework/core/TextConvert.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/resources/TextTable.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
 
 namespace {
+
+// The level card's line.
+const GF::CTextKey kReplayLevelKey("replay_level");
+const GF::CTextKey kPlayLevelKey("play_level");
 
 using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
 
@@ -50,9 +55,9 @@ constexpr std::array<FanShape, 7> kFans = {{
     {kPi, -kPi / 10.0f, 130.0f, -180.0f},
 }};
 
-std::u16string TextOf(const char* key)
+std::u16string TextOf(const GF::CTextKey& key)
 {
-    const char16_t* text = ::GetText(key);
+    const char16_t* text = ::GetText(key.Key());
     return text != nullptr ? std::u16string(text) : std::u16string();
 }
 
@@ -345,7 +350,7 @@ void ProgressMap::ShowStarHint(int index)
     else if (rect.right > 800)
         m_hintCard->SetX(at.x - static_cast<float>(rect.right - 800));
     const bool replay = GetPlayers()->IsReplay(item.level);
-    m_hintCard->SetPartText("_text", TextOf(replay ? "replay_level" : "play_level") + u" " +
+    m_hintCard->SetPartText("_text", TextOf(replay ? kReplayLevelKey : kPlayLevelKey) + u" " +
                                          GF::IntToUtf16(item.level));
     m_hintCard->PlayByName("_show", 0, false);
 }

@@ -5,6 +5,7 @@
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/Keyset.h"
 #include "framework/media/GameSound.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/resources/TextTable.h"
 #include "game/common/effects/PlaySound.h"
 #include "game/common/effects/Speech.h"
@@ -16,6 +17,9 @@
 #include "platform/GameRand.h"
 
 namespace {
+
+// The story's lines, named by the story tables.
+const GF::CTextKey kStoryLineKeys("{}", {}, GF::ETextNeed::ContentNamed);
 
 using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
 
@@ -170,7 +174,7 @@ void CDialogScreen::ShowText(const std::string& key, bool side)
     Enable(m_next, false);
     Enable(m_skip, false);
     Enable(m_ok, false);
-    const char16_t* text = ::GetNeededText(key);
+    const char16_t* text = ::GetNeededText(kStoryLineKeys(key));
     m_line = text != nullptr ? std::u16string(text) : std::u16string();
     m_shown.clear();
     m_lineComplete = false;

@@ -9,12 +9,16 @@
 #include "framework/core/Delegate.h"
 #include "framework/core/EngineLog.h"
 #include "framework/media/ParticleList.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/resources/TextTable.h"
 #include "game/flow/FlowState.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
 
 namespace {
+
+// Each page's title and text; the content has the pages.
+const GF::CTextKey kHelpKeys("help_{}_{}", {}, GF::ETextNeed::ContentNamed);
 
 using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
 
@@ -72,7 +76,7 @@ void CHelpScreen::ShowNextPage()
         m_content = GF::TAnimationPtr(place->CreateSubstAnimation("help", "help_" + std::to_string(m_page)));
     if (m_content) {
         for (const char* part : {"title", "text"}) {
-            const char16_t* text = ::GetNeededText("help_" + std::string(part) + "_" + std::to_string(m_page));
+            const char16_t* text = ::GetNeededText(kHelpKeys(part, m_page));
             m_content->SetPartText(std::string("_") + part, text != nullptr ? text : u"");
         }
     }

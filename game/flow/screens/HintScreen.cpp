@@ -8,6 +8,7 @@
 #include "framework/core/GameProperties.h"
 #include "framework/core/Keyset.h"
 #include "framework/core/Mouse.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
@@ -17,6 +18,11 @@
 #include "game/kitchen/field/GameFieldBase.h"
 
 namespace {
+
+// A page's title and text, named after the page ("<page>_title",
+// "<page>_text"); its button's label.
+const GF::CTextKey kPageKeys("{}", {}, GF::ETextNeed::ContentNamed);
+const GF::CTextKey kButtonTextKey("hint_page_ok");
 
 bool Contains(const GF::TRect<int>& rect, const GF::TPoint<int>& point)
 {
@@ -75,12 +81,12 @@ void CHintScreen::FillTexts()
     if (!m_rootObject)
         return;
     for (const char* part : {"_title", "_text"}) {
-        const char16_t* line = ::GetNeededText(m_page + part);
+        const char16_t* line = ::GetNeededText(kPageKeys(m_page + part));
         m_rootObject->SetPartText(part, line != nullptr ? std::u16string(line) : std::u16string());
     }
     const GF::THolder<GF::Eng::CBaseControl> back = FindControl("back");
     if (auto* button = dynamic_cast<GF::Eng::CButtonControl*>(back.Get()))
-        if (const char16_t* label = ::GetText(kButtonTextKey))
+        if (const char16_t* label = ::GetText(kButtonTextKey.Key()))
             button->SetText(label);
 }
 

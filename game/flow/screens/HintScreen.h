@@ -43,9 +43,6 @@ public:
     // Colour that takes a sprite's glow off again (adds nothing).
     static constexpr uint32_t kNoGlow = 0xFF000000u;
 
-    // Text key of the "back" button's label on the page.
-    static constexpr const char* kButtonTextKey = "hint_page_ok";
-
     ~CHintScreen() override;
 
     void Init(const std::string& layoutName, GF::IScene* scene, const char* text) override;

@@ -4,10 +4,18 @@
 
 #include "framework/animation/SubstitutedContainer.h"
 #include "framework/core/EngineRef.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/resources/TextTable.h"
 #include "game/common/files/RestaurantLevels.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
+
+namespace {
+
+// A line for each restaurant, in two variants.
+const GF::CTextKey kLoseKeys("lose_{}_{}", {{1, 7}, {1, 2}});
+
+}  // namespace
 
 GF::THolder<GF::IScreen> CreateLoseScreen()
 {
@@ -44,7 +52,7 @@ void CLoseScreen::OnInit()
     }
     const GF::CEngineRef engine;
     const int variant = (engine ? engine->Random_Int(0, 1) : 0) + 1;
-    const std::string key = "lose_" + std::to_string(record.restaurant) + "_" + std::to_string(variant);
+    const std::string key = kLoseKeys(record.restaurant, variant);
     if (root)
         root->SetPartText("_text", ::GetNeededText(key));
 }

@@ -16,6 +16,7 @@
 #include "game/common/effects/HintTable.h"
 #include "game/common/effects/Particle.h"
 #include "game/common/effects/Speech.h"
+#include "game/flow/book/CookingBook.h"
 #include "game/flow/map/MapActions.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/LayoutParts.h"
@@ -500,7 +501,7 @@ void CMapScreen::ShowHint(int index)
     m_hint = m_scene->CreateAnimationObject("ProgressMap.hint");
     if (!m_hint)
         return;
-    const std::string key = "map_hint_" + std::to_string(index + 1);
+    const std::string key = CookingBook::kPlaceHintKeys(index + 1);
     const char16_t* text = ::GetText(key);
     m_hint->SetPartText("_text", text != nullptr ? std::u16string(text) : std::u16string());
     m_hint->PlayByName("_show", 0, false);

@@ -1,11 +1,21 @@
 #include "game/flow/screens/NewReceptScreen.h"
 
+#include "framework/resources/TextKeys.h"
+
 #include <string>
 
 #include "framework/resources/TextTable.h"
 #include "game/flow/players/Players.h"
 #include "game/flow/screens/ScreenSounds.h"
 #include "game/flow/tables/ReceptTable.h"
+
+namespace {
+
+const GF::CTextKey kLearnedKey("new");
+const GF::CTextKey kOneRecipeKey("recipe");
+const GF::CTextKey kRecipesKey("recipes");
+
+}  // namespace
 
 GF::THolder<GF::IScreen> CreateNewReceptScreen()
 {
@@ -22,11 +32,11 @@ void CNewReceptScreen::OnInit()
     // Seen: the next visit to the map does not offer it again.
     GetPlayers()->GetCurrentPlayer().receptNoticePending = false;
     const std::string number = std::to_string(count);
-    std::u16string text = ::GetText("new");
+    std::u16string text = ::GetText(kLearnedKey.Key());
     text += u' ';
     text.append(number.begin(), number.end());
     text += u' ';
-    text += ::GetText(count > 1 ? "recipes" : "recipe");
+    text += ::GetText(count > 1 ? kRecipesKey.Key() : kOneRecipeKey.Key());
     if (m_rootObject)
         m_rootObject->SetPartText("_text", text);
 }

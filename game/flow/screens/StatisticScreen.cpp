@@ -7,6 +7,7 @@
 #include "framework/core/EngineRef.h"
 #include "framework/core/Keyset.h"
 #include "framework/core/TextConvert.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/GameManager.h"
 #include "game/common/effects/Speech.h"
@@ -19,6 +20,14 @@
 #include "game/kitchen/field/HansvelGameField.h"
 
 namespace {
+
+// The statistics panel's lines.
+const GF::CTextKey kBonusDoneKey("statistic_bonus");
+const GF::CTextKey kBonusTimeKey("label_bonus_time");
+const GF::CTextKey kBonusCaughtKey("label_bonus_caught");
+const GF::CTextKey kBonusFoundKey("label_bonus_count");
+const GF::CTextKey kRankKeys("statistic_{}", {{1, 4}});
+const GF::CTextKey kCompleteKey("cmplete_text");
 
 using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
 
@@ -86,20 +95,21 @@ void CStatisticScreen::SetUpPanel()
     if (!m_panel)
         return;
     if (m_bonus) {
-        m_panel->SetPartText("_text", ::GetText("statistic_bonus"));
-        m_panel->SetPartText("_label_time", ::GetText("label_bonus_time"));
+        m_panel->SetPartText("_text", ::GetText(kBonusDoneKey.Key()));
+        m_panel->SetPartText("_label_time", ::GetText(kBonusTimeKey.Key()));
         // A catch round's share is of what was caught, not found.
-        m_panel->SetPartText("_label_count", ::GetText(GetFlowState()->levelType == CHansvelGameField::kCatch ? "label_bonus_caught"
-                                                                                               : "label_bonus_count"));
+        m_panel->SetPartText("_label_count", ::GetText(GetFlowState()->levelType == CHansvelGameField::kCatch
+                                                           ? kBonusCaughtKey.Key()
+                                                           : kBonusFoundKey.Key()));
     } else {
-        std::u16string line = ::GetText("statistic_" + std::to_string(rank));
+        std::u16string line = ::GetText(kRankKeys(rank));
         // The text table trims its entries, so the space before the number
         // is added here.
         if (!line.empty() && line.back() != u' ')
             line += u' ';
         line += GF::IntToUtf16(level);
         line += u' ';
-        line += ::GetText("cmplete_text");
+        line += ::GetText(kCompleteKey.Key());
         m_panel->SetPartText("_text", line);
     }
     for (const char* part : {"_many", "_heart", "_dishes", "_time", "_procent"})

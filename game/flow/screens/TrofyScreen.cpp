@@ -13,6 +13,7 @@
 #include "framework/core/Keyset.h"
 #include "framework/core/TextConvert.h"
 #include "framework/media/GameSound.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
@@ -27,6 +28,9 @@
 #include "platform/DevKeys.h"
 
 namespace {
+
+// A trophy's name in its tooltip (the price alone without it).
+const GF::CTextKey kTrophyNameKeys("trofy_name_{}", {{1, 19}}, GF::ETextNeed::Optional);
 
 using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
 
@@ -222,7 +226,7 @@ void CTrofyScreen::ShowTooltip(int index)
         return;
     }
     std::u16string text;
-    if (const char16_t* name = ::GetText("trofy_name_" + std::to_string(index)))
+    if (const char16_t* name = ::GetText(kTrophyNameKeys(index)))
         text = name;
     text += u" $" + GF::IntToUtf16(m_room[static_cast<size_t>(index)].price);
     m_rootObject->SetPartText("_tooltips", text);

@@ -4,11 +4,19 @@
 
 #include "framework/core/Rect.h"
 #include "framework/resources/Resource.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/resources/TextTable.h"
 #include "game/common/effects/HintTable.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/Pers.h"
 #include "game/kitchen/orders/ReceptPanel.h"
+
+namespace {
+
+// The balloons' words, named by the level files.
+const GF::CTextKey kBalloonKeys("{}", {}, GF::ETextNeed::ContentNamed);
+
+}  // namespace
 
 Tutorial::Tutorial()
 {
@@ -156,7 +164,7 @@ void Tutorial::ShowBalloon(int step)
     ++m_counter;
     m_shownKey = s.texts[static_cast<size_t>(m_counter) % s.texts.size()];
     m_shownStep = step;
-    const char16_t* found = ::GetText(m_shownKey);
+    const char16_t* found = ::GetText(kBalloonKeys(m_shownKey));
     const std::u16string text = found != nullptr ? std::u16string(found) : std::u16string();
     m_balloonTime = s.time;
     // Nothing over an award while it is shown: the word waits for no one.

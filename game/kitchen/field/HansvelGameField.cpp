@@ -8,6 +8,7 @@
 #include "framework/core/EngineLog.h"
 #include "framework/core/TextConvert.h"
 #include "framework/resources/Resource.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/resources/TextTable.h"
 #include "game/common/effects/Particle.h"
 #include "game/common/effects/PlaySound.h"
@@ -20,6 +21,11 @@
 #include "platform/GameRand.h"
 
 namespace {
+
+// The bonus levels' texts.
+const GF::CTextKey kSearchTitleKey("bonus_ispy");
+const GF::CTextKey kCatchTitleKey("bonus_catch_title");
+const GF::CTextKey kCatchCountKey("bonus_catch_count");
 
 // The search order never runs out of patience.
 constexpr int32_t kEndlessPatience = 20000000;
@@ -199,7 +205,7 @@ void CHansvelGameField::SetupSearch()
     const BonusSession::Events counted = m_session.StartSearch(KitchenNames());
     LogSessionProblems();
     const GF::THolder<CRecept> recept =
-        BuildLevelRecepts(kRecipeName, Capitals(::GetText("bonus_ispy")), m_session.SearchList());
+        BuildLevelRecepts(kRecipeName, Capitals(::GetText(kSearchTitleKey.Key())), m_session.SearchList());
     RegisterRecept(recept);
 
     OrderRecord order;
@@ -233,7 +239,7 @@ void CHansvelGameField::StartLevel()
         m_title->SetLayer(kIntroLayer);
         // A catch round has no card to say what to do: its title says it.
         if (m_kind == kCatch)
-            if (const char16_t* title = ::GetText("bonus_catch_title"))
+            if (const char16_t* title = ::GetText(kCatchTitleKey.Key()))
                 m_title->SetPartText("_text", title);
     } else {
         GF::EngineLog("The bonus level's title \"%s\" is missing", kIntroName);
@@ -646,7 +652,7 @@ void CHansvelGameField::ShowCount(int remaining)
         // The search has its list to say what the number counts; the catch
         // round says it beside the number.
         if (m_kind == kCatch && remaining > 0)
-            if (const char16_t* label = ::GetText("bonus_catch_count"))
+            if (const char16_t* label = ::GetText(kCatchCountKey.Key()))
                 text = std::u16string(label) + u" " + text;
         count->SetText(text);
         count->SetColor(0xffffffffu);

@@ -1,9 +1,18 @@
 #include "game/kitchen/orders/DeliveryButton.h"
 
+#include "framework/resources/TextKeys.h"
+
 #include <string>
 
 #include "framework/resources/TextTable.h"
 #include "framework/ui/ScreenAbstract.h"
+
+namespace {
+
+// The button's label, named after its item.
+const GF::CTextKey kDeliveryLabelKeys("item_{}", {}, GF::ETextNeed::ContentNamed);
+
+}  // namespace
 
 CDeliveryButton::~CDeliveryButton() = default;
 
@@ -23,7 +32,7 @@ void CDeliveryButton::SetItems(const GF::TAnimationPtr& item)
     CBaseControl::Init(name ? name : "", {});
     if (!m_item)
         return;
-    SetText(::GetText("item_" + m_name));
+    SetText(::GetText(kDeliveryLabelKeys(m_name)));
     Attach(Self(), {});
     UpdateLook();
     m_rect = m_item->GetBoundingRect();

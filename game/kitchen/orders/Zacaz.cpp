@@ -13,6 +13,7 @@
 #include "framework/core/TextConvert.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/SoundObjectData.h"
+#include "framework/resources/TextKeys.h"
 #include "framework/resources/TextTable.h"
 #include "framework/ui/BaseControl.h"
 #include "game/common/actions/FlyObject.h"
@@ -23,6 +24,8 @@
 #include "game/kitchen/orders/ReceptPanel.h"
 
 namespace {
+
+const GF::CTextKey kTipKey("tips_many");
 
 using ContainerPtr = GF::TSmartIPtr<GF::ISubstitutedContainer, GF::IID_SUBSTITUTED_CONTAINER>;
 using DrawablePtr = GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE>;
@@ -548,7 +551,7 @@ void CZacaz::ShowPayment(const ServedPayment& payment)
         m_paymentDisplay->SetPartText("_many", money);
         std::u16string tips = u" ";
         if (payment.tip != 0)
-            tips = std::u16string(::GetText("tips_many")) + u" " + GF::IntToUtf16(payment.tip);
+            tips = std::u16string(::GetText(kTipKey.Key())) + u" " + GF::IntToUtf16(payment.tip);
         m_paymentDisplay->SetPartText("_tips", tips);
         FieldParts::SetActive(m_paymentDisplay, true);
         m_paymentDisplay->PlayByName("_show", 0, false);

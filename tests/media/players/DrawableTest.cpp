@@ -9,6 +9,7 @@
 
 #include "framework/core/MathUtil.h"
 #include "framework/media/SpriteObject.h"
+#include "framework/media/DrawnTexts.h"
 #include "framework/media/TextSpriteObject.h"
 #include "framework/resources/SpriteObjectData.h"
 #include "framework/resources/SubstAnimationDescription.h"
@@ -492,6 +493,45 @@ TEST_F(TextSpriteObjectTest, DrawHandsTheFontItsState)
     ASSERT_TRUE(font);
     EXPECT_EQ(font->GetCharSpacing(), 2);
     EXPECT_EQ(font->GetLineSpacing(), 3);
+}
+
+// The texts drawn, recorded for tests: nothing while no one asks; asked,
+// each frame hands on what it drew (its layout and text), not a text drawn
+// fully transparent; the file's line keeps a text's line breaks readable.
+TEST_F(TextSpriteObjectTest, DrawnTextsAreRecordedPerFrameOnlyWhileAsked)
+{
+    THolder<CTextSpriteObjectData> data = Data({{AddLayout(0, u"hi"), 0, 1000.0f}});
+    data->m_opaque->Get() = {{1.0f, 0, 500.0f}, {0.0f, 0, 500.0f}};
+    TAnimationPtr animation = Play(Describe({THolder<IObjectData>(data)}));
+    animation->Update(20.0f);
+    CTextSpriteObject* text = Player(animation);
+
+    std::vector<std::pair<uint64_t, std::vector<DrawnText>>> frames;
+    text->Draw();
+    CDrawnTexts::EndFrame();
+    EXPECT_FALSE(CDrawnTexts::Recording());
+    CDrawnTexts::Listen([&](uint64_t frame, const std::vector<DrawnText>& texts) { frames.emplace_back(frame, texts); });
+    ASSERT_TRUE(CDrawnTexts::Recording());
+    text->Draw();
+    text->SetText(u"two");
+    text->Draw();
+    CDrawnTexts::EndFrame();
+    CDrawnTexts::EndFrame();
+    for (int i = 0; i < 30; ++i)
+        animation->Update(20.0f);  // past 500 ms: transparent
+    text->Draw();
+    CDrawnTexts::EndFrame();
+    CDrawnTexts::Listen({});
+    EXPECT_FALSE(CDrawnTexts::Recording());
+    text->Draw();
+    CDrawnTexts::EndFrame();
+
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].second, (std::vector<DrawnText>{{"fake", u"hi"}, {"fake", u"two"}}));
+    EXPECT_EQ(frames[1].first, frames[0].first + 1);
+    EXPECT_TRUE(frames[1].second.empty());
+    EXPECT_TRUE(frames[2].second.empty()) << "a transparent text is not read";
+    EXPECT_EQ(CDrawnTexts::FileLine(7, {"title", u"Caf\u00e9\nnext"}), "7\ttitle\tCaf\xC3\xA9\\nnext\n");
 }
 
 // The font is shared: whatever another user left on it (a turn, a scale,

@@ -64,6 +64,13 @@ TEST(AutomationParse, GoodLinesAreKeptAndBadOnesSkipped)
     EXPECT_TRUE(a.ActionsAt(4).empty());
     EXPECT_TRUE(a.ParseScript("frame 6 close"));
     EXPECT_EQ(a.ActionsAt(6).size(), 2u) << "a second script adds to the first";
+    // The window losing and gaining focus; nothing else is a focus line.
+    EXPECT_FALSE(a.ParseScript("frame 7 focus lost\nframe 8 focus  gained \nframe 9 focus\nframe 9 focus away\n"));
+    ASSERT_EQ(a.ActionsAt(7).size(), 1u);
+    EXPECT_EQ(a.ActionsAt(7)[0]->kind, Kind::FocusLost);
+    ASSERT_EQ(a.ActionsAt(8).size(), 1u);
+    EXPECT_EQ(a.ActionsAt(8)[0]->kind, Kind::FocusGained);
+    EXPECT_TRUE(a.ActionsAt(9).empty());
 }
 
 TEST(AutomationParse, ScreenshotList)

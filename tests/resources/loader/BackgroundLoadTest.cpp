@@ -57,7 +57,8 @@ TEST_F(BackgroundLoad, FillsTheRegistryAsALoadOnTheCallersThread)
     const std::string script = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Animation" / "effects.as");
     PPP_REQUIRE_CONTENT(!script.empty());
     engine.AddFile("Animation\\effects.as", script);
-    engine.AddFile("Binary\\textdata.txt", std::string("\xff\xfe", 2));
+    engine.AddFile("Binary\\textdata.txt",
+                   TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Binary" / "textdata.txt"));
 
     THolder<CResource> here(new CResource());
     EXPECT_TRUE(here->LoadAll());
@@ -109,7 +110,8 @@ TEST_F(BackgroundLoad, NamedTexturesAreDecodedOnTheLoadThreadAndTheirFirstUseTak
         engine.AddFile("Texture\\" + std::to_string(n) + ".png", png);
     }
 
-    engine.AddFile("Binary\\textdata.txt", std::string("\xff\xfe", 2));
+    engine.AddFile("Binary\\textdata.txt",
+                   TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Binary" / "textdata.txt"));
     THolder<CResource> registry(new CResource());
     registry->StartLoadAll({"splash_back", "no such texture", "title"});
     EXPECT_TRUE(registry->LoadAll());

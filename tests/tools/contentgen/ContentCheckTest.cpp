@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -102,6 +103,83 @@ TEST_F(ContentCheckTest, FailsWhenTheScriptDoesNotRun)
     std::string report;
     EXPECT_FALSE(ContentCheck::Run(m_options, report));
     EXPECT_NE(report.find("effects.as does not run"), std::string::npos) << report;
+}
+
+// A built text table: UTF-16LE with its BOM, "key CR LF, eight characters
+// and the text CR LF" per entry.
+std::string BuiltTable(const std::vector<std::string>& keys)
+{
+    std::string bytes = "\xFF\xFE";
+    auto put = [&](const std::string& line) {
+        for (char c : line + "\r\n")
+            bytes += std::string{c, '\0'};
+    };
+    for (const std::string& key : keys) {
+        put(key);
+        put("00000000text");
+    }
+    return bytes;
+}
+
+// The text layouts' sources against the built script and table: the sound
+// content passes; every way a layout can come to show another text fails,
+// with the fragment's file and line.
+TEST_F(ContentCheckTest, TextLayoutsShowTheTextOfTheirKey)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> sourceLayouts;  // the last argument of each AddTextInfo
+        std::vector<int> builtNumbers;
+        std::vector<std::string> table;
+        std::vector<std::string> findings;
+    };
+    const std::vector<std::string> table = {"blank", "title_menu", "hint_next", "kitchen_closed", "star_text_1"};
+    const std::vector<Case> cases = {
+        {"sound", {"TEXT(\"blank\")", "TEXT(\"kitchen_closed\")", "TEXT(\"star_text_1\")"}, {0, 3, 4}, table, {}},
+        // A line inserted in front of the texts of layouts named by number.
+        {"by number",
+         {"0", "3", "4"},
+         {0, 3, 4},
+         {"blank", "title_menu", "label_bonus_caught", "hint_next", "kitchen_closed", "star_text_1"},
+         {"00_resources.as:4: text layout \"hud_closed\" names its text as 3; name it by its key",
+          "00_resources.as:5: text layout \"star_text_1\" names its text as 4"}},
+        {"built with another number",
+         {"TEXT(\"blank\")", "TEXT(\"kitchen_closed\")", "TEXT(\"star_text_1\")"},
+         {0, 2, 9},
+         table,
+         {"00_resources.as:4: text layout \"hud_closed\" is built with text number 2 (\"hint_next\"), not its key "
+          "\"kitchen_closed\" (number 3)",
+          "00_resources.as:5: text layout \"star_text_1\" is built with text number 9 (past the table)"}},
+        {"missing key",
+         {"TEXT(\"blank\")", "TEXT(\"kitchen_close\")", "TEXT(\"star_text_1\")"},
+         {0, 3, 4},
+         table,
+         {"00_resources.as:4: text layout \"hud_closed\": no text \"kitchen_close\" in the text table"}},
+        {"duplicated key",
+         {"TEXT(\"blank\")", "TEXT(\"kitchen_closed\")", "TEXT(\"star_text_1\")"},
+         {0, 3, 4},
+         {"blank", "title_menu", "hint_next", "kitchen_closed", "star_text_1", "kitchen_closed"},
+         {"Binary/textdata.txt: the key \"kitchen_closed\" is there twice (texts 3 and 5)"}},
+        {"stale build", {"TEXT(\"blank\")", "TEXT(\"kitchen_closed\")", "TEXT(\"star_text_1\")"}, {0, 3}, table,
+         {"2 text layouts built from 3 in the sources"}},
+    };
+    const char* names[] = {"blank_layout", "hud_closed", "star_text_1"};
+    fs::create_directories(m_dir + "/content/Animation");
+    for (const Case& c : cases) {
+        std::string source = "void FillResource(CResourceReader@ r)\n{\n", built = source;
+        for (size_t i = 0; i < c.sourceLayouts.size(); ++i)
+            source += std::string("    r.AddTextInfo(\"") + names[i] + "\", 0, 0, 0, 0, " + c.sourceLayouts[i] + ");\n";
+        for (size_t i = 0; i < c.builtNumbers.size(); ++i)
+            built += std::string("    r.AddTextInfo(\"") + names[i] + "\", 0, 0, 0, 0, " +
+                     std::to_string(c.builtNumbers[i]) + ");\n";
+        Write("/content/Animation/00_resources.as", source + "}\n");
+        Write("/built/Animation/effects.as", built + "}\n");
+        std::ofstream(m_dir + "/built/Binary/textdata.txt", std::ios::binary) << BuiltTable(c.table);
+        std::string report;
+        EXPECT_EQ(ContentCheck::Run(m_options, report), c.findings.empty()) << c.what << "\n" << report;
+        for (const std::string& finding : c.findings)
+            EXPECT_NE(report.find(finding), std::string::npos) << c.what << ": " << finding << "\nin:\n" << report;
+    }
 }
 
 }  // namespace

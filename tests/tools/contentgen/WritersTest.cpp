@@ -4,9 +4,12 @@
 #include "tools/contentgen/PackWriter.h"
 #include "tools/contentgen/ParticleFile.h"
 #include "tools/contentgen/ScriptManifest.h"
+#include "tools/contentgen/TextLayouts.h"
 #include "tools/contentgen/TextTableWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 #include <zip.h>
 
 #include <cstdlib>
@@ -73,7 +76,9 @@ TEST(TextTableWriter, WritesBomKeyLinesAndPrefixedTextLines)
     EXPECT_EQ(bytes[0], 0xFF);
     EXPECT_EQ(bytes[1], 0xFE);
     const std::u16string text = decodeUtf16le(bytes, 2);
-    EXPECT_EQ(text, u"confirm_quit\r\n00000000Quit?\r\nempty\r\n00000001\r\nwide\r\n00000002caf\u00E9 \U0001F35D\r\n");
+    // The table ends with the entry the game requires last.
+    EXPECT_EQ(text, u"confirm_quit\r\n00000000Quit?\r\nempty\r\n00000001\r\nwide\r\n00000002caf\u00E9 \U0001F35D\r\n"
+                    u"text_table_end\r\n00000003end\r\n");
 }
 
 TEST(TextTableWriter, RefusesBadLines)
@@ -90,12 +95,53 @@ TEST(TextTableWriter, RefusesBadLines)
         {"k = \xC0\xAF\n", "UTF-8"},      // overlong
         {"k = \xE2\x82\n", "UTF-8"},      // cut short
         {"k = \xED\xA0\x80\n", "UTF-8"},  // surrogate
+        {"a = one\nb = two\n# c\na = three\n", "line 4: the key \"a\" is on line 1 already"},
+        {"text_table_end = end\n", "the builder's own"},
     };
     for (const Case& c : cases) {
         std::vector<TextTableWriter::Entry> entries;
         std::string error;
         EXPECT_FALSE(TextTableWriter::parse(c.source, entries, error)) << c.source;
         EXPECT_NE(error.find(c.why), std::string::npos) << c.source << " -> " << error;
+    }
+}
+
+TEST(TextLayouts, FindsEveryLayoutAndItsKey)
+{
+    const std::string script = "void FillResource(CResourceReader@ r)\n{\n"
+                               "    // r.AddTextInfo(\"commented\", 0, 0, 0, 0, TEXT(\"gone\"));\n"
+                               "    r.AddTextInfo(\"title\", FONT_TITLE, 0, 0, ALIGN_CENTRE_MIDDLE, TEXT( \"title_main\" ));\n"
+                               "    r.AddTextInfo(\"a, b\", 1, 0, 0, 0,\n                  108);\n"
+                               "    r.AddTextInfo(\"c\", 1, 0, 0, 0, 100 + 8);\n}\n";
+    const std::vector<TextLayouts::Layout> layouts = TextLayouts::find(script);
+    ASSERT_EQ(layouts.size(), 3u);
+    EXPECT_EQ(layouts[0].name, "title");
+    EXPECT_EQ(layouts[0].key, "title_main");
+    EXPECT_EQ(layouts[0].line, 4u);
+    EXPECT_EQ(layouts[1].name, "a, b");
+    EXPECT_EQ(layouts[1].key, "");
+    EXPECT_EQ(layouts[1].text, "108");
+    EXPECT_EQ(layouts[1].line, 5u);
+    EXPECT_EQ(layouts[2].text, "100 + 8");
+}
+
+TEST(TextLayouts, ReplacesKeysByTheirNumbersAndRefusesUnknownOnes)
+{
+    const std::map<std::string, size_t> numbers = {{"blank", 0}, {"kitchen_closed", 109}};
+    std::string out, error;
+    ASSERT_TRUE(TextLayouts::resolve("r.AddTextInfo(\"hud\", 1, 0, 0, 0, TEXT(\"kitchen_closed\"));\n"
+                                     "// TEXT(\"in a comment\") and \"TEXT(\\\"in a string\\\")\"\n"
+                                     "r.AddTextInfo(\"x\", 1, 0, 0, 0, TEXT(\"blank\")); // NEXT_TEXT(1)\n",
+                                     numbers, out, error))
+        << error;
+    EXPECT_EQ(out, "r.AddTextInfo(\"hud\", 1, 0, 0, 0, 109);\n"
+                   "// TEXT(\"in a comment\") and \"TEXT(\\\"in a string\\\")\"\n"
+                   "r.AddTextInfo(\"x\", 1, 0, 0, 0, 0); // NEXT_TEXT(1)\n");
+    for (const auto& [script, why] : std::vector<std::pair<std::string, std::string>>{
+             {"\n\nr.AddTextInfo(\"hud\", 1, 0, 0, 0, TEXT(\"kitchen_close\"));", "line 3: no text \"kitchen_close\""},
+             {"r.AddTextInfo(\"hud\", 1, 0, 0, 0, TEXT(kitchen_closed));", "line 1: TEXT takes one quoted"}}) {
+        EXPECT_FALSE(TextLayouts::resolve(script, numbers, out, error)) << script;
+        EXPECT_NE(error.find(why), std::string::npos) << error;
     }
 }
 

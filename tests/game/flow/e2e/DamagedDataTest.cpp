@@ -127,6 +127,27 @@ std::string WithoutTheFirstHelpText(std::string bytes)
     return bytes.erase(at, end - at);
 }
 
+// The end of the file cut off: `share` of its bytes.
+std::string CutTheEnd(std::string bytes, double share)
+{
+    const size_t cut = static_cast<size_t>(static_cast<double>(bytes.size()) * share);
+    return bytes.substr(0, bytes.size() - std::min(cut, bytes.size()));
+}
+
+// The entry of a key the game asks for by key taken out, the file otherwise
+// whole: the completed restaurant's card would have no word to go on.
+std::string WithoutTheWordToGoOn(std::string bytes)
+{
+    std::string key;
+    for (const char c : std::string("map_rec_click\r\n"))
+        key += std::string{c, '\0'};
+    const size_t at = bytes.find(key);
+    if (at == std::string::npos || at % 2 != 0)
+        return bytes;
+    const size_t end = FirstLines(bytes.substr(at - 2), 2).size() - 2 + at;
+    return bytes.erase(at, end - at);
+}
+
 // The pack's stored bytes of `name` damaged in place (its zip checksum no
 // longer matches), as a bad disk or download would leave them.
 bool DamageStoredEntry(const std::filesystem::path& pack, const std::string& name)
@@ -220,7 +241,15 @@ TEST_F(DamagedDataTest, EachDamagedFileIsToldByNameAndTheGameEnds)
         {"picture", "Texture/1.png", "\x89PNG\r\n\x1a\n and no picture", nullptr, "Texture\\1.png",
          "the picture does not decode"},
         {"picture_stored", "Texture/1.png", "", nullptr, "Texture\\1.png", "it is missing or cannot be read"},
-        {"texts_cut_at_an_entry", "Binary/textdata.txt", "", CutAtAnEntry, "Binary\\textdata.txt", "it holds "},
+        {"texts_cut_at_an_entry", "Binary/textdata.txt", "", CutAtAnEntry, "Binary\\textdata.txt", "it is cut short"},
+        // Cut by under 2 % of its end: the last texts are gone or shortened
+        // (where the cut falls, inside a text or after a key, decides which
+        // of the two is told; a cut of a few bytes is the text table's own
+        // test).
+        {"texts_cut_by_under_two_percent", "Binary/textdata.txt", "", [](std::string b) { return CutTheEnd(b, 0.0199); },
+         "Binary\\textdata.txt", "it "},
+        {"texts_without_a_key_the_code_asks_for", "Binary/textdata.txt", "", WithoutTheWordToGoOn,
+         "Binary\\textdata.txt", "it has no text \"map_rec_click\""},
         {"texts_cut_after_a_key", "Binary/textdata.txt", "", CutAfterAKey, "Binary\\textdata.txt",
          "it ends inside its entries"},
         {"help_text", "Binary/textdata.txt", "", WithoutTheFirstHelpText, "Binary\\textdata.txt",

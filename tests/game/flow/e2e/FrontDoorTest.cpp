@@ -10,6 +10,8 @@
 #include <signal.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/game/flow/e2e/GameRun.h"
 
@@ -48,6 +50,18 @@ TEST_F(FrontDoorTest, NewPlayerOptionsAndQuitThenASecondStartFindsThePlayerWithH
                                    {590, "quit_question"}});
     for (const char* screen : {"new_player_screen", "MainMenuScreen", "InGameMenuScreen", "confirm_screen"})
         EXPECT_TRUE(Has(first, std::string("Create screen \"") + screen + "\"")) << screen;
+    // What the player read: each screen's title and the options' labels,
+    // each layout only ever with its own text, and the quit question.
+    for (const auto& [layout, text] : std::vector<std::pair<const char*, const char*>>{
+             {"title_new", "Enter your name"},
+             {"title_menu", "Menu"},
+             {"title_options", "Options"},
+             {"label_music", "Music"},
+             {"label_sound", "Sounds"},
+         })
+        EXPECT_EQ(TextsOf(layout), std::vector<std::string>{text}) << layout;
+    EXPECT_EQ(TextsOf("player_name"), (std::vector<std::string>{"Who is cooking?", "Anna"}));
+    EXPECT_EQ(TextsOf("phrase"), (std::vector<std::string>{"Do you really want", "to quit the game?"}));
     const std::string firstSave = Save();
     const Header header = ReadHeader(firstSave);
     EXPECT_EQ(header.sound, 100);

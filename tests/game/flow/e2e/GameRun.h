@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -72,6 +73,7 @@ protected:
             screenshots += (screenshots.empty() ? "" : ";") + std::to_string(frame) + ":" +
                            (std::filesystem::path(kArtefacts) / (shot + ".png")).string();
         const std::filesystem::path log = dir_.path() / (name + ".log");
+        lastTexts_ = dir_.path() / (name + ".texts");
         // A sanitized game checks for leaks as it ends, as the suite does:
         // it inherits the suite's ASAN_OPTIONS (scripts/test turns leak
         // detection on unless PPP_DETECT_LEAKS=0); other projects'
@@ -83,6 +85,7 @@ protected:
                                     " PPP_DATA_DIR='" + ContentDir() + "'"
                                     " PPP_INPUT_SCRIPT='" + script.string() + "'"
                                     " PPP_LOG='" + log.string() + "'"
+                                    " PPP_DRAWN_TEXTS='" + lastTexts_.string() + "'"
                                     " PPP_SCREENSHOT='" + screenshots + "'" + GameRunDrawingEnv() + " " + extraEnv +
                                     " '" PPP_GAME_APP "' " + args;
         const int status = std::system(command.c_str());
@@ -95,8 +98,39 @@ protected:
 
     std::string Save() const { return TempDir::ReadFile(dir_.path() / "save" / "Setting"); }
 
+    // The texts the last Run drew, each as it appeared: "frame<TAB>layout<TAB>text".
+    struct Drawn {
+        int frame;
+        std::string layout;
+        std::string text;  // UTF-8, line breaks as \n
+    };
+    std::vector<Drawn> DrawnTexts() const
+    {
+        std::vector<Drawn> texts;
+        std::istringstream in(TempDir::ReadFile(lastTexts_));
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t tab = line.find('\t');
+            const size_t second = tab == std::string::npos ? tab : line.find('\t', tab + 1);
+            if (second != std::string::npos)
+                texts.push_back({std::atoi(line.substr(0, tab).c_str()), line.substr(tab + 1, second - tab - 1),
+                                 line.substr(second + 1)});
+        }
+        return texts;
+    }
+    // Every text the layout showed in the last Run, in order, once each.
+    std::vector<std::string> TextsOf(const std::string& layout) const
+    {
+        std::vector<std::string> texts;
+        for (const Drawn& drawn : DrawnTexts())
+            if (drawn.layout == layout && std::find(texts.begin(), texts.end(), drawn.text) == texts.end())
+                texts.push_back(drawn.text);
+        return texts;
+    }
+
     static constexpr const char* kArtefacts = PPP_ARTEFACT_DIR;
     TempDir dir_;
+    std::filesystem::path lastTexts_;
 };
 
 // A left click at (x, y) in the input script: the cursor moves there at

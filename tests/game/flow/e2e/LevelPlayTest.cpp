@@ -60,6 +60,31 @@ TEST_F(LevelPlayTest, LevelOnePlayedByClicksEndsWithItsStatisticsAndReplaysTheSa
 
 namespace {
 
+// What the player reads around a level: the pause word over the dimmed
+// kitchen while the window has no focus, then, the level ended at once with
+// no star, the lose screen's title and one of the restaurant's two lines.
+TEST_F(LevelPlayTest, ThePauseWordAndTheLoseScreenShowTheirOwnTexts)
+{
+    const std::string script = Click(80, 400, 476) + "frame 150 focus lost\nframe 200 focus gained\n"
+                               "frame 260 key down 57\nframe 262 key up 57\n";
+    const std::string log = Run("level_texts", script, {{180, "level_paused"}, {420, "level_lost"}}, 460,
+                                "PPP_START_LEVEL=1 PPP_DEV_KEYS=1");
+    ASSERT_TRUE(Has(log, "Create screen \"LoseScreen\"")) << log;
+    EXPECT_EQ(TextsOf("title_pause"), std::vector<std::string>{"Paused"});
+    EXPECT_EQ(TextsOf("title_lost"), std::vector<std::string>{"Oh no, closing time!"});
+    const std::vector<std::string> line = TextsOf("placeholder");
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_TRUE(line[0] == "The guests waited too long.\\nNonna says: try again, cara!" ||
+                line[0] == "Not enough plates served today.\\nThe trattoria believes in you!")
+        << line[0];
+    // The pause word shows only while the focus is away.
+    for (const Drawn& drawn : DrawnTexts()) {
+        if (drawn.layout == "title_pause") {
+            EXPECT_TRUE(drawn.frame > 150 && drawn.frame <= 205) << drawn.frame;
+        }
+    }
+}
+
 // The level screen's developer keys: 9 ends the level at once (no star: the
 // lose screen), 1 wins it (the statistics); without PPP_DEV_KEYS=1 neither
 // does anything.

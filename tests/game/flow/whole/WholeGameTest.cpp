@@ -65,6 +65,9 @@
 #include <vector>
 
 #include "framework/core/Delegate.h"
+#include "framework/core/TextConvert.h"
+#include "framework/media/DrawnTexts.h"
+#include "framework/resources/TextTable.h"
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/Entry.h"
 #include "framework/ui/GameManager.h"
@@ -1240,9 +1243,15 @@ protected:
         ScopedEnv devScreen("PPP_DEV_SCREEN", nullptr);
         ScopedEnv devHint("PPP_DEV_HINT", nullptr);
         TheEntry().applicationFactory = CreateWatchedApplication;
+        // What the player reads: every text each layout showed.
+        GF::Eng::CDrawnTexts::Listen([this](uint64_t, const std::vector<GF::Eng::DrawnText>& texts) {
+            for (const GF::Eng::DrawnText& text : texts)
+                drawn_[text.layout].insert(text.text);
+        });
         char program[] = "game";
         char* argv[] = {program, nullptr};
         const int status = RunProgram(1, argv);
+        GF::Eng::CDrawnTexts::Listen({});
         if (!player_.stop) {
             EXPECT_EQ(status, 0) << TempDir::ReadFile(log);
         }
@@ -1332,9 +1341,31 @@ protected:
         EXPECT_FALSE(record.helpPending);
     }
 
+    // The texts the player read at the moments that matter: each layout
+    // drawn, and only ever with the text of its key in the game's table
+    // (a layout that names another text shows its neighbour's).
+    void ExpectTextsRead(const std::vector<std::pair<const char*, const char*>>& layoutKeys) const
+    {
+        const std::string bytes = TempDir::ReadFile(std::filesystem::path(ContentDir()) / "Binary" / "textdata.txt");
+        CTextTable table;
+        ASSERT_TRUE(table.Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        for (const auto& [layout, key] : layoutKeys) {
+            ASSERT_TRUE(table.Contains(key)) << key;
+            const auto found = drawn_.find(layout);
+            if (found == drawn_.end()) {
+                ADD_FAILURE() << "the layout \"" << layout << "\" was never drawn";
+                continue;
+            }
+            for (const std::u16string& text : found->second)
+                EXPECT_EQ(GF::Utf16ToUtf8(text), GF::Utf16ToUtf8(table.GetText(key)))
+                    << "the layout \"" << layout << "\" showed another text than \"" << key << "\"";
+        }
+    }
+
     static constexpr const char* kArtefacts = PPP_ARTEFACT_DIR;
     TempDir dir_;
     Player player_;
+    std::map<std::string, std::set<std::u16string>> drawn_;
 };
 
 int Count(const std::vector<std::string>& screens, ScreenId id)
@@ -1400,6 +1431,31 @@ TEST_F(WholeGameTest, NewPlayerPlaysEveryLevelToTheFinalScreenThroughTheRealScre
     EXPECT_EQ(player_.mapsChecked, seen.at("maps") - 1);
     EXPECT_EQ(seen.at("final screens"), 1);
     EXPECT_EQ(player_.mapShots.size(), static_cast<size_t>(kRestaurantCount));
+
+    // What the player read at the moments that matter: the day's closed
+    // sign, the award banners, the level's end, the trophy room and its
+    // notices, the screens' titles, the lose screen and the final screen.
+    ExpectTextsRead({
+        {"hud_closed", "kitchen_closed"},
+        {"star_text_1_b", "star_text_1_b"},
+        {"star_text_2", "star_text_2"},
+        {"star_text_3", "star_text_3"},
+        {"level_complete", "level_complete"},
+        {"trofy_title", "trofy_title"},
+        {"trofy_new", "trofy_new"},
+        {"trofy_notice_1", "trofy_notice_1"},
+        {"trofy_notice_2", "trofy_notice_2"},
+        {"trofy_notice_3", "trofy_notice_3"},
+        {"title_new", "title_new_player"},
+        {"title_results", "title_results"},
+        {"caption_first", "caption_1"},
+        {"caption_more", "caption_2"},
+        {"title_recipes", "title_recipes"},
+        {"title_lost", "title_lost"},
+        {"title_final", "title_final"},
+        {"final_1", "final_1"},
+        {"final_5", "final_5"},
+    });
 
     // A new start with "Play" lands on the finished game's map; the save
     // holds the finished game and the lost bonus level unwon.

@@ -1,6 +1,9 @@
 // The first level's kitchen loaded from the sample content and drawn on the
 // real engine: the restaurant, its objects, the cook and the head-up display,
 // checked by their pixels.
+#include "framework/core/TextConvert.h"
+#include "framework/media/DrawnTexts.h"
+#include "framework/resources/TextTable.h"
 #include "game/common/files/RestaurantLevels.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/rules/RankThresholds.h"
@@ -266,13 +269,25 @@ TEST_F(KitchenRenderTest, EachAwardBannerShowsItsOwnPictureAndLine)
     const TRect<int> line{280, 285, 560, 315};
     std::vector<std::vector<uint32_t>> pictures;
     std::vector<std::vector<uint32_t>> lines;
+    // The words the player reads on each banner: its layout's own text.
+    std::vector<GF::Eng::DrawnText> read;
+    GF::Eng::CDrawnTexts::Listen([&read](uint64_t, const std::vector<GF::Eng::DrawnText>& texts) {
+        read.insert(read.end(), texts.begin(), texts.end());
+    });
     for (int rank = 1; rank <= 4; ++rank) {
+        const std::string name = "star_text_" + std::to_string(rank);
         m_field->SetRank(rank);
         m_field->PlayStarAward(0);
         ASSERT_TRUE(m_field->GetAwardText()) << rank;
-        EXPECT_STREQ(m_field->GetAwardText()->GetName(), ("star_text_" + std::to_string(rank)).c_str());
+        EXPECT_STREQ(m_field->GetAwardText()->GetName(), name.c_str());
         Frames(25, 40.0f);
+        read.clear();
         RenderFrame(("award_" + std::to_string(rank) + ".png").c_str());
+        GF::Eng::CDrawnTexts::EndFrame();
+        const auto words = std::find_if(read.begin(), read.end(),
+                                        [&name](const GF::Eng::DrawnText& text) { return text.layout == name; });
+        ASSERT_NE(words, read.end()) << name << " was not drawn";
+        EXPECT_EQ(GF::Utf16ToUtf8(words->text), GF::Utf16ToUtf8(::GetText(name))) << name;
         auto take = [this](const TRect<int>& r) {
             std::vector<uint32_t> pixels;
             for (int y = r.top; y < r.bottom; ++y)
@@ -285,6 +300,7 @@ TEST_F(KitchenRenderTest, EachAwardBannerShowsItsOwnPictureAndLine)
         // The banner runs out before the next one.
         Frames(60, 40.0f);
     }
+    GF::Eng::CDrawnTexts::Listen({});
     // The mean difference per channel of two takes.
     auto differ = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
         long long sum = 0;
