@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "framework/core/Sha256.h"
 #include "framework/resources/Resource.h"
 #include "framework/resources/ResourceReader.h"
 #include "tests/support/RecordingEngine.h"
@@ -82,7 +83,11 @@ void LoadByteCode(benchmark::State& state)
         state.SkipWithError("the sample script does not build");
         return;
     }
-    engine.AddFile(CResourceReader::kByteCodeName, ReadFile(byteCode));
+    const auto installedBytes = ReadFile(byteCode);
+    engine.AddFile(CResourceReader::kByteCodeName, installedBytes);
+    // Installed as the build records it.
+    CResourceReader::SetInstalledByteCodeDigest(GF::Sha256Hex(GF::Sha256(
+        {reinterpret_cast<const uint8_t*>(installedBytes.data()), installedBytes.size()})));
     for (auto _ : state) {
         if (!ReadDescriptions(fixture.folder / "unused.bs", CResourceReader::ESource::ByteCode))
             state.SkipWithError("the byte code does not load");
@@ -90,6 +95,7 @@ void LoadByteCode(benchmark::State& state)
         engine.ClearRecords();
         state.ResumeTiming();
     }
+    CResourceReader::SetInstalledByteCodeDigest({});
 }
 BENCHMARK(LoadByteCode)->Unit(benchmark::kMillisecond);
 

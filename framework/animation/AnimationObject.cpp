@@ -20,7 +20,7 @@ namespace GF {
 
 namespace {
 
-constinit CBlockPool g_animationBlocks(sizeof(CAnimationObject), 64);
+constinit TNeverDestroyed<CBlockPool> g_animationBlocks(sizeof(CAnimationObject), 64);
 
 // Substituted animations nest only as deep as descriptions do; the limit
 // keeps a container that (wrongly) holds itself from recursing forever.
@@ -79,12 +79,12 @@ float Relative(float v, float c)
 
 void* CAnimationObject::operator new(size_t size)
 {
-    return g_animationBlocks.Allocate(size);
+    return g_animationBlocks->Allocate(size);
 }
 
 void CAnimationObject::operator delete(void* block, size_t size) noexcept
 {
-    g_animationBlocks.Free(block, size);
+    g_animationBlocks->Free(block, size);
 }
 
 THolder<CAnimationObject> CreateAnimationObject(const THolder<IAnimationData>& data)

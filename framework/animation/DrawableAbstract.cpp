@@ -25,8 +25,8 @@ CDrawableAbstract::AnimationDataLookup& Lookup()
 
 CBlockPool& CDrawableAbstract::Tracks::Blocks()
 {
-    static constinit CBlockPool blocks(sizeof(Tracks), 64);
-    return blocks;
+    static constinit TNeverDestroyed<CBlockPool> blocks(sizeof(Tracks), 64);
+    return *blocks;
 }
 
 void* CDrawableAbstract::Tracks::operator new(size_t size)

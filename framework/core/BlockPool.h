@@ -3,8 +3,10 @@
 // drops again and again (an effect placed at every device start, the cook's
 // actions) reuse their memory instead of asking the heap each time. A size
 // larger than the pool's blocks comes from the heap and goes back to it.
-// Declared constinit at namespace scope, it lists itself for
-// ReleaseProcessWide when it first keeps a block, which frees what it kept.
+// Declared constinit at namespace scope inside a TNeverDestroyed (objects
+// are freed into it until the process ends, after any static destructor),
+// it lists itself for ReleaseProcessWide when it first keeps a block, which
+// frees what it kept.
 // Not thread-safe: the objects it serves live on the game's thread. Under
 // AddressSanitizer a kept block is poisoned, so that a use after release
 // is still caught.
@@ -12,6 +14,7 @@
 
 #include <cstddef>
 
+#include "framework/core/NeverDestroyed.h"
 #include "framework/core/ProcessWide.h"
 
 namespace GF {

@@ -9,14 +9,15 @@ namespace GF {
 namespace {
 
 // One pool per size class, each class twice the one before.
-constinit CBlockPool g_small[] = {CBlockPool(16, 64), CBlockPool(32, 64), CBlockPool(64, 64),
-                                  CBlockPool(128, 64), CBlockPool(kMaxSmallBlock, 64)};
+// Never destroyed: blocks are freed into them until the process ends.
+using Pool = TNeverDestroyed<CBlockPool>;
+constinit Pool g_small[] = {Pool(16, 64), Pool(32, 64), Pool(64, 64), Pool(128, 64), Pool(kMaxSmallBlock, 64)};
 
 CBlockPool* PoolFor(size_t bytes)
 {
-    for (CBlockPool& pool : g_small) {
-        if (bytes <= pool.BlockSize())
-            return &pool;
+    for (Pool& pool : g_small) {
+        if (bytes <= pool->BlockSize())
+            return &*pool;
     }
     return nullptr;
 }

@@ -9,7 +9,7 @@ namespace GF::Eng {
 
 namespace {
 
-constinit CBlockPool g_spriteObjectBlocks(sizeof(CSpriteObject), 64);
+constinit TNeverDestroyed<CBlockPool> g_spriteObjectBlocks(sizeof(CSpriteObject), 64);
 
 // alpha × 255 truncated, for an alpha that may lie outside 0..1.
 uint32_t AlphaByte(float alpha)
@@ -168,12 +168,12 @@ void CSpriteObject::SetColor(uint32_t argb)
 
 void* CSpriteObject::operator new(size_t size)
 {
-    return g_spriteObjectBlocks.Allocate(size);
+    return g_spriteObjectBlocks->Allocate(size);
 }
 
 void CSpriteObject::operator delete(void* block, size_t size) noexcept
 {
-    g_spriteObjectBlocks.Free(block, size);
+    g_spriteObjectBlocks->Free(block, size);
 }
 
 THolder<IObjectAnimation> CreateSpriteObject(const THolder<IObjectData>& data)

@@ -6,18 +6,18 @@ namespace GF::Eng {
 
 namespace {
 
-constinit CBlockPool g_engSpriteBlocks(sizeof(CEngSprite), 64);
+constinit TNeverDestroyed<CBlockPool> g_engSpriteBlocks(sizeof(CEngSprite), 64);
 
 }  // namespace
 
 void* CEngSprite::operator new(size_t size)
 {
-    return g_engSpriteBlocks.Allocate(size);
+    return g_engSpriteBlocks->Allocate(size);
 }
 
 void CEngSprite::operator delete(void* block, size_t size) noexcept
 {
-    g_engSpriteBlocks.Free(block, size);
+    g_engSpriteBlocks->Free(block, size);
 }
 
 }  // namespace GF::Eng

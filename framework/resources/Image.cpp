@@ -7,7 +7,7 @@ namespace GF::Eng {
 
 namespace {
 
-constinit CBlockPool g_imageBlocks(sizeof(CImage), 64);
+constinit TNeverDestroyed<CBlockPool> g_imageBlocks(sizeof(CImage), 64);
 
 // One side of the texture's pixel size; 0 when there is nothing to ask about.
 float TextureSide(const THolder<CTexture>& texture, bool width)
@@ -26,12 +26,12 @@ float TextureSide(const THolder<CTexture>& texture, bool width)
 
 void* CImage::operator new(size_t size)
 {
-    return g_imageBlocks.Allocate(size);
+    return g_imageBlocks->Allocate(size);
 }
 
 void CImage::operator delete(void* block, size_t size) noexcept
 {
-    g_imageBlocks.Free(block, size);
+    g_imageBlocks->Free(block, size);
 }
 
 float CImage::GetWidth() const

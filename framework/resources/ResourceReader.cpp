@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <new>
 #include <string_view>
 #include <tuple>
@@ -19,6 +20,8 @@
 
 #include "framework/animation/ParamTrack.h"
 #include "framework/core/EngineLog.h"
+#include "framework/core/NeverDestroyed.h"
+#include "framework/core/Sha256.h"
 #include "framework/resources/AnimationData.h"
 #include "framework/resources/BinaryStreamCompilerHelp.h"
 #include "framework/resources/BinaryStreamHelp.h"
@@ -347,9 +350,56 @@ bool CResourceReader::PlaceMark(const std::filesystem::path& mark, const std::st
     return written;
 }
 
-bool CResourceReader::LoadInstalled(std::span<const uint8_t> file, uint64_t scriptHash, bool haveScript,
-                                    bool& refused)
+namespace {
+
+// The digest the build recorded, or the one a test set; never destroyed, as
+// readers may load until the process ends.
+struct InstalledDigest {
+    std::mutex mutex;
+#ifdef PPP_INSTALLED_BYTE_CODE_SHA256
+    std::string digest = PPP_INSTALLED_BYTE_CODE_SHA256;
+#else
+    std::string digest;
+#endif
+};
+
+InstalledDigest& TheInstalledDigest()
 {
+    static TNeverDestroyed<InstalledDigest> installed;
+    return *installed;
+}
+
+}  // namespace
+
+std::string CResourceReader::GetInstalledByteCodeDigest()
+{
+    InstalledDigest& installed = TheInstalledDigest();
+    const std::lock_guard<std::mutex> lock(installed.mutex);
+    return installed.digest;
+}
+
+void CResourceReader::SetInstalledByteCodeDigest(std::string digest)
+{
+    InstalledDigest& installed = TheInstalledDigest();
+    const std::lock_guard<std::mutex> lock(installed.mutex);
+    installed.digest = std::move(digest);
+}
+
+bool CResourceReader::LoadInstalled(std::span<const uint8_t> file, uint64_t scriptHash, bool haveScript,
+                                    const char*& refused)
+{
+    refused = nullptr;
+    // Only the very file this build installed reaches the script library:
+    // its loader trusts its input, and a file whose header was made to
+    // match (another build's, or a forgery) could stop the process inside
+    // it.
+    const std::string expected = GetInstalledByteCodeDigest();
+    if (expected.empty() || Sha256Hex(Sha256(file)) != expected) {
+        Log("CResourceReader: %s is not the byte code this game was built with; it is not loaded", kByteCodeName);
+        refused = "it is not the byte code this game was installed with, and there is no script to use instead";
+        return false;
+    }
+
     // The script library's loader trusts its input, and the installed byte
     // code passes the header's checks whenever whoever wrote it made them
     // match: a forged or damaged file could abort the process inside the
@@ -357,7 +407,6 @@ bool CResourceReader::LoadInstalled(std::span<const uint8_t> file, uint64_t scri
     // cache folder that names the file by its hash, removed once its module
     // has run; a start that finds the mark for the same file knows the last
     // one died on it and does not load it again.
-    refused = false;
     const std::filesystem::path cached = GetByteCodePath();
     const std::string hash = std::to_string(CByteCodeFile::HashScript(
         std::string_view(reinterpret_cast<const char*>(file.data()), file.size())));
@@ -374,7 +423,7 @@ bool CResourceReader::LoadInstalled(std::span<const uint8_t> file, uint64_t scri
                 Log("CResourceReader: the last start stopped while it loaded the installed byte code %s; it is not "
                     "loaded again",
                     kByteCodeName);
-                refused = true;
+                refused = "it stopped the game's last start, and there is no script to use instead";
                 return false;
             }
             std::filesystem::remove(mark, error);
@@ -604,7 +653,7 @@ bool CResourceReader::Load()
 
     // Byte code installed with the game is part of the install, as the
     // script is; without a script it is all there is.
-    bool installedRefused = false;
+    const char* installedRefused = nullptr;
     {
         CBlobReader byteCode;
         if (byteCode.Open(kByteCodeName) && LoadInstalled(byteCode.Bytes(), hash, haveScript, installedRefused)) {
@@ -613,7 +662,7 @@ bool CResourceReader::Load()
         }
     }
     if (!haveScript && installedRefused) {
-        m_failure = "it stopped the game's last start, and there is no script to use instead";
+        m_failure = installedRefused;
         m_failureFile = kByteCodeName;
         return false;
     }

@@ -77,17 +77,26 @@ public:
     bool RegisterInterface();
     // Registers, then loads the module from byte code whose header, checksum
     // and stamp check out: first the byte code installed with the game
-    // (kByteCodeName through the engine), then the game's own in the cache
-    // (GetByteCodePath); else compiles the script and saves its byte code to
-    // the cache. Byte code is run only from these places, which only the
-    // install and the user can write: the script library's loader trusts
-    // its input, so the header guards against damage, not against malice.
-    // False when no module could be had.
+    // (kByteCodeName through the engine) when it is the very file this build
+    // installed (its SHA-256 is GetInstalledByteCodeDigest), then the game's
+    // own in the cache (GetByteCodePath); else compiles the script and saves
+    // its byte code to the cache. The script library's loader trusts its
+    // input, so installed byte code that is not this build's (forged, or
+    // another build's with its checksum made to match) is never handed to
+    // it: the script is compiled instead, and without a script the load
+    // fails naming the byte code. False when no module could be had.
     bool Load();
     // Registers, then loads the module from a guarded byte-code file (header,
     // length, checksum, library and interface checked; the script hash is
     // not compared). False for anything that does not check out or load.
     bool LoadByteCodeFile(std::span<const uint8_t> file);
+    // The SHA-256 (64 hexadecimal digits) of the byte code this build
+    // installs with the game, as the build recorded it (the CMake option
+    // PPP_INSTALLED_BYTE_CODE); empty when it installs none, and then no
+    // installed byte code is loaded.
+    static std::string GetInstalledByteCodeDigest();
+    // Replaces the recorded digest (tests; empty: none).
+    static void SetInstalledByteCodeDigest(std::string digest);
     // The stamp of byte code made now from a script of hash scriptHash:
     // this library build and the interface registered so far.
     CByteCodeFile::Stamp GetStamp(uint64_t scriptHash) const;
@@ -179,10 +188,11 @@ private:
     // The mark that the cached byte code is being loaded: placed (false when
     // it cannot be) and removed once the module has run.
     static bool PlaceMark(const std::filesystem::path& mark, const std::string& content = {});
-    // Loads the byte code installed with the game (its bytes in `file`),
-    // guarded by a loading mark in the cache folder. Sets `refused` when the
-    // last start died on this very file.
-    bool LoadInstalled(std::span<const uint8_t> file, uint64_t scriptHash, bool haveScript, bool& refused);
+    // Loads the byte code installed with the game (its bytes in `file`)
+    // when it is this build's, guarded by a loading mark in the cache
+    // folder. Sets `refused` to the reason, for the player, when the file is
+    // not this build's or the last start died on this very file.
+    bool LoadInstalled(std::span<const uint8_t> file, uint64_t scriptHash, bool haveScript, const char*& refused);
     void ClearLoadingMark();
 
     CResource* m_registry;

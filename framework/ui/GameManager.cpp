@@ -241,7 +241,7 @@ void CGameManager::SaveSettings()
     if (saved)
         return;
     if (engine != nullptr)
-        engine->System_Log("Cant't Save Setting");
+        engine->System_Log("Can't Save Setting");
     // The player hears of it once a run: the game goes on, and each later
     // save tries again.
     if (!m_saveFailureShown) {

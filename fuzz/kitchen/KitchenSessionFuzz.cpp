@@ -914,7 +914,12 @@ void RunKitchen(Reader& in)
     KitchenShadow shadow;
     CheckKitchen(s, level, shadow, s.TakeEvents(), false);
     for (int n = 0; n < kMaxCommands && in.More(); ++n) {
-        const uint8_t op = in.Byte() % 18;
+        // Orders the session released itself (a customer let in through the
+        // queue's commands or its frames) are released orders too: the
+        // checks and the ids the commands pick count them.
+        while (s.GetOrders().Find(released + 1))
+            ++released;
+        const uint8_t op = in.Byte() % 19;
         bool mayStart = false;
         bool crediting = false;
         switch (op) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "framework/core/Sha256.h"
 #include "framework/resources/ByteCodeFile.h"
 #include "framework/resources/BinaryStreamCompilerHelp.h"
 #include "framework/resources/BinaryStreamHelp.h"
@@ -158,8 +159,18 @@ TEST(BinaryStreamHelp, CompilerStreamHasNothingToReadAndCollectsWrites)
     EXPECT_EQ(stream.Output(), (std::vector<uint8_t>{4, 5, 4, 5}));
 }
 
+// The installed byte code this build would have recorded: `bytes` (none
+// when empty).
+void RecordInstalled(const std::vector<uint8_t>& bytes)
+{
+    CResourceReader::SetInstalledByteCodeDigest(bytes.empty() ? std::string() : GF::Sha256Hex(GF::Sha256(bytes)));
+}
+
 class ByteCodeLoad : public RecordingEngineTest {
 protected:
+    ByteCodeLoad() { RecordInstalled({}); }
+    ~ByteCodeLoad() override { RecordInstalled({}); }
+
     // Runs a reader over the engine's files into a fresh registry, with
     // `dir` as its cache.
     CResourceReader::ESource Run(CResource& registry)
@@ -194,9 +205,11 @@ TEST_F(ByteCodeLoad, RoundTripGivesTheSameRegistry)
     EXPECT_EQ(Run(*second), CResourceReader::ESource::CachedByteCode);
     EXPECT_EQ(Take(*first), Take(*second));
 
-    // Byte code installed with the game comes first.
+    // Byte code installed with the game comes first (when it is the file
+    // the build recorded).
     std::filesystem::remove(dir / "effects.bs");
     engine.AddFile("Animation\\effects.bs", byteCode);
+    RecordInstalled(byteCode);
     THolder<CResource> third(new CResource());
     EXPECT_EQ(Run(*third), CResourceReader::ESource::ByteCode);
     EXPECT_EQ(Take(*first), Take(*third));
@@ -237,8 +250,10 @@ TEST_F(ByteCodeLoad, DamagedStaleOrForeignByteCodeFallsBackToCompiling)
         for (const auto& [what, bytes] : damaged) {
             SCOPED_TRACE(std::string(what) + (fromInstall ? " installed" : " cached"));
             if (fromInstall) {
+                // Even a file the build had recorded must pass the header.
                 std::filesystem::remove(dir / "effects.bs");
                 engine.AddFile("Animation\\effects.bs", bytes);
+                RecordInstalled(bytes);
             } else {
                 engine.RemoveFile("Animation\\effects.bs");
                 dir.WriteFile("effects.bs", std::string(bytes.begin(), bytes.end()));
@@ -252,6 +267,7 @@ TEST_F(ByteCodeLoad, DamagedStaleOrForeignByteCodeFallsBackToCompiling)
 
     // The script changed since the byte code was made: the new script wins.
     engine.AddFile("Animation\\effects.bs", good);
+    RecordInstalled(good);
     std::string changed = kScript;
     changed.replace(changed.find("\"menu\""), 6, "\"game\"");
     engine.AddFile("Animation\\effects.as", changed);
@@ -382,13 +398,14 @@ TEST_F(ByteCodeLoad, ACacheThatKillsTheLibraryIsThrownAwayAtTheNextStart)
     EXPECT_FALSE(std::filesystem::exists(mark));
 }
 
-// Byte code installed with the game whose header was made to check out but
-// whose payload makes the script library's loader die: the first start dies
-// in the library, leaving the mark that names the installed file; the next
-// starts do not load that file again (the script is compiled, then cached),
-// until the install holds another file. Without a script to fall back on,
-// the start fails with the installed byte code named.
-TEST_F(ByteCodeLoad, InstalledByteCodeThatKillsTheLibraryIsNotLoadedAgain)
+// Installed byte code that is not the file this build recorded never
+// reaches the script library, whatever its header says: a forgery with its
+// stamps and checksum made to match (whose payload would stop the process
+// inside the library) leaves the first start playing on the compiled
+// script; without a script the start fails naming the byte code. The
+// recorded file loads, and a start that died on it (its mark left behind)
+// makes the next one compile instead.
+TEST_F(ByteCodeLoad, InstalledByteCodeLoadsOnlyWhenItIsTheFileTheBuildRecorded)
 {
     engine.AddFile("Animation\\effects.as", kScript);
     {
@@ -401,50 +418,66 @@ TEST_F(ByteCodeLoad, InstalledByteCodeThatKillsTheLibraryIsNotLoadedAgain)
     std::vector<uint8_t> payload(good.begin() + CByteCodeFile::kHeaderSize, good.end());
     CrashingPayload(payload);
     const auto forged = CByteCodeFile::Wrap(payload, StampOf(kScript));
-    engine.AddFile("Animation\\effects.bs", forged);
+    ASSERT_TRUE(CByteCodeFile::Unwrap(forged, StampOf(kScript), true)) << "the forgery passes the header";
     const auto mark = dir / "effects.bs.installed.loading";
-
     const auto start = [&] {
         THolder<CResource> registry(new CResource());
         THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
         reader->SetByteCodePath(dir / "effects.bs");
-        reader->Load();
-        reader->FillResource();
-        return 0;
+        const bool played = reader->Load() && reader->FillResource();
+        return played && reader->GetLoadSource() == CResourceReader::ESource::Compiled ? 0 : 1;
     };
-    EXPECT_NE(RunInChild(start, 60), 0) << "the forged byte code no longer kills the library's loader";
-    EXPECT_TRUE(std::filesystem::exists(mark)) << "the mark stays behind a start that died";
 
-    for (int again = 2; again <= 3; ++again) {
-        SCOPED_TRACE(again);
+    // The build recorded the good file, or none at all.
+    for (const bool recorded : {true, false}) {
+        SCOPED_TRACE(recorded ? "the good file recorded" : "none recorded");
+        RecordInstalled(recorded ? good : std::vector<uint8_t>());
+        std::filesystem::remove(dir / "effects.bs");
         engine.ClearRecords();
+        engine.AddFile("Animation\\effects.bs", forged);
+        // The first start (in a child, so that a start that dies shows here).
+        EXPECT_EQ(RunInChild(start, 60), 0) << "the forged byte code reached the library";
+        EXPECT_FALSE(std::filesystem::exists(mark));
         THolder<CResource> registry(new CResource());
-        EXPECT_EQ(Run(*registry), again == 2 ? CResourceReader::ESource::Compiled
-                                             : CResourceReader::ESource::CachedByteCode);
+        EXPECT_EQ(Run(*registry), CResourceReader::ESource::CachedByteCode);
         EXPECT_EQ(Take(*registry).animations, std::vector<std::string>{"title"});
-        EXPECT_TRUE(engine.ContainsLog("the last start stopped while it loaded the installed byte code"));
-        EXPECT_TRUE(std::filesystem::exists(mark)) << "the same installed file stays refused";
-    }
+        EXPECT_TRUE(engine.ContainsLog("Animation\\effects.bs is not the byte code this game was built with"));
 
-    // Without the script there is nothing to play: the start fails, naming
-    // the installed byte code.
-    engine.RemoveFile("Animation\\effects.as");
-    {
-        THolder<CResource> registry(new CResource());
+        // Without the script there is nothing to play: the start fails,
+        // naming the installed byte code.
+        engine.RemoveFile("Animation\\effects.as");
         THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
         reader->SetByteCodePath(dir / "effects.bs");
         EXPECT_FALSE(reader->Load());
         EXPECT_STREQ(reader->GetFailureFile(), CResourceReader::kByteCodeName);
-        EXPECT_NE(reader->GetFailure().find("stopped the game's last start"), std::string::npos);
+        EXPECT_NE(reader->GetFailure().find("not the byte code this game was installed with"), std::string::npos);
+        engine.AddFile("Animation\\effects.as", kScript);
+
+        // The good file itself loads only when it is the one recorded.
+        engine.AddFile("Animation\\effects.bs", good);
+        THolder<CResource> again(new CResource());
+        EXPECT_EQ(Run(*again), recorded ? CResourceReader::ESource::ByteCode
+                                        : CResourceReader::ESource::CachedByteCode);
+        EXPECT_FALSE(std::filesystem::exists(mark));
     }
 
-    // Another installed file (the game reinstalled) is tried again, and the
-    // mark goes once it has run.
-    engine.AddFile("Animation\\effects.as", kScript);
-    engine.AddFile("Animation\\effects.bs", good);
+    // A start that died on the recorded file left its mark: the next one
+    // does not load it again, and compiles.
+    RecordInstalled(good);
+    std::filesystem::remove(dir / "effects.bs");
+    dir.WriteFile("effects.bs.installed.loading",
+                  std::to_string(CByteCodeFile::HashScript(
+                      std::string_view(reinterpret_cast<const char*>(good.data()), good.size()))) +
+                      "\n");
+    engine.ClearRecords();
     THolder<CResource> registry(new CResource());
-    EXPECT_EQ(Run(*registry), CResourceReader::ESource::ByteCode);
-    EXPECT_FALSE(std::filesystem::exists(mark));
+    EXPECT_EQ(Run(*registry), CResourceReader::ESource::Compiled);
+    EXPECT_TRUE(engine.ContainsLog("the last start stopped while it loaded the installed byte code"));
+    engine.RemoveFile("Animation\\effects.as");
+    THolder<CResourceReader> reader(new CResourceReader(registry.Get()));
+    reader->SetByteCodePath(dir / "effects.bs");
+    EXPECT_FALSE(reader->Load());
+    EXPECT_NE(reader->GetFailure().find("stopped the game's last start"), std::string::npos);
 }
 
 // The cache is read only when it may be the game's own: a mark that is not
@@ -603,6 +636,7 @@ TEST_F(CompileToolAndGame, ToolByteCodeIsTakenForTheSameScriptWhateverItsLineEnd
         ASSERT_TRUE(CResourceReader::Compile(source.string(), made.string())) << c.what;
         engine.AddFile("Animation\\effects.as", c.script);
         engine.AddFile("Animation\\effects.bs", TempDir::ReadFile(made));
+        RecordInstalled(Bytes(TempDir::ReadFile(made)));
         THolder<CResource> registry(new CResource());
         EXPECT_EQ(Run(*registry), CResourceReader::ESource::ByteCode) << c.what;
         EXPECT_EQ(Take(*registry).animations, std::vector<std::string>{"title"}) << c.what;

@@ -15,6 +15,7 @@
 #include "framework/resources/ClippingObjectData.h"
 #include "framework/resources/ParticleObjectData.h"
 #include "framework/resources/Resource.h"
+#include "framework/core/Sha256.h"
 #include "framework/resources/ResourceReader.h"
 #include "framework/resources/ScriptNesting.h"
 #include "framework/resources/ScriptString.h"
@@ -351,9 +352,14 @@ TEST_F(ReaderMethods, GlobalVariablesRunUnderTheBudgetAndHoldNoReader)
                   run == 0 ? CResourceReader::ESource::Compiled : CResourceReader::ESource::ByteCode);
         EXPECT_FALSE(reader->FillResource());
         EXPECT_EQ(registry->GetModuleCount(), 0);
-        engine.AddFile("Animation\\effects.bs", TempDir::ReadFile(dir / "stuck.bs"));
+        // Installed as the build would have recorded it.
+        const std::string made = TempDir::ReadFile(dir / "stuck.bs");
+        engine.AddFile("Animation\\effects.bs", made);
+        CResourceReader::SetInstalledByteCodeDigest(
+            GF::Sha256Hex(GF::Sha256({reinterpret_cast<const uint8_t*>(made.data()), made.size()})));
     }
     engine.RemoveFile("Animation\\effects.bs");
+    CResourceReader::SetInstalledByteCodeDigest({});
 
     // Globals are initialised before the run, and a global handle to the
     // reader is let go once the script has run.

@@ -459,7 +459,7 @@ TEST_F(SettingsTest, FileThatCannotBeWrittenIsLogged)
     manager->LoadSettings();
     std::filesystem::create_directories(File() / "in the way");
     manager->SaveSettings();
-    EXPECT_TRUE(engine.ContainsLog("Cant't Save Setting"));
+    EXPECT_TRUE(engine.ContainsLog("Can't Save Setting"));
 }
 
 }  // namespace

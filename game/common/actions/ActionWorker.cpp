@@ -7,7 +7,7 @@
 namespace {
 
 // The memory of finished actions; most actions fit a block.
-constinit GF::CBlockPool g_actionBlocks(256, 32);
+constinit GF::TNeverDestroyed<GF::CBlockPool> g_actionBlocks(256, 32);
 
 // Spare list entries kept at most.
 constexpr size_t kSpareEntries = 32;
@@ -19,18 +19,18 @@ constexpr int kReadyActions = 16;
 
 void* CActionBase::operator new(size_t size)
 {
-    return g_actionBlocks.Allocate(size);
+    return g_actionBlocks->Allocate(size);
 }
 
 void CActionBase::operator delete(void* block, size_t size) noexcept
 {
-    g_actionBlocks.Free(block, size);
+    g_actionBlocks->Free(block, size);
 }
 
 CActionWorker::CActionWorker()
 {
     m_spare.resize(kReadyEntries);
-    g_actionBlocks.Reserve(kReadyActions);
+    g_actionBlocks->Reserve(kReadyActions);
 }
 
 void CActionWorker::Append(std::list<TActionPtr>& list, TActionPtr action)

@@ -12,7 +12,7 @@ namespace {
 
 // The memory of a few dropped effects: a busy level has a handful at once
 // (the kitchen's own, the devices' and the interface's).
-constinit GF::CBlockPool g_effectBlocks(sizeof(CParticle), CParticle::kKeptBlocks);
+constinit GF::TNeverDestroyed<GF::CBlockPool> g_effectBlocks(sizeof(CParticle), CParticle::kKeptBlocks);
 
 }  // namespace
 
@@ -44,7 +44,7 @@ GF::THolder<CParticle> CParticle::Create(CParticleFiles& files, const std::strin
 
 void CParticle::ReserveMemory(int count)
 {
-    g_effectBlocks.Reserve(count);
+    g_effectBlocks->Reserve(count);
 }
 
 void CParticle::Start(float lifetimeSec, bool detachAtEnd)
@@ -57,12 +57,12 @@ void CParticle::Start(float lifetimeSec, bool detachAtEnd)
 
 void* CParticle::operator new(size_t size)
 {
-    return g_effectBlocks.Allocate(size);
+    return g_effectBlocks->Allocate(size);
 }
 
 void CParticle::operator delete(void* block, size_t size) noexcept
 {
-    g_effectBlocks.Free(block, size);
+    g_effectBlocks->Free(block, size);
 }
 
 bool CParticle::QueryInterface(const int& id, void** out)

@@ -43,8 +43,10 @@ const CParticleManager::Effect* CParticleFiles::Fetch(const std::string& path)
     }
 
     GF::THolder<GF::IBlobReader> reader = GF::CreateBlobReader();
-    if (!reader->Open(path.c_str()))
+    if (!reader->Open(path.c_str())) {
+        CParticleManager::ReportMissing(path);
         return nullptr;
+    }
     const std::span<const uint8_t> bytes = static_cast<GF::Eng::CBlobReader*>(reader.Get())->Bytes();
 
     File* slot = nullptr;

@@ -2,7 +2,7 @@
 // read: loading a kept file copies it instead of reading and checking the
 // file anew. At most kKeptFiles are kept; the one unused longest makes room
 // for a new one. A file that cannot be read is not kept, so every attempt
-// reads it anew (and fails as before). A kept file is what the file held
+// reads it anew (and fails as before; the log names it once). A kept file is what the file held
 // when it was first read: the owner that keeps the files (a game field)
 // lives for one level, and the next owner reads them again.
 #pragma once

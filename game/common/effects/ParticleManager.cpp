@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 #include "framework/core/EngineLog.h"
 #include "framework/core/EngineRef.h"
+#include "framework/core/NeverDestroyed.h"
 #include "framework/resources/BlobReader.h"
 #include "platform/GameRand.h"
 
@@ -110,11 +113,30 @@ CParticleManager::CParticleManager()
 bool CParticleManager::Load(const std::string& path)
 {
     GF::THolder<GF::IBlobReader> reader = GF::CreateBlobReader();
-    if (!reader->Open(path.c_str()))
+    if (!reader->Open(path.c_str())) {
+        ReportMissing(path);
         return false;
+    }
     auto* blob = static_cast<GF::Eng::CBlobReader*>(reader.Get());
     const std::span<const uint8_t> bytes = blob->Bytes();
     return LoadFromMemory(bytes.data(), bytes.size(), path);
+}
+
+void CParticleManager::ReportMissing(const std::string& path)
+{
+    // The names told so far; never destroyed, as effects may be made until
+    // the process ends.
+    struct Told {
+        std::mutex mutex;
+        std::unordered_set<std::string> names;
+    };
+    static GF::TNeverDestroyed<Told> told;
+    {
+        const std::lock_guard<std::mutex> lock(told->mutex);
+        if (!told->names.insert(path).second)
+            return;
+    }
+    GF::EngineLog("Particle effect %s: the file cannot be read; the effect shows nothing", path.c_str());
 }
 
 bool CParticleManager::LoadFromMemory(const uint8_t* data, size_t size, const std::string& name)

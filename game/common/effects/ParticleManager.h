@@ -71,9 +71,15 @@ public:
     virtual ~CParticleManager() = default;
 
     // Reads an effect file through the engine's resources. A missing file
-    // returns false and keeps the defaults; a damaged one is read as far as
-    // it is sound (see the source) and logged.
+    // returns false and keeps the defaults (logged once a process, see
+    // ReportMissing); a damaged one is read as far as it is sound (see the
+    // source) and logged.
     bool Load(const std::string& path);
+    // Logs that effect file `path` could not be read, the first time the
+    // process meets it: an effect named again and again (the cook's every
+    // step) must not fill the log. The effect plays with the defaults, which
+    // show nothing; no effect is needed to play on.
+    static void ReportMissing(const std::string& path);
     // Reads an effect from memory; the same rules as Load. `name` is for the log.
     bool LoadFromMemory(const uint8_t* data, size_t size, const std::string& name);
     // Reads an effect file's bytes into `out` (logging what is damaged, as

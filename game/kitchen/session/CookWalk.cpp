@@ -24,9 +24,23 @@ float Line(float slope, float start, float fraction)
     return static_cast<float>(static_cast<double>(slope) * static_cast<double>(fraction) + static_cast<double>(start));
 }
 
+// A grid coordinate as the cell it lies in, rounded to the nearest: always
+// a cell of the grid (not-a-number goes to 0), so that no position, however
+// it came about, makes a cell the grid has no room for.
+int NearestCell(float v)
+{
+    const float top = static_cast<float>(kGrid - 1);
+    const float rounded = v + 0.5f;
+    return static_cast<int>(rounded >= 0.0f ? std::min(rounded, top) : 0.0f);
+}
+
 }  // namespace
 
-CookWalk::CookWalk(float stepTimeMs, Draw draw) : m_stepDuration(stepTimeMs), m_draw(std::move(draw)) {}
+CookWalk::CookWalk(float stepTimeMs, Draw draw)
+    : m_stepDuration(std::isfinite(stepTimeMs) && stepTimeMs >= 0.0f ? stepTimeMs : kStepTimeMs),
+      m_draw(std::move(draw))
+{
+}
 
 void CookWalk::ComputeDistances(const Floor& floor, int tx, int ty, Distances& out)
 {
@@ -108,7 +122,7 @@ CookWalk::Change CookWalk::WalkTo(const Floor& floor, const GF::TPoint<float>& t
     ComputeDistances(floor, cell.x, cell.y, m_distances);
     m_stepTime = 0.0f;
     m_state = State::Walking;
-    m_cell = {static_cast<int>(m_position.x + 0.5f), static_cast<int>(m_position.y + 0.5f)};
+    m_cell = {NearestCell(m_position.x), NearestCell(m_position.y)};
     return NextStep();
 }
 
@@ -148,12 +162,17 @@ CookWalk::Change CookWalk::NextStep()
 
 CookWalk::Change CookWalk::Update(float dt)
 {
+    // Time runs forwards: a frame of negative length (or not a number) is
+    // none.
+    if (!(dt >= 0.0f))
+        dt = 0.0f;
     switch (m_state) {
     case State::Walking: {
         m_stepTime += dt;
         if (m_stepTime > m_stepDuration)
             return NextStep();
-        const float fraction = m_stepTime / m_stepDuration;
+        // Within the step (a step of no time is walked at once).
+        const float fraction = m_stepDuration > 0.0f ? std::clamp(m_stepTime / m_stepDuration, 0.0f, 1.0f) : 1.0f;
         m_position = {Line(m_stepSlope.x, m_stepStart.x, fraction), Line(m_stepSlope.y, m_stepStart.y, fraction)};
         return Change::Moved;
     }

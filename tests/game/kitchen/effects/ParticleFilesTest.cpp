@@ -121,6 +121,20 @@ TEST_F(ParticleFilesTest, MissingFileIsNotKeptAndIsReadOnceItAppears)
     CParticleManager target;
     EXPECT_FALSE(files.Load(target, "fx/later.fgp"));
     EXPECT_EQ(Requests("fx/later.fgp"), 2u);
+    // Missed twice through the kept files, then twice as plain effects (and
+    // another file once that way): the log names each once.
+    const auto named = [&](const std::string& path) {
+        return std::count_if(engine.LogLines().begin(), engine.LogLines().end(), [&](const std::string& line) {
+            return line.find(path) != std::string::npos && line.find("cannot be read") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(named("fx/later.fgp"), 1);
+    GF::THolder<CParticle> plain = CParticle::Create("fx/later.fgp", -1.0f, false);
+    EXPECT_FALSE(target.Load("fx/later.fgp"));
+    EXPECT_EQ(Requests("fx/later.fgp"), 4u);
+    EXPECT_EQ(named("fx/later.fgp"), 1);
+    GF::THolder<CParticle> other = CParticle::Create("fx/elsewhere.fgp", -1.0f, false);
+    EXPECT_EQ(named("fx/elsewhere.fgp"), 1);
 
     engine.AddFile("fx/later.fgp", GuidedEffectFile(StillHeader(33.0f)));
     GF::THolder<CParticle> found = CParticle::Create(files, "fx/later.fgp", -1.0f, false);

@@ -4,8 +4,10 @@
 // cell, and the idle blink's draws from the game's random sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -319,6 +321,57 @@ TEST(CookSteps, EachStepTakesTheStepTimeAndMovesAlongItsLine)
         }
         EXPECT_EQ(walk.GetState(), State::Idle) << c.what;
         EXPECT_EQ(walk.GetStepTime(), 0.0f) << c.what;
+    }
+}
+
+// Frames of negative, huge or no number length, odd step times and a cook
+// put far off the grid: the position stays on the step's line between its
+// cells, and every cell is one of the grid's.
+TEST(CookSteps, OddFramesStepTimesAndPlacesKeepTheCookOnTheGrid)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto onGrid = [](TPoint<int> cell) { return cell.x >= 0 && cell.y >= 0 && cell.x < 16 && cell.y < 16; };
+    const auto between = [](float v, float a, float b) { return v >= std::min(a, b) && v <= std::max(a, b); };
+
+    // A step from (6, 6) towards (7, 7) under frames of any length.
+    for (const float stepMs : {60.0f, 0.0f, -60.0f, nan, inf}) {
+        for (const float dt : {-1e30f, -1.0f, nan, 0.0f, -inf}) {
+            CookWalk walk = StandingAt(6, 6, stepMs);
+            ASSERT_EQ(walk.WalkTo(kOpen, {9.5f, 9.5f}), Change::Stepped);
+            EXPECT_EQ(walk.Update(dt), Change::Moved) << stepMs << " " << dt;
+            EXPECT_TRUE(between(walk.GetPosition().x, 6.0f, 7.0f) && between(walk.GetPosition().y, 6.0f, 7.0f))
+                << stepMs << " " << dt << ": " << walk.GetPosition().x << "," << walk.GetPosition().y;
+            EXPECT_EQ(walk.GetCell(), (TPoint<int>{7, 7}));
+            // Time went nowhere: a frame of the step time still walks on.
+            EXPECT_EQ(walk.GetStepTime(), 0.0f) << stepMs << " " << dt;
+        }
+    }
+    // A step time that is not a time is the game's; none walks a cell at once.
+    EXPECT_EQ(CookWalk(nan).GetStepDuration(), CookWalk::kStepTimeMs);
+    EXPECT_EQ(CookWalk(-5.0f).GetStepDuration(), CookWalk::kStepTimeMs);
+    {
+        CookWalk walk = StandingAt(6, 6, 0.0f);
+        ASSERT_EQ(walk.WalkTo(kOpen, {9.5f, 6.5f}), Change::Stepped);
+        EXPECT_EQ(walk.Update(0.0f), Change::Moved);
+        EXPECT_EQ(walk.GetPosition(), (TPoint<float>{7.0f, 6.0f}));
+        EXPECT_EQ(walk.Update(1.0f), Change::Stepped);
+    }
+
+    // Put anywhere, the cook walks from the nearest cell of the grid.
+    const TPoint<float> places[] = {{1e31f, 1e31f}, {-1e31f, 3.0f}, {nan, nan}, {inf, -inf}, {15.6f, -0.6f}};
+    for (const TPoint<float>& place : places) {
+        CookWalk walk;
+        walk.Place(place);
+        const Change change = walk.WalkTo(kOpen, {8.5f, 8.5f});
+        EXPECT_TRUE(change == Change::Stepped || change == Change::Stopped);
+        EXPECT_TRUE(onGrid(walk.GetCell())) << walk.GetCell().x << "," << walk.GetCell().y;
+        for (int frame = 0; frame < 40 && walk.GetState() == State::Walking; ++frame) {
+            walk.Update(61.0f);
+            ASSERT_TRUE(onGrid(walk.GetCell())) << walk.GetCell().x << "," << walk.GetCell().y;
+        }
+        EXPECT_EQ(walk.GetState(), State::Idle);
+        EXPECT_EQ(walk.GetCell(), (TPoint<int>{8, 8}));
     }
 }
 
