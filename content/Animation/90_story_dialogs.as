@@ -70,9 +70,11 @@ void StoryDialogs(CResourceReader@ r)
     r.AddSpriteIDResource(IMG_NONE, 1800);
     r.AddOffset(220, 20, HOLD, 1800);
     r.AddLayer(10, 1800);
+    // The text panel is opaque: the persons and the backdrop behind it must
+    // not show through its paper.
     Sprite(r, "_panel", IMG_DIALOG, 444, 284, 0, 205, 40, 1800);
     r.AddZoom(170, 60, HOLD, 1800);
-    FadeWithScreen(r, 240);
+    FadeWithScreen(r, 255);
     Label(r, "_text", TXT_PHRASE, 0, 172, 42, 1800, INK_R, INK_G, INK_B);
     FadeWithScreen(r, 255);
     Place(r, "_phone", "dialog", "phone", 0, -180, 41);
