@@ -41,6 +41,7 @@
 #include "game/flow/screens/SplashScreen.h"
 #include "game/flow/tables/IngredientTable.h"
 #include "game/kitchen/effects/HintPopup.h"
+#include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "platform/PngImage.h"
 #include "tests/support/RequireContent.h"
@@ -89,6 +90,20 @@ void PrintTo(const ReferenceCase& c, std::ostream* os)
 const ReferenceCase* g_case = nullptr;
 int g_frame = 0;
 
+// A kitchen's wall clock shows the time of day: its hands are hidden, so
+// that the picture is the same whenever it is taken. (The frame is drawn
+// at the end of the application's update, after the clock has turned them.)
+void HideTheWallClocksHands()
+{
+    auto* level = dynamic_cast<CGameScreen*>(GF::GetGameManager()->FindScreen("GameScreen").Get());
+    if (level == nullptr || !level->GetField())
+        return;
+    const GF::TAnimationPtr& clock = level->GetField()->GetWallClock().GetClock();
+    for (const char* part : {"_hour", "_min", "_second"})
+        if (const GF::TAnimationPtr hand = FieldParts::Content(clock, part))
+            hand->SetVisible(false);
+}
+
 // The game's application, opening the case's screen instead of the splash
 // screen.
 class ReferenceApplication : public CApplication {
@@ -119,6 +134,7 @@ public:
 
     bool Update(float dtMs) override
     {
+        HideTheWallClocksHands();
         const bool running = CApplication::Update(dtMs);
         if (g_case->everyFrame)
             g_case->everyFrame(g_frame);
