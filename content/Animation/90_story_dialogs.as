@@ -20,7 +20,8 @@ void StoryPersonTracks(CResourceReader@ r)
 // "_blink". Over the picture lies its shade ("_dim", the animation name +
 // "_dim"): the same picture in black, which the dialog fades in while the
 // person is silent, so that the person darkens evenly and keeps the hues of
-// skin, hair and clothes.
+// skin, hair and clothes. The shade is light (a fourteenth): a silent
+// light-skinned person must still look light-skinned, not tan.
 void StoryPerson(CResourceReader@ r, const string &in name, int image)
 {
     r.CreateAnimationData(name);
@@ -44,7 +45,7 @@ void StoryPerson(CResourceReader@ r, const string &in name, int image)
     r.AddBlendMode(2, 600);
     r.AddColor(255, 0, 0, 0, HOLD, 600);
     r.AddOpaque(0, LINEAR, 300);
-    r.AddOpaque(56, LINEAR, 300);
+    r.AddOpaque(18, LINEAR, 300);
     r.AddOpaque(0, HOLD, 0);
 }
 

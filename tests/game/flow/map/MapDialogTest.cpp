@@ -868,7 +868,9 @@ TEST_F(MapDialogTest, TheSilentPersonDarkensEvenlyUnderItsOwnShade)
             if (side == speakerLeft)
                 EXPECT_EQ(alpha, 0u) << "the speaker is shaded";
             else
-                EXPECT_TRUE(alpha > 30u && alpha < 100u) << "shade alpha " << alpha;
+                // Darker, but by a tenth at most: a light skin stays
+                // lighter than a tan one instead of turning tan.
+                EXPECT_TRUE(alpha >= 10u && alpha <= 25u) << "shade alpha " << alpha;
         }
         for (const char* name : {"_left_blender", "_right_blender"}) {
             const GF::TAnimationPtr blender = PlacedObject(dialog->GetRootObject(), name);
