@@ -61,10 +61,11 @@ constexpr int kHeight = kScreenHeight / 2;
 // screen: about a word of a panel's text).
 constexpr int kTile = 8;
 // The largest mean difference of a tile, in levels of a colour channel
-// (0 to 255). A run of another build (the sanitized one, the other Mesa
-// driver) stays under 1; a panel at 94 % opacity over a person, or a text
-// changed for its neighbour's, goes well above it.
-constexpr double kTileLimit = 3.0;
+// (0 to 255). The same pictures drawn by Mesa's other software rasteriser
+// (softpipe) stay under 4 (the edges of the award's sparks); the story's
+// panel at 94 % opacity gives 9.7 over the floor behind it, and a text
+// changed for its neighbour's 30 and more.
+constexpr double kTileLimit = 6.0;
 
 struct ReferenceCase {
     std::string name;
