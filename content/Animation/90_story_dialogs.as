@@ -20,7 +20,8 @@ void StoryPersonTracks(CResourceReader@ r)
 // "_blink". Over the picture lies its shade ("_dim", the animation name +
 // "_dim"): the same picture in black, which the dialog fades in while the
 // person is silent, so that the person darkens evenly and keeps the hues of
-// skin, hair and clothes.
+// skin, hair and clothes. The shade is light (a fourteenth): a silent
+// light-skinned person must still look light-skinned, not tan.
 void StoryPerson(CResourceReader@ r, const string &in name, int image)
 {
     r.CreateAnimationData(name);
@@ -44,7 +45,7 @@ void StoryPerson(CResourceReader@ r, const string &in name, int image)
     r.AddBlendMode(2, 600);
     r.AddColor(255, 0, 0, 0, HOLD, 600);
     r.AddOpaque(0, LINEAR, 300);
-    r.AddOpaque(56, LINEAR, 300);
+    r.AddOpaque(18, LINEAR, 300);
     r.AddOpaque(0, HOLD, 0);
 }
 
@@ -70,9 +71,11 @@ void StoryDialogs(CResourceReader@ r)
     r.AddSpriteIDResource(IMG_NONE, 1800);
     r.AddOffset(220, 20, HOLD, 1800);
     r.AddLayer(10, 1800);
+    // The text panel is opaque: the persons and the backdrop behind it must
+    // not show through its paper.
     Sprite(r, "_panel", IMG_DIALOG, 444, 284, 0, 205, 40, 1800);
     r.AddZoom(170, 60, HOLD, 1800);
-    FadeWithScreen(r, 240);
+    FadeWithScreen(r, 255);
     Label(r, "_text", TXT_PHRASE, 0, 172, 42, 1800, INK_R, INK_G, INK_B);
     FadeWithScreen(r, 255);
     Place(r, "_phone", "dialog", "phone", 0, -180, 41);

@@ -155,9 +155,12 @@ void CSplashScreen::CreateMenu()
     };
     button("next", "next", false);
     m_next = FindControl("next");
-    // Only the comic enables it.
-    if (m_next)
+    // Only the comic shows it and enables it: on the start menu it would be
+    // a grey button that leads nowhere.
+    if (m_next) {
         m_next->SetEnabled(false);
+        m_next->SetVisible(false);
+    }
     button("play", "play", false);
     button("menu", "menu", false);
     button("quit", "quit", true);
@@ -254,6 +257,8 @@ void CSplashScreen::StartComic()
         m_comic->PlayByName("_part_1", 0, false);
     m_partTime = 0.0f;
     m_comicPart = 1;
+    if (m_next)
+        m_next->SetVisible(true);
     if (m_comic && GetRootObject())
         m_comic->SetContainer(ContainerPtr(GetRootObject()->FindChildByName("_komiks").Get()), true);
 }

@@ -11,6 +11,7 @@
 #include "framework/ui/ScreenAbstract.h"
 #include "game/common/effects/PlaySound.h"
 #include "game/kitchen/actions/FieldActions.h"
+#include "game/kitchen/effects/IHintPage.h"
 #include "game/kitchen/field/AnimationParts.h"
 #include "game/kitchen/field/FieldHints.h"
 #include "game/kitchen/field/Pers.h"
@@ -407,19 +408,23 @@ float CGameFieldBase::PlayStarAward(int variant)
     std::string textName = "interfaces.star_text_" + std::to_string(rank);
     if (rank == 1 && variant == 1)
         textName += "_b";
+    PlaceAwardStar(rank);
+    const int starLayer = m_awardStar ? m_awardStar->GetLayer() : kAwardBurstLayer;
+    // A hint page laid over the kitchen (one that opened as the coin landed)
+    // lies above all the kitchen held when it opened: the banner and its
+    // bursts are lifted over it, so that the award is seen, not hidden
+    // under the page.
+    const int lift = AwardLift(std::min(kAwardBurstLayer, starLayer - 1));
     GF::TAnimationPtr text = scene ? scene->CreateAnimationObject(textName) : GF::TAnimationPtr();
     if (text) {
         text->SetPosition(kAwardX, kAwardY);
         text->PlayByName("all", 1, true);
-        text->SetLayer(kAwardTextLayer);
+        text->SetLayer(kAwardTextLayer + lift);
         text->Update(0.0f);
     } else {
         GF::EngineLog("The award text \"%s\" is missing", textName.c_str());
     }
-    m_effects.Place("Particle\\star_show.fgp", kStarShowSec, kAwardBurstX, kAwardY, kAwardBurstLayer, scene);
-
-    PlaceAwardStar(rank);
-    const int starLayer = m_awardStar ? m_awardStar->GetLayer() : kAwardBurstLayer;
+    m_effects.Place("Particle\\star_show.fgp", kStarShowSec, kAwardBurstX, kAwardY, kAwardBurstLayer + lift, scene);
 
     // The clock holds for the text's length: its part's end less its start
     // (the text's own clock stops 1 ms short of that end).
@@ -431,8 +436,16 @@ float CGameFieldBase::PlayStarAward(int variant)
         m_awardText = text;
     }
     m_effects.Place("Particle\\congr_" + std::to_string(rank) + ".fgp", kCongratulationSec, kAwardBurstX, kAwardY,
-                    starLayer - 1, scene);
+                    starLayer - 1 + lift, scene);
     return hold;
+}
+
+int CGameFieldBase::AwardLift(int lowest) const
+{
+    const IHintPage* page = InstalledHintPage();
+    if (page == nullptr || !page->IsOpen() || !m_scene)
+        return 0;
+    return std::max(0, m_scene->GetTopLayer() + 1 - lowest);
 }
 
 void CGameFieldBase::PlaceAwardStar(int rank)

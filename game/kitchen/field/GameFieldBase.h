@@ -269,6 +269,9 @@ public:
     // award text's length, or a negative value when no text shows (the clock
     // is not held then).
     float PlayStarAward(int variant);
+    // How far the award's banner and bursts, the lowest at layer `lowest`,
+    // are lifted to stand above an open hint page; 0 while none is open.
+    int AwardLift(int lowest) const;
     const GF::TAnimationPtr& GetAwardText() const { return m_awardText; }
     const GF::TAnimationPtr& GetAwardStar() const { return m_awardStar; }
     // The star of `rank` (1 bronze to 4 the top award) at "_star_place",

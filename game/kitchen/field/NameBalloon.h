@@ -121,20 +121,24 @@ struct Place {
         const float half = 0.5f * static_cast<float>(width);
         return {centre.x - half, centre.y - 0.5f * Height(), centre.x + half, centre.y + 0.5f * Height()};
     }
-    // The balloon's body within the box: less its 2 px rim, and less what
-    // the tail takes at the end toward the object (12 px up or down, 14 px
-    // across; 9 and 10 px for the compact form).
+    // The balloon's body within the box, out to the outer edge of its
+    // outline: the picture's 2 px rim is drawn on a line 2 px in from the
+    // picture's edge, so the body reaches to 1 px from the edge, less what
+    // the tail alone takes at the end toward the object (11 px up or down,
+    // 13 px across; 8 and 9 px for the compact form). A neighbour under the
+    // rim would be grazed by the drawn outline.
     GF::TRect<float> Body() const
     {
+        constexpr float kRim = 1.0f;
         const GF::TRect<float> box = Box();
         if (side) {
-            const float tail = compact ? kCompactSideTailLength : kSideTailLength;
-            return {tailRight ? box.left + 2.0f : box.left + tail, box.top + 2.0f,
-                    tailRight ? box.right - tail : box.right - 2.0f, box.bottom - 2.0f};
+            const float tail = (compact ? kCompactSideTailLength : kSideTailLength) - kRim;
+            return {tailRight ? box.left + kRim : box.left + tail, box.top + kRim,
+                    tailRight ? box.right - tail : box.right - kRim, box.bottom - kRim};
         }
-        const float tail = compact ? 9.0f : 12.0f;
-        return {box.left + 2.0f, below ? box.top + tail : box.top + 2.0f, box.right - 2.0f,
-                below ? box.bottom - 2.0f : box.bottom - tail};
+        const float tail = compact ? 8.0f : 11.0f;
+        return {box.left + kRim, below ? box.top + tail : box.top + kRim, box.right - kRim,
+                below ? box.bottom - kRim : box.bottom - tail};
     }
     // The balloon's animation in the "interfaces" module.
     std::string AnimationName() const;

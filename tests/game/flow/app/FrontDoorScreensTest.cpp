@@ -1,7 +1,7 @@
 // The start menu, the high scores and the new-recipe notice through the
 // game's application on the sample content: the carousel's dishes in their
-// order, "next" standing greyed on the start menu until a comic part has
-// played, the strip of a new high score lying inside its row, so that it
+// order, "next" hidden on the start menu and shown by the comic, greyed
+// until a comic part has played, the strip of a new high score lying inside its row, so that it
 // shows and hides with it, and the notice's count of recipes.
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ TEST_F(FrontDoorScreensTest, TheCarouselsDishesComeInTheirOrder)
                                                "recepts_022", "007"}));
 }
 
-TEST_F(FrontDoorScreensTest, NextStandsGreyedOnTheStartMenuAndWorksOnceAComicPartHasPlayed)
+TEST_F(FrontDoorScreensTest, NextIsHiddenOnTheStartMenuAndWorksOnceAComicPartHasPlayed)
 {
     PPP_REQUIRE_CONTENT(!script.empty());
     players->GetCurrentPlayer().introShown = false;
@@ -62,7 +62,7 @@ TEST_F(FrontDoorScreensTest, NextStandsGreyedOnTheStartMenuAndWorksOnceAComicPar
     Frames(40);
     const GF::THolder<GF::Eng::CBaseControl> next = splash->FindControl("next");
     ASSERT_TRUE(next);
-    EXPECT_TRUE(next->IsVisible());
+    EXPECT_FALSE(next->IsVisible()) << "a stray button on the start menu";
     EXPECT_FALSE(next->IsEnabled());
 
     // The first "play" of the player starts the comic.

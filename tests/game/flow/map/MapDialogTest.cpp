@@ -6,6 +6,7 @@
 // index showing none) and its page order with "next" and "skip".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "framework/ui/BaseControl.h"
 #include "framework/ui/Entry.h"
 #include "framework/ui/GameManager.h"
+#include "framework/ui/ScreenAbstract.h"
 #include "game/common/effects/HintTable.h"
 #include "game/common/files/RestaurantLevels.h"
 #include "game/flow/Application.h"
@@ -866,7 +868,9 @@ TEST_F(MapDialogTest, TheSilentPersonDarkensEvenlyUnderItsOwnShade)
             if (side == speakerLeft)
                 EXPECT_EQ(alpha, 0u) << "the speaker is shaded";
             else
-                EXPECT_TRUE(alpha > 30u && alpha < 100u) << "shade alpha " << alpha;
+                // Darker, but by a tenth at most: a light skin stays
+                // lighter than a tan one instead of turning tan.
+                EXPECT_TRUE(alpha >= 10u && alpha <= 25u) << "shade alpha " << alpha;
         }
         for (const char* name : {"_left_blender", "_right_blender"}) {
             const GF::TAnimationPtr blender = PlacedObject(dialog->GetRootObject(), name);
@@ -879,6 +883,36 @@ TEST_F(MapDialogTest, TheSilentPersonDarkensEvenlyUnderItsOwnShade)
         dialog->GetResult() = "continue";
         dialog->Close();
         manager->Update(20.0f);
+    }
+    manager->DestroyAllScreens();
+}
+
+// The text panel at the bottom stands over the persons and the table of
+// the backdrop: once the dialog is shown it is fully opaque, so nothing of
+// them shows through its paper.
+TEST_F(MapDialogTest, TheTextPanelIsOpaqueOverThePersons)
+{
+    using SpritePtr = GF::TSmartIPtr<GF::ISprite, GF::IID_SPRITE>;
+    PlayerRecord& record = Player();
+    record.levelNumber = 2;
+    record.storyBefore[1] = 1;
+    CDialogScreen* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    const GF::THolder<GF::IScreen> keep(dialog);
+    const GF::THolder<GF::Eng::CBaseControl> next = dialog->FindControl("next");
+    ASSERT_TRUE(next);
+    for (int frame = 0; frame < 400 && !next->IsEnabled(); ++frame)
+        manager->Update(20.0f);
+    ASSERT_TRUE(next->IsEnabled());
+    const SpritePtr panel(dialog->GetRootObject()->FindChildByName("_panel").Get());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->GetColor() >> 24, 255u) << "the panel lets what lies behind it through";
+    const GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> drawn(panel.Get());
+    ASSERT_TRUE(drawn);
+    for (const bool side : {true, false}) {
+        const GF::TAnimationPtr& person = dialog->GetPerson(side);
+        ASSERT_TRUE(person);
+        EXPECT_LT(person->GetLayer(), drawn->GetLayer()) << (side ? "Lili" : "Jo") << " stands over the panel";
     }
     manager->DestroyAllScreens();
 }
@@ -1535,6 +1569,45 @@ TEST_F(MapDialogTest, AHintPageRunsTheFieldOfTheLevelItCoversOnly)
     EXPECT_EQ(stray->GetWallClock().GetTimer(), 0.0f);
     manager->DestroyAllScreens();
     stray->DetachInterface();
+}
+
+
+// The first star's banner over the kitchen keeps its place among the
+// kitchen's layers; an award that comes while a hint page lies over the
+// kitchen (its coin landed as the page opened) shows above every part of
+// the page, not hidden under its card.
+TEST_F(MapDialogTest, AnAwardWhileAHintPageIsOpenShowsAboveThePage)
+{
+    constexpr int kPageHint = 6;
+    ASSERT_TRUE(AddContentFile("Binary", "level_1.bin"));
+    Player().levelNumber = 1;
+    CGameScreen* level = OpenLevel();
+    ASSERT_NE(level, nullptr);
+    const GF::THolder<GF::IScreen> keep(level);
+    const GF::THolder<CGameFieldBase> field = level->GetField();
+    ASSERT_TRUE(field);
+    level->Activate();
+    manager->Update(20.0f);
+    field->AddMoney(1000000);
+    ASSERT_EQ(field->GetRank(), 1);
+    ASSERT_TRUE(field->GetAwardText());
+    EXPECT_EQ(field->GetAwardText()->GetLayer(), CGameFieldBase::kAwardTextLayer);
+
+    ASSERT_TRUE(ShowHintIfPending(*GetHintTable(), kPageHint, level->GetScene(), {0, 0, 0, 0}));
+    auto* page = dynamic_cast<GF::Eng::CScreenAbstract*>(manager->FindScreen("HintScreen").Get());
+    ASSERT_NE(page, nullptr);
+    manager->Update(20.0f);
+    field->AddMoney(0);
+    ASSERT_EQ(field->GetRank(), 2);
+    ASSERT_TRUE(field->GetAwardText());
+    int pageTop = 0;
+    for (const char* part : {"_panel", "_picture", "_title", "_text", "_arrow"}) {
+        const GF::TSmartIPtr<GF::IDrawable, GF::IID_DRAWABLE> drawn = page->GetRootObject()->FindChildByName(part);
+        ASSERT_TRUE(drawn) << part;
+        pageTop = std::max(pageTop, drawn->GetLayer());
+    }
+    EXPECT_GT(field->GetAwardText()->GetLayer(), pageTop) << "the banner lies under the hint page";
+    manager->DestroyAllScreens();
 }
 
 }  // namespace

@@ -166,12 +166,14 @@ TEST(NameBalloonPlace, EveryPixelIsTriedForTheFullBalloonAndNoneCoversItsObject)
         GF::TPoint<float> centre;
     };
     const Case cases[] = {
-        // Walls 93 px apart leave a full balloon above the disc one column,
-        // which the 6 px steps from the middle pass over.
+        // Walls 95 px apart leave a full balloon above the disc (its body
+        // 94 px wide, out to its outline, over 95 columns as it stands half
+        // a pixel off them) one column, which the 6 px steps from the middle
+        // pass over.
         {"a gap one column wide",
          Disc(320.0f, 320.0f, 20.0f),
-         {{{0.0f, 0.0f, 281.0f, 600.0f}, {}},
-          {{374.0f, 0.0f, 800.0f, 600.0f}, {}},
+         {{{0.0f, 0.0f, 280.0f, 600.0f}, {}},
+          {{375.0f, 0.0f, 800.0f, 600.0f}, {}},
           {{0.0f, 341.0f, 800.0f, 600.0f}, {}}},
          {303.5f, 309.0f},
          {327.5f, 289.0f}},
@@ -251,20 +253,23 @@ TEST(NameBalloonPlace, WhereTheFullBalloonFindsNoRoomTheCompactOneLooksAgain)
         EXPECT_FALSE(NameBalloon::CoversAny(place, other)) << other.box.left << ", " << other.box.top;
 }
 
-TEST(NameBalloonPlace, TheBodyCoversWhatLiesUnderItLessItsRimAndTail)
+TEST(NameBalloonPlace, TheBodyCoversWhatLiesUnderItsOutlineLessItsTail)
 {
     Place place;
     place.width = 96;
     place.centre = {400.0f, 300.0f};
-    // The box is 352 to 448 across, 278 to 322 down; the body less the 2 px
-    // rim and the 12 px tail at the bottom: 354 to 446, 280 to 310.
+    // The box is 352 to 448 across, 278 to 322 down; the body out to the
+    // outer edge of its outline, 1 px in from the box, less the tail's 11 px
+    // at the bottom: 353 to 447, 279 to 311. The outline's outermost pixels
+    // count (a neighbour there would be grazed), the picture's clear edge
+    // and the tail's row below the body do not.
     const struct {
         GF::TRect<float> box;
         int covered;
     } cases[] = {
-        {{0.0f, 0.0f, 800.0f, 600.0f}, 92 * 30}, {{354.0f, 280.0f, 355.0f, 281.0f}, 1},
-        {{353.0f, 279.0f, 354.0f, 280.0f}, 0},   {{445.0f, 309.0f, 446.0f, 310.0f}, 1},
-        {{446.0f, 309.0f, 447.0f, 310.0f}, 0},   {{400.0f, 310.0f, 401.0f, 311.0f}, 0},
+        {{0.0f, 0.0f, 800.0f, 600.0f}, 94 * 32}, {{353.0f, 279.0f, 354.0f, 280.0f}, 1},
+        {{352.0f, 278.0f, 353.0f, 279.0f}, 0},   {{446.0f, 310.0f, 447.0f, 311.0f}, 1},
+        {{447.0f, 310.0f, 448.0f, 311.0f}, 0},   {{400.0f, 311.0f, 401.0f, 312.0f}, 0},
         {{0.0f, 0.0f, 100.0f, 100.0f}, 0},
     };
     for (const auto& c : cases) {

@@ -478,9 +478,11 @@ bool AnyClearPlace(const GF::TRect<int>& box, const PlacedObject& object, int wi
         for (const NameBalloon::Obstacle& o : obstacles)
             if (NameBalloon::CoversAny(place, o))
                 return false;
+        // Every pixel the body reaches into, a part-covered one too (the
+        // outline is drawn over it), as the game counts them.
         const GF::TRect<float> body = place.Body();
-        for (int y = static_cast<int>(body.top); y < static_cast<int>(body.bottom); ++y)
-            for (int x = static_cast<int>(body.left); x < static_cast<int>(body.right); ++x)
+        for (int y = static_cast<int>(std::floor(body.top)); y < static_cast<int>(std::ceil(body.bottom)); ++y)
+            for (int x = static_cast<int>(std::floor(body.left)); x < static_cast<int>(std::ceil(body.right)); ++x)
                 if (object.Solid(x, y))
                     return false;
         return true;

@@ -1083,6 +1083,29 @@ TEST_P(NameBalloonTest, StandsBesideItsObjectWithItsTailOnIt)
     EXPECT_TRUE(object->HitTest({static_cast<int>(tipX), static_cast<int>(tipY)})) << tipX << ", " << tipY;
 }
 
+// Level 12's red wine stands close beside the mozzarella on the top shelf:
+// its balloon's drawn outline, out to its outer edge, touches no pixel of
+// the mozzarella (a compact balloon beside the wine grazed it).
+TEST_F(GameFieldTest, TheRedWinesBalloonDoesNotGrazeTheMozzarella)
+{
+    StartPlaying(12);
+    const THolder<CCookObject> wine = Object("product_drink.drink_042");
+    const THolder<CCookObject> mozzarella = Object("product_other.other_121");
+    ASSERT_TRUE(wine && mozzarella);
+    const TPoint<float> p = PointOn(wine);
+    m_input.MoveTo(p.x, p.y);
+    Play(60);
+    ASSERT_TRUE(m_game->GetBalloon());
+    // The picture's box less its clear outermost pixel all round.
+    const TRect<int> box = m_game->GetBalloon()->GetBoundingRect();
+    int grazed = 0;
+    for (int y = box.top + 1; y < box.bottom - 1; ++y)
+        for (int x = box.left + 1; x < box.right - 1; ++x)
+            grazed += mozzarella->HitTest({x, y});
+    EXPECT_EQ(grazed, 0) << m_game->GetBalloon()->GetName() << " at " << box.left << ".." << box.right << ", "
+                         << box.top << ".." << box.bottom;
+}
+
 INSTANTIATE_TEST_SUITE_P(Objects, NameBalloonTest,
                          testing::Values(BalloonCase{1, "Devices.saucepan", "balon"},
                                          BalloonCase{1, "Devices.electric_stove_6", "balon"},
@@ -1090,8 +1113,7 @@ INSTANTIATE_TEST_SUITE_P(Objects, NameBalloonTest,
                                          BalloonCase{2, "product_other.other_122", "balon_3_r"},
                                          BalloonCase{12, "product_vegetables.vegetables_086", "balon_3_r"},
                                          BalloonCase{27, "product_other.other_144", "balon_3"},
-                                         BalloonCase{12, "product_drink.drink_042", "balon_6"},
-                                         BalloonCase{46, "product_drink.drink_042", "balon_5"}),
+                                         BalloonCase{46, "product_drink.drink_042", "balon_5_r"}),
                          [](const testing::TestParamInfo<BalloonCase>& param) {
                              std::string name = std::to_string(param.param.level) + "_" + param.param.object;
                              for (char& ch : name)
