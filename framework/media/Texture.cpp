@@ -201,10 +201,19 @@ bool CTexture::Preload()
     DropPreload();
     if (m_texture != 0)
         return false;
+    Decoded decoded;
+    if (!Decode(m_fileName, decoded))
+        return false;
+    TakeDecoded(std::move(decoded));
+    return true;
+}
+
+bool CTexture::Decode(const std::string& fileName, Decoded& out)
+{
     CEngineRef engine;
     if (!engine)
         return false;
-    const std::string pngName = m_fileName + ".png";
+    const std::string pngName = fileName + ".png";
     uint32_t size = 0;
     void* bytes = engine->Resource_Load(pngName.c_str(), &size);
     if (!bytes)
@@ -223,10 +232,21 @@ bool CTexture::Preload()
     if (!decoded || image.Width() <= 0 || image.Height() <= 0 ||
         image.Pixels().size() != static_cast<size_t>(image.Width()) * static_cast<size_t>(image.Height()))
         return false;
-    m_preloadWidth = image.Width();
-    m_preloadHeight = image.Height();
-    m_preloaded = image.TakePixels();
+    out.width = image.Width();
+    out.height = image.Height();
+    out.pixels = image.TakePixels();
     return true;
+}
+
+void CTexture::TakeDecoded(Decoded&& decoded)
+{
+    DropPreload();
+    if (m_texture != 0 || decoded.width <= 0 || decoded.height <= 0 ||
+        decoded.pixels.size() != static_cast<size_t>(decoded.width) * static_cast<size_t>(decoded.height))
+        return;
+    m_preloadWidth = decoded.width;
+    m_preloadHeight = decoded.height;
+    m_preloaded = std::move(decoded.pixels);
 }
 
 void CTexture::DropPreload()

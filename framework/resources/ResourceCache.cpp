@@ -3,6 +3,11 @@
 #include "framework/core/ProcessWide.h"
 #include "framework/core/EngineLog.h"
 
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+
 namespace GF::Eng {
 
 namespace {
@@ -134,6 +139,65 @@ int CResourceCache::PreloadTextures(const std::vector<std::string>& names)
             }
         }
     return preloaded;
+}
+
+int CResourceCache::LoadGroupsAhead(const std::vector<std::string>& groups, int threads,
+                                    const std::function<void()>& meanwhile)
+{
+    // What to decode, taken under the lock: the loader threads read only
+    // these names, never a texture, so the calling thread may load any
+    // texture meanwhile.
+    struct Job {
+        int index = 0;
+        std::string fileName;
+        CTexture::Decoded decoded;
+        bool ok = false;
+    };
+    std::vector<Job> jobs;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        std::set<int> indices;
+        for (const std::string& group : groups)
+            if (auto it = m_groups.find(group); it != m_groups.end())
+                indices.insert(it->second.begin(), it->second.end());
+        for (const int index : indices)
+            if (const CTexture* texture = Find(index); texture && !texture->IsLoaded())
+                jobs.push_back({index, texture->GetFileName(), {}, false});
+    }
+    std::atomic<size_t> next{0};
+    auto decode = [&jobs, &next] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+            jobs[i].ok = CTexture::Decode(jobs[i].fileName, jobs[i].decoded);
+    };
+    std::vector<std::thread> loaders;
+    const size_t wanted = std::min(jobs.size(), static_cast<size_t>(std::max(threads, 0)));
+    for (size_t i = 0; i < wanted; ++i) {
+        try {
+            loaders.emplace_back(decode);
+        } catch (const std::system_error&) {
+            break;  // fewer loaders; the calling thread decodes what is left
+        }
+    }
+    if (meanwhile)
+        meanwhile();
+    decode();
+    for (std::thread& loader : loaders)
+        loader.join();
+    int made = 0;
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (Job& job : jobs) {
+        CTexture* texture = Find(job.index);
+        if (!texture || texture->IsLoaded())
+            continue;
+        if (job.ok && !texture->IsPreloaded())
+            texture->TakeDecoded(std::move(job.decoded));
+        const bool ahead = texture->IsPreloaded();
+        texture->Load();
+        m_loadSet.insert(job.index);
+        MarkCounted(job.index);
+        made += ahead && texture->IsLoaded() ? 1 : 0;
+    }
+    return made;
 }
 
 void CResourceCache::DropPreloads()

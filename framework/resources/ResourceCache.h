@@ -5,6 +5,7 @@
 // singleton; Shutdown releases every texture and drops it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -58,6 +59,14 @@ public:
     // that does not preload loads the usual way when it is used. The
     // number of textures preloaded.
     int PreloadTextures(const std::vector<std::string>& names);
+    // Makes every texture of these groups that is not made yet, before
+    // anything draws them: their PNGs decode on up to `threads` loader
+    // threads of their own while `meanwhile` runs on the calling thread,
+    // which then hands them to the engine and counts them as loaded. A
+    // texture made meanwhile (drawn by `meanwhile`) is passed over, and one
+    // whose PNG does not decode there loads the usual way. Returns the
+    // textures made from pixels decoded ahead.
+    int LoadGroupsAhead(const std::vector<std::string>& groups, int threads, const std::function<void()>& meanwhile);
     // Gives back the pixels PreloadTextures decoded that no load took
     // (those PreloadTexture decoded wait for their first use).
     void DropPreloads();

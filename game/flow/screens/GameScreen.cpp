@@ -1,7 +1,10 @@
 #include "game/flow/screens/GameScreen.h"
 
 #include <algorithm>
+#include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineLog.h"
@@ -138,6 +141,27 @@ void CGameScreen::OnInit()
     manager->FocusLostList().Add(m_focusLost);
 }
 
+std::vector<std::string> CGameScreen::LevelTextureGroups(int levelNumber, int levelType)
+{
+    // What a level's screen can draw while it plays: the interface (the
+    // panel, its cards, coins, awards, the pause and the hint pages), the
+    // cook, the devices, every ingredient and dish an order or a notice
+    // may show, the level's own kitchen and, on a bonus level, the search's
+    // pictures. Other restaurants' kitchens and the other screens' pictures
+    // stay unloaded.
+    const int restaurant = std::clamp(RestaurantOfLevel(levelNumber), 1, kRestaurantCount);
+    std::vector<std::string> groups = {"interfaces",         "lily",           "Devices",
+                                       "tutorials",          "product_drink",  "product_fish",
+                                       "product_meat",       "product_other",  "product_spicery",
+                                       "product_vegetables", "recepts",        "recepts_final",
+                                       "recepts_restoran",   "recepts_restoran_3", "recepts_restoran_4",
+                                       "recepts_restoran_5", "recepts_restoran_6",
+                                       "restaurant_" + std::to_string(restaurant)};
+    if (levelType != kNormalLevel)
+        groups.push_back("bonus");
+    return groups;
+}
+
 void CGameScreen::StartLevel()
 {
     if (!m_field) {
@@ -151,7 +175,22 @@ void CGameScreen::StartLevel()
         const PlayerRecord& record = players->GetCurrentPlayer();
         m_levelNumber = GlobalLevelNumber(record.restaurant, record.level);
     }
-    if (!LoadFieldLevel(*m_field, m_levelNumber, players->GetBonusLevelIndex())) {
+    // Every picture the level can draw is made before its first frame:
+    // decoded on loader threads while the level and its scene are made
+    // here, so that no frame of play waits for a picture. One loader fewer
+    // than the machine's processors, at most three.
+    const int loaders = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 3);
+    GF::Eng::CResourceCache::Instance()->LoadGroupsAhead(LevelTextureGroups(m_levelNumber, m_levelType), loaders,
+                                                        [this, &players] { LoadLevel(*players); });
+    // The load ends once the renderer has made them (and compiled what it
+    // draws with): the first frames upload nothing.
+    if (const GF::CEngineRef engine; engine)
+        engine->System_WaitReady();
+}
+
+void CGameScreen::LoadLevel(CPlayers& players)
+{
+    if (!LoadFieldLevel(*m_field, m_levelNumber, players.GetBonusLevelIndex())) {
         // The player's progress is kept; the level that cannot be read is
         // reported and the screen goes back to the map.
         GF::EngineLog("Level %d cannot be loaded; back to the map", m_levelNumber);

@@ -149,6 +149,7 @@ bool CHansvelGameField::LoadBonusLevel(LevelData level, int index, int levelNumb
         PrepareSpeech(speech);
     for (const char* sound : {"face_click", "action_money", "trophy_bonusitem", "map_stage"})
         PrepareSound(sound);
+    PrepareEffects({});
     return true;
 }
 
