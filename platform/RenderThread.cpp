@@ -528,6 +528,7 @@ void RenderThread::WaitReady()
         return;
     if (!Threaded()) {
         WarmInline();
+        renderer_.TouchTextures();
         return;
     }
     // The flags are the render thread's own once it runs (written in its
@@ -538,6 +539,7 @@ void RenderThread::WaitReady()
         while (!warmHeld_ || r.WarmStepsDone() < warmHeldAfter_)
             if (!r.WarmStep())
                 break;
+        r.TouchTextures();
     });
 }
 

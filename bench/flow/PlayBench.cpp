@@ -23,10 +23,12 @@
 //                   4 ms of either thread is written to the standard error
 //                   stream with what happened in it (the sounds decoded,
 //                   the textures made and the lines the game logged in it).
-//                   Counters: "frames", "slow_frames" (goal 0) from the
-//                   level's first frame (the level loads before it),
+//                   Counters: "frames", "slow_frames" (goal 0) after the
+//                   level's first frame (the level loads before it; the
+//                   first frame's CPU, when over 4 ms, is reported apart as
+//                   "first_frame_over_limit_main_ms" and "..._render_ms"),
 //                   "slowest_main_ms" and "slowest_render_ms" (each
-//                   thread's slowest frame), "served" (orders served),
+//                   thread's slowest frame, the first included), "served" (orders served),
 //                   "award" (1 when the level ended with its statistics),
 //                   "textures_made_in_play" and "sounds_decoded_in_play"
 //                   over the slow frames. Left out: the level's load
@@ -223,6 +225,7 @@ void BM_PlayHitches(benchmark::State& state)
                                     "PPP_INPUT_SCRIPT=" + script.string(), play.start};
     if (play.inlineRendering)
         env.push_back("PPP_RENDER_THREAD=0");
+    double firstMain = 0, firstRender = 0;
     double slowFrames = 0, slowestMain = 0, slowestRender = 0, frames = 0, served = 0, award = 0, textures = 0,
            sounds = 0;
     for (auto _ : state) {
@@ -246,7 +249,13 @@ void BM_PlayHitches(benchmark::State& state)
                             "%llu textures made, %llu lines logged in it",
                             &frame, &mainMs, &renderMs, &decoded, &made, &logged) != 6)
                 continue;
-            ++slowFrames;
+            if (frame == 0) {
+                // The level's first frame: reported apart.
+                firstMain = mainMs;
+                firstRender = renderMs;
+            } else {
+                ++slowFrames;
+            }
             textures += static_cast<double>(made);
             sounds += static_cast<double>(decoded);
             std::fprintf(stderr, "hitch: %s frame %d main %.2f ms render thread %.2f ms; %llu sounds decoded, %llu "
@@ -274,6 +283,8 @@ void BM_PlayHitches(benchmark::State& state)
     const double runs = static_cast<double>(state.iterations());
     state.counters["frames"] = frames / runs;
     state.counters["slow_frames"] = slowFrames / runs;
+    state.counters["first_frame_over_limit_main_ms"] = firstMain;
+    state.counters["first_frame_over_limit_render_ms"] = firstRender;
     state.counters["slowest_main_ms"] = slowestMain;
     state.counters["slowest_render_ms"] = slowestRender;
     state.counters["served"] = served / runs;

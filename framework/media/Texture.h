@@ -45,6 +45,11 @@ public:
     // texture: false when it is missing, larger than a texture may be or
     // does not decode.
     static bool Decode(const std::string& fileName, Decoded& out);
+    // Decode in two halves: the PNG's bytes read through the engine (false
+    // when the file is missing or its header gives a picture larger than a
+    // texture may be), then decoded without the engine, on any thread.
+    static bool ReadPng(const std::string& fileName, std::vector<uint8_t>& bytes);
+    static bool DecodePng(const std::vector<uint8_t>& bytes, Decoded& out);
     // Keeps pixels of Decode for Load, as Preload does (those of a texture
     // loaded already are dropped).
     void TakeDecoded(Decoded&& decoded);

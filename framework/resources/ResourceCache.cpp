@@ -7,6 +7,7 @@
 #include <atomic>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace GF::Eng {
 
@@ -144,16 +145,18 @@ int CResourceCache::PreloadTextures(const std::vector<std::string>& names)
 int CResourceCache::LoadGroupsAhead(const std::vector<std::string>& groups, int threads,
                                     const std::function<void()>& meanwhile)
 {
-    // What to decode, taken under the lock: the loader threads read only
-    // these names, never a texture, so the calling thread may load any
-    // texture meanwhile.
+    // What to decode, taken under the lock, and the pictures' bytes, read
+    // here through the engine: the loader threads only decode those bytes,
+    // touching neither a texture nor the engine, so the calling thread may
+    // load any texture meanwhile.
     struct Job {
         int index = 0;
-        std::string fileName;
+        std::vector<uint8_t> bytes;
         CTexture::Decoded decoded;
         bool ok = false;
     };
     std::vector<Job> jobs;
+    std::vector<std::pair<int, std::string>> wanted;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         std::set<int> indices;
@@ -162,16 +165,26 @@ int CResourceCache::LoadGroupsAhead(const std::vector<std::string>& groups, int 
                 indices.insert(it->second.begin(), it->second.end());
         for (const int index : indices)
             if (const CTexture* texture = Find(index); texture && !texture->IsLoaded())
-                jobs.push_back({index, texture->GetFileName(), {}, false});
+                wanted.emplace_back(index, texture->IsPreloaded() ? std::string() : texture->GetFileName());
+    }
+    // Pixels decoded ahead already are only made; a picture that is not a
+    // PNG (or whose PNG cannot be read) loads the usual way at the end.
+    for (const auto& [index, fileName] : wanted) {
+        Job job;
+        job.index = index;
+        if (!fileName.empty() && CTexture::ReadPng(fileName, job.bytes))
+            jobs.push_back(std::move(job));
     }
     std::atomic<size_t> next{0};
     auto decode = [&jobs, &next] {
-        for (size_t i = next++; i < jobs.size(); i = next++)
-            jobs[i].ok = CTexture::Decode(jobs[i].fileName, jobs[i].decoded);
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            jobs[i].ok = CTexture::DecodePng(jobs[i].bytes, jobs[i].decoded);
+            jobs[i].bytes = std::vector<uint8_t>();
+        }
     };
     std::vector<std::thread> loaders;
-    const size_t wanted = std::min(jobs.size(), static_cast<size_t>(std::max(threads, 0)));
-    for (size_t i = 0; i < wanted; ++i) {
+    const size_t threadCount = std::min(jobs.size(), static_cast<size_t>(std::max(threads, 0)));
+    for (size_t i = 0; i < threadCount; ++i) {
         try {
             loaders.emplace_back(decode);
         } catch (const std::system_error&) {
@@ -185,17 +198,18 @@ int CResourceCache::LoadGroupsAhead(const std::vector<std::string>& groups, int 
         loader.join();
     int made = 0;
     std::lock_guard<std::mutex> guard(m_lock);
-    for (Job& job : jobs) {
-        CTexture* texture = Find(job.index);
-        if (!texture || texture->IsLoaded())
-            continue;
-        if (job.ok && !texture->IsPreloaded())
+    for (Job& job : jobs)
+        if (CTexture* texture = Find(job.index); texture && !texture->IsLoaded() && job.ok) {
             texture->TakeDecoded(std::move(job.decoded));
-        const bool ahead = texture->IsPreloaded();
-        texture->Load();
-        m_loadSet.insert(job.index);
-        MarkCounted(job.index);
-        made += ahead && texture->IsLoaded() ? 1 : 0;
+            texture->Load();
+            made += texture->IsLoaded() ? 1 : 0;
+        }
+    for (const auto& entry : wanted) {
+        const int index = entry.first;
+        if (CTexture* texture = Find(index); texture && !texture->IsLoaded())
+            texture->Load();
+        m_loadSet.insert(index);
+        MarkCounted(index);
     }
     return made;
 }

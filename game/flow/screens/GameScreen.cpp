@@ -16,6 +16,7 @@
 #include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
 #include "game/common/effects/HintTable.h"
+#include "game/common/effects/PlaySound.h"
 #include "game/common/effects/Speech.h"
 #include "game/common/files/KitchenFilePaths.h"
 #include "game/common/files/LevelFile.h"
@@ -145,6 +146,8 @@ std::vector<std::string> CGameScreen::LevelTextureGroups(int levelNumber, int le
 {
     // What a level's screen can draw while it plays: the interface (the
     // panel, its cards, coins, awards, the pause and the hint pages), the
+    // screens shown over its end (the statistics, the lost level's, a new
+    // ingredient's notice: the start menu's module), the
     // cook, the devices, every ingredient and dish an order or a notice
     // may show, the level's own kitchen and, on a bonus level, the search's
     // pictures. Other restaurants' kitchens and the other screens' pictures
@@ -155,7 +158,7 @@ std::vector<std::string> CGameScreen::LevelTextureGroups(int levelNumber, int le
                                        "product_meat",       "product_other",  "product_spicery",
                                        "product_vegetables", "recepts",        "recepts_final",
                                        "recepts_restoran",   "recepts_restoran_3", "recepts_restoran_4",
-                                       "recepts_restoran_5", "recepts_restoran_6",
+                                       "recepts_restoran_5", "recepts_restoran_6", "main_menu",
                                        "restaurant_" + std::to_string(restaurant)};
     if (levelType != kNormalLevel)
         groups.push_back("bonus");
@@ -224,6 +227,8 @@ void CGameScreen::LoadLevel(CPlayers& players)
                               static_cast<float>(properties->virtualHeight) / 2.0f);
     m_background->PlayByName("all", 0, false);
     m_field->PrepareScene(m_background);
+    // The statistics shown over a won level's end open with fireworks.
+    PrepareSound("firecracks");
     // Textures still queued to load one a frame (the interface's, when the
     // level opens soon after the start) load with the level instead: one of
     // them may need a new texture page, too slow for a frame of play. Each
