@@ -72,6 +72,14 @@ extern char** environ;
 
 namespace {
 
+// The game to run: the build's, or PPP_BENCH_GAME (another build of it, to
+// set figures before and after a change side by side).
+std::string GameExe()
+{
+    const char* other = std::getenv("PPP_BENCH_GAME");
+    return other != nullptr && *other != '\0' ? other : PPP_GAME_EXE;
+}
+
 class ScratchDir {
 public:
     ScratchDir()
@@ -233,7 +241,7 @@ void BM_PlayHitches(benchmark::State& state)
         std::filesystem::remove(log);
         std::vector<std::string> runEnv = env;
         runEnv.push_back("PPP_LOG=" + log.string());
-        const pid_t child = Spawn({PPP_GAME_EXE}, runEnv);
+        const pid_t child = Spawn({GameExe()}, runEnv);
         if (child < 0 || !EndedCleanly(child)) {
             state.SkipWithError("the game did not run to its end");
             return;
@@ -360,7 +368,7 @@ void BM_IdleCpu(benchmark::State& state)
     }
     std::vector<double> game, plain, ratios;
     for (auto _ : state) {
-        game.push_back(CpuPerSecond({PPP_GAME_EXE}, env, settleS, 4.0));
+        game.push_back(CpuPerSecond({GameExe()}, env, settleS, 4.0));
         plain.push_back(CpuPerSecond({PPP_BARE_WINDOW_EXE, "paced", "60", "30"},
                                      {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, 2.0, 4.0));
         if (game.back() < 0 || plain.back() <= 0) {

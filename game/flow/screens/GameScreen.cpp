@@ -12,6 +12,7 @@
 #include "framework/core/GameProperties.h"
 #include "framework/core/Keyset.h"
 #include "framework/media/ParticleList.h"
+#include "framework/resources/Resource.h"
 #include "framework/resources/ResourceCache.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
@@ -227,8 +228,13 @@ void CGameScreen::LoadLevel(CPlayers& players)
                               static_cast<float>(properties->virtualHeight) / 2.0f);
     m_background->PlayByName("all", 0, false);
     m_field->PrepareScene(m_background);
-    // The statistics shown over a won level's end open with fireworks.
-    PrepareSound("firecracks");
+    // The screens shown over the level's end (the statistics open with
+    // fireworks and a fade's sound) find their sounds and every font read.
+    for (const char* sound : {"firecracks", "face_fadein"})
+        PrepareSound(sound);
+    if (const GF::THolder<GF::Eng::CResource> resources = GF::Eng::CResource::Instance())
+        for (const GF::Eng::CResource::FontEntry& font : resources->Fonts())
+            resources->GetFont(font.id);
     // Textures still queued to load one a frame (the interface's, when the
     // level opens soon after the start) load with the level instead: one of
     // them may need a new texture page, too slow for a frame of play. Each

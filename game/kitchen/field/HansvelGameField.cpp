@@ -147,7 +147,7 @@ bool CHansvelGameField::LoadBonusLevel(LevelData level, int index, int levelNumb
     PrepareRankSounds();
     for (const char* speech : {"bed_ingridient", "level_complete", "get_ingridient"})
         PrepareSpeech(speech);
-    for (const char* sound : {"face_click", "action_money", "trophy_bonusitem", "map_stage", "action_itemway"})
+    for (const char* sound : {"face_click", "action_money", "trophy_bonusitem", "map_stage", "action_itemway", "action_move"})
         PrepareSound(sound);
     PrepareEffects({});
     return true;
