@@ -48,7 +48,10 @@
 //                   (the frames the game drew a second). Left out: a real
 //                   display's vertical blank (here the pacing is the
 //                   game's own sleep, as where a display gives no refresh),
-//                   the screens' first seconds (their entrance).
+//                   the screens' first seconds (their entrance), and the
+//                   drawing of the screens' own frames on the plain side
+//                   (it draws one quad: the ratio counts the software
+//                   renderer's rasterising of the game's whole frames).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>

@@ -69,10 +69,11 @@ TEST(FrameLoopTest, AnAskedRefreshPacesTheLoopUnderItsCapAndABadOneChangesNothin
         const char* logged;  // null: no line about the pace
         double atLeastMs;    // what six frames take at least
     };
-    // Six frames wait five periods: 100 ms at 50 a second; at the cap of
-    // 200 a second 25 ms, whatever is asked past the cap.
+    // Six frames wait five periods: 500 ms at 10 a second (well past what
+    // six unpaced frames take); at the cap of 200 a second 25 ms, whatever
+    // is asked past the cap.
     const Case cases[] = {
-        {"50", "Frames paced to 50 Hz", 95.0},
+        {"10", "Frames paced to 10 Hz", 495.0},
         {"1000", "Frames paced to 1000 Hz", 24.0},
         {"0", "PPP_REFRESH_HZ is not a refresh from 1 to 1000 frames a second: 0", 24.0},
         {"fast", "PPP_REFRESH_HZ is not a refresh from 1 to 1000 frames a second: fast", 24.0},
