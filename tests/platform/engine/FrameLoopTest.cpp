@@ -70,12 +70,11 @@ TEST(FrameLoopTest, AnAskedRefreshPacesTheLoopUnderItsCapAndABadOneChangesNothin
         double atLeastMs;    // what six frames take at least
     };
     // Six frames wait five periods: 500 ms at 10 a second (well past what
-    // six unpaced frames take); at the cap of 200 a second 25 ms, whatever
-    // is asked past the cap.
+    // six unpaced frames take); at the cap of 200 a second 25 ms. (The
+    // values read and the cap kept over a faster refresh are the pacer's
+    // own test.)
     const Case cases[] = {
         {"10", "Frames paced to 10 Hz", 495.0},
-        {"1000", "Frames paced to 1000 Hz", 24.0},
-        {"0", "PPP_REFRESH_HZ is not a refresh from 1 to 1000 frames a second: 0", 24.0},
         {"fast", "PPP_REFRESH_HZ is not a refresh from 1 to 1000 frames a second: fast", 24.0},
         {nullptr, nullptr, 24.0},
     };
