@@ -153,6 +153,11 @@ public:
     virtual bool System_GetStateBool(int state) = 0;
     virtual int System_GetStateInt(int state) = 0;
     virtual void* System_GetStateHwnd(int state) = 0;
+    // Waits until every texture asked for so far is made in the GL and
+    // every state variant the renderer's warming is not held from is
+    // compiled: a load that ends with this leaves its frames nothing to
+    // upload or compile.
+    virtual void System_WaitReady() = 0;
 
     // Resources: the pack first, then the data folder on disk. Names match
     // with '\' and '/' alike and without regard to case.

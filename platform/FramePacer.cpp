@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -36,6 +37,25 @@ uint64_t FramePacer::NextDeadline(uint64_t previous, uint64_t period, uint64_t n
     if (now > next && now - next > maxLag)
         return now;
     return next;
+}
+
+int FramePacer::PacedFps(int capFps, int paceHz)
+{
+    if (paceHz <= 0)
+        return std::max(capFps, 0);
+    return capFps > 0 ? std::min(capFps, paceHz) : paceHz;
+}
+
+int FramePacer::ParseRefreshHz(const char* text)
+{
+    if (text == nullptr || *text == '\0')
+        return 0;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < 1 || value > kMaxRefreshHz)
+        return -1;
+    return static_cast<int>(value);
 }
 
 uint64_t FramePacer::MaxLag(uint64_t period, uint64_t frequency)

@@ -29,6 +29,17 @@ public:
     // in ticks of a counter of the given frequency.
     static uint64_t MaxLag(uint64_t period, uint64_t frequency);
 
+    // The frames a second the loop is held to: the cap `capFps` (0: none),
+    // lowered to `paceHz` when the loop must pace itself to a refresh (0:
+    // none). The cap stays the upper bound whatever the refresh.
+    static int PacedFps(int capFps, int paceHz);
+    // The refresh a run asks to be paced to where the display gives none
+    // (PPP_REFRESH_HZ): a whole number of frames a second from 1 to
+    // kMaxRefreshHz; 0 when `text` is null or empty, and -1 when it is
+    // anything else.
+    static constexpr int kMaxRefreshHz = 1000;
+    static int ParseRefreshHz(const char* text);
+
     // Lowers the calling thread's timer slack for the pacer's lifetime, so
     // that a sleep ends within microseconds of its deadline; the previous
     // slack comes back on destruction.

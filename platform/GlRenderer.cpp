@@ -1042,8 +1042,26 @@ void GlRenderer::BindTexture2D(GLuint id)
     state_.texture = id;
 }
 
+void GlRenderer::TouchTextures()
+{
+    if (!ready_ || inScene_)
+        return;
+    std::vector<GLuint> ids;
+    for (const AtlasPage& page : pages_)
+        if (page.id != 0)
+            ids.push_back(page.id);
+    for (const auto& entry : textures_)
+        if (entry.second.page < 0 && entry.second.id != 0 && entry.second.target == 0)
+            ids.push_back(entry.second.id);
+    for (const GLuint id : ids)
+        if (touched_.insert(id).second)
+            WarmDraw(&window_, Prim::Quads, BLEND_ALPHABLEND, id);
+}
+
 void GlRenderer::ForgetTexture(GLuint id)
 {
+    // A name the GL gives again is a new texture.
+    touched_.erase(id);
     // Deleting the bound texture binds none.
     if (state_.texture == id)
         state_.texture = kUnknown;

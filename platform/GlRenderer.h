@@ -168,6 +168,12 @@ public:
     // loads, instead of in a frame. False once every variant is drawn (or
     // in a scene, or before Init).
     bool WarmStep();
+    // Draws from each GL texture (atlas pages and textures of their own)
+    // not drawn from since it was made, once, unseen: the GL driver may
+    // finish a texture (its storage laid out, its pixels moved in) only as
+    // a draw first samples it, which then falls here (a load's end) rather
+    // than in the frame that first shows it.
+    void TouchTextures();
     // The first steps of WarmStep draw the variants a first frame of the
     // screen draws (quads blended by their alpha on the window, from an
     // atlas page and from a picture of its own); this many of them.
@@ -586,6 +592,8 @@ private:
     uint64_t drawCalls_ = 0;
     // Warming: the next step, and the textures and target drawn with.
     int warmStep_ = 0;
+    // The GL textures drawn from since they were made (TouchTextures).
+    std::unordered_set<GLuint> touched_;
     GLuint warmTextures_[4] = {};
     Framebuffer warmTarget_;
     RecordedQuads* recorded_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/Log.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 namespace {
+
+std::atomic<unsigned long long> g_lines{0};
 
 std::mutex& LogMutex()
 {
@@ -51,6 +54,7 @@ void LogLineV(const char* fmt, va_list args)
     }
 
     std::lock_guard lock(LogMutex());
+    g_lines.fetch_add(1, std::memory_order_relaxed);
     const char* path = std::getenv("PPP_LOG");
     if (path && *path) {
         // Opened per line: the log survives a crash and may be removed or
@@ -76,6 +80,11 @@ void LogLineV(const char* fmt, va_list args)
     }
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
+}
+
+unsigned long long LoggedLines()
+{
+    return g_lines.load(std::memory_order_relaxed);
 }
 
 void LogLine(const char* fmt, ...)

@@ -114,7 +114,22 @@ bool RenderThread::Init(SDL_Window* window, void* context, int screenW, int scre
         meanwhile();
     if (!ready_)
         StopThread();
+    else if (!Threaded())
+        WarmInline();
     return ready_;
+}
+
+void RenderThread::WarmInline()
+{
+    // Without a thread nothing warms between frames: the variants not held
+    // back are drawn at once, so that their compiles fall here (the start,
+    // or the level's load that lets the warming go) instead of in the frame
+    // that first draws each.
+    if (!ready_ || !renderer_.IsReady() || renderer_.InScene())
+        return;
+    while (!warmHeld_ || renderer_.WarmStepsDone() < warmHeldAfter_)
+        if (!renderer_.WarmStep())
+            break;
 }
 
 void RenderThread::Shutdown()
@@ -503,7 +518,29 @@ void RenderThread::HoldWarming(bool hold, int after)
     } else {
         warmHeld_ = hold;
         warmHeldAfter_ = after;
+        WarmInline();
     }
+}
+
+void RenderThread::WaitReady()
+{
+    if (!ready_)
+        return;
+    if (!Threaded()) {
+        WarmInline();
+        renderer_.TouchTextures();
+        return;
+    }
+    // The flags are the render thread's own once it runs (written in its
+    // jobs), read here in one.
+    Call([this](GlRenderer& r) {
+        if (!r.IsReady() || r.InScene())
+            return;
+        while (!warmHeld_ || r.WarmStepsDone() < warmHeldAfter_)
+            if (!r.WarmStep())
+                break;
+        r.TouchTextures();
+    });
 }
 
 bool RenderThread::ContextDrawableSize(int* w, int* h) const

@@ -42,7 +42,8 @@
 // then never wait for a draw of it past those.
 //
 // Without a thread (when asked, or when none can be made) every call runs
-// on the renderer at once on the caller's thread.
+// on the renderer at once on the caller's thread, and the warming runs
+// whole as the renderer is set up or the warming is let go.
 #pragma once
 
 #include "platform/GlRenderer.h"
@@ -117,6 +118,10 @@ public:
     // first frame draws, compiled while that frame is made). Takes effect
     // before the next job; holds across Init and Shutdown.
     void HoldWarming(bool hold, int after = 0);
+    // Waits until everything handed over so far is done and the state
+    // variants the warming is not held from are drawn (on the render
+    // thread, in a job of its own).
+    void WaitReady();
     // The size of the GL drawable, as last asked for with the context;
     // false when it cannot be told.
     bool ContextDrawableSize(int* w, int* h) const;
@@ -257,6 +262,9 @@ private:
     void Play(CommandList& list);
     // Swaps a frame of the screen that the renderer has ended.
     void EndAndSwap();
+    // Without a render thread: draws the state variants the warming is not
+    // held from, at once on the calling thread.
+    void WarmInline();
     // The drawable's size asked for with the context (current here).
     void MeasureDrawable(int* w, int* h);
     void StopThread();

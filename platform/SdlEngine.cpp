@@ -30,6 +30,85 @@ namespace {
 
 SdlEngine* g_engine = nullptr;
 
+double ThisThreadCpuMs()
+{
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0)
+        return 0;
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// PPP_SLOW_FRAME_MS=N: every frame of the loop in which the main thread or
+// the render thread spends more than N ms of CPU is logged, with the sounds
+// decoded, the textures made and the lines logged meanwhile (what it did);
+// the loop's end logs the slowest frame of each thread. Off (no clock read)
+// when unset.
+class SlowFrameWatch {
+public:
+    explicit SlowFrameWatch(const char* limit)
+    {
+        if (limit == nullptr || *limit == '\0')
+            return;
+        char* end = nullptr;
+        const double ms = std::strtod(limit, &end);
+        if (end == limit || *end != '\0' || !(ms >= 0) || ms > 1e6) {
+            LogLine("PPP_SLOW_FRAME_MS is not a number of milliseconds: %s", limit);
+            return;
+        }
+        limitMs_ = ms;
+        on_ = true;
+    }
+    bool On() const { return on_; }
+
+    void Start(double renderCpuMs, uint64_t decodes, uint64_t textures)
+    {
+        mainStart_ = ThisThreadCpuMs();
+        renderStart_ = renderCpuMs;
+        decodes_ = decodes;
+        textures_ = textures;
+        lines_ = LoggedLines();
+    }
+    void EndMain() { mainMs_ = ThisThreadCpuMs() - mainStart_; }
+    void End(int frame, double renderCpuMs, uint64_t decodes, uint64_t textures)
+    {
+        const double renderMs = renderCpuMs - renderStart_;
+        ++frames_;
+        if (mainMs_ > slowestMain_) {
+            slowestMain_ = mainMs_;
+            slowestMainFrame_ = frame;
+        }
+        if (renderMs > slowestRender_) {
+            slowestRender_ = renderMs;
+            slowestRenderFrame_ = frame;
+        }
+        if (mainMs_ <= limitMs_ && renderMs <= limitMs_)
+            return;
+        ++slow_;
+        const unsigned long long lines = LoggedLines() - lines_;
+        LogLine("Slow frame %d: main thread %.2f ms, render thread %.2f ms of CPU; %llu sounds decoded, %llu "
+                "textures made, %llu lines logged in it",
+                frame, mainMs_, renderMs, static_cast<unsigned long long>(decodes - decodes_),
+                static_cast<unsigned long long>(textures - textures_), lines);
+    }
+    void Summary() const
+    {
+        if (!on_)
+            return;
+        LogLine("Frame CPU: %llu frames, %llu over %.2f ms; slowest main thread %.2f ms (frame %d), render thread "
+                "%.2f ms (frame %d)",
+                frames_, slow_, limitMs_, slowestMain_, slowestMainFrame_, slowestRender_, slowestRenderFrame_);
+    }
+
+private:
+    bool on_ = false;
+    double limitMs_ = 0;
+    double mainStart_ = 0, renderStart_ = 0, mainMs_ = 0;
+    uint64_t decodes_ = 0, textures_ = 0;
+    unsigned long long lines_ = 0, frames_ = 0, slow_ = 0;
+    double slowestMain_ = 0, slowestRender_ = 0;
+    int slowestMainFrame_ = -1, slowestRenderFrame_ = -1;
+};
+
 bool IsRegularFile(const std::string& path)
 {
     struct stat st;
@@ -190,7 +269,7 @@ bool SdlEngine::System_Initiate()
         return fail(std::string("can't create an OpenGL 3.3 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(window_, glContext_);
     KeepLoadedLibrariesForLeakReports();
-    SDL_GL_SetSwapInterval(0);  // the frame cap paces the loop
+    ChoosePresentation();
     LogProcessTime("window and OpenGL context made");
     std::string glError;
     // The frames are drawn on a thread of their own, which takes the
@@ -202,7 +281,13 @@ bool SdlEngine::System_Initiate()
     // one thread only, so it does not open beside the window's making),
     // while the render thread sets the renderer up.
     bool soundOn = false;
-    if (!renderer_.Init(window_, glContext_, screenWidth_, screenHeight_, true, &glError,
+    // PPP_RENDER_THREAD=0 draws on the main thread instead (to measure and
+    // test the inline path the engine falls back to without a thread).
+    const char* renderThread = std::getenv("PPP_RENDER_THREAD");
+    const bool threaded = renderThread == nullptr || std::strcmp(renderThread, "0") != 0;
+    if (!threaded)
+        LogLine("The renderer runs on the main thread: PPP_RENDER_THREAD=0");
+    if (!renderer_.Init(window_, glContext_, screenWidth_, screenHeight_, threaded, &glError,
                         [&] { soundOn = audio_.Open(); })) {
         audio_.Close();
         return fail("can't set up rendering: " + glError);
@@ -225,6 +310,42 @@ bool SdlEngine::System_Initiate()
     pointerUnknown_ = true;
     initiated_ = true;
     return true;
+}
+
+void SdlEngine::ChoosePresentation()
+{
+    // A display that tells its refresh shows no more frames than that: the
+    // frames are presented with it (adaptive where the driver has it, so
+    // that a late frame is shown at once rather than a whole refresh
+    // later), and where the swap cannot wait for it the loop paces itself
+    // to it. Runs at a fixed frame time go as fast as the machine goes. A
+    // display that tells none (headless runs) keeps the cap alone, unless
+    // PPP_REFRESH_HZ names a refresh to pace to.
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const int displayHz =
+        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? std::max(mode.refresh_rate, 0) : 0;
+    swapInterval_ = 0;
+    if (displayHz > 0 && automation_.FixedDeltaMs() == 0) {
+        if (SDL_GL_SetSwapInterval(-1) == 0)
+            swapInterval_ = -1;
+        else if (SDL_GL_SetSwapInterval(1) == 0)
+            swapInterval_ = 1;
+    }
+    if (swapInterval_ == 0)
+        SDL_GL_SetSwapInterval(0);
+    const char* asked = std::getenv("PPP_REFRESH_HZ");
+    int askedHz = FramePacer::ParseRefreshHz(asked);
+    if (askedHz < 0) {
+        LogLine("PPP_REFRESH_HZ is not a refresh from 1 to %d frames a second: %s", FramePacer::kMaxRefreshHz, asked);
+        askedHz = 0;
+    }
+    paceHz_ = swapInterval_ != 0 ? 0 : displayHz > 0 ? displayHz : askedHz;
+    if (swapInterval_ != 0)
+        LogLine("Frames presented with the display's %d Hz refresh%s", displayHz,
+                swapInterval_ < 0 ? " (adaptive)" : "");
+    else if (paceHz_ > 0)
+        LogLine("Frames paced to %d Hz under the frame cap", paceHz_);
 }
 
 void SdlEngine::System_Shutdown()
@@ -272,9 +393,14 @@ bool SdlEngine::System_Start()
     // The end of the current frame on the capped clock; 0 while the loop is
     // not paced.
     uint64_t deadline = 0;
+    SlowFrameWatch watch(std::getenv("PPP_SLOW_FRAME_MS"));
+    // The slow frames' log says which sounds they read.
+    logLoads_ = watch.On();
     // Frames are counted for the scripted runs; the count stops at the
     // largest frame a script can name instead of overflowing in a long run.
     for (int frame = 0;; frame = std::min(frame + 1, Automation::kMaxFrame + 1)) {
+        if (watch.On())
+            watch.Start(renderer_.ThreadCpuMs(), audio_.Decodes(), texturesMade_);
         uint64_t frameStart = SDL_GetPerformanceCounter();
         if (automation_.FixedDeltaMs() > 0) {
             delta_ = static_cast<float>(automation_.FixedDeltaMs()) / 1000.0f;
@@ -303,8 +429,15 @@ bool SdlEngine::System_Start()
         // A screenshot is read from the frame as it is shown.
         const bool shot = automation_.HasShotAt(frame);
         renderer_.KeepFrames(shot);
-        if (!frameFunc || frameFunc())
+        if (!frameFunc || frameFunc()) {
+            // The last frame counts too (its render thread's CPU as far as
+            // it has gone).
+            if (watch.On()) {
+                watch.EndMain();
+                watch.End(frame, renderer_.ThreadCpuMs(), audio_.Decodes(), texturesMade_);
+            }
             break;
+        }
         if (!initiated_)
             break;  // the frame shut the engine down: nothing is left to run
         if (frame == 0) {
@@ -318,6 +451,10 @@ bool SdlEngine::System_Start()
             renderer_.KeepFrames(false);
         }
         if (automation_.MaxFrames() > 0 && frame + 1 >= automation_.MaxFrames()) {
+            if (watch.On()) {
+                watch.EndMain();
+                watch.End(frame, renderer_.ThreadCpuMs(), audio_.Decodes(), texturesMade_);
+            }
             // What the textures take at the end of a counted run, for the
             // benchmarks that weigh the process's memory against it.
             LogLine("Frames done: textures %llu KiB, %llu KiB in the GL",
@@ -326,18 +463,26 @@ bool SdlEngine::System_Start()
             break;
         }
 
-        if (automation_.FixedDeltaMs() == 0 && fps_ > 0) {
+        // The frame's work, without the wait for the next one; the render
+        // thread's up to the next frame's start, where it draws this one.
+        if (watch.On())
+            watch.EndMain();
+        const int pacedFps = FramePacer::PacedFps(fps_, paceHz_);
+        if (automation_.FixedDeltaMs() == 0 && pacedFps > 0) {
             // The first paced frame counts from its own start.
             if (deadline == 0)
                 deadline = frameStart;
-            const uint64_t period = freq / static_cast<uint64_t>(fps_);
+            const uint64_t period = freq / static_cast<uint64_t>(pacedFps);
             deadline = FramePacer::NextDeadline(deadline, period, SDL_GetPerformanceCounter(),
                                                 FramePacer::MaxLag(period, freq));
             pacer.WaitUntil(deadline);
         } else {
             deadline = 0;
         }
+        if (watch.On())
+            watch.End(frame, renderer_.ThreadCpuMs(), audio_.Decodes(), texturesMade_);
     }
+    watch.Summary();
     return true;
 }
 
@@ -561,6 +706,12 @@ int SdlEngine::System_GetStateInt(int state)
         LogLine("System_GetStateInt: unknown state %d", state);
         return 0;
     }
+}
+
+void SdlEngine::System_WaitReady()
+{
+    if (initiated_)
+        renderer_.WaitReady();
 }
 
 void* SdlEngine::System_GetStateHwnd(int state)
@@ -794,6 +945,8 @@ EngStream SdlEngine::Stream_Load(const char* name, uint32_t size)
     if (!LoadBytes(name, size, storage, &data, &length))
         return 0;
     EngStream stream = audio_.Load(data, length, size == 0 ? name : nullptr);
+    if (stream && logLoads_)
+        LogLine("Sound %s read", size ? "(memory)" : name);
     if (!stream) {
         LogLine("Stream_Load: can't decode %s", size ? "(memory)" : name);
         if (size == 0 && name)
@@ -1173,6 +1326,7 @@ EngTexture SdlEngine::Texture_CreateWith(int width, int height, const uint32_t* 
         LogLine("Texture_CreateWith: no pixels");
         return 0;
     }
+    ++texturesMade_;
     return renderer_.CreateTexture(width, height, pixels);
 }
 
@@ -1202,6 +1356,7 @@ EngTexture SdlEngine::Texture_Load(const char* name, uint32_t size)
         return 0;
     }
     PngImage image;
+    ++texturesMade_;
     if (!image.Decode(data, length)) {
         LogLine("Texture_Load: can't decode %s", size ? "(memory)" : name);
         return 0;

@@ -49,6 +49,7 @@ public:
     bool System_GetStateBool(int state) override;
     int System_GetStateInt(int state) override;
     void* System_GetStateHwnd(int state) override;
+    void System_WaitReady() override;
 
     bool Resource_AttachPack(const char* filename, const char* password) override;
     void* Resource_Load(const char* name, uint32_t* size) override;
@@ -165,6 +166,9 @@ private:
     bool RequestClose();
     void TakeScreenshots(int frame);
     void ApplyWindowed();
+    // Sets the swap interval and the refresh the loop paces to (see
+    // swapInterval_), from the window's display and PPP_REFRESH_HZ.
+    void ChoosePresentation();
     // The window's drawable in pixels and its size in window units, as the
     // window really has them.
     void DrawableSize(int* w, int* h) const;
@@ -201,6 +205,16 @@ private:
     int int20_ = 0;
     int int21_ = 0;
     int fps_ = 0;
+    // How frames are presented, chosen as the window opens: the swap
+    // interval (0: at once, 1: with the display's refresh, -1: adaptive),
+    // and the refresh the loop paces itself to under the cap (0: none).
+    int swapInterval_ = 0;
+    // The textures made from pictures (read from a file or handed over
+    // decoded), for the slow frames' log (PPP_SLOW_FRAME_MS).
+    std::atomic<uint64_t> texturesMade_{0};
+    // Whether each sound read is logged (with PPP_SLOW_FRAME_MS).
+    bool logLoads_ = false;
+    int paceHz_ = 0;
     bool hideMouse_ = false;
 
     SDL_Window* window_ = nullptr;

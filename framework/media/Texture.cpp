@@ -201,32 +201,63 @@ bool CTexture::Preload()
     DropPreload();
     if (m_texture != 0)
         return false;
+    Decoded decoded;
+    if (!Decode(m_fileName, decoded))
+        return false;
+    TakeDecoded(std::move(decoded));
+    return true;
+}
+
+bool CTexture::Decode(const std::string& fileName, Decoded& out)
+{
+    std::vector<uint8_t> bytes;
+    return ReadPng(fileName, bytes) && DecodePng(bytes, out);
+}
+
+bool CTexture::ReadPng(const std::string& fileName, std::vector<uint8_t>& bytes)
+{
     CEngineRef engine;
     if (!engine)
         return false;
-    const std::string pngName = m_fileName + ".png";
+    const std::string pngName = fileName + ".png";
     uint32_t size = 0;
-    void* bytes = engine->Resource_Load(pngName.c_str(), &size);
-    if (!bytes)
+    void* data = engine->Resource_Load(pngName.c_str(), &size);
+    if (!data)
         return false;
     // A picture larger than a texture may be is left to the usual load,
     // which refuses it and says so.
     int width = 0;
     int height = 0;
-    if (PngImage::ReadSize(bytes, size, &width, &height) && !engine->Texture_Fits(width, height)) {
-        engine->Resource_Free(bytes);
-        return false;
+    const bool fits = !PngImage::ReadSize(data, size, &width, &height) || engine->Texture_Fits(width, height);
+    if (fits) {
+        const auto* begin = static_cast<const uint8_t*>(data);
+        bytes.assign(begin, begin + size);
     }
+    engine->Resource_Free(data);
+    return fits;
+}
+
+bool CTexture::DecodePng(const std::vector<uint8_t>& bytes, Decoded& out)
+{
     PngImage image;
-    const bool decoded = image.Decode(bytes, size);
-    engine->Resource_Free(bytes);
-    if (!decoded || image.Width() <= 0 || image.Height() <= 0 ||
+    if (!image.Decode(bytes.data(), bytes.size()) || image.Width() <= 0 || image.Height() <= 0 ||
         image.Pixels().size() != static_cast<size_t>(image.Width()) * static_cast<size_t>(image.Height()))
         return false;
-    m_preloadWidth = image.Width();
-    m_preloadHeight = image.Height();
-    m_preloaded = image.TakePixels();
+    out.width = image.Width();
+    out.height = image.Height();
+    out.pixels = image.TakePixels();
     return true;
+}
+
+void CTexture::TakeDecoded(Decoded&& decoded)
+{
+    DropPreload();
+    if (m_texture != 0 || decoded.width <= 0 || decoded.height <= 0 ||
+        decoded.pixels.size() != static_cast<size_t>(decoded.width) * static_cast<size_t>(decoded.height))
+        return;
+    m_preloadWidth = decoded.width;
+    m_preloadHeight = decoded.height;
+    m_preloaded = std::move(decoded.pixels);
 }
 
 void CTexture::DropPreload()

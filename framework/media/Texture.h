@@ -35,6 +35,24 @@ public:
     // Load then takes its usual way, which reports what is wrong.
     bool Preload();
     bool IsPreloaded() const { return m_preloadWidth > 0; }
+    // A texture's PNG as Preload decodes it.
+    struct Decoded {
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> pixels;
+    };
+    // Reads and decodes "<fileName>.png" into `out` on any thread, using no
+    // texture: false when it is missing, larger than a texture may be or
+    // does not decode.
+    static bool Decode(const std::string& fileName, Decoded& out);
+    // Decode in two halves: the PNG's bytes read through the engine (false
+    // when the file is missing or its header gives a picture larger than a
+    // texture may be), then decoded without the engine, on any thread.
+    static bool ReadPng(const std::string& fileName, std::vector<uint8_t>& bytes);
+    static bool DecodePng(const std::vector<uint8_t>& bytes, Decoded& out);
+    // Keeps pixels of Decode for Load, as Preload does (those of a texture
+    // loaded already are dropped).
+    void TakeDecoded(Decoded&& decoded);
     // Gives back preloaded pixels that no Load took.
     void DropPreload();
 

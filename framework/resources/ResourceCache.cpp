@@ -3,6 +3,12 @@
 #include "framework/core/ProcessWide.h"
 #include "framework/core/EngineLog.h"
 
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <utility>
+
 namespace GF::Eng {
 
 namespace {
@@ -134,6 +140,78 @@ int CResourceCache::PreloadTextures(const std::vector<std::string>& names)
             }
         }
     return preloaded;
+}
+
+int CResourceCache::LoadGroupsAhead(const std::vector<std::string>& groups, int threads,
+                                    const std::function<void()>& meanwhile)
+{
+    // What to decode, taken under the lock, and the pictures' bytes, read
+    // here through the engine: the loader threads only decode those bytes,
+    // touching neither a texture nor the engine, so the calling thread may
+    // load any texture meanwhile.
+    struct Job {
+        int index = 0;
+        std::vector<uint8_t> bytes;
+        CTexture::Decoded decoded;
+        bool ok = false;
+    };
+    std::vector<Job> jobs;
+    std::vector<std::pair<int, std::string>> wanted;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        std::set<int> indices;
+        for (const std::string& group : groups)
+            if (auto it = m_groups.find(group); it != m_groups.end())
+                indices.insert(it->second.begin(), it->second.end());
+        for (const int index : indices)
+            if (const CTexture* texture = Find(index); texture && !texture->IsLoaded())
+                wanted.emplace_back(index, texture->IsPreloaded() ? std::string() : texture->GetFileName());
+    }
+    // Pixels decoded ahead already are only made; a picture that is not a
+    // PNG (or whose PNG cannot be read) loads the usual way at the end.
+    for (const auto& [index, fileName] : wanted) {
+        Job job;
+        job.index = index;
+        if (!fileName.empty() && CTexture::ReadPng(fileName, job.bytes))
+            jobs.push_back(std::move(job));
+    }
+    std::atomic<size_t> next{0};
+    auto decode = [&jobs, &next] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            jobs[i].ok = CTexture::DecodePng(jobs[i].bytes, jobs[i].decoded);
+            jobs[i].bytes = std::vector<uint8_t>();
+        }
+    };
+    std::vector<std::thread> loaders;
+    const size_t threadCount = std::min(jobs.size(), static_cast<size_t>(std::max(threads, 0)));
+    for (size_t i = 0; i < threadCount; ++i) {
+        try {
+            loaders.emplace_back(decode);
+        } catch (const std::system_error&) {
+            break;  // fewer loaders; the calling thread decodes what is left
+        }
+    }
+    if (meanwhile)
+        meanwhile();
+    decode();
+    for (std::thread& loader : loaders)
+        loader.join();
+    int made = 0;
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (Job& job : jobs)
+        if (CTexture* texture = Find(job.index); texture && !texture->IsLoaded() && job.ok) {
+            texture->TakeDecoded(std::move(job.decoded));
+            texture->Load();
+            made += texture->IsLoaded() ? 1 : 0;
+        }
+    for (const auto& entry : wanted) {
+        const int index = entry.first;
+        if (CTexture* texture = Find(index); texture && !texture->IsLoaded())
+            texture->Load();
+        m_loadSet.insert(index);
+        MarkCounted(index);
+    }
+    return made;
 }
 
 void CResourceCache::DropPreloads()

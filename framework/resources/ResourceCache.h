@@ -5,6 +5,7 @@
 // singleton; Shutdown releases every texture and drops it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -58,6 +59,16 @@ public:
     // that does not preload loads the usual way when it is used. The
     // number of textures preloaded.
     int PreloadTextures(const std::vector<std::string>& names);
+    // Makes every texture of these groups that is not made yet, before
+    // anything draws them, and counts each as loaded: their PNGs are read
+    // here, then decode on up to `threads` loader threads of their own
+    // (which use neither a texture nor the engine) while `meanwhile` runs
+    // on the calling thread; the textures are made afterwards. A texture
+    // made meanwhile (drawn by `meanwhile`) is passed over, pixels decoded
+    // ahead already are made as they are, and a picture that is no PNG or
+    // does not decode there loads the usual way (a failure logged as it
+    // is). Returns the textures made from pixels decoded here.
+    int LoadGroupsAhead(const std::vector<std::string>& groups, int threads, const std::function<void()>& meanwhile);
     // Gives back the pixels PreloadTextures decoded that no load took
     // (those PreloadTexture decoded wait for their first use).
     void DropPreloads();

@@ -225,6 +225,56 @@ TEST_F(ResourceCacheTest, PreloadDecodesTheNamedTexturesAndTheirFirstUseTakesThe
     EXPECT_EQ(engine.TextureLoads(), std::vector<std::string>{"Texture\\0.png"});
 }
 
+// A level's groups made before its first frame: the PNGs decode beside
+// the level's own load (on loader threads or, without any, on the calling
+// thread), a texture that load made itself is not made again, a picture
+// that does not decode loads the usual way and another group is left.
+TEST_F(ResourceCacheTest, GroupsLoadedAheadAreMadeAfterTheLoadBesideThemWithoutMakingATextureTwice)
+{
+    constexpr uint32_t kGreen = 0xFF00FF00u;
+    for (const int threads : {0, 2}) {
+        SCOPED_TRACE(threads);
+        THolder<CResourceCache> level(new CResourceCache());
+        for (int i = 0; i < 6; ++i)
+            level->AddTexture("tex" + std::to_string(i), "Texture\\" + std::to_string(i));
+        for (int i : {0, 1, 2, 5})
+            level->AddToGroup("interfaces", i);
+        level->AddToGroup("main_menu", 3);
+        engine.AddFile("Texture\\0.png", FlatPng(2, 2, kGreen));
+        engine.AddFile("Texture\\1.png", FlatPng(3, 2, kGreen));
+        engine.AddFile("Texture\\2.png", std::string("not a picture"));
+        engine.ClearRecords();
+        int loads = 0;
+        const int made = level->LoadGroupsAhead({"interfaces", "no such group"}, threads, [&] {
+            ++loads;
+            EXPECT_NE(level->GetTexture(1), 0u);
+        });
+        EXPECT_EQ(loads, 1);
+        EXPECT_EQ(made, 1);
+        // Texture 1 was loaded by the level itself, texture 2 (which does
+        // not decode) and texture 5 (no file: it fails) the usual way;
+        // texture 0 from the pixels decoded ahead, made once.
+        EXPECT_EQ(engine.TextureLoads(),
+                  (std::vector<std::string>{"Texture\\1.png", "Texture\\2.png", "Texture\\5.png"}));
+        EXPECT_EQ(engine.CountCalls("Texture_CreateWith"), 1);
+        const EngTexture ahead = level->GetTextureObject(0)->GetTexture();
+        ASSERT_NE(ahead, 0u);
+        EXPECT_EQ(engine.TexturePixel(ahead, 1, 1), kGreen);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(level->GetTextureObject(i)->IsLoaded(), i <= 2) << i;
+        // Every entry of the group counts, the one without a picture too.
+        EXPECT_FLOAT_EQ(level->GetProgress(), 1.0f);
+        EXPECT_EQ(level->GetLoadSetSize(), 4u);
+        // Nothing else is left to make: a second load only tries the
+        // failing one again, as its first use would.
+        engine.ClearRecords();
+        EXPECT_EQ(level->LoadGroupsAhead({"interfaces"}, threads, nullptr), 0);
+        EXPECT_EQ(engine.TextureLoads(), std::vector<std::string>{"Texture\\5.png"});
+        EXPECT_EQ(engine.CountCalls("Texture_CreateWith"), 0);
+        level->Shutdown();
+    }
+}
+
 TEST_F(ResourceCacheTest, PreloadByIndexDecodesOnlyWhatIsNotLoadedAndTheFirstUseTakesThePixels)
 {
     constexpr uint32_t kBlue = 0xFF0000FFu;

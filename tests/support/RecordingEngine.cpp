@@ -171,6 +171,11 @@ int RecordingEngine::System_GetStateInt(int state)
     return it != ints_.end() ? it->second : 0;
 }
 
+void RecordingEngine::System_WaitReady()
+{
+    Record("System_WaitReady");
+}
+
 void* RecordingEngine::System_GetStateHwnd(int state)
 {
     Record("System_GetStateHwnd");

@@ -93,6 +93,7 @@ public:
     bool System_GetStateBool(int state) override;
     int System_GetStateInt(int state) override;
     void* System_GetStateHwnd(int state) override;
+    void System_WaitReady() override;
 
     bool Resource_AttachPack(const char* filename, const char* password) override;
     void* Resource_Load(const char* name, uint32_t* size) override;

@@ -1,7 +1,10 @@
 #include "game/flow/screens/GameScreen.h"
 
 #include <algorithm>
+#include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/EngineLog.h"
@@ -9,10 +12,12 @@
 #include "framework/core/GameProperties.h"
 #include "framework/core/Keyset.h"
 #include "framework/media/ParticleList.h"
+#include "framework/resources/Resource.h"
 #include "framework/resources/ResourceCache.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/GameManager.h"
 #include "game/common/effects/HintTable.h"
+#include "game/common/effects/PlaySound.h"
 #include "game/common/effects/Speech.h"
 #include "game/common/files/KitchenFilePaths.h"
 #include "game/common/files/LevelFile.h"
@@ -138,6 +143,29 @@ void CGameScreen::OnInit()
     manager->FocusLostList().Add(m_focusLost);
 }
 
+std::vector<std::string> CGameScreen::LevelTextureGroups(int levelNumber, int levelType)
+{
+    // What a level's screen can draw while it plays: the interface (the
+    // panel, its cards, coins, awards, the pause and the hint pages), the
+    // screens shown over its end (the statistics, the lost level's, a new
+    // ingredient's notice: the start menu's module), the
+    // cook, the devices, every ingredient and dish an order or a notice
+    // may show, the level's own kitchen and, on a bonus level, the search's
+    // pictures. Other restaurants' kitchens and the other screens' pictures
+    // stay unloaded.
+    const int restaurant = std::clamp(RestaurantOfLevel(levelNumber), 1, kRestaurantCount);
+    std::vector<std::string> groups = {"interfaces",         "lily",           "Devices",
+                                       "tutorials",          "product_drink",  "product_fish",
+                                       "product_meat",       "product_other",  "product_spicery",
+                                       "product_vegetables", "recepts",        "recepts_final",
+                                       "recepts_restoran",   "recepts_restoran_3", "recepts_restoran_4",
+                                       "recepts_restoran_5", "recepts_restoran_6", "main_menu",
+                                       "restaurant_" + std::to_string(restaurant)};
+    if (levelType != kNormalLevel)
+        groups.push_back("bonus");
+    return groups;
+}
+
 void CGameScreen::StartLevel()
 {
     if (!m_field) {
@@ -151,7 +179,22 @@ void CGameScreen::StartLevel()
         const PlayerRecord& record = players->GetCurrentPlayer();
         m_levelNumber = GlobalLevelNumber(record.restaurant, record.level);
     }
-    if (!LoadFieldLevel(*m_field, m_levelNumber, players->GetBonusLevelIndex())) {
+    // Every picture the level can draw is made before its first frame:
+    // decoded on loader threads while the level and its scene are made
+    // here, so that no frame of play waits for a picture. One loader fewer
+    // than the machine's processors, at most three.
+    const int loaders = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 3);
+    GF::Eng::CResourceCache::Instance()->LoadGroupsAhead(LevelTextureGroups(m_levelNumber, m_levelType), loaders,
+                                                        [this, &players] { LoadLevel(*players); });
+    // The load ends once the renderer has made them (and compiled what it
+    // draws with): the first frames upload nothing.
+    if (const GF::CEngineRef engine; engine)
+        engine->System_WaitReady();
+}
+
+void CGameScreen::LoadLevel(CPlayers& players)
+{
+    if (!LoadFieldLevel(*m_field, m_levelNumber, players.GetBonusLevelIndex())) {
         // The player's progress is kept; the level that cannot be read is
         // reported and the screen goes back to the map.
         GF::EngineLog("Level %d cannot be loaded; back to the map", m_levelNumber);
@@ -185,6 +228,13 @@ void CGameScreen::StartLevel()
                               static_cast<float>(properties->virtualHeight) / 2.0f);
     m_background->PlayByName("all", 0, false);
     m_field->PrepareScene(m_background);
+    // The screens shown over the level's end (the statistics open with
+    // fireworks and a fade's sound) find their sounds and every font read.
+    for (const char* sound : {"firecracks", "face_fadein"})
+        PrepareSound(sound);
+    if (const GF::THolder<GF::Eng::CResource> resources = GF::Eng::CResource::Instance())
+        for (const GF::Eng::CResource::FontEntry& font : resources->Fonts())
+            resources->GetFont(font.id);
     // Textures still queued to load one a frame (the interface's, when the
     // level opens soon after the start) load with the level instead: one of
     // them may need a new texture page, too slow for a frame of play. Each

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "framework/animation/Animation.h"
 #include "framework/core/Delegate.h"
@@ -29,6 +30,7 @@
 struct LevelResult;
 
 class CGameFieldBase;
+class CPlayers;
 
 class CGameScreen : public GF::Eng::CMenuScreenAbstract {
 public:
@@ -68,6 +70,9 @@ public:
     // instead. False, the field left reset and the fault logged, when the
     // file cannot be read or a bonus field has no bonus level to play.
     static bool LoadFieldLevel(CGameFieldBase& field, int levelNumber, int bonusIndex);
+    // The texture groups (description modules) whose pictures a level of
+    // this number and type can draw.
+    static std::vector<std::string> LevelTextureGroups(int levelNumber, int levelType);
 
     const GF::THolder<CGameFieldBase>& GetField() const { return m_field; }
     int GetLevelNumber() const { return m_levelNumber; }
@@ -88,7 +93,10 @@ private:
     void SaveResult();
     // Writes the level's results into the property store.
     void WriteResultProperties(const LevelResult& result);
+    // Loads the level into the field and makes its scene, with every
+    // picture it can draw (LevelTextureGroups) made before its first frame.
     void StartLevel();
+    void LoadLevel(CPlayers& players);
     void ShowOverlay(const char* type, const std::string& layout);
 
     bool m_newLevel = false;

@@ -150,15 +150,31 @@ bool CGameField::LoadLevel(LevelData level, int n)
     UpdateRank();
     UpdateRankDisplay();
     HideStarSigns();
-    // Read now rather than when the first hint is ready, during play.
+    // Read now rather than when the first hint is ready, during play, with
+    // the kitchen's own effects, the taken ingredients', the hints' and
+    // each device step's of the level's recipes.
+    std::vector<std::string> effects = {"Particle\\fog_plate.fgp",  "Particle\\fontain_6.fgp",
+                                        "Particle\\fire_small.fgp", "Particle\\stars.fgp",
+                                        "Particle\\get_object.fgp", "Particle\\hint.fgp"};
     if (m_hintChargeBar)
-        m_effects.Preload(HintIconEffect());
+        effects.push_back(HintIconEffect());
+    std::string path;
+    for (const OrderRecord& order : GetLevel().orders) {
+        const GF::THolder<CRecept> recipe = GetRecept(order.recipe);
+        for (size_t step = 0; recipe && step < recipe->IngredientCount(); ++step) {
+            const RecipeIngredient& ingredient = recipe->Ingredient(step);
+            FieldActions::DeviceEffectPath(ingredient.objectName, ingredient.effectName, path);
+            if (!path.empty() && std::find(effects.begin(), effects.end(), path) == effects.end())
+                effects.push_back(path);
+        }
+    }
+    PrepareEffects(effects);
     // The level's sounds are decoded now, not by the frame that first plays
     // each of them.
     PrepareRankSounds();
     CPers::PrepareSounds();
     FieldActions::PrepareSounds(m_kitchenObjects);
-    for (const char* speech : {"level_complete", "bed_ingridient"})
+    for (const char* speech : {"level_complete", "bed_ingridient", "store_restocking", "dish_served"})
         PrepareSpeech(speech);
     for (const char* sound : {"action_stand", "action_roll", "map_stage"})
         PrepareSound(sound);

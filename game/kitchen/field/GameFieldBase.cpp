@@ -530,6 +530,16 @@ void CGameFieldBase::PrepareRankSounds()
         PrepareSound("goal" + std::to_string(rank));
 }
 
+void CGameFieldBase::PrepareEffects(const std::vector<std::string>& levelEffects)
+{
+    for (const char* path : {"Particle\\many.fgp", "Particle\\star_show.fgp"})
+        m_effects.Preload(path);
+    for (int rank = 1; rank <= kTopRank; ++rank)
+        m_effects.Preload("Particle\\congr_" + std::to_string(rank) + ".fgp");
+    for (const std::string& path : levelEffects)
+        m_effects.Preload(path);
+}
+
 bool CGameFieldBase::LoadLevel(LevelData level, int n)
 {
     Reset();

@@ -344,6 +344,11 @@ protected:
     void ReleaseKitchen();
     // Makes the sounds of the rank awards ready, as a level loads.
     static void PrepareRankSounds();
+    // Reads the effects every level can place (the money's burst, the
+    // award's stars and its congratulation of each rank) and the given
+    // ones, with their pictures, as a level loads: the first of each then
+    // neither reads nor decodes in a frame of play.
+    void PrepareEffects(const std::vector<std::string>& levelEffects);
 
 private:
     // Declared before every other field, so that they are made first and

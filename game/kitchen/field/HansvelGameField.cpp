@@ -151,10 +151,11 @@ bool CHansvelGameField::LoadBonusLevel(LevelData level, int index, int levelNumb
     // The level's sounds are decoded now, not by the frame that first plays
     // each of them.
     PrepareRankSounds();
-    for (const char* speech : {"bed_ingridient", "level_complete"})
+    for (const char* speech : {"bed_ingridient", "level_complete", "get_ingridient"})
         PrepareSpeech(speech);
-    for (const char* sound : {"face_click", "action_money", "trophy_bonusitem", "map_stage"})
+    for (const char* sound : {"face_click", "action_money", "trophy_bonusitem", "map_stage", "action_itemway", "action_move"})
         PrepareSound(sound);
+    PrepareEffects({});
     return true;
 }
 

@@ -48,6 +48,31 @@ TEST(FramePacerTest, NextDeadlineKeepsTheScheduleAndResynchronisesAfterAStall)
     EXPECT_EQ(FramePacer::MaxLag(200'000, 1'000'000), 400'000u);
 }
 
+// The loop's pace: the cap, lowered to a refresh the loop paces itself to
+// but never raised by one; the refresh a run asks for, read strictly.
+TEST(FramePacerTest, PacedFpsKeepsTheCapAsTheUpperBoundAndTheAskedRefreshIsReadStrictly)
+{
+    struct PaceCase {
+        int cap, paceHz, expected;
+    };
+    const PaceCase paces[] = {
+        {200, 0, 200}, {200, 60, 60}, {200, 240, 200}, {200, 200, 200}, {0, 60, 60}, {0, 0, 0}, {-5, 0, 0},
+    };
+    for (const PaceCase& c : paces)
+        EXPECT_EQ(FramePacer::PacedFps(c.cap, c.paceHz), c.expected) << c.cap << " " << c.paceHz;
+
+    struct TextCase {
+        const char* text;
+        int expected;
+    };
+    const TextCase texts[] = {
+        {nullptr, 0}, {"", 0},    {"60", 60},  {"1", 1},    {"1000", 1000}, {"0", -1},
+        {"1001", -1}, {"-60", -1}, {"60hz", -1}, {"6 0", -1}, {"x", -1},      {"99999999999999999999", -1},
+    };
+    for (const TextCase& c : texts)
+        EXPECT_EQ(FramePacer::ParseRefreshHz(c.text), c.expected) << (c.text ? c.text : "(null)");
+}
+
 TEST(FramePacerTest, WaitsReachTheirDeadlineAndPastDeadlinesReturnAtOnce)
 {
     const int slackBefore = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);

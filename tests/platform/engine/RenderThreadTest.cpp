@@ -202,6 +202,34 @@ TEST(RenderThreadTest, HeldWarmingDrawsNothingUntilItIsLetGo)
     EXPECT_EQ(r.WarmStepsDone(), held);
 }
 
+// Without a thread nothing is idle to warm between frames: the warming
+// runs whole on the caller's thread as the renderer is set up or as it is
+// let go, up to the steps it is held after, so that no frame compiles a
+// state variant first; frames drawn after it look as those of a renderer
+// that never warmed.
+TEST(RenderThreadTest, InlineRendererWarmsAtOnceWhereTheWarmingIsNotHeld)
+{
+    Session warmed(false);
+    ASSERT_TRUE(warmed.Ready());
+    ASSERT_FALSE(warmed.renderer.Threaded());
+    const int all = warmed.renderer.WarmStepsDone();
+    EXPECT_GT(all, GlRenderer::kFirstFrameWarmSteps);
+    const std::vector<uint32_t> warmedScreen = DrawEverything(warmed);
+    EXPECT_EQ(warmed.renderer.WarmStepsDone(), all);
+
+    Session held(false, true);
+    ASSERT_TRUE(held.Ready());
+    RenderThread& r = held.renderer;
+    EXPECT_EQ(r.WarmStepsDone(), 0);
+    EXPECT_EQ(DrawEverything(held), warmedScreen);
+    EXPECT_EQ(r.WarmStepsDone(), 0);
+    r.HoldWarming(true, GlRenderer::kFirstFrameWarmSteps);
+    EXPECT_EQ(r.WarmStepsDone(), GlRenderer::kFirstFrameWarmSteps);
+    r.HoldWarming(false);
+    EXPECT_EQ(r.WarmStepsDone(), all);
+    EXPECT_EQ(DrawEverything(held), warmedScreen);
+}
+
 // The engine asked to warm after its first frame: while the start-up
 // draws and loads, only what a first frame draws is warmed (and a texture
 // made meanwhile does not wait for it), and the rest of the warming starts
