@@ -43,8 +43,9 @@ public:
     const GF::TRect<int>& GetRect() const { return m_rect; }
 
     // True when the point (screen units) lies in the placed rectangle (edges
-    // inside) and on a solid pixel of the object's mask. An object without a
-    // description or mask is never hit (logged once).
+    // inside) and on the object's outline (CMask::HitPlaced: its solid
+    // pixels and the holes they enclose). An object without a description
+    // or mask is never hit (logged once).
     bool HitTest(const GF::TPoint<int>& point) const;
     // What the field's search for the object under a point reads of the
     // object besides its rectangle, mask and animation (which stay as they

@@ -990,7 +990,7 @@ void CGameField::OfferHints()
             continue;
         const int hint = m_hints->FirstPendingHint(entry.hints);
         if (hint >= 0 && AnOrderNeeds(object.GetName()))
-            m_hints->ShowHint(hint, object.GetAnimation());
+            m_hints->ShowHintOnObject(hint, m_kitchenObjects[entry.index]);
     }
     if (m_hints->IsHintPending(FieldHints::kHintStars) && GetMoney() > 0)
         m_hints->ShowHint(FieldHints::kHintStars, m_levelProgress);
