@@ -170,20 +170,32 @@ void CMask::FindHoles()
     }
 }
 
-bool CMask::Hit(float x, float y) const
+bool CMask::ToPixel(float x, float y, int64_t& mx, int64_t& my) const
 {
     // Points far outside any mask (or not numbers at all) miss before they
     // are turned into integers.
     constexpr float kLimit = 1.0e9f;
     if (!(std::fabs(x) < kLimit && std::fabs(y) < kLimit))
         return false;
-    const int64_t mx = static_cast<int64_t>(std::trunc(x)) - m_originX;
-    const int64_t my = static_cast<int64_t>(std::trunc(y)) - m_originY;
-    // Every row is tested, the last one included.
-    return Solid(mx, my) || InOutline(mx, my);
+    mx = static_cast<int64_t>(std::trunc(x)) - m_originX;
+    my = static_cast<int64_t>(std::trunc(y)) - m_originY;
+    return true;
 }
 
-bool CMask::HitPlaced(const Placement& at, int px, int py) const
+bool CMask::Hit(float x, float y) const
+{
+    int64_t mx = 0, my = 0;
+    // Every row is tested, the last one included.
+    return ToPixel(x, y, mx, my) && (Solid(mx, my) || InOutline(mx, my));
+}
+
+bool CMask::Covers(float x, float y) const
+{
+    int64_t mx = 0, my = 0;
+    return ToPixel(x, y, mx, my) && Solid(mx, my);
+}
+
+bool CMask::ToLocal(const Placement& at, int px, int py, float& lx, float& ly)
 {
     if (px < at.left || px > at.right || py < at.top || py > at.bottom)
         return false;
@@ -192,7 +204,21 @@ bool CMask::HitPlaced(const Placement& at, int px, int py) const
     // Into the object's own coordinates: moved, turned back, unscaled.
     const float dx = static_cast<float>(px) - at.x;
     const float dy = static_cast<float>(py) - at.y;
-    return Hit((at.cos * dx + at.sin * dy) / at.scaleX, (at.cos * dy - at.sin * dx) / at.scaleY);
+    lx = (at.cos * dx + at.sin * dy) / at.scaleX;
+    ly = (at.cos * dy - at.sin * dx) / at.scaleY;
+    return true;
+}
+
+bool CMask::HitPlaced(const Placement& at, int px, int py) const
+{
+    float lx = 0.0f, ly = 0.0f;
+    return ToLocal(at, px, py, lx, ly) && Hit(lx, ly);
+}
+
+bool CMask::CoversPlaced(const Placement& at, int px, int py) const
+{
+    float lx = 0.0f, ly = 0.0f;
+    return ToLocal(at, px, py, lx, ly) && Covers(lx, ly);
 }
 
 CMask::Placement CMask::PlaceAt(float x, float y, float scaleX, float scaleY, float angle) const

@@ -64,6 +64,10 @@ public:
     // of the point turned back into the object's coordinates. A placement
     // of no scale is never hit.
     bool HitPlaced(const Placement& at, int px, int py) const;
+    // What is drawn, for what must stay clear of the picture (a name
+    // balloon): true on a solid pixel only, the holes left out.
+    bool Covers(float x, float y) const;
+    bool CoversPlaced(const Placement& at, int px, int py) const;
     // The placement of the mask's whole area for an object at (x, y) with
     // scale and angle (radians) as a level places it: the rectangle is the
     // box of the area's turned corners, as a picture of the mask's size
@@ -99,6 +103,12 @@ private:
     size_t RowBytes() const { return (static_cast<size_t>(m_width) + 7) / 8; }
     // Sets the solid bits of row y from a byte a pixel.
     void PackRow(int32_t y, const uint8_t* bytes);
+    // The mask pixel of a point in the object's coordinates; false for a
+    // point too far out to name one.
+    bool ToPixel(float x, float y, int64_t& mx, int64_t& my) const;
+    // A screen pixel in the object's coordinates; false outside the
+    // placement's rectangle or at no scale.
+    static bool ToLocal(const Placement& at, int px, int py, float& lx, float& ly);
     // Works out the outline's span of every row.
     void FindHoles();
 

@@ -82,16 +82,15 @@ bool CCookObject::HasDescript() const
     return false;
 }
 
-bool CCookObject::HitTest(const GF::TPoint<int>& point) const
+bool CCookObject::Placed(const GF::TPoint<int>& point, CMask::Placement& at) const
 {
     if (point.x < m_rect.left || point.x > m_rect.right || point.y < m_rect.top || point.y > m_rect.bottom)
         return false;
     if (!m_animation || !HasDescript())
         return false;
-    // The mask's one test, at the rectangle the object covered when it was
-    // placed and where its animation stands now.
+    // The rectangle the object covered when it was placed, and where its
+    // animation stands now.
     const CPropertiesTransform& transform = m_animation->GetTransform();
-    CMask::Placement at;
     at.left = m_rect.left;
     at.top = m_rect.top;
     at.right = m_rect.right;
@@ -102,7 +101,19 @@ bool CCookObject::HitTest(const GF::TPoint<int>& point) const
     at.scaleY = transform.scaleY;
     at.sin = transform.sin;
     at.cos = transform.cos;
-    return m_descript->mask->HitPlaced(at, point.x, point.y);
+    return true;
+}
+
+bool CCookObject::HitTest(const GF::TPoint<int>& point) const
+{
+    CMask::Placement at;
+    return Placed(point, at) && m_descript->mask->HitPlaced(at, point.x, point.y);
+}
+
+bool CCookObject::Shows(const GF::TPoint<int>& point) const
+{
+    CMask::Placement at;
+    return Placed(point, at) && m_descript->mask->CoversPlaced(at, point.x, point.y);
 }
 
 CCookObject::HitInputs CCookObject::GetHitInputs() const

@@ -1108,13 +1108,13 @@ NameBalloon::Place CGameField::SearchBalloonPlace(const CCookObject& named, cons
         obstacles.push_back({{static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right),
                               static_cast<float>(r.bottom)},
                              [seen](int x, int y) {
-                                 return seen->HitTest({x, y});
+                                 return seen->Shows({x, y});
                              }});
     }
     return NameBalloon::PlaceFor(
         named.GetRect(),
         [&named](int x, int y) {
-            return named.HitTest({x, y});
+            return named.Shows({x, y});
         },
         BalloonTextWidth(text), obstacles);
 }
