@@ -860,6 +860,9 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
     // She stands at the object as far down as half her picture at this
     // moment (its pose, frame and depth), as the session reckons it.
     const ObjectUse use = m_session.UseObject(order->GetId(), object->GetIndex(), m_session.CookPictureHeight());
+    // For replays and tests: what each click took.
+    GF::EngineLog("Kitchen object \"%s\" clicked for step %d of order %d", object->GetName().c_str(), use.step,
+                  order->GetId());
     m_hints->ClearObjectHint(object->GetName());
     // The walk comes first: the take's picture is ready before it starts.
     if (use.takeTask != 0)
