@@ -193,7 +193,6 @@ void CGameField::Reset()
     m_presenters.clear();
     m_startingTake = nullptr;
     m_queuePictures.clear();
-    m_pendingWrongClick = -1;
     CGameFieldBase::Reset();
     // The orders leave (their cards keep their rules), then the rules start
     // again with an empty session: no level, no money.
@@ -311,10 +310,6 @@ void CGameField::ReadyInput(float, int steam)
     ShowPlateSteam(steam);
     if (TakeInputClick())
         OnClick(point);
-    if (m_pendingWrongClick >= 0 && IsCookQueueEmpty()) {
-        const auto why = static_cast<FieldHints::WrongClick>(std::exchange(m_pendingWrongClick, -1));
-        OnWrongClick(why);
-    }
 }
 
 void CGameField::ReadyShown(float dt)
@@ -787,16 +782,6 @@ bool CGameField::QueueRoom(size_t actions)
 
 void CGameField::OnClick(const GF::TPoint<float>& point)
 {
-    // A click that gives the cook something to do is the player's next
-    // move: a wrong click's reaction still waiting is dropped.
-    const int nextTask = m_session.GetQueue().NextId();
-    HandleClick(point);
-    if (m_session.GetQueue().NextId() != nextTask)
-        m_pendingWrongClick = -1;
-}
-
-void CGameField::HandleClick(const GF::TPoint<float>& point)
-{
     // Whatever it reaches, a click takes the cook's balloon away (a wrong
     // click then brings its own).
     m_hints->Notify(FieldHints::Event::Hide);
@@ -903,12 +888,8 @@ void CGameField::OnWrongClick(FieldHints::WrongClick why)
         PlaySpeech(why == FieldHints::WrongClick::Restocking ? "store_restocking" : "dish_served");
         return;
     }
-    if (!IsCookQueueEmpty()) {
-        // The cook is busy: she reacts once her queue is empty (the last
-        // wrong click's reaction).
-        m_pendingWrongClick = static_cast<int>(why);
+    if (!IsCookQueueEmpty())
         return;
-    }
     m_hints->Notify(FieldHints::Event::WrongClick, static_cast<int>(why));
     PlaySpeech("bed_ingridient");
     // The pause's picture is ready before it starts (at once: the queue is

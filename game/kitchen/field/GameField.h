@@ -135,8 +135,6 @@ public:
 
     // What a left click at `point` does in the ready state.
     void OnClick(const GF::TPoint<float>& point);
-    // What a click reaches (the card, the plate, an object, the floor).
-    void HandleClick(const GF::TPoint<float>& point);
     void ServeZacaz(const GF::THolder<CZacaz>& order);
     void OnObjectClick(const GF::THolder<CCookObject>& object);
     // The cook's answer to a click that does nothing, saying why.
@@ -309,9 +307,6 @@ private:
     std::unordered_map<int, TActionPtr> m_presenters;
     // The order being served while the session queues its serving.
     GF::THolder<CZacaz> m_serving;
-    // A wrong click's reaction waiting for the cook's queue to empty (a
-    // FieldHints::WrongClick), or -1.
-    int m_pendingWrongClick = -1;
     // The take whose start is being shown (a device's work it starts takes
     // its picture from it).
     CGetObjectAction* m_startingTake = nullptr;

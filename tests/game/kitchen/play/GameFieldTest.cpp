@@ -302,34 +302,6 @@ TEST_F(GameFieldTest, AWrongClickWaitsForAnEmptyQueueAndTheCookShakesHerHead)
     EXPECT_EQ(m_game->GetPanel().GetSelected()->Rules().GetClaimedSteps(), 0);
 }
 
-// A wrong click while the cook is busy is not lost: she reacts once her
-// queue is empty. A click that gives her work meanwhile drops the reaction.
-TEST_F(GameFieldTest, AWrongClickWhileTheCookIsBusyGetsItsReactionOnceSheIsDone)
-{
-    StartPlaying();
-    const CFieldGeometry::Quad& quad = m_game->GetGeometry()->quad;
-    const THolder<CCookObject> saucepan = Object("Devices.saucepan");
-    for (const bool thenRight : {false, true}) {
-        SCOPED_TRACE(thenRight ? "a right click after it" : "the wrong click alone");
-        ASSERT_TRUE(PlayUntil([&] { return m_game->IsCookQueueEmpty(); }));
-        Click(FloorMath::GridToScreen(quad, thenRight ? TPoint<float>{13.5f, 13.5f} : TPoint<float>{2.5f, 13.5f}));
-        ASSERT_FALSE(m_game->IsCookQueueEmpty());
-        // The saucepan before its ingredients: not yet.
-        Click(PointOn(saucepan));
-        EXPECT_NE(m_game->GetCook()->GetAnimationIndex(), CPers::kCancel);
-        if (thenRight)
-            Click(PointOn(Object("product_other.other_012")));
-        bool shook = false;
-        m_afterFrame = [&] { shook = shook || m_game->GetCook()->GetAnimationIndex() == CPers::kCancel; };
-        Play(2);
-        EXPECT_FALSE(shook) << "not while she is busy";
-        ASSERT_TRUE(PlayUntil([&] { return m_game->IsCookQueueEmpty(); }));
-        Play(5);
-        m_afterFrame = nullptr;
-        EXPECT_EQ(shook, !thenRight) << "she shakes her head once she is done, unless given work meanwhile";
-    }
-}
-
 // The level's sounds are read and decoded while it loads: no frame of the
 // level decodes one (which would stall that frame), from the opening
 // through a dish cooked, served and paid, a wrong click and the cook's
