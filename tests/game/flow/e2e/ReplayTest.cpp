@@ -62,8 +62,8 @@ std::string Digest(const std::map<std::string, int>& statistics, const std::stri
 
 const Replay kReplays[] = {
     {"replay_level_1", "PPP_START_LEVEL=1", 1, 4200, LevelOne,
-     "heart_count=19 hint_count=0 ingridient_count=21 int_time_zacaz=6 quick_zacaz_count=6 rang=2 score=313 "
-     "zacaz_complete_cost=285 zacaz_complete_count=6 zacaz_count=11 save=879:b02104b854837af3"},
+     "heart_count=24 hint_count=0 ingridient_count=24 int_time_zacaz=6 quick_zacaz_count=7 rang=2 score=364 "
+     "zacaz_complete_cost=330 zacaz_complete_count=7 zacaz_count=11 save=879:ef5f5419c4d9a6b6"},
     {"replay_bonus_1", "PPP_START_BONUS=1", 5, 1500, BonusOne,
      "bonus_procent=100 bonus_time_left=76050 rang=3 score=356 save=879:ff5a7be3d0a8c226"},
 };
