@@ -249,6 +249,16 @@ void CGameScreen::Show()
     // A screen that ended while it was made (no level to play) keeps its
     // result word through the showing, which clears it.
     const std::string ended = m_finished ? m_result : std::string();
+    if (std::exchange(m_coveredWhileIdle, false) && !m_finished) {
+        // A page laid over the running level (a hint page) has closed: the
+        // level was only covered, never hidden, and plays on at once. Its
+        // show again would keep the player's first clicks from it until the
+        // show had played.
+        m_result.clear();
+        m_pendingResult.clear();
+        Idle();
+        return;
+    }
     CMenuScreenAbstract::Show();
     if (m_finished) {
         m_result = ended;
@@ -279,6 +289,8 @@ void CGameScreen::ShowOverlay(const char* type, const std::string& layout)
 void CGameScreen::OnClose()
 {
     CMenuScreenAbstract::OnClose();
+    // Closed while it ran: covered by a screen laid over it.
+    m_coveredWhileIdle = IsIdle() && m_playing && !m_finished;
     if (m_field) {
         // Covered (options, help, a hint page): the particles the kitchen
         // has let go of stand still with it.

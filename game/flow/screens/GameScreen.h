@@ -101,6 +101,9 @@ private:
 
     bool m_newLevel = false;
     bool m_finished = false;
+    // Covered by a screen laid over it while it ran (not hidden): it comes
+    // back without its show.
+    bool m_coveredWhileIdle = false;
     int m_levelNumber = 0;
     bool m_replay = false;
     GF::TAnimationPtr m_pauseOverlay;

@@ -279,8 +279,13 @@ void CHintScreen::OnDestroy()
 void CHintScreen::Hide()
 {
     // The player has closed the page: clicks from now on, while it fades,
-    // are meant for the level.
-    GF::GetKeyset()->ClearAll();
+    // are meant for the level. The button closes the page as it is let go,
+    // so a press held now came after it (in the same frame or the next):
+    // it is the level's too.
+    const GF::THolder<GF::CKeyset> keyset = GF::GetKeyset();
+    if (keyset->GetState(GF::CKeyset::KEY_LBUTTON) != 0)
+        m_clickForLevel = true;
+    keyset->ClearAll();
     m_inputDropped = true;
     CMenuScreenAbstract::Hide();
 }

@@ -42,6 +42,11 @@ void HintPopup::SetTargets(const GF::TAnimationPtr& target, const GF::TRect<int>
     m_rect = rect;
 }
 
+void HintPopup::SetTargetObject(const GF::THolder<CCookObject>& object)
+{
+    m_targetObject = object;
+}
+
 void HintPopup::SetShown(int index, bool pointFlag, bool screenFlag, bool deviceFlag, int next)
 {
     m_current = index;
@@ -77,6 +82,20 @@ bool ShowHint(HintTable& table, int index, const GF::THolder<GF::IScene>& owner,
     if (animation)
         animation->Update(0.0f);
     GetHintPopup()->SetTargets(animation, GF::TRect<int>{0, 0, 0, 0});
+    return ShowHintScreen(table, index, owner);
+}
+
+bool ShowHintOnObject(HintTable& table, int index, const GF::THolder<GF::IScene>& owner,
+                      const GF::THolder<CCookObject>& object)
+{
+    if (!object || !object->GetAnimation())
+        return false;
+    if (!table.IsPending(index) || IsPageOpen())
+        return false;
+    object->GetAnimation()->Update(0.0f);
+    const GF::THolder<HintPopup> popup = GetHintPopup();
+    popup->SetTargets(object->GetAnimation(), GF::TRect<int>{0, 0, 0, 0});
+    popup->SetTargetObject(object);
     return ShowHintScreen(table, index, owner);
 }
 

@@ -63,6 +63,7 @@ public:
 
     // Used by the show operations below.
     void SetTargets(const GF::TAnimationPtr& target, const GF::TRect<int>& rect);
+    void SetTargetObject(const GF::THolder<CCookObject>& object);
     void SetShown(int index, bool pointFlag, bool screenFlag, bool deviceFlag, int next);
 
 private:
@@ -87,6 +88,11 @@ GF::THolder<HintPopup> GetHintPopup();
 // rectangle is 0, then ShowHintScreen. True when the hint was shown (used
 // up); false when it was not pending (nothing happens).
 bool ShowHint(HintTable& table, int index, const GF::THolder<GF::IScene>& owner, const GF::TAnimationPtr& animation);
+// The same pointing at a kitchen object: its animation is the target, and
+// the page closes on a click that takes the object (its hit test, as the
+// level's clicks are tested).
+bool ShowHintOnObject(HintTable& table, int index, const GF::THolder<GF::IScene>& owner,
+                      const GF::THolder<CCookObject>& object);
 // Shows hint `index` at the rectangle `rect` (all 0: no place) when it is
 // pending: the targets are emptied, the rectangle copied, then
 // ShowHintScreen. True when shown.

@@ -82,18 +82,38 @@ bool CCookObject::HasDescript() const
     return false;
 }
 
-bool CCookObject::HitTest(const GF::TPoint<int>& point) const
+bool CCookObject::Placed(const GF::TPoint<int>& point, CMask::Placement& at) const
 {
     if (point.x < m_rect.left || point.x > m_rect.right || point.y < m_rect.top || point.y > m_rect.bottom)
         return false;
     if (!m_animation || !HasDescript())
         return false;
+    // The rectangle the object covered when it was placed, and where its
+    // animation stands now.
     const CPropertiesTransform& transform = m_animation->GetTransform();
-    if (transform.scaleX == 0.0f || transform.scaleY == 0.0f)
-        return false;
-    const GF::TPoint<float> local =
-        CPropertiesTransform::ToLocal(transform, static_cast<float>(point.x), static_cast<float>(point.y));
-    return m_descript->mask->Hit(local.x, local.y);
+    at.left = m_rect.left;
+    at.top = m_rect.top;
+    at.right = m_rect.right;
+    at.bottom = m_rect.bottom;
+    at.x = transform.x;
+    at.y = transform.y;
+    at.scaleX = transform.scaleX;
+    at.scaleY = transform.scaleY;
+    at.sin = transform.sin;
+    at.cos = transform.cos;
+    return true;
+}
+
+bool CCookObject::HitTest(const GF::TPoint<int>& point) const
+{
+    CMask::Placement at;
+    return Placed(point, at) && m_descript->mask->HitPlaced(at, point.x, point.y);
+}
+
+bool CCookObject::Shows(const GF::TPoint<int>& point) const
+{
+    CMask::Placement at;
+    return Placed(point, at) && m_descript->mask->CoversPlaced(at, point.x, point.y);
 }
 
 CCookObject::HitInputs CCookObject::GetHitInputs() const

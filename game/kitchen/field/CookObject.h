@@ -43,9 +43,13 @@ public:
     const GF::TRect<int>& GetRect() const { return m_rect; }
 
     // True when the point (screen units) lies in the placed rectangle (edges
-    // inside) and on a solid pixel of the object's mask. An object without a
-    // description or mask is never hit (logged once).
+    // inside) and on the object's outline (CMask::HitPlaced: its solid
+    // pixels and the holes they enclose). An object without a description
+    // or mask is never hit (logged once).
     bool HitTest(const GF::TPoint<int>& point) const;
+    // Whether the object's picture is drawn at the point (a solid pixel of
+    // its mask, its holes left out): what a name balloon keeps clear of.
+    bool Shows(const GF::TPoint<int>& point) const;
     // What the field's search for the object under a point reads of the
     // object besides its rectangle, mask and animation (which stay as they
     // were made): whether it is usable and active, and where its animation
@@ -106,6 +110,9 @@ private:
     friend GF::THolder<CCookObject> CreateCookObject(const ObjectRecord& record, const GF::THolder<GF::IScene>& scene);
     CCookObject() = default;
     bool HasDescript() const;
+    // The object's placement for a point inside its rectangle; false
+    // outside it or without a mask.
+    bool Placed(const GF::TPoint<int>& point, CMask::Placement& at) const;
     const KitchenObjects::Object& State() const;
 
     GF::TRect<int> m_rect;

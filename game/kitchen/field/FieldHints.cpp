@@ -6,6 +6,7 @@
 
 #include "game/common/effects/HintTable.h"
 #include "game/kitchen/effects/HintPopup.h"
+#include "game/kitchen/field/CookObject.h"
 #include "game/kitchen/field/GameFieldBase.h"
 #include "game/kitchen/field/Pers.h"
 
@@ -100,6 +101,16 @@ bool CFieldHints::ShowHint(int hint, const GF::TAnimationPtr& target)
         return false;
     const bool shown = target ? ::ShowHint(*m_table, hint, m_scene, target)
                               : ShowHintIfPending(*m_table, hint, m_scene, GF::TRect<int>{0, 0, 0, 0});
+    if (shown)
+        m_sinceLastPage = 0.0f;
+    return shown;
+}
+
+bool CFieldHints::ShowHintOnObject(int hint, const GF::THolder<CCookObject>& object)
+{
+    if (!m_table || m_dishWaiting || m_sinceLastPage < FieldHints::kPageGapMs)
+        return false;
+    const bool shown = ::ShowHintOnObject(*m_table, hint, m_scene, object);
     if (shown)
         m_sinceLastPage = 0.0f;
     return shown;

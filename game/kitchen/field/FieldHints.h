@@ -26,6 +26,7 @@
 #include "game/common/effects/HintTable.h"
 #include "game/kitchen/effects/Tutorial.h"
 
+class CCookObject;
 class CPers;
 
 namespace FieldHints {
@@ -110,6 +111,9 @@ public:
     // kPageGapMs of play ago; true when it was shown. A page not shown stays
     // pending, and is offered again at its next moment.
     bool ShowHint(int hint, const GF::TAnimationPtr& target);
+    // The same pointing at a kitchen object, whose page closes on a click
+    // that takes the object.
+    bool ShowHintOnObject(int hint, const GF::THolder<CCookObject>& object);
     // Whether a ready dish waits to be served; the field says it every frame.
     void SetDishWaiting(bool waiting);
     // The tutorial balloons learn what happened. Event::LevelLoaded builds

@@ -876,6 +876,9 @@ void CGameField::OnObjectClick(const GF::THolder<CCookObject>& object)
     // She stands at the object as far down as half her picture at this
     // moment (its pose, frame and depth), as the session reckons it.
     const ObjectUse use = m_session.UseObject(order->GetId(), object->GetIndex(), m_session.CookPictureHeight());
+    // For replays and tests: what each click took.
+    GF::EngineLog("Kitchen object \"%s\" clicked for step %d of order %d", object->GetName().c_str(), use.step,
+                  order->GetId());
     m_hints->ClearObjectHint(object->GetName());
     // The walk comes first: the take's picture is ready before it starts.
     if (use.takeTask != 0)
@@ -1006,7 +1009,7 @@ void CGameField::OfferHints()
             continue;
         const int hint = m_hints->FirstPendingHint(entry.hints);
         if (hint >= 0 && AnOrderNeeds(object.GetName()))
-            m_hints->ShowHint(hint, object.GetAnimation());
+            m_hints->ShowHintOnObject(hint, m_kitchenObjects[entry.index]);
     }
     if (m_hints->IsHintPending(FieldHints::kHintStars) && GetMoney() > 0)
         m_hints->ShowHint(FieldHints::kHintStars, m_levelProgress);
@@ -1124,13 +1127,13 @@ NameBalloon::Place CGameField::SearchBalloonPlace(const CCookObject& named, cons
         obstacles.push_back({{static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right),
                               static_cast<float>(r.bottom)},
                              [seen](int x, int y) {
-                                 return seen->HitTest({x, y});
+                                 return seen->Shows({x, y});
                              }});
     }
     return NameBalloon::PlaceFor(
         named.GetRect(),
         [&named](int x, int y) {
-            return named.HitTest({x, y});
+            return named.Shows({x, y});
         },
         BalloonTextWidth(text), obstacles);
 }

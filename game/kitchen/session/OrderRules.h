@@ -141,6 +141,11 @@ public:
     // the recipe or a step already done.
     OrderStepDone SetStepDone(int index);
     bool IsStepFlagSet(int index) const;
+    // Whether step `index` was delivered (its card line is struck).
+    bool IsStepDone(int index) const
+    {
+        return index >= 0 && index < m_stepCount && m_doneFlags[static_cast<size_t>(index)];
+    }
     int GetCurrentStep() const { return m_currentStep; }
     int GetStepsDone() const { return m_stepsDone; }
     int GetClaimedSteps() const { return m_claimedSteps; }

@@ -65,7 +65,7 @@ const Replay kReplays[] = {
      "heart_count=24 hint_count=0 ingridient_count=24 int_time_zacaz=6 quick_zacaz_count=7 rang=2 score=364 "
      "zacaz_complete_cost=330 zacaz_complete_count=7 zacaz_count=11 save=879:ef5f5419c4d9a6b6"},
     {"replay_bonus_1", "PPP_START_BONUS=1", 5, 1500, BonusOne,
-     "bonus_procent=100 bonus_time_left=75200 rang=3 score=354 save=879:68267f7ebd080e33"},
+     "bonus_procent=100 bonus_time_left=76050 rang=3 score=356 save=879:ff5a7be3d0a8c226"},
 };
 
 TEST_F(ReplayTest, ALevelPlayedByItsScriptGivesTheSameStatisticsAndSaveOnEveryBuild)

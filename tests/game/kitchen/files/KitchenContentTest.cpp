@@ -387,7 +387,7 @@ struct PlacedObject {
     }
     bool Solid(int x, int y) const
     {
-        return mask.Hit((static_cast<float>(x) - record.x) / record.scaleX,
+        return mask.Covers((static_cast<float>(x) - record.x) / record.scaleX,
                         (static_cast<float>(y) - record.y) / record.scaleY);
     }
 };
@@ -780,7 +780,11 @@ TEST(KitchenArt, MasksAgreeWithTheRenderedArt)
                 // both sides of the origin).
                 const auto lx = static_cast<float>(x + mask.OriginX());
                 const auto ly = static_cast<float>(y + mask.OriginY());
-                ASSERT_EQ(mask.Hit(lx, ly), expected) << read[i]->name << " at " << x << ", " << y;
+                ASSERT_EQ(mask.Covers(lx, ly), expected) << read[i]->name << " at " << x << ", " << y;
+                // A click takes every pixel drawn.
+                if (expected) {
+                    ASSERT_TRUE(mask.Hit(lx, ly)) << read[i]->name << " at " << x << ", " << y;
+                }
                 solid += expected;
                 // The dark brown outline is part of the solid shape.
                 if (expected && px.r < 0x50 && px.g < 0x40 && px.b < 0x30)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "framework/core/CoreSingletons.h"
 #include "framework/core/MemoryInputStream.h"
@@ -140,7 +142,9 @@ TEST(ObjectDescript, TruncationAtEveryByteIsRefused)
 }
 
 // A 3 x 3 mask with origin (10, 20): solid (0) everywhere except the
-// centre and the top-right corner.
+// centre and the top-right corner. The centre lies inside the outline (the
+// hull of the solid pixels) and is hit though nothing is drawn there; the
+// corner lies outside it.
 TEST(ObjectDescript, MaskHitRule)
 {
     const CMask mask(3, 3, 10, 20, {0, 0, 1, 0, 1, 0, 0, 0, 0});
@@ -149,7 +153,7 @@ TEST(ObjectDescript, MaskHitRule)
         bool hit;
     } cases[] = {
         {10, 20, true},     {11.9f, 20.5f, true}, {12, 20, false},  // top row, last column empty
-        {11, 21, false},    {12, 21, true},                         // centre empty, last column solid
+        {11, 21, true},     {12, 21, true},                         // centre empty but enclosed, last column solid
         {10, 22, true},     {12.99f, 22.99f, true},                 // the last row is tested too
         {9.99f, 20, false}, {10, 19.99f, false},                    // left of and above the origin
         {13, 21, false},    {11, 23, false},                        // past the last column and row
@@ -158,12 +162,86 @@ TEST(ObjectDescript, MaskHitRule)
     };
     for (const auto& c : cases)
         EXPECT_EQ(mask.Hit(c.x, c.y), c.hit) << c.x << ", " << c.y;
+    // The picture itself is empty at the centre and the corner.
+    EXPECT_FALSE(mask.Covers(11, 21));
+    EXPECT_FALSE(mask.Covers(12, 20));
+    EXPECT_TRUE(mask.Covers(12, 21));
+    EXPECT_EQ(mask.HoleCount(), 1u);
     // Coordinates are cut toward zero: -0.5 is column 0.
     const CMask origin(1, 1, 0, 0, {0});
     EXPECT_TRUE(origin.Hit(-0.5f, -0.5f));
     EXPECT_FALSE(origin.Hit(-1.0f, 0.0f));
     // An empty mask never hits.
     EXPECT_FALSE(CMask(0, 0, 0, 0, {}).Hit(0, 0));
+}
+
+// A click takes the outline of the picture: the hull of its solid pixels.
+// Shapes drawn as rows ('#' solid), origin at their top-left pixel.
+CMask MaskOf(const std::vector<std::string>& rows)
+{
+    std::vector<uint8_t> bytes;
+    for (const std::string& row : rows)
+        for (const char c : row)
+            bytes.push_back(c == '#' ? 0 : 1);
+    return CMask(static_cast<int32_t>(rows[0].size()), static_cast<int32_t>(rows.size()), 0, 0, bytes);
+}
+
+TEST(ObjectDescript, ClicksTakeTheOutlineOfThePicture)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> rows;
+        int x, y;
+        bool hit;
+    } cases[] = {
+        {"a ring's hole", {"#####", "#...#", "#...#", "#####"}, 2, 1, true},
+        {"a curl's open middle", {".###.", "#...#", "#....", "#...#", ".###."}, 2, 2, true},
+        {"the curl's mouth, closed by the hull", {".###.", "#...#", "#....", "#...#", ".###."}, 4, 2, true},
+        {"the curl's cut corner, outside the hull", {".###.", "#...#", "#....", "#...#", ".###."}, 0, 0, false},
+        {"a corner beside a bar", {"##...", "##...", "#####"}, 4, 0, false},
+        {"the inside of an L's bend", {"#....", "#....", "#####"}, 2, 1, true},
+        {"beside a diagonal", {"#...", ".#..", "..#.", "...#"}, 2, 1, false},
+        {"on a diagonal", {"#...", ".#..", "..#.", "...#"}, 2, 2, true},
+        {"an empty mask", {"....", "...."}, 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        const CMask mask = MaskOf(c.rows);
+        EXPECT_EQ(mask.Hit(static_cast<float>(c.x), static_cast<float>(c.y)), c.hit) << c.what;
+        EXPECT_EQ(mask.Hole(c.x, c.y), c.hit && !mask.Solid(c.x, c.y)) << c.what;
+    }
+}
+
+// A placed object is hit through its placement: inside its rectangle (edges
+// count), turned back by its angle and unscaled; PlaceAt gives the box its
+// picture covers.
+TEST(ObjectDescript, PlacedObjectsAreHitThroughTheirPlacement)
+{
+    // A 4 x 2 bar, origin in its middle.
+    const CMask bar(4, 2, -2, -1, std::vector<uint8_t>(8, 0));
+    const CMask::Placement flat = bar.PlaceAt(100.0f, 50.0f, 2.0f, 2.0f, 0.0f);
+    EXPECT_EQ(flat.left, 96);
+    EXPECT_EQ(flat.right, 104);
+    EXPECT_EQ(flat.top, 48);
+    EXPECT_EQ(flat.bottom, 52);
+    EXPECT_TRUE(bar.HitPlaced(flat, 96, 48));
+    EXPECT_TRUE(bar.HitPlaced(flat, 103, 51));
+    EXPECT_FALSE(bar.HitPlaced(flat, 100, 53));
+    EXPECT_FALSE(bar.HitPlaced(flat, 95, 50));
+    // Inside the rectangle, past the mask.
+    EXPECT_FALSE(bar.HitPlaced(flat, 104, 52));
+    // Turned a quarter: the bar stands upright.
+    const CMask::Placement upright = bar.PlaceAt(100.0f, 50.0f, 1.0f, 1.0f, 1.5707964f);
+    EXPECT_TRUE(bar.HitPlaced(upright, 100, 51));
+    EXPECT_TRUE(bar.HitPlaced(upright, 101, 48));
+    EXPECT_FALSE(bar.HitPlaced(upright, 99, 50));
+    EXPECT_FALSE(bar.HitPlaced(upright, 102, 50));
+    // A rectangle narrower than the mask cuts it; no scale hits nothing.
+    CMask::Placement cut = flat;
+    cut.right = 99;
+    EXPECT_FALSE(bar.HitPlaced(cut, 101, 50));
+    CMask::Placement none = flat;
+    none.scaleX = 0.0f;
+    EXPECT_FALSE(bar.HitPlaced(none, 100, 50));
 }
 
 // Rows of widths that do not fill whole bytes keep each pixel where it is,
@@ -182,7 +260,7 @@ TEST(ObjectDescript, MasksOfEveryRowWidthKeepTheirPixels)
         for (const CMask* mask : {static_cast<const CMask*>(read[0]->mask.Get()), &made})
             for (int32_t y = 0; y < height; ++y)
                 for (int32_t x = 0; x < width; ++x)
-                    EXPECT_EQ(mask->Hit(static_cast<float>(x), static_cast<float>(y)),
+                    EXPECT_EQ(mask->Covers(static_cast<float>(x), static_cast<float>(y)),
                               bytes[static_cast<size_t>(y * width + x)] == 0)
                         << width << ": " << x << ", " << y;
     }
