@@ -131,6 +131,10 @@ private:
     // Whether every text layout's text is in the table; false (reported as
     // damaged data) when one lies past its end.
     bool CheckTextNumbers() const;
+    // The engine texture of image `id`, its rectangle checked against the
+    // texture's picture the first time: a rectangle off the picture (a
+    // picture replaced by one of another size) is reported as damaged data.
+    EngTexture ImageTexture(size_t id);
 
     std::thread m_loader;
     // A load StartLoadAll began that LoadAll has not taken yet.
@@ -138,6 +142,8 @@ private:
     // Whether the last load had its script run and its text table read.
     bool m_loaded = false;
     std::vector<THolder<CEngSpriteInfo>> m_images;
+    // Whether each image's rectangle was held against its picture.
+    std::vector<bool> m_imageChecked;
     std::vector<FontEntry> m_fonts;
     std::vector<THolder<ITextDescrition>> m_textDescriptions;
     std::vector<std::string> m_soundNames;
