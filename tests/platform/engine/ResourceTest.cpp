@@ -237,7 +237,7 @@ std::string ZerosArchive(const std::string& name, uint32_t megabytes, uint32_t r
     const std::string next = piece(Z_FULL_FLUSH);
     EXPECT_EQ(piece(Z_FULL_FLUSH), next);
     std::string stream = first;
-    for (uint32_t i = 1; i + 1 < megabytes; ++i)
+    for (uint32_t i = 1; i < megabytes; ++i)
         stream += next;
     stream += piece(Z_FINISH);
     deflateEnd(&z);
