@@ -164,6 +164,28 @@ public:
     virtual bool Resource_AttachPack(const char* filename, const char* password) = 0;
     virtual void* Resource_Load(const char* name, uint32_t* size) = 0;
     virtual void Resource_Free(void* data) = 0;
+    // Resource_Load for a reader with a limit of its own: a resource of more
+    // than `maxSize` bytes gives null (logged, `tooLarge` set when given).
+    // The engine holds the limit while it reads, so a pack entry recorded
+    // or inflating larger is refused before more than `maxSize` bytes are
+    // held; this fallback, for engines that only load whole, loads and
+    // compares.
+    virtual void* Resource_LoadAtMost(const char* name, uint64_t maxSize, uint32_t* size, bool* tooLarge)
+    {
+        uint32_t loaded = 0;
+        void* data = Resource_Load(name, &loaded);
+        const bool over = data && loaded > maxSize;
+        if (over) {
+            Resource_Free(data);
+            data = nullptr;
+            loaded = 0;
+        }
+        if (size)
+            *size = loaded;
+        if (tooLarge)
+            *tooLarge = over;
+        return data;
+    }
 
     // Random numbers (seedable; PPP_SEED seeds them at start).
     virtual void Random_Seed(int seed) = 0;

@@ -110,13 +110,19 @@ uint8_t clampByte(double v)
 constexpr uint64_t kMaxTiles = 4096;
 constexpr uint64_t kMaxTileComponents = 4 * kMaxTiles;
 
+// The codec's coding state (its precincts, code-blocks and packets, priced
+// from the coding style markers before it reads them) may take as much as
+// the largest decoded image.
+constexpr uint64_t kMaxCodingBytes = J2K_MAX_PIXEL_BYTES;
+
 // Components a codestream may declare.
 constexpr uint32_t kMaxComponents = 16384;
 
 // Maps the shared header check to the decoder's error codes.
 int checkHeader(const uint8_t* bytes, size_t size, bool jp2)
 {
-    const j2k::SizeLimits limits{J2K_MAX_PIXEL_BYTES / 4, kMaxTiles, kMaxTileComponents, kMaxComponents};
+    const j2k::SizeLimits limits{J2K_MAX_PIXEL_BYTES / 4, kMaxTiles, kMaxTileComponents, kMaxComponents,
+                                 kMaxCodingBytes};
     switch (j2k::CheckFile(bytes, size, jp2, limits)) {
     case j2k::SizeCheck::Ok:
         return J2K_OK;

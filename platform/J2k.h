@@ -9,7 +9,9 @@
 // are limited to J2K_MAX_PIXEL_BYTES of 32-bit pixels, and the samples the
 // codec keeps for all components together to four times that pixel count.
 // The codestream's tile grid is checked before the codec reads the header:
-// at most 4096 tiles, and 16384 tile-components.
+// at most 4096 tiles, and 16384 tile-components; so is the coding state the
+// codec would allocate for the precincts, code-blocks and packets its coding
+// style markers ask for (priced per object, at most J2K_MAX_PIXEL_BYTES).
 #pragma once
 
 #include <cstddef>

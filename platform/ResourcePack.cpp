@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -85,16 +86,18 @@ bool ResourcePack::Contains(std::string_view name) const
     return reader_.IsOpen() && index_.count(NormalizeName(name)) != 0;
 }
 
-bool ResourcePack::Read(std::string_view name, std::vector<uint8_t>& out) const
+bool ResourcePack::Read(std::string_view name, std::vector<uint8_t>& out, uint64_t maxSize, bool* tooLarge) const
 {
     out.clear();
+    if (tooLarge)
+        *tooLarge = false;
     if (!reader_.IsOpen())
         return false;
     auto it = index_.find(NormalizeName(name));
     if (it == index_.end())
         return false;
     std::string error;
-    if (!reader_.Read(it->second, kMaxEntrySize, password_, out, error)) {
+    if (!reader_.Read(it->second, std::min(maxSize, kMaxEntrySize), password_, out, error, tooLarge)) {
         LogLine("Resource pack %s: %.*s %s", path_.c_str(), static_cast<int>(name.size()), name.data(), error.c_str());
         return false;
     }

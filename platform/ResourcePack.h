@@ -32,8 +32,12 @@ public:
 
     bool Contains(std::string_view name) const;
     // Reads a whole entry; false (with a log line) when it is missing,
-    // too large or damaged.
-    bool Read(std::string_view name, std::vector<uint8_t>& out) const;
+    // larger than `maxSize` (and the pack's own limit), or damaged. The
+    // limit holds while the entry is read: an entry recorded as larger is
+    // refused before anything is allocated (`tooLarge` set, when given),
+    // and one that inflates past its recorded size at its first byte over.
+    bool Read(std::string_view name, std::vector<uint8_t>& out, uint64_t maxSize = kMaxEntrySize,
+              bool* tooLarge = nullptr) const;
 
     // Lower case, '\' turned into '/', leading slashes dropped.
     static std::string NormalizeName(std::string_view name);

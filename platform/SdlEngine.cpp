@@ -800,12 +800,15 @@ bool SdlEngine::Resource_AttachPack(const char* filename, const char* password)
     return false;
 }
 
-bool SdlEngine::ReadFile(const char* name, std::vector<uint8_t>& out)
+bool SdlEngine::ReadFile(const char* name, std::vector<uint8_t>& out, uint64_t maxSize, bool* tooLarge)
 {
     out.clear();
+    if (tooLarge)
+        *tooLarge = false;
     if (!name || !*name)
         return false;
-    if (pack_.Read(name, out))
+    maxSize = std::min(maxSize, ResourcePack::kMaxEntrySize);
+    if (pack_.Read(name, out, maxSize, tooLarge))
         return true;
     if (pack_.Contains(name))
         return false;  // in the pack but unreadable: already logged
@@ -819,20 +822,28 @@ bool SdlEngine::ReadFile(const char* name, std::vector<uint8_t>& out)
     } else if (!ResolveCaseInsensitive(DataDir(), rel, &path)) {
         return false;
     }
-    // Loose files are held to the pack's entry limit.
-    FileReadResult file = ReadWholeFile(path, ResourcePack::kMaxEntrySize);
-    if (!file)
+    // Loose files are held to the same limit.
+    FileReadResult file = ReadWholeFile(path, static_cast<size_t>(maxSize));
+    if (!file) {
+        if (tooLarge)
+            *tooLarge = file.status == FileReadStatus::TooLarge;
         return false;
+    }
     out = std::move(file.bytes);
     return true;
 }
 
 void* SdlEngine::Resource_Load(const char* name, uint32_t* size)
 {
+    return Resource_LoadAtMost(name, ResourcePack::kMaxEntrySize, size, nullptr);
+}
+
+void* SdlEngine::Resource_LoadAtMost(const char* name, uint64_t maxSize, uint32_t* size, bool* tooLarge)
+{
     if (size)
         *size = 0;
     std::vector<uint8_t> bytes;
-    if (!ReadFile(name, bytes))
+    if (!ReadFile(name, bytes, maxSize, tooLarge))
         return nullptr;
     // One zero byte past the end, so that text resources are terminated.
     auto* block = static_cast<uint8_t*>(std::malloc(bytes.size() + 1));

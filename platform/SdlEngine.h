@@ -53,6 +53,7 @@ public:
 
     bool Resource_AttachPack(const char* filename, const char* password) override;
     void* Resource_Load(const char* name, uint32_t* size) override;
+    void* Resource_LoadAtMost(const char* name, uint64_t maxSize, uint32_t* size, bool* tooLarge) override;
     void Resource_Free(void* data) override;
 
     void Random_Seed(int seed) override;
@@ -150,7 +151,10 @@ public:
 private:
     ~SdlEngine() override;
 
-    bool ReadFile(const char* name, std::vector<uint8_t>& out);
+    // A resource of at most `maxSize` bytes (and the pack's limit);
+    // `tooLarge` tells a larger one from one that is missing or damaged.
+    bool ReadFile(const char* name, std::vector<uint8_t>& out, uint64_t maxSize = ResourcePack::kMaxEntrySize,
+                  bool* tooLarge = nullptr);
     bool LoadBytes(const char* name, uint32_t size, std::vector<uint8_t>& storage, const void** data,
                    size_t* length);
     void BeginFrameInput();

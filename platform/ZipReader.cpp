@@ -291,9 +291,11 @@ bool ZipReader::Open(int fd, std::string& error)
 }
 
 bool ZipReader::Read(size_t index, uint64_t maxSize, const std::string& password, std::vector<uint8_t>& out,
-                     std::string& error) const
+                     std::string& error, bool* tooLarge) const
 {
     out.clear();
+    if (tooLarge)
+        *tooLarge = m_fd >= 0 && index < m_entries.size() && m_entries[index].size > maxSize;
     if (m_fd < 0 || index >= m_entries.size()) {
         error = "is not in the archive";
         return false;

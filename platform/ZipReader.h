@@ -45,12 +45,15 @@ public:
 
     const std::vector<Entry>& Entries() const { return m_entries; }
 
-    // Reads entry `index` whole. An entry larger than `maxSize` is refused
-    // before anything is allocated. False with the reason, a clause to
-    // follow the entry's name ("is damaged: ..."), and `out` empty.
-    // `password` (empty for none) decrypts an encrypted entry.
+    // Reads entry `index` whole. An entry whose recorded size passes
+    // `maxSize` is refused before anything is allocated (`tooLarge` set,
+    // when given); one whose data inflates past its recorded size is
+    // refused as damaged at the first byte over, so no more than the
+    // recorded size is ever held. False with the reason, a clause to follow
+    // the entry's name ("is damaged: ..."), and `out` empty. `password`
+    // (empty for none) decrypts an encrypted entry.
     bool Read(size_t index, uint64_t maxSize, const std::string& password, std::vector<uint8_t>& out,
-              std::string& error) const;
+              std::string& error, bool* tooLarge = nullptr) const;
 
 private:
     bool ReadAt(uint64_t offset, void* to, size_t length, std::string& error) const;

@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <cwchar>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "framework/core/DamagedData.h"
 #include "framework/core/DataEncoding.h"
 #include "framework/core/MathUtil.h"
 #include "framework/resources/BlobReader.h"
 #include "framework/core/EngineLog.h"
+#include "framework/core/EngineRef.h"
 
 namespace GF::Eng {
 
@@ -153,7 +156,7 @@ bool CFont::ReadDescription(CInputStream& in, FileData& out, std::string& error)
     return true;
 }
 
-void CFont::Build(int number, const FileData& data)
+bool CFont::Build(int number, const FileData& data, std::string& error)
 {
     Clear();
     m_metric1 = data.metric1;
@@ -172,9 +175,30 @@ void CFont::Build(int number, const FileData& data)
         texture->Load();
         m_pages.push_back(std::move(texture));
     }
+    // Each loaded page's picture size, for the glyphs' rectangles.
+    std::vector<std::pair<int, int>> pageSizes(m_pages.size(), {0, 0});
+    const CEngineRef engine;
+    if (engine) {
+        for (size_t page = 0; page < m_pages.size(); ++page) {
+            if (const EngTexture texture = m_pages[page]->GetTexture())
+                pageSizes[page] = {engine->Texture_GetWidth(texture, true), engine->Texture_GetHeight(texture, true)};
+        }
+    }
     for (const FileGlyph& glyph : data.glyphs) {
         if (glyph.code >= kGlyphCount || glyph.page >= m_pages.size())
             continue;
+        // A glyph off its page would draw a scrap of whatever lies beside
+        // it, or nothing: the font and its pages do not belong together.
+        const auto [pageWidth, pageHeight] = pageSizes[glyph.page];
+        if (m_pages[glyph.page]->GetTexture() != 0 &&
+            (glyph.x + glyph.width > pageWidth || glyph.y + glyph.height > pageHeight)) {
+            error = "the glyph of character " + std::to_string(glyph.code) + " at " + std::to_string(glyph.x) + ", " +
+                    std::to_string(glyph.y) + " of " + std::to_string(glyph.width) + " x " +
+                    std::to_string(glyph.height) + " lies off its page " + std::to_string(glyph.page) + " of " +
+                    std::to_string(pageWidth) + " x " + std::to_string(pageHeight);
+            Clear();
+            return false;
+        }
         THolder<CEngSprite> sprite(new CEngSprite(m_pages[glyph.page]->GetTexture(), static_cast<float>(glyph.x),
                                                   static_cast<float>(glyph.y), static_cast<float>(glyph.width),
                                                   static_cast<float>(glyph.height)));
@@ -183,6 +207,7 @@ void CFont::Build(int number, const FileData& data)
             block = std::make_unique<GlyphBlock>();
         (*block)[glyph.code % kGlyphBlock] = new tagChar(glyph.left, glyph.right, glyph.top, std::move(sprite));
     }
+    return true;
 }
 
 bool CFont::Load(int number)
@@ -207,7 +232,11 @@ bool CFont::Load(int number)
     }
     if (data.skipped > 0)
         EngineLog("Font %s: %d glyph records with code 65535 or a missing page skipped", name, data.skipped);
-    Build(number, data);
+    if (!Build(number, data, error)) {
+        EngineLog("Font %s refused: %s", name, error.c_str());
+        ReportDamagedData(name, error);
+        return false;
+    }
     return true;
 }
 

@@ -185,8 +185,10 @@ public:
     // wrong magic, a negative page count or data that ends early.
     static bool ReadDescription(CInputStream& in, FileData& out, std::string& error);
     // Replaces the font's contents with the description, loading its pages
-    // "Font\<number>\<number>_<page>".
-    void Build(int number, const FileData& data);
+    // "Font\<number>\<number>_<page>". False, with the reason, when a
+    // glyph's rectangle lies off its loaded page's picture (the font is then
+    // left empty); a page that did not load has been reported already.
+    bool Build(int number, const FileData& data, std::string& error);
 
     // Inspection.
     const tagChar* GetGlyph(char16_t code) const;

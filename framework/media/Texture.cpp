@@ -168,6 +168,20 @@ EngTexture CopyIntoNewTexture(IEngine& engine, int32_t width, int32_t height, co
     return texture;
 }
 
+// A picture larger than a texture of this machine may be (a side beyond the
+// renderer's largest, more pixels than one texture may have, or more than
+// the textures alive leave) cannot be shown, whatever its format: the game
+// would play on with the screens it belongs to broken, so it is reported
+// as damaged data, the same for a PNG and a JPEG-2000 file.
+void ReportTooLarge(IEngine& engine, const std::string& fileName, const std::string& pictureName, int width,
+                    int height)
+{
+    engine.System_Log("Texture %s: %s is %dx%d, larger than a texture may be; not loaded", fileName.c_str(),
+                      pictureName.c_str(), width, height);
+    ReportDamagedData(pictureName, "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                                       ", larger than this computer's textures may be");
+}
+
 }  // namespace
 
 CTexture::CTexture(std::string fileName, std::string group) : m_group(std::move(group)), m_fileName(std::move(fileName))
@@ -300,11 +314,11 @@ void CTexture::Load()
 
 EngTexture CTexture::LoadJpeg2000(IEngine& engine) const
 {
-    // A picture of the pack that is missing or does not decode is damaged
-    // game data: the game would play on with parts of its screens missing
-    // (a kitchen without its background, a white screen). A picture larger
-    // than this machine's textures, or a texture the engine cannot make, is
-    // not damage of the data and is only logged.
+    // A picture of the pack that is missing, does not decode or is larger
+    // than a texture may be is reported as damaged game data: the game would
+    // play on with parts of its screens missing (a kitchen without its
+    // background, a white screen). A texture the engine cannot make of a
+    // picture that fits is only logged.
     const std::string jp2Name = m_fileName + ".jp2";
     J2KDecodeState state;
     {
@@ -315,7 +329,13 @@ EngTexture CTexture::LoadJpeg2000(IEngine& engine) const
             engine.System_Log("Texture %s not found (neither %s.png nor %s loads)", m_fileName.c_str(),
                               m_fileName.c_str(), jp2Name.c_str());
             const std::string pngName = m_fileName + ".png";
-            if (CResourceBlock png(engine, pngName); png.Data())
+            int width = 0;
+            int height = 0;
+            if (CResourceBlock png(engine, pngName);
+                png.Data() && PngImage::ReadSize(png.Data(), png.Size(), &width, &height) &&
+                !engine.Texture_Fits(width, height))
+                ReportTooLarge(engine, m_fileName, pngName, width, height);
+            else if (png.Data())
                 ReportDamagedData(pngName, "the picture does not decode");
             else
                 ReportDamagedData(pngName, "it is missing or cannot be read");
@@ -325,8 +345,7 @@ EngTexture CTexture::LoadJpeg2000(IEngine& engine) const
         const int code =
             state.Decode(file.Data(), file.Size(), [&](int w, int h) { return engine.Texture_Fits(w, h); });
         if (state.refusedWidth > 0) {
-            engine.System_Log("Texture %s: %s is %dx%d, larger than a texture may be; not loaded",
-                              m_fileName.c_str(), jp2Name.c_str(), state.refusedWidth, state.refusedHeight);
+            ReportTooLarge(engine, m_fileName, jp2Name, state.refusedWidth, state.refusedHeight);
             return 0;
         }
         if (code != J2K_OK || !state.Consistent()) {

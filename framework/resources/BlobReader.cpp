@@ -33,6 +33,19 @@ bool CBlobReader::Open(const char* name)
     return m_data != nullptr;
 }
 
+bool CBlobReader::OpenAtMost(const char* name, size_t maxSize, bool* tooLarge)
+{
+    Free();
+    if (tooLarge)
+        *tooLarge = false;
+    if (!m_engine || !name)
+        return false;
+    uint32_t size = 0;
+    m_data = static_cast<uint8_t*>(m_engine->Resource_LoadAtMost(name, maxSize, &size, tooLarge));
+    m_size = m_data ? size : 0;
+    return m_data != nullptr;
+}
+
 size_t CBlobReader::Read(void* buffer, size_t count)
 {
     return ReadBounded({m_data, m_size}, m_position, buffer, count);

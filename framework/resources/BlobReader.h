@@ -33,6 +33,10 @@ public:
     CBlobReader& operator=(const CBlobReader&) = delete;
 
     bool Open(const char* name) override;
+    // Open for a file that may be no larger than `maxSize`: a larger one is
+    // refused while the engine reads it (false, `tooLarge` set when given),
+    // before more than `maxSize` bytes are held.
+    bool OpenAtMost(const char* name, size_t maxSize, bool* tooLarge = nullptr);
     // Copies min(count, size - position) bytes and advances by as many.
     size_t Read(void* buffer, size_t count) override;
     size_t Skip(size_t count) override;

@@ -1,5 +1,7 @@
 #include "framework/resources/Resource.h"
 
+#include <cstdio>
+
 #include "framework/core/ProcessWide.h"
 #include "framework/resources/ResourceCache.h"
 #include "framework/core/DamagedData.h"
@@ -40,6 +42,7 @@ void CResource::Clear()
     m_loadPending = false;
     m_loadedFonts.clear();
     m_images.clear();
+    m_imageChecked.clear();
     m_fonts.clear();
     m_textDescriptions.clear();
     m_soundNames.clear();
@@ -123,8 +126,7 @@ THolder<IImage> CResource::GetImage(int id)
     if (id < 0 || static_cast<size_t>(id) >= m_images.size())
         return {};
     const CEngSpriteInfo& info = *m_images[static_cast<size_t>(id)];
-    ITextureSink* textures = GetTextureSink();
-    const EngTexture texture = textures ? textures->GetTexture(info.textureIndex) : 0;
+    const EngTexture texture = ImageTexture(static_cast<size_t>(id));
     THolder<CEngSprite> sprite(new CEngSprite(texture, info.x, info.y, info.width, info.height));
     return THolder<IImage>(new CImage(std::move(sprite)));
 }
@@ -134,10 +136,39 @@ bool CResource::ResetSprite(int id, CEngSprite& sprite)
     if (id < 0 || static_cast<size_t>(id) >= m_images.size())
         return false;
     const CEngSpriteInfo& info = *m_images[static_cast<size_t>(id)];
-    ITextureSink* textures = GetTextureSink();
-    const EngTexture texture = textures ? textures->GetTexture(info.textureIndex) : 0;
+    const EngTexture texture = ImageTexture(static_cast<size_t>(id));
     sprite.Sprite() = engSprite(texture, info.x, info.y, info.width, info.height);
     return true;
+}
+
+EngTexture CResource::ImageTexture(size_t id)
+{
+    const CEngSpriteInfo& info = *m_images[id];
+    ITextureSink* textures = GetTextureSink();
+    const EngTexture texture = textures ? textures->GetTexture(info.textureIndex) : 0;
+    // A texture that did not load has been reported already.
+    if (texture == 0 || (id < m_imageChecked.size() && m_imageChecked[id]))
+        return texture;
+    if (m_imageChecked.size() < m_images.size())
+        m_imageChecked.resize(m_images.size(), false);
+    m_imageChecked[id] = true;
+    const CEngineRef engine;
+    if (!engine)
+        return texture;
+    const int width = engine->Texture_GetWidth(texture, true);
+    const int height = engine->Texture_GetHeight(texture, true);
+    // Written so that a NaN fails too.
+    const bool inside = info.x >= 0.0f && info.y >= 0.0f && info.width >= 0.0f && info.height >= 0.0f &&
+                        info.x + info.width <= static_cast<float>(width) &&
+                        info.y + info.height <= static_cast<float>(height);
+    if (!inside) {
+        char what[512];
+        std::snprintf(what, sizeof what, "its picture is %d x %d, and the image \"%s\" at %g, %g of %g x %g lies outside it",
+                      width, height, info.name.c_str(), static_cast<double>(info.x), static_cast<double>(info.y),
+                      static_cast<double>(info.width), static_cast<double>(info.height));
+        ReportDamagedData(textures->GetTextureFileName(info.textureIndex), what);
+    }
+    return texture;
 }
 
 bool CResource::PreloadImageTexture(int id)

@@ -134,6 +134,10 @@ private:
     // Whether the loaded text table holds every key the code lists as
     // required (TextKeys.h); reports the first missing one as damaged data.
     bool CheckTextKeys() const;
+    // The engine texture of image `id`, its rectangle checked against the
+    // texture's picture the first time: a rectangle off the picture (a
+    // picture replaced by one of another size) is reported as damaged data.
+    EngTexture ImageTexture(size_t id);
 
     std::thread m_loader;
     // A load StartLoadAll began that LoadAll has not taken yet.
@@ -141,6 +145,8 @@ private:
     // Whether the last load had its script run and its text table read.
     bool m_loaded = false;
     std::vector<THolder<CEngSpriteInfo>> m_images;
+    // Whether each image's rectangle was held against its picture.
+    std::vector<bool> m_imageChecked;
     std::vector<FontEntry> m_fonts;
     std::vector<THolder<ITextDescrition>> m_textDescriptions;
     std::vector<std::string> m_soundNames;

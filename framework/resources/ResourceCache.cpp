@@ -262,6 +262,12 @@ void CResourceCache::AddToGroup(const std::string& group, int textureIndex)
     m_groups[group].insert(textureIndex);
 }
 
+std::string CResourceCache::GetTextureFileName(int textureIndex) const
+{
+    const THolder<CTexture> texture = GetTextureObject(textureIndex);
+    return texture ? texture->GetFileName() : ITextureSink::GetTextureFileName(textureIndex);
+}
+
 THolder<CTexture> CResourceCache::GetTextureObject(int textureIndex) const
 {
     std::lock_guard<std::mutex> guard(m_lock);

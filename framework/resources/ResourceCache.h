@@ -79,6 +79,7 @@ public:
     // Declarations of the description script.
     int AddTexture(const std::string& name, const std::string& fileName) override;
     int GetTextureCount() const override;
+    std::string GetTextureFileName(int textureIndex) const override;
     void AddToGroup(const std::string& group, int textureIndex) override;
 
     // Inspection.

@@ -639,13 +639,15 @@ bool CResourceReader::Load()
     }
 
     CBlobReader script;
-    const bool scriptLoaded = script.Open(kScriptName);
-    // The script may hold any byte; a size beyond the cap is refused. It is
-    // hashed and, when needed, built straight from the loaded block.
-    const bool haveScript = scriptLoaded && script.Bytes().size() <= kMaxScriptSize;
-    if (scriptLoaded && !haveScript)
-        Log("CResourceReader: %s is %zu bytes, more than the %zu a description needs; it is not compiled",
-            kScriptName, script.Bytes().size(), kMaxScriptSize);
+    // The script may hold any byte; one beyond the cap is refused while the
+    // engine reads it, before more than the cap is held. It is hashed and,
+    // when needed, built straight from the loaded block.
+    bool scriptTooLarge = false;
+    const bool haveScript = script.OpenAtMost(kScriptName, kMaxScriptSize, &scriptTooLarge);
+    const bool scriptLoaded = haveScript || scriptTooLarge;
+    if (scriptTooLarge)
+        Log("CResourceReader: %s is more than the %zu bytes a description needs; it is not compiled", kScriptName,
+            kMaxScriptSize);
     const std::string_view text =
         haveScript ? std::string_view(reinterpret_cast<const char*>(script.Bytes().data()), script.Bytes().size())
                    : std::string_view();

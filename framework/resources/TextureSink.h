@@ -21,6 +21,11 @@ public:
     // The engine texture of the index, loaded when needed; 0 when there is
     // none.
     virtual EngTexture GetTexture(int textureIndex) = 0;
+    // The texture's file name without extension, for messages.
+    virtual std::string GetTextureFileName(int textureIndex) const
+    {
+        return "texture " + std::to_string(textureIndex);
+    }
     // Reads and decodes the texture's picture ahead of its first use, when
     // the sink can, so that GetTexture then only hands the pixels to the
     // engine; the engine texture is still made by that first GetTexture.

@@ -384,8 +384,11 @@ void ReadRas(const uint8_t* bytes, size_t size, CRasterJAS::Picture& picture)
 ImagePtr ReadJpeg2000(const std::vector<uint8_t>& bytes, bool jp2, CRasterJAS::Picture& picture)
 {
     const uint64_t maxPixels = CRaster::DecodeMemoryLeft() / 4;
-    const j2k::SizeLimits limits{maxPixels, kMaxTiles, 4 * kMaxTiles, 16384};
-    const j2k::SizeCheck check = j2k::CheckFile(bytes.data(), bytes.size(), jp2, limits);
+    // The codec library's coding state (precincts, code-blocks, packets) is
+    // priced from the coding style markers before the library reads them.
+    const j2k::SizeLimits limits{maxPixels, kMaxTiles, 4 * kMaxTiles, 16384, CRaster::DecodeMemoryLeft()};
+    uint64_t coding = 0;
+    const j2k::SizeCheck check = j2k::CheckFile(bytes.data(), bytes.size(), jp2, limits, &coding);
     if (check == j2k::SizeCheck::TooLarge)
         throw JasFailure{"RASTER_MAX_MEMORY exceeded"};
     if (check != j2k::SizeCheck::Ok)
@@ -409,9 +412,9 @@ ImagePtr ReadJpeg2000(const std::vector<uint8_t>& bytes, bool jp2, CRasterJAS::P
     ImagePtr image(raw);
     if (image->numcomps == 0 || image->numcomps > kMaxComponents)
         throw JasFailure{"error: too much components"};
-    // Every component's samples (32 bits each, held by the codec library)
-    // and the image made of them stay under the cap together: checked from
-    // the header, before the library allocates the planes.
+    // Every component's samples (32 bits each, held by the codec library),
+    // its coding state and the image made of them stay under the cap
+    // together: checked from the header, before the library allocates them.
     uint64_t samples = 0;
     for (uint32_t c = 0; c < image->numcomps; ++c) {
         const opj_image_comp_t& comp = image->comps[c];
@@ -420,13 +423,13 @@ ImagePtr ReadJpeg2000(const std::vector<uint8_t>& bytes, bool jp2, CRasterJAS::P
         samples += (uint64_t{image->x1 - image->x0} + comp.dx - 1) / comp.dx *
                    ((uint64_t{image->y1 - image->y0} + comp.dy - 1) / comp.dy);
     }
-    const uint64_t planes = samples * 4;
+    const uint64_t charged = samples * 4 + coding;
     if (samples > maxPixels ||
-        planes + ImageBytes(uint64_t{image->x1 - image->x0}, uint64_t{image->y1 - image->y0}, image->numcomps) >
+        charged + ImageBytes(uint64_t{image->x1 - image->x0}, uint64_t{image->y1 - image->y0}, image->numcomps) >
             CRaster::DecodeMemoryLeft() ||
-        !CRaster::ChargeDecode(planes))
+        !CRaster::ChargeDecode(charged))
         throw JasFailure{"RASTER_MAX_MEMORY exceeded"};
-    picture.held = planes;
+    picture.held = charged;
     if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
         throw JasFailure{"error: cannot load image data"};
 

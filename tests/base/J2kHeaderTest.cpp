@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/J2kTestImage.h"
+
 namespace {
 
 void put32(std::vector<uint8_t>& out, uint32_t v)
@@ -156,7 +158,7 @@ std::vector<uint8_t> sizeMarker(uint32_t width, uint32_t height, uint32_t tileW,
 
 TEST(J2kHeader, SizeMarkerChecksShapeAndLimits)
 {
-    const j2k::SizeLimits limits{1000, 4, 16, 4};
+    const j2k::SizeLimits limits{1000, 4, 16, 4, 1u << 20};
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -214,4 +216,131 @@ TEST(J2kHeader, SizeMarkerChecksShapeAndLimits)
     EXPECT_EQ(j2k::CheckFile(cs.data(), cs.size(), false, limits), j2k::SizeCheck::Ok);
 }
 
+// The coding state is priced per object: a precinct of every band, a
+// code-block, and the packet iterator's marks of each tile. Exact prices of
+// small styles pin the sums; the hostile styles of under a hundred bytes
+// that once took OpenJPEG gigabytes are priced past the cap, and ordinary
+// ones far below it.
+uint64_t codingPrice(const J2kCodingStyle& style)
+{
+    const std::vector<uint8_t> bytes = J2kEmptyCodestream(style);
+    const j2k::ByteSpan cs{bytes.data(), bytes.size()};
+    const j2k::SizeLimits limits{UINT64_MAX, 4096, 16384, 16384, UINT64_MAX};
+    EXPECT_EQ(j2k::CheckSizeMarker(cs, limits), j2k::SizeCheck::Ok);
+    return j2k::CodingStateBytes(cs);
+}
+
+TEST(J2kHeader, CodingStateIsPricedPerPrecinctCodeBlockAndPacket)
+{
+    using j2k::kCodeBlockBytes;
+    using j2k::kPacketBytes;
+    using j2k::kPrecinctBytes;
+    struct Case {
+        const char* name;
+        J2kCodingStyle style;
+        uint64_t expected;
+    };
+    auto style = [](uint32_t side, uint8_t levels, uint8_t blockExp, std::vector<uint8_t> precincts = {},
+                    uint16_t layers = 1) {
+        J2kCodingStyle s;
+        s.width = s.height = side;
+        s.levels = levels;
+        s.blockWidthExp = s.blockHeightExp = blockExp;
+        s.precincts = std::move(precincts);
+        s.layers = layers;
+        return s;
+    };
+    J2kCodingStyle inTilePart = style(4, 0, 6, {0x00});
+    inTilePart.inTilePart = true;
+    J2kCodingStyle threeComponents = style(4, 0, 6, {0x00});
+    threeComponents.components = 3;
+    J2kCodingStyle oneOfThree = threeComponents;
+    oneOfThree.onlyComponent = 1;
+    J2kCodingStyle oneOfThreeInTilePart = oneOfThree;
+    oneOfThreeInTilePart.inTilePart = true;
+    // One component of a one-pixel precinct grid on 4 x 4: 16 precincts of
+    // one code-block each, 2 layer marks (one layer and one more) a precinct.
+    const uint64_t pixelGrid = 16 * (kPrecinctBytes + kCodeBlockBytes) + 2 * 16 * kPacketBytes;
+    // One component in one precinct and code-block.
+    const uint64_t whole = kPrecinctBytes + kCodeBlockBytes + 2 * kPacketBytes;
+    const Case cases[] = {
+        {"one_block", style(64, 0, 6), whole},
+        {"blocks_of_four", style(64, 0, 2), kPrecinctBytes + 16 * 16 * kCodeBlockBytes + 2 * kPacketBytes},
+        {"pixel_precincts", style(4, 0, 6, {0x00}), pixelGrid},
+        {"more_layers", style(4, 0, 6, {0x00}, 99), 16 * (kPrecinctBytes + kCodeBlockBytes) + 100 * 16 * kPacketBytes},
+        // One decomposition of 4 x 4: the lowest resolution (2 x 2) in one
+        // band, the next in three bands of 2 x 2, each of one precinct
+        // (2 x 2 at the resolution, 1 x 1 in its bands) per code-block.
+        {"one_decomposition", style(4, 1, 6, {0x11, 0x11}),
+         kPrecinctBytes + kCodeBlockBytes + 3 * 4 * (kPrecinctBytes + kCodeBlockBytes) + 2 * 2 * 4 * kPacketBytes},
+        {"style_of_a_tile_part", inTilePart, pixelGrid},
+        {"every_component", threeComponents, 3 * 16 * (kPrecinctBytes + kCodeBlockBytes) + 2 * 3 * 16 * kPacketBytes},
+        {"one_component_of_three", oneOfThree,
+         16 * (kPrecinctBytes + kCodeBlockBytes) + 2 * whole - 4 * kPacketBytes + 2 * 3 * 16 * kPacketBytes},
+        {"one_component_in_a_tile_part", oneOfThreeInTilePart,
+         16 * (kPrecinctBytes + kCodeBlockBytes) + 2 * whole - 4 * kPacketBytes + 2 * 3 * 16 * kPacketBytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(codingPrice(c.style), c.expected);
+    }
+}
+
+TEST(J2kHeader, HostileCodingStylesPassTheCapAndOrdinaryOnesDoNot)
+{
+    constexpr uint64_t cap = 256ull << 20;
+    for (const J2kHostileStyle& hostile : J2kHostileCodingStyles()) {
+        SCOPED_TRACE(hostile.name);
+        EXPECT_LT(J2kEmptyCodestream(hostile.style).size(), 100u);
+        EXPECT_GT(codingPrice(hostile.style), cap);
+    }
+
+    // A 4096 x 4096 picture of four components in five decompositions with
+    // 64 x 64 code-blocks, and with 256 x 256 precincts in twenty layers.
+    J2kCodingStyle ordinary;
+    ordinary.width = ordinary.height = 4096;
+    ordinary.components = 4;
+    ordinary.levels = 5;
+    EXPECT_LT(codingPrice(ordinary), 16u << 20);
+    ordinary.precincts.assign(6, 0x88);
+    ordinary.layers = 20;
+    EXPECT_LT(codingPrice(ordinary), 24u << 20);
+}
+
+TEST(J2kHeader, CheckFileRefusesACodingStateOverItsLimit)
+{
+    J2kCodingStyle style;
+    style.width = style.height = 4;
+    style.precincts = {0x00};
+    const std::vector<uint8_t> bytes = J2kEmptyCodestream(style);
+    const uint64_t price = j2k::CodingStateBytes({bytes.data(), bytes.size()});
+    j2k::SizeLimits limits{1000, 4, 16, 4, price};
+    uint64_t charged = 0;
+    EXPECT_EQ(j2k::CheckFile(bytes.data(), bytes.size(), false, limits, &charged), j2k::SizeCheck::Ok);
+    EXPECT_EQ(charged, price);
+    limits.maxCodingBytes = price - 1;
+    EXPECT_EQ(j2k::CheckFile(bytes.data(), bytes.size(), false, limits), j2k::SizeCheck::TooLarge);
+
+    // Coding style markers cut short, or naming a component that is not
+    // there, end the walk (the codec refuses them); what was read is priced.
+    for (size_t cut = bytes.size(); cut-- > 45;) {
+        SCOPED_TRACE(cut);
+        const std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        const uint64_t partPrice = j2k::CodingStateBytes({part.data(), part.size()});
+        EXPECT_LE(partPrice, price);
+    }
+    J2kCodingStyle wrongComponent = style;
+    wrongComponent.onlyComponent = 0;
+    std::vector<uint8_t> coc = J2kEmptyCodestream(wrongComponent);
+    // Ccoc follows the main header's COC marker and its length.
+    size_t at = 45;
+    while (at + 4 < coc.size() && !(coc[at] == 0xFF && coc[at + 1] == 0x53))
+        at += 2 + (coc[at + 2] << 8 | coc[at + 3]);
+    ASSERT_LT(at + 4, coc.size());
+    coc[at + 4] = 1;
+    EXPECT_EQ(j2k::CodingStateBytes({coc.data(), coc.size()}),
+              j2k::kPrecinctBytes + j2k::kCodeBlockBytes + 2 * j2k::kPacketBytes);
+}
+
 } // namespace
+

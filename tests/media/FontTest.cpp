@@ -232,7 +232,9 @@ TEST_F(FontTest, ValuesAtTheEndsOfTheirRangesAreAccepted)
     file.metric3 = 128;  // a line 255 high
     file.spacing = -255;
     file.glyphs = {{'A', 0, -255, 0, 255, 0, 0, 4096, 4096}, {'B', 0, 0, 255, -255, 4095, 4095, 1, 1}};
-    THolder<CFont> font = LoadFont(file);
+    // The glyphs cover a page of the largest side.
+    engine.AddTexture("Font\\5\\5_000.png", 4096, 4096);
+    THolder<CFont> font = LoadFont(file, 5);
     EXPECT_TRUE(loaded);
     EXPECT_FLOAT_EQ(font->GetLineHeight(), 255.0f);
     EXPECT_EQ(font->GetFontCharSpacing(), -255);
@@ -242,6 +244,58 @@ TEST_F(FontTest, ValuesAtTheEndsOfTheirRangesAreAccepted)
     ASSERT_NE(font->GetGlyph(u'B'), nullptr);
     EXPECT_EQ(font->GetGlyph(u'B')->rightEdge, 255);
     EXPECT_EQ(font->GetGlyph(u'B')->topOffset, -255);
+}
+
+// A glyph's rectangle lies on its page's picture: one past its right or
+// bottom edge (a flipped bit, or pages of another font) is damaged data,
+// reported by the font's name, and the font stays empty. A glyph on a page
+// that did not load is left to that page's own report.
+TEST_F(FontTest, GlyphOffItsPagePictureIsDamagedData)
+{
+    engine.AddTexture("Font\\6\\6_000.png", 64, 32);
+    engine.AddTexture("Font\\6\\6_001.png", 16, 256);
+    const struct {
+        const char* what;
+        Glyph glyph;
+        int pages;
+        const char* told;  // null: loads
+    } cases[] = {
+        {"on the first page's corner", {'P', 0, 0, 8, 12, 56, 20, 8, 12}, 2, nullptr},
+        {"on the second page's corner", {'P', 1, 0, 8, 12, 8, 244, 8, 12}, 2, nullptr},
+        {"one past the right edge", {'P', 0, 0, 8, 12, 57, 20, 8, 12}, 2, "character 80 at 57, 20 of 8 x 12 lies off its page 0 of 64 x 32"},
+        {"x with a flipped bit", {'P', 0, 0, 8, 12, 81 | 256, 0, 8, 12}, 2, "lies off its page 0 of 64 x 32"},
+        {"one past the bottom edge", {'P', 0, 0, 8, 12, 0, 21, 8, 12}, 2, "lies off its page 0 of 64 x 32"},
+        {"height with a flipped bit", {'y', 0, 0, 8, 12, 0, 0, 8, 15 | 512}, 2, "lies off its page 0 of 64 x 32"},
+        {"past the second page, within the first's width", {'P', 1, 0, 8, 12, 16, 0, 8, 12}, 2, "lies off its page 1 of 16 x 256"},
+        {"on a page that does not load", {'P', 2, 0, 8, 12, 4000, 0, 8, 12}, 3, "\"Font\\6\\6_002.png\" is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.ClearRecords();
+        GF::TakeDamagedData();
+        FontFile file;
+        file.pages = c.pages;
+        file.glyphs = {kA, c.glyph};
+        THolder<CFont> font = LoadFont(file, 6);
+        const std::optional<std::string> told = GF::TakeDamagedData();
+        if (!c.told) {
+            EXPECT_TRUE(loaded);
+            EXPECT_NE(font->GetGlyph(c.glyph.code), nullptr);
+            EXPECT_FALSE(told);
+            continue;
+        }
+        ASSERT_TRUE(told);
+        EXPECT_NE(told->find(c.told), std::string::npos) << *told;
+        if (c.glyph.page < 2) {
+            EXPECT_FALSE(loaded);
+            EXPECT_NE(told->find("\"Font\\6.fnt\""), std::string::npos) << *told;
+            EXPECT_EQ(font->GetPageCount(), 0u);
+            EXPECT_EQ(font->GetGlyph(u'A'), nullptr);
+            EXPECT_TRUE(engine.ContainsLog("Font Font\\6.fnt refused"));
+        }
+        font.Reset();
+        EXPECT_EQ(engine.OutstandingResources(), 0u);
+    }
 }
 
 TEST_F(FontTest, RecordsForCode65535OrAMissingPageAreSkipped)

@@ -326,8 +326,9 @@ std::vector<uint8_t> CodestreamClaiming(uint32_t width, uint32_t height)
 }
 
 // A picture larger than the engine may make a texture of is refused from
-// its header, before it is decoded: one line names it and its size, and the
-// texture stays unloaded (the missing-texture fallback). Neither format is
+// its header, before it is decoded: one line names it and its size, the
+// texture stays unloaded, and the picture is reported as damaged data (the
+// game ends with the message), alike for both formats. Neither format is
 // kept ahead by Preload.
 TEST_F(TextureTest, PictureLargerThanATextureMayBeIsRefusedBeforeDecoding)
 {
@@ -343,6 +344,9 @@ TEST_F(TextureTest, PictureLargerThanATextureMayBeIsRefusedBeforeDecoding)
         {"JPEG-2000 wider than the renderer's largest side", "Texture\\5.jp2", EncodeJp2(kWidth, kHeight, Picture()),
          kWidth - 1, "Texture Texture\\5: Texture\\5.jp2 is 5x3, larger than a texture may be; not loaded"},
         {"JPEG-2000 at the largest side", "Texture\\5.jp2", EncodeJp2(kWidth, kHeight, Picture()), kWidth, nullptr},
+        {"PNG wider than the renderer's largest side", "Texture\\5.png", EncodePng(kWidth, kHeight, Picture()),
+         kWidth - 1, "Texture Texture\\5: Texture\\5.png is 5x3, larger than a texture may be; not loaded"},
+        {"PNG at the largest side", "Texture\\5.png", EncodePng(kWidth, kHeight, Picture()), kWidth, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -350,16 +354,27 @@ TEST_F(TextureTest, PictureLargerThanATextureMayBeIsRefusedBeforeDecoding)
         engine.AddFile(c.file, c.bytes);
         engine.SetMaxTextureSide(c.maxSide);
         engine.ClearRecords();
+        GF::TakeDamagedData();
         THolder<CTexture> texture(new CTexture("Texture\\5"));
         texture->Load();
+        const std::optional<std::string> told = GF::TakeDamagedData();
         if (!c.logged) {
             ASSERT_NE(texture->GetTexture(), 0u);
-            EXPECT_EQ(Pixels(texture->GetTexture()), Picture());
+            // The recording engine decodes no PNG of its own.
+            if (std::string(c.file).ends_with(".jp2")) {
+                EXPECT_EQ(Pixels(texture->GetTexture()), Picture());
+            }
+            EXPECT_FALSE(told);
         } else {
             EXPECT_EQ(texture->GetTexture(), 0u);
             EXPECT_TRUE(engine.ContainsLog(c.logged));
             EXPECT_FALSE(engine.ContainsLog("Can't load"));
             EXPECT_EQ(engine.CountCalls("Texture_Create"), 0);
+            ASSERT_TRUE(told);
+            EXPECT_NE(told->find(std::string("\"") + c.file + "\" is damaged (the picture is "),
+                      std::string::npos)
+                << *told;
+            EXPECT_NE(told->find("larger than this computer's textures may be"), std::string::npos) << *told;
         }
         EXPECT_EQ(engine.OutstandingResources(), 0u);
         engine.RemoveFile(c.file);

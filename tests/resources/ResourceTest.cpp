@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "framework/resources/SoundObjectData.h"
 #include "framework/resources/SpriteObjectData.h"
 #include "framework/resources/TextTable.h"
+#include "framework/resources/TextureSink.h"
 #include "tests/support/ScopedEngine.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
@@ -216,6 +218,84 @@ TEST_F(Registry, ImagesAndTextDescriptionsOutsideTheirListsAreEmpty)
     EXPECT_TRUE(r->PreloadImageTexture(0));
 }
 
+namespace {
+
+// A texture sink of one texture, made by the engine at a given size.
+class OneTexture : public ITextureSink {
+public:
+    explicit OneTexture(EngTexture texture) : m_texture(texture) {}
+    int AddTexture(const std::string&, const std::string&) override { return 0; }
+    int GetTextureCount() const override { return 1; }
+    void AddToGroup(const std::string&, int) override {}
+    EngTexture GetTexture(int index) override { return index == 0 ? m_texture : 0; }
+    std::string GetTextureFileName(int) const override { return "Texture\\7"; }
+
+private:
+    EngTexture m_texture;
+};
+
+}  // namespace
+
+// An image's rectangle lies on its texture's picture: one reaching past its
+// right or bottom edge, or starting left of or above it (a picture replaced
+// by a valid one of another size), is damaged data named by the texture's
+// file, told once per image; a texture that did not load was reported by
+// its own load.
+TEST_F(Registry, AnImageOutsideItsPictureIsDamagedData)
+{
+    const EngTexture picture = engine.Texture_Create(64, 32);
+    ASSERT_NE(picture, 0u);
+    const struct {
+        const char* what;
+        float x, y, width, height;
+        const char* told;  // null: fits
+    } cases[] = {
+        {"the whole picture", 0, 0, 64, 32, nullptr},
+        {"the bottom right corner", 56, 20, 8, 12, nullptr},
+        {"one past the right edge", 57, 0, 8, 12, "its picture is 64 x 32, and the image \"face\" at 57, 0 of 8 x 12 lies outside it"},
+        {"one past the bottom edge", 0, 21, 8, 12, "the image \"face\" at 0, 21 of 8 x 12 lies outside it"},
+        {"left of the picture", -1, 0, 8, 12, "lies outside it"},
+        {"above the picture", 0, -0.5f, 8, 12, "lies outside it"},
+        {"a width that is not a number", 0, 0, std::nanf(""), 12, "lies outside it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool byReset : {false, true}) {
+            GF::TakeDamagedData();
+            OneTexture textures(picture);
+            THolder<CResource> r(new CResource());
+            r->SetTextureSink(&textures);
+            r->AddImage(THolder<CEngSpriteInfo>(new CEngSpriteInfo("face", 0, c.x, c.y, c.width, c.height)));
+            if (byReset) {
+                THolder<CEngSprite> sprite(new CEngSprite(0, 0, 0, 1, 1));
+                EXPECT_TRUE(r->ResetSprite(0, *sprite));
+            } else {
+                EXPECT_TRUE(r->GetImage(0));
+            }
+            const std::optional<std::string> told = GF::TakeDamagedData();
+            ASSERT_EQ(told.has_value(), c.told != nullptr);
+            if (told) {
+                EXPECT_NE(told->find("\"Texture\\7\" is damaged ("), std::string::npos) << *told;
+                EXPECT_NE(told->find(c.told), std::string::npos) << *told;
+                // Told once for the image.
+                EXPECT_TRUE(r->GetImage(0));
+                EXPECT_FALSE(GF::TakeDamagedData());
+            }
+            r->Clear();
+        }
+    }
+    // A texture that did not load: nothing is measured against it.
+    GF::TakeDamagedData();
+    OneTexture none(0);
+    THolder<CResource> r(new CResource());
+    r->SetTextureSink(&none);
+    r->AddImage(THolder<CEngSpriteInfo>(new CEngSpriteInfo("face", 0, 100, 100, 8, 8)));
+    EXPECT_TRUE(r->GetImage(0));
+    EXPECT_FALSE(GF::TakeDamagedData());
+    r->Clear();
+    engine.Texture_Free(picture);
+}
+
 TEST_F(Registry, FontsLoadOnceByIdOrNameAndFailuresAreRetried)
 {
     // The sample content's two fonts, served from the built content folder.
@@ -225,7 +305,7 @@ TEST_F(Registry, FontsLoadOnceByIdOrNameAndFailuresAreRetried)
         ASSERT_FALSE(bytes.empty()) << "no sample font at " << (fonts / name);
         engine.AddFile(std::string("Font\\") + name, bytes);
     }
-    engine.SetUnknownTextureSize(64, 64);  // the fonts' page textures
+    engine.SetUnknownTextureSize(256, 256);  // the fonts' page textures
 
     THolder<CResource> r(new CResource());
     r->AddFont("main");

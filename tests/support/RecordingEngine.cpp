@@ -811,6 +811,9 @@ EngTexture RecordingEngine::Texture_Load(const char* name, uint32_t size)
         const FakeTexture& f = it->second;
         handle = NewTexture(f.width, f.height, f.allocWidth, f.allocHeight);
     } else if (auto pngSize = PngFileSize(NormalizeName(name)); pngSize.first > 0) {
+        // As the real engine: a PNG larger than a texture may be is refused.
+        if (!Texture_Fits(pngSize.first, pngSize.second))
+            return 0;
         handle = NewTexture(pngSize.first, pngSize.second, 0, 0);
     } else if (unknownTextureWidth_ > 0 && unknownTextureHeight_ > 0) {
         handle = NewTexture(unknownTextureWidth_, unknownTextureHeight_, 0, 0);

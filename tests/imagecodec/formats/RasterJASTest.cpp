@@ -436,6 +436,31 @@ TEST(JasDecode, DeclaredSizeIsCheckedWithThePictureBeforeDecoding)
     EXPECT_EQ(decoded.GetPixelGray(500, 500), 128);
 }
 
+// The codec library's coding state (a record for every precinct and
+// code-block, marks for every packet) is priced from the coding style
+// markers and held under the cap with the planes: the hand-made streams
+// that once took gigabytes are refused holding next to nothing, and the
+// same styles on small pictures decode.
+TEST(JasDecode, CodingStateIsCheckedBeforeTheLibraryAllocatesIt)
+{
+    for (const J2kHostileStyle& hostile : J2kHostileCodingStyles()) {
+        SCOPED_TRACE(hostile.name);
+        const Bytes file = J2kEmptyCodestream(hostile.style);
+        const uint64_t peak = codectest::PeakHeapDuring([&] {
+            CRaster image;
+            EXPECT_FALSE(codectest::DecodeBytes(image, file, 11));
+            EXPECT_STREQ(image.GetLastError(), "RASTER_MAX_MEMORY exceeded");
+        });
+        EXPECT_LT(peak, 4u << 20);
+
+        J2kCodingStyle small = hostile.style;
+        small.width = small.height = 24;
+        CRaster decoded;
+        ASSERT_TRUE(codectest::DecodeBytes(decoded, J2kEmptyCodestream(small), 11)) << decoded.GetLastError();
+        EXPECT_EQ(decoded.GetWidth(), 24u);
+    }
+}
+
 TEST(JasEncode, Refusals)
 {
     CRaster colour;

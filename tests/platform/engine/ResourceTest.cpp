@@ -3,10 +3,12 @@
 
 #include "platform/PngImage.h"
 #include "platform/ResourcePack.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <zip.h>
 #include <zlib.h>
@@ -209,6 +211,162 @@ TEST_F(PackTest, EntryClaimingHugeSizeIsRefusedWithoutAllocating)
     ASSERT_TRUE(engine_->Resource_AttachPack((data_ / "big.zip").c_str(), nullptr));
     EXPECT_EQ(LoadText(engine_, "big.bin"), "<none>");
     EXPECT_TRUE(log.Contains("too large"));
+}
+
+// A zip of one deflated entry of `megabytes` MiB of zeros, made without
+// holding them: a mebibyte deflated after a full flush gives the same bytes
+// each time, so the stream is that piece repeated. `recorded`, when not 0,
+// is written as the entry's size instead of the true one.
+std::string ZerosArchive(const std::string& name, uint32_t megabytes, uint32_t recorded = 0)
+{
+    const std::string zeros(1u << 20, '\0');
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    auto piece = [&](int flush) {
+        std::string out(deflateBound(&z, zeros.size()) + 64, '\0');
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = flush == Z_FINISH ? 0 : static_cast<uInt>(zeros.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        const uLong before = z.total_out;
+        deflate(&z, flush);
+        out.resize(z.total_out - before);
+        return out;
+    };
+    const std::string first = piece(Z_FULL_FLUSH);
+    const std::string next = piece(Z_FULL_FLUSH);
+    EXPECT_EQ(piece(Z_FULL_FLUSH), next);
+    std::string stream = first;
+    for (uint32_t i = 1; i < megabytes; ++i)
+        stream += next;
+    stream += piece(Z_FINISH);
+    deflateEnd(&z);
+    const uLong oneCrc = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(zeros.size()));
+    uLong crc = 0;
+    for (uint32_t i = 0; i < megabytes; ++i)
+        crc = crc32_combine(crc, oneCrc, static_cast<z_off_t>(zeros.size()));
+    const uint32_t size = recorded != 0 ? recorded : megabytes << 20;
+
+    auto le = [](std::string& b, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            b.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto fields = [&](std::string& b) {
+        le(b, 20, 2);  // version needed
+        le(b, 0, 2);   // flags
+        le(b, 8, 2);   // deflated
+        le(b, 0, 4);   // time, date
+        le(b, static_cast<uint32_t>(crc), 4);
+        le(b, static_cast<uint32_t>(stream.size()), 4);
+        le(b, size, 4);
+        le(b, static_cast<uint32_t>(name.size()), 2);
+        le(b, 0, 2);  // extra field
+    };
+    std::string zip;
+    le(zip, 0x04034b50, 4);
+    fields(zip);
+    zip += name + stream;
+    const uint32_t directory = static_cast<uint32_t>(zip.size());
+    le(zip, 0x02014b50, 4);
+    le(zip, 20, 2);  // made by
+    fields(zip);
+    le(zip, 0, 2);   // comment
+    le(zip, 0, 2);   // disk
+    le(zip, 0, 2);   // internal attributes
+    le(zip, 0, 4);   // external attributes
+    le(zip, 0, 4);   // local header offset
+    zip += name;
+    const uint32_t directorySize = static_cast<uint32_t>(zip.size()) - directory;
+    le(zip, 0x06054b50, 4);
+    le(zip, 0, 4);  // disks
+    le(zip, 1, 2);
+    le(zip, 1, 2);
+    le(zip, directorySize, 4);
+    le(zip, directory, 4);
+    le(zip, 0, 2);
+    return zip;
+}
+
+// A reader with a limit of its own below the pack's has it held while the
+// entry is read: an entry recorded as larger is refused before anything is
+// allocated, one whose data inflates past its recorded size at its first
+// byte over, and a loose file on disk by its size; the reader learns which
+// refusals were for size. Entries within the limit, and the pack's own
+// limit for readers without one, are as before.
+TEST_F(PackTest, AReadersLimitHoldsWhileTheEntryIsRead)
+{
+    constexpr uint64_t limit = 4u << 20;
+    data_.WriteFile("large.zip", ZerosArchive("Animation/effects.as", 8));
+    data_.WriteFile("forged.zip", ZerosArchive("Animation/effects.as", 8, 1u << 20));
+    data_.WriteFile("fits.zip", ZerosArchive("Animation/effects.as", 4));
+    data_.WriteFile("Loose/big.bin", std::string(limit + 1, 'x'));
+    const struct {
+        const char* pack;
+        const char* name;
+        bool loads;
+        bool tooLarge;
+        const char* says;
+    } cases[] = {
+        {"large.zip", "Animation\\effects.as", false, true, "too large"},
+        {"forged.zip", "Animation\\effects.as", false, false, "runs past its recorded size"},
+        {"fits.zip", "Animation\\effects.as", true, false, nullptr},
+        {"fits.zip", "Loose\\big.bin", false, true, "at most"},
+        {"fits.zip", "absent.bin", false, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pack) + " " + c.name);
+        ASSERT_TRUE(engine_->Resource_AttachPack((data_ / c.pack).c_str(), nullptr));
+        LogCapture log;
+        uint32_t size = 7;
+        bool tooLarge = !c.tooLarge;
+        void* data = engine_->Resource_LoadAtMost(c.name, limit, &size, &tooLarge);
+        EXPECT_EQ(data != nullptr, c.loads);
+        EXPECT_EQ(size, c.loads ? limit : 0u);
+        EXPECT_EQ(tooLarge, c.tooLarge);
+        if (c.says) {
+            EXPECT_TRUE(log.Contains(c.says));
+        }
+        engine_->Resource_Free(data);
+    }
+    // Without a limit of its own the pack's holds: the larger entry loads.
+    ASSERT_TRUE(engine_->Resource_AttachPack((data_ / "large.zip").c_str(), nullptr));
+    uint32_t size = 0;
+    void* data = engine_->Resource_Load("Animation\\effects.as", &size);
+    EXPECT_NE(data, nullptr);
+    EXPECT_EQ(size, 8u << 20);
+    engine_->Resource_Free(data);
+}
+
+// The description script read from a pack whose entry holds 200 MiB of
+// zeros (under 1 MB in the pack) is refused by the script's 4 MiB limit
+// before it is inflated: the child's memory grows by less than 10 MiB.
+TEST(ResourcePackLimits, AHugeEntryIsRefusedWithinAFewMegabytes)
+{
+    TempDir dir;
+    const auto path = dir.WriteFile("bomb.zip", ZerosArchive("Animation/effects.as", 200));
+    // The same, its size recorded as 4 MiB: refused at the first byte past.
+    const auto forged = dir.WriteFile("forged.zip", ZerosArchive("Animation/effects.as", 200, 4u << 20));
+    EXPECT_LT(TempDir::ReadFile(path).size(), 1u << 20);
+    const int child = RunInChild(
+        [&] {
+            ResourcePack pack;
+            ResourcePack forgedPack;
+            if (!pack.Open(path.string(), nullptr) || !forgedPack.Open(forged.string(), nullptr))
+                return 1;
+            struct rusage before{};
+            getrusage(RUSAGE_SELF, &before);
+            std::vector<uint8_t> out;
+            bool tooLarge = false;
+            if (pack.Read("Animation\\effects.as", out, 4u << 20, &tooLarge) || !tooLarge)
+                return 2;
+            if (forgedPack.Read("Animation\\effects.as", out, 4u << 20, &tooLarge) || tooLarge)
+                return 4;
+            struct rusage after{};
+            getrusage(RUSAGE_SELF, &after);
+            return after.ru_maxrss - before.ru_maxrss < 10 * 1024 ? 0 : 3;  // KiB
+        },
+        30);
+    EXPECT_EQ(child, 0);
 }
 
 TEST(ResourcePackNames, NormalizeLowersAndTurnsBackslashes)

@@ -352,3 +352,27 @@ TEST(J2kBoxForms, ImpossibleBoxLengthsAreHeaderErrors)
 }
 
 }  // namespace
+
+namespace {
+
+// The coding state OpenJPEG would allocate for a codestream's precincts,
+// code-blocks and packets is priced from its coding style markers before
+// the codec reads them: the hand-made files that once decoded to blank
+// pictures after seconds and gigabytes are refused at once, while the same
+// styles on small pictures decode.
+TEST(J2kCodingState, HostileStylesAreRefusedBeforeTheCodecRuns)
+{
+    for (const J2kHostileStyle& hostile : J2kHostileCodingStyles()) {
+        SCOPED_TRACE(hostile.name);
+        EXPECT_EQ(openResult(J2kEmptyCodestream(hostile.style)), J2K_ERR_TOO_LARGE);
+
+        J2kCodingStyle small = hostile.style;
+        small.width = small.height = 24;
+        int result = -1;
+        const std::vector<uint8_t> pixels = decodePixels(J2kEmptyCodestream(small), result);
+        EXPECT_EQ(result, J2K_OK) << J2K_getErrorStr(result);
+        EXPECT_EQ(pixels.size(), 24u * 24u * 4u);
+    }
+}
+
+}  // namespace

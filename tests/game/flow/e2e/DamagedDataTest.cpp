@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include "platform/PngImage.h"
 #include "tests/game/flow/e2e/GameRun.h"
 
 namespace {
@@ -78,6 +79,25 @@ std::string FlippedLineBottom(std::string bytes)
     if (bytes.size() > 12)
         bytes[12] = static_cast<char>(bytes[12] ^ 0x01);
     return bytes;
+}
+
+// One bit of the x of a font's second glyph record ('!', after the 20 bytes
+// of the header) flipped in its high byte: the glyph lies 512 pixels to the
+// right, off its 256-pixel page.
+std::string GlyphOffItsPage(std::string bytes)
+{
+    if (bytes.size() > 48)
+        bytes[48] = static_cast<char>(bytes[48] ^ 0x02);
+    return bytes;
+}
+
+// A valid PNG of width x height, grey.
+std::string GreyPng(int width, int height)
+{
+    const std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF808080u);
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(PngImage::Encode(pixels.data(), width, height, static_cast<size_t>(width) * 4, true, png));
+    return std::string(png.begin(), png.end());
 }
 
 // The text table's UTF-16 lines (CR LF each), the BOM and the first
@@ -241,6 +261,14 @@ TEST_F(DamagedDataTest, EachDamagedFileIsToldByNameAndTheGameEnds)
         {"picture", "Texture/1.png", "\x89PNG\r\n\x1a\n and no picture", nullptr, "Texture\\1.png",
          "the picture does not decode"},
         {"picture_stored", "Texture/1.png", "", nullptr, "Texture\\1.png", "it is missing or cannot be read"},
+        {"font_glyph_off_its_page", "Font/2.fnt", "", GlyphOffItsPage, "Font\\2.fnt",
+         "the glyph of character 33 at 514, 1 of 5 x 15 lies off its page 0 of 256 x 256"},
+        // A picture of another size: the images cut from it lie outside it.
+        {"picture_too_small", "Texture/1.png", GreyPng(16, 16), nullptr, "Texture\\1",
+         "its picture is 16 x 16, and the image \""},
+        // Wider than any texture may be: refused from its header.
+        {"picture_too_large", "Texture/1.png", GreyPng(65537, 1), nullptr, "Texture\\1.png",
+         "the picture is 65537 x 1, larger than this computer's textures may be"},
         {"texts_cut_at_an_entry", "Binary/textdata.txt", "", CutAtAnEntry, "Binary\\textdata.txt", "it is cut short"},
         // Cut by under 2 % of its end: the last texts are gone or shortened
         // (where the cut falls, inside a text or after a key, decides which
