@@ -73,7 +73,10 @@ constexpr auto kRows = std::to_array<Row>({
     // What a won level leads to, offered again when a quit came between:
     // the new-recipe notice over the map, the story before the next level
     // (each then leads on as after the statistics), or the bonus level
-    // after it.
+    // after it. A click on the next level's icon is the same choice as
+    // "continue" (the level to play stays the next one), so it meets them
+    // too: what the won level left due comes before the next level however
+    // the player starts it; a replayed level skips them.
     Closed(Map, "escape", DueNewRecepts, Overlay, NewRecept),
     Closed(Map, "escape", DueStoryBefore, Replace, Dialog, kFade, {.stageStory = Flag::Clear}),
     Closed(Map, "escape", DueBonusLevel, Replace, Game, kFade, kBonusLevel),

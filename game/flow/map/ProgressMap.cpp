@@ -38,7 +38,12 @@ constexpr const char* kComingStar = "ProgressMap.star_open";
 // fan opens onto the free meadow beside its restaurant, clear of every
 // building, of the buttons and of the screen's edges, its icons about
 // 34 px apart along the arc so that the 32 px stars do not pile up; the
-// seventh's icons arc wide over its roof.
+// seventh's icons arc wide over its roof. One fan for all (straight down,
+// 50 px out, pi/7 apart) would set the stars 22 px apart, overlapping, and
+// on this map's buildings and buttons. The card stands above the cook's
+// figure, where no fan runs: below her it would cover the sixth
+// restaurant's stars, which fan downwards, and lie on the bottom buttons
+// beside the lower restaurants. The seventh's stands above its arc.
 struct FanShape {
     float middle;
     float step;
@@ -282,6 +287,10 @@ int ProgressMap::IconAt(const GF::TPoint<float>& point) const
         const GF::TAnimationPtr& icon = row[j].icon;
         if (!icon || row[j].coming)
             continue;
+        // The next level's icon is shown (the row counts the levels of
+        // the restaurant), so it answers at its own place like a star, and
+        // through the blinking place it fans from as well, where the player
+        // looks for the level to play.
         const bool next = !GetPlayers()->IsReplay(row[j].level);
         if (icon->IsVisible()) {
             const CPropertiesTransform& at = icon->GetTransform();

@@ -210,6 +210,10 @@ void CGameScreen::LoadLevel(CPlayers& players)
         ShowMessageBox("Pan Pan Pasta", text.c_str(), MessageIcon::Warning);
         return;
     }
+    // The kitchen drawn behind a level is its restaurant's: a level file
+    // names no background of its own, and every level of a restaurant is
+    // played in that restaurant's kitchen (the first one's when the pack
+    // lacks it).
     const int restaurant = RestaurantOfLevel(m_levelNumber);
     const std::string kitchen = "restaurant_" + std::to_string(std::clamp(restaurant, 1, kRestaurantCount)) + ".kitchen";
     m_background = m_scene ? m_scene->CreateAnimationObject(kitchen) : GF::TAnimationPtr();

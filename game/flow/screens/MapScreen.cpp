@@ -94,6 +94,9 @@ void CMapScreen::SetupButtons()
         m_continue->GetLeaveDelegates().Add(GF::CreateDelegate(this, &CMapScreen::OnContinueLeave));
     }
     m_menu = FindControl("menu");
+    // The highlight is not named "_item_continue": a button takes the part
+    // "_item_" + its name as its own item, so "continue" would bind to the
+    // glow and show grey without its label once the glow's timeline ran on.
     m_continueHighlight = PlacedObject(GetRootObject(), "_continue_glow");
     if (m_continueHighlight)
         m_continueHighlight->PlayByName("_blink", 0, false);

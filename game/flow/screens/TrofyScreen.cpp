@@ -365,6 +365,8 @@ int32_t CTrofyScreen::DevKeyMoney(int32_t money)
 void CTrofyScreen::OnKeysetEvent(int key)
 {
     if (key == kDevKey) {
+        // The money key is a developer's (tests, screenshots): a player
+        // pressing it raises nothing.
         if (!DevKeysEnabled())
             return;
         PlayerRecord& record = Player();

@@ -851,6 +851,12 @@ void CGameField::ServeZacaz(const GF::THolder<CZacaz>& order)
 
 void CGameField::OnDeliveryButton()
 {
+    // The button is enabled once every step is done, but what it serves is
+    // the selected order, asked again here as a click on the plate asks it:
+    // the level serves nothing while it is not ready to play (before its
+    // start, once it is over), an order being served is busy and is not
+    // served twice, and one whose customer has run out of patience or
+    // whose card is closed is not served.
     const GF::THolder<CZacaz> selected = m_panel.GetSelected();
     if (GetInputState() == InputState::Ready && selected && selected->Rules().IsReadyToServe()) {
         GF::EngineLog("Order served from its card's delivery button");

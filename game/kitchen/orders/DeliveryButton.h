@@ -24,7 +24,9 @@ public:
     void SetItems(const GF::TAnimationPtr& item);
     // Copies the item's current rectangle, then runs the control's state
     // update while the control is visible. Always true (the button is
-    // never finished by itself).
+    // never finished by itself): the control's state update reports true in
+    // every state, so the result it would pass on is true too, and the
+    // order that calls this does not depend on it.
     bool Update(const float& dt) override;
     // The item follows its animation: nothing to take from a layout.
     void UpdateRect() override;

@@ -491,6 +491,7 @@ void CZacaz::ShowFrame(float dt, const OrderEvents& events)
         SetDishName();
     ShowEvents(events);
     const COrderRules& rules = Rules();
+    // A card that has left the panel takes no more clicks on its button.
     if (!rules.IsBusy() && rules.GetStepsDone() >= rules.GetStepCount() && m_deliveryButton && !m_detached)
         m_deliveryButton->Update(dt);
 }

@@ -39,7 +39,11 @@ public:
     static constexpr float kDeliveryGap = 7.0f;
     // How far the list moves a millisecond.
     static constexpr float kScrollStep = 0.05f;
-    // A line whose top passes this far above the window's top is hidden.
+    // A line whose top passes this far above the window's top is hidden:
+    // at once, since the card's art has the customer's portrait and the
+    // top bar right above the window, and a line let 22.5 units further up
+    // would be drawn over them. What lines are on view decides which steps
+    // a click may give the cook, so the level checker's table holds this.
     static constexpr float kHideAbove = 0.0f;
 
     // The part the card's own animation plays.

@@ -15,6 +15,7 @@ using codectest::Bytes;
 using codectest::Put16;
 using codectest::Put32;
 using codectest::RandomBytes;
+using RGBQUAD = CRaster::RGBQUAD;
 
 struct IconImage {
     uint32_t width, height, bits;

@@ -23,6 +23,7 @@
 namespace {
 
 using namespace GF;
+using kitchen_render::FindContent;
 using kitchen_render::KitchenRenderTest;
 
 OrderRecord Record(const std::string& recipe, int open, int closed, int customer, OrderKind kind = OrderKind::Ordinary)
