@@ -43,6 +43,7 @@ GF::THolder<GF::IScreen> CreateTrofyScreen()
 
 CTrofyScreen::~CTrofyScreen()
 {
+    ReleaseFountainSpray();
     m_highlight.Reset();
     m_roomAnimations.clear();
     m_room.clear();
@@ -149,6 +150,7 @@ void CTrofyScreen::OnDestroy()
     }
     m_sceneFrame.Disconnect();
     m_sparkles.Clear();
+    ReleaseFountainSpray();
     GF::Eng::CGameSound::Instance()->StopAll();
     PlaySound(kClickSound);
     GF::GetGameProperties()->SetInt("trofy_scroll", static_cast<int>(m_shelfPosition) + 1);
@@ -417,6 +419,17 @@ void CTrofyScreen::ShowAwardedTrophies()
     PlaceFountainAndClock();
 }
 
+void CTrofyScreen::ReleaseFountainSpray()
+{
+    if (!m_fountainSpray)
+        return;
+    // Leaving the fountain's children and the scene ends the holders that
+    // keep the spray, the fountain and the scene alive for each other.
+    m_fountainSpray->Detach();
+    m_fountainSpray->SetScene({});
+    m_fountainSpray.Reset();
+}
+
 void CTrofyScreen::PlaceFountainAndClock()
 {
     if (const auto it = m_roomAnimations.find(kFountain); it != m_roomAnimations.end() && !m_fountainPlaced) {
@@ -436,6 +449,7 @@ void CTrofyScreen::PlaceFountainAndClock()
         effect->SetScene(fountain->GetScene() ? fountain->GetScene() : m_scene);
         const float basin = static_cast<float>(rect.bottom - 20);
         effect->AddBounceLine(static_cast<float>(rect.left), basin, static_cast<float>(rect.right), basin);
+        m_fountainSpray = effect;
     }
     if (m_roomAnimations.count(kClock) != 0) {
         GF::Eng::CGameSound::Instance()->Stop("trophy_clock");

@@ -18,6 +18,7 @@
 #include "framework/ui/IScreen.h"
 #include "framework/ui/MenuScreenAbstract.h"
 #include "game/common/effects/HintTable.h"
+#include "game/common/effects/Particle.h"
 #include "game/flow/tables/TrophyCatalogue.h"
 #include "game/flow/trophies/TrofyRoom.h"
 
@@ -84,6 +85,7 @@ private:
     void ShowMoney();
     void ShowAwardedTrophies();
     void PlaceFountainAndClock();
+    void ReleaseFountainSpray();
     // Opens the trophy-room hint over the chosen trophy; false when it did
     // not open.
     bool OpenHint();
@@ -110,6 +112,9 @@ private:
     GF::THolder<GF::Eng::CBaseControl> m_prev;
     GF::THolder<GF::Eng::CBaseControl> m_next;
     bool m_fountainPlaced = false;
+    // The fountain's spray follows the fountain, which keeps it as a child:
+    // the two hold each other until the spray lets go when the room closes.
+    GF::THolder<CParticle> m_fountainSpray;
     // A lit trophy chosen while the trophy-room hint is pending: bought
     // when the hint closes.
     bool m_hintLock = false;

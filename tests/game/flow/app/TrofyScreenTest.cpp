@@ -483,3 +483,27 @@ TEST_F(TrofyScreenTest, TheTrophyRoomHintLeavesTheShelfAndBuyInViewAndBuyBuys)
 }
 
 }  // namespace
+
+// The fountain's spray follows the fountain and is one of its children, so
+// each holds the other: closing the room must part them, or the fountain,
+// its spray and the room's scene outlive the screen.
+TEST_F(TrofyScreenTest, TheFountainAndItsSprayGoWithTheRoom)
+{
+    record->trophyState[13] = 1;
+    record->trophyState[14] = 1;
+    CTrofyScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    const auto it = screen->GetRoomAnimations().find(CTrofyScreen::kFountain);
+    ASSERT_NE(it, screen->GetRoomAnimations().end());
+    const GF::TAnimationPtr fountain = it->second;
+    const auto* scene = dynamic_cast<GF::Eng::CScene*>(screen->GetScene().Get());
+    ASSERT_NE(scene, nullptr);
+    float longestLife = 0.0f;
+    ASSERT_EQ(Sparkles(*scene, longestLife).first, 1) << "the spray stands in the room";
+    manager->DestroyScreen("TrofyScreen");
+    for (int i = 0; i < 5; ++i)
+        manager->Update(20.0f);
+    auto* counted = dynamic_cast<GF::CRefCount*>(fountain.Get());
+    ASSERT_NE(counted, nullptr);
+    EXPECT_EQ(counted->GetRefCount(), 1) << "something still holds the fountain after the room closed";
+}
