@@ -52,6 +52,12 @@ struct AnimationOutline {
 
 class CAnimationOutlines {
 public:
+    // The description script's largest size, for every reader of it: the
+    // game's whole description is a small part of it, and the script
+    // library's compiler aborts the process on scripts of many millions of
+    // calls.
+    static constexpr size_t kMaxScriptSize = 4u << 20;
+
     CAnimationOutlines();
     ~CAnimationOutlines();
     CAnimationOutlines(const CAnimationOutlines&) = delete;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "framework/core/RefCount.h"
+#include "framework/resources/AnimationOutline.h"
 #include "framework/resources/ByteCodeFile.h"
 #include "framework/resources/ScriptString.h"
 #include "platform/AtomicFile.h"
@@ -39,11 +40,8 @@ public:
     static constexpr const char* kModuleName = "animation";
     static constexpr const char* kScriptName = "Animation\\effects.as";
     static constexpr const char* kByteCodeName = "Animation\\effects.bs";
-    // Script files above this size are refused before they are compiled:
-    // the game's whole description is a small part of it, and the script
-    // library's compiler aborts the process on scripts of many millions of
-    // calls.
-    static constexpr size_t kMaxScriptSize = 4u << 20;
+    // Script files above this size are refused before they are compiled.
+    static constexpr size_t kMaxScriptSize = CAnimationOutlines::kMaxScriptSize;
     // Beside the cached byte code while it is loaded and run: found at a
     // start, it tells that the last start died on that byte code.
     static constexpr const char* kLoadingSuffix = ".loading";

@@ -87,9 +87,9 @@ bool KitchenLevelSource::Fail(std::string why)
     return false;
 }
 
-bool KitchenLevelSource::ReadEntry(const std::string& name, std::vector<uint8_t>& out) const
+bool KitchenLevelSource::ReadEntry(const std::string& name, std::vector<uint8_t>& out, uint64_t maxSize) const
 {
-    if (m_pack.Read(name, out))
+    if (m_pack.Read(name, out, maxSize))
         return true;
     GF::EngineLog("Kitchen level source: %s is missing or cannot be read", name.c_str());
     return false;
@@ -120,7 +120,7 @@ bool KitchenLevelSource::Open(const std::string& packPath)
     if (!ReadObjectDescripts(objectStream, kObjectFile, objects, &why))
         return Fail(std::string(kObjectFile) + ": " + why);
 
-    if (!ReadEntry(kScriptFile, bytes))
+    if (!ReadEntry(kScriptFile, bytes, GF::Eng::CAnimationOutlines::kMaxScriptSize))
         return Fail(std::string(kScriptFile) + " is missing");
     const std::string_view script(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!m_outlines.Read(script))

@@ -134,8 +134,10 @@ public:
 
 private:
     bool Fail(std::string why);
-    // Reads an entry of the pack whole; false (logged) when it is missing.
-    bool ReadEntry(const std::string& name, std::vector<uint8_t>& out) const;
+    // Reads a whole entry of at most `maxSize` bytes (the pack's own limit by
+    // default); false, logged, when it is missing, larger or damaged.
+    bool ReadEntry(const std::string& name, std::vector<uint8_t>& out,
+                   uint64_t maxSize = ResourcePack::kMaxEntrySize) const;
     // Reads the level record of entry `entry` as the game reads it, its rest
     // cell set; false (logged) when it is missing or refused.
     bool ReadRecord(const std::string& entry, LevelData& out) const;

@@ -426,6 +426,16 @@ TEST(KitchenLevelSourceBadInputTest, DamagedPacksAreRefused)
         {"recipes counting none", replace("Binary/recepts.bin", {0, 0}), 0, "holds no recipes"},
         {"objects cut short", cut("Binary/objects.obj", 10), 0, "objects.obj"},
         {"no script", remove("Animation/effects.as"), 0, "effects.as"},
+        // Past the script's own limit, however little it would inflate from.
+        {"a script larger than a script may be",
+         [](Entries& entries) {
+             std::vector<uint8_t>* bytes = FindEntry(entries, "Animation/effects.as");
+             if (!bytes)
+                 return false;
+             bytes->resize(bytes->size() + (std::size_t{5} << 20), ' ');
+             return true;
+         },
+         0, "effects.as is too large"},
         {"a script that does not build", script("void Kitchen(CResourceReader@ r)", "void Kitchen(CResourceReader@ r"),
          0, "does not build"},
         {"a script stopped by an exception",

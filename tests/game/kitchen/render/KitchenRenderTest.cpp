@@ -439,7 +439,9 @@ TEST_F(KitchenRenderTest, TheHoverGlowLightsARimAndKeepsThePicture)
         object->SetHighlight(false);
         Frames(3, 20.0f);
 
-        auto hit = [&](int x, int y) { return object->HitTest({x, y}); };
+        // The drawn pixels, not the clickable outline (which also takes in
+        // the holes a picture encloses, where the glow may show).
+        auto hit = [&](int x, int y) { return object->Shows({x, y}); };
         long pictureChange = 0, rimChange = 0;
         int picture = 0, rim = 0;
         for (int y = y0; y < y1; ++y)
