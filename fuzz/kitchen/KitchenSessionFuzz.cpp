@@ -1002,11 +1002,12 @@ void RunKitchen(Reader& in)
         case 11: s.EndLevel(); break;
         case 12: {
             // An award text: one of a length that can play plays until its
-            // frames have run it (at once for none); one that cannot leaves
-            // none playing.
+            // frames have run it; one that cannot leaves none playing. Its
+            // clock stops 1 ms short of its length, as an animation played
+            // once does, so a text of 1 ms or less has played at once.
             const float ms = in.Float();
             s.StartAward(ms);
-            CHECK(s.IsAwardPlaying() == (std::isfinite(ms) && ms > 0.0f));
+            CHECK(s.IsAwardPlaying() == (std::isfinite(ms) && ms > 1.0f));
             for (int frame = in.Byte() % 4; frame > 0; --frame) {
                 const bool was = s.IsAwardPlaying();
                 s.AdvanceAward(in.Float());
