@@ -342,6 +342,13 @@ TEST_F(PackTest, AReadersLimitHoldsWhileTheEntryIsRead)
 // before it is inflated: the child's memory grows by less than 10 MiB.
 TEST(ResourcePackLimits, AHugeEntryIsRefusedWithinAFewMegabytes)
 {
+    // ThreadSanitizer's shadow memory counts every byte touched several
+    // times over; 40 MiB there still lies far below the 200 MiB inflated.
+#if defined(__SANITIZE_THREAD__)
+    constexpr long kGrowthLimitKiB = 40 * 1024;
+#else
+    constexpr long kGrowthLimitKiB = 10 * 1024;
+#endif
     TempDir dir;
     const auto path = dir.WriteFile("bomb.zip", ZerosArchive("Animation/effects.as", 200));
     // The same, its size recorded as 4 MiB: refused at the first byte past.
@@ -363,7 +370,7 @@ TEST(ResourcePackLimits, AHugeEntryIsRefusedWithinAFewMegabytes)
                 return 4;
             struct rusage after{};
             getrusage(RUSAGE_SELF, &after);
-            return after.ru_maxrss - before.ru_maxrss < 10 * 1024 ? 0 : 3;  // KiB
+            return after.ru_maxrss - before.ru_maxrss < kGrowthLimitKiB ? 0 : 3;
         },
         30);
     EXPECT_EQ(child, 0);
