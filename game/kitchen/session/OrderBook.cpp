@@ -248,7 +248,11 @@ void OrderBook::Select(int id)
     const int open = GetOpenCard();
     if (id == open || (id != 0 && !OnPanel(id)))
         return;
-    CloseCard(open);
+    // Every other card closes, so that the picked one is the open one even
+    // when a command opened a second card beside it.
+    for (const int card : m_cards)
+        if (card != id)
+            CloseCard(card);
     OpenCard(id);
     StartLayout();
 }

@@ -66,6 +66,24 @@ std::vector<Kind> Kinds(const OrderEvents& events)
     return kinds;
 }
 
+// A picked card is the one open card afterwards, even when commands opened
+// two others beside it.
+TEST(OrderBookTest, APickedCardIsTheOnlyOpenOne)
+{
+    OrderBook book(Recipes(), 1);
+    const int first = book.Place(Record());
+    const int second = book.Place(Record());
+    const int third = book.Place(Record());
+    ASSERT_NE(third, 0);
+    book.OpenCard(second);
+    ASSERT_TRUE(book.Find(first)->IsOpen() && book.Find(second)->IsOpen());
+    book.Select(third);
+    EXPECT_EQ(book.GetOpenCard(), third);
+    for (const int id : {first, second})
+        EXPECT_FALSE(book.Find(id)->IsOpen()) << id;
+    EXPECT_TRUE(book.IsLayingOut());
+}
+
 TEST(OrderBookTest, AReleasedOrderGetsTheNextIdAndItsRecipeFromTheLookUp)
 {
     OrderBook book(Recipes(), 1);
